@@ -1,0 +1,151 @@
+// The JSON value every area exchanges: null, boolean, number, string, array
+// and object. A number is exactly one of u64, i64 (negative values only) or a
+// finite double, so 1 and 1.0 are different values. An object keeps one entry
+// per key in ascending byte order of the keys, which makes the compact text of
+// equal values byte-identical.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace pellrun::json {
+
+class Value;
+struct Member;
+
+enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
+
+// An object: a flat vector of members sorted by key bytes (a key that is a
+// prefix of another sorts first). Inserting a present key replaces its value
+// in place. Iteration follows key order.
+class Object {
+ public:
+  using iterator = std::vector<Member>::iterator;
+  using const_iterator = std::vector<Member>::const_iterator;
+
+  Object() = default;
+  Object(std::initializer_list<Member> members);
+
+  std::size_t size() const noexcept;
+  bool empty() const noexcept;
+  const_iterator begin() const noexcept;
+  const_iterator end() const noexcept;
+  iterator begin() noexcept;
+  iterator end() noexcept;
+
+  // nullptr when the key is absent.
+  const Value* find(std::string_view key) const noexcept;
+  Value* find(std::string_view key) noexcept;
+  bool contains(std::string_view key) const noexcept { return find(key) != nullptr; }
+
+  // Inserts or replaces; returns the stored value.
+  Value& insert_or_assign(std::string key, Value value);
+  // Returns the value under key, inserting null first when absent.
+  Value& operator[](std::string_view key);
+  // Removes the key; false when it was absent.
+  bool erase(std::string_view key);
+  void clear() noexcept;
+  void reserve(std::size_t n);
+
+  // Appends a member whose key sorts after every present key. The caller
+  // guarantees the order (parsers of already sorted input use it); an
+  // out-of-order key falls back to insert_or_assign.
+  Value& push_back_sorted(std::string key, Value value);
+
+  bool operator==(const Object& other) const;
+
+ private:
+  std::vector<Member> members_;
+};
+
+using Array = std::vector<Value>;
+
+class Value {
+ public:
+  Value() noexcept = default;
+  Value(std::nullptr_t) noexcept {}
+  Value(bool b) noexcept : v_(b) {}
+  template <class I>
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
+  Value(I i) noexcept {
+    if constexpr (std::is_signed_v<I>) {
+      if (i < 0) {
+        v_ = static_cast<std::int64_t>(i);
+        return;
+      }
+    }
+    v_ = static_cast<std::uint64_t>(i);
+  }
+  // A non-finite double becomes null.
+  Value(double d) noexcept;
+  Value(const char* s) : v_(std::string(s)) {}
+  Value(std::string_view s) : v_(std::string(s)) {}
+  Value(std::string s) noexcept : v_(std::move(s)) {}
+  Value(Array a) noexcept : v_(std::move(a)) {}
+  Value(Object o) noexcept : v_(std::move(o)) {}
+
+  // Copy is deep; destruction of arbitrarily deep values does not recurse.
+  Value(const Value& other);
+  Value(Value&& other) noexcept = default;
+  Value& operator=(const Value& other);
+  Value& operator=(Value&& other) noexcept;
+  ~Value();
+
+  Kind kind() const noexcept;
+  bool is_null() const noexcept { return v_.index() == 0; }
+  bool is_bool() const noexcept { return v_.index() == 1; }
+  bool is_u64() const noexcept { return v_.index() == 2; }
+  bool is_i64() const noexcept { return v_.index() == 3; }
+  bool is_double() const noexcept { return v_.index() == 4; }
+  bool is_integer() const noexcept { return is_u64() || is_i64(); }
+  bool is_number() const noexcept { return is_u64() || is_i64() || is_double(); }
+  bool is_string() const noexcept { return v_.index() == 5; }
+  bool is_array() const noexcept { return v_.index() == 6; }
+  bool is_object() const noexcept { return v_.index() == 7; }
+
+  // Unchecked accessors: the kind must match.
+  bool as_bool() const noexcept { return *std::get_if<bool>(&v_); }
+  std::uint64_t as_u64() const noexcept { return *std::get_if<std::uint64_t>(&v_); }
+  std::int64_t as_i64() const noexcept { return *std::get_if<std::int64_t>(&v_); }
+  double as_double() const noexcept { return *std::get_if<double>(&v_); }
+  const std::string& as_string() const noexcept { return *std::get_if<std::string>(&v_); }
+  std::string& as_string() noexcept { return *std::get_if<std::string>(&v_); }
+  const Array& as_array() const noexcept { return *std::get_if<Array>(&v_); }
+  Array& as_array() noexcept { return *std::get_if<Array>(&v_); }
+  const Object& as_object() const noexcept { return *std::get_if<Object>(&v_); }
+  Object& as_object() noexcept { return *std::get_if<Object>(&v_); }
+
+  // Checked accessors: nullptr when the kind differs.
+  const std::string* if_string() const noexcept { return std::get_if<std::string>(&v_); }
+  const Array* if_array() const noexcept { return std::get_if<Array>(&v_); }
+  Array* if_array() noexcept { return std::get_if<Array>(&v_); }
+  const Object* if_object() const noexcept { return std::get_if<Object>(&v_); }
+  Object* if_object() noexcept { return std::get_if<Object>(&v_); }
+
+  // Any number as a double (integers converted to the nearest double).
+  double number_as_double() const noexcept;
+
+  // Member lookup on an object value; nullptr for other kinds or absent keys.
+  const Value* find(std::string_view key) const noexcept;
+
+  // Equality of the system's conventions: kinds agree, numbers only equal when
+  // both are u64, both i64 or both doubles with equal values (3 != 3.0).
+  friend bool operator==(const Value& a, const Value& b);
+
+ private:
+  std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array, Object> v_;
+};
+
+struct Member {
+  std::string key;
+  Value value;
+};
+
+}  // namespace pellrun::json

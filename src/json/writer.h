@@ -1,0 +1,77 @@
+// Writing JSON text: the compact canonical form of a value, the number and
+// string forms, and a streaming writer that typed record writers and the
+// pretty documents use. Writing cannot fail.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/value.h"
+
+namespace pellrun::json {
+
+// First capacity of a fresh output buffer.
+inline constexpr std::size_t kInitialWriteCapacity = 128;
+
+// Compact text of a value: no whitespace, object members in key order.
+void write_compact(const Value& value, std::string& out);
+std::string to_compact_string(const Value& value);
+
+// Two-space pretty layout: "{" or "[" ends its line, one member or element a
+// line one level deeper, ": " after a name, "[]" and "{}" when empty, no
+// newline after the last bracket.
+void write_pretty(const Value& value, std::string& out);
+std::string to_pretty_string(const Value& value);
+
+// A quoted string with the canonical escapes (only '"', '\\' and bytes below
+// 0x20 are escaped; everything else is copied as is).
+void write_string(std::string_view text, std::string& out);
+void write_u64(std::uint64_t n, std::string& out);
+void write_i64(std::int64_t n, std::string& out);
+// Shortest round-trip form in plain layout for exponents -5..15, scientific
+// otherwise; a non-finite double is written as null.
+void write_double(double d, std::string& out);
+// Appends the text of a number value (u64, i64 or double).
+void write_number(const Value& number, std::string& out);
+
+// Streaming writer for typed records: members come out in the order the
+// caller writes them. Compact by default; pretty uses the layout above.
+class TextWriter {
+ public:
+  enum class Layout { Compact, Pretty };
+
+  explicit TextWriter(std::string& out, Layout layout = Layout::Compact);
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  void begin_object();
+  void end_object();
+  void begin_array();
+  void end_array();
+  // Names the next member of the enclosing object.
+  void key(std::string_view name);
+
+  void null();
+  void boolean(bool b);
+  void u64(std::uint64_t n);
+  void i64(std::int64_t n);  // any sign; non-negative values are written as u64
+  void f64(double d);
+  void string(std::string_view s);
+  // A whole value: compact in compact layout, nested pretty in pretty layout.
+  void value(const Value& v);
+
+ private:
+  void before_value();
+
+  std::string& out_;
+  Layout layout_;
+  struct Frame {
+    bool first = true;
+    bool after_key = false;
+  };
+  std::vector<Frame> stack_;
+};
+
+}  // namespace pellrun::json

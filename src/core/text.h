@@ -1,0 +1,28 @@
+// Text helpers shared by the checks of the core area: the one definition of
+// white space (the Unicode White_Space property) and of a blank text.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace pellrun::core {
+
+// True for the code points with the Unicode White_Space property:
+// U+0009..U+000D, U+0020, U+0085, U+00A0, U+1680, U+2000..U+200A, U+2028,
+// U+2029, U+202F, U+205F and U+3000.
+bool is_white_space(char32_t code_point) noexcept;
+
+// Length in bytes of the white-space character that starts `text`, or 0 when
+// `text` is empty or does not start with one. Malformed UTF-8 is never white
+// space.
+std::size_t white_space_prefix_length(std::string_view text) noexcept;
+
+// `text` without the white space at both ends. Only well-formed UTF-8
+// white-space characters are trimmed; anything else (malformed bytes
+// included) stops the trim. The result is a view into `text`.
+std::string_view trim_white_space(std::string_view text) noexcept;
+
+// True when `text` is empty after trimming white space at both ends.
+bool is_blank(std::string_view text) noexcept;
+
+}  // namespace pellrun::core

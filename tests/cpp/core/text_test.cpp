@@ -1,0 +1,66 @@
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace pellrun::core {
+namespace {
+
+TEST(TextTest, WhiteSpaceSetIsTheUnicodeProperty) {
+  const char32_t white[] = {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005,
+                            0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+  for (char32_t cp : white) EXPECT_TRUE(is_white_space(cp)) << std::hex << static_cast<unsigned>(cp);
+  // Neighbours and look-alikes that are not White_Space.
+  const char32_t other[] = {0x08, 0x0E, 0x1F, 0x21, 0x84, 0x86, 0x9F, 0xA1, 0x180E, 0x200B,
+                            0x200C, 0x2060, 0xFEFF, 0x3001, 0x1FFF, 'a', 0};
+  for (char32_t cp : other) EXPECT_FALSE(is_white_space(cp)) << std::hex << static_cast<unsigned>(cp);
+}
+
+struct BlankCase {
+  std::string_view text;
+  bool blank;
+  std::string_view trimmed;
+};
+
+TEST(TextTest, BlankAndTrimTable) {
+  const BlankCase cases[] = {
+      {"", true, ""},
+      {"  ", true, ""},
+      {"\t\n\v\f\r ", true, ""},
+      {"\u3000", true, ""},                      // ideographic space only
+      {"\u00a0\u2028\u205f\u1680\u0085", true, ""},
+      {"x", false, "x"},
+      {" r ", false, "r"},
+      {"\u3000a b\u2003", false, "a b"},
+      {"\u200b", false, "\u200b"},               // zero width space is not White_Space
+      {"\xEF\xBB\xBF", false, "\xEF\xBB\xBF"},   // byte order mark is not either
+      {"\xC2", false, "\xC2"},                   // truncated U+00A0 / U+0085 lead byte
+      {" \xA0 ", false, "\xA0"},                 // stray continuation byte
+      {"\xC0\xA0", false, "\xC0\xA0"},           // overlong encoding of a space
+      {"\xE0\x80\xA0", false, "\xE0\x80\xA0"},   // overlong three-byte space
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_blank(c.text), c.blank) << "text: " << std::string(c.text);
+    EXPECT_EQ(trim_white_space(c.text), c.trimmed) << "text: " << std::string(c.text);
+  }
+}
+
+TEST(TextTest, TrimReturnsAViewIntoTheInput) {
+  const std::string text = "\u2000\tvalue\u3000";
+  const std::string_view trimmed = trim_white_space(text);
+  EXPECT_EQ(trimmed, "value");
+  EXPECT_EQ(trimmed.data(), text.data() + 4);  // U+2000 is three bytes, tab one
+}
+
+TEST(TextTest, PrefixLength) {
+  EXPECT_EQ(white_space_prefix_length(" a"), 1u);
+  EXPECT_EQ(white_space_prefix_length("\u00a0a"), 2u);
+  EXPECT_EQ(white_space_prefix_length("\u3000"), 3u);
+  EXPECT_EQ(white_space_prefix_length("a "), 0u);
+  EXPECT_EQ(white_space_prefix_length(""), 0u);
+}
+
+}  // namespace
+}  // namespace pellrun::core

@@ -26,6 +26,7 @@ PortError::PortError(PortErrorKind kind, std::string_view code, std::string_view
 PortError PortError::with_message(PortErrorKind kind, std::string code, std::string message) {
   std::string redacted = redact_secrets(message);
   if (!message.empty()) OPENSSL_cleanse(message.data(), message.size());
+  std::string().swap(message);  // release the unredacted buffer now
   return PortError(Redacted{}, kind, std::move(code), std::move(redacted));
 }
 
@@ -40,14 +41,45 @@ std::string PortError::display() const {
   return out;
 }
 
+namespace {
+
+// Appends `text` as a quoted literal: quote, backslash and control bytes are
+// escaped so the debug form stays one unambiguous line.
+void append_quoted(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (byte < 0x20 || byte == 0x7F) {
+          out += "\\u{";
+          if (byte >= 0x10) out += kHex[byte >> 4];
+          out += kHex[byte & 0xF];
+          out += '}';
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
 std::string PortError::debug() const {
   std::string out = "PortError { kind: ";
   out += port_error_kind_name(kind_);
-  out += ", code: \"";
-  out += code_;
-  out += "\", message: \"";
-  out += message_;
-  out += "\" }";
+  out += ", code: ";
+  append_quoted(out, code_);
+  out += ", message: ";
+  append_quoted(out, message_);
+  out += " }";
   return out;
 }
 

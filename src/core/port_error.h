@@ -41,7 +41,8 @@ class PortError {
 
   // "{kind name}/{code}: {message}"
   std::string display() const;
-  // "PortError { kind: ..., code: \"...\", message: \"...\" }"
+  // Diagnostic form: `PortError { kind: Cancelled, code: "...", message: "..." }`
+  // with quote, backslash and control bytes of code and message escaped.
   std::string debug() const;
 
   friend bool operator==(const PortError&, const PortError&) = default;

@@ -1,0 +1,331 @@
+#include "core/redaction.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/text.h"
+
+namespace pellrun::core {
+
+namespace {
+
+// kRedacted as the lower-cased working copy holds it.
+constexpr std::string_view kRedactedLower = "[redacted]";
+static_assert(kRedacted.size() == kRedactedLower.size());
+
+// The first credential marker forms a pass of its own, before the table.
+constexpr std::string_view kBearerMarker = "bearer ";
+
+// Applied one after another in this order; each one sees the result of the
+// ones before it ("token=" comes before "access_token=" and therefore
+// replaces the value inside "access_token=" first).
+constexpr std::array<std::string_view, 15> kCredentialMarkers = {
+    "authorization=", "authorization:", "token=",  "token:",    "access_token=",
+    "access_token:",  "api_key=",       "api_key:", "apikey=",  "apikey:",
+    "secret=",        "secret:",        "password=", "password:", "client_secret=",
+};
+
+// Single backslashes in the last one: "c:\users\" is nine characters.
+constexpr std::array<std::string_view, 4> kPrivatePathMarkers = {"/home/", "/users/", "/tmp/", "c:\\users\\"};
+
+constexpr std::array<std::string_view, 18> kSensitiveNames = {
+    "token",         "apikey",        "secret",        "api_key",          "password",
+    "access_key",    "credential",    "raw_prompt",    "credentials",      "private_cot",
+    "access_token",  "authorization", "refresh_token", "client_secret",    "system_prompt",
+    "chain_of_thought", "hidden_reasoning", "private_reasoning",
+};
+
+constexpr std::array<std::string_view, 4> kSensitiveSuffixes = {"_token", "_secret", "_password", "_credential"};
+
+char ascii_lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = ascii_lower(c);
+  return out;
+}
+
+// Whether a white-space character starts at `pos`. Every White_Space
+// character is ASCII or begins with one of the lead bytes C2, E1, E2 or E3,
+// so most bytes are settled without decoding.
+bool starts_white_space(std::string_view text, std::size_t pos) noexcept {
+  const auto byte = static_cast<unsigned char>(text[pos]);
+  if (byte < 0x80) return byte == ' ' || (byte >= 0x09 && byte <= 0x0D);
+  if (byte != 0xC2 && byte != 0xE1 && byte != 0xE2 && byte != 0xE3) return false;
+  return white_space_prefix_length(text.substr(pos)) != 0;
+}
+
+// A value delimiter ends a credential value and a private path: white space
+// or one of " # & ' ) , ; ] }. Colon, slash, period and '=' are not.
+bool is_value_delimiter(std::string_view text, std::size_t pos) noexcept {
+  switch (text[pos]) {
+    case '"':
+    case '#':
+    case '&':
+    case '\'':
+    case ')':
+    case ',':
+    case ';':
+    case ']':
+    case '}':
+      return true;
+    default:
+      return starts_white_space(text, pos);
+  }
+}
+
+// An authority terminator ends the authority of a URL: white space or one of
+// " # ' / ?. Every other character, '@' and ':' included, belongs to it.
+bool is_authority_terminator(std::string_view text, std::size_t pos) noexcept {
+  switch (text[pos]) {
+    case '"':
+    case '#':
+    case '\'':
+    case '/':
+    case '?':
+      return true;
+    default:
+      return starts_white_space(text, pos);
+  }
+}
+
+template <class Pred>
+std::size_t find_first(std::string_view text, std::size_t from, Pred pred) noexcept {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (pred(text, i)) return i;
+  }
+  return text.size();
+}
+
+// The text being redacted and its ASCII-lower-cased copy, kept in step: both
+// have the same length and every replacement is applied to both, so positions
+// found in the copy hold in the text.
+struct Working {
+  std::string text;
+  std::string lower;
+};
+
+// One pass over `in` that builds its result by appending to a fresh buffer:
+// the bytes between replacements are copied once, so a pass is linear in the
+// text however many ranges it replaces. Until the first replacement nothing is
+// copied, and a pass that replaces nothing leaves the input as it is.
+class PassWriter {
+ public:
+  explicit PassWriter(Working& in) noexcept : in_(in) {}
+  PassWriter(const PassWriter&) = delete;
+  PassWriter& operator=(const PassWriter&) = delete;
+
+  // Replaces the input range [from, to) by kRedacted. Ranges must come in
+  // ascending order without overlap; an empty range inserts kRedacted.
+  void replace(std::size_t from, std::size_t to) {
+    if (!changed_) {
+      changed_ = true;
+      out_.text.reserve(in_.text.size() + kRedacted.size());
+      out_.lower.reserve(in_.text.size() + kRedacted.size());
+    }
+    out_.text.append(in_.text, copied_, from - copied_);
+    out_.lower.append(in_.lower, copied_, from - copied_);
+    out_.text.append(kRedacted);
+    out_.lower.append(kRedactedLower);
+    copied_ = to;
+  }
+
+  // Copies the rest and makes the result the new input.
+  void finish() {
+    if (!changed_) return;
+    out_.text.append(in_.text, copied_);
+    out_.lower.append(in_.lower, copied_);
+    in_ = std::move(out_);
+  }
+
+ private:
+  Working& in_;
+  Working out_;
+  std::size_t copied_ = 0;
+  bool changed_ = false;
+};
+
+// Pass 1: every exact, case-sensitive occurrence of each non-empty secret, in
+// list order, left to right and without overlap.
+void redact_known_secrets(Working& w, std::span<const std::string_view> secrets) {
+  for (std::string_view secret : secrets) {
+    if (secret.empty()) continue;
+    const std::string_view text = w.text;
+    PassWriter pass(w);
+    for (std::size_t pos = text.find(secret); pos != std::string_view::npos; pos = text.find(secret, pos)) {
+      pass.replace(pos, pos + secret.size());
+      pos += secret.size();
+    }
+    pass.finish();
+  }
+}
+
+// Pass 2: the user-info of "https://" and "http://" URLs. "https://" is
+// looked for first; only when none is left from the resume position on is
+// "http://" looked for, so an "http://" URL before an "https://" one is
+// passed over.
+void redact_url_userinfo(Working& w) {
+  const std::string_view text = w.text;
+  const std::string_view lower = w.lower;
+  PassWriter pass(w);
+  bool https_left = true;
+  std::size_t resume = 0;
+  while (resume <= text.size()) {
+    std::size_t start = std::string_view::npos;
+    std::size_t authority = 0;
+    if (https_left) {
+      start = lower.find("https://", resume);
+      // Everything past the resume position is still the pass's input, so an
+      // "https://" that is not there now never appears later.
+      if (start == std::string_view::npos) https_left = false;
+      else authority = start + 8;
+    }
+    if (start == std::string_view::npos) {
+      start = lower.find("http://", resume);
+      if (start == std::string_view::npos) break;
+      authority = start + 7;
+    }
+    const std::size_t end = find_first(text, authority, is_authority_terminator);
+    const std::size_t at = text.substr(authority, end - authority).find('@');
+    if (at != std::string_view::npos) {
+      pass.replace(authority, authority + at);  // may be empty: inserts before '@'
+      resume = authority + at + 1;
+    } else if (end == text.size()) {
+      break;
+    } else {
+      resume = end == authority ? end + 1 : end;
+    }
+  }
+  pass.finish();
+}
+
+// Pass 3 for one marker: after each match (ASCII case-insensitive, also
+// inside a longer word) blanks and tabs are skipped, and the value that
+// follows, up to the next value delimiter, becomes kRedacted. A value that
+// already begins with kRedacted is kept, and so is an empty one.
+void redact_marker(Working& w, std::string_view marker) {
+  const std::string_view text = w.text;
+  const std::string_view lower = w.lower;
+  PassWriter pass(w);
+  std::size_t resume = 0;
+  for (;;) {
+    const std::size_t match = lower.find(marker, resume);
+    if (match == std::string_view::npos) break;
+    std::size_t value = match + marker.size();
+    while (value < text.size() && (text[value] == ' ' || text[value] == '\t')) ++value;
+    if (text.substr(value).starts_with(kRedacted)) {
+      resume = value + kRedacted.size();
+      continue;
+    }
+    const std::size_t end = find_first(text, value, is_value_delimiter);
+    if (end != value) pass.replace(value, end);
+    resume = end;
+  }
+  pass.finish();
+}
+
+// Pass 4 for one path marker: the marker and the rest of the path up to the
+// next value delimiter become kRedacted.
+void redact_private_path(Working& w, std::string_view marker) {
+  const std::string_view text = w.text;
+  const std::string_view lower = w.lower;
+  PassWriter pass(w);
+  std::size_t resume = 0;
+  for (;;) {
+    const std::size_t match = lower.find(marker, resume);
+    if (match == std::string_view::npos) break;
+    const std::size_t end = find_first(text, match + marker.size(), is_value_delimiter);
+    pass.replace(match, end);
+    resume = end;
+  }
+  pass.finish();
+}
+
+// Step 3 for the given markers, one after another, each over the whole text.
+template <std::size_t N>
+void redact_marker_values(Working& w, const std::array<std::string_view, N>& markers) {
+  for (std::string_view marker : markers) redact_marker(w, marker);
+}
+
+bool is_sensitive_key(std::string_view name) {
+  const std::string folded = ascii_lower(name);
+  for (std::string_view sensitive : kSensitiveNames) {
+    if (folded == sensitive) return true;
+  }
+  for (std::string_view suffix : kSensitiveSuffixes) {
+    if (std::string_view(folded).ends_with(suffix)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string redact_secrets(std::string_view text, std::span<const std::string_view> extra_secrets) {
+  Working w{std::string(text), ascii_lower(text)};
+  redact_known_secrets(w, extra_secrets);
+  redact_url_userinfo(w);
+  redact_marker_values(w, std::array<std::string_view, 1>{kBearerMarker});
+  redact_marker_values(w, kCredentialMarkers);
+  for (std::string_view marker : kPrivatePathMarkers) redact_private_path(w, marker);
+  return std::move(w.text);
+}
+
+// Walks the value with an explicit stack, so a value of any depth is redacted
+// without recursion. Containers are never resized during the walk, which
+// keeps the pointers on the stack valid.
+json::Value redact_json_value(json::Value value, std::span<const std::string_view> extra_secrets) {
+  std::vector<json::Value*> pending{&value};
+  while (!pending.empty()) {
+    json::Value* v = pending.back();
+    pending.pop_back();
+    if (v->is_string()) {
+      std::string& s = v->as_string();
+      s = redact_secrets(s, extra_secrets);
+    } else if (json::Array* array = v->if_array()) {
+      for (json::Value& element : *array) pending.push_back(&element);
+    } else if (json::Object* object = v->if_object()) {
+      for (json::Member& member : *object) {
+        if (is_sensitive_key(member.key)) {
+          member.value = json::Value(std::string(kRedacted));
+        } else {
+          pending.push_back(&member.value);
+        }
+      }
+    }
+  }
+  return value;
+}
+
+// Equivalent to comparing the value with its redacted copy: redaction keeps
+// the shape and every scalar, and changes only strings (through
+// redact_secrets) and the values of sensitive members (to kRedacted). So the
+// value survives exactly when no string changes and every sensitive member
+// already holds kRedacted. Iterative, and nothing is copied.
+bool json_survives_redaction(const json::Value& value, std::span<const std::string_view> extra_secrets) {
+  std::vector<const json::Value*> pending{&value};
+  while (!pending.empty()) {
+    const json::Value* v = pending.back();
+    pending.pop_back();
+    if (const std::string* s = v->if_string()) {
+      if (redact_secrets(*s, extra_secrets) != *s) return false;
+    } else if (const json::Array* array = v->if_array()) {
+      for (const json::Value& element : *array) pending.push_back(&element);
+    } else if (const json::Object* object = v->if_object()) {
+      for (const json::Member& member : *object) {
+        if (is_sensitive_key(member.key)) {
+          const std::string* held = member.value.if_string();
+          if (held == nullptr || *held != kRedacted) return false;
+        } else {
+          pending.push_back(&member.value);
+        }
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace pellrun::core

@@ -1,0 +1,250 @@
+#include "core/redaction.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pellrun::core {
+namespace {
+
+using json::Array;
+using json::Object;
+using json::Value;
+
+struct TextCase {
+  std::string_view name;
+  std::string_view input;
+  std::string_view expected;
+};
+
+// One row per behaviour; each expected text is the whole result.
+const TextCase kTextCases[] = {
+    // Nothing to do.
+    {"empty", "", ""},
+    {"no marker", "plain text, a=b; c:d (e) [f] {g}", "plain text, a=b; c:d (e) [f] {g}"},
+    {"unicode without markers", "Gr\u00fc\u00dfe \u3000 \u2028 \U0001F600", "Gr\u00fc\u00dfe \u3000 \u2028 \U0001F600"},
+
+    // Bearer and authorization.
+    {"authorization colon with bearer", "Authorization: Bearer abc123",
+     "Authorization: [REDACTED] [REDACTED]"},
+    {"authorization equals bearer", "authorization=bearer abc123", "authorization=[REDACTED] [REDACTED]"},
+    {"bearer with several blanks", "Bearer    abc", "Bearer    [REDACTED]"},
+    {"bearer alone", "a bearer token", "a bearer [REDACTED]"},
+
+    // Blanks after a marker are skipped, line breaks are not.
+    {"password colon blank", "password: hunter2", "password: [REDACTED]"},
+    {"token colon blank", "token: x", "token: [REDACTED]"},
+    {"password colon tab", "password:\thunter2 next", "password:\t[REDACTED] next"},
+    {"blanks then end", "token=   ", "token=   "},
+    {"line break is no blank", "password:\nhunter2", "password:\nhunter2"},
+    {"no-break space is a delimiter", "token:\u00a0abc", "token:\u00a0abc"},
+    {"already redacted after blanks", "token:  [REDACTED] tail", "token:  [REDACTED] tail"},
+    {"quoted value after blank is empty", "password: \"x\"", "password: \"x\""},
+
+    // Plain marker values.
+    {"password colon direct", "password:hunter2", "password:[REDACTED]"},
+    {"semicolon kept", "password=hunter2;next", "password=[REDACTED];next"},
+    {"access token via token marker", "access_token=abc", "access_token=[REDACTED]"},
+    {"access token colon blank", "ACCESS_TOKEN: abc", "ACCESS_TOKEN: [REDACTED]"},
+    {"marker case kept", "TOKEN=abc", "TOKEN=[REDACTED]"},
+    {"surrounding case kept", "Token=Abc Other", "Token=[REDACTED] Other"},
+    {"apikey colon", "apikey:abc", "apikey:[REDACTED]"},
+    {"apikey colon blank", "ApiKey: abc", "ApiKey: [REDACTED]"},
+    {"apikey equals", "APIKEY=abc", "APIKEY=[REDACTED]"},
+    {"api_key colon", "api_key:abc", "api_key:[REDACTED]"},
+    {"client secret colon via secret", "client_secret:abc", "client_secret:[REDACTED]"},
+    {"client secret equals", "client_secret=abc", "client_secret=[REDACTED]"},
+    {"marker inside word", "mysecret=abc", "mysecret=[REDACTED]"},
+    {"value ends at comma", "token=abc,rest", "token=[REDACTED],rest"},
+    {"colon and slash stay in value", "token=a:b/c.d=e f", "token=[REDACTED] f"},
+    {"every delimiter", "token=a\"token=b#token=c&token=d'token=e)token=f,token=g;token=h]token=i}",
+     "token=[REDACTED]\"token=[REDACTED]#token=[REDACTED]&token=[REDACTED]'token=[REDACTED])"
+     "token=[REDACTED],token=[REDACTED];token=[REDACTED]]token=[REDACTED]}"},
+    {"unicode white space ends value", "token=abc\u3000def token=x\u2029y",
+     "token=[REDACTED]\u3000def token=[REDACTED]\u2029y"},
+    {"empty value then value", "token=;token=abc", "token=;token=[REDACTED]"},
+    {"marker at end", "token=", "token="},
+    {"two markers", "token=abc&password=def", "token=[REDACTED]&password=[REDACTED]"},
+    {"non-ascii capital not folded", "TOK\u00c9N=abc", "TOK\u00c9N=abc"},
+
+    // URL user-info.
+    {"url user and password", "see HTTPS://user:pass@Example.com/path?q=1",
+     "see HTTPS://[REDACTED]@Example.com/path?q=1"},
+    {"two at signs", "https://a@b@host/x", "https://[REDACTED]@b@host/x"},
+    {"empty user info", "https://@host", "https://[REDACTED]@host"},
+    {"at sign in path only", "https://host/a@b", "https://host/a@b"},
+    {"http before https passed over", "http://u:p@one.example then https://v:q@two.example",
+     "http://u:p@one.example then https://[REDACTED]@two.example"},
+    {"two http urls", "http://a@b http://c@d", "http://[REDACTED]@b http://[REDACTED]@d"},
+    {"https then http", "https://a@b http://c@d", "https://[REDACTED]@b http://[REDACTED]@d"},
+    {"scheme at end", "go to https://", "go to https://"},
+    {"scheme then blank", "https:// user@x", "https:// user@x"},
+    {"authority ends at quote", "\"https://host\" and me@x", "\"https://host\" and me@x"},
+    {"url then private path", "https://u:p@h/home/x", "https://[REDACTED]@h[REDACTED]"},
+
+    // Private paths.
+    {"home path with colon", "/home/alice/app.py: missing", "[REDACTED] missing"},
+    {"tmp after another directory", "cat /var/tmp/x.log", "cat /var[REDACTED]"},
+    {"windows path any case", "C:\\Users\\Bob\\file.txt and c:\\USERS\\x", "[REDACTED] and [REDACTED]"},
+    {"path in parentheses", "(/home/alice/x) done", "([REDACTED]) done"},
+    {"tmp marker alone", "/tmp/", "[REDACTED]"},
+    {"mac users path", "at /Users/bob/key.pem,", "at [REDACTED],"},
+    {"two paths", "/tmp/a /tmp/b", "[REDACTED] [REDACTED]"},
+};
+
+TEST(RedactionTest, TextTable) {
+  for (const auto& c : kTextCases) {
+    EXPECT_EQ(redact_secrets(c.input), c.expected) << c.name;
+  }
+}
+
+TEST(RedactionTest, RedactedTextIsStable) {
+  // A second run over a result changes nothing for these inputs.
+  for (const auto& c : kTextCases) {
+    const std::string once = redact_secrets(c.input);
+    EXPECT_EQ(redact_secrets(once), once) << c.name;
+  }
+}
+
+TEST(RedactionTest, KnownSecrets) {
+  struct Case {
+    std::vector<std::string_view> secrets;
+    std::string_view input, expected;
+  };
+  const Case cases[] = {
+      {{}, "", ""},
+      {{"", "hunter2"}, "hunter2 and HUNTER2 and hunter2", "[REDACTED] and HUNTER2 and [REDACTED]"},
+      {{"aa"}, "aaa", "[REDACTED]a"},  // no overlap, left to right
+      // A later secret is searched in the earlier replacements too.
+      {{"abc", "ACT"}, "abc", "[RED[REDACTED]ED]"},
+      // Secrets apply before the marker passes.
+      {{"s3cr3t"}, "key s3cr3t, token=s3cr3t", "key [REDACTED], token=[REDACTED]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(redact_secrets(c.input, c.secrets), c.expected) << c.input;
+  }
+}
+
+TEST(RedactionTest, JsonValueExample) {
+  Value input = Object{
+      {"api_key", Value(42)},
+      {"note", Value("token=abc")},
+      {"nested", Object{{"Refresh_Token", Value(nullptr)}, {"max_tokens", Value(10)}}},
+  };
+  const Value expected = Object{
+      {"api_key", Value("[REDACTED]")},
+      {"note", Value("token=[REDACTED]")},
+      {"nested", Object{{"Refresh_Token", Value("[REDACTED]")}, {"max_tokens", Value(10)}}},
+  };
+  EXPECT_EQ(redact_json_value(input), expected);
+}
+
+TEST(RedactionTest, SensitiveMemberNames) {
+  const std::string_view sensitive[] = {
+      "token", "apikey", "secret", "api_key", "password", "access_key", "credential", "raw_prompt",
+      "credentials", "private_cot", "access_token", "authorization", "refresh_token", "client_secret",
+      "system_prompt", "chain_of_thought", "hidden_reasoning", "private_reasoning",
+      "PASSWORD", "System_Prompt", "github_token", "DB_Password", "aws_secret", "x_credential", "_token",
+  };
+  const std::string_view ordinary[] = {
+      "max_tokens", "tokens", "secret_key", "credentials_file", "token_count", "passwords", "",
+      "prompt", "reasoning", "my_credentials", "tok\u00e9n", "api-key",
+  };
+  for (std::string_view name : sensitive) {
+    Object object;
+    object.insert_or_assign(std::string(name), Value(Array{Value(1), Value("x")}));
+    const Value redacted = redact_json_value(Value(std::move(object)));
+    EXPECT_EQ(*redacted.find(name), Value("[REDACTED]")) << name;
+  }
+  for (std::string_view name : ordinary) {
+    Object object;
+    object.insert_or_assign(std::string(name), Value(Array{Value(1), Value("x")}));
+    const Value input(std::move(object));
+    EXPECT_EQ(redact_json_value(input), input) << name;
+  }
+}
+
+TEST(RedactionTest, JsonKeepsShapeScalarsAndKeys) {
+  const std::string_view secrets[] = {"hunter2"};
+  const Value input = Array{
+      Value(nullptr), Value(true), Value(-3), Value(3), Value(3.5), Value("pw hunter2"),
+      Object{{"token=abc", Value("password=x")}, {"list", Array{Value("/tmp/a"), Value(0)}}},
+  };
+  const Value expected = Array{
+      Value(nullptr), Value(true), Value(-3), Value(3), Value(3.5), Value("pw [REDACTED]"),
+      Object{{"token=abc", Value("password=[REDACTED]")}, {"list", Array{Value("[REDACTED]"), Value(0)}}},
+  };
+  EXPECT_EQ(redact_json_value(input, secrets), expected);
+}
+
+TEST(RedactionTest, SurvivesRedaction) {
+  const std::string_view secrets[] = {"hunter2"};
+  struct Case {
+    std::string_view name;
+    Value value;
+    bool survives;
+  };
+  const Case cases[] = {
+      {"password null", Object{{"password", Value(nullptr)}}, false},
+      {"password redacted", Object{{"password", Value("[REDACTED]")}}, true},
+      {"password lower-case marker", Object{{"password", Value("[redacted]")}}, false},
+      {"number", Value(7), true},
+      {"plain text", Value("nothing to hide"), true},
+      {"marker value", Value("token=abc"), false},
+      {"url in array", Array{Value("ok"), Value("https://u@h")}, false},
+      {"extra secret", Object{{"note", Value("says hunter2")}}, false},
+      {"already redacted text", Value("token=[REDACTED]"), true},
+      {"sensitive key holding object", Object{{"secret", Object{}}}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(json_survives_redaction(c.value, secrets), c.survives) << c.name;
+    // The same answer as redacting a copy and comparing.
+    EXPECT_EQ(redact_json_value(c.value, secrets) == c.value, c.survives) << c.name;
+  }
+}
+
+// Deep values are walked without recursion. 200000 levels would overflow the
+// stack of a recursive walk.
+TEST(RedactionTest, DeepValues) {
+  constexpr int kDepth = 200000;
+  Value deep("token=abc");
+  for (int i = 0; i < kDepth; ++i) {
+    if (i % 2 == 0) {
+      Array array;  // not Array{...}: an initializer list would copy
+      array.push_back(std::move(deep));
+      deep = Value(std::move(array));
+    } else {
+      Object object;
+      object.insert_or_assign("k", std::move(deep));
+      deep = Value(std::move(object));
+    }
+  }
+  EXPECT_FALSE(json_survives_redaction(deep));
+  const Value redacted = redact_json_value(std::move(deep));
+  const Value* v = &redacted;
+  for (int i = kDepth - 1; i >= 0; --i) {
+    v = (i % 2 == 0) ? &v->as_array().front() : v->find("k");
+    ASSERT_NE(v, nullptr);
+  }
+  EXPECT_EQ(v->as_string(), "token=[REDACTED]");
+  EXPECT_TRUE(json_survives_redaction(redacted));
+}
+
+TEST(RedactionTest, LargeTextManyMarkers) {
+  // Every marker kind repeated many times; the result is checked piecewise.
+  std::string input;
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    input += "token=v";
+    input += std::to_string(i);
+    input += " https://u:p@h/x Bearer b /tmp/f; ";
+    expected += "token=[REDACTED] https://[REDACTED]@h/x Bearer [REDACTED] [REDACTED]; ";
+  }
+  EXPECT_EQ(redact_secrets(input), expected);
+}
+
+}  // namespace
+}  // namespace pellrun::core

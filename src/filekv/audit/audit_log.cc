@@ -1,0 +1,187 @@
+#include "filekv/audit/audit_log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <fmt/format.h>
+
+#include "filekv/json_text.h"
+
+namespace pellrun::filekv {
+
+namespace {
+
+SystemTime system_now() { return std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now()); }
+
+std::optional<SystemTime> statx_birth_time(const Path& path) {
+  struct statx stx;
+  if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &stx) != 0) return std::nullopt;
+  if ((stx.stx_mask & STATX_BTIME) == 0) return std::nullopt;
+  auto ns = static_cast<std::int64_t>(stx.stx_btime.tv_sec) * 1'000'000'000 + stx.stx_btime.tv_nsec;
+  return SystemTime(std::chrono::nanoseconds(ns));
+}
+
+void optional_string(std::string& out, const std::optional<std::string>& s) {
+  if (s) {
+    append_json_string(out, *s);
+  } else {
+    out += "null";
+  }
+}
+
+void optional_number(std::string& out, const std::optional<std::uint64_t>& n) {
+  if (n) {
+    out += fmt::format("{}", *n);
+  } else {
+    out += "null";
+  }
+}
+
+void operation_json(std::string& out, const AuditOperation& op) {
+  struct Visitor {
+    std::string& out;
+    void operator()(const AuditOperation::Put&) { out += "\"PUT\""; }
+    void operator()(const AuditOperation::Delete&) { out += "\"DELETE\""; }
+    void operator()(const AuditOperation::BatchPut& b) { out += fmt::format("{{\"BATCH_PUT\":{{\"count\":{}}}}}", b.count); }
+    void operator()(const AuditOperation::BatchDelete& b) {
+      out += fmt::format("{{\"BATCH_DELETE\":{{\"count\":{}}}}}", b.count);
+    }
+    void operator()(const AuditOperation::Flush&) { out += "\"FLUSH\""; }
+    void operator()(const AuditOperation::Compaction&) { out += "\"COMPACTION\""; }
+  };
+  std::visit(Visitor{out}, op.value);
+}
+
+IoError last_os_error(std::string_view what, const Path& path) {
+  return IoError::from_errno(errno, fmt::format("{} {}", what, path.string()));
+}
+
+}  // namespace
+
+std::string audit_line(const AuditEntry& e) {
+  std::string out;
+  out.reserve(128);
+  out += "{\"timestamp\":";
+  append_json_string(out, rfc3339_utc(e.timestamp));
+  out += ",\"operation\":";
+  operation_json(out, e.operation);
+  out += ",\"keys\":[";
+  for (std::size_t i = 0; i < e.keys.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    append_json_string(out, e.keys[i]);
+  }
+  out += "],\"value_hash\":";
+  optional_string(out, e.value_hash);
+  out += ",\"value_size\":";
+  optional_number(out, e.value_size);
+  out += ",\"latency_us\":";
+  optional_number(out, e.latency_us);
+  out += e.success ? ",\"success\":true" : ",\"success\":false";
+  out += ",\"error\":";
+  optional_string(out, e.error);
+  out += ",\"metadata\":{\"layer\":";
+  optional_string(out, e.metadata.layer);
+  out += ",\"session_id\":";
+  optional_string(out, e.metadata.session_id);
+  out += ",\"user_id\":";
+  optional_string(out, e.metadata.user_id);
+  out += ",\"request_id\":";
+  optional_string(out, e.metadata.request_id);
+  out += ",\"custom\":{";
+  for (std::size_t i = 0; i < e.metadata.custom.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    append_json_string(out, e.metadata.custom[i].first);
+    out.push_back(':');
+    append_json_string(out, e.metadata.custom[i].second);
+  }
+  out += "}}}";
+  return out;
+}
+
+AuditLogger::AuditLogger(Path dir, std::int64_t rotation_hours, bool enabled, Clock clock,
+                         CreationTime creation_time)
+    : dir_(std::move(dir)),
+      rotation_hours_(rotation_hours),
+      enabled_(enabled),
+      clock_(clock ? std::move(clock) : Clock(system_now)),
+      creation_time_(creation_time ? std::move(creation_time) : CreationTime(statx_birth_time)) {}
+
+AuditLogger::~AuditLogger() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::expected<void, StorageError> AuditLogger::open_next_file() {
+  const Path path = dir_ / fmt::format("audit_{}.log", file_stamp_utc(clock_()));
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return std::unexpected(StorageError::io(last_os_error("open", path)));
+  std::lock_guard file_lock(file_mutex_);
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  std::lock_guard path_lock(path_mutex_);
+  current_path_ = path;
+  return {};
+}
+
+std::expected<void, StorageError> AuditLogger::log(AuditOperation operation, std::vector<std::string> keys,
+                                                   std::optional<std::string> value_hash,
+                                                   std::optional<std::uint64_t> value_size,
+                                                   std::optional<std::uint64_t> latency_us, bool success,
+                                                   std::optional<std::string> error, AuditMetadata metadata) {
+  if (!enabled_) return {};
+  AuditEntry entry{clock_(),   std::move(operation), std::move(keys),  std::move(value_hash), value_size,
+                   latency_us, success,              std::move(error), std::move(metadata)};
+  const std::string line = audit_line(entry);
+
+  std::optional<Path> path;
+  {
+    std::lock_guard lock(path_mutex_);
+    path = current_path_;
+  }
+  if (path) {
+    if (auto created = creation_time_(*path)) {
+      const auto age = clock_() - *created;
+      const auto hours = std::chrono::duration_cast<std::chrono::hours>(age).count();
+      if (hours >= rotation_hours_) {  // up to an hour in the future truncates to 0
+        if (auto ok = open_next_file(); !ok) return ok;
+      }
+    }
+  }
+
+  std::lock_guard file_lock(file_mutex_);
+  if (fd_ < 0) {
+    std::lock_guard stats_lock(stats_mutex_);
+    ++stats_.entries_dropped;
+    return std::unexpected(StorageError::corruption("Audit log file not opened"));
+  }
+  auto write_all = [&](std::string_view data) -> std::expected<void, StorageError> {
+    while (!data.empty()) {
+      ssize_t n = ::write(fd_, data.data(), data.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return std::unexpected(StorageError::io(last_os_error("write", path.value_or(dir_))));
+      }
+      data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+  };
+  if (auto ok = write_all(line); !ok) return ok;
+  if (auto ok = write_all("\n"); !ok) return ok;
+  std::lock_guard stats_lock(stats_mutex_);
+  ++stats_.entries_written;
+  return {};
+}
+
+AuditStats AuditLogger::stats() const {
+  std::lock_guard lock(stats_mutex_);
+  return stats_;
+}
+
+std::optional<Path> AuditLogger::current_path() const {
+  std::lock_guard lock(path_mutex_);
+  return current_path_;
+}
+
+}  // namespace pellrun::filekv

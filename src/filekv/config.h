@@ -1,0 +1,76 @@
+// StoreConfig: how a store is opened. Only `data_dir` is required; every
+// other member has a default suited to a small embedded store.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "filekv/compression.h"
+#include "filekv/storage.h"
+#include "filekv/wal/wal_writer.h"
+
+namespace pellrun::filekv {
+
+struct StoreConfig {
+  // Segment files and dense indexes live here; created when missing.
+  Path data_dir;
+  // Segment index files; default: data_dir.
+  std::optional<Path> index_dir;
+  // Write-ahead log directory; default: data_dir / "wal".
+  std::optional<Path> wal_dir;
+  std::string wal_file_name = "wal.log";
+
+  // Log every write ahead. Off: a put is durable only once flushed, so the
+  // store flushes when it is released.
+  bool wal_enabled = true;
+  // Hand writes to a background log writer that groups concurrent writes
+  // into one batch record (and one sync). Off: each writer logs its own.
+  bool wal_channel_enabled = true;
+  std::size_t wal_channel_capacity = 4096;
+  WalSyncMode sync_mode = WalSyncMode::EveryAppend;
+  std::uint64_t sync_interval_ms = 1000;
+
+  // MemTable thresholds: flush at `flush_bytes` or `flush_entries`; refuse
+  // writes (after one flush attempt) at `memory_limit`.
+  std::uint64_t flush_bytes = 8ull << 20;
+  std::uint64_t flush_entries = 200'000;
+  std::uint64_t memory_limit = 64ull << 20;
+
+  // Write coalescing of the background log writer.
+  std::uint64_t coalesce_window_us = 1000;
+  std::uint64_t coalesce_size_threshold = 1ull << 20;
+
+  // Dense index interval; zone map blocks hold max(interval / 100, 1) entries.
+  std::uint64_t dense_interval = 4096;
+  bool ordered_key_index = false;
+  bool segment_mmap = true;
+  bool segment_block_cache = false;
+  std::uint32_t segment_read_setting = 0;
+
+  // zstd compression of values in segment files, optionally with a
+  // dictionary; a custom compressor replaces both.
+  bool compression_enabled = false;
+  std::optional<std::string> compression_dictionary;
+  std::shared_ptr<const ValueCompressor> compressor;
+
+  // Compaction requests, counted per write.
+  std::uint64_t compaction_interval = 1000;
+  bool compaction_enabled = false;
+  bool compaction_channel_enabled = false;
+
+  // Audit log; default directory: data_dir / "audit".
+  bool audit_enabled = false;
+  std::optional<Path> audit_dir;
+  std::int64_t audit_rotation_hours = 24;
+
+  // Read cache kept by the store; 0 keeps none. The L2 file is optional.
+  std::uint64_t cache_capacity_bytes = 0;
+  std::uint64_t l2_cache_bytes = 0;
+
+  // File access; default: the operating system's files.
+  std::shared_ptr<StorageBackend> storage;
+};
+
+}  // namespace pellrun::filekv

@@ -1,0 +1,258 @@
+// WriteEngine::flush: the MemTable becomes one segment file with its index
+// file, dense index file and zone maps.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "filekv/engine/write_engine.h"
+#include "filekv/log.h"
+#include "filekv/segment/segment_format.h"
+#include "filekv/segment/segment_writer.h"
+
+namespace pellrun::filekv {
+
+namespace {
+
+IoError os_error(std::string_view what, const Path& path) {
+  return IoError::from_errno(errno, fmt::format("{} {}", what, path.string()));
+}
+
+// Replaces `path` by `bytes` durably: a temporary sibling is written and
+// synced, renamed over `path`, and the directory synced. On failure the
+// temporary file is removed and `path` is unchanged.
+IoResult<> write_file_durably(const Path& path, std::string_view bytes) {
+  Path tmp = path;
+  tmp += ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return std::unexpected(os_error("create", tmp));
+  auto fail = [&](std::string_view what) {
+    IoError e = os_error(what, tmp);
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return std::unexpected(e);
+  };
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("write");
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (::fsync(fd) != 0) return fail("sync");
+  ::close(fd);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    IoError e = os_error("rename", tmp);
+    ::unlink(tmp.c_str());
+    return std::unexpected(e);
+  }
+  const Path dir = path.has_parent_path() ? path.parent_path() : Path(".");
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return std::unexpected(os_error("open directory", dir));
+  int rc = ::fsync(dfd);
+  IoError sync_error = os_error("sync directory", dir);
+  ::close(dfd);
+  if (rc != 0) return std::unexpected(sync_error);
+  return {};
+}
+
+// The dense index through the back end: temporary file, write, flush, sync,
+// rename, directory sync. The temporary file is removed on failure.
+std::expected<void, StorageError> save_dense_index(StorageBackend& storage, const DenseIndex& dense,
+                                                   const Path& path) {
+  const std::string bytes = encode_dense_index(dense);
+  Path tmp = path;
+  tmp.replace_extension("dense_idx.tmp");
+  auto io = [&](IoError e) {
+    (void)storage.remove(tmp);
+    return std::unexpected(StorageError::io(std::move(e)));
+  };
+  auto file = storage.create(tmp);
+  if (!file) return std::unexpected(StorageError::io(file.error()));
+  if (auto ok = (*file)->write_all(bytes); !ok) return io(ok.error());
+  if (auto ok = (*file)->flush(); !ok) return io(ok.error());
+  if (auto ok = (*file)->sync(); !ok) return io(ok.error());
+  file->reset();
+  if (auto ok = storage.rename(tmp, path); !ok) return io(ok.error());
+  if (auto ok = storage.sync_dir(path.parent_path()); !ok) return std::unexpected(StorageError::io(ok.error()));
+  return {};
+}
+
+}  // namespace
+
+std::expected<void, StoreError> WriteEngine::flush() {
+  std::lock_guard flush_lock(flush_mutex_);
+  return flush_locked();
+}
+
+std::expected<void, StoreError> WriteEngine::flush_locked() {
+  // Writes still waiting in the coalescer are logged and applied first.
+  {
+    std::lock_guard lock(commit_mutex_);
+    auto drained = write_buffer_->drain();
+    if (!drained.empty()) {
+      log_fmt(LogLevel::Debug, kTargetWriteEngine, "Flushing {} pending writes from write buffer before memtable flush",
+              drained.size());
+      if (auto ok = commit_batch(drained); !ok) return ok;
+    }
+  }
+
+  const std::vector<MemTable::SnapshotEntry> snapshot = memtable_->snapshot();
+  if (snapshot.empty()) return {};
+
+  const std::uint64_t id = segments_->next_segment_id.fetch_add(1);
+  const Path tmp_path = config_.data_dir / fmt::format(".segment_{}.log.tmp", id);
+  const Path final_path = config_.data_dir / fmt::format("segment_{}.log", id);
+  const Path dense_path = config_.data_dir / fmt::format("segment_{}.dense_idx", id);
+  const Path index_path = registry_->index_dir / fmt::format("segment_{}.idx", id);
+
+  // Until the segment is published every failure removes what this flush
+  // created, so no orphan file or registry entry outlives it.
+  bool tmp_exists = false;
+  bool final_exists = false;
+  bool registered = false;
+  auto roll_back = [&] {
+    if (registered) {
+      std::unique_lock lock(registry_->lock);
+      registry_->indexes.erase(id);
+      registry_->dense_indexes.erase(id);
+    }
+    if (tmp_exists) (void)storage_->remove(tmp_path);
+    if (final_exists) {
+      (void)storage_->remove(dense_path);
+      (void)storage_->remove(final_path);
+      (void)storage_->sync_dir(config_.data_dir);
+    }
+  };
+  auto fail = [&](StoreError e) -> std::expected<void, StoreError> {
+    roll_back();
+    return std::unexpected(std::move(e));
+  };
+
+  SegmentBuilder builder(id, config_.dense_interval);
+  std::uint64_t file_size = 0;
+  {
+    auto created = storage_->create(tmp_path);
+    if (!created) return fail(StoreError(created.error()));
+    tmp_exists = true;
+    SegmentWriter writer(std::move(*created), kSegmentWriteBuffer);
+    writer.buffer() += segment_header();
+    const bool compressing = compressor_ && compressor_->enabled();
+    for (const auto& entry : snapshot) {
+      if (!entry.value) continue;
+      std::string compressed;
+      std::string_view stored = *entry.value;
+      if (compressor_) {
+        if (auto out = compressor_->compress(*entry.value)) {
+          compressed = std::move(*out);
+          stored = compressed;
+        } else {
+          log_event(LogLevel::Warn, kTargetWriteEngine,
+                    fmt::format("Dictionary compression failed for key '{}': {}, using uncompressed value",
+                                entry.key, out.error().display()));
+          // With compression on, a stored value is compressed exactly when it
+          // starts with the zstd magic; such a value cannot be stored plain.
+          if (compressing && std::string_view(*entry.value).starts_with(kZstdMagic)) {
+            return fail(std::move(out.error()));
+          }
+        }
+      }
+      builder.add(writer.buffer(), entry.key, stored, entry.seq);
+      if (auto ok = writer.commit(); !ok) return fail(StoreError(ok.error()));
+    }
+    builder.finish();
+    auto file = writer.finish();
+    if (!file) {
+      return fail(StoreError::formatted(fmt::format("Failed to get inner file from writer: {}", file.error().display())));
+    }
+    if (auto ok = (*file)->sync(); !ok) return fail(StoreError(ok.error()));
+    file_size = builder.file_size();
+  }
+
+  if (auto ok = storage_->rename(tmp_path, final_path); !ok) return fail(StoreError(ok.error()));
+  tmp_exists = false;
+  final_exists = true;
+  if (auto ok = storage_->sync_dir(config_.data_dir); !ok) return fail(StoreError(ok.error()));
+  io_stats_->physical_bytes.fetch_add(file_size, std::memory_order_relaxed);
+
+  auto handle = SegmentHandle::open(storage_, id, final_path, 0,
+                                    SegmentHandle::Settings{config_.segment_mmap, config_.segment_read_setting,
+                                                            config_.segment_block_cache});
+  if (!handle) return fail(StoreError(std::move(handle.error())));
+  if (auto ok = (*handle)->refresh(); !ok) return fail(StoreError(std::move(ok.error())));
+  SegmentIndex& index = builder.index();
+  index.zone_maps = std::make_shared<const std::vector<ZoneMapBlock>>(std::move(builder.zone_maps()));
+  const std::size_t zone_blocks = index.zone_maps->size();
+
+  {
+    std::unique_lock lock(registry_->lock);
+    registry_->indexes.insert_or_assign(id, std::make_shared<const SegmentIndex>(index));
+    registered = true;
+    if (auto ok = save_dense_index(*storage_, builder.dense(), dense_path); ok) {
+      log_event(LogLevel::Debug, kTargetWriteEngine, fmt::format("Saved dense index to {}", dense_path.string()),
+                {{"segment_id", std::to_string(id)}});
+    } else {
+      log_event(LogLevel::Warn, kTargetWriteEngine, fmt::format("Failed to save dense index: {}", ok.error().display()),
+                {{"segment_id", std::to_string(id)}});
+    }
+    registry_->dense_indexes.insert_or_assign(id, std::move(builder.dense()));
+    if (auto ok = write_file_durably(index_path, segment_index_json(index)); !ok) {
+      lock.unlock();
+      return fail(StoreError(IndexError::io(ok.error())));
+    }
+  }
+
+  // Publish: readers see the old map or the new one.
+  auto current = segments_->segments.load();
+  auto next = std::make_shared<SegmentMap>(*current);
+  next->insert_or_assign(id, *handle);
+  segments_->segment_count.fetch_add(1);
+  segments_->segment_total_bytes.fetch_add(file_size);
+  segments_->segments.store(std::move(next));
+
+  std::uint64_t version = 0;
+  {
+    std::shared_lock lock(key_index_->version_lock);
+    version = key_index_->version;
+  }
+  std::vector<std::pair<std::string, KeyLocation>> locations;
+  locations.reserve(snapshot.size());
+  for (const auto& entry : snapshot) {
+    if (!entry.value) continue;
+    auto it = index.offsets.find(entry.key);
+    if (it == index.offsets.end()) continue;
+    locations.emplace_back(entry.key, KeyLocation{id, it->second, version, entry.value->size()});
+  }
+  {
+    std::unique_lock lock(key_index_->lock);
+    for (const auto& [key, loc] : locations) {
+      key_index_->locations.insert_or_assign(key, loc);
+      if (key_index_->ordered) key_index_->ordered_locations.insert_or_assign(key, loc);
+    }
+    key_index_->entry_count = key_index_->locations.size();
+    if (key_index_->ordered) {
+      key_index_->ordered_memory_estimate = key_index_->ordered_locations.size() * kOrderedIndexEntryBytes;
+    }
+  }
+  {
+    std::unique_lock lock(key_index_->version_lock);
+    ++key_index_->version;
+  }
+
+  // Only the entries written here leave; writes that arrived since stay.
+  memtable_->remove_snapshot(snapshot);
+
+  write_stats_->flushes.fetch_add(1);
+  write_stats_->segments_written.fetch_add(1);
+  write_stats_->segment_bytes.fetch_add(file_size);
+  log_event(LogLevel::Info, kTargetWriteEngine,
+            fmt::format("Flushed segment {} with {} entries, {} zone map blocks", id, snapshot.size(), zone_blocks));
+  if (audit_) {
+    (void)audit_->log(AuditOperation{AuditOperation::Flush{}}, {}, std::nullopt, file_size, std::nullopt, true,
+                      std::nullopt, AuditMetadata{});
+  }
+  return {};
+}
+
+}  // namespace pellrun::filekv

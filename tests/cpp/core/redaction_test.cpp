@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "core/text.h"
 
 namespace pellrun::core {
 namespace {
@@ -106,6 +109,117 @@ TEST(RedactionTest, RedactedTextIsStable) {
   for (const auto& c : kTextCases) {
     const std::string once = redact_secrets(c.input);
     EXPECT_EQ(redact_secrets(once), once) << c.name;
+  }
+}
+
+// A literal, slow model of the four passes: every iteration rebuilds the text
+// and searches a fresh lower-cased copy. The real passes must agree with it.
+namespace model {
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+  return out;
+}
+
+bool delimiter(const std::string& t, std::size_t i) {
+  return std::string_view("\"#&'),;]}").find(t[i]) != std::string_view::npos ||
+         white_space_prefix_length(std::string_view(t).substr(i)) != 0;
+}
+
+bool terminator(const std::string& t, std::size_t i) {
+  return std::string_view("\"#'/?").find(t[i]) != std::string_view::npos ||
+         white_space_prefix_length(std::string_view(t).substr(i)) != 0;
+}
+
+const std::string kR = "[REDACTED]";
+
+std::string redact(std::string t, const std::vector<std::string_view>& secrets) {
+  for (std::string_view secret : secrets) {
+    if (secret.empty()) continue;
+    for (std::size_t p = t.find(secret); p != std::string::npos; p = t.find(secret, p + kR.size())) {
+      t.replace(p, secret.size(), kR);
+    }
+  }
+  for (std::size_t r = 0;;) {
+    const std::string l = lower(t);
+    std::size_t s = l.find("https://", r), a;
+    if (s != std::string::npos) {
+      a = s + 8;
+    } else {
+      s = l.find("http://", r);
+      if (s == std::string::npos) break;
+      a = s + 7;
+    }
+    std::size_t e = a;
+    while (e < t.size() && !terminator(t, e)) ++e;
+    const std::size_t at = t.find('@', a);
+    if (at != std::string::npos && at < e) {
+      t.replace(a, at - a, kR);
+      r = a + 11;
+      continue;
+    }
+    if (e == t.size()) break;
+    r = e == a ? e + 1 : e;
+  }
+  const std::string_view markers[] = {"bearer ",  "authorization=", "authorization:", "token=",
+                                      "token:",   "access_token=",  "access_token:",  "api_key=",
+                                      "api_key:", "apikey=",        "apikey:",        "secret=",
+                                      "secret:",  "password=",      "password:",      "client_secret="};
+  for (std::string_view marker : markers) {
+    for (std::size_t r = 0;;) {
+      const std::size_t m = lower(t).find(marker, r);
+      if (m == std::string::npos) break;
+      std::size_t v = m + marker.size();
+      while (v < t.size() && (t[v] == ' ' || t[v] == '\t')) ++v;
+      if (t.compare(v, kR.size(), kR) == 0) {
+        r = v + kR.size();
+        continue;
+      }
+      std::size_t w = v;
+      while (w < t.size() && !delimiter(t, w)) ++w;
+      if (w == v) {
+        r = v;
+        continue;
+      }
+      t.replace(v, w - v, kR);
+      r = v + kR.size();
+    }
+  }
+  for (std::string_view marker : {"/home/", "/users/", "/tmp/", "c:\\users\\"}) {
+    for (std::size_t r = 0;;) {
+      const std::size_t s = lower(t).find(marker, r);
+      if (s == std::string::npos) break;
+      std::size_t w = s + std::string_view(marker).size();
+      while (w < t.size() && !delimiter(t, w)) ++w;
+      t.replace(s, w - s, kR);
+      r = s + kR.size();
+    }
+  }
+  return t;
+}
+
+}  // namespace model
+
+TEST(RedactionTest, AgreesWithLiteralModelOnRandomTexts) {
+  const std::string_view fragments[] = {
+      "token=", "Token:", "TOKEN", "access_", "client_", "secret:", "apikey:", "Api_Key=", "password",
+      "bearer ", "Bearer", "authorization:", "https://", "HTTP://", "http://", "@", "/", "?", "#",
+      "/home/", "/Users/", "/TMP/", "C:\\Users\\", "[REDACTED]", "[REDACTED", "REDACTED]", " ", "  ",
+      "\t", "\n", "\u00a0", "\u3000", "\u2028", ",", ";", ")", "]", "}", "&", "'", "\"", ":", "=", "x",
+      "ab", "user", "\xC2", "\xE3\x80", "\u00e9",
+  };
+  const std::vector<std::string_view> secret_sets[] = {
+      {}, {"ab"}, {"x", "", "ED"}, {"token", "[REDACTED]"},
+  };
+  std::mt19937 rng(20261213);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(fragments) - 1);
+  std::uniform_int_distribution<int> length(0, 24);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (int n = length(rng); n > 0; --n) text += fragments[pick(rng)];
+    const auto& secrets = secret_sets[round % std::size(secret_sets)];
+    ASSERT_EQ(redact_secrets(text, secrets), model::redact(text, secrets)) << "input: " << text;
   }
 }
 

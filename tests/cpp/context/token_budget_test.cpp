@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace pellrun::context {
@@ -217,14 +218,14 @@ TEST(TokenBudgetTest, NanScoresStayOrdered) {
   TokenBudgetConfig c = config(BudgetStrategy::DecayedRole, 1000);
   c.half_life_minutes = 0.0;  // age 0 gives 0/0
   std::vector<Turn> turns;
-  for (int i = 0; i < 40; ++i) turns.push_back(turn("t" + std::to_string(i), Role::User, 1, i % 3 == 0 ? 0 : 5));
+  for (int i = 0; i < 40; ++i) turns.push_back(turn(fmt::format("t{}", i), Role::User, 1, i % 3 == 0 ? 0 : 5));
   BudgetAllocation a = TokenBudgetManager(c).allocate_at(turns, kNow);
   ASSERT_EQ(a.selected.size(), 40u);
   // Aged turns score 0 (2^-inf), fresh ones NaN and sort last, each in input order.
   std::vector<std::string> expect;
   for (int i = 0; i < 40; ++i)
-    if (i % 3 != 0) expect.push_back("t" + std::to_string(i));
-  for (int i = 0; i < 40; i += 3) expect.push_back("t" + std::to_string(i));
+    if (i % 3 != 0) expect.push_back(fmt::format("t{}", i));
+  for (int i = 0; i < 40; i += 3) expect.push_back(fmt::format("t{}", i));
   EXPECT_EQ(ids(a.selected), expect);
 
   TokenBudgetConfig w = config(BudgetStrategy::Weighted, 1000);

@@ -1,0 +1,83 @@
+// Merge history records kept in the graph document. Nothing in the store
+// makes them: they are read with the graph and written back with it, so a
+// history survives a save unchanged (apart from skipped unknown members,
+// UTC-normalised times and sorted metadata objects).
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "context/utc_time.h"
+#include "json/value.h"
+#include "json/writer.h"
+
+namespace pellrun::context {
+
+enum class MergeDecision : std::uint8_t { KeepSource, KeepTarget, Combine, Discard, AIResolved };
+enum class ConflictType : std::uint8_t { Content, Metadata, Semantic, Order };
+
+// "keep_source", "keep_target", "combine", "discard", "a_i_resolved".
+std::string_view merge_decision_text(MergeDecision d) noexcept;
+// "content", "metadata", "semantic", "order".
+std::string_view conflict_type_text(ConflictType t) noexcept;
+
+struct ConflictResolution {
+  std::string strategy;  // free text
+  MergeDecision decision = MergeDecision::KeepSource;
+  std::optional<std::string> ai_explanation;
+  friend bool operator==(const ConflictResolution&, const ConflictResolution&) = default;
+};
+
+struct ConflictVersion {
+  std::string hash;
+  std::filesystem::path content_path;
+  std::optional<json::Value> metadata;  // never holds a bare null
+  friend bool operator==(const ConflictVersion&, const ConflictVersion&) = default;
+};
+
+struct Conflict {
+  std::string conflict_id;
+  std::string item_id;
+  ConflictVersion source_version;
+  ConflictVersion target_version;
+  ConflictType conflict_type = ConflictType::Content;
+  std::optional<ConflictResolution> resolution;
+  friend bool operator==(const Conflict&, const Conflict&) = default;
+};
+
+struct MergedItem {
+  std::string item_id;
+  std::string layer;
+  std::string content_hash;
+  std::string from_branch;
+  std::string to_branch;
+  MergeDecision merge_decision = MergeDecision::KeepSource;
+  friend bool operator==(const MergedItem&, const MergedItem&) = default;
+};
+
+struct MergeRecord {
+  std::string merge_id;
+  std::string source_branch;
+  std::string target_branch;
+  UtcTime merge_time{};
+  std::vector<MergedItem> merged_items;
+  std::vector<Conflict> conflicts;
+  ConflictResolution resolution;
+  bool success = false;
+  friend bool operator==(const MergeRecord&, const MergeRecord&) = default;
+};
+
+// Appends the record to the writer. Fails only with "path contains invalid
+// UTF-8 characters" for a content path that is not UTF-8; the check runs
+// before anything is written.
+std::expected<void, std::string> write_merge_record(json::TextWriter& w, const MergeRecord& record);
+
+// Reads a record from its object or array form; the error is the reader's
+// message.
+std::expected<MergeRecord, std::string> read_merge_record(const json::Value& v);
+
+}  // namespace pellrun::context

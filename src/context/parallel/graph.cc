@@ -1,0 +1,283 @@
+#include "context/parallel/graph.h"
+
+#include <set>
+
+#include <fmt/format.h>
+
+#include "context/file_io.h"
+#include "context/hash_chain.h"
+#include "context/log.h"
+#include "context/path_text.h"
+#include "context/record_reader.h"
+
+namespace pellrun::context {
+namespace fs = std::filesystem;
+namespace {
+
+using detail::Field;
+using detail::Read;
+
+Read<BranchPoint> read_branch_point(const json::Value& v) {
+  static constexpr Field kFields[] = {
+      {"branch_point_id"}, {"source_branch"}, {"new_branch"}, {"fork_time"}, {"inherited_hash"}};
+  PELLRUN_CONTEXT_TRY(m, detail::record_members(v, "BranchPoint", kFields));
+  BranchPoint p;
+  PELLRUN_CONTEXT_TRY(id, detail::read_string(*m[0]));
+  PELLRUN_CONTEXT_TRY(src, detail::read_string(*m[1]));
+  PELLRUN_CONTEXT_TRY(dst, detail::read_string(*m[2]));
+  PELLRUN_CONTEXT_TRY(time, detail::read_time(*m[3]));
+  PELLRUN_CONTEXT_TRY(hash, detail::read_string(*m[4]));
+  p.branch_point_id = std::move(id);
+  p.source_branch = std::move(src);
+  p.new_branch = std::move(dst);
+  p.fork_time = time;
+  p.inherited_hash = std::move(hash);
+  return p;
+}
+
+std::int64_t unix_seconds(UtcTime t) {
+  return std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count();
+}
+
+}  // namespace
+
+ContextGraph ContextGraph::make(std::string main_branch_id) {
+  ContextGraph g;
+  g.current_branch_ = main_branch_id;
+  g.main_branch_ = std::move(main_branch_id);
+  g.created_at_ = utc_now();
+  g.updated_at_ = g.created_at_;
+  return g;
+}
+
+std::expected<ContextGraph, ContextError> ContextGraph::load_or_create(fs::path graph_dir, fs::path branches_dir) {
+  for (const fs::path* dir : {&graph_dir, &branches_dir}) {
+    if (auto made = make_dirs(*dir); !made) return std::unexpected(ContextError::io(made.error()));
+  }
+  const fs::path file = graph_dir / kGraphFileName;
+  if (!path_exists(file)) {
+    ContextGraph g = make("main");
+    g.graph_dir_ = std::move(graph_dir);
+    g.branches_dir_ = std::move(branches_dir);
+    return g;
+  }
+  auto text = read_file(file);
+  if (!text) return std::unexpected(ContextError::io(text.error()));
+  if (!is_valid_utf8(*text)) return std::unexpected(ContextError::io_text("stream did not contain valid UTF-8"));
+  auto g = from_json(*text);
+  if (!g) return std::unexpected(std::move(g.error()));
+  g->graph_dir_ = std::move(graph_dir);
+  g->branches_dir_ = std::move(branches_dir);
+  if (auto loaded = g->load_branches(); !loaded) return std::unexpected(std::move(loaded.error()));
+  return std::move(*g);
+}
+
+std::expected<void, ContextError> ContextGraph::load_branches() {
+  std::error_code ec;
+  if (!fs::is_directory(branches_dir_, ec)) return {};
+  fs::directory_iterator it(branches_dir_, ec);
+  if (ec) return std::unexpected(ContextError::io(ec));
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) return std::unexpected(ContextError::io(ec));
+    // Only real directories: a link in the branches directory is never
+    // followed, so a store cannot be made to read outside itself.
+    const fs::file_status st = it->symlink_status(ec);
+    if (ec) return std::unexpected(ContextError::io(ec));
+    if (!fs::is_directory(st)) continue;
+    const fs::path file = it->path() / kBranchFileName;
+    if (!path_exists(file)) continue;
+    auto branch = ContextBranch::load(file);
+    if (!branch) {
+      log::line(log::Level::Warn, log::kGraphTarget, "Failed to load branch from {}: {}", quoted_path(file),
+                branch.error().text());
+      continue;
+    }
+    std::string id = branch->branch_id;
+    branches_.insert_or_assign(std::move(id), std::move(*branch));
+  }
+  if (ec) return std::unexpected(ContextError::io(ec));
+  return {};
+}
+
+bool ContextGraph::would_create_cycle(std::string_view branch_id, std::string_view parent) const {
+  if (parent.empty()) return false;
+  if (parent == branch_id) return true;
+  std::set<std::string, std::less<>> visited;
+  std::string current(parent);
+  for (;;) {
+    if (!visited.insert(current).second || current == branch_id) return true;
+    auto it = branches_.find(current);
+    if (it == branches_.end() || it->second.parent_branch.empty()) return false;
+    current = it->second.parent_branch;
+  }
+}
+
+void ContextGraph::add_branch(ContextBranch branch) {
+  std::string id = branch.branch_id;
+  branches_.insert_or_assign(std::move(id), std::move(branch));
+  updated_at_ = utc_now();
+}
+
+void ContextGraph::add_branch_point(BranchPoint point) {
+  branch_points_.push_back(std::move(point));
+  updated_at_ = utc_now();
+}
+
+const ContextBranch* ContextGraph::get_branch(std::string_view id) const {
+  auto it = branches_.find(id);
+  return it == branches_.end() ? nullptr : &it->second;
+}
+
+ContextBranch* ContextGraph::get_branch_mut(std::string_view id) {
+  auto it = branches_.find(id);
+  return it == branches_.end() ? nullptr : &it->second;
+}
+
+std::expected<const ContextBranch*, ContextError> ContextGraph::create_branch(const std::string& branch_id,
+                                                                              const std::string& name,
+                                                                              const std::string& parent,
+                                                                              const BranchMetadata* metadata) {
+  if (!is_safe_branch_id(branch_id)) {
+    return std::unexpected(ContextError::operation_failed(
+        fmt::format("invalid branch id {}: it cannot name a branch directory", quoted_text(branch_id))));
+  }
+  if (!parent.empty() && !branches_.contains(parent)) return std::unexpected(ContextError::parent_not_found(parent));
+  if (branches_.contains(branch_id)) return std::unexpected(ContextError::branch_already_exists(branch_id));
+  if (would_create_cycle(branch_id, parent)) {
+    return std::unexpected(ContextError::operation_failed(
+        fmt::format("creating branch '{}' with parent '{}' would create a parent cycle", branch_id, parent)));
+  }
+
+  auto created = ContextBranch::create(branch_id, name, parent, branches_dir_ / branch_id);
+  if (!created) return std::unexpected(std::move(created.error()));
+  ContextBranch branch = std::move(*created);
+  if (metadata) branch.metadata = *metadata;
+
+  if (parent.empty()) {
+    auto store = HashChainStore::open(branch.branch_dir);
+    if (!store) return std::unexpected(ContextError::internal(store.error()));
+    auto head = store->load_or_create(branch_id, branch.hash_chain_path);
+    if (!head) return std::unexpected(ContextError::internal(head.error()));
+    branch.head_hash = std::move(*head);
+  } else {
+    const ContextBranch& from = branches_.find(parent)->second;
+    // A record known only from the graph document has no directory.
+    if (!from.branch_dir.empty() && path_exists(from.hash_chain_path)) {
+      if (auto copied = copy_file_replacing(from.hash_chain_path, branch.hash_chain_path); !copied) {
+        return std::unexpected(ContextError::io(copied.error()));
+      }
+      branch.head_hash = from.head_hash;
+    }
+  }
+
+  if (auto saved = branch.save(); !saved) return std::unexpected(std::move(saved.error()));
+
+  if (!parent.empty()) {
+    const UtcTime now = utc_now();
+    add_branch_point(BranchPoint{
+        .branch_point_id = fmt::format("bp_{}_{}", branch_id, unix_seconds(now)),
+        .source_branch = parent,
+        .new_branch = branch_id,
+        .fork_time = now,
+        .inherited_hash = branch.head_hash,
+    });
+  }
+  add_branch(std::move(branch));
+  if (auto saved = save(); !saved) return std::unexpected(std::move(saved.error()));
+  return get_branch(branch_id);
+}
+
+std::expected<std::string, ContextError> ContextGraph::to_json() const {
+  std::string out;
+  json::TextWriter w(out, json::TextWriter::Layout::Pretty);
+  w.begin_object();
+  w.key("current_branch");
+  w.string(current_branch_);
+  w.key("main_branch");
+  w.string(main_branch_);
+  w.key("merge_history");
+  w.begin_array();
+  for (const MergeRecord& r : merge_history_) {
+    if (auto written = write_merge_record(w, r); !written) {
+      return std::unexpected(ContextError::serialization(std::move(written.error())));
+    }
+  }
+  w.end_array();
+  w.key("branch_points");
+  w.begin_array();
+  for (const BranchPoint& p : branch_points_) {
+    w.begin_object();
+    w.key("branch_point_id");
+    w.string(p.branch_point_id);
+    w.key("source_branch");
+    w.string(p.source_branch);
+    w.key("new_branch");
+    w.string(p.new_branch);
+    w.key("fork_time");
+    w.string(format_utc_time(p.fork_time));
+    w.key("inherited_hash");
+    w.string(p.inherited_hash);
+    w.end_object();
+  }
+  w.end_array();
+  w.key("created_at");
+  w.string(format_utc_time(created_at_));
+  w.key("updated_at");
+  w.string(format_utc_time(updated_at_));
+  w.key("branch_ids");
+  w.begin_array();
+  for (const auto& [id, _] : branches_) w.string(id);
+  w.end_array();
+  w.end_object();
+  return out;
+}
+
+std::expected<void, ContextError> ContextGraph::save() const {
+  auto text = to_json();
+  if (!text) return std::unexpected(std::move(text.error()));
+  if (auto written = replace_file(graph_dir_ / kGraphFileName, *text); !written) {
+    return std::unexpected(ContextError::io(written.error()));
+  }
+  return {};
+}
+
+std::expected<ContextGraph, ContextError> ContextGraph::from_json(std::string_view text) {
+  auto read = [&]() -> Read<ContextGraph> {
+    PELLRUN_CONTEXT_TRY(v, detail::parse_document(text));
+    static constexpr Field kFields[] = {{"branches", false},      {"current_branch"},        {"main_branch"},
+                                        {"merge_history", false}, {"branch_points", false}, {"created_at"},
+                                        {"updated_at"}};
+    PELLRUN_CONTEXT_TRY(m, detail::record_members(v, "ContextGraph", kFields));
+    ContextGraph g;
+    if (m[0]) {
+      const json::Object* o = m[0]->if_object();
+      if (!o) return std::unexpected(detail::invalid_type(*m[0], "a map"));
+      for (const json::Member& member : *o) {
+        PELLRUN_CONTEXT_TRY(b, read_branch(member.value));
+        g.branches_.insert_or_assign(member.key, std::move(b));
+      }
+    }
+    PELLRUN_CONTEXT_TRY(current, detail::read_string(*m[1]));
+    PELLRUN_CONTEXT_TRY(main, detail::read_string(*m[2]));
+    g.current_branch_ = std::move(current);
+    g.main_branch_ = std::move(main);
+    if (m[3]) {
+      PELLRUN_CONTEXT_TRY(history, detail::read_list<MergeRecord>(*m[3], read_merge_record));
+      g.merge_history_ = std::move(history);
+    }
+    if (m[4]) {
+      PELLRUN_CONTEXT_TRY(points, detail::read_list<BranchPoint>(*m[4], read_branch_point));
+      g.branch_points_ = std::move(points);
+    }
+    PELLRUN_CONTEXT_TRY(created, detail::read_time(*m[5]));
+    PELLRUN_CONTEXT_TRY(updated, detail::read_time(*m[6]));
+    g.created_at_ = created;
+    g.updated_at_ = updated;
+    return g;
+  };
+  auto g = read();
+  if (!g) return std::unexpected(ContextError::serialization(std::move(g.error())));
+  return std::move(*g);
+}
+
+}  // namespace pellrun::context

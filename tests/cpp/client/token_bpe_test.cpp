@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "client/bpe_data.h"
+#include "client/bpe_encoding.h"
+#include "client/bpe_merge.h"
+#include "client/bpe_pretokenizer.h"
+#include "client/bpe_rank_table.h"
+
+namespace pellrun::client::bpe {
+namespace {
+
+std::string base64(std::string_view bytes) {
+  static const char* const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  std::size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                       static_cast<unsigned char>(bytes[i + 2]);
+    for (int s = 18; s >= 0; s -= 6) out += alphabet[(v >> s) & 63];
+  }
+  const std::size_t rest = bytes.size() - i;
+  if (rest > 0) {
+    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+    if (rest == 2) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    out += alphabet[(v >> 18) & 63];
+    out += alphabet[(v >> 12) & 63];
+    out += rest == 2 ? alphabet[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+// All 256 single bytes (ranks 0..255), then the given tokens.
+std::string vocabulary(const std::vector<std::string>& tokens) {
+  std::string text;
+  std::uint32_t rank = 0;
+  for (int b = 0; b < 256; ++b) text += base64(std::string(1, static_cast<char>(b))) + " " + std::to_string(rank++) + "\n";
+  for (const std::string& t : tokens) text += base64(t) + " " + std::to_string(rank++) + "\n";
+  return text;
+}
+
+TEST(TokenRankTable, FindsEveryTokenAndNothingElse) {
+  auto table = RankTable::parse(vocabulary({"ab", "abc", "hello world"}));
+  ASSERT_TRUE(table.has_value()) << table.error();
+  EXPECT_EQ(table->size(), 259u);
+  EXPECT_EQ(table->find("a"), static_cast<Rank>('a'));
+  EXPECT_EQ(table->find(std::string(1, '\0')), 0u);
+  EXPECT_EQ(table->find("ab"), 256u);
+  EXPECT_EQ(table->find("abc"), 257u);
+  EXPECT_EQ(table->find("hello world"), 258u);
+  EXPECT_EQ(table->find("abcd"), kNoRank);
+  EXPECT_EQ(table->find(""), kNoRank);
+  EXPECT_EQ(table->find(std::string(5000, 'a')), kNoRank);
+  EXPECT_EQ(table->max_token_length(), 11u);
+}
+
+TEST(TokenRankTable, RefusesMalformedVocabularies) {
+  const std::string good = vocabulary({});
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"", "empty vocabulary"},
+      {good + "YWI=\n", "line 257: missing rank"},
+      {good + "Y!I= 300\n", "line 257: invalid base64 token"},
+      {good + "YWI 300\n", "line 257: invalid base64 token"},
+      {good + "YWI= x\n", "line 257: invalid rank"},
+      {good + "YWI= 99999999999\n", "line 257: invalid rank"},
+      {good + "YWI= 256\nYWI= 257\n", "line 258: token appears twice"},
+      {good + "YWI= 255\n", "rank 255 appears twice"},
+      {vocabulary({}).substr(vocabulary({}).find('\n') + 1), "single-byte token 0x00 is missing"},
+  };
+  for (const Case& c : cases) {
+    auto table = RankTable::parse(c.text);
+    ASSERT_FALSE(table.has_value()) << c.error;
+    EXPECT_EQ(table.error(), c.error);
+  }
+}
+
+TEST(TokenRankTable, LastLineMayLackItsLineFeed) {
+  std::string text = vocabulary({"ab"});
+  text.pop_back();
+  auto table = RankTable::parse(text);
+  ASSERT_TRUE(table.has_value()) << table.error();
+  EXPECT_EQ(table->find("ab"), 256u);
+}
+
+TEST(TokenMerge, LowestRankMergesFirstAndLeftmostWinsTies) {
+  // "ab" outranks "bc", so "abc" -> "ab" + "c"; "aaa" ties -> "aa" + "a".
+  auto table = RankTable::parse(vocabulary({"ab", "bc", "aa"}));
+  ASSERT_TRUE(table.has_value());
+  for (auto merge : {merge_piece_flat, merge_piece_heap}) {
+    std::vector<Rank> out;
+    merge(*table, "abc", out);
+    EXPECT_EQ(out, (std::vector<Rank>{256, 'c'}));
+    out.clear();
+    merge(*table, "aaa", out);
+    EXPECT_EQ(out, (std::vector<Rank>{258, 'a'}));
+  }
+}
+
+TEST(TokenMerge, FlatAndHeapAgreeOnTheRealVocabularies) {
+  std::mt19937 rng(7);
+  const std::string alphabets[] = {"abcdefghijklmnopqrstuvwxyz", "etaoinshr", " \n\t", "0123456789",
+                                   "\xC3\xA9\xE6\x9D\xB1\xF0\x9F\x98\x80"};
+  for (EncodingId id : {EncodingId::Cl100kBase, EncodingId::O200kBase}) {
+    auto encoding = BpeEncoding::shared(id);
+    ASSERT_TRUE(encoding.has_value()) << encoding.error();
+    const RankTable& ranks = (*encoding)->ranks();
+    for (int i = 0; i < 400; ++i) {
+      const std::string& alphabet = alphabets[i % 5];
+      std::string piece;
+      const std::size_t length = 1 + rng() % (i < 300 ? 40 : 3000);
+      while (piece.size() < length) piece += alphabet[rng() % alphabet.size()];
+      std::vector<Rank> flat, heap;
+      merge_piece_flat(ranks, piece, flat);
+      merge_piece_heap(ranks, piece, heap);
+      ASSERT_EQ(flat, heap) << piece;
+      EXPECT_EQ(count_piece(ranks, piece), ranks.find(piece) != kNoRank ? 1u : heap.size());
+    }
+  }
+}
+
+TEST(TokenPretokenizer, WhiteSpaceEscapesBecomeTheUnicodeWhiteSpaceSet) {
+  const std::string ws =
+      R"(\x{09}-\x{0D}\x{20}\x{85}\x{A0}\x{1680}\x{2000}-\x{200A}\x{2028}\x{2029}\x{202F}\x{205F}\x{3000})";
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {R"(\s+)", "[" + ws + "]+"},
+      {R"(\s+(?!\S))", "[" + ws + "]+(?![^" + ws + "])"},
+      {R"([^\s\p{L}])", "[^" + ws + R"(\p{L}])"},
+      {R"([]\s])", "[]" + ws + "]"},
+      {R"(\\s)", R"(\\s)"},
+      {R"(\p{N}{1,3})", R"(\p{N}{1,3})"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(white_space_pattern(c.in), c.out) << c.in;
+}
+
+TEST(TokenPretokenizer, SplitsIntoThePatternsPieces) {
+  auto pre = Pretokenizer::compile(encoding_data(EncodingId::Cl100kBase).pattern);
+  ASSERT_TRUE(pre.has_value()) << pre.error();
+  std::vector<std::string> pieces;
+  pre->split("Hello world's 12345  \n\n  x\xE1\xA0\x8Ey", [&](std::string_view p) { pieces.emplace_back(p); });
+  // U+180E is not white space: it joins "x" as punctuation-like text.
+  const std::vector<std::string> expected{"Hello", " world", "'s", " ",  "123", "45",
+                                          "  \n\n", " ", " x", "\xE1\xA0\x8E" "y"};
+  EXPECT_EQ(pieces, expected);
+}
+
+TEST(TokenPretokenizer, BadPatternIsReported) {
+  auto pre = Pretokenizer::compile("(unclosed");
+  ASSERT_FALSE(pre.has_value());
+  EXPECT_NE(pre.error().find("pattern does not compile at offset 9"), std::string::npos) << pre.error();
+}
+
+TEST(TokenEncoding, BuildChecksTheVocabularyDigest) {
+  EncodingData data = encoding_data(EncodingId::Cl100kBase);
+  data.vocabulary = data.vocabulary.substr(0, data.vocabulary.size() - 1);
+  auto encoding = BpeEncoding::build(data);
+  ASSERT_FALSE(encoding.has_value());
+  EXPECT_EQ(encoding.error().rfind("vocabulary SHA-256 ", 0), 0u) << encoding.error();
+  EXPECT_NE(encoding.error().find("does not match the expected " + std::string(data.vocabulary_sha256)),
+            std::string::npos);
+}
+
+TEST(TokenEncoding, SharedInstanceIsBuiltOnce) {
+  auto a = BpeEncoding::shared(EncodingId::O200kBase);
+  auto b = BpeEncoding::shared(EncodingId::O200kBase);
+  ASSERT_TRUE(a.has_value() && b.has_value());
+  EXPECT_EQ(a->get(), b->get());
+  EXPECT_EQ((*a)->name(), "o200k_base");
+  EXPECT_EQ((*a)->ranks().size(), 199998u);
+}
+
+TEST(TokenEncoding, SpecialTextsAreSpecialOnlyWhenAllowed) {
+  auto encoding = BpeEncoding::shared(EncodingId::Cl100kBase);
+  ASSERT_TRUE(encoding.has_value());
+  const std::string text = "a <|endoftext|><|endofprompt|> <|endoftext";
+  EXPECT_EQ((*encoding)->encode(text), (std::vector<Rank>{64, 220, 100257, 100276, 83739, 8862, 728, 428}));
+  EXPECT_EQ((*encoding)->count(text), 8u);
+  EXPECT_GT((*encoding)->count_ordinary(text), 8u);
+}
+
+}  // namespace
+}  // namespace pellrun::client::bpe

@@ -22,7 +22,8 @@ constexpr std::string_view kBearerMarker = "bearer ";
 
 // Applied one after another in this order; each one sees the result of the
 // ones before it ("token=" comes before "access_token=" and therefore
-// replaces the value inside "access_token=" first).
+// replaces the value inside "access_token=" first). Every marker has its
+// colon form except "client_secret", whose colon form "secret:" catches.
 constexpr std::array<std::string_view, 15> kCredentialMarkers = {
     "authorization=", "authorization:", "token=",  "token:",    "access_token=",
     "access_token:",  "api_key=",       "api_key:", "apikey=",  "apikey:",

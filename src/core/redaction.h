@@ -13,8 +13,33 @@ namespace pellrun::core {
 // The one replacement text every pass writes.
 inline constexpr std::string_view kRedacted = "[REDACTED]";
 
+// A cleaned copy of `text`, made by four passes in this order, each over the
+// result of the one before:
+//  1. every exact, case-sensitive occurrence of each non-empty extra secret;
+//  2. the user-info (everything before the first '@' of the authority) of
+//     "https://" and "http://" URLs;
+//  3. the value after "bearer " and after each credential marker
+//     ("authorization", "token", "access_token", "api_key", "apikey",
+//     "secret", "password" with '=' or ':', and "client_secret="), matched
+//     ASCII-case-insensitively anywhere, blanks and tabs after the marker
+//     skipped; the value runs to the next white space or one of " # & ' ) , ; ] }
+//     and a value that already is kRedacted is kept;
+//  4. private paths from "/home/", "/users/", "/tmp/" or "c:\users\" to the
+//     next such delimiter.
+// Every replaced range becomes kRedacted; nothing else changes. Linear in the
+// length of the text. Thread-safe (no shared state).
 std::string redact_secrets(std::string_view text, std::span<const std::string_view> extra_secrets = {});
+
+// Every string redacted by redact_secrets; the value of every member whose
+// name is sensitive (token, password, secret, api_key, authorization,
+// raw_prompt, private_reasoning and kin, or ending in "_token", "_secret",
+// "_password", "_credential", in any ASCII case) becomes the string
+// kRedacted. Member names, shape, null, booleans and numbers are kept.
+// Iterative: values of any depth are safe.
 json::Value redact_json_value(json::Value value, std::span<const std::string_view> extra_secrets = {});
+
+// True exactly when redact_json_value would return a value equal to `value`.
+// Iterative and copy-free.
 bool json_survives_redaction(const json::Value& value, std::span<const std::string_view> extra_secrets = {});
 
 }  // namespace pellrun::core

@@ -162,7 +162,8 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
       if (auto ok = writer.commit(); !ok) return fail(StoreError(ok.error()));
     }
     builder.finish();
-    auto file = writer.finish();
+    if (auto ok = writer.flush_all(); !ok) return fail(StoreError(ok.error()));
+    auto file = writer.into_file();
     if (!file) {
       return fail(StoreError::formatted(fmt::format("Failed to get inner file from writer: {}", file.error().display())));
     }

@@ -23,10 +23,14 @@ IoResult<> SegmentWriter::commit() {
   return write_out();
 }
 
-IoResult<std::unique_ptr<StorageFile>> SegmentWriter::finish() {
+IoResult<> SegmentWriter::flush_all() {
   if (!file_) return std::unexpected(IoError::other("segment writer has no file"));
-  if (auto ok = write_out(); !ok) return std::unexpected(ok.error());
-  if (auto ok = file_->flush(); !ok) return std::unexpected(ok.error());
+  if (auto ok = write_out(); !ok) return ok;
+  return file_->flush();
+}
+
+IoResult<std::unique_ptr<StorageFile>> SegmentWriter::into_file() {
+  if (!file_) return std::unexpected(IoError::other("segment writer has no file"));
   return std::move(file_);
 }
 

@@ -23,8 +23,10 @@ class SegmentWriter {
   std::string& buffer() { return buffer_; }
   // Writes the buffer out once it has reached its capacity.
   IoResult<> commit();
-  // Writes out what is left, flushes and hands the file back.
-  IoResult<std::unique_ptr<StorageFile>> finish();
+  // Writes out what is left and flushes the file.
+  IoResult<> flush_all();
+  // Hands the file back; fails when it was already taken.
+  IoResult<std::unique_ptr<StorageFile>> into_file();
 
  private:
   IoResult<> write_out();

@@ -90,6 +90,7 @@ class LogCapture {
 struct FaultPlan {
   std::atomic<long> fail_write_at{-1};  // 0-based index of the write_all call to fail
   std::atomic<long> fail_sync_at{-1};
+  std::atomic<long> fail_create_at{-1};
   std::atomic<bool> partial_write{false};
   std::atomic<bool> fail_all_writes_after{false};  // once one failed, fail every later one
   std::atomic<long> writes{0};
@@ -138,7 +139,9 @@ class FaultyStorage final : public StorageBackend {
   explicit FaultyStorage(std::shared_ptr<FaultPlan> plan)
       : inner_(make_posix_storage()), plan_(std::move(plan)) {}
   IoResult<std::unique_ptr<StorageFile>> create(const Path& path) override {
-    ++plan_->creates;
+    if (plan_->creates++ == plan_->fail_create_at) {
+      return std::unexpected(IoError::from_errno(ENOSPC, "injected create failure"));
+    }
     return wrap(inner_->create(path));
   }
   IoResult<std::unique_ptr<StorageFile>> open(const Path& path, bool r, bool w, bool c) override {

@@ -1,0 +1,159 @@
+// Context store costs: opening a store with 1,000 branches, forking a layer
+// of 10,000 files (linked whole, merged entry by entry, or deep-copied), and
+// the create-abort-remove cycle of the solve driver's context admission.
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "context/parallel/cow.h"
+#include "context/parallel/manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pellrun::context;
+
+constexpr int kBranches = 1000;
+constexpr int kFiles = 10000;
+constexpr std::array<std::string_view, 2> kLayers = {"short-term", "long-term"};
+
+fs::path fresh_dir(const char* tag) {
+  std::string pattern = (fs::temp_directory_path() / fmt::format("pellrun-bench-{}-XXXXXX", tag)).string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  return pattern;
+}
+
+void quiet() { spdlog::set_level(spdlog::level::warn); }
+
+ParallelContextConfig config_at(const fs::path& root) {
+  ParallelContextConfig c;
+  c.storage_root = root;
+  return c;
+}
+
+void BM_OpenStoreWith1000Branches(benchmark::State& state) {
+  quiet();
+  const fs::path root = fresh_dir("open");
+  {
+    auto m = ParallelContextManager::open(config_at(root));
+    for (int i = 0; i < kBranches; ++i) {
+      if (!m->create_branch(fmt::format("b{}", i), "main")) std::abort();
+    }
+  }
+  for (auto _ : state) {
+    auto m = ParallelContextManager::open(config_at(root));
+    if (!m || m->graph().branches().size() != kBranches + 1) state.SkipWithError("open failed");
+    benchmark::DoNotOptimize(m);
+  }
+  fs::remove_all(root);
+}
+BENCHMARK(BM_OpenStoreWith1000Branches)->Unit(benchmark::kMillisecond);
+
+// A parent branch directory whose short-term layer holds kFiles files.
+fs::path make_parent(const fs::path& base) {
+  const fs::path parent = base / "parent";
+  fs::create_directories(parent / "short-term");
+  fs::create_directories(parent / "long-term");
+  for (int i = 0; i < kFiles; ++i) std::ofstream(parent / "short-term" / fmt::format("f{:05}", i)) << "x";
+  return parent;
+}
+
+// The fork a new branch gets: its layers are empty, so each becomes a link.
+void BM_Fork10000Files_NewBranch(benchmark::State& state) {
+  quiet();
+  const fs::path base = fresh_dir("fork");
+  const fs::path parent = make_parent(base);
+  CowManager cow(CowSettings{});
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path child = base / fmt::format("child{}", n++);
+    for (auto layer : {"transient", "short-term", "long-term"}) fs::create_directories(child / layer);
+    state.ResumeTiming();
+    auto r = cow.fork_layers(parent, child, kLayers);
+    if (!r) state.SkipWithError("fork failed");
+    state.PauseTiming();
+    fs::remove_all(child);
+    state.ResumeTiming();
+  }
+  fs::remove_all(base);
+}
+BENCHMARK(BM_Fork10000Files_NewBranch)->Unit(benchmark::kMicrosecond);
+
+// For contrast: a child layer that already holds a file is merged entry by
+// entry (one link per file).
+void BM_Fork10000Files_IntoNonEmptyLayer(benchmark::State& state) {
+  quiet();
+  const fs::path base = fresh_dir("merge");
+  const fs::path parent = make_parent(base);
+  CowManager cow(CowSettings{});
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path child = base / fmt::format("child{}", n++);
+    fs::create_directories(child / "short-term");
+    std::ofstream(child / "short-term" / "own") << "y";
+    state.ResumeTiming();
+    auto r = cow.fork_layers(parent, child, kLayers);
+    if (!r) state.SkipWithError("fork failed");
+    state.PauseTiming();
+    fs::remove_all(child);
+    state.ResumeTiming();
+  }
+  fs::remove_all(base);
+}
+BENCHMARK(BM_Fork10000Files_IntoNonEmptyLayer)->Unit(benchmark::kMillisecond);
+
+// For contrast: the deep-copy fallback.
+void BM_Fork10000Files_DeepCopy(benchmark::State& state) {
+  quiet();
+  const fs::path base = fresh_dir("copy");
+  const fs::path parent = make_parent(base);
+  CowManager cow(CowSettings{});
+  int n = 0;
+  for (auto _ : state) {
+    const fs::path child = base / fmt::format("child{}", n++);
+    for (auto layer : kLayers) {
+      if (!cow.fork_with_copy(parent, child, layer)) state.SkipWithError("copy failed");
+    }
+    state.PauseTiming();
+    fs::remove_all(child);
+    state.ResumeTiming();
+  }
+  fs::remove_all(base);
+}
+BENCHMARK(BM_Fork10000Files_DeepCopy)->Unit(benchmark::kMillisecond);
+
+// The context admission sidecar: open a fresh store, create a branch from
+// main, abort it with clean-up, count active branches, remove the store.
+void BM_CreateAbortRemoveCycle(benchmark::State& state) {
+  quiet();
+  const fs::path base = fresh_dir("cycle");
+  int n = 0;
+  for (auto _ : state) {
+    const fs::path root = base / fmt::format("{:016x}", n++);
+    ParallelContextConfig c = config_at(root);
+    c.cleanup_on_abort = true;
+    {
+      auto m = ParallelContextManager::open(c);
+      if (!m) state.SkipWithError("open failed");
+      auto b = m->create_branch("context-0123456789ab", "main");
+      if (!b) state.SkipWithError("create failed");
+      if (!m->abort_branch((*b)->branch_id)) state.SkipWithError("abort failed");
+      benchmark::DoNotOptimize(m->active_branches().size());
+    }
+    fs::remove_all(root);
+  }
+  fs::remove_all(base);
+}
+BENCHMARK(BM_CreateAbortRemoveCycle)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

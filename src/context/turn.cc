@@ -4,16 +4,6 @@
 
 namespace pellrun::context {
 
-std::string_view role_text(Role role) noexcept {
-  switch (role) {
-    case Role::System: return "system";
-    case Role::User: return "user";
-    case Role::Assistant: return "assistant";
-    case Role::Tool: return "tool";
-  }
-  return "user";
-}
-
 Turn Turn::make(std::string session_id, Role role, std::string content) {
   Turn t;
   t.id = Uuid::new_v4().to_string();

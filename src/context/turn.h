@@ -11,20 +11,18 @@
 #include <vector>
 
 #include "context/utc_time.h"
+#include "core/chat_records.h"
 #include "context/uuid.h"
 #include "json/value.h"
 #include "json/writer.h"
 
 namespace pellrun::context {
 
-// The speaker of a turn. The numbers are part of the interface: they match
-// the chat wire role numbers (system 0, user 1, assistant 2, tool 3).
-enum class Role : std::uint8_t { System = 0, User = 1, Assistant = 2, Tool = 3 };
+// The speaker of a turn: the chat message role (system 0, user 1,
+// assistant 2, tool 3); core::role_text gives its JSON text.
+using Role = core::Role;
 
 inline constexpr std::size_t kRoleCount = 4;
-
-// "system", "user", "assistant", "tool".
-std::string_view role_text(Role role) noexcept;
 
 struct TurnToolCall {
   std::string id;

@@ -22,7 +22,7 @@ void write_turn(json::TextWriter& w, const Turn& turn) {
   w.key("session_id");
   w.string(turn.session_id);
   w.key("role");
-  w.string(role_text(turn.role));
+  w.string(core::role_text(turn.role));
   w.key("content");
   w.string(turn.content);
   w.key("timestamp");

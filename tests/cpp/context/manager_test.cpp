@@ -127,6 +127,35 @@ TEST(ManagerTest, RebootstrapsWhenMainDocumentIsGone) {
   EXPECT_NE(slurp(root / "graph" / "graph.json"), before);  // updated_at moved on
 }
 
+TEST(ManagerTest, BranchDirectoriesWithoutGraphAreNotScanned) {
+  TempDir tmp;
+  {
+    auto m = ParallelContextManager::open(config_for(tmp.path()));
+    ASSERT_TRUE(m.has_value());
+    ASSERT_TRUE(m->create_branch("old", "main").has_value());
+  }
+  fs::remove(tmp.path() / "graph" / "graph.json");
+  auto m = ParallelContextManager::open(config_for(tmp.path()));
+  ASSERT_TRUE(m.has_value());
+  EXPECT_EQ(m->graph().branches().size(), 1u);
+  EXPECT_NE(slurp(tmp.path() / "graph" / "graph.json").find("\"branch_ids\": [\n    \"main\"\n  ]"),
+            std::string::npos);
+}
+
+TEST(ManagerTest, LinksInBranchesDirectoryAreNotFollowed) {
+  TempDir tmp;
+  const fs::path outside = tmp.path() / "outside";
+  ASSERT_TRUE(ParallelContextManager::open(config_for(outside)).has_value());
+  const fs::path root = tmp.path() / "store";
+  ASSERT_TRUE(ParallelContextManager::open(config_for(root)).has_value());
+  fs::create_directory_symlink(outside / "branches" / "main", root / "branches" / "sneaky");
+  fs::create_directory_symlink(root / "branches", root / "branches" / "loop");
+  auto m = ParallelContextManager::open(config_for(root));
+  ASSERT_TRUE(m.has_value());
+  ASSERT_EQ(m->graph().branches().size(), 1u);
+  EXPECT_EQ(m->graph().get_branch("main")->branch_dir, root / "branches" / "main");
+}
+
 TEST(ManagerTest, UnloadableBranchIsSkippedWithOneWarning) {
   TempDir tmp;
   ASSERT_TRUE(ParallelContextManager::open(config_for(tmp.path())).has_value());

@@ -285,6 +285,42 @@ TEST(ManagerTest, ForkFromNonMainParentSharesLayers) {
   EXPECT_EQ(slurp(parent_st / "sub" / "deep.txt"), "deep");
 }
 
+TEST(ManagerTest, FailedForkFallsBackToDeepCopy) {
+  TempDir tmp;
+  auto m = ParallelContextManager::open(config_for(tmp.path()));
+  ASSERT_TRUE(m.has_value());
+  auto parent = m->create_branch("p", "main");
+  ASSERT_TRUE(parent.has_value());
+  const std::string parent_id = (*parent)->branch_id;
+  const fs::path parent_dir = (*parent)->branch_dir;
+  // A layer that is a file cannot be listed: both the linked fork and the
+  // deep copy fail, and the branch stays recorded.
+  fs::remove(parent_dir / "short-term");
+  spit(parent_dir / "short-term", "not a directory");
+  LogCapture logs;
+  auto child = m->create_branch("c", parent_id);
+  ASSERT_FALSE(child.has_value());
+  const std::string text = child.error().text();
+  EXPECT_EQ(text.rfind(fmt::format("Operation failed: COW fallback deep copy failed for layer 'short-term' ({} -> ",
+                                   parent_dir.string()),
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find(fmt::format("): Failed to traverse source layer for copy: \"{}\"",
+                                  (parent_dir / "short-term").string())),
+            std::string::npos)
+      << text;
+  ASSERT_EQ(logs.warnings(), 1u);
+  bool warned = false;
+  for (const auto& l : logs.lines) {
+    warned |= l.level == log::Level::Warn &&
+              l.text.find("Failed to traverse source layer for symlink fork") != std::string::npos &&
+              l.text.find(". Falling back to deep copy.") != std::string::npos;
+  }
+  EXPECT_TRUE(warned);
+  EXPECT_EQ(m->graph().branches().size(), 3u);
+}
+
 TEST(ManagerTest, AbortRules) {
   TempDir tmp;
   auto m = ParallelContextManager::open(config_for(tmp.path()));

@@ -1,0 +1,106 @@
+// HttpEngine: the one process-wide HTTP engine. It drives libcurl's multi
+// interface on its own I/O thread, together with a timer queue (retry
+// sleeps, limiter waits, deadlines), so any number of calls can be in flight
+// without a thread each.
+//
+// Threading contract: post() may be called from any thread; everything else
+// (timers, transfers) only from the I/O thread, that is from inside a posted
+// task, a timer callback or a transfer callback. Callbacks never run
+// concurrently with each other. The engine is created on first use and
+// kept alive by every holder of its shared pointer (each client holds one);
+// its destructor stops and joins the thread.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace pellrun::client {
+
+class HttpEngine;
+
+// One libcurl transfer driven by the engine. The owner configures the easy
+// handle, then calls HttpEngine::start; the engine calls on_done exactly once
+// (also after cancel), after the handle has left the multi handle. Owned by
+// the caller; it must stay alive until on_done or until it was cancelled.
+class Transfer {
+ public:
+  Transfer();
+  virtual ~Transfer();
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  CURL* easy() const noexcept { return easy_; }
+  bool active() const noexcept { return active_; }
+
+  // Called on the I/O thread when libcurl finished the transfer.
+  virtual void on_done(CURLcode code) = 0;
+
+ protected:
+  // Cleans the easy handle up now (before the derived members it uses go).
+  void release_easy() noexcept;
+
+ private:
+  friend class HttpEngine;
+  CURL* easy_;
+  bool active_ = false;
+};
+
+class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using TimerId = std::uint64_t;
+
+  // The process-wide engine, created (and its thread started) on first use.
+  static std::shared_ptr<HttpEngine> shared();
+
+  HttpEngine(const HttpEngine&) = delete;
+  HttpEngine& operator=(const HttpEngine&) = delete;
+  ~HttpEngine();
+
+  // Runs `task` on the I/O thread soon. Thread-safe; never blocks on I/O.
+  void post(std::function<void()> task);
+  bool on_io_thread() const noexcept { return std::this_thread::get_id() == io_thread_id_; }
+
+  // I/O thread only. Runs `fn` once at `when` unless cancelled first.
+  TimerId add_timer(Clock::time_point when, std::function<void()> fn);
+  // I/O thread only. Idempotent; a fired or unknown id is ignored.
+  void cancel_timer(TimerId id);
+
+  // I/O thread only. Adds the configured transfer to the multi handle. A
+  // failure to add is reported through on_done with that code.
+  void start(Transfer& transfer);
+  // I/O thread only. Removes an active transfer without calling on_done.
+  void abandon(Transfer& transfer);
+  // I/O thread only. Resumes a transfer paused by its write callback.
+  void unpause(Transfer& transfer);
+
+ private:
+  HttpEngine();
+  void run();
+  void run_due_timers();
+  void drain_tasks();
+  void reap_completions();
+
+  CURLM* multi_ = nullptr;
+  std::thread thread_;
+  std::thread::id io_thread_id_;
+
+  std::mutex mu_;  // guards tasks_ and stop_
+  std::vector<std::function<void()>> tasks_;
+  bool stop_ = false;
+
+  // I/O thread state.
+  std::multimap<Clock::time_point, std::pair<TimerId, std::function<void()>>> timers_;
+  std::map<TimerId, std::multimap<Clock::time_point, std::pair<TimerId, std::function<void()>>>::iterator> timer_index_;
+  TimerId next_timer_ = 1;
+};
+
+}  // namespace pellrun::client

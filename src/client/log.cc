@@ -1,0 +1,63 @@
+#include "client/log.h"
+
+#include <atomic>
+#include <mutex>
+
+#include <spdlog/spdlog.h>
+
+namespace pellrun::client::log {
+namespace {
+
+std::mutex& sink_mutex() {
+  static std::mutex m;
+  return m;
+}
+Sink& sink_slot() {
+  static Sink s;
+  return s;
+}
+std::atomic<bool> g_has_sink{false};
+
+spdlog::level::level_enum to_spdlog(Level level) {
+  switch (level) {
+    case Level::Debug: return spdlog::level::debug;
+    case Level::Info: return spdlog::level::info;
+    case Level::Warn: return spdlog::level::warn;
+  }
+  return spdlog::level::info;
+}
+
+}  // namespace
+
+void set_sink(Sink sink) {
+  std::lock_guard lock(sink_mutex());
+  sink_slot() = std::move(sink);
+  g_has_sink.store(static_cast<bool>(sink_slot()), std::memory_order_release);
+}
+
+bool enabled(Level level) noexcept {
+  if (g_has_sink.load(std::memory_order_acquire)) return true;
+  return spdlog::default_logger_raw()->should_log(to_spdlog(level));
+}
+
+void emit(Level level, std::string_view target, std::string_view text) {
+  if (g_has_sink.load(std::memory_order_acquire)) {
+    std::lock_guard lock(sink_mutex());
+    if (sink_slot()) {
+      sink_slot()(level, target, text);
+      return;
+    }
+  }
+  spdlog::default_logger_raw()->log(to_spdlog(level), "{}: {}", target, text);
+}
+
+Span::Span(std::string_view target, std::string_view name, std::string_view fields)
+    : target_(target), name_(name), on_(enabled(Level::Debug)) {
+  if (on_) line(Level::Debug, target_, "enter {} {}", name_, fields);
+}
+
+Span::~Span() {
+  if (on_) line(Level::Debug, target_, "exit {}", name_);
+}
+
+}  // namespace pellrun::client::log

@@ -1,0 +1,546 @@
+// The chat call pipeline end to end against the loopback stand-in service:
+// exact requests of both dialects, the retry loop, error replies, streaming,
+// cancellation and deadlines.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+
+#include "../../support/chat_standin.h"
+#include "client/client.h"
+#include "client/log.h"
+
+namespace pellrun::client {
+namespace {
+
+using testing::ChatStandin;
+using testing::RecordedRequest;
+using testing::ScriptedReply;
+using namespace std::chrono_literals;
+
+constexpr std::string_view kToken = "sk-test-0123456789abcdef";
+constexpr std::string_view kReply =
+    R"({"id":"r1","object":"chat.completion","created":7,"model":"m","choices":[{"index":0,"message":{"role":"assistant","content":" hi "},"finish_reason":"stop"}],"usage":{"prompt_tokens":3,"completion_tokens":1,"total_tokens":4}})";
+
+void clear_proxies() {
+  for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+    ::unsetenv(v);
+  }
+}
+
+// Small delays so retries finish in milliseconds.
+RetryPolicy fast_policy(std::uint32_t retries = 3) {
+  RetryPolicy p;
+  p.initial_backoff = 2ms;
+  p.max_backoff = 10ms;
+  p.max_elapsed = 5s;
+  p.max_retries = retries;
+  return p;
+}
+
+Client make_client(const ChatStandin& server, RetryPolicy policy = fast_policy(), bool claude = false,
+                   std::string_view token = kToken, std::string base_suffix = "") {
+  clear_proxies();
+  auto client = ClientBuilder()
+                    .bearer(token)
+                    .base_url(server.base_url() + base_suffix)
+                    .retry(policy)
+                    .claude_like(claude)
+                    .build();
+  EXPECT_TRUE(client.has_value()) << (client ? "" : client.error().display());
+  return std::move(*client);
+}
+
+core::ChatRequest hello_request() {
+  core::ChatRequest r;
+  r.model = "m";
+  core::Message m;
+  m.role = core::Role::User;
+  m.content = "hi";
+  r.messages.push_back(m);
+  r.temperature = 0.2f;
+  r.max_tokens = 1024;
+  return r;
+}
+
+// Captures warning lines of the client's log.
+class LogCapture {
+ public:
+  LogCapture() {
+    log::set_sink([this](log::Level level, std::string_view, std::string_view text) {
+      if (level != log::Level::Warn) return;
+      std::lock_guard lock(mu_);
+      lines_.emplace_back(text);
+    });
+  }
+  ~LogCapture() { log::set_sink({}); }
+  std::vector<std::string> lines() {
+    std::lock_guard lock(mu_);
+    return lines_;
+  }
+
+ private:
+  std::mutex mu_;
+  std::vector<std::string> lines_;
+};
+
+TEST(ChatCall, BlockingRequestBytesAndHeaders) {
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
+  Client client = make_client(server, fast_policy(), false, kToken, "//");  // base URL ending in three "/"
+  auto request = hello_request();
+  request.stream = true;  // a blocking call never asks for streaming
+  auto result = client.create(request);
+  ASSERT_TRUE(result.has_value()) << result.error().display();
+  EXPECT_EQ(result->first_message_text(), "hi");
+  EXPECT_EQ(result->usage.total_tokens, 4u);
+
+  const auto reqs = server.requests();
+  ASSERT_EQ(reqs.size(), 1u);
+  EXPECT_EQ(reqs[0].method, "POST");
+  EXPECT_EQ(reqs[0].path, "/api/v1/chat/completions");
+  EXPECT_EQ(reqs[0].body,
+            R"({"model":"m","messages":[{"role":"user","content":"hi"}],"temperature":0.2,"max_tokens":1024})");
+  EXPECT_EQ(reqs[0].header("authorization"), "Bearer " + std::string(kToken));
+  EXPECT_EQ(reqs[0].header("content-type"), "application/json");
+  EXPECT_EQ(reqs[0].header("accept"), "application/json");
+  EXPECT_EQ(reqs[0].header("user-agent"), std::string(kDefaultUserAgent));
+  EXPECT_EQ(reqs[0].header("accept-encoding"), "gzip");
+  EXPECT_FALSE(reqs[0].header("expect").has_value());
+  // Our three headers go out in this order.
+  const auto names = reqs[0].header_names();
+  const auto pos = [&](std::string_view n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+  EXPECT_LT(pos("authorization"), pos("content-type"));
+  EXPECT_LT(pos("content-type"), pos("accept"));
+}
+
+TEST(ChatCall, StreamingRequestBytesAndHeaders) {
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::sse({"data: [DONE]\n\n"})}));
+  Client client = make_client(server);
+  auto stream = client.create_stream(hello_request());
+  ASSERT_TRUE(stream.has_value()) << stream.error().display();
+  EXPECT_EQ(stream->status(), 200);
+  EXPECT_FALSE(stream->next().has_value());
+  const auto reqs = server.requests();
+  ASSERT_EQ(reqs.size(), 1u);
+  EXPECT_EQ(reqs[0].path, "/api/v1/chat/completions");
+  EXPECT_EQ(reqs[0].body,
+            R"({"max_tokens":1024,"messages":[{"content":"hi","role":"user"}],"model":"m","stream":true,"temperature":0.20000000298023224})");
+  EXPECT_EQ(reqs[0].header("accept"), "text/event-stream");
+  EXPECT_EQ(reqs[0].header("authorization"), "Bearer " + std::string(kToken));
+}
+
+TEST(ChatCall, ClaudeDialectRequestAndConversion) {
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(
+      200,
+      R"({"id":"c1","type":"message","model":"cm","content":[{"type":"text","text":"Hel"},{"type":"tool_use","id":"x"},{"type":"text","text":"lo"}],"stop_reason":"max_tokens","usage":{"input_tokens":5,"output_tokens":2}})")}));
+  Client client = make_client(server, fast_policy(), true);
+  core::ChatRequest request = hello_request();
+  core::Message system;
+  system.role = core::Role::System;
+  system.content = "s1";
+  request.messages.insert(request.messages.begin(), system);
+  auto result = client.create(request);
+  ASSERT_TRUE(result.has_value()) << result.error().display();
+  EXPECT_EQ(result->first_message_text(), "Hello");
+  EXPECT_EQ(result->choices[0].finish_reason, core::FinishReason::Length);
+  EXPECT_EQ(result->usage.total_tokens, 7u);
+  EXPECT_EQ(result->object, "message");
+
+  const auto reqs = server.requests();
+  ASSERT_EQ(reqs.size(), 1u);
+  EXPECT_EQ(reqs[0].path, "/api/v1/v1/messages");
+  EXPECT_EQ(reqs[0].body,
+            R"({"max_tokens":1024,"messages":[{"content":"hi","role":"user"}],"model":"m","system":"s1","temperature":0.20000000298023224})");
+  EXPECT_EQ(reqs[0].header("x-api-key"), std::string(kToken));
+  EXPECT_EQ(reqs[0].header("anthropic-version"), "2023-06-01");
+  EXPECT_EQ(reqs[0].header("content-type"), "application/json");
+  EXPECT_FALSE(reqs[0].header("authorization").has_value());
+  EXPECT_FALSE(reqs[0].header("accept").has_value());
+}
+
+TEST(ChatCall, EmptyConversationFailsBeforeAnythingIsSent) {
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
+  for (bool claude : {false, true}) {
+    Client client = make_client(server, fast_policy(), claude);
+    core::ChatRequest request;
+    request.model = "m";
+    auto result = client.create(request);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().display(), "invalid request: chat request requires at least one message");
+  }
+  // Streaming: the Claude-like refusal comes before the messages check.
+  Client claude = make_client(server, fast_policy(), true);
+  core::ChatRequest empty;
+  empty.model = "m";
+  auto stream = claude.create_stream(empty);
+  ASSERT_FALSE(stream.has_value());
+  EXPECT_EQ(stream.error().display(),
+            "invalid request: Claude-like streaming is not yet exposed by ChatStream; use create()");
+  EXPECT_EQ(server.request_count(), 0u);
+}
+
+struct RetryCase {
+  std::string name;
+  int status;
+  std::string body;
+  std::size_t expected_sends;
+};
+
+class RetryByStatus : public ::testing::TestWithParam<RetryCase> {};
+
+TEST_P(RetryByStatus, SendsAsManyTimesAsThePolicyAllows) {
+  const RetryCase& c = GetParam();
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(c.status, c.body)}));
+  Client client = make_client(server);
+  auto result = client.create(hello_request());
+  ASSERT_FALSE(result.has_value());
+  const auto* api = result.error().as<ClientError::Api>();
+  ASSERT_NE(api, nullptr) << result.error().display();
+  EXPECT_EQ(api->status, c.status);
+  EXPECT_EQ(server.request_count(), c.expected_sends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, RetryByStatus,
+    ::testing::Values(RetryCase{"s503", 503, "", 4}, RetryCase{"s500", 500, R"({"msgCode":"-10002"})", 4},
+                      RetryCase{"s401", 401, "", 1}, RetryCase{"s403", 403, "", 1}, RetryCase{"s404", 404, "", 1},
+                      RetryCase{"busy429", 429, R"({"msgCode":"-20014","msg":"busy"})", 4},
+                      RetryCase{"limited429", 429, R"({"msgCode":"-20053"})", 4},
+                      RetryCase{"alpha429", 429, R"({"msgCode":"A0203"})", 4},
+                      RetryCase{"unknown429", 429, R"({"msgCode":"E42"})", 1},
+                      RetryCase{"invalid400", 400, R"({"msgCode":"-10002"})", 1},
+                      RetryCase{"code402", 402, R"({"msgCode":"-20053"})", 4}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ChatCall, RetryWarningsAndLastAttemptError) {
+  LogCapture capture;
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(503, "")}));
+  Client client = make_client(server);
+  auto result = client.create(hello_request());
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().display(), "api:  Service Unavailable (status=503 trace_id=-)");
+  const auto lines = capture.lines();
+  ASSERT_EQ(lines.size(), 3u);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_THAT(lines[i], ::testing::StartsWith("pellrun: retrying after transient failure attempt=" +
+                                                std::to_string(i + 1) + " status=503 error=api:"));
+    EXPECT_THAT(lines[i], ::testing::HasSubstr("delay_ms="));
+  }
+}
+
+TEST(ChatCall, RetryAfterSecondsIsHonouredAndCappedByTheBudget) {
+  auto reply = ScriptedReply::json(503, R"({"msg":"later"})");
+  reply.headers.emplace_back("Retry-After", "1");
+  ChatStandin server(ChatStandin::sequence({reply, ScriptedReply::json(200, std::string(kReply))}));
+  RetryPolicy policy = fast_policy();
+  Client client = make_client(server, policy);
+  const auto t0 = std::chrono::steady_clock::now();
+  auto result = client.create(hello_request());
+  const auto took = std::chrono::steady_clock::now() - t0;
+  ASSERT_TRUE(result.has_value()) << result.error().display();
+  EXPECT_GE(took, 950ms);
+  EXPECT_EQ(server.request_count(), 2u);
+
+  // With a 150 ms budget the one-second wait is cut to what is left.
+  policy.max_elapsed = 150ms;
+  ChatStandin server2(ChatStandin::sequence({reply}));
+  Client client2 = make_client(server2, policy);
+  const auto t1 = std::chrono::steady_clock::now();
+  auto failed = client2.create(hello_request());
+  const auto took2 = std::chrono::steady_clock::now() - t1;
+  ASSERT_FALSE(failed.has_value());
+  EXPECT_LT(took2, 900ms);
+  EXPECT_EQ(server2.request_count(), 2u);
+  EXPECT_EQ(failed.error().as<ClientError::Api>()->message, "later");
+}
+
+TEST(ChatCall, ErrorEnvelopesOfBothShapes) {
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(400, R"({"msgCode":"-20053","msg":"busy","traceId":"t-1"})")}));
+  Client client = make_client(server, fast_policy(0));
+  auto r = client.create(hello_request());
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().display(), "api: rate_limited busy (status=400 trace_id=t-1)");
+
+  const std::string oai = R"({"error":{"message":"bad key","type":"auth","code":"A0202"}})";
+  ChatStandin server2(ChatStandin::sequence({ScriptedReply::json(401, oai)}));
+  auto r2 = make_client(server2, fast_policy(0)).create(hello_request());
+  ASSERT_FALSE(r2.has_value());
+  // The own envelope reads every object whose members fit: the whole body is the message.
+  EXPECT_EQ(r2.error().display(), "api:  " + oai + " (status=401 trace_id=-)");
+
+  const std::string oai_numeric = R"({"msgCode":5,"error":{"message":"bad key","code":"A0202"}})";
+  ChatStandin server3(ChatStandin::sequence({ScriptedReply::json(400, oai_numeric)}));
+  auto r3 = make_client(server3, fast_policy(0)).create(hello_request());
+  ASSERT_FALSE(r3.has_value());
+  EXPECT_EQ(r3.error().display(), "api: bad_token bad key (status=400 trace_id=-)");
+  EXPECT_EQ(r3.error().error_class(), 3);
+}
+
+TEST(ChatCall, ErrorBodiesAreCappedAndRedacted) {
+  std::string huge = "token " + std::string(kToken) + " ";
+  huge += std::string(200 * 1024, 'x');
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(400, huge)}));
+  Client client = make_client(server, fast_policy(0));
+  auto r = client.create(hello_request());
+  ASSERT_FALSE(r.has_value());
+  const auto* api = r.error().as<ClientError::Api>();
+  ASSERT_NE(api, nullptr);
+  EXPECT_LE(api->message.size(), 64u * 1024u);
+  EXPECT_EQ(api->message.find(kToken), std::string::npos);
+  EXPECT_THAT(api->message, ::testing::HasSubstr("[REDACTED]"));
+}
+
+TEST(ChatCall, SuccessBodiesThatCannotBeUsed) {
+  struct Case {
+    ScriptedReply reply;
+    std::string display_prefix;
+  };
+  auto cut = ScriptedReply::json(200, std::string(kReply));
+  cut.cut_body_at = 20;
+  const std::vector<Case> cases = {
+      {ScriptedReply::json(200, ""), "invalid response: status 0 (<empty>)"},
+      {ScriptedReply::json(200, "not json"), "decode: expected ident at line 1 column 2"},
+      {ScriptedReply::json(200, R"({"id":"r1"})"), "decode: missing field `object`"},
+      {cut, "http: "},
+  };
+  for (const auto& c : cases) {
+    ChatStandin server(ChatStandin::sequence({c.reply}));
+    Client client = make_client(server);
+    auto r = client.create(hello_request());
+    ASSERT_FALSE(r.has_value());
+    EXPECT_THAT(r.error().display(), ::testing::StartsWith(c.display_prefix.substr(0, c.display_prefix.find(" at"))))
+        << r.error().display();
+    EXPECT_EQ(server.request_count(), 1u) << "never retried: " << r.error().display();
+  }
+}
+
+TEST(ChatCall, RefusedConnectionIsRetriedThenReported) {
+  std::uint16_t port;
+  {
+    ChatStandin gone(ChatStandin::sequence({ScriptedReply{}}));
+    port = gone.port();
+  }
+  clear_proxies();
+  LogCapture capture;
+  auto client = ClientBuilder()
+                    .bearer(kToken)
+                    .base_url("http://127.0.0.1:" + std::to_string(port) + "/api/v1/")
+                    .retry(fast_policy(2))
+                    .build();
+  ASSERT_TRUE(client.has_value());
+  auto r = client->create(hello_request());
+  ASSERT_FALSE(r.has_value());
+  const auto* http = r.error().as<ClientError::Http>();
+  ASSERT_NE(http, nullptr) << r.error().display();
+  EXPECT_EQ(http->error.kind, HttpErrorKind::Connect);
+  EXPECT_EQ(r.error().error_class(), 0);
+  EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+TEST(ChatCall, TokenWithLineBreakIsNeverSentNorRetried) {
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
+  for (bool claude : {false, true}) {
+    Client client = make_client(server, fast_policy(), claude, "abc\r\nX-Injected: 1");
+    auto r = client.create(hello_request());
+    ASSERT_FALSE(r.has_value());
+    const auto* http = r.error().as<ClientError::Http>();
+    ASSERT_NE(http, nullptr) << r.error().display();
+    EXPECT_EQ(http->error.kind, HttpErrorKind::Builder);
+    EXPECT_FALSE(r.error().retry_hint().retryable);
+  }
+  EXPECT_EQ(server.request_count(), 0u);
+}
+
+std::vector<std::string> collect(ChatStream& stream) {
+  std::vector<std::string> out;
+  while (auto item = stream.next()) {
+    if (item->has_value()) {
+      const auto& chunk = **item;
+      out.push_back("chunk:" + (chunk.choices.empty() || !chunk.choices[0].delta.content
+                                    ? std::string()
+                                    : *chunk.choices[0].delta.content));
+    } else {
+      out.push_back("error:" + item->error().display());
+    }
+  }
+  return out;
+}
+
+std::string chunk_frame(std::string_view content) {
+  return R"(data: {"id":"c","object":"chat.completion.chunk","created":1,"model":"m","choices":[{"index":0,"delta":{"content":")" +
+         std::string(content) + "\"}}]}\n\n";
+}
+
+TEST(ChatCall, StreamYieldsChunksInOrderSkipsDoneAndKeepsGoingAfterDecodeItems) {
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::sse({
+      ": comment\n\n",
+      chunk_frame("a"),
+      "data: not json\n\n",
+      "event: other\n" + chunk_frame("b"),
+      "data:  [DONE] \n\n",
+      chunk_frame("c").substr(0, 30),
+      chunk_frame("c").substr(30),
+  })}));
+  Client client = make_client(server);
+  auto stream = client.create_stream(hello_request());
+  ASSERT_TRUE(stream.has_value());
+  const auto items = collect(*stream);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0], "chunk:a");
+  EXPECT_THAT(items[1], ::testing::StartsWith("error:decode: "));
+  EXPECT_EQ(items[2], "chunk:b");
+  EXPECT_EQ(items[3], "chunk:c");
+}
+
+TEST(ChatCall, StreamCutOffMidBodyEndsWithATransportItem) {
+  auto reply = ScriptedReply::sse({chunk_frame("a"), "data: {\"id\":"});
+  reply.cut_body_at = 0;
+  ChatStandin server(ChatStandin::sequence({reply}));
+  Client client = make_client(server);
+  auto stream = client.create_stream(hello_request());
+  ASSERT_TRUE(stream.has_value());
+  const auto items = collect(*stream);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0], "chunk:a");
+  EXPECT_THAT(items[1], ::testing::StartsWith("error:invalid request: sse: Transport error: "));
+}
+
+TEST(ChatCall, StreamRetriesByClassAndRetryAfter) {
+  auto with_retry_after = ScriptedReply::json(400, R"({"msgCode":"-10002"})");
+  with_retry_after.headers.emplace_back("Retry-After", "0");
+  ChatStandin server(ChatStandin::sequence({with_retry_after, ScriptedReply::sse({chunk_frame("ok")})}));
+  auto stream = make_client(server).create_stream(hello_request());
+  ASSERT_TRUE(stream.has_value()) << stream.error().display();
+  EXPECT_EQ(collect(*stream), std::vector<std::string>{"chunk:ok"});
+  EXPECT_EQ(server.request_count(), 2u);
+
+  ChatStandin server2(ChatStandin::sequence({ScriptedReply::json(400, R"({"msgCode":"-10002"})")}));
+  auto refused = make_client(server2).create_stream(hello_request());
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(server2.request_count(), 1u);
+}
+
+TEST(ChatCall, StreamAsyncDeliversOnTheEngineThread) {
+  std::vector<std::string> frames;
+  for (int i = 0; i < 50; ++i) frames.push_back(chunk_frame(std::to_string(i)));
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::sse(frames)}));
+  Client client = make_client(server);
+  std::promise<std::pair<std::string, int>> done;
+  auto text = std::make_shared<std::string>();
+  auto count = std::make_shared<int>(0);
+  StreamCallbacks cb;
+  cb.on_item = [text, count](StreamItem item) {
+    ASSERT_TRUE(item.has_value());
+    *text += *item->choices[0].delta.content;
+    ++*count;
+  };
+  cb.on_end = [&, text, count](std::optional<ClientError> error) {
+    EXPECT_FALSE(error.has_value());
+    done.set_value({*text, *count});
+  };
+  client.stream_async(hello_request(), std::move(cb));
+  const auto [joined, n] = done.get_future().get();
+  EXPECT_EQ(n, 50);
+  EXPECT_THAT(joined, ::testing::StartsWith("012345678910"));
+}
+
+// Cancellation and deadlines reach every wait.
+TEST(ChatCall, CancelDuringRetrySleepReturnsPromptly) {
+  auto reply = ScriptedReply::json(503, "");
+  reply.headers.emplace_back("Retry-After", "20");
+  ChatStandin server(ChatStandin::sequence({reply}));
+  RetryPolicy policy = fast_policy();
+  policy.max_elapsed = 60s;
+  Client client = make_client(server, policy);
+  core::CancellationToken token;
+  CallOptions options;
+  options.cancel = token;
+  std::thread canceller([&] {
+    while (server.request_count() == 0) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(20ms);
+    token.cancel();
+  });
+  const auto t0 = std::chrono::steady_clock::now();
+  auto r = client.create(hello_request(), options);
+  canceller.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().display(), "cancelled");
+  EXPECT_EQ(r.error().error_class(), 7);
+}
+
+TEST(ChatCall, DeadlineCutsTheSendAndTheBodyRead) {
+  auto slow_head = ScriptedReply::json(200, std::string(kReply));
+  slow_head.delay_before_head = 3s;
+  auto slow_body = ScriptedReply::sse({chunk_frame("a"), chunk_frame("b")});
+  slow_body.delay_between_chunks = 3s;
+  {
+    ChatStandin server(ChatStandin::sequence({slow_head}));
+    CallOptions options;
+    options.deadline = std::chrono::steady_clock::now() + 100ms;
+    const auto t0 = std::chrono::steady_clock::now();
+    auto r = make_client(server).create(hello_request(), options);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_THAT(r.error().display(), ::testing::StartsWith("timeout in Total after "));
+  }
+  {
+    ChatStandin server(ChatStandin::sequence({slow_body}));
+    CallOptions options;
+    options.deadline = std::chrono::steady_clock::now() + 300ms;
+    auto stream = make_client(server).create_stream(hello_request(), options);
+    ASSERT_TRUE(stream.has_value());
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto items = collect(*stream);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1500ms);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0], "chunk:a");
+    EXPECT_THAT(items[1], ::testing::StartsWith("error:timeout in Total"));
+  }
+}
+
+TEST(ChatCall, CancelWhileWaitingInTheLimiter) {
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
+  clear_proxies();
+  // One request per minute: the second call waits about a minute.
+  auto client = ClientBuilder().bearer(kToken).base_url(server.base_url()).rate_limits(0, 1).build();
+  ASSERT_TRUE(client.has_value());
+  ASSERT_TRUE(client->create(hello_request()).has_value());
+  std::promise<ChatResult> second;
+  auto handle = client->create_async(hello_request(), [&](ChatResult r) { second.set_value(std::move(r)); });
+  std::this_thread::sleep_for(30ms);
+  const auto t0 = std::chrono::steady_clock::now();
+  handle.cancel();
+  auto r = second.get_future().get();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().display(), "cancelled");
+  EXPECT_EQ(server.request_count(), 1u);
+}
+
+TEST(ChatCall, AsyncCompletesFromTheEngineAndManyCallsShareAPool) {
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
+  Client client = make_client(server);
+  constexpr int kCalls = 64;
+  std::atomic<int> ok{0};
+  std::promise<void> all;
+  std::atomic<int> left{kCalls};
+  for (int i = 0; i < kCalls; ++i) {
+    client.create_async(hello_request(), [&](ChatResult r) {
+      if (r.has_value()) ++ok;
+      if (--left == 0) all.set_value();
+    });
+  }
+  all.get_future().get();
+  EXPECT_EQ(ok.load(), kCalls);
+  // Sequential calls reuse one pooled connection.
+  const auto before = server.connection_count();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(client.create(hello_request()).has_value());
+  EXPECT_LE(server.connection_count() - before, 1u);
+}
+
+}  // namespace
+}  // namespace pellrun::client

@@ -27,7 +27,9 @@ struct StoreConfig {
   bool wal_enabled = true;
   // Hand writes to a background log writer that groups concurrent writes
   // into one batch record (and one sync). Off: each writer logs its own.
-  bool wal_channel_enabled = true;
+  // Unset: on exactly when every append syncs, where grouping saves syncs;
+  // otherwise logging in the writer's own thread is cheaper than a hand-off.
+  std::optional<bool> wal_channel_enabled;
   std::size_t wal_channel_capacity = 4096;
   WalSyncMode sync_mode = WalSyncMode::EveryAppend;
   std::uint64_t sync_interval_ms = 1000;
@@ -37,6 +39,12 @@ struct StoreConfig {
   std::uint64_t flush_bytes = 8ull << 20;
   std::uint64_t flush_entries = 200'000;
   std::uint64_t memory_limit = 64ull << 20;
+  // Flush in a background thread when a write crosses `flush_bytes` or
+  // `flush_entries`, so writers do not wait for segment files to reach the
+  // disk; a write then reports no flush error (a failed flush is logged and
+  // the MemTable kept, so back-pressure at `memory_limit` flushes inline and
+  // reports it). Off: the crossing write flushes and returns the result.
+  bool background_flush = true;
 
   // Write coalescing of the background log writer.
   std::uint64_t coalesce_window_us = 1000;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -116,11 +117,13 @@ std::expected<void, StoreError> WriteEngine::start() {
     if (auto ok = audit_->open_next_file(); !ok) return std::unexpected(StoreError(ok.error()));
   }
 
+  if (config_.background_flush) flusher_ = std::thread([this] { run_flusher(); });
+
   if (config_.wal_enabled) {
     const Path wal_dir = config_.wal_dir.value_or(config_.data_dir / "wal");
     wal_ = std::make_unique<WalWriter>(storage_, wal_dir, wal_dir / config_.wal_file_name, config_.sync_mode,
                                        config_.sync_interval_ms);
-    if (config_.wal_channel_enabled) {
+    if (config_.wal_channel_enabled.value_or(config_.sync_mode == WalSyncMode::EveryAppend)) {
       channel_ = std::make_unique<WalChannelWriter>(
           config_.wal_channel_capacity, [this](std::vector<WalWriteMessage>& m) { consume(m); });
     }
@@ -129,6 +132,7 @@ std::expected<void, StoreError> WriteEngine::start() {
 }
 
 WriteEngine::~WriteEngine() {
+  stop_flusher();
   // The log writer thread logs what is still queued, then stops.
   channel_.reset();
   if (!wal_ && memtable_ && memtable_->entry_count() > 0) {
@@ -218,11 +222,14 @@ std::expected<void, StoreError> WriteEngine::write(std::string_view key, std::st
     if (auto ok = write_direct(key, value); !ok) return ok;
   }
 
-  if (flush_requested_->load(std::memory_order_relaxed) ||
-      memtable_->memory_used() >= static_cast<std::int64_t>(config_.flush_bytes) ||
-      memtable_->entry_count() >= config_.flush_entries) {
+  const bool forced = flush_requested_->load(std::memory_order_relaxed);
+  if (forced || over_flush_threshold()) {
     flush_requested_->store(false);
-    if (auto ok = flush(); !ok) return ok;
+    if (config_.background_flush) {
+      signal_flusher(forced);
+    } else if (auto ok = flush_for_threshold(forced); !ok) {
+      return ok;
+    }
   }
 
   const std::uint64_t previous = compaction_->writes_since_compaction.fetch_add(1);
@@ -233,6 +240,52 @@ std::expected<void, StoreError> WriteEngine::write(std::string_view key, std::st
 
   audit_put(key, value.size());
   return {};
+}
+
+bool WriteEngine::over_flush_threshold() const {
+  return memtable_->memory_used() >= static_cast<std::int64_t>(config_.flush_bytes) ||
+         memtable_->entry_count() >= config_.flush_entries;
+}
+
+std::expected<void, StoreError> WriteEngine::flush_for_threshold(bool forced) {
+  std::lock_guard lock(flush_mutex_);
+  if (!forced && !over_flush_threshold()) return {};
+  return flush_locked();
+}
+
+void WriteEngine::signal_flusher(bool forced) {
+  {
+    std::lock_guard lock(flusher_mutex_);
+    flusher_signalled_ = true;
+    flusher_forced_ = flusher_forced_ || forced;
+  }
+  flusher_wake_.notify_one();
+}
+
+void WriteEngine::run_flusher() {
+  for (;;) {
+    bool forced = false;
+    {
+      std::unique_lock lock(flusher_mutex_);
+      flusher_wake_.wait(lock, [&] { return flusher_signalled_ || flusher_stop_; });
+      if (flusher_stop_) return;
+      flusher_signalled_ = false;
+      forced = std::exchange(flusher_forced_, false);
+    }
+    if (auto ok = flush_for_threshold(forced); !ok) {
+      log_event(LogLevel::Warn, kTargetWriteEngine,
+                fmt::format("Background flush failed, the memtable keeps its writes: {}", ok.error().display()));
+    }
+  }
+}
+
+void WriteEngine::stop_flusher() {
+  {
+    std::lock_guard lock(flusher_mutex_);
+    flusher_stop_ = true;
+  }
+  flusher_wake_.notify_one();
+  if (flusher_.joinable()) flusher_.join();
 }
 
 void WriteEngine::audit_put(std::string_view key, std::uint64_t value_len) {

@@ -5,7 +5,8 @@
 // or by the writer itself), inserted into the MemTable in log order, and
 // acknowledged only once it is logged. Crossing a MemTable threshold flushes
 // the MemTable into a checksummed segment file with its index, dense index
-// and zone maps; puts and flushes are audited when an audit log is kept.
+// and zone maps (by default on the engine's flusher thread); puts and
+// flushes are audited when an audit log is kept.
 //
 // Invariants:
 // - every write is logged exactly once, and the MemTable sees writes in the
@@ -15,16 +16,19 @@
 //   its id behind, and the MemTable unchanged.
 //
 // Thread-safe: put, write, flush may run on any number of threads. The engine
-// owns the background log writer thread and joins it when released.
+// owns the flusher and background log writer threads and joins them when
+// released.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <expected>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "filekv/audit/audit_log.h"
@@ -153,6 +157,13 @@ class WriteEngine {
   void count_logged(std::uint64_t value_len, bool via_channel);
   void count_user_bytes(std::uint64_t value_len, bool via_channel);
   std::expected<void, StoreError> flush_locked();
+  bool over_flush_threshold() const;
+  // Flushes for a crossed threshold, unless a flush that ran meanwhile
+  // already brought the MemTable below it; `forced` flushes regardless.
+  std::expected<void, StoreError> flush_for_threshold(bool forced);
+  void signal_flusher(bool forced);
+  void run_flusher();
+  void stop_flusher();
   void audit_put(std::string_view key, std::uint64_t value_len);
 
   StoreConfig config_;
@@ -175,6 +186,13 @@ class WriteEngine {
   std::mutex commit_mutex_;
   std::unique_ptr<WalWriter> wal_;  // guarded by commit_mutex_
   std::mutex flush_mutex_;
+  // Background flusher; its thread is joined first at release.
+  std::mutex flusher_mutex_;
+  std::condition_variable flusher_wake_;
+  bool flusher_signalled_ = false;  // guarded by flusher_mutex_
+  bool flusher_forced_ = false;     // guarded by flusher_mutex_
+  bool flusher_stop_ = false;       // guarded by flusher_mutex_
+  std::thread flusher_;
   int lock_fd_ = -1;  // holds the store directory's lock
   // Declared last: its thread uses the members above and is joined first.
   std::unique_ptr<WalChannelWriter> channel_;

@@ -220,6 +220,7 @@ TEST(WriteEngine, ThresholdsAndTheRequestFlagTriggerFlushes) {
   TempDir dir;
   StoreConfig cfg = base_config(dir);
   cfg.flush_entries = 3;
+  cfg.background_flush = false;
   auto e = open_engine(cfg);
   ASSERT_TRUE(e->put("a", "1").has_value());
   ASSERT_TRUE(e->put("b", "1").has_value());
@@ -230,6 +231,46 @@ TEST(WriteEngine, ThresholdsAndTheRequestFlagTriggerFlushes) {
   ASSERT_TRUE(e->put("d", "1").has_value());
   EXPECT_EQ(e->stats().flushes, 2u);
   EXPECT_EQ(testing::list_names(cfg.data_dir).size(), 1 + 2 * 3u + 1);  // LOCK, wal dir, 2 x (log, idx, dense)
+}
+
+TEST(WriteEngine, AFailingFlushTriggeredByAWriteIsReturnedWithTheWriteApplied) {
+  TempDir dir;
+  StoreConfig cfg = base_config(dir);
+  cfg.flush_entries = 2;
+  cfg.background_flush = false;
+  auto plan = std::make_shared<FaultPlan>();
+  cfg.storage = std::make_shared<FaultyStorage>(plan);
+  auto e = open_engine(cfg);
+  ASSERT_TRUE(e->put("a", "1").has_value());
+  plan->fail_create_at = plan->creates.load();
+  auto r = e->put("b", "2");
+  ASSERT_FALSE(r.has_value());
+  EXPECT_TRUE(r.error().display().starts_with("injected create failure")) << r.error().display();
+  EXPECT_EQ(e->memtable().get("b"), "2");
+  EXPECT_EQ(e->compaction_channel(), nullptr);
+}
+
+TEST(WriteEngine, BackgroundFlushWritesSegmentsOffTheWritersPath) {
+  TempDir dir;
+  StoreConfig cfg = base_config(dir);
+  cfg.flush_entries = 2;
+  auto plan = std::make_shared<FaultPlan>();
+  cfg.storage = std::make_shared<FaultyStorage>(plan);
+  LogCapture logs;
+  auto e = open_engine(cfg);
+  auto wait_for = [&](auto done) {
+    for (int i = 0; i < 2000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+  };
+  plan->fail_create_at = plan->creates.load();
+  ASSERT_TRUE(e->put("a", "1").has_value());
+  ASSERT_TRUE(e->put("b", "2").has_value());  // crosses the threshold; the flush fails in the background
+  ASSERT_TRUE(wait_for([&] { return !logs.matching(LogLevel::Warn, "Background flush failed").empty(); }));
+  EXPECT_EQ(e->memtable().entry_count(), 2u);
+  ASSERT_TRUE(e->put("c", "3").has_value());  // crosses again; this flush succeeds
+  ASSERT_TRUE(wait_for([&] { return e->stats().flushes == 1; }));
+  EXPECT_TRUE(std::filesystem::exists(cfg.data_dir / "segment_1.log"));
+  EXPECT_EQ(e->memtable().entry_count(), 0u);
 }
 
 TEST(WriteEngine, CompactionRequestsEveryIntervalPlusOneWrites) {

@@ -103,6 +103,34 @@ Value& Object::push_back_sorted(std::string key, Value value) {
   return members_.back().value;
 }
 
+Object Object::from_members(std::vector<Member> members) {
+  auto less = [](const Member& a, const Member& b) { return std::string_view(a.key) < std::string_view(b.key); };
+  bool strictly_sorted = true;
+  for (std::size_t i = 1; i < members.size(); ++i) {
+    if (!(std::string_view(members[i - 1].key) < std::string_view(members[i].key))) {
+      strictly_sorted = false;
+      break;
+    }
+  }
+  if (!strictly_sorted) {
+    std::stable_sort(members.begin(), members.end(), less);
+    // Equal keys are adjacent and keep their input order: the last of a run wins.
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (out > 0 && members[out - 1].key == members[i].key) {
+        members[out - 1].value = std::move(members[i].value);
+      } else {
+        if (out != i) members[out] = std::move(members[i]);
+        ++out;
+      }
+    }
+    members.resize(out);
+  }
+  Object o;
+  o.members_ = std::move(members);
+  return o;
+}
+
 bool Object::operator==(const Object& other) const {
   if (members_.size() != other.members_.size()) return false;
   for (std::size_t i = 0; i < members_.size(); ++i) {
@@ -118,7 +146,53 @@ Value::Value(double d) noexcept {
   if (std::isfinite(d)) v_ = d;
 }
 
-Value::Value(const Value& other) = default;
+// Copying walks an explicit stack: containers are created with their final
+// sizes first, so the addresses of their elements stay put while the stack
+// holds them.
+Value::Value(const Value& other) {
+  if (!other.is_array() && !other.is_object()) {
+    v_ = other.v_;  // a scalar: no recursion
+    return;
+  }
+  struct Job {
+    const Value* src;
+    Value* dst;
+  };
+  std::vector<Job> stack{{&other, this}};
+  while (!stack.empty()) {
+    const Job job = stack.back();
+    stack.pop_back();
+    if (const Array* a = job.src->if_array()) {
+      job.dst->v_ = Array(a->size());
+      Array& dst = job.dst->as_array();
+      for (std::size_t i = 0; i < a->size(); ++i) {
+        if ((*a)[i].is_array() || (*a)[i].is_object()) {
+          stack.push_back(Job{&(*a)[i], &dst[i]});
+        } else {
+          dst[i].v_ = (*a)[i].v_;
+        }
+      }
+    } else if (const Object* o = job.src->if_object()) {
+      std::vector<Member> members(o->size());
+      std::size_t i = 0;
+      for (const Member& m : *o) members[i++].key = m.key;
+      job.dst->v_ = Object::from_members(std::move(members));  // already sorted: no reordering
+      auto dst = job.dst->as_object().begin();
+      for (const Member& m : *o) {
+        if (m.value.is_array() || m.value.is_object()) {
+          stack.push_back(Job{&m.value, &dst->value});
+        } else {
+          dst->value.v_ = m.value.v_;
+        }
+        ++dst;
+      }
+    } else {
+      job.dst->v_ = job.src->v_;
+    }
+  }
+}
+
+Value::Value(Value&& other) noexcept : v_(std::move(other.v_)) {}
 
 Value& Value::operator=(const Value& other) {
   if (this != &other) {
@@ -173,6 +247,31 @@ const Value* Value::find(std::string_view key) const noexcept {
   return o ? o->find(key) : nullptr;
 }
 
-bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
+// Equality walks an explicit stack as well.
+bool operator==(const Value& a, const Value& b) {
+  std::vector<std::pair<const Value*, const Value*>> stack{{&a, &b}};
+  while (!stack.empty()) {
+    const auto [x, y] = stack.back();
+    stack.pop_back();
+    if (x->v_.index() != y->v_.index()) return false;
+    if (const Array* xa = x->if_array()) {
+      const Array& ya = y->as_array();
+      if (xa->size() != ya.size()) return false;
+      for (std::size_t i = 0; i < xa->size(); ++i) stack.emplace_back(&(*xa)[i], &ya[i]);
+    } else if (const Object* xo = x->if_object()) {
+      const Object& yo = y->as_object();
+      if (xo->size() != yo.size()) return false;
+      auto yi = yo.begin();
+      for (const Member& m : *xo) {
+        if (m.key != yi->key) return false;
+        stack.emplace_back(&m.value, &yi->value);
+        ++yi;
+      }
+    } else if (!(x->v_ == y->v_)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace pellrun::json

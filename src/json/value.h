@@ -59,6 +59,10 @@ class Object {
   // out-of-order key falls back to insert_or_assign.
   Value& push_back_sorted(std::string key, Value value);
 
+  // Builds an object from members in any order in one sort: when a key occurs
+  // more than once the member given last wins (the parser's duplicate rule).
+  static Object from_members(std::vector<Member> members);
+
   bool operator==(const Object& other) const;
 
  private:
@@ -93,7 +97,9 @@ class Value {
 
   // Copy is deep; destruction of arbitrarily deep values does not recurse.
   Value(const Value& other);
-  Value(Value&& other) noexcept = default;
+  // Out of line: inlined, the variant's move trips GCC's uninitialised-use
+  // warning at every caller.
+  Value(Value&& other) noexcept;
   Value& operator=(const Value& other);
   Value& operator=(Value&& other) noexcept;
   ~Value();

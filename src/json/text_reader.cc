@@ -1,0 +1,647 @@
+#include "json/text_reader.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "json/read_error.h"
+
+namespace pellrun::json {
+
+namespace {
+
+// Bytes that a string copies without a second look: everything from 0x20 to
+// 0x7F except the double quote and the backslash.
+constexpr auto kPlainStringByte = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x80; ++c) t[c] = true;
+  t['"'] = false;
+  t['\\'] = false;
+  return t;
+}();
+
+inline bool is_ws(char c) noexcept { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+inline bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+inline int hex_value(char c) noexcept {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void append_utf8(std::uint32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Advances p over bytes that need no attention inside a string.
+inline const char* scan_plain(const char* p, const char* end) noexcept {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i space = _mm_set1_epi8(0x20);
+  while (end - p >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Signed compare: bytes 0x80..0xFF are negative, so one test catches
+    // control bytes and the start of every non-ASCII sequence.
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)),
+                                     _mm_cmplt_epi8(x, space));
+    const int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  while (p != end && kPlainStringByte[static_cast<unsigned char>(*p)]) ++p;
+  return p;
+}
+
+constexpr std::string_view kControlInString = "control character (\\u0000-\\u001F) found while parsing a string";
+
+}  // namespace
+
+Value NumberToken::to_value() const noexcept {
+  switch (type) {
+    case Type::U64: return Value(u);
+    case Type::I64: return Value(i);
+    case Type::F64: return Value(d);
+  }
+  return Value();
+}
+
+// ---- errors ----
+
+bool TextReader::fail_at(const char* at, std::string text) {
+  if (failed_) return false;
+  if (at > end_) at = end_;
+  std::size_t line = 1;
+  const char* line_start = begin_;
+  for (const char* q = begin_; q < at;) {
+    const void* nl = std::memchr(q, '\n', static_cast<std::size_t>(at - q));
+    if (nl == nullptr) break;
+    ++line;
+    q = static_cast<const char*>(nl) + 1;
+    line_start = q;
+  }
+  error_ = ParseError{std::move(text), line, static_cast<std::size_t>(at - line_start)};
+  failed_ = true;
+  return false;
+}
+
+bool TextReader::fail_here(std::string text) { return fail_at(p_, std::move(text)); }
+
+bool TextReader::fail_at_next(std::string text) { return fail_at(p_ + (p_ < end_ ? 1 : 0), std::move(text)); }
+
+bool TextReader::fail_invalid_type(std::string_view expected) {
+  if (failed_) return false;
+  switch (peek()) {
+    case -1: return fail_at_next("EOF while parsing a value");
+    case 'n':
+      ++p_;
+      if (!parse_literal("ull")) return false;
+      return fail_here(invalid_type_text("null", expected));
+    case 't':
+      ++p_;
+      if (!parse_literal("rue")) return false;
+      return fail_here(invalid_type_text(describe_bool(true), expected));
+    case 'f':
+      ++p_;
+      if (!parse_literal("alse")) return false;
+      return fail_here(invalid_type_text(describe_bool(false), expected));
+    case '"': {
+      std::string_view s;
+      if (!parse_string_view(s)) return false;
+      return fail_here(invalid_type_text(describe_string(s), expected));
+    }
+    case '[': return fail_here(invalid_type_text("sequence", expected));
+    case '{': return fail_here(invalid_type_text("map", expected));
+    default: break;
+  }
+  if (*p_ == '-' || is_digit(*p_)) {
+    NumberToken n;
+    if (!parse_number(n)) return false;
+    std::string d = n.type == NumberToken::Type::U64   ? describe_u64(n.u)
+                    : n.type == NumberToken::Type::I64 ? describe_i64(n.i)
+                                                       : describe_f64(n.d);
+    return fail_here(invalid_type_text(d, expected));
+  }
+  return fail_at_next("expected value");
+}
+
+// ---- tokens ----
+
+int TextReader::peek() noexcept {
+  while (p_ != end_ && is_ws(*p_)) ++p_;
+  return p_ != end_ ? static_cast<unsigned char>(*p_) : -1;
+}
+
+bool TextReader::parse_literal(std::string_view rest) {
+  for (char expected : rest) {
+    if (p_ == end_) return fail_here("EOF while parsing a value");
+    if (*p_ != expected) {
+      ++p_;
+      return fail_here("expected ident");
+    }
+    ++p_;
+  }
+  return true;
+}
+
+bool TextReader::consume_null() {
+  if (peek() != 'n') return false;
+  ++p_;
+  return parse_literal("ull");
+}
+
+bool TextReader::parse_number(NumberToken& out) {
+  const char* start = p_;
+  const bool negative = *p_ == '-';
+  if (negative) ++p_;
+  if (p_ == end_) return fail_here("EOF while parsing a value");
+  std::uint64_t magnitude = 0;
+  bool overflow = false;
+  if (*p_ == '0') {
+    ++p_;
+    if (p_ != end_ && is_digit(*p_)) return fail_at_next("invalid number");
+  } else if (*p_ >= '1' && *p_ <= '9') {
+    for (; p_ != end_ && is_digit(*p_); ++p_) {
+      const auto digit = static_cast<std::uint64_t>(*p_ - '0');
+      if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) overflow = true;
+      magnitude = magnitude * 10 + digit;
+    }
+  } else {
+    ++p_;
+    return fail_here("invalid number");
+  }
+  bool is_float = false;
+  if (p_ != end_ && *p_ == '.') {
+    ++p_;
+    if (p_ == end_) return fail_at_next("EOF while parsing a value");
+    if (!is_digit(*p_)) return fail_at_next("invalid number");
+    while (p_ != end_ && is_digit(*p_)) ++p_;
+    is_float = true;
+  }
+  if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+    ++p_;
+    if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+    if (p_ == end_) return fail_at_next("EOF while parsing a value");
+    if (!is_digit(*p_)) return fail_at_next("invalid number");
+    while (p_ != end_ && is_digit(*p_)) ++p_;
+    is_float = true;
+  }
+  if (!is_float && !overflow) {
+    if (!negative) {
+      out.type = NumberToken::Type::U64;
+      out.u = magnitude;
+      return true;
+    }
+    constexpr std::uint64_t kMinMagnitude = std::uint64_t{1} << 63;
+    if (magnitude != 0 && magnitude <= kMinMagnitude) {
+      out.type = NumberToken::Type::I64;
+      out.i = magnitude == kMinMagnitude ? std::numeric_limits<std::int64_t>::min()
+                                         : -static_cast<std::int64_t>(magnitude);
+      return true;
+    }
+    // -0 and integers below the signed range are doubles.
+  }
+  out.type = NumberToken::Type::F64;
+  auto r = std::from_chars(start, p_, out.d);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Either an overflow (refused) or an underflow to zero or a subnormal.
+    const std::string literal(start, p_);
+    const double d = std::strtod(literal.c_str(), nullptr);
+    if (!std::isfinite(d)) return fail_here("number out of range");
+    out.d = d;
+  } else if (r.ec != std::errc() || !std::isfinite(out.d)) {
+    return fail_here("number out of range");
+  }
+  return true;
+}
+
+// A multi-byte UTF-8 sequence starting at p_: checked and skipped. Overlong
+// forms, surrogates and code points above U+10FFFF are refused.
+#define PELLRUN_CHECK_UTF8_SEQUENCE()                                                   \
+  do {                                                                                  \
+    const auto lead = static_cast<unsigned char>(*p_);                                  \
+    int need;                                                                           \
+    unsigned char lo = 0x80, hi = 0xBF;                                                 \
+    if (lead >= 0xC2 && lead <= 0xDF) {                                                 \
+      need = 1;                                                                         \
+    } else if (lead == 0xE0) {                                                          \
+      need = 2;                                                                         \
+      lo = 0xA0;                                                                        \
+    } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {        \
+      need = 2;                                                                         \
+    } else if (lead == 0xED) {                                                          \
+      need = 2;                                                                         \
+      hi = 0x9F;                                                                        \
+    } else if (lead == 0xF0) {                                                          \
+      need = 3;                                                                         \
+      lo = 0x90;                                                                        \
+    } else if (lead >= 0xF1 && lead <= 0xF3) {                                          \
+      need = 3;                                                                         \
+    } else if (lead == 0xF4) {                                                          \
+      need = 3;                                                                         \
+      hi = 0x8F;                                                                        \
+    } else {                                                                            \
+      return fail_at_next("invalid unicode code point");                                \
+    }                                                                                   \
+    for (int k = 1; k <= need; ++k) {                                                   \
+      if (p_ + k >= end_) {                                                             \
+        p_ = end_;                                                                      \
+        return fail_here("EOF while parsing a string");                                 \
+      }                                                                                 \
+      const auto b = static_cast<unsigned char>(p_[k]);                                 \
+      if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) {                       \
+        p_ += k;                                                                        \
+        return fail_at_next("invalid unicode code point");                              \
+      }                                                                                 \
+    }                                                                                   \
+    p_ += need + 1;                                                                     \
+  } while (0)
+
+bool TextReader::parse_string_view(std::string_view& out) {
+  ++p_;  // opening quote
+  const char* start = p_;
+  for (;;) {
+    p_ = scan_plain(p_, end_);
+    if (p_ == end_) return fail_here("EOF while parsing a string");
+    const auto c = static_cast<unsigned char>(*p_);
+    if (c == '"') {
+      out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+      ++p_;
+      return true;
+    }
+    if (c >= 0x80) {
+      PELLRUN_CHECK_UTF8_SEQUENCE();
+      continue;
+    }
+    // An escape or a control byte: continue in scratch space.
+    scratch_.assign(start, p_);
+    if (!parse_escaped_tail(scratch_)) return false;
+    out = scratch_;
+    return true;
+  }
+}
+
+bool TextReader::parse_string(std::string& out) {
+  std::string_view view;
+  if (!parse_string_view(view)) return false;
+  out.assign(view.data(), view.size());
+  return true;
+}
+
+bool TextReader::parse_escaped_tail(std::string& out) {
+  auto read_hex4 = [this](std::uint32_t& v) {
+    v = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (p_ == end_) return fail_here("EOF while parsing a string");
+      const int h = hex_value(*p_);
+      ++p_;
+      if (h < 0) return fail_here("unexpected end of hex escape");
+      v = v * 16 + static_cast<std::uint32_t>(h);
+    }
+    return true;
+  };
+  for (;;) {
+    const char* run = p_;
+    p_ = scan_plain(p_, end_);
+    out.append(run, p_);
+    if (p_ == end_) return fail_here("EOF while parsing a string");
+    const auto c = static_cast<unsigned char>(*p_);
+    if (c == '"') {
+      ++p_;
+      return true;
+    }
+    if (c >= 0x80) {
+      const char* seq = p_;
+      PELLRUN_CHECK_UTF8_SEQUENCE();
+      out.append(seq, p_);
+      continue;
+    }
+    if (c < 0x20) {
+      ++p_;
+      return fail_here(std::string(kControlInString));
+    }
+    // A backslash.
+    ++p_;
+    if (p_ == end_) return fail_here("EOF while parsing a string");
+    const char e = *p_++;
+    switch (e) {
+      case '"': out += '"'; break;
+      case '\\': out += '\\'; break;
+      case '/': out += '/'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'u': {
+        std::uint32_t cp;
+        if (!read_hex4(cp)) return false;
+        if (cp >= 0xDC00 && cp <= 0xDFFF) return fail_here("invalid unicode code point");
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+          if (p_ == end_) return fail_here("EOF while parsing a string");
+          if (*p_ != '\\') {
+            ++p_;
+            return fail_here("lone leading surrogate in hex escape");
+          }
+          if (p_ + 1 == end_) {
+            p_ = end_;
+            return fail_here("EOF while parsing a string");
+          }
+          if (p_[1] != 'u') {
+            p_ += 2;
+            return fail_here("lone leading surrogate in hex escape");
+          }
+          p_ += 2;
+          std::uint32_t low;
+          if (!read_hex4(low)) return false;
+          if (low < 0xDC00 || low > 0xDFFF) return fail_here("lone leading surrogate in hex escape");
+          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        }
+        append_utf8(cp, out);
+        break;
+      }
+      default: return fail_here("invalid escape");
+    }
+  }
+}
+
+#undef PELLRUN_CHECK_UTF8_SEQUENCE
+
+// ---- containers ----
+
+bool TextReader::enter_container() {
+  if (depth_ >= kMaxNestingDepth) return fail_at_next("recursion limit exceeded");
+  ++depth_;
+  ++p_;
+  return true;
+}
+
+bool TextReader::begin_array() { return enter_container(); }
+bool TextReader::begin_object() { return enter_container(); }
+
+void TextReader::close() noexcept {
+  ++p_;
+  --depth_;
+}
+
+int TextReader::next_element(bool& first) {
+  int c = peek();
+  if (c == ']') return 0;
+  if (c == -1) {
+    fail_at_next("EOF while parsing a list");
+    return -1;
+  }
+  if (!first) {
+    if (c != ',') {
+    fail_at_next("expected `,` or `]`");
+    return -1;
+  }
+    ++p_;
+    c = peek();
+    if (c == ']') {
+    fail_at_next("trailing comma");
+    return -1;
+  }
+    if (c == -1) {
+    fail_at_next("EOF while parsing a value");
+    return -1;
+  }
+  }
+  first = false;
+  return 1;
+}
+
+int TextReader::next_key(bool& first, std::string_view& key) {
+  int c = peek();
+  if (c == '}') return 0;
+  if (c == -1) {
+    fail_at_next("EOF while parsing an object");
+    return -1;
+  }
+  if (!first) {
+    if (c != ',') {
+    fail_at_next("expected `,` or `}`");
+    return -1;
+  }
+    ++p_;
+    c = peek();
+    if (c == '}') {
+    fail_at_next("trailing comma");
+    return -1;
+  }
+    if (c == -1) {
+    fail_at_next("EOF while parsing a value");
+    return -1;
+  }
+  }
+  first = false;
+  if (c != '"') {
+    fail_at_next("key must be a string");
+    return -1;
+  }
+  return parse_string_view(key) ? 1 : -1;
+}
+
+bool TextReader::read_colon() {
+  const int c = peek();
+  if (c == ':') {
+    ++p_;
+    return true;
+  }
+  if (c == -1) return fail_at_next("EOF while parsing an object");
+  return fail_at_next("expected `:`");
+}
+
+bool TextReader::end_fixed_array() {
+  const int c = peek();
+  if (c == ']') {
+    close();
+    return true;
+  }
+  if (c == -1) return fail_at_next("EOF while parsing a list");
+  if (c == ',') {
+    ++p_;
+    if (peek() == ']') return fail_at_next("trailing comma");
+  }
+  return fail_at_next("trailing characters");
+}
+
+bool TextReader::finish() {
+  if (failed_) return false;
+  if (peek() != -1) return fail_at_next("trailing characters");
+  return true;
+}
+
+// ---- values ----
+
+bool TextReader::read_value(Value& out) {
+  if (failed_) return false;
+  return parse_value(out);
+}
+
+bool TextReader::parse_value(Value& out) {
+  const int c = peek();
+  switch (c) {
+    case -1: return fail_at_next("EOF while parsing a value");
+    case '"': {
+      std::string_view s;
+      if (!parse_string_view(s)) return false;
+      out = Value(std::string(s));
+      return true;
+    }
+    case '[': {
+      if (!enter_container()) return false;
+      Array elements;
+      bool first = true;
+      for (;;) {
+        const int r = next_element(first);
+        if (r < 0) return false;
+        if (r == 0) break;
+        elements.emplace_back();
+        if (!parse_value(elements.back())) return false;
+      }
+      close();
+      out = Value(std::move(elements));
+      return true;
+    }
+    case '{': {
+      if (!enter_container()) return false;
+      std::vector<Member> members;
+      bool first = true;
+      std::string_view key;
+      for (;;) {
+        const int r = next_key(first, key);
+        if (r < 0) return false;
+        if (r == 0) break;
+        members.push_back(Member{std::string(key), Value()});
+        if (!read_colon() || !parse_value(members.back().value)) return false;
+      }
+      close();
+      out = Value(Object::from_members(std::move(members)));
+      return true;
+    }
+    case 't':
+      ++p_;
+      if (!parse_literal("rue")) return false;
+      out = Value(true);
+      return true;
+    case 'f':
+      ++p_;
+      if (!parse_literal("alse")) return false;
+      out = Value(false);
+      return true;
+    case 'n':
+      ++p_;
+      if (!parse_literal("ull")) return false;
+      out = Value();
+      return true;
+    default: break;
+  }
+  if (c == '-' || is_digit(static_cast<char>(c))) {
+    NumberToken n;
+    if (!parse_number(n)) return false;
+    out = n.to_value();
+    return true;
+  }
+  return fail_at_next("expected value");
+}
+
+bool TextReader::skip_value() {
+  if (failed_) return false;
+  // One byte per open container: '[' or '{'. The walk never recurses.
+  std::string open;
+  std::string_view key;
+  auto next_in = [&](bool& first) -> int {
+    if (open.back() == '[') return next_element(first);
+    const int r = next_key(first, key);
+    if (r == 1 && !read_colon()) return -1;
+    return r;
+  };
+  for (;;) {
+    const int c = peek();
+    bool value_done = true;
+    if (c == '[' || c == '{') {
+      ++p_;
+      open.push_back(static_cast<char>(c));
+      bool first = true;
+      const int r = next_in(first);
+      if (r < 0) return false;
+      if (r == 1) {
+        value_done = false;
+      } else {
+        ++p_;
+        open.pop_back();
+      }
+    } else if (c == '"') {
+      std::string_view s;
+      if (!parse_string_view(s)) return false;
+    } else {
+      Value scalar;  // literals and numbers only: never a container here
+      if (!parse_value(scalar)) return false;
+    }
+    if (!value_done) continue;
+    for (;;) {
+      if (open.empty()) return true;
+      bool first = false;
+      const int r = next_in(first);
+      if (r < 0) return false;
+      if (r == 1) break;
+      ++p_;
+      open.pop_back();
+    }
+  }
+}
+
+bool TextReader::read_string(std::string& out, std::string_view expected) {
+  if (failed_) return false;
+  if (peek() != '"') return fail_invalid_type(expected);
+  return parse_string(out);
+}
+
+bool TextReader::read_bool(bool& out, std::string_view expected) {
+  if (failed_) return false;
+  const int c = peek();
+  if (c == 't') {
+    ++p_;
+    out = true;
+    return parse_literal("rue");
+  }
+  if (c == 'f') {
+    ++p_;
+    out = false;
+    return parse_literal("alse");
+  }
+  return fail_invalid_type(expected);
+}
+
+bool TextReader::read_number(NumberToken& out, std::string_view expected) {
+  if (failed_) return false;
+  const int c = peek();
+  if (c == '-' || (c >= '0' && c <= '9')) return parse_number(out);
+  return fail_invalid_type(expected);
+}
+
+}  // namespace pellrun::json

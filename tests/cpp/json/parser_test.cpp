@@ -1,0 +1,159 @@
+#include "json/parser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "json/writer.h"
+
+namespace pellrun::json {
+namespace {
+
+std::string error_of(std::string_view text) {
+  auto r = parse(text);
+  if (r) return "parsed: " + to_compact_string(*r);
+  return r.error().message();
+}
+
+TEST(ParserTest, ErrorsCarryTheirTextLineAndColumn) {
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", "EOF while parsing a value at line 1 column 0"},
+      {"   ", "EOF while parsing a value at line 1 column 3"},
+      {"x", "expected value at line 1 column 1"},
+      {"[1,2] x", "trailing characters at line 1 column 7"},
+      {"[", "EOF while parsing a list at line 1 column 1"},
+      {"[1", "EOF while parsing a list at line 1 column 2"},
+      {"[1,", "EOF while parsing a value at line 1 column 3"},
+      {"[1 2]", "expected `,` or `]` at line 1 column 4"},
+      {"[1,]", "trailing comma at line 1 column 4"},
+      {"[,1]", "expected value at line 1 column 2"},
+      {"{", "EOF while parsing an object at line 1 column 1"},
+      {"{\"a\"", "EOF while parsing an object at line 1 column 4"},
+      {"{\"a\" 1}", "expected `:` at line 1 column 6"},
+      {"{\"a\":", "EOF while parsing a value at line 1 column 5"},
+      {"{\"a\":1 \"b\":2}", "expected `,` or `}` at line 1 column 8"},
+      {"{\"a\":1,}", "trailing comma at line 1 column 8"},
+      {"{1:2}", "key must be a string at line 1 column 2"},
+      {"tru", "EOF while parsing a value at line 1 column 3"},
+      {"trux", "expected ident at line 1 column 4"},
+      {"nulL", "expected ident at line 1 column 4"},
+      {"fals", "EOF while parsing a value at line 1 column 4"},
+      {"\"abc", "EOF while parsing a string at line 1 column 4"},
+      {"\"a\\x\"", "invalid escape at line 1 column 4"},
+      {"\"\\u12\"", "unexpected end of hex escape at line 1 column 6"},
+      {"\"\\u12", "EOF while parsing a string at line 1 column 5"},
+      {"\"\\uD800\"", "lone leading surrogate in hex escape at line 1 column 8"},
+      {"\"\\uD800\\n\"", "lone leading surrogate in hex escape at line 1 column 9"},
+      {"\"\\uD800\\u0041\"", "lone leading surrogate in hex escape at line 1 column 13"},
+      {"\"\\uDC00\"", "invalid unicode code point at line 1 column 7"},
+      {"\"a\x01\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+      {"\"a\nb\"", "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 0"},
+      {"01", "invalid number at line 1 column 2"},
+      {"-", "EOF while parsing a value at line 1 column 1"},
+      {"-x", "invalid number at line 1 column 2"},
+      {"1.", "EOF while parsing a value at line 1 column 2"},
+      {"1.x", "invalid number at line 1 column 3"},
+      {"1e", "EOF while parsing a value at line 1 column 2"},
+      {"1e+", "EOF while parsing a value at line 1 column 3"},
+      {"1ex", "invalid number at line 1 column 3"},
+      {"1e400", "number out of range at line 1 column 5"},
+      {"[-1e400]", "number out of range at line 1 column 7"},
+      {".5", "expected value at line 1 column 1"},
+      {"+1", "expected value at line 1 column 1"},
+      {"\f1", "expected value at line 1 column 1"},
+      {"[1,\n2,\nx]", "expected value at line 3 column 1"},
+      {"\n\n  x", "expected value at line 3 column 3"},
+      {"{\"a\":1}\r\n ]", "trailing characters at line 2 column 2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(error_of(c.text), c.message) << "input: " << c.text;
+}
+
+TEST(ParserTest, InvalidUtf8IsRefusedWithItsPosition) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"\"\xff\"", "invalid unicode code point at line 1 column 2"},
+      {"\"ab\xc3\"", "invalid unicode code point at line 1 column 5"},          // truncated sequence
+      {"\"\xc0\xaf\"", "invalid unicode code point at line 1 column 2"},        // overlong
+      {"\"\xe0\x80\x80\"", "invalid unicode code point at line 1 column 3"},    // overlong
+      {"\"\xed\xa0\x80\"", "invalid unicode code point at line 1 column 3"},    // encoded surrogate
+      {"\"\xf4\x90\x80\x80\"", "invalid unicode code point at line 1 column 3"},  // above U+10FFFF
+      {"\"\xe2\x82\"", "invalid unicode code point at line 1 column 4"},
+      {"\"\xe2\x82", "EOF while parsing a string at line 1 column 3"},
+      {"{\"k\xfe\":1}", "invalid unicode code point at line 1 column 4"},
+      {"\"\\n\xff\"", "invalid unicode code point at line 1 column 4"},         // after an escape
+  };
+  for (const auto& [text, message] : cases) EXPECT_EQ(error_of(text), message);
+  auto ok = parse("\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\"");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->as_string(), "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
+}
+
+TEST(ParserTest, NumbersAreClassifiedByTheirLiteral) {
+  EXPECT_TRUE(parse("0")->is_u64());
+  EXPECT_EQ(parse("18446744073709551615")->as_u64(), std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(parse("-9223372036854775808")->as_i64(), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(parse("-1")->as_i64(), -1);
+  EXPECT_TRUE(parse("1.0")->is_double());
+  EXPECT_TRUE(parse("1e2")->is_double());
+  EXPECT_EQ(parse("18446744073709551616")->as_double(), 18446744073709551616.0);
+  EXPECT_EQ(parse("-9223372036854775809")->as_double(), -9223372036854775808.0);
+  const Value negative_zero = *parse("-0");
+  ASSERT_TRUE(negative_zero.is_double());
+  EXPECT_TRUE(std::signbit(negative_zero.as_double()));
+  EXPECT_EQ(parse("1e-400")->as_double(), 0.0);
+  EXPECT_EQ(parse("4.9e-324")->as_double(), std::numeric_limits<double>::denorm_min());
+  EXPECT_EQ(parse("1.7976931348623157e308")->as_double(), std::numeric_limits<double>::max());
+}
+
+TEST(ParserTest, CanonicalReEncoding) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1.0", "1.0"},
+      {"5", "5"},
+      {"1e2", "100.0"},
+      {"1E16", "1e16"},
+      {"1e15", "1000000000000000.0"},
+      {"0.0000015", "1.5e-6"},
+      {"0.00001", "0.00001"},
+      {"0.000001", "1e-6"},
+      {"-0", "-0.0"},
+      {"-0.0", "-0.0"},
+      {"18446744073709551616", "1.8446744073709552e19"},
+      {"18446744073709551615", "18446744073709551615"},
+      {" { \"b\" : 1 , \"a\" : [ true , null ] } ", R"({"a":[true,null],"b":1})"},
+      {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+      {R"({"ab":1,"a_b":2,"a":3,"Z":4})", R"({"Z":4,"a":3,"a_b":2,"ab":1})"},
+      {R"("\u00e9\/\"\\\b\f\n\r\t\u0001\u007f")", "\"\xc3\xa9/\\\"\\\\\\b\\f\\n\\r\\t\\u0001\x7f\""},
+      {R"("\uD83D\uDE00")", "\"\xf0\x9f\x98\x80\""},
+      {R"("\u0000")", R"("\u0000")"},
+  };
+  for (const auto& [in, out] : cases) {
+    auto v = parse(in);
+    ASSERT_TRUE(v) << in << ": " << v.error().message();
+    EXPECT_EQ(to_compact_string(*v), out) << in;
+  }
+}
+
+TEST(ParserTest, NestingStopsAtTheHundredTwentyEighthLevel) {
+  const std::string ok = std::string(127, '[') + std::string(127, ']');
+  EXPECT_TRUE(parse(ok));
+  const std::string deep = std::string(128, '[') + std::string(128, ']');
+  EXPECT_EQ(error_of(deep), "recursion limit exceeded at line 1 column 128");
+  std::string objects;
+  for (int i = 0; i < 128; ++i) objects += "{\"a\":";
+  EXPECT_EQ(error_of(objects + "1" + std::string(128, '}')), "recursion limit exceeded at line 1 column 636");
+}
+
+TEST(ParserTest, HugeNestingIsAnErrorNotACrash) {
+  const std::string deep(10 * 1024 * 1024, '[');
+  EXPECT_EQ(error_of(deep), "recursion limit exceeded at line 1 column 128");
+  std::string mixed;
+  for (int i = 0; i < 1'000'000; ++i) mixed += "{\"k\":[";
+  EXPECT_EQ(error_of(mixed).substr(0, 24), "recursion limit exceeded");
+}
+
+}  // namespace
+}  // namespace pellrun::json

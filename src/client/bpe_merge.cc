@@ -7,62 +7,67 @@
 namespace pellrun::client::bpe {
 namespace {
 
-// Flat merge over part boundaries. starts[i] is where part i begins;
-// pair_rank[i] is the rank of part i joined with part i+1 (kNoRank when that
-// is not a token or there is no part i+1). Returns the number of parts, with
-// their starts left in starts[0..count) and starts[count] == piece size.
-template <class Vec>
-std::size_t flat_merge(const RankTable& ranks, std::string_view piece, Vec& starts, Vec& pair_rank) {
-  const std::size_t n = piece.size();
+// Flat merge. A part is named by its first byte; next[i] is where the part
+// that starts at i ends, and pair_rank[i] the rank of part i joined with the
+// part after it (kNoRank when that is not a token, when part i is the last
+// one, or when no part starts at i any more). Each round scans pair_rank for
+// the lowest rank, the first one winning a tie, which is the leftmost pair.
+// Parts are unlinked rather than moved, so a round costs one scan and the
+// two lookups of the pairs around the merged part. Calls emit(begin, end)
+// for each final part, in order.
+template <class Emit>
+void flat_merge(const RankTable& ranks, std::string_view piece, std::uint32_t* next, std::uint32_t* prev,
+                Rank* pair_rank, Emit&& emit) {
+  const std::uint32_t n = static_cast<std::uint32_t>(piece.size());
   const char* p = piece.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    starts[i] = static_cast<std::uint32_t>(i);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    next[i] = i + 1;
+    prev[i] = i - 1;  // wraps for i == 0; never read there
     pair_rank[i] = i + 1 < n ? ranks.find(p + i, 2) : kNoRank;
   }
-  starts[n] = static_cast<std::uint32_t>(n);
-  std::size_t parts = n;
-  while (parts > 1) {
+  for (;;) {
     Rank best = kNoRank;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i + 1 < parts; ++i) {
+    std::uint32_t at = 0;
+    for (std::uint32_t i = 0; i + 1 < n; ++i) {
       if (pair_rank[i] < best) {
         best = pair_rank[i];
         at = i;
       }
     }
     if (best == kNoRank) break;
-    // Part `at` absorbs part at+1; the pairs that involve it change.
-    for (std::size_t i = at + 1; i < parts; ++i) {
-      starts[i] = starts[i + 1];
-      pair_rank[i] = pair_rank[i + 1];
+    const std::uint32_t j = next[at];  // the part absorbed into part `at`
+    const std::uint32_t k = next[j];   // the part after the merged one
+    next[at] = k;
+    pair_rank[j] = kNoRank;
+    if (k < n) {
+      prev[k] = at;
+      pair_rank[at] = ranks.find(p + at, next[k] - at);
+    } else {
+      pair_rank[at] = kNoRank;
     }
-    --parts;
-    starts[parts] = static_cast<std::uint32_t>(n);
-    auto join_rank = [&](std::size_t i) -> Rank {
-      if (i + 1 >= parts) return kNoRank;
-      return ranks.find(p + starts[i], starts[i + 2] - starts[i]);
-    };
-    pair_rank[at] = join_rank(at);
-    if (at > 0) pair_rank[at - 1] = join_rank(at - 1);
+    if (at > 0) {
+      const std::uint32_t h = prev[at];
+      pair_rank[h] = ranks.find(p + h, k - h);
+    }
   }
-  return parts;
+  for (std::uint32_t i = 0; i < n; i = next[i]) emit(i, next[i]);
 }
 
 struct FlatScratch {
-  std::uint32_t starts[kFlatMergeMaxBytes + 1];
-  Rank pair_rank[kFlatMergeMaxBytes + 1];
+  std::uint32_t next[kFlatMergeMaxBytes];
+  std::uint32_t prev[kFlatMergeMaxBytes];
+  Rank pair_rank[kFlatMergeMaxBytes];
 };
 
 template <class Emit>
 void flat_parts(const RankTable& ranks, std::string_view piece, Emit&& emit) {
   if (piece.size() <= kFlatMergeMaxBytes) {
     FlatScratch s;
-    const std::size_t parts = flat_merge(ranks, piece, s.starts, s.pair_rank);
-    for (std::size_t i = 0; i < parts; ++i) emit(s.starts[i], s.starts[i + 1]);
+    flat_merge(ranks, piece, s.next, s.prev, s.pair_rank, emit);
   } else {
-    std::vector<std::uint32_t> starts(piece.size() + 1), pair_rank(piece.size() + 1);
-    const std::size_t parts = flat_merge(ranks, piece, starts, pair_rank);
-    for (std::size_t i = 0; i < parts; ++i) emit(starts[i], starts[i + 1]);
+    std::vector<std::uint32_t> next(piece.size()), prev(piece.size());
+    std::vector<Rank> pair_rank(piece.size());
+    flat_merge(ranks, piece, next.data(), prev.data(), pair_rank.data(), emit);
   }
 }
 

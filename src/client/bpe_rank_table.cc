@@ -1,15 +1,19 @@
 #include "client/bpe_rank_table.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include <fmt/format.h>
+#include <sys/mman.h>
 
 namespace pellrun::client::bpe {
 namespace {
 
 // Slots per token, rounded up to a power of two: keeps linear probe runs short.
 constexpr std::size_t kSlotsPerToken = 2;
+
+constexpr std::string_view kOutOfMemory = "out of memory for the rank table";
 
 int base64_value(unsigned char c) noexcept {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -59,13 +63,18 @@ bool parse_rank(std::string_view text, Rank& rank) {
   return true;
 }
 
-inline std::uint64_t load_tail(const char* p, std::size_t n) noexcept {
-  std::uint64_t v = 0;
-  std::memcpy(&v, p, n);
-  return v;
-}
-
 }  // namespace
+
+void* allocate_large(std::size_t bytes) {
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  if (bytes < kHugePage) return std::malloc(bytes == 0 ? 1 : bytes);
+  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* p = std::aligned_alloc(kHugePage, rounded);
+#ifdef MADV_HUGEPAGE
+  if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);  // advice only; failure is harmless
+#endif
+  return p;
+}
 
 std::uint64_t RankTable::hash(const char* bytes, std::size_t length) noexcept {
   constexpr std::uint64_t k1 = 0x9E3779B97F4A7C15ull;
@@ -78,18 +87,41 @@ std::uint64_t RankTable::hash(const char* bytes, std::size_t length) noexcept {
     bytes += 8;
     length -= 8;
   }
-  if (length > 0) h = std::rotl(h ^ (load_tail(bytes, length) * k2), 31) * k1;
+  if (length > 0) h = std::rotl(h ^ (load_prefix(bytes, length) * k2), 31) * k1;
   h ^= h >> 33;
   h *= 0xFF51AFD7ED558CCDull;
   h ^= h >> 29;
   return h;
 }
 
+bool RankTable::ShortKeyTable::reserve(std::size_t count) {
+  const std::size_t slots = std::bit_ceil(std::max<std::size_t>(count * kSlotsPerToken, 2));
+  if (!entries_.assign(slots, Entry{})) return false;
+  mask_ = slots - 1;
+  shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
+  return true;
+}
+
+void RankTable::ShortKeyTable::insert(std::uint32_t key, Rank rank) {
+  std::size_t i = index(key);
+  while (entries_[i].rank != kNoRank) i = (i + 1) & mask_;
+  entries_[i] = Entry{key, rank};
+}
+
 std::expected<RankTable, std::string> RankTable::parse(std::string_view file_text) {
   RankTable table;
   std::fill(std::begin(table.byte_rank_), std::end(table.byte_rank_), kNoRank);
+  if (!table.pair_rank_.assign(65536, kNoRank) || !table.filter_.assign((std::size_t{1} << kFilterBits) / 64, 0)) {
+    return std::unexpected(std::string(kOutOfMemory));
+  }
   table.arena_.reserve(file_text.size() * 3 / 4);
 
+  struct Token {
+    std::uint32_t offset;
+    std::uint32_t length;
+    Rank rank;
+  };
+  std::vector<Token> tokens;
   std::size_t line_no = 0;
   std::size_t pos = 0;
   while (pos < file_text.size()) {
@@ -112,42 +144,54 @@ std::expected<RankTable, std::string> RankTable::parse(std::string_view file_tex
     if (length == 0 || length > kMaxTokenLength) {
       return std::unexpected(fmt::format("line {}: token length {} out of range", line_no, length));
     }
-    if (offset > UINT32_MAX - kMaxTokenLength) return std::unexpected(std::string("vocabulary too large"));
-    table.offsets_.push_back(static_cast<std::uint32_t>(offset));
-    table.lengths_.push_back(static_cast<std::uint16_t>(length));
-    table.ranks_.push_back(rank);
-    if (length > table.max_token_length_) table.max_token_length_ = length;
+    if (offset >= (std::size_t{1} << 24)) return std::unexpected(std::string("vocabulary too large"));
+    tokens.push_back(Token{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length), rank});
+    table.max_token_length_ = std::max(table.max_token_length_, length);
   }
-  if (table.ranks_.empty()) return std::unexpected(std::string("empty vocabulary"));
+  if (tokens.empty()) return std::unexpected(std::string("empty vocabulary"));
 
-  std::size_t slots = std::bit_ceil(table.ranks_.size() * kSlotsPerToken);
-  table.slots_.assign(slots, Slot{});
+  std::size_t short_count[2] = {0, 0};
+  for (const Token& t : tokens) {
+    if (t.length == 3 || t.length == 4) ++short_count[t.length - 3];
+  }
+  const std::size_t slots = std::bit_ceil(tokens.size() * kSlotsPerToken);
+  if (!table.short_[0].reserve(short_count[0]) || !table.short_[1].reserve(short_count[1]) ||
+      !table.slots_.assign(slots, Slot{})) {
+    return std::unexpected(std::string(kOutOfMemory));
+  }
   table.mask_ = slots - 1;
   std::vector<bool> rank_seen;
-  for (std::uint32_t i = 0; i < table.ranks_.size(); ++i) {
-    const Rank rank = table.ranks_[i];
-    if (rank >= rank_seen.size()) rank_seen.resize(std::max<std::size_t>(rank + 1, rank_seen.size() * 2), false);
-    if (rank_seen[rank]) return std::unexpected(fmt::format("rank {} appears twice", rank));
-    rank_seen[rank] = true;
-    const char* bytes = table.arena_.data() + table.offsets_[i];
-    const std::size_t length = table.lengths_[i];
-    if (table.find(bytes, length) != kNoRank) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.rank >= rank_seen.size()) rank_seen.resize(std::max<std::size_t>(t.rank + 1, rank_seen.size() * 2), false);
+    if (rank_seen[t.rank]) return std::unexpected(fmt::format("rank {} appears twice", t.rank));
+    rank_seen[t.rank] = true;
+    const char* bytes = table.arena_.data() + t.offset;
+    if (table.find(bytes, t.length) != kNoRank) {
       return std::unexpected(fmt::format("line {}: token appears twice", i + 1));
     }
-    if (length == 1) {
-      table.byte_rank_[static_cast<unsigned char>(bytes[0])] = rank;
-      continue;
+    if (t.length == 1) {
+      table.byte_rank_[static_cast<unsigned char>(bytes[0])] = t.rank;
+    } else if (t.length == 2) {
+      table.pair_rank_[(static_cast<std::size_t>(static_cast<unsigned char>(bytes[0])) << 8) |
+                       static_cast<unsigned char>(bytes[1])] = t.rank;
+    } else if (t.length <= 4) {
+      table.short_[t.length - 3].insert(static_cast<std::uint32_t>(load_prefix(bytes, t.length)), t.rank);
+    } else {
+      const std::uint64_t h = hash(bytes, t.length);
+      const std::uint64_t bit = h >> (64 - kFilterBits);
+      table.filter_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+      std::size_t s = h & table.mask_;
+      while (table.slots_[s].rank != kNoRank) s = (s + 1) & table.mask_;
+      table.slots_[s] = Slot{load_prefix(bytes, t.length), t.rank, (t.offset << 8) | t.length};
     }
-    const std::uint64_t h = hash(bytes, length);
-    std::size_t s = h & table.mask_;
-    while (table.slots_[s].token != kEmpty) s = (s + 1) & table.mask_;
-    table.slots_[s] = Slot{static_cast<std::uint32_t>(h >> 32), i};
   }
   for (int b = 0; b < 256; ++b) {
     if (table.byte_rank_[b] == kNoRank) {
       return std::unexpected(fmt::format("single-byte token 0x{:02x} is missing", b));
     }
   }
+  table.size_ = tokens.size();
   return table;
 }
 

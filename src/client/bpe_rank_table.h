@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -14,6 +17,36 @@ namespace pellrun::client::bpe {
 
 using Rank = std::uint32_t;
 inline constexpr Rank kNoRank = UINT32_MAX;
+
+// Memory for a LargeArray: aligned to 2 MiB when at least that large, and
+// marked for transparent huge pages. Null when out of memory.
+void* allocate_large(std::size_t bytes);
+
+// A fixed-size array of trivially copyable values, filled with one value at
+// creation, on memory the system is asked to back with huge pages.
+template <class T>
+class LargeArray {
+ public:
+  LargeArray() = default;
+  // False when out of memory.
+  [[nodiscard]] bool assign(std::size_t count, const T& value) {
+    data_.reset(static_cast<T*>(allocate_large(count * sizeof(T))));
+    if (!data_) return false;
+    size_ = count;
+    for (std::size_t i = 0; i < count; ++i) data_[i] = value;
+    return true;
+  }
+  T& operator[](std::size_t i) noexcept { return data_[i]; }
+  const T& operator[](std::size_t i) const noexcept { return data_[i]; }
+  std::size_t size() const noexcept { return size_; }
+
+ private:
+  struct Free {
+    void operator()(T* p) const noexcept { std::free(p); }
+  };
+  std::unique_ptr<T[], Free> data_;
+  std::size_t size_ = 0;
+};
 
 class RankTable {
  public:
@@ -33,46 +66,118 @@ class RankTable {
   // The rank of exactly these bytes, or kNoRank when they are not a token.
   Rank find(const char* bytes, std::size_t length) const noexcept {
     if (length == 1) return byte_rank_[static_cast<unsigned char>(bytes[0])];
+    if (length == 2) {
+      return pair_rank_[(static_cast<std::size_t>(static_cast<unsigned char>(bytes[0])) << 8) |
+                        static_cast<unsigned char>(bytes[1])];
+    }
     if (length == 0 || length > max_token_length_) return kNoRank;
+    if (length <= 4) return short_[length - 3].find(load_prefix(bytes, length));
     const std::uint64_t h = hash(bytes, length);
-    const std::uint32_t tag = static_cast<std::uint32_t>(h >> 32);
+    const std::uint64_t bit = h >> (64 - kFilterBits);
+    if (!(filter_[bit >> 6] >> (bit & 63) & 1)) return kNoRank;
+    const std::uint64_t prefix = load_prefix(bytes, length);
     for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
-      if (s.token == kEmpty) return kNoRank;
-      if (s.tag == tag && lengths_[s.token] == length &&
-          std::char_traits<char>::compare(arena_.data() + offsets_[s.token], bytes, length) == 0) {
-        return ranks_[s.token];
+      if (s.rank == kNoRank) return kNoRank;
+      if (s.prefix == prefix && (s.offset_length & 0xFF) == length &&
+          (length <= 8 ||
+           std::char_traits<char>::compare(arena_.data() + (s.offset_length >> 8) + 8, bytes + 8, length - 8) == 0)) {
+        return s.rank;
       }
     }
   }
   Rank find(std::string_view bytes) const noexcept { return find(bytes.data(), bytes.size()); }
 
   // Number of tokens, and the length in bytes of the longest one.
-  std::size_t size() const noexcept { return ranks_.size(); }
+  std::size_t size() const noexcept { return size_; }
   std::size_t max_token_length() const noexcept { return max_token_length_; }
 
-  // Longest token accepted; both published vocabularies stay well below.
-  static constexpr std::size_t kMaxTokenLength = 1024;
+  // Longest token accepted: its length must fit the slot's length byte.
+  // Both published vocabularies stop at 128.
+  static constexpr std::size_t kMaxTokenLength = 255;
 
   static std::uint64_t hash(const char* bytes, std::size_t length) noexcept;
 
  private:
-  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+  // One slot holds all that a lookup of a token of up to 8 bytes reads, so
+  // such a lookup touches one cache line. Longer tokens compare their tail
+  // in the arena.
   struct Slot {
-    std::uint32_t tag = 0;      // high half of the key's hash
-    std::uint32_t token = kEmpty;  // index into offsets_/lengths_/ranks_
+    std::uint64_t prefix = 0;          // first (up to) 8 bytes, zero-padded
+    Rank rank = kNoRank;               // kNoRank marks an empty slot
+    std::uint32_t offset_length = 0;   // arena offset << 8 | length
+  };
+
+  // The first min(length, 8) bytes as a little-endian number, upper bytes
+  // zero; reads only bytes [0, length). Fixed-size loads only, so no call to
+  // memcpy is left in the hot path.
+  static std::uint64_t load_prefix(const char* bytes, std::size_t length) noexcept {
+    if (length >= 8) {
+      std::uint64_t v;
+      std::memcpy(&v, bytes, 8);
+      return v;
+    }
+    if (length >= 4) {
+      std::uint32_t lo, hi;
+      std::memcpy(&lo, bytes, 4);
+      std::memcpy(&hi, bytes + length - 4, 4);
+      return lo | (static_cast<std::uint64_t>(hi) << ((length - 4) * 8));
+    }
+    if (length >= 2) {
+      std::uint16_t lo, hi;
+      std::memcpy(&lo, bytes, 2);
+      std::memcpy(&hi, bytes + length - 2, 2);
+      return lo | (static_cast<std::uint64_t>(hi) << ((length - 2) * 8));
+    }
+    return length == 1 ? static_cast<unsigned char>(bytes[0]) : 0;
+  }
+
+  // Tokens of 3 or 4 bytes, the most frequent lengths and the most frequent
+  // lookups when merging: keyed by their bytes as one 32-bit number, in a
+  // table small enough (about 1 MiB for both lengths) to stay in cache.
+  class ShortKeyTable {
+   public:
+    [[nodiscard]] bool reserve(std::size_t count);
+    void insert(std::uint32_t key, Rank rank);
+    Rank find(std::uint64_t key) const noexcept {
+      for (std::size_t i = index(static_cast<std::uint32_t>(key));; i = (i + 1) & mask_) {
+        const Entry& e = entries_[i];
+        if (e.rank == kNoRank || e.key == key) return e.rank;
+      }
+    }
+
+   private:
+    struct Entry {
+      std::uint32_t key = 0;
+      Rank rank = kNoRank;
+    };
+    std::size_t index(std::uint32_t key) const noexcept {
+      return (static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> shift_;
+    }
+    LargeArray<Entry> entries_;
+    std::size_t mask_ = 0;
+    unsigned shift_ = 63;
   };
 
   RankTable() = default;
 
-  std::string arena_;                  // every token's bytes, back to back
-  std::vector<std::uint32_t> offsets_;  // token i starts at arena_[offsets_[i]]
-  std::vector<std::uint16_t> lengths_;
-  std::vector<Rank> ranks_;
-  std::vector<Slot> slots_;            // open addressing, linear probing
+  std::string arena_;        // the bytes of every token
+  // Tokens of 5 bytes or more; open addressing, linear probing. Lookups
+  // land all over this array, so it sits on huge pages where the system
+  // offers them (fewer TLB misses).
+  LargeArray<Slot> slots_;
   std::size_t mask_ = 0;
+  std::size_t size_ = 0;
   std::size_t max_token_length_ = 0;
   Rank byte_rank_[256] = {};
+  LargeArray<Rank> pair_rank_;  // 65536 entries: every two-byte key, direct
+  ShortKeyTable short_[2];       // tokens of 3 and of 4 bytes
+  // One bit per hash value's top kFilterBits bits, set for every token in
+  // slots_. Most lookups during merging are of byte strings that are not
+  // tokens; the filter (256 KiB, cache-resident) answers most of those
+  // without touching the much larger slot array.
+  static constexpr unsigned kFilterBits = 21;
+  LargeArray<std::uint64_t> filter_;
 };
 
 }  // namespace pellrun::client::bpe

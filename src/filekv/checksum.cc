@@ -16,13 +16,19 @@ std::uint32_t crc32c(std::string_view data) { return crc32c_extend(0, data); }
 
 std::uint64_t xxh3_64(std::string_view data) { return XXH3_64bits(data.data(), data.size()); }
 
-std::string digest_text(std::uint64_t digest) {
+void append_digest_text(std::string& out, std::uint64_t digest) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out(16, '0');
+  char buf[16];
   for (int i = 15; i >= 0; --i) {
-    out[static_cast<std::size_t>(i)] = kHex[digest & 0xF];
+    buf[i] = kHex[digest & 0xF];
     digest >>= 4;
   }
+  out.append(buf, sizeof buf);
+}
+
+std::string digest_text(std::uint64_t digest) {
+  std::string out;
+  append_digest_text(out, digest);
   return out;
 }
 

@@ -18,5 +18,7 @@ std::uint64_t xxh3_64(std::string_view data);
 
 // Exactly 16 upper-case hexadecimal digits with leading zeros.
 std::string digest_text(std::uint64_t digest);
+// Appends the same 16 digits to `out`.
+void append_digest_text(std::string& out, std::uint64_t digest);
 
 }  // namespace pellrun::filekv

@@ -20,6 +20,8 @@ void MemTable::account(std::int64_t delta) {
 
 std::uint32_t MemTable::store(std::string_view key, std::optional<std::string_view> value) {
   const auto key_len = static_cast<std::int64_t>(key.size());
+  // The copy is made before the shard lock is taken.
+  std::shared_ptr<const std::string> copy = value ? std::make_shared<const std::string>(*value) : nullptr;
   Shard& shard = shard_for(key);
   std::int64_t delta = 0;
   std::uint64_t generation = 0;
@@ -29,18 +31,14 @@ std::uint32_t MemTable::store(std::string_view key, std::optional<std::string_vi
     generation = next_generation_.fetch_add(1, std::memory_order_relaxed);
     auto it = shard.map.find(key);
     if (it == shard.map.end()) {
-      it = shard.map.emplace(std::string(key), Entry{std::nullopt, generation}).first;
+      it = shard.map.emplace(std::string(key), Entry{nullptr, generation}).first;
       added = true;
     } else if (it->second.value) {
       delta -= key_len + static_cast<std::int64_t>(it->second.value->size()) + kMemTableEntryOverhead;
     }
     it->second.generation = generation;
-    if (value) {
-      it->second.value.emplace(*value);
-      delta += key_len + static_cast<std::int64_t>(value->size()) + kMemTableEntryOverhead;
-    } else {
-      it->second.value.reset();
-    }
+    if (copy) delta += key_len + static_cast<std::int64_t>(copy->size()) + kMemTableEntryOverhead;
+    std::swap(it->second.value, copy);  // the old value is freed outside the lock
   }
   account(delta);
   if (added) entry_count_.fetch_add(1, std::memory_order_relaxed);
@@ -101,8 +99,8 @@ std::optional<std::string> MemTable::get(std::string_view key) const {
   Shard& shard = shard_for(key);
   std::lock_guard lock(shard.mutex);
   auto it = shard.map.find(key);
-  if (it == shard.map.end()) return std::nullopt;
-  return it->second.value;
+  if (it == shard.map.end() || !it->second.value) return std::nullopt;
+  return *it->second.value;
 }
 
 }  // namespace pellrun::filekv

@@ -38,7 +38,7 @@ class MemTable {
  public:
   struct SnapshotEntry {
     std::string key;
-    std::optional<std::string> value;  // none: a deletion marker
+    std::shared_ptr<const std::string> value;  // null: a deletion marker
     std::uint32_t seq = 0;
     std::uint64_t generation = 0;
   };
@@ -69,8 +69,9 @@ class MemTable {
   const MemTableLimits& limits() const { return limits_; }
 
  private:
+  // Values are immutable and shared, so a snapshot copies no value bytes.
   struct Entry {
-    std::optional<std::string> value;
+    std::shared_ptr<const std::string> value;
     std::uint64_t generation;
   };
   struct Hash {

@@ -131,6 +131,7 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
   };
 
   SegmentBuilder builder(id, config_.dense_interval);
+  builder.reserve(snapshot.size());
   std::uint64_t file_size = 0;
   {
     auto created = storage_->create(tmp_path);
@@ -186,9 +187,23 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
   index.zone_maps = std::make_shared<const std::vector<ZoneMapBlock>>(std::move(builder.zone_maps()));
   const std::size_t zone_blocks = index.zone_maps->size();
 
+  std::uint64_t version = 0;
+  {
+    std::shared_lock lock(key_index_->version_lock);
+    version = key_index_->version;
+  }
+  std::vector<std::pair<const std::string*, KeyLocation>> locations;
+  locations.reserve(snapshot.size());
+  for (const auto& entry : snapshot) {
+    if (!entry.value) continue;
+    auto it = index.offsets.find(entry.key);
+    if (it == index.offsets.end()) continue;
+    locations.emplace_back(&entry.key, KeyLocation{id, it->second, version, entry.value->size()});
+  }
+
   {
     std::unique_lock lock(registry_->lock);
-    registry_->indexes.insert_or_assign(id, std::make_shared<const SegmentIndex>(index));
+    registry_->indexes.insert_or_assign(id, std::make_shared<const SegmentIndex>(std::move(index)));
     registered = true;
     if (auto ok = save_dense_index(*storage_, builder.dense(), dense_path); ok) {
       log_event(LogLevel::Debug, kTargetWriteEngine, fmt::format("Saved dense index to {}", dense_path.string()),
@@ -198,7 +213,7 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
                 {{"segment_id", std::to_string(id)}});
     }
     registry_->dense_indexes.insert_or_assign(id, std::move(builder.dense()));
-    if (auto ok = write_file_durably(index_path, segment_index_json(index)); !ok) {
+    if (auto ok = write_file_durably(index_path, segment_index_json(*registry_->indexes.at(id))); !ok) {
       lock.unlock();
       return fail(StoreError(IndexError::io(ok.error())));
     }
@@ -212,24 +227,11 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
   segments_->segment_total_bytes.fetch_add(file_size);
   segments_->segments.store(std::move(next));
 
-  std::uint64_t version = 0;
-  {
-    std::shared_lock lock(key_index_->version_lock);
-    version = key_index_->version;
-  }
-  std::vector<std::pair<std::string, KeyLocation>> locations;
-  locations.reserve(snapshot.size());
-  for (const auto& entry : snapshot) {
-    if (!entry.value) continue;
-    auto it = index.offsets.find(entry.key);
-    if (it == index.offsets.end()) continue;
-    locations.emplace_back(entry.key, KeyLocation{id, it->second, version, entry.value->size()});
-  }
   {
     std::unique_lock lock(key_index_->lock);
     for (const auto& [key, loc] : locations) {
-      key_index_->locations.insert_or_assign(key, loc);
-      if (key_index_->ordered) key_index_->ordered_locations.insert_or_assign(key, loc);
+      key_index_->locations.insert_or_assign(*key, loc);
+      if (key_index_->ordered) key_index_->ordered_locations.insert_or_assign(*key, loc);
     }
     key_index_->entry_count = key_index_->locations.size();
     if (key_index_->ordered) {

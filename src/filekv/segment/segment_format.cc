@@ -120,6 +120,12 @@ SegmentBuilder::SegmentBuilder(std::uint64_t segment_id, std::uint64_t dense_int
   dense_.dense_interval = dense_interval;
 }
 
+void SegmentBuilder::reserve(std::size_t entries) {
+  index_.entries.reserve(entries);
+  index_.offsets.reserve(entries);
+  dense_.entries.reserve(entries);
+}
+
 void SegmentBuilder::add(std::string& out, std::string_view key, std::string_view stored_value,
                          std::uint64_t seq_num) {
   const std::uint32_t checksum = append_segment_entry(out, key, stored_value);

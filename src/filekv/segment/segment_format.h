@@ -103,6 +103,8 @@ class SegmentBuilder {
  public:
   SegmentBuilder(std::uint64_t segment_id, std::uint64_t dense_interval);
 
+  // Sizes the indexes for `entries` entries.
+  void reserve(std::size_t entries);
   // Appends the entry's bytes to `out` and indexes it.
   void add(std::string& out, std::string_view key, std::string_view stored_value, std::uint64_t seq_num);
   // Closes the open zone map block; call once after the last entry.

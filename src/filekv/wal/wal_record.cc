@@ -55,7 +55,6 @@ void encode_put_frame(std::string& out, std::uint64_t sequence, std::string_view
 
 void encode_logged_put_frame(std::string& out, std::uint64_t sequence, std::string_view key,
                              std::string_view value, std::uint64_t digest) {
-  const std::string digest_hex = digest_text(digest);
   const std::size_t start = out.size();
   out.reserve(start + 4 +
               wal_put_body_size(key.size(), 16, kSegmentClassText.size(), value.size() + kLogPayloadPrefix));
@@ -64,8 +63,8 @@ void encode_logged_put_frame(std::string& out, std::uint64_t sequence, std::stri
   put_u8(out, static_cast<std::uint8_t>(WalKind::Put));
   put_u16(out, static_cast<std::uint16_t>(key.size()));
   out.append(key);
-  put_u16(out, static_cast<std::uint16_t>(digest_hex.size()));
-  out.append(digest_hex);
+  put_u16(out, 16);
+  append_digest_text(out, digest);
   put_u16(out, static_cast<std::uint16_t>(kSegmentClassText.size()));
   out.append(kSegmentClassText);
   put_u32(out, static_cast<std::uint32_t>(value.size() + kLogPayloadPrefix));
@@ -92,7 +91,7 @@ void encode_batch_frame(std::string& out, std::uint64_t sequence, std::span<cons
     put_u32(out, static_cast<std::uint32_t>(item.value.size()));
     out.append(item.value);
     put_u16(out, 16);
-    out.append(digest_text(xxh3_64(item.value)));
+    append_digest_text(out, xxh3_64(item.value));
   }
   finish_frame(out, start);
 }

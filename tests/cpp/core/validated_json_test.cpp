@@ -1,0 +1,101 @@
+#include "core/validated_json.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "json/parser.h"
+
+namespace pellrun::core {
+namespace {
+
+TEST(ValidatedJsonTest, ParseStoresTheCanonicalReEncoding) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({ "b" : 1 , "a" : 2 })", R"({"a":2,"b":1})"},
+      {R"({"a":1,"a":2})", R"({"a":2})"},
+      {"1.0", "1.0"},
+      {"5", "5"},
+      {"1e2", "100.0"},
+      {"1E16", "1e16"},
+      {"0.0000015", "1.5e-6"},
+      {"-0", "-0.0"},
+      {"18446744073709551616", "1.8446744073709552e19"},
+      {"18446744073709551615", "18446744073709551615"},
+      {R"("\u00e9\/")", "\"\xc3\xa9/\""},
+  };
+  for (const auto& [in, out] : cases) {
+    auto v = parse_json_text(in);
+    ASSERT_TRUE(v) << in;
+    EXPECT_EQ(v->text(), out);
+    EXPECT_EQ(v->length(), std::string_view(out).size());
+  }
+}
+
+TEST(ValidatedJsonTest, ParseFailuresAreInvalidInputWithPosition) {
+  auto empty = parse_json_text("");
+  ASSERT_FALSE(empty);
+  EXPECT_EQ(empty.error().kind(), PortErrorKind::InvalidInput);
+  EXPECT_EQ(empty.error().code(), "invalid_json");
+  EXPECT_EQ(empty.error().message(), "EOF while parsing a value at line 1 column 0");
+  EXPECT_EQ(parse_json_text("1e400").error().message(), "number out of range at line 1 column 5");
+  EXPECT_EQ(parse_json_text("\"\xff\"").error().message(), "invalid unicode code point at line 1 column 2");
+}
+
+TEST(ValidatedJsonTest, EncodeAndDecodeRoundTrip) {
+  json::Object o;
+  o.insert_or_assign("z", json::Value(json::Array{json::Value(1.5), json::Value(-2)}));
+  o.insert_or_assign("a", json::Value("x"));
+  const json::Value value(o);
+  auto handle = encode_json(value);
+  ASSERT_TRUE(handle);
+  EXPECT_EQ(handle->text(), R"({"a":"x","z":[1.5,-2]})");
+  EXPECT_EQ(decode_validated_json(*handle).value(), value);
+}
+
+TEST(ValidatedJsonTest, NestingBeyondTheReadLimitEncodesButDoesNotDecode) {
+  auto nest = [](int levels) {
+    json::Value v = json::Array{};
+    for (int i = 1; i < levels; ++i) {
+      json::Array a;
+      a.push_back(std::move(v));
+      v = json::Value(std::move(a));
+    }
+    return v;
+  };
+  EXPECT_TRUE(decode_validated_json(encode_json(nest(127)).value()));
+  auto deep = encode_json(nest(128));
+  ASSERT_TRUE(deep);
+  auto decoded = decode_validated_json(*deep);
+  ASSERT_FALSE(decoded);
+  EXPECT_EQ(decoded.error().kind(), PortErrorKind::Internal);
+  EXPECT_EQ(decoded.error().code(), "validated_json_decode_failed");
+  EXPECT_EQ(decoded.error().message(), "recursion limit exceeded at line 1 column 128");
+  EXPECT_EQ(parse_json_text(std::string(deep->text())).error().code(), "invalid_json");
+}
+
+TEST(ValidatedJsonTest, CopiesShareOneImmutableText) {
+  auto a = parse_json_text(R"([1,2,3])").value();
+  const ValidatedJson b = a;
+  EXPECT_EQ(a.text().data(), b.text().data());
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([b] {
+      for (int i = 0; i < 1000; ++i) {
+        ValidatedJson c = b;
+        ASSERT_EQ(decode_validated_json(c).value().as_array().size(), 3u);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(a, b);
+}
+
+TEST(ValidatedJsonTest, RecordFormTakesTheTextWriterOutput) {
+  auto v = encode_json_text(R"({"z":1,"a":2})");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->text(), R"({"z":1,"a":2})");
+}
+
+}  // namespace
+}  // namespace pellrun::core

@@ -31,7 +31,8 @@ std::string_view tool_dispatch_mode_name(ToolDispatchMode mode) noexcept {
 
 std::expected<void, PortError> ToolDispatchDescriptorV1::validate() const {
   if (schema_version != kToolDispatchDescriptorSchemaVersion) {
-    return std::unexpected(PortError(PortErrorKind::InvalidInput, "unsupported_tool_dispatch_descriptor", schema_version));
+    return std::unexpected(
+        PortError(PortErrorKind::InvalidInput, "unsupported_tool_dispatch_descriptor", schema_version));
   }
   if (!is_hex_hash64(profile_hash)) {
     return std::unexpected(PortError(PortErrorKind::InvalidInput, "invalid_tool_dispatch_profile_hash",

@@ -122,6 +122,17 @@ TEST(MaterializedArgumentsTest, MessagesAndKinds) {
   }
 }
 
+TEST(MaterializedArgumentsTest, ArgumentsThatDoNotDecodePassTheDecoderErrorOn) {
+  // The record form trusts its writer, so a broken text can only come from a
+  // faulty materializer; the check still refuses it.
+  auto broken = encode_json_text("{\"a\":");
+  if (!broken) GTEST_SKIP() << "the record form checks its text, so no undecodable ValidatedJson exists";
+  auto result = validate_materialized_arguments(ToolArgumentMaterialization::ready(*broken, "r"));
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().kind(), PortErrorKind::Internal);
+  EXPECT_EQ(result.error().code(), "validated_json_decode_failed");
+}
+
 TEST(MaterializedArgumentsTest, ReadyCountsTheMeasuredLength) {
   const ToolArgumentMaterialization m = ToolArgumentMaterialization::ready(json_text(R"({"a": 1})"), "why");
   EXPECT_EQ(m.readiness, MaterializationReadiness::Ready);

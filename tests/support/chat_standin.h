@@ -142,6 +142,9 @@ class ChatStandin {
     return requests_.size();
   }
   std::size_t connection_count() const { return connections_.load(); }
+  // Bytes written on every new connection before anything is read (a
+  // server that does not speak the client's protocol). Set before use.
+  void set_greeting(std::string bytes) { greeting_ = std::move(bytes); }
 
  private:
   void accept_loop() {
@@ -191,6 +194,7 @@ class ChatStandin {
   }
 
   void serve(int fd) {
+    if (!greeting_.empty()) send_all(fd, greeting_);
     std::string buf;
     for (;;) {
       std::size_t head_end;
@@ -273,6 +277,7 @@ class ChatStandin {
   }
 
   Handler handler_;
+  std::string greeting_;
   int listen_fd_ = -1;
   std::uint16_t port_ = 0;
   std::atomic<bool> stop_{false};

@@ -544,3 +544,107 @@ TEST(ChatCall, AsyncCompletesFromTheEngineAndManyCallsShareAPool) {
 
 }  // namespace
 }  // namespace pellrun::client
+
+namespace pellrun::client {
+namespace {
+
+// A gzip member holding `data` in one stored (uncompressed) deflate block.
+std::string gzip_stored(std::string_view data) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : data) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  std::string out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+  const auto len = static_cast<std::uint16_t>(data.size());
+  out.push_back('\x01');  // final block, stored
+  out.push_back(static_cast<char>(len & 0xFF));
+  out.push_back(static_cast<char>(len >> 8));
+  out.push_back(static_cast<char>(~len & 0xFF));
+  out.push_back(static_cast<char>((~len >> 8) & 0xFF));
+  out.append(data);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
+  const auto size = static_cast<std::uint32_t>(data.size());
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
+  return out;
+}
+
+TEST(ChatTransport, GzipRepliesAreDecoded) {
+  auto reply = ScriptedReply::json(200, gzip_stored(kReply));
+  reply.headers.emplace_back("Content-Encoding", "gzip");
+  ChatStandin server(ChatStandin::sequence({reply}));
+  auto r = make_client(server).create(hello_request());
+  ASSERT_TRUE(r.has_value()) << r.error().display();
+  EXPECT_EQ(r->first_message_text(), "hi");
+}
+
+TEST(ChatTransport, HttpsIsSpokenWithVerification) {
+  // The stand-in speaks plain HTTP: the TLS handshake fails, a connect-class
+  // failure (never a silent fallback to plain text).
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
+  server.set_greeting("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+  clear_proxies();
+  auto client = ClientBuilder()
+                    .bearer(kToken)
+                    .base_url("https://127.0.0.1:" + std::to_string(server.port()) + "/api/v1/")
+                    .retry(fast_policy(0))
+                    .build();
+  ASSERT_TRUE(client.has_value());
+  auto r = client->create(hello_request());
+  ASSERT_FALSE(r.has_value());
+  const auto* http = r.error().as<ClientError::Http>();
+  ASSERT_NE(http, nullptr) << r.error().display();
+  EXPECT_EQ(http->error.kind, HttpErrorKind::Connect) << r.error().display();
+}
+
+class ScopedProxyEnv {
+ public:
+  explicit ScopedProxyEnv(std::vector<std::pair<const char*, std::string>> vars) : vars_(std::move(vars)) {
+    clear_proxies();
+    ::unsetenv("REQUEST_METHOD");
+    ::unsetenv("NO_PROXY");
+    ::unsetenv("no_proxy");
+    for (const auto& [k, v] : vars_) ::setenv(k, v.c_str(), 1);
+  }
+  ~ScopedProxyEnv() {
+    for (const auto& [k, v] : vars_) ::unsetenv(k);
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::string>> vars_;
+};
+
+TEST(ChatTransport, UpperCaseHttpProxyIsHonouredOutsideCgi) {
+  ChatStandin proxy(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
+  const std::string proxy_url = "http://127.0.0.1:" + std::to_string(proxy.port());
+  // Nothing listens at the target; only the proxy can answer.
+  const std::string target = "http://127.0.0.2:9/api/v1/";
+  {
+    ScopedProxyEnv env({{"HTTP_PROXY", proxy_url}});
+    auto client = ClientBuilder().bearer(kToken).base_url(target).retry(fast_policy(0)).build();
+    auto r = client->create(hello_request());
+    ASSERT_TRUE(r.has_value()) << r.error().display();
+    ASSERT_EQ(proxy.request_count(), 1u);
+    EXPECT_EQ(proxy.requests()[0].path, "http://127.0.0.2:9/api/v1/chat/completions");
+  }
+  for (const auto& vars : std::vector<std::vector<std::pair<const char*, std::string>>>{
+           {{"HTTP_PROXY", proxy_url}, {"REQUEST_METHOD", "POST"}},
+           {{"HTTP_PROXY", proxy_url}, {"NO_PROXY", "127.0.0.2"}}}) {
+    ScopedProxyEnv env(vars);
+    auto client = ClientBuilder().bearer(kToken).base_url(target).retry(fast_policy(0)).build();
+    auto r = client->create(hello_request());
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().error_class(), 0) << r.error().display();
+  }
+  EXPECT_EQ(proxy.request_count(), 1u);
+  {
+    ScopedProxyEnv env({{"http_proxy", proxy_url}, {"REQUEST_METHOD", "POST"}});
+    auto client = ClientBuilder().bearer(kToken).base_url(target).retry(fast_policy(0)).build();
+    EXPECT_TRUE(client->create(hello_request()).has_value());
+  }
+  EXPECT_EQ(proxy.request_count(), 2u);
+}
+
+}  // namespace
+}  // namespace pellrun::client

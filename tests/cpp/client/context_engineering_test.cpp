@@ -56,6 +56,12 @@ struct Recorder : ContextObserver, ContextLifecycleHook {
   }
 };
 
+filekv::StoreConfig store_config(const std::filesystem::path& dir) {
+  filekv::StoreConfig config;
+  config.data_dir = dir;
+  return config;
+}
+
 std::filesystem::path fresh_dir(const std::string& name) {
   const char* base = std::getenv("PELLRUN_TEST_TMPDIR");
   std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp") / ("context_engineering_" + name);
@@ -198,7 +204,7 @@ TEST(ContextEngineering, HookAndObserversSeeOpenPersistAndClose) {
 
 TEST(ContextEngineering, EveryAppendReplacesTheStoredSession) {
   const auto dir = fresh_dir("persist");
-  auto kv = filekv::FileKv::open({.data_dir = dir});
+  auto kv = filekv::FileKv::open(store_config(dir));
   ASSERT_TRUE(kv.has_value()) << kv.error().display();
   auto recorder = std::make_shared<Recorder>();
   ContextManagerConfig config = python_settings(100);
@@ -223,7 +229,7 @@ TEST(ContextEngineering, EveryAppendReplacesTheStoredSession) {
 
 TEST(ContextEngineering, PutFailureKeepsTheTurnAndReportsConfig) {
   const auto dir = fresh_dir("put_failure");
-  auto kv = filekv::FileKv::open({.data_dir = dir});
+  auto kv = filekv::FileKv::open(store_config(dir));
   ASSERT_TRUE(kv.has_value()) << kv.error().display();
   auto recorder = std::make_shared<Recorder>();
   ContextManagerConfig config = python_settings(100);
@@ -245,7 +251,7 @@ TEST(ContextEngineering, PutFailureKeepsTheTurnAndReportsConfig) {
 
 TEST(ContextEngineering, SessionIdThatIsNotUtf8IsADecodeError) {
   const auto dir = fresh_dir("decode");
-  auto kv = filekv::FileKv::open({.data_dir = dir});
+  auto kv = filekv::FileKv::open(store_config(dir));
   ASSERT_TRUE(kv.has_value()) << kv.error().display();
   ContextManager log("bad\xFF", python_settings(100));
   log.attach_store(*kv);

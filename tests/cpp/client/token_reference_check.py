@@ -12,15 +12,14 @@ downloaded.
 import os
 import random
 import subprocess
-import sys
 import tempfile
 import unicodedata
 from pathlib import Path
 
 import pytest
 
-tiktoken = pytest.importorskip("tiktoken") if os.environ.get("PELLRUN_ALLOW_SKIP") else __import__("tiktoken")
-import tiktoken.load  # noqa: E402
+import tiktoken  # test-only dependency, installed by scripts/bootstrap
+import tiktoken.load
 
 TOOL = os.environ.get("PELLRUN_TOKEN_COUNT_TOOL")
 BPE_DIR = Path(os.environ.get("PELLRUN_BPE_DIR", Path(__file__).resolve().parents[3] / "src/client/data/bpe"))

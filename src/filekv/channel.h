@@ -63,6 +63,15 @@ class Channel {
     return taken;
   }
 
+  // Waits up to `timeout` until something is queued or wake() is called;
+  // true when something is queued. Takes nothing.
+  bool wait_nonempty(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    if (queue_.empty() && !woken_) readable_.wait_for(lock, timeout, [&] { return !queue_.empty() || woken_; });
+    woken_ = false;
+    return !queue_.empty();
+  }
+
   // Wakes a waiting receiver without sending anything.
   void wake() {
     {

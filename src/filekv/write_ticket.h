@@ -23,6 +23,7 @@ class WriteTicket {
     error_.emplace(std::move(error));
     finish();
   }
+  bool done() const { return state_.load(std::memory_order_acquire) != 0; }
   // Blocks until completed.
   std::expected<void, StoreError> wait() {
     state_.wait(0, std::memory_order_acquire);

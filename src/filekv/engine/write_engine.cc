@@ -125,7 +125,10 @@ std::expected<void, StoreError> WriteEngine::start() {
                                        config_.sync_interval_ms);
     if (config_.wal_channel_enabled.value_or(config_.sync_mode == WalSyncMode::EveryAppend)) {
       channel_ = std::make_unique<WalChannelWriter>(
-          config_.wal_channel_capacity, [this](std::vector<WalWriteMessage>& m) { consume(m); });
+          config_.wal_channel_capacity, [this] {
+            std::lock_guard lock(commit_mutex_);
+            drain_channel_locked();
+          });
     }
   }
   return {};
@@ -133,7 +136,9 @@ std::expected<void, StoreError> WriteEngine::start() {
 
 WriteEngine::~WriteEngine() {
   stop_flusher();
-  // The log writer thread logs what is still queued, then stops.
+  // The log writer thread logs what is still queued, then stops; it uses
+  // channel_ until joined.
+  if (channel_) channel_->stop();
   channel_.reset();
   if (!wal_ && memtable_ && memtable_->entry_count() > 0) {
     if (auto ok = flush(); !ok) {
@@ -208,9 +213,16 @@ std::expected<void, StoreError> WriteEngine::write(std::string_view key, std::st
     WriteTicket ticket;
     WalWriteMessage message{std::string(key), std::string(value), xxh3_64(value), &ticket};
     switch (channel_->try_send(message)) {
-      case SendStatus::Sent:
+      case SendStatus::Sent: {
+        // Log it ourselves unless another writer or the log thread already
+        // did; whoever holds the lock takes every queued write at once.
+        {
+          std::lock_guard lock(commit_mutex_);
+          if (!ticket.done()) drain_channel_locked();
+        }
         if (auto ok = ticket.wait(); !ok) return ok;
         break;
+      }
       case SendStatus::Full:
         return write_direct(key, value);
       case SendStatus::Disconnected:
@@ -309,17 +321,30 @@ std::expected<void, StoreError> WriteEngine::write_direct(std::string_view key, 
   return {};
 }
 
-void WriteEngine::consume(std::vector<WalWriteMessage>& messages) {
-  std::lock_guard lock(commit_mutex_);
-  for (WalWriteMessage& m : messages) {
-    WriteTicket* ticket = m.ticket;
-    m.ticket = nullptr;  // from here on the buffer's batch completes it
-    if (auto batch = write_buffer_->push(std::move(m.key), std::move(m.value), m.digest, ticket)) {
-      (void)commit_batch(*batch);
+void WriteEngine::drain_channel_locked() {
+  std::vector<WalWriteMessage> messages;
+  channel_->take_all(messages);
+  if (messages.empty()) return;
+  std::vector<BufferedWrite> released;
+  try {
+    for (WalWriteMessage& m : messages) {
+      WriteTicket* ticket = std::exchange(m.ticket, nullptr);  // from here on the batch completes it
+      if (auto batch = write_buffer_->push(std::move(m.key), std::move(m.value), m.digest, ticket)) {
+        released = std::move(*batch);
+        (void)commit_batch(released);
+      }
     }
+    released = write_buffer_->drain();
+    if (!released.empty()) (void)commit_batch(released);
+  } catch (...) {
+    // Out of memory: no waiting writer may be left without an answer.
+    auto fail = [](WriteTicket* t) {
+      if (t != nullptr) t->fail(StoreError::message("WAL write failed: out of memory"));
+    };
+    for (auto& m : messages) fail(std::exchange(m.ticket, nullptr));
+    for (auto& w : released) fail(std::exchange(w.ticket, nullptr));
+    for (auto& w : write_buffer_->drain()) fail(w.ticket);
   }
-  auto rest = write_buffer_->drain();
-  if (!rest.empty()) (void)commit_batch(rest);
 }
 
 std::expected<void, StoreError> WriteEngine::commit_batch(std::vector<BufferedWrite>& writes) {

@@ -149,8 +149,9 @@ class WriteEngine {
   explicit WriteEngine(StoreConfig config);
   std::expected<void, StoreError> start();
 
-  // Background log writer: coalesces, logs and applies `messages`.
-  void consume(std::vector<WalWriteMessage>& messages);
+  // Takes every queued log message, coalesces, logs and applies them and
+  // completes their tickets. Caller holds commit_mutex_.
+  void drain_channel_locked();
   // Logs `writes` as batch records (split to fit the record), inserts them in
   // order and completes their tickets. Caller holds commit_mutex_.
   std::expected<void, StoreError> commit_batch(std::vector<BufferedWrite>& writes);

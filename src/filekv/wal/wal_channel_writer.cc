@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "filekv/write_ticket.h"
 
 namespace pellrun::filekv {
 
@@ -12,15 +11,17 @@ namespace {
 constexpr std::chrono::milliseconds kIdleWait{50};
 }  // namespace
 
-WalChannelWriter::WalChannelWriter(std::size_t capacity, Consumer consumer)
+WalChannelWriter::WalChannelWriter(std::size_t capacity, Drainer drainer)
     : channel_(std::make_shared<Channel<WalWriteMessage>>(capacity)),
       shutdown_(std::make_shared<std::atomic<bool>>(false)),
       counters_(std::make_shared<WalChannelCounters>()),
-      consumer_(std::move(consumer)) {
+      drainer_(std::move(drainer)) {
   thread_ = std::thread([this] { run(); });
 }
 
-WalChannelWriter::~WalChannelWriter() {
+WalChannelWriter::~WalChannelWriter() { stop(); }
+
+void WalChannelWriter::stop() {
   shutdown_->store(true, std::memory_order_release);
   channel_->wake();
   std::lock_guard lock(handle_mutex_);
@@ -35,31 +36,15 @@ SendStatus WalChannelWriter::try_send(WalWriteMessage& message) {
 }
 
 void WalChannelWriter::run() {
-  std::vector<WalWriteMessage> batch;
-  auto consume = [&] {
-    try {
-      consumer_(batch);
-    } catch (...) {
-      // The consumer completes tickets itself; one that threw leaves its
-      // writers waiting, so fail every ticket it may not have reached.
-      for (auto& m : batch) {
-        if (m.ticket != nullptr) m.ticket->fail(StoreError::message("WAL writer failed"));
-        m.ticket = nullptr;
-      }
-    }
-    batch.clear();
-  };
   for (;;) {
-    channel_->receive_all(batch, kIdleWait);
-    if (!batch.empty()) {
-      consume();
+    if (channel_->wait_nonempty(kIdleWait)) {
+      drainer_();
     } else if (shutdown_->load(std::memory_order_acquire)) {
       break;
     }
   }
   channel_->close_receiver();
-  channel_->receive_all(batch, std::chrono::milliseconds(0));
-  if (!batch.empty()) consume();
+  drainer_();  // what was sent before the receiver closed
 }
 
 }  // namespace pellrun::filekv

@@ -1,12 +1,14 @@
 // WalChannelWriter: hands writes to a background thread that logs them.
 //
-// Writers send {key, value, digest, ticket} without waiting; the thread takes
-// everything queued at once and gives it to the consumer (the engine), which
-// logs the writes as batch records, applies them and completes each ticket.
-// A writer is acknowledged only through its ticket, so nothing is reported
-// written before it is logged. Release sets the shutdown flag, wakes and
-// joins the thread; the thread consumes what is still queued before it
-// returns. Thread-safe for any number of senders.
+// Writers send {key, value, digest, ticket} without waiting. Whenever
+// messages are queued the background thread calls the drainer (the engine),
+// which takes everything queued under its commit lock, logs the writes as
+// batch records, applies them and completes each ticket; a writer may run the
+// drainer itself instead of waiting for the thread. A writer is acknowledged
+// only through its ticket, so nothing is reported written before it is
+// logged. Release sets the shutdown flag, wakes and joins the thread; the
+// thread drains what is still queued before it returns. Thread-safe for any
+// number of senders.
 #pragma once
 
 #include <atomic>
@@ -38,11 +40,12 @@ struct WalChannelCounters {
 
 class WalChannelWriter {
  public:
-  // Called on the background thread with the messages in arrival order; it
-  // must complete every ticket and then set the message's ticket to null.
-  using Consumer = std::function<void(std::vector<WalWriteMessage>&)>;
+  // Takes the queued messages (take_all) and completes every ticket it took.
+  // Must outlive this writer.
+  using Drainer = std::function<void()>;
 
-  WalChannelWriter(std::size_t capacity, Consumer consumer);
+  WalChannelWriter(std::size_t capacity, Drainer drainer);
+  // Stops and joins the thread (see stop()).
   ~WalChannelWriter();
   WalChannelWriter(const WalChannelWriter&) = delete;
   WalChannelWriter& operator=(const WalChannelWriter&) = delete;
@@ -50,6 +53,13 @@ class WalChannelWriter {
   // Sent (the message is moved), Full (counted, nothing moved) or
   // Disconnected (the thread is gone).
   SendStatus try_send(WalWriteMessage& message);
+
+  // Sets the shutdown flag, wakes the thread and joins it; the thread drains
+  // what is queued before it returns. Idempotent.
+  void stop();
+
+  // Moves every queued message into `out` in arrival order, without waiting.
+  void take_all(std::vector<WalWriteMessage>& out) { channel_->receive_all(out, std::chrono::milliseconds(0)); }
 
   const WalChannelCounters& counters() const { return *counters_; }
 
@@ -59,7 +69,7 @@ class WalChannelWriter {
   std::shared_ptr<Channel<WalWriteMessage>> channel_;
   std::shared_ptr<std::atomic<bool>> shutdown_;
   std::shared_ptr<WalChannelCounters> counters_;
-  Consumer consumer_;
+  Drainer drainer_;
   std::mutex handle_mutex_;
   std::thread thread_;  // guarded by handle_mutex_
 };

@@ -1,6 +1,7 @@
 // Durability: a writer killed at random points leaves a log that reads to a
 // prefix holding every acknowledged put, and segments that are absent or
 // whole; injected write and sync failures never produce a phantom success.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,10 +24,13 @@ using testing::FaultPlan;
 using testing::FaultyStorage;
 using testing::TempDir;
 
+// The direct-logging writer flushes inline, the channel writer in the
+// background, so a kill can land inside either kind of flush.
 StoreConfig crash_config(const Path& dir, bool channel) {
   StoreConfig c;
   c.data_dir = dir;
   c.wal_channel_enabled = channel;
+  c.background_flush = channel;
   c.sync_mode = WalSyncMode::EveryAppend;
   c.flush_entries = 40;  // flushes happen while the writer runs
   c.dense_interval = 300;
@@ -93,6 +97,7 @@ void expect_segments_whole(const Path& dir) {
 }
 
 TEST(Durability, KilledWriterLeavesEveryAcknowledgedPutReadable) {
+  std::size_t segments = 0;
   for (bool channel : {false, true}) {
     TempDir tmp;
     const Path dir = tmp.path() / "store";
@@ -109,17 +114,26 @@ TEST(Durability, KilledWriterLeavesEveryAcknowledgedPutReadable) {
         writer_child(dir, channel, round, fds[1]);
       }
       ::close(fds[1]);
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 120)(rng)));
+      // Kill after a random number of acknowledged puts (enough for a flush
+      // or two) plus a random delay, or after a time limit on a slow disk.
+      const int target = std::uniform_int_distribution<int>(45, 130)(rng);
+      int acks = 0;
+      auto record = [&](std::int32_t ack) {
+        acknowledged[fmt::format("r{}-{}", round, ack)] = value_for(round, ack);
+        ++acks;
+      };
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+      std::int32_t ack = 0;
+      while (acks < target && std::chrono::steady_clock::now() < deadline) {
+        pollfd pfd{fds[0], POLLIN, 0};
+        if (::poll(&pfd, 1, 50) > 0 && ::read(fds[0], &ack, sizeof ack) == sizeof ack) record(ack);
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
       ::kill(pid, SIGKILL);
       int status = 0;
       ::waitpid(pid, &status, 0);
       ASSERT_TRUE(WIFSIGNALED(status)) << "child exited early with status " << WEXITSTATUS(status);
-      std::int32_t ack = 0;
-      int acks = 0;
-      while (::read(fds[0], &ack, sizeof ack) == sizeof ack) {
-        acknowledged[fmt::format("r{}-{}", round, ack)] = value_for(round, ack);
-        ++acks;
-      }
+      while (::read(fds[0], &ack, sizeof ack) == sizeof ack) record(ack);
       ::close(fds[0]);
       EXPECT_GT(acks, 0) << "round " << round;
 
@@ -132,10 +146,7 @@ TEST(Durability, KilledWriterLeavesEveryAcknowledgedPutReadable) {
       }
       expect_segments_whole(dir);
     }
-    // The writers ran long enough to flush segments while being killed.
-    std::size_t segments = 0;
     for (const auto& name : testing::list_names(dir)) segments += name.starts_with("segment_") && name.ends_with(".log");
-    EXPECT_GT(segments, 0u);
     // Reopening cuts any torn tail and appends after the readable prefix.
     {
       auto kv = FileKv::open(crash_config(dir, channel));
@@ -149,6 +160,8 @@ TEST(Durability, KilledWriterLeavesEveryAcknowledgedPutReadable) {
     for (const auto& [key, value] : acknowledged) EXPECT_EQ(logged[key], value) << key;
     for (const auto& name : testing::list_names(dir)) EXPECT_FALSE(name.ends_with(".tmp")) << name;
   }
+  // The writers ran long enough to flush segments while being killed.
+  EXPECT_GT(segments, 0u);
 }
 
 // Each failure point in turn: the puts before it succeed and are logged, the

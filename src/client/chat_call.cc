@@ -58,9 +58,28 @@ void ChatCall::resume() {
   });
 }
 
+// Debug-level span lines: the outer call ("create" or "create_stream",
+// field model) around the post ("post_json", "post_claude_json" or
+// "post_stream", field endpoint).
+void ChatCall::log_spans(bool enter) const {
+  if (!log::enabled(log::Level::Debug)) return;
+  const bool stream = prepared_.mode == Mode::Stream;
+  const std::string_view outer = stream ? "create_stream" : "create";
+  const std::string_view inner = stream ? "post_stream" : prepared_.mode == Mode::Claude ? "post_claude_json" : "post_json";
+  const std::string_view endpoint = prepared_.mode == Mode::Claude ? "v1/messages" : "chat/completions";
+  if (enter) {
+    log::line(log::Level::Debug, log::kChatTarget, "enter {} model={}", outer, prepared_.model);
+    log::line(log::Level::Debug, log::kHttpTarget, "enter {} endpoint={}", inner, endpoint);
+  } else {
+    log::line(log::Level::Debug, log::kHttpTarget, "exit {}", inner);
+    log::line(log::Level::Debug, log::kChatTarget, "exit {}", outer);
+  }
+}
+
 void ChatCall::begin() {
   if (finished_) return;
   self_ = shared_from_this();
+  log_spans(true);
   started_ = Clock::now();
   if (options_.cancel && options_.cancel->is_cancelled()) return fail(ClientError::Cancelled{});
   if (options_.deadline) {
@@ -201,9 +220,13 @@ void ChatCall::on_complete(Exchange& exchange, std::optional<HttpError> error) {
     if (prepared_.mode == Mode::Stream) return fail(std::move(unreadable));
     return decide(std::move(unreadable), false, status);
   }
-  ClientError api = api_error_from_reply(status, exchange.head().find("retry-after"), exchange.body(),
-                                         [this](std::string_view text) { return transport_.redact(text); });
-  decide(std::move(api), true, status);
+  std::optional<ClientError> api;
+  {
+    log::Span span(log::kHttpTarget, "parse_error_envelope", "");
+    api = api_error_from_reply(status, exchange.head().find("retry-after"), exchange.body(),
+                               [this](std::string_view text) { return transport_.redact(text); });
+  }
+  decide(std::move(*api), true, status);
 }
 
 void ChatCall::decide(ClientError error, bool reply, std::uint16_t status) {
@@ -239,6 +262,7 @@ void ChatCall::decide(ClientError error, bool reply, std::uint16_t status) {
 
 void ChatCall::finish_common() {
   finished_ = true;
+  if (self_) log_spans(false);
   if (wait_timer_ != 0) engine().cancel_timer(wait_timer_);
   if (deadline_timer_ != 0) engine().cancel_timer(deadline_timer_);
   if (poll_timer_ != 0) engine().cancel_timer(poll_timer_);

@@ -37,6 +37,7 @@ class ChatCall final : public ExchangeListener, public std::enable_shared_from_t
     std::shared_ptr<const std::string> body;
     SecretString credential;  // "Bearer …" or, for Claude, the bare token
     std::uint32_t tokens = 0;  // limiter charge
+    std::string model;         // the span field of the outer span
   };
 
   // Json modes complete through `done`; the stream mode through `sink`.
@@ -66,6 +67,7 @@ class ChatCall final : public ExchangeListener, public std::enable_shared_from_t
   void end_stream_with(std::optional<ClientError> item);
   void deliver_events();
   void arm_cancel_poll();
+  void log_spans(bool enter) const;
   HttpEngine& engine() const { return transport_.engine(); }
 
   HttpTransport transport_;

@@ -131,6 +131,7 @@ std::expected<detail::ChatCall::Prepared, ClientError> prepare_json(const HttpTr
     p.credential = transport.bearer_header_value();
   }
   p.tokens = 0;
+  p.model = request.model;
   return p;
 }
 
@@ -151,12 +152,10 @@ std::expected<detail::ChatCall::Prepared, ClientError> prepare_stream(const Http
   p.body = std::make_shared<const std::string>(std::move(text));
   p.credential = transport.bearer_header_value();
   p.tokens = estimate_request_tokens(value);
+  p.model = request.model;
   return p;
 }
 
-void log_call(std::string_view span, const core::ChatRequest& request) {
-  log::line(log::Level::Debug, log::kChatTarget, "{}{{model={}}}", span, request.model);
-}
 
 }  // namespace
 
@@ -175,7 +174,6 @@ std::optional<StreamItem> ChatStream::next() {
 
 CallHandle Client::create_async(core::ChatRequest request, std::function<void(ChatResult)> done,
                                 const CallOptions& options) const {
-  log_call("create", request);
   auto prepared = prepare_json(transport_, request);
   if (!prepared) {
     // Completes on the I/O thread like every other outcome.
@@ -193,7 +191,6 @@ ChatResult Client::create(core::ChatRequest request, const CallOptions& options)
   if (transport_.engine().on_io_thread()) {
     return std::unexpected(ClientError::invalid_request("blocking chat call made on the HTTP engine thread"));
   }
-  log_call("create", request);
   auto prepared = prepare_json(transport_, request);
   if (!prepared) return std::unexpected(std::move(prepared.error()));
   std::promise<ChatResult> promise;
@@ -207,7 +204,6 @@ ChatResult Client::create(core::ChatRequest request, const CallOptions& options)
 
 CallHandle Client::stream_async(core::ChatRequest request, StreamCallbacks callbacks,
                                 const CallOptions& options) const {
-  log_call("create_stream", request);
   auto sink = std::make_shared<detail::CallbackSink>(std::move(callbacks));
   auto prepared = prepare_stream(transport_, request);
   if (!prepared) {
@@ -224,7 +220,6 @@ std::expected<ChatStream, ClientError> Client::create_stream(core::ChatRequest r
   if (transport_.engine().on_io_thread()) {
     return std::unexpected(ClientError::invalid_request("blocking chat call made on the HTTP engine thread"));
   }
-  log_call("create_stream", request);
   auto prepared = prepare_stream(transport_, request);
   if (!prepared) return std::unexpected(std::move(prepared.error()));
   auto queue = std::make_shared<detail::StreamQueue>();

@@ -648,3 +648,52 @@ TEST(ChatTransport, UpperCaseHttpProxyIsHonouredOutsideCgi) {
 
 }  // namespace
 }  // namespace pellrun::client
+
+namespace pellrun::client {
+namespace {
+
+TEST(ChatStreamQueue, SlowReaderPausesTheTransferAndLosesNothing) {
+  constexpr int kFrames = 3000;
+  std::vector<std::string> pieces(1);
+  for (int i = 0; i < kFrames; ++i) {
+    pieces.back() += chunk_frame(std::to_string(i));
+    if (pieces.back().size() > 16 * 1024) pieces.emplace_back();
+  }
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::sse(pieces)}));
+  auto stream = make_client(server).create_stream(hello_request());
+  ASSERT_TRUE(stream.has_value());
+  std::this_thread::sleep_for(200ms);  // let the queue fill past its mark
+  int expected = 0;
+  while (auto item = stream->next()) {
+    ASSERT_TRUE(item->has_value()) << item->error().display();
+    ASSERT_EQ(*(*item)->choices[0].delta.content, std::to_string(expected));
+    ++expected;
+    if (expected % 500 == 0) std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(expected, kFrames);
+}
+
+TEST(ChatCall, SpansAroundEveryCall) {
+  std::vector<std::string> lines;
+  std::mutex mu;
+  log::set_sink([&](log::Level level, std::string_view target, std::string_view text) {
+    if (level != log::Level::Debug) return;
+    std::lock_guard lock(mu);
+    lines.push_back(std::string(target) + " " + std::string(text));
+  });
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(404, ""), ScriptedReply::json(200, std::string(kReply))}));
+  (void)make_client(server).create(hello_request());
+  log::set_sink({});
+  std::lock_guard lock(mu);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "pellrun::api::chat enter create model=m",
+                       "pellrun::http enter post_json endpoint=chat/completions",
+                       "pellrun::http enter parse_error_envelope ",
+                       "pellrun::http exit parse_error_envelope",
+                       "pellrun::http exit post_json",
+                       "pellrun::api::chat exit create",
+                   }));
+}
+
+}  // namespace
+}  // namespace pellrun::client

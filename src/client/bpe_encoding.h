@@ -5,7 +5,10 @@
 // threads may encode with one instance at once.
 //
 // Text that is not well-formed UTF-8 is encoded as if each ill-formed part
-// were U+FFFD (see utf8_text.h); encoding never fails and never stops early.
+// were U+FFFD (see utf8_text.h). Encoding never fails and never stops early;
+// the only exception it lets through is std::bad_alloc, when a single
+// pre-split piece is too long for the memory its merge needs (about 20 bytes
+// per byte of the piece).
 #pragma once
 
 #include <cstddef>

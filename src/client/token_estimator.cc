@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <new>
 
 #include <fmt/format.h>
 
@@ -90,7 +91,17 @@ std::expected<std::shared_ptr<TiktokenEstimator>, TokenEstimatorError> TiktokenE
 
 std::string_view TiktokenEstimator::encoding_name() const noexcept { return encoding_->name(); }
 
-std::uint64_t TiktokenEstimator::estimate(std::string_view text) const { return encoding_->count(text); }
+std::uint64_t TiktokenEstimator::estimate(std::string_view text) const {
+  try {
+    return encoding_->count(text);
+  } catch (const std::bad_alloc&) {
+    // Only a single piece of hundreds of megabytes needs memory in
+    // proportion (about 20 bytes a byte); when even that is not to be had,
+    // the byte count is returned: every token covers at least one byte, so
+    // it is an upper bound, and estimation never fails.
+    return text.size();
+  }
+}
 
 std::uint64_t TiktokenEstimator::estimate_messages(std::span<const core::Message> messages) const {
   std::uint64_t total = 0;

@@ -83,7 +83,9 @@ class TokenEstimatorError {
 };
 
 // Exact token counts of a published byte-pair encoding ("cl100k_base" or
-// "o200k_base"), with every special token allowed. The vocabularies are
+// "o200k_base"), with every special token allowed. (Should memory run out
+// while encoding a gigantic text, estimate returns the byte count, an upper
+// bound, rather than fail.) The vocabularies are
 // prepared once per process and shared read-only by all estimators, so
 // building an estimator after the first is cheap; an estimator never reads
 // another's mutable state (there is none).

@@ -25,7 +25,7 @@ namespace pellrun::client::detail {
 // body error, never unbounded memory).
 inline constexpr std::size_t kMaxReplyBodyBytes = std::size_t{32} << 20;
 // How often a call polls its CancellationToken (the token cannot notify).
-inline constexpr std::chrono::milliseconds kCancelPollInterval{5};
+inline constexpr std::chrono::milliseconds kCancelPollInterval{10};
 
 class ChatCall final : public ExchangeListener, public std::enable_shared_from_this<ChatCall> {
  public:

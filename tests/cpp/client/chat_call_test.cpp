@@ -697,3 +697,53 @@ TEST(ChatCall, SpansAroundEveryCall) {
 
 }  // namespace
 }  // namespace pellrun::client
+
+namespace pellrun::client {
+namespace {
+
+std::string http_date_in(std::chrono::seconds ahead) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + ahead);
+  std::tm tm{};
+  ::gmtime_r(&t, &tm);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "%a, %d %b %Y %H:%M:%S GMT", &tm);
+  return buf;
+}
+
+TEST(ChatCall, RetryAfterDateIsCappedByTheRemainingBudget) {
+  auto reply = ScriptedReply::json(503, "");
+  reply.headers.emplace_back("Retry-After", http_date_in(std::chrono::hours(1)));
+  ChatStandin server(ChatStandin::sequence({reply}));
+  RetryPolicy policy = fast_policy();
+  policy.max_elapsed = 300ms;
+  LogCapture capture;
+  const auto t0 = std::chrono::steady_clock::now();
+  auto r = make_client(server, policy).create(hello_request());
+  const auto took = std::chrono::steady_clock::now() - t0;
+  ASSERT_FALSE(r.has_value());
+  EXPECT_GE(took, 280ms);
+  EXPECT_LT(took, 2s);
+  EXPECT_EQ(server.request_count(), 2u);
+  const auto* api = r.error().as<ClientError::Api>();
+  ASSERT_NE(api, nullptr);
+  ASSERT_TRUE(api->retry_after.has_value());
+  EXPECT_GT(*api->retry_after, std::chrono::minutes(59));
+  ASSERT_EQ(capture.lines().size(), 1u);
+}
+
+TEST(ChatCall, OversizedSuccessBodyIsABodyErrorNotUnboundedMemory) {
+  std::string body = R"({"id":"r1","object":"o","created":1,"model":"m","choices":[],"pad":")";
+  body.append((std::size_t{32} << 20) + 10, 'x');
+  body += "\"}";
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::move(body))}));
+  auto r = make_client(server).create(hello_request());
+  ASSERT_FALSE(r.has_value());
+  const auto* http = r.error().as<ClientError::Http>();
+  ASSERT_NE(http, nullptr) << r.error().display();
+  EXPECT_EQ(http->error.kind, HttpErrorKind::Body);
+  EXPECT_EQ(r.error().error_class(), 6);
+  EXPECT_EQ(server.request_count(), 1u);
+}
+
+}  // namespace
+}  // namespace pellrun::client

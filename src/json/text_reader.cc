@@ -27,7 +27,6 @@ constexpr auto kPlainStringByte = [] {
   return t;
 }();
 
-inline bool is_ws(char c) noexcept { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 inline bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 inline int hex_value(char c) noexcept {
@@ -150,11 +149,6 @@ bool TextReader::fail_invalid_type(std::string_view expected) {
 
 // ---- tokens ----
 
-int TextReader::peek() noexcept {
-  while (p_ != end_ && is_ws(*p_)) ++p_;
-  return p_ != end_ ? static_cast<unsigned char>(*p_) : -1;
-}
-
 bool TextReader::parse_literal(std::string_view rest) {
   for (char expected : rest) {
     if (p_ == end_) return fail_here("EOF while parsing a value");
@@ -225,7 +219,14 @@ bool TextReader::parse_number(NumberToken& out) {
     // -0 and integers below the signed range are doubles.
   }
   out.type = NumberToken::Type::F64;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000
+  // This standard library has no floating-point from_chars (fuzzing builds).
+  struct {
+    std::errc ec;
+  } r{std::errc::result_out_of_range};
+#else
   auto r = std::from_chars(start, p_, out.d);
+#endif
   if (r.ec == std::errc::result_out_of_range) {
     // Either an overflow (refused) or an underflow to zero or a subnormal.
     const std::string literal(start, p_);

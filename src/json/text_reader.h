@@ -42,7 +42,10 @@ class TextReader {
   const ParseError& error() const noexcept { return error_; }
 
   // Skips whitespace and returns the next byte unread, or -1 at the end.
-  int peek() noexcept;
+  int peek() noexcept {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    return p_ != end_ ? static_cast<unsigned char>(*p_) : -1;
+  }
 
   // Any value (the parser's grammar), nested at most to the depth limit
   // counted from the current depth.

@@ -13,30 +13,8 @@ bool holds_children(const Value& v) noexcept {
   return false;
 }
 
-// Moves the children of a container into the work stack, leaving it empty.
-void detach_children(Value& v, std::vector<Value>& stack) {
-  if (Array* a = v.if_array()) {
-    for (Value& child : *a) {
-      if (holds_children(child)) stack.push_back(std::move(child));
-    }
-    a->clear();
-  } else if (Object* o = v.if_object()) {
-    for (Member& m : *o) {
-      if (holds_children(m.value)) stack.push_back(std::move(m.value));
-    }
-    o->clear();
-  }
-}
-
-bool has_grandchildren(const Value& v) noexcept {
-  if (const Array* a = v.if_array()) {
-    return std::any_of(a->begin(), a->end(), holds_children);
-  }
-  if (const Object* o = v.if_object()) {
-    return std::any_of(o->begin(), o->end(), [](const Member& m) { return holds_children(m.value); });
-  }
-  return false;
-}
+// Levels released by recursion before deeper containers go to the heap.
+constexpr int kRecursiveReleaseDepth = 32;
 
 struct KeyLess {
   bool operator()(const Member& m, std::string_view key) const noexcept { return std::string_view(m.key) < key; }
@@ -202,7 +180,29 @@ Value& Value::operator=(const Value& other) {
   return *this;
 }
 
+void Value::release_children(Value& v, int depth, std::vector<Value>& deferred) {
+  auto release = [&](Value& child) {
+    if (!holds_children(child)) return;
+    if (depth < kRecursiveReleaseDepth) {
+      release_children(child, depth + 1, deferred);
+    } else {
+      deferred.push_back(std::move(child));
+    }
+  };
+  if (Array* a = v.if_array()) {
+    for (Value& child : *a) release(child);
+    a->clear();
+  } else if (Object* o = v.if_object()) {
+    for (Member& m : *o) release(m.value);
+    o->clear();
+  }
+}
+
 Value& Value::operator=(Value&& other) noexcept {
+  if (!is_array() && !is_object()) {
+    v_ = std::move(other.v_);  // nothing nested to release
+    return *this;
+  }
   if (this != &other) {
     // The old content is destroyed through ~Value, which does not recurse.
     Value old(std::move(*this));
@@ -211,14 +211,17 @@ Value& Value::operator=(Value&& other) noexcept {
   return *this;
 }
 
+// Destruction empties containers depth-first, recursing a bounded number of
+// levels and deferring deeper containers to a heap stack, so any depth is
+// released without exhausting the machine stack.
 Value::~Value() {
-  if (!has_grandchildren(*this)) return;
-  std::vector<Value> stack;
-  detach_children(*this, stack);
-  while (!stack.empty()) {
-    Value v = std::move(stack.back());
-    stack.pop_back();
-    detach_children(v, stack);
+  if (!is_array() && !is_object()) return;
+  std::vector<Value> deferred;
+  release_children(*this, 0, deferred);
+  while (!deferred.empty()) {
+    Value v = std::move(deferred.back());
+    deferred.pop_back();
+    release_children(v, 0, deferred);
   }
 }
 

@@ -73,27 +73,21 @@ using Array = std::vector<Value>;
 
 class Value {
  public:
-  Value() noexcept = default;
-  Value(std::nullptr_t) noexcept {}
-  Value(bool b) noexcept : v_(b) {}
+  // The inline constructors are defined after Member, which the object
+  // alternative needs complete.
+  Value() noexcept;
+  Value(std::nullptr_t) noexcept;
+  Value(bool b) noexcept;
   template <class I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
-  Value(I i) noexcept {
-    if constexpr (std::is_signed_v<I>) {
-      if (i < 0) {
-        v_ = static_cast<std::int64_t>(i);
-        return;
-      }
-    }
-    v_ = static_cast<std::uint64_t>(i);
-  }
+  Value(I i) noexcept;
   // A non-finite double becomes null.
   Value(double d) noexcept;
-  Value(const char* s) : v_(std::string(s)) {}
-  Value(std::string_view s) : v_(std::string(s)) {}
-  Value(std::string s) noexcept : v_(std::move(s)) {}
-  Value(Array a) noexcept : v_(std::move(a)) {}
-  Value(Object o) noexcept : v_(std::move(o)) {}
+  Value(const char* s);
+  Value(std::string_view s);
+  Value(std::string s) noexcept;
+  Value(Array a) noexcept;
+  Value(Object o) noexcept;
 
   // Copy is deep; destruction of arbitrarily deep values does not recurse.
   Value(const Value& other);
@@ -146,6 +140,9 @@ class Value {
   friend bool operator==(const Value& a, const Value& b);
 
  private:
+  // Empties the containers below v; see ~Value.
+  static void release_children(Value& v, int depth, std::vector<Value>& deferred);
+
   std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array, Object> v_;
 };
 
@@ -153,5 +150,25 @@ struct Member {
   std::string key;
   Value value;
 };
+
+inline Value::Value() noexcept = default;
+inline Value::Value(std::nullptr_t) noexcept {}
+inline Value::Value(bool b) noexcept : v_(b) {}
+template <class I>
+  requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
+inline Value::Value(I i) noexcept {
+  if constexpr (std::is_signed_v<I>) {
+    if (i < 0) {
+      v_ = static_cast<std::int64_t>(i);
+      return;
+    }
+  }
+  v_ = static_cast<std::uint64_t>(i);
+}
+inline Value::Value(const char* s) : v_(std::string(s)) {}
+inline Value::Value(std::string_view s) : v_(std::string(s)) {}
+inline Value::Value(std::string s) noexcept : v_(std::move(s)) {}
+inline Value::Value(Array a) noexcept : v_(std::move(a)) {}
+inline Value::Value(Object o) noexcept : v_(std::move(o)) {}
 
 }  // namespace pellrun::json

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pellrun::json {
 
 namespace {
@@ -128,6 +132,24 @@ void write_string(std::string_view text, std::string& out) {
   const char* end = p + text.size();
   const char* run = p;
   for (; p != end; ++p) {
+#if defined(__SSE2__)
+    // Skip sixteen bytes at a time while none needs an escape.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i below_space = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(x, below_space), below_space);  // x <= 0x1F
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)), control);
+      const int mask = _mm_movemask_epi8(hit);
+      if (mask != 0) {
+        p += __builtin_ctz(static_cast<unsigned>(mask));
+        break;
+      }
+      p += 16;
+    }
+    if (p == end) break;
+#endif
     const char e = kEscape[static_cast<unsigned char>(*p)];
     if (e == 0) continue;
     out.append(run, static_cast<std::size_t>(p - run));

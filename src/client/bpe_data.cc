@@ -8,8 +8,8 @@ namespace {
 
 // The vocabulary files, embedded verbatim. Each blob is followed by a zero
 // byte so that the end symbol never coincides with the next object's start.
-#define PELLRUN_BPE_BLOB(sym, path)                        \
-  __asm__(".pushsection .rodata.pellrun_bpe,\"a\",@progbits\n" \
+#define PELLRUN_BPE_BLOB(sym, path)                     \
+  __asm__(".pushsection .rodata\n"                      \
           ".balign 16\n"                                  \
           ".hidden " #sym "_begin\n"                      \
           ".hidden " #sym "_end\n"                        \

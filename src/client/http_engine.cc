@@ -9,6 +9,17 @@ namespace pellrun::client {
 
 namespace {
 
+// Runs one callback of the loop. Callbacks must not throw; one that does
+// (an allocation failure, say) is dropped so the I/O thread keeps serving
+// every other call.
+template <class F>
+void guarded(F&& f) noexcept {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
 // Longest single wait of the loop when nothing is due; posts wake it early.
 constexpr int kMaxPollMs = 1000;
 
@@ -111,7 +122,7 @@ void HttpEngine::start(Transfer& transfer) {
   curl_easy_setopt(transfer.easy_, CURLOPT_PRIVATE, &transfer);
   const CURLMcode rc = curl_multi_add_handle(multi_, transfer.easy_);
   if (rc != CURLM_OK) {
-    transfer.on_done(CURLE_FAILED_INIT);
+    guarded([&] { transfer.on_done(CURLE_FAILED_INIT); });
     return;
   }
   transfer.active_ = true;
@@ -133,7 +144,7 @@ void HttpEngine::drain_tasks() {
     std::lock_guard lock(mu_);
     batch.swap(tasks_);
   }
-  for (auto& task : batch) task();
+  for (auto& task : batch) guarded(task);
 }
 
 void HttpEngine::run_due_timers() {
@@ -147,7 +158,7 @@ void HttpEngine::run_due_timers() {
     due.push_back(std::move(it->second.second));
     timers_.erase(it);
   }
-  for (auto& fn : due) fn();
+  for (auto& fn : due) guarded(fn);
 }
 
 void HttpEngine::reap_completions() {
@@ -161,7 +172,7 @@ void HttpEngine::reap_completions() {
     curl_multi_remove_handle(multi_, easy);
     if (transfer != nullptr) {
       transfer->active_ = false;
-      transfer->on_done(code);
+      guarded([&] { transfer->on_done(code); });
     }
   }
 }

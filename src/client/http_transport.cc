@@ -234,10 +234,26 @@ Exchange::~Exchange() {
   curl_slist_free_all(slist_);
 }
 
-std::size_t Exchange::header_cb(char* data, std::size_t size, std::size_t n, void* user) {
-  auto* self = static_cast<Exchange*>(user);
-  const std::size_t len = size * n;
-  std::string_view line(data, len);
+// libcurl calls the two callbacks below from C: nothing may be thrown
+// through it, so a failure inside aborts the transfer instead.
+std::size_t Exchange::header_cb(char* data, std::size_t size, std::size_t n, void* user) noexcept {
+  try {
+    return header_line(static_cast<Exchange*>(user), std::string_view(data, size * n));
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::size_t Exchange::write_cb(char* data, std::size_t size, std::size_t n, void* user) noexcept {
+  try {
+    return body_piece(static_cast<Exchange*>(user), data, size * n);
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::size_t Exchange::header_line(Exchange* self, std::string_view line) {
+  const std::size_t len = line.size();
   if (line.starts_with("HTTP/")) {
     // A new status line: an interim (1xx) head or the final one.
     self->head_ = ResponseHead{};
@@ -272,9 +288,7 @@ void Exchange::finish_head() {
   listener_->on_head(*this);
 }
 
-std::size_t Exchange::write_cb(char* data, std::size_t size, std::size_t n, void* user) {
-  auto* self = static_cast<Exchange*>(user);
-  const std::size_t len = size * n;
+std::size_t Exchange::body_piece(Exchange* self, char* data, std::size_t len) {
   if (!self->head_done_) {
     long code = 0;
     curl_easy_getinfo(self->easy(), CURLINFO_RESPONSE_CODE, &code);

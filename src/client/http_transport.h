@@ -97,8 +97,10 @@ class Exchange final : public Transfer {
   void on_done(CURLcode code) override;
 
  private:
-  static std::size_t header_cb(char* data, std::size_t size, std::size_t n, void* user);
-  static std::size_t write_cb(char* data, std::size_t size, std::size_t n, void* user);
+  static std::size_t header_cb(char* data, std::size_t size, std::size_t n, void* user) noexcept;
+  static std::size_t write_cb(char* data, std::size_t size, std::size_t n, void* user) noexcept;
+  static std::size_t header_line(Exchange* self, std::string_view line);
+  static std::size_t body_piece(Exchange* self, char* data, std::size_t len);
   void finish_head();
 
   std::shared_ptr<ConnectionPool> pool_;

@@ -32,7 +32,12 @@ std::string members(std::string_view timeout = "1000",
   return s;
 }
 
-std::string contract_object() { return "{" + members() + "}"; }
+std::string contract_object() {
+  std::string s = "{";
+  s += members();
+  s += "}";
+  return s;
+}
 
 constexpr std::string_view kContractArray =
     R"(["embedded-tool-contract-v1","calc","math.eval","1.0.0",)"

@@ -23,15 +23,16 @@ class Channel {
   Channel(const Channel&) = delete;
   Channel& operator=(const Channel&) = delete;
 
-  // Moves from `value` only when it is sent.
-  SendStatus try_send(T& value) {
+  // Moves from `value` only when it is sent. Without `notify` a waiting
+  // receiver is not woken (it finds the value when it next looks).
+  SendStatus try_send(T& value, bool notify = true) {
     {
       std::lock_guard lock(mutex_);
       if (receiver_closed_) return SendStatus::Disconnected;
       if (queue_.size() >= capacity_) return SendStatus::Full;
       queue_.push_back(std::move(value));
     }
-    readable_.notify_one();
+    if (notify) readable_.notify_one();
     return SendStatus::Sent;
   }
 

@@ -89,7 +89,7 @@ std::expected<void, StoreError> WriteEngine::flush() {
 std::expected<void, StoreError> WriteEngine::flush_locked() {
   // Writes still waiting in the coalescer are logged and applied first.
   {
-    std::lock_guard lock(commit_mutex_);
+    CommitLock lock(*this);
     auto drained = write_buffer_->drain();
     if (!drained.empty()) {
       log_fmt(LogLevel::Debug, kTargetWriteEngine, "Flushing {} pending writes from write buffer before memtable flush",

@@ -34,6 +34,10 @@ std::optional<std::uint64_t> segment_id_of(std::string_view name) {
   return id;
 }
 
+// Longest a drainer waits for writers about to join its record: a fraction
+// of one sync, about what waking a waiting thread takes.
+constexpr std::chrono::microseconds kGatherWait{50};
+
 StoreError not_persisted(const StorageError& e) {
   return StoreError::formatted(fmt::format("{}{}", kWalNotPersistedPrefix, e.display()));
 }
@@ -126,7 +130,7 @@ std::expected<void, StoreError> WriteEngine::start() {
     if (config_.wal_channel_enabled.value_or(config_.sync_mode == WalSyncMode::EveryAppend)) {
       channel_ = std::make_unique<WalChannelWriter>(
           config_.wal_channel_capacity, [this] {
-            std::lock_guard lock(commit_mutex_);
+            CommitLock lock(*this);
             drain_channel_locked();
           });
     }
@@ -147,8 +151,8 @@ WriteEngine::~WriteEngine() {
     }
   }
   {
-    std::lock_guard lock(commit_mutex_);
-    wal_.reset();  // writes out and flushes its buffer
+    std::lock_guard lock(commit_mutex_);  // nobody waits any more
+    wal_.reset();                          // writes out and flushes its buffer
   }
   audit_.reset();
   if (lock_fd_ >= 0) ::close(lock_fd_);
@@ -210,15 +214,28 @@ std::expected<void, StoreError> WriteEngine::put(std::string_view key, std::stri
 std::expected<void, StoreError> WriteEngine::write(std::string_view key, std::string_view value) {
   io_stats_->logical_bytes.fetch_add(key.size() + value.size(), std::memory_order_relaxed);
   if (channel_) {
+    channel_writers_.fetch_add(1, std::memory_order_relaxed);
+    struct Leave {
+      std::atomic<int>& n;
+      ~Leave() { n.fetch_sub(1, std::memory_order_relaxed); }
+    } leave{channel_writers_};
     WriteTicket ticket;
     WalWriteMessage message{std::string(key), std::string(value), xxh3_64(value), &ticket};
     switch (channel_->try_send(message)) {
       case SendStatus::Sent: {
         // Log it ourselves unless another writer or the log thread already
         // did; whoever holds the lock takes every queued write at once.
-        {
-          std::lock_guard lock(commit_mutex_);
-          if (!ticket.done()) drain_channel_locked();
+        // Log it ourselves, taking every queued write along, unless another
+        // writer holds the lock: then wait for it to finish (it may have
+        // logged ours) and try again.
+        while (!ticket.done()) {
+          const std::uint64_t epoch = commit_epoch_.load(std::memory_order_acquire);
+          if (commit_mutex_.try_lock()) {
+            CommitLock lock(*this, std::adopt_lock);
+            if (!ticket.done()) drain_channel_locked();
+            break;
+          }
+          commit_epoch_.wait(epoch, std::memory_order_acquire);
         }
         if (auto ok = ticket.wait(); !ok) return ok;
         break;
@@ -309,7 +326,7 @@ void WriteEngine::audit_put(std::string_view key, std::uint64_t value_len) {
 std::expected<void, StoreError> WriteEngine::write_direct(std::string_view key, std::string_view value) {
   if (wal_) {
     const std::uint64_t digest = xxh3_64(value);
-    std::lock_guard lock(commit_mutex_);
+    CommitLock lock(*this);
     if (auto ok = wal_->append_put(key, value, digest); !ok) return std::unexpected(not_persisted(ok.error()));
     count_logged(value.size(), false);
     memtable_->insert(key, value);
@@ -322,6 +339,16 @@ std::expected<void, StoreError> WriteEngine::write_direct(std::string_view key, 
 }
 
 void WriteEngine::drain_channel_locked() {
+  // Group commit: when other writers are on their way (acknowledged by the
+  // previous record and about to send again), wait a moment for them rather
+  // than syncing alone. Only worth it when every record is synced.
+  if (config_.sync_mode == WalSyncMode::EveryAppend) {
+    const auto until = std::chrono::steady_clock::now() + kGatherWait;
+    while (static_cast<int>(channel_->queued()) < channel_writers_.load(std::memory_order_relaxed) &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::yield();
+    }
+  }
   std::vector<WalWriteMessage> messages;
   channel_->take_all(messages);
   if (messages.empty()) return;

@@ -183,8 +183,29 @@ class WriteEngine {
   std::shared_ptr<const ValueCompressor> compressor_;
   std::shared_ptr<AuditLogger> audit_;
 
-  // Serialises log appends with their MemTable inserts.
+  // Serialises log appends with their MemTable inserts. Taken through
+  // CommitLock, whose release advances commit_epoch_ and wakes writers
+  // waiting for their write to be logged by the holder.
   std::mutex commit_mutex_;
+  std::atomic<std::uint64_t> commit_epoch_{0};
+  class CommitLock {
+   public:
+    explicit CommitLock(WriteEngine& e) : e_(e) { e_.commit_mutex_.lock(); }
+    CommitLock(WriteEngine& e, std::adopt_lock_t) : e_(e) {}
+    ~CommitLock() {
+      e_.commit_mutex_.unlock();
+      e_.commit_epoch_.fetch_add(1, std::memory_order_release);
+      e_.commit_epoch_.notify_all();
+    }
+    CommitLock(const CommitLock&) = delete;
+    CommitLock& operator=(const CommitLock&) = delete;
+
+   private:
+    WriteEngine& e_;
+  };
+  // Writers inside the channel path; a drainer briefly waits for those not
+  // yet queued so that they share its record and sync.
+  std::atomic<int> channel_writers_{0};
   std::unique_ptr<WalWriter> wal_;  // guarded by commit_mutex_
   std::mutex flush_mutex_;
   // Background flusher; its thread is joined first at release.

@@ -6,9 +6,9 @@
 namespace pellrun::filekv {
 
 namespace {
-// How long the idle thread sleeps before it looks at the shutdown flag again
+// How often the thread looks for undrained messages and the shutdown flag
 // (release also wakes it at once).
-constexpr std::chrono::milliseconds kIdleWait{50};
+constexpr std::chrono::milliseconds kIdleWait{5};
 }  // namespace
 
 WalChannelWriter::WalChannelWriter(std::size_t capacity, Drainer drainer)
@@ -29,7 +29,7 @@ void WalChannelWriter::stop() {
 }
 
 SendStatus WalChannelWriter::try_send(WalWriteMessage& message) {
-  SendStatus status = channel_->try_send(message);
+  SendStatus status = channel_->try_send(message, /*notify=*/false);
   if (status == SendStatus::Sent) counters_->messages_sent.fetch_add(1, std::memory_order_relaxed);
   if (status == SendStatus::Full) counters_->channel_full.fetch_add(1, std::memory_order_relaxed);
   return status;

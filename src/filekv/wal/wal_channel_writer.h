@@ -1,14 +1,15 @@
 // WalChannelWriter: hands writes to a background thread that logs them.
 //
-// Writers send {key, value, digest, ticket} without waiting. Whenever
-// messages are queued the background thread calls the drainer (the engine),
-// which takes everything queued under its commit lock, logs the writes as
-// batch records, applies them and completes each ticket; a writer may run the
-// drainer itself instead of waiting for the thread. A writer is acknowledged
-// only through its ticket, so nothing is reported written before it is
-// logged. Release sets the shutdown flag, wakes and joins the thread; the
-// thread drains what is still queued before it returns. Thread-safe for any
-// number of senders.
+// Writers send {key, value, digest, ticket} without waiting. The drainer
+// (the engine) takes everything queued under its commit lock, logs the writes
+// as batch records, applies them and completes each ticket. Writers run the
+// drainer themselves right after sending (so concurrent writes share one
+// record and one sync, with no thread hand-off); the background thread looks
+// every few milliseconds for messages nobody drained and drains what is
+// still queued at shutdown. A writer is acknowledged only through its
+// ticket, so nothing is reported written before it is logged. Release sets
+// the shutdown flag, wakes and joins the thread. Thread-safe for any number
+// of senders.
 #pragma once
 
 #include <atomic>
@@ -51,7 +52,7 @@ class WalChannelWriter {
   WalChannelWriter& operator=(const WalChannelWriter&) = delete;
 
   // Sent (the message is moved), Full (counted, nothing moved) or
-  // Disconnected (the thread is gone).
+  // Disconnected (the thread is gone). Sending does not wake the thread.
   SendStatus try_send(WalWriteMessage& message);
 
   // Sets the shutdown flag, wakes the thread and joins it; the thread drains
@@ -60,6 +61,7 @@ class WalChannelWriter {
 
   // Moves every queued message into `out` in arrival order, without waiting.
   void take_all(std::vector<WalWriteMessage>& out) { channel_->receive_all(out, std::chrono::milliseconds(0)); }
+  std::size_t queued() const { return channel_->size(); }
 
   const WalChannelCounters& counters() const { return *counters_; }
 

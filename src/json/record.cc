@@ -68,59 +68,6 @@ void ObjectCodec::write(const Object& v, TextWriter& out) {
   out.end_object();
 }
 
-bool TextMapCodec::read(const Value& in, value_type& out, std::string& error) {
-  const Object* o = in.if_object();
-  if (o == nullptr) {
-    error = invalid_type_text(describe_value(in), kExpectMap);
-    return false;
-  }
-  out.clear();
-  for (const Member& m : *o) {
-    const std::string* s = m.value.if_string();
-    if (s == nullptr) {
-      error = invalid_type_text(describe_value(m.value), kExpectString);
-      return false;
-    }
-    out.emplace_hint(out.end(), m.key, *s);
-  }
-  return true;
-}
-
-bool TextMapCodec::read_text(TextReader& in, value_type& out) {
-  if (in.peek() != '{') return in.fail_invalid_type(kExpectMap);
-  if (!in.begin_object()) return false;
-  out.clear();
-  bool first = true;
-  std::string_view key;
-  for (;;) {
-    const int r = in.next_key(first, key);
-    if (r < 0) return false;
-    if (r == 0) break;
-    std::string name(key);
-    std::string text;
-    if (!in.read_colon() || !in.read_string(text, kExpectString)) return false;
-    out.insert_or_assign(std::move(name), std::move(text));
-  }
-  in.close();
-  return true;
-}
-
-Value TextMapCodec::to_value(const value_type& v) {
-  std::vector<Member> members;
-  members.reserve(v.size());
-  for (const auto& [k, s] : v) members.push_back(Member{k, Value(s)});
-  return Value(Object::from_members(std::move(members)));
-}
-
-void TextMapCodec::write(const value_type& v, TextWriter& out) {
-  out.begin_object();
-  for (const auto& [k, s] : v) {
-    out.key(k);
-    out.string(s);
-  }
-  out.end_object();
-}
-
 // ---- integers ----
 
 namespace detail {

@@ -134,15 +134,6 @@ struct ObjectCodec {
   static void write(const Object& v, TextWriter& out);
 };
 
-// An object of texts: "a map" whose every value is "a string".
-struct TextMapCodec {
-  using value_type = std::map<std::string, std::string>;
-  static bool read(const Value& in, value_type& out, std::string& error);
-  static bool read_text(TextReader& in, value_type& out);
-  static Value to_value(const value_type& v);
-  static void write(const value_type& v, TextWriter& out);
-};
-
 namespace detail {
 // Integer reading shared by every width: `name` is the expected text.
 bool read_integer(const Value& in, std::int64_t lo, std::uint64_t hi, std::string_view name, std::uint64_t& u,
@@ -282,6 +273,65 @@ struct OptionalOf {
   }
   static bool is_absent(const value_type& v) { return !v.has_value(); }
 };
+
+// A JSON object member held as an ordered map from text keys to values of one
+// codec: "a map", each entry's value read by the element codec. Both writers
+// write the entries in key byte order (std::map<std::string, ...> orders its
+// keys by bytes).
+template <class C>
+struct MapOf {
+  using value_type = std::map<std::string, typename C::value_type>;
+
+  static bool read(const Value& in, value_type& out, std::string& error) {
+    const Object* o = in.if_object();
+    if (o == nullptr) {
+      error = invalid_type_text(describe_value(in), kExpectMap);
+      return false;
+    }
+    out.clear();
+    for (const Member& m : *o) {
+      typename C::value_type element{};
+      if (!C::read(m.value, element, error)) return false;
+      out.emplace_hint(out.end(), m.key, std::move(element));
+    }
+    return true;
+  }
+  static bool read_text(TextReader& in, value_type& out) {
+    if (in.peek() != '{') return in.fail_invalid_type(kExpectMap);
+    if (!in.begin_object()) return false;
+    out.clear();
+    bool first = true;
+    std::string_view key;
+    for (;;) {
+      const int r = in.next_key(first, key);
+      if (r < 0) return false;
+      if (r == 0) break;
+      std::string name(key);
+      typename C::value_type element{};
+      if (!in.read_colon() || !C::read_text(in, element)) return false;
+      out.insert_or_assign(std::move(name), std::move(element));  // a later duplicate wins, as in the parser
+    }
+    in.close();
+    return true;
+  }
+  static Value to_value(const value_type& v) {
+    Object o;
+    o.reserve(v.size());
+    for (const auto& [k, element] : v) o.push_back_sorted(k, C::to_value(element));
+    return Value(std::move(o));
+  }
+  static void write(const value_type& v, TextWriter& out) {
+    out.begin_object();
+    for (const auto& [k, element] : v) {
+      out.key(k);
+      C::write(element, out);
+    }
+    out.end_object();
+  }
+};
+
+// An object of texts: "a map" whose every value is "a string".
+using TextMapCodec = MapOf<StringCodec>;
 
 // ---------------------------------------------------------------------------
 // Enumerations: unit variants with one spelling each, described by a table
@@ -547,8 +597,8 @@ template <>
 struct Codec<Value> : AnyValueCodec {};
 template <>
 struct Codec<Object> : ObjectCodec {};
-template <>
-struct Codec<std::map<std::string, std::string>> : TextMapCodec {};
+template <class T>
+struct Codec<std::map<std::string, T>> : MapOf<Codec<T>> {};
 template <class T>
 struct Codec<std::vector<T>> : ListOf<Codec<T>> {};
 template <class T>

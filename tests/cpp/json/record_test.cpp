@@ -184,5 +184,18 @@ TEST(RecordTest, ListsOfRecordsStopAtTheFirstFailingElement) {
   EXPECT_EQ(read<std::vector<Policy>>(v("{}")).error().text, "invalid type: map, expected a sequence");
 }
 
+TEST(RecordTest, MapsOfRecordsReadEveryEntryByTheElementCodec) {
+  using Policies = std::map<std::string, Policy>;
+  const Policies expected{{"b", Policy{"x", 1, true}}, {"a", Policy{"y", 2, false}}};
+  EXPECT_EQ(read<Policies>(v(R"({"b":["x",1,true],"a":{"mode":"y","soft_deadline_ms":2,"hard_kill":false}})")).value(),
+            expected);
+  EXPECT_EQ(to_text(expected),
+            R"({"a":{"mode":"y","soft_deadline_ms":2,"hard_kill":false},"b":{"mode":"x","soft_deadline_ms":1,"hard_kill":true}})");
+  EXPECT_EQ(read_text<Policies>(to_text(expected)).value(), expected);
+  EXPECT_EQ(read<Policies>(v(R"({"a":["y"]})")).error().text, "invalid length 1, expected struct Policy with 3 elements");
+  EXPECT_EQ(read<Policies>(v("[]")).error().text, "invalid type: sequence, expected a map");
+  EXPECT_EQ(error_of<Report>(R"({"labels":{"k":1}})"), "invalid type: integer `1`, expected a string");
+}
+
 }  // namespace
 }  // namespace pellrun::json

@@ -19,8 +19,8 @@
 namespace pellrun::client::bpe {
 
 // Pieces up to this many bytes use the flat array; longer ones the heap.
-// Above a few hundred bytes the quadratic scan starts to dominate.
-inline constexpr std::size_t kFlatMergeMaxBytes = 256;
+// Measured on both vocabularies, the heap wins from about 48 bytes on.
+inline constexpr std::size_t kFlatMergeMaxBytes = 48;
 
 // Appends the tokens of `piece` (not empty) to `out`.
 void merge_piece(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out);

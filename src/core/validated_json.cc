@@ -1,12 +1,19 @@
 #include "core/validated_json.h"
 
 #include "json/parser.h"
+#include "json/utf8.h"
 #include "json/writer.h"
 
 namespace pellrun::core {
 
+// A value built in code may hold bytes that are not UTF-8; its text would not
+// read back, so it is refused rather than stored as "validated".
+constexpr std::string_view kNotUtf8 = "a string of the value is not valid UTF-8";
+
 std::expected<ValidatedJson, PortError> encode_json(const json::Value& value) {
-  // Writing a value cannot fail, so "json_encode_failed" has no path here.
+  if (!json::value_is_valid_utf8(value)) {
+    return std::unexpected(PortError(PortErrorKind::Internal, "json_encode_failed", kNotUtf8));
+  }
   std::string text;
   text.reserve(json::kInitialWriteCapacity);
   json::write_compact(value, text);
@@ -14,6 +21,9 @@ std::expected<ValidatedJson, PortError> encode_json(const json::Value& value) {
 }
 
 std::expected<ValidatedJson, PortError> encode_json_text(std::string compact_text) {
+  if (!json::is_valid_utf8(compact_text)) {
+    return std::unexpected(PortError(PortErrorKind::Internal, "json_encode_failed", kNotUtf8));
+  }
   return ValidatedJson(std::make_shared<const std::string>(std::move(compact_text)));
 }
 

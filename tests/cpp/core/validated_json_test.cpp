@@ -91,6 +91,19 @@ TEST(ValidatedJsonTest, CopiesShareOneImmutableText) {
   EXPECT_EQ(a, b);
 }
 
+TEST(ValidatedJsonTest, TextThatWouldNotReadBackIsNotEncoded) {
+  // Strings built in code may hold any bytes; such text would not decode.
+  for (const json::Value& v : {json::Value(std::string("ok\xff")), json::Value(json::Object{{"\xc0\xaf", json::Value(1)}})}) {
+    auto r = encode_json(v);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind(), PortErrorKind::Internal);
+    EXPECT_EQ(r.error().code(), "json_encode_failed");
+    EXPECT_EQ(r.error().message(), "a string of the value is not valid UTF-8");
+  }
+  EXPECT_EQ(encode_json_text("\"\xed\xa0\x80\"").error().code(), "json_encode_failed");
+  EXPECT_TRUE(encode_json(json::Value("\xc3\xa9\xf0\x9f\x98\x80")));
+}
+
 TEST(ValidatedJsonTest, RecordFormTakesTheTextWriterOutput) {
   auto v = encode_json_text(R"({"z":1,"a":2})");
   ASSERT_TRUE(v);

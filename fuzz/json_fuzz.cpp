@@ -11,6 +11,7 @@
 
 #include "json/parser.h"
 #include "json/record.h"
+#include "json/utf8.h"
 #include "json/writer.h"
 
 namespace {
@@ -76,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(to_compact_string(*again) == compact);
     auto pretty = parse(to_pretty_string(*parsed));
     check(pretty.has_value() && *pretty == *parsed);
+    // Only well-formed UTF-8 gets through the parser.
+    check(value_is_valid_utf8(*parsed));
     // The copy is deep and equal.
     const Value copy = *parsed;
     check(copy == *parsed);

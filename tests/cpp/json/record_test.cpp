@@ -153,6 +153,16 @@ TEST(RecordTest, ValueWriterSortsAndTextWriterKeepsDeclarationOrder) {
   EXPECT_EQ(read<Report>(v(to_text(r))).value(), r);
 }
 
+TEST(RecordTest, TextWriterInPrettyLayoutKeepsDeclarationOrder) {
+  std::string out;
+  TextWriter w(out, TextWriter::Layout::Pretty);
+  Pair p{"1", "2"};
+  std::vector<Pair> list{p};
+  write_text(list, w);
+  EXPECT_EQ(out, "[\n  {\n    \"a\": \"1\",\n    \"b\": \"2\"\n  }\n]");
+  EXPECT_EQ(read_text<std::vector<Pair>>(out).value(), list);
+}
+
 TEST(RecordTest, NonFiniteDoublesAreWrittenAsNullAndDoNotReadBack) {
   Limits l;
   l.ratio = std::numeric_limits<double>::quiet_NaN();

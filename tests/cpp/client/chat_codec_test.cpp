@@ -141,6 +141,9 @@ TEST(ChatCodec, ReplyEnvelope) {
       {"{" + head + R"(,"choices":[],"metadata":)" + std::string(130, '[') + std::string(130, ']') + "}",
        "recursion limit exceeded"},
       {"{" + head + R"(,"choices":[],"skipped":)" + std::string(200, '[') + std::string(200, ']') + "}", ""},
+      // Skipping is iterative: no depth makes it recurse.
+      {"{" + head + R"(,"choices":[],"skipped":)" + std::string(200000, '[') + std::string(200000, ']') + "}", ""},
+      {"{" + head + R"(,"choices":[],"skipped":)" + std::string(200000, '[') + "}", "expected value"},
   };
   for (const auto& c : cases) {
     auto got = decode_chat_response(c.body);
@@ -236,6 +239,9 @@ TEST(ChatCodec, StreamedChunks) {
       {"{" + head + "}{" + head + "}", "trailing characters"},
       {"", "EOF while parsing a value"},
       {"{" + head + R"(,"choices":[{"index":0,"delta":null}]})", "expected struct ChunkDelta"},
+      {"{" + head + R"(,"x":)" + std::string(100000, '[') + "}", "expected value"},
+      {"{" + head + R"(,"moderation":)" + std::string(127, '[') + std::string(127, ']') + "}", "recursion limit exceeded"},
+      {"{" + head + R"(,"moderation":)" + std::string(126, '[') + std::string(126, ']') + "}", ""},
   };
   for (const auto& c : cases) {
     auto got = parse_chunk(c.data);

@@ -22,4 +22,8 @@ const json::RecordDesc& StrategyFeedbackPatch::json_record() {
 
 std::string feedback_patch_text(const StrategyFeedbackPatch& patch) { return json::to_text(patch); }
 
+std::expected<core::ValidatedJson, core::PortError> encode_feedback_patch(const StrategyFeedbackPatch& patch) {
+  return core::encode_json_text(feedback_patch_text(patch));
+}
+
 }  // namespace pellrun::contracts

@@ -3,18 +3,20 @@
 //
 // Its typed text (compact, members in declaration order) is kept verbatim as
 // the node's output "strategy_feedback_patch", so every byte of
-// feedback_patch_text() is part of the contract (the executor keeps it as
-// ValidatedJson through core::encode_json_text). The value writer (keys
+// feedback_patch_text() is part of the contract. The value writer (keys
 // sorted) feeds the run manifest. The patch's contents (version, operation,
 // revision = base + 1, target node) are checked by the graph executor before
 // a patch is ever written; the writers themselves never fail.
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/port_error.h"
+#include "core/validated_json.h"
 #include "json/record.h"
 
 namespace pellrun::contracts {
@@ -43,5 +45,10 @@ struct StrategyFeedbackPatch {
 
 // The patch's compact typed text, members in declaration order.
 std::string feedback_patch_text(const StrategyFeedbackPatch& patch);
+
+// The typed text held as ValidatedJson, the form a node keeps as its output.
+// A text member that is not UTF-8 would not read back: Internal
+// "json_encode_failed".
+std::expected<core::ValidatedJson, core::PortError> encode_feedback_patch(const StrategyFeedbackPatch& patch);
 
 }  // namespace pellrun::contracts

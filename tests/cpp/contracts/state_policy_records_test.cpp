@@ -62,6 +62,19 @@ TEST(StrategyFeedbackPatchTest, ValueFormHoldsTheSameMembersSorted) {
   EXPECT_EQ(*back, p);
 }
 
+TEST(StrategyFeedbackPatchTest, EncodedTextIsTheTypedText) {
+  auto encoded = encode_feedback_patch(sample_patch());
+  ASSERT_TRUE(encoded.has_value());
+  EXPECT_EQ(encoded->text(), feedback_patch_text(sample_patch()));
+  // A summary that is not UTF-8 is not passed off as validated text.
+  StrategyFeedbackPatch bad = sample_patch();
+  bad.public_summary = "\xff";
+  auto refused = encode_feedback_patch(bad);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().code(), "json_encode_failed");
+  EXPECT_EQ(refused.error().kind(), core::PortErrorKind::Internal);
+}
+
 TEST(StatePolicyRecordsTest, ZeroRunRecordWritesZerosAndEmptyArrays) {
   StatePolicyRunRecord r;
   r.contract_version = "algorithm-state-policy-v1";

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <queue>
+#include <functional>
+#include <vector>
 
 namespace pellrun::client::bpe {
 namespace {
@@ -71,55 +72,60 @@ void flat_parts(const RankTable& ranks, std::string_view piece, Emit&& emit) {
   }
 }
 
-// Heap merge: parts form a doubly linked list indexed by their first byte.
-// The heap holds (rank, start) of candidate pairs; an entry is stale when its
-// part is gone or the part's current pair has another rank, and is skipped.
-// A live entry popped first is the global minimum, ties going to the lowest
-// start, which is the leftmost pair: the same choice the flat scan makes.
+// Heap merge: parts form a doubly linked list named by their first byte
+// (next[i] is where part i ends, n for the last part). The heap holds
+// candidate pairs as rank << 32 | start; an entry is stale when its part is
+// gone (its pair rank is then kNoRank) or the part's pair has another rank
+// now, and is skipped. A live entry popped first is the global minimum, ties
+// going to the lowest start, which is the leftmost pair: the same choice
+// the flat scan makes.
 template <class Emit>
 void heap_parts(const RankTable& ranks, std::string_view piece, Emit&& emit) {
-  const std::size_t n = piece.size();
+  const std::uint32_t n = static_cast<std::uint32_t>(piece.size());
   const char* p = piece.data();
   constexpr std::uint32_t kNone = UINT32_MAX;
   std::vector<std::uint32_t> next(n), prev(n);
   std::vector<Rank> pair_rank(n);
-  std::vector<bool> alive(n, true);
-  using Entry = std::pair<Rank, std::uint32_t>;
-  std::vector<Entry> heap_storage;
-  heap_storage.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    next[i] = i + 1 < n ? static_cast<std::uint32_t>(i + 1) : kNone;
-    prev[i] = i > 0 ? static_cast<std::uint32_t>(i - 1) : kNone;
+  std::vector<std::uint64_t> heap;
+  heap.reserve(n);
+  auto entry = [](Rank rank, std::uint32_t i) { return static_cast<std::uint64_t>(rank) << 32 | i; };
+  for (std::uint32_t i = 0; i < n; ++i) {
+    next[i] = i + 1;
+    prev[i] = i > 0 ? i - 1 : kNone;
     pair_rank[i] = i + 1 < n ? ranks.find(p + i, 2) : kNoRank;
-    if (pair_rank[i] != kNoRank) heap_storage.emplace_back(pair_rank[i], static_cast<std::uint32_t>(i));
+    if (pair_rank[i] != kNoRank) heap.push_back(entry(pair_rank[i], i));
   }
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap(std::greater<Entry>{},
-                                                                          std::move(heap_storage));
-  auto end_of = [&](std::uint32_t i) -> std::size_t { return next[i] == kNone ? n : next[i]; };
+  const auto later = std::greater<std::uint64_t>();
+  std::make_heap(heap.begin(), heap.end(), later);
+  auto push = [&](std::uint32_t i) {
+    if (pair_rank[i] == kNoRank) return;
+    heap.push_back(entry(pair_rank[i], i));
+    std::push_heap(heap.begin(), heap.end(), later);
+  };
   auto join_rank = [&](std::uint32_t i) -> Rank {
     const std::uint32_t j = next[i];
-    if (j == kNone) return kNoRank;
-    const std::size_t end = end_of(j);
-    return ranks.find(p + i, end - i);
+    return j < n ? ranks.find(p + i, next[j] - i) : kNoRank;
   };
   while (!heap.empty()) {
-    const auto [rank, i] = heap.top();
-    heap.pop();
-    if (!alive[i] || pair_rank[i] != rank) continue;
-    const std::uint32_t j = next[i];
-    assert(j != kNone);
-    alive[j] = false;
+    std::pop_heap(heap.begin(), heap.end(), later);
+    const std::uint64_t top = heap.back();
+    heap.pop_back();
+    const std::uint32_t i = static_cast<std::uint32_t>(top);
+    if (pair_rank[i] != static_cast<Rank>(top >> 32)) continue;
+    const std::uint32_t j = next[i];  // absorbed into part i
+    assert(j < n);
+    pair_rank[j] = kNoRank;
     next[i] = next[j];
-    if (next[j] != kNone) prev[next[j]] = i;
+    if (next[j] < n) prev[next[j]] = i;
     pair_rank[i] = join_rank(i);
-    if (pair_rank[i] != kNoRank) heap.emplace(pair_rank[i], i);
+    push(i);
     if (prev[i] != kNone) {
       const std::uint32_t h = prev[i];
       pair_rank[h] = join_rank(h);
-      if (pair_rank[h] != kNoRank) heap.emplace(pair_rank[h], h);
+      push(h);
     }
   }
-  for (std::uint32_t i = 0; i != kNone && i < n; i = next[i]) emit(i, end_of(i));
+  for (std::uint32_t i = 0; i < n; i = next[i]) emit(i, next[i]);
 }
 
 template <class Emit>

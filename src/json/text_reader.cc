@@ -75,6 +75,42 @@ inline const char* scan_plain(const char* p, const char* end) noexcept {
   return p;
 }
 
+// Whether a well-formed number literal lies above 1 in magnitude, judged by
+// the decimal exponent of its first significant digit. Only asked about
+// literals that a double cannot hold, so above 1 means above the range.
+bool literal_overflows(const char* p, const char* end) {
+  if (*p == '-') ++p;
+  bool found = false;
+  long long int_digits = 0;
+  long long frac_zeros = 0;
+  for (; p != end && is_digit(*p); ++p) {
+    found = found || *p != '0';
+    if (found) ++int_digits;
+  }
+  if (p != end && *p == '.') {
+    for (++p; p != end && is_digit(*p); ++p) {
+      if (found) continue;
+      if (*p == '0') {
+        ++frac_zeros;
+      } else {
+        found = true;
+      }
+    }
+  }
+  long long exponent = 0;
+  if (p != end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    for (; p != end; ++p) {
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (*p - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  if (!found) return false;
+  return (int_digits > 0 ? int_digits - 1 : -(frac_zeros + 1)) + exponent > 0;
+}
+
 constexpr std::string_view kControlInString = "control character (\\u0000-\\u001F) found while parsing a string";
 
 }  // namespace
@@ -221,21 +257,18 @@ bool TextReader::parse_number(NumberToken& out) {
   out.type = NumberToken::Type::F64;
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000
   // This standard library has no floating-point from_chars (fuzzing builds).
-  struct {
-    std::errc ec;
-  } r{std::errc::result_out_of_range};
+  out.d = std::strtod(std::string(start, p_).c_str(), nullptr);
+  if (!std::isfinite(out.d)) return fail_here("number out of range");
 #else
-  auto r = std::from_chars(start, p_, out.d);
-#endif
+  const auto r = std::from_chars(start, p_, out.d);
   if (r.ec == std::errc::result_out_of_range) {
-    // Either an overflow (refused) or an underflow to zero or a subnormal.
-    const std::string literal(start, p_);
-    const double d = std::strtod(literal.c_str(), nullptr);
-    if (!std::isfinite(d)) return fail_here("number out of range");
-    out.d = d;
+    // Too large for a double is refused; too small rounds to zero.
+    if (literal_overflows(start, p_)) return fail_here("number out of range");
+    out.d = negative ? -0.0 : 0.0;
   } else if (r.ec != std::errc() || !std::isfinite(out.d)) {
     return fail_here("number out of range");
   }
+#endif
   return true;
 }
 

@@ -105,6 +105,12 @@ TEST(ParserTest, NumbersAreClassifiedByTheirLiteral) {
   ASSERT_TRUE(negative_zero.is_double());
   EXPECT_TRUE(std::signbit(negative_zero.as_double()));
   EXPECT_EQ(parse("1e-400")->as_double(), 0.0);
+  EXPECT_TRUE(std::signbit(parse("-0.000001e-400")->as_double()));
+  EXPECT_EQ(parse("123456e-320")->as_double(), 1.23456e-315);
+  EXPECT_EQ(error_of("0.0001e309"), "parsed: 1e305");
+  EXPECT_EQ(error_of("100000e304"), "number out of range at line 1 column 10");
+  EXPECT_EQ(error_of(std::string(400, '9')), "number out of range at line 1 column 400");
+  EXPECT_EQ(error_of("0." + std::string(400, '0') + "1"), "parsed: 0.0");
   EXPECT_EQ(parse("4.9e-324")->as_double(), std::numeric_limits<double>::denorm_min());
   EXPECT_EQ(parse("1.7976931348623157e308")->as_double(), std::numeric_limits<double>::max());
 }

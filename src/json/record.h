@@ -546,6 +546,7 @@ RecordDesc make_record(std::string_view name, Unknown unknown, std::initializer_
 
 template <class R>
 RecordDesc record(std::string_view name, Unknown unknown, std::initializer_list<Field> fields) {
+  static_assert(std::is_default_constructible_v<R>, "records are read into a value-initialised object");
   return make_record(name, unknown, fields);
 }
 // A collecting record: undeclared members go into the rest object.

@@ -273,46 +273,47 @@ bool TextReader::parse_number(NumberToken& out) {
 }
 
 // A multi-byte UTF-8 sequence starting at p_: checked and skipped. Overlong
-// forms, surrogates and code points above U+10FFFF are refused.
-#define PELLRUN_CHECK_UTF8_SEQUENCE()                                                   \
-  do {                                                                                  \
-    const auto lead = static_cast<unsigned char>(*p_);                                  \
-    int need;                                                                           \
-    unsigned char lo = 0x80, hi = 0xBF;                                                 \
-    if (lead >= 0xC2 && lead <= 0xDF) {                                                 \
-      need = 1;                                                                         \
-    } else if (lead == 0xE0) {                                                          \
-      need = 2;                                                                         \
-      lo = 0xA0;                                                                        \
-    } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {        \
-      need = 2;                                                                         \
-    } else if (lead == 0xED) {                                                          \
-      need = 2;                                                                         \
-      hi = 0x9F;                                                                        \
-    } else if (lead == 0xF0) {                                                          \
-      need = 3;                                                                         \
-      lo = 0x90;                                                                        \
-    } else if (lead >= 0xF1 && lead <= 0xF3) {                                          \
-      need = 3;                                                                         \
-    } else if (lead == 0xF4) {                                                          \
-      need = 3;                                                                         \
-      hi = 0x8F;                                                                        \
-    } else {                                                                            \
-      return fail_at_next("invalid unicode code point");                                \
-    }                                                                                   \
-    for (int k = 1; k <= need; ++k) {                                                   \
-      if (p_ + k >= end_) {                                                             \
-        p_ = end_;                                                                      \
-        return fail_here("EOF while parsing a string");                                 \
-      }                                                                                 \
-      const auto b = static_cast<unsigned char>(p_[k]);                                 \
-      if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) {                       \
-        p_ += k;                                                                        \
-        return fail_at_next("invalid unicode code point");                              \
-      }                                                                                 \
-    }                                                                                   \
-    p_ += need + 1;                                                                     \
-  } while (0)
+// forms, surrogates and code points above U+10FFFF are refused at the first
+// byte that breaks the sequence.
+bool TextReader::skip_utf8_sequence() {
+  const auto lead = static_cast<unsigned char>(*p_);
+  int need;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    need = 1;
+  } else if (lead == 0xE0) {
+    need = 2;
+    lo = 0xA0;
+  } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
+    need = 2;
+  } else if (lead == 0xED) {
+    need = 2;
+    hi = 0x9F;
+  } else if (lead == 0xF0) {
+    need = 3;
+    lo = 0x90;
+  } else if (lead >= 0xF1 && lead <= 0xF3) {
+    need = 3;
+  } else if (lead == 0xF4) {
+    need = 3;
+    hi = 0x8F;
+  } else {
+    return fail_at_next("invalid unicode code point");
+  }
+  for (int k = 1; k <= need; ++k) {
+    if (p_ + k >= end_) {
+      p_ = end_;
+      return fail_here("EOF while parsing a string");
+    }
+    const auto b = static_cast<unsigned char>(p_[k]);
+    if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) {
+      p_ += k;
+      return fail_at_next("invalid unicode code point");
+    }
+  }
+  p_ += need + 1;
+  return true;
+}
 
 bool TextReader::parse_string_view(std::string_view& out) {
   ++p_;  // opening quote
@@ -327,7 +328,7 @@ bool TextReader::parse_string_view(std::string_view& out) {
       return true;
     }
     if (c >= 0x80) {
-      PELLRUN_CHECK_UTF8_SEQUENCE();
+      if (!skip_utf8_sequence()) return false;
       continue;
     }
     // An escape or a control byte: continue in scratch space.
@@ -369,7 +370,7 @@ bool TextReader::parse_escaped_tail(std::string& out) {
     }
     if (c >= 0x80) {
       const char* seq = p_;
-      PELLRUN_CHECK_UTF8_SEQUENCE();
+      if (!skip_utf8_sequence()) return false;
       out.append(seq, p_);
       continue;
     }
@@ -421,8 +422,6 @@ bool TextReader::parse_escaped_tail(std::string& out) {
     }
   }
 }
-
-#undef PELLRUN_CHECK_UTF8_SEQUENCE
 
 // ---- containers ----
 

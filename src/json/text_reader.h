@@ -102,6 +102,7 @@ class TextReader {
   bool parse_string(std::string& out);
   bool parse_string_view(std::string_view& out);
   bool parse_escaped_tail(std::string& out);
+  bool skip_utf8_sequence();
   bool parse_number(NumberToken& out);
   bool parse_literal(std::string_view rest);
   bool skip_string();

@@ -1,6 +1,6 @@
 #include "contracts/canonical_delivery.h"
 
-#include "contracts/map_codec.h"
+#include "json/record.h"
 
 namespace pellrun::contracts {
 
@@ -98,7 +98,7 @@ const json::RecordDesc& CanonicalRuntimeEvidence::json_record() {
       json::field<&R::local_cost_model>("local_cost_model"),
       json::field<&R::strategy>("strategy"),
       json::field<&R::module_path>("module_path"),
-      json::field<&R::module_usage, MapOf<json::Codec<CanonicalModuleUsage>>>("module_usage"),
+      json::field<&R::module_usage, json::MapOf<json::Codec<CanonicalModuleUsage>>>("module_usage"),
       json::field<&R::fallback>("fallback"),
       json::field<&R::winner>("winner"),
       json::field<&R::router_choice>("router_choice"),

@@ -1,6 +1,6 @@
 #include "contracts/context_admission.h"
 
-#include "contracts/map_codec.h"
+#include "json/record.h"
 
 namespace pellrun::contracts {
 
@@ -66,7 +66,7 @@ const json::RecordDesc& ContextRouteTreeV1::json_record() {
   static const json::RecordDesc desc = json::record<R>("ContextRouteTreeV1", json::Closed, {
       json::field<&R::schema_version>("schema_version"),
       json::field<&R::root_node>("root_node"),
-      json::field<&R::nodes, MapOf<json::Codec<ContextRouteTreeNode>>>("nodes"),
+      json::field<&R::nodes, json::MapOf<json::Codec<ContextRouteTreeNode>>>("nodes"),
   });
   return desc;
 }

@@ -111,6 +111,13 @@ bool literal_overflows(const char* p, const char* end) {
   return (int_digits > 0 ? int_digits - 1 : -(frac_zeros + 1)) + exponent > 0;
 }
 
+// Largest significand and power of ten that doubles hold exactly.
+constexpr std::uint64_t kMaxExactSignificand = std::uint64_t{1} << 53;
+constexpr int kMaxExactPower = 22;
+constexpr double kExactPowers[kMaxExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 constexpr std::string_view kControlInString = "control character (\\u0000-\\u001F) found while parsing a string";
 
 }  // namespace
@@ -223,20 +230,34 @@ bool TextReader::parse_number(NumberToken& out) {
     ++p_;
     return fail_here("invalid number");
   }
+  // Digits and decimal exponent for the exact fast path below.
+  std::uint64_t significand = magnitude;
+  bool exact = !overflow && magnitude <= kMaxExactSignificand;
+  int exponent = 0;
   bool is_float = false;
   if (p_ != end_ && *p_ == '.') {
     ++p_;
     if (p_ == end_) return fail_at_next("EOF while parsing a value");
     if (!is_digit(*p_)) return fail_at_next("invalid number");
-    while (p_ != end_ && is_digit(*p_)) ++p_;
+    for (; p_ != end_ && is_digit(*p_); ++p_) {
+      if (!exact) continue;
+      significand = significand * 10 + static_cast<std::uint64_t>(*p_ - '0');
+      --exponent;
+      exact = significand <= kMaxExactSignificand;
+    }
     is_float = true;
   }
   if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
     ++p_;
-    if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+    bool negative_exponent = false;
+    if (p_ != end_ && (*p_ == '+' || *p_ == '-')) negative_exponent = *p_++ == '-';
     if (p_ == end_) return fail_at_next("EOF while parsing a value");
     if (!is_digit(*p_)) return fail_at_next("invalid number");
-    while (p_ != end_ && is_digit(*p_)) ++p_;
+    int written = 0;
+    for (; p_ != end_ && is_digit(*p_); ++p_) {
+      if (written < 10000) written = written * 10 + (*p_ - '0');
+    }
+    exponent += negative_exponent ? -written : written;
     is_float = true;
   }
   if (!is_float && !overflow) {
@@ -255,6 +276,14 @@ bool TextReader::parse_number(NumberToken& out) {
     // -0 and integers below the signed range are doubles.
   }
   out.type = NumberToken::Type::F64;
+  if (exact && exponent >= -kMaxExactPower && exponent <= kMaxExactPower) {
+    // Both the significand and the power of ten are exact doubles, so one
+    // correctly rounded multiplication or division gives the nearest double.
+    const double d = static_cast<double>(significand);
+    out.d = exponent < 0 ? d / kExactPowers[-exponent] : d * kExactPowers[exponent];
+    if (negative) out.d = -out.d;
+    return true;
+  }
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000
   // This standard library has no floating-point from_chars (fuzzing builds).
   out.d = std::strtod(std::string(start, p_).c_str(), nullptr);

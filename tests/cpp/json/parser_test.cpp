@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "json/writer.h"
@@ -113,6 +115,35 @@ TEST(ParserTest, NumbersAreClassifiedByTheirLiteral) {
   EXPECT_EQ(error_of("0." + std::string(400, '0') + "1"), "parsed: 0.0");
   EXPECT_EQ(parse("4.9e-324")->as_double(), std::numeric_limits<double>::denorm_min());
   EXPECT_EQ(parse("1.7976931348623157e308")->as_double(), std::numeric_limits<double>::max());
+}
+
+TEST(ParserTest, DoublesAreTheNearestToTheirLiteral) {
+  // Deterministic literals of every shape, checked against the standard
+  // library's correctly rounded conversion.
+  std::uint64_t state = 7;
+  auto next = [&] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state >> 33;
+  };
+  for (int i = 0; i < 200'000; ++i) {
+    std::string literal;
+    if (next() % 2) literal += '-';
+    const std::uint64_t int_digits = next() % 20;
+    literal += int_digits == 0 ? "0" : std::to_string(next() % 9 + 1);
+    for (std::uint64_t k = 1; k < int_digits; ++k) literal += static_cast<char>('0' + next() % 10);
+    literal += '.';
+    for (std::uint64_t k = 0, n = next() % 20 + 1; k < n; ++k) literal += static_cast<char>('0' + next() % 10);
+    if (next() % 2) {
+      literal += 'e';
+      literal += std::to_string(static_cast<int>(next() % 80) - 40);
+    }
+    double expected = 0;
+    std::from_chars(literal.data(), literal.data() + literal.size(), expected);
+    auto v = parse(literal);
+    ASSERT_TRUE(v) << literal;
+    ASSERT_EQ(v->as_double(), expected) << literal;
+    ASSERT_EQ(std::signbit(v->as_double()), std::signbit(expected)) << literal;
+  }
 }
 
 TEST(ParserTest, CanonicalReEncoding) {

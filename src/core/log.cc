@@ -1,11 +1,11 @@
-#include "context/log.h"
+#include "core/log.h"
 
 #include <atomic>
 #include <mutex>
 
 #include <spdlog/spdlog.h>
 
-namespace pellrun::context::log {
+namespace pellrun::log {
 namespace {
 
 std::mutex& sink_mutex() {
@@ -51,4 +51,13 @@ void emit(Level level, std::string_view target, std::string_view text) {
   spdlog::default_logger_raw()->log(to_spdlog(level), "{}: {}", target, text);
 }
 
-}  // namespace pellrun::context::log
+Span::Span(std::string_view target, std::string_view name, std::string_view fields)
+    : target_(target), name_(name), on_(enabled(Level::Debug)) {
+  if (on_) line(Level::Debug, target_, "enter {} {}", name_, fields);
+}
+
+Span::~Span() {
+  if (on_) line(Level::Debug, target_, "exit {}", name_);
+}
+
+}  // namespace pellrun::log

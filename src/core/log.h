@@ -1,0 +1,48 @@
+// The process's log lines: a level, a target naming the module that speaks
+// ("pellrun::http", "brimsel_context::parallel::manager", ...) and a text.
+// Lines go to spdlog's default logger, or to a sink installed for tests.
+// Spans are named scopes at debug level; formatting is skipped when the
+// level is off.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace pellrun::log {
+
+enum class Level { Debug, Info, Warn };
+
+using Sink = std::function<void(Level, std::string_view target, std::string_view text)>;
+
+// Replaces the sink (an empty function restores spdlog). Thread-safe; the
+// sink is called under a lock, one line at a time, and sees every level.
+void set_sink(Sink sink);
+
+bool enabled(Level level) noexcept;
+void emit(Level level, std::string_view target, std::string_view text);
+
+template <class... Args>
+void line(Level level, std::string_view target, fmt::format_string<Args...> format, Args&&... args) {
+  if (!enabled(level)) return;
+  emit(level, target, fmt::format(format, std::forward<Args>(args)...));
+}
+
+// A named span: "enter {name} {fields}" and "exit {name}" at debug level.
+// The target and name must outlive the span.
+class Span {
+ public:
+  Span(std::string_view target, std::string_view name, std::string_view fields);
+  ~Span();
+  Span(const Span&) = delete;
+  Span& operator=(const Span&) = delete;
+
+ private:
+  std::string_view target_;
+  std::string_view name_;
+  bool on_;
+};
+
+}  // namespace pellrun::log

@@ -64,7 +64,6 @@ void run_filekv_put(benchmark::State& state, std::optional<bool> channel) {
     cfg.data_dir = g_filekv->dir;
     cfg.sync_mode = sync ? WalSyncMode::EveryAppend : WalSyncMode::Never;
     cfg.wal_channel_enabled = channel;
-    if (const char* fb = std::getenv("FB")) { cfg.flush_bytes = std::stoull(fb); cfg.memory_limit = 4 * cfg.flush_bytes; }
     auto kv = FileKv::open(cfg);
     if (!kv) {
       state.SkipWithError(kv.error().display().c_str());

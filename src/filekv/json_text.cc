@@ -7,6 +7,20 @@ namespace pellrun::filekv {
 void append_json_string(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.push_back('"');
+  // Fast path: nothing to escape.
+  bool plain = true;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == '"' || c == '\\') {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) {
+    out.append(text);
+    out.push_back('"');
+    return;
+  }
   for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     switch (c) {

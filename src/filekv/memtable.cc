@@ -55,10 +55,12 @@ std::vector<MemTable::SnapshotEntry> MemTable::snapshot() const {
   for (const Shard& shard : shards_) {
     std::lock_guard lock(shard.mutex);
     for (const auto& [key, entry] : shard.map) {
-      out.push_back(SnapshotEntry{key, entry.value, static_cast<std::uint32_t>(entry.generation), entry.generation});
+      out.push_back(SnapshotEntry{std::string_view(key), entry.value, static_cast<std::uint32_t>(entry.generation),
+                                  entry.generation});
     }
   }
-  std::stable_sort(out.begin(), out.end(),
+  // Keys are unique, so an unstable sort orders them the same way.
+  std::sort(out.begin(), out.end(),
                    [](const SnapshotEntry& a, const SnapshotEntry& b) { return a.key < b.key; });
   return out;
 }
@@ -70,13 +72,13 @@ std::size_t MemTable::remove_snapshot(const std::vector<SnapshotEntry>& entries)
     std::int64_t delta = 0;
     {
       std::lock_guard lock(shard.mutex);
-      auto it = shard.map.find(std::string_view(e.key));
+      auto it = shard.map.find(e.key);
       if (it == shard.map.end() || it->second.generation != e.generation) continue;
       if (it->second.value) {
         delta = -(static_cast<std::int64_t>(e.key.size()) + static_cast<std::int64_t>(it->second.value->size()) +
                   kMemTableEntryOverhead);
       }
-      shard.map.erase(it);
+      shard.map.erase(it);  // e.key dangles from here on
     }
     account(delta);
     entry_count_.fetch_sub(1, std::memory_order_relaxed);

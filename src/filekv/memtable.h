@@ -36,8 +36,10 @@ inline constexpr std::int64_t kMemTableEntryOverhead = 48;
 
 class MemTable {
  public:
+  // The key views the table's own key: valid until that entry is removed
+  // (by remove_snapshot or clear); inserts never move keys.
   struct SnapshotEntry {
-    std::string key;
+    std::string_view key;
     std::shared_ptr<const std::string> value;  // null: a deletion marker
     std::uint32_t seq = 0;
     std::uint64_t generation = 0;

@@ -132,6 +132,15 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
 
   SegmentBuilder builder(id, config_.dense_interval);
   builder.reserve(snapshot.size());
+  // New key locations, collected while the entries are written; only this
+  // flush changes the version, so it can be read now.
+  std::uint64_t version = 0;
+  {
+    std::shared_lock lock(key_index_->version_lock);
+    version = key_index_->version;
+  }
+  std::vector<std::pair<std::string_view, KeyLocation>> locations;
+  locations.reserve(snapshot.size());
   std::uint64_t file_size = 0;
   {
     auto created = storage_->create(tmp_path);
@@ -159,6 +168,7 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
           }
         }
       }
+      locations.emplace_back(entry.key, KeyLocation{id, builder.file_size(), version, entry.value->size()});
       builder.add(writer.buffer(), entry.key, stored, entry.seq);
       if (auto ok = writer.commit(); !ok) return fail(StoreError(ok.error()));
     }
@@ -186,20 +196,6 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
   SegmentIndex& index = builder.index();
   index.zone_maps = std::make_shared<const std::vector<ZoneMapBlock>>(std::move(builder.zone_maps()));
   const std::size_t zone_blocks = index.zone_maps->size();
-
-  std::uint64_t version = 0;
-  {
-    std::shared_lock lock(key_index_->version_lock);
-    version = key_index_->version;
-  }
-  std::vector<std::pair<const std::string*, KeyLocation>> locations;
-  locations.reserve(snapshot.size());
-  for (const auto& entry : snapshot) {
-    if (!entry.value) continue;
-    auto it = index.offsets.find(entry.key);
-    if (it == index.offsets.end()) continue;
-    locations.emplace_back(&entry.key, KeyLocation{id, it->second, version, entry.value->size()});
-  }
 
   {
     std::unique_lock lock(registry_->lock);
@@ -230,8 +226,18 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
   {
     std::unique_lock lock(key_index_->lock);
     for (const auto& [key, loc] : locations) {
-      key_index_->locations.insert_or_assign(*key, loc);
-      if (key_index_->ordered) key_index_->ordered_locations.insert_or_assign(*key, loc);
+      if (auto it = key_index_->locations.find(key); it != key_index_->locations.end()) {
+        it->second = loc;
+      } else {
+        key_index_->locations.emplace(std::string(key), loc);
+      }
+      if (key_index_->ordered) {
+        if (auto it = key_index_->ordered_locations.find(key); it != key_index_->ordered_locations.end()) {
+          it->second = loc;
+        } else {
+          key_index_->ordered_locations.emplace(std::string(key), loc);
+        }
+      }
     }
     key_index_->entry_count = key_index_->locations.size();
     if (key_index_->ordered) {

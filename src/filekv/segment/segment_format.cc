@@ -1,5 +1,7 @@
 #include "filekv/segment/segment_format.h"
 
+#include <iterator>
+
 #include <fmt/format.h>
 
 #include "filekv/bytes.h"
@@ -34,7 +36,7 @@ std::string segment_index_json(const SegmentIndex& index) {
     first = false;
     out += "{\"key\":";
     append_json_string(out, e.key);
-    out += fmt::format(",\"offset\":{},\"seq_num\":{}}}", e.offset, e.seq_num);
+    fmt::format_to(std::back_inserter(out), ",\"offset\":{},\"seq_num\":{}}}", e.offset, e.seq_num);
   }
   out += fmt::format("],\"segment_id\":{}}}", index.segment_id);
   return out;
@@ -136,15 +138,16 @@ void SegmentBuilder::add(std::string& out, std::string_view key, std::string_vie
       std::string(key), DenseEntry{offset_, static_cast<std::uint32_t>(key.size()),
                                    static_cast<std::uint32_t>(stored_value.size()), checksum, seq_num,
                                    interval == 0 ? 0 : offset_ / interval});
-  if (!block_min_ || key < *block_min_) block_min_ = std::string(key);
-  if (!block_max_ || key > *block_max_) block_max_ = std::string(key);
+  // Assigned in place: the strings keep their capacity from block to block.
+  if (!block_has_keys_ || key < block_min_) block_min_.assign(key);
+  if (!block_has_keys_ || key > block_max_) block_max_.assign(key);
+  block_has_keys_ = true;
   offset_ += key.size() + stored_value.size() + kSegmentEntryOverhead;
   ++block_count_;
   if (block_count_ >= block_size_) {
-    zones_.push_back(ZoneMapBlock{*block_min_, *block_max_, zones_.size() + 1, block_start_,
+    zones_.push_back(ZoneMapBlock{block_min_, block_max_, zones_.size() + 1, block_start_,
                                   static_cast<std::uint32_t>(offset_ - block_start_), block_count_});
-    block_min_.reset();
-    block_max_.reset();
+    block_has_keys_ = false;
     block_start_ = offset_;
     block_count_ = 0;
   }
@@ -152,10 +155,9 @@ void SegmentBuilder::add(std::string& out, std::string_view key, std::string_vie
 
 void SegmentBuilder::finish() {
   if (block_count_ > 0) {
-    zones_.push_back(ZoneMapBlock{*block_min_, *block_max_, zones_.size() + 1, block_start_,
+    zones_.push_back(ZoneMapBlock{block_min_, block_max_, zones_.size() + 1, block_start_,
                                   static_cast<std::uint32_t>(offset_ - block_start_), block_count_});
-    block_min_.reset();
-    block_max_.reset();
+    block_has_keys_ = false;
     block_count_ = 0;
   }
 }

@@ -122,8 +122,9 @@ class SegmentBuilder {
   std::uint64_t block_size_;
   std::uint64_t offset_ = kSegmentHeaderBytes;
   // The open block.
-  std::optional<std::string> block_min_;
-  std::optional<std::string> block_max_;
+  bool block_has_keys_ = false;
+  std::string block_min_;
+  std::string block_max_;
   std::uint64_t block_start_ = kSegmentHeaderBytes;
   std::uint32_t block_count_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <memory>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "filekv/segment/segment_format.h"
@@ -46,12 +47,17 @@ struct KeyLocation {
 // Memory estimate per entry of the ordered key index.
 inline constexpr std::uint64_t kOrderedIndexEntryBytes = 124;
 
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct KeyIndex {
   explicit KeyIndex(bool ordered_on) : ordered(ordered_on) {}
   const bool ordered;
   std::shared_mutex lock;
-  std::unordered_map<std::string, KeyLocation> locations;  // guarded by lock
-  std::map<std::string, KeyLocation> ordered_locations;    // guarded by lock; used when `ordered`
+  std::unordered_map<std::string, KeyLocation, StringHash, std::equal_to<>> locations;  // guarded by lock
+  std::map<std::string, KeyLocation, std::less<>> ordered_locations;  // guarded by lock; used when `ordered`
   std::uint64_t entry_count = 0;                           // guarded by lock
   std::uint64_t ordered_memory_estimate = 0;               // guarded by lock
   std::shared_mutex version_lock;

@@ -30,7 +30,7 @@ TEST(MemTable, SnapshotIsSortedByKeyBytes) {
   MemTable mt({});
   for (const char* k : {"b", "ab", "a", "\xC3\xA9", "B"}) mt.insert(k, "v");
   std::vector<std::string> keys;
-  for (const auto& e : mt.snapshot()) keys.push_back(e.key);
+  for (const auto& e : mt.snapshot()) keys.emplace_back(e.key);
   EXPECT_EQ(keys, (std::vector<std::string>{"B", "a", "ab", "b", "\xC3\xA9"}));
 }
 

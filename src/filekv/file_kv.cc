@@ -1,5 +1,7 @@
 #include "filekv/file_kv.h"
 
+#include <new>
+
 namespace pellrun::filekv {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 constexpr std::chrono::milliseconds kRebalanceInterval{100};
 }  // namespace
 
-std::expected<FileKv, StoreError> FileKv::open(StoreConfig config) {
+std::expected<FileKv, StoreError> FileKv::open(StoreConfig config) try {
   const std::uint64_t cache_bytes = config.cache_capacity_bytes;
   const std::uint64_t l2_bytes = config.l2_cache_bytes;
   const Path l2_path = config.data_dir / "l2_cache.bin";
@@ -25,12 +27,26 @@ std::expected<FileKv, StoreError> FileKv::open(StoreConfig config) {
     cache->start_rebalance(kRebalanceInterval);
   }
   return FileKv(std::move(*engine), std::move(cache));
+} catch (const std::bad_alloc&) {
+  return std::unexpected(StoreError::message("out of memory"));
 }
 
+// Allocation failure is the one exception the store's code can raise; it is
+// reported as an error, never thrown to the caller.
 std::expected<void, StoreError> FileKv::put(std::string_view key, std::string_view value) {
-  return engine_->put(key, value);
+  try {
+    return engine_->put(key, value);
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(StoreError::message("out of memory"));
+  }
 }
 
-std::expected<void, StoreError> FileKv::flush() { return engine_->flush(); }
+std::expected<void, StoreError> FileKv::flush() {
+  try {
+    return engine_->flush();
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(StoreError::message("out of memory"));
+  }
+}
 
 }  // namespace pellrun::filekv

@@ -301,9 +301,15 @@ void WriteEngine::run_flusher() {
       flusher_signalled_ = false;
       forced = std::exchange(flusher_forced_, false);
     }
-    if (auto ok = flush_for_threshold(forced); !ok) {
+    std::string failure;
+    try {
+      if (auto ok = flush_for_threshold(forced); !ok) failure = ok.error().display();
+    } catch (const std::bad_alloc&) {
+      failure = "out of memory";
+    }
+    if (!failure.empty()) {
       log_event(LogLevel::Warn, kTargetWriteEngine,
-                fmt::format("Background flush failed, the memtable keeps its writes: {}", ok.error().display()));
+                fmt::format("Background flush failed, the memtable keeps its writes: {}", failure));
     }
   }
 }

@@ -94,20 +94,6 @@ std::uint64_t RankTable::hash(const char* bytes, std::size_t length) noexcept {
   return h;
 }
 
-bool RankTable::ShortKeyTable::reserve(std::size_t count) {
-  const std::size_t slots = std::bit_ceil(std::max<std::size_t>(count * kSlotsPerToken, 2));
-  if (!entries_.assign(slots, Entry{})) return false;
-  mask_ = slots - 1;
-  shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
-  return true;
-}
-
-void RankTable::ShortKeyTable::insert(std::uint32_t key, Rank rank) {
-  std::size_t i = index(key);
-  while (entries_[i].rank != kNoRank) i = (i + 1) & mask_;
-  entries_[i] = Entry{key, rank};
-}
-
 std::expected<RankTable, std::string> RankTable::parse(std::string_view file_text) {
   RankTable table;
   std::fill(std::begin(table.byte_rank_), std::end(table.byte_rank_), kNoRank);
@@ -150,13 +136,8 @@ std::expected<RankTable, std::string> RankTable::parse(std::string_view file_tex
   }
   if (tokens.empty()) return std::unexpected(std::string("empty vocabulary"));
 
-  std::size_t short_count[2] = {0, 0};
-  for (const Token& t : tokens) {
-    if (t.length == 3 || t.length == 4) ++short_count[t.length - 3];
-  }
   const std::size_t slots = std::bit_ceil(tokens.size() * kSlotsPerToken);
-  if (!table.short_[0].reserve(short_count[0]) || !table.short_[1].reserve(short_count[1]) ||
-      !table.slots_.assign(slots, Slot{})) {
+  if (!table.slots_.assign(slots, Slot{})) {
     return std::unexpected(std::string(kOutOfMemory));
   }
   table.mask_ = slots - 1;
@@ -175,8 +156,6 @@ std::expected<RankTable, std::string> RankTable::parse(std::string_view file_tex
     } else if (t.length == 2) {
       table.pair_rank_[(static_cast<std::size_t>(static_cast<unsigned char>(bytes[0])) << 8) |
                        static_cast<unsigned char>(bytes[1])] = t.rank;
-    } else if (t.length <= 4) {
-      table.short_[t.length - 3].insert(static_cast<std::uint32_t>(load_prefix(bytes, t.length)), t.rank);
     } else {
       const std::uint64_t h = hash(bytes, t.length);
       const std::uint64_t bit = h >> (64 - kFilterBits);

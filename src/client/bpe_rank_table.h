@@ -71,7 +71,6 @@ class RankTable {
                         static_cast<unsigned char>(bytes[1])];
     }
     if (length == 0 || length > max_token_length_) return kNoRank;
-    if (length <= 4) return short_[length - 3].find(load_prefix(bytes, length));
     const std::uint64_t h = hash(bytes, length);
     const std::uint64_t bit = h >> (64 - kFilterBits);
     if (!(filter_[bit >> 6] >> (bit & 63) & 1)) return kNoRank;
@@ -132,37 +131,10 @@ class RankTable {
     return length == 1 ? static_cast<unsigned char>(bytes[0]) : 0;
   }
 
-  // Tokens of 3 or 4 bytes, the most frequent lengths and the most frequent
-  // lookups when merging: keyed by their bytes as one 32-bit number, in a
-  // table small enough (about 1 MiB for both lengths) to stay in cache.
-  class ShortKeyTable {
-   public:
-    [[nodiscard]] bool reserve(std::size_t count);
-    void insert(std::uint32_t key, Rank rank);
-    Rank find(std::uint64_t key) const noexcept {
-      for (std::size_t i = index(static_cast<std::uint32_t>(key));; i = (i + 1) & mask_) {
-        const Entry& e = entries_[i];
-        if (e.rank == kNoRank || e.key == key) return e.rank;
-      }
-    }
-
-   private:
-    struct Entry {
-      std::uint32_t key = 0;
-      Rank rank = kNoRank;
-    };
-    std::size_t index(std::uint32_t key) const noexcept {
-      return (static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> shift_;
-    }
-    LargeArray<Entry> entries_;
-    std::size_t mask_ = 0;
-    unsigned shift_ = 63;
-  };
-
   RankTable() = default;
 
   std::string arena_;        // the bytes of every token
-  // Tokens of 5 bytes or more; open addressing, linear probing. Lookups
+  // Tokens of 3 bytes or more; open addressing, linear probing. Lookups
   // land all over this array, so it sits on huge pages where the system
   // offers them (fewer TLB misses).
   LargeArray<Slot> slots_;
@@ -171,12 +143,11 @@ class RankTable {
   std::size_t max_token_length_ = 0;
   Rank byte_rank_[256] = {};
   LargeArray<Rank> pair_rank_;  // 65536 entries: every two-byte key, direct
-  ShortKeyTable short_[2];       // tokens of 3 and of 4 bytes
   // One bit per hash value's top kFilterBits bits, set for every token in
   // slots_. Most lookups during merging are of byte strings that are not
-  // tokens; the filter (256 KiB, cache-resident) answers most of those
+  // tokens; the filter (512 KiB, cache-resident) answers most of those
   // without touching the much larger slot array.
-  static constexpr unsigned kFilterBits = 21;
+  static constexpr unsigned kFilterBits = 22;
   LargeArray<std::uint64_t> filter_;
 };
 

@@ -347,9 +347,11 @@ std::expected<void, StoreError> WriteEngine::write_direct(std::string_view key, 
 void WriteEngine::drain_channel_locked() {
   // Group commit: when other writers are on their way (acknowledged by the
   // previous record and about to send again), wait a moment for them rather
-  // than syncing alone. Only worth it when every record is synced.
-  if (config_.sync_mode == WalSyncMode::EveryAppend) {
-    const auto until = std::chrono::steady_clock::now() + kGatherWait;
+  // than syncing alone. Only worth it when every record is synced, and for
+  // at most a quarter of what the last sync took.
+  if (config_.sync_mode == WalSyncMode::EveryAppend && wal_) {
+    const auto wait = std::min<std::chrono::nanoseconds>(kGatherWait, wal_->last_sync_duration() / 4);
+    const auto until = std::chrono::steady_clock::now() + wait;
     while (static_cast<int>(channel_->queued()) < channel_writers_.load(std::memory_order_relaxed) &&
            std::chrono::steady_clock::now() < until) {
       std::this_thread::yield();

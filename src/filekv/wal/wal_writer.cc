@@ -71,6 +71,13 @@ std::expected<void, StorageError> WalWriter::write_out() {
   return {};
 }
 
+IoResult<> WalWriter::timed_sync() {
+  const auto start = std::chrono::steady_clock::now();
+  auto ok = file_->sync();
+  last_sync_duration_ = std::chrono::steady_clock::now() - start;
+  return ok;
+}
+
 std::expected<void, StorageError> WalWriter::after_encode() {
   if (buffer_.size() >= kWalBufferThreshold) {
     if (auto ok = write_out(); !ok) return ok;
@@ -79,7 +86,7 @@ std::expected<void, StorageError> WalWriter::after_encode() {
     case WalSyncMode::EveryAppend: {
       if (auto ok = write_out(); !ok) return ok;
       if (auto ok = file_->flush(); !ok) return fail_and_latch(ok.error());
-      if (auto ok = file_->sync(); !ok) return fail_and_latch(ok.error());
+      if (auto ok = timed_sync(); !ok) return fail_and_latch(ok.error());
       break;
     }
     case WalSyncMode::Interval: {
@@ -88,7 +95,7 @@ std::expected<void, StorageError> WalWriter::after_encode() {
           static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last_sync_).count());
       if (elapsed_ms < sync_interval_ms_) break;
       if (auto ok = write_out(); !ok) return ok;
-      if (auto ok = file_->sync(); !ok) return fail_and_latch(ok.error());
+      if (auto ok = timed_sync(); !ok) return fail_and_latch(ok.error());
       last_sync_ = now;
       break;
     }

@@ -59,6 +59,8 @@ class WalWriter {
   std::uint64_t next_sequence() const { return next_sequence_; }
   std::uint64_t appended_records() const { return appended_records_; }
   const Path& path() const { return file_path_; }
+  // How long the most recent sync took (zero before the first).
+  std::chrono::nanoseconds last_sync_duration() const { return last_sync_duration_; }
   // The latched error, if any.
   const std::optional<StorageError>& latched_error() const { return latched_; }
 
@@ -69,6 +71,7 @@ class WalWriter {
   std::expected<void, StorageError> after_encode();
   std::expected<void, StorageError> write_out();
   std::expected<void, StorageError> fail_and_latch(IoError error);
+  IoResult<> timed_sync();
 
   std::shared_ptr<StorageBackend> storage_;
   Path dir_;
@@ -79,6 +82,7 @@ class WalWriter {
   WalSyncMode sync_mode_;
   std::uint64_t sync_interval_ms_;
   std::chrono::steady_clock::time_point last_sync_;
+  std::chrono::nanoseconds last_sync_duration_{0};
   std::uint64_t appended_records_ = 0;
   std::optional<StorageError> latched_;
 };

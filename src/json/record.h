@@ -42,6 +42,19 @@
 // The writers leave out an absent std::optional member, or write null when
 // the member is marked .null_when_absent().
 //
+// Member types with a deduced codec: std::string, bool, double ("f64"),
+// std::int64_t/int32_t, std::uint64_t/uint32_t/uint16_t/uint8_t (named by
+// width), json::Value (any value), json::Object ("a map"),
+// std::map<std::string, T>, std::vector<T>, std::optional<T>, enumerations
+// with json_spellings, and records with json_record(). Name a codec where the
+// type does not say enough: json::USize, json::ListOf<json::USize>, or a
+// codec of your own (see "Codecs" below).
+//
+// Undeclared members: json::Closed refuses them, json::Open skips them (from
+// text without any depth limit), and a collecting record keeps them in a
+// json::Object member: json::record<R>("R", json::rest<&R::extra>(), {...});
+// both writers write them after the declared members.
+//
 // Records are read into a value-initialised object; a failed reading returns
 // no partial record.
 #pragma once

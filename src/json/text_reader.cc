@@ -561,9 +561,12 @@ bool TextReader::finish() {
 
 bool TextReader::read_value(Value& out) {
   if (failed_) return false;
+  if (!out.is_null()) out = Value();
   return parse_value(out);
 }
 
+// `out` is null on entry (a fresh element, member or result), so building in
+// place releases nothing.
 bool TextReader::parse_value(Value& out) {
   const int c = peek();
   switch (c) {
@@ -571,7 +574,7 @@ bool TextReader::parse_value(Value& out) {
     case '"': {
       std::string_view s;
       if (!parse_string_view(s)) return false;
-      out = Value(std::string(s));
+      out.v_.emplace<std::string>(s);
       return true;
     }
     case '[': {
@@ -586,7 +589,7 @@ bool TextReader::parse_value(Value& out) {
         if (!parse_value(elements.back())) return false;
       }
       close();
-      out = Value(std::move(elements));
+      out.v_.emplace<Array>(std::move(elements));
       return true;
     }
     case '{': {
@@ -602,30 +605,34 @@ bool TextReader::parse_value(Value& out) {
         if (!read_colon() || !parse_value(members.back().value)) return false;
       }
       close();
-      out = Value(Object::from_members(std::move(members)));
+      out.v_.emplace<Object>(Object::from_members(std::move(members)));
       return true;
     }
     case 't':
       ++p_;
       if (!parse_literal("rue")) return false;
-      out = Value(true);
+      out.v_.emplace<bool>(true);
       return true;
     case 'f':
       ++p_;
       if (!parse_literal("alse")) return false;
-      out = Value(false);
+      out.v_.emplace<bool>(false);
       return true;
     case 'n':
       ++p_;
       if (!parse_literal("ull")) return false;
-      out = Value();
+      out.v_.emplace<std::monostate>();
       return true;
     default: break;
   }
   if (c == '-' || is_digit(static_cast<char>(c))) {
     NumberToken n;
     if (!parse_number(n)) return false;
-    out = n.to_value();
+    switch (n.type) {
+      case NumberToken::Type::U64: out.v_.emplace<std::uint64_t>(n.u); break;
+      case NumberToken::Type::I64: out.v_.emplace<std::int64_t>(n.i); break;
+      case NumberToken::Type::F64: out.v_.emplace<double>(n.d); break;
+    }
     return true;
   }
   return fail_at_next("expected value");

@@ -19,6 +19,7 @@ namespace pellrun::json {
 
 class Value;
 struct Member;
+class TextReader;
 
 enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
 
@@ -140,6 +141,8 @@ class Value {
   friend bool operator==(const Value& a, const Value& b);
 
  private:
+  friend class TextReader;  // builds parsed values in place
+
   // Empties the containers below v; see ~Value.
   static void release_children(Value& v, int depth, std::vector<Value>& deferred);
 

@@ -1,38 +1,109 @@
-// The native module _pellrun: created on import with its version and its
-// public names; no thread, environment read or file access happens here.
-#define PY_SSIZE_T_CLEAN
-#include <Python.h>
+// The native module _pellrun. Importing it creates the module object once
+// per process, sets __version__, and registers the classes in their fixed
+// order, appending every public name to __all__. No thread, runtime,
+// environment read or file access happens here; all of that waits for the
+// methods that need it.
+#include <array>
+
+#include "python/call_boundary.h"
+#include "python/classes.h"
+#include "python/instance.h"
+
+namespace pellrun::python {
 
 namespace {
 
-int exec_module(PyObject* module) {
-  if (PyModule_AddStringConstant(module, "__version__", PELLRUN_VERSION) < 0) return -1;
-  PyObject* all = PyList_New(0);
-  if (all == nullptr) return -1;
-  if (PyModule_AddObject(module, "__all__", all) < 0) {
-    Py_DECREF(all);
-    return -1;
-  }
-  return 0;
-}
-
-PyModuleDef_Slot module_slots[] = {
-    {Py_mod_exec, reinterpret_cast<void*>(exec_module)},
-    {0, nullptr},
+struct ClassEntry {
+  const char* name;
+  PyTypeObject* (*type)();
 };
+
+// Registration order is part of the interface (and of __all__).
+constexpr std::array<ClassEntry, 6> kClasses{{
+    {"Client", client_type},
+    {"Message", message_type},
+    {"ChatRequest", chat_request_type},
+    {"ChatRequestRef", chat_request_ref_type},
+    {"ContextManager", context_manager_type},
+    {"TokenEstimator", token_estimator_type},
+}};
 
 PyModuleDef module_def = {
     PyModuleDef_HEAD_INIT,
     "_pellrun",
-    "Native core of pellrun.",
-    0,
+    "Python module entry point, built as `_pellrun`. The package `pellrun`\n"
+    "re-exports this native module under the public name `pellrun`.",
+    0,  // no per-module state
     nullptr,
-    module_slots,
+    nullptr,
     nullptr,
     nullptr,
     nullptr,
 };
 
+// The module object and the interpreter that created it; kept for the
+// process, guarded by the interpreter lock.
+PyObject* g_module = nullptr;
+std::int64_t g_interpreter = -1;
+
+void append_to_all(PyObject* all, const char* name) {
+  PyRef text = PyRef::steal(PyUnicode_FromString(name));
+  if (!text || PyList_Append(all, text.get()) < 0) throw NativePanic("could not append __name__ to __all__");
+}
+
+// The module body; false with the exception set on failure.
+bool fill_module(PyObject* module) {
+  if (PyModule_AddStringConstant(module, "__version__", PELLRUN_VERSION) < 0) return false;
+  // __all__ is created empty when the module does not have one yet.
+  PyRef all = PyRef::steal(PyObject_GetAttrString(module, "__all__"));
+  if (!all) {
+    PyErr_Clear();
+    all = PyRef::steal(PyList_New(0));
+    if (!all || PyModule_AddObjectRef(module, "__all__", all.get()) < 0) return false;
+  }
+  append_to_all(all.get(), "__version__");
+
+  for (const ClassEntry& entry : kClasses) {
+    PyTypeObject* type = entry.type();
+    if (type == nullptr) return false;
+    append_to_all(all.get(), entry.name);
+    if (PyModule_AddObjectRef(module, entry.name, reinterpret_cast<PyObject*>(type)) < 0) return false;
+  }
+
+  // Not a public name (kept out of __all__): raised for internal faults.
+  PyObject* panic = native_panic_error_type();
+  if (panic == nullptr || PyModule_AddObjectRef(module, "NativePanicError", panic) < 0) return false;
+  return true;
+}
+
+PyObject* init_module() {
+  return call_boundary([]() -> PyObject* {
+    const std::int64_t interpreter = PyInterpreterState_GetID(PyInterpreterState_Get());
+    if (interpreter < 0) return nullptr;
+    if (g_interpreter == -1) {
+      g_interpreter = interpreter;
+    } else if (g_interpreter != interpreter) {
+      PyErr_SetString(PyExc_ImportError,
+                      "_pellrun does not support sub-interpreters: it can only be imported in one interpreter "
+                      "per process");
+      return nullptr;
+    }
+    if (g_module != nullptr) return Py_NewRef(g_module);
+    PyRef module = PyRef::steal(PyModule_Create(&module_def));
+    if (!module) return nullptr;
+    if (!fill_module(module.get())) return nullptr;
+    g_module = Py_NewRef(module.get());
+    return module.release();
+  });
+}
+
 }  // namespace
 
-PyMODINIT_FUNC PyInit__pellrun(void) { return PyModuleDef_Init(&module_def); }
+PyTypeObject* require_type(PyTypeObject* type, const char* class_name) {
+  if (type == nullptr) missing_type_object(class_name);
+  return type;
+}
+
+}  // namespace pellrun::python
+
+PyMODINIT_FUNC PyInit__pellrun(void) { return pellrun::python::init_module(); }

@@ -1,13 +1,165 @@
 import importlib
+import inspect
+import sys
+import weakref
+
+import pytest
 
 import pellrun
+from pellrun import _pellrun
+
+CLASSES = ["Client", "Message", "ChatRequest", "ChatRequestRef", "ContextManager", "TokenEstimator"]
 
 
-def test_version_and_names():
+def test_version_and_all_in_registration_order():
     assert pellrun.__version__ == "0.1.0"
-    assert pellrun._pellrun.__version__ == "0.1.0"
-    assert isinstance(pellrun.__all__, list)
+    assert _pellrun.__version__ == "0.1.0"
+    assert _pellrun.__all__ == ["__version__"] + CLASSES
+    assert pellrun.__all__ == _pellrun.__all__
+    assert "NativePanicError" not in _pellrun.__all__
 
 
-def test_second_import_is_same_module():
-    assert importlib.import_module("pellrun._pellrun") is pellrun._pellrun
+def test_second_import_gives_the_same_module_and_runs_no_body_again():
+    assert importlib.import_module("pellrun._pellrun") is _pellrun
+    saved = sys.modules.pop("pellrun._pellrun")
+    try:
+        again = importlib.import_module("pellrun._pellrun")
+    finally:
+        sys.modules["pellrun._pellrun"] = saved
+    assert again is saved
+    assert again.__all__ == ["__version__"] + CLASSES
+
+
+def test_module_has_no_functions():
+    public = [name for name in dir(_pellrun) if not name.startswith("__")]
+    assert sorted(public) == sorted(CLASSES + ["NativePanicError"])
+    assert "entry point" in _pellrun.__doc__
+
+
+def test_native_panic_error_is_not_an_exception():
+    err = _pellrun.NativePanicError
+    assert issubclass(err, BaseException)
+    assert not issubclass(err, Exception)
+    assert err.__module__ == "pellrun"
+
+
+@pytest.mark.parametrize("name", CLASSES)
+def test_class_flags(name):
+    cls = getattr(pellrun, name)
+    assert cls.__module__ == "pellrun"
+    assert cls.__name__ == name
+    with pytest.raises(TypeError):
+        type("Derived", (cls,), {})
+
+
+def instances():
+    req = pellrun.ChatRequest("m")
+    req.message(pellrun.Message.user("hi"))
+    return [
+        pellrun.Client("token"),
+        pellrun.Message("user", "hi"),
+        req,
+        req.build(),
+        pellrun.ContextManager("s", 10),
+        pellrun.TokenEstimator.heuristic(),
+    ]
+
+
+@pytest.mark.parametrize("obj", instances(), ids=CLASSES)
+def test_instances_have_no_dict_and_no_weak_references(obj):
+    with pytest.raises(AttributeError):
+        obj.undeclared = 1
+    with pytest.raises(TypeError):
+        weakref.ref(obj)
+
+
+def test_chat_request_ref_has_no_constructor():
+    with pytest.raises(TypeError, match="^No constructor defined$"):
+        pellrun.ChatRequestRef()
+    with pytest.raises(TypeError, match="^No constructor defined$"):
+        pellrun.ChatRequestRef(1, x=2)
+
+
+def params(sig):
+    return [(p.name, p.kind, p.default) for p in sig.parameters.values()]
+
+
+POS = inspect.Parameter.POSITIONAL_OR_KEYWORD
+SELF = ("self", inspect.Parameter.POSITIONAL_ONLY, inspect.Parameter.empty)
+E = inspect.Parameter.empty
+
+SIGNATURES = [
+    ("Client", None, [("token", POS, E)]),
+    ("Client", "create", [SELF, ("req", POS, E)]),
+    ("Client", "create_async", [SELF, ("req", POS, E)]),
+    ("Client", "stream_sync", [SELF, ("req", POS, E), ("callback", POS, E)]),
+    ("Message", None, [("role", POS, E), ("content", POS, E)]),
+    ("Message", "system", [("content", POS, E)]),
+    ("Message", "user", [("content", POS, E)]),
+    ("Message", "assistant", [("content", POS, E)]),
+    ("Message", "tool", [("content", POS, E)]),
+    ("Message", "to_dict", [SELF]),
+    ("ChatRequest", None, [("model", POS, E)]),
+    ("ChatRequest", "message", [SELF, ("m", POS, E)]),
+    ("ChatRequest", "temperature", [SELF, ("t", POS, E)]),
+    ("ChatRequest", "max_tokens", [SELF, ("n", POS, E)]),
+    ("ChatRequest", "top_p", [SELF, ("p", POS, E)]),
+    ("ChatRequest", "user", [SELF, ("u", POS, E)]),
+    ("ChatRequest", "build", [SELF]),
+    ("ContextManager", None, [("session_id", POS, E), ("max_tokens", POS, E)]),
+    ("ContextManager", "append", [SELF, ("m", POS, E)]),
+    ("ContextManager", "select", [SELF]),
+    ("ContextManager", "turn_count", [SELF]),
+    ("ContextManager", "session_id", [SELF]),
+    ("TokenEstimator", None, []),
+    ("TokenEstimator", "heuristic", []),
+    ("TokenEstimator", "tiktoken", [("model", POS, E)]),
+    ("TokenEstimator", "estimate", [SELF, ("text", POS, E)]),
+    ("TokenEstimator", "name", [SELF]),
+]
+
+
+@pytest.mark.parametrize("cls,method,expected", SIGNATURES)
+def test_signatures(cls, method, expected):
+    target = getattr(pellrun, cls)
+    if method is not None:
+        target = getattr(target, method)
+    assert params(inspect.signature(target)) == expected
+
+
+def test_docstrings_separate_signature_and_description():
+    assert pellrun.Message.__text_signature__ == "(role, content)"
+    assert pellrun.Message.__doc__ == (
+        'One chat message. Construct with `Message("user", "hello")`,\n'
+        '`Message.system("...")`, or the per-role class methods.'
+    )
+    assert pellrun.ChatRequestRef.__doc__ == (
+        "A *built* chat request. Returned from [`PyChatRequest::build`] and\n"
+        "consumed by [`PyClient::create`] / [`PyClient::create_async`]."
+    )
+    assert pellrun.TokenEstimator.__doc__ == (
+        "A token-count estimator. Construct with `TokenEstimator.heuristic()`\n"
+        'or `TokenEstimator.tiktoken("gpt-4o")`.'
+    )
+    assert pellrun.ContextManager.append.__doc__ == "Append a message to the log. Returns `None`."
+    assert pellrun.ContextManager.turn_count.__doc__ == "Number of turns currently in the log."
+    assert pellrun.TokenEstimator.estimate.__doc__ == "Estimate the token count of a single string."
+    assert pellrun.TokenEstimator.heuristic.__doc__ == "`TokenEstimator.heuristic()` \u2014 chars/4 estimator, no I/O."
+    assert pellrun.ContextManager.session_id.__doc__ is None
+    assert pellrun.ChatRequest.temperature.__doc__ is None
+
+
+def test_import_reads_no_environment_and_starts_no_thread(tmp_path):
+    # A fresh interpreter: importing must not start native threads.
+    import subprocess
+
+    code = (
+        "import os, threading\n"
+        "before = len(os.listdir('/proc/self/task'))\n"
+        "import pellrun\n"
+        "after = len(os.listdir('/proc/self/task'))\n"
+        "print(before, after)\n"
+    )
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    before, after = map(int, out.stdout.split())
+    assert after == before

@@ -1,0 +1,314 @@
+#include "python/async_bridge.h"
+
+#include "python/call_boundary.h"
+
+namespace pellrun::python {
+
+namespace {
+
+std::mutex g_gate_mu;
+std::condition_variable g_gate_cv;
+bool g_gate_closed = false;
+int g_gate_inside = 0;
+
+PyObject* exit_hook(PyObject*, PyObject*) {
+  return call_boundary([]() -> PyObject* {
+    ExitGate::close_and_wait();
+    Py_RETURN_NONE;
+  });
+}
+
+PyMethodDef kExitHookDef = {"_pellrun_exit_hook", exit_hook, METH_NOARGS,
+                            "Stops native threads from taking the interpreter lock during shutdown."};
+
+// Runs on the future's loop: future.set_result(value) or
+// future.set_exception(value), unless the future is already done.
+PyObject* set_future(PyObject*, PyObject* args) {
+  return call_boundary([&]() -> PyObject* {
+    PyObject* future = nullptr;
+    PyObject* ok = nullptr;
+    PyObject* value = nullptr;
+    if (!PyArg_UnpackTuple(args, "set_future", 3, 3, &future, &ok, &value)) return nullptr;
+    PyRef done = PyRef::steal(PyObject_CallMethod(future, "done", nullptr));
+    if (!done) return nullptr;
+    const int is_done = PyObject_IsTrue(done.get());
+    if (is_done < 0) return nullptr;
+    if (is_done) Py_RETURN_NONE;
+    const char* method = PyObject_IsTrue(ok) ? "set_result" : "set_exception";
+    return PyObject_CallMethod(future, method, "O", value);
+  });
+}
+
+PyMethodDef kSetFutureDef = {"_pellrun_set_future", set_future, METH_VARARGS, nullptr};
+
+constexpr const char* kCapsuleName = "pellrun.call_canceller";
+
+void free_canceller_capsule(PyObject* capsule) {
+  delete static_cast<std::shared_ptr<CallCanceller>*>(PyCapsule_GetPointer(capsule, kCapsuleName));
+}
+
+PyObject* cancel_if_cancelled(PyObject* capsule, PyObject* future) {
+  return call_boundary([&]() -> PyObject* {
+    auto* canceller = static_cast<std::shared_ptr<CallCanceller>*>(PyCapsule_GetPointer(capsule, kCapsuleName));
+    if (canceller == nullptr) return nullptr;
+    PyRef cancelled = PyRef::steal(PyObject_CallMethod(future, "cancelled", nullptr));
+    if (!cancelled) return nullptr;
+    const int yes = PyObject_IsTrue(cancelled.get());
+    if (yes < 0) return nullptr;
+    if (yes) (*canceller)->cancel();
+    Py_RETURN_NONE;
+  });
+}
+
+PyMethodDef kCancelDef = {"_pellrun_cancel_call", cancel_if_cancelled, METH_O, nullptr};
+
+PyObject* refuse_after_shutdown() {
+  PyErr_SetString(PyExc_RuntimeError, "the interpreter is shutting down; no new chat call can start");
+  return nullptr;
+}
+
+}  // namespace
+
+bool ExitGate::install() {
+  static bool installed = false;  // guarded by the interpreter lock
+  if (installed) return true;
+  PyRef atexit = PyRef::steal(PyImport_ImportModule("atexit"));
+  if (!atexit) return false;
+  PyRef hook = PyRef::steal(PyCFunction_NewEx(&kExitHookDef, nullptr, nullptr));
+  if (!hook) return false;
+  PyRef registered = PyRef::steal(PyObject_CallMethod(atexit.get(), "register", "O", hook.get()));
+  if (!registered) return false;
+  installed = true;
+  return true;
+}
+
+bool ExitGate::enter() {
+  std::lock_guard lock(g_gate_mu);
+  if (g_gate_closed) return false;
+  ++g_gate_inside;
+  return true;
+}
+
+void ExitGate::leave() {
+  std::lock_guard lock(g_gate_mu);
+  if (--g_gate_inside == 0) g_gate_cv.notify_all();
+}
+
+bool ExitGate::closed() {
+  std::lock_guard lock(g_gate_mu);
+  return g_gate_closed;
+}
+
+void ExitGate::close_and_wait() {
+  Py_BEGIN_ALLOW_THREADS
+  {
+    std::unique_lock lock(g_gate_mu);
+    g_gate_closed = true;
+    g_gate_cv.wait(lock, [] { return g_gate_inside == 0; });
+  }
+  Py_END_ALLOW_THREADS
+}
+
+FutureCompletion::FutureCompletion(PyObject* loop, PyObject* future, PyObject* context)
+    : loop_(loop), future_(future), context_(context) {
+  Py_INCREF(loop_);
+  Py_INCREF(future_);
+  Py_INCREF(context_);
+}
+
+FutureCompletion::~FutureCompletion() {
+  if (ExitGate::closed()) return;  // the process is ending: keep them
+  release_later(loop_);
+  release_later(future_);
+  release_later(context_);
+}
+
+void FutureCompletion::complete(Outcome outcome) noexcept {
+  {
+    std::lock_guard lock(mu_);
+    if (done_) return;
+    done_ = true;
+  }
+  if (!ExitGate::enter()) {
+    loop_ = future_ = context_ = nullptr;  // deliberately kept: see the header
+    return;
+  }
+  const PyGILState_STATE gil = PyGILState_Ensure();
+  {
+    CallDepth depth;
+    PyRef loop = PyRef::steal(loop_);
+    PyRef future = PyRef::steal(future_);
+    PyRef context = PyRef::steal(context_);
+    loop_ = future_ = context_ = nullptr;
+    PyRef value;
+    if (outcome) {
+      value = PyRef::steal(PyUnicode_FromStringAndSize(outcome->data(), static_cast<Py_ssize_t>(outcome->size())));
+    } else {
+      value = outcome.error().to_exception();
+    }
+    PyRef setter = PyRef::steal(PyCFunction_NewEx(&kSetFutureDef, nullptr, nullptr));
+    PyRef call_soon = PyRef::steal(PyObject_GetAttrString(loop.get(), "call_soon_threadsafe"));
+    PyRef args = value && setter ? PyRef::steal(PyTuple_Pack(4, setter.get(), future.get(),
+                                                             outcome ? Py_True : Py_False, value.get()))
+                                 : PyRef();
+    PyRef kwargs = PyRef::steal(PyDict_New());
+    bool scheduled = false;
+    if (call_soon && args && kwargs && PyDict_SetItemString(kwargs.get(), "context", context.get()) == 0) {
+      PyRef result = PyRef::steal(PyObject_Call(call_soon.get(), args.get(), kwargs.get()));
+      scheduled = static_cast<bool>(result);
+    }
+    if (!scheduled && PyErr_Occurred() != nullptr) {
+      // A closed loop refuses new callbacks: its caller has gone, and the
+      // outcome has nobody to go to. Anything else is reported.
+      PyObject *type, *val, *tb;
+      PyErr_Fetch(&type, &val, &tb);
+      PyRef closed = PyRef::steal(PyObject_CallMethod(loop.get(), "is_closed", nullptr));
+      const bool loop_closed = closed && PyObject_IsTrue(closed.get()) == 1;
+      PyErr_Clear();
+      if (loop_closed) {
+        Py_XDECREF(type);
+        Py_XDECREF(val);
+        Py_XDECREF(tb);
+      } else {
+        PyErr_Restore(type, val, tb);
+        PyErr_WriteUnraisable(loop.get());
+      }
+    }
+  }
+  PyGILState_Release(gil);
+  ExitGate::leave();
+}
+
+void CallCanceller::set(client::CallHandle handle) {
+  std::lock_guard lock(mu_);
+  handle_ = std::move(handle);
+  has_handle_ = true;
+  if (cancelled_) handle_.cancel();
+}
+
+void CallCanceller::cancel() {
+  std::lock_guard lock(mu_);
+  cancelled_ = true;
+  if (has_handle_) handle_.cancel();
+}
+
+PyRef make_cancel_callback(std::shared_ptr<CallCanceller> canceller) {
+  auto* holder = new std::shared_ptr<CallCanceller>(std::move(canceller));
+  PyRef capsule = PyRef::steal(PyCapsule_New(holder, kCapsuleName, free_canceller_capsule));
+  if (!capsule) {
+    delete holder;
+    return {};
+  }
+  return PyRef::steal(PyCFunction_NewEx(&kCancelDef, capsule.get(), nullptr));
+}
+
+namespace {
+
+// Runs loop.run_until_complete(loop.<method>()). On failure the coroutine
+// is closed (it never ran) and the exception is left set.
+bool run_loop_method(PyObject* loop, const char* method) {
+  PyRef coro = PyRef::steal(PyObject_CallMethod(loop, method, nullptr));
+  if (!coro) return false;
+  PyRef done = PyRef::steal(PyObject_CallMethod(loop, "run_until_complete", "O", coro.get()));
+  if (done) return true;
+  PyObject *type, *value, *traceback;
+  PyErr_Fetch(&type, &value, &traceback);
+  PyRef closed = PyRef::steal(PyObject_CallMethod(coro.get(), "close", nullptr));
+  PyErr_Clear();
+  PyErr_Restore(type, value, traceback);
+  return false;
+}
+
+// shutdown_asyncgens, shutdown_default_executor (when present), close. Every
+// step is tried; the first failure is left set and reported.
+bool close_loop(PyObject* loop) {
+  PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+  const auto keep_first_failure = [&] {
+    if (type == nullptr) {
+      PyErr_Fetch(&type, &value, &traceback);
+    } else {
+      PyErr_Clear();
+    }
+  };
+  if (!run_loop_method(loop, "shutdown_asyncgens")) keep_first_failure();
+  const int has = PyObject_HasAttrString(loop, "shutdown_default_executor");
+  if (has && !run_loop_method(loop, "shutdown_default_executor")) keep_first_failure();
+  PyRef closed = PyRef::steal(PyObject_CallMethod(loop, "close", nullptr));
+  if (!closed) keep_first_failure();
+  if (type == nullptr) return true;
+  PyErr_Restore(type, value, traceback);
+  return false;
+}
+
+struct PreparedFuture {
+  PyRef loop;
+  PyRef future;
+  std::shared_ptr<CallCanceller> canceller;
+  std::shared_ptr<FutureCompletion> completion;
+};
+
+// A future on `loop` with the cancel callback, and its completion.
+bool prepare_future(PyObject* loop, PreparedFuture& out) {
+  PyRef contextvars = PyRef::steal(PyImport_ImportModule("contextvars"));
+  if (!contextvars) return false;
+  PyRef context = PyRef::steal(PyObject_CallMethod(contextvars.get(), "copy_context", nullptr));
+  if (!context) return false;
+  PyRef future = PyRef::steal(PyObject_CallMethod(loop, "create_future", nullptr));
+  if (!future) return false;
+  auto canceller = std::make_shared<CallCanceller>();
+  PyRef callback = make_cancel_callback(canceller);
+  if (!callback) return false;
+  PyRef added = PyRef::steal(PyObject_CallMethod(future.get(), "add_done_callback", "O", callback.get()));
+  if (!added) return false;
+  out.loop = PyRef::borrow(loop);
+  out.completion = std::make_shared<FutureCompletion>(loop, future.get(), context.get());
+  out.future = std::move(future);
+  out.canceller = std::move(canceller);
+  return true;
+}
+
+}  // namespace
+
+PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {
+  if (ExitGate::closed()) return refuse_after_shutdown();
+  PyRef asyncio = PyRef::steal(PyImport_ImportModule("asyncio"));
+  if (!asyncio) return nullptr;
+  PyRef loop = PyRef::steal(PyObject_CallMethod(asyncio.get(), "new_event_loop", nullptr));
+  if (!loop) return nullptr;
+
+  PreparedFuture prepared;
+  PyObject* result = nullptr;
+  if (prepare_future(loop.get(), prepared)) {
+    prepared.canceller->set(start(prepared.completion));
+    result = PyObject_CallMethod(loop.get(), "run_until_complete", "O", prepared.future.get());
+    // Interrupted (or refused: a loop already runs in this thread): the
+    // call is abandoned.
+    if (result == nullptr) prepared.canceller->cancel();
+  }
+
+  PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+  if (result == nullptr) PyErr_Fetch(&type, &value, &traceback);
+  if (!close_loop(loop.get())) {
+    Py_XDECREF(result);
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(traceback);
+    return nullptr;
+  }
+  if (result == nullptr) PyErr_Restore(type, value, traceback);
+  return result;
+}
+
+PyObject* start_awaitable(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {
+  if (ExitGate::closed()) return refuse_after_shutdown();
+  PyRef asyncio = PyRef::steal(PyImport_ImportModule("asyncio"));
+  if (!asyncio) return nullptr;
+  PyRef loop = PyRef::steal(PyObject_CallMethod(asyncio.get(), "get_running_loop", nullptr));
+  if (!loop) return nullptr;
+  PreparedFuture prepared;
+  if (!prepare_future(loop.get(), prepared)) return nullptr;
+  prepared.canceller->set(start(prepared.completion));
+  return prepared.future.release();
+}
+
+}  // namespace pellrun::python

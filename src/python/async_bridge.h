@@ -1,0 +1,104 @@
+// The bridge between native chat calls, which complete on the HTTP engine's
+// I/O thread, and host asyncio futures.
+//
+// FutureCompletion holds a future, its loop and the context copy in which
+// the completion runs. complete() may be called on any thread without the
+// interpreter lock: it takes the lock (unless the interpreter is shutting
+// down), and schedules setting the future's result or exception on the
+// future's loop with call_soon_threadsafe. A future that is already done
+// (cancelled) is left alone; a loop that is already closed is skipped
+// quietly.
+//
+// Interpreter shutdown: a native thread must not take the interpreter lock
+// once finalization has begun, and the limited API of 3.11 has no
+// Py_IsFinalizing. An atexit hook (installed with the first Client) closes
+// the ExitGate and waits, with the lock released, until every completion
+// that already passed the gate has finished. Python runs atexit hooks
+// before finalization starts, so a native thread that finds the gate open
+// may safely take the lock; one that finds it closed drops its outcome and
+// deliberately keeps its references (the process is ending). New calls
+// after the gate closed are refused with RuntimeError.
+#pragma once
+
+#include "python/py_ref.h"
+
+#include <condition_variable>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "client/client.h"
+#include "python/binding_error.h"
+
+namespace pellrun::python {
+
+using Outcome = std::expected<std::string, PendingError>;
+
+class ExitGate {
+ public:
+  // Registers the atexit hook once. Interpreter lock held. False with an
+  // exception set on failure.
+  static bool install();
+  // True while native threads may still take the interpreter lock; the
+  // caller must call leave() after it released the lock again.
+  static bool enter();
+  static void leave();
+  // Whether the gate has closed (the interpreter is shutting down).
+  static bool closed();
+  // The atexit hook's work: close the gate and wait for those inside.
+  // Interpreter lock held; released while waiting.
+  static void close_and_wait();
+};
+
+class FutureCompletion {
+ public:
+  // Interpreter lock held; takes new references to the three objects.
+  FutureCompletion(PyObject* loop, PyObject* future, PyObject* context);
+  ~FutureCompletion();
+  FutureCompletion(const FutureCompletion&) = delete;
+  FutureCompletion& operator=(const FutureCompletion&) = delete;
+
+  // Any thread, without the interpreter lock. The first call counts.
+  void complete(Outcome outcome) noexcept;
+
+ private:
+  std::mutex mu_;
+  bool done_ = false;
+  PyObject* loop_;
+  PyObject* future_;
+  PyObject* context_;
+};
+
+// Cancels a native call once its handle is known; a cancel that comes
+// before the handle is applied when the handle arrives. Thread-safe.
+class CallCanceller {
+ public:
+  void set(client::CallHandle handle);
+  void cancel();
+
+ private:
+  std::mutex mu_;
+  client::CallHandle handle_;
+  bool has_handle_ = false;
+  bool cancelled_ = false;
+};
+
+// A callable for future.add_done_callback: cancels the call when the future
+// was cancelled. Interpreter lock held.
+PyRef make_cancel_callback(std::shared_ptr<CallCanceller> canceller);
+
+// The blocking run: a new event loop, a future on it with the cancel
+// callback, `start` (which starts the native call and returns its handle),
+// run_until_complete, then shutdown_asyncgens, shutdown_default_executor
+// (when the loop has it) and close, whatever the outcome. Returns the
+// future's result or nullptr with the call's exception (or the closing
+// failure, which takes precedence) set. Interpreter lock held.
+PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start);
+
+// The awaitable form: a future on the running loop (the host's RuntimeError
+// without one), the cancel callback registered, the call started at once.
+PyObject* start_awaitable(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start);
+
+}  // namespace pellrun::python

@@ -1,0 +1,153 @@
+// class TokenEstimator: one shared, immutable token estimator (the character
+// heuristic or a byte-pair encoding chosen by model name). No lock: the
+// estimators are safe to share between threads.
+#include <fmt/format.h>
+
+#include <array>
+#include <memory>
+
+#include "client/token_estimator.h"
+#include "python/arguments.h"
+#include "python/call_boundary.h"
+#include "python/classes.h"
+#include "python/instance.h"
+#include "python/quoted_text.h"
+
+namespace pellrun::python {
+
+namespace {
+
+constexpr const char* kName = "TokenEstimator";
+
+struct EstimatorRecord {
+  std::shared_ptr<const client::TokenEstimator> estimator;  // never null
+};
+
+// Texts at least this long are estimated with the interpreter lock released
+// (byte-pair encoding of a long text takes a while; the text object is kept
+// alive by the call's arguments and never changes).
+constexpr std::size_t kReleaseLockBytes = 16 * 1024;
+
+constexpr FunctionSignature kNewSig{kName, "__new__", {}, 0};
+constexpr std::array<Parameter, 1> kModel{{{"model"}}};
+constexpr std::array<Parameter, 1> kText{{{"text"}}};
+
+PyTypeObject* own_type() { return require_type(token_estimator_type(), kName); }
+
+PyObject* estimator_new(PyTypeObject*, PyObject* args, PyObject* kwargs) {
+  return call_boundary([&]() -> PyObject* {
+    if (!parse_arguments(kNewSig, args, kwargs, {})) return nullptr;
+    PyErr_SetString(PyExc_ValueError, "use TokenEstimator.heuristic() or TokenEstimator.tiktoken(model) instead");
+    return nullptr;
+  });
+}
+
+PyObject* heuristic(PyObject*, PyObject*) {
+  return call_boundary([&]() -> PyObject* {
+    auto estimator = std::make_shared<const client::HeuristicEstimator>(
+        client::HeuristicEstimator::kDefaultPerMessageOverhead, client::HeuristicEstimator::kDefaultCharsPerToken);
+    return new_instance(own_type(), EstimatorRecord{std::move(estimator)});
+  });
+}
+
+PyObject* tiktoken(PyObject*, PyObject* args, PyObject* kwargs) {
+  return call_boundary([&]() -> PyObject* {
+    static constexpr FunctionSignature sig{kName, "tiktoken", kModel, 1};
+    std::array<PyObject*, 1> argv{};
+    if (!parse_arguments(sig, args, kwargs, argv)) return nullptr;
+    auto model = to_text(argv[0]);
+    if (!model) return argument_error("model"), nullptr;
+    // Preparing an encoding the first time reads and indexes its vocabulary:
+    // done without the interpreter lock.
+    std::optional<std::expected<std::shared_ptr<client::TiktokenEstimator>, client::TokenEstimatorError>> built;
+    Py_BEGIN_ALLOW_THREADS
+    built.emplace(client::TiktokenEstimator::for_model(*model));
+    Py_END_ALLOW_THREADS
+    if (!*built) {
+      const std::string text = built->error().display();
+      PyErr_SetString(PyExc_RuntimeError, text.c_str());
+      return nullptr;
+    }
+    std::shared_ptr<const client::TokenEstimator> estimator = std::move(**built);
+    return new_instance(own_type(), EstimatorRecord{std::move(estimator)});
+  });
+}
+
+PyObject* estimate(PyObject* self, PyObject* args, PyObject* kwargs) {
+  return call_boundary([&]() -> PyObject* {
+    static constexpr FunctionSignature sig{kName, "estimate", kText, 1};
+    std::array<PyObject*, 1> argv{};
+    if (!parse_arguments(sig, args, kwargs, argv)) return nullptr;
+    SharedBorrow<EstimatorRecord> est(self, own_type(), kName);
+    if (!est.ok()) return nullptr;
+    auto text = to_text(argv[0]);
+    if (!text) return argument_error("text"), nullptr;
+    std::uint64_t count = 0;
+    if (text->size() >= kReleaseLockBytes) {
+      const client::TokenEstimator& estimator = *est->estimator;
+      const std::string_view view = *text;
+      Py_BEGIN_ALLOW_THREADS
+      count = estimator.estimate(view);
+      Py_END_ALLOW_THREADS
+    } else {
+      count = est->estimator->estimate(*text);
+    }
+    return PyLong_FromUnsignedLongLong(count);
+  });
+}
+
+PyObject* name(PyObject* self, PyObject*) {
+  return call_boundary([&]() -> PyObject* {
+    SharedBorrow<EstimatorRecord> est(self, own_type(), kName);
+    if (!est.ok()) return nullptr;
+    return new_text(est->estimator->name());
+  });
+}
+
+PyObject* estimator_repr(PyObject* self) {
+  return call_boundary([&]() -> PyObject* {
+    SharedBorrow<EstimatorRecord> est(self, own_type(), kName);
+    if (!est.ok()) return nullptr;
+    return new_text(fmt::format("TokenEstimator(name={})", quoted_text(est->estimator->name())));
+  });
+}
+
+#define PELLRUN_KW(fn) reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(fn))
+
+PyMethodDef kMethods[] = {
+    {"heuristic", heuristic, METH_NOARGS | METH_STATIC,
+     "heuristic()\n--\n\n`TokenEstimator.heuristic()` \xe2\x80\x94 chars/4 estimator, no I/O."},
+    {"tiktoken", PELLRUN_KW(tiktoken), METH_VARARGS | METH_KEYWORDS | METH_STATIC,
+     "tiktoken(model)\n--\n\n"
+     "`TokenEstimator.tiktoken(\"gpt-4o\")` \xe2\x80\x94 byte-pair-encoding estimator chosen by model\n"
+     "name (o200k_base or cl100k_base). A name outside the known table falls back to\n"
+     "o200k_base after a warning line on standard error."},
+    {"estimate", PELLRUN_KW(estimate), METH_VARARGS | METH_KEYWORDS,
+     "estimate($self, text)\n--\n\nEstimate the token count of a single string."},
+    {"name", name, METH_NOARGS, "name($self)\n--\n\nStable identifier: `\"heuristic\"` or `\"tiktoken\"`."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+#undef PELLRUN_KW
+
+}  // namespace
+
+PyTypeObject* token_estimator_type() {
+  static PyTypeObject* type = nullptr;
+  if (type != nullptr) return type;
+  PyType_Slot slots[] = {
+      {Py_tp_new, reinterpret_cast<void*>(estimator_new)},
+      {Py_tp_dealloc, reinterpret_cast<void*>(dealloc_instance<EstimatorRecord>)},
+      {Py_tp_repr, reinterpret_cast<void*>(estimator_repr)},
+      {Py_tp_methods, kMethods},
+      {0, nullptr},
+  };
+  type = create_class(kName, sizeof(Instance<EstimatorRecord>),
+                      class_doc(kName, "()",
+                                "A token-count estimator. Construct with `TokenEstimator.heuristic()`\n"
+                                "or `TokenEstimator.tiktoken(\"gpt-4o\")`."),
+                      slots);
+  return type;
+}
+
+}  // namespace pellrun::python

@@ -1,0 +1,352 @@
+import asyncio
+import gc
+import json
+import threading
+import time
+import weakref
+
+import pytest
+
+import pellrun
+from chat_standin import Reply, completion_body
+from pellrun import ChatRequest, Client, Message
+
+
+def request_ref(model="m", *messages, **settings):
+    req = ChatRequest(model)
+    for m in messages or (Message.user("hi"),):
+        req.message(m)
+    for name, value in settings.items():
+        getattr(req, name)(value)
+    return req.build()
+
+
+# --- construction ------------------------------------------------------------------
+
+def test_construction_errors_and_repr(monkeypatch):
+    monkeypatch.delenv("PELLRUN_CHAT_BASE_URL", raising=False)
+    with pytest.raises(ValueError, match="^auth token is empty$"):
+        Client("")
+    with pytest.raises(TypeError, match=r"^argument 'token': 'int' object cannot be converted to 'PyString'$"):
+        Client(42)
+    with pytest.raises(TypeError, match=r"^Client\.__new__\(\) missing 1 required positional argument: 'token'$"):
+        Client()
+    assert repr(Client(" ")) == "Client(<pellrun>)"
+    assert repr(Client(token="sk-secret-value")) == "Client(<pellrun>)"
+
+
+def test_bad_base_url_is_a_configuration_error(monkeypatch):
+    monkeypatch.setenv("PELLRUN_CHAT_BASE_URL", "ftp://example.invalid/")
+    with pytest.raises(ValueError) as info:
+        Client("t")
+    assert str(info.value) == (
+        "invalid configuration: PELLRUN_CHAT_BASE_URL: base_url must start with http:// or https://, "
+        "got ftp://example.invalid/"
+    )
+
+
+def test_base_url_is_read_when_the_client_is_built(chat_service, monkeypatch):
+    first = chat_service(lambda r: Reply.completion("first"))
+    client = Client("t")
+    chat_service(lambda r: Reply.completion("second"))  # moves the variable on
+    assert client.create(request_ref()) == "first"
+    assert Client("t").create(request_ref()) == "second"
+    assert len(first.requests) == 1
+
+
+# --- create --------------------------------------------------------------------------
+
+@pytest.mark.parametrize(
+    "body,text",
+    [
+        (completion_body(" \u2003word \n"), "word"),  # Unicode white space trimmed
+        (completion_body(None), ""),
+        (completion_body(None, choices=False), ""),
+        (completion_body("keep  inner  space"), "keep  inner  space"),
+    ],
+)
+def test_create_returns_trimmed_first_choice(chat_service, body, text):
+    chat_service(lambda r: Reply.json(body))
+    assert Client("t").create(request_ref()) == text
+
+
+def test_create_sends_the_frozen_request(chat_service):
+    service = chat_service(lambda r: Reply.completion("ok"))
+    client = Client("tok-123")
+    ref = request_ref("model-x", Message.system("be brief"), Message.tool("42"), temperature=0.5,
+                      max_tokens=7, top_p=1, user="u-1")
+    assert client.create(ref) == "ok"
+    assert client.create(req=ref) == "ok"
+    first, second = service.requests
+    assert first.path == "/api/v1/chat/completions"
+    assert first.headers["authorization"] == "Bearer tok-123"
+    assert first.body == second.body
+    body = first.body
+    assert body["model"] == "model-x"
+    assert body["messages"][0] == {"role": "system", "content": "be brief"}
+    assert body["messages"][1]["role"] == "tool" and body["messages"][1]["content"] == "42"
+    assert body["temperature"] == 0.5 and body["max_tokens"] == 7 and body["top_p"] == 1.0
+    assert body["user"] == "u-1"
+    assert "stream" not in body or body["stream"] is False
+
+
+def test_create_takes_only_a_chat_request_ref(chat_service):
+    service = chat_service(lambda r: Reply.completion("ok"))
+    client = Client("t")
+    builder = ChatRequest("m")
+    builder.message(Message.user("hi"))
+    with pytest.raises(TypeError, match=r"^argument 'req': 'ChatRequest' object cannot be converted to 'ChatRequestRef'$"):
+        client.create(builder)
+    with pytest.raises(TypeError, match=r"^argument 'req': 'NoneType' object cannot be converted"):
+        client.stream_sync(None, print)
+    with pytest.raises(TypeError, match=r"^Client\.stream_sync\(\) missing 1 required positional argument: 'callback'$"):
+        client.stream_sync(builder.build())
+    assert service.requests == []
+
+
+def test_service_errors_become_runtime_errors(chat_service):
+    chat_service(lambda r: Reply.json({"error": {"message": "no such model"}}, status=404))
+    client = Client("t")
+    ref = request_ref()
+    with pytest.raises(RuntimeError) as info:
+        client.create(ref)
+    assert str(info.value).startswith("request failed: api: ")
+    assert "status=404" in str(info.value)
+    # the client and the request stay usable
+    with pytest.raises(RuntimeError):
+        client.create(ref)
+
+
+def test_undecodable_reply(chat_service):
+    chat_service(lambda r: Reply(status=200, body=b"not json"))
+    with pytest.raises(RuntimeError, match="^request failed: decode: "):
+        Client("t").create(request_ref())
+
+
+def test_token_never_reaches_error_texts(chat_service):
+    token = "sk-very-secret-token-1234567890"
+    chat_service(lambda r: Reply.json({"error": {"message": "bad key " + r.headers["authorization"]}}, status=401))
+    with pytest.raises(RuntimeError) as info:
+        Client(token).create(request_ref())
+    assert token not in str(info.value)
+
+
+def test_create_inside_a_running_loop_is_refused_by_the_host(chat_service):
+    chat_service(lambda r: Reply.completion("ok"))
+    client = Client("t")
+
+    async def main():
+        with pytest.raises(RuntimeError):
+            client.create(request_ref())
+        return await client.create_async(request_ref())
+
+    assert asyncio.run(main()) == "ok"
+
+
+def test_several_threads_call_one_client(chat_service):
+    service = chat_service(lambda r: Reply.completion("echo " + r.body["messages"][0]["content"], delay=0.01))
+    client = Client("t")
+    results = {}
+    errors = []
+
+    def work(n):
+        try:
+            for i in range(10):
+                key = f"{n}/{i}"
+                results[key] = client.create(request_ref("m", Message.user(key)))
+        except Exception as e:  # pragma: no cover - reported below
+            errors.append(e)
+
+    threads = [threading.Thread(target=work, args=(n,)) for n in range(8)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert errors == []
+    assert results == {f"{n}/{i}": f"echo {n}/{i}" for n in range(8) for i in range(10)}
+    assert len(service.requests) == 80
+
+
+def test_blocking_calls_let_other_threads_run(chat_service):
+    chat_service(lambda r: Reply.completion("slow", delay=0.3))
+    client = Client("t")
+    ticks = []
+    stop = threading.Event()
+
+    def ticker():
+        while not stop.is_set():
+            ticks.append(1)
+            time.sleep(0.01)
+
+    t = threading.Thread(target=ticker)
+    t.start()
+    try:
+        assert client.create(request_ref()) == "slow"
+    finally:
+        stop.set()
+        t.join()
+    assert len(ticks) >= 5
+
+
+# --- create_async ----------------------------------------------------------------------
+
+def test_create_async_resolves_with_the_same_text(chat_service):
+    chat_service(lambda r: Reply.completion("  async text \n"))
+    client = Client("t")
+
+    async def main():
+        fut = client.create_async(request_ref())
+        assert asyncio.isfuture(fut)
+        return await fut
+
+    assert asyncio.run(main()) == "async text"
+
+
+def test_create_async_many_at_once(chat_service):
+    chat_service(lambda r: Reply.completion(r.body["messages"][0]["content"], delay=0.05))
+    client = Client("t")
+
+    async def main():
+        futs = [client.create_async(request_ref("m", Message.user(str(i)))) for i in range(50)]
+        return await asyncio.gather(*futs)
+
+    assert asyncio.run(main()) == [str(i) for i in range(50)]
+
+
+def test_create_async_failure_is_the_future_exception(chat_service):
+    chat_service(lambda r: Reply.json({"error": {"message": "nope"}}, status=404))
+    client = Client("t")
+
+    async def main():
+        with pytest.raises(RuntimeError, match="^request failed: api: "):
+            await client.create_async(request_ref())
+
+    asyncio.run(main())
+
+
+def test_create_async_needs_a_running_loop(chat_service):
+    service = chat_service(lambda r: Reply.completion("x"))
+    with pytest.raises(RuntimeError, match="no running event loop"):
+        Client("t").create_async(request_ref())
+    time.sleep(0.1)
+    assert service.requests == []
+
+
+def test_create_async_starts_without_being_awaited(chat_service):
+    service = chat_service(lambda r: Reply.completion("x"))
+    client = Client("t")
+
+    async def main():
+        fut = client.create_async(request_ref())
+        for _ in range(200):
+            if fut.done():
+                break
+            await asyncio.sleep(0.01)
+        return fut.result()
+
+    assert asyncio.run(main()) == "x"
+    assert len(service.requests) == 1
+
+
+def test_cancelled_future_abandons_the_call(chat_service):
+    service = chat_service(lambda r: Reply.completion("late", delay=0.5))
+    client = Client("t")
+
+    async def main():
+        fut = client.create_async(request_ref())
+        await asyncio.sleep(0.1)  # the request is in flight
+        fut.cancel()
+        with pytest.raises(asyncio.CancelledError):
+            await fut
+        await asyncio.sleep(0.6)  # the reply would have come by now
+        assert fut.cancelled()
+        # the client goes on working
+        return await client.create_async(request_ref())
+
+    assert asyncio.run(main()) == "late"
+    assert len(service.requests) == 2
+
+
+def test_reply_after_the_loop_closed_is_dropped_quietly(chat_service):
+    chat_service(lambda r: Reply.completion("late", delay=0.3))
+    client = Client("t")
+    loop = asyncio.new_event_loop()
+    holder = {}
+
+    async def start():
+        holder["fut"] = client.create_async(request_ref())
+
+    loop.run_until_complete(start())
+    loop.close()
+    loop_ref = weakref.ref(loop)
+    fut_ref = weakref.ref(holder.pop("fut"))
+    del loop
+    time.sleep(0.6)  # the completion meets a closed loop
+    assert client.create(request_ref()) == "late"  # and the next call drains released references
+    gc.collect()
+    assert fut_ref() is None
+    assert loop_ref() is None
+
+
+# --- stream_sync -------------------------------------------------------------------------
+
+def test_stream_concatenates_untrimmed_and_calls_back_once(chat_service):
+    service = chat_service(lambda r: Reply.stream(["wo", "rd", " "], pause=0.01))
+    seen = []
+    assert Client("t").stream_sync(request_ref(), seen.append) == "word "
+    assert seen == ["word "]
+    body = service.requests[0].body
+    assert body["stream"] is True
+    assert service.requests[0].headers["accept"] == "text/event-stream"
+
+
+def test_stream_without_content_gives_empty_text(chat_service):
+    chat_service(lambda r: Reply.stream([None, None]))
+    seen = []
+    assert Client("t").stream_sync(request_ref(), callback=seen.append) == ""
+    assert seen == [""]
+
+
+def test_stream_callback_exception_propagates(chat_service):
+    chat_service(lambda r: Reply.stream(["a"]))
+
+    class Boom(Exception):
+        pass
+
+    def callback(text):
+        raise Boom(text)
+
+    with pytest.raises(Boom, match="^a$"):
+        Client("t").stream_sync(request_ref(), callback)
+
+
+def test_stream_callback_not_callable_fails_after_the_stream(chat_service):
+    service = chat_service(lambda r: Reply.stream(["a"]))
+    with pytest.raises(TypeError):
+        Client("t").stream_sync(request_ref(), 42)
+    assert len(service.requests) == 1
+
+
+def test_stream_broken_midway_raises_and_never_calls_back(chat_service):
+    chat_service(lambda r: Reply.stream(["a", "b"], cut=True, done=False))
+    seen = []
+    with pytest.raises(ValueError, match="^invalid argument: sse: "):
+        Client("t").stream_sync(request_ref(), seen.append)
+    assert seen == []
+
+
+def test_stream_undecodable_chunk(chat_service):
+    frames = [b"data: " + json.dumps({"choices": []}).encode()[:-1] + b"\n\n"]
+    chat_service(lambda r: Reply(status=200, headers={"Content-Type": "text/event-stream"}, frames=frames))
+    seen = []
+    with pytest.raises(RuntimeError, match="^request failed: decode: "):
+        Client("t").stream_sync(request_ref(), seen.append)
+    assert seen == []
+
+
+def test_stream_service_error(chat_service):
+    chat_service(lambda r: Reply.json({"error": {"message": "bad"}}, status=404))
+    seen = []
+    with pytest.raises(RuntimeError, match="^request failed: api: "):
+        Client("t").stream_sync(request_ref(), seen.append)
+    assert seen == []

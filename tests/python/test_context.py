@@ -1,0 +1,171 @@
+import subprocess
+import sys
+import threading
+
+import pytest
+
+import pellrun
+from pellrun import ContextManager, Message, TokenEstimator
+
+
+# --- ContextManager ------------------------------------------------------------
+
+def test_tiny_turn_costs_nothing_and_fits_a_zero_budget():
+    log = ContextManager("s", 0)
+    assert log.append(Message("user", "hi")) is None
+    assert log.select() == [{"role": "user", "content": "hi"}]
+
+
+def test_turn_count_counts_turns_that_select_leaves_out():
+    log = ContextManager("s", 12)
+    log.append(Message.system("s"))
+    log.append(Message.user("x" * 400))  # 100 tokens: over the budget
+    log.append(Message.assistant("ok"))
+    assert log.turn_count() == 3
+    selected = log.select()
+    assert {"role": "user", "content": "x" * 400} not in selected
+    assert selected[0] == {"role": "system", "content": "s"}  # system turns first
+    assert {"role": "assistant", "content": "ok"} in selected
+    for item in selected:
+        assert list(item) == ["role", "content"]
+
+
+def test_select_returns_fresh_lists_and_changes_nothing():
+    log = ContextManager("s", 1000)
+    for role in ("system", "user", "assistant", "tool"):
+        log.append(Message(role, role))
+    first = log.select()
+    first.clear()
+    second = log.select()
+    assert sorted(d["role"] for d in second) == ["assistant", "system", "tool", "user"]
+    assert log.turn_count() == 4
+
+
+def test_repr_and_session_id():
+    log = ContextManager('a"b', 5)
+    assert repr(log) == 'ContextManager(session_id="a\\"b", turns=0)'
+    log.append(Message.user("hi"))
+    log.append(Message.user("there"))
+    assert repr(log) == 'ContextManager(session_id="a\\"b", turns=2)'
+    assert log.session_id() == 'a"b'
+
+
+def test_constructor_arguments():
+    with pytest.raises(OverflowError):
+        ContextManager("s", -1)
+    with pytest.raises(OverflowError):
+        ContextManager("s", 2**64)
+    ContextManager("s", 2**64 - 1)
+    with pytest.raises(TypeError, match=r"^argument 'session_id': 'int' object cannot be converted to 'PyString'$"):
+        ContextManager(1, 1)
+    with pytest.raises(TypeError, match=r"^argument 'max_tokens': 'float' object cannot be interpreted as an integer$"):
+        ContextManager("s", 1.5)
+    with pytest.raises(TypeError, match=r"^ContextManager\.__new__\(\) missing 1 required positional argument: 'max_tokens'$"):
+        ContextManager("s")
+
+
+def test_append_takes_only_a_message():
+    log = ContextManager("s", 10)
+    with pytest.raises(TypeError, match=r"^argument 'm': 'tuple' object cannot be converted to 'Message'$"):
+        log.append(("user", "hi"))
+    with pytest.raises(TypeError, match=r"^argument 'm': 'ChatRequest' object cannot be converted to 'Message'$"):
+        log.append(pellrun.ChatRequest("m"))
+    assert log.turn_count() == 0
+
+
+def test_one_log_shared_by_threads():
+    log = ContextManager("s", 10**9)
+
+    def work(n):
+        for i in range(200):
+            log.append(Message.user(f"{n}-{i}"))
+            log.select() if i % 50 == 0 else None
+
+    threads = [threading.Thread(target=work, args=(n,)) for n in range(8)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert log.turn_count() == 1600
+    assert len(log.select()) == 1600
+
+
+# --- TokenEstimator --------------------------------------------------------------
+
+def test_heuristic():
+    est = TokenEstimator.heuristic()
+    assert est.estimate("abcdefgh") == 2
+    assert est.estimate("") == 0
+    assert est.estimate("abc") == 0
+    assert est.estimate("\u4e2d\u6587\u5b57\u7b26") == 1  # code points, not bytes
+    assert est.name() == "heuristic"
+    assert repr(est) == 'TokenEstimator(name="heuristic")'
+
+
+def test_constructor_always_refuses():
+    with pytest.raises(ValueError, match=r"^use TokenEstimator\.heuristic\(\) or TokenEstimator\.tiktoken\(model\) instead$"):
+        TokenEstimator()
+    with pytest.raises(TypeError, match=r"^TokenEstimator\.__new__\(\) takes 0 positional arguments but 1 was given$"):
+        TokenEstimator("gpt-4o")
+    with pytest.raises(TypeError, match=r"^TokenEstimator\.__new__\(\) got an unexpected keyword argument 'model'$"):
+        TokenEstimator(model="gpt-4o")
+
+
+@pytest.mark.parametrize(
+    "model,text,count",
+    [
+        ("gpt-4o", "hello world", 2),
+        ("gpt-4", "hello world", 2),
+        ("gpt-4", "", 0),
+        ("gpt-4o", "<|endoftext|>", 1),  # special tokens are allowed
+    ],
+)
+def test_tiktoken_known_models(model, text, count):
+    est = TokenEstimator.tiktoken(model)
+    assert est.name() == "tiktoken"
+    assert repr(est) == 'TokenEstimator(name="tiktoken")'
+    assert est.estimate(text) == count
+
+
+def test_tiktoken_long_text_matches_short_pieces():
+    est = TokenEstimator.tiktoken("gpt-4o")
+    piece = "The quick brown fox jumps over the lazy dog.\n"
+    assert est.estimate(piece * 2000) > 0
+    assert est.estimate(piece * 2000) == est.estimate(piece * 1000) * 2
+
+
+def test_tiktoken_unknown_model_falls_back_with_one_warning():
+    code = (
+        "import pellrun\n"
+        "e = pellrun.TokenEstimator.tiktoken('no-such-model')\n"
+        "print(e.name(), e.estimate('hello world'))\n"
+    )
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    assert out.stdout.split() == ["tiktoken", "2"]
+    assert len([line for line in out.stderr.splitlines() if line.strip()]) == 1
+
+
+def test_estimator_arguments():
+    est = TokenEstimator.heuristic()
+    with pytest.raises(TypeError, match=r"^argument 'text': 'bytes' object cannot be converted to 'PyString'$"):
+        est.estimate(b"abc")
+    with pytest.raises(TypeError, match=r"^argument 'model': 'NoneType' object cannot be converted to 'PyString'$"):
+        TokenEstimator.tiktoken(None)
+    with pytest.raises(TypeError):
+        est.name("x")
+
+
+def test_estimators_shared_by_threads():
+    est = TokenEstimator.tiktoken("gpt-4")
+    expected = est.estimate("hello world " * 5000)
+    results = []
+
+    def work():
+        results.append(est.estimate("hello world " * 5000))
+
+    threads = [threading.Thread(target=work) for _ in range(8)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert results == [expected] * 8

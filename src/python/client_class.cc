@@ -48,7 +48,13 @@ PyObject* client_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
     }
     client::ClientBuilder builder;
     builder.bearer(*token);
-    auto built = builder.build();
+    // The first client starts the process-wide HTTP engine and waits for its
+    // thread: done without the interpreter lock.
+    std::optional<std::expected<client::Client, client::ClientError>> result;
+    Py_BEGIN_ALLOW_THREADS
+    result.emplace(builder.build());
+    Py_END_ALLOW_THREADS
+    auto& built = *result;
     if (!built) {
       BindingError::from_client_error(built.error()).into_pending().raise();
       return nullptr;

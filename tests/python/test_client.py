@@ -350,3 +350,102 @@ def test_stream_service_error(chat_service):
     with pytest.raises(RuntimeError, match="^request failed: api: "):
         Client("t").stream_sync(request_ref(), seen.append)
     assert seen == []
+
+
+# --- interruption, loop closing and interpreter shutdown -------------------------------------
+
+def test_interrupted_blocking_call_is_abandoned(chat_service):
+    import signal
+
+    service = chat_service(lambda r: Reply.completion("slow", delay=0.8))
+    client = Client("t")
+
+    class Interrupted(Exception):
+        pass
+
+    def on_alarm(signum, frame):
+        raise Interrupted()
+
+    previous = signal.signal(signal.SIGALRM, on_alarm)
+    try:
+        signal.setitimer(signal.ITIMER_REAL, 0.2)
+        started = time.monotonic()
+        with pytest.raises(Interrupted):
+            client.create(request_ref())
+        assert time.monotonic() - started < 0.7
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+    assert client.create(request_ref()) == "slow"
+    assert len(service.requests) == 2
+
+
+def test_loop_closing_failure_replaces_the_outcome(chat_service, monkeypatch):
+    chat_service(lambda r: Reply.completion("ok"))
+
+    class ClosingFails(asyncio.SelectorEventLoop):
+        def close(self):
+            super().close()
+            raise OSError("close failed")
+
+    monkeypatch.setattr(asyncio, "new_event_loop", ClosingFails)
+    with pytest.raises(OSError, match="^close failed$"):
+        Client("t").create(request_ref())
+
+
+def test_blocking_run_uses_a_fresh_loop_each_time(chat_service, monkeypatch):
+    chat_service(lambda r: Reply.completion("ok"))
+    loops = []
+    real = asyncio.new_event_loop
+
+    def tracking():
+        loop = real()
+        loops.append(loop)
+        return loop
+
+    monkeypatch.setattr(asyncio, "new_event_loop", tracking)
+    client = Client("t")
+    assert client.create(request_ref()) == "ok"
+    assert client.stream_sync(request_ref(), lambda t: None) == ""  # a JSON reply is no event stream
+    assert len(loops) == 2 and loops[0] is not loops[1]
+    assert all(loop.is_closed() for loop in loops)
+
+
+SHUTDOWN_SCRIPT = r"""
+import asyncio, os, sys, threading, time
+sys.path.insert(0, {tests!r})
+from chat_standin import ChatStandIn, Reply
+import pellrun
+
+service = ChatStandIn(lambda r: Reply.completion("late", delay={delay})).__enter__()
+os.environ["PELLRUN_CHAT_BASE_URL"] = service.base_url
+client = pellrun.Client("t")
+req = pellrun.ChatRequest("m")
+req.message(("user", "hi"))
+ref = req.build()
+
+# a blocking call in a daemon thread and an awaitable left behind
+threading.Thread(target=lambda: client.create(ref), daemon=True).start()
+loop = asyncio.new_event_loop()
+async def start():
+    return client.create_async(ref)
+fut = loop.run_until_complete(start())
+time.sleep(0.1)
+print("exiting", flush=True)
+"""
+
+
+def test_interpreter_exits_cleanly_with_calls_in_flight(tmp_path):
+    import os
+    import subprocess
+    import sys
+
+    # Replies that land before, during and after the interpreter's shutdown.
+    for delay in (0.05, 0.1, 0.12, 0.15, 0.3):
+        script = SHUTDOWN_SCRIPT.format(tests=os.path.dirname(__file__), delay=delay)
+        started = time.monotonic()
+        out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=30)
+        assert out.returncode == 0, out.stderr
+        assert out.stdout.strip() == "exiting"
+        assert "Fatal" not in out.stderr
+        assert time.monotonic() - started < 10

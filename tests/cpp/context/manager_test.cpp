@@ -37,6 +37,13 @@ struct LogCapture {
       if (l.text == text) return true;
     return false;
   }
+  // A line that starts with `head` and ends with `tail` (the middle carries a
+  // duration that depends on the machine's load).
+  bool has_around(std::string_view head, std::string_view tail) const {
+    for (const Line& l : lines)
+      if (l.text.starts_with(head) && l.text.ends_with(tail) && l.text.size() >= head.size() + tail.size()) return true;
+    return false;
+  }
   std::size_t warnings() const {
     std::size_t n = 0;
     for (const Line& l : lines) n += l.level == log::Level::Warn;
@@ -271,7 +278,7 @@ TEST(ManagerTest, ForkFromNonMainParentSharesLayers) {
   EXPECT_EQ(slurp((*child)->short_term_dir / "sub" / "deep.txt"), "deep");
   EXPECT_TRUE(fs::is_symlink((*child)->short_term_dir));
   EXPECT_TRUE(fs::read_symlink((*child)->short_term_dir).is_absolute());
-  EXPECT_TRUE(logs.has("COW fork completed in 0ms, 2 symlinks created"));
+  EXPECT_TRUE(logs.has_around("COW fork completed in ", "ms, 2 symlinks created"));
   EXPECT_EQ(m->graph().branch_points().back().source_branch, parent_id);
 
   // Aborting the child with clean-up removes its links, not the parent's files.

@@ -163,3 +163,20 @@ def test_import_reads_no_environment_and_starts_no_thread(tmp_path):
     out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
     before, after = map(int, out.stdout.split())
     assert after == before
+
+
+def test_native_panic_error_is_reachable_from_the_package():
+    assert pellrun.NativePanicError is _pellrun.NativePanicError
+    assert "NativePanicError" not in pellrun.__all__
+
+
+def test_sub_interpreters_are_refused():
+    si = pytest.importorskip("_xxsubinterpreters")
+    sid = si.create()
+    try:
+        with pytest.raises(si.RunFailedError, match="does not support sub-interpreters"):
+            si.run_string(sid, "import pellrun._pellrun")
+    finally:
+        si.destroy(sid)
+    # the first interpreter's module is unaffected
+    assert pellrun.Message.user("x").role == "user"

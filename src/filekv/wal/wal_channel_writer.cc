@@ -37,11 +37,9 @@ SendStatus WalChannelWriter::try_send(WalWriteMessage& message) {
 
 void WalChannelWriter::run() {
   for (;;) {
-    if (channel_->wait_nonempty(kIdleWait)) {
-      drainer_();
-    } else if (shutdown_->load(std::memory_order_acquire)) {
-      break;
-    }
+    const bool queued = channel_->wait_nonempty(kIdleWait);
+    if (shutdown_->load(std::memory_order_acquire)) break;
+    if (queued) drainer_();
   }
   channel_->close_receiver();
   drainer_();  // what was sent before the receiver closed

@@ -203,7 +203,13 @@ std::expected<void, StoreError> WriteEngine::put(std::string_view key, std::stri
   write_stats_->put_value_bytes.fetch_add(value.size(), std::memory_order_relaxed);
   const auto limit = static_cast<std::int64_t>(config_.memory_limit);
   if (memtable_->memory_used() >= limit) {
-    if (auto ok = flush(); !ok) return ok;
+    {
+      // A flush already running may make room; flush only if it did not.
+      std::lock_guard lock(flush_mutex_);
+      if (memtable_->memory_used() >= limit) {
+        if (auto ok = flush_locked(); !ok) return ok;
+      }
+    }
     if (memtable_->memory_used() >= limit) {
       return std::unexpected(StoreError::message(std::string(kBackpressureText)));
     }

@@ -2,6 +2,12 @@
 // internal fault (a C++ exception) escapes while the lock is held. Every
 // later lock of a poisoned Guarded throws NativePanic with the given text,
 // which the call boundary raises as NativePanicError.
+//
+// lock() is called with the interpreter lock held. When the mutex is busy it
+// waits with the interpreter lock released: the holder may itself be
+// waiting for the interpreter lock (building Python objects can run garbage
+// collection and with it Python code, during which the interpreter switches
+// threads), and waiting while holding it would deadlock.
 #pragma once
 
 #include <exception>
@@ -22,7 +28,12 @@ class Guarded {
 
   class Lock {
    public:
-    explicit Lock(Guarded& g) : g_(g), lock_(g.mu_), exceptions_(std::uncaught_exceptions()) {
+    explicit Lock(Guarded& g) : g_(g), lock_(g.mu_, std::try_to_lock), exceptions_(std::uncaught_exceptions()) {
+      if (!lock_.owns_lock()) {
+        Py_BEGIN_ALLOW_THREADS
+        lock_.lock();
+        Py_END_ALLOW_THREADS
+      }
       if (g_.poisoned_) throw NativePanic(g_.poisoned_text_);
     }
     ~Lock() {

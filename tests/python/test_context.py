@@ -169,3 +169,42 @@ def test_estimators_shared_by_threads():
     for t in threads:
         t.join()
     assert results == [expected] * 8
+
+
+DEADLOCK_SCRIPT = r"""
+import gc, threading, time, pellrun
+log = pellrun.ContextManager("s", 10**6)
+for i in range(200):
+    log.append(pellrun.Message.user(f"m{i}"))
+
+class Sleeper:  # cyclic garbage whose finalizer lets other threads run
+    def __init__(self):
+        self.me = self
+    def __del__(self):
+        time.sleep(0.002)
+
+stop = False
+def other():
+    while not stop:
+        log.turn_count()
+        repr(log)
+
+t = threading.Thread(target=other)
+t.start()
+gc.set_threshold(5)
+for _ in range(50):
+    for _ in range(20):
+        Sleeper()
+    assert len(log.select()) == 200
+stop = True
+t.join()
+print("done")
+"""
+
+
+def test_select_with_garbage_collection_and_a_busy_thread_does_not_deadlock():
+    # Building select's list may run finalizers that let another thread take
+    # the interpreter lock and then wait for the log's lock.
+    out = subprocess.run([sys.executable, "-c", DEADLOCK_SCRIPT], capture_output=True, text=True, timeout=60)
+    assert out.returncode == 0, out.stderr
+    assert out.stdout.strip() == "done"

@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <new>
+#include <thread>
+
 #include <fmt/format.h>
 
 #include "filekv/engine/write_engine.h"
@@ -172,13 +176,33 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
       builder.add(writer.buffer(), entry.key, stored, entry.seq);
       if (auto ok = writer.commit(); !ok) return fail(StoreError(ok.error()));
     }
-    builder.finish();
-    if (auto ok = writer.flush_all(); !ok) return fail(StoreError(ok.error()));
-    auto file = writer.into_file();
-    if (!file) {
-      return fail(StoreError::formatted(fmt::format("Failed to get inner file from writer: {}", file.error().display())));
-    }
-    if (auto ok = (*file)->sync(); !ok) return fail(StoreError(ok.error()));
+    builder.finish_zones();
+    // The two key maps are built while the file goes to the disk.
+    std::atomic<bool> out_of_memory{false};
+    auto guarded = [&](auto step) {
+      try {
+        step();
+      } catch (const std::bad_alloc&) {
+        out_of_memory = true;
+      }
+    };
+    std::expected<void, StoreError> written;
+    {
+      std::jthread offsets([&] { guarded([&] { builder.build_offsets(); }); });
+      std::jthread dense([&] { guarded([&] { builder.build_dense(); }); });
+      written = [&]() -> std::expected<void, StoreError> {
+        if (auto ok = writer.flush_all(); !ok) return std::unexpected(StoreError(ok.error()));
+        auto file = writer.into_file();
+        if (!file) {
+          return std::unexpected(
+              StoreError::formatted(fmt::format("Failed to get inner file from writer: {}", file.error().display())));
+        }
+        if (auto ok = (*file)->sync(); !ok) return std::unexpected(StoreError(ok.error()));
+        return {};
+      }();
+    }  // both builds joined
+    if (!written) return fail(std::move(written.error()));
+    if (out_of_memory) return fail(StoreError::message("out of memory"));
     file_size = builder.file_size();
   }
 

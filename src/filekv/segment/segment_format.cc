@@ -124,18 +124,15 @@ SegmentBuilder::SegmentBuilder(std::uint64_t segment_id, std::uint64_t dense_int
 
 void SegmentBuilder::reserve(std::size_t entries) {
   index_.entries.reserve(entries);
-  index_.offsets.reserve(entries);
-  dense_.entries.reserve(entries);
+  dense_list_.reserve(entries);
 }
 
 void SegmentBuilder::add(std::string& out, std::string_view key, std::string_view stored_value,
                          std::uint64_t seq_num) {
   const std::uint32_t checksum = append_segment_entry(out, key, stored_value);
   index_.entries.push_back(SegmentIndexEntry{std::string(key), offset_, seq_num});
-  index_.offsets.insert_or_assign(std::string(key), offset_);
   const std::uint64_t interval = dense_.dense_interval;
-  dense_.entries.insert_or_assign(
-      std::string(key), DenseEntry{offset_, static_cast<std::uint32_t>(key.size()),
+  dense_list_.push_back(DenseEntry{offset_, static_cast<std::uint32_t>(key.size()),
                                    static_cast<std::uint32_t>(stored_value.size()), checksum, seq_num,
                                    interval == 0 ? 0 : offset_ / interval});
   // Assigned in place: the strings keep their capacity from block to block.
@@ -154,6 +151,24 @@ void SegmentBuilder::add(std::string& out, std::string_view key, std::string_vie
 }
 
 void SegmentBuilder::finish() {
+  finish_zones();
+  build_offsets();
+  build_dense();
+}
+
+void SegmentBuilder::build_offsets() {
+  index_.offsets.reserve(index_.entries.size());
+  for (const auto& e : index_.entries) index_.offsets.insert_or_assign(e.key, e.offset);
+}
+
+void SegmentBuilder::build_dense() {
+  dense_.entries.reserve(dense_list_.size());
+  for (std::size_t i = 0; i < dense_list_.size(); ++i) {
+    dense_.entries.insert_or_assign(index_.entries[i].key, dense_list_[i]);
+  }
+}
+
+void SegmentBuilder::finish_zones() {
   if (block_count_ > 0) {
     zones_.push_back(ZoneMapBlock{block_min_, block_max_, zones_.size() + 1, block_start_,
                                   static_cast<std::uint32_t>(offset_ - block_start_), block_count_});

@@ -105,10 +105,16 @@ class SegmentBuilder {
 
   // Sizes the indexes for `entries` entries.
   void reserve(std::size_t entries);
-  // Appends the entry's bytes to `out` and indexes it.
+  // Appends the entry's bytes to `out` and records it for the indexes.
   void add(std::string& out, std::string_view key, std::string_view stored_value, std::uint64_t seq_num);
-  // Closes the open zone map block; call once after the last entry.
+  // After the last entry: closes the open zone map block and builds both
+  // key maps.
   void finish();
+  // The steps of finish(), for callers that run the two map builds at once
+  // (each touches only its own map).
+  void finish_zones();
+  void build_offsets();
+  void build_dense();
 
   std::uint64_t file_size() const { return offset_; }
   SegmentIndex& index() { return index_; }
@@ -118,6 +124,7 @@ class SegmentBuilder {
  private:
   SegmentIndex index_;
   DenseIndex dense_;
+  std::vector<DenseEntry> dense_list_;  // parallel to index_.entries
   std::vector<ZoneMapBlock> zones_;
   std::uint64_t block_size_;
   std::uint64_t offset_ = kSegmentHeaderBytes;

@@ -71,6 +71,7 @@ TEST(SegmentFormat, DenseIndexOfOneTwoByteKeyIs62Bytes) {
   SegmentBuilder b(0, 4);
   std::string file = segment_header();
   b.add(file, "ab", "value", 9);
+  b.finish();
   const std::string bytes = encode_dense_index(b.dense());
   EXPECT_EQ(bytes.size(), 62u);
   auto decoded = decode_dense_index(bytes);

@@ -35,3 +35,67 @@ inline json::Value plan(std::string_view steps, std::string_view domain = "algeb
 }
 
 }  // namespace pellrun::reasoning::testing
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "reasoning/model_phase_port.h"
+
+namespace pellrun::reasoning::testing {
+
+// A model phase port that plays a fixed script of (operation, reply) turns
+// and fails the test on any turn it did not expect. Every call is recorded.
+class ScriptedPort {
+ public:
+  struct Turn {
+    std::string operation;
+    ModelPhaseResult reply;
+  };
+  struct Call {
+    std::string operation;
+    std::string prompt;
+  };
+
+  explicit ScriptedPort(std::vector<Turn> turns) : state_(std::make_shared<State>()) {
+    state_->turns.assign(std::make_move_iterator(turns.begin()), std::make_move_iterator(turns.end()));
+  }
+
+  ModelPhasePort port() const {
+    return [state = state_](std::string_view operation, std::string_view prompt) -> ModelPhaseResult {
+      state->calls.push_back(Call{std::string(operation), std::string(prompt)});
+      if (state->turns.empty()) {
+        ADD_FAILURE() << "unexpected model turn " << operation;
+        return std::unexpected(ModelPhaseError{ModelPhaseError::Kind::ScriptExhausted, std::string(operation)});
+      }
+      Turn turn = std::move(state->turns.front());
+      state->turns.pop_front();
+      if (turn.operation != operation) {
+        ADD_FAILURE() << "expected model turn " << turn.operation << ", got " << operation;
+        return std::unexpected(ModelPhaseError{ModelPhaseError::Kind::ScriptExhausted, std::string(operation)});
+      }
+      return std::move(turn.reply);
+    };
+  }
+
+  const std::vector<Call>& calls() const { return state_->calls; }
+  // True when every scripted turn was played.
+  bool finished() const { return state_->turns.empty(); }
+
+ private:
+  struct State {
+    std::deque<Turn> turns;
+    std::vector<Call> calls;
+  };
+  std::shared_ptr<State> state_;
+};
+
+inline ModelPhaseResult reply(std::string text) { return ModelPhaseResult(std::move(text)); }
+inline ModelPhaseResult rejected(std::string message) {
+  return std::unexpected(ModelPhaseError{ModelPhaseError::Kind::PortRejected, std::move(message)});
+}
+
+}  // namespace pellrun::reasoning::testing

@@ -50,6 +50,27 @@ TEST(PlannerRepairTest, ValidInitialReplyMakesNoRepairTurn) {
             R"({"capability":"sympy_solve","outcome":"lowered","phase":"blueprint_relation_ir_route_prepass"})");
 }
 
+TEST(PlannerRepairTest, AcceptedPlanIsEnrichedThroughTheSamePort) {
+  const PlannerRequest request{"p1", "Factor 91 into primes.", "number_theory"};
+  ScriptedPort script(
+      {{"blueprint_tool_operation_choice", reply(R"({"operation":"integer_factorization","confidence":0.7})")},
+       {"blueprint_relation_ir",
+        reply(R"(Here: {"schema_version":"math-relation-ir/v1","problem_kind":"number_theory",)"
+              R"("target":{"kind":"factor_integer","integer":"91"}} done)")}});
+  auto planned = plan(plan_text(step_text("a") + "," + step_text("b", R"(["a"])"), "number_theory"), request,
+                      Names{"pari_factor", "web_search"}, script);
+  ASSERT_TRUE(planned) << planned.error().display();
+  ASSERT_EQ(planned->augmentations.size(), 1u);
+  EXPECT_EQ(json::to_compact_string(json::to_value(planned->augmentations[0])),
+            R"({"capability":"pari_factor","outcome":"lowered","phase":"blueprint_relation_ir"})");
+  const json::Value& steps = *planned->blueprint.find("steps");
+  EXPECT_EQ(steps.as_array().size(), 2u);
+  EXPECT_EQ(json::to_compact_string(*steps.as_array()[0].find("tool_intents")->as_array()[0].find("args")), R"({"n":91})");
+  EXPECT_EQ(planned->blueprint.find("budgets")->find("max_tool_calls")->as_u64(), 1u);
+  EXPECT_EQ(script.calls()[0].operation, "blueprint_tool_operation_choice");
+  EXPECT_EQ(script.calls()[1].operation, "blueprint_relation_ir");
+}
+
 TEST(PlannerRepairTest, GeneralPlanForAGeometryProblemIsRepaired) {
   const std::string general = plan_text(step_text("a"), "general");
   ScriptedPort script({{"blueprint_repair", reply(plan_text(step_text("a"), "geometry"))}});

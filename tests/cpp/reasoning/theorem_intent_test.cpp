@@ -70,6 +70,13 @@ TEST(TheoremIntentTest, RecordRules) {
   ASSERT_TRUE(skipped) << skipped.error().display();
   EXPECT_EQ(*skipped, *parse_theorem_intent(kValid));
   EXPECT_TRUE(parse_theorem_intent(edit(R"("kind":"integer")", R"("kind":"integer","note":{"a":1})")));
+  const std::string very_deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_TRUE(parse_theorem_intent(edit(R"("target_type")", R"("extra":)" + very_deep + R"(,"target_type")")));
+  // Declared members nest at most 127 levels; deeper input is an error value.
+  auto too_deep = parse_theorem_intent(edit(R"("verification_plan":"check mod 7")",
+                                            R"("verification_plan":)" + very_deep));
+  ASSERT_FALSE(too_deep);
+  EXPECT_EQ(too_deep.error().kind, Kind::InvalidJson);
 
   const std::pair<std::string, std::string> refused[] = {
       {edit(R"("d1")", R"("D1")"), "unknown variant `D1`"},

@@ -23,7 +23,9 @@ void guarded(F&& f) noexcept {
 // Longest single wait of the loop when nothing is due; posts wake it early.
 constexpr int kMaxPollMs = 1000;
 
-void global_init_once() {
+}  // namespace
+
+void curl_global_init_once() {
   static const bool done = [] {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     return true;
@@ -31,10 +33,8 @@ void global_init_once() {
   (void)done;
 }
 
-}  // namespace
-
 Transfer::Transfer() {
-  global_init_once();
+  curl_global_init_once();
   easy_ = curl_easy_init();
 }
 
@@ -65,7 +65,7 @@ std::shared_ptr<HttpEngine> HttpEngine::shared() {
 }
 
 HttpEngine::HttpEngine() {
-  global_init_once();
+  curl_global_init_once();
   multi_ = curl_multi_init();
   // Connections are pooled per client through share handles; the multi's
   // own cache only serves transfers without one.

@@ -24,6 +24,9 @@
 
 namespace pellrun::client {
 
+// libcurl's process-wide initialisation, done once, from any thread.
+void curl_global_init_once();
+
 class HttpEngine;
 
 // One libcurl transfer driven by the engine. The owner configures the easy

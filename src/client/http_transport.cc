@@ -19,11 +19,11 @@ namespace pellrun::client {
 // I/O thread touch the share, so it needs no lock callbacks.
 class ConnectionPool {
  public:
-  ConnectionPool(std::shared_ptr<HttpEngine> engine, const ClientConfig& config, ProxySettings proxies)
-      : engine_(std::move(engine)),
-        user_agent_(config.user_agent),
+  ConnectionPool(const ClientConfig& config, ProxySettings proxies)
+      : user_agent_(config.user_agent),
         timeouts_(config.timeouts),
         proxies_(std::move(proxies)) {
+    curl_global_init_once();
     share_ = curl_share_init();
     curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
     curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
@@ -69,7 +69,9 @@ class ConnectionPool {
     if (!proxies_.no_proxy.empty()) curl_easy_setopt(easy, CURLOPT_NOPROXY, proxies_.no_proxy.c_str());
   }
 
-  HttpEngine& engine() const noexcept { return *engine_; }
+  // The process-wide engine, started by the first call rather than by
+  // building a client: a client that never calls starts no thread.
+  HttpEngine& engine() const { return *HttpEngine::shared(); }
 
  private:
   static long to_ms(Duration d) {
@@ -77,7 +79,6 @@ class ConnectionPool {
     return static_cast<long>(std::clamp<long long>(ms, 0, 0x7fffffffLL));
   }
 
-  std::shared_ptr<HttpEngine> engine_;
   CURLSH* share_ = nullptr;
   std::string user_agent_;
   Timeouts timeouts_;
@@ -354,13 +355,13 @@ std::expected<HttpTransport, ClientError> HttpTransport::create(std::shared_ptr<
         ClientError::config("failed to build HTTP client: builder error: invalid User-Agent header value"));
   }
   HttpTransport t;
-  t.pool_ = std::make_shared<ConnectionPool>(HttpEngine::shared(), *config, proxy_settings_from_env());
+  t.pool_ = std::make_shared<ConnectionPool>(*config, proxy_settings_from_env());
   t.limiter_ = std::make_shared<RateLimiter>(config->requests_per_minute, config->tokens_per_minute);
   t.config_ = std::move(config);
   return t;
 }
 
-HttpEngine& HttpTransport::engine() const noexcept { return pool_->engine(); }
+HttpEngine& HttpTransport::engine() const { return pool_->engine(); }
 
 std::expected<std::string, ClientError> HttpTransport::endpoint_url(std::string_view path) const {
   std::string_view base = config_->base_url;

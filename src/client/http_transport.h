@@ -129,7 +129,7 @@ class HttpTransport {
   const ClientConfig& config() const noexcept { return *config_; }
   const std::shared_ptr<const ClientConfig>& shared_config() const noexcept { return config_; }
   RateLimiter& limiter() const noexcept { return *limiter_; }
-  HttpEngine& engine() const noexcept;
+  HttpEngine& engine() const;
   const std::shared_ptr<ConnectionPool>& pool() const noexcept { return pool_; }
 
   // base_url without its trailing "/"s, "/", path; parsed as an absolute URL.

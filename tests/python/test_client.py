@@ -1,6 +1,8 @@
 import asyncio
 import gc
 import json
+import subprocess
+import sys
 import threading
 import time
 import weakref
@@ -33,6 +35,19 @@ def test_construction_errors_and_repr(monkeypatch):
         Client()
     assert repr(Client(" ")) == "Client(<pellrun>)"
     assert repr(Client(token="sk-secret-value")) == "Client(<pellrun>)"
+
+
+def test_building_a_client_starts_no_thread():
+    # A fresh interpreter: in this one an earlier call may already have
+    # started the process-wide HTTP engine.
+    code = (
+        "import os, pellrun\n"
+        "before = len(os.listdir('/proc/self/task'))\n"
+        "clients = [pellrun.Client('t') for _ in range(3)]\n"
+        "print(before, len(os.listdir('/proc/self/task')))\n"
+    )
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True).stdout.split()
+    assert out[0] == out[1]
 
 
 def test_bad_base_url_is_a_configuration_error(monkeypatch):

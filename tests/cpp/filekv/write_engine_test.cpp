@@ -216,6 +216,19 @@ TEST(WriteEngine, FlushWritesSegmentIndexDenseIndexAndAudit) {
   EXPECT_EQ(e->segment_state().next_segment_id.load(), 1u);
 }
 
+TEST(WriteEngine, DeletionMarkersTakeASegmentIdButNoEntry) {
+  TempDir dir;
+  LogCapture logs;
+  auto e = open_engine(base_config(dir));
+  e->memtable().insert_marker("gone");
+  ASSERT_TRUE(e->flush().has_value());
+  EXPECT_EQ(testing::slurp(e->data_dir() / "segment_0.log"), segment_header());
+  EXPECT_EQ(testing::slurp(e->data_dir() / "segment_0.idx"), R"({"entries":[],"segment_id":0})");
+  EXPECT_EQ(logs.matching(LogLevel::Info, "Flushed segment").at(0).message,
+            "Flushed segment 0 with 1 entries, 0 zone map blocks");
+  EXPECT_EQ(e->memtable().entry_count(), 0u);
+}
+
 TEST(WriteEngine, ThresholdsAndTheRequestFlagTriggerFlushes) {
   TempDir dir;
   StoreConfig cfg = base_config(dir);

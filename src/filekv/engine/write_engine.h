@@ -1,9 +1,10 @@
 // WriteEngine: the write side of the store.
 //
-// A put passes the memory back-pressure check, is logged ahead (by the
-// background log writer, which groups concurrent writes into batch records,
-// or by the writer itself), inserted into the MemTable in log order, and
-// acknowledged only once it is logged. Crossing a MemTable threshold flushes
+// A put passes the memory back-pressure check, is logged ahead, inserted into
+// the MemTable in log order, and acknowledged only once it is logged. With
+// the log channel, writes are queued and whoever takes the commit lock logs
+// every queued write as one batch record with one sync (group commit);
+// without it each writer appends its own put record. Crossing a MemTable threshold flushes
 // the MemTable into a checksummed segment file with its index, dense index
 // and zone maps (by default on the engine's flusher thread); puts and
 // flushes are audited when an audit log is kept.

@@ -95,7 +95,7 @@ TEST(ExpressionLoweringTest, IntegersAndVariableNames) {
   EXPECT_EQ(validate_variable_name(" x "), "x");
   EXPECT_EQ(validate_variable_name("pi"), "pi");
   EXPECT_EQ(validate_variable_name("x_1"), "x_1");
-  for (const char* bad : {"2x", "", "x y", "_", "_x", "__class__", "a__b", "x.y", std::string(33, 'a').c_str()}) {
+  for (const std::string& bad : std::vector<std::string>{"2x", "", "x y", "_", "_x", "__class__", "a__b", "x.y", std::string(33, 'a')}) {
     EXPECT_FALSE(validate_variable_name(bad)) << bad;
   }
 }

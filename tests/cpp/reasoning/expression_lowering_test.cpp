@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,37 @@ TEST(ExpressionLoweringTest, RefusesUnsafeText) {
     ASSERT_FALSE(n) << in << " -> " << *n;
     EXPECT_EQ(n.error().kind, kind) << in;
   }
+}
+
+// Whatever the model writes, an accepted expression stays inside the closed
+// alphabet, has no dunder name and no "." except before a digit.
+TEST(ExpressionLoweringTest, AcceptedTextsNeverCarryAttributeSyntax) {
+  constexpr std::string_view kAlphabet = "x_1.()*+-/ ^{}$\\sqrtcdoteimsabcl,[]2_9=";
+  std::uint64_t state = 0x9e3779b97f4a7c15ull;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  int accepted = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const std::size_t length = 1 + next() % 24;
+    for (std::size_t i = 0; i < length; ++i) text += kAlphabet[next() % kAlphabet.size()];
+    auto n = normalize_relation_expression(text);
+    if (!n) continue;
+    ++accepted;
+    EXPECT_EQ(n->find("__"), std::string::npos) << text;
+    for (std::size_t i = 0; i < n->size(); ++i) {
+      const char c = (*n)[i];
+      if (c == '.') EXPECT_TRUE(i + 1 < n->size() && std::isdigit(static_cast<unsigned char>((*n)[i + 1]))) << text;
+      EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) ||
+                  std::string_view("()*+,-./[]_ ").find(c) != std::string_view::npos)
+          << text;
+    }
+  }
+  EXPECT_GT(accepted, 100);  // the property was exercised
 }
 
 TEST(ExpressionLoweringTest, LengthLimitIsInclusive) {

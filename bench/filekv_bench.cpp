@@ -64,6 +64,7 @@ void run_filekv_put(benchmark::State& state, std::optional<bool> channel) {
     cfg.data_dir = g_filekv->dir;
     cfg.sync_mode = sync ? WalSyncMode::EveryAppend : WalSyncMode::Never;
     cfg.wal_channel_enabled = channel;
+    cfg.background_flush = true;  // writers don't wait for segment syncs
     auto kv = FileKv::open(cfg);
     if (!kv) {
       state.SkipWithError(kv.error().display().c_str());

@@ -39,12 +39,13 @@ struct StoreConfig {
   std::uint64_t flush_bytes = 8ull << 20;
   std::uint64_t flush_entries = 200'000;
   std::uint64_t memory_limit = 64ull << 20;
-  // Flush in a background thread when a write crosses `flush_bytes` or
-  // `flush_entries`, so writers do not wait for segment files to reach the
-  // disk; a write then reports no flush error (a failed flush is logged and
-  // the MemTable kept, so back-pressure at `memory_limit` flushes inline and
-  // reports it). Off: the crossing write flushes and returns the result.
-  bool background_flush = true;
+  // Off (the default): the write that crosses `flush_bytes` or
+  // `flush_entries` flushes and returns the flush's result. On: a background
+  // thread flushes instead, so writers do not wait for segment files to reach
+  // the disk; a write then reports no flush error (a failed flush is logged
+  // and the MemTable kept, so back-pressure at `memory_limit` still flushes
+  // inline and reports it).
+  bool background_flush = false;
 
   // Write coalescing of the background log writer.
   std::uint64_t coalesce_window_us = 1000;

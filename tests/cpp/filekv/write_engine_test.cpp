@@ -267,6 +267,7 @@ TEST(WriteEngine, BackgroundFlushWritesSegmentsOffTheWritersPath) {
   TempDir dir;
   StoreConfig cfg = base_config(dir);
   cfg.flush_entries = 2;
+  cfg.background_flush = true;
   auto plan = std::make_shared<FaultPlan>();
   cfg.storage = std::make_shared<FaultyStorage>(plan);
   LogCapture logs;

@@ -144,7 +144,20 @@ std::uint64_t fnv1a64(std::string_view text) noexcept { return fnv1a_from(kFnvOf
 std::string fnv1a_lanes_hex(std::string_view text, std::span<const std::uint64_t> offsets) {
   std::string out;
   out.reserve(offsets.size() * 16);
-  for (std::uint64_t offset : offsets) append_hex16(fnv1a_from(offset, text), out);
+  std::size_t lane = 0;
+  // Four lanes at a time in one pass: the lanes are independent multiply
+  // chains, so interleaving them lets the multiplies overlap.
+  for (; lane + 4 <= offsets.size(); lane += 4) {
+    std::uint64_t h0 = offsets[lane], h1 = offsets[lane + 1], h2 = offsets[lane + 2], h3 = offsets[lane + 3];
+    for (unsigned char c : text) {
+      h0 = (h0 ^ c) * kFnvPrime;
+      h1 = (h1 ^ c) * kFnvPrime;
+      h2 = (h2 ^ c) * kFnvPrime;
+      h3 = (h3 ^ c) * kFnvPrime;
+    }
+    for (std::uint64_t h : {h0, h1, h2, h3}) append_hex16(h, out);
+  }
+  for (; lane < offsets.size(); ++lane) append_hex16(fnv1a_from(offsets[lane], text), out);
   return out;
 }
 

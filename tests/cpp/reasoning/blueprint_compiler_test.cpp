@@ -188,5 +188,39 @@ TEST(BlueprintCompilerTest, ObligationReferencesByIdOrPosition) {
             R"(["verification:solve","artifact:solve","obligation:o1","obligation:index:1","obligation:index:2"])");
 }
 
+TEST(BlueprintCompilerTest, HostilePlansNeverCrash) {
+  // Budgets nested far beyond the parser's depth, built in memory: copied
+  // into every node and hashed without recursion.
+  json::Value deep(json::Object{{"max_nodes", json::Value(1)}});
+  for (int i = 0; i < 100000; ++i) {
+    json::Object wrapper;
+    wrapper.insert_or_assign("max_nodes", json::Value(1));
+    wrapper.insert_or_assign("nested", std::move(deep));
+    deep = json::Value(std::move(wrapper));
+  }
+  json::Value bp = testing::valid_blueprint();
+  bp.as_object().insert_or_assign("budgets", std::move(deep));
+  auto g = compile_blueprint_graph(bp, tools());
+  ASSERT_TRUE(g.has_value());
+  EXPECT_EQ(g->find("graph_hash")->as_string(), graph_hash(*g));
+
+  // A wide plan: 2000 steps in a chain, each with a tool intent.
+  std::string steps = "[" + step("s0", "[]", "[" + intent("sympy_solve", false) + "]");
+  for (int i = 1; i < 2000; ++i) {
+    steps += "," + step("s" + std::to_string(i), R"(["s)" + std::to_string(i - 1) + R"("])",
+                        "[" + intent("pari_gcd", true) + "]");
+  }
+  auto wide = compile_blueprint_graph(parse_or_die(blueprint_text(steps + "]")), tools());
+  ASSERT_TRUE(wide.has_value());
+  EXPECT_EQ(wide->find("nodes")->as_array().size(), 2000u * 4 + 2);
+
+  // Wrong types everywhere: findings, never a crash.
+  for (const char* text : {"[]", "3", R"({"steps":[1,[2],{"step_id":{}}]})", R"({"steps":{"a":1},"budgets":[]})"}) {
+    auto r = compile_blueprint_graph(parse_or_die(text), tools());
+    ASSERT_FALSE(r.has_value()) << text;
+    EXPECT_EQ(r.error().kind, BlueprintCompileError::Kind::Validation);
+  }
+}
+
 }  // namespace
 }  // namespace pellrun::reasoning

@@ -164,6 +164,45 @@ MathRelationIrV1 document(std::string kind) {
 
 std::string args_text(const LoweredExactToolCall& call) { return json::to_compact_string(call.args); }
 
+TEST(ExpressionLoweringTest, EveryTargetKindHasItsHelperAndReason) {
+  struct Row {
+    const char* kind;
+    const char* capability;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {"gcd", "pari_gcd", "compute the model-derived public integer gcd with the reviewed portable number-theory tool"},
+      {"gcd_integer", "pari_gcd", "compute the model-derived public integer gcd with the reviewed portable number-theory tool"},
+      {"factor", "pari_factor", "factor the model-derived public integer with the reviewed portable number-theory tool"},
+      {"factor_integer", "pari_factor", "factor the model-derived public integer with the reviewed portable number-theory tool"},
+      {"integer_factorization", "pari_factor",
+       "factor the model-derived public integer with the reviewed portable number-theory tool"},
+      {"solve_equation", "sympy_solve", "solve the model-authored public equation with a reviewed exact CAS tool"},
+      {"solve_system", "sympy_solve", "solve the model-authored public equation system with a reviewed exact CAS tool"},
+      {"compute_expression", "sympy_simplify",
+       "evaluate the model-authored public relation expression with a reviewed exact CAS tool"},
+      {"evaluate_expression", "sympy_simplify",
+       "evaluate the model-authored public relation expression with a reviewed exact CAS tool"},
+      {"simplify_expression", "sympy_simplify",
+       "evaluate the model-authored public relation expression with a reviewed exact CAS tool"},
+  };
+  for (const Row& row : rows) {
+    MathRelationIrV1 d;
+    d.schema_version = "math-relation-ir/v1";
+    d.target.kind = row.kind;
+    d.target.integers = std::vector<std::string>{"4", "6"};
+    d.target.integer = "12";
+    d.target.expression = "x+1";
+    d.target.variable = "x";
+    d.relations = {MathRelationV1{"r1", "equation", "x", "=", "1", std::nullopt, std::nullopt}};
+    d.variables = {"x"};
+    auto call = lower_math_relation_ir(d, kAllHelpers);
+    ASSERT_TRUE(call) << row.kind << " -> " << call.error().code();
+    EXPECT_EQ(call->capability, row.capability) << row.kind;
+    EXPECT_EQ(call->reason, row.reason) << row.kind;
+  }
+}
+
 TEST(ExpressionLoweringTest, GcdAndFactorRows) {
   auto gcd = document("gcd_integer");
   gcd.target.integers = std::vector<std::string>{"144", "60"};

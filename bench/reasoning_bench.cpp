@@ -108,17 +108,20 @@ void BM_GraphHash(benchmark::State& state) {
 }
 BENCHMARK(BM_GraphHash);
 
-void BM_ClassifyDomainAndDifficulty(benchmark::State& state) {
+void BM_ClassifyMathDomain(benchmark::State& state) {
   const std::string text = math_text(state.range(0) != 0);
-  for (auto _ : state) {
-    auto domain = reasoning::classify_math_domain(text);
-    auto difficulty = reasoning::classify_difficulty(text);
-    benchmark::DoNotOptimize(domain);
-    benchmark::DoNotOptimize(difficulty);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(reasoning::classify_math_domain(text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ClassifyDomainAndDifficulty)->ArgName("mixed_script")->Arg(0)->Arg(1);
+BENCHMARK(BM_ClassifyMathDomain)->ArgName("mixed_script")->Arg(0)->Arg(1);
+
+// Domain, score and bucket: the whole per-solve classification.
+void BM_ClassifyDifficulty(benchmark::State& state) {
+  const std::string text = math_text(state.range(0) != 0);
+  for (auto _ : state) benchmark::DoNotOptimize(reasoning::classify_difficulty(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ClassifyDifficulty)->ArgName("mixed_script")->Arg(0)->Arg(1);
 
 void BM_RenderPlannerPrompt(benchmark::State& state) {
   const reasoning::PlannerRequest request{"problem:bench", math_text(false).substr(0, 2000), "general"};

@@ -4,6 +4,8 @@
 #include <array>
 #include <initializer_list>
 
+#include <string.h>
+
 #include "core/text.h"
 #include "reasoning/unicode_lower.h"
 
@@ -182,13 +184,22 @@ bool any_matches(std::string_view lowered, Keywords keywords) noexcept {
   return false;
 }
 
+// Position of the first occurrence of `needle` in `text` at or after `from`
+// (glibc's memmem skips far faster than a first-byte scan on prose).
+std::size_t find_from(std::string_view text, std::string_view needle, std::size_t from) noexcept {
+  if (from > text.size()) return std::string_view::npos;
+  const void* hit = ::memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
+  return hit == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+}
+
 bool is_word_byte(unsigned char c) noexcept {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
 std::size_t count_occurrences(std::string_view text, std::string_view needle) noexcept {
   std::size_t n = 0;
-  for (std::size_t pos = text.find(needle); pos != std::string_view::npos; pos = text.find(needle, pos + needle.size())) {
+  for (std::size_t pos = find_from(text, needle, 0); pos != std::string_view::npos;
+       pos = find_from(text, needle, pos + needle.size())) {
     ++n;
   }
   return n;
@@ -205,13 +216,13 @@ bool keyword_matches(std::string_view text, std::string_view keyword) noexcept {
       break;
     }
   }
-  if (!ascii) return text.find(keyword) != std::string_view::npos;
+  if (!ascii) return find_from(text, keyword, 0) != std::string_view::npos;
   const bool stem = keyword.back() == '*';
   if (stem) {
     keyword.remove_suffix(1);
     if (keyword.empty()) return false;
   }
-  std::size_t pos = text.find(keyword);
+  std::size_t pos = find_from(text, keyword, 0);
   while (pos != std::string_view::npos) {
     const std::size_t end = pos + keyword.size();
     const bool word_before = pos > 0 && is_word_byte(static_cast<unsigned char>(text[pos - 1]));
@@ -220,7 +231,7 @@ bool keyword_matches(std::string_view text, std::string_view keyword) noexcept {
     } else if (!word_before && !is_word_byte(static_cast<unsigned char>(text[end]))) {
       return true;
     }
-    pos = text.find(keyword, end);
+    pos = find_from(text, keyword, end);
   }
   return false;
 }

@@ -135,6 +135,22 @@ TEST(ObligationsTest, ScalarsVariablesAndFlags) {
   EXPECT_TRUE(intents[1].find("required")->as_bool());
 }
 
+TEST(ObligationsTest, AppendingRules) {
+  const std::string s = R"("obligation_id":"o","source_step_id":"solve",)";
+  // Two obligations with one id on one step: one intent.
+  json::Value twice = blueprint_with("[{" + s + R"("proof":)" + proof() + "},{" + s + R"("proof":)" + proof() + "}]");
+  ASSERT_TRUE(lower_proof_obligations(twice, "r", "t", kWithProver).has_value());
+  EXPECT_EQ(twice.find("steps")->as_array()[0].find("tool_intents")->as_array().size(), 1u);
+  // The owning step without a tool_intents array fails after validation.
+  json::Value no_intents = blueprint_with("[{" + s + R"("proof":)" + proof() + "}]");
+  no_intents.as_object().find("steps")->as_array()[0].as_object().erase("tool_intents");
+  EXPECT_EQ(lower_proof_obligations(no_intents, "r", "t", kWithProver).error().payload, "tool_intents");
+  // Sixty-four premises pass.
+  std::string premises = R"(,"premises":[)";
+  for (int i = 0; i < 64; ++i) premises += (i ? "," : "") + relation();
+  EXPECT_EQ(lowering_error("[{" + s + R"("proof":)" + proof("qf_lia", "int", relation(), premises + "]") + "}]"), "");
+}
+
 TEST(ObligationsTest, StepDependencyDepth) {
   const StepDependencyMap deps{{"a", {}}, {"b", {"a"}}, {"c", {"a", "b"}}};
   StepDepthMemo memo;

@@ -349,10 +349,19 @@ std::optional<std::string> extract_subset_parity_count(std::string_view problem)
     return std::nullopt;
   }
   constexpr std::string_view kPrefix = "1,2,...,";
-  for (std::size_t open = problem.find('{'); open != std::string_view::npos; open = problem.find('{', open + 1)) {
-    const std::size_t close = problem.find('}', open + 1);
+  std::size_t close = 0;
+  for (std::size_t open = problem.find('{'); open != std::string_view::npos;) {
+    if (close <= open) close = problem.find('}', open + 1);
     if (close == std::string_view::npos) break;
-    const std::string content = replace_all(collapse_whitespace(problem.substr(open + 1, close - open - 1)), kEllipsis, "...");
+    const std::size_t next_open = problem.find('{', open + 1);
+    // A content holding another "{" cannot be "1,2,...,n"; skipping it keeps
+    // every byte in at most one examined content (linear time).
+    const std::size_t content_start = open + 1;
+    const bool nested = next_open < close;
+    open = next_open;
+    if (nested) continue;
+    const std::string content =
+        replace_all(collapse_whitespace(problem.substr(content_start, close - content_start)), kEllipsis, "...");
     if (!content.starts_with(kPrefix) || content.size() == kPrefix.size()) continue;
     std::string digits;
     bool ok = true;

@@ -87,6 +87,9 @@ TEST(PublicEquationsTest, SubsetParityCount) {
   EXPECT_FALSE(extract_subset_parity_count("How many subsets of {1, 2, ..., 99999999999999999999999}" + tail));
   EXPECT_FALSE(extract_subset_parity_count("How many subsets of {1, 2, ..., 12}?"));
   EXPECT_FALSE(extract_subset_parity_count("subsets {1, 2, ..., 12" + tail));
+  // Nested or unbalanced braces: only innermost groups count, in linear time.
+  EXPECT_EQ(extract_subset_parity_count("subsets of {{1, 2, ..., 7}}" + tail), "2**(7-1)");
+  EXPECT_FALSE(extract_subset_parity_count("subsets " + std::string(300000, '{') + "}" + tail));
 }
 
 }  // namespace

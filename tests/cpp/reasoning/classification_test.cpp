@@ -77,6 +77,9 @@ TEST(ClassificationTest, NonEnglishTexts) {
   EXPECT_EQ(unicode_lower("ΟΔΟΣ"), "οδος");
   EXPECT_EQ(unicode_lower("Ünïcödé ÀÉ"), "ünïcödé àé");
   EXPECT_EQ(unicode_lower("İ"), "i\u0307");
+  // Ill-formed bytes are kept; the rest is still lower-cased.
+  EXPECT_EQ(unicode_lower("\xff\xc3 ABC \xc3\x89"), "\xff\xc3 abc \xc3\xa9");
+  EXPECT_EQ(classify_math_domain("\xff\xfe PROBABILITY"), MathDomain::Probability);
   // Score counts use the input text: full-width separators and relations.
   EXPECT_EQ(difficulty_score("a\uFF0Cb\uFF1Bc \u2264 d \u2265 e", MathDomain::General), 180 + 40 + 70);
 }

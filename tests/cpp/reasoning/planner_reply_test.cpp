@@ -111,5 +111,25 @@ TEST(PlannerReplyTest, EmptyOrMissingStepsAreNotRewritten) {
   EXPECT_EQ(*twice_a, *twice_b);
 }
 
+TEST(PlannerReplyTest, HostileRepliesGiveFindings) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  auto r = parse_planner_reply(deep, testing::tools());
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error()[0].code, BlueprintDiagnosticCode::InvalidJson);
+  std::string nested_args = R"({"a":)";
+  for (int i = 0; i < 120; ++i) nested_args += R"({"a":)";
+  nested_args += "1" + std::string(121, '}');
+  auto deep_args = parse_planner_reply(
+      blueprint_text("[" + step("s", "[]", R"([{"intent":"sympy_solve","args":)" + nested_args + "}]") + "]"),
+      testing::tools());
+  EXPECT_TRUE(deep_args.has_value());
+  for (const char* odd : {"", "   ", "```", "```json\n```", "null", "{\"steps\":[null,1,\"x\",{}]}",
+                          "{\"steps\":[{\"tool_intents\":[1,null,{\"intent\":3}]}]}"}) {
+    auto bad = parse_planner_reply(odd, testing::tools());
+    ASSERT_FALSE(bad.has_value()) << odd;
+    EXPECT_FALSE(bad.error().empty());
+  }
+}
+
 }  // namespace
 }  // namespace pellrun::reasoning

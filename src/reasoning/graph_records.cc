@@ -93,18 +93,20 @@ json::Value build_graph_node(std::string_view node_id, std::string_view source_s
                              std::vector<std::string> input_refs, std::vector<std::string> output_slots,
                              std::string_view completion_condition, const json::Value& budget) {
   const std::uint64_t attempts = kind == "tool" ? 2 : (kind == "reason" || kind == "verify") ? 3 : 1;
+  // Members appended in key order (the object's own order), so no insertion
+  // moves earlier members.
   json::Object node;
-  node.reserve(10);
-  node.insert_or_assign("node_id", json::Value(node_id));
-  node.insert_or_assign("source_step_id", json::Value(source_step_id));
-  node.insert_or_assign("kind", json::Value(kind));
-  node.insert_or_assign("input_refs", string_array(std::move(input_refs)));
-  node.insert_or_assign("output_slots", string_array(std::move(output_slots)));
-  node.insert_or_assign("completion_condition", json::Value(completion_condition));
-  node.insert_or_assign("budget", budget);
-  node.insert_or_assign("retry_policy", json::Value(json::Object{{"max_attempts", json::Value(attempts)}}));
-  node.insert_or_assign("failure_policy", json::Value(json::Object{{"action", json::Value("abort")}}));
-  node.insert_or_assign("disclosure_level", json::Value("public"));
+  node.reserve(14);  // room for the members the compiler adds
+  node.push_back_sorted("budget", budget);
+  node.push_back_sorted("completion_condition", json::Value(completion_condition));
+  node.push_back_sorted("disclosure_level", json::Value("public"));
+  node.push_back_sorted("failure_policy", json::Value(json::Object{{"action", json::Value("abort")}}));
+  node.push_back_sorted("input_refs", string_array(std::move(input_refs)));
+  node.push_back_sorted("kind", json::Value(kind));
+  node.push_back_sorted("node_id", json::Value(node_id));
+  node.push_back_sorted("output_slots", string_array(std::move(output_slots)));
+  node.push_back_sorted("retry_policy", json::Value(json::Object{{"max_attempts", json::Value(attempts)}}));
+  node.push_back_sorted("source_step_id", json::Value(source_step_id));
   return json::Value(std::move(node));
 }
 
@@ -115,12 +117,12 @@ void push_graph_edge(json::Array& edges, std::uint64_t& counter, std::string_vie
   json::write_u64(counter, id);
   json::Object edge;
   edge.reserve(6);
-  edge.insert_or_assign("edge_id", json::Value(std::move(id)));
-  edge.insert_or_assign("from", json::Value(from));
-  edge.insert_or_assign("to", json::Value(to));
-  edge.insert_or_assign("condition", json::Value("upstream completed"));
-  edge.insert_or_assign("on_status", json::Value(on_status));
-  edge.insert_or_assign("priority", json::Value(0));
+  edge.push_back_sorted("condition", json::Value("upstream completed"));
+  edge.push_back_sorted("edge_id", json::Value(std::move(id)));
+  edge.push_back_sorted("from", json::Value(from));
+  edge.push_back_sorted("on_status", json::Value(on_status));
+  edge.push_back_sorted("priority", json::Value(0));
+  edge.push_back_sorted("to", json::Value(to));
   edges.emplace_back(std::move(edge));
 }
 

@@ -8,6 +8,7 @@
 
 #include "client/bpe_merge.h"
 #include "client/utf8_text.h"
+#include "json/utf8.h"
 
 namespace pellrun::client::bpe {
 namespace {
@@ -136,7 +137,7 @@ void BpeEncoding::encode_valid(std::string_view text, bool allow_special, Sink& 
 
 template <class Sink>
 void BpeEncoding::encode_any(std::string_view text, bool allow_special, Sink& sink) const {
-  if (is_valid_utf8(text)) {
+  if (json::is_valid_utf8(text)) {
     encode_valid(text, allow_special, sink);
   } else {
     const std::string repaired = repair_utf8(text);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/utf8_text.h"
+#include "json/utf8.h"
 
 namespace pellrun::client {
 namespace {
@@ -111,7 +112,7 @@ void ContextManager::set_default_goal(std::shared_ptr<SharedGoal> goal) { defaul
 
 std::expected<void, ClientError> ContextManager::append(const core::Message& message) {
   std::string content = message.content.value_or(std::string());
-  if (!is_valid_utf8(content)) content = repair_utf8(content);
+  if (!json::is_valid_utf8(content)) content = repair_utf8(content);
   context::Turn turn = context::Turn::make(session_id_, message.role, std::move(content));
   turn.tokens_used = estimator_.estimate(turn.content);
   session_.push(std::move(turn));
@@ -161,7 +162,7 @@ std::expected<void, ClientError> ContextManager::persist() const {
   // UTF-8 (append repairs content, but the session id is the caller's),
   // which would make the stored JSON unreadable.
   const std::string json = context::session_to_json(session_);
-  if (!is_valid_utf8(json)) {
+  if (!json::is_valid_utf8(json)) {
     return std::unexpected(ClientError::decode("session JSON would not be valid UTF-8 (session id)"));
   }
   filekv::FileKv store = *store_;  // a copy shares the store; put is not const

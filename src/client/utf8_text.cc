@@ -57,20 +57,6 @@ std::size_t ascii_prefix(const unsigned char* p, std::size_t n) noexcept {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view text) noexcept {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    i += ascii_prefix(p + i, n - i);
-    if (i >= n) break;
-    bool valid = false;
-    i += sequence_length(p + i, n - i, &valid);
-    if (!valid) return false;
-  }
-  return true;
-}
-
 std::size_t count_code_points(std::string_view text) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();

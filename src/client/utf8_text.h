@@ -2,7 +2,8 @@
 // that are not UTF-8; it is read the way a lenient decoder reads it: each
 // maximal ill-formed subpart (the longest start of a would-be sequence, or a
 // single stray byte) stands for one U+FFFD REPLACEMENT CHARACTER. None of
-// these functions fails.
+// these functions fails. Whether a text is well-formed at all is
+// json::is_valid_utf8.
 #pragma once
 
 #include <cstddef>
@@ -10,10 +11,6 @@
 #include <string_view>
 
 namespace pellrun::client {
-
-// True when `text` is well-formed UTF-8 (no surrogates, nothing above U+10FFFF,
-// no overlong forms).
-bool is_valid_utf8(std::string_view text) noexcept;
 
 // Number of characters: code points of a well-formed text; an ill-formed
 // subpart counts as one. Allocates nothing.

@@ -5,6 +5,7 @@
 #include "context/file_io.h"
 #include "context/path_text.h"
 #include "context/record_reader.h"
+#include "json/utf8.h"
 
 namespace pellrun::context {
 namespace fs = std::filesystem;
@@ -127,7 +128,7 @@ std::expected<const HashChain*, ErrorChain> HashChainStore::get_or_load(const st
     return std::unexpected(
         ErrorChain::from_io(text.error()).context(fmt::format("Failed to read chain file: {}", quoted_path(file))));
   }
-  if (!is_valid_utf8(*text)) {
+  if (!json::is_valid_utf8(*text)) {
     return std::unexpected(ErrorChain("stream did not contain valid UTF-8")
                                .context(fmt::format("Failed to read chain file: {}", quoted_path(file))));
   }

@@ -4,6 +4,7 @@
 
 #include "context/path_text.h"
 #include "context/record_reader.h"
+#include "json/utf8.h"
 
 namespace pellrun::context {
 namespace {
@@ -119,8 +120,8 @@ std::string_view conflict_type_text(ConflictType t) noexcept {
 
 std::expected<void, std::string> write_merge_record(json::TextWriter& w, const MergeRecord& r) {
   for (const Conflict& c : r.conflicts) {
-    if (!is_valid_utf8(c.source_version.content_path.native()) ||
-        !is_valid_utf8(c.target_version.content_path.native())) {
+    if (!json::is_valid_utf8(c.source_version.content_path.native()) ||
+        !json::is_valid_utf8(c.target_version.content_path.native())) {
       return std::unexpected(std::string("path contains invalid UTF-8 characters"));
     }
   }

@@ -31,15 +31,6 @@ std::size_t utf8_sequence_length(std::string_view s) noexcept {
   return n;
 }
 
-bool is_valid_utf8(std::string_view s) noexcept {
-  while (!s.empty()) {
-    const std::size_t n = utf8_sequence_length(s);
-    if (n == 0) return false;
-    s.remove_prefix(n);
-  }
-  return true;
-}
-
 std::string quoted_text(std::string_view s) {
   std::string out = "\"";
   while (!s.empty()) {

@@ -15,6 +15,5 @@ std::string plain_path(const std::filesystem::path& path);
 
 // Length of the valid UTF-8 sequence at the start of `s`, or 0.
 std::size_t utf8_sequence_length(std::string_view s) noexcept;
-bool is_valid_utf8(std::string_view s) noexcept;
 
 }  // namespace pellrun::context

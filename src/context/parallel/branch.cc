@@ -7,6 +7,7 @@
 #include "context/file_io.h"
 #include "context/path_text.h"
 #include "context/record_reader.h"
+#include "json/utf8.h"
 
 namespace pellrun::context {
 namespace fs = std::filesystem;
@@ -184,7 +185,7 @@ std::expected<void, ContextError> ContextBranch::save() const {
 std::expected<ContextBranch, ContextError> ContextBranch::load(const fs::path& branch_file) {
   auto text = read_file(branch_file);
   if (!text) return std::unexpected(ContextError::io(text.error()));
-  if (!is_valid_utf8(*text)) return std::unexpected(ContextError::io_text("stream did not contain valid UTF-8"));
+  if (!json::is_valid_utf8(*text)) return std::unexpected(ContextError::io_text("stream did not contain valid UTF-8"));
   auto b = branch_from_json(*text);
   if (!b) return std::unexpected(ContextError::serialization(std::move(b.error())));
   b->set_branch_dir(branch_file.parent_path());

@@ -9,6 +9,7 @@
 #include "context/log.h"
 #include "context/path_text.h"
 #include "context/record_reader.h"
+#include "json/utf8.h"
 
 namespace pellrun::context {
 namespace fs = std::filesystem;
@@ -63,7 +64,7 @@ std::expected<ContextGraph, ContextError> ContextGraph::load_or_create(fs::path 
   }
   auto text = read_file(file);
   if (!text) return std::unexpected(ContextError::io(text.error()));
-  if (!is_valid_utf8(*text)) return std::unexpected(ContextError::io_text("stream did not contain valid UTF-8"));
+  if (!json::is_valid_utf8(*text)) return std::unexpected(ContextError::io_text("stream did not contain valid UTF-8"));
   auto g = from_json(*text);
   if (!g) return std::unexpected(std::move(g.error()));
   g->graph_dir_ = std::move(graph_dir);

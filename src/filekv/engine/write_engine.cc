@@ -10,9 +10,9 @@
 #include <fmt/format.h>
 
 #include "filekv/checksum.h"
-#include "filekv/json_text.h"
 #include "filekv/log.h"
 #include "filekv/write_ticket.h"
+#include "json/utf8.h"
 
 namespace pellrun::filekv {
 
@@ -199,7 +199,7 @@ void WriteEngine::count_user_bytes(std::uint64_t value_len, bool via_channel) {
 
 std::expected<void, StoreError> WriteEngine::put(std::string_view key, std::string_view value) {
   if (auto why = check_put_record(key, value.size())) return std::unexpected(StoreError::formatted(*why));
-  if (!is_valid_utf8(key)) return std::unexpected(StoreError::message("key is not valid UTF-8"));
+  if (!json::is_valid_utf8(key)) return std::unexpected(StoreError::message("key is not valid UTF-8"));
   write_stats_->put_value_bytes.fetch_add(value.size(), std::memory_order_relaxed);
   const auto limit = static_cast<std::int64_t>(config_.memory_limit);
   if (memtable_->memory_used() >= limit) {

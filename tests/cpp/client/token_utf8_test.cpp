@@ -1,4 +1,5 @@
 #include "client/utf8_text.h"
+#include "json/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,10 @@ TEST(TokenUtf8, IllFormedPartsReadAsOneReplacementCharacterEach) {
       {"abcdefgh\xC3", false, 9, "abcdefgh" + kFffd},                         // cut at the end
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(is_valid_utf8(c.text), c.valid) << c.text;
+    EXPECT_EQ(json::is_valid_utf8(c.text), c.valid) << c.text;
     EXPECT_EQ(count_code_points(c.text), c.characters) << c.text;
     EXPECT_EQ(repair_utf8(c.text), c.repaired) << c.text;
-    EXPECT_TRUE(is_valid_utf8(repair_utf8(c.text)));
+    EXPECT_TRUE(json::is_valid_utf8(repair_utf8(c.text)));
   }
 }
 

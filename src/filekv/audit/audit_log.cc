@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "filekv/json_text.h"
+#include "json/writer.h"
 
 namespace pellrun::filekv {
 
@@ -24,35 +24,44 @@ std::optional<SystemTime> statx_birth_time(const Path& path) {
   return SystemTime(std::chrono::nanoseconds(ns));
 }
 
-void optional_string(std::string& out, const std::optional<std::string>& s) {
+void optional_string(json::TextWriter& w, const std::optional<std::string>& s) {
   if (s) {
-    append_json_string(out, *s);
+    w.string(*s);
   } else {
-    out += "null";
+    w.null();
   }
 }
 
-void optional_number(std::string& out, const std::optional<std::uint64_t>& n) {
+void optional_number(json::TextWriter& w, const std::optional<std::uint64_t>& n) {
   if (n) {
-    out += fmt::format("{}", *n);
+    w.u64(*n);
   } else {
-    out += "null";
+    w.null();
   }
 }
 
-void operation_json(std::string& out, const AuditOperation& op) {
+// "PUT", "DELETE", "FLUSH", "COMPACTION", or {"BATCH_PUT":{"count":n}} and
+// {"BATCH_DELETE":{"count":n}}.
+void operation_json(json::TextWriter& w, const AuditOperation& op) {
   struct Visitor {
-    std::string& out;
-    void operator()(const AuditOperation::Put&) { out += "\"PUT\""; }
-    void operator()(const AuditOperation::Delete&) { out += "\"DELETE\""; }
-    void operator()(const AuditOperation::BatchPut& b) { out += fmt::format("{{\"BATCH_PUT\":{{\"count\":{}}}}}", b.count); }
-    void operator()(const AuditOperation::BatchDelete& b) {
-      out += fmt::format("{{\"BATCH_DELETE\":{{\"count\":{}}}}}", b.count);
+    json::TextWriter& w;
+    void counted(std::string_view name, std::uint64_t count) {
+      w.begin_object();
+      w.key(name);
+      w.begin_object();
+      w.key("count");
+      w.u64(count);
+      w.end_object();
+      w.end_object();
     }
-    void operator()(const AuditOperation::Flush&) { out += "\"FLUSH\""; }
-    void operator()(const AuditOperation::Compaction&) { out += "\"COMPACTION\""; }
+    void operator()(const AuditOperation::Put&) { w.string("PUT"); }
+    void operator()(const AuditOperation::Delete&) { w.string("DELETE"); }
+    void operator()(const AuditOperation::BatchPut& b) { counted("BATCH_PUT", b.count); }
+    void operator()(const AuditOperation::BatchDelete& b) { counted("BATCH_DELETE", b.count); }
+    void operator()(const AuditOperation::Flush&) { w.string("FLUSH"); }
+    void operator()(const AuditOperation::Compaction&) { w.string("COMPACTION"); }
   };
-  std::visit(Visitor{out}, op.value);
+  std::visit(Visitor{w}, op.value);
 }
 
 IoError last_os_error(std::string_view what, const Path& path) {
@@ -64,40 +73,45 @@ IoError last_os_error(std::string_view what, const Path& path) {
 std::string audit_line(const AuditEntry& e) {
   std::string out;
   out.reserve(128);
-  out += "{\"timestamp\":";
-  append_json_string(out, rfc3339_utc(e.timestamp));
-  out += ",\"operation\":";
-  operation_json(out, e.operation);
-  out += ",\"keys\":[";
-  for (std::size_t i = 0; i < e.keys.size(); ++i) {
-    if (i > 0) out.push_back(',');
-    append_json_string(out, e.keys[i]);
+  json::TextWriter w(out);
+  w.begin_object();
+  w.key("timestamp");
+  w.string(rfc3339_utc(e.timestamp));
+  w.key("operation");
+  operation_json(w, e.operation);
+  w.key("keys");
+  w.begin_array();
+  for (const auto& key : e.keys) w.string(key);
+  w.end_array();
+  w.key("value_hash");
+  optional_string(w, e.value_hash);
+  w.key("value_size");
+  optional_number(w, e.value_size);
+  w.key("latency_us");
+  optional_number(w, e.latency_us);
+  w.key("success");
+  w.boolean(e.success);
+  w.key("error");
+  optional_string(w, e.error);
+  w.key("metadata");
+  w.begin_object();
+  w.key("layer");
+  optional_string(w, e.metadata.layer);
+  w.key("session_id");
+  optional_string(w, e.metadata.session_id);
+  w.key("user_id");
+  optional_string(w, e.metadata.user_id);
+  w.key("request_id");
+  optional_string(w, e.metadata.request_id);
+  w.key("custom");
+  w.begin_object();
+  for (const auto& [name, value] : e.metadata.custom) {
+    w.key(name);
+    w.string(value);
   }
-  out += "],\"value_hash\":";
-  optional_string(out, e.value_hash);
-  out += ",\"value_size\":";
-  optional_number(out, e.value_size);
-  out += ",\"latency_us\":";
-  optional_number(out, e.latency_us);
-  out += e.success ? ",\"success\":true" : ",\"success\":false";
-  out += ",\"error\":";
-  optional_string(out, e.error);
-  out += ",\"metadata\":{\"layer\":";
-  optional_string(out, e.metadata.layer);
-  out += ",\"session_id\":";
-  optional_string(out, e.metadata.session_id);
-  out += ",\"user_id\":";
-  optional_string(out, e.metadata.user_id);
-  out += ",\"request_id\":";
-  optional_string(out, e.metadata.request_id);
-  out += ",\"custom\":{";
-  for (std::size_t i = 0; i < e.metadata.custom.size(); ++i) {
-    if (i > 0) out.push_back(',');
-    append_json_string(out, e.metadata.custom[i].first);
-    out.push_back(':');
-    append_json_string(out, e.metadata.custom[i].second);
-  }
-  out += "}}}";
+  w.end_object();
+  w.end_object();
+  w.end_object();
   return out;
 }
 

@@ -6,7 +6,7 @@
 
 #include "filekv/bytes.h"
 #include "filekv/checksum.h"
-#include "filekv/json_text.h"
+#include "json/writer.h"
 
 namespace pellrun::filekv {
 
@@ -29,16 +29,24 @@ std::uint32_t append_segment_entry(std::string& out, std::string_view key, std::
 std::string segment_index_json(const SegmentIndex& index) {
   std::string out;
   out.reserve(32 + index.entries.size() * 48);
-  out += "{\"entries\":[";
-  bool first = true;
+  json::TextWriter w(out);
+  w.begin_object();
+  w.key("entries");
+  w.begin_array();
   for (const auto& e : index.entries) {
-    if (!first) out.push_back(',');
-    first = false;
-    out += "{\"key\":";
-    append_json_string(out, e.key);
-    fmt::format_to(std::back_inserter(out), ",\"offset\":{},\"seq_num\":{}}}", e.offset, e.seq_num);
+    w.begin_object();
+    w.key("key");
+    w.string(e.key);
+    w.key("offset");
+    w.u64(e.offset);
+    w.key("seq_num");
+    w.u64(e.seq_num);
+    w.end_object();
   }
-  out += fmt::format("],\"segment_id\":{}}}", index.segment_id);
+  w.end_array();
+  w.key("segment_id");
+  w.u64(index.segment_id);
+  w.end_object();
   return out;
 }
 

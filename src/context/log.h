@@ -9,8 +9,10 @@ namespace pellrun::context::log {
 
 using pellrun::log::emit;
 using pellrun::log::enabled;
+using pellrun::log::Fields;
 using pellrun::log::Level;
 using pellrun::log::line;
+using pellrun::log::Record;
 using pellrun::log::set_sink;
 using pellrun::log::Sink;
 

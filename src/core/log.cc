@@ -1,7 +1,10 @@
 #include "core/log.h"
 
 #include <atomic>
+#include <iterator>
 #include <mutex>
+#include <string>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -29,10 +32,11 @@ spdlog::level::level_enum to_spdlog(Level level) {
 
 }  // namespace
 
-void set_sink(Sink sink) {
+Sink set_sink(Sink sink) {
   std::lock_guard lock(sink_mutex());
-  sink_slot() = std::move(sink);
+  Sink previous = std::exchange(sink_slot(), std::move(sink));
   g_has_sink.store(static_cast<bool>(sink_slot()), std::memory_order_release);
+  return previous;
 }
 
 bool enabled(Level level) noexcept {
@@ -40,15 +44,23 @@ bool enabled(Level level) noexcept {
   return spdlog::default_logger_raw()->should_log(to_spdlog(level));
 }
 
-void emit(Level level, std::string_view target, std::string_view text) {
+void emit(Level level, std::string_view target, std::string_view text) { emit(level, target, text, Fields{}); }
+
+void emit(Level level, std::string_view target, std::string_view text, Fields fields) {
   if (g_has_sink.load(std::memory_order_acquire)) {
     std::lock_guard lock(sink_mutex());
     if (sink_slot()) {
-      sink_slot()(level, target, text);
+      sink_slot()(Record{level, std::string(target), std::string(text), std::move(fields)});
       return;
     }
   }
-  spdlog::default_logger_raw()->log(to_spdlog(level), "{}: {}", target, text);
+  if (fields.empty()) {
+    spdlog::default_logger_raw()->log(to_spdlog(level), "{}: {}", target, text);
+    return;
+  }
+  std::string line = fmt::format("{}: {}", target, text);
+  for (const auto& [name, value] : fields) fmt::format_to(std::back_inserter(line), " {}={}", name, value);
+  spdlog::default_logger_raw()->log(to_spdlog(level), "{}", line);
 }
 
 Span::Span(std::string_view target, std::string_view name, std::string_view fields)

@@ -1,13 +1,15 @@
 // The process's log lines: a level, a target naming the module that speaks
-// ("pellrun::http", "brimsel_context::parallel::manager", ...) and a text.
-// Lines go to spdlog's default logger, or to a sink installed for tests.
-// Spans are named scopes at debug level; formatting is skipped when the
-// level is off.
+// ("pellrun::http", "brimsel_context::parallel::manager", ...), a text and
+// optionally named fields. Lines go to spdlog's default logger ("target: text"
+// then " name=value" per field), or to a sink installed for tests. Spans are
+// named scopes at debug level; formatting is skipped when the level is off.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -15,14 +17,29 @@ namespace pellrun::log {
 
 enum class Level { Debug, Info, Warn };
 
-using Sink = std::function<void(Level, std::string_view target, std::string_view text)>;
+// Named values a line carries after its text, in the order given.
+using Fields = std::vector<std::pair<std::string, std::string>>;
 
-// Replaces the sink (an empty function restores spdlog). Thread-safe; the
-// sink is called under a lock, one line at a time, and sees every level.
-void set_sink(Sink sink);
+// One line as a sink receives it.
+struct Record {
+  Level level;
+  std::string target;
+  std::string text;
+  Fields fields;
+};
 
+using Sink = std::function<void(const Record&)>;
+
+// Replaces the sink (an empty function restores spdlog) and returns the
+// previous one. Thread-safe; the sink is called under a lock, one line at a
+// time, and sees every level.
+Sink set_sink(Sink sink);
+
+// True when a line at `level` would be delivered; lets callers skip
+// formatting on hot paths.
 bool enabled(Level level) noexcept;
 void emit(Level level, std::string_view target, std::string_view text);
+void emit(Level level, std::string_view target, std::string_view text, Fields fields);
 
 template <class... Args>
 void line(Level level, std::string_view target, fmt::format_string<Args...> format, Args&&... args) {

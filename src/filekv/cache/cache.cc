@@ -119,12 +119,12 @@ CacheManager::~CacheManager() {
   std::optional<std::thread> handle = std::move(thread_);
   thread_.reset();
   if (!handle) return;
-  log_event(LogLevel::Debug, kTargetCache, "Waiting for cache rebalance thread to shut down...");
+  log::emit(log::Level::Debug, log::kCacheTarget, "Waiting for cache rebalance thread to shut down...");
   handle->join();
   if (panicked_->load()) {
-    log_event(LogLevel::Warn, kTargetCache, "Cache rebalance thread panicked during shutdown");
+    log::emit(log::Level::Warn, log::kCacheTarget, "Cache rebalance thread panicked during shutdown");
   } else {
-    log_event(LogLevel::Debug, kTargetCache, "Cache rebalance thread shut down gracefully");
+    log::emit(log::Level::Debug, log::kCacheTarget, "Cache rebalance thread shut down gracefully");
   }
 }
 

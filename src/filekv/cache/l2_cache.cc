@@ -48,7 +48,7 @@ L2Cache::~L2Cache() {
     rc = write_back_(reinterpret_cast<void*>(start), size_ + (reinterpret_cast<std::uintptr_t>(base_) - start));
   }
   if (rc != 0) {
-    log_event(LogLevel::Warn, kTargetL2Cache,
+    log::emit(log::Level::Warn, log::kL2CacheTarget,
               fmt::format("Failed to flush L2 cache on drop: {}", IoError::from_errno(rc, "msync").display()));
   }
   ::munmap(base_, size_);

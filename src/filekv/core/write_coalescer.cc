@@ -35,7 +35,7 @@ std::optional<std::vector<BufferedWrite>> WriteBuffer::push(std::string key, std
     pending_bytes_ += size;
     const std::uint64_t elapsed = micros_since(window_start_);
     auto batch = take_locked();
-    log_fmt(LogLevel::Debug, kTargetCoalescer, "WriteBuffer: time window exceeded ({}us > {}us), flushing {} writes",
+    log::line(log::Level::Debug, log::kCoalescerTarget, "WriteBuffer: time window exceeded ({}us > {}us), flushing {} writes",
             elapsed, time_window_us_, batch.size());
     return batch;
   }
@@ -45,7 +45,7 @@ std::optional<std::vector<BufferedWrite>> WriteBuffer::push(std::string key, std
   if (pending_bytes_ < size_threshold_) return std::nullopt;
   const std::uint64_t total = pending_bytes_;
   auto batch = take_locked();
-  log_fmt(LogLevel::Debug, kTargetCoalescer, "WriteBuffer: size threshold exceeded ({} >= {} bytes), flushing {} writes",
+  log::line(log::Level::Debug, log::kCoalescerTarget, "WriteBuffer: size threshold exceeded ({} >= {} bytes), flushing {} writes",
           total, size_threshold_, batch.size());
   return batch;
 }

@@ -96,7 +96,7 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
     CommitLock lock(*this);
     auto drained = write_buffer_->drain();
     if (!drained.empty()) {
-      log_fmt(LogLevel::Debug, kTargetWriteEngine, "Flushing {} pending writes from write buffer before memtable flush",
+      log::line(log::Level::Debug, log::kWriteEngineTarget, "Flushing {} pending writes from write buffer before memtable flush",
               drained.size());
       if (auto ok = commit_batch(drained); !ok) return ok;
     }
@@ -162,7 +162,7 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
           compressed = std::move(*out);
           stored = compressed;
         } else {
-          log_event(LogLevel::Warn, kTargetWriteEngine,
+          log::emit(log::Level::Warn, log::kWriteEngineTarget,
                     fmt::format("Dictionary compression failed for key '{}': {}, using uncompressed value",
                                 entry.key, out.error().display()));
           // With compression on, a stored value is compressed exactly when it
@@ -226,10 +226,10 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
     registry_->indexes.insert_or_assign(id, std::make_shared<const SegmentIndex>(std::move(index)));
     registered = true;
     if (auto ok = save_dense_index(*storage_, builder.dense(), dense_path); ok) {
-      log_event(LogLevel::Debug, kTargetWriteEngine, fmt::format("Saved dense index to {}", dense_path.string()),
+      log::emit(log::Level::Debug, log::kWriteEngineTarget, fmt::format("Saved dense index to {}", dense_path.string()),
                 {{"segment_id", std::to_string(id)}});
     } else {
-      log_event(LogLevel::Warn, kTargetWriteEngine, fmt::format("Failed to save dense index: {}", ok.error().display()),
+      log::emit(log::Level::Warn, log::kWriteEngineTarget, fmt::format("Failed to save dense index: {}", ok.error().display()),
                 {{"segment_id", std::to_string(id)}});
     }
     registry_->dense_indexes.insert_or_assign(id, std::move(builder.dense()));
@@ -279,7 +279,7 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
   write_stats_->flushes.fetch_add(1);
   write_stats_->segments_written.fetch_add(1);
   write_stats_->segment_bytes.fetch_add(file_size);
-  log_event(LogLevel::Info, kTargetWriteEngine,
+  log::emit(log::Level::Info, log::kWriteEngineTarget,
             fmt::format("Flushed segment {} with {} entries, {} zone map blocks", id, snapshot.size(), zone_blocks));
   if (audit_) {
     (void)audit_->log(AuditOperation{AuditOperation::Flush{}}, {}, std::nullopt, file_size, std::nullopt, true,

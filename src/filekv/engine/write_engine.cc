@@ -146,7 +146,7 @@ WriteEngine::~WriteEngine() {
   channel_.reset();
   if (!wal_ && memtable_ && memtable_->entry_count() > 0) {
     if (auto ok = flush(); !ok) {
-      log_event(LogLevel::Warn, kTargetWriteEngine,
+      log::emit(log::Level::Warn, log::kWriteEngineTarget,
                 fmt::format("Flush on release failed, unflushed writes are lost: {}", ok.error().display()));
     }
   }
@@ -249,7 +249,7 @@ std::expected<void, StoreError> WriteEngine::write(std::string_view key, std::st
       case SendStatus::Full:
         return write_direct(key, value);
       case SendStatus::Disconnected:
-        log_event(LogLevel::Warn, kTargetWriteEngine,
+        log::emit(log::Level::Warn, log::kWriteEngineTarget,
                   fmt::format("WAL channel error, falling back to direct write: {}", kWalChannelDisconnected));
         return write_direct(key, value);
     }
@@ -314,7 +314,7 @@ void WriteEngine::run_flusher() {
       failure = "out of memory";
     }
     if (!failure.empty()) {
-      log_event(LogLevel::Warn, kTargetWriteEngine,
+      log::emit(log::Level::Warn, log::kWriteEngineTarget,
                 fmt::format("Background flush failed, the memtable keeps its writes: {}", failure));
     }
   }
@@ -389,8 +389,8 @@ void WriteEngine::drain_channel_locked() {
 }
 
 std::expected<void, StoreError> WriteEngine::commit_batch(std::vector<BufferedWrite>& writes) {
-  if (log_enabled(LogLevel::Debug)) {
-    log_event(LogLevel::Debug, kTargetWriteEngine,
+  if (log::enabled(log::Level::Debug)) {
+    log::emit(log::Level::Debug, log::kWriteEngineTarget,
               fmt::format("Flushing batch with {} writes to WAL (memtable already updated)", writes.size()));
   }
   std::expected<void, StoreError> result;
@@ -433,7 +433,7 @@ void WriteEngine::request_compaction() {
   CompactionRequest request{segments_->segment_count.load(), segments_->segment_total_bytes.load(), 0};
   if (auto worker = compaction_worker_.lock(); worker && config_.compaction_channel_enabled) {
     if (worker->requests.send(request) == SendStatus::Sent) {
-      log_event(LogLevel::Debug, kTargetWriteEngine, "Compaction requested via async channel");
+      log::emit(log::Level::Debug, log::kWriteEngineTarget, "Compaction requested via async channel");
       return;
     }
   }

@@ -32,7 +32,7 @@ std::expected<void, StorageError> WalWriter::open_log() {
     if (!content) return std::unexpected(StorageError::io(content.error()));
     WalScan scan = scan_wal(*content, /*keep_records=*/false);
     if (scan.torn_tail) {
-      log_event(LogLevel::Warn, kTargetWriteEngine,
+      log::emit(log::Level::Warn, log::kWriteEngineTarget,
                 fmt::format("Cutting torn write-ahead log tail at byte {} of {}: {}", scan.valid_bytes,
                             content->size(), scan.tail_reason));
       if (auto ok = storage_->truncate(file_path_, scan.valid_bytes); !ok) {

@@ -70,10 +70,10 @@ core::ChatRequest hello_request() {
 class LogCapture {
  public:
   LogCapture() {
-    log::set_sink([this](log::Level level, std::string_view, std::string_view text) {
-      if (level != log::Level::Warn) return;
+    log::set_sink([this](const log::Record& r) {
+      if (r.level != log::Level::Warn) return;
       std::lock_guard lock(mu_);
-      lines_.emplace_back(text);
+      lines_.emplace_back(r.text);
     });
   }
   ~LogCapture() { log::set_sink({}); }
@@ -676,10 +676,10 @@ TEST(ChatStreamQueue, SlowReaderPausesTheTransferAndLosesNothing) {
 TEST(ChatCall, SpansAroundEveryCall) {
   std::vector<std::string> lines;
   std::mutex mu;
-  log::set_sink([&](log::Level level, std::string_view target, std::string_view text) {
-    if (level != log::Level::Debug) return;
+  log::set_sink([&](const log::Record& r) {
+    if (r.level != log::Level::Debug) return;
     std::lock_guard lock(mu);
-    lines.push_back(std::string(target) + " " + std::string(text));
+    lines.push_back(r.target + " " + r.text);
   });
   ChatStandin server(ChatStandin::sequence({ScriptedReply::json(404, ""), ScriptedReply::json(200, std::string(kReply))}));
   (void)make_client(server).create(hello_request());

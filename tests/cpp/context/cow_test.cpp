@@ -62,8 +62,8 @@ TEST(CowTest, NonEmptyChildLayerMergesEntries) {
   spit(b.child / "short-term" / "d" / "own", "own");
 
   std::vector<std::string> lines;
-  log::set_sink([&](log::Level l, std::string_view, std::string_view t) {
-    if (l == log::Level::Info) lines.emplace_back(t);
+  log::set_sink([&](const log::Record& r) {
+    if (r.level == log::Level::Info) lines.emplace_back(r.text);
   });
   CowManager cow(CowSettings{});
   auto n = cow.symlink_layer(b.parent, b.child, "short-term");
@@ -183,7 +183,7 @@ TEST(CowTest, DeepCopyReproducesTree) {
 
 TEST(CowTest, CreationLogLine) {
   std::vector<std::string> lines;
-  log::set_sink([&](log::Level, std::string_view, std::string_view t) { lines.emplace_back(t); });
+  log::set_sink([&](const log::Record& r) { lines.emplace_back(r.text); });
   CowManager cow(CowSettings{});
   log::set_sink({});
   ASSERT_EQ(lines.size(), 1u);

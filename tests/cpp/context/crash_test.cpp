@@ -21,7 +21,7 @@ using testing::TempDir;
 
 // Writes the store's documents in a loop until killed.
 [[noreturn]] void write_forever(const fs::path& root) {
-  log::set_sink([](log::Level, std::string_view, std::string_view) {});
+  log::set_sink([](const log::Record&) {});
   ParallelContextConfig c;
   c.storage_root = root;
   auto m = ParallelContextManager::open(c);
@@ -63,7 +63,7 @@ TEST(CrashTest, KilledWriterLeavesOpenableStore) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself with " << WEXITSTATUS(status);
 
     std::size_t warnings = 0;
-    log::set_sink([&](log::Level l, std::string_view, std::string_view) { warnings += l == log::Level::Warn; });
+    log::set_sink([&](const log::Record& r) { warnings += r.level == log::Level::Warn; });
     ParallelContextConfig config;
     config.storage_root = root;
     auto m = ParallelContextManager::open(config);

@@ -27,8 +27,8 @@ struct LogCapture {
     std::string text;
   };
   LogCapture() {
-    log::set_sink([this](log::Level l, std::string_view t, std::string_view x) {
-      lines.push_back({l, std::string(t), std::string(x)});
+    log::set_sink([this](const log::Record& r) {
+      lines.push_back({r.level, r.target, r.text});
     });
   }
   ~LogCapture() { log::set_sink({}); }

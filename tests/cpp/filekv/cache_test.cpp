@@ -19,7 +19,7 @@ using testing::TempDir;
 std::vector<std::string> cache_lines(const LogCapture& logs) {
   std::vector<std::string> out;
   for (const auto& r : logs.records()) {
-    if (r.target == kTargetCache) out.push_back(fmt::format("{}:{}", r.level == LogLevel::Warn ? "W" : "D", r.message));
+    if (r.target == log::kCacheTarget) out.push_back(fmt::format("{}:{}", r.level == log::Level::Warn ? "W" : "D", r.text));
   }
   return out;
 }
@@ -87,9 +87,9 @@ TEST(L2Cache, FailedWriteBackStillUnmapsAndWarnsOnce) {
     ASSERT_TRUE(l2.has_value());
     ASSERT_TRUE((*l2)->put("k", "v"));
   }
-  auto warnings = logs.matching(LogLevel::Warn, "Failed to flush L2 cache on drop: ");
+  auto warnings = logs.matching(log::Level::Warn, "Failed to flush L2 cache on drop: ");
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0].target, kTargetL2Cache);
+  EXPECT_EQ(warnings[0].target, log::kL2CacheTarget);
   ASSERT_NE(mapped, nullptr);
   // The range is no longer mapped: msync on it fails with ENOMEM.
   EXPECT_NE(::msync(mapped, 4096, MS_ASYNC), 0);

@@ -61,28 +61,28 @@ inline std::vector<std::string> list_names(const std::filesystem::path& dir) {
 class LogCapture {
  public:
   LogCapture() {
-    previous_ = set_log_sink([this](const LogRecord& r) {
+    previous_ = log::set_sink([this](const log::Record& r) {
       std::lock_guard lock(mutex_);
       records_.push_back(r);
     });
   }
-  ~LogCapture() { set_log_sink(previous_); }
-  std::vector<LogRecord> records() const {
+  ~LogCapture() { log::set_sink(previous_); }
+  std::vector<log::Record> records() const {
     std::lock_guard lock(mutex_);
     return records_;
   }
-  std::vector<LogRecord> matching(LogLevel level, std::string_view prefix) const {
-    std::vector<LogRecord> out;
+  std::vector<log::Record> matching(log::Level level, std::string_view prefix) const {
+    std::vector<log::Record> out;
     for (const auto& r : records()) {
-      if (r.level == level && std::string_view(r.message).starts_with(prefix)) out.push_back(r);
+      if (r.level == level && std::string_view(r.text).starts_with(prefix)) out.push_back(r);
     }
     return out;
   }
 
  private:
-  LogSink previous_;
+  log::Sink previous_;
   mutable std::mutex mutex_;
-  std::vector<LogRecord> records_;
+  std::vector<log::Record> records_;
 };
 
 // Counts calls per kind and fails chosen ones. A failing write may first

@@ -119,7 +119,7 @@ TEST(WalWriter, TornTailIsCutBeforeAppending) {
   ASSERT_EQ(scan.records.size(), 2u);
   EXPECT_EQ(scan.records[1].key, "b");
   EXPECT_EQ(scan.records[1].sequence, 1u);
-  EXPECT_EQ(logs.matching(LogLevel::Warn, "Cutting torn write-ahead log tail").size(), 1u);
+  EXPECT_EQ(logs.matching(log::Level::Warn, "Cutting torn write-ahead log tail").size(), 1u);
 }
 
 TEST(WalWriter, FailedWriteOrSyncLatchesAndNothingFollowsIt) {

@@ -21,10 +21,10 @@ TEST(WriteBuffer, ReleasesAtTheSizeThreshold) {
   EXPECT_EQ((*batch)[0].value[0], 'a');
   EXPECT_EQ((*batch)[2].value[0], 'c');
   EXPECT_EQ(buf.pending_count(), 0u);
-  auto lines = logs.matching(LogLevel::Debug, "WriteBuffer: size threshold exceeded");
+  auto lines = logs.matching(log::Level::Debug, "WriteBuffer: size threshold exceeded");
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].message, "WriteBuffer: size threshold exceeded (110 >= 100 bytes), flushing 3 writes");
-  EXPECT_EQ(lines[0].target, kTargetCoalescer);
+  EXPECT_EQ(lines[0].text, "WriteBuffer: size threshold exceeded (110 >= 100 bytes), flushing 3 writes");
+  EXPECT_EQ(lines[0].target, log::kCoalescerTarget);
 }
 
 TEST(WriteBuffer, ZeroThresholdReleasesEveryWrite) {
@@ -49,7 +49,7 @@ TEST(WriteBuffer, ExpiredWindowReleasesBufferedWritesFollowedByTheNewOne) {
   EXPECT_EQ((*batch)[0].key, "first");
   EXPECT_EQ((*batch)[1].key, "second");
   EXPECT_TRUE(buf.drain().empty());
-  EXPECT_EQ(logs.matching(LogLevel::Debug, "WriteBuffer: time window exceeded (").size(), 1u);
+  EXPECT_EQ(logs.matching(log::Level::Debug, "WriteBuffer: time window exceeded (").size(), 1u);
 }
 
 TEST(WriteBuffer, DrainTakesEverythingAndRestartsTheWindow) {

@@ -196,11 +196,11 @@ TEST(WriteEngine, FlushWritesSegmentIndexDenseIndexAndAudit) {
     EXPECT_EQ(e->key_index().locations.at("b").offset, 22u);
     EXPECT_EQ(e->key_index().locations.at("b").value_length, 1u);
   }
-  auto info = logs.matching(LogLevel::Info, "Flushed segment");
+  auto info = logs.matching(log::Level::Info, "Flushed segment");
   ASSERT_EQ(info.size(), 1u);
-  EXPECT_EQ(info[0].message, "Flushed segment 0 with 2 entries, 1 zone map blocks");
-  EXPECT_EQ(info[0].target, kTargetWriteEngine);
-  auto saved = logs.matching(LogLevel::Debug, "Saved dense index to ");
+  EXPECT_EQ(info[0].text, "Flushed segment 0 with 2 entries, 1 zone map blocks");
+  EXPECT_EQ(info[0].target, log::kWriteEngineTarget);
+  auto saved = logs.matching(log::Level::Debug, "Saved dense index to ");
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].fields.at(0), (std::pair<std::string, std::string>{"segment_id", "0"}));
 
@@ -224,7 +224,7 @@ TEST(WriteEngine, DeletionMarkersTakeASegmentIdButNoEntry) {
   ASSERT_TRUE(e->flush().has_value());
   EXPECT_EQ(testing::slurp(e->data_dir() / "segment_0.log"), segment_header());
   EXPECT_EQ(testing::slurp(e->data_dir() / "segment_0.idx"), R"({"entries":[],"segment_id":0})");
-  EXPECT_EQ(logs.matching(LogLevel::Info, "Flushed segment").at(0).message,
+  EXPECT_EQ(logs.matching(log::Level::Info, "Flushed segment").at(0).text,
             "Flushed segment 0 with 1 entries, 0 zone map blocks");
   EXPECT_EQ(e->memtable().entry_count(), 0u);
 }
@@ -279,7 +279,7 @@ TEST(WriteEngine, BackgroundFlushWritesSegmentsOffTheWritersPath) {
   plan->fail_create_at = plan->creates.load();
   ASSERT_TRUE(e->put("a", "1").has_value());
   ASSERT_TRUE(e->put("b", "2").has_value());  // crosses the threshold; the flush fails in the background
-  ASSERT_TRUE(wait_for([&] { return !logs.matching(LogLevel::Warn, "Background flush failed").empty(); }));
+  ASSERT_TRUE(wait_for([&] { return !logs.matching(log::Level::Warn, "Background flush failed").empty(); }));
   EXPECT_EQ(e->memtable().entry_count(), 2u);
   ASSERT_TRUE(e->put("c", "3").has_value());  // crosses again; this flush succeeds
   ASSERT_TRUE(wait_for([&] { return e->stats().flushes == 1; }));
@@ -312,7 +312,7 @@ TEST(WriteEngine, CompactionRequestsEveryIntervalPlusOneWrites) {
   worker->requests.receive_all(got, std::chrono::milliseconds(0));
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].kind, 0);
-  EXPECT_EQ(logs.matching(LogLevel::Debug, "Compaction requested via async channel").size(), 1u);
+  EXPECT_EQ(logs.matching(log::Level::Debug, "Compaction requested via async channel").size(), 1u);
 }
 
 TEST(WriteEngine, CompactionOffSendsNothing) {
@@ -361,7 +361,7 @@ TEST(WriteEngine, FailedDenseIndexIsLoggedAndTheFlushGoesOn) {
   ASSERT_TRUE(e->put("a", "1").has_value());
   plan->fail_create_at = plan->creates.load() + 1;  // the segment, then the dense index
   ASSERT_TRUE(e->flush().has_value());
-  auto warn = logs.matching(LogLevel::Warn, "Failed to save dense index: ");
+  auto warn = logs.matching(log::Level::Warn, "Failed to save dense index: ");
   ASSERT_EQ(warn.size(), 1u);
   EXPECT_EQ(warn[0].fields.at(0).second, "0");
   EXPECT_FALSE(std::filesystem::exists(cfg.data_dir / "segment_0.dense_idx"));
@@ -544,9 +544,9 @@ TEST(WriteEngine, CompressionStoresFramesAndNeverAPlainValueThatLooksLikeOne) {
     auto entries = parse_segment_file(testing::slurp(cfg.data_dir / "segment_1.log"));
     ASSERT_TRUE(entries.has_value());
     EXPECT_EQ(entries->at(0).stored_value, "value");
-    auto warnings = logs.matching(LogLevel::Warn, "Dictionary compression failed for key 'plain': ");
+    auto warnings = logs.matching(log::Level::Warn, "Dictionary compression failed for key 'plain': ");
     EXPECT_EQ(warnings.size(), 2u);  // once per flush attempt
-    EXPECT_EQ(warnings[0].message,
+    EXPECT_EQ(warnings[0].text,
               "Dictionary compression failed for key 'plain': zstd compression failed: Allocation error : not "
               "enough memory, using uncompressed value");
   }

@@ -84,7 +84,7 @@ ContextManager::ContextManager(std::string session_id, ContextManagerConfig conf
       observers_(std::move(config.observers)),
       hook_(std::move(config.lifecycle_hook)) {
   session_.session_id = session_id_;
-  if (hook_) hook_->opened(session_id_, context::utc_now());
+  if (hook_) hook_->opened(session_id_, core::utc_now());
   for (const auto& observer : observers_) {
     if (observer) observer->on_event(SessionOpened{session_id_});
   }

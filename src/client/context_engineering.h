@@ -30,9 +30,9 @@
 #include "client/token_estimator.h"
 #include "context/token_budget.h"
 #include "context/turn.h"
-#include "context/utc_time.h"
 #include "context/uuid.h"
 #include "core/chat_records.h"
+#include "core/utc_time.h"
 #include "filekv/file_kv.h"
 
 namespace pellrun::client {
@@ -95,7 +95,7 @@ class ContextObserver {
 class ContextLifecycleHook {
  public:
   virtual ~ContextLifecycleHook() = default;
-  virtual void opened(std::string_view session_id, context::UtcTime now) = 0;
+  virtual void opened(std::string_view session_id, core::UtcTime now) = 0;
   virtual void closed(std::string_view session_id) = 0;
   // `storage_label` is the attached label, or "(in-memory)" when none.
   virtual void persisted(std::string_view session_id, std::string_view storage_label) = 0;

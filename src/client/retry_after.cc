@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "core/utc_time.h"
 
 namespace pellrun::client {
 namespace {
@@ -35,17 +36,6 @@ std::optional<std::int32_t> parse_signed32(std::string_view s) {
   if (negative) value = -value;
   if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
   return static_cast<std::int32_t>(value);
-}
-
-// Days from 1970-01-01 to the civil date (proleptic Gregorian, years taken
-// to start in March, 400-year cycles of 146097 days).
-std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
 // Splits at runs of Unicode white space, dropping empty pieces.
@@ -98,7 +88,7 @@ std::optional<std::uint64_t> parse_http_date(std::string_view text) {
     }
   }
   if (*day < 1 || *day > 31) return std::nullopt;
-  const std::int64_t days = days_from_civil(*year, month, 1) + (*day - 1);
+  const std::int64_t days = core::days_from_civil(*year, month, 1) + (*day - 1);
   const std::int64_t secs = days * 86400 + static_cast<std::int64_t>(hms[0]) * 3600 +
                             static_cast<std::int64_t>(hms[1]) * 60 + static_cast<std::int64_t>(hms[2]);
   if (secs < 0) return std::nullopt;

@@ -55,7 +55,7 @@ HashChain HashChain::make(std::string session_id) {
   HashChain c;
   c.session_id = std::move(session_id);
   c.current_chain_hash = std::string(kZeroChainHash);
-  c.created_at = utc_now();
+  c.created_at = core::utc_now();
   c.updated_at = c.created_at;
   return c;
 }
@@ -77,7 +77,7 @@ void write_hash_chain(json::TextWriter& w, const HashChain& c) {
     w.key("content_hash");
     w.string(n.content_hash);
     w.key("timestamp");
-    w.string(format_utc_time(n.timestamp));
+    w.string(core::format_utc_time(n.timestamp));
     if (n.tag) {
       w.key("tag");
       w.string(*n.tag);
@@ -86,9 +86,9 @@ void write_hash_chain(json::TextWriter& w, const HashChain& c) {
   }
   w.end_array();
   w.key("created_at");
-  w.string(format_utc_time(c.created_at));
+  w.string(core::format_utc_time(c.created_at));
   w.key("updated_at");
-  w.string(format_utc_time(c.updated_at));
+  w.string(core::format_utc_time(c.updated_at));
   w.end_object();
 }
 

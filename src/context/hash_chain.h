@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "context/error.h"
-#include "context/utc_time.h"
+#include "core/utc_time.h"
 #include "json/writer.h"
 
 namespace pellrun::context {
@@ -27,7 +27,7 @@ struct ChainNode {
   std::string hash;
   std::string parent_hash;
   std::string content_hash;
-  UtcTime timestamp{};
+  core::UtcTime timestamp{};
   std::optional<std::string> tag;
   friend bool operator==(const ChainNode&, const ChainNode&) = default;
 };
@@ -36,8 +36,8 @@ struct HashChain {
   std::string session_id;
   std::string current_chain_hash;
   std::vector<ChainNode> chain;
-  UtcTime created_at{};
-  UtcTime updated_at{};
+  core::UtcTime created_at{};
+  core::UtcTime updated_at{};
 
   // A chain without links: the zero head hash, both times from one clock
   // reading.

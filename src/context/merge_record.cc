@@ -133,7 +133,7 @@ std::expected<void, std::string> write_merge_record(json::TextWriter& w, const M
   w.key("target_branch");
   w.string(r.target_branch);
   w.key("merge_time");
-  w.string(format_utc_time(r.merge_time));
+  w.string(core::format_utc_time(r.merge_time));
   w.key("merged_items");
   w.begin_array();
   for (const MergedItem& it : r.merged_items) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "context/utc_time.h"
+#include "core/utc_time.h"
 #include "json/value.h"
 #include "json/writer.h"
 
@@ -63,7 +63,7 @@ struct MergeRecord {
   std::string merge_id;
   std::string source_branch;
   std::string target_branch;
-  UtcTime merge_time{};
+  core::UtcTime merge_time{};
   std::vector<MergedItem> merged_items;
   std::vector<Conflict> conflicts;
   ConflictResolution resolution;

@@ -80,10 +80,10 @@ Read<std::uint32_t> read_u32(const json::Value& v) {
   return std::unexpected(invalid_type(v, "u32"));
 }
 
-Read<UtcTime> read_time(const json::Value& v) {
+Read<core::UtcTime> read_time(const json::Value& v) {
   const std::string* s = v.if_string();
   if (!s) return std::unexpected(invalid_type(v, "an RFC 3339 formatted date and time string"));
-  return parse_rfc3339(*s);
+  return core::parse_rfc3339(*s);
 }
 
 Read<std::optional<std::string>> read_optional_string(const json::Value* v) {

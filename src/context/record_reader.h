@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "context/utc_time.h"
+#include "core/utc_time.h"
 #include "json/value.h"
 
 // Binds `var` to the value of an expected-returning expression, or returns
@@ -54,7 +54,7 @@ std::string invalid_type(const json::Value& v, std::string_view expected);
 Read<std::string> read_string(const json::Value& v);
 Read<bool> read_bool(const json::Value& v);
 Read<std::uint32_t> read_u32(const json::Value& v);
-Read<UtcTime> read_time(const json::Value& v);
+Read<core::UtcTime> read_time(const json::Value& v);
 // Absent or null: nullopt; otherwise a string.
 Read<std::optional<std::string>> read_optional_string(const json::Value* v);
 Read<std::vector<std::string>> read_string_list(const json::Value& v);

@@ -19,7 +19,7 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) noexcept { return
 
 // Whole minutes from `then` to `now`, truncated toward zero; a time in the
 // future gives 0. Computed in 128 bits so extreme timestamps cannot wrap.
-double age_minutes(UtcTime then, UtcTime now) noexcept {
+double age_minutes(core::UtcTime then, core::UtcTime now) noexcept {
   const __int128 diff = static_cast<__int128>(now.time_since_epoch().count()) - then.time_since_epoch().count();
   if (diff <= 0) return 0.0;
   constexpr __int128 kNanosPerMinute = static_cast<__int128>(60) * 1'000'000'000;
@@ -63,10 +63,10 @@ TokenBudgetManager::TokenBudgetManager(TokenBudgetConfig config) : config_(confi
 }
 
 BudgetAllocation TokenBudgetManager::allocate(std::span<const Turn> turns) const {
-  return allocate_at(turns, utc_now());
+  return allocate_at(turns, core::utc_now());
 }
 
-BudgetAllocation TokenBudgetManager::allocate_at(std::span<const Turn> turns, UtcTime now) const {
+BudgetAllocation TokenBudgetManager::allocate_at(std::span<const Turn> turns, core::UtcTime now) const {
   BudgetAllocation result;
   result.strategy = config_.strategy;
   if (turns.empty()) return result;

@@ -59,7 +59,7 @@ class TokenBudgetManager {
   // turn whose cost still fits. Token sums saturate instead of wrapping.
   BudgetAllocation allocate(std::span<const Turn> turns) const;
   // As allocate, with "now" given (for reproducible ages).
-  BudgetAllocation allocate_at(std::span<const Turn> turns, UtcTime now) const;
+  BudgetAllocation allocate_at(std::span<const Turn> turns, core::UtcTime now) const;
 
  private:
   std::array<double, kRoleCount> role_weights_;

@@ -10,7 +10,7 @@ Turn Turn::make(std::string session_id, Role role, std::string content) {
   t.session_id = std::move(session_id);
   t.role = role;
   t.content = std::move(content);
-  t.timestamp = utc_now();
+  t.timestamp = core::utc_now();
   return t;
 }
 

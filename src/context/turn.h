@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "context/utc_time.h"
-#include "core/chat_records.h"
 #include "context/uuid.h"
+#include "core/chat_records.h"
+#include "core/utc_time.h"
 #include "json/value.h"
 #include "json/writer.h"
 
@@ -37,7 +37,7 @@ struct Turn {
   std::string session_id;  // the conversation it belongs to
   Role role = Role::User;
   std::string content;  // UTF-8 text
-  UtcTime timestamp{};
+  core::UtcTime timestamp{};
   std::optional<std::uint64_t> tokens_used;  // set by the conversation log
   std::vector<TurnToolCall> tool_calls;
   json::Object metadata;

@@ -26,7 +26,7 @@ void write_turn(json::TextWriter& w, const Turn& turn) {
   w.key("content");
   w.string(turn.content);
   w.key("timestamp");
-  w.string(format_utc_time(turn.timestamp));
+  w.string(core::format_utc_time(turn.timestamp));
   w.key("tokens_used");
   if (turn.tokens_used) {
     w.u64(*turn.tokens_used);

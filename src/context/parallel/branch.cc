@@ -95,7 +95,7 @@ std::expected<ContextBranch, ContextError> ContextBranch::create(std::string bra
   b.branch_id = std::move(branch_id);
   b.branch_name = std::move(branch_name);
   b.parent_branch = std::move(parent_branch);
-  b.fork_point = utc_now();
+  b.fork_point = core::utc_now();
   return b;
 }
 
@@ -108,7 +108,7 @@ void write_branch(json::TextWriter& w, const ContextBranch& b) {
   w.key("parent_branch");
   w.string(b.parent_branch);
   w.key("fork_point");
-  w.string(format_utc_time(b.fork_point));
+  w.string(core::format_utc_time(b.fork_point));
   w.key("head_hash");
   w.string(b.head_hash);
   w.key("state");

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "context/error.h"
-#include "context/utc_time.h"
+#include "core/utc_time.h"
 #include "json/value.h"
 #include "json/writer.h"
 
@@ -60,7 +60,7 @@ struct ContextBranch {
   std::string branch_id;
   std::string branch_name;
   std::string parent_branch;  // empty for a branch without parent
-  UtcTime fork_point{};
+  core::UtcTime fork_point{};
   std::string head_hash;  // empty until the creator sets it
   ContextBranchState state = ContextBranchState::Active;
   BranchMetadata metadata;

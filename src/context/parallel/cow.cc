@@ -74,7 +74,7 @@ bool CowManager::make_link(const fs::path& source, const fs::path& link, std::er
   fs::create_symlink(source, link, ec);
   if (ec) return false;
   std::unique_lock lock(registry_mutex_);
-  registry_.insert_or_assign(link, SymlinkRecord{source, utc_now(), false});
+  registry_.insert_or_assign(link, SymlinkRecord{source, core::utc_now(), false});
   return true;
 }
 

@@ -35,7 +35,7 @@
 #include <string_view>
 
 #include "context/error.h"
-#include "context/utc_time.h"
+#include "core/utc_time.h"
 
 namespace pellrun::context {
 
@@ -52,7 +52,7 @@ struct CowSettings {
 
 struct SymlinkRecord {
   std::filesystem::path source;  // what the link points to
-  UtcTime created_at{};
+  core::UtcTime created_at{};
   bool flag = false;  // reserved; always false
 };
 

@@ -36,7 +36,7 @@ Read<BranchPoint> read_branch_point(const json::Value& v) {
   return p;
 }
 
-std::int64_t unix_seconds(UtcTime t) {
+std::int64_t unix_seconds(core::UtcTime t) {
   return std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count();
 }
 
@@ -46,7 +46,7 @@ ContextGraph ContextGraph::make(std::string main_branch_id) {
   ContextGraph g;
   g.current_branch_ = main_branch_id;
   g.main_branch_ = std::move(main_branch_id);
-  g.created_at_ = utc_now();
+  g.created_at_ = core::utc_now();
   g.updated_at_ = g.created_at_;
   return g;
 }
@@ -116,12 +116,12 @@ bool ContextGraph::would_create_cycle(std::string_view branch_id, std::string_vi
 void ContextGraph::add_branch(ContextBranch branch) {
   std::string id = branch.branch_id;
   branches_.insert_or_assign(std::move(id), std::move(branch));
-  updated_at_ = utc_now();
+  updated_at_ = core::utc_now();
 }
 
 void ContextGraph::add_branch_point(BranchPoint point) {
   branch_points_.push_back(std::move(point));
-  updated_at_ = utc_now();
+  updated_at_ = core::utc_now();
 }
 
 const ContextBranch* ContextGraph::get_branch(std::string_view id) const {
@@ -174,7 +174,7 @@ std::expected<const ContextBranch*, ContextError> ContextGraph::create_branch(co
   if (auto saved = branch.save(); !saved) return std::unexpected(std::move(saved.error()));
 
   if (!parent.empty()) {
-    const UtcTime now = utc_now();
+    const core::UtcTime now = core::utc_now();
     add_branch_point(BranchPoint{
         .branch_point_id = fmt::format("bp_{}_{}", branch_id, unix_seconds(now)),
         .source_branch = parent,
@@ -215,16 +215,16 @@ std::expected<std::string, ContextError> ContextGraph::to_json() const {
     w.key("new_branch");
     w.string(p.new_branch);
     w.key("fork_time");
-    w.string(format_utc_time(p.fork_time));
+    w.string(core::format_utc_time(p.fork_time));
     w.key("inherited_hash");
     w.string(p.inherited_hash);
     w.end_object();
   }
   w.end_array();
   w.key("created_at");
-  w.string(format_utc_time(created_at_));
+  w.string(core::format_utc_time(created_at_));
   w.key("updated_at");
-  w.string(format_utc_time(updated_at_));
+  w.string(core::format_utc_time(updated_at_));
   w.key("branch_ids");
   w.begin_array();
   for (const auto& [id, _] : branches_) w.string(id);

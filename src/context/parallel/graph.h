@@ -14,7 +14,7 @@
 #include "context/error.h"
 #include "context/merge_record.h"
 #include "context/parallel/branch.h"
-#include "context/utc_time.h"
+#include "core/utc_time.h"
 
 namespace pellrun::context {
 
@@ -24,7 +24,7 @@ struct BranchPoint {
   std::string branch_point_id;  // "bp_<new branch id>_<unix seconds>"
   std::string source_branch;
   std::string new_branch;
-  UtcTime fork_time{};
+  core::UtcTime fork_time{};
   std::string inherited_hash;
   friend bool operator==(const BranchPoint&, const BranchPoint&) = default;
 };
@@ -83,8 +83,8 @@ class ContextGraph {
   const std::string& main_branch() const noexcept { return main_branch_; }
   const std::vector<MergeRecord>& merge_history() const noexcept { return merge_history_; }
   const std::vector<BranchPoint>& branch_points() const noexcept { return branch_points_; }
-  UtcTime created_at() const noexcept { return created_at_; }
-  UtcTime updated_at() const noexcept { return updated_at_; }
+  core::UtcTime created_at() const noexcept { return created_at_; }
+  core::UtcTime updated_at() const noexcept { return updated_at_; }
   const std::filesystem::path& graph_dir() const noexcept { return graph_dir_; }
   const std::filesystem::path& branches_dir() const noexcept { return branches_dir_; }
 
@@ -97,8 +97,8 @@ class ContextGraph {
   std::string main_branch_;
   std::vector<MergeRecord> merge_history_;
   std::vector<BranchPoint> branch_points_;
-  UtcTime created_at_{};
-  UtcTime updated_at_{};
+  core::UtcTime created_at_{};
+  core::UtcTime updated_at_{};
   std::filesystem::path graph_dir_;
   std::filesystem::path branches_dir_;
 };

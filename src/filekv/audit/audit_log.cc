@@ -14,14 +14,12 @@ namespace pellrun::filekv {
 
 namespace {
 
-SystemTime system_now() { return std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now()); }
-
-std::optional<SystemTime> statx_birth_time(const Path& path) {
+std::optional<core::UtcTime> statx_birth_time(const Path& path) {
   struct statx stx;
   if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &stx) != 0) return std::nullopt;
   if ((stx.stx_mask & STATX_BTIME) == 0) return std::nullopt;
   auto ns = static_cast<std::int64_t>(stx.stx_btime.tv_sec) * 1'000'000'000 + stx.stx_btime.tv_nsec;
-  return SystemTime(std::chrono::nanoseconds(ns));
+  return core::UtcTime(std::chrono::nanoseconds(ns));
 }
 
 void optional_string(json::TextWriter& w, const std::optional<std::string>& s) {
@@ -76,7 +74,7 @@ std::string audit_line(const AuditEntry& e) {
   json::TextWriter w(out);
   w.begin_object();
   w.key("timestamp");
-  w.string(rfc3339_utc(e.timestamp));
+  w.string(core::format_utc_time(e.timestamp));
   w.key("operation");
   operation_json(w, e.operation);
   w.key("keys");
@@ -115,12 +113,17 @@ std::string audit_line(const AuditEntry& e) {
   return out;
 }
 
+std::string file_stamp_utc(core::UtcTime t) {
+  const core::CivilTime c = core::civil_time(t);
+  return fmt::format("{:04}{:02}{:02}_{:02}{:02}{:02}", c.year, c.month, c.day, c.hour, c.minute, c.second);
+}
+
 AuditLogger::AuditLogger(Path dir, std::int64_t rotation_hours, bool enabled, Clock clock,
                          CreationTime creation_time)
     : dir_(std::move(dir)),
       rotation_hours_(rotation_hours),
       enabled_(enabled),
-      clock_(clock ? std::move(clock) : Clock(system_now)),
+      clock_(clock ? std::move(clock) : Clock(core::utc_now)),
       creation_time_(creation_time ? std::move(creation_time) : CreationTime(statx_birth_time)) {}
 
 AuditLogger::~AuditLogger() {

@@ -22,9 +22,9 @@
 #include <variant>
 #include <vector>
 
+#include "core/utc_time.h"
 #include "filekv/errors.h"
 #include "filekv/storage.h"
-#include "filekv/time_text.h"
 
 namespace pellrun::filekv {
 
@@ -47,7 +47,7 @@ struct AuditMetadata {
 };
 
 struct AuditEntry {
-  SystemTime timestamp;
+  core::UtcTime timestamp;
   AuditOperation operation;
   std::vector<std::string> keys;
   std::optional<std::string> value_hash;
@@ -61,6 +61,9 @@ struct AuditEntry {
 // The entry's line without its line feed; absent values are written as null.
 std::string audit_line(const AuditEntry& entry);
 
+// The UTC stamp in an audit file's name, "%Y%m%d_%H%M%S": "20261212_154207".
+std::string file_stamp_utc(core::UtcTime t);
+
 struct AuditStats {
   std::uint64_t entries_written = 0;
   std::uint64_t entries_dropped = 0;
@@ -68,9 +71,9 @@ struct AuditStats {
 
 class AuditLogger {
  public:
-  using Clock = std::function<SystemTime()>;
+  using Clock = std::function<core::UtcTime()>;
   // The creation time of a file, or nothing when it cannot be read.
-  using CreationTime = std::function<std::optional<SystemTime>(const Path&)>;
+  using CreationTime = std::function<std::optional<core::UtcTime>(const Path&)>;
 
   AuditLogger(Path dir, std::int64_t rotation_hours, bool enabled, Clock clock = nullptr,
               CreationTime creation_time = nullptr);

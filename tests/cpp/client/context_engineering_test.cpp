@@ -49,7 +49,7 @@ struct Recorder : ContextObserver, ContextLifecycleHook {
       log.push_back("observer closed " + c->session_id + " " + std::to_string(c->turn_count));
     }
   }
-  void opened(std::string_view id, context::UtcTime) override { log.push_back("hook opened " + std::string(id)); }
+  void opened(std::string_view id, core::UtcTime) override { log.push_back("hook opened " + std::string(id)); }
   void closed(std::string_view id) override { log.push_back("hook closed " + std::string(id)); }
   void persisted(std::string_view id, std::string_view label) override {
     log.push_back("hook persisted " + std::string(id) + " " + std::string(label));
@@ -220,7 +220,7 @@ TEST(ContextEngineering, EveryAppendReplacesTheStoredSession) {
   const context::Turn& first = log.session().turns[0];
   const std::string expected_first =
       "{\"id\":\"" + first.id + "\",\"session_id\":\"s1\",\"role\":\"system\",\"content\":\"be \\\"brief\\\"\\n\","
-      "\"timestamp\":\"" + context::format_utc_time(first.timestamp) + "\",\"tokens_used\":2,\"tool_calls\":[],"
+      "\"timestamp\":\"" + core::format_utc_time(first.timestamp) + "\",\"tokens_used\":2,\"tool_calls\":[],"
       "\"metadata\":{},\"version\":1,\"parent_id\":null,\"content_hash\":null}";
   EXPECT_EQ(stored->rfind("{\"session_id\":\"s1\",\"turns\":[" + expected_first + ",{", 0), 0u) << *stored;
   EXPECT_TRUE(stored->ends_with("],\"total_tokens\":2}")) << *stored;

@@ -36,7 +36,7 @@ TEST(BranchTest, NewRecordMakesLayersAndSavesExactText) {
   for (const char* layer : {"transient", "short-term", "long-term"}) EXPECT_TRUE(fs::is_directory(dir / layer));
   EXPECT_FALSE(fs::exists(dir / "branch.json"));
   EXPECT_EQ(b->hash_chain_path, dir / "hash_chain.json");
-  b->fork_point = UtcTime(std::chrono::seconds(1700000000));
+  b->fork_point = core::UtcTime(std::chrono::seconds(1700000000));
   ASSERT_TRUE(b->save().has_value());
   EXPECT_EQ(slurp(dir / "branch.json"),
             "{\n"
@@ -82,7 +82,7 @@ TEST(BranchTest, FullMetadataRoundTrips) {
 TEST(BranchTest, ReadingRules) {
   auto ok = branch_from_json(kRecord);
   ASSERT_TRUE(ok.has_value()) << ok.error();
-  EXPECT_EQ(format_utc_time(ok->fork_point), "2024-03-01T08:00:00Z");
+  EXPECT_EQ(core::format_utc_time(ok->fork_point), "2024-03-01T08:00:00Z");
   EXPECT_EQ(ok->metadata.merge_strategy, MergeStrategy::SelectiveMerge);
   EXPECT_TRUE(ok->metadata.tags.empty());
 

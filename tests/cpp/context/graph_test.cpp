@@ -10,8 +10,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 
-UtcTime at(std::int64_t secs, std::int64_t nanos = 0) {
-  return UtcTime(std::chrono::seconds(secs)) + std::chrono::nanoseconds(nanos);
+core::UtcTime at(std::int64_t secs, std::int64_t nanos = 0) {
+  return core::UtcTime(std::chrono::seconds(secs)) + std::chrono::nanoseconds(nanos);
 }
 
 TEST(GraphTest, FreshGraphDocument) {
@@ -19,7 +19,7 @@ TEST(GraphTest, FreshGraphDocument) {
   EXPECT_EQ(g.created_at(), g.updated_at());
   auto text = g.to_json();
   ASSERT_TRUE(text.has_value());
-  const std::string t = format_utc_time(g.created_at());
+  const std::string t = core::format_utc_time(g.created_at());
   EXPECT_EQ(*text, "{\n"
                    "  \"current_branch\": \"main\",\n"
                    "  \"main_branch\": \"main\",\n"

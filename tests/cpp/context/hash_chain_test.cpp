@@ -11,8 +11,8 @@ using testing::slurp;
 using testing::spit;
 using testing::TempDir;
 
-UtcTime at(std::int64_t secs, std::int64_t nanos = 0) {
-  return UtcTime(std::chrono::seconds(secs)) + std::chrono::nanoseconds(nanos);
+core::UtcTime at(std::int64_t secs, std::int64_t nanos = 0) {
+  return core::UtcTime(std::chrono::seconds(secs)) + std::chrono::nanoseconds(nanos);
 }
 
 TEST(HashChainTest, ZeroHashAndNewChain) {
@@ -74,7 +74,7 @@ TEST(HashChainTest, ReadingRules) {
   auto c = hash_chain_from_json(base + "\n\n");
   ASSERT_TRUE(c.has_value()) << c.error();
   EXPECT_FALSE(c->chain[0].tag.has_value());
-  EXPECT_EQ(format_utc_time(c->chain[0].timestamp), "2023-12-31T23:00:00Z");
+  EXPECT_EQ(core::format_utc_time(c->chain[0].timestamp), "2023-12-31T23:00:00Z");
   EXPECT_EQ(hash_chain_to_json(*c).find("version"), std::string::npos);
 
   auto missing = hash_chain_from_json(R"({"session_id":"s","current_chain_hash":"h","chain":[],"created_at":"2024-01-01T00:00:00Z"})");

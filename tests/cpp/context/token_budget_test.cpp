@@ -13,7 +13,7 @@ namespace {
 
 using std::chrono::minutes;
 
-const UtcTime kNow = UtcTime(std::chrono::seconds(1'700'000'000));
+const core::UtcTime kNow = core::UtcTime(std::chrono::seconds(1'700'000'000));
 
 Turn turn(std::string id, Role role, std::uint64_t tokens, int minutes_ago = 0) {
   Turn t = Turn::make("s", role, "");

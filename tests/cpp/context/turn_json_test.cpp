@@ -11,7 +11,7 @@ TEST(TurnJsonTest, SessionCompactForm) {
   t.session_id = std::string("s");
   t.role = Role::Assistant;
   t.content = std::string("hi \"you\"");
-  t.timestamp = UtcTime(std::chrono::seconds(1700000000)) + std::chrono::milliseconds(5);
+  t.timestamp = core::UtcTime(std::chrono::seconds(1700000000)) + std::chrono::milliseconds(5);
   Turn u = t;
   u.tokens_used = 12;
   u.role = Role::Tool;

@@ -13,15 +13,15 @@ using testing::TempDir;
 // 2026-12-12T15:42:07 UTC.
 constexpr std::int64_t kBaseSeconds = 1797090127;
 
-SystemTime at(std::int64_t seconds, std::int64_t nanos = 0) {
-  return SystemTime(nanoseconds(seconds * 1'000'000'000 + nanos));
+core::UtcTime at(std::int64_t seconds, std::int64_t nanos = 0) {
+  return core::UtcTime(nanoseconds(seconds * 1'000'000'000 + nanos));
 }
 
 TEST(AuditLog, TimestampsUseTheFewestExactFractionDigits) {
-  EXPECT_EQ(rfc3339_utc(at(kBaseSeconds)), "2026-12-12T15:42:07Z");
-  EXPECT_EQ(rfc3339_utc(at(kBaseSeconds, 120'000'000)), "2026-12-12T15:42:07.120Z");
-  EXPECT_EQ(rfc3339_utc(at(kBaseSeconds, 120'500'000)), "2026-12-12T15:42:07.120500Z");
-  EXPECT_EQ(rfc3339_utc(at(kBaseSeconds, 1)), "2026-12-12T15:42:07.000000001Z");
+  EXPECT_EQ(core::format_utc_time(at(kBaseSeconds)), "2026-12-12T15:42:07Z");
+  EXPECT_EQ(core::format_utc_time(at(kBaseSeconds, 120'000'000)), "2026-12-12T15:42:07.120Z");
+  EXPECT_EQ(core::format_utc_time(at(kBaseSeconds, 120'500'000)), "2026-12-12T15:42:07.120500Z");
+  EXPECT_EQ(core::format_utc_time(at(kBaseSeconds, 1)), "2026-12-12T15:42:07.000000001Z");
   EXPECT_EQ(file_stamp_utc(at(kBaseSeconds, 999'999'999)), "20261212_154207");
 }
 
@@ -45,14 +45,14 @@ TEST(AuditLog, LineFormats) {
 
 struct LoggerFixture {
   TempDir dir;
-  SystemTime now = at(kBaseSeconds);
-  std::optional<SystemTime> created;  // what the creation-time query reports
+  core::UtcTime now = at(kBaseSeconds);
+  std::optional<core::UtcTime> created;  // what the creation-time query reports
   bool has_creation_time = true;
 
   std::unique_ptr<AuditLogger> make(std::int64_t rotation_hours, bool enabled = true) {
     return std::make_unique<AuditLogger>(
         dir.path(), rotation_hours, enabled, [this] { return now; },
-        [this](const Path&) -> std::optional<SystemTime> {
+        [this](const Path&) -> std::optional<core::UtcTime> {
           if (!has_creation_time) return std::nullopt;
           return created;
         });

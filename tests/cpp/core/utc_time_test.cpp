@@ -1,8 +1,10 @@
-#include "context/utc_time.h"
+#include "core/utc_time.h"
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
-namespace pellrun::context {
+namespace pellrun::core {
 namespace {
 
 using std::chrono::nanoseconds;
@@ -48,5 +50,25 @@ TEST(UtcTimeTest, RefusesMalformedTexts) {
   }
 }
 
+TEST(UtcTimeTest, CivilFieldsAndDayCounts) {
+  const struct {
+    UtcTime t;
+    CivilTime c;
+  } cases[] = {
+      {at(0), {1970, 1, 1, 0, 0, 0, 0}},
+      {at(951782400 + 3661, 5), {2000, 2, 29, 1, 1, 1, 5}},
+      {at(-1, 500'000'000), {1969, 12, 31, 23, 59, 59, 500'000'000}},
+  };
+  for (const auto& k : cases) {
+    const CivilTime c = civil_time(k.t);
+    EXPECT_EQ(std::tie(c.year, c.month, c.day, c.hour, c.minute, c.second, c.nanos),
+              std::tie(k.c.year, k.c.month, k.c.day, k.c.hour, k.c.minute, k.c.second, k.c.nanos));
+  }
+  EXPECT_EQ(days_from_civil(1970, 1, 1), 0);
+  EXPECT_EQ(days_from_civil(2000, 3, 1), 11017);
+  EXPECT_EQ(days_from_civil(1969, 12, 31), -1);
+  EXPECT_EQ(days_from_civil(2024, 2, 30), days_from_civil(2024, 3, 1));  // days run on past the month
+}
+
 }  // namespace
-}  // namespace pellrun::context
+}  // namespace pellrun::core

@@ -1,11 +1,11 @@
-#include "context/utc_time.h"
+#include "core/utc_time.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 #include <fmt/format.h>
 
-namespace pellrun::context {
+namespace pellrun::core {
 namespace {
 
 using std::chrono::days;
@@ -14,17 +14,8 @@ using std::chrono::nanoseconds;
 constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 constexpr std::int64_t kSecondsPerDay = 86'400;
 
-// Proleptic Gregorian conversions (days since 1970-01-01), valid for every
-// year an int64 nanosecond count can reach.
-std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) noexcept {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
+// Proleptic Gregorian date of a day count since 1970-01-01 (years taken to
+// start in March, 400-year cycles of 146097 days).
 void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) noexcept {
   z += 719468;
   const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
@@ -85,7 +76,16 @@ UtcTime utc_now() noexcept {
   return std::chrono::time_point_cast<nanoseconds>(std::chrono::system_clock::now());
 }
 
-void append_utc_time(UtcTime t, std::string& out) {
+std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) noexcept {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+CivilTime civil_time(UtcTime t) noexcept {
   const std::int64_t ns_total = t.time_since_epoch().count();
   std::int64_t secs = ns_total / kNanosPerSecond;
   std::int64_t nanos = ns_total % kNanosPerSecond;
@@ -99,16 +99,26 @@ void append_utc_time(UtcTime t, std::string& out) {
     sod += kSecondsPerDay;
     --day;
   }
-  std::int64_t y = 0;
-  unsigned m = 0, d = 0;
-  civil_from_days(day, y, m, d);
+  CivilTime c;
+  civil_from_days(day, c.year, c.month, c.day);
+  c.hour = static_cast<unsigned>(sod / 3600);
+  c.minute = static_cast<unsigned>(sod / 60 % 60);
+  c.second = static_cast<unsigned>(sod % 60);
+  c.nanos = nanos;
+  return c;
+}
+
+void append_utc_time(UtcTime t, std::string& out) {
+  const CivilTime c = civil_time(t);
+  const std::int64_t y = c.year;
+  const std::int64_t nanos = c.nanos;
   if (y >= 0 && y <= 9999) {
     fmt::format_to(std::back_inserter(out), "{:04}", y);
   } else {
     fmt::format_to(std::back_inserter(out), "{}{:04}", y < 0 ? '-' : '+', y < 0 ? -y : y);
   }
-  fmt::format_to(std::back_inserter(out), "-{:02}-{:02}T{:02}:{:02}:{:02}", m, d, sod / 3600, sod / 60 % 60,
-                 sod % 60);
+  fmt::format_to(std::back_inserter(out), "-{:02}-{:02}T{:02}:{:02}:{:02}", c.month, c.day, c.hour, c.minute,
+                 c.second);
   if (nanos != 0) {
     if (nanos % 1'000'000 == 0) {
       fmt::format_to(std::back_inserter(out), ".{:03}", nanos / 1'000'000);
@@ -199,4 +209,4 @@ std::expected<UtcTime, std::string> parse_rfc3339(std::string_view text) {
   return UtcTime(nanoseconds(secs * kNanosPerSecond + nanos));
 }
 
-}  // namespace pellrun::context
+}  // namespace pellrun::core

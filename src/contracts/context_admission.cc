@@ -32,7 +32,7 @@ const json::RecordDesc& ContextNeedAssessmentV1::json_record() {
       json::field<&R::recommended_context_mode>("recommended_context_mode"),
       json::field<&R::confidence>("confidence"),
       json::field<&R::public_rationale_summary>("public_rationale_summary"),
-      json::field<&R::evidence_refs>("evidence_refs"),
+      json::field<&R::evidence_refs>("evidence_refs").optional(),
   });
   return desc;
 }
@@ -44,7 +44,7 @@ const json::RecordDesc& ContextRouteDecisionV1::json_record() {
       json::field<&R::selected_child>("selected_child").null_when_absent(),
       json::field<&R::confidence>("confidence"),
       json::field<&R::public_reason>("public_reason"),
-      json::field<&R::required_evidence_refs>("required_evidence_refs"),
+      json::field<&R::required_evidence_refs>("required_evidence_refs").optional(),
       json::field<&R::stop_or_continue>("stop_or_continue"),
   });
   return desc;

@@ -6,6 +6,11 @@
 // every member is always present, an absent optional member is written as
 // null, and a confidence that is not finite is written as null. Enumeration
 // values are written as their lower-case spellings, never as numbers.
+//
+// The reasoning code reads the assessment and the route decision from model
+// replies with these same tables: both closed, every member required except
+// `evidence_refs` and `required_evidence_refs`, which read as empty lists
+// when left out.
 #pragma once
 
 #include <cstdint>

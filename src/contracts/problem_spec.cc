@@ -65,7 +65,7 @@ json::Value problem_spec_into_value(ProblemSpecV2 spec) { return json::to_value(
 
 const json::RecordDesc& TheoremSubstitutionV1::json_record() {
   using R = TheoremSubstitutionV1;
-  static const json::RecordDesc desc = json::record<R>("TheoremSubstitutionV1", json::Closed, {
+  static const json::RecordDesc desc = json::record<R>("TheoremSubstitutionV1", json::Open, {
       json::field<&R::symbol>("symbol"),
       json::field<&R::value>("value"),
   });
@@ -74,7 +74,7 @@ const json::RecordDesc& TheoremSubstitutionV1::json_record() {
 
 const json::RecordDesc& TheoremCandidateIrV1::json_record() {
   using R = TheoremCandidateIrV1;
-  static const json::RecordDesc desc = json::record<R>("TheoremCandidateIrV1", json::Closed, {
+  static const json::RecordDesc desc = json::record<R>("TheoremCandidateIrV1", json::Open, {
       json::field<&R::name>("name"),
       json::field<&R::applicability>("applicability"),
       json::field<&R::substitution, OmitEmpty<std::vector<TheoremSubstitutionV1>>>("substitution"),
@@ -85,7 +85,7 @@ const json::RecordDesc& TheoremCandidateIrV1::json_record() {
 
 const json::RecordDesc& AnswerIrV1::json_record() {
   using R = AnswerIrV1;
-  static const json::RecordDesc desc = json::record<R>("AnswerIrV1", json::Closed, {
+  static const json::RecordDesc desc = json::record<R>("AnswerIrV1", json::Open, {
       json::field<&R::kind>("kind"),
       json::field<&R::value>("value"),
       json::field<&R::domain>("domain"),
@@ -96,7 +96,7 @@ const json::RecordDesc& AnswerIrV1::json_record() {
 
 const json::RecordDesc& TheoremIntentIrV1::json_record() {
   using R = TheoremIntentIrV1;
-  static const json::RecordDesc desc = json::record<R>("TheoremIntentIrV1", json::Closed, {
+  static const json::RecordDesc desc = json::record<R>("TheoremIntentIrV1", json::Open, {
       json::field<&R::schema_version>("schema_version"),
       json::field<&R::capability_cluster>("capability_cluster"),
       json::field<&R::difficulty_tier>("difficulty_tier"),

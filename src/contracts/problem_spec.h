@@ -2,10 +2,15 @@
 // (TheoremIntentIrV1 and its lowering TheoremVerificationPlan), as the solve
 // driver publishes them in a run's events.
 //
-// Write-only here: value writers (keys sorted). Lists marked "omitted when
-// empty" and optional members that hold no value are left out; every other
-// member is always written, lists as arrays also when empty. A non-finite
-// confidence is written as null (the only lossy case).
+// Value writers (keys sorted). Lists marked "omitted when empty" and optional
+// members that hold no value are left out; every other member is always
+// written, lists as arrays also when empty. A non-finite confidence is
+// written as null (the only lossy case).
+//
+// The theorem intent and its three parts are also read from model replies
+// with these tables: they are open records (undeclared members skipped at
+// every level), a list left out reads as empty (null is refused), and an
+// absent or null answer or optional text reads as absent.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "json/parser.h"
 #include "json/writer.h"
 
 namespace pellrun::contracts {
@@ -100,6 +101,44 @@ TEST(ContextAdmissionTest, EnumerationsStandAloneAreStrings) {
       {json::to_value(ReasoningHorizon::Medium), R"("medium")"},
   };
   for (const Case& c : cases) EXPECT_EQ(json::to_compact_string(c.value), c.text);
+}
+
+// The assessment and the route decision are read from model replies by the
+// reasoning code with these same tables: closed, the evidence lists default
+// to empty, every other member required.
+TEST(ContextAdmissionTest, ReadersDefaultOnlyTheEvidenceLists) {
+  const auto assessment = json::parse(
+      R"({"schema_version":"context-need-assessment-v1","reasoning_horizon":"short","estimated_dependency_depth":3,)"
+      R"("branching_risk":"low","obligation_density":"low","tool_dependency_risk":"low","verifier_risk":"low",)"
+      R"("recommended_context_mode":"short_path","confidence":1,"public_rationale_summary":"small"})");
+  const auto a = json::read<ContextNeedAssessmentV1>(assessment.value());
+  ASSERT_TRUE(a.has_value()) << a.error().text;
+  EXPECT_TRUE(a->evidence_refs.empty());
+  EXPECT_EQ(a->confidence, 1.0);
+
+  struct Case {
+    std::string_view text;
+    std::string_view error;
+  } cases[] = {
+      {R"({"node_id":"n","confidence":0.5,"public_reason":"r","stop_or_continue":"stop"})", ""},
+      {R"(["n",null,0.5,"r",[]])", "invalid length 5, expected struct ContextRouteDecisionV1 with 6 elements"},
+      {R"(["n",null,0.5,"r"])", "invalid length 5, expected struct ContextRouteDecisionV1 with 6 elements"},
+      {R"(["n",null,0.5,"r",[],"stop",1])", "invalid length 7, expected fewer elements in array"},
+      {R"({"node_id":"n","confidence":0.5,"stop_or_continue":"stop"})", "missing field `public_reason`"},
+      {R"({"node_id":"n","confidence":0.5,"public_reason":"r","stop_or_continue":"stop","notes":1})",
+       "unknown field `notes`, expected one of `node_id`, `selected_child`, `confidence`, `public_reason`, "
+       "`required_evidence_refs`, `stop_or_continue`"},
+      {R"({"node_id":"n","confidence":0.5,"public_reason":"r","required_evidence_refs":null,"stop_or_continue":"stop"})",
+       "invalid type: null, expected a sequence"},
+  };
+  for (const Case& c : cases) {
+    const auto d = json::read<ContextRouteDecisionV1>(json::parse(c.text).value());
+    EXPECT_EQ(d ? std::string() : d.error().text, c.error) << c.text;
+  }
+  const auto short_assessment = json::read<ContextNeedAssessmentV1>(
+      json::parse(R"(["context-need-assessment-v1","short",3,"low","low","low","low","short_path",0.5,"s"])").value());
+  ASSERT_TRUE(short_assessment.has_value()) << short_assessment.error().text;
+  EXPECT_TRUE(short_assessment->evidence_refs.empty());
 }
 
 }  // namespace

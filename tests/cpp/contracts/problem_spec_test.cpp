@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "json/parser.h"
 #include "json/writer.h"
 
 namespace pellrun::contracts {
@@ -88,6 +89,45 @@ TEST(TheoremVerificationPlanTest, EmptyListsAreStillWritten) {
   EXPECT_EQ(compact(*v.find("cheap_tool_shadow")),
             R"([{"capability_family":"sympy","escalation_on_mismatch":true,"public_input_summary":"x",)"
             R"("purpose":"check","shadow_id":"s1"}])");
+}
+
+// The theorem intent and its parts are read from model replies with these
+// same tables: open (undeclared members skipped at every level), the lists
+// and the answer default to empty or absent, null lists refused.
+TEST(ProblemSpecTest, TheoremIntentTablesReadOpenWithDefaults) {
+  const auto intent = json::read_text<TheoremIntentIrV1>(
+      R"({"schema_version":"theorem-intent-ir-v1","capability_cluster":{"analysis":null},"difficulty_tier":"d1",)"
+      R"("target_type":"t","verification_plan":"p","extra":[1,{"a":2}],"answer_ir":null,)"
+      R"("theorem_candidates":[{"name":"n","applicability":"a","note":1,"substitution":[{"symbol":"x","value":"1","w":0}]}]})");
+  ASSERT_TRUE(intent.has_value()) << intent.error().message();
+  EXPECT_EQ(intent->capability_cluster, CapabilityCluster::Analysis);
+  EXPECT_FALSE(intent->answer_ir.has_value());
+  EXPECT_TRUE(intent->domain_signals.empty());
+  ASSERT_EQ(intent->theorem_candidates.size(), 1u);
+  EXPECT_EQ(intent->theorem_candidates[0].substitution.size(), 1u);
+
+  struct Case {
+    std::string_view text;
+    std::string_view error;
+  } cases[] = {
+      {R"(["theorem-intent-ir-v1","analysis","d2",[],"t",[],null,[],"p"])", ""},
+      {R"(["theorem-intent-ir-v1","analysis","d2"])",
+       "invalid length 4, expected struct TheoremIntentIrV1 with 9 elements"},
+      {R"({"schema_version":"s","target_type":"t"})", "missing field `capability_cluster`"},
+      {R"({"schema_version":"s","capability_cluster":"analysis","difficulty_tier":"d1","domain_signals":null,)"
+       R"("target_type":"t","verification_plan":"p"})",
+       "invalid type: null, expected a sequence"},
+      {R"({"schema_version":"s","capability_cluster":"Analysis","difficulty_tier":"d1","target_type":"t","verification_plan":"p"})",
+       "unknown variant `Analysis`, expected one of `algebra_discrete`, `analysis`, `complex_analysis`, "
+       "`differential_equations`, `geometry_topology`, `probability_optimization`"},
+  };
+  for (const Case& c : cases) {
+    const auto r = json::read<TheoremIntentIrV1>(json::parse(c.text).value());
+    EXPECT_EQ(r ? std::string() : r.error().text, c.error) << c.text;
+  }
+  const auto twice = json::read_text<TheoremIntentIrV1>(R"({"target_type":"t","target_type":"t"})");
+  ASSERT_FALSE(twice.has_value());
+  EXPECT_EQ(twice.error().text, "duplicate field `target_type`");
 }
 
 }  // namespace

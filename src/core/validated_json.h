@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/port_error.h"
+#include "json/record.h"
 #include "json/value.h"
 
 namespace pellrun::core {
@@ -35,6 +36,12 @@ class ValidatedJson {
 std::expected<ValidatedJson, PortError> encode_json(const json::Value& value);
 // Record form: takes the compact output of a record's text writer.
 std::expected<ValidatedJson, PortError> encode_json_text(std::string compact_text);
+// Record form for any record with a member table: its text-writer output
+// (members in declaration order).
+template <class T>
+std::expected<ValidatedJson, PortError> encode_json_record(const T& record) {
+  return encode_json_text(json::to_text(record));
+}
 // Parses outside text and stores its canonical re-encoding; InvalidInput
 // "invalid_json" with the parser's message and position on failure.
 std::expected<ValidatedJson, PortError> parse_json_text(std::string text);

@@ -104,10 +104,24 @@ TEST(ValidatedJsonTest, TextThatWouldNotReadBackIsNotEncoded) {
   EXPECT_TRUE(encode_json(json::Value("\xc3\xa9\xf0\x9f\x98\x80")));
 }
 
+struct Patch {
+  std::string z;
+  std::uint64_t a = 0;
+  static const json::RecordDesc& json_record() {
+    static const json::RecordDesc desc =
+        json::record<Patch>("Patch", json::Closed, {json::field<&Patch::z>("z"), json::field<&Patch::a>("a")});
+    return desc;
+  }
+};
+
 TEST(ValidatedJsonTest, RecordFormTakesTheTextWriterOutput) {
   auto v = encode_json_text(R"({"z":1,"a":2})");
   ASSERT_TRUE(v);
   EXPECT_EQ(v->text(), R"({"z":1,"a":2})");
+  auto r = encode_json_record(Patch{"x", 2});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->text(), R"({"z":"x","a":2})");
+  EXPECT_EQ(decode_validated_json(*r).value(), json::parse(R"({"a":2,"z":"x"})").value());
 }
 
 }  // namespace

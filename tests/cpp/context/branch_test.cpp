@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pellrun::context {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::slurp;
-using testing::spit;
-using testing::TempDir;
+using test_support::slurp;
+using test_support::spit;
+using test_support::TempDir;
 
 const char* const kRecord = R"({
   "branch_id": "b1",

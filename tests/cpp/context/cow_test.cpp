@@ -7,15 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "context/log.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pellrun::context {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::slurp;
-using testing::spit;
-using testing::TempDir;
+using test_support::slurp;
+using test_support::spit;
+using test_support::TempDir;
 
 constexpr std::array<std::string_view, 2> kLayers = {"short-term", "long-term"};
 

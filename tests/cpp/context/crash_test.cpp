@@ -11,13 +11,13 @@
 
 #include "context/log.h"
 #include "context/parallel/manager.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pellrun::context {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
+using test_support::TempDir;
 
 // Writes the store's documents in a loop until killed.
 [[noreturn]] void write_forever(const fs::path& root) {
@@ -48,7 +48,7 @@ TEST(CrashTest, KilledWriterLeavesOpenableStore) {
     r.resolution.strategy = "auto";
     g.mutable_merge_history().push_back(std::move(r));
   }
-  testing::spit(root / "graph" / "graph.json", *g.to_json());
+  test_support::spit(root / "graph" / "graph.json", *g.to_json());
 
   // Rounds at staggered times so the kill lands in different writes.
   for (int round = 0; round < 16; ++round) {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pellrun::context {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
+using test_support::TempDir;
 
 core::UtcTime at(std::int64_t secs, std::int64_t nanos = 0) {
   return core::UtcTime(std::chrono::seconds(secs)) + std::chrono::nanoseconds(nanos);

@@ -10,15 +10,15 @@
 
 #include "context/hash_chain.h"
 #include "context/log.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace pellrun::context {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::slurp;
-using testing::spit;
-using testing::TempDir;
+using test_support::slurp;
+using test_support::spit;
+using test_support::TempDir;
 
 struct LogCapture {
   struct Line {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -17,37 +18,12 @@
 
 #include "filekv/log.h"
 #include "filekv/storage.h"
+#include "support/temp_dir.h"
 
 namespace pellrun::filekv::testing {
 
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("PELLRUN_TEST_TMPDIR");
-    std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
-    static std::atomic<int> counter{0};
-    path_ = root / fmt::format("filekv-{}-{}", ::getpid(), counter++);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_support::slurp;
+using test_support::TempDir;
 
 inline std::vector<std::string> list_names(const std::filesystem::path& dir) {
   std::vector<std::string> names;

@@ -151,7 +151,9 @@ TEST(Durability, KilledWriterLeavesEveryAcknowledgedPutReadable) {
     // that many acknowledged puts wrote a segment while being killed.
     std::size_t segments = 0;
     for (const auto& name : testing::list_names(dir)) segments += name.starts_with("segment_") && name.ends_with(".log");
-    if (!channel && most_acks >= 40) EXPECT_GT(segments, 0u);
+    if (!channel && most_acks >= 40) {
+      EXPECT_GT(segments, 0u);
+    }
     // Reopening cuts any torn tail and appends after the readable prefix.
     {
       auto kv = FileKv::open(crash_config(dir, channel));

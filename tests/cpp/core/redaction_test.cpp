@@ -57,6 +57,9 @@ const TextCase kTextCases[] = {
     {"apikey colon", "apikey:abc", "apikey:[REDACTED]"},
     {"apikey colon blank", "ApiKey: abc", "ApiKey: [REDACTED]"},
     {"apikey equals", "APIKEY=abc", "APIKEY=[REDACTED]"},
+    // "apikey:" runs right after "apikey=", before the secret markers: here it
+    // takes x first, then "secret=" takes "apikey:".
+    {"apikey colon before secret markers", "secret=apikey: x", "secret=[REDACTED] [REDACTED]"},
     {"api_key colon", "api_key:abc", "api_key:[REDACTED]"},
     {"client secret colon via secret", "client_secret:abc", "client_secret:[REDACTED]"},
     {"client secret equals", "client_secret=abc", "client_secret=[REDACTED]"},

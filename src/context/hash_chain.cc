@@ -2,54 +2,37 @@
 
 #include <fmt/format.h>
 
+#include "context/document_codecs.h"
 #include "context/file_io.h"
 #include "context/path_text.h"
-#include "context/record_reader.h"
 #include "json/utf8.h"
 
 namespace pellrun::context {
 namespace fs = std::filesystem;
-namespace {
 
-using detail::Field;
-using detail::Read;
-
-Read<ChainNode> read_node(const json::Value& v) {
-  static constexpr Field kFields[] = {{"hash"}, {"parent_hash"}, {"content_hash"}, {"timestamp"}, {"tag", false}};
-  PELLRUN_CONTEXT_TRY(m, detail::record_members(v, "ChainNode", kFields));
-  ChainNode n;
-  PELLRUN_CONTEXT_TRY(hash, detail::read_string(*m[0]));
-  PELLRUN_CONTEXT_TRY(parent, detail::read_string(*m[1]));
-  PELLRUN_CONTEXT_TRY(content, detail::read_string(*m[2]));
-  PELLRUN_CONTEXT_TRY(ts, detail::read_time(*m[3]));
-  PELLRUN_CONTEXT_TRY(tag, detail::read_optional_string(m[4]));
-  n.hash = std::move(hash);
-  n.parent_hash = std::move(parent);
-  n.content_hash = std::move(content);
-  n.timestamp = ts;
-  n.tag = std::move(tag);
-  return n;
+const json::RecordDesc& ChainNode::json_record() {
+  using R = ChainNode;
+  static const json::RecordDesc desc = json::record<R>("ChainNode", json::Open, {
+      json::field<&R::hash>("hash"),
+      json::field<&R::parent_hash>("parent_hash"),
+      json::field<&R::content_hash>("content_hash"),
+      json::field<&R::timestamp, detail::TimeCodec>("timestamp"),
+      json::field<&R::tag>("tag"),
+  });
+  return desc;
 }
 
-Read<HashChain> read_chain(const json::Value& v) {
-  static constexpr Field kFields[] = {
-      {"session_id"}, {"current_chain_hash"}, {"chain"}, {"created_at"}, {"updated_at"}};
-  PELLRUN_CONTEXT_TRY(m, detail::record_members(v, "HashChain", kFields));
-  HashChain c;
-  PELLRUN_CONTEXT_TRY(sid, detail::read_string(*m[0]));
-  PELLRUN_CONTEXT_TRY(head, detail::read_string(*m[1]));
-  PELLRUN_CONTEXT_TRY(nodes, detail::read_list<ChainNode>(*m[2], read_node));
-  PELLRUN_CONTEXT_TRY(created, detail::read_time(*m[3]));
-  PELLRUN_CONTEXT_TRY(updated, detail::read_time(*m[4]));
-  c.session_id = std::move(sid);
-  c.current_chain_hash = std::move(head);
-  c.chain = std::move(nodes);
-  c.created_at = created;
-  c.updated_at = updated;
-  return c;
+const json::RecordDesc& HashChain::json_record() {
+  using R = HashChain;
+  static const json::RecordDesc desc = json::record<R>("HashChain", json::Open, {
+      json::field<&R::session_id>("session_id"),
+      json::field<&R::current_chain_hash>("current_chain_hash"),
+      json::field<&R::chain, json::ListOf<detail::RecordCodec<ChainNode>>>("chain"),
+      json::field<&R::created_at, detail::TimeCodec>("created_at"),
+      json::field<&R::updated_at, detail::TimeCodec>("updated_at"),
+  });
+  return desc;
 }
-
-}  // namespace
 
 HashChain HashChain::make(std::string session_id) {
   HashChain c;
@@ -100,8 +83,7 @@ std::string hash_chain_to_json(const HashChain& chain) {
 }
 
 std::expected<HashChain, std::string> hash_chain_from_json(std::string_view text) {
-  PELLRUN_CONTEXT_TRY(v, detail::parse_document(text));
-  return read_chain(v);
+  return detail::read_document<HashChain>(text);
 }
 
 std::expected<HashChainStore, ErrorChain> HashChainStore::open(fs::path session_dir) {

@@ -15,6 +15,7 @@
 
 #include "context/error.h"
 #include "core/utc_time.h"
+#include "json/record.h"
 #include "json/writer.h"
 
 namespace pellrun::context {
@@ -30,6 +31,7 @@ struct ChainNode {
   core::UtcTime timestamp{};
   std::optional<std::string> tag;
   friend bool operator==(const ChainNode&, const ChainNode&) = default;
+  static const json::RecordDesc& json_record();
 };
 
 struct HashChain {
@@ -42,6 +44,7 @@ struct HashChain {
   // A chain without links: the zero head hash, both times from one clock
   // reading.
   static HashChain make(std::string session_id);
+  static const json::RecordDesc& json_record();
 
   friend bool operator==(const HashChain&, const HashChain&) = default;
 };
@@ -49,8 +52,8 @@ struct HashChain {
 // The pretty document text (no newline after the final brace).
 std::string hash_chain_to_json(const HashChain& chain);
 void write_hash_chain(json::TextWriter& w, const HashChain& chain);
-// Reads a document by the store's record rules; the error is the reader's
-// message.
+// Reads a document by the store's record rules (a member named twice is
+// refused); the error is the reader's message with its position.
 std::expected<HashChain, std::string> hash_chain_from_json(std::string_view text);
 
 class HashChainStore {

@@ -1,20 +1,10 @@
 #include "context/merge_record.h"
 
-#include <array>
-
-#include "context/path_text.h"
-#include "context/record_reader.h"
+#include "context/document_codecs.h"
 #include "json/utf8.h"
 
 namespace pellrun::context {
 namespace {
-
-using detail::Field;
-using detail::Read;
-
-constexpr std::array<std::string_view, 5> kDecisionNames = {"keep_source", "keep_target", "combine", "discard",
-                                                            "a_i_resolved"};
-constexpr std::array<std::string_view, 4> kConflictTypeNames = {"content", "metadata", "semantic", "order"};
 
 void write_resolution(json::TextWriter& w, const ConflictResolution& r) {
   w.begin_object();
@@ -44,78 +34,75 @@ void write_version(json::TextWriter& w, const ConflictVersion& v) {
   w.end_object();
 }
 
-Read<MergeDecision> read_decision(const json::Value& v) {
-  PELLRUN_CONTEXT_TRY(i, detail::read_variant(v, kDecisionNames));
-  return static_cast<MergeDecision>(i);
-}
-
-Read<ConflictResolution> read_resolution(const json::Value& v) {
-  static constexpr Field kFields[] = {{"strategy"}, {"decision"}, {"ai_explanation", false}};
-  PELLRUN_CONTEXT_TRY(m, detail::record_members(v, "ConflictResolution", kFields));
-  ConflictResolution r;
-  PELLRUN_CONTEXT_TRY(strategy, detail::read_string(*m[0]));
-  PELLRUN_CONTEXT_TRY(decision, read_decision(*m[1]));
-  PELLRUN_CONTEXT_TRY(expl, detail::read_optional_string(m[2]));
-  r.strategy = std::move(strategy);
-  r.decision = decision;
-  r.ai_explanation = std::move(expl);
-  return r;
-}
-
-Read<ConflictVersion> read_version(const json::Value& v) {
-  static constexpr Field kFields[] = {{"hash"}, {"content_path"}, {"metadata", false}};
-  PELLRUN_CONTEXT_TRY(m, detail::record_members(v, "ConflictVersion", kFields));
-  ConflictVersion out;
-  PELLRUN_CONTEXT_TRY(hash, detail::read_string(*m[0]));
-  PELLRUN_CONTEXT_TRY(path, detail::read_string(*m[1]));
-  out.hash = std::move(hash);
-  out.content_path = std::move(path);
-  if (m[2] && !m[2]->is_null()) out.metadata = *m[2];
-  return out;
-}
-
-Read<Conflict> read_conflict(const json::Value& v) {
-  static constexpr Field kFields[] = {{"conflict_id"},   {"item_id"},       {"source_version"},
-                                      {"target_version"}, {"conflict_type"}, {"resolution", false}};
-  PELLRUN_CONTEXT_TRY(m, detail::record_members(v, "Conflict", kFields));
-  Conflict c;
-  PELLRUN_CONTEXT_TRY(cid, detail::read_string(*m[0]));
-  PELLRUN_CONTEXT_TRY(iid, detail::read_string(*m[1]));
-  PELLRUN_CONTEXT_TRY(src, read_version(*m[2]));
-  PELLRUN_CONTEXT_TRY(dst, read_version(*m[3]));
-  PELLRUN_CONTEXT_TRY(type, detail::read_variant(*m[4], kConflictTypeNames));
-  c.conflict_id = std::move(cid);
-  c.item_id = std::move(iid);
-  c.source_version = std::move(src);
-  c.target_version = std::move(dst);
-  c.conflict_type = static_cast<ConflictType>(type);
-  if (m[5] && !m[5]->is_null()) {
-    PELLRUN_CONTEXT_TRY(res, read_resolution(*m[5]));
-    c.resolution = std::move(res);
-  }
-  return c;
-}
-
-Read<MergedItem> read_item(const json::Value& v) {
-  static constexpr Field kFields[] = {{"item_id"},     {"layer"},     {"content_hash"},
-                                      {"from_branch"}, {"to_branch"}, {"merge_decision"}};
-  PELLRUN_CONTEXT_TRY(m, detail::record_members(v, "MergedItem", kFields));
-  MergedItem it;
-  std::string* texts[] = {&it.item_id, &it.layer, &it.content_hash, &it.from_branch, &it.to_branch};
-  for (std::size_t i = 0; i < 5; ++i) {
-    PELLRUN_CONTEXT_TRY(s, detail::read_string(*m[i]));
-    *texts[i] = std::move(s);
-  }
-  PELLRUN_CONTEXT_TRY(d, read_decision(*m[5]));
-  it.merge_decision = d;
-  return it;
-}
-
 }  // namespace
 
-std::string_view merge_decision_text(MergeDecision d) noexcept { return kDecisionNames[static_cast<std::size_t>(d)]; }
-std::string_view conflict_type_text(ConflictType t) noexcept {
-  return kConflictTypeNames[static_cast<std::size_t>(t)];
+std::string_view merge_decision_text(MergeDecision d) noexcept { return json::spelling(d); }
+std::string_view conflict_type_text(ConflictType t) noexcept { return json::spelling(t); }
+
+const json::RecordDesc& ConflictResolution::json_record() {
+  using R = ConflictResolution;
+  static const json::RecordDesc desc = json::record<R>("ConflictResolution", json::Open, {
+      json::field<&R::strategy>("strategy"),
+      json::field<&R::decision, detail::UnitEnumCodec<MergeDecision>>("decision"),
+      json::field<&R::ai_explanation>("ai_explanation"),
+  });
+  return desc;
+}
+
+const json::RecordDesc& ConflictVersion::json_record() {
+  using R = ConflictVersion;
+  static const json::RecordDesc desc = json::record<R>("ConflictVersion", json::Open, {
+      json::field<&R::hash>("hash"),
+      json::field<&R::content_path, detail::PathCodec>("content_path"),
+      // Any JSON value; a null as the whole value means absent.
+      json::field<&R::metadata>("metadata").null_when_absent(),
+  });
+  return desc;
+}
+
+const json::RecordDesc& Conflict::json_record() {
+  using R = Conflict;
+  static const json::RecordDesc desc = json::record<R>("Conflict", json::Open, {
+      json::field<&R::conflict_id>("conflict_id"),
+      json::field<&R::item_id>("item_id"),
+      json::field<&R::source_version, detail::RecordCodec<ConflictVersion>>("source_version"),
+      json::field<&R::target_version, detail::RecordCodec<ConflictVersion>>("target_version"),
+      json::field<&R::conflict_type, detail::UnitEnumCodec<ConflictType>>("conflict_type"),
+      json::field<&R::resolution, json::OptionalOf<detail::RecordCodec<ConflictResolution>>>("resolution"),
+  });
+  return desc;
+}
+
+const json::RecordDesc& MergedItem::json_record() {
+  using R = MergedItem;
+  static const json::RecordDesc desc = json::record<R>("MergedItem", json::Open, {
+      json::field<&R::item_id>("item_id"),
+      json::field<&R::layer>("layer"),
+      json::field<&R::content_hash>("content_hash"),
+      json::field<&R::from_branch>("from_branch"),
+      json::field<&R::to_branch>("to_branch"),
+      json::field<&R::merge_decision, detail::UnitEnumCodec<MergeDecision>>("merge_decision"),
+  });
+  return desc;
+}
+
+const json::RecordDesc& MergeRecord::json_record() {
+  using R = MergeRecord;
+  static const json::RecordDesc desc = json::record<R>("MergeRecord", json::Open, {
+      json::field<&R::merge_id>("merge_id"),
+      json::field<&R::source_branch>("source_branch"),
+      json::field<&R::target_branch>("target_branch"),
+      json::field<&R::merge_time, detail::TimeCodec>("merge_time"),
+      json::field<&R::merged_items, json::ListOf<detail::RecordCodec<MergedItem>>>("merged_items").optional(),
+      json::field<&R::conflicts, json::ListOf<detail::RecordCodec<Conflict>>>("conflicts").optional(),
+      json::field<&R::resolution, detail::RecordCodec<ConflictResolution>>("resolution"),
+      json::field<&R::success>("success"),
+  });
+  return desc;
+}
+
+std::expected<MergeRecord, std::string> merge_record_from_json(std::string_view text) {
+  return detail::read_document<MergeRecord>(text);
 }
 
 std::expected<void, std::string> write_merge_record(json::TextWriter& w, const MergeRecord& r) {
@@ -180,35 +167,6 @@ std::expected<void, std::string> write_merge_record(json::TextWriter& w, const M
   w.boolean(r.success);
   w.end_object();
   return {};
-}
-
-std::expected<MergeRecord, std::string> read_merge_record(const json::Value& v) {
-  static constexpr Field kFields[] = {
-      {"merge_id"},   {"source_branch"}, {"target_branch"}, {"merge_time"}, {"merged_items", false, true},
-      {"conflicts", false, true}, {"resolution"},    {"success"}};
-  PELLRUN_CONTEXT_TRY(m, detail::record_members(v, "MergeRecord", kFields));
-  MergeRecord r;
-  PELLRUN_CONTEXT_TRY(id, detail::read_string(*m[0]));
-  PELLRUN_CONTEXT_TRY(src, detail::read_string(*m[1]));
-  PELLRUN_CONTEXT_TRY(dst, detail::read_string(*m[2]));
-  PELLRUN_CONTEXT_TRY(time, detail::read_time(*m[3]));
-  r.merge_id = std::move(id);
-  r.source_branch = std::move(src);
-  r.target_branch = std::move(dst);
-  r.merge_time = time;
-  if (m[4]) {
-    PELLRUN_CONTEXT_TRY(items, detail::read_list<MergedItem>(*m[4], read_item));
-    r.merged_items = std::move(items);
-  }
-  if (m[5]) {
-    PELLRUN_CONTEXT_TRY(conflicts, detail::read_list<Conflict>(*m[5], read_conflict));
-    r.conflicts = std::move(conflicts);
-  }
-  PELLRUN_CONTEXT_TRY(res, read_resolution(*m[6]));
-  PELLRUN_CONTEXT_TRY(ok, detail::read_bool(*m[7]));
-  r.resolution = std::move(res);
-  r.success = ok;
-  return r;
 }
 
 }  // namespace pellrun::context

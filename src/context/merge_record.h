@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/utc_time.h"
+#include "json/record.h"
 #include "json/value.h"
 #include "json/writer.h"
 
@@ -25,11 +26,26 @@ std::string_view merge_decision_text(MergeDecision d) noexcept;
 // "content", "metadata", "semantic", "order".
 std::string_view conflict_type_text(ConflictType t) noexcept;
 
+constexpr auto json_spellings(MergeDecision) {
+  using D = MergeDecision;
+  return json::spellings<D>({{D::KeepSource, "keep_source"},
+                             {D::KeepTarget, "keep_target"},
+                             {D::Combine, "combine"},
+                             {D::Discard, "discard"},
+                             {D::AIResolved, "a_i_resolved"}});
+}
+constexpr auto json_spellings(ConflictType) {
+  using T = ConflictType;
+  return json::spellings<T>(
+      {{T::Content, "content"}, {T::Metadata, "metadata"}, {T::Semantic, "semantic"}, {T::Order, "order"}});
+}
+
 struct ConflictResolution {
   std::string strategy;  // free text
   MergeDecision decision = MergeDecision::KeepSource;
   std::optional<std::string> ai_explanation;
   friend bool operator==(const ConflictResolution&, const ConflictResolution&) = default;
+  static const json::RecordDesc& json_record();
 };
 
 struct ConflictVersion {
@@ -37,6 +53,7 @@ struct ConflictVersion {
   std::filesystem::path content_path;
   std::optional<json::Value> metadata;  // never holds a bare null
   friend bool operator==(const ConflictVersion&, const ConflictVersion&) = default;
+  static const json::RecordDesc& json_record();
 };
 
 struct Conflict {
@@ -47,6 +64,7 @@ struct Conflict {
   ConflictType conflict_type = ConflictType::Content;
   std::optional<ConflictResolution> resolution;
   friend bool operator==(const Conflict&, const Conflict&) = default;
+  static const json::RecordDesc& json_record();
 };
 
 struct MergedItem {
@@ -57,6 +75,7 @@ struct MergedItem {
   std::string to_branch;
   MergeDecision merge_decision = MergeDecision::KeepSource;
   friend bool operator==(const MergedItem&, const MergedItem&) = default;
+  static const json::RecordDesc& json_record();
 };
 
 struct MergeRecord {
@@ -69,6 +88,7 @@ struct MergeRecord {
   ConflictResolution resolution;
   bool success = false;
   friend bool operator==(const MergeRecord&, const MergeRecord&) = default;
+  static const json::RecordDesc& json_record();
 };
 
 // Appends the record to the writer. Fails only with "path contains invalid
@@ -76,8 +96,9 @@ struct MergeRecord {
 // before anything is written.
 std::expected<void, std::string> write_merge_record(json::TextWriter& w, const MergeRecord& record);
 
-// Reads a record from its object or array form; the error is the reader's
-// message.
-std::expected<MergeRecord, std::string> read_merge_record(const json::Value& v);
+// Reads one record as a whole text (object or array form; a member named
+// twice is refused); the error is the reader's message with its position.
+// The graph document reads its history through MergeRecord::json_record().
+std::expected<MergeRecord, std::string> merge_record_from_json(std::string_view text);
 
 }  // namespace pellrun::context

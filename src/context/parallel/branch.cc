@@ -1,24 +1,15 @@
 #include "context/parallel/branch.h"
 
-#include <array>
-
 #include <fmt/format.h>
 
+#include "context/document_codecs.h"
 #include "context/file_io.h"
 #include "context/path_text.h"
-#include "context/record_reader.h"
 #include "json/utf8.h"
 
 namespace pellrun::context {
 namespace fs = std::filesystem;
 namespace {
-
-using detail::Field;
-using detail::Read;
-
-constexpr std::array<std::string_view, 4> kStateNames = {"active", "merged", "abandoned", "conflicted"};
-constexpr std::array<std::string_view, 6> kStrategyNames = {"fast_forward", "selective_merge", "a_i_assisted",
-                                                            "manual",       "ours",            "theirs"};
 
 bool is_id_char(char c) noexcept {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
@@ -34,38 +25,10 @@ bool safe_id(std::string_view id, std::size_t max_len) noexcept {
   return true;
 }
 
-Read<BranchMetadata> read_metadata(const json::Value& v) {
-  static constexpr Field kFields[] = {{"created_by"},          {"purpose", false},        {"tags", false},
-                                      {"auto_merge", false},   {"merge_strategy", false}, {"ttl_hours", false}};
-  PELLRUN_CONTEXT_TRY(m, detail::record_members(v, "BranchMetadata", kFields));
-  BranchMetadata md;
-  PELLRUN_CONTEXT_TRY(by, detail::read_string(*m[0]));
-  md.created_by = std::move(by);
-  PELLRUN_CONTEXT_TRY(purpose, detail::read_optional_string(m[1]));
-  md.purpose = std::move(purpose);
-  if (m[2]) {
-    PELLRUN_CONTEXT_TRY(tags, detail::read_string_list(*m[2]));
-    md.tags = std::move(tags);
-  }
-  if (m[3]) {
-    PELLRUN_CONTEXT_TRY(am, detail::read_bool(*m[3]));
-    md.auto_merge = am;
-  }
-  if (m[4]) {
-    PELLRUN_CONTEXT_TRY(ms, detail::read_variant(*m[4], kStrategyNames));
-    md.merge_strategy = static_cast<MergeStrategy>(ms);
-  }
-  if (m[5] && !m[5]->is_null()) {
-    PELLRUN_CONTEXT_TRY(ttl, detail::read_u32(*m[5]));
-    md.ttl_hours = ttl;
-  }
-  return md;
-}
-
 }  // namespace
 
-std::string_view branch_state_text(ContextBranchState s) noexcept { return kStateNames[static_cast<std::size_t>(s)]; }
-std::string_view merge_strategy_text(MergeStrategy s) noexcept { return kStrategyNames[static_cast<std::size_t>(s)]; }
+std::string_view branch_state_text(ContextBranchState s) noexcept { return json::spelling(s); }
+std::string_view merge_strategy_text(MergeStrategy s) noexcept { return json::spelling(s); }
 
 bool is_safe_branch_id(std::string_view id) noexcept { return safe_id(id, kMaxBranchIdLength); }
 
@@ -144,31 +107,35 @@ std::string branch_to_json(const ContextBranch& branch) {
   return out;
 }
 
-std::expected<ContextBranch, std::string> read_branch(const json::Value& v) {
-  static constexpr Field kFields[] = {{"branch_id"}, {"branch_name"}, {"parent_branch"}, {"fork_point"},
-                                      {"head_hash"}, {"state"},       {"metadata"}};
-  PELLRUN_CONTEXT_TRY(m, detail::record_members(v, "ContextBranch", kFields));
-  ContextBranch b;
-  PELLRUN_CONTEXT_TRY(id, detail::read_string(*m[0]));
-  PELLRUN_CONTEXT_TRY(name, detail::read_string(*m[1]));
-  PELLRUN_CONTEXT_TRY(parent, detail::read_string(*m[2]));
-  PELLRUN_CONTEXT_TRY(fork, detail::read_time(*m[3]));
-  PELLRUN_CONTEXT_TRY(head, detail::read_string(*m[4]));
-  PELLRUN_CONTEXT_TRY(state, detail::read_variant(*m[5], kStateNames));
-  PELLRUN_CONTEXT_TRY(md, read_metadata(*m[6]));
-  b.branch_id = std::move(id);
-  b.branch_name = std::move(name);
-  b.parent_branch = std::move(parent);
-  b.fork_point = fork;
-  b.head_hash = std::move(head);
-  b.state = static_cast<ContextBranchState>(state);
-  b.metadata = std::move(md);
-  return b;
+const json::RecordDesc& BranchMetadata::json_record() {
+  using R = BranchMetadata;
+  static const json::RecordDesc desc = json::record<R>("BranchMetadata", json::Open, {
+      json::field<&R::created_by>("created_by"),
+      json::field<&R::purpose>("purpose"),
+      json::field<&R::tags>("tags").optional(),
+      json::field<&R::auto_merge>("auto_merge").optional(),
+      json::field<&R::merge_strategy, detail::UnitEnumCodec<MergeStrategy>>("merge_strategy").optional(),
+      json::field<&R::ttl_hours>("ttl_hours"),
+  });
+  return desc;
+}
+
+const json::RecordDesc& ContextBranch::json_record() {
+  using R = ContextBranch;
+  static const json::RecordDesc desc = json::record<R>("ContextBranch", json::Open, {
+      json::field<&R::branch_id>("branch_id"),
+      json::field<&R::branch_name>("branch_name"),
+      json::field<&R::parent_branch>("parent_branch"),
+      json::field<&R::fork_point, detail::TimeCodec>("fork_point"),
+      json::field<&R::head_hash>("head_hash"),
+      json::field<&R::state, detail::UnitEnumCodec<ContextBranchState>>("state"),
+      json::field<&R::metadata, detail::EveryElementRecordCodec<BranchMetadata>>("metadata"),
+  });
+  return desc;
 }
 
 std::expected<ContextBranch, std::string> branch_from_json(std::string_view text) {
-  PELLRUN_CONTEXT_TRY(v, detail::parse_document(text));
-  return read_branch(v);
+  return detail::read_document<ContextBranch, detail::EveryElementRecordCodec<ContextBranch>>(text);
 }
 
 std::expected<void, ContextError> ContextBranch::save() const {

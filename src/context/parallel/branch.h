@@ -13,6 +13,7 @@
 
 #include "context/error.h"
 #include "core/utc_time.h"
+#include "json/record.h"
 #include "json/value.h"
 #include "json/writer.h"
 
@@ -25,6 +26,21 @@ enum class MergeStrategy : std::uint8_t { FastForward, SelectiveMerge, AIAssiste
 std::string_view branch_state_text(ContextBranchState s) noexcept;
 // "fast_forward", "selective_merge", "a_i_assisted", "manual", "ours", "theirs".
 std::string_view merge_strategy_text(MergeStrategy s) noexcept;
+
+constexpr auto json_spellings(ContextBranchState) {
+  using S = ContextBranchState;
+  return json::spellings<S>(
+      {{S::Active, "active"}, {S::Merged, "merged"}, {S::Abandoned, "abandoned"}, {S::Conflicted, "conflicted"}});
+}
+constexpr auto json_spellings(MergeStrategy) {
+  using M = MergeStrategy;
+  return json::spellings<M>({{M::FastForward, "fast_forward"},
+                             {M::SelectiveMerge, "selective_merge"},
+                             {M::AIAssisted, "a_i_assisted"},
+                             {M::Manual, "manual"},
+                             {M::Ours, "ours"},
+                             {M::Theirs, "theirs"}});
+}
 
 inline constexpr std::string_view kTransientLayer = "transient";
 inline constexpr std::string_view kShortTermLayer = "short-term";
@@ -53,6 +69,8 @@ struct BranchMetadata {
   MergeStrategy merge_strategy = MergeStrategy::SelectiveMerge;
   std::optional<std::uint32_t> ttl_hours;
   friend bool operator==(const BranchMetadata&, const BranchMetadata&) = default;
+  // The reading table (the array form wants all six values).
+  static const json::RecordDesc& json_record();
 };
 
 struct ContextBranch {
@@ -64,6 +82,8 @@ struct ContextBranch {
   std::string head_hash;  // empty until the creator sets it
   ContextBranchState state = ContextBranchState::Active;
   BranchMetadata metadata;
+  // The reading table of the seven persisted members.
+  static const json::RecordDesc& json_record();
 
   // Derived from the branch directory; never written. Empty in records read
   // from a graph document.
@@ -96,9 +116,9 @@ struct ContextBranch {
 // The pretty document text of a branch record.
 std::string branch_to_json(const ContextBranch& branch);
 void write_branch(json::TextWriter& w, const ContextBranch& branch);
-// Reads a record by the branch reading rules (object or array form); the
-// derived paths stay empty. The error is the reader's message.
-std::expected<ContextBranch, std::string> read_branch(const json::Value& v);
+// Reads a whole document by the branch reading rules (object or array form;
+// a member named twice is refused); the derived paths stay empty. The error
+// is the reader's message with its position.
 std::expected<ContextBranch, std::string> branch_from_json(std::string_view text);
 
 }  // namespace pellrun::context

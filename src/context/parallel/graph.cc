@@ -4,37 +4,43 @@
 
 #include <fmt/format.h>
 
+#include "context/document_codecs.h"
 #include "context/file_io.h"
 #include "context/hash_chain.h"
 #include "context/log.h"
 #include "context/path_text.h"
-#include "context/record_reader.h"
 #include "json/utf8.h"
 
 namespace pellrun::context {
 namespace fs = std::filesystem;
 namespace {
 
-using detail::Field;
-using detail::Read;
+// The graph document as read: the in-memory graph's members in declaration
+// order (the branch map read from "branches" when the document has one).
+struct GraphDocument {
+  std::map<std::string, ContextBranch> branches;
+  std::string current_branch;
+  std::string main_branch;
+  std::vector<MergeRecord> merge_history;
+  std::vector<BranchPoint> branch_points;
+  core::UtcTime created_at{};
+  core::UtcTime updated_at{};
 
-Read<BranchPoint> read_branch_point(const json::Value& v) {
-  static constexpr Field kFields[] = {
-      {"branch_point_id"}, {"source_branch"}, {"new_branch"}, {"fork_time"}, {"inherited_hash"}};
-  PELLRUN_CONTEXT_TRY(m, detail::record_members(v, "BranchPoint", kFields));
-  BranchPoint p;
-  PELLRUN_CONTEXT_TRY(id, detail::read_string(*m[0]));
-  PELLRUN_CONTEXT_TRY(src, detail::read_string(*m[1]));
-  PELLRUN_CONTEXT_TRY(dst, detail::read_string(*m[2]));
-  PELLRUN_CONTEXT_TRY(time, detail::read_time(*m[3]));
-  PELLRUN_CONTEXT_TRY(hash, detail::read_string(*m[4]));
-  p.branch_point_id = std::move(id);
-  p.source_branch = std::move(src);
-  p.new_branch = std::move(dst);
-  p.fork_time = time;
-  p.inherited_hash = std::move(hash);
-  return p;
-}
+  static const json::RecordDesc& json_record() {
+    using R = GraphDocument;
+    using BranchCodec = detail::EveryElementRecordCodec<ContextBranch>;
+    static const json::RecordDesc desc = json::record<R>("ContextGraph", json::Open, {
+        json::field<&R::branches, json::MapOf<BranchCodec>>("branches").optional(),
+        json::field<&R::current_branch>("current_branch"),
+        json::field<&R::main_branch>("main_branch"),
+        json::field<&R::merge_history, json::ListOf<detail::RecordCodec<MergeRecord>>>("merge_history").optional(),
+        json::field<&R::branch_points, json::ListOf<detail::RecordCodec<BranchPoint>>>("branch_points").optional(),
+        json::field<&R::created_at, detail::TimeCodec>("created_at"),
+        json::field<&R::updated_at, detail::TimeCodec>("updated_at"),
+    });
+    return desc;
+  }
+};
 
 std::int64_t unix_seconds(core::UtcTime t) {
   return std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count();
@@ -122,6 +128,18 @@ void ContextGraph::add_branch(ContextBranch branch) {
 void ContextGraph::add_branch_point(BranchPoint point) {
   branch_points_.push_back(std::move(point));
   updated_at_ = core::utc_now();
+}
+
+const json::RecordDesc& BranchPoint::json_record() {
+  using R = BranchPoint;
+  static const json::RecordDesc desc = json::record<R>("BranchPoint", json::Open, {
+      json::field<&R::branch_point_id>("branch_point_id"),
+      json::field<&R::source_branch>("source_branch"),
+      json::field<&R::new_branch>("new_branch"),
+      json::field<&R::fork_time, detail::TimeCodec>("fork_time"),
+      json::field<&R::inherited_hash>("inherited_hash"),
+  });
+  return desc;
 }
 
 const ContextBranch* ContextGraph::get_branch(std::string_view id) const {
@@ -243,42 +261,17 @@ std::expected<void, ContextError> ContextGraph::save() const {
 }
 
 std::expected<ContextGraph, ContextError> ContextGraph::from_json(std::string_view text) {
-  auto read = [&]() -> Read<ContextGraph> {
-    PELLRUN_CONTEXT_TRY(v, detail::parse_document(text));
-    static constexpr Field kFields[] = {{"branches", false},      {"current_branch"},        {"main_branch"},
-                                        {"merge_history", false}, {"branch_points", false}, {"created_at"},
-                                        {"updated_at"}};
-    PELLRUN_CONTEXT_TRY(m, detail::record_members(v, "ContextGraph", kFields));
-    ContextGraph g;
-    if (m[0]) {
-      const json::Object* o = m[0]->if_object();
-      if (!o) return std::unexpected(detail::invalid_type(*m[0], "a map"));
-      for (const json::Member& member : *o) {
-        PELLRUN_CONTEXT_TRY(b, read_branch(member.value));
-        g.branches_.insert_or_assign(member.key, std::move(b));
-      }
-    }
-    PELLRUN_CONTEXT_TRY(current, detail::read_string(*m[1]));
-    PELLRUN_CONTEXT_TRY(main, detail::read_string(*m[2]));
-    g.current_branch_ = std::move(current);
-    g.main_branch_ = std::move(main);
-    if (m[3]) {
-      PELLRUN_CONTEXT_TRY(history, detail::read_list<MergeRecord>(*m[3], read_merge_record));
-      g.merge_history_ = std::move(history);
-    }
-    if (m[4]) {
-      PELLRUN_CONTEXT_TRY(points, detail::read_list<BranchPoint>(*m[4], read_branch_point));
-      g.branch_points_ = std::move(points);
-    }
-    PELLRUN_CONTEXT_TRY(created, detail::read_time(*m[5]));
-    PELLRUN_CONTEXT_TRY(updated, detail::read_time(*m[6]));
-    g.created_at_ = created;
-    g.updated_at_ = updated;
-    return g;
-  };
-  auto g = read();
-  if (!g) return std::unexpected(ContextError::serialization(std::move(g.error())));
-  return std::move(*g);
+  auto doc = detail::read_document<GraphDocument>(text);
+  if (!doc) return std::unexpected(ContextError::serialization(std::move(doc.error())));
+  ContextGraph g;
+  for (auto& [id, branch] : doc->branches) g.branches_.insert_or_assign(id, std::move(branch));
+  g.current_branch_ = std::move(doc->current_branch);
+  g.main_branch_ = std::move(doc->main_branch);
+  g.merge_history_ = std::move(doc->merge_history);
+  g.branch_points_ = std::move(doc->branch_points);
+  g.created_at_ = doc->created_at;
+  g.updated_at_ = doc->updated_at;
+  return g;
 }
 
 }  // namespace pellrun::context

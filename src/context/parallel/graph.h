@@ -27,6 +27,7 @@ struct BranchPoint {
   core::UtcTime fork_time{};
   std::string inherited_hash;
   friend bool operator==(const BranchPoint&, const BranchPoint&) = default;
+  static const json::RecordDesc& json_record();
 };
 
 class ContextGraph {
@@ -74,8 +75,9 @@ class ContextGraph {
 
   // The document text; a merge record with a non-UTF-8 path fails it.
   std::expected<std::string, ContextError> to_json() const;
-  // Reads a document; any failure is Serialization. The graph has no
-  // directories.
+  // Reads a document (a member named twice is refused; "branch_ids" and
+  // other unknown members are skipped); any failure is Serialization
+  // carrying the reader's positioned message. The graph has no directories.
   static std::expected<ContextGraph, ContextError> from_json(std::string_view text);
 
   const BranchMap& branches() const noexcept { return branches_; }

@@ -116,6 +116,16 @@ TEST(BranchTest, ReadingRules) {
       {"\"text\"", false, "invalid type: string \"text\", expected struct ContextBranch"},
       {with("\"2024-03-01T10:00:00+02:00\"", "\"yesterday\""), false, ""},
       {with("\"2024-03-01T10:00:00+02:00\"", "7"), false, "an RFC 3339 formatted date and time string"},
+      {with("\"b1\",", "\"b1\", \"branch_id\": \"b2\","), false, "duplicate field `branch_id` at line "},
+      {with("{\"created_by\": \"me\"}", "{\"created_by\": \"me\", \"tags\": [], \"tags\": []}"), false,
+       "duplicate field `tags`"},
+      {with("\"active\"", "{\"abandoned\": null, \"active\": null}"), false, "expected value"},
+      {with("\"active\"", "null"), false, "expected value"},
+      {with("\"active\"", "[\"active\"]"), false, "expected value"},
+      {with("{\"created_by\": \"me\"}", "[\"me\", null, [], false, \"ours\"]"), false,
+       "invalid length 5, expected struct BranchMetadata with 6 elements"},
+      {with("{\"created_by\": \"me\"}", "[\"me\", null, [], false, \"ours\", 3, 4]"), false,
+       "trailing characters"},
   };
   for (const auto& c : cases) {
     auto r = branch_from_json(c.text);

@@ -59,6 +59,16 @@ TEST(GraphTest, BranchPointsAndEscapedIds) {
   EXPECT_EQ(back->branch_points(), g.branch_points());
 }
 
+// A merge record whose one conflict carries version metadata nested `depth`
+// arrays deep.
+std::string deep_metadata(int depth) {
+  return R"({"merge_id":"m","source_branch":"a","target_branch":"b","merge_time":"2024-01-01T00:00:00Z",)"
+         R"("conflicts":[{"conflict_id":"c","item_id":"i","source_version":{"hash":"h","content_path":"p","metadata":)" +
+         std::string(depth, '[') + std::string(depth, ']') +
+         R"(},"target_version":["h","p",null],"conflict_type":"order"}],)"
+         R"("resolution":{"strategy":"s","decision":"combine"},"success":true})";
+}
+
 TEST(GraphTest, ReadingRules) {
   const std::string times = R"("created_at":"2024-01-01T00:00:00Z","updated_at":"2024-01-01T00:00:00Z")";
   const struct {
@@ -82,7 +92,21 @@ TEST(GraphTest, ReadingRules) {
       {R"([{},"main","main",[],[],"2024-01-01T00:00:00Z","2024-01-01T00:00:00Z"])", true, ""},
       {"7", false, "expected struct ContextGraph"},
       {R"({"current_branch":"main","main_branch":"main",)" + times + "} x", false, "trailing characters"},
-      {std::string(200, '[') + std::string(200, ']'), false, "recursion limit exceeded"},
+      {R"({"current_branch":"main","current_branch":"x","main_branch":"main",)" + times + "}", false,
+       "duplicate field `current_branch` at line 1 column 41"},
+      {R"({"current_branch":"main","main_branch":"main",)" + times +
+           R"(,"branch_points":[{"branch_point_id":"p","source_branch":"a","source_branch":"a","new_branch":"b","fork_time":"2024-01-01T00:00:00Z","inherited_hash":""}]})",
+       false, "duplicate field `source_branch`"},
+      {R"({"current_branch":"main","main_branch":"main",)" + times + R"(,"merge_history":[)" + deep_metadata(200) +
+           "]}",
+       false, "recursion limit exceeded"},
+      {R"({"current_branch":"main","main_branch":"main",)" + times + R"(,"merge_history":[)" + deep_metadata(100) +
+           "]}",
+       true, ""},
+      // An unknown member is skipped whatever its depth.
+      {R"({"current_branch":"main","main_branch":"main",)" + times + R"(,"extra":)" + std::string(300, '[') +
+           std::string(300, ']') + "}",
+       true, ""},
   };
   for (const auto& c : cases) {
     auto g = ContextGraph::from_json(c.text);

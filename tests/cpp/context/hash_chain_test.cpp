@@ -82,6 +82,9 @@ TEST(HashChainTest, ReadingRules) {
   EXPECT_NE(missing.error().find("missing field `updated_at`"), std::string::npos);
 
   EXPECT_FALSE(hash_chain_from_json(base + " {}").has_value());
+  auto twice = hash_chain_from_json(R"({"session_id":"s","session_id":"t","current_chain_hash":"h","chain":[],"created_at":"2024-01-01T00:00:00Z","updated_at":"2024-01-01T00:00:00Z"})");
+  ASSERT_FALSE(twice.has_value());
+  EXPECT_EQ(twice.error(), "duplicate field `session_id` at line 1 column 30");
   auto arr = hash_chain_from_json(R"(["s","h",[],"2024-01-01T00:00:00Z","2024-01-01T00:00:00Z"])");
   ASSERT_TRUE(arr.has_value()) << arr.error();
   EXPECT_EQ(arr->session_id, "s");

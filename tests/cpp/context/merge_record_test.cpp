@@ -2,16 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "context/record_reader.h"
 
 namespace pellrun::context {
 namespace {
 
-std::expected<MergeRecord, std::string> read(std::string_view text) {
-  auto v = detail::parse_document(text);
-  if (!v) return std::unexpected(v.error());
-  return read_merge_record(*v);
-}
+std::expected<MergeRecord, std::string> read(std::string_view text) { return merge_record_from_json(text); }
 
 std::string write(const MergeRecord& r) {
   std::string out;
@@ -98,6 +93,16 @@ TEST(MergeRecordTest, ReadingErrors) {
       {R"({"merge_id":"m","source_branch":"a","target_branch":"b","merge_time":5,"resolution":{"strategy":"s","decision":"combine"},"success":true})",
        "invalid type: integer `5`, expected an RFC 3339 formatted date and time string"},
       {R"("x")", "invalid type: string \"x\", expected struct MergeRecord"},
+      {R"({"merge_id":"m","merge_id":"n","source_branch":"a"})", "duplicate field `merge_id` at line 1 column"},
+      {R"({"merge_id":"m","source_branch":"a","target_branch":"b","merge_time":"2024-01-01T00:00:00Z","resolution":{"strategy":"s","decision":{"combine":null,"discard":null}},"success":true})",
+       "expected value"},
+      {R"({"merge_id":"m","source_branch":"a","target_branch":"b","merge_time":"2024-01-01T00:00:00Z","resolution":{"strategy":"s","decision":null},"success":true})",
+       "expected value"},
+      // In the array form an optional member must still be there (as null).
+      {R"({"merge_id":"m","source_branch":"a","target_branch":"b","merge_time":"2024-01-01T00:00:00Z","conflicts":[["c","i",["h","p",null],["h","p"],"order",null]],"resolution":{"strategy":"s","decision":"combine"},"success":true})",
+       "invalid length 2, expected struct ConflictVersion with 3 elements"},
+      {R"({"merge_id":"m","source_branch":"a","target_branch":"b","merge_time":"2024-01-01T00:00:00Z","conflicts":[["c","i",["h","p",null],["h","p",null],"order"]],"resolution":{"strategy":"s","decision":"combine"},"success":true})",
+       "invalid length 5, expected struct Conflict with 6 elements"},
   };
   for (const auto& c : cases) {
     auto r = read(c.text);

@@ -125,6 +125,12 @@ TEST(ProblemSpecTest, TheoremIntentTablesReadOpenWithDefaults) {
     const auto r = json::read<TheoremIntentIrV1>(json::parse(c.text).value());
     EXPECT_EQ(r ? std::string() : r.error().text, c.error) << c.text;
   }
+  // An undeclared member is skipped however deep it nests.
+  const std::string deep = std::string(200, '[') + std::string(200, ']');
+  EXPECT_TRUE(json::read_text<TheoremIntentIrV1>(
+                  R"({"schema_version":"s","capability_cluster":"analysis","difficulty_tier":"d0","target_type":"t",)"
+                  R"("verification_plan":"p","notes":)" + deep + "}")
+                  .has_value());
   const auto twice = json::read_text<TheoremIntentIrV1>(R"({"target_type":"t","target_type":"t"})");
   ASSERT_FALSE(twice.has_value());
   EXPECT_EQ(twice.error().text, "duplicate field `target_type`");

@@ -1,5 +1,7 @@
 #include "filekv/wal/wal_record.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "filekv/bytes.h"
@@ -188,6 +190,7 @@ WalScan scan_wal(std::string_view log, bool keep_records) {
   WalScan scan;
   std::size_t pos = 0;
   while (pos < log.size()) {
+    scan.stop_frame_end = log.size();
     if (log.size() - pos < 4) {
       scan.tail_reason = "incomplete frame length";
       break;
@@ -196,6 +199,7 @@ WalScan scan_wal(std::string_view log, bool keep_records) {
     const std::uint32_t body_len = *len_reader.le<std::uint32_t>();
     if (body_len < 8 + 1 + 4) {
       scan.tail_reason = fmt::format("frame at {} too short ({} bytes)", pos, body_len);
+      scan.stop_frame_end = std::min<std::uint64_t>(log.size(), pos + 4 + body_len);
       break;
     }
     if (log.size() - pos - 4 < body_len) {
@@ -203,6 +207,7 @@ WalScan scan_wal(std::string_view log, bool keep_records) {
       break;
     }
     std::string_view body = log.substr(pos + 4, body_len);
+    scan.stop_frame_end = pos + 4 + body_len;
     ByteReader crc_reader(body.substr(body_len - 4));
     if (*crc_reader.le<std::uint32_t>() != crc32c(body.substr(0, body_len - 4))) {
       scan.tail_reason = fmt::format("frame at {} fails its checksum", pos);

@@ -94,6 +94,9 @@ struct WalScan {
   std::uint64_t valid_bytes = 0;
   bool torn_tail = false;
   std::string tail_reason;  // why reading stopped early (empty when it did not)
+  // Where the frame that stopped the reading ends: the log's size when that
+  // frame is cut short by the end of the log (or nothing stopped it).
+  std::uint64_t stop_frame_end = 0;
 };
 WalScan scan_wal(std::string_view log, bool keep_records = true);
 

@@ -32,6 +32,16 @@ std::expected<void, StorageError> WalWriter::open_log() {
     if (!content) return std::unexpected(StorageError::io(content.error()));
     WalScan scan = scan_wal(*content, /*keep_records=*/false);
     if (scan.torn_tail) {
+      // A crash can leave only the end of the log damaged: a frame cut short,
+      // a last frame that fails its checksum, or zero bytes. Damage with data
+      // after it is not a torn tail; cutting there would drop whole records.
+      const std::string_view rest = std::string_view(*content).substr(scan.valid_bytes);
+      const bool at_end = scan.stop_frame_end >= content->size() || rest.find_first_not_of('\0') == std::string_view::npos;
+      if (!at_end) {
+        latched_ = StorageError::wal_corrupted(
+            fmt::format("{} with data after it in {}; the log is left as it is", scan.tail_reason, file_path_.string()));
+        return std::unexpected(*latched_);
+      }
       log::emit(log::Level::Warn, log::kWriteEngineTarget,
                 fmt::format("Cutting torn write-ahead log tail at byte {} of {}: {}", scan.valid_bytes,
                             content->size(), scan.tail_reason));

@@ -3,8 +3,9 @@
 //
 // The log file is opened on the first append. An existing log is continued:
 // a torn or corrupt tail (a frame cut short by a crash) is cut off first and
-// numbering resumes after the last whole record. Records reach the file in
-// append order.
+// numbering resumes after the last whole record. A damaged record with data
+// after it is not cut: the log is left as it is and every append fails with
+// WalCorrupted. Records reach the file in append order.
 //
 // Failure contract: an append that fails leaves nothing of its record in the
 // buffer. A failed write, flush or sync may have left part of the buffered

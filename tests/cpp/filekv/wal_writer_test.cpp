@@ -122,6 +122,52 @@ TEST(WalWriter, TornTailIsCutBeforeAppending) {
   EXPECT_EQ(logs.matching(log::Level::Warn, "Cutting torn write-ahead log tail").size(), 1u);
 }
 
+// Only damage at the end of the log is cut: a damaged record with data after
+// it is reported and the log is left as it is, whole records included.
+TEST(WalWriter, DamageInsideTheLogIsReportedNotCut) {
+  std::string log;
+  encode_logged_put_frame(log, 0, "a", "1", xxh3_64("1"));
+  const std::size_t second = log.size();
+  encode_logged_put_frame(log, 1, "b", "2", xxh3_64("2"));
+  const std::size_t third = log.size();
+  encode_logged_put_frame(log, 2, "c", "3", xxh3_64("3"));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t kept;  // bytes kept before the new record; 0: refused, file unchanged
+  };
+  std::string flipped_middle = log;
+  flipped_middle[second + 20] ^= 0x01;
+  std::string flipped_last = log;
+  flipped_last[third + 20] ^= 0x01;
+  const std::vector<Case> cases = {
+      {"bit flip in a middle record", flipped_middle, 0},
+      {"bit flip in the last record", flipped_last, third},
+      {"zero bytes after the last record", log + std::string(100, '\0'), log.size()},
+      {"short frame with data after it", log.substr(0, second) + std::string(4, '\0') + log.substr(second), 0},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    std::filesystem::create_directories(f.wal_dir);
+    test_support::spit(f.wal_file, c.bytes);
+    auto w = f.writer(WalSyncMode::EveryAppend);
+    auto r = put(*w, "d", "4");
+    if (c.kept == 0) {
+      ASSERT_FALSE(r.has_value()) << c.name;
+      EXPECT_TRUE(r.error().display().starts_with("WAL corrupted: ")) << c.name << ": " << r.error().display();
+      EXPECT_EQ(testing::slurp(f.wal_file), c.bytes) << c.name;
+      EXPECT_FALSE(put(*w, "e", "5").has_value()) << c.name;
+    } else {
+      ASSERT_TRUE(r.has_value()) << c.name;
+      const std::string now = testing::slurp(f.wal_file);
+      EXPECT_EQ(now.substr(0, c.kept), c.bytes.substr(0, c.kept)) << c.name;
+      auto scan = scan_wal(now);
+      EXPECT_FALSE(scan.torn_tail) << c.name;
+      EXPECT_EQ(scan.records.back().key, "d") << c.name;
+    }
+  }
+}
+
 TEST(WalWriter, FailedWriteOrSyncLatchesAndNothingFollowsIt) {
   struct Case {
     const char* name;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "client/client.h"
-#include "client/sse_parser.h"
+#include "json/utf8.h"
 
 namespace pellrun::client {
 
@@ -17,7 +17,7 @@ TenantContext TenantContext::from_environment() {
   TenantContext t;
   const char* v = std::getenv(std::string(kTenantEnv).c_str());
   // Environment values are bytes; only well-formed text is taken.
-  if (v != nullptr && *v != '\0' && valid_utf8(v)) t.tenant_id = v;
+  if (v != nullptr && *v != '\0' && json::is_valid_utf8(v)) t.tenant_id = v;
   return t;
 }
 

@@ -42,9 +42,6 @@ struct RawOaiErr {
 std::expected<RawPellrunErr, json::ParseError> decode_pellrun_error(std::string_view body);
 std::expected<RawOaiErr, json::ParseError> decode_oai_error(std::string_view body);
 
-// UTF-8 decoding that replaces every invalid sequence with U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
-
 // Builds the Api error of a reply with `status`, its Retry-After value (raw
 // header text, if any) and its (possibly truncated) body. `redact` cleans
 // the message (credentials, the client's own token).

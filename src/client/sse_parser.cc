@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "client/utf8_text.h"
+
 namespace pellrun::client {
 
 std::string SseError::display() const {
@@ -11,52 +13,6 @@ std::string SseError::display() const {
     case Kind::Transport: return fmt::format("Transport error: {}", detail);
   }
   return detail;
-}
-
-bool valid_utf8(std::string_view text, std::size_t* bad_offset) noexcept {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const unsigned char c = s[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len;
-    std::uint32_t cp;
-    if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      if (bad_offset) *bad_offset = i;
-      return false;
-    }
-    if (i + len > n) {
-      if (bad_offset) *bad_offset = i;
-      return false;
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) {
-        if (bad_offset) *bad_offset = i;
-        return false;
-      }
-      cp = (cp << 6) | (s[i + k] & 0x3F);
-    }
-    const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      if (bad_offset) *bad_offset = i;
-      return false;
-    }
-    i += len;
-  }
-  return true;
 }
 
 void SseParser::feed(std::string_view bytes, std::vector<SseItem>& out) {
@@ -120,8 +76,7 @@ void SseParser::handle_line(std::string_view line, std::vector<SseItem>& out) {
     if (!value.empty() && value.front() == ' ') value.remove_prefix(1);
   }
   if (field != "data") return;  // event, id, retry and unknown fields are not used
-  std::size_t bad = 0;
-  if (!valid_utf8(value, &bad)) {
+  if (const std::size_t bad = valid_utf8_prefix_length(value); bad != value.size()) {
     out.push_back(SseError{SseError::Kind::Utf8, fmt::format("invalid utf-8 sequence at byte {} of a data line", bad)});
     discarding_ = true;
     data_.clear();

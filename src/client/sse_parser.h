@@ -59,8 +59,4 @@ class SseParser {
   bool line_overflow_ = false;
 };
 
-// True when `text` is well-formed UTF-8; otherwise `bad_offset` is the
-// offset of the first bad byte.
-bool valid_utf8(std::string_view text, std::size_t* bad_offset = nullptr) noexcept;
-
 }  // namespace pellrun::client

@@ -57,6 +57,21 @@ std::size_t ascii_prefix(const unsigned char* p, std::size_t n) noexcept {
 
 }  // namespace
 
+std::size_t valid_utf8_prefix_length(std::string_view text) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    i += ascii_prefix(p + i, n - i);
+    if (i >= n) break;
+    bool valid = false;
+    const std::size_t len = sequence_length(p + i, n - i, &valid);
+    if (!valid) return i;
+    i += len;
+  }
+  return n;
+}
+
 std::size_t count_code_points(std::string_view text) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();

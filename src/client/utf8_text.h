@@ -12,6 +12,10 @@
 
 namespace pellrun::client {
 
+// Length of the longest well-formed prefix of `text`: text.size() when the
+// whole text is well-formed, else the offset of the first ill-formed subpart.
+std::size_t valid_utf8_prefix_length(std::string_view text) noexcept;
+
 // Number of characters: code points of a well-formed text; an ill-formed
 // subpart counts as one. Allocates nothing.
 std::size_t count_code_points(std::string_view text) noexcept;

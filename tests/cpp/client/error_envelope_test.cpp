@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/error_envelope.h"
+#include "client/utf8_text.h"
 
 namespace pellrun::client {
 namespace {
@@ -68,10 +69,10 @@ TEST(ErrorEnvelope, RetryAfterAndRedaction) {
 }
 
 TEST(ErrorEnvelope, Utf8Lossy) {
-  EXPECT_EQ(utf8_lossy("plain \xC3\xA9"), "plain \xC3\xA9");
-  EXPECT_EQ(utf8_lossy("\xff"), "\xEF\xBF\xBD");
-  EXPECT_EQ(utf8_lossy("a\xE2\x82"), "a\xEF\xBF\xBD");
-  EXPECT_EQ(utf8_lossy("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(repair_utf8("plain \xC3\xA9"), "plain \xC3\xA9");
+  EXPECT_EQ(repair_utf8("\xff"), "\xEF\xBF\xBD");
+  EXPECT_EQ(repair_utf8("a\xE2\x82"), "a\xEF\xBF\xBD");
+  EXPECT_EQ(repair_utf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ TEST(SseParser, FailuresAreValuesAndParsingGoesOn) {
   ASSERT_EQ(out.size(), 2u);
   EXPECT_TRUE(out[0].starts_with("error:UTF8 error: "));
   EXPECT_EQ(out[1], "data:ok");
+  EXPECT_EQ(run({"data: ab\xE2\x82(\n\n"}),
+            std::vector<std::string>{"error:UTF8 error: invalid utf-8 sequence at byte 2 of a data line"});
 
   const auto big = run({"data: " + std::string(100, 'x') + "\n\n", "data: small\n\n"}, 64);
   ASSERT_EQ(big.size(), 2u);

@@ -37,6 +37,8 @@ TEST(TokenUtf8, IllFormedPartsReadAsOneReplacementCharacterEach) {
     EXPECT_EQ(json::is_valid_utf8(c.text), c.valid) << c.text;
     EXPECT_EQ(count_code_points(c.text), c.characters) << c.text;
     EXPECT_EQ(repair_utf8(c.text), c.repaired) << c.text;
+    // The bytes before the first ill-formed part are copied as they are.
+    EXPECT_EQ(valid_utf8_prefix_length(c.text), c.valid ? c.text.size() : c.repaired.find(kFffd)) << c.text;
     EXPECT_TRUE(json::is_valid_utf8(repair_utf8(c.text)));
   }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
+
 namespace pellrun::core {
 namespace {
 
@@ -26,14 +28,6 @@ constexpr std::array<std::string_view, 14> kForbiddenMemberNames = {
     "url",  "uri",   "cwd",     "env",     "host",     "port",     "path",
     "file", "shell", "network", "command", "hostname", "filename", "environment",
 };
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 template <std::size_t N>
 bool contains_any(std::string_view haystack, const std::array<std::string_view, N>& needles) {

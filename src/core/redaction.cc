@@ -42,14 +42,6 @@ constexpr std::array<std::string_view, 18> kSensitiveNames = {
 
 constexpr std::array<std::string_view, 4> kSensitiveSuffixes = {"_token", "_secret", "_password", "_credential"};
 
-char ascii_lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = ascii_lower(c);
-  return out;
-}
-
 // Whether a white-space character starts at `pos`. Every White_Space
 // character is ASCII or begins with one of the lead bytes C2, E1, E2 or E3,
 // so most bytes are settled without decoding.

@@ -1,8 +1,10 @@
 // Text helpers shared by the checks of the core area: the one definition of
-// white space (the Unicode White_Space property) and of a blank text.
+// white space (the Unicode White_Space property), of a blank text and of
+// ASCII case folding.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace pellrun::core {
@@ -24,5 +26,8 @@ std::string_view trim_white_space(std::string_view text) noexcept;
 
 // True when `text` is empty after trimming white space at both ends.
 bool is_blank(std::string_view text) noexcept;
+
+// `text` with the ASCII letters A-Z lowered; every other byte is kept.
+std::string ascii_lower(std::string_view text);
 
 }  // namespace pellrun::core

@@ -62,5 +62,11 @@ TEST(TextTest, PrefixLength) {
   EXPECT_EQ(white_space_prefix_length(""), 0u);
 }
 
+TEST(TextTest, AsciiLowerFoldsOnlyAsciiLetters) {
+  EXPECT_EQ(ascii_lower("API_Key Z@[`"), "api_key z@[`");
+  EXPECT_EQ(ascii_lower("\xC3\x89T\xC3\xA9"), "\xC3\x89t\xC3\xA9");  // É stays, T lowers
+  EXPECT_EQ(ascii_lower(""), "");
+}
+
 }  // namespace
 }  // namespace pellrun::core

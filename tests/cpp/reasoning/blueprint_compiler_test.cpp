@@ -188,6 +188,39 @@ TEST(BlueprintCompilerTest, ObligationReferencesByIdOrPosition) {
             R"(["verification:solve","artifact:solve","obligation:o1","obligation:index:1","obligation:index:2"])");
 }
 
+// A plan that exercises every rule at once: tool intents with and without
+// arguments (args and the second spelling), an intent whose input_refs
+// already hold its own argument slot, optional intents, a dependency on two
+// steps, two entry steps, and obligations with and without usable ids. The
+// expected hash was computed by an independent implementation of the graph
+// document and its four-lane hash.
+TEST(BlueprintCompilerTest, RichPlanHashesToItsReferenceValue) {
+  const std::string text = R"({"schema_version":"v1","blueprint_id":"bp-9","problem_ref":"p","revision":3,)"
+      R"("math_signature":{"domain":"algebra"},"normalized_goal":"g","assumptions":["é"],"strategy":"s","steps":[)"
+      R"({"step_id":"a","goal":"g","depends_on":[],"method":"m1 \u0001 \"q\"","expected_artifact":"x","tool_intents":[)"
+      R"({"capability":"sympy_solve","reason":"r","input_refs":["problem_text","tool_arguments:sympy_solve:a:0"],)"
+      R"("required":true,"parallel_group":"p","args":{"equation":"x-1","var":"x"}},)"
+      R"({"capability":"pari_gcd","reason":"r","input_refs":[],"required":false,"parallel_group":"p",)"
+      R"("arguments":{"a":1,"b":2}}],"completion_condition":"c-a","fallback":"f"},)"
+      R"({"step_id":"b","goal":"g","depends_on":["a"],"method":"m","expected_artifact":"x","tool_intents":[],)"
+      R"("completion_condition":"c-b","fallback":"f"},)"
+      R"({"step_id":"c","goal":"g","depends_on":[],"method":"m","expected_artifact":"x","tool_intents":[)"
+      R"({"capability":"pari_gcd","reason":"r","input_refs":["q"],"required":false,"parallel_group":"p"}],)"
+      R"("completion_condition":"c-c","fallback":"f"},)"
+      R"({"step_id":"d","goal":"g","depends_on":["a","c"],"expected_artifact":"x","method":"m2","tool_intents":[],)"
+      R"("completion_condition":"c-d","fallback":"f"}],)"
+      R"("verification_obligations":[{"obligation_id":"o1"},{"description":"x"},"str",{"obligation_id":""}],)"
+      R"("budgets":{"max_nodes":8,"max_tokens":100}})";
+  const json::Value g = compile(text);
+  EXPECT_EQ(g.find("graph_hash")->as_string(), "9489c77fa24ed8a6d5421c0fefe8c908b20f4c85fe7e8776212fda41b8073074");
+  EXPECT_EQ(g.find("nodes")->as_array().size(), 15u);
+  EXPECT_EQ(g.find("edges")->as_array().size(), 18u);
+  EXPECT_EQ(strings(*g.find("entry_nodes")), R"(["a:reason:0","c:reason:0"])");
+  EXPECT_EQ(strings(*node(g, "verify:terminal").find("input_refs")),
+            R"(["verification:b","verification:d","artifact:b","artifact:d","obligation:o1",)"
+            R"("obligation:index:1","obligation:index:2","obligation:index:3"])");
+}
+
 TEST(BlueprintCompilerTest, HostilePlansNeverCrash) {
   // Budgets nested far beyond the parser's depth, built in memory: copied
   // into every node and hashed without recursion.

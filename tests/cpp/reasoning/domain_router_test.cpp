@@ -136,6 +136,10 @@ TEST(DomainRouterTest, PolicyRowsAndHash) {
   char expected[32];
   std::snprintf(expected, sizeof expected, "fnv1a64:%016llx", static_cast<unsigned long long>(fnv1a64(text)));
   EXPECT_EQ(route_policy_hash(), expected);
+  // The route table's hash as an independent implementation computes it from
+  // the published table: any change to a row, a label or the member names
+  // changes it.
+  EXPECT_EQ(route_policy_hash(), "fnv1a64:81440a11fa872fb7");
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ PyObject* client_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
     }
     client::ClientBuilder builder;
     builder.bearer(*token);
-    // The first client starts the process-wide HTTP engine and waits for its
-    // thread: done without the interpreter lock.
+    // Building sets up the connection pool (no thread, no network yet):
+    // done without the interpreter lock.
     std::optional<std::expected<client::Client, client::ClientError>> result;
     Py_BEGIN_ALLOW_THREADS
     result.emplace(builder.build());
@@ -62,7 +62,7 @@ PyObject* client_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
     // Calls complete on a native thread that takes the interpreter lock; the
     // exit hook keeps it from doing so once shutdown has begun.
     if (!ExitGate::install()) return nullptr;
-    auto shared = std::make_shared<SharedClient>("client mutex poisoned", std::move(*built));
+    auto shared = std::make_shared<SharedClient>("client mutex", std::move(*built));
     return new_instance(type, ClientRecord{std::move(shared)});
   });
 }

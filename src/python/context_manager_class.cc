@@ -20,7 +20,7 @@ namespace pellrun::python {
 namespace {
 
 constexpr const char* kName = "ContextManager";
-constexpr const char* kPoisoned = "context mutex poisoned";
+constexpr const char* kMutexName = "context mutex";
 
 using Log = Guarded<client::ContextManager>;
 
@@ -49,7 +49,7 @@ PyObject* context_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
     config.strategy = context::BudgetStrategy::Weighted;
     config.system_first = true;
     config.keep_top = true;
-    auto log = std::make_shared<Log>(kPoisoned, std::string(*session_id), std::move(config));
+    auto log = std::make_shared<Log>(kMutexName, std::string(*session_id), std::move(config));
     return new_instance(type, ContextRecord{std::string(*session_id), std::move(log)});
   });
 }

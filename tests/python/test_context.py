@@ -208,3 +208,42 @@ def test_select_with_garbage_collection_and_a_busy_thread_does_not_deadlock():
     out = subprocess.run([sys.executable, "-c", DEADLOCK_SCRIPT], capture_output=True, text=True, timeout=60)
     assert out.returncode == 0, out.stderr
     assert out.stdout.strip() == "done"
+
+
+REENTRY_SCRIPT = r"""
+import gc, pellrun
+log = pellrun.ContextManager("s", 10**6)
+for i in range(50):
+    log.append(pellrun.Message.user(f"m{i}"))
+seen = []
+
+class Toucher:  # cyclic garbage whose finalizer uses the log on the same thread
+    def __init__(self):
+        self.me = self
+    def __del__(self):
+        try:
+            seen.append(log.turn_count())
+        except BaseException as e:
+            seen.append(type(e).__name__)
+
+gc.collect()
+gc.set_threshold(1)
+for _ in range(20):
+    Toucher()
+for _ in range(5):
+    assert len(log.select()) == 50
+gc.set_threshold(700)
+gc.collect()
+assert log.turn_count() == 50 and log.select()[0] == {"role": "user", "content": "m0"}
+print("done", sorted(set(map(str, seen))))
+"""
+
+
+def test_finalizer_using_the_log_during_select_fails_instead_of_hanging():
+    # A finalizer run by garbage collection while select builds its list runs
+    # on the thread that holds the log's lock: its call is refused, the log
+    # stays usable.
+    out = subprocess.run([sys.executable, "-c", REENTRY_SCRIPT], capture_output=True, text=True, timeout=60)
+    assert out.returncode == 0, out.stderr
+    assert out.stdout.startswith("done")
+    assert "NativePanicError" in out.stdout

@@ -316,14 +316,28 @@ TEST(WriteEngine, CompactionRequestsEveryIntervalPlusOneWrites) {
 }
 
 TEST(WriteEngine, CompactionOffSendsNothing) {
-  TempDir dir;
-  StoreConfig cfg = base_config(dir);
-  cfg.compaction_interval = 0;
-  cfg.compaction_enabled = false;
-  cfg.compaction_channel_enabled = true;
-  auto e = open_engine(cfg);
-  EXPECT_EQ(e->compaction_channel(), nullptr);
-  ASSERT_TRUE(e->put("k", "v").has_value());
+  struct Case {
+    bool enabled;
+    bool channel_enabled;
+  };
+  for (const Case& c : {Case{false, true}, Case{true, false}, Case{false, false}}) {
+    TempDir dir;
+    StoreConfig cfg = base_config(dir);
+    cfg.compaction_interval = 0;
+    cfg.compaction_enabled = c.enabled;
+    cfg.compaction_channel_enabled = c.channel_enabled;
+    auto e = open_engine(cfg);
+    auto worker = std::make_shared<CompactionWorker>(8);
+    e->attach_compaction_worker(worker);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(e->put("k", "v").has_value());
+    std::vector<CompactionRequest> got;
+    worker->requests.receive_all(got, std::chrono::milliseconds(0));
+    EXPECT_TRUE(got.empty()) << c.enabled << c.channel_enabled;
+    if (auto own = e->compaction_channel()) {
+      own->receive_all(got, std::chrono::milliseconds(0));
+      EXPECT_TRUE(got.empty()) << c.enabled << c.channel_enabled;
+    }
+  }
 }
 
 TEST(WriteEngine, FailedIndexWriteRollsTheFlushBack) {
@@ -550,6 +564,22 @@ TEST(WriteEngine, CompressionStoresFramesAndNeverAPlainValueThatLooksLikeOne) {
               "Dictionary compression failed for key 'plain': zstd compression failed: Allocation error : not "
               "enough memory, using uncompressed value");
   }
+}
+
+TEST(WriteEngine, ADisabledCompressorStoresValuesAsTheyAre) {
+  TempDir dir;
+  StoreConfig cfg = base_config(dir);
+  cfg.compressor = std::make_shared<ValueCompressor>(false);
+  auto e = open_engine(cfg);
+  const std::string value = std::string(kZstdMagic) + std::string(100, 'q');
+  ASSERT_TRUE(e->put("k", value).has_value());
+  ASSERT_TRUE(e->flush().has_value());
+  auto entries = parse_segment_file(testing::slurp(cfg.data_dir / "segment_0.log"));
+  ASSERT_TRUE(entries.has_value());
+  EXPECT_EQ(entries->at(0).stored_value, value);
+  auto dense = decode_dense_index(testing::slurp(cfg.data_dir / "segment_0.dense_idx"));
+  ASSERT_TRUE(dense.has_value());
+  EXPECT_EQ(dense->entries.at("k").value_len, value.size());
 }
 
 TEST(FileKv, OpensWithDefaultsAndPuts) {

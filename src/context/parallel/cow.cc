@@ -283,8 +283,11 @@ std::expected<std::uint64_t, ErrorChain> CowManager::fork_with_copy(const fs::pa
   const fs::path dst_root = absolute_or_same(target_branch_dir);
   const fs::path src_layer = src_root / layer;
   const fs::path dst_layer = dst_root / layer;
-  log::line(Level::Info, kCowTarget, "fork_with_copy: source={} target={}", plain_path(src_root),
-            plain_path(dst_root));
+  // The operation's scope line, with the two branch directories as fields.
+  if (log::enabled(Level::Info)) {
+    log::emit(Level::Info, kCowTarget, "fork_with_copy",
+              log::Fields{{"source", plain_path(src_root)}, {"target", plain_path(dst_root)}});
+  }
 
   if (!path_exists(src_layer)) {
     log::line(Level::Debug, kCowTarget, "Source layer does not exist: {}", quoted_path(src_layer));

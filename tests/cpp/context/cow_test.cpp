@@ -190,5 +190,26 @@ TEST(CowTest, CreationLogLine) {
   EXPECT_EQ(lines[0], "Creating CowManager: platform=Linux, use_symlinks=true");
 }
 
+TEST(CowTest, DeepCopyNamesItsScopeWithSourceAndTarget) {
+  Branches b;
+  std::vector<log::Record> records;
+  log::set_sink([&](const log::Record& r) { records.push_back(r); });
+  CowManager cow(CowSettings{});
+  auto n = cow.fork_with_copy(b.parent, b.child, "long-term");
+  log::set_sink({});
+  ASSERT_TRUE(n.has_value());
+  bool found = false;
+  for (const log::Record& r : records) {
+    if (r.text != "fork_with_copy") continue;
+    found = true;
+    EXPECT_EQ(r.level, log::Level::Info);
+    EXPECT_EQ(r.target, "brimsel_context::parallel::cow");
+    const log::Fields expected = {{"source", fs::absolute(b.parent).string()},
+                                  {"target", fs::absolute(b.child).string()}};
+    EXPECT_EQ(r.fields, expected);
+  }
+  EXPECT_TRUE(found);
+}
+
 }  // namespace
 }  // namespace pellrun::context

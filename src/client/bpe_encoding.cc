@@ -4,24 +4,14 @@
 #include <cstring>
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
 
 #include "client/bpe_merge.h"
 #include "client/utf8_text.h"
+#include "core/sha256.h"
 #include "json/utf8.h"
 
 namespace pellrun::client::bpe {
 namespace {
-
-std::string sha256_hex(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
-  std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
-  return hex;
-}
 
 struct CountSink {
   std::size_t count = 0;
@@ -54,7 +44,7 @@ BpeEncoding::BpeEncoding(std::string name, RankTable ranks, Pretokenizer pretoke
 }
 
 std::expected<std::shared_ptr<const BpeEncoding>, std::string> BpeEncoding::build(const EncodingData& data) {
-  const std::string actual = sha256_hex(data.vocabulary);
+  const std::string actual = core::sha256_hex(data.vocabulary);
   if (actual != data.vocabulary_sha256) {
     return std::unexpected(
         fmt::format("vocabulary SHA-256 {} does not match the expected {}", actual, data.vocabulary_sha256));

@@ -367,15 +367,22 @@ std::expected<std::string, ClientError> HttpTransport::endpoint_url(std::string_
   std::string_view base = config_->base_url;
   while (!base.empty() && base.back() == '/') base.remove_suffix(1);
   const std::string joined = fmt::format("{}/{}", base, path);
+  // The parser reads a C string: a zero byte would silently cut the URL.
+  if (joined.find('\0') != std::string::npos) {
+    return std::unexpected(ClientError::config("invalid base_url+path: the URL contains a zero byte"));
+  }
   CURLU* u = curl_url();
-  const CURLUcode rc = curl_url_set(u, CURLUPART_URL, joined.c_str(), 0);
+  if (u == nullptr) {
+    return std::unexpected(
+        ClientError::config(fmt::format("invalid base_url+path: {}", curl_url_strerror(CURLUE_OUT_OF_MEMORY))));
+  }
+  CURLUcode rc = curl_url_set(u, CURLUPART_URL, joined.c_str(), 0);
   std::string result;
   if (rc == CURLUE_OK) {
     char* full = nullptr;
-    if (curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK && full != nullptr) {
-      result = full;
-      curl_free(full);
-    }
+    rc = curl_url_get(u, CURLUPART_URL, &full, 0);
+    if (rc == CURLUE_OK && full != nullptr) result = full;
+    if (full != nullptr) curl_free(full);
   }
   curl_url_cleanup(u);
   if (rc != CURLUE_OK) {

@@ -112,6 +112,14 @@ TEST(ClientConfig, EndpointUrls) {
   ASSERT_FALSE(url.has_value());
   EXPECT_TRUE(url.error().display().starts_with("config: invalid base_url+path: ")) << url.error().display();
   EXPECT_EQ(bad->transport().bearer_header_value().view(), "Bearer t");
+
+  // A zero byte would cut the text handed to the URL parser short and send
+  // the request somewhere else.
+  auto nul = ClientBuilder().bearer("t").base_url(std::string("http://good.example\0.evil/", 26)).build();
+  ASSERT_TRUE(nul.has_value());
+  auto cut = nul->transport().endpoint_url("chat/completions");
+  ASSERT_FALSE(cut.has_value()) << *cut;
+  EXPECT_TRUE(cut.error().display().starts_with("config: invalid base_url+path: ")) << cut.error().display();
 }
 
 TEST(ClientConfig, ProxiesFromTheEnvironment) {

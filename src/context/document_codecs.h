@@ -138,7 +138,8 @@ bool read_unit_variant_text(json::TextReader& in, std::string& name, Match&& mat
   if (!match(std::string_view(name)) || !in.read_colon()) return false;
   if (in.peek() != 'n') return in.fail_invalid_type(json::kExpectUnit);
   if (!in.consume_null()) return false;
-  if (in.peek() != '}') return in.fail_at_next("expected value");
+  const int after = in.peek();
+  if (after != '}') return in.fail_at_next(after < 0 ? "EOF while parsing an object" : "expected value");
   in.close();
   return true;
 }

@@ -121,6 +121,8 @@ TEST(BranchTest, ReadingRules) {
        "duplicate field `tags`"},
       {with("\"active\"", "{\"abandoned\": null, \"active\": null}"), false, "expected value"},
       {with("\"active\"", "null"), false, "expected value"},
+      {std::string(kRecord).substr(0, std::string(kRecord).find("\"active\"")) + "{\"active\": null", false,
+       "EOF while parsing an object"},
       {with("\"active\"", "[\"active\"]"), false, "expected value"},
       {with("{\"created_by\": \"me\"}", "[\"me\", null, [], false, \"ours\"]"), false,
        "invalid length 5, expected struct BranchMetadata with 6 elements"},

@@ -17,8 +17,10 @@
 //   EveryElementRecordCodec wants every member in the array form.
 #pragma once
 
+#include <expected>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/utc_time.h"
 #include "json/read_error.h"

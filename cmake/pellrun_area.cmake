@@ -19,7 +19,7 @@ function(pellrun_area name)
     if(tests)
       add_executable(pellrun_${name}_tests ${tests})
       target_link_libraries(pellrun_${name}_tests PRIVATE pellrun_${name} GTest::gtest GTest::gmock GTest::gtest_main)
-      target_include_directories(pellrun_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/cpp)
+      target_include_directories(pellrun_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
       gtest_discover_tests(pellrun_${name}_tests DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "PELLRUN_TEST_TMPDIR=${CMAKE_CURRENT_BINARY_DIR}/tmp")
     endif()

@@ -9,9 +9,9 @@
 #include <future>
 #include <mutex>
 
-#include "../../support/chat_standin.h"
 #include "client/client.h"
 #include "client/log.h"
+#include "support/chat_standin.h"
 
 namespace pellrun::client {
 namespace {

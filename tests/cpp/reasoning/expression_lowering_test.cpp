@@ -99,7 +99,9 @@ TEST(ExpressionLoweringTest, AcceptedTextsNeverCarryAttributeSyntax) {
     EXPECT_EQ(n->find("__"), std::string::npos) << text;
     for (std::size_t i = 0; i < n->size(); ++i) {
       const char c = (*n)[i];
-      if (c == '.') EXPECT_TRUE(i + 1 < n->size() && std::isdigit(static_cast<unsigned char>((*n)[i + 1]))) << text;
+      if (c == '.') {
+        EXPECT_TRUE(i + 1 < n->size() && std::isdigit(static_cast<unsigned char>((*n)[i + 1]))) << text;
+      }
       EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) ||
                   std::string_view("()*+,-./[]_ ").find(c) != std::string_view::npos)
           << text;

@@ -83,15 +83,19 @@ TEST(ToolCallAdmissionTest, BudgetsWiden) {
     EXPECT_NE(json::to_compact_string(*plan.find("budgets")).find(expected), std::string::npos)
         << json::to_compact_string(*plan.find("budgets"));
   }
-  // A negative max_nodes stays; the changed plan then fails validation and nothing changes.
-  json::Value negative = three_step_plan();
-  negative.as_object().find("budgets")->as_object().insert_or_assign("max_nodes", json::Value(-3));
-  const json::Value before = negative;
-  if (admit_lowered_tool_call(negative, "Factor 91.", kCaps, factor_call())) {
-    EXPECT_EQ(negative.find("budgets")->find("max_nodes")->as_i64(), -3);
-  } else {
-    EXPECT_EQ(negative, before);
+  // Only a non-negative integer below 8 is raised: a negative or fractional
+  // max_nodes stays as it was (the widened max_tool_calls is the published
+  // limit that keeps the plan valid).
+  for (const json::Value& kept : {json::Value(-3), json::Value(2.5)}) {
+    json::Value plan = three_step_plan(R"({"max_model_calls":2,"max_tool_calls":0,"max_nodes":5})");
+    plan.as_object().find("budgets")->as_object().insert_or_assign("max_nodes", kept);
+    ASSERT_TRUE(admit_lowered_tool_call(plan, "Factor 91.", kCaps, factor_call()));
+    EXPECT_EQ(*plan.find("budgets")->find("max_nodes"), kept);
+    EXPECT_EQ(plan.find("budgets")->find("max_tool_calls")->as_u64(), 1u);
   }
+  json::Value plan = three_step_plan(R"({"max_model_calls":2,"max_tool_calls":0,"max_nodes":5})");
+  ASSERT_TRUE(admit_lowered_tool_call(plan, "Factor 91.", kCaps, factor_call()));
+  EXPECT_EQ(json::to_compact_string(*plan.find("budgets")), R"({"max_model_calls":2,"max_nodes":8,"max_tool_calls":1})");
 }
 
 TEST(ToolCallAdmissionTest, SystemCallMakesAOneStepPlan) {

@@ -280,6 +280,17 @@ TEST(ClaudeDialect, RequestBody) {
   EXPECT_EQ(value_text(*body),
             R"({"max_tokens":0,"messages":[{"content":"","role":"assistant"},{"content":"Tool result (t1):\n42","role":"user"},{"content":"Tool result:\n7","role":"user"}],"model":"m","system":"a\n\nb","thinking_mode":true,"top_p":0.5})");
 
+  // A present but empty tool-call id keeps its parentheses; a temperature
+  // that is not a number is sent as null.
+  core::Message tool_empty_id = msg(core::Role::Tool);
+  tool_empty_id.tool_call_id = "";
+  r = request_of({tool_empty_id});
+  r.temperature = std::numeric_limits<float>::quiet_NaN();
+  body = claude_request_body(r);
+  ASSERT_TRUE(body.has_value());
+  EXPECT_EQ(value_text(*body),
+            R"({"max_tokens":2048,"messages":[{"content":"Tool result ():\n","role":"user"}],"model":"m","temperature":null})");
+
   auto only_system = claude_request_body(request_of({msg(core::Role::System, "s")}));
   ASSERT_FALSE(only_system.has_value());
   EXPECT_EQ(only_system.error().display(),

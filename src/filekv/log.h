@@ -8,14 +8,7 @@
 
 namespace pellrun::filekv::log {
 
-using pellrun::log::emit;
-using pellrun::log::enabled;
-using pellrun::log::Fields;
-using pellrun::log::Level;
-using pellrun::log::line;
-using pellrun::log::Record;
-using pellrun::log::set_sink;
-using pellrun::log::Sink;
+using namespace pellrun::log;  // the facade: Level, emit, line, set_sink, Span, ...
 
 inline constexpr std::string_view kWriteEngineTarget = "brimsel_filekv::engine::write_engine";
 inline constexpr std::string_view kCoalescerTarget = "brimsel_filekv::core::write_coalescer";

@@ -38,6 +38,12 @@ TEST(RecordTest, ReaderMessages) {
   };
   const Case cases[] = {
       {"missing field `soft_deadline_ms`", error_of<Policy>(R"({"mode":"a","hard_kill":true})")},
+      // Required members are checked in declaration order, not key order.
+      {"missing field `soft_deadline_ms`", error_of<Policy>(R"({"mode":"a"})")},
+      {"missing field `mode`", error_of<Policy>("{}")},
+      // A short array form names the first required member without an element.
+      {"invalid length 4, expected struct Report with 10 elements", error_of<Report>(R"(["v1","pass"])")},
+      {"invalid type: sequence, expected a map", error_of<Report>(R"({"metadata":[]})")},
       {"unknown field `x`, expected one of `mode`, `soft_deadline_ms`, `hard_kill`",
        error_of<Policy>(R"({"mode":"a","soft_deadline_ms":1,"hard_kill":true,"x":0})")},
       {"unknown field `x`, expected `a` or `b`", error_of<Pair>(R"({"a":"1","x":"2"})")},

@@ -23,6 +23,10 @@ TEST(RecordTextTest, ReadsObjectAndArrayFormsInOneList) {
   ASSERT_TRUE(r) << r.error().message();
   EXPECT_EQ(*r, (std::vector<Policy>{{"a", 1, true}, {"b", 2, false}}));
   EXPECT_EQ(read_text<std::vector<Policy>>("[]").value(), std::vector<Policy>{});
+  // An enumeration in its single-key object form.
+  auto r2 = read_text<Report>(R"({"schema_version":{"v1":null},"status":{"fail":null},"policy":["m",1,false]})");
+  ASSERT_TRUE(r2) << r2.error().message();
+  EXPECT_EQ(r2->status, Status::Fail);
 }
 
 TEST(RecordTextTest, MessagesCarryPositions) {
@@ -36,6 +40,14 @@ TEST(RecordTextTest, MessagesCarryPositions) {
       // A container found where another kind is expected is reported before it is read.
       {"invalid type: map, expected a sequence at line 1 column 0", error_of<std::vector<Policy>>("{}")},
       {"duplicate field `mode` at line 1 column 18", error_of<Policy>(R"({"mode":"a","mode":"b"})")},
+      {"duplicate field `mode` at line 1 column 23", error_of<Policy>(R"({"mode":"a","mo\u0064e":"b"})")},
+      {"missing field `soft_deadline_ms` at line 1 column 12", error_of<Policy>(R"({"mode":"a"})")},
+      {"invalid length 4, expected struct Report with 10 elements at line 1 column 13",
+       error_of<Report>(R"(["v1","pass"])")},
+      {"invalid value: map, expected map with a single key at line 1 column 20", error_of<Report>(R"({"schema_version":{}})")},
+      {"invalid value: map, expected map with a single key at line 2 column 38",
+       error_of<Report>("{\"status\":\"pass\",\n\"schema_version\":{\"v1\":null,\"v2\":null}}")},
+      {"invalid type: sequence, expected a map at line 1 column 12", error_of<Report>(R"({"metadata":[]})")},
       {"unknown field `x`, expected one of `mode`, `soft_deadline_ms`, `hard_kill` at line 1 column 4",
        error_of<Policy>(R"({"x":1})")},
       {"missing field `soft_deadline_ms` at line 1 column 29", error_of<Policy>(R"({"mode":"a","hard_kill":true})")},

@@ -1,6 +1,7 @@
 #include "core/validated_json.h"
 
 #include "json/parser.h"
+#include "json/text_reader.h"
 #include "json/utf8.h"
 #include "json/writer.h"
 
@@ -21,8 +22,13 @@ std::expected<ValidatedJson, PortError> encode_json(const json::Value& value) {
 }
 
 std::expected<ValidatedJson, PortError> encode_json_text(std::string compact_text) {
-  if (!json::is_valid_utf8(compact_text)) {
-    return std::unexpected(PortError(PortErrorKind::Internal, "json_encode_failed", kNotUtf8));
+  // The handle promises well-formed text, so a writer's output is checked
+  // once (strings' UTF-8 included); nesting is not limited here, as for
+  // encode_json.
+  json::TextReader reader(compact_text);
+  if (!reader.skip_value() || !reader.finish()) {
+    return std::unexpected(PortError::with_message(PortErrorKind::Internal, "json_encode_failed",
+                                                   "record text is not well-formed JSON: " + reader.error().message()));
   }
   return ValidatedJson(std::make_shared<const std::string>(std::move(compact_text)));
 }

@@ -34,7 +34,8 @@ class ValidatedJson {
 
 // The value's compact text. Internal "json_encode_failed" on a writer error.
 std::expected<ValidatedJson, PortError> encode_json(const json::Value& value);
-// Record form: takes the compact output of a record's text writer.
+// Record form: takes the compact output of a record's text writer; text that
+// is not one well-formed JSON value is refused with "json_encode_failed".
 std::expected<ValidatedJson, PortError> encode_json_text(std::string compact_text);
 // Record form for any record with a member table: its text-writer output
 // (members in declaration order).

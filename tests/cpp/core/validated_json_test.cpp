@@ -101,6 +101,18 @@ TEST(ValidatedJsonTest, TextThatWouldNotReadBackIsNotEncoded) {
     EXPECT_EQ(r.error().message(), "a string of the value is not valid UTF-8");
   }
   EXPECT_EQ(encode_json_text("\"\xed\xa0\x80\"").error().code(), "json_encode_failed");
+}
+
+TEST(ValidatedJsonTest, RecordFormRefusesTextThatIsNotOneJsonValue) {
+  for (const char* text : {"{\"a\":", "", "[1,]", "{\"a\":1} x", "\"a\nb\""}) {
+    auto r = encode_json_text(text);
+    ASSERT_FALSE(r) << text;
+    EXPECT_EQ(r.error().kind(), PortErrorKind::Internal);
+    EXPECT_EQ(r.error().code(), "json_encode_failed");
+  }
+  EXPECT_EQ(encode_json_text("[1,]").error().message(), "record text is not well-formed JSON: trailing comma at line 1 column 4");
+  // Deeper than the reading limit is still well formed, as encode_json allows.
+  EXPECT_TRUE(encode_json_text(std::string(200, '[') + std::string(200, ']')));
   EXPECT_TRUE(encode_json(json::Value("\xc3\xa9\xf0\x9f\x98\x80")));
 }
 

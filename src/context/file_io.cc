@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "core/fd_io.h"
+
 namespace pellrun::context {
 namespace fs = std::filesystem;
 namespace {
@@ -50,16 +52,7 @@ std::expected<std::string, std::error_code> read_file(const fs::path& path) {
   std::string out;
   struct stat st {};
   if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(last_error());
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
+  if (const int err = core::read_all(fd.get(), out)) return std::unexpected(std::error_code(err, std::system_category()));
   return out;
 }
 
@@ -71,14 +64,7 @@ std::expected<void, std::error_code> replace_file(const fs::path& target, std::s
     ::unlink(tmp.c_str());
     return std::unexpected(ec);
   };
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd.get(), data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(last_error());
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (const int err = core::write_all(fd.get(), data)) return fail(std::error_code(err, std::system_category()));
   if (auto ec = fd.close()) return fail(ec);
   if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(last_error());
   return {};

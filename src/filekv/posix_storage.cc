@@ -9,14 +9,15 @@
 
 #include <fmt/format.h>
 
+#include "core/fd_io.h"
 #include "filekv/storage.h"
 
 namespace pellrun::filekv {
 
 namespace {
 
-IoError os_error(std::string_view op, const Path& path) {
-  return IoError::from_errno(errno, fmt::format("{} {}", op, path.string()));
+IoError os_error(std::string_view op, const Path& path, int code = errno) {
+  return IoError::from_errno(code, fmt::format("{} {}", op, path.string()));
 }
 
 class PosixFile final : public StorageFile {
@@ -27,14 +28,7 @@ class PosixFile final : public StorageFile {
   PosixFile& operator=(const PosixFile&) = delete;
 
   IoResult<> write_all(std::string_view data) override {
-    while (!data.empty()) {
-      ssize_t n = ::write(fd_, data.data(), data.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return std::unexpected(os_error("write", path_));
-      }
-      data.remove_prefix(static_cast<std::size_t>(n));
-    }
+    if (const int err = core::write_all(fd_, data)) return std::unexpected(os_error("write", path_, err));
     return {};
   }
   IoResult<> flush() override { return {}; }  // nothing is buffered here
@@ -143,17 +137,9 @@ class PosixStorage final : public StorageBackend {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::unexpected(os_error("open", path));
     std::string out;
-    char buf[65536];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        auto err = os_error("read", path);
-        ::close(fd);
-        return std::unexpected(err);
-      }
-      if (n == 0) break;
-      out.append(buf, static_cast<std::size_t>(n));
+    if (const int err = core::read_all(fd, out)) {
+      ::close(fd);
+      return std::unexpected(os_error("read", path, err));
     }
     ::close(fd);
     return out;

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "core/fd_io.h"
 #include "json/writer.h"
 
 namespace pellrun::filekv {
@@ -62,8 +63,8 @@ void operation_json(json::TextWriter& w, const AuditOperation& op) {
   std::visit(Visitor{w}, op.value);
 }
 
-IoError last_os_error(std::string_view what, const Path& path) {
-  return IoError::from_errno(errno, fmt::format("{} {}", what, path.string()));
+IoError last_os_error(std::string_view what, const Path& path, int code = errno) {
+  return IoError::from_errno(code, fmt::format("{} {}", what, path.string()));
 }
 
 }  // namespace
@@ -174,13 +175,8 @@ std::expected<void, StorageError> AuditLogger::log(AuditOperation operation, std
     return std::unexpected(StorageError::corruption("Audit log file not opened"));
   }
   auto write_all = [&](std::string_view data) -> std::expected<void, StorageError> {
-    while (!data.empty()) {
-      ssize_t n = ::write(fd_, data.data(), data.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return std::unexpected(StorageError::io(last_os_error("write", path.value_or(dir_))));
-      }
-      data.remove_prefix(static_cast<std::size_t>(n));
+    if (const int err = core::write_all(fd_, data)) {
+      return std::unexpected(StorageError::io(last_os_error("write", path.value_or(dir_), err)));
     }
     return {};
   };

@@ -2,39 +2,14 @@
 
 #include <fmt/format.h>
 
-namespace pellrun::context {
+#include "core/text.h"
 
-std::size_t utf8_sequence_length(std::string_view s) noexcept {
-  if (s.empty()) return 0;
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  if (b0 < 0x80) return 1;
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xbf;
-  if (b0 >= 0xc2 && b0 <= 0xdf) {
-    n = 2;
-  } else if (b0 >= 0xe0 && b0 <= 0xef) {
-    n = 3;
-    if (b0 == 0xe0) lo = 0xa0;
-    if (b0 == 0xed) hi = 0x9f;  // no surrogates
-  } else if (b0 >= 0xf0 && b0 <= 0xf4) {
-    n = 4;
-    if (b0 == 0xf0) lo = 0x90;
-    if (b0 == 0xf4) hi = 0x8f;
-  } else {
-    return 0;
-  }
-  if (s.size() < n) return 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xbf)) return 0;
-  }
-  return n;
-}
+namespace pellrun::context {
 
 std::string quoted_text(std::string_view s) {
   std::string out = "\"";
   while (!s.empty()) {
-    const std::size_t n = utf8_sequence_length(s);
+    const std::size_t n = core::utf8_sequence_length(s);
     if (n == 0) {
       fmt::format_to(std::back_inserter(out), "\\x{:02x}", static_cast<unsigned char>(s[0]));
       s.remove_prefix(1);
@@ -72,7 +47,7 @@ std::string plain_path(const std::filesystem::path& path) {
   std::string out;
   out.reserve(s.size());
   while (!s.empty()) {
-    const std::size_t n = utf8_sequence_length(s);
+    const std::size_t n = core::utf8_sequence_length(s);
     if (n == 0) {
       out += "\xef\xbf\xbd";
       s.remove_prefix(1);

@@ -13,7 +13,4 @@ std::string quoted_text(std::string_view bytes);
 std::string quoted_path(const std::filesystem::path& path);
 std::string plain_path(const std::filesystem::path& path);
 
-// Length of the valid UTF-8 sequence at the start of `s`, or 0.
-std::size_t utf8_sequence_length(std::string_view s) noexcept;
-
 }  // namespace pellrun::context

@@ -87,6 +87,11 @@ bool is_blank(std::string_view text) noexcept {
   return text.empty();
 }
 
+std::size_t utf8_sequence_length(std::string_view text) noexcept {
+  char32_t code_point = 0;
+  return decode_utf8(text, code_point);
+}
+
 std::string ascii_lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) {

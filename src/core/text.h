@@ -27,6 +27,11 @@ std::string_view trim_white_space(std::string_view text) noexcept;
 // True when `text` is empty after trimming white space at both ends.
 bool is_blank(std::string_view text) noexcept;
 
+// Length in bytes of the well-formed UTF-8 character that starts `text`, or
+// 0 when `text` is empty or starts with an ill-formed sequence (overlong
+// forms, surrogates, values above U+10FFFF and truncated sequences included).
+std::size_t utf8_sequence_length(std::string_view text) noexcept;
+
 // `text` with the ASCII letters A-Z lowered; every other byte is kept.
 std::string ascii_lower(std::string_view text);
 

@@ -62,6 +62,20 @@ TEST(TextTest, PrefixLength) {
   EXPECT_EQ(white_space_prefix_length(""), 0u);
 }
 
+TEST(TextTest, Utf8SequenceLength) {
+  const struct {
+    std::string_view text;
+    std::size_t length;
+  } cases[] = {
+      {"", 0},          {"a\xC3", 1},           {"\xC3\xA9x", 2},   {"\xE2\x80\x80", 3},
+      {"\xF4\x8F\xBF\xBF", 4},                 // U+10FFFF
+      {"\x80", 0},      {"\xC3", 0},            {"\xC0\xAF", 0},    // lone continuation, cut, overlong
+      {"\xE0\x80\x80", 0}, {"\xED\xA0\x80", 0}, {"\xF4\x90\x80\x80", 0},  // overlong, surrogate, too high
+      {"\xF5\x80\x80\x80", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8_sequence_length(c.text), c.length) << testing::PrintToString(c.text);
+}
+
 TEST(TextTest, AsciiLowerFoldsOnlyAsciiLetters) {
   EXPECT_EQ(ascii_lower("API_Key Z@[`"), "api_key z@[`");
   EXPECT_EQ(ascii_lower("\xC3\x89T\xC3\xA9"), "\xC3\x89t\xC3\xA9");  // É stays, T lowers

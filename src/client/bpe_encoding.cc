@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 #include <fmt/format.h>
 
@@ -12,6 +14,8 @@
 
 namespace pellrun::client::bpe {
 namespace {
+
+constexpr std::string_view kOutOfMemory = "out of memory";
 
 struct CountSink {
   std::size_t count = 0;
@@ -44,6 +48,14 @@ BpeEncoding::BpeEncoding(std::string name, RankTable ranks, Pretokenizer pretoke
 }
 
 std::expected<std::shared_ptr<const BpeEncoding>, std::string> BpeEncoding::build(const EncodingData& data) {
+  try {
+    return build_or_throw(data);
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(std::string(kOutOfMemory));
+  }
+}
+
+std::expected<std::shared_ptr<const BpeEncoding>, std::string> BpeEncoding::build_or_throw(const EncodingData& data) {
   const std::string actual = core::sha256_hex(data.vocabulary);
   if (actual != data.vocabulary_sha256) {
     return std::unexpected(
@@ -63,14 +75,19 @@ std::expected<std::shared_ptr<const BpeEncoding>, std::string> BpeEncoding::buil
 }
 
 std::expected<std::shared_ptr<const BpeEncoding>, std::string> BpeEncoding::shared(EncodingId id) {
-  // Function-local statics: initialised once, by the first caller, while
-  // concurrent callers wait.
-  if (id == EncodingId::Cl100kBase) {
-    static const auto cl100k = build(encoding_data(EncodingId::Cl100kBase));
-    return cl100k;
+  struct Slot {
+    std::mutex mutex;  // held while building, so concurrent first callers wait
+    std::shared_ptr<const BpeEncoding> encoding;  // set once built; never reset
+  };
+  static Slot slots[2];  // by EncodingId
+  Slot& slot = slots[id == EncodingId::Cl100kBase ? 0 : 1];
+  std::lock_guard lock(slot.mutex);
+  if (!slot.encoding) {
+    auto built = build(encoding_data(id));
+    if (!built) return std::unexpected(std::move(built.error()));
+    slot.encoding = std::move(*built);
   }
-  static const auto o200k = build(encoding_data(EncodingId::O200kBase));
-  return o200k;
+  return slot.encoding;
 }
 
 std::size_t BpeEncoding::find_special(std::string_view text, std::size_t from, const Special** found) const {

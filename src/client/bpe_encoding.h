@@ -27,12 +27,14 @@ namespace pellrun::client::bpe {
 class BpeEncoding {
  public:
   // Prepares an encoding from its data: checks the vocabulary's SHA-256,
-  // parses it, compiles the pattern. The error text says what failed.
+  // parses it, compiles the pattern. The error text says what failed;
+  // running out of memory is the text "out of memory" (never an exception).
   static std::expected<std::shared_ptr<const BpeEncoding>, std::string> build(const EncodingData& data);
 
   // The process-wide instance of a built-in encoding, built by the first
-  // caller (others wait for it) and kept until exit. A failure is kept too:
-  // the built-in data cannot change while the process runs.
+  // caller (others wait for it) and kept until exit. A failure is not kept,
+  // so one that passes (memory running out) does not outlast the moment: the
+  // next call tries again.
   static std::expected<std::shared_ptr<const BpeEncoding>, std::string> shared(EncodingId id);
 
   BpeEncoding(const BpeEncoding&) = delete;
@@ -58,6 +60,9 @@ class BpeEncoding {
   };
 
   BpeEncoding(std::string name, RankTable ranks, Pretokenizer pretokenizer, std::vector<Special> specials);
+
+  // build, letting std::bad_alloc through.
+  static std::expected<std::shared_ptr<const BpeEncoding>, std::string> build_or_throw(const EncodingData& data);
 
   // Finds the first special token at or after `from`: its position, or npos.
   std::size_t find_special(std::string_view text, std::size_t from, const Special** found) const;

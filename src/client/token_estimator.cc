@@ -1,5 +1,6 @@
 #include "client/token_estimator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -40,6 +41,36 @@ constexpr ModelRow kModels[] = {
     {"text-embedding-3-small", bpe::EncodingId::Cl100kBase},
 };
 
+constexpr std::string_view kOutOfMemory = "out of memory";
+
+TokenEstimatorError load_error(bpe::EncodingId id, std::string_view what) {
+  return TokenEstimatorError(TokenEstimatorError::Load{fmt::format("{}: {}", bpe::encoding_name(id), what)});
+}
+
+// Written without allocating, so that a construction which runs out of
+// memory still warns. One write call where the line fits the buffer, so it
+// stays whole when other threads (or Python's own stream) write to standard
+// error too; a longer name is written in three parts under the stream's lock.
+void write_unknown_model_warning(std::string_view model) noexcept {
+  constexpr std::string_view kHead = "token_estimator: unknown model '";
+  constexpr std::string_view kTail = "', falling back to o200k_base\n";
+  char line[1024];
+  if (model.size() <= sizeof line - kHead.size() - kTail.size()) {
+    char* end = std::copy(kHead.begin(), kHead.end(), line);
+    end = std::copy(model.begin(), model.end(), end);
+    end = std::copy(kTail.begin(), kTail.end(), end);
+    std::fwrite(line, 1, static_cast<std::size_t>(end - line), stderr);
+    std::fflush(stderr);
+    return;
+  }
+  flockfile(stderr);
+  std::fwrite(kHead.data(), 1, kHead.size(), stderr);
+  std::fwrite(model.data(), 1, model.size(), stderr);
+  std::fwrite(kTail.data(), 1, kTail.size(), stderr);
+  std::fflush(stderr);
+  funlockfile(stderr);
+}
+
 }  // namespace
 
 std::uint64_t HeuristicEstimator::estimate(std::string_view text) const {
@@ -69,23 +100,19 @@ TiktokenEstimator::ModelEncoding TiktokenEstimator::encoding_for_model(std::stri
 
 std::expected<std::shared_ptr<TiktokenEstimator>, TokenEstimatorError> TiktokenEstimator::for_encoding(
     bpe::EncodingId id) {
-  auto encoding = bpe::BpeEncoding::shared(id);
-  if (!encoding) {
-    return std::unexpected(
-        TokenEstimatorError(TokenEstimatorError::Load{fmt::format("{}: {}", bpe::encoding_name(id), encoding.error())}));
+  try {
+    auto encoding = bpe::BpeEncoding::shared(id);
+    if (!encoding) return std::unexpected(load_error(id, encoding.error()));
+    return std::make_shared<TiktokenEstimator>(std::move(*encoding));
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(load_error(id, kOutOfMemory));
   }
-  return std::make_shared<TiktokenEstimator>(std::move(*encoding));
 }
 
 std::expected<std::shared_ptr<TiktokenEstimator>, TokenEstimatorError> TiktokenEstimator::for_model(
     std::string_view model) {
   const ModelEncoding choice = encoding_for_model(model);
-  if (!choice.known) {
-    // One write call, so the line stays whole when other threads also write.
-    const std::string line = fmt::format("token_estimator: unknown model '{}', falling back to o200k_base\n", model);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
-  }
+  if (!choice.known) write_unknown_model_warning(model);
   return for_encoding(choice.encoding);
 }
 

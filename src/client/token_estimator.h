@@ -96,10 +96,11 @@ class TiktokenEstimator final : public TokenEstimator {
   // use o200k_base; "gpt-4", "gpt-3.5-turbo" and "text-embedding-3-small"
   // use cl100k_base. Any other name, the empty one included, uses
   // o200k_base after writing one warning line to standard error. Fails only
-  // when the encoding cannot be prepared.
+  // when the encoding cannot be prepared (running out of memory included:
+  // "<encoding>: out of memory"); never throws.
   static std::expected<std::shared_ptr<TiktokenEstimator>, TokenEstimatorError> for_model(std::string_view model);
 
-  // The estimator of an encoding, without any warning.
+  // The estimator of an encoding, without any warning. Fails as for_model.
   static std::expected<std::shared_ptr<TiktokenEstimator>, TokenEstimatorError> for_encoding(bpe::EncodingId id);
 
   // The encoding a model name maps to, and whether the name was known.

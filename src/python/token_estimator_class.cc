@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <exception>
 #include <memory>
+#include <optional>
 
 #include "client/token_estimator.h"
 #include "python/arguments.h"
@@ -34,6 +36,24 @@ constexpr std::array<Parameter, 1> kText{{{"text"}}};
 
 PyTypeObject* own_type() { return require_type(token_estimator_type(), kName); }
 
+// Runs f() with the interpreter lock released. An exception that f throws is
+// thrown again once the lock is back, where the call boundary can report it
+// (raising it without the lock would crash the interpreter).
+template <class F>
+auto without_interpreter_lock(F&& f) -> decltype(f()) {
+  std::optional<decltype(f())> result;
+  std::exception_ptr failure;
+  Py_BEGIN_ALLOW_THREADS
+  try {
+    result.emplace(f());
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  Py_END_ALLOW_THREADS
+  if (failure) std::rethrow_exception(failure);
+  return std::move(*result);
+}
+
 PyObject* estimator_new(PyTypeObject*, PyObject* args, PyObject* kwargs) {
   return call_boundary([&]() -> PyObject* {
     if (!parse_arguments(kNewSig, args, kwargs, {})) return nullptr;
@@ -59,16 +79,14 @@ PyObject* tiktoken(PyObject*, PyObject* args, PyObject* kwargs) {
     if (!model) return argument_error("model"), nullptr;
     // Preparing an encoding the first time reads and indexes its vocabulary:
     // done without the interpreter lock.
-    std::optional<std::expected<std::shared_ptr<client::TiktokenEstimator>, client::TokenEstimatorError>> built;
-    Py_BEGIN_ALLOW_THREADS
-    built.emplace(client::TiktokenEstimator::for_model(*model));
-    Py_END_ALLOW_THREADS
-    if (!*built) {
-      const std::string text = built->error().display();
+    const std::string_view name = *model;
+    auto built = without_interpreter_lock([name] { return client::TiktokenEstimator::for_model(name); });
+    if (!built) {
+      const std::string text = built.error().display();
       PyErr_SetString(PyExc_RuntimeError, text.c_str());
       return nullptr;
     }
-    std::shared_ptr<const client::TokenEstimator> estimator = std::move(**built);
+    std::shared_ptr<const client::TokenEstimator> estimator = std::move(*built);
     return new_instance(own_type(), EstimatorRecord{std::move(estimator)});
   });
 }
@@ -86,9 +104,7 @@ PyObject* estimate(PyObject* self, PyObject* args, PyObject* kwargs) {
     if (text->size() >= kReleaseLockBytes) {
       const client::TokenEstimator& estimator = *est->estimator;
       const std::string_view view = *text;
-      Py_BEGIN_ALLOW_THREADS
-      count = estimator.estimate(view);
-      Py_END_ALLOW_THREADS
+      count = without_interpreter_lock([&estimator, view] { return estimator.estimate(view); });
     } else {
       count = est->estimator->estimate(*text);
     }

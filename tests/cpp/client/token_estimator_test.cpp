@@ -2,9 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "client/bpe_encoding.h"
+
+namespace pellrun::client {
+namespace {
+
+// Allocation failure on request: when not negative, the allocation this many
+// allocations from now, on this thread, throws std::bad_alloc (once).
+thread_local long t_fail_allocation = -1;
+
+}  // namespace
+}  // namespace pellrun::client
+
+// The replacement allocates with malloc, so its delete frees with free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (pellrun::client::t_fail_allocation >= 0 && pellrun::client::t_fail_allocation-- == 0) throw std::bad_alloc();
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace pellrun::client {
 namespace {
@@ -79,13 +105,15 @@ TEST(TokenEstimatorModels, ExactNamesPickTheirEncodingWithoutWarning) {
 }
 
 TEST(TokenEstimatorModels, OtherNamesFallBackToO200kWithOneWarningLine) {
-  for (const char* model : {"", "GPT-4o", "gpt-4o-2024-08-06", " gpt-4", "gpt-4 ", "claude"}) {
+  for (const std::string& model :
+       {std::string(), std::string("GPT-4o"), std::string("gpt-4o-2024-08-06"), std::string(" gpt-4"),
+        std::string("gpt-4 "), std::string("claude"), std::string(5000, 'm')}) {
     testing::internal::CaptureStderr();
     auto estimator = TiktokenEstimator::for_model(model);
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(estimator.has_value()) << model;
     EXPECT_EQ((*estimator)->encoding_name(), "o200k_base");
-    EXPECT_EQ(err, std::string("token_estimator: unknown model '") + model + "', falling back to o200k_base\n");
+    EXPECT_EQ(err, "token_estimator: unknown model '" + model + "', falling back to o200k_base\n");
   }
 }
 
@@ -164,6 +192,53 @@ TEST(TokenEstimatorTiktoken, SharedByManyThreads) {
   }
   for (auto& th : threads) th.join();
   for (std::size_t t = 2; t < results.size(); ++t) EXPECT_EQ(results[t], results[t % 2]);
+}
+
+TEST(TokenEstimatorModels, RunningOutOfMemoryIsALoadErrorNotAnException) {
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(TiktokenEstimator::for_model("gpt-4o").has_value());
+  // Fail each allocation of a construction in turn, until one needs no more.
+  bool completed = false;
+  for (long k = 0; k < 1000 && !completed; ++k) {
+    bool threw = false;
+    std::optional<std::string> error;
+    t_fail_allocation = k;
+    try {
+      auto estimator = TiktokenEstimator::for_model("no-such-model");
+      t_fail_allocation = -1;
+      if (estimator) {
+        completed = true;
+      } else {
+        error = estimator.error().display();
+      }
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    }
+    t_fail_allocation = -1;
+    EXPECT_FALSE(threw) << "allocation " << k;
+    if (error) {
+      EXPECT_EQ(*error, "failed to load tiktoken encoding: o200k_base: out of memory");
+    }
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(completed);
+}
+
+TEST(TokenEstimatorModelsDeathTest, OutOfMemoryWhilePreparingIsNotKept) {
+  // In a fresh process (nothing prepared yet): the first preparation runs out
+  // of memory and reports it; the next one prepares the encoding.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        t_fail_allocation = 0;
+        auto first = TiktokenEstimator::for_encoding(bpe::EncodingId::Cl100kBase);
+        t_fail_allocation = -1;
+        auto second = TiktokenEstimator::for_encoding(bpe::EncodingId::Cl100kBase);
+        const bool ok = !first && first.error().load().text == "cl100k_base: out of memory" && second &&
+                        (*second)->estimate("hello world") == 2;
+        std::exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(TokenEstimatorError, DisplaysLoadText) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -137,9 +138,20 @@ void parts_of(const RankTable& ranks, std::string_view piece, Emit&& emit) {
   }
 }
 
+// Parts are named by 32-bit offsets, so a piece longer than this (over
+// 4 GiB: only a text that large holds one) is merged slice by slice rather
+// than have its offsets wrap and most of its bytes go uncounted.
+constexpr std::size_t kMaxMergeBytes = UINT32_MAX - 1;
+
 }  // namespace
 
 void merge_piece(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out) {
+  if (piece.size() > kMaxMergeBytes) {
+    for (std::size_t at = 0; at < piece.size(); at += kMaxMergeBytes) {
+      merge_piece(ranks, piece.substr(at, kMaxMergeBytes), out);
+    }
+    return;
+  }
   if (piece.empty()) return;
   const Rank whole = ranks.find(piece);
   if (whole != kNoRank) {
@@ -150,6 +162,13 @@ void merge_piece(const RankTable& ranks, std::string_view piece, std::vector<Ran
 }
 
 std::size_t count_piece(const RankTable& ranks, std::string_view piece) {
+  if (piece.size() > kMaxMergeBytes) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < piece.size(); at += kMaxMergeBytes) {
+      count += count_piece(ranks, piece.substr(at, kMaxMergeBytes));
+    }
+    return count;
+  }
   if (piece.empty()) return 0;
   if (ranks.find(piece) != kNoRank) return 1;
   std::size_t count = 0;

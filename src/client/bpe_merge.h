@@ -22,7 +22,8 @@ namespace pellrun::client::bpe {
 // Measured on both vocabularies, the heap wins from about 48 bytes on.
 inline constexpr std::size_t kFlatMergeMaxBytes = 48;
 
-// Appends the tokens of `piece` (not empty) to `out`.
+// Appends the tokens of `piece` (not empty) to `out`. A piece over 4 GiB is
+// merged in slices of just under 4 GiB (offsets are 32-bit).
 void merge_piece(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out);
 
 // The number of tokens of `piece`; 0 for the empty piece.

@@ -142,7 +142,7 @@ def test_tiktoken_unknown_model_falls_back_with_one_warning():
     )
     out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
     assert out.stdout.split() == ["tiktoken", "2"]
-    assert len([line for line in out.stderr.splitlines() if line.strip()]) == 1
+    assert out.stderr == "token_estimator: unknown model 'no-such-model', falling back to o200k_base\n"
 
 
 def test_estimator_arguments():

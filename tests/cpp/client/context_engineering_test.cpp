@@ -139,6 +139,42 @@ TEST(ContextEngineering, BudgetSkipsWhatDoesNotFitAndKeepsCheaperTurns) {
   EXPECT_EQ(zero.select().size(), 1u);  // costs 0, fits a budget of 0
 }
 
+TEST(ContextEngineering, SelectionCases) {
+  using Turns = std::vector<std::pair<core::Role, std::string>>;
+  struct Case {
+    const char* what;
+    std::uint64_t budget;
+    Turns appended;
+    Turns selected;
+  };
+  const Case cases[] = {
+      // Costs 10, 5 and 3; scores 1.0, 0.805 and 0.785: the user turn comes
+      // before the assistant turn, does not fit after the system turn, and
+      // the cheaper assistant turn after it is still taken.
+      {"a turn that does not fit is skipped, a later cheaper one taken",
+       14,
+       {{core::Role::System, std::string(40, 's')},
+        {core::Role::User, std::string(20, 'u')},
+        {core::Role::Assistant, std::string(12, 'a')}},
+       {{core::Role::System, std::string(40, 's')}, {core::Role::Assistant, std::string(12, 'a')}}},
+      {"equal scores keep the order of the conversation",
+       100,
+       {{core::Role::User, "one"}, {core::Role::User, "two"}, {core::Role::User, "six"}},
+       {{core::Role::User, "one"}, {core::Role::User, "two"}, {core::Role::User, "six"}}},
+      {"system turns first, then by score, ties in conversation order",
+       100,
+       {{core::Role::User, "u1"}, {core::Role::Tool, "t1"}, {core::Role::System, "s1"}, {core::Role::User, "u2"},
+        {core::Role::System, "s2"}},
+       {{core::Role::System, "s1"}, {core::Role::System, "s2"}, {core::Role::User, "u1"}, {core::Role::User, "u2"},
+        {core::Role::Tool, "t1"}}},
+  };
+  for (const Case& c : cases) {
+    ContextManager log("s1", python_settings(c.budget));
+    for (const auto& [role, content] : c.appended) ASSERT_TRUE(log.append(message(role, content)).has_value());
+    EXPECT_EQ(roles_and_contents(log.select()), c.selected) << c.what;
+  }
+}
+
 TEST(ContextEngineering, GoalIsRenderedWithEscapesOnlyWhileInProgress) {
   auto goal = std::make_shared<SharedGoal>();
   goal->goal.text = "fix <a> & \"b\"";
@@ -212,18 +248,20 @@ TEST(ContextEngineering, EveryAppendReplacesTheStoredSession) {
   ContextManager log("s1", std::move(config));
   log.attach_store(*kv, "disk");
   log.set_tenant(TenantContext{"t", "a", "b"});
-  ASSERT_TRUE(log.append(message(core::Role::System, "be \"brief\"\n")).has_value());
+  // 20 characters (5 tokens): the escapes of the stored JSON.
+  ASSERT_TRUE(log.append(message(core::Role::System, "be \"brief\"\n\x01\x7F/\xC3\xA9\b\f\t\r\\")).has_value());
   ASSERT_TRUE(log.append(message(core::Role::User, "hi")).has_value());
   const auto stored = kv->engine().memtable().get("t/a/b/pellrun:context_log:v1");
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(*stored, context::session_to_json(log.session()));
   const context::Turn& first = log.session().turns[0];
   const std::string expected_first =
-      "{\"id\":\"" + first.id + "\",\"session_id\":\"s1\",\"role\":\"system\",\"content\":\"be \\\"brief\\\"\\n\","
-      "\"timestamp\":\"" + core::format_utc_time(first.timestamp) + "\",\"tokens_used\":2,\"tool_calls\":[],"
+      "{\"id\":\"" + first.id + "\",\"session_id\":\"s1\",\"role\":\"system\","
+      R"("content":"be \"brief\"\n\u0001)" "\x7F/\xC3\xA9" R"(\b\f\t\r\\",)"
+      "\"timestamp\":\"" + core::format_utc_time(first.timestamp) + "\",\"tokens_used\":5,\"tool_calls\":[],"
       "\"metadata\":{},\"version\":1,\"parent_id\":null,\"content_hash\":null}";
   EXPECT_EQ(stored->rfind("{\"session_id\":\"s1\",\"turns\":[" + expected_first + ",{", 0), 0u) << *stored;
-  EXPECT_TRUE(stored->ends_with("],\"total_tokens\":2}")) << *stored;
+  EXPECT_TRUE(stored->ends_with("],\"total_tokens\":5}")) << *stored;
   EXPECT_EQ(std::count(recorder->log.begin(), recorder->log.end(), "hook persisted s1 disk"), 2);
 }
 

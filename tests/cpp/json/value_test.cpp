@@ -14,9 +14,13 @@ TEST(ValueTest, ObjectKeepsKeysInByteOrderAndReplacesInPlace) {
   o.insert_or_assign("a", 3);
   o.insert_or_assign("Z", 4);
   o.insert_or_assign("a", 5);
+  o.insert_or_assign("\xc3\xa9", 6);  // bytes compare unsigned: after every ASCII key
+  o.insert_or_assign("z", 7);
   std::vector<std::string> keys;
   for (const Member& m : o) keys.push_back(m.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"Z", "a", "a_b", "ab"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"Z", "a", "a_b", "ab", "z", "\xc3\xa9"}));
+  EXPECT_EQ(Object::from_members({{"\xc3\xa9", 1}, {"z", 2}, {"a", 3}}).begin()->key, "a");
+  EXPECT_EQ((Object::from_members({{"\xc3\xa9", 1}, {"z", 2}}).end() - 1)->key, "\xc3\xa9");
   EXPECT_EQ(*o.find("a"), Value(5));
   EXPECT_EQ(o.find("b"), nullptr);
 }

@@ -63,9 +63,8 @@ IoResult<> write_file_durably(const Path& path, std::string_view bytes) {
 
 // The dense index through the back end: temporary file, write, flush, sync,
 // rename, directory sync. The temporary file is removed on failure.
-std::expected<void, StorageError> save_dense_index(StorageBackend& storage, const DenseIndex& dense,
+std::expected<void, StorageError> save_dense_index(StorageBackend& storage, std::string_view bytes,
                                                    const Path& path) {
-  const std::string bytes = encode_dense_index(dense);
   Path tmp = path;
   tmp.replace_extension("dense_idx.tmp");
   auto io = [&](IoError e) {
@@ -145,6 +144,9 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
   }
   std::vector<std::pair<std::string_view, KeyLocation>> locations;
   locations.reserve(snapshot.size());
+  KeyLocationMap new_locations;
+  std::string index_json;
+  std::string dense_bytes;
   std::uint64_t file_size = 0;
   {
     auto created = storage_->create(tmp_path);
@@ -177,7 +179,9 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
       if (auto ok = writer.commit(); !ok) return fail(StoreError(ok.error()));
     }
     builder.finish_zones();
-    // The two key maps are built while the file goes to the disk.
+    // The key maps, the two index files' bytes and the new key index nodes
+    // are built while the segment file goes to the disk; each thread touches
+    // only its own results.
     std::atomic<bool> out_of_memory{false};
     auto guarded = [&](auto step) {
       try {
@@ -188,8 +192,24 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
     };
     std::expected<void, StoreError> written;
     {
-      std::jthread offsets([&] { guarded([&] { builder.build_offsets(); }); });
-      std::jthread dense([&] { guarded([&] { builder.build_dense(); }); });
+      std::jthread offsets([&] {
+        guarded([&] {
+          builder.build_offsets();
+          index_json = segment_index_json(builder.index());
+        });
+      });
+      std::jthread dense([&] {
+        guarded([&] {
+          builder.build_dense();
+          dense_bytes = encode_dense_index(builder.dense());
+        });
+      });
+      std::jthread keys([&] {
+        guarded([&] {
+          new_locations.reserve(locations.size());
+          for (const auto& [key, loc] : locations) new_locations.insert_or_assign(std::string(key), loc);
+        });
+      });
       written = [&]() -> std::expected<void, StoreError> {
         if (auto ok = writer.flush_all(); !ok) return std::unexpected(StoreError(ok.error()));
         auto file = writer.into_file();
@@ -225,7 +245,7 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
     std::unique_lock lock(registry_->lock);
     registry_->indexes.insert_or_assign(id, std::make_shared<const SegmentIndex>(std::move(index)));
     registered = true;
-    if (auto ok = save_dense_index(*storage_, builder.dense(), dense_path); ok) {
+    if (auto ok = save_dense_index(*storage_, dense_bytes, dense_path); ok) {
       log::emit(log::Level::Debug, log::kWriteEngineTarget, fmt::format("Saved dense index to {}", dense_path.string()),
                 {{"segment_id", std::to_string(id)}});
     } else {
@@ -233,7 +253,7 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
                 {{"segment_id", std::to_string(id)}});
     }
     registry_->dense_indexes.insert_or_assign(id, std::move(builder.dense()));
-    if (auto ok = write_file_durably(index_path, segment_index_json(*registry_->indexes.at(id))); !ok) {
+    if (auto ok = write_file_durably(index_path, index_json); !ok) {
       lock.unlock();
       return fail(StoreError(IndexError::io(ok.error())));
     }
@@ -249,13 +269,12 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
 
   {
     std::unique_lock lock(key_index_->lock);
-    for (const auto& [key, loc] : locations) {
-      if (auto it = key_index_->locations.find(key); it != key_index_->locations.end()) {
-        it->second = loc;
-      } else {
-        key_index_->locations.emplace(std::string(key), loc);
-      }
-      if (key_index_->ordered) {
+    // New keys move their prepared nodes in; keys already present stay
+    // behind in new_locations and take the new location.
+    key_index_->locations.merge(new_locations);
+    for (const auto& [key, loc] : new_locations) key_index_->locations.find(key)->second = loc;
+    if (key_index_->ordered) {
+      for (const auto& [key, loc] : locations) {
         if (auto it = key_index_->ordered_locations.find(key); it != key_index_->ordered_locations.end()) {
           it->second = loc;
         } else {

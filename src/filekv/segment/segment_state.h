@@ -52,11 +52,13 @@ struct StringHash {
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+using KeyLocationMap = std::unordered_map<std::string, KeyLocation, StringHash, std::equal_to<>>;
+
 struct KeyIndex {
   explicit KeyIndex(bool ordered_on) : ordered(ordered_on) {}
   const bool ordered;
   std::shared_mutex lock;
-  std::unordered_map<std::string, KeyLocation, StringHash, std::equal_to<>> locations;  // guarded by lock
+  KeyLocationMap locations;  // guarded by lock
   std::map<std::string, KeyLocation, std::less<>> ordered_locations;  // guarded by lock; used when `ordered`
   std::uint64_t entry_count = 0;                           // guarded by lock
   std::uint64_t ordered_memory_estimate = 0;               // guarded by lock

@@ -315,7 +315,8 @@ std::optional<std::string> extract_root_sum(std::string_view problem) {
     if (letter != problem.end()) index = *letter;
     break;
   }
-  const std::string marker = "(" + ascii_lower(std::string_view(&index, 1)) + ")";
+  const char lower_index = index >= 'A' && index <= 'Z' ? static_cast<char>(index - 'A' + 'a') : index;
+  const std::string marker{'(', lower_index, ')'};
   const std::size_t marker_at = lower.find(marker);
   if (marker_at == std::string::npos) return std::nullopt;
   const std::size_t eq = problem.find('=', marker_at + marker.size());

@@ -123,14 +123,16 @@ TEST(MaterializedArgumentsTest, MessagesAndKinds) {
 }
 
 TEST(MaterializedArgumentsTest, ArgumentsThatDoNotDecodePassTheDecoderErrorOn) {
-  // The record form trusts its writer, so a broken text can only come from a
-  // faulty materializer; the check still refuses it.
-  auto broken = encode_json_text("{\"a\":");
-  if (!broken) GTEST_SKIP() << "the record form checks its text, so no undecodable ValidatedJson exists";
-  auto result = validate_materialized_arguments(ToolArgumentMaterialization::ready(*broken, "r"));
+  // A handle's text is well formed but may nest deeper than the reader
+  // accepts; the check passes the decoder's refusal on.
+  const std::string deep = std::string(128, '[') + std::string(128, ']');
+  auto too_deep = encode_json_text(deep);
+  ASSERT_TRUE(too_deep.has_value()) << too_deep.error().display();
+  auto result = validate_materialized_arguments(ToolArgumentMaterialization::ready(*too_deep, "r"));
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().kind(), PortErrorKind::Internal);
   EXPECT_EQ(result.error().code(), "validated_json_decode_failed");
+  EXPECT_NE(result.error().message().find("recursion limit exceeded"), std::string::npos);
 }
 
 TEST(MaterializedArgumentsTest, ReadyCountsTheMeasuredLength) {

@@ -165,11 +165,23 @@ def generated_texts():
 
 # ---------------------------------------------------------------- comparison
 
+def ill_formed_texts():
+    # Byte strings that are mostly not UTF-8: truncated, overlong, surrogate
+    # and out-of-range sequences, stray bytes, mixed with text and specials.
+    rng = random.Random(20261214)
+    parts = [b"\xff", b"\x80", b"\xc3", b"\xc3\xa9", b"\xe6\x9d", b"\xe6\x9d\xb1", b"\xf0\x9f\x98",
+             b"\xf0\x9f\x98\x80", b"\xed\xa0\x80", b"\xc0\xaf", b"\xe0\x80\x80", b"\xf4\x90\x80\x80",
+             b"\xef\xbf\xbd", b" ", b"a", b"A", b"'s", b"\n", b"1", b"!", b"<|endoftext|>", b"<|"]
+    texts = [b"".join(rng.choice(parts) for _ in range(rng.randint(0, 60))) for _ in range(1500)]
+    texts += [bytes(rng.randrange(256) for _ in range(rng.randint(0, 300))) for _ in range(200)]
+    return texts
+
+
 def run_tool(encoding, mode, texts, tmp_path):
     path = tmp_path / f"{encoding}-{mode}.bin"
     with open(path, "wb") as f:
         for t in texts:
-            data = t.encode("utf-8")
+            data = t if isinstance(t, bytes) else t.encode("utf-8")
             f.write(f"{len(data)}\n".encode())
             f.write(data)
     proc = subprocess.run([TOOL, encoding, mode, str(path)], capture_output=True, timeout=300)
@@ -198,4 +210,20 @@ def test_tokens_match_reference(reference, encoding, mode, tmp_path):
         expected = enc.encode(text, allowed_special="all") if mode == "special" else enc.encode_ordinary(text)
         if count != len(expected) or tokens != expected:
             mismatches.append((text[:80], count, len(expected)))
+    assert not mismatches, f"{len(mismatches)} of {len(texts)} texts differ, e.g. {mismatches[:5]}"
+
+
+@needs_tool
+@pytest.mark.parametrize("encoding", ENCODINGS)
+def test_ill_formed_utf8_reads_as_replacement_characters(reference, encoding, tmp_path):
+    # Each ill-formed part counts as one U+FFFD, as Python's "replace" decoding
+    # reads it (the maximal-subpart rule).
+    texts = ill_formed_texts()
+    ours = run_tool(encoding, "special", texts, tmp_path)
+    enc = reference[encoding]
+    mismatches = []
+    for data, (count, tokens) in zip(texts, ours):
+        expected = enc.encode(data.decode("utf-8", "replace"), allowed_special="all")
+        if count != len(expected) or tokens != expected:
+            mismatches.append((data[:40], count, len(expected)))
     assert not mismatches, f"{len(mismatches)} of {len(texts)} texts differ, e.g. {mismatches[:5]}"

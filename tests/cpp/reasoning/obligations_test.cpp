@@ -135,6 +135,41 @@ TEST(ObligationsTest, ScalarsVariablesAndFlags) {
   EXPECT_TRUE(intents[1].find("required")->as_bool());
 }
 
+TEST(ObligationsTest, TermsVariablesAndSourceSteps) {
+  const std::string s = R"("obligation_id":"o","source_step_id":"solve",)";
+  const std::string twice_in_term =
+      R"({"relation":"le","lhs":{"constant":0,"coefficients":[{"name":"x","coefficient":1},)"
+      R"({"name":"x","coefficient":2}]},"rhs":{"constant":0,"coefficients":[]}})";
+  EXPECT_EQ(lowering_error("[{" + s + R"("proof":)" + proof("qf_lia", "int", twice_in_term) + "}]"), "claim");
+  const std::string two_x = R"({"fragment":"qf_lia","variables":[{"name":"x","sort":"int"},{"name":"x","sort":"int"}],)"
+                            R"("claim":)" + relation() + "}";
+  EXPECT_EQ(lowering_error("[{" + s + R"("proof":)" + two_x + "}]"), "variables.name");
+  for (const char* name : {"x", "x_1", "N2"}) {
+    const std::string p = R"({"fragment":"qf_lia","variables":[{"name":")" + std::string(name) +
+                          R"(","sort":"int"}],"claim":)" + relation("0", name) + "}";
+    EXPECT_EQ(lowering_error("[{" + s + R"("proof":)" + p + "}]"), "") << name;
+  }
+
+  // The entry's source_step_id wins over the proof object's; the proof's is
+  // used only when the entry has none.
+  json::Value bp = testing::parse_or_die(testing::blueprint_text(
+      "[" + testing::step("a") + "," + testing::step("b", R"(["a"])") + "]"));
+  bp.as_object().insert_or_assign(
+      "verification_obligations",
+      parse_or_die(R"([{"obligation_id":"o1","source_step_id":"b","proof":)" +
+                   proof("qf_lia", "int", relation(), R"(,"source_step_id":"a")") +
+                   R"(},{"obligation_id":"o2","proof":)" + proof("qf_lia", "int", relation(), R"(,"source_step_id":"a")") +
+                   "}]"));
+  ASSERT_TRUE(lower_proof_obligations(bp, "r", "t", kWithProver).has_value());
+  const auto& steps = bp.find("steps")->as_array();
+  ASSERT_EQ(steps[0].find("tool_intents")->as_array().size(), 1u);
+  ASSERT_EQ(steps[1].find("tool_intents")->as_array().size(), 1u);
+  EXPECT_EQ(steps[0].find("tool_intents")->as_array()[0].find("args")->find("obligation_id")->as_string(), "o2");
+  EXPECT_EQ(steps[1].find("tool_intents")->as_array()[0].find("args")->find("obligation_id")->as_string(), "o1");
+  EXPECT_EQ(json::to_compact_string(*steps[1].find("tool_intents")->as_array()[0].find("args")->find("coverage")),
+            R"({"covered_step_ids":["b"],"required":true})");
+}
+
 TEST(ObligationsTest, AppendingRules) {
   const std::string s = R"("obligation_id":"o","source_step_id":"solve",)";
   // Two obligations with one id on one step: one intent.

@@ -273,13 +273,26 @@ PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<Fu
   if (ExitGate::closed()) return refuse_after_shutdown();
   PyRef asyncio = PyRef::steal(PyImport_ImportModule("asyncio"));
   if (!asyncio) return nullptr;
+  // A loop already running in this thread makes the host refuse to run
+  // ours. The call is then not started at all: starting it and abandoning
+  // it at once could still send the request.
+  PyRef running = PyRef::steal(PyObject_CallMethod(asyncio.get(), "_get_running_loop", nullptr));
+  if (!running) return nullptr;
+  const bool refused = running.get() != Py_None;
   PyRef loop = PyRef::steal(PyObject_CallMethod(asyncio.get(), "new_event_loop", nullptr));
   if (!loop) return nullptr;
 
   PreparedFuture prepared;
   PyObject* result = nullptr;
   if (prepare_future(loop.get(), prepared)) {
-    prepared.canceller->set(start(prepared.completion));
+    if (refused) {
+      // run_until_complete below raises the host's own error. Cancelled
+      // first, the future cannot keep a loop that did run waiting.
+      PyRef cancelled = PyRef::steal(PyObject_CallMethod(prepared.future.get(), "cancel", nullptr));
+      if (!cancelled) PyErr_Clear();
+    } else {
+      prepared.canceller->set(start(prepared.completion));
+    }
     result = PyObject_CallMethod(loop.get(), "run_until_complete", "O", prepared.future.get());
     // Interrupted (or refused: a loop already runs in this thread): the
     // call is abandoned.

@@ -147,15 +147,20 @@ def test_token_never_reaches_error_texts(chat_service):
 
 
 def test_create_inside_a_running_loop_is_refused_by_the_host(chat_service):
-    chat_service(lambda r: Reply.completion("ok"))
+    service = chat_service(lambda r: Reply.completion("ok"))
     client = Client("t")
 
     async def main():
-        with pytest.raises(RuntimeError):
+        with pytest.raises(RuntimeError, match="another loop is running"):
             client.create(request_ref())
+        with pytest.raises(RuntimeError, match="another loop is running"):
+            client.stream_sync(request_ref(), lambda text: None)
+        await asyncio.sleep(0.2)  # a refused call that had started would arrive by now
         return await client.create_async(request_ref())
 
     assert asyncio.run(main()) == "ok"
+    # The refused calls sent nothing: only the awaitable reached the service.
+    assert len(service.requests) == 1
 
 
 def test_several_threads_call_one_client(chat_service):

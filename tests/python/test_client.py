@@ -99,10 +99,11 @@ def test_create_sends_the_frozen_request(chat_service):
     body = first.body
     assert body["model"] == "model-x"
     assert body["messages"][0] == {"role": "system", "content": "be brief"}
-    assert body["messages"][1]["role"] == "tool" and body["messages"][1]["content"] == "42"
+    # A tool message carries an empty tool-call id; the other roles none.
+    assert body["messages"][1] == {"role": "tool", "content": "42", "tool_call_id": ""}
     assert body["temperature"] == 0.5 and body["max_tokens"] == 7 and body["top_p"] == 1.0
     assert body["user"] == "u-1"
-    assert "stream" not in body or body["stream"] is False
+    assert "stream" not in body and "n" not in body and "tools" not in body
 
 
 def test_create_takes_only_a_chat_request_ref(chat_service):

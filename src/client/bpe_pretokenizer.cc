@@ -3,6 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <cstdint>
+
 #include <fmt/format.h>
 
 namespace pellrun::client::bpe {
@@ -27,8 +29,12 @@ pcre2_match_data* thread_match_data() {
 
 struct Pretokenizer::Compiled {
   pcre2_code* code = nullptr;
+  pcre2_match_context* context = nullptr;
   bool jit = false;
-  ~Compiled() { pcre2_code_free(code); }
+  ~Compiled() {
+    pcre2_match_context_free(context);
+    pcre2_code_free(code);
+  }
 };
 
 std::string white_space_pattern(std::string_view pattern) {
@@ -96,6 +102,14 @@ std::expected<Pretokenizer, std::string> Pretokenizer::compile(std::string_view 
   // Without JIT (a platform that lacks it) the interpreter gives the same
   // matches, only slower.
   compiled->jit = pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE) == 0;
+  // A whitespace run is matched by backtracking over all of it (\s*[\r\n]+
+  // fails first), one step a character: the default limit of ten million
+  // steps would cut a longer run short. The published patterns scan each
+  // character a bounded number of times, so no limit is needed.
+  compiled->context = pcre2_match_context_create(nullptr);
+  if (compiled->context == nullptr) return std::unexpected(std::string("out of memory for the match context"));
+  pcre2_set_match_limit(compiled->context, UINT32_MAX);
+  pcre2_set_depth_limit(compiled->context, UINT32_MAX);
   if (thread_match_data() == nullptr) return std::unexpected(std::string("out of memory for match data"));
   return Pretokenizer(std::move(compiled));
 }
@@ -107,8 +121,9 @@ int Pretokenizer::next_match(std::string_view text, std::size_t offset, std::siz
   const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   while (offset < text.size()) {
     const int rc = compiled_->jit
-                       ? pcre2_jit_match(compiled_->code, subject, text.size(), offset, 0, md, nullptr)
-                       : pcre2_match(compiled_->code, subject, text.size(), offset, PCRE2_NO_UTF_CHECK, md, nullptr);
+                       ? pcre2_jit_match(compiled_->code, subject, text.size(), offset, 0, md, compiled_->context)
+                       : pcre2_match(compiled_->code, subject, text.size(), offset, PCRE2_NO_UTF_CHECK, md,
+                                     compiled_->context);
     if (rc == PCRE2_ERROR_NOMATCH) return 0;
     if (rc < 0) return rc;
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);

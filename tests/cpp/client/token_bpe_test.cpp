@@ -154,6 +154,30 @@ TEST(TokenPretokenizer, SplitsIntoThePatternsPieces) {
   EXPECT_EQ(pieces, expected);
 }
 
+TEST(TokenPretokenizer, LongWhiteSpaceRunsSplitAsThePatternSays) {
+  // Matching a run backtracks over all of it (\s*[\r\n]+ first fails): a run
+  // of over ten million characters (PCRE2's default step limit) still splits.
+  for (EncodingId id : {EncodingId::Cl100kBase, EncodingId::O200kBase}) {
+    auto pre = Pretokenizer::compile(encoding_data(id).pattern);
+    ASSERT_TRUE(pre.has_value()) << pre.error();
+    struct Case {
+      std::string unit;
+      std::size_t last;  // the size of the last piece
+    };
+    // Spaces: "x", the run but its last space, that space with "x". A run
+    // ending in a line feed: "x", the whole run, "x".
+    for (const Case& c : {Case{" ", 2}, Case{"\t", 2}, Case{" \n", 1}}) {
+      std::string text = "x";
+      for (std::size_t i = 0; i < (std::size_t{12} << 20) / c.unit.size(); ++i) text += c.unit;
+      text += "x";
+      std::vector<std::size_t> sizes;
+      EXPECT_TRUE(pre->split(text, [&](std::string_view p) { sizes.push_back(p.size()); }));
+      const std::vector<std::size_t> expected{1, text.size() - 1 - c.last, c.last};
+      EXPECT_EQ(sizes, expected) << encoding_name(id) << " " << c.unit.size();
+    }
+  }
+}
+
 TEST(TokenPretokenizer, BadPatternIsReported) {
   auto pre = Pretokenizer::compile("(unclosed");
   ASSERT_FALSE(pre.has_value());

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "client/log.h"
 #include "core/redaction.h"
 #include "core/text.h"
 
@@ -344,6 +345,9 @@ void Exchange::on_done(CURLcode code) {
 }
 
 std::expected<HttpTransport, ClientError> HttpTransport::create(std::shared_ptr<const ClientConfig> config) {
+  const std::string fields =
+      log::enabled(log::Level::Debug) ? fmt::format("base_url={}", config->base_url) : std::string();
+  log::Span span(log::kHttpTarget, "new", fields);
   if (core::is_blank(config->base_url)) return std::unexpected(ClientError::config("base_url is empty"));
   if (!has_http_scheme(config->base_url)) {
     return std::unexpected(ClientError::config(

@@ -674,6 +674,8 @@ TEST(ChatStreamQueue, SlowReaderPausesTheTransferAndLosesNothing) {
 }
 
 TEST(ChatCall, SpansAroundEveryCall) {
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(404, ""), ScriptedReply::json(200, std::string(kReply))}));
+  const Client client = make_client(server);  // its own span is tested with the configuration
   std::vector<std::string> lines;
   std::mutex mu;
   log::set_sink([&](const log::Record& r) {
@@ -681,8 +683,7 @@ TEST(ChatCall, SpansAroundEveryCall) {
     std::lock_guard lock(mu);
     lines.push_back(r.target + " " + r.text);
   });
-  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(404, ""), ScriptedReply::json(200, std::string(kReply))}));
-  (void)make_client(server).create(hello_request());
+  (void)client.create(hello_request());
   log::set_sink({});
   std::lock_guard lock(mu);
   EXPECT_EQ(lines, (std::vector<std::string>{

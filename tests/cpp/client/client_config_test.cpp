@@ -6,6 +6,7 @@
 #include <map>
 
 #include "client/client.h"
+#include "client/log.h"
 #include "client/secret.h"
 
 namespace pellrun::client {
@@ -120,6 +121,17 @@ TEST(ClientConfig, EndpointUrls) {
   auto cut = nul->transport().endpoint_url("chat/completions");
   ASSERT_FALSE(cut.has_value()) << *cut;
   EXPECT_TRUE(cut.error().display().starts_with("config: invalid base_url+path: ")) << cut.error().display();
+}
+
+TEST(ClientConfig, TransportConstructionRunsInItsSpan) {
+  std::vector<std::string> lines;
+  log::set_sink([&](const log::Record& r) {
+    if (r.level == log::Level::Debug && r.target == "pellrun::http") lines.push_back(r.text);
+  });
+  auto c = ClientBuilder().bearer("t").base_url("http://h:1/p").build();
+  log::set_sink({});
+  ASSERT_TRUE(c.has_value());
+  EXPECT_EQ(lines, (std::vector<std::string>{"enter new base_url=http://h:1/p/", "exit new"}));
 }
 
 TEST(ClientConfig, ProxiesFromTheEnvironment) {

@@ -163,6 +163,33 @@ TEST(PlannerRepairTest, RepairPortFailure) {
   EXPECT_EQ(planned.error().display(), "blueprint repair port failed: capability unavailable: model phase port");
 }
 
+const std::string kRepairHead =
+    "Your previous output was rejected as SolutionBlueprintV1. Return exactly one compact JSON "
+    "object and nothing else. Do not solve the problem, do not include prose, markdown, private "
+    "chain-of-thought, hidden reasoning, or terminal candidates. Produce this minimal public "
+    "planning skeleton with short phrases, copying problem_ref and math_signature.domain exactly. "
+    "Diagnostics: ";
+const std::string kRepairSkeletonHead =
+    "\n{\"schema_version\":\"v1\",\"blueprint_id\":\"bp-repair-1\",\"problem_ref\":";
+const std::string kRepairSignature =
+    ",\"revision\":0,\"math_signature\":{\"domain\":\"";
+const std::string kRepairSkeletonTail =
+    "\"},\"normalized_goal\":\"solve the stated problem\",\"assumptions\":[],\"strategy\":\"direct "
+    "public reasoning with verification\",\"steps\":[{\"step_id\":\"solve\",\"goal\":\"derive "
+    "a candidate answer\",\"depends_on\":[],\"method\":\"public mathematical reasoning\",\"expected_artifact\":\""
+    "candidate\",\"tool_intents\":[],\"completion_condition\":\"candidate derived\",\"fallback\":\"try "
+    "an alternate public derivation\"}],\"verification_obligations\":[{\"obligation_id\":\"check\",\"description\""
+    ":\"verify the candidate against the problem statement\"}],\"budgets\":{\"max_model_calls\":2,\"max_tool_call"
+    "s\":0,\"max_verifier_calls\":1,\"max_nodes\":8}}";
+
+TEST(PlannerRepairTest, RepairPromptIsByteExact) {
+  const Diagnostics initial{{BlueprintDiagnosticCode::InvalidJson, std::nullopt, "bad"},
+                            {BlueprintDiagnosticCode::DuplicateStepId, "s", "step_id s is duplicated"}};
+  EXPECT_EQ(render_repair_prompt(initial, "ref\"1", "number_theory"),
+            kRepairHead + "InvalidJson: bad; DuplicateStepId step=s: step_id s is duplicated" + kRepairSkeletonHead +
+                R"("ref\"1")" + kRepairSignature + "number_theory" + kRepairSkeletonTail);
+}
+
 TEST(PlannerRepairTest, ErrorTexts) {
   EXPECT_EQ((ModelPhaseError{ModelPhaseError::Kind::ScriptExhausted, "blueprint_repair"}).display(),
             "script exhausted for blueprint_repair");

@@ -44,6 +44,35 @@ TEST(TheoremIntentTest, PromptHasFixedPiecesAndQuotedValues) {
   EXPECT_EQ(prompt.size(), 1594u + 9u + 10u + 12u);
 }
 
+const std::string kPromptHead =
+    "Produce exactly one compact public JSON TheoremIntentIR object and nothing else. Do not "
+    "solve by memorized problem id, benchmark name, answer cache, private chain-of-thought, or "
+    "hidden reasoning. The object must use schema_version=";
+const std::string kPromptRules =
+    " and must describe theorem recognition, condition matching, substitution, risk flags, and "
+    "a verification plan. Allowed capability_cluster values: algebra_discrete, analysis, complex_analysis,"
+    " differential_equations, geometry_topology, probability_optimization. Allowed difficulty_tier "
+    "values: d0, d1, d2, d3. Use d0/d1 only when at least one theorem candidate and a cheap verification "
+    "plan are explicit. Allowed risk_flags: generator_meaning, inverse_vs_reciprocal, pole_order_vs_zero_order,"
+    " open_closed, necessary_vs_sufficient, local_global_optimum, connected_vs_path_connected,"
+    " compact_vs_bounded_closed, almost_everywhere_vs_everywhere, strong_vs_weak_solution, primal_vs_dual,"
+    " ordered_vs_unordered_count. answer_ir is optional; include it only when the theorem substitution "
+    "already determines a public answer. Required JSON shape: ";
+const std::string kPromptExample =
+    "{\"schema_version\":\"theorem-intent-ir-v1\",\"capability_cluster\":\"algebra_discrete\","
+    "\"difficulty_tier\":\"d0\",\"domain_signals\":[],\"target_type\":\"target\",\"theorem_candidates\":[{\"name\""
+    ":\"theorem_name\",\"applicability\":\"public condition\",\"substitution\":[{\"symbol\":\"n\","
+    "\"value\":\"1\"}],\"required_conditions\":[]}],\"answer_ir\":{\"kind\":\"integer\",\"value\":\"1\","
+    "\"domain\":\"optional domain\",\"equivalence\":\"exact\"},\"risk_flags\":[],\"verification_plan\":\"determin"
+    "istic public check\"}";
+
+TEST(TheoremIntentTest, PromptIsByteExact) {
+  const PlannerRequest request{"prob\"1", "Find x.\nNow.", "analysis"};
+  EXPECT_EQ(render_theorem_intent_prompt(request),
+            kPromptHead + "\"theorem-intent-ir-v1\"" + kPromptRules + kPromptExample +
+                "\nProblem ref: \"prob\\\"1\"\nAdvisory math signature: \"analysis\"\nProblem: Find x.\nNow.");
+}
+
 TEST(TheoremIntentTest, ReadsFencesAndByteOrderMarks) {
   const std::string body(kValid);
   for (const std::string& reply :

@@ -248,9 +248,12 @@ void ChatCall::decide(ClientError error, bool reply, std::uint16_t status) {
   const auto delay = policy.next_delay(attempt_, elapsed, retry_after);
   if (!delay) return fail(std::move(error));
   if (log::enabled(log::Level::Warn)) {
-    log::line(log::Level::Warn, log::kHttpTarget,
-              "pellrun: retrying after transient failure attempt={} status={} error={} delay_ms={}", attempt_, status,
-              error.display(), std::chrono::duration_cast<std::chrono::milliseconds>(*delay).count());
+    const auto delay_ms = std::chrono::duration_cast<std::chrono::milliseconds>(*delay).count();
+    log::emit(log::Level::Warn, log::kHttpTarget, "pellrun: retrying after transient failure",
+              log::Fields{{"attempt", fmt::format("{}", attempt_)},
+                          {"status", fmt::format("{}", status)},
+                          {"error", error.display()},
+                          {"delay_ms", fmt::format("{}", delay_ms)}});
   }
   wait_timer_ = engine().add_timer(Clock::now() + *delay, [self = shared_from_this()] {
     self->wait_timer_ = 0;

@@ -73,18 +73,18 @@ class LogCapture {
     log::set_sink([this](const log::Record& r) {
       if (r.level != log::Level::Warn) return;
       std::lock_guard lock(mu_);
-      lines_.emplace_back(r.text);
+      records_.push_back(r);
     });
   }
   ~LogCapture() { log::set_sink({}); }
-  std::vector<std::string> lines() {
+  std::vector<log::Record> lines() {
     std::lock_guard lock(mu_);
-    return lines_;
+    return records_;
   }
 
  private:
   std::mutex mu_;
-  std::vector<std::string> lines_;
+  std::vector<log::Record> records_;
 };
 
 TEST(ChatCall, BlockingRequestBytesAndHeaders) {
@@ -225,9 +225,17 @@ TEST(ChatCall, RetryWarningsAndLastAttemptError) {
   const auto lines = capture.lines();
   ASSERT_EQ(lines.size(), 3u);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_THAT(lines[i], ::testing::StartsWith("pellrun: retrying after transient failure attempt=" +
-                                                std::to_string(i + 1) + " status=503 error=api:"));
-    EXPECT_THAT(lines[i], ::testing::HasSubstr("delay_ms="));
+    EXPECT_EQ(lines[i].target, "pellrun::http");
+    EXPECT_EQ(lines[i].text, "pellrun: retrying after transient failure");
+    const log::Fields& f = lines[i].fields;
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(f[0], (std::pair<std::string, std::string>{"attempt", std::to_string(i + 1)}));
+    EXPECT_EQ(f[1], (std::pair<std::string, std::string>{"status", "503"}));
+    EXPECT_EQ(f[2], (std::pair<std::string, std::string>{"error", "api:  Service Unavailable (status=503 trace_id=-)"}));
+    EXPECT_EQ(f[3].first, "delay_ms");
+    const int delay_ms = std::stoi(f[3].second);  // the fast policy waits at most 15 ms
+    EXPECT_GE(delay_ms, 0);
+    EXPECT_LE(delay_ms, 15);
   }
 }
 

@@ -31,36 +31,6 @@ constexpr std::string_view kForbiddenRouteMarkers[] = {
 // Confidence at or above which a heavy mode contradicts a small blueprint.
 constexpr double kHighConfidence = 0.85;
 
-// The members whose absence reads as a default: the shared record tables
-// list every member as required (their writers always write them), so the
-// readers relax those members here.
-json::RecordDesc with_defaults(const json::RecordDesc& base, std::initializer_list<std::string_view> names) {
-  json::RecordDesc d = base;
-  for (std::string_view name : names) {
-    const int k = d.find(name);
-    if (k >= 0) d.fields[static_cast<std::size_t>(k)].required = false;
-  }
-  return d;
-}
-
-const json::RecordDesc& assessment_desc() {
-  static const json::RecordDesc d = with_defaults(ContextNeedAssessmentV1::json_record(), {"evidence_refs"});
-  return d;
-}
-
-const json::RecordDesc& route_decision_desc() {
-  static const json::RecordDesc d = with_defaults(ContextRouteDecisionV1::json_record(), {"required_evidence_refs"});
-  return d;
-}
-
-template <class R>
-std::expected<R, json::ReadError> read_with(const json::RecordDesc& desc, const json::Value& value) {
-  R out{};
-  std::string error;
-  if (!json::read_record(desc, &out, value, error)) return std::unexpected(json::ReadError{std::move(error)});
-  return out;
-}
-
 ContextAdmissionError failure(Kind kind, std::string message) { return ContextAdmissionError{kind, std::move(message), {}}; }
 
 bool is_forbidden_member(std::string_view name) {
@@ -86,11 +56,11 @@ std::string ContextAdmissionError::display() const {
 }
 
 std::expected<ContextNeedAssessmentV1, json::ReadError> read_context_need_assessment(json::Value value) {
-  return read_with<ContextNeedAssessmentV1>(assessment_desc(), value);
+  return json::read<ContextNeedAssessmentV1>(value);
 }
 
 std::expected<ContextRouteDecisionV1, json::ReadError> read_context_route_decision(json::Value value) {
-  return read_with<ContextRouteDecisionV1>(route_decision_desc(), value);
+  return json::read<ContextRouteDecisionV1>(value);
 }
 
 std::expected<ContextRiskLevel, json::ReadError> read_context_risk_level(json::Value value) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "contracts/omit_empty.h"
 #include "core/text.h"
 #include "json/text_reader.h"
 #include "json/writer.h"
@@ -13,74 +12,6 @@ namespace pellrun::reasoning {
 namespace {
 
 using Kind = TheoremIntentError::Kind;
-
-// ---- reading: the contract records' member tables, opened ----
-//
-// The records are described once (contracts/problem_spec.h). A model-written
-// intent may carry members the document does not declare; they are skipped,
-// at every level, while duplicates and missing required members are refused.
-
-json::RecordDesc opened(const json::RecordDesc& closed) {
-  json::RecordDesc d = closed;
-  d.unknown = json::Open;
-  return d;
-}
-
-void replace_field(json::RecordDesc& d, const json::Field& f) {
-  const int k = d.find(f.name);
-  if (k >= 0) d.fields[static_cast<std::size_t>(k)] = f;
-}
-
-template <class R>
-struct OpenCodec {
-  using value_type = R;
-  static const json::RecordDesc& desc();
-  static bool read(const json::Value& in, R& out, std::string& error) {
-    return json::read_record(desc(), &out, in, error);
-  }
-  static bool read_text(json::TextReader& in, R& out) { return json::read_record_text(desc(), &out, in); }
-  static json::Value to_value(const R& v) { return json::to_value(v); }
-  static void write(const R& v, json::TextWriter& out) { json::write_text(v, out); }
-};
-
-template <class C>
-using OmitEmptyList = contracts::OmittedWhenEmpty<json::ListOf<C>>;
-
-template <>
-const json::RecordDesc& OpenCodec<TheoremSubstitutionV1>::desc() {
-  static const json::RecordDesc d = opened(TheoremSubstitutionV1::json_record());
-  return d;
-}
-
-template <>
-const json::RecordDesc& OpenCodec<AnswerIrV1>::desc() {
-  static const json::RecordDesc d = opened(AnswerIrV1::json_record());
-  return d;
-}
-
-template <>
-const json::RecordDesc& OpenCodec<TheoremCandidateIrV1>::desc() {
-  static const json::RecordDesc d = [] {
-    using R = TheoremCandidateIrV1;
-    json::RecordDesc o = opened(R::json_record());
-    replace_field(o, json::field<&R::substitution, OmitEmptyList<OpenCodec<TheoremSubstitutionV1>>>("substitution"));
-    return o;
-  }();
-  return d;
-}
-
-template <>
-const json::RecordDesc& OpenCodec<TheoremIntentIrV1>::desc() {
-  static const json::RecordDesc d = [] {
-    using R = TheoremIntentIrV1;
-    json::RecordDesc o = opened(R::json_record());
-    replace_field(o, json::field<&R::theorem_candidates, OmitEmptyList<OpenCodec<TheoremCandidateIrV1>>>(
-                         "theorem_candidates"));
-    replace_field(o, json::field<&R::answer_ir, json::OptionalOf<OpenCodec<AnswerIrV1>>>("answer_ir"));
-    return o;
-  }();
-  return d;
-}
 
 // ---- the prompt ----
 
@@ -221,11 +152,11 @@ std::string_view wire_name(DifficultyTier tier) noexcept { return json::spelling
 std::string_view wire_name(AmbiguityKind flag) noexcept { return json::spelling(flag); }
 
 std::expected<TheoremIntentIrV1, json::ReadError> read_theorem_intent(const json::Value& value) {
-  return json::read<TheoremIntentIrV1, OpenCodec<TheoremIntentIrV1>>(value);
+  return json::read<TheoremIntentIrV1>(value);
 }
 
 std::expected<TheoremIntentIrV1, json::ParseError> read_theorem_intent_text(std::string_view text) {
-  return json::read_text<TheoremIntentIrV1, OpenCodec<TheoremIntentIrV1>>(text);
+  return json::read_text<TheoremIntentIrV1>(text);
 }
 
 std::string render_theorem_intent_prompt(const PlannerRequest& request) {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/text.h"
-#include "json/text_reader.h"
 #include "json/writer.h"
 #include "reasoning/ascii_text.h"
 

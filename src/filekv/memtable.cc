@@ -1,8 +1,19 @@
 #include "filekv/memtable.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pellrun::filekv {
+
+SharedValue SharedValue::copy_of(std::string_view bytes) {
+  SharedValue v;
+  // At least one byte, so that an empty value is still a value.
+  auto block = std::make_shared_for_overwrite<char[]>(std::max<std::size_t>(bytes.size(), 1));
+  if (!bytes.empty()) std::memcpy(block.get(), bytes.data(), bytes.size());
+  v.bytes_ = std::move(block);
+  v.size_ = bytes.size();
+  return v;
+}
 
 MemTable::MemTable(MemTableLimits limits, std::shared_ptr<std::atomic<std::int64_t>> tracker,
                    std::uint64_t first_sequence)
@@ -21,7 +32,7 @@ void MemTable::account(std::int64_t delta) {
 std::uint32_t MemTable::store(std::string_view key, std::optional<std::string_view> value) {
   const auto key_len = static_cast<std::int64_t>(key.size());
   // The copy is made before the shard lock is taken.
-  std::shared_ptr<const std::string> copy = value ? std::make_shared<const std::string>(*value) : nullptr;
+  SharedValue copy = value ? SharedValue::copy_of(*value) : SharedValue();
   Shard& shard = shard_for(key);
   std::int64_t delta = 0;
   std::uint64_t generation = 0;
@@ -31,13 +42,13 @@ std::uint32_t MemTable::store(std::string_view key, std::optional<std::string_vi
     generation = next_generation_.fetch_add(1, std::memory_order_relaxed);
     auto it = shard.map.find(key);
     if (it == shard.map.end()) {
-      it = shard.map.emplace(std::string(key), Entry{nullptr, generation}).first;
+      it = shard.map.emplace(std::string(key), Entry{SharedValue(), generation}).first;
       added = true;
     } else if (it->second.value) {
-      delta -= key_len + static_cast<std::int64_t>(it->second.value->size()) + kMemTableEntryOverhead;
+      delta -= key_len + static_cast<std::int64_t>(it->second.value.size()) + kMemTableEntryOverhead;
     }
     it->second.generation = generation;
-    if (copy) delta += key_len + static_cast<std::int64_t>(copy->size()) + kMemTableEntryOverhead;
+    if (copy) delta += key_len + static_cast<std::int64_t>(copy.size()) + kMemTableEntryOverhead;
     std::swap(it->second.value, copy);  // the old value is freed outside the lock
   }
   account(delta);
@@ -75,7 +86,7 @@ std::size_t MemTable::remove_snapshot(const std::vector<SnapshotEntry>& entries)
       auto it = shard.map.find(e.key);
       if (it == shard.map.end() || it->second.generation != e.generation) continue;
       if (it->second.value) {
-        delta = -(static_cast<std::int64_t>(e.key.size()) + static_cast<std::int64_t>(it->second.value->size()) +
+        delta = -(static_cast<std::int64_t>(e.key.size()) + static_cast<std::int64_t>(it->second.value.size()) +
                   kMemTableEntryOverhead);
       }
       shard.map.erase(it);  // e.key dangles from here on
@@ -102,7 +113,7 @@ std::optional<std::string> MemTable::get(std::string_view key) const {
   std::lock_guard lock(shard.mutex);
   auto it = shard.map.find(key);
   if (it == shard.map.end() || !it->second.value) return std::nullopt;
-  return *it->second.value;
+  return std::string(it->second.value.view());
 }
 
 }  // namespace pellrun::filekv

@@ -34,13 +34,30 @@ struct MemTableLimits {
 // Bytes accounted for an entry besides its key and value.
 inline constexpr std::int64_t kMemTableEntryOverhead = 48;
 
+// An immutable value shared by the table and its snapshots. One allocation
+// holds the reference count and the bytes; empty (no bytes at all, not even
+// an empty value) stands for a deletion marker.
+class SharedValue {
+ public:
+  SharedValue() = default;
+  static SharedValue copy_of(std::string_view bytes);
+
+  explicit operator bool() const { return bytes_ != nullptr; }
+  std::string_view view() const { return {bytes_.get(), size_}; }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::shared_ptr<const char[]> bytes_;
+  std::size_t size_ = 0;
+};
+
 class MemTable {
  public:
   // The key views the table's own key: valid until that entry is removed
   // (by remove_snapshot or clear); inserts never move keys.
   struct SnapshotEntry {
     std::string_view key;
-    std::shared_ptr<const std::string> value;  // null: a deletion marker
+    SharedValue value;  // empty: a deletion marker
     std::uint32_t seq = 0;
     std::uint64_t generation = 0;
   };
@@ -73,7 +90,7 @@ class MemTable {
  private:
   // Values are immutable and shared, so a snapshot copies no value bytes.
   struct Entry {
-    std::shared_ptr<const std::string> value;
+    SharedValue value;
     std::uint64_t generation;
   };
   struct Hash {

@@ -158,9 +158,9 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
     for (const auto& entry : snapshot) {
       if (!entry.value) continue;
       std::string compressed;
-      std::string_view stored = *entry.value;
+      std::string_view stored = entry.value.view();
       if (compressor_) {
-        if (auto out = compressor_->compress(*entry.value)) {
+        if (auto out = compressor_->compress(stored)) {
           compressed = std::move(*out);
           stored = compressed;
         } else {
@@ -169,12 +169,12 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
                                 entry.key, out.error().display()));
           // With compression on, a stored value is compressed exactly when it
           // starts with the zstd magic; such a value cannot be stored plain.
-          if (compressing && std::string_view(*entry.value).starts_with(kZstdMagic)) {
+          if (compressing && entry.value.view().starts_with(kZstdMagic)) {
             return fail(std::move(out.error()));
           }
         }
       }
-      locations.emplace_back(entry.key, KeyLocation{id, builder.file_size(), version, entry.value->size()});
+      locations.emplace_back(entry.key, KeyLocation{id, builder.file_size(), version, entry.value.size()});
       builder.add(writer.buffer(), entry.key, stored, entry.seq);
       if (auto ok = writer.commit(); !ok) return fail(StoreError(ok.error()));
     }

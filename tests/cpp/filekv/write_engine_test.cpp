@@ -475,7 +475,7 @@ TEST(WriteEngine, ConcurrentWritersKeepLogOrder) {
     }
     EXPECT_EQ(logged, std::size_t{kThreads * kWrites}) << "channel " << channel;
     ASSERT_EQ(snapshot.size(), last.size());
-    for (const auto& entry : snapshot) EXPECT_EQ(*entry.value, last[std::string(entry.key)]) << entry.key;
+    for (const auto& entry : snapshot) EXPECT_EQ(entry.value.view(), last[std::string(entry.key)]) << entry.key;
   }
 }
 

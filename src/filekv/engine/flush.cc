@@ -192,12 +192,8 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
     };
     std::expected<void, StoreError> written;
     {
-      std::jthread offsets([&] {
-        guarded([&] {
-          builder.build_offsets();
-          index_json = segment_index_json(builder.index());
-        });
-      });
+      std::jthread offsets([&] { guarded([&] { builder.build_offsets(); }); });
+      std::jthread json([&] { guarded([&] { index_json = segment_index_json(builder.index()); }); });
       std::jthread dense([&] {
         guarded([&] {
           builder.build_dense();

@@ -13,14 +13,18 @@ PyObject* PendingError::type() const noexcept {
   return PyExc_RuntimeError;
 }
 
+PyRef PendingError::message_text() const noexcept {
+  return PyRef::steal(PyUnicode_DecodeUTF8(message_.data(), static_cast<Py_ssize_t>(message_.size()), "replace"));
+}
+
 void PendingError::raise() const noexcept {
-  PyRef text = PyRef::steal(PyUnicode_FromStringAndSize(message_.data(), static_cast<Py_ssize_t>(message_.size())));
+  PyRef text = message_text();
   if (!text) return;
   PyErr_SetObject(type(), text.get());
 }
 
 PyRef PendingError::to_exception() const noexcept {
-  PyRef text = PyRef::steal(PyUnicode_FromStringAndSize(message_.data(), static_cast<Py_ssize_t>(message_.size())));
+  PyRef text = message_text();
   if (!text) return {};
   return PyRef::steal(PyObject_CallFunctionObjArgs(type(), text.get(), nullptr));
 }

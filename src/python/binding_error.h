@@ -38,6 +38,10 @@ class PendingError {
 
  private:
   PyObject* type() const noexcept;
+  // The message as a str; bytes that are not UTF-8 (a text may quote the
+  // environment or the network) become U+FFFD rather than a decoding error
+  // in place of this exception.
+  PyRef message_text() const noexcept;
   Kind kind_;
   std::string message_;
 };

@@ -60,6 +60,14 @@ def test_bad_base_url_is_a_configuration_error(monkeypatch):
     )
 
 
+def test_error_text_with_bytes_that_are_not_utf8_keeps_its_exception_class(monkeypatch):
+    # The environment holds bytes; one that is not UTF-8 shows as U+FFFD.
+    monkeypatch.setenv("PELLRUN_CHAT_BASE_URL", "ftp://a\udcffb/")
+    with pytest.raises(ValueError) as info:
+        Client("t")
+    assert str(info.value).endswith("got ftp://a\ufffdb/")
+
+
 def test_base_url_is_read_when_the_client_is_built(chat_service, monkeypatch):
     first = chat_service(lambda r: Reply.completion("first"))
     client = Client("t")

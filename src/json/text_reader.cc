@@ -1,5 +1,7 @@
 #include "json/text_reader.h"
 
+#include "json/utf8.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -306,29 +308,10 @@ bool TextReader::parse_number(NumberToken& out) {
 // byte that breaks the sequence.
 bool TextReader::skip_utf8_sequence() {
   const auto lead = static_cast<unsigned char>(*p_);
-  int need;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    need = 1;
-  } else if (lead == 0xE0) {
-    need = 2;
-    lo = 0xA0;
-  } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
-    need = 2;
-  } else if (lead == 0xED) {
-    need = 2;
-    hi = 0x9F;
-  } else if (lead == 0xF0) {
-    need = 3;
-    lo = 0x90;
-  } else if (lead >= 0xF1 && lead <= 0xF3) {
-    need = 3;
-  } else if (lead == 0xF4) {
-    need = 3;
-    hi = 0x8F;
-  } else {
-    return fail_at_next("invalid unicode code point");
-  }
+  Utf8Lead seq;
+  if (!utf8_lead(lead, seq)) return fail_at_next("invalid unicode code point");
+  const int need = seq.need;
+  const unsigned char lo = seq.lo, hi = seq.hi;
   for (int k = 1; k <= need; ++k) {
     if (p_ + k >= end_) {
       p_ = end_;

@@ -13,29 +13,10 @@ bool is_valid_utf8(std::string_view text) noexcept {
       ++p;
       continue;
     }
-    int need;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      need = 1;
-    } else if (lead == 0xE0) {
-      need = 2;
-      lo = 0xA0;
-    } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
-      need = 2;
-    } else if (lead == 0xED) {
-      need = 2;
-      hi = 0x9F;
-    } else if (lead == 0xF0) {
-      need = 3;
-      lo = 0x90;
-    } else if (lead >= 0xF1 && lead <= 0xF3) {
-      need = 3;
-    } else if (lead == 0xF4) {
-      need = 3;
-      hi = 0x8F;
-    } else {
-      return false;
-    }
+    Utf8Lead seq;
+    if (!utf8_lead(lead, seq)) return false;
+    const int need = seq.need;
+    const unsigned char lo = seq.lo, hi = seq.hi;
     if (end - p <= need) return false;
     if (p[1] < lo || p[1] > hi) return false;
     for (int k = 2; k <= need; ++k) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -79,6 +80,11 @@ std::expected<void, StoreError> WriteEngine::start() {
       if (is_temporary_name(name)) {
         (void)storage_->remove(dir / name);
       } else if (auto id = segment_id_of(name); id && dir == config_.data_dir) {
+        // The next id would wrap to 0 and a flush would replace segment 0.
+        if (*id == std::numeric_limits<std::uint64_t>::max()) {
+          return std::unexpected(StoreError::formatted(
+              fmt::format("segment ids are used up in {} ({} exists)", config_.data_dir.string(), name)));
+        }
         next_id = std::max(next_id, *id + 1);
       }
     }

@@ -397,6 +397,17 @@ TEST(WriteEngine, OpenRemovesTemporaryOrphansAndContinuesSegmentIds) {
   EXPECT_EQ(testing::slurp(cfg.data_dir / "segment_2.log"), "x");
 }
 
+TEST(WriteEngine, OpenRefusesWhenSegmentIdsAreUsedUp) {
+  TempDir dir;
+  StoreConfig cfg = base_config(dir);
+  std::filesystem::create_directories(cfg.data_dir);
+  test_support::spit(cfg.data_dir / "segment_18446744073709551615.log", "x");
+  auto e = WriteEngine::open(cfg);
+  ASSERT_FALSE(e.has_value());
+  EXPECT_EQ(e.error().display(),
+            fmt::format("segment ids are used up in {} (segment_18446744073709551615.log exists)", cfg.data_dir.string()));
+}
+
 TEST(WriteEngine, ASecondStoreOnTheSameDirectoryIsRefused) {
   TempDir dir;
   auto first = open_engine(base_config(dir));

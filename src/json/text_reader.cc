@@ -452,57 +452,38 @@ void TextReader::close() noexcept {
   --depth_;
 }
 
-int TextReader::next_element(bool& first) {
+int TextReader::next_in_container(char close, const char* eof_text, const char* separator_text, bool& first) {
   int c = peek();
-  if (c == ']') return 0;
+  if (c == close) return 0;
+  const char* failure = nullptr;
   if (c == -1) {
-    fail_at_next("EOF while parsing a list");
-    return -1;
-  }
-  if (!first) {
+    failure = eof_text;
+  } else if (!first) {
     if (c != ',') {
-    fail_at_next("expected `,` or `]`");
-    return -1;
+      failure = separator_text;
+    } else {
+      ++p_;
+      c = peek();
+      if (c == close) failure = "trailing comma";
+      if (c == -1) failure = "EOF while parsing a value";
+    }
   }
-    ++p_;
-    c = peek();
-    if (c == ']') {
-    fail_at_next("trailing comma");
+  if (failure != nullptr) {
+    fail_at_next(failure);
     return -1;
-  }
-    if (c == -1) {
-    fail_at_next("EOF while parsing a value");
-    return -1;
-  }
   }
   first = false;
   return 1;
 }
 
+int TextReader::next_element(bool& first) {
+  return next_in_container(']', "EOF while parsing a list", "expected `,` or `]`", first);
+}
+
 int TextReader::next_key(bool& first, std::string_view& key) {
-  int c = peek();
-  if (c == '}') return 0;
-  if (c == -1) {
-    fail_at_next("EOF while parsing an object");
-    return -1;
-  }
-  if (!first) {
-    if (c != ',') {
-    fail_at_next("expected `,` or `}`");
-    return -1;
-  }
-    ++p_;
-    c = peek();
-    if (c == '}') {
-    fail_at_next("trailing comma");
-    return -1;
-  }
-    if (c == -1) {
-    fail_at_next("EOF while parsing a value");
-    return -1;
-  }
-  }
-  first = false;
+  const int r = next_in_container('}', "EOF while parsing an object", "expected `,` or `}`", first);
+  if (r != 1) return r;
+  const int c = peek();
   if (c != '"') {
     fail_at_next("key must be a string");
     return -1;

@@ -97,6 +97,8 @@ class TextReader {
 
  private:
   bool fail_at(const char* at, std::string text);
+  // The separator rules shared by arrays and objects (see next_element).
+  int next_in_container(char close, const char* eof_text, const char* separator_text, bool& first);
   bool enter_container();
   bool parse_value(Value& out);
   bool parse_string(std::string& out);

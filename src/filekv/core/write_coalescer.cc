@@ -26,7 +26,8 @@ std::vector<BufferedWrite> WriteBuffer::take_locked() {
 }
 
 std::optional<std::vector<BufferedWrite>> WriteBuffer::push(std::string key, std::string value,
-                                                            std::uint64_t digest, WriteTicket* ticket) {
+                                                            std::optional<std::uint64_t> digest,
+                                                            WriteTicket* ticket) {
   const std::uint64_t size = key.size() + value.size();
   const auto now = std::chrono::steady_clock::now();
   std::lock_guard lock(mutex_);

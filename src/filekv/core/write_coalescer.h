@@ -25,7 +25,7 @@ struct BufferedWrite {
   std::string key;
   std::string value;
   std::chrono::steady_clock::time_point buffered_at;
-  std::uint64_t digest = 0;         // XXH3-64 of the value
+  std::optional<std::uint64_t> digest;  // XXH3-64 of the value, when known
   WriteTicket* ticket = nullptr;    // completed once the write is logged
 };
 
@@ -37,7 +37,8 @@ class WriteBuffer {
 
   // Takes one write; returns a released batch (oldest first) or nothing.
   std::optional<std::vector<BufferedWrite>> push(std::string key, std::string value,
-                                                 std::uint64_t digest = 0, WriteTicket* ticket = nullptr);
+                                                 std::optional<std::uint64_t> digest = std::nullopt,
+                                                 WriteTicket* ticket = nullptr);
   // Takes every buffered write (possibly none) and restarts the window.
   std::vector<BufferedWrite> drain();
 

@@ -411,7 +411,7 @@ std::expected<void, StoreError> WriteEngine::commit_batch(std::vector<BufferedWr
       const std::uint64_t add = wal_batch_item_size(writes[end].key.size(), writes[end].value.size());
       if (!items.empty() && body + add > kMaxWalBodyBytes) break;
       body += add;
-      items.push_back(WalBatchItem{writes[end].key, writes[end].value});
+      items.push_back(WalBatchItem{writes[end].key, writes[end].value, writes[end].digest});
       ++end;
     }
     std::expected<void, StorageError> logged;

@@ -93,7 +93,7 @@ void encode_batch_frame(std::string& out, std::uint64_t sequence, std::span<cons
     put_u32(out, static_cast<std::uint32_t>(item.value.size()));
     out.append(item.value);
     put_u16(out, 16);
-    append_digest_text(out, xxh3_64(item.value));
+    append_digest_text(out, item.digest ? *item.digest : xxh3_64(item.value));
   }
   finish_frame(out, start);
 }

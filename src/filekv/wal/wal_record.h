@@ -40,6 +40,9 @@ inline constexpr std::string_view kSegmentClassText = "segment";
 struct WalBatchItem {
   std::string_view key;
   std::string_view value;
+  // The XXH3-64 digest of `value` when the caller has it already; computed
+  // while encoding otherwise.
+  std::optional<std::uint64_t> digest = std::nullopt;
 };
 
 // Body size of a put/delete record (without the 4-byte frame length).
@@ -61,7 +64,7 @@ void encode_put_frame(std::string& out, std::uint64_t sequence, std::string_view
 // (length, XXH3-64 digest, bytes) and whose first text is the digest text.
 void encode_logged_put_frame(std::string& out, std::uint64_t sequence, std::string_view key,
                              std::string_view value, std::uint64_t digest);
-// Appends one batch frame; digests are computed here. Preconditions: at most
+// Appends one batch frame; missing digests are computed here. Preconditions: at most
 // kMaxWalBatchItems items, keys fit u16, the body fits u32.
 void encode_batch_frame(std::string& out, std::uint64_t sequence, std::span<const WalBatchItem> items);
 

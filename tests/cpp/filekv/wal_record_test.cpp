@@ -76,6 +76,17 @@ TEST(WalRecord, BatchFrameIsByteExact) {
   EXPECT_EQ(out, frame_of(body.s));
   EXPECT_EQ(wal_batch_body_size(items) + 4, out.size());
 
+  // A digest the caller already has is written as given, not computed again.
+  std::vector<WalBatchItem> with_digests = items;
+  for (auto& it : with_digests) it.digest = XXH3_64bits(it.value.data(), it.value.size());
+  std::string again;
+  encode_batch_frame(again, 42, with_digests);
+  EXPECT_EQ(again, out);
+  with_digests[0].digest = 0xABCDEF0123456789ull;
+  again.clear();
+  encode_batch_frame(again, 42, with_digests);
+  EXPECT_EQ(scan_wal(again).records.at(0).items.at(0).digest, "ABCDEF0123456789");
+
   auto scan = scan_wal(out);
   ASSERT_EQ(scan.records.size(), 1u);
   EXPECT_EQ(scan.records[0].kind, WalKind::Batch);

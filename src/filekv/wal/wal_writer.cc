@@ -25,6 +25,21 @@ WalWriter::~WalWriter() {
   (void)file_->flush();
 }
 
+IoResult<Path> WalWriter::keep_copy(std::string_view content) {
+  Path copy;
+  for (int n = 1;; ++n) {
+    copy = file_path_;
+    copy += fmt::format(".damaged-{}", n);
+    if (!storage_->exists(copy)) break;
+  }
+  auto file = storage_->create(copy);
+  if (!file) return std::unexpected(file.error());
+  if (auto ok = (*file)->write_all(content); !ok) return std::unexpected(ok.error());
+  if (auto ok = (*file)->sync(); !ok) return std::unexpected(ok.error());
+  if (auto ok = storage_->sync_dir(dir_); !ok) return std::unexpected(ok.error());
+  return copy;
+}
+
 std::expected<void, StorageError> WalWriter::open_log() {
   if (auto ok = storage_->ensure_dir(dir_); !ok) return std::unexpected(StorageError::io(ok.error()));
   if (storage_->exists(file_path_)) {
@@ -32,15 +47,19 @@ std::expected<void, StorageError> WalWriter::open_log() {
     if (!content) return std::unexpected(StorageError::io(content.error()));
     WalScan scan = scan_wal(*content, /*keep_records=*/false);
     if (scan.torn_tail) {
-      // A crash can leave only the end of the log damaged: a frame cut short,
-      // a last frame that fails its checksum, or zero bytes. Damage with data
-      // after it is not a torn tail; cutting there would drop whole records.
+      // A crash leaves only the end of the log damaged: a frame cut short, a
+      // last frame that fails its checksum, or zero bytes. Damage with data
+      // after it may hide whole records, so the log is first kept whole
+      // beside it: cutting it then destroys nothing.
       const std::string_view rest = std::string_view(*content).substr(scan.valid_bytes);
-      const bool at_end = scan.stop_frame_end >= content->size() || rest.find_first_not_of('\0') == std::string_view::npos;
+      const bool at_end =
+          scan.stop_frame_end >= content->size() || rest.find_first_not_of('\0') == std::string_view::npos;
       if (!at_end) {
-        latched_ = StorageError::wal_corrupted(
-            fmt::format("{} with data after it in {}; the log is left as it is", scan.tail_reason, file_path_.string()));
-        return std::unexpected(*latched_);
+        auto kept = keep_copy(*content);
+        if (!kept) return std::unexpected(StorageError::io(kept.error()));
+        log::emit(log::Level::Warn, log::kWriteEngineTarget,
+                  fmt::format("Write-ahead log damaged at byte {} of {} with data after it ({}); kept it whole as {}",
+                              scan.valid_bytes, content->size(), scan.tail_reason, kept->string()));
       }
       log::emit(log::Level::Warn, log::kWriteEngineTarget,
                 fmt::format("Cutting torn write-ahead log tail at byte {} of {}: {}", scan.valid_bytes,

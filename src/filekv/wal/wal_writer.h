@@ -3,9 +3,9 @@
 //
 // The log file is opened on the first append. An existing log is continued:
 // a torn or corrupt tail (a frame cut short by a crash) is cut off first and
-// numbering resumes after the last whole record. A damaged record with data
-// after it is not cut: the log is left as it is and every append fails with
-// WalCorrupted. Records reach the file in append order.
+// numbering resumes after the last whole record. Damage with data after it
+// (whole records may follow) is cut the same way, after the log has been kept
+// whole as "{log}.damaged-{n}". Records reach the file in append order.
 //
 // Failure contract: an append that fails leaves nothing of its record in the
 // buffer. A failed write, flush or sync may have left part of the buffered
@@ -67,6 +67,8 @@ class WalWriter {
 
  private:
   std::expected<void, StorageError> open_log();
+  // Writes `content` to the first free "{log}.damaged-{n}" and syncs it.
+  IoResult<Path> keep_copy(std::string_view content);
   std::expected<void, StorageError> ensure_open();
   // Steps after the frame is in the buffer: threshold write-out, sync policy.
   std::expected<void, StorageError> after_encode();

@@ -122,9 +122,9 @@ TEST(WalWriter, TornTailIsCutBeforeAppending) {
   EXPECT_EQ(logs.matching(log::Level::Warn, "Cutting torn write-ahead log tail").size(), 1u);
 }
 
-// Only damage at the end of the log is cut: a damaged record with data after
-// it is reported and the log is left as it is, whole records included.
-TEST(WalWriter, DamageInsideTheLogIsReportedNotCut) {
+// Damage at the end of the log is cut; damage with data after it is cut too,
+// but only after the whole log was kept beside it.
+TEST(WalWriter, DamageInsideTheLogIsKeptBeforeItIsCut) {
   std::string log;
   encode_logged_put_frame(log, 0, "a", "1", xxh3_64("1"));
   const std::size_t second = log.size();
@@ -134,36 +134,38 @@ TEST(WalWriter, DamageInsideTheLogIsReportedNotCut) {
   struct Case {
     const char* name;
     std::string bytes;
-    std::size_t kept;  // bytes kept before the new record; 0: refused, file unchanged
+    std::size_t kept;  // bytes of the log before the new record
+    bool copied;       // the damaged log was kept whole beside it
   };
   std::string flipped_middle = log;
   flipped_middle[second + 20] ^= 0x01;
   std::string flipped_last = log;
   flipped_last[third + 20] ^= 0x01;
   const std::vector<Case> cases = {
-      {"bit flip in a middle record", flipped_middle, 0},
-      {"bit flip in the last record", flipped_last, third},
-      {"zero bytes after the last record", log + std::string(100, '\0'), log.size()},
-      {"short frame with data after it", log.substr(0, second) + std::string(4, '\0') + log.substr(second), 0},
+      {"bit flip in a middle record", flipped_middle, second, true},
+      {"short frame with data after it", log.substr(0, second) + std::string(4, '\0') + log.substr(second), second,
+       true},
+      {"bit flip in the last record", flipped_last, third, false},
+      {"zero bytes after the last record", log + std::string(100, '\0'), log.size(), false},
   };
   for (const auto& c : cases) {
     Fixture f;
     std::filesystem::create_directories(f.wal_dir);
     test_support::spit(f.wal_file, c.bytes);
+    testing::LogCapture logs;
     auto w = f.writer(WalSyncMode::EveryAppend);
-    auto r = put(*w, "d", "4");
-    if (c.kept == 0) {
-      ASSERT_FALSE(r.has_value()) << c.name;
-      EXPECT_TRUE(r.error().display().starts_with("WAL corrupted: ")) << c.name << ": " << r.error().display();
-      EXPECT_EQ(testing::slurp(f.wal_file), c.bytes) << c.name;
-      EXPECT_FALSE(put(*w, "e", "5").has_value()) << c.name;
-    } else {
-      ASSERT_TRUE(r.has_value()) << c.name;
-      const std::string now = testing::slurp(f.wal_file);
-      EXPECT_EQ(now.substr(0, c.kept), c.bytes.substr(0, c.kept)) << c.name;
-      auto scan = scan_wal(now);
-      EXPECT_FALSE(scan.torn_tail) << c.name;
-      EXPECT_EQ(scan.records.back().key, "d") << c.name;
+    ASSERT_TRUE(put(*w, "d", "4").has_value()) << c.name;
+    const std::string now = testing::slurp(f.wal_file);
+    EXPECT_EQ(now.substr(0, c.kept), c.bytes.substr(0, c.kept)) << c.name;
+    auto scan = scan_wal(now);
+    EXPECT_FALSE(scan.torn_tail) << c.name;
+    ASSERT_EQ(scan.records.size(), c.kept / second + 1) << c.name;
+    EXPECT_EQ(scan.records.back().key, "d") << c.name;
+    const Path copy = f.wal_dir / "wal.log.damaged-1";
+    EXPECT_EQ(std::filesystem::exists(copy), c.copied) << c.name;
+    if (c.copied) {
+      EXPECT_EQ(testing::slurp(copy), c.bytes) << c.name;
+      EXPECT_EQ(logs.matching(log::Level::Warn, "Write-ahead log damaged at byte ").size(), 1u) << c.name;
     }
   }
 }

@@ -1,18 +1,24 @@
 // MemTable: the in-memory write table.
 //
-// A concurrent map from key to entry (mutex-sharded), with memory accounting:
-// an insert adds key length + value length + 48 to `memory_used`, and when it
-// replaces an entry that had a value it subtracts key length + old value
-// length + 48 in the same step. `entry_count` counts distinct keys. A shared
-// memory tracker, when set, receives the same changes.
+// A map from key to entry with memory accounting: an insert adds key length
+// + value length + 48 to `memory_used`, and when it replaces an entry that
+// had a value it subtracts key length + old value length + 48 in the same
+// step. `entry_count` counts distinct keys. A shared memory tracker, when
+// set, receives the same changes.
+//
+// Keys and values live in an arena owned by the table's active part, so an
+// insert makes no heap allocation of its own. A flush freezes the active
+// part (a fresh one takes the writes from then on), writes the frozen part
+// out, and then either releases it or, when the flush failed, restores it.
+// Writes made while a part is frozen stay: a key written again is counted
+// once, and its newer entry survives the frozen part's release. Lookups and
+// the counters see the frozen part until it is released.
 //
 // Every insert takes the next insert sequence number: the low 32 bits
-// (wrapping) are the entry's `seq`, the full 64-bit generation identifies
-// the entry exactly, so a flush can remove precisely the entries it wrote
-// and keep any written since its snapshot. All members are thread-safe.
+// (wrapping) are the entry's `seq`. All members are thread-safe; inserts are
+// serialised by one mutex (the engine already serialises them with its log).
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -20,7 +26,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace pellrun::filekv {
@@ -34,36 +39,33 @@ struct MemTableLimits {
 // Bytes accounted for an entry besides its key and value.
 inline constexpr std::int64_t kMemTableEntryOverhead = 48;
 
-// An immutable value shared by the table and its snapshots. One allocation
-// holds the reference count and the bytes; empty (no bytes at all, not even
-// an empty value) stands for a deletion marker.
-class SharedValue {
+// A view of an entry's value; empty (no bytes at all, not even an empty
+// value) stands for a deletion marker.
+class ValueView {
  public:
-  SharedValue() = default;
-  static SharedValue copy_of(std::string_view bytes);
-
-  explicit operator bool() const { return bytes_ != nullptr; }
-  std::string_view view() const { return {bytes_.get(), size_}; }
+  ValueView() = default;
+  ValueView(const char* data, std::size_t size) : data_(data), size_(size) {}
+  explicit operator bool() const { return data_ != nullptr; }
+  std::string_view view() const { return {data_, size_}; }
   std::size_t size() const { return size_; }
 
  private:
-  std::shared_ptr<const char[]> bytes_;
+  const char* data_ = nullptr;
   std::size_t size_ = 0;
 };
 
 class MemTable {
  public:
-  // The key views the table's own key: valid until that entry is removed
-  // (by remove_snapshot or clear); inserts never move keys.
   struct SnapshotEntry {
     std::string_view key;
-    SharedValue value;  // empty: a deletion marker
+    ValueView value;  // empty: a deletion marker
     std::uint32_t seq = 0;
     std::uint64_t generation = 0;
   };
 
   explicit MemTable(MemTableLimits limits, std::shared_ptr<std::atomic<std::int64_t>> tracker = nullptr,
                     std::uint64_t first_sequence = 0);
+  ~MemTable();
   MemTable(const MemTable&) = delete;
   MemTable& operator=(const MemTable&) = delete;
 
@@ -73,11 +75,21 @@ class MemTable {
   // Stores a deletion marker under `key` (used only by tests and replay).
   std::uint32_t insert_marker(std::string_view key);
 
-  // Every entry, sorted by key bytes (a prefix sorts first).
+  // Freezes the active part and returns its entries sorted by key bytes (a
+  // prefix sorts first). The views stay valid until release_frozen() or
+  // restore_frozen(); a part still frozen from an earlier call is restored
+  // first. Only one caller at a time (the engine's flush mutex).
+  std::vector<SnapshotEntry> freeze();
+  // Drops the frozen part: its entries leave the counters, except those
+  // written again since the freeze, whose newer entries stay.
+  void release_frozen();
+  // Makes the frozen part's entries active again (a failed flush); entries
+  // written again since the freeze keep their newer values.
+  void restore_frozen();
+
+  // Every live entry, sorted by key; the views are valid until the next
+  // insert or freeze. For inspection (tests); a flush uses freeze().
   std::vector<SnapshotEntry> snapshot() const;
-  // Removes each snapshot entry that has not been replaced since; returns the
-  // number removed.
-  std::size_t remove_snapshot(const std::vector<SnapshotEntry>& entries);
   // Removes everything.
   void clear();
 
@@ -88,31 +100,20 @@ class MemTable {
   const MemTableLimits& limits() const { return limits_; }
 
  private:
-  // Values are immutable and shared, so a snapshot copies no value bytes.
-  struct Entry {
-    SharedValue value;
-    std::uint64_t generation;
-  };
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  struct Shard {
-    mutable std::mutex mutex;
-    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> map;
-  };
-  static constexpr std::size_t kShards = 32;
+  class Part;
 
-  Shard& shard_for(std::string_view key) const;
   std::uint32_t store(std::string_view key, std::optional<std::string_view> value);
   void account(std::int64_t delta);
+  void restore_frozen_locked();
 
   MemTableLimits limits_;
   std::shared_ptr<std::atomic<std::int64_t>> tracker_;
   std::atomic<std::int64_t> memory_used_{0};
   std::atomic<std::uint64_t> entry_count_{0};
-  std::atomic<std::uint64_t> next_generation_;
-  mutable std::array<Shard, kShards> shards_;
+  mutable std::mutex mutex_;
+  std::uint64_t next_generation_;    // guarded by mutex_
+  std::unique_ptr<Part> active_;     // guarded by mutex_
+  std::unique_ptr<Part> frozen_;     // guarded by mutex_; read by the freezer without it
 };
 
 }  // namespace pellrun::filekv

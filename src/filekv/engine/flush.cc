@@ -101,8 +101,13 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
     }
   }
 
-  const std::vector<MemTable::SnapshotEntry> snapshot = memtable_->snapshot();
-  if (snapshot.empty()) return {};
+  // The active part is frozen and written out while a fresh one takes the
+  // writes; a failure restores it, success releases it.
+  const std::vector<MemTable::SnapshotEntry> snapshot = memtable_->freeze();
+  if (snapshot.empty()) {
+    memtable_->release_frozen();
+    return {};
+  }
 
   const std::uint64_t id = segments_->next_segment_id.fetch_add(1);
   const Path tmp_path = config_.data_dir / fmt::format(".segment_{}.log.tmp", id);
@@ -116,6 +121,7 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
   bool final_exists = false;
   bool registered = false;
   auto roll_back = [&] {
+    memtable_->restore_frozen();
     if (registered) {
       std::unique_lock lock(registry_->lock);
       registry_->indexes.erase(id);
@@ -289,13 +295,14 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
   }
 
   // Only the entries written here leave; writes that arrived since stay.
-  memtable_->remove_snapshot(snapshot);
+  const std::size_t flushed_entries = snapshot.size();
+  memtable_->release_frozen();  // the snapshot's views end here
 
   write_stats_->flushes.fetch_add(1);
   write_stats_->segments_written.fetch_add(1);
   write_stats_->segment_bytes.fetch_add(file_size);
   log::emit(log::Level::Info, log::kWriteEngineTarget,
-            fmt::format("Flushed segment {} with {} entries, {} zone map blocks", id, snapshot.size(), zone_blocks));
+            fmt::format("Flushed segment {} with {} entries, {} zone map blocks", id, flushed_entries, zone_blocks));
   if (audit_) {
     (void)audit_->log(AuditOperation{AuditOperation::Flush{}}, {}, std::nullopt, file_size, std::nullopt, true,
                       std::nullopt, AuditMetadata{});

@@ -468,7 +468,8 @@ TEST(WriteEngine, ConcurrentWritersKeepLogOrder) {
       }
     }
     const Path wal = *e->wal_path();
-    auto snapshot = e->memtable().snapshot();
+    std::map<std::string, std::string> held;  // copied: the views end with the engine
+    for (const auto& entry : e->memtable().snapshot()) held.emplace(entry.key, entry.value.view());
     e.reset();
     auto scan = scan_wal(testing::slurp(wal));
     ASSERT_FALSE(scan.torn_tail);
@@ -485,8 +486,7 @@ TEST(WriteEngine, ConcurrentWritersKeepLogOrder) {
       }
     }
     EXPECT_EQ(logged, std::size_t{kThreads * kWrites}) << "channel " << channel;
-    ASSERT_EQ(snapshot.size(), last.size());
-    for (const auto& entry : snapshot) EXPECT_EQ(entry.value.view(), last[std::string(entry.key)]) << entry.key;
+    EXPECT_EQ(held, last) << "channel " << channel;
   }
 }
 

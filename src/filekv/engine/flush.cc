@@ -22,18 +22,15 @@ IoError os_error(std::string_view what, const Path& path) {
   return IoError::from_errno(errno, fmt::format("{} {}", what, path.string()));
 }
 
-// Replaces `path` by `bytes` durably: a temporary sibling is written and
-// synced, renamed over `path`, and the directory synced. On failure the
-// temporary file is removed and `path` is unchanged.
-IoResult<> write_file_durably(const Path& path, std::string_view bytes) {
-  Path tmp = path;
-  tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return std::unexpected(os_error("create", tmp));
+// Writes `bytes` to `path` (created or truncated) and syncs it. On failure
+// the file is removed.
+IoResult<> write_synced(const Path& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return std::unexpected(os_error("create", path));
   auto fail = [&](std::string_view what) {
-    IoError e = os_error(what, tmp);
+    IoError e = os_error(what, path);
     ::close(fd);
-    ::unlink(tmp.c_str());
+    ::unlink(path.c_str());
     return std::unexpected(e);
   };
   while (!bytes.empty()) {
@@ -46,12 +43,10 @@ IoResult<> write_file_durably(const Path& path, std::string_view bytes) {
   }
   if (::fsync(fd) != 0) return fail("sync");
   ::close(fd);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    IoError e = os_error("rename", tmp);
-    ::unlink(tmp.c_str());
-    return std::unexpected(e);
-  }
-  const Path dir = path.has_parent_path() ? path.parent_path() : Path(".");
+  return {};
+}
+
+IoResult<> sync_directory(const Path& dir) {
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return std::unexpected(os_error("open directory", dir));
   int rc = ::fsync(dfd);
@@ -61,12 +56,9 @@ IoResult<> write_file_durably(const Path& path, std::string_view bytes) {
   return {};
 }
 
-// The dense index through the back end: temporary file, write, flush, sync,
-// rename, directory sync. The temporary file is removed on failure.
-std::expected<void, StorageError> save_dense_index(StorageBackend& storage, std::string_view bytes,
-                                                   const Path& path) {
-  Path tmp = path;
-  tmp.replace_extension("dense_idx.tmp");
+// The dense index's temporary file through the back end: create, write,
+// flush, sync, close. The file is removed on failure.
+std::expected<void, StorageError> write_dense_temp(StorageBackend& storage, std::string_view bytes, const Path& tmp) {
   auto io = [&](IoError e) {
     (void)storage.remove(tmp);
     return std::unexpected(StorageError::io(std::move(e)));
@@ -77,8 +69,6 @@ std::expected<void, StorageError> save_dense_index(StorageBackend& storage, std:
   if (auto ok = (*file)->flush(); !ok) return io(ok.error());
   if (auto ok = (*file)->sync(); !ok) return io(ok.error());
   file->reset();
-  if (auto ok = storage.rename(tmp, path); !ok) return io(ok.error());
-  if (auto ok = storage.sync_dir(path.parent_path()); !ok) return std::unexpected(StorageError::io(ok.error()));
   return {};
 }
 
@@ -114,11 +104,19 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
   const Path final_path = config_.data_dir / fmt::format("segment_{}.log", id);
   const Path dense_path = config_.data_dir / fmt::format("segment_{}.dense_idx", id);
   const Path index_path = registry_->index_dir / fmt::format("segment_{}.idx", id);
+  Path dense_tmp_path = dense_path;
+  dense_tmp_path.replace_extension("dense_idx.tmp");
+  Path index_tmp_path = index_path;
+  index_tmp_path += ".tmp";
+  const bool one_dir = registry_->index_dir == config_.data_dir;
 
   // Until the segment is published every failure removes what this flush
   // created, so no orphan file or registry entry outlives it.
   bool tmp_exists = false;
   bool final_exists = false;
+  bool dense_tmp_exists = false;
+  bool index_tmp_exists = false;
+  bool index_exists = false;
   bool registered = false;
   auto roll_back = [&] {
     memtable_->restore_frozen();
@@ -128,6 +126,12 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
       registry_->dense_indexes.erase(id);
     }
     if (tmp_exists) (void)storage_->remove(tmp_path);
+    if (dense_tmp_exists) (void)storage_->remove(dense_tmp_path);
+    if (index_tmp_exists) ::unlink(index_tmp_path.c_str());
+    if (index_exists) {
+      ::unlink(index_path.c_str());
+      (void)sync_directory(registry_->index_dir);
+    }
     if (final_exists) {
       (void)storage_->remove(dense_path);
       (void)storage_->remove(final_path);
@@ -152,6 +156,7 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
   locations.reserve(snapshot.size());
   KeyLocationMap new_locations;
   std::string index_json;
+  IoResult<> index_written;
   std::string dense_bytes;
   std::uint64_t file_size = 0;
   {
@@ -199,7 +204,15 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
     std::expected<void, StoreError> written;
     {
       std::jthread offsets([&] { guarded([&] { builder.build_offsets(); }); });
-      std::jthread json([&] { guarded([&] { index_json = segment_index_json(builder.index()); }); });
+      // The index file goes to the disk beside the segment under its
+      // temporary name; it is renamed into place after the segment.
+      std::jthread json([&] {
+        guarded([&] {
+          index_json = segment_index_json(builder.index());
+          index_written = write_synced(index_tmp_path, index_json);
+          index_tmp_exists = index_written.has_value();
+        });
+      });
       std::jthread dense([&] {
         guarded([&] {
           builder.build_dense();
@@ -225,13 +238,46 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
     }  // both builds joined
     if (!written) return fail(std::move(written.error()));
     if (out_of_memory) return fail(StoreError::message("out of memory"));
+    if (!index_written) return fail(StoreError(IndexError::io(std::move(index_written.error()))));
     file_size = builder.file_size();
+  }
+
+  // The dense index is written after the segment and before the renames, so
+  // that one directory sync makes the segment and both index files durable.
+  // Its failure is reported, never returned.
+  std::optional<StorageError> dense_failure;
+  if (auto ok = write_dense_temp(*storage_, dense_bytes, dense_tmp_path); ok) {
+    dense_tmp_exists = true;
+  } else {
+    dense_failure = std::move(ok.error());
   }
 
   if (auto ok = storage_->rename(tmp_path, final_path); !ok) return fail(StoreError(ok.error()));
   tmp_exists = false;
   final_exists = true;
+  if (dense_tmp_exists) {
+    if (auto ok = storage_->rename(dense_tmp_path, dense_path); !ok) {
+      dense_failure = StorageError::io(std::move(ok.error()));
+      (void)storage_->remove(dense_tmp_path);
+    }
+    dense_tmp_exists = false;
+  }
+  if (one_dir) {
+    if (::rename(index_tmp_path.c_str(), index_path.c_str()) != 0) {
+      return fail(StoreError(IndexError::io(os_error("rename", index_tmp_path))));
+    }
+    index_tmp_exists = false;
+    index_exists = true;
+  }
   if (auto ok = storage_->sync_dir(config_.data_dir); !ok) return fail(StoreError(ok.error()));
+  if (!one_dir) {
+    if (::rename(index_tmp_path.c_str(), index_path.c_str()) != 0) {
+      return fail(StoreError(IndexError::io(os_error("rename", index_tmp_path))));
+    }
+    index_tmp_exists = false;
+    index_exists = true;
+    if (auto ok = sync_directory(registry_->index_dir); !ok) return fail(StoreError(IndexError::io(ok.error())));
+  }
   io_stats_->physical_bytes.fetch_add(file_size, std::memory_order_relaxed);
 
   auto handle = SegmentHandle::open(storage_, id, final_path, 0,
@@ -247,18 +293,15 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
     std::unique_lock lock(registry_->lock);
     registry_->indexes.insert_or_assign(id, std::make_shared<const SegmentIndex>(std::move(index)));
     registered = true;
-    if (auto ok = save_dense_index(*storage_, dense_bytes, dense_path); ok) {
+    if (!dense_failure) {
       log::emit(log::Level::Debug, log::kWriteEngineTarget, fmt::format("Saved dense index to {}", dense_path.string()),
                 {{"segment_id", std::to_string(id)}});
     } else {
-      log::emit(log::Level::Warn, log::kWriteEngineTarget, fmt::format("Failed to save dense index: {}", ok.error().display()),
+      log::emit(log::Level::Warn, log::kWriteEngineTarget,
+                fmt::format("Failed to save dense index: {}", dense_failure->display()),
                 {{"segment_id", std::to_string(id)}});
     }
     registry_->dense_indexes.insert_or_assign(id, std::move(builder.dense()));
-    if (auto ok = write_file_durably(index_path, index_json); !ok) {
-      lock.unlock();
-      return fail(StoreError(IndexError::io(ok.error())));
-    }
   }
 
   // Publish: readers see the old map or the new one.

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace pellrun::filekv {
@@ -20,6 +21,16 @@ class Arena {
   Arena() = default;
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
+  // Moving keeps every handed-out pointer valid; the source is left empty.
+  Arena(Arena&& other) noexcept { *this = std::move(other); }
+  Arena& operator=(Arena&& other) noexcept {
+    blocks_ = std::move(other.blocks_);
+    other.blocks_.clear();
+    next_ = std::exchange(other.next_, nullptr);
+    remaining_ = std::exchange(other.remaining_, 0);
+    bytes_reserved_ = std::exchange(other.bytes_reserved_, 0);
+    return *this;
+  }
 
   // `bytes` bytes aligned to 8; never null (a zero-byte request still
   // returns a distinct valid pointer).

@@ -154,7 +154,6 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
   }
   std::vector<std::pair<std::string_view, KeyLocation>> locations;
   locations.reserve(snapshot.size());
-  KeyLocationMap new_locations;
   std::string index_json;
   IoResult<> index_written;
   std::string dense_bytes;
@@ -190,9 +189,9 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
       if (auto ok = writer.commit(); !ok) return fail(StoreError(ok.error()));
     }
     builder.finish_zones();
-    // The key maps, the two index files' bytes and the new key index nodes
-    // are built while the segment file goes to the disk; each thread touches
-    // only its own results.
+    // The dense index and the two index files' bytes are built while the
+    // segment file goes to the disk; each thread touches only its own
+    // results.
     std::atomic<bool> out_of_memory{false};
     auto guarded = [&](auto step) {
       try {
@@ -203,7 +202,6 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
     };
     std::expected<void, StoreError> written;
     {
-      std::jthread offsets([&] { guarded([&] { builder.build_offsets(); }); });
       // The index file goes to the disk beside the segment under its
       // temporary name; it is renamed into place after the segment.
       std::jthread json([&] {
@@ -217,12 +215,6 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
         guarded([&] {
           builder.build_dense();
           dense_bytes = encode_dense_index(builder.dense());
-        });
-      });
-      std::jthread keys([&] {
-        guarded([&] {
-          new_locations.reserve(locations.size());
-          for (const auto& [key, loc] : locations) new_locations.insert_or_assign(std::string(key), loc);
         });
       });
       written = [&]() -> std::expected<void, StoreError> {
@@ -314,10 +306,8 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
 
   {
     std::unique_lock lock(key_index_->lock);
-    // New keys move their prepared nodes in; keys already present stay
-    // behind in new_locations and take the new location.
-    key_index_->locations.merge(new_locations);
-    for (const auto& [key, loc] : new_locations) key_index_->locations.find(key)->second = loc;
+    key_index_->locations.reserve(key_index_->locations.size() + locations.size());
+    for (const auto& [key, loc] : locations) key_index_->locations.insert_or_assign(key, loc);
     if (key_index_->ordered) {
       for (const auto& [key, loc] : locations) {
         if (auto it = key_index_->ordered_locations.find(key); it != key_index_->ordered_locations.end()) {

@@ -1,5 +1,6 @@
 #include "filekv/segment/segment_format.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include <fmt/format.h>
@@ -78,7 +79,7 @@ std::expected<DenseIndex, std::string> decode_dense_index(std::string_view bytes
   for (std::uint64_t i = 0; i < *count; ++i) {
     auto klen = r.le<std::uint64_t>();
     if (!klen || *klen > r.remaining()) return std::unexpected(fmt::format("entry {} truncated", i));
-    std::string key(*r.bytes(*klen));
+    const std::string_view key = *r.bytes(*klen);
     DenseEntry e;
     auto off = r.le<std::uint64_t>();
     auto kl = r.le<std::uint32_t>();
@@ -88,7 +89,7 @@ std::expected<DenseIndex, std::string> decode_dense_index(std::string_view bytes
     auto bl = r.le<std::uint64_t>();
     if (!bl) return std::unexpected(fmt::format("entry {} truncated", i));
     e = DenseEntry{*off, *kl, *vl, *cs, *sq, *bl};
-    index.entries.emplace(std::move(key), e);
+    index.entries.try_emplace(key, e);
   }
   auto interval = r.le<std::uint64_t>();
   if (!interval) return std::unexpected("missing dense interval");
@@ -160,13 +161,14 @@ void SegmentBuilder::add(std::string& out, std::string_view key, std::string_vie
 
 void SegmentBuilder::finish() {
   finish_zones();
-  build_offsets();
   build_dense();
 }
 
-void SegmentBuilder::build_offsets() {
-  index_.offsets.reserve(index_.entries.size());
-  for (const auto& e : index_.entries) index_.offsets.insert_or_assign(e.key, e.offset);
+std::optional<std::uint64_t> SegmentIndex::offset_of(std::string_view key) const {
+  auto it = std::lower_bound(entries.begin(), entries.end(), key,
+                             [](const SegmentIndexEntry& e, std::string_view k) { return std::string_view(e.key) < k; });
+  if (it == entries.end() || it->key != key) return std::nullopt;
+  return it->offset;
 }
 
 void SegmentBuilder::build_dense() {

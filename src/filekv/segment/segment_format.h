@@ -20,8 +20,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "filekv/flat_string_map.h"
 
 namespace pellrun::filekv {
 
@@ -60,9 +61,12 @@ struct SegmentIndexEntry {
 
 struct SegmentIndex {
   std::uint64_t segment_id = 0;
-  std::vector<SegmentIndexEntry> entries;  // file order
-  std::unordered_map<std::string, std::uint64_t> offsets;
+  std::vector<SegmentIndexEntry> entries;  // file order, which is key order
   std::shared_ptr<const std::vector<ZoneMapBlock>> zone_maps;
+
+  // The map from key to offset: a binary search of `entries`, which a
+  // segment holds in ascending key order.
+  std::optional<std::uint64_t> offset_of(std::string_view key) const;
 };
 
 // The compact JSON text of the index file.
@@ -78,7 +82,7 @@ struct DenseEntry {
 };
 
 struct DenseIndex {
-  std::unordered_map<std::string, DenseEntry> entries;
+  FlatStringMap<DenseEntry> entries;
   std::uint64_t dense_interval = 0;
 };
 
@@ -107,13 +111,12 @@ class SegmentBuilder {
   void reserve(std::size_t entries);
   // Appends the entry's bytes to `out` and records it for the indexes.
   void add(std::string& out, std::string_view key, std::string_view stored_value, std::uint64_t seq_num);
-  // After the last entry: closes the open zone map block and builds both
-  // key maps.
+  // After the last entry: closes the open zone map block and builds the
+  // dense index.
   void finish();
-  // The steps of finish(), for callers that run the two map builds at once
-  // (each touches only its own map).
+  // The steps of finish(), for callers that build the dense index on
+  // another thread (it touches only the dense index).
   void finish_zones();
-  void build_offsets();
   void build_dense();
 
   std::uint64_t file_size() const { return offset_; }

@@ -10,8 +10,8 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "filekv/flat_string_map.h"
 #include "filekv/segment/segment_format.h"
 #include "filekv/segment/segment_handle.h"
 #include "filekv/storage.h"
@@ -47,12 +47,7 @@ struct KeyLocation {
 // Memory estimate per entry of the ordered key index.
 inline constexpr std::uint64_t kOrderedIndexEntryBytes = 124;
 
-struct StringHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
-using KeyLocationMap = std::unordered_map<std::string, KeyLocation, StringHash, std::equal_to<>>;
+using KeyLocationMap = FlatStringMap<KeyLocation>;
 
 struct KeyIndex {
   explicit KeyIndex(bool ordered_on) : ordered(ordered_on) {}

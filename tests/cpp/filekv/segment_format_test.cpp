@@ -32,6 +32,10 @@ TEST(SegmentFormat, TwoOneByteEntriesMakeA36ByteFile) {
   auto parsed = parse_segment_file(file);
   ASSERT_TRUE(parsed.has_value());
   EXPECT_EQ(parsed->at(1).offset, 22u);
+  EXPECT_EQ(b.index().offset_of("a"), 8u);
+  EXPECT_EQ(b.index().offset_of("b"), 22u);
+  for (const char* absent : {"", "0", "ab", "c"}) EXPECT_FALSE(b.index().offset_of(absent).has_value()) << absent;
+  EXPECT_EQ(b.dense().entries.at("b").offset, 22u);
 }
 
 TEST(SegmentFormat, IndexJsonEscapesKeys) {

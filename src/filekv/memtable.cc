@@ -168,9 +168,7 @@ std::uint32_t MemTable::store(std::string_view key, std::optional<std::string_vi
         auto fresh = std::make_unique<Part>(active_->order().size());
         for (const Node* old : active_->order()) {
           const SnapshotEntry e = old->entry();
-          Node* copy = fresh->add(e.key, old->hash, e.value ? std::optional(e.value.view()) : std::nullopt,
-                                  old->generation);
-          (void)copy;
+          fresh->add(e.key, old->hash, e.value ? std::optional(e.value.view()) : std::nullopt, old->generation);
         }
         fresh->live_bytes = active_->live_bytes;
         fresh->live_count = active_->live_count;

@@ -83,58 +83,44 @@ std::string expected_names(std::span<const std::string_view> names) {
   }
 }
 
-std::string invalid_type_text(std::string_view unexpected, std::string_view expected) {
-  std::string s = "invalid type: ";
-  s += unexpected;
-  s += ", expected ";
-  s += expected;
+namespace {
+
+// The texts below are short concatenations of fixed words and the names or
+// descriptions they are about.
+template <class... Parts>
+std::string concat(const Parts&... parts) {
+  std::string s;
+  s.reserve((std::string_view(parts).size() + ...));
+  (s.append(std::string_view(parts)), ...);
   return s;
+}
+
+}  // namespace
+
+std::string invalid_type_text(std::string_view unexpected, std::string_view expected) {
+  return concat("invalid type: ", unexpected, ", expected ", expected);
 }
 
 std::string invalid_value_text(std::string_view unexpected, std::string_view expected) {
-  std::string s = "invalid value: ";
-  s += unexpected;
-  s += ", expected ";
-  s += expected;
-  return s;
+  return concat("invalid value: ", unexpected, ", expected ", expected);
 }
 
 std::string invalid_length_text(std::size_t length, std::string_view expected) {
-  std::string s = "invalid length ";
-  write_u64(length, s);
-  s += ", expected ";
-  s += expected;
-  return s;
+  std::string count;
+  write_u64(length, count);
+  return concat("invalid length ", count, ", expected ", expected);
 }
 
-std::string missing_field_text(std::string_view name) {
-  std::string s = "missing field `";
-  s += name;
-  s += '`';
-  return s;
-}
+std::string missing_field_text(std::string_view name) { return concat("missing field `", name, "`"); }
 
-std::string duplicate_field_text(std::string_view name) {
-  std::string s = "duplicate field `";
-  s += name;
-  s += '`';
-  return s;
-}
+std::string duplicate_field_text(std::string_view name) { return concat("duplicate field `", name, "`"); }
 
 std::string unknown_field_text(std::string_view name, std::string_view expected) {
-  std::string s = "unknown field `";
-  s += name;
-  s += "`, expected ";
-  s += expected;
-  return s;
+  return concat("unknown field `", name, "`, expected ", expected);
 }
 
 std::string unknown_variant_text(std::string_view name, std::string_view expected) {
-  std::string s = "unknown variant `";
-  s += name;
-  s += "`, expected ";
-  s += expected;
-  return s;
+  return concat("unknown variant `", name, "`, expected ", expected);
 }
 
 }  // namespace pellrun::json

@@ -67,14 +67,17 @@ PyObject* client_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
   });
 }
 
-// Steps shared by the three calls: borrow the ChatRequestRef, convert it,
-// copy the client handle. nullopt with the exception set on failure.
+// Steps shared by the three calls: borrow the client and the ChatRequestRef,
+// convert the request, copy the client handle. nullopt with the exception set
+// on failure.
 struct PreparedCall {
   client::Client client;
   core::ChatRequest request;
 };
 
-std::optional<PreparedCall> prepare_call(const ClientRecord& self, PyObject* req) {
+std::optional<PreparedCall> prepare_call(PyObject* self, PyObject* req) {
+  SharedBorrow<ClientRecord> client(self, own_type(), kName);
+  if (!client.ok()) return std::nullopt;
   std::optional<core::ChatRequest> request;
   {
     SharedBorrow<ChatRequestRecord> snapshot(req, require_type(chat_request_ref_type(), "ChatRequestRef"),
@@ -90,7 +93,7 @@ std::optional<PreparedCall> prepare_call(const ClientRecord& self, PyObject* req
     }
     request = std::move(*built);
   }
-  client::Client copy = *self.client->lock();
+  client::Client copy = *client->client->lock();
   return PreparedCall{std::move(copy), std::move(*request)};
 }
 
@@ -113,9 +116,7 @@ PyObject* create(PyObject* self, PyObject* args, PyObject* kwargs) {
     static constexpr FunctionSignature sig{kName, "create", kReq, 1};
     std::array<PyObject*, 1> argv{};
     if (!parse_arguments(sig, args, kwargs, argv)) return nullptr;
-    SharedBorrow<ClientRecord> client(self, own_type(), kName);
-    if (!client.ok()) return nullptr;
-    auto call = prepare_call(*client, argv[0]);
+    auto call = prepare_call(self, argv[0]);
     if (!call) return nullptr;
     return run_blocking(create_starter(std::move(*call)));
   });
@@ -126,9 +127,7 @@ PyObject* create_async(PyObject* self, PyObject* args, PyObject* kwargs) {
     static constexpr FunctionSignature sig{kName, "create_async", kReq, 1};
     std::array<PyObject*, 1> argv{};
     if (!parse_arguments(sig, args, kwargs, argv)) return nullptr;
-    SharedBorrow<ClientRecord> client(self, own_type(), kName);
-    if (!client.ok()) return nullptr;
-    auto call = prepare_call(*client, argv[0]);
+    auto call = prepare_call(self, argv[0]);
     if (!call) return nullptr;
     return start_awaitable(create_starter(std::move(*call)));
   });
@@ -188,9 +187,7 @@ PyObject* stream_sync(PyObject* self, PyObject* args, PyObject* kwargs) {
     static constexpr FunctionSignature sig{kName, "stream_sync", kReqCallback, 2};
     std::array<PyObject*, 2> argv{};
     if (!parse_arguments(sig, args, kwargs, argv)) return nullptr;
-    SharedBorrow<ClientRecord> client(self, own_type(), kName);
-    if (!client.ok()) return nullptr;
-    auto call = prepare_call(*client, argv[0]);
+    auto call = prepare_call(self, argv[0]);
     if (!call) return nullptr;
     PyRef text = PyRef::steal(run_blocking(stream_starter(std::move(*call))));
     if (!text) return nullptr;

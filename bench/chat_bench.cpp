@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "../tests/support/chat_standin.h"
-#include "client/client.h"
+#include "client/http/client.h"
 
 namespace {
 

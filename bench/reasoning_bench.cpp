@@ -8,12 +8,12 @@
 
 #include "json/parser.h"
 #include "json/writer.h"
-#include "reasoning/blueprint_compiler.h"
-#include "reasoning/blueprint_validator.h"
-#include "reasoning/classification.h"
-#include "reasoning/graph_records.h"
-#include "reasoning/planner_prompt.h"
-#include "reasoning/planner_reply.h"
+#include "reasoning/blueprint/blueprint_compiler.h"
+#include "reasoning/blueprint/blueprint_validator.h"
+#include "reasoning/analysis/classification.h"
+#include "reasoning/blueprint/graph_records.h"
+#include "reasoning/planning/planner_prompt.h"
+#include "reasoning/planning/planner_reply.h"
 
 namespace {
 

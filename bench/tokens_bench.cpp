@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "client/bpe_encoding.h"
-#include "client/token_estimator.h"
+#include "client/tokens/bpe_encoding.h"
+#include "client/tokens/token_estimator.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include <mutex>
 #include <string>
 
-#include "client/client.h"
+#include "client/http/client.h"
 #include "python/binding_error.h"
 
 namespace pellrun::python {

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/client_error.h"
+#include "client/http/client_error.h"
 
 namespace pellrun::python {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <memory>
 
-#include "client/client.h"
-#include "client/client_config.h"
+#include "client/http/client.h"
+#include "client/http/client_config.h"
 #include "python/arguments.h"
 #include "python/async_bridge.h"
 #include "python/binding_error.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "client/context_engineering.h"
+#include "client/conversation/conversation_log.h"
 #include "python/arguments.h"
 #include "python/binding_error.h"
 #include "python/call_boundary.h"

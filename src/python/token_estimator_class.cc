@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "client/token_estimator.h"
+#include "client/tokens/token_estimator.h"
 #include "python/arguments.h"
 #include "python/call_boundary.h"
 #include "python/classes.h"

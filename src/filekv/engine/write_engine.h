@@ -36,7 +36,7 @@
 #include "filekv/channel.h"
 #include "filekv/compression.h"
 #include "filekv/config.h"
-#include "filekv/core/write_coalescer.h"
+#include "filekv/engine/write_coalescer.h"
 #include "filekv/errors.h"
 #include "filekv/memtable.h"
 #include "filekv/segment/segment_state.h"

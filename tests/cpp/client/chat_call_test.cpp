@@ -9,7 +9,7 @@
 #include <future>
 #include <mutex>
 
-#include "client/client.h"
+#include "client/http/client.h"
 #include "client/log.h"
 #include "support/chat_standin.h"
 

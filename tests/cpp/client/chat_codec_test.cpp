@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "client/chat_chunk.h"
-#include "client/chat_codec.h"
-#include "client/claude_dialect.h"
+#include "client/http/chat_chunk.h"
+#include "client/http/chat_codec.h"
+#include "client/http/claude_dialect.h"
 #include "json/parser.h"
 #include "json/writer.h"
 

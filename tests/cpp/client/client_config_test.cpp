@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <map>
 
-#include "client/client.h"
+#include "client/http/client.h"
 #include "client/log.h"
-#include "client/secret.h"
+#include "client/http/secret.h"
 
 namespace pellrun::client {
 namespace {

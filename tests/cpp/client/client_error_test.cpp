@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/client_error.h"
+#include "client/http/client_error.h"
 
 namespace pellrun::client {
 namespace {

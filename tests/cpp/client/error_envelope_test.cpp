@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/error_envelope.h"
+#include "client/http/error_envelope.h"
 #include "client/utf8_text.h"
 
 namespace pellrun::client {

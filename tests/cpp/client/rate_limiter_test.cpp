@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/rate_limiter.h"
+#include "client/http/rate_limiter.h"
 #include "json/parser.h"
 
 namespace pellrun::client {

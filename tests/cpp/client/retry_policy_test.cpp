@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "client/retry_after.h"
-#include "client/retry_policy.h"
+#include "client/http/retry_after.h"
+#include "client/http/retry_policy.h"
 
 namespace pellrun::client {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/sse_parser.h"
+#include "client/http/sse_parser.h"
 
 namespace pellrun::client {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "client/bpe_data.h"
-#include "client/bpe_encoding.h"
-#include "client/bpe_merge.h"
-#include "client/bpe_pretokenizer.h"
-#include "client/bpe_rank_table.h"
+#include "client/tokens/bpe_data.h"
+#include "client/tokens/bpe_encoding.h"
+#include "client/tokens/bpe_merge.h"
+#include "client/tokens/bpe_pretokenizer.h"
+#include "client/tokens/bpe_rank_table.h"
 
 namespace pellrun::client::bpe {
 namespace {

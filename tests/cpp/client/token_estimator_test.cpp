@@ -1,4 +1,4 @@
-#include "client/token_estimator.h"
+#include "client/tokens/token_estimator.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "client/bpe_encoding.h"
+#include "client/tokens/bpe_encoding.h"
 
 namespace pellrun::client {
 namespace {

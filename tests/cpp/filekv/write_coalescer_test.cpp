@@ -1,4 +1,4 @@
-#include "filekv/core/write_coalescer.h"
+#include "filekv/engine/write_coalescer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reasoning/blueprint_compiler.h"
+#include "reasoning/blueprint/blueprint_compiler.h"
 
 #include <gtest/gtest.h>
 

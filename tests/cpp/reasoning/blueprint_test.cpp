@@ -1,4 +1,4 @@
-#include "reasoning/blueprint.h"
+#include "reasoning/blueprint/blueprint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reasoning/blueprint_validator.h"
+#include "reasoning/blueprint/blueprint_validator.h"
 
 #include <gtest/gtest.h>
 

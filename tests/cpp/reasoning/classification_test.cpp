@@ -1,8 +1,8 @@
-#include "reasoning/classification.h"
+#include "reasoning/analysis/classification.h"
 
 #include <gtest/gtest.h>
 
-#include "reasoning/unicode_lower.h"
+#include "reasoning/analysis/unicode_lower.h"
 
 namespace pellrun::reasoning {
 namespace {

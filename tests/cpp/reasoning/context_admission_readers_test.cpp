@@ -1,4 +1,4 @@
-#include "reasoning/context_admission_readers.h"
+#include "reasoning/analysis/context_admission_readers.h"
 
 #include <gtest/gtest.h>
 

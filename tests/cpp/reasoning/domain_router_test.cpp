@@ -1,9 +1,9 @@
-#include "reasoning/domain_router.h"
+#include "reasoning/analysis/domain_router.h"
 
 #include <gtest/gtest.h>
 
 #include "json/writer.h"
-#include "reasoning/graph_records.h"
+#include "reasoning/blueprint/graph_records.h"
 
 namespace pellrun::reasoning {
 namespace {

@@ -1,4 +1,4 @@
-#include "reasoning/enrichment_prompts.h"
+#include "reasoning/planning/enrichment_prompts.h"
 
 #include <gtest/gtest.h>
 

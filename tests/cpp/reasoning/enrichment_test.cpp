@@ -1,4 +1,4 @@
-#include "reasoning/enrichment.h"
+#include "reasoning/planning/enrichment.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "json/writer.h"
 #include "planner_fixtures.h"
-#include "reasoning/enrichment_prompts.h"
+#include "reasoning/planning/enrichment_prompts.h"
 
 namespace pellrun::reasoning {
 namespace {

@@ -1,4 +1,4 @@
-#include "reasoning/exact_helpers.h"
+#include "reasoning/planning/exact_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reasoning/expression_lowering.h"
+#include "reasoning/ir/expression_lowering.h"
 
 #include <gtest/gtest.h>
 

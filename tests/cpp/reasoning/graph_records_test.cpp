@@ -1,4 +1,4 @@
-#include "reasoning/graph_records.h"
+#include "reasoning/blueprint/graph_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reasoning/math_relation_ir.h"
+#include "reasoning/ir/math_relation_ir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reasoning/obligations.h"
+#include "reasoning/ir/obligations.h"
 
 #include <gtest/gtest.h>
 

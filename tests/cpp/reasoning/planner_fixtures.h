@@ -43,7 +43,7 @@ inline json::Value plan(std::string_view steps, std::string_view domain = "algeb
 #include <utility>
 #include <vector>
 
-#include "reasoning/model_phase_port.h"
+#include "reasoning/planning/model_phase_port.h"
 
 namespace pellrun::reasoning::testing {
 

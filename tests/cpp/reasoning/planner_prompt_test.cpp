@@ -1,4 +1,4 @@
-#include "reasoning/planner_prompt.h"
+#include "reasoning/planning/planner_prompt.h"
 
 #include <gtest/gtest.h>
 

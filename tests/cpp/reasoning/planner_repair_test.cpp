@@ -1,4 +1,4 @@
-#include "reasoning/planner_repair.h"
+#include "reasoning/planning/planner_repair.h"
 
 #include <gtest/gtest.h>
 

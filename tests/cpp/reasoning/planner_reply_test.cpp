@@ -1,4 +1,4 @@
-#include "reasoning/planner_reply.h"
+#include "reasoning/planning/planner_reply.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reasoning/problem_spec_projection.h"
+#include "reasoning/blueprint/problem_spec_projection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reasoning/public_equations.h"
+#include "reasoning/planning/public_equations.h"
 
 #include <gtest/gtest.h>
 

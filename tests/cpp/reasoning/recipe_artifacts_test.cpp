@@ -1,4 +1,4 @@
-#include "reasoning/recipe_artifacts.h"
+#include "reasoning/analysis/recipe_artifacts.h"
 
 #include <gtest/gtest.h>
 

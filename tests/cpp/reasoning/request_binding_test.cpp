@@ -1,4 +1,4 @@
-#include "reasoning/request_binding.h"
+#include "reasoning/blueprint/request_binding.h"
 
 #include <gtest/gtest.h>
 

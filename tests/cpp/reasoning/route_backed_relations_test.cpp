@@ -1,4 +1,4 @@
-#include "reasoning/route_backed_relations.h"
+#include "reasoning/planning/route_backed_relations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reasoning/search_budget_ledger.h"
+#include "reasoning/analysis/search_budget_ledger.h"
 
 #include <gtest/gtest.h>
 

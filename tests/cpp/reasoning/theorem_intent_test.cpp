@@ -1,11 +1,11 @@
-#include "reasoning/theorem_intent.h"
+#include "reasoning/ir/theorem_intent.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "json/writer.h"
-#include "reasoning/theorem_intent_lowering.h"
+#include "reasoning/ir/theorem_intent_lowering.h"
 
 namespace pellrun::reasoning {
 namespace {

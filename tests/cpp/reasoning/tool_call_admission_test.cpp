@@ -1,4 +1,4 @@
-#include "reasoning/tool_call_admission.h"
+#include "reasoning/planning/tool_call_admission.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "json/parser.h"
 #include "json/writer.h"
-#include "reasoning/blueprint_validator.h"
+#include "reasoning/blueprint/blueprint_validator.h"
 
 namespace pellrun::reasoning {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/bpe_encoding.h"
+#include "client/tokens/bpe_encoding.h"
 
 using pellrun::client::bpe::BpeEncoding;
 using pellrun::client::bpe::EncodingId;

@@ -1,0 +1,310 @@
+#include "client/http/chat_call.h"
+
+#include <fmt/format.h>
+
+#include "client/http/chat_codec.h"
+#include "client/http/claude_dialect.h"
+#include "client/http/error_envelope.h"
+#include "client/log.h"
+#include "core/text.h"
+
+namespace pellrun::client::detail {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kDone = "[DONE]";
+
+// One event of the stream: nothing (skipped), a chunk or an error item.
+std::optional<StreamItem> chunk_from_event(const SseItem& item, const HttpTransport& transport) {
+  if (const auto* error = std::get_if<SseError>(&item)) {
+    return std::unexpected(ClientError::invalid_request(transport.redact(fmt::format("sse: {}", error->display()))));
+  }
+  std::string_view data = std::get<SseEvent>(item).data;
+  if (core::trim_white_space(data) == kDone) return std::nullopt;
+  while (!data.empty() && data.back() == '\n') data.remove_suffix(1);
+  auto chunk = parse_chunk(data);
+  if (!chunk) return std::unexpected(ClientError::decode(transport.redact(chunk.error().message())));
+  return std::move(*chunk);
+}
+
+}  // namespace
+
+ChatCall::ChatCall(HttpTransport transport, Prepared prepared, CallOptions options,
+                   std::function<void(ChatResult)> done, std::shared_ptr<StreamSink> sink)
+    : transport_(std::move(transport)),
+      prepared_(std::move(prepared)),
+      options_(std::move(options)),
+      done_(std::move(done)),
+      sink_(std::move(sink)) {}
+
+ChatCall::~ChatCall() = default;
+
+void ChatCall::start() {
+  engine().post([self = shared_from_this()] { self->begin(); });
+}
+
+void ChatCall::cancel() {
+  engine().post([self = shared_from_this()] {
+    if (!self->finished_) self->fail(ClientError::Cancelled{});
+  });
+}
+
+void ChatCall::resume() {
+  engine().post([self = shared_from_this()] {
+    if (self->finished_ || !self->paused_ || !self->exchange_) return;
+    self->paused_ = false;
+    self->engine().unpause(*self->exchange_);
+  });
+}
+
+// Debug-level span lines: the outer call ("create" or "create_stream",
+// field model) around the post ("post_json", "post_claude_json" or
+// "post_stream", field endpoint).
+void ChatCall::log_spans(bool enter) const {
+  if (!log::enabled(log::Level::Debug)) return;
+  const bool stream = prepared_.mode == Mode::Stream;
+  const std::string_view outer = stream ? "create_stream" : "create";
+  const std::string_view inner = stream ? "post_stream" : prepared_.mode == Mode::Claude ? "post_claude_json" : "post_json";
+  const std::string_view endpoint = prepared_.mode == Mode::Claude ? "v1/messages" : "chat/completions";
+  if (enter) {
+    log::line(log::Level::Debug, log::kChatTarget, "enter {} model={}", outer, prepared_.model);
+    log::line(log::Level::Debug, log::kHttpTarget, "enter {} endpoint={}", inner, endpoint);
+  } else {
+    log::line(log::Level::Debug, log::kHttpTarget, "exit {}", inner);
+    log::line(log::Level::Debug, log::kChatTarget, "exit {}", outer);
+  }
+}
+
+void ChatCall::begin() {
+  if (finished_) return;
+  self_ = shared_from_this();
+  log_spans(true);
+  started_ = Clock::now();
+  if (options_.cancel && options_.cancel->is_cancelled()) return fail(ClientError::Cancelled{});
+  if (options_.deadline) {
+    if (*options_.deadline <= started_) return fail(ClientError::Timeout{TimeoutPhase::Total, Duration::zero()});
+    deadline_timer_ = engine().add_timer(*options_.deadline, [self = shared_from_this()] {
+      self->deadline_timer_ = 0;
+      if (self->finished_) return;
+      const auto after = std::chrono::duration_cast<Duration>(Clock::now() - self->started_);
+      self->fail(ClientError::Timeout{TimeoutPhase::Total, after});
+    });
+  }
+  if (options_.cancel) arm_cancel_poll();
+  next_attempt();
+}
+
+void ChatCall::arm_cancel_poll() {
+  poll_timer_ = engine().add_timer(Clock::now() + kCancelPollInterval, [self = shared_from_this()] {
+    self->poll_timer_ = 0;
+    if (self->finished_) return;
+    if (self->options_.cancel->is_cancelled()) return self->fail(ClientError::Cancelled{});
+    self->arm_cancel_poll();
+  });
+}
+
+void ChatCall::next_attempt() {
+  ++attempt_;
+  acquire();
+}
+
+void ChatCall::acquire() {
+  const Duration wait = transport_.limiter().try_acquire(prepared_.tokens);
+  if (wait == Duration::zero()) return send();
+  wait_timer_ = engine().add_timer(Clock::now() + wait, [self = shared_from_this()] {
+    self->wait_timer_ = 0;
+    if (!self->finished_) self->acquire();
+  });
+}
+
+void ChatCall::send() {
+  std::vector<SecretString> lines;
+  lines.reserve(5);
+  if (!valid_header_value(prepared_.credential.view())) {
+    // The request cannot be built; sending it again cannot help.
+    const std::string_view header = prepared_.mode == Mode::Claude ? "x-api-key" : "authorization";
+    return fail(ClientError::http(HttpErrorKind::Builder,
+                                  fmt::format("builder error: invalid value for header `{}`", header)));
+  }
+  switch (prepared_.mode) {
+    case Mode::OpenAi:
+    case Mode::Stream:
+      lines.push_back(SecretString::concat("authorization: ", prepared_.credential.view()));
+      lines.emplace_back("content-type: application/json");
+      lines.emplace_back(prepared_.mode == Mode::Stream ? "accept: text/event-stream" : "accept: application/json");
+      break;
+    case Mode::Claude:
+      lines.push_back(SecretString::concat("x-api-key: ", prepared_.credential.view()));
+      lines.emplace_back("anthropic-version: 2023-06-01");
+      lines.emplace_back("content-type: application/json");
+      lines.emplace_back("Accept:");  // no Accept header in this dialect
+      break;
+  }
+  lines.emplace_back("Expect:");  // never wait for "100 Continue"
+  exchange_ = std::make_unique<Exchange>(transport_.pool(), prepared_.url, std::move(lines), prepared_.body, this);
+  engine().start(*exchange_);
+}
+
+void ChatCall::on_head(Exchange& exchange) {
+  const std::uint16_t status = exchange.head().status;
+  if (status >= 200 && status <= 299) {
+    if (prepared_.mode == Mode::Stream) {
+      exchange.set_body_mode(Exchange::BodyMode::Stream, 0);
+      opened_ = true;
+      sink_->on_open(status);
+    } else {
+      exchange.set_body_mode(Exchange::BodyMode::Collect, kMaxReplyBodyBytes);
+    }
+  } else {
+    exchange.set_body_mode(Exchange::BodyMode::Truncate, kMaxErrorBodyBytes);
+  }
+}
+
+bool ChatCall::on_body(Exchange&, std::string_view bytes) {
+  if (finished_) return true;
+  if (!sink_->accepting()) {
+    paused_ = true;
+    return false;
+  }
+  parser_.feed(bytes, events_);
+  deliver_events();
+  return true;
+}
+
+void ChatCall::deliver_events() {
+  for (const SseItem& event : events_) {
+    if (auto item = chunk_from_event(event, transport_)) sink_->on_item(std::move(*item));
+  }
+  events_.clear();
+}
+
+void ChatCall::on_complete(Exchange& exchange, std::optional<HttpError> error) {
+  if (finished_) return;
+  const bool reply = exchange.head_received() && exchange.head().status != 0;
+  const std::uint16_t status = reply ? exchange.head().status : 0;
+
+  if (opened_) {
+    // The stream's body ended: cleanly, or with a transport failure that
+    // becomes one last error item.
+    if (error) {
+      events_.push_back(SseError{SseError::Kind::Transport, error->text});
+      deliver_events();
+    }
+    parser_.finish(events_);
+    return end_stream_with(std::nullopt);
+  }
+  if (!reply) {
+    return decide(transport_.http_error(error ? error->kind : HttpErrorKind::Request,
+                                        error ? error->text : "error sending request: no response"),
+                  false, 0);
+  }
+  if (status >= 200 && status <= 299) {
+    if (error) return fail(transport_.http_error(error->kind, error->text));
+    std::string& body = exchange.body();
+    if (body.empty()) return fail(ClientError::InvalidResponse{0, "<empty>"});
+    if (prepared_.mode == Mode::Claude) {
+      auto reply_body = decode_claude_response(body);
+      if (!reply_body) return fail(ClientError::decode(transport_.redact(reply_body.error().message())));
+      auto converted = claude_to_chat_response(*reply_body);
+      if (!converted) return fail(std::move(converted.error()));
+      return succeed(std::move(*converted));
+    }
+    auto decoded = decode_chat_response(body);
+    if (!decoded) return fail(ClientError::decode(transport_.redact(decoded.error().message())));
+    return succeed(std::move(*decoded));
+  }
+  // An error reply.
+  if (error) {
+    ClientError unreadable = transport_.http_error(error->kind, error->text);
+    if (prepared_.mode == Mode::Stream) return fail(std::move(unreadable));
+    return decide(std::move(unreadable), false, status);
+  }
+  std::optional<ClientError> api;
+  {
+    log::Span span(log::kHttpTarget, "parse_error_envelope", "");
+    api = api_error_from_reply(status, exchange.head().find("retry-after"), exchange.body(),
+                               [this](std::string_view text) { return transport_.redact(text); });
+  }
+  decide(std::move(*api), true, status);
+}
+
+void ChatCall::decide(ClientError error, bool reply, std::uint16_t status) {
+  if (exchange_) engine().post([dead = std::shared_ptr<Exchange>(std::move(exchange_))] {});  // not inside its own callback
+  bool retryable;
+  std::optional<Duration> retry_after;
+  if (prepared_.mode == Mode::Stream && reply) {
+    const auto* api = error.as<ClientError::Api>();
+    retry_after = api ? api->retry_after : std::nullopt;
+    retryable = error.error_class() < 2 || retry_after.has_value();
+  } else {
+    RetryHint hint = error.retry_hint();
+    retryable = hint.retryable;
+    retry_after = hint.retry_after;
+  }
+  const RetryPolicy& policy = transport_.config().retry;
+  if (!retryable || attempt_ > policy.max_retries) return fail(std::move(error));
+  const auto elapsed = std::chrono::duration_cast<Duration>(Clock::now() - started_);
+  const auto delay = policy.next_delay(attempt_, elapsed, retry_after);
+  if (!delay) return fail(std::move(error));
+  if (log::enabled(log::Level::Warn)) {
+    const auto delay_ms = std::chrono::duration_cast<std::chrono::milliseconds>(*delay).count();
+    log::emit(log::Level::Warn, log::kHttpTarget, "pellrun: retrying after transient failure",
+              log::Fields{{"attempt", fmt::format("{}", attempt_)},
+                          {"status", fmt::format("{}", status)},
+                          {"error", error.display()},
+                          {"delay_ms", fmt::format("{}", delay_ms)}});
+  }
+  wait_timer_ = engine().add_timer(Clock::now() + *delay, [self = shared_from_this()] {
+    self->wait_timer_ = 0;
+    if (self->finished_) return;
+    if (self->options_.cancel && self->options_.cancel->is_cancelled()) return self->fail(ClientError::Cancelled{});
+    self->next_attempt();
+  });
+}
+
+void ChatCall::finish_common() {
+  finished_ = true;
+  if (self_) log_spans(false);
+  if (wait_timer_ != 0) engine().cancel_timer(wait_timer_);
+  if (deadline_timer_ != 0) engine().cancel_timer(deadline_timer_);
+  if (poll_timer_ != 0) engine().cancel_timer(poll_timer_);
+  wait_timer_ = deadline_timer_ = poll_timer_ = 0;
+  if (exchange_) {
+    engine().abandon(*exchange_);
+    // Destroyed later: this may run inside the exchange's own callback.
+    engine().post([dead = std::shared_ptr<Exchange>(std::move(exchange_))] {});
+  }
+  // Released after the current callback has returned.
+  if (self_) engine().post([keep = std::move(self_)] {});
+}
+
+void ChatCall::fail(ClientError error) {
+  if (finished_) return;
+  finish_common();
+  if (prepared_.mode == Mode::Stream) {
+    if (opened_) return end_stream_with(std::move(error));
+    auto sink = std::move(sink_);
+    sink->on_end(std::move(error));
+    return;
+  }
+  auto done = std::move(done_);
+  if (done) done(std::unexpected(std::move(error)));
+}
+
+void ChatCall::succeed(core::ChatResponse response) {
+  if (finished_) return;
+  finish_common();
+  auto done = std::move(done_);
+  if (done) done(std::move(response));
+}
+
+void ChatCall::end_stream_with(std::optional<ClientError> item) {
+  if (!finished_) finish_common();
+  if (!sink_) return;
+  auto sink = std::move(sink_);
+  if (item) sink->on_item(std::unexpected(std::move(*item)));
+  sink->on_end(std::nullopt);
+}
+
+}  // namespace pellrun::client::detail

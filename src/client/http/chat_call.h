@@ -1,0 +1,94 @@
+// ChatCall: one chat call's attempt loop, run as a state machine on the
+// HTTP engine's I/O thread. Each attempt waits in the rate limiter, POSTs
+// the prepared body, checks the status, and either decodes the reply (or
+// opens the stream) or decides on a retry and sleeps on an engine timer.
+// Cancellation and the deadline cut any wait short: the timer is dropped or
+// the transfer removed, and the call completes at once.
+//
+// Internal to the client; Client (client.h) prepares and starts calls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/http/client.h"
+#include "client/http/http_transport.h"
+#include "client/http/sse_parser.h"
+
+namespace pellrun::client::detail {
+
+// Largest accepted body of a successful reply (a larger one is an Http
+// body error, never unbounded memory).
+inline constexpr std::size_t kMaxReplyBodyBytes = std::size_t{32} << 20;
+// How often a call polls its CancellationToken (the token cannot notify).
+inline constexpr std::chrono::milliseconds kCancelPollInterval{10};
+
+class ChatCall final : public ExchangeListener, public std::enable_shared_from_this<ChatCall> {
+ public:
+  enum class Mode : std::uint8_t { OpenAi, Claude, Stream };
+
+  struct Prepared {
+    Mode mode = Mode::OpenAi;
+    std::string url;
+    std::shared_ptr<const std::string> body;
+    SecretString credential;  // "Bearer …" or, for Claude, the bare token
+    std::uint32_t tokens = 0;  // limiter charge
+    std::string model;         // the span field of the outer span
+  };
+
+  // Json modes complete through `done`; the stream mode through `sink`.
+  ChatCall(HttpTransport transport, Prepared prepared, CallOptions options, std::function<void(ChatResult)> done,
+           std::shared_ptr<StreamSink> sink);
+  ~ChatCall() override;
+
+  // Thread-safe. start() runs the loop; cancel() ends it with Cancelled;
+  // resume() continues a stream paused by its sink.
+  void start();
+  void cancel();
+  void resume();
+
+  void on_head(Exchange& exchange) override;
+  bool on_body(Exchange& exchange, std::string_view bytes) override;
+  void on_complete(Exchange& exchange, std::optional<HttpError> error) override;
+
+ private:
+  void begin();
+  void next_attempt();
+  void acquire();
+  void send();
+  void decide(ClientError error, bool reply, std::uint16_t status);
+  void fail(ClientError error);
+  void succeed(core::ChatResponse response);
+  void finish_common();
+  void end_stream_with(std::optional<ClientError> item);
+  void deliver_events();
+  void arm_cancel_poll();
+  void log_spans(bool enter) const;
+  HttpEngine& engine() const { return transport_.engine(); }
+
+  HttpTransport transport_;
+  Prepared prepared_;
+  CallOptions options_;
+  std::function<void(ChatResult)> done_;
+  std::shared_ptr<StreamSink> sink_;
+
+  // I/O thread state.
+  std::chrono::steady_clock::time_point started_;
+  std::uint32_t attempt_ = 0;
+  std::unique_ptr<Exchange> exchange_;
+  HttpEngine::TimerId wait_timer_ = 0;
+  HttpEngine::TimerId deadline_timer_ = 0;
+  HttpEngine::TimerId poll_timer_ = 0;
+  std::shared_ptr<ChatCall> self_;  // keeps a running call alive
+  bool finished_ = false;
+  bool opened_ = false;
+  bool paused_ = false;
+  SseParser parser_;
+  std::vector<SseItem> events_;
+};
+
+}  // namespace pellrun::client::detail

@@ -1,0 +1,213 @@
+#include "client/http/http_engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <future>
+#include <limits>
+
+namespace pellrun::client {
+
+namespace {
+
+// Runs one callback of the loop. Callbacks must not throw; one that does
+// (an allocation failure, say) is dropped so the I/O thread keeps serving
+// every other call.
+template <class F>
+void guarded(F&& f) noexcept {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+// Longest single wait of the loop when nothing is due; posts wake it early.
+constexpr int kMaxPollMs = 1000;
+
+}  // namespace
+
+void curl_global_init_once() {
+  static const bool done = [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    return true;
+  }();
+  (void)done;
+}
+
+Transfer::Transfer() {
+  curl_global_init_once();
+  easy_ = curl_easy_init();
+}
+
+Transfer::~Transfer() { release_easy(); }
+
+void Transfer::release_easy() noexcept {
+  if (easy_ != nullptr) curl_easy_cleanup(easy_);
+  easy_ = nullptr;
+}
+
+std::shared_ptr<HttpEngine> HttpEngine::shared() {
+  // The engine lives for the whole process: calls may be completed from it
+  // until exit. Its thread is stopped and joined by an exit hook.
+  static std::shared_ptr<HttpEngine>* engine = [] {
+    auto* holder = new std::shared_ptr<HttpEngine>(new HttpEngine());
+    std::atexit([] {
+      auto& e = *engine;
+      {
+        std::lock_guard lock(e->mu_);
+        e->stop_ = true;
+      }
+      curl_multi_wakeup(e->multi_);
+      if (e->thread_.joinable() && !e->on_io_thread()) e->thread_.join();
+    });
+    return holder;
+  }();
+  return *engine;
+}
+
+HttpEngine::HttpEngine() {
+  curl_global_init_once();
+  multi_ = curl_multi_init();
+  // Connections are pooled per client through share handles; the multi's
+  // own cache only serves transfers without one.
+  curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, 64L);
+  std::promise<void> started;
+  auto ready = started.get_future();
+  thread_ = std::thread([this, &started] {
+    io_thread_id_ = std::this_thread::get_id();
+    started.set_value();
+    run();
+  });
+  ready.wait();
+}
+
+HttpEngine::~HttpEngine() {
+  {
+    std::lock_guard lock(mu_);
+    stop_ = true;
+  }
+  if (multi_ != nullptr) curl_multi_wakeup(multi_);
+  if (thread_.joinable()) {
+    if (on_io_thread()) {
+      thread_.detach();
+    } else {
+      thread_.join();
+    }
+  }
+}
+
+void HttpEngine::post(std::function<void()> task) {
+  {
+    std::lock_guard lock(mu_);
+    if (stop_) return;
+    tasks_.push_back(std::move(task));
+  }
+  curl_multi_wakeup(multi_);
+}
+
+HttpEngine::TimerId HttpEngine::add_timer(Clock::time_point when, std::function<void()> fn) {
+  const TimerId id = next_timer_++;
+  auto it = timers_.emplace(when, std::make_pair(id, std::move(fn)));
+  timer_index_.emplace(id, it);
+  return id;
+}
+
+void HttpEngine::cancel_timer(TimerId id) {
+  auto found = timer_index_.find(id);
+  if (found == timer_index_.end()) return;
+  timers_.erase(found->second);
+  timer_index_.erase(found);
+}
+
+void HttpEngine::start(Transfer& transfer) {
+  curl_easy_setopt(transfer.easy_, CURLOPT_PRIVATE, &transfer);
+  const CURLMcode rc = curl_multi_add_handle(multi_, transfer.easy_);
+  if (rc != CURLM_OK) {
+    guarded([&] { transfer.on_done(CURLE_FAILED_INIT); });
+    return;
+  }
+  transfer.active_ = true;
+}
+
+void HttpEngine::abandon(Transfer& transfer) {
+  if (!transfer.active_) return;
+  curl_multi_remove_handle(multi_, transfer.easy_);
+  transfer.active_ = false;
+}
+
+void HttpEngine::unpause(Transfer& transfer) {
+  if (transfer.active_) curl_easy_pause(transfer.easy_, CURLPAUSE_CONT);
+}
+
+void HttpEngine::drain_tasks() {
+  std::vector<std::function<void()>> batch;
+  {
+    std::lock_guard lock(mu_);
+    batch.swap(tasks_);
+  }
+  for (auto& task : batch) guarded(task);
+}
+
+void HttpEngine::run_due_timers() {
+  const auto now = Clock::now();
+  // Timers added by a callback for "now" run in the next round, so a
+  // zero-delay loop cannot starve the transfers.
+  std::vector<std::function<void()>> due;
+  while (!timers_.empty() && timers_.begin()->first <= now) {
+    auto it = timers_.begin();
+    timer_index_.erase(it->second.first);
+    due.push_back(std::move(it->second.second));
+    timers_.erase(it);
+  }
+  for (auto& fn : due) guarded(fn);
+}
+
+void HttpEngine::reap_completions() {
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    CURL* easy = msg->easy_handle;
+    const CURLcode code = msg->data.result;
+    Transfer* transfer = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&transfer));
+    curl_multi_remove_handle(multi_, easy);
+    if (transfer != nullptr) {
+      transfer->active_ = false;
+      guarded([&] { transfer->on_done(code); });
+    }
+  }
+}
+
+void HttpEngine::run() {
+  for (;;) {
+    {
+      std::lock_guard lock(mu_);
+      if (stop_) break;
+    }
+    drain_tasks();
+    run_due_timers();
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    reap_completions();
+
+    // Sleep until the next timer, libcurl's own deadline or a wake-up.
+    long curl_ms = -1;
+    curl_multi_timeout(multi_, &curl_ms);
+    long wait_ms = kMaxPollMs;
+    if (curl_ms >= 0) wait_ms = std::min(wait_ms, curl_ms);
+    if (!timers_.empty()) {
+      const auto until = timers_.begin()->first - Clock::now();
+      const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until).count();
+      wait_ms = std::min<long>(wait_ms, std::max<long>(0, static_cast<long>(ms)));
+    }
+    {
+      std::lock_guard lock(mu_);
+      if (!tasks_.empty() || stop_) wait_ms = 0;
+    }
+    if (wait_ms > 0) curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait_ms), nullptr);
+  }
+  // Stopping: abandon whatever is still in flight; nobody waits for it now.
+  timers_.clear();
+  timer_index_.clear();
+}
+
+}  // namespace pellrun::client

@@ -1,0 +1,275 @@
+#include "client/http/wire_codecs.h"
+
+#include <vector>
+
+namespace pellrun::client::wire {
+namespace {
+
+using json::field;
+using json::ListOf;
+using json::OptionalOf;
+
+template <std::size_t N>
+std::string expected_of(const std::array<std::string_view, N>& names) {
+  return json::expected_names(names);
+}
+
+}  // namespace
+
+const std::string& RoleTraits::expected() {
+  static const std::string s = expected_of(std::array<std::string_view, 4>{"system", "user", "assistant", "tool"});
+  return s;
+}
+const std::string& ToolKindTraits::expected() {
+  static const std::string s = expected_of(std::array<std::string_view, 1>{"function"});
+  return s;
+}
+const std::string& FinishReasonTraits::expected() {
+  static const std::string s =
+      expected_of(std::array<std::string_view, 5>{"stop", "length", "tool_calls", "content_filter", "other"});
+  return s;
+}
+
+// ---- reply records ----
+
+const json::RecordDesc& tool_call_function_desc() {
+  using R = core::ToolCallFunction;
+  static const json::RecordDesc d = json::record<R>("ToolCallFunction", json::Open,
+                                                    {
+                                                        field<&R::name>("name"),
+                                                        field<&R::arguments>("arguments"),
+                                                    });
+  return d;
+}
+
+const json::RecordDesc& tool_call_desc() {
+  using R = core::ToolCall;
+  static const json::RecordDesc d = json::record<R>("ToolCall", json::Open,
+                                                    {
+                                                        field<&R::id>("id"),
+                                                        field<&R::type, ToolKindCodec>("type"),
+                                                        field<&R::function, ToolCallFunctionCodec>("function"),
+                                                    });
+  return d;
+}
+
+const json::RecordDesc& message_desc() {
+  using R = core::Message;
+  static const json::RecordDesc d =
+      json::record<R>("Message", json::rest<&R::extra>(),
+                      {
+                          field<&R::role, RoleCodec>("role"),
+                          field<&R::content>("content"),
+                          field<&R::name>("name"),
+                          field<&R::tool_call_id>("tool_call_id"),
+                          field<&R::tool_calls, ListOf<ToolCallCodec>>("tool_calls").optional(),
+                      });
+  return d;
+}
+
+bool MessageCodec::read(const json::Value& in, core::Message& out, std::string& error) {
+  if (!in.is_object()) {
+    error = json::invalid_type_text(json::describe_value(in), "struct Message");
+    return false;
+  }
+  return json::read_record(message_desc(), &out, in, error);
+}
+
+bool MessageCodec::read_text(json::TextReader& in, core::Message& out) {
+  if (in.peek() != '{') return in.fail_invalid_type("struct Message");
+  return json::read_record_text(message_desc(), &out, in);
+}
+
+json::Value MessageCodec::to_value(const core::Message& v) { return json::record_to_value(message_desc(), &v); }
+
+void MessageCodec::write(const core::Message& v, json::TextWriter& out) { json::write_record(message_desc(), &v, out); }
+
+const json::RecordDesc& usage_desc() {
+  using R = core::Usage;
+  static const json::RecordDesc d = json::record<R>("Usage", json::Open,
+                                                    {
+                                                        field<&R::prompt_tokens>("prompt_tokens").optional(),
+                                                        field<&R::completion_tokens>("completion_tokens").optional(),
+                                                        field<&R::total_tokens>("total_tokens").optional(),
+                                                    });
+  return d;
+}
+
+const json::RecordDesc& choice_desc() {
+  using R = core::Choice;
+  static const json::RecordDesc d =
+      json::record<R>("Choice", json::Open,
+                      {
+                          field<&R::index>("index"),
+                          field<&R::message, MessageCodec>("message"),
+                          field<&R::finish_reason, OptionalOf<FinishReasonCodec>>("finish_reason"),
+                      });
+  return d;
+}
+
+const json::RecordDesc& chat_response_desc() {
+  using R = core::ChatResponse;
+  static const json::RecordDesc d = json::record<R>("ChatResponse", json::Open,
+                                                    {
+                                                        field<&R::id>("id"),
+                                                        field<&R::object>("object"),
+                                                        field<&R::created>("created"),
+                                                        field<&R::model>("model"),
+                                                        field<&R::choices, ListOf<ChoiceCodec>>("choices"),
+                                                        field<&R::usage, UsageCodec>("usage").optional(),
+                                                        field<&R::moderation>("moderation"),
+                                                        field<&R::metadata>("metadata"),
+                                                    });
+  return d;
+}
+
+// ---- streamed chunks ----
+
+const json::RecordDesc& chunk_tool_call_function_desc() {
+  using R = ChunkToolCallFunction;
+  static const json::RecordDesc d = json::record<R>("ChunkToolCallFunction", json::Open,
+                                                    {
+                                                        field<&R::name>("name"),
+                                                        field<&R::arguments>("arguments"),
+                                                    });
+  return d;
+}
+
+using ChunkToolCallFunctionCodec = TableCodec<ChunkToolCallFunction, &chunk_tool_call_function_desc>;
+
+const json::RecordDesc& chunk_tool_call_desc() {
+  using R = ChunkToolCall;
+  static const json::RecordDesc d =
+      json::record<R>("ChunkToolCall", json::Open,
+                      {
+                          field<&R::index>("index"),
+                          field<&R::id>("id"),
+                          field<&R::type>("type"),
+                          field<&R::function, OptionalOf<ChunkToolCallFunctionCodec>>("function"),
+                      });
+  return d;
+}
+
+using ChunkToolCallCodec = TableCodec<ChunkToolCall, &chunk_tool_call_desc>;
+
+const json::RecordDesc& chunk_delta_desc() {
+  using R = ChunkDelta;
+  static const json::RecordDesc d =
+      json::record<R>("ChunkDelta", json::Open,
+                      {
+                          field<&R::role>("role"),
+                          field<&R::content>("content"),
+                          field<&R::tool_calls, OptionalOf<ListOf<ChunkToolCallCodec>>>("tool_calls"),
+                      });
+  return d;
+}
+
+using ChunkDeltaCodec = TableCodec<ChunkDelta, &chunk_delta_desc>;
+
+const json::RecordDesc& chunk_choice_desc() {
+  using R = ChunkChoice;
+  static const json::RecordDesc d =
+      json::record<R>("ChunkChoice", json::Open,
+                      {
+                          field<&R::index>("index"),
+                          field<&R::delta, ChunkDeltaCodec>("delta"),
+                          field<&R::finish_reason, OptionalOf<FinishReasonCodec>>("finish_reason"),
+                      });
+  return d;
+}
+
+using ChunkChoiceCodec = TableCodec<ChunkChoice, &chunk_choice_desc>;
+
+const json::RecordDesc& chunk_desc() {
+  using R = ChatCompletionChunk;
+  static const json::RecordDesc d =
+      json::record<R>("ChatCompletionChunk", json::Open,
+                      {
+                          field<&R::id>("id"),
+                          field<&R::object>("object"),
+                          field<&R::created>("created"),
+                          field<&R::model>("model"),
+                          field<&R::choices, ListOf<ChunkChoiceCodec>>("choices").optional(),
+                          field<&R::usage, OptionalOf<UsageCodec>>("usage"),
+                          field<&R::moderation>("moderation"),
+                          field<&R::metadata>("metadata"),
+                      });
+  return d;
+}
+
+// ---- second dialect ----
+
+const json::RecordDesc& claude_content_block_desc() {
+  using R = ClaudeContentBlock;
+  static const json::RecordDesc d = json::record<R>("ClaudeContentBlock", json::Open,
+                                                    {
+                                                        field<&R::type>("type"),
+                                                        field<&R::text>("text"),
+                                                    });
+  return d;
+}
+
+const json::RecordDesc& claude_usage_desc() {
+  using R = ClaudeUsage;
+  static const json::RecordDesc d = json::record<R>("ClaudeUsage", json::Open,
+                                                    {
+                                                        field<&R::input_tokens>("input_tokens").optional(),
+                                                        field<&R::output_tokens>("output_tokens").optional(),
+                                                    });
+  return d;
+}
+
+using ClaudeContentBlockCodec = TableCodec<ClaudeContentBlock, &claude_content_block_desc>;
+using ClaudeUsageCodec = TableCodec<ClaudeUsage, &claude_usage_desc>;
+
+const json::RecordDesc& claude_response_desc() {
+  using R = ClaudeResponse;
+  static const json::RecordDesc d =
+      json::record<R>("ClaudeResponse", json::Open,
+                      {
+                          field<&R::id>("id"),
+                          field<&R::type>("type"),
+                          field<&R::model>("model"),
+                          field<&R::content, ListOf<ClaudeContentBlockCodec>>("content").optional(),
+                          field<&R::stop_reason>("stop_reason"),
+                          field<&R::usage, ClaudeUsageCodec>("usage").optional(),
+                      });
+  return d;
+}
+
+// ---- error bodies ----
+
+const json::RecordDesc& raw_pellrun_err_desc() {
+  using R = RawPellrunErr;
+  static const json::RecordDesc d = json::record<R>("RawPellrunErr", json::Open,
+                                                    {
+                                                        field<&R::msg_code>("msgCode"),
+                                                        field<&R::msg>("msg"),
+                                                        field<&R::trace_id>("traceId"),
+                                                    });
+  return d;
+}
+
+const json::RecordDesc& raw_oai_inner_desc() {
+  using R = RawOaiInner;
+  static const json::RecordDesc d = json::record<R>("RawOaiInner", json::Open,
+                                                    {
+                                                        field<&R::message>("message"),
+                                                        field<&R::code>("code"),
+                                                        field<&R::type>("type"),
+                                                    });
+  return d;
+}
+
+using RawOaiInnerCodec = TableCodec<RawOaiInner, &raw_oai_inner_desc>;
+
+const json::RecordDesc& raw_oai_err_desc() {
+  using R = RawOaiErr;
+  static const json::RecordDesc d = json::record<R>("RawOaiErr", json::Open,
+                                                    {
+                                                        field<&R::error, RawOaiInnerCodec>("error"),
+                                                    });
+  return d;
+}
+
+}  // namespace pellrun::client::wire

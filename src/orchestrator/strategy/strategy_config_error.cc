@@ -1,5 +1,8 @@
 #include "orchestrator/strategy/strategy_config_error.h"
 
+#include <string>
+#include <utility>
+
 #include <fmt/format.h>
 
 namespace pellrun::orchestrator {

@@ -9,9 +9,11 @@
 // result again. Pure; builds its own registry on every call.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "contracts/routing_decisions.h"
 #include "contracts/strategy_profile.h"

@@ -1,0 +1,223 @@
+#include "orchestrator/verification/text_scanners.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/text.h"
+#include "orchestrator/verification/decimal_text.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+// Room for the longest fixed-notation double: 309 integer digits, a sign, a
+// point and up to 327 fraction digits for the smallest subnormal.
+constexpr std::size_t kFixedBufferBytes = 800;
+
+// Digits after the point in the compact answer form.
+constexpr int kCompactFractionDigits = 12;
+
+bool is_fingerprint_dropped(char c, bool keep_points) noexcept {
+  switch (c) {
+    case '$':
+    case '(':
+    case ')':
+    case ',':
+    case ':':
+    case ';':
+    case '[':
+    case '\\':
+    case ']':
+      return true;
+    case '.':
+      return !keep_points;
+    default:
+      return false;
+  }
+}
+
+// `text` with every non-overlapping occurrence of `word` removed in one
+// left-to-right pass (what is left is not searched again).
+std::string remove_all(std::string_view text, std::string_view word) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t hit = text.find(word, i);
+    if (hit == std::string_view::npos) {
+      out.append(text.substr(i));
+      break;
+    }
+    out.append(text.substr(i, hit - i));
+    i = hit + word.size();
+  }
+  return out;
+}
+
+std::string normalize(std::string_view text, bool keep_points) {
+  std::string kept;
+  kept.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (const std::size_t n = core::white_space_prefix_length(text.substr(i))) {
+      i += n;
+      continue;
+    }
+    const char c = text[i++];
+    if (!is_fingerprint_dropped(c, keep_points)) kept.push_back(ascii_lower_char(c));
+  }
+  return remove_all(remove_all(kept, "left"), "right");
+}
+
+std::string non_finite_text(double value) {
+  if (std::isnan(value)) return "NaN";
+  return value < 0 ? "-inf" : "inf";
+}
+
+}  // namespace
+
+std::vector<double> extract_numbers(std::string_view text) {
+  std::vector<double> numbers;
+  std::size_t start = 0;
+  bool open = false;
+  bool has_point = false;
+  bool has_digit = false;
+  auto close = [&](std::size_t end) {
+    if (open && has_digit) {
+      if (const std::optional<double> v = parse_decimal_double(text.substr(start, end - start))) numbers.push_back(*v);
+    }
+    open = false;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (open) {
+      if (is_ascii_digit(c)) {
+        has_digit = true;
+        continue;
+      }
+      if (c == '.' && !has_point) {
+        has_point = true;
+        continue;
+      }
+      close(i);  // the closing byte may open the next number below
+    }
+    if (is_ascii_digit(c) || c == '+' || c == '-' || c == '.') {
+      open = true;
+      start = i;
+      has_point = c == '.';
+      has_digit = is_ascii_digit(c);
+    }
+  }
+  close(text.size());
+  return numbers;
+}
+
+std::optional<double> first_number_in_text(std::string_view text) noexcept {
+  std::size_t start = 0;
+  while (start < text.size() && !is_ascii_digit(text[start]) && text[start] != '.') ++start;
+  if (start == text.size()) return std::nullopt;
+  std::size_t end = start;
+  while (end < text.size() && (is_ascii_digit(text[end]) || text[end] == '.')) ++end;
+  return parse_decimal_double(text.substr(start, end - start));
+}
+
+std::optional<double> leading_number(std::string_view text) noexcept {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c != ' ' && c != '(' && c != ')' && c != '[' && c != ']' && c != '{' && c != '}') break;
+    ++i;
+  }
+  if (i == text.size()) return std::nullopt;
+  const char first = text[i];
+  if (!is_ascii_digit(first) && first != '+' && first != '-' && first != '.') return std::nullopt;
+  const std::size_t start = i++;
+  bool has_point = first == '.';
+  bool has_digit = is_ascii_digit(first);
+  for (; i < text.size(); ++i) {
+    if (is_ascii_digit(text[i])) {
+      has_digit = true;
+    } else if (text[i] == '.' && !has_point) {
+      has_point = true;
+    } else {
+      break;
+    }
+  }
+  if (!has_digit) return std::nullopt;
+  const std::optional<double> value = parse_decimal_double(text.substr(start, i - start));
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+std::optional<double> first_dollar_amount(std::string_view text) {
+  // "{,}" is a thousands comma, other braces are layout and "\$" is a dollar.
+  std::string rewritten;
+  rewritten.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 3, "{,}") == 0) {
+      rewritten.push_back(',');
+      i += 2;
+    } else if (text[i] != '{' && text[i] != '}') {
+      rewritten.push_back(text[i]);
+    }
+  }
+  rewritten = [&] {
+    std::string out;
+    out.reserve(rewritten.size());
+    for (std::size_t i = 0; i < rewritten.size(); ++i) {
+      if (rewritten.compare(i, 2, "\\$") == 0) {
+        out.push_back('$');
+        ++i;
+      } else {
+        out.push_back(rewritten[i]);
+      }
+    }
+    return out;
+  }();
+
+  const std::string_view s = rewritten;
+  for (std::size_t dollar = s.find('$'); dollar != std::string_view::npos; dollar = s.find('$', dollar + 1)) {
+    std::size_t i = dollar + 1;
+    while (const std::size_t n = core::white_space_prefix_length(s.substr(std::min(i, s.size())))) i += n;
+    std::string run;
+    for (; i < s.size() && (is_ascii_digit(s[i]) || s[i] == ',' || s[i] == '.'); ++i) {
+      if (s[i] != ',') run.push_back(s[i]);
+    }
+    if (const std::optional<double> value = parse_decimal_double(run)) return value;
+  }
+  return std::nullopt;
+}
+
+std::string normalize_fingerprint_text(std::string_view text) { return normalize(text, false); }
+
+std::string normalize_fingerprint_text_keeping_points(std::string_view text) { return normalize(text, true); }
+
+std::size_t count_answer_blanks(std::string_view text) noexcept {
+  std::size_t count = 0;
+  for (std::size_t i = text.find(kAnswerBlank); i != std::string_view::npos;
+       i = text.find(kAnswerBlank, i + kAnswerBlank.size())) {
+    ++count;
+  }
+  return count;
+}
+
+std::string format_number_compact(double value) {
+  if (!std::isfinite(value)) return non_finite_text(value);
+  char buf[kFixedBufferBytes];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, kCompactFractionDigits);
+  std::string text(buf, r.ptr);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";
+  return text;
+}
+
+std::string format_number_shortest(double value) {
+  if (!std::isfinite(value)) return non_finite_text(value);
+  char buf[kFixedBufferBytes];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace pellrun::orchestrator

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "orchestrator/verification/arithmetic_text.h"
 #include "orchestrator/verification/closeness.h"
+#include "orchestrator/verification/text_scanners.h"
 #include "orchestrator/verification/decimal_text.h"
 #include "reasoning/analysis/unicode_lower.h"
 
@@ -43,20 +44,6 @@ bool numbers_match(double p, double q) noexcept { return is_close(p, q); }
 const json::Value* unwrap(const json::Value* value) noexcept {
   while (value != nullptr && value->is_object()) value = first_wrapper_member(value->as_object());
   return value;
-}
-
-// `text` with every occurrence of `from` replaced by `to`.
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  for (std::size_t hit = text.find(from); hit != std::string_view::npos; hit = text.find(from, i)) {
-    out.append(text.substr(i, hit - i));
-    out.append(to);
-    i = hit + from.size();
-  }
-  out.append(text.substr(i));
-  return out;
 }
 
 std::optional<VariableValues> variable_values_from_text(std::string_view text, std::span<const char> variables) {

@@ -10,30 +10,6 @@
 namespace pellrun::orchestrator {
 namespace {
 
-std::size_t skip_white_space_at(std::string_view text, std::size_t position) noexcept {
-  while (position < text.size()) {
-    const std::size_t n = core::white_space_prefix_length(text.substr(position));
-    if (n == 0) break;
-    position += n;
-  }
-  return position;
-}
-
-// Splits before every '+' or '-' that is not the first byte; a sign belongs
-// to the term it opens.
-std::vector<std::string_view> split_signed_terms(std::string_view text) {
-  std::vector<std::string_view> terms;
-  std::size_t start = 0;
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    if (text[i] == '+' || text[i] == '-') {
-      terms.push_back(text.substr(start, i - start));
-      start = i;
-    }
-  }
-  if (!text.empty()) terms.push_back(text.substr(start));
-  return terms;
-}
-
 // `text` without blanks, '$' and braces.
 std::string strip_layout(std::string_view text) {
   std::string out;
@@ -69,10 +45,10 @@ std::optional<BracedGroup> braced_group_at(std::string_view text, std::size_t po
 }
 
 std::optional<std::size_t> skip_frac_arguments(std::string_view text, std::size_t position) {
-  std::size_t p = skip_white_space_at(text, position + kFracMarker.size());
+  std::size_t p = skip_white_space_from(text, position + kFracMarker.size());
   const std::optional<BracedGroup> first = braced_group_at(text, p);
   if (!first) return std::nullopt;
-  p = skip_white_space_at(text, first->end);
+  p = skip_white_space_from(text, first->end);
   const std::optional<BracedGroup> second = braced_group_at(text, p);
   if (!second) return std::nullopt;
   return second->end;
@@ -81,9 +57,9 @@ std::optional<std::size_t> skip_frac_arguments(std::string_view text, std::size_
 std::optional<std::pair<std::string, std::string>> frac_arguments(std::string_view text) {
   const std::size_t frac = text.find(kFracMarker);
   if (frac == std::string_view::npos) return std::nullopt;
-  std::optional<BracedGroup> numerator = braced_group_at(text, skip_white_space_at(text, frac + kFracMarker.size()));
+  std::optional<BracedGroup> numerator = braced_group_at(text, skip_white_space_from(text, frac + kFracMarker.size()));
   if (!numerator) return std::nullopt;
-  std::optional<BracedGroup> denominator = braced_group_at(text, skip_white_space_at(text, numerator->end));
+  std::optional<BracedGroup> denominator = braced_group_at(text, skip_white_space_from(text, numerator->end));
   if (!denominator) return std::nullopt;
   return std::pair{std::move(numerator->content), std::move(denominator->content)};
 }

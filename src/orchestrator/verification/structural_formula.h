@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "json/value.h"
+#include "orchestrator/verification/public_problem.h"
 
 namespace pellrun::orchestrator {
 
@@ -22,5 +23,7 @@ namespace pellrun::orchestrator {
 // expression letters, partial fractions, Horner steps. None when no form
 // reads.
 std::optional<json::Value> derive_structural_formula_answer(std::string_view problem);
+// The same over a problem whose forms are already built.
+std::optional<json::Value> derive_structural_formula_answer(const PublicProblem& problem);
 
 }  // namespace pellrun::orchestrator

@@ -1,5 +1,6 @@
 #include "orchestrator/verification/text_scanners.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -35,24 +36,6 @@ bool is_fingerprint_dropped(char c, bool keep_points) noexcept {
   }
 }
 
-// `text` with every non-overlapping occurrence of `word` removed in one
-// left-to-right pass (what is left is not searched again).
-std::string remove_all(std::string_view text, std::string_view word) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t hit = text.find(word, i);
-    if (hit == std::string_view::npos) {
-      out.append(text.substr(i));
-      break;
-    }
-    out.append(text.substr(i, hit - i));
-    i = hit + word.size();
-  }
-  return out;
-}
-
 std::string normalize(std::string_view text, bool keep_points) {
   std::string kept;
   kept.reserve(text.size());
@@ -65,7 +48,7 @@ std::string normalize(std::string_view text, bool keep_points) {
     const char c = text[i++];
     if (!is_fingerprint_dropped(c, keep_points)) kept.push_back(ascii_lower_char(c));
   }
-  return remove_all(remove_all(kept, "left"), "right");
+  return replace_all(replace_all(kept, "left", ""), "right", "");
 }
 
 std::string non_finite_text(double value) {
@@ -177,7 +160,7 @@ std::optional<double> first_dollar_amount(std::string_view text) {
   const std::string_view s = rewritten;
   for (std::size_t dollar = s.find('$'); dollar != std::string_view::npos; dollar = s.find('$', dollar + 1)) {
     std::size_t i = dollar + 1;
-    while (const std::size_t n = core::white_space_prefix_length(s.substr(std::min(i, s.size())))) i += n;
+    i = skip_white_space_from(s, i);
     std::string run;
     for (; i < s.size() && (is_ascii_digit(s[i]) || s[i] == ',' || s[i] == '.'); ++i) {
       if (s[i] != ',') run.push_back(s[i]);
@@ -218,6 +201,46 @@ std::string format_number_shortest(double value) {
   char buf[kFixedBufferBytes];
   const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   return std::string(buf, r.ptr);
+}
+
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  for (std::size_t hit = text.find(from); hit != std::string_view::npos; hit = text.find(from, i)) {
+    out.append(text.substr(i, hit - i));
+    out.append(to);
+    i = hit + from.size();
+  }
+  out.append(text.substr(i));
+  return out;
+}
+
+std::size_t one_character_after(std::string_view text, std::size_t position) noexcept {
+  if (position >= text.size()) return text.size();
+  return position + std::max<std::size_t>(1, core::utf8_sequence_length(text.substr(position)));
+}
+
+std::size_t skip_white_space_from(std::string_view text, std::size_t position) noexcept {
+  while (position < text.size()) {
+    const std::size_t n = core::white_space_prefix_length(text.substr(position));
+    if (n == 0) break;
+    position += n;
+  }
+  return std::min(position, text.size());
+}
+
+std::vector<std::string_view> split_signed_terms(std::string_view text) {
+  std::vector<std::string_view> terms;
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '+' || text[i] == '-') {
+      terms.push_back(text.substr(start, i - start));
+      start = i;
+    }
+  }
+  if (!text.empty()) terms.push_back(text.substr(start));
+  return terms;
 }
 
 }  // namespace pellrun::orchestrator

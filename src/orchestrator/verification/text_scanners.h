@@ -64,4 +64,22 @@ std::string format_number_compact(double value);
 // twenty zeros. Infinities and NaN as in format_number_compact.
 std::string format_number_shortest(double value);
 
+// `text` with every non-overlapping occurrence of `from` (not empty) replaced
+// by `to`, left to right; the replacements are not searched again.
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
+
+// The byte offset of the character after the one at `position` (one byte for
+// a malformed sequence); the text's size at or past its end. Searches that
+// resume "one character after" an occurrence use it.
+std::size_t one_character_after(std::string_view text, std::size_t position) noexcept;
+
+// The first offset at or after `position` that does not start a Unicode
+// white-space character (the text's size when none).
+std::size_t skip_white_space_from(std::string_view text, std::size_t position) noexcept;
+
+// `text` split before every '+' or '-' that is not its first byte; a sign
+// belongs to the term it opens ("2x-3+y" gives "2x", "-3", "+y"). Empty for
+// an empty text. The terms are views into `text`.
+std::vector<std::string_view> split_signed_terms(std::string_view text);
+
 }  // namespace pellrun::orchestrator

@@ -1,9 +1,16 @@
 #include "orchestrator/verification/public_problem.h"
 
+#include <string.h>
+
 #include "core/text.h"
 #include "orchestrator/verification/text_scanners.h"
 
 namespace pellrun::orchestrator {
+
+bool contains(std::string_view text, std::string_view phrase) noexcept {
+  if (phrase.empty()) return true;
+  return ::memmem(text.data(), text.size(), phrase.data(), phrase.size()) != nullptr;
+}
 
 PublicProblem::PublicProblem(std::string_view text)
     : text_(text), lowered_(core::ascii_lower(text)), answer_blanks_(count_answer_blanks(text)) {}

@@ -15,6 +15,12 @@
 
 namespace pellrun::orchestrator {
 
+// Whether `text` contains `phrase` as a contiguous byte sequence. The phrase
+// tests of the checks and the catalogue run through it: a substring search
+// that skips ahead instead of comparing at every occurrence of the phrase's
+// first letter.
+bool contains(std::string_view text, std::string_view phrase) noexcept;
+
 class PublicProblem {
  public:
   explicit PublicProblem(std::string_view text);
@@ -28,9 +34,9 @@ class PublicProblem {
 
   // Whether the lowered text contains `phrase` (a plain byte search, so
   // non-ASCII letters are compared as written).
-  bool says(std::string_view phrase) const noexcept { return lowered_.find(phrase) != std::string::npos; }
+  bool says(std::string_view phrase) const noexcept { return contains(lowered_, phrase); }
   // Whether the fingerprint form contains `phrase`.
-  bool normalised_has(std::string_view phrase) const { return normalised().find(phrase) != std::string_view::npos; }
+  bool normalised_has(std::string_view phrase) const { return contains(normalised(), phrase); }
   // The byte offset of the first `phrase` in the lowered text, or none.
   std::optional<std::size_t> find(std::string_view phrase) const noexcept;
   // The text as written from the first `phrase` of the lowered text: from

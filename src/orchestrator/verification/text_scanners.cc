@@ -41,12 +41,20 @@ std::string normalize(std::string_view text, bool keep_points) {
   kept.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      // ASCII: the white space among it is tab to carriage return and blank.
+      ++i;
+      if ((c >= '\t' && c <= '\r') || c == ' ' || is_fingerprint_dropped(c, keep_points)) continue;
+      kept.push_back(ascii_lower_char(c));
+      continue;
+    }
     if (const std::size_t n = core::white_space_prefix_length(text.substr(i))) {
       i += n;
       continue;
     }
-    const char c = text[i++];
-    if (!is_fingerprint_dropped(c, keep_points)) kept.push_back(ascii_lower_char(c));
+    kept.push_back(c);
+    ++i;
   }
   return replace_all(replace_all(kept, "left", ""), "right", "");
 }

@@ -1,7 +1,6 @@
 #include "orchestrator/verification/fraction_readers.h"
 
 #include <charconv>
-#include <vector>
 
 #include "core/text.h"
 #include "orchestrator/verification/decimal_text.h"

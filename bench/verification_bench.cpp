@@ -1,0 +1,97 @@
+// The verifier's deterministic public layer per call (the ten generic checks,
+// then the 35-row known-problem catalogue) on a 2 KB problem text: a text no
+// check or row recognises (every check and row is tried), a recognised
+// catalogue problem, and a displayed linear system. Goal: each well under
+// 1 ms. A last family grows a hostile text (unmatched parentheses, answer
+// blanks, many trigger phrases) from 2 KB to 512 KB to show linear cost.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <string_view>
+
+#include "core/validated_json.h"
+#include "orchestrator/run/verifier_port.h"
+#include "orchestrator/verification/deterministic_public_layer.h"
+
+namespace {
+
+using namespace pellrun;
+using orchestrator::VerificationRequest;
+
+constexpr std::size_t kProblemBytes = 2048;
+
+// Repeats `filler` before `tail` until the text is `bytes` long.
+std::string padded(std::string_view filler, std::string_view tail, std::size_t bytes) {
+  std::string text;
+  while (text.size() + tail.size() < bytes) text.append(filler);
+  text.resize(bytes - tail.size());
+  text.append(tail);
+  return text;
+}
+
+VerificationRequest make_request(std::string problem, std::string_view candidate) {
+  return VerificationRequest{"obligation-bench", std::move(problem), "GeneralMathQuestion", {},
+                             *core::parse_json_text(std::string(candidate))};
+}
+
+const std::string_view kProse =
+    "A gardener plants rows of tulips along a winding path; each row holds a few more bulbs than the one before, "
+    "and the beds are watered every morning before the market opens. ";
+
+void run_layer(benchmark::State& state, const VerificationRequest& request, bool expect_decision) {
+  for (auto _ : state) {
+    auto decision = orchestrator::deterministic_public_layer(request);
+    if (decision.has_value() != expect_decision) state.SkipWithError("unexpected outcome");
+    benchmark::DoNotOptimize(decision);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * request.problem.size()));
+}
+
+void BM_LayerNothingRecognised(benchmark::State& state) {
+  const VerificationRequest request =
+      make_request(padded(kProse, " How many bulbs are planted in all? [ANS]", kProblemBytes), "42");
+  run_layer(state, request, false);
+}
+BENCHMARK(BM_LayerNothingRecognised);
+
+void BM_LayerCatalogueRow(benchmark::State& state) {
+  const VerificationRequest request = make_request(
+      padded(kProse,
+             " Find the number of rectangles that can be formed inside a fixed regular dodecagon (12-gon) where each "
+             "side of the rectangle lies on either a side or a diagonal of the dodecagon.",
+             kProblemBytes),
+      "315");
+  run_layer(state, request, true);
+}
+BENCHMARK(BM_LayerCatalogueRow);
+
+void BM_LayerLinearSystem(benchmark::State& state) {
+  const VerificationRequest request = make_request(
+      padded(kProse,
+             " Solve the system of equations $\\left\\{\\begin{array}{l} 2x+3y=7 \\\\ x-y=1 \\end{array}\\right.$ "
+             "Give x = [ANS] and y = [ANS].",
+             kProblemBytes),
+      R"({"x":2,"y":1})");
+  run_layer(state, request, true);
+}
+BENCHMARK(BM_LayerLinearSystem);
+
+// Trigger phrases of several checks, unmatched parentheses, '$' signs,
+// answer blanks, "cos" and "xleq" occurrences in every chunk: each scanner
+// meets its worst case over and over.
+void BM_LayerHostileTextScaling(benchmark::State& state) {
+  const std::string_view chunk =
+      "((( what is ( slope of the line passing through points ( a , cos theta $ [ANS] x \\leq 3 { \\frac{ "
+      "percent higher than $ f(x)=x^2 horner linear system 1 = 2 , ";
+  const VerificationRequest request = make_request(
+      padded(chunk, " solve the compound inequality 0 \\leq \\theta < 2\\pi", static_cast<std::size_t>(state.range(0))),
+      R"("(-infinity, 3]")");
+  for (auto _ : state) benchmark::DoNotOptimize(orchestrator::deterministic_public_layer(request));
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * request.problem.size()));
+}
+BENCHMARK(BM_LayerHostileTextScaling)->RangeMultiplier(4)->Range(2 << 10, 512 << 10)->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,190 @@
+#include "orchestrator/verification/algebra_checks.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/text.h"
+#include "orchestrator/verification/candidate_reading.h"
+#include "orchestrator/verification/closeness.h"
+#include "orchestrator/verification/linear_form.h"
+#include "orchestrator/verification/text_scanners.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+constexpr std::string_view kCompoundAccepted =
+    "Generic public algebra check accepted: the candidate interval uses the tightest upper bound from the public "
+    "compound inequality.";
+constexpr std::string_view kCompoundRejected =
+    "Generic public algebra check rejected: the candidate interval does not use the tightest upper bound from the "
+    "public compound inequality.";
+constexpr std::string_view kSlopeAccepted =
+    "Generic public algebra check accepted: the candidate equals (y2-y1)/(x2-x1) for the symbolic affine coordinates "
+    "in the public problem.";
+constexpr std::string_view kSlopeRejectedFormat =
+    "Generic public algebra check rejected: the candidate does not equal (y2-y1)/(x2-x1) for the symbolic affine "
+    "coordinates in the public problem; the correct value is {}.";
+constexpr std::string_view kTableAccepted =
+    "Generic public algebra check accepted: the candidate is the affine equation determined by the public x/y table.";
+constexpr std::string_view kTableRejected =
+    "Generic public algebra check rejected: the candidate is not the affine equation determined by the public x/y "
+    "table.";
+
+constexpr std::string_view kLessOrEqualSign = "\u2264";
+constexpr std::string_view kInfinitySign = "\u221e";
+
+// The upper bound an interval string names: for a string holding infinity and
+// a comma, the leading number of its second comma-separated field.
+std::optional<double> interval_upper_bound(std::string_view text) {
+  const std::string lowered = replace_all(core::ascii_lower(text), kInfinitySign, "infinity");
+  if (lowered.find("infinity") == std::string::npos) return std::nullopt;
+  const std::size_t comma = lowered.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  std::string_view field = std::string_view(lowered).substr(comma + 1);
+  field = field.substr(0, field.find(','));
+  return leading_number(field);
+}
+
+using Point = std::pair<std::string_view, std::string_view>;
+
+// The first two parenthesised groups, in order of their '(', that split at a
+// comma of their own (not one inside a nested group) into two non-empty
+// texts. Brackets are matched in one pass with a stack, so a text full of
+// unmatched or nested parentheses costs linear time.
+std::vector<Point> first_two_points(std::string_view text) {
+  struct Group {
+    std::size_t open;
+    std::size_t close = std::string_view::npos;
+    std::size_t comma = std::string_view::npos;
+  };
+  std::vector<Group> groups;
+  std::vector<std::size_t> open;  // indexes into groups of the unclosed '('
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '(') {
+      open.push_back(groups.size());
+      groups.push_back(Group{i});
+    } else if (c == ')') {
+      if (!open.empty()) {
+        groups[open.back()].close = i;
+        open.pop_back();
+      }
+    } else if (c == ',' && !open.empty() && groups[open.back()].comma == std::string_view::npos) {
+      groups[open.back()].comma = i;
+    }
+  }
+  std::vector<Point> points;
+  for (const Group& g : groups) {
+    if (g.close == std::string_view::npos || g.comma == std::string_view::npos) continue;
+    const std::string_view left = text.substr(g.open + 1, g.comma - g.open - 1);
+    const std::string_view right = text.substr(g.comma + 1, g.close - g.comma - 1);
+    if (left.empty() || right.empty()) continue;
+    points.emplace_back(left, right);
+    if (points.size() == 2) break;
+  }
+  return points;
+}
+
+LinearForm minus(const LinearForm& l, const LinearForm& r) noexcept {
+  return {l.constant - r.constant, l.a - r.a, l.h - r.h, l.x - r.x};
+}
+
+}  // namespace
+
+std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicProblem& problem,
+                                                                   const core::ValidatedJson& candidate) {
+  if (!problem.says("compound inequality") && !problem.says("solve the inequality") &&
+      !problem.says("solve each inequality")) {
+    return std::nullopt;
+  }
+  // The fingerprint form with its points kept, so a bound such as 4.5 reads
+  // as 4.5 and not as 45.
+  const std::string text = replace_all(
+      replace_all(normalize_fingerprint_text_keeping_points(problem.text()), kLessOrEqualSign, "leq"), "<=", "leq");
+  constexpr std::string_view kBound = "xleq";
+  const std::string_view t = text;
+  std::size_t bounds = 0;
+  double tightest = 0;
+  for (std::size_t at = t.find(kBound); at != std::string_view::npos;
+       at = t.find(kBound, one_character_after(t, at + kBound.size()))) {
+    if (const std::optional<double> bound = leading_number(t.substr(at + kBound.size()))) {
+      tightest = bounds == 0 ? *bound : std::min(tightest, *bound);
+      ++bounds;
+    }
+  }
+  if (bounds < 2) return std::nullopt;
+  std::optional<double> upper;
+  for (const std::string& s : candidate_strings(candidate)) {
+    upper = interval_upper_bound(s);
+    if (upper) break;
+  }
+  if (!upper) return std::nullopt;
+  return make_generic_decision(kCompoundUpperBoundCheck, kCompoundAccepted, kCompoundRejected,
+                               is_close(*upper, tightest));
+}
+
+std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem& problem,
+                                                            const core::ValidatedJson& candidate) {
+  if (!problem.says("slope of the line") || !problem.says("passing through") || !problem.says("points")) {
+    return std::nullopt;
+  }
+  const std::vector<Point> points = first_two_points(problem.text());
+  if (points.size() < 2) return std::nullopt;
+  const std::optional<LinearForm> x1 = parse_complete_linear_form(points[0].first);
+  if (!x1) return std::nullopt;
+  const std::optional<LinearForm> y1 = parse_complete_linear_form(points[0].second);
+  if (!y1) return std::nullopt;
+  const std::optional<LinearForm> x2 = parse_complete_linear_form(points[1].first);
+  if (!x2) return std::nullopt;
+  const std::optional<LinearForm> y2 = parse_complete_linear_form(points[1].second);
+  if (!y2) return std::nullopt;
+  const LinearForm dx = minus(*x2, *x1);
+  const LinearForm dy = minus(*y2, *y1);
+  for (double component : {dx.constant, dx.a, dx.x, dy.constant, dy.a, dy.x}) {
+    if (!is_approximately_zero(component)) return std::nullopt;
+  }
+  if (is_approximately_zero(dx.h)) return std::nullopt;
+  const double slope = dy.h / dx.h;
+  const std::optional<double> c = first_candidate_number(candidate);
+  const bool accepted = c && is_close(*c, slope);
+  const std::string rejected = fmt::format(fmt::runtime(kSlopeRejectedFormat), format_number_shortest(slope));
+  return make_generic_decision(kSymbolicTwoPointSlopeCheck, kSlopeAccepted, rejected, accepted);
+}
+
+std::optional<LayerDecision> check_linear_table_equation(const PublicProblem& problem,
+                                                         const core::ValidatedJson& candidate) {
+  if (!problem.says("linear equation") || !problem.says("x-values") || !problem.says("y-values")) return std::nullopt;
+  const std::vector<double> numbers = extract_numbers(problem.text());
+  if (numbers.size() < 4 || numbers.size() % 2 != 0) return std::nullopt;
+  const double x0 = numbers[0];
+  const double y0 = numbers[1];
+  if (!std::isfinite(x0)) return std::nullopt;
+  std::optional<std::size_t> other;
+  for (std::size_t i = 2; i < numbers.size(); i += 2) {
+    const double xi = numbers[i];
+    if (!std::isfinite(xi) || std::fabs(xi - x0) > 1e-9 * std::max({std::fabs(x0), std::fabs(xi), 1.0})) {
+      other = i;
+      break;
+    }
+  }
+  if (!other) return std::nullopt;
+  const double dx = numbers[*other] - x0;
+  const double slope = (numbers[*other + 1] - y0) / dx;
+  const double intercept = y0 - x0 * slope;
+  for (std::size_t i = 0; i < numbers.size(); i += 2) {
+    const double y = numbers[i + 1];
+    const double p = numbers[i] * slope + intercept;
+    if (!std::isfinite(y) || !std::isfinite(p)) return std::nullopt;
+    if (std::fabs(y - p) > 1e-9 * std::max({std::fabs(p), std::fabs(y), 1.0})) return std::nullopt;
+  }
+  const std::vector<std::string> strings = candidate_strings(candidate);
+  const bool accepted = !strings.empty() && any_text_matches_linear_expression(strings, slope, intercept);
+  return make_generic_decision(kLinearTableEquationCheck, kTableAccepted, kTableRejected, accepted);
+}
+
+}  // namespace pellrun::orchestrator

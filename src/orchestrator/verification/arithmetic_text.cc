@@ -1,0 +1,160 @@
+#include "orchestrator/verification/arithmetic_text.h"
+
+#include <cmath>
+
+#include "core/text.h"
+#include "orchestrator/verification/decimal_text.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+bool is_arithmetic_char(char c) noexcept {
+  switch (c) {
+    case ' ':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '/':
+    case '^':
+      return true;
+    default:
+      return is_ascii_digit(c);
+  }
+}
+
+// A byte cursor over the trimmed text with the nesting depth of the levels
+// that recurse ('(' and '^').
+class Evaluator {
+ public:
+  explicit Evaluator(std::string_view text) noexcept : text_(text) {}
+
+  std::optional<double> run() noexcept {
+    const std::optional<double> value = eval_sum();
+    if (!value) return std::nullopt;
+    skip_blanks();
+    if (pos_ != text_.size() || !std::isfinite(*value)) return std::nullopt;
+    return value;
+  }
+
+ private:
+  void skip_blanks() noexcept {
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\f' && c != '\r') return;
+      ++pos_;
+    }
+  }
+
+  bool accept(char c) noexcept {
+    skip_blanks();
+    if (pos_ < text_.size() && text_[pos_] == c) {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+
+  std::optional<double> eval_sum() noexcept {
+    std::optional<double> value = eval_product();
+    while (value) {
+      if (accept('+')) {
+        const std::optional<double> rhs = eval_product();
+        if (!rhs) return std::nullopt;
+        *value += *rhs;
+      } else if (accept('-')) {
+        const std::optional<double> rhs = eval_product();
+        if (!rhs) return std::nullopt;
+        *value -= *rhs;
+      } else {
+        break;
+      }
+    }
+    return value;
+  }
+
+  std::optional<double> eval_product() noexcept {
+    std::optional<double> value = eval_power();
+    while (value) {
+      if (accept('*')) {
+        const std::optional<double> rhs = eval_power();
+        if (!rhs) return std::nullopt;
+        *value *= *rhs;
+      } else if (accept('/')) {
+        const std::optional<double> rhs = eval_power();
+        if (!rhs || *rhs == 0.0) return std::nullopt;
+        *value /= *rhs;
+      } else {
+        break;
+      }
+    }
+    return value;
+  }
+
+  std::optional<double> eval_power() noexcept {
+    const std::optional<double> base = eval_unary();
+    if (!base || !accept('^')) return base;
+    if (++depth_ > kMaxArithmeticNesting) return std::nullopt;
+    const std::optional<double> exponent = eval_power();
+    --depth_;
+    if (!exponent) return std::nullopt;
+    const double value = std::pow(*base, *exponent);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+  }
+
+  std::optional<double> eval_unary() noexcept {
+    // Signs are read in a loop; only parentheses recurse.
+    bool negate = false;
+    for (;;) {
+      if (accept('+')) continue;
+      if (accept('-')) {
+        negate = !negate;
+        continue;
+      }
+      break;
+    }
+    std::optional<double> value;
+    if (accept('(')) {
+      if (++depth_ > kMaxArithmeticNesting) return std::nullopt;
+      value = eval_sum();
+      --depth_;
+      if (!value || !accept(')')) return std::nullopt;
+    } else {
+      value = eval_number();
+    }
+    if (value && negate) *value = -*value;
+    return value;
+  }
+
+  std::optional<double> eval_number() noexcept {
+    skip_blanks();
+    const std::size_t start = pos_;
+    std::size_t points = 0;
+    while (pos_ < text_.size() && (is_ascii_digit(text_[pos_]) || text_[pos_] == '.')) {
+      if (text_[pos_] == '.') ++points;
+      ++pos_;
+    }
+    if (pos_ == start || points > 1) return std::nullopt;
+    return parse_decimal_double(text_.substr(start, pos_ - start));
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t depth_ = 0;
+};
+
+}  // namespace
+
+std::optional<double> evaluate_arithmetic_text(std::string_view text) noexcept {
+  const std::string_view trimmed = core::trim_white_space(text);
+  if (trimmed.empty() || trimmed.size() > kMaxArithmeticTextBytes) return std::nullopt;
+  for (char c : trimmed) {
+    if (!is_arithmetic_char(c)) return std::nullopt;
+  }
+  return Evaluator(trimmed).run();
+}
+
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,35 @@
+// The scalar arithmetic evaluator: a short plain arithmetic text (digits,
+// points, blanks, parentheses and + - * / ^) evaluated to one finite double.
+//
+// Every malformed, unsupported or non-finite input yields none. The text is
+// at most kMaxArithmeticTextBytes long after trimming, which also bounds its
+// nesting; a depth guard refuses anything deeper than
+// kMaxArithmeticNesting all the same. Pure, allocation-free; safe on any
+// thread.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace pellrun::orchestrator {
+
+// Answers and displayed coefficients are short; longer texts are not plain
+// arithmetic worth judging.
+inline constexpr std::size_t kMaxArithmeticTextBytes = 128;
+// Parenthesised groups and exponents may nest this deep (the byte limit
+// already keeps every legal text below it).
+inline constexpr std::size_t kMaxArithmeticNesting = 64;
+
+// Trims Unicode white space; the rest must be 1 to 128 bytes of ASCII digits,
+// blanks, '(', ')', '*', '+', '-', '.', '/' and '^'. Grammar:
+//   sum     = product { (+|-) product }           left-associative
+//   product = power { (*|/) power }                a zero divisor fails
+//   power   = unary [ ^ power ]                    right-associative
+//   unary   = + unary | - unary | ( sum ) | number
+// Signs bind tighter than '^' (-2^2 is 4, 2^-1 is 0.5); there is no implicit
+// multiplication ("2(3)" and "2 3" fail). A non-finite power or final value
+// fails.
+std::optional<double> evaluate_arithmetic_text(std::string_view text) noexcept;
+
+}  // namespace pellrun::orchestrator

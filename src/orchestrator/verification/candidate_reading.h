@@ -1,0 +1,79 @@
+// Reading numbers, strings and per-variable values out of a candidate answer,
+// and comparing a candidate with an expected answer value.
+//
+// A candidate arrives as ValidatedJson: a bare number, a numeric or textual
+// string, an array, or an object that wraps the answer under one of the
+// members "candidate", "answer", "value" or "result" (tried in that order).
+// Two traversal rules use these wrapper members: the first-member rule (an
+// object stands for its first present wrapper member) and the all-members
+// rule (an object contributes what each present wrapper member contributes).
+//
+// Nothing here reports an error: an undecodable candidate reads as an empty
+// list, none or false. Walks recurse at most as deep as a decoded value nests,
+// which the JSON parser bounds. Pure; safe on any thread.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/validated_json.h"
+#include "json/value.h"
+
+namespace pellrun::orchestrator {
+
+// The wrapper member names in the order they are tried.
+inline constexpr std::array<std::string_view, 4> kCandidateWrapperMembers = {"candidate", "answer", "value", "result"};
+
+// A lower-case variable letter to its value, ordered by letter.
+using VariableValues = std::map<char, double>;
+
+// Every number of the candidate, depth first (collect_candidate_numbers);
+// empty when the text does not decode.
+std::vector<double> candidate_numbers(const core::ValidatedJson& candidate);
+// The first of candidate_numbers, or none.
+std::optional<double> first_candidate_number(const core::ValidatedJson& candidate);
+// Every string of the candidate, depth first (collect_candidate_strings);
+// empty when the text does not decode.
+std::vector<std::string> candidate_strings(const core::ValidatedJson& candidate);
+
+// Appends finite numbers, and strings that read as numbers (arithmetic text,
+// else a plain number); arrays element by element; objects by the
+// all-members rule; booleans and null add nothing.
+void collect_candidate_numbers(const json::Value& value, std::vector<double>& out);
+// Appends copies of strings; arrays element by element; objects by the
+// all-members rule; other kinds add nothing.
+void collect_candidate_strings(const json::Value& value, std::vector<std::string>& out);
+
+// A finite number; a string read as arithmetic text, else as a plain number;
+// an object by the first-member rule (its first present wrapper member
+// decides, even when that reads as none); anything else none.
+std::optional<double> json_value_as_number(const json::Value& value);
+
+// A trimmed text of 1 to 128 bytes made only of digits, blanks, '$', '+',
+// ',', '-' and '.', read as a decimal once blanks, '$' and ',' are removed:
+// "$1,234.50" gives 1234.5, "- 5" gives -5; "1e5", "5%" and "1.2.3" give none.
+std::optional<double> parse_plain_number(std::string_view text);
+
+// White space removed and every other character replaced by its full Unicode
+// lower-case mapping, character by character.
+std::string compact_lowercase(std::string_view text);
+
+// Structural comparison after unwrapping objects by the first-member rule:
+// numbers within a relative 1e-9; a string against a number by reading the
+// string as a number; two strings equal in compact_lowercase form or, failing
+// that, as numbers; arrays of equal length pair by pair. Every other pairing
+// (booleans, null, an array against a scalar) is false.
+bool candidate_value_matches(const json::Value& candidate, const json::Value& expected);
+
+// The candidate's value of every listed variable, or none when one is
+// missing: from a text such as "x = 3, y = -2" (U+2212 read as '-'), from an
+// array holding one value per variable in list order, or from an object by
+// its wrapper members first and then by one member per variable letter.
+std::optional<VariableValues> candidate_variable_values(const json::Value& candidate, std::span<const char> variables);
+
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,29 @@
+// The decimal reading of a number text that every deterministic check uses:
+// an optional sign, digits with at most one point (either side of the point
+// may be empty, not both) and an optional exponent, nothing else.
+//
+// Pure; safe on any thread.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace pellrun::orchestrator {
+
+// The double that `text` denotes, correctly rounded. Accepted forms:
+// [+|-] (digits [. [digits]] | . digits) [(e|E) [+|-] digits]; "5." is 5 and
+// ".5" is 0.5. Refused (none): the empty text, a lone sign or point, blanks,
+// a second point or sign, hexadecimal forms and the words inf or nan.
+// A magnitude beyond the double range reads as an infinity and one below the
+// smallest subnormal as a zero, with the text's sign: a run of several hundred
+// digits is infinite, not unreadable.
+std::optional<double> parse_decimal_double(std::string_view text) noexcept;
+
+// True for the ASCII digits 0-9.
+constexpr bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+// True for the ASCII letters A-Z and a-z.
+constexpr bool is_ascii_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// The ASCII letter lower-cased; any other byte unchanged.
+constexpr char ascii_lower_char(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,245 @@
+#include "orchestrator/verification/displayed_formula_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "orchestrator/verification/arithmetic_text.h"
+#include "orchestrator/verification/candidate_reading.h"
+#include "orchestrator/verification/decimal_text.h"
+#include "orchestrator/verification/fraction_readers.h"
+#include "orchestrator/verification/structural_formula.h"
+#include "orchestrator/verification/text_scanners.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+constexpr std::string_view kSystemAccepted =
+    "Generic public linear-system check accepted: substituting the candidate into every displayed public equation "
+    "gives zero residuals.";
+constexpr std::string_view kSystemRejected =
+    "Generic public linear-system check rejected: substituting the candidate into the displayed public equations "
+    "leaves a nonzero residual.";
+constexpr std::string_view kStructuralAccepted =
+    "Generic public structural check accepted: the candidate matches the value derived from the public formula "
+    "relations.";
+constexpr std::string_view kStructuralRejected =
+    "Generic public structural check rejected: the candidate does not match the value derived from the public "
+    "formula relations.";
+
+// One side of a displayed equation is a short expression.
+constexpr std::size_t kMaxEquationSideBytes = 512;
+// A coefficient this small is a rounding artefact, not a term.
+constexpr double kNegligibleCoefficient = 1e-9;
+// Residual bound of a substituted solution.
+constexpr double kResidualTolerance = 1e-8;
+
+constexpr std::string_view kMinusSign = "\u2212";
+constexpr std::string_view kArrayBegin = "\\begin{array}";
+constexpr std::string_view kArrayEnd = "\\end{array}";
+
+// The body of the first array environment (after its column specification,
+// up to its end or the end of the text), or the whole text when there is no
+// well-formed opening.
+std::string_view system_body(std::string_view text) {
+  const std::size_t begin = text.find(kArrayBegin);
+  if (begin == std::string_view::npos) return text;
+  const std::optional<BracedGroup> environment = braced_group_at(text, text.find('{', begin));
+  if (!environment) return text;
+  const std::optional<BracedGroup> columns = braced_group_at(text, text.find('{', environment->end));
+  if (!columns) return text;
+  const std::size_t end = text.find(kArrayEnd, columns->end);
+  return text.substr(columns->end, end == std::string_view::npos ? std::string_view::npos : end - columns->end);
+}
+
+// The equation a piece states, when both sides around its first '=' read.
+std::optional<DisplayedEquation> equation_of(std::string_view piece) {
+  const std::size_t eq = piece.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  std::size_t left_start = eq;
+  while (left_start > 0 && is_expression_char(piece[left_start - 1])) --left_start;
+  std::size_t right_end = eq + 1;
+  while (right_end < piece.size() && is_expression_char(piece[right_end])) ++right_end;
+  const std::optional<LetterLinearForm> left = parse_letter_linear_form(piece.substr(left_start, eq - left_start));
+  if (!left) return std::nullopt;
+  const std::optional<LetterLinearForm> right = parse_letter_linear_form(piece.substr(eq + 1, right_end - eq - 1));
+  if (!right) return std::nullopt;
+  std::map<char, double> difference = left->coefficients;
+  for (const auto& [letter, coefficient] : right->coefficients) {
+    const auto it = left->coefficients.find(letter);
+    difference[letter] = (it == left->coefficients.end() ? 0.0 : it->second) - coefficient;
+  }
+  DisplayedEquation equation;
+  equation.constant = left->constant - right->constant;
+  for (const auto& [letter, coefficient] : difference) {
+    if (!std::isfinite(coefficient) || std::fabs(coefficient) > kNegligibleCoefficient) {
+      equation.terms.emplace_back(letter, coefficient);
+    }
+  }
+  if (equation.terms.size() < 2) return std::nullopt;
+  return equation;
+}
+
+std::vector<DisplayedEquation> displayed_equations(std::string_view text) {
+  std::string body = replace_all(system_body(text), "\\\\", "\n");
+  for (std::string_view layout : {"\\,", "\\left", "\\right"}) body = replace_all(body, layout, "");
+  std::vector<DisplayedEquation> equations;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= body.size(); ++i) {
+    if (i < body.size() && body[i] != '\n' && body[i] != ',' && body[i] != ';') continue;
+    const std::string_view piece = std::string_view(body).substr(start, i - start);
+    start = i + 1;
+    if (piece.find(kAnswerBlank) != std::string_view::npos) continue;
+    if (std::optional<DisplayedEquation> equation = equation_of(piece)) equations.push_back(std::move(*equation));
+  }
+  return equations;
+}
+
+// The letters named before the answer blanks (each searched back no further
+// than the previous blank), else every letter of the equations; ascending,
+// without repeats.
+std::vector<char> system_variables(std::string_view text, const std::vector<DisplayedEquation>& equations) {
+  std::vector<char> variables;
+  std::size_t floor = 0;
+  for (std::size_t at = text.find(kAnswerBlank); at != std::string_view::npos;
+       at = text.find(kAnswerBlank, at + kAnswerBlank.size())) {
+    for (std::size_t i = at; i > floor; --i) {
+      if (is_ascii_letter(text[i - 1])) {
+        variables.push_back(ascii_lower_char(text[i - 1]));
+        break;
+      }
+    }
+    floor = at + kAnswerBlank.size();
+  }
+  if (variables.empty()) {
+    for (const DisplayedEquation& equation : equations) {
+      for (const auto& term : equation.terms) variables.push_back(term.first);
+    }
+  }
+  std::sort(variables.begin(), variables.end());
+  variables.erase(std::unique(variables.begin(), variables.end()), variables.end());
+  return variables;
+}
+
+double residual(const DisplayedEquation& equation, const std::vector<char>& variables, const VariableValues& values) {
+  double r = -0.0;
+  for (char v : variables) {
+    double coefficient = 0.0;
+    for (const auto& [letter, c] : equation.terms) {
+      if (letter == v) coefficient = c;
+    }
+    const auto it = values.find(v);
+    const double value = it == values.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
+    r += coefficient * value;
+  }
+  return r + equation.constant;
+}
+
+}  // namespace
+
+bool is_expression_char(char c) noexcept {
+  switch (c) {
+    case '\t':
+    case ' ':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '/':
+    case '^':
+    case '{':
+    case '}':
+      return true;
+    default:
+      return is_ascii_letter(c) || is_ascii_digit(c);
+  }
+}
+
+bool parse_linear_term(std::string_view term, LetterLinearForm& form) {
+  std::size_t letters = 0;
+  std::size_t letter_at = 0;
+  for (std::size_t i = 0; i < term.size(); ++i) {
+    if (is_ascii_letter(term[i])) {
+      ++letters;
+      letter_at = i;
+    }
+  }
+  if (letters > 1) return false;
+  if (letters == 0) {
+    const std::optional<double> value = evaluate_arithmetic_text(term);
+    if (!value) return false;
+    form.constant += *value;
+    return true;
+  }
+  if (letter_at + 1 != term.size()) return false;
+  std::string_view coefficient_text = term.substr(0, letter_at);
+  while (!coefficient_text.empty() && coefficient_text.back() == '*') coefficient_text.remove_suffix(1);
+  double coefficient = 1.0;
+  if (coefficient_text == "-") {
+    coefficient = -1.0;
+  } else if (!coefficient_text.empty() && coefficient_text != "+") {
+    const std::optional<double> value = evaluate_arithmetic_text(coefficient_text);
+    if (!value) return false;
+    coefficient = *value;
+  }
+  form.coefficients[ascii_lower_char(term[letter_at])] += coefficient;
+  return true;
+}
+
+std::optional<LetterLinearForm> parse_letter_linear_form(std::string_view text) {
+  std::string copy;
+  copy.reserve(std::min(text.size(), kMaxEquationSideBytes + 1));
+  for (std::size_t i = 0; i < text.size() && copy.size() <= kMaxEquationSideBytes; ++i) {
+    if (text.compare(i, kMinusSign.size(), kMinusSign) == 0) {
+      copy.push_back('-');
+      i += kMinusSign.size() - 1;
+      continue;
+    }
+    const char c = text[i];
+    if (c != '\t' && c != ' ' && c != '$' && c != '{' && c != '}') copy.push_back(c);
+  }
+  if (copy.empty() || copy.size() > kMaxEquationSideBytes) return std::nullopt;
+  LetterLinearForm form;
+  for (std::string_view term : split_signed_terms(copy)) {
+    if (!parse_linear_term(term, form)) return std::nullopt;
+  }
+  return form;
+}
+
+std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& problem,
+                                                          const core::ValidatedJson& candidate) {
+  if (!problem.says("system of equation") && !problem.says("gauss") && !problem.says("linear system")) {
+    return std::nullopt;
+  }
+  const std::vector<DisplayedEquation> equations = displayed_equations(problem.text());
+  if (equations.size() < 2) return std::nullopt;
+  const std::vector<char> variables = system_variables(problem.text(), equations);
+  if (variables.size() < 2 || variables.size() > equations.size()) return std::nullopt;
+  const auto decoded = core::decode_validated_json(candidate);
+  if (!decoded) return std::nullopt;
+  const std::optional<VariableValues> values = candidate_variable_values(*decoded, variables);
+  if (!values) return std::nullopt;
+  bool accepted = true;
+  for (const DisplayedEquation& equation : equations) {
+    const double r = residual(equation, variables, *values);
+    if (!std::isfinite(r) || std::fabs(r) > kResidualTolerance) {
+      accepted = false;
+      break;
+    }
+  }
+  return make_generic_decision(kLinearSystemSolutionCheck, kSystemAccepted, kSystemRejected, accepted);
+}
+
+std::optional<LayerDecision> check_public_structural_formula(const PublicProblem& problem,
+                                                             const core::ValidatedJson& candidate) {
+  const std::optional<json::Value> expected = derive_structural_formula_answer(problem);
+  if (!expected) return std::nullopt;
+  const auto decoded = core::decode_validated_json(candidate);
+  const bool accepted = decoded && candidate_value_matches(*decoded, *expected);
+  return make_generic_decision(kPublicStructuralFormulaCheck, kStructuralAccepted, kStructuralRejected, accepted);
+}
+
+}  // namespace pellrun::orchestrator

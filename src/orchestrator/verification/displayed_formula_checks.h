@@ -1,0 +1,61 @@
+// The checks on formulas displayed in the problem: a system of linear
+// equations whose solution the candidate must satisfy, and the structural
+// formula forms of structural_formula.h whose derived answer the candidate
+// must match. See generic_decision.h for what every check promises.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "orchestrator/verification/generic_decision.h"
+
+namespace pellrun::orchestrator {
+
+inline constexpr std::string_view kLinearSystemSolutionCheck = "generic.linear_system_solution";
+inline constexpr std::string_view kPublicStructuralFormulaCheck = "generic.public_structural_formula";
+
+// One side of a displayed equation: lower-case letter to coefficient, plus a
+// constant.
+struct LetterLinearForm {
+  std::map<char, double> coefficients;
+  double constant = 0.0;
+
+  friend bool operator==(const LetterLinearForm&, const LetterLinearForm&) = default;
+};
+
+// left - right = 0 over at least two letters, each kept only when its
+// coefficient is non-finite or larger than 1e-9 in size.
+struct DisplayedEquation {
+  std::vector<std::pair<char, double>> terms;  // ascending by letter
+  double constant = 0.0;
+};
+
+// ASCII letters and digits, tab, blank, ( ) * + - . / ^ { }.
+bool is_expression_char(char c) noexcept;
+
+// Adds one signed term to `form`: a number (arithmetic text) to the constant,
+// or a coefficient followed by exactly one letter, the term's last character
+// ("3/4x", "2*x", "-x"). False for two letters or a letter not last.
+bool parse_linear_term(std::string_view term, LetterLinearForm& form);
+
+// Tabs, blanks, '$' and braces dropped, U+2212 read as '-', 1 to 512 bytes,
+// then split into signed terms read with parse_linear_term.
+std::optional<LetterLinearForm> parse_letter_linear_form(std::string_view text);
+
+// The displayed system (the body of the first \begin{array}, else the whole
+// text) with at least two equations, and two or more variables, at most one
+// per equation (the letters before the "[ANS]" blanks, else every letter of
+// the equations): substituting the candidate's values must leave every
+// residual within 1e-8.
+std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& problem,
+                                                          const core::ValidatedJson& candidate);
+
+// derive_structural_formula_answer of the problem: the candidate must match
+// it (candidate_value_matches).
+std::optional<LayerDecision> check_public_structural_formula(const PublicProblem& problem,
+                                                             const core::ValidatedJson& candidate);
+
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,190 @@
+#include "orchestrator/verification/linear_form.h"
+
+#include "core/text.h"
+#include "orchestrator/verification/closeness.h"
+#include "orchestrator/verification/decimal_text.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+LinearForm scaled(const LinearForm& f, double k) noexcept { return {f.constant * k, f.a * k, f.h * k, f.x * k}; }
+
+LinearForm negated(const LinearForm& f) noexcept { return {-f.constant, -f.a, -f.h, -f.x}; }
+
+LinearForm sum(const LinearForm& l, const LinearForm& r) noexcept {
+  return {l.constant + r.constant, l.a + r.a, l.h + r.h, l.x + r.x};
+}
+
+LinearForm difference(const LinearForm& l, const LinearForm& r) noexcept {
+  return {l.constant - r.constant, l.a - r.a, l.h - r.h, l.x - r.x};
+}
+
+// A product stays linear only when one side is constant; the left side is
+// tested first, so two constants give the right side scaled by the left.
+std::optional<LinearForm> product(const LinearForm& l, const LinearForm& r) noexcept {
+  if (l.is_constant()) return scaled(r, l.constant);
+  if (r.is_constant()) return scaled(l, r.constant);
+  return std::nullopt;
+}
+
+// The divisor must be constant; a finite divisor must not be approximately
+// zero, while a non-finite one proceeds (1/inf is 0, 1/nan is nan).
+std::optional<LinearForm> quotient(const LinearForm& l, const LinearForm& r) noexcept {
+  if (!r.is_constant()) return std::nullopt;
+  if (is_approximately_zero(r.constant)) return std::nullopt;
+  return scaled(l, 1.0 / r.constant);
+}
+
+bool at_end(const ExpressionCursor& cursor) noexcept { return cursor.position >= cursor.text.size(); }
+
+// Whether the next byte can begin a factor of an implicit product.
+bool starts_factor(char c) noexcept { return c == '(' || c == '.' || is_ascii_digit(c) || is_ascii_letter(c); }
+
+// Tracks one open parenthesis for the nesting limit.
+class NestingGuard {
+ public:
+  explicit NestingGuard(ExpressionCursor& cursor) noexcept : cursor_(cursor) { ++cursor_.depth; }
+  ~NestingGuard() { --cursor_.depth; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+  bool within_limit() const noexcept { return cursor_.depth <= kMaxLinearFormNesting; }
+
+ private:
+  ExpressionCursor& cursor_;
+};
+
+}  // namespace
+
+bool LinearForm::is_constant() const noexcept {
+  return is_approximately_zero(a) && is_approximately_zero(h) && is_approximately_zero(x);
+}
+
+void skip_whitespace(ExpressionCursor& cursor) noexcept {
+  while (!at_end(cursor)) {
+    const std::size_t n = core::white_space_prefix_length(cursor.text.substr(cursor.position));
+    if (n == 0) return;
+    cursor.position += n;
+  }
+}
+
+bool consume_char(ExpressionCursor& cursor, char expected) noexcept {
+  skip_whitespace(cursor);
+  if (at_end(cursor) || cursor.text[cursor.position] != expected) return false;
+  ++cursor.position;
+  return true;
+}
+
+std::optional<LinearForm> parse_additive_expression(ExpressionCursor& cursor) noexcept {
+  std::optional<LinearForm> result = parse_multiplicative_expression(cursor);
+  if (!result) return std::nullopt;
+  for (;;) {
+    if (consume_char(cursor, '+')) {
+      const std::optional<LinearForm> term = parse_multiplicative_expression(cursor);
+      if (!term) return std::nullopt;
+      *result = sum(*result, *term);
+    } else if (consume_char(cursor, '-')) {
+      const std::optional<LinearForm> term = parse_multiplicative_expression(cursor);
+      if (!term) return std::nullopt;
+      *result = difference(*result, *term);
+    } else {
+      return result;
+    }
+  }
+}
+
+std::optional<LinearForm> parse_multiplicative_expression(ExpressionCursor& cursor) noexcept {
+  std::optional<LinearForm> result = parse_primary_expression(cursor);
+  if (!result) return std::nullopt;
+  for (;;) {
+    skip_whitespace(cursor);
+    bool divide = false;
+    if (consume_char(cursor, '*')) {
+      divide = false;
+    } else if (consume_char(cursor, '/')) {
+      divide = true;
+    } else if (at_end(cursor) || !starts_factor(cursor.text[cursor.position])) {
+      return result;
+    }
+    const std::optional<LinearForm> factor = parse_primary_expression(cursor);
+    if (!factor) return std::nullopt;
+    result = divide ? quotient(*result, *factor) : product(*result, *factor);
+    if (!result) return std::nullopt;
+  }
+}
+
+std::optional<LinearForm> parse_primary_expression(ExpressionCursor& cursor) noexcept {
+  // Signs are read in a loop rather than by recursion: each '-' flips the
+  // sign bit of all four components once more, so "--x" is x and "-(x)" is
+  // {-0, -0, -0, -1}.
+  bool negate = false;
+  for (;;) {
+    while (consume_char(cursor, '+')) {
+    }
+    if (!consume_char(cursor, '-')) break;
+    negate = !negate;
+  }
+  std::optional<LinearForm> result;
+  if (consume_char(cursor, '(')) {
+    NestingGuard guard(cursor);
+    if (!guard.within_limit()) return std::nullopt;
+    result = parse_additive_expression(cursor);
+    if (!result || !consume_char(cursor, ')')) return std::nullopt;
+  } else {
+    skip_whitespace(cursor);
+    const std::size_t start = cursor.position;
+    std::size_t end = start;
+    std::size_t points = 0;
+    while (end < cursor.text.size() && (is_ascii_digit(cursor.text[end]) || cursor.text[end] == '.')) {
+      if (cursor.text[end] == '.') ++points;
+      ++end;
+    }
+    if (points > 1) return std::nullopt;
+    if (const std::optional<double> value = end > start ? parse_decimal_double(cursor.text.substr(start, end - start))
+                                                        : std::nullopt) {
+      result = LinearForm{*value, 0.0, 0.0, 0.0};
+      cursor.position = end;
+    } else {
+      // An empty run or a lone point: the character after the run must be one
+      // of the three variables (so ".x" reads as x).
+      if (end >= cursor.text.size() || !is_ascii_letter(cursor.text[end])) return std::nullopt;
+      const char letter = ascii_lower_char(cursor.text[end]);
+      cursor.position = end + 1;
+      if (letter == 'a') {
+        result = LinearForm{0.0, 1.0, 0.0, 0.0};
+      } else if (letter == 'h') {
+        result = LinearForm{0.0, 0.0, 1.0, 0.0};
+      } else if (letter == 'x') {
+        result = LinearForm{0.0, 0.0, 0.0, 1.0};
+      } else {
+        return std::nullopt;
+      }
+    }
+  }
+  return negate ? negated(*result) : *result;
+}
+
+std::optional<LinearForm> parse_complete_linear_form(std::string_view text) noexcept {
+  ExpressionCursor cursor(text);
+  const std::optional<LinearForm> form = parse_additive_expression(cursor);
+  if (!form) return std::nullopt;
+  skip_whitespace(cursor);
+  if (cursor.position != text.size()) return std::nullopt;
+  return form;
+}
+
+bool any_text_matches_linear_expression(std::span<const std::string> texts, double slope, double intercept) noexcept {
+  for (const std::string& text : texts) {
+    std::string_view rest = core::trim_white_space(text);
+    if (rest.starts_with("y=") || rest.starts_with("Y=")) rest = core::trim_white_space(rest.substr(2));
+    const std::optional<LinearForm> form = parse_complete_linear_form(rest);
+    if (!form) continue;
+    if (is_close(form->x, slope) && is_close(form->constant, intercept) && is_approximately_zero(form->a) &&
+        is_approximately_zero(form->h)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace pellrun::orchestrator

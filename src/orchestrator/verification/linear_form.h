@@ -1,0 +1,82 @@
+// The linear-form parser: reads an expression that is linear in the three
+// variables a, h and x (numbers, + - * /, implicit multiplication, unary signs
+// and parentheses) into its four coefficients.
+//
+// Every malformed input yields none; nothing is thrown or logged. The parser
+// works in place on the borrowed text and allocates nothing. Parentheses nest
+// at most kMaxLinearFormNesting deep; deeper input is refused like any other
+// malformed input, so no text can exhaust the stack. Pure; safe on any thread.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pellrun::orchestrator {
+
+// Parenthesised groups may enclose one another this deep. Far beyond any
+// displayed coordinate or answer, and small enough that the three frames per
+// level stay a few kilobytes of stack.
+inline constexpr std::size_t kMaxLinearFormNesting = 64;
+
+// constant + a*A + h*H + x*X. A number n is {n, 0, 0, 0}; the variable x is
+// {0, 0, 0, 1}.
+struct LinearForm {
+  double constant = 0.0;
+  double a = 0.0;
+  double h = 0.0;
+  double x = 0.0;
+
+  // True when the a, h and x coefficients are all approximately zero (finite
+  // and at most 1e-9 in size).
+  bool is_constant() const noexcept;
+
+  friend bool operator==(const LinearForm&, const LinearForm&) = default;
+};
+
+// The text being read and a byte position into it. Callers read `position`
+// after parsing to learn how much was consumed.
+struct ExpressionCursor {
+  explicit ExpressionCursor(std::string_view text_to_read) noexcept : text(text_to_read) {}
+
+  std::string_view text;
+  std::size_t position = 0;
+  std::size_t depth = 0;  // parentheses open around the current position
+};
+
+// Advances over Unicode white space (the White_Space property).
+void skip_whitespace(ExpressionCursor& cursor) noexcept;
+
+// Skips white space; then, if the next byte is `expected` (an ASCII
+// character), steps over it and returns true. Otherwise returns false with the
+// position after the skipped white space.
+bool consume_char(ExpressionCursor& cursor, char expected) noexcept;
+
+// term { (+|-) term }. On success the position stands after the expression and
+// any white space that follows it; the rest of the text is not examined, so
+// "x+1=0" succeeds with {1, 0, 0, 1} and stops before '='. On failure the
+// position is meaningless.
+std::optional<LinearForm> parse_additive_expression(ExpressionCursor& cursor) noexcept;
+
+// factor { (* | / | implicit) factor }: a product must keep one side constant,
+// a divisor must be constant and not approximately zero.
+std::optional<LinearForm> parse_multiplicative_expression(ExpressionCursor& cursor) noexcept;
+
+// Leading '+' and '-' signs, then a parenthesised expression, a number (digits
+// with at most one point) or one of the letters a, h, x in either case.
+std::optional<LinearForm> parse_primary_expression(ExpressionCursor& cursor) noexcept;
+
+// The whole text as one expression: parse, skip trailing white space, and
+// accept only when the position reached the end of the text.
+std::optional<LinearForm> parse_complete_linear_form(std::string_view text) noexcept;
+
+// True when some text, trimmed of white space, stripped of one leading "y=" or
+// "Y=" and trimmed again, reads completely as a linear form whose x coefficient
+// is close to `slope`, whose constant is close to `intercept` (both finite,
+// relative 1e-9 with a floor of one) and whose a and h coefficients are
+// approximately zero. False for an empty list.
+bool any_text_matches_linear_expression(std::span<const std::string> texts, double slope, double intercept) noexcept;
+
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,106 @@
+#include "orchestrator/verification/numeric_phrase_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/text.h"
+#include "orchestrator/verification/arithmetic_text.h"
+#include "orchestrator/verification/candidate_reading.h"
+#include "orchestrator/verification/closeness.h"
+#include "orchestrator/verification/decimal_text.h"
+#include "orchestrator/verification/text_scanners.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+constexpr std::string_view kArithmeticAccepted =
+    "Generic public arithmetic check accepted: the candidate evaluates to the arithmetic value stated by the public "
+    "problem.";
+constexpr std::string_view kArithmeticRejected =
+    "Generic public arithmetic check rejected: the candidate does not evaluate to the arithmetic value stated by the "
+    "public problem.";
+constexpr std::string_view kRotationAccepted =
+    "Generic public rate check accepted: one full revolution in N seconds gives 360/N degrees per second and N/2 "
+    "seconds for 180 degrees.";
+constexpr std::string_view kRotationRejected =
+    "Generic public rate check rejected: the candidate does not match 360/N degrees per second and N/2 seconds for "
+    "180 degrees.";
+constexpr std::string_view kPercentAccepted =
+    "Generic public percent-change check accepted: the candidate is the base value before the stated percentage "
+    "increase.";
+constexpr std::string_view kPercentRejected =
+    "Generic public percent-change check rejected: the candidate is not the base value before the stated percentage "
+    "increase.";
+
+// A base value within a cent is right; above ten million the relative 1e-9
+// is the wider bound.
+constexpr double kPercentAbsoluteTolerance = 0.01;
+
+// The last maximal run of digits and points in `text` that reads as a
+// decimal; runs that do not read (a lone point, two points) are skipped.
+std::optional<double> last_unsigned_number(std::string_view text) noexcept {
+  std::optional<double> last;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!is_ascii_digit(text[i]) && text[i] != '.') {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && (is_ascii_digit(text[i]) || text[i] == '.')) ++i;
+    if (const std::optional<double> v = parse_decimal_double(text.substr(start, i - start))) last = v;
+  }
+  return last;
+}
+
+}  // namespace
+
+std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& problem,
+                                                     const core::ValidatedJson& candidate) {
+  constexpr std::string_view kPhrase = "what is";
+  const std::size_t at = problem.lowered().rfind(kPhrase);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::size_t p = at + kPhrase.size();
+  std::size_t q = problem.lowered().find('?', p);
+  if (q == std::string_view::npos) q = problem.text().size();
+  const std::optional<double> expected =
+      evaluate_arithmetic_text(core::trim_white_space(problem.text().substr(p, q - p)));
+  if (!expected) return std::nullopt;
+  const std::vector<double> numbers = candidate_numbers(candidate);
+  const bool accepted = !numbers.empty() && is_close(numbers.front(), *expected);
+  return make_generic_decision(kPublicArithmeticCheck, kArithmeticAccepted, kArithmeticRejected, accepted);
+}
+
+std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, const core::ValidatedJson& candidate) {
+  for (std::string_view phrase : {"complete revolution", "every", "second", "180"}) {
+    if (!problem.says(phrase)) return std::nullopt;
+  }
+  const std::optional<double> n = first_number_in_text(*problem.from("every"));
+  if (!n || !std::isfinite(*n) || *n <= 0) return std::nullopt;
+  const double degrees_per_second = 360 / *n;
+  const double seconds_for_half_turn = *n / 2;
+  const std::vector<double> numbers = candidate_numbers(candidate);
+  const bool accepted = numbers.size() >= 2 && std::isfinite(degrees_per_second) &&
+                        std::isfinite(seconds_for_half_turn) && is_close(numbers[0], degrees_per_second) &&
+                        is_close(numbers[1], seconds_for_half_turn);
+  return make_generic_decision(kRotationRateCheck, kRotationAccepted, kRotationRejected, accepted);
+}
+
+std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem& problem,
+                                                             const core::ValidatedJson& candidate) {
+  if (!problem.says("percent higher than") || !problem.says("find")) return std::nullopt;
+  const std::optional<double> price = first_dollar_amount(problem.text());
+  if (!price) return std::nullopt;
+  const std::size_t at = *problem.find("percent higher than");
+  const std::optional<double> percent = last_unsigned_number(problem.text().substr(0, at));
+  if (!percent) return std::nullopt;
+  if (!std::isfinite(*price) || *price <= 0 || !std::isfinite(*percent)) return std::nullopt;
+  const double factor = *percent / 100 + 1;
+  const double base = *price / factor;
+  const std::optional<double> c = first_candidate_number(candidate);
+  const bool accepted = c && std::fabs(*c - base) <= std::max(base * 1e-9, kPercentAbsoluteTolerance);
+  return make_generic_decision(kPercentHigherBaseValueCheck, kPercentAccepted, kPercentRejected, accepted);
+}
+
+}  // namespace pellrun::orchestrator

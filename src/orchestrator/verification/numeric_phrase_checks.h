@@ -1,0 +1,34 @@
+// The numeric phrase checks: one or two numbers read next to a fixed phrase,
+// one expected value computed by a fixed formula, compared with the
+// candidate's numbers. See generic_decision.h for what every check promises.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "orchestrator/verification/generic_decision.h"
+
+namespace pellrun::orchestrator {
+
+inline constexpr std::string_view kPublicArithmeticCheck = "generic.public_arithmetic";
+inline constexpr std::string_view kRotationRateCheck = "generic.rotation_rate";
+inline constexpr std::string_view kPercentHigherBaseValueCheck = "generic.percent_higher_base_value";
+
+// The text after the last "what is" up to the next '?' (or the end) must
+// evaluate as plain arithmetic; the candidate's first number must be close to
+// it. "What is 2 + 3*4?" accepts 14 and "14", rejects 20.
+std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& problem,
+                                                     const core::ValidatedJson& candidate);
+
+// "complete revolution", "every", "second" and "180": with N the first number
+// after "every", the candidate's first two numbers must be 360/N (degrees per
+// second) and N/2 (seconds for 180 degrees).
+std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, const core::ValidatedJson& candidate);
+
+// "percent higher than" and "find" with a stated dollar amount P: with r the
+// last number before "percent higher than", the candidate must be
+// P / (1 + r/100) within one hundredth (relatively 1e-9 above ten million).
+std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem& problem,
+                                                             const core::ValidatedJson& candidate);
+
+}  // namespace pellrun::orchestrator

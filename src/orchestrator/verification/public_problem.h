@@ -1,0 +1,56 @@
+// A public problem text in the forms the deterministic checks read it: as
+// written, lowered (ASCII letters A-Z lower-cased, nothing else changed, so
+// byte offsets agree with the text as written) and the fingerprint form of
+// normalize_fingerprint_text. Built once per verification and shared by every
+// check and the known-problem catalogue.
+//
+// Holds a view of the text, which must outlive it. Not thread-safe: the
+// fingerprint form is computed on first use; use one object per call.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pellrun::orchestrator {
+
+// Whether `text` contains `phrase` as a contiguous byte sequence. The phrase
+// tests of the checks and the catalogue run through it: a substring search
+// that skips ahead instead of comparing at every occurrence of the phrase's
+// first letter.
+bool contains(std::string_view text, std::string_view phrase) noexcept;
+
+class PublicProblem {
+ public:
+  explicit PublicProblem(std::string_view text);
+  PublicProblem(const PublicProblem&) = delete;
+  PublicProblem& operator=(const PublicProblem&) = delete;
+
+  std::string_view text() const noexcept { return text_; }
+  std::string_view lowered() const noexcept { return lowered_; }
+  // normalize_fingerprint_text of the text, computed on first use.
+  std::string_view normalised() const;
+
+  // Whether the lowered text contains `phrase` (a plain byte search, so
+  // non-ASCII letters are compared as written).
+  bool says(std::string_view phrase) const noexcept { return contains(lowered_, phrase); }
+  // Whether the fingerprint form contains `phrase`.
+  bool normalised_has(std::string_view phrase) const { return contains(normalised(), phrase); }
+  // The byte offset of the first `phrase` in the lowered text, or none.
+  std::optional<std::size_t> find(std::string_view phrase) const noexcept;
+  // The text as written from the first `phrase` of the lowered text: from
+  // its first byte, or from just after it when `after` is set. None when
+  // the phrase is absent.
+  std::optional<std::string_view> from(std::string_view phrase, bool after = false) const noexcept;
+  // count_answer_blanks of the text.
+  std::size_t answer_blanks() const noexcept { return answer_blanks_; }
+
+ private:
+  std::string_view text_;
+  std::string lowered_;
+  std::size_t answer_blanks_ = 0;
+  mutable std::optional<std::string> normalised_;
+};
+
+}  // namespace pellrun::orchestrator

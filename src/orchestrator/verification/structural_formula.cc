@@ -1,0 +1,228 @@
+#include "orchestrator/verification/structural_formula.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "orchestrator/verification/closeness.h"
+#include "orchestrator/verification/fraction_readers.h"
+#include "orchestrator/verification/public_problem.h"
+#include "orchestrator/verification/text_scanners.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+// Two concentrations closer than the double epsilon cannot be told apart.
+constexpr double kDoubleEpsilon = std::numeric_limits<double>::epsilon();
+
+std::string c(double value) { return format_number_compact(value); }
+
+json::Value string_array(std::initializer_list<std::string> items) {
+  json::Array array;
+  array.reserve(items.size());
+  for (const std::string& item : items) array.emplace_back(item);
+  return json::Value(std::move(array));
+}
+
+std::optional<json::Value> triangle_angle_relation(const PublicProblem& p) {
+  if (!p.says("in triangle")) return std::nullopt;
+  if (!p.says("angle $b$ is twice") && !p.says("angle b is twice") && !p.normalised_has("bistwiceaslargeasa")) {
+    return std::nullopt;
+  }
+  if (!p.says("angle $c$") && !p.says("angle c") && !p.normalised_has("measureofanglec")) return std::nullopt;
+  if (p.answer_blanks() < 3) return std::nullopt;
+  std::optional<std::string_view> rest = p.from("angle $c$");
+  if (!rest) rest = p.from("angle c");
+  if (!rest) return std::nullopt;
+  const std::optional<double> d = first_number_in_text(*rest);
+  if (!d || !std::isfinite(*d) || *d < 0 || *d >= 180) return std::nullopt;
+  const double a = (180 - *d) * 0.25;
+  return string_array({c(a), c(a + a), c(*d + a)});
+}
+
+std::optional<json::Value> tree_held_by_wire(const PublicProblem& p) {
+  for (std::string_view phrase : {"tree is supported by a wire", "anchored in the ground", "wire is",
+                                  "longer than the height", "variable $x$"}) {
+    if (!p.says(phrase)) return std::nullopt;
+  }
+  if (p.answer_blanks() < 2) return std::nullopt;
+  const std::optional<double> g = first_number_in_text(*p.from("anchored in the ground"));
+  const std::optional<double> w = first_number_in_text(*p.from("wire is"));
+  if (!g || !w || !std::isfinite(*g) || !std::isfinite(*w) || *g <= 0 || *w <= 0) return std::nullopt;
+  return string_array({fmt::format("{}^2 + (x-{})^2 = x^2", c(*g), c(*w)), c((*w * *w + *g * *g) / (*w + *w))});
+}
+
+std::optional<json::Value> power_function(const PublicProblem& p) {
+  if (!p.says("power function") || !p.says("exponent=") || !p.says("coefficient=") || p.answer_blanks() < 2) {
+    return std::nullopt;
+  }
+  const std::size_t eq = p.normalised().find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  const std::string_view after = p.normalised().substr(eq + 1);
+  const std::size_t x = after.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  double k = 1.0;
+  if (x > 0) {
+    const std::optional<double> read = leading_number(after.substr(0, x));
+    if (!read) return std::nullopt;
+    k = *read;
+  }
+  return string_array({"1", c(k)});
+}
+
+std::optional<json::Value> mixture_of_solutions(const PublicProblem& p) {
+  if (!p.says("solution") || !p.says("mixed") || !p.says("grams") || p.answer_blanks() < 2) return std::nullopt;
+  const std::vector<double> u = extract_numbers(p.text());
+  if (u.size() < 4) return std::nullopt;
+  if (!std::isfinite(u[0]) || !std::isfinite(u[1]) || !std::isfinite(u[3])) return std::nullopt;
+  if (!std::isfinite(u[2]) || u[2] <= 0) return std::nullopt;
+  if (!(std::fabs(u[0] - u[1]) > kDoubleEpsilon)) return std::nullopt;
+  const double m = (u[3] - u[1]) * u[2] / (u[0] - u[1]);
+  return string_array({c(m), c(u[2] - m)});
+}
+
+std::optional<json::Value> tripling_sequence(const PublicProblem& p) {
+  if (!p.says("first") || !p.says("triples") || !p.says("additional") || !p.says("function") || p.answer_blanks() != 1) {
+    return std::nullopt;
+  }
+  std::optional<double> v = first_dollar_amount(p.text());
+  if (!v) v = first_number_in_text(p.text());
+  if (!v || !std::isfinite(*v) || *v <= 0) return std::nullopt;
+  return json::Value(fmt::format("{}*3**(n-1)", c(*v)));
+}
+
+std::optional<json::Value> closed_form_sum(const PublicProblem& p) {
+  if (!p.says("closed form") || !p.normalised_has("sumlimits_{k=1}^{n}") || !p.normalised_has("frac{k}{n}") ||
+      p.answer_blanks() != 1) {
+    return std::nullopt;
+  }
+  std::size_t at = p.text().find("\\left(\\frac{k}{n}\\right)");
+  if (at == std::string_view::npos) at = p.text().find("\\frac{k}{n}");
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::vector<double> numbers = extract_numbers(p.text().substr(0, at));
+  if (numbers.empty()) return std::nullopt;
+  return json::Value(fmt::format("{}*(n+1)/2", c(numbers.back())));
+}
+
+// (r0 + r1 t)/(s0 + s1 t) equals (p0 + p1 t)/(q0 + q1 t) when the cross
+// products agree coefficient by coefficient.
+bool equivalent(const LinearFraction& target, const LinearFraction& option) noexcept {
+  const double p0 = target.numerator.constant, p1 = target.numerator.coefficient;
+  const double q0 = target.denominator.constant, q1 = target.denominator.coefficient;
+  const double r0 = option.numerator.constant, r1 = option.numerator.coefficient;
+  const double s0 = option.denominator.constant, s1 = option.denominator.coefficient;
+  return is_close(q0 * r0, p0 * s0) && is_close(q0 * r1 + r0 * q1, s0 * p1 + p0 * s1) && is_close(r1 * q1, s1 * p1);
+}
+
+std::optional<json::Value> equivalent_expression_letters(const PublicProblem& p) {
+  if (!p.says("equivalent") || !p.says("letter") || p.answer_blanks() != 1) return std::nullopt;
+  const std::optional<std::string> target_text = frac_after_phrase(p.text(), "expression");
+  if (!target_text) return std::nullopt;
+  const std::optional<LinearFraction> target = parse_frac_of_linear_polynomials(*target_text);
+  if (!target) return std::nullopt;
+  std::string letters;
+  for (char letter : std::string_view("ABCDEF")) {
+    const char marker[3] = {' ', letter, '.'};
+    const std::size_t at = p.text().find(std::string_view(marker, 3));
+    if (at == std::string_view::npos) continue;
+    const std::size_t frac = p.text().find(kFracMarker, at + 3);
+    if (frac == std::string_view::npos) continue;
+    const std::optional<std::size_t> end = skip_frac_arguments(p.text(), frac);
+    if (!end) continue;
+    const std::optional<LinearFraction> option = parse_frac_of_linear_polynomials(p.text().substr(frac, *end - frac));
+    if (option && equivalent(*target, *option)) letters.push_back(letter);
+  }
+  if (letters.empty()) return std::nullopt;
+  return json::Value(std::move(letters));
+}
+
+std::optional<json::Value> partial_fractions(const PublicProblem& p) {
+  if (!p.says("partial fraction") || !p.normalised_has("frac{fx}{x}+frac{gx}{x^2}+frac{hx}{x+1}") || p.answer_blanks() < 3) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> frac = frac_after_phrase(p.text(), "partial fraction");
+  if (!frac) return std::nullopt;
+  const std::optional<std::pair<std::string, std::string>> args = frac_arguments(*frac);
+  if (!args) return std::nullopt;
+  const std::string denominator = normalize_fingerprint_text(args->second);
+  if (denominator != "x^2x+1" && denominator != "x^3+x^2") return std::nullopt;
+  const std::optional<double> a = constant_after_x_squared(normalize_fingerprint_text(args->first));
+  if (!a) return std::nullopt;
+  return string_array({c(-*a), c(*a), c(1 + *a)});
+}
+
+// The polynomial text after "f(x)=", up to " is factored", else " is ", else
+// the end, with '$' and then white space trimmed from both ends.
+std::string_view horner_polynomial_text(const PublicProblem& p, std::size_t start) {
+  std::size_t end = p.lowered().find(" is factored", start);
+  if (end == std::string::npos) end = p.lowered().find(" is ", start);
+  if (end == std::string_view::npos) end = p.text().size();
+  std::string_view poly = p.text().substr(start, end - start);
+  while (!poly.empty() && poly.front() == '$') poly.remove_prefix(1);
+  while (!poly.empty() && poly.back() == '$') poly.remove_suffix(1);
+  return core::trim_white_space(poly);
+}
+
+std::optional<json::Value> horner_steps(const PublicProblem& p) {
+  if (!p.says("horner") || p.answer_blanks() < 2) return std::nullopt;
+  constexpr std::string_view kFunction = "f(x)=";
+  const std::size_t at = p.lowered().find(kFunction);
+  if (at == std::string::npos) return std::nullopt;
+  std::string compact;
+  for (char ch : horner_polynomial_text(p, at + kFunction.size())) {
+    if (ch != ' ' && ch != '$' && ch != '{' && ch != '}') compact.push_back(ch);
+  }
+  if (compact.empty()) return std::nullopt;
+  PolynomialTerms terms;
+  for (std::string_view term : split_signed_terms(compact)) {
+    if (!add_polynomial_term(term, terms)) return std::nullopt;
+  }
+  const std::uint64_t degree = terms.rbegin()->first;
+  if (degree < 1) return std::nullopt;
+  const std::optional<std::string_view> point_text = p.from("f({\\color{blue}", true);
+  if (!point_text) return std::nullopt;
+  const std::optional<double> x0 = leading_number(*point_text);
+  if (!x0) return std::nullopt;
+
+  // The coefficients are looked up in the sparse map one step at a time, and
+  // only as many steps run as there are blanks to fill.
+  auto coefficient = [&](std::uint64_t k) {
+    const auto it = terms.find(k);
+    return it == terms.end() ? 0.0 : it->second;
+  };
+  json::Array steps;
+  double b = coefficient(degree);
+  steps.emplace_back(c(b));
+  for (std::uint64_t k = degree; steps.size() < p.answer_blanks() && k > 0;) {
+    --k;
+    const double ck = coefficient(k);
+    steps.emplace_back(fmt::format("{}+{}*{}", c(ck), c(*x0), c(b)));
+    b = b * *x0 + ck;
+  }
+  return json::Value(std::move(steps));
+}
+
+}  // namespace
+
+std::optional<json::Value> derive_structural_formula_answer(std::string_view problem) {
+  const PublicProblem forms(problem);
+  return derive_structural_formula_answer(forms);
+}
+
+std::optional<json::Value> derive_structural_formula_answer(const PublicProblem& forms) {
+  using Recogniser = std::optional<json::Value> (*)(const PublicProblem&);
+  constexpr Recogniser kRecognisers[] = {
+      triangle_angle_relation, tree_held_by_wire, power_function,    mixture_of_solutions, tripling_sequence,
+      closed_form_sum,         equivalent_expression_letters,       partial_fractions,    horner_steps,
+  };
+  for (Recogniser recognise : kRecognisers) {
+    if (std::optional<json::Value> answer = recognise(forms)) return answer;
+  }
+  return std::nullopt;
+}
+
+}  // namespace pellrun::orchestrator

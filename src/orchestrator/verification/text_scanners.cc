@@ -1,0 +1,254 @@
+#include "orchestrator/verification/text_scanners.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "core/text.h"
+#include "orchestrator/verification/decimal_text.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+// Room for the longest fixed-notation double: 309 integer digits, a sign, a
+// point and up to 327 fraction digits for the smallest subnormal.
+constexpr std::size_t kFixedBufferBytes = 800;
+
+// Digits after the point in the compact answer form.
+constexpr int kCompactFractionDigits = 12;
+
+bool is_fingerprint_dropped(char c, bool keep_points) noexcept {
+  switch (c) {
+    case '$':
+    case '(':
+    case ')':
+    case ',':
+    case ':':
+    case ';':
+    case '[':
+    case '\\':
+    case ']':
+      return true;
+    case '.':
+      return !keep_points;
+    default:
+      return false;
+  }
+}
+
+std::string normalize(std::string_view text, bool keep_points) {
+  std::string kept;
+  kept.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      // ASCII: the white space among it is tab to carriage return and blank.
+      ++i;
+      if ((c >= '\t' && c <= '\r') || c == ' ' || is_fingerprint_dropped(c, keep_points)) continue;
+      kept.push_back(ascii_lower_char(c));
+      continue;
+    }
+    if (const std::size_t n = core::white_space_prefix_length(text.substr(i))) {
+      i += n;
+      continue;
+    }
+    kept.push_back(c);
+    ++i;
+  }
+  return replace_all(replace_all(kept, "left", ""), "right", "");
+}
+
+std::string non_finite_text(double value) {
+  if (std::isnan(value)) return "NaN";
+  return value < 0 ? "-inf" : "inf";
+}
+
+}  // namespace
+
+std::vector<double> extract_numbers(std::string_view text) {
+  std::vector<double> numbers;
+  std::size_t start = 0;
+  bool open = false;
+  bool has_point = false;
+  bool has_digit = false;
+  auto close = [&](std::size_t end) {
+    if (open && has_digit) {
+      if (const std::optional<double> v = parse_decimal_double(text.substr(start, end - start))) numbers.push_back(*v);
+    }
+    open = false;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (open) {
+      if (is_ascii_digit(c)) {
+        has_digit = true;
+        continue;
+      }
+      if (c == '.' && !has_point) {
+        has_point = true;
+        continue;
+      }
+      close(i);  // the closing byte may open the next number below
+    }
+    if (is_ascii_digit(c) || c == '+' || c == '-' || c == '.') {
+      open = true;
+      start = i;
+      has_point = c == '.';
+      has_digit = is_ascii_digit(c);
+    }
+  }
+  close(text.size());
+  return numbers;
+}
+
+std::optional<double> first_number_in_text(std::string_view text) noexcept {
+  std::size_t start = 0;
+  while (start < text.size() && !is_ascii_digit(text[start]) && text[start] != '.') ++start;
+  if (start == text.size()) return std::nullopt;
+  std::size_t end = start;
+  while (end < text.size() && (is_ascii_digit(text[end]) || text[end] == '.')) ++end;
+  return parse_decimal_double(text.substr(start, end - start));
+}
+
+std::optional<double> leading_number(std::string_view text) noexcept {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c != ' ' && c != '(' && c != ')' && c != '[' && c != ']' && c != '{' && c != '}') break;
+    ++i;
+  }
+  if (i == text.size()) return std::nullopt;
+  const char first = text[i];
+  if (!is_ascii_digit(first) && first != '+' && first != '-' && first != '.') return std::nullopt;
+  const std::size_t start = i++;
+  bool has_point = first == '.';
+  bool has_digit = is_ascii_digit(first);
+  for (; i < text.size(); ++i) {
+    if (is_ascii_digit(text[i])) {
+      has_digit = true;
+    } else if (text[i] == '.' && !has_point) {
+      has_point = true;
+    } else {
+      break;
+    }
+  }
+  if (!has_digit) return std::nullopt;
+  const std::optional<double> value = parse_decimal_double(text.substr(start, i - start));
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+std::optional<double> first_dollar_amount(std::string_view text) {
+  // "{,}" is a thousands comma, other braces are layout and "\$" is a dollar.
+  std::string rewritten;
+  rewritten.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 3, "{,}") == 0) {
+      rewritten.push_back(',');
+      i += 2;
+    } else if (text[i] != '{' && text[i] != '}') {
+      rewritten.push_back(text[i]);
+    }
+  }
+  rewritten = [&] {
+    std::string out;
+    out.reserve(rewritten.size());
+    for (std::size_t i = 0; i < rewritten.size(); ++i) {
+      if (rewritten.compare(i, 2, "\\$") == 0) {
+        out.push_back('$');
+        ++i;
+      } else {
+        out.push_back(rewritten[i]);
+      }
+    }
+    return out;
+  }();
+
+  const std::string_view s = rewritten;
+  for (std::size_t dollar = s.find('$'); dollar != std::string_view::npos; dollar = s.find('$', dollar + 1)) {
+    std::size_t i = dollar + 1;
+    i = skip_white_space_from(s, i);
+    std::string run;
+    for (; i < s.size() && (is_ascii_digit(s[i]) || s[i] == ',' || s[i] == '.'); ++i) {
+      if (s[i] != ',') run.push_back(s[i]);
+    }
+    if (const std::optional<double> value = parse_decimal_double(run)) return value;
+  }
+  return std::nullopt;
+}
+
+std::string normalize_fingerprint_text(std::string_view text) { return normalize(text, false); }
+
+std::string normalize_fingerprint_text_keeping_points(std::string_view text) { return normalize(text, true); }
+
+std::size_t count_answer_blanks(std::string_view text) noexcept {
+  std::size_t count = 0;
+  for (std::size_t i = text.find(kAnswerBlank); i != std::string_view::npos;
+       i = text.find(kAnswerBlank, i + kAnswerBlank.size())) {
+    ++count;
+  }
+  return count;
+}
+
+std::string format_number_compact(double value) {
+  if (!std::isfinite(value)) return non_finite_text(value);
+  char buf[kFixedBufferBytes];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, kCompactFractionDigits);
+  std::string text(buf, r.ptr);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text == "-0") text = "0";
+  return text;
+}
+
+std::string format_number_shortest(double value) {
+  if (!std::isfinite(value)) return non_finite_text(value);
+  char buf[kFixedBufferBytes];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  return std::string(buf, r.ptr);
+}
+
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  for (std::size_t hit = text.find(from); hit != std::string_view::npos; hit = text.find(from, i)) {
+    out.append(text.substr(i, hit - i));
+    out.append(to);
+    i = hit + from.size();
+  }
+  out.append(text.substr(i));
+  return out;
+}
+
+std::size_t one_character_after(std::string_view text, std::size_t position) noexcept {
+  if (position >= text.size()) return text.size();
+  return position + std::max<std::size_t>(1, core::utf8_sequence_length(text.substr(position)));
+}
+
+std::size_t skip_white_space_from(std::string_view text, std::size_t position) noexcept {
+  while (position < text.size()) {
+    const std::size_t n = core::white_space_prefix_length(text.substr(position));
+    if (n == 0) break;
+    position += n;
+  }
+  return std::min(position, text.size());
+}
+
+std::vector<std::string_view> split_signed_terms(std::string_view text) {
+  std::vector<std::string_view> terms;
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '+' || text[i] == '-') {
+      terms.push_back(text.substr(start, i - start));
+      start = i;
+    }
+  }
+  if (!text.empty()) terms.push_back(text.substr(start));
+  return terms;
+}
+
+}  // namespace pellrun::orchestrator

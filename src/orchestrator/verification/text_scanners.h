@@ -1,0 +1,85 @@
+// Small scanners over a public problem text that the deterministic checks
+// share: number extraction in three flavours, the first dollar amount, the
+// fingerprint form that phrases are matched against, the count of answer
+// blanks and the compact number form used to write derived answers.
+//
+// Every scanner makes one left-to-right pass (or a fixed few) over its text,
+// so a long text costs linear time. Pure; safe on any thread.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellrun::orchestrator {
+
+// The answer blank of a problem text, one per requested answer.
+inline constexpr std::string_view kAnswerBlank = "[ANS]";
+
+// Every signed decimal number in text order. A digit, sign or point opens a
+// number; digits and one point extend it; any other byte (a second point or
+// sign included) closes it and is examined again, so "5-3" gives 5 and -3,
+// "1,000" gives 1 and 0 and "1.2.3" gives 1.2 and 0.3. A number of several
+// hundred digits reads as an infinity.
+std::vector<double> extract_numbers(std::string_view text);
+
+// The first maximal run of ASCII digits and points (no sign) read as a
+// decimal; none when there is no run or when that first run does not read
+// ("1.2.3", a lone point). Later runs are never tried.
+std::optional<double> first_number_in_text(std::string_view text) noexcept;
+
+// After blanks and brackets ( ) [ ] { }: a number that starts at a digit,
+// sign or point and runs over digits and at most one point; it must hold a
+// digit and be finite. "2x" gives 2, "(-3)" gives -3, "+ 5" and "x" give none.
+std::optional<double> leading_number(std::string_view text) noexcept;
+
+// The first '$' (also written "\$", with "{,}" for a thousands comma and other
+// braces ignored) followed, after white space, by digits, commas and points
+// that read as a decimal once the commas are removed.
+std::optional<double> first_dollar_amount(std::string_view text);
+
+// The fingerprint form: Unicode white space and the characters $ ( ) , . : ;
+// [ \ ] dropped, ASCII letters lower-cased, then every "left" and afterwards
+// every "right" removed (one left-to-right pass each). Other characters,
+// non-ASCII ones included, are kept as they are.
+std::string normalize_fingerprint_text(std::string_view text);
+
+// The same form with the points kept, for readers that need decimal numbers
+// ("x\leq 4.5" gives "xleq4.5" here and "xleq45" in the fingerprint).
+std::string normalize_fingerprint_text_keeping_points(std::string_view text);
+
+// Non-overlapping occurrences of "[ANS]", left to right (case-sensitive).
+std::size_t count_answer_blanks(std::string_view text) noexcept;
+
+// Fixed notation with 12 digits after the point, trailing zeros and then a
+// trailing point removed, "-0" written "0": 0.1+0.2 gives "0.3", 40 gives
+// "40", 1/3 gives "0.333333333333", -1e-13 gives "0". Infinities are written
+// "inf" and "-inf", NaN "NaN".
+std::string format_number_compact(double value);
+
+// The shortest decimal that reads back as the same double, in fixed notation
+// without an exponent: 3.0 gives "3", 0.5 "0.5", -2.25 "-2.25", 1e20 a one and
+// twenty zeros. Infinities and NaN as in format_number_compact.
+std::string format_number_shortest(double value);
+
+// `text` with every non-overlapping occurrence of `from` (not empty) replaced
+// by `to`, left to right; the replacements are not searched again.
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
+
+// The byte offset of the character after the one at `position` (one byte for
+// a malformed sequence); the text's size at or past its end. Searches that
+// resume "one character after" an occurrence use it.
+std::size_t one_character_after(std::string_view text, std::size_t position) noexcept;
+
+// The first offset at or after `position` that does not start a Unicode
+// white-space character (the text's size when none).
+std::size_t skip_white_space_from(std::string_view text, std::size_t position) noexcept;
+
+// `text` split before every '+' or '-' that is not its first byte; a sign
+// belongs to the term it opens ("2x-3+y" gives "2x", "-3", "+y"). Empty for
+// an empty text. The terms are views into `text`.
+std::vector<std::string_view> split_signed_terms(std::string_view text);
+
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,216 @@
+#include "orchestrator/verification/trigonometry_checks.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <compare>
+#include <limits>
+#include <numeric>
+
+#include "core/text.h"
+#include "orchestrator/verification/candidate_reading.h"
+#include "orchestrator/verification/closeness.h"
+#include "orchestrator/verification/decimal_text.h"
+#include "orchestrator/verification/text_scanners.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+constexpr std::string_view kDoubleAngleAccepted =
+    "Generic public trigonometry check accepted: the candidate satisfies cos(A)'s sign, the double-angle identities, "
+    "and the resulting quadrant.";
+constexpr std::string_view kDoubleAngleRejected =
+    "Generic public trigonometry check rejected: the candidate does not satisfy cos(A)'s sign, the double-angle "
+    "identities, and the resulting quadrant.";
+constexpr std::string_view kCosSumAccepted =
+    "Generic public trigonometry check accepted: the candidate roots satisfy the cosine-sum identity over the stated "
+    "interval.";
+constexpr std::string_view kCosSumRejected =
+    "Generic public trigonometry check rejected: the candidate roots do not satisfy the cosine-sum identity over the "
+    "stated interval.";
+
+// Answers round their trigonometric values; four significant digits pass.
+constexpr double kDoubleAngleTolerance = 0.0007;
+// Roots are usually given to five or six digits.
+constexpr double kRootTolerance = 2e-5;
+// Below the double epsilon cos(2a) is zero and tan(2a) undefined.
+constexpr double kDoubleEpsilon = std::numeric_limits<double>::epsilon();
+constexpr double kPi = 3.141592653589793;
+
+bool is_coefficient_filler(char c) noexcept {
+  return c == ' ' || c == '(' || c == ')' || c == '*' || c == '\\' || c == '{' || c == '}';
+}
+
+// The coefficients of the "cos" terms of the fingerprint form that apply to
+// theta; stops once more than two are found (the check needs exactly two).
+std::vector<std::int64_t> cos_theta_coefficients(std::string_view n) {
+  std::vector<std::int64_t> coefficients;
+  constexpr std::string_view kCos = "cos";
+  for (std::size_t at = n.find(kCos); at != std::string_view::npos && coefficients.size() <= 2;
+       at = n.find(kCos, one_character_after(n, at + kCos.size()))) {
+    std::size_t i = at + kCos.size();
+    while (i < n.size() && is_coefficient_filler(n[i])) ++i;
+    const std::size_t digits_start = i;
+    while (i < n.size() && is_ascii_digit(n[i])) ++i;
+    const std::string_view digits = n.substr(digits_start, i - digits_start);
+    while (i < n.size() && is_coefficient_filler(n[i])) ++i;
+    const std::string_view rest = n.substr(i);
+    if (!rest.starts_with("theta") && !rest.starts_with("\u03b8")) continue;
+    std::int64_t value = 1;
+    if (!digits.empty()) {
+      const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+      if (ec != std::errc() || ptr != digits.data() + digits.size()) value = 1;
+    }
+    coefficients.push_back(value);
+  }
+  return coefficients;
+}
+
+struct Fraction {
+  std::int64_t p;
+  std::int64_t q;
+};
+
+void add_odd_fractions(std::int64_t denominator, std::vector<Fraction>& out) {
+  for (std::int64_t k = 0; k < denominator; ++k) {
+    const std::int64_t p = 2 * k + 1;
+    const std::int64_t g = std::gcd(p, denominator);
+    out.push_back({p / g, denominator / g});
+  }
+}
+
+}  // namespace
+
+std::optional<double> number_after_sin_a(std::string_view text) noexcept {
+  constexpr std::string_view kPhrase = "sin(a)=";
+  const std::size_t at = text.find(kPhrase);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::size_t i = skip_white_space_from(text, at + kPhrase.size());
+  if (i >= text.size()) return std::nullopt;
+  const char first = text[i];
+  if (first != '+' && first != '-' && first != '.' && !is_ascii_digit(first)) return std::nullopt;
+  std::size_t end = i + 1;
+  while (end < text.size() && (is_ascii_digit(text[end]) || text[end] == '.')) ++end;
+  return parse_decimal_double(text.substr(i, end - i));
+}
+
+bool any_text_equals_label(std::span<const std::string> texts, std::string_view label) noexcept {
+  for (const std::string& text : texts) {
+    const std::string_view trimmed = core::trim_white_space(text);
+    if (trimmed.size() != label.size()) continue;
+    bool equal = true;
+    for (std::size_t i = 0; i < label.size() && equal; ++i) {
+      equal = ascii_lower_char(trimmed[i]) == ascii_lower_char(label[i]);
+    }
+    if (equal) return true;
+  }
+  return false;
+}
+
+std::optional<std::vector<double>> cos_sum_roots(std::int64_t a, std::int64_t b) {
+  if (a < -kMaxCosSumCoefficient || a > kMaxCosSumCoefficient || b < -kMaxCosSumCoefficient ||
+      b > kMaxCosSumCoefficient) {
+    return std::nullopt;
+  }
+  // 2 cos((a+b)t/2) cos((a-b)t/2): each factor vanishes at odd multiples of
+  // pi over its frequency.
+  std::vector<Fraction> fractions;
+  const std::int64_t m = a + b < 0 ? -(a + b) : a + b;
+  const std::int64_t h = a - b < 0 ? -(a - b) : a - b;
+  if (m >= 1) add_odd_fractions(m, fractions);
+  if (a != b && h >= 1) add_odd_fractions(h, fractions);
+  std::sort(fractions.begin(), fractions.end(), [](const Fraction& l, const Fraction& r) {
+    const std::int64_t lhs = l.p * r.q;
+    const std::int64_t rhs = r.p * l.q;
+    return lhs != rhs ? lhs < rhs : l.q < r.q;
+  });
+  const auto last = std::unique(fractions.begin(), fractions.end(),
+                                [](const Fraction& l, const Fraction& r) { return l.p == r.p && l.q == r.q; });
+  fractions.erase(last, fractions.end());
+  if (fractions.empty()) return std::nullopt;
+  std::vector<double> roots;
+  roots.reserve(fractions.size());
+  for (const Fraction& f : fractions) roots.push_back(static_cast<double>(f.p) * kPi / static_cast<double>(f.q));
+  return roots;
+}
+
+bool first_root_mismatch(std::span<const double> xs, std::span<const double> ys) noexcept {
+  for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+    if (!is_close(xs[i], ys[i], kRootTolerance)) return true;
+  }
+  return false;
+}
+
+bool any_text_contains_pi(std::span<const std::string> texts) {
+  for (const std::string& text : texts) {
+    if (core::ascii_lower(text).find("pi") != std::string::npos) return true;
+    if (text.find("\u03c0") != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& problem,
+                                                     const core::ValidatedJson& candidate) {
+  for (std::string_view phrase : {"sin(a)", "cos(a)", "sin(2a)", "cos(2a)", "tan(2a)", "quadrant"}) {
+    if (!problem.says(phrase)) return std::nullopt;
+  }
+  const std::optional<double> s = number_after_sin_a(problem.lowered());
+  if (!s || !std::isfinite(*s) || std::fabs(*s) > 1) return std::nullopt;
+  const bool negative = problem.says("cos(a) < 0") || problem.says("cos(a)<0");
+  const bool positive = problem.says("cos(a) > 0") || problem.says("cos(a)>0");
+  if (negative == positive) return std::nullopt;
+  double c = std::sqrt(1 - *s * *s);
+  if (negative) c = -c;
+  const double cos2 = c * c - *s * *s;
+  if (std::fabs(cos2) <= kDoubleEpsilon) return std::nullopt;
+  const double sin2 = (*s + *s) * c;
+  const double tan2 = sin2 / cos2;
+  std::string_view quadrant;
+  if (cos2 >= 0) {
+    quadrant = sin2 >= 0 ? "I" : "IV";
+  } else {
+    quadrant = sin2 >= 0 ? "II" : "III";
+  }
+  const std::vector<double> numbers = candidate_numbers(candidate);
+  const bool numbers_right = numbers.size() >= 4 && is_close(numbers[0], c, kDoubleAngleTolerance) &&
+                             is_close(numbers[1], sin2, kDoubleAngleTolerance) &&
+                             is_close(numbers[2], cos2, kDoubleAngleTolerance) &&
+                             is_close(numbers[3], tan2, kDoubleAngleTolerance);
+  const bool quadrant_right = any_text_equals_label(candidate_strings(candidate), quadrant);
+  return make_generic_decision(kTrigDoubleAngleCheck, kDoubleAngleAccepted, kDoubleAngleRejected,
+                               numbers_right && quadrant_right);
+}
+
+std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& problem,
+                                                      const core::ValidatedJson& candidate) {
+  if (!problem.says("theta") || !problem.says("cos")) return std::nullopt;
+  if (!problem.normalised_has("=0")) return std::nullopt;
+  if (!problem.normalised_has("0\u2264theta<2\u03c0") && !problem.normalised_has("0leqtheta<2pi")) {
+    return std::nullopt;
+  }
+  const std::vector<std::int64_t> coefficients = cos_theta_coefficients(problem.normalised());
+  if (coefficients.size() != 2) return std::nullopt;
+  const std::int64_t a = coefficients[0];
+  const std::int64_t b = coefficients[1];
+  if (a == 0 || b == 0 || a == b) return std::nullopt;
+  const std::optional<std::vector<double>> roots = cos_sum_roots(a, b);
+  if (!roots) return std::nullopt;
+
+  std::vector<double> xs = candidate_numbers(candidate);
+  if (xs.size() != roots->size()) {
+    const std::vector<std::string> strings = candidate_strings(candidate);
+    // Roots written as multiples of pi are not judged here.
+    if (any_text_contains_pi(strings)) return std::nullopt;
+    xs.clear();
+    for (const std::string& text : strings) {
+      const std::vector<double> numbers = extract_numbers(text);
+      xs.insert(xs.end(), numbers.begin(), numbers.end());
+    }
+    if (xs.size() != roots->size()) return std::nullopt;
+  }
+  std::sort(xs.begin(), xs.end(), [](double l, double r) { return std::strong_order(l, r) < 0; });
+  return make_generic_decision(kTrigCosSumRootsCheck, kCosSumAccepted, kCosSumRejected,
+                               !first_root_mismatch(xs, *roots));
+}
+
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,54 @@
+// The trigonometry checks: double-angle values from sin(a) and the sign of
+// cos(a), and the roots of cos(a*theta) + cos(b*theta) = 0 on [0, 2*pi).
+// See generic_decision.h for what every check promises.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orchestrator/verification/generic_decision.h"
+
+namespace pellrun::orchestrator {
+
+inline constexpr std::string_view kTrigDoubleAngleCheck = "generic.trig_double_angle";
+inline constexpr std::string_view kTrigCosSumRootsCheck = "generic.trig_cos_sum_roots";
+
+// cos(a*theta) + cos(b*theta) has at most 2 * max(|a|, |b|) roots on
+// [0, 2*pi). Coefficients above this bound (thousands of roots, far more than
+// any answer lists) make the roots check not apply instead of building a list
+// sized by a number read from the problem text.
+inline constexpr std::int64_t kMaxCosSumCoefficient = 2048;
+
+// The candidate must state cos(a), sin(2a), cos(2a) and tan(2a) (relative
+// 0.0007) and the quadrant of 2a ("I" to "IV").
+std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& problem,
+                                                     const core::ValidatedJson& candidate);
+
+// The candidate must list exactly the roots (relative 2e-5), in any order.
+std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& problem,
+                                                      const core::ValidatedJson& candidate);
+
+// The number after the first "sin(a)=" and any white space: a sign, point or
+// digit followed by digits and points, read as a decimal. None when absent or
+// unreadable ("sin(a)=3/5" reads 3).
+std::optional<double> number_after_sin_a(std::string_view text) noexcept;
+
+// True when some text, trimmed, equals `label` ignoring ASCII case.
+bool any_text_equals_label(std::span<const std::string> texts, std::string_view label) noexcept;
+
+// The roots of cos(a*t) + cos(b*t) = 0 on [0, 2*pi), ascending, each
+// k*pi/d for a reduced k/d with odd k. None when the list would be empty or
+// when |a| or |b| exceeds kMaxCosSumCoefficient.
+std::optional<std::vector<double>> cos_sum_roots(std::int64_t a, std::int64_t b);
+
+// For lists of equal length: true when some pair is not close (relative 2e-5).
+bool first_root_mismatch(std::span<const double> xs, std::span<const double> ys) noexcept;
+
+// True when some text contains "pi" (ASCII case folded) or "π".
+bool any_text_contains_pi(std::span<const std::string> texts);
+
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,92 @@
+#include "orchestrator/verification/algebra_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "check_verdict.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::expect_table;
+using testing::run_check;
+
+TEST(AlgebraChecksTest, CompoundUpperBound) {
+  const char* latex = "Solve the compound inequality $x \\leq 7$ and $x \\leq 4$.";
+  const char* unicode = "Solve the compound inequality x ≤ 7 and x ≤ 4.";
+  const char* ascii = "Solve each inequality: x <= 7, x <= 4.";
+  expect_table(check_compound_upper_bound_inequality, {
+      {latex, R"("(-infinity, 4]")", "pass"},
+      {latex, R"("(-∞, 4]")", "pass"},
+      {unicode, R"("(-INFINITY, 4]")", "pass"},
+      {ascii, R"({"answer":"(-∞, 4]"})", "pass"},
+      {latex, R"("(-infinity, 7]")", "fail"},
+      {latex, R"(["no interval", "(-infinity, 7]", "(-infinity, 4]"])", "fail"},  // the first interval decides
+      {latex, R"("(-infinity; 4]")", "none"},
+      {latex, R"("x <= 4")", "none"},
+      {latex, "4", "none"},
+      {"Solve the inequality $x \\leq 4$.", R"("(-infinity, 4]")", "none"},
+      {"Solve the compound inequality $x \\leq 7.5$ and $x \\leq 4.5$.", R"("(-infinity, 4.5]")", "pass"},
+      {"Solve the compound inequality $x \\leq 7.5$ and $x \\leq 4.5$.", R"("(-infinity, 45]")", "fail"},
+  });
+}
+
+TEST(AlgebraChecksTest, SymbolicTwoPointSlope) {
+  const char* problem =
+      "Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2).";
+  expect_table(check_symbolic_two_point_slope, {
+      {problem, "3", "pass"},
+      {problem, R"({"answer":"3"})", "pass"},
+      {problem, "2.5", "fail"},
+      {problem, R"("three")", "fail"},
+      {"Find the slope of the line passing through the points (1, 2) and (3, 8).", "3", "none"},
+      {"Find the slope of the line passing through the points (b, 2) and (b + h, 8).", "3", "none"},
+      {"Find the slope of the line passing through the points (a, 3a + 2).", "3", "none"},
+      {"Find the slope of the line passing through the points (x, 2x) and (x + 2h, 2x + h).", "0.5", "pass"},
+  });
+  const auto rejected = run_check(check_symbolic_two_point_slope, problem, "2.5");
+  ASSERT_TRUE(rejected.has_value());
+  EXPECT_EQ(rejected->summary,
+            "Generic public algebra check rejected: the candidate does not equal (y2-y1)/(x2-x1) for the symbolic "
+            "affine coordinates in the public problem; the correct value is 3.");
+  const auto half = run_check(check_symbolic_two_point_slope,
+                              "Find the slope of the line passing through the points (x, 2x) and (x + 2h, 2x + h).", "1");
+  ASSERT_TRUE(half.has_value());
+  EXPECT_TRUE(half->summary.ends_with("the correct value is 0.5."));
+}
+
+TEST(AlgebraChecksTest, PointsAreFoundAmongUnbalancedAndNestedParentheses) {
+  // Unmatched and deeply nested groups before the points are matched once by
+  // one stack pass (no rescans per parenthesis); groups without a comma of
+  // their own are passed over.
+  const std::string problem = std::string(100000, '(') + std::string(50000, ')') + " ((((((1)))))) (, 5) " +
+                              "Find the slope of the line passing through the points (a, 3a + 2) and "
+                              "(a + h, 3(a + h) + 2).";
+  EXPECT_EQ(testing::verdict(run_check(check_symbolic_two_point_slope, problem, "3")), "pass");
+  // A nested group is visited too and supplies the second point; the first
+  // point's y, "(a + h, 5)", then does not read, so the check does not apply.
+  EXPECT_EQ(testing::verdict(run_check(check_symbolic_two_point_slope,
+                                       "The slope of the line passing through points (a, (a + h, 5)).", "0")),
+            "none");
+}
+
+TEST(AlgebraChecksTest, LinearTableEquation) {
+  const char* problem =
+      "Write the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: 3, y: 9.";
+  expect_table(check_linear_table_equation, {
+      {problem, R"("y=2x+3")", "pass"},
+      {problem, R"("2x+3")", "pass"},
+      {problem, R"("Y= 3 + 2x")", "pass"},
+      {problem, R"(["y=2x+4", "y=2x+3"])", "pass"},
+      {problem, R"("y = 2x + 3")", "fail"},
+      {problem, "3", "fail"},
+      {problem, R"("y=3x+2")", "fail"},
+      {"Write the linear equation for x-values and y-values 1 5 2 7 3", R"("y=2x+3")", "none"},
+      {"Write the linear equation for x-values and y-values 1 5 2 7 3 10", R"("y=2x+3")", "none"},
+      {"Write the linear equation for x-values and y-values 1 5 1 7", R"("y=2x+3")", "none"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,55 @@
+#include "orchestrator/verification/arithmetic_text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pellrun::orchestrator {
+namespace {
+
+struct ArithmeticCase {
+  std::string_view text;
+  std::optional<double> value;
+};
+
+TEST(ArithmeticTextTest, PrecedenceAndAssociativity) {
+  const ArithmeticCase cases[] = {
+      {"2 + 3*4", 14.0},  {" (1+2)*3 ", 9.0}, {"2^3^2", 512.0}, {"-2^2", 4.0},   {"2^-1", 0.5},
+      {"10-4-3", 3.0},    {"24/4/2", 3.0},    {"5.", 5.0},      {".5*4", 2.0},   {"--3", 3.0},
+      {"+3", 3.0},        {"2^10-1", 1023.0}, {"3/4", 0.75},    {"-(2+3)", -5.0}, {"\u3000 7 \n", 7.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(evaluate_arithmetic_text(c.text), c.value) << "text: " << std::string(c.text);
+  }
+}
+
+TEST(ArithmeticTextTest, RefusesWhatIsNotPlainFiniteArithmetic) {
+  const std::string_view refused[] = {
+      "1/0",      "1/(2-2)", "1/-0",   "10^400", "0^-1",  "(-8)^0.5", "3,5",  "1.2.3", "",  "   ",
+      "2(3)",     "2 3",     "x+1",    "1\t+2",  "(1+2", "1+2)",     "1+",   "*2",    ".", "1e5",
+      "9^300*9^300",
+  };
+  for (std::string_view text : refused) {
+    EXPECT_EQ(evaluate_arithmetic_text(text), std::nullopt) << "text: " << std::string(text);
+  }
+}
+
+TEST(ArithmeticTextTest, LengthLimitIsCountedAfterTrimming) {
+  const std::string max_length = "1" + std::string(kMaxArithmeticTextBytes - 2, '0') + "1";
+  ASSERT_EQ(max_length.size(), kMaxArithmeticTextBytes);
+  EXPECT_TRUE(evaluate_arithmetic_text("  " + max_length + "  ").has_value());
+  EXPECT_EQ(evaluate_arithmetic_text(max_length + "1"), std::nullopt);
+}
+
+TEST(ArithmeticTextTest, DeepNestingIsRefusedNotCrashed) {
+  // The deepest group that fits in the byte limit still evaluates.
+  const std::size_t fits = (kMaxArithmeticTextBytes - 1) / 2;
+  EXPECT_EQ(evaluate_arithmetic_text(std::string(fits, '(') + "7" + std::string(fits, ')')), 7.0);
+  EXPECT_EQ(evaluate_arithmetic_text(std::string(100000, '(') + "7" + std::string(100000, ')')), std::nullopt);
+  EXPECT_EQ(evaluate_arithmetic_text(std::string(127, '-') + "1"), -1.0);
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,61 @@
+// Test helpers for the deterministic checks: a candidate from JSON text, and a
+// check's outcome as one word so that cases read as tables.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/validated_json.h"
+#include "orchestrator/run/verifier_port.h"
+#include "orchestrator/verification/generic_decision.h"
+
+namespace pellrun::orchestrator::testing {
+
+inline core::ValidatedJson candidate_json(std::string_view text) {
+  auto parsed = core::parse_json_text(std::string(text));
+  EXPECT_TRUE(parsed.has_value()) << "candidate is not JSON: " << text;
+  return parsed ? *parsed : *core::parse_json_text("null");
+}
+
+// "pass", "fail" or "none".
+inline std::string verdict(const std::optional<LayerDecision>& decision) {
+  if (!decision) return "none";
+  switch (decision->status) {
+    case VerificationStatus::Pass:
+      return "pass";
+    case VerificationStatus::Fail:
+      return "fail";
+    default:
+      return "other";
+  }
+}
+
+inline std::optional<LayerDecision> run_check(GenericCheck check, std::string_view problem,
+                                              std::string_view candidate) {
+  const PublicProblem forms(problem);
+  return check(forms, candidate_json(candidate));
+}
+
+// One row of a check table: a problem, a candidate as JSON text and the
+// expected outcome ("pass", "fail" or "none").
+struct CheckCase {
+  std::string_view problem;
+  std::string_view candidate;
+  std::string_view expected;
+};
+
+inline void expect_table(GenericCheck check, std::initializer_list<CheckCase> cases) {
+  for (const CheckCase& c : cases) {
+    EXPECT_EQ(verdict(run_check(check, c.problem, c.candidate)), c.expected)
+        << "problem: " << c.problem << "\ncandidate: " << c.candidate;
+  }
+}
+
+inline VerificationRequest request(std::string_view problem, std::string_view candidate) {
+  return VerificationRequest{"obligation-1", std::string(problem), "GeneralMathQuestion", {}, candidate_json(candidate)};
+}
+
+}  // namespace pellrun::orchestrator::testing

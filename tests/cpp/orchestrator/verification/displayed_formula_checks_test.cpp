@@ -1,0 +1,85 @@
+#include "orchestrator/verification/displayed_formula_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "check_verdict.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::expect_table;
+
+std::string system_problem(std::string_view rows, std::string_view blanks) {
+  return "Solve the system of equations $\\left\\{\\begin{array}{l} " + std::string(rows) +
+         " \\end{array}\\right.$ " + std::string(blanks);
+}
+
+TEST(DisplayedFormulaChecksTest, LinearSystemSolution) {
+  const std::string problem = system_problem("2x+3y=7 \\\\ x-y=1", "Give x = [ANS] and y = [ANS].");
+  const std::string no_blanks = system_problem("2x+3y=7 \\\\ x-y=1", "Find x and y.");
+  expect_table(check_linear_system_solution, {
+      {problem, R"({"x":2,"y":1})", "pass"},
+      {problem, R"("x = 2, y = 1")", "pass"},
+      {problem, "[2, 1]", "pass"},
+      {problem, R"({"answer":"x=2;y=1"})", "pass"},
+      {problem, R"({"x":1,"y":2})", "fail"},
+      {no_blanks, R"({"x":2,"y":1})", "pass"},
+      {problem, R"({"x":2})", "none"},
+      {problem, R"("two and one")", "none"},
+      {system_problem("2x+3y &= 7 \\\\ x-y &= 1", "x = [ANS], y = [ANS]"), R"({"x":2,"y":1})", "none"},
+      {system_problem("2x+3y+z=7 \\\\ x-y=1", "x = [ANS], y = [ANS]"), R"({"x":2,"y":1})", "pass"},
+      {system_problem("2x+3y=7 \\\\ x-y=1", "x = [ANS], y = [ANS], z = [ANS]"), R"({"x":2,"y":1,"z":0})", "none"},
+      {system_problem("3 = 3 \\\\ 2x = 4 \\\\ x-y=1", "x = [ANS], y = [ANS]"), R"({"x":2,"y":1})", "none"},
+      {system_problem("3/4x+2*y=3.5 \\\\ -x+y=-1", "x = [ANS], y = [ANS]"), R"({"x":2,"y":1})", "pass"},
+      {"Solve the linear system:\nx+y=2\nx-y=0\nx = [ANS], y = [ANS]", R"({"x":1,"y":1})", "pass"},
+      {"Solve the linear system x+y=2; x-y=0 for x = [ANS] and y = [ANS].", R"({"x":1,"y":1})", "none"},
+      {"Solve:\nx+y=2\nx-y=0\nx = [ANS], y = [ANS]", R"({"x":1,"y":1})", "none"},  // no trigger
+  });
+}
+
+TEST(DisplayedFormulaChecksTest, ResidualBound) {
+  const std::string problem = system_problem("x+y=2 \\\\ x-y=0", "x = [ANS], y = [ANS]");
+  expect_table(check_linear_system_solution, {
+      {problem, R"({"x":1.000000005,"y":1})", "pass"},
+      {problem, R"({"x":1.00000002,"y":1})", "fail"},
+  });
+}
+
+TEST(DisplayedFormulaChecksTest, LetterLinearForms) {
+  LetterLinearForm form;
+  EXPECT_TRUE(parse_linear_term("3/4x", form));
+  EXPECT_TRUE(parse_linear_term("2*y", form));
+  EXPECT_TRUE(parse_linear_term("-z", form));
+  EXPECT_TRUE(parse_linear_term("+X", form));
+  EXPECT_TRUE(parse_linear_term("-5", form));
+  EXPECT_EQ(form, (LetterLinearForm{{{'x', 1.75}, {'y', 2}, {'z', -1}}, -5}));
+  LetterLinearForm untouched;
+  EXPECT_FALSE(parse_linear_term("x2", untouched));
+  EXPECT_FALSE(parse_linear_term("2xy", untouched));
+  EXPECT_FALSE(parse_linear_term("2(x", untouched));
+  EXPECT_EQ(parse_letter_linear_form("$2x \u2212 {3}y$"), (LetterLinearForm{{{'x', 2}, {'y', -3}}, 0}));
+  EXPECT_EQ(parse_letter_linear_form("   "), std::nullopt);
+  EXPECT_EQ(parse_letter_linear_form(std::string(513, '1')), std::nullopt);
+  EXPECT_TRUE(is_expression_char('^'));
+  EXPECT_FALSE(is_expression_char('='));
+  EXPECT_FALSE(is_expression_char('&'));
+}
+
+TEST(DisplayedFormulaChecksTest, PublicStructuralFormula) {
+  const char* triangle =
+      "In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. "
+      "Find A = [ANS], B = [ANS], C = [ANS].";
+  expect_table(check_public_structural_formula, {
+      {triangle, R"(["40","80","60"])", "pass"},
+      {triangle, "[40, 80, 60]", "pass"},
+      {triangle, R"({"answer":["40","80","60"]})", "pass"},
+      {triangle, R"(["40","80","61"])", "fail"},
+      {triangle, "40", "fail"},
+      {"What is the capital of France? [ANS]", R"("Paris")", "none"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

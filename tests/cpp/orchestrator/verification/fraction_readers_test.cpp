@@ -1,0 +1,86 @@
+#include "orchestrator/verification/fraction_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace pellrun::orchestrator {
+namespace {
+
+TEST(FractionReadersTest, BracedGroup) {
+  const std::optional<BracedGroup> group = braced_group_at("{a{b}c}d", 0);
+  ASSERT_TRUE(group.has_value());
+  EXPECT_EQ(group->content, "a{b}c");
+  EXPECT_EQ(group->end, 7u);  // the position of d
+  EXPECT_EQ(braced_group_at("{a", 0), std::nullopt);
+  EXPECT_EQ(braced_group_at("x{a}", 0), std::nullopt);
+  EXPECT_EQ(braced_group_at("{a}", 3), std::nullopt);
+  const std::optional<BracedGroup> escaped = braced_group_at("{\\{}", 0);  // backslashes have no effect
+  EXPECT_EQ(escaped, std::nullopt);
+}
+
+TEST(FractionReadersTest, FracArguments) {
+  using Args = std::pair<std::string, std::string>;
+  EXPECT_EQ(frac_arguments("\\frac{1}{\\frac{2}{3}}"), (Args{"1", "\\frac{2}{3}"}));
+  EXPECT_EQ(frac_arguments("\\frac {a} \n{b}"), (Args{"a", "b"}));
+  EXPECT_EQ(frac_arguments("\\frac12"), std::nullopt);
+  EXPECT_EQ(frac_arguments("no fraction"), std::nullopt);
+  EXPECT_EQ(skip_frac_arguments("x\\frac{1}{2}y", 1), 12u);
+  EXPECT_EQ(skip_frac_arguments("\\frac{1}", 0), std::nullopt);
+}
+
+TEST(FractionReadersTest, FracAfterPhraseFoldsCase) {
+  EXPECT_EQ(frac_after_phrase("The expression \\frac {2x+2}{x+1} is", "Expression"), "\\frac {2x+2}{x+1}");
+  EXPECT_EQ(frac_after_phrase("\\frac{1}{2} before the Expression", "expression"), std::nullopt);
+  EXPECT_EQ(frac_after_phrase("no phrase \\frac{1}{2}", "expression"), std::nullopt);
+}
+
+TEST(FractionReadersTest, LinearPolynomial) {
+  struct Case {
+    std::string_view text;
+    std::optional<LinearPolynomial> value;
+  };
+  const Case cases[] = {
+      {"3x - 2", LinearPolynomial{-2, 3}}, {"-x", LinearPolynomial{0, -1}}, {"{2}x+{5}", LinearPolynomial{5, 2}},
+      {"2x+3y", LinearPolynomial{0, 5}},   {"3x^2", LinearPolynomial{0, 3}}, {"$7$", LinearPolynomial{7, 0}},
+      {"x+-2", std::nullopt},              {"", std::nullopt},              {"2*x", std::nullopt},
+      {"--3", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_linear_polynomial(c.text), c.value) << std::string(c.text);
+  EXPECT_EQ(parse_frac_of_linear_polynomials("\\frac{2x+1}{x-3}"),
+            (LinearFraction{LinearPolynomial{1, 2}, LinearPolynomial{-3, 1}}));
+  EXPECT_EQ(parse_frac_of_linear_polynomials("\\frac{2x+1}{}"), std::nullopt);
+}
+
+TEST(FractionReadersTest, PolynomialTerms) {
+  PolynomialTerms terms;
+  EXPECT_TRUE(add_polynomial_term("-x^3", terms));
+  EXPECT_TRUE(add_polynomial_term("5", terms));
+  EXPECT_TRUE(add_polynomial_term("2x", terms));
+  EXPECT_TRUE(add_polynomial_term("+3x^+1", terms));
+  EXPECT_EQ(terms, (PolynomialTerms{{0, 5.0}, {1, 5.0}, {3, -1.0}}));
+  for (std::string_view bad : {"x^", "x^-2", "2*x", "", "+", "x^2y", "x^18446744073709551616", "ax"}) {
+    PolynomialTerms untouched;
+    EXPECT_FALSE(add_polynomial_term(bad, untouched)) << std::string(bad);
+  }
+  PolynomialTerms huge;
+  EXPECT_TRUE(add_polynomial_term("x^18446744073709551615", huge));
+  EXPECT_EQ(huge.begin()->first, std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(huge.size(), 1u);
+}
+
+TEST(FractionReadersTest, ConstantAfterXSquared) {
+  EXPECT_EQ(constant_after_x_squared("x^2+3"), 3.0);
+  EXPECT_EQ(constant_after_x_squared("x^2-1"), -1.0);
+  EXPECT_EQ(constant_after_x_squared("x^2"), 0.0);
+  EXPECT_EQ(constant_after_x_squared("2x^2"), std::nullopt);
+  EXPECT_EQ(constant_after_x_squared("x^2+y"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,109 @@
+#include "orchestrator/verification/linear_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellrun::orchestrator {
+namespace {
+
+struct FormCase {
+  std::string_view text;
+  std::optional<LinearForm> form;
+};
+
+TEST(LinearFormTest, WholeTextTable) {
+  const FormCase cases[] = {
+      {"2x+3(x-1)", LinearForm{-3, 0, 0, 5}},
+      {"x/2", LinearForm{0, 0, 0, 0.5}},
+      {"a+h+x", LinearForm{0, 1, 1, 1}},
+      {"X", LinearForm{0, 0, 0, 1}},
+      {"--x", LinearForm{0, 0, 0, 1}},
+      {"+ + 3", LinearForm{3, 0, 0, 0}},
+      {".x", LinearForm{0, 0, 0, 1}},
+      {"3(a + h) + 2", LinearForm{2, 3, 3, 0}},
+      {"x(2)", LinearForm{0, 0, 0, 2}},
+      {"2 3", LinearForm{6, 0, 0, 0}},
+      {"5.", LinearForm{5, 0, 0, 0}},
+      {" \u00a0x\u3000", LinearForm{0, 0, 0, 1}},
+      {"2/x", std::nullopt},
+      {"x*x", std::nullopt},
+      {"x x", std::nullopt},
+      {"y", std::nullopt},
+      {"b", std::nullopt},
+      {"1/0", std::nullopt},
+      {"x/(2-2)", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"x+1=0", std::nullopt},
+      {"", std::nullopt},
+      {"(x", std::nullopt},
+      {"x)", std::nullopt},
+      {"2*", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_complete_linear_form(c.text), c.form) << "text: " << std::string(c.text);
+  }
+}
+
+TEST(LinearFormTest, NegationFlipsTheSignBitOfEveryComponent) {
+  const std::optional<LinearForm> form = parse_complete_linear_form("-(x)");
+  ASSERT_TRUE(form.has_value());
+  EXPECT_TRUE(std::signbit(form->constant));
+  EXPECT_TRUE(std::signbit(form->a));
+  EXPECT_TRUE(std::signbit(form->h));
+  EXPECT_EQ(form->x, -1.0);
+}
+
+TEST(LinearFormTest, ParserStopsAfterTheExpressionAndItsWhiteSpace) {
+  ExpressionCursor cursor("x+1 =0");
+  const std::optional<LinearForm> form = parse_additive_expression(cursor);
+  ASSERT_TRUE(form.has_value());
+  EXPECT_EQ(*form, (LinearForm{1, 0, 0, 1}));
+  EXPECT_EQ(cursor.position, 4u);  // before '='
+}
+
+TEST(LinearFormTest, ConsumeCharSkipsWhiteSpaceEitherWay) {
+  ExpressionCursor cursor("  +");
+  EXPECT_FALSE(consume_char(cursor, '-'));
+  EXPECT_EQ(cursor.position, 2u);
+  EXPECT_TRUE(consume_char(cursor, '+'));
+  EXPECT_EQ(cursor.position, 3u);
+  EXPECT_FALSE(consume_char(cursor, '+'));
+}
+
+TEST(LinearFormTest, NestingBeyondTheLimitIsRefusedNotCrashed) {
+  const auto nested = [](std::size_t depth) {
+    return std::string(depth, '(') + "x" + std::string(depth, ')');
+  };
+  EXPECT_EQ(parse_complete_linear_form(nested(kMaxLinearFormNesting)), (LinearForm{0, 0, 0, 1}));
+  EXPECT_EQ(parse_complete_linear_form(nested(kMaxLinearFormNesting + 1)), std::nullopt);
+  EXPECT_EQ(parse_complete_linear_form(nested(200000)), std::nullopt);
+  // Signs do not nest: a long run of them is read in a loop.
+  EXPECT_EQ(parse_complete_linear_form(std::string(200000, '-') + "x"), (LinearForm{0, 0, 0, 1}));
+}
+
+TEST(LinearFormTest, HugeNumbersStayNumbers) {
+  const std::optional<LinearForm> form = parse_complete_linear_form(std::string(400, '9') + "x");
+  ASSERT_TRUE(form.has_value());
+  EXPECT_TRUE(std::isinf(form->x));
+}
+
+TEST(LinearFormTest, MatchesALineBySlopeAndIntercept) {
+  const std::vector<std::string> accepted = {"y=2x+1", "Y=1+2X", "2*x+1.0000000001", "  2x+1  "};
+  for (const std::string& text : accepted) {
+    EXPECT_TRUE(any_text_matches_linear_expression(std::vector<std::string>{text}, 2, 1)) << text;
+  }
+  const std::vector<std::string> refused = {"y = 2x + 1", "2x+1+a", "y=2x+1;", "x=2x+1", "2x+2", "3x+1"};
+  for (const std::string& text : refused) {
+    EXPECT_FALSE(any_text_matches_linear_expression(std::vector<std::string>{text}, 2, 1)) << text;
+  }
+  EXPECT_FALSE(any_text_matches_linear_expression(std::vector<std::string>{}, 2, 1));
+  EXPECT_TRUE(any_text_matches_linear_expression(std::vector<std::string>{"nonsense", "2x+1"}, 2, 1));
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

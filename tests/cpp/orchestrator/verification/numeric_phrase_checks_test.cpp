@@ -1,0 +1,87 @@
+#include "orchestrator/verification/numeric_phrase_checks.h"
+
+#include <gtest/gtest.h>
+
+#include "check_verdict.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::expect_table;
+using testing::run_check;
+
+TEST(NumericPhraseChecksTest, PublicArithmetic) {
+  expect_table(check_public_arithmetic, {
+      {"What is 2 + 3*4?", "14", "pass"},
+      {"What is 2 + 3*4?", R"("14")", "pass"},
+      {"What is 2 + 3*4?", R"({"answer":"2+12"})", "pass"},
+      {"What is 2 + 3*4?", "20", "fail"},
+      {"What is 2 + 3*4?", "15", "fail"},
+      {"What is 2 + 3*4?", "[]", "fail"},
+      {"What is 2 + 3*4?", R"("fourteen")", "fail"},
+      {"What is x? What is 7*6?", "42", "pass"},
+      {"WHAT IS (1+2)^2?", "9", "pass"},
+      {"Tell me: what is 6 * 7", "42", "pass"},         // no '?': up to the end
+      {"What is the value of x?", "3", "none"},          // a letter: not arithmetic
+      {"What is 1/0?", "0", "none"},
+      {"Compute 2 + 2.", "4", "none"},
+  });
+}
+
+TEST(NumericPhraseChecksTest, DecisionRecordShape) {
+  const auto passed = run_check(check_public_arithmetic, "What is 2 + 3*4?", "14");
+  ASSERT_TRUE(passed.has_value());
+  EXPECT_EQ(passed->layer, VerifierLayer::DeterministicPublic);
+  EXPECT_TRUE(passed->authoritative);
+  EXPECT_EQ(passed->evidence, "generic.public_arithmetic");
+  EXPECT_TRUE(passed->evidence_refs.empty());
+  EXPECT_EQ(passed->summary,
+            "Generic public arithmetic check accepted: the candidate evaluates to the arithmetic value stated by the "
+            "public problem.");
+  const auto failed = run_check(check_public_arithmetic, "What is 2 + 3*4?", "20");
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_EQ(failed->summary,
+            "Generic public arithmetic check rejected: the candidate does not evaluate to the arithmetic value stated "
+            "by the public problem.");
+}
+
+TEST(NumericPhraseChecksTest, RotationRate) {
+  const char* problem =
+      "A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per second, and how "
+      "long does it take to turn 180 degrees?";
+  expect_table(check_rotation_rate, {
+      {problem, "[12, 15]", "pass"},
+      {problem, R"({"result":["12","15"]})", "pass"},
+      {problem, "[12, 15, 99]", "pass"},
+      {problem, "[15, 12]", "fail"},
+      {problem, "[12]", "fail"},
+      {"One complete revolution every 0 seconds; per second? 180 degrees?", "[1, 2]", "none"},
+      {"Half a turn is 180 degrees; one complete revolution takes every few seconds.", "[1, 2]", "none"},
+      {"A complete revolution every 30 minutes, 180 degrees", "[12, 15]", "none"},  // no "second"
+  });
+}
+
+TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
+  const char* problem =
+      "In 2023, a jacket cost 25 percent higher than it did the year before. Find the earlier price if the jacket "
+      "now costs $150.";
+  expect_table(check_percent_higher_base_value, {
+      {problem, "120", "pass"},
+      {problem, "120.004", "pass"},
+      {problem, R"("$120.00")", "pass"},
+      {problem, "120.02", "fail"},
+      {problem, R"("unknown")", "fail"},
+      {"Now -25 percent higher than last year; find the old price of \\$1{,}250.", "1000", "pass"},
+      {"A price 25 percent higher than before; find the old price of $0.", "0", "none"},
+      {"A price 25 percent higher than before; find the old price.", "0", "none"},  // no dollar amount
+      {"A price . percent higher than before; find the old price of $10.", "10", "none"},
+  });
+  // Above ten million the relative bound is the wider one.
+  expect_table(check_percent_higher_base_value, {
+      {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000010", "pass"},
+      {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000030", "fail"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,103 @@
+#include "orchestrator/verification/structural_formula.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "json/helpers.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+// The derived answer as compact JSON, or "none".
+std::string derived(std::string_view problem) {
+  const std::optional<json::Value> answer = derive_structural_formula_answer(problem);
+  return answer ? json::json_value_to_string(*answer) : "none";
+}
+
+TEST(StructuralFormulaTest, TriangleAngleRelation) {
+  EXPECT_EQ(derived("In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. "
+                    "Find A = [ANS], B = [ANS], C = [ANS]."),
+            R"(["40","80","60"])");
+  EXPECT_EQ(derived("In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. "
+                    "Find A = [ANS], B = [ANS]."),
+            "none");
+  EXPECT_EQ(derived("In triangle ABC, angle B is twice angle A and angle C is 180 degrees. [ANS] [ANS] [ANS]"),
+            "none");
+}
+
+TEST(StructuralFormulaTest, TreeHeldByWire) {
+  EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet "
+                    "longer than the height of the tree. Using the variable $x$ for the height, write the "
+                    "equation [ANS] and the height [ANS]."),
+            R"(["8^2 + (x-2)^2 = x^2","17"])");
+}
+
+TEST(StructuralFormulaTest, PowerFunction) {
+  EXPECT_EQ(derived("The graph of y = 3x is a power function. Give exponent=[ANS] and coefficient=[ANS]."),
+            R"(["1","3"])");
+  EXPECT_EQ(derived("The graph of y = x is a power function. Give exponent=[ANS] and coefficient=[ANS]."),
+            R"(["1","1"])");
+  EXPECT_EQ(derived("The graph of y = -x is a power function. Give exponent=[ANS] and coefficient=[ANS]."), "none");
+}
+
+TEST(StructuralFormulaTest, MixtureOfSolutions) {
+  EXPECT_EQ(derived("A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. "
+                    "Grams of each: [ANS] and [ANS]."),
+            R"(["20","10"])");
+  EXPECT_EQ(derived("A 10% solution is mixed with a 10% solution to make 30 grams of a 20% solution. "
+                    "Grams of each: [ANS] and [ANS]."),
+            "none");
+}
+
+TEST(StructuralFormulaTest, TriplingSequence) {
+  EXPECT_EQ(derived("The first prize is \\$5 and each additional prize triples the last; write the function [ANS]."),
+            R"j("5*3**(n-1)")j");
+}
+
+TEST(StructuralFormulaTest, ClosedFormSum) {
+  EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ = [ANS]"),
+            R"j("5*(n+1)/2")j");
+}
+
+TEST(StructuralFormulaTest, EquivalentExpressionLetters) {
+  const std::string options = " A. \\frac{4x+4}{2x+2} B. \\frac{x}{2} C. \\frac{2}{1} D. \\frac{3x}{x+1}";
+  EXPECT_EQ(derived("Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Letter(s): [ANS]" + options),
+            R"("AC")");
+  EXPECT_EQ(derived("Which choice is equivalent to the expression \\frac{5x+1}{x+7}? Letter(s): [ANS]" + options),
+            "none");
+}
+
+TEST(StructuralFormulaTest, PartialFractions) {
+  const std::string tail =
+      " = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].";
+  EXPECT_EQ(derived("Find the partial fraction decomposition \\frac{x^2+3}{x^2(x+1)}" + tail), R"(["-3","3","4"])");
+  EXPECT_EQ(derived("Find the partial fraction decomposition \\frac{x^2+3}{x^3+x^2}" + tail), R"(["-3","3","4"])");
+  EXPECT_EQ(derived("Find the partial fraction decomposition \\frac{2x^2+3}{x^2(x+1)}" + tail), "none");
+}
+
+TEST(StructuralFormulaTest, HornerSteps) {
+  const std::string problem =
+      "Use Horner's scheme: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Steps:";
+  EXPECT_EQ(derived(problem + " [ANS] [ANS] [ANS] [ANS]"), R"(["2","-6+3*2","2+3*0","-1+3*2"])");
+  EXPECT_EQ(derived(problem + " [ANS] [ANS]"), R"(["2","-6+3*2"])");
+  EXPECT_EQ(derived(problem + " [ANS] [ANS] [ANS] [ANS] [ANS] [ANS]"), R"(["2","-6+3*2","2+3*0","-1+3*2"])");
+  EXPECT_EQ(derived("Use Horner: f(x)=5 is evaluated at f({\\color{blue}3}). [ANS] [ANS]"), "none");
+  EXPECT_EQ(derived("Use Horner: f(x)=2x^3-6x^2 evaluated at f({\\color{blue}3}). [ANS] [ANS]"), "none");
+}
+
+TEST(StructuralFormulaTest, HornerWithAHugeExponentStaysSparse) {
+  EXPECT_EQ(derived("Use Horner: f(x)=x^18446744073709551615+1 is evaluated at f({\\color{blue}3}). "
+                    "[ANS] [ANS] [ANS]"),
+            R"(["1","0+3*1","0+3*3"])");
+}
+
+TEST(StructuralFormulaTest, UnrecognisedTextYieldsNone) {
+  EXPECT_EQ(derived(""), "none");
+  EXPECT_EQ(derived("What is the capital of France? [ANS]"), "none");
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,108 @@
+#include "orchestrator/verification/text_scanners.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellrun::orchestrator {
+namespace {
+
+TEST(TextScannersTest, ExtractNumbers) {
+  struct Case {
+    std::string_view text;
+    std::vector<double> numbers;
+  };
+  const Case cases[] = {
+      {"1,000", {1, 0}},        {"2x+3", {2, 3}},   {"5-3", {5, -3}},         {"1.2.3", {1.2, 0.3}},
+      {"+-5", {-5}},            {"-.5", {-0.5}},    {"no digits here", {}},   {"x-values", {}},
+      {"1 5 2 7 3 9", {1, 5, 2, 7, 3, 9}},          {"5.", {5}},              {"a.b", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(extract_numbers(c.text), c.numbers) << "text: " << std::string(c.text);
+  const std::vector<double> huge = extract_numbers(std::string(400, '9'));
+  ASSERT_EQ(huge.size(), 1u);
+  EXPECT_TRUE(std::isinf(huge[0]));
+}
+
+TEST(TextScannersTest, FirstNumberInText) {
+  EXPECT_EQ(first_number_in_text("angle C is 30 degrees"), 30.0);
+  EXPECT_EQ(first_number_in_text("-7"), 7.0);
+  EXPECT_EQ(first_number_in_text("first 1.2.3 then 4"), std::nullopt);
+  EXPECT_EQ(first_number_in_text("end. then 4"), std::nullopt);  // a lone point is the first run
+  EXPECT_EQ(first_number_in_text("none"), std::nullopt);
+  EXPECT_EQ(first_number_in_text("x 2.5y"), 2.5);
+}
+
+TEST(TextScannersTest, LeadingNumber) {
+  EXPECT_EQ(leading_number("{5}apples"), 5.0);
+  EXPECT_EQ(leading_number("2x"), 2.0);
+  EXPECT_EQ(leading_number("(-3)"), -3.0);
+  EXPECT_EQ(leading_number("1e400"), 1.0);
+  EXPECT_EQ(leading_number(" [ .5]"), 0.5);
+  EXPECT_EQ(leading_number("+ 5"), std::nullopt);
+  EXPECT_EQ(leading_number("x"), std::nullopt);
+  EXPECT_EQ(leading_number("\t5"), std::nullopt);
+  EXPECT_EQ(leading_number("$5"), std::nullopt);
+  EXPECT_EQ(leading_number(""), std::nullopt);
+  EXPECT_EQ(leading_number(std::string(400, '9')), std::nullopt);
+}
+
+TEST(TextScannersTest, FirstDollarAmount) {
+  EXPECT_EQ(first_dollar_amount("costs \\$1{,}250 now"), 1250.0);
+  EXPECT_EQ(first_dollar_amount("pay $ 3.50"), 3.5);
+  EXPECT_EQ(first_dollar_amount("price $x and later $12"), 12.0);
+  EXPECT_EQ(first_dollar_amount("a $1.2.3 then $7"), 7.0);
+  EXPECT_EQ(first_dollar_amount("no dollars"), std::nullopt);
+  EXPECT_EQ(first_dollar_amount("trailing $"), std::nullopt);
+  EXPECT_EQ(first_dollar_amount("$1,234,567.5"), 1234567.5);
+}
+
+TEST(TextScannersTest, FingerprintForm) {
+  EXPECT_EQ(normalize_fingerprint_text("\\left(\\frac{k}{n}\\right)"), "frac{k}{n}");
+  EXPECT_EQ(normalize_fingerprint_text("Angle B is twice as large as angle A."), "anglebistwiceaslargeasanglea");
+  EXPECT_EQ(normalize_fingerprint_text("S=\\{1,2,3,\\cdots,9,10\\}"), "s={123cdots910}");
+  EXPECT_EQ(normalize_fingerprint_text("5 \\times 5 grid"), "5times5grid");
+  EXPECT_EQ(normalize_fingerprint_text("3.5"), "35");
+  EXPECT_EQ(normalize_fingerprint_text("\u03c0 \u00d7 \u2264 \u22a5 \u00c9"), "\u03c0\u00d7\u2264\u22a5\u00c9");
+  EXPECT_EQ(normalize_fingerprint_text("LEFT RIGHT leftright"), "");
+  // One pass each: what a removal joins together is not searched again.
+  EXPECT_EQ(normalize_fingerprint_text("leleftft"), "left");
+  EXPECT_EQ(normalize_fingerprint_text_keeping_points("x \\leq 4.5."), "xleq4.5.");
+}
+
+TEST(TextScannersTest, CountAnswerBlanks) {
+  EXPECT_EQ(count_answer_blanks("[ANS][ANS]"), 2u);
+  EXPECT_EQ(count_answer_blanks("[ans]"), 0u);
+  EXPECT_EQ(count_answer_blanks("x = [ANS], y = [ANS], z"), 2u);
+  EXPECT_EQ(count_answer_blanks(""), 0u);
+}
+
+TEST(TextScannersTest, FormatNumberCompact) {
+  EXPECT_EQ(format_number_compact(0.1 + 0.2), "0.3");
+  EXPECT_EQ(format_number_compact(40), "40");
+  EXPECT_EQ(format_number_compact(1.0 / 3), "0.333333333333");
+  EXPECT_EQ(format_number_compact(-1e-13), "0");
+  EXPECT_EQ(format_number_compact(2.5), "2.5");
+  EXPECT_EQ(format_number_compact(1e20), "1" + std::string(20, '0'));
+  EXPECT_EQ(format_number_compact(-0.0), "0");
+  EXPECT_EQ(format_number_compact(-6), "-6");
+  EXPECT_EQ(format_number_compact(1.7976931348623157e308).size(), 309u);
+  EXPECT_EQ(format_number_compact(INFINITY), "inf");
+  EXPECT_EQ(format_number_compact(-INFINITY), "-inf");
+  EXPECT_EQ(format_number_compact(NAN), "NaN");
+}
+
+TEST(TextScannersTest, FormatNumberShortest) {
+  EXPECT_EQ(format_number_shortest(3.0), "3");
+  EXPECT_EQ(format_number_shortest(0.5), "0.5");
+  EXPECT_EQ(format_number_shortest(-2.25), "-2.25");
+  EXPECT_EQ(format_number_shortest(0.1), "0.1");
+  EXPECT_EQ(format_number_shortest(1e20), "1" + std::string(20, '0'));
+  EXPECT_EQ(format_number_shortest(1e-7), "0.0000001");
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

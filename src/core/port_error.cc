@@ -30,6 +30,10 @@ PortError PortError::with_message(PortErrorKind kind, std::string code, std::str
   return PortError(Redacted{}, kind, std::move(code), std::move(redacted));
 }
 
+PortError PortError::with_owned_code(PortErrorKind kind, std::string code, std::string_view message) {
+  return PortError(Redacted{}, kind, std::move(code), redact_secrets(message));
+}
+
 std::string PortError::display() const {
   std::string out;
   out.reserve(code_.size() + message_.size() + 24);
@@ -41,11 +45,7 @@ std::string PortError::display() const {
   return out;
 }
 
-namespace {
-
-// Appends `text` as a quoted literal: quote, backslash and control bytes are
-// escaped so the debug form stays one unambiguous line.
-void append_quoted(std::string& out, std::string_view text) {
+void append_debug_quoted(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   for (char c : text) {
@@ -70,15 +70,13 @@ void append_quoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
-}  // namespace
-
 std::string PortError::debug() const {
   std::string out = "PortError { kind: ";
   out += port_error_kind_name(kind_);
   out += ", code: ";
-  append_quoted(out, code_);
+  append_debug_quoted(out, code_);
   out += ", message: ";
-  append_quoted(out, message_);
+  append_debug_quoted(out, message_);
   out += " }";
   return out;
 }

@@ -6,6 +6,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
 
 namespace pellrun::core {
 
@@ -34,6 +37,16 @@ class PortError {
   }
   // Takes the message over; the unredacted text is wiped before returning.
   static PortError with_message(PortErrorKind kind, std::string code, std::string message);
+  // Takes a code built by the caller (e.g. from "official_client_{}_{}")
+  // over unchanged; the borrowed message is copied and redacted.
+  static PortError with_owned_code(PortErrorKind kind, std::string code, std::string_view message);
+  // The message formatted from `format` and `args` (fmt syntax), then
+  // redacted like every message; the formatted text is wiped afterwards.
+  template <class... Args>
+  static PortError with_format(PortErrorKind kind, std::string_view code, fmt::format_string<Args...> format,
+                               Args&&... args) {
+    return with_message(kind, std::string(code), fmt::format(format, std::forward<Args>(args)...));
+  }
 
   PortErrorKind kind() const noexcept { return kind_; }
   const std::string& code() const noexcept { return code_; }
@@ -58,5 +71,11 @@ class PortError {
 };
 
 std::ostream& operator<<(std::ostream& os, const PortError& error);
+
+// Appends `text` as one quoted literal: the quote and the backslash are
+// escaped with a backslash, line feed, carriage return and tab as \n, \r
+// and \t, every other control byte (and DEL) as \u{hex}. The quoted form of
+// debug texts (PortError::debug and the lists of other diagnostics).
+void append_debug_quoted(std::string& out, std::string_view text);
 
 }  // namespace pellrun::core

@@ -339,10 +339,16 @@ TEST(RequestBudgetLedger, ConcurrentReservationsNeverOverspend) {
   std::atomic<std::uint64_t> committed_calls{0};
   std::atomic<std::uint64_t> committed_tokens{0};
   std::vector<std::thread> threads;
+  // Each thread is admitted by a slot taken before any thread starts and
+  // moved into it.
+  std::vector<ConcurrencySlot> slots;
   for (int t = 0; t < 8; ++t) {
-    // Each thread is admitted by a slot taken before it starts and moved in.
-    ConcurrencySlot slot = f.ledger->enter_concurrency().value();
-    threads.emplace_back([&, t, slot = std::move(slot)]() mutable {
+    auto slot = f.ledger->enter_concurrency();
+    ASSERT_TRUE(slot);
+    slots.push_back(std::move(*slot));
+  }
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t, slot = std::move(slots[t])]() mutable {
       for (int i = 0; i < 400; ++i) {
         const std::uint64_t tokens = 7 + static_cast<std::uint64_t>((t * 31 + i) % 23);
         auto reservation = f.ledger->reserve(BudgetPhase::Swarm, model_call(tokens));

@@ -87,7 +87,7 @@ struct RoutedRun {
   std::optional<contracts::ProblemSpecV2> problem_spec;  // absent when the projection failed
   bool problem_spec_escalation = false;
   reasoning::RoutedDecision route;
-  std::shared_ptr<const ExecutionStrategy> strategy;  // never null
+  std::shared_ptr<const ExecutionStrategy> strategy;  // the routed choice, shared onwards
   // The planned blueprint, its tool intents stripped when the strategy
   // forbids tools.
   json::Value effective_blueprint;
@@ -102,7 +102,7 @@ struct ContextAdmissionInput {
   const json::Value& effective_blueprint;
   const std::vector<std::string>& run_capabilities;    // for the blueprint summary
   const std::vector<std::string>& graph_capabilities;  // for the capability digest
-  const ExecutionStrategy& strategy;
+  const std::shared_ptr<const ExecutionStrategy>& strategy;
   RequestBudgetLedger& ledger;
   const contracts::RequestBudgetLimits& limits;
 };

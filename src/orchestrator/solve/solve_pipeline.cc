@@ -68,18 +68,12 @@ std::expected<CompiledRun, SolveError> run_pipeline_to_running(const RunScope& s
                                           .limits = admitted->limits,
                                       });
   if (!routed) return std::unexpected(std::move(routed).error());
-  if (routed->strategy == nullptr) {
-    return std::unexpected(SolveError::node_failed(
-        scope.root.operation_id(), kPipelineComponent,
-        core::PortError(core::PortErrorKind::Internal, "solve_pipeline_strategy_missing",
-                        "the routing stage returned no execution strategy")));
-  }
   auto context_admission = stages.context_admission(scope, ContextAdmissionInput{
                                                                .admitted_request = admitted_request,
                                                                .effective_blueprint = routed->effective_blueprint,
                                                                .run_capabilities = catalogue->run_capabilities,
                                                                .graph_capabilities = routed->graph_capabilities,
-                                                               .strategy = *routed->strategy,
+                                                               .strategy = routed->strategy,
                                                                .ledger = ledger,
                                                                .limits = admitted->limits,
                                                            });

@@ -51,9 +51,7 @@ struct CompiledRun {
 // Runs stages 1 to 5 with `stages`. A stage left unset stops the run before
 // admission with NodeFailed {"solve", "solve_pipeline", Internal
 // "solve_pipeline_stage_missing" "solve pipeline stage {name} is not
-// installed"}, so a wiring fault is reported rather than crashing; a
-// routing stage that returns no execution strategy stops it likewise with
-// "solve_pipeline_strategy_missing".
+// installed"}, so a wiring fault is reported rather than crashing.
 std::expected<CompiledRun, SolveError> run_pipeline_to_running(const RunScope& scope,
                                                                const SolvePipelineStages& stages);
 

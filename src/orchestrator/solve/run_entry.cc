@@ -21,6 +21,7 @@ constexpr std::string_view kTerminalNodeId = "runtime";
 constexpr std::string_view kCostUsageSource = "local_admission_budget";
 constexpr std::string_view kCostModelVersion = "local-reserved-token-ceiling-v1";
 constexpr std::string_view kMissingFailureCode = "canonical_failure_trace_missing";
+constexpr std::string_view kPipelineComponent = "solve_pipeline";
 
 // The run's deadline: the runtime's own, else the host wall-time limit from
 // now, else none.
@@ -40,6 +41,12 @@ std::expected<void, SolveError> enter_and_drive(const RunScope& scope, const Run
                                                {}, std::nullopt);
       !received) {
     return received;
+  }
+  if (!driver) {
+    return std::unexpected(SolveError::node_failed(
+        scope.root.operation_id(), kPipelineComponent,
+        PortError(PortErrorKind::Internal, "solve_pipeline_stage_missing",
+                  "solve pipeline stage driver is not installed")));
   }
   return driver(scope);
 }

@@ -67,7 +67,9 @@ using RunDriver = std::function<std::expected<void, SolveError>(const RunScope&)
 //     "run_state_changed" "Solve request entered received state." is
 //     emitted; then the driver runs.
 // Every SolveError of step 4 or of the driver goes through
-// close_failed_run and is returned.
+// close_failed_run and is returned. An empty driver fails the run (after
+// the received event) with NodeFailed {"solve", "solve_pipeline", Internal
+// "solve_pipeline_stage_missing"} instead of being called.
 std::expected<void, SolveError> run_solve(CanonicalRuntime& runtime, const SolveRequest& request,
                                           const RunDriver& driver);
 
@@ -78,12 +80,16 @@ std::expected<Result, SolveError> solve_canonical(
     CanonicalRuntime& runtime, const SolveRequest& request,
     const std::function<std::expected<Result, SolveError>(const RunScope&)>& driver) {
   std::optional<Result> result;
-  auto closed = run_solve(runtime, request, [&](const RunScope& scope) -> std::expected<void, SolveError> {
-    auto produced = driver(scope);
-    if (!produced) return std::unexpected(std::move(produced).error());
-    result.emplace(std::move(*produced));
-    return {};
-  });
+  RunDriver erased;
+  if (driver) {
+    erased = [&](const RunScope& scope) -> std::expected<void, SolveError> {
+      auto produced = driver(scope);
+      if (!produced) return std::unexpected(std::move(produced).error());
+      result.emplace(std::move(*produced));
+      return {};
+    };
+  }
+  auto closed = run_solve(runtime, request, erased);
   if (!closed) return std::unexpected(std::move(closed).error());
   return std::move(*result);
 }

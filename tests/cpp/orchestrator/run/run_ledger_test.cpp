@@ -74,7 +74,8 @@ TEST(RunLedger, AMovedFromTokenCannotCommit) {
   auto ledger = RunLedger::create();
   AdmissionToken token = ledger->open(AdmissionKind::Tool);
   AdmissionToken moved = std::move(token);
-  expect_admission_failure(RunLedger::commit(token), "tool", "admission_token_missing");  // NOLINT(bugprone-use-after-move)
+  // NOLINTNEXTLINE(bugprone-use-after-move): committing a moved-from token is the case under test
+  expect_admission_failure(RunLedger::commit(token), "tool", "admission_token_missing");
   EXPECT_TRUE(RunLedger::commit(moved));
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -84,19 +85,26 @@ class FakeToolPort final : public ToolPort {
 // The in-memory sink behind a log of every attempted event (kept or not).
 // Refuses, with IdempotencyConflict "fake_sink_refused", every event whose
 // kind is in `refused_kinds`, and every event from the `refuse_from`-th
-// attempt on (1-based) when that is set.
+// attempt on (1-based) when that is set. `after_record`, when set, runs
+// after each attempt, outside the sink's lock.
 class RecordingSink final : public PublicEventSink {
  public:
   std::expected<void, core::PortError> record(const core::OperationContext& context,
                                               PublicTraceEvent event) override {
-    std::lock_guard lock(mutex_);
-    attempts.push_back(event);
-    const bool refused = refused_kinds.contains(event.kind) || (refuse_from && attempts.size() >= *refuse_from);
-    if (refused) {
-      return std::unexpected(
-          core::PortError(core::PortErrorKind::IdempotencyConflict, "fake_sink_refused", "event refused"));
+    std::expected<void, core::PortError> result;
+    {
+      std::lock_guard lock(mutex_);
+      attempts.push_back(event);
+      const bool refused = refused_kinds.contains(event.kind) || (refuse_from && attempts.size() >= *refuse_from);
+      if (refused) {
+        result = std::unexpected(
+            core::PortError(core::PortErrorKind::IdempotencyConflict, "fake_sink_refused", "event refused"));
+      } else {
+        result = inner_.record(context, std::move(event));
+      }
     }
-    return inner_.record(context, std::move(event));
+    if (after_record) after_record(attempts.back());
+    return result;
   }
 
   std::vector<PublicTraceEvent> kept() const { return inner_.events().value(); }
@@ -115,6 +123,7 @@ class RecordingSink final : public PublicEventSink {
   std::vector<PublicTraceEvent> attempts;
   std::set<std::string, std::less<>> refused_kinds;
   std::optional<std::size_t> refuse_from;
+  std::function<void(const PublicTraceEvent&)> after_record;
 
  private:
   std::mutex mutex_;

@@ -1,5 +1,6 @@
 #include "orchestrator/run/solve_error.h"
 
+#include <optional>
 #include <ostream>
 
 namespace pellrun::orchestrator {

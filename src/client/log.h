@@ -7,7 +7,17 @@
 
 namespace pellrun::client::log {
 
-using namespace pellrun::log;  // the facade: Level, emit, line, set_sink, Span, ...
+// The facade's names, so that this area's code writes log::emit, log::Level
+// and log::kTarget alike.
+using pellrun::log::enabled;
+using pellrun::log::emit;
+using pellrun::log::Fields;
+using pellrun::log::Level;
+using pellrun::log::line;
+using pellrun::log::Record;
+using pellrun::log::set_sink;
+using pellrun::log::Sink;
+using pellrun::log::Span;
 
 inline constexpr std::string_view kHttpTarget = "pellrun::http";
 inline constexpr std::string_view kChatTarget = "pellrun::api::chat";

@@ -42,7 +42,7 @@ class PortError {
   // "{kind name}/{code}: {message}"
   std::string display() const;
   // Diagnostic form: `PortError { kind: Cancelled, code: "...", message: "..." }`
-  // with quote, backslash and control bytes of code and message escaped.
+  // with code and message in the quoted form (core/quoted_text.h).
   std::string debug() const;
 
   friend bool operator==(const PortError&, const PortError&) = default;

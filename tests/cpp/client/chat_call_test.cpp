@@ -12,6 +12,7 @@
 #include "client/http/client.h"
 #include "client/log.h"
 #include "support/chat_standin.h"
+#include "support/log_capture.h"
 
 namespace pellrun::client {
 namespace {
@@ -19,6 +20,7 @@ namespace {
 using testing::ChatStandin;
 using testing::RecordedRequest;
 using testing::ScriptedReply;
+using test_support::LogCapture;
 using namespace std::chrono_literals;
 
 constexpr std::string_view kToken = "sk-test-0123456789abcdef";
@@ -67,26 +69,6 @@ core::ChatRequest hello_request() {
 }
 
 // Captures warning lines of the client's log.
-class LogCapture {
- public:
-  LogCapture() {
-    log::set_sink([this](const log::Record& r) {
-      if (r.level != log::Level::Warn) return;
-      std::lock_guard lock(mu_);
-      records_.push_back(r);
-    });
-  }
-  ~LogCapture() { log::set_sink({}); }
-  std::vector<log::Record> lines() {
-    std::lock_guard lock(mu_);
-    return records_;
-  }
-
- private:
-  std::mutex mu_;
-  std::vector<log::Record> records_;
-};
-
 TEST(ChatCall, BlockingRequestBytesAndHeaders) {
   ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
   Client client = make_client(server, fast_policy(), false, kToken, "//");  // base URL ending in three "/"
@@ -222,7 +204,7 @@ TEST(ChatCall, RetryWarningsAndLastAttemptError) {
   auto result = client.create(hello_request());
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().display(), "api:  Service Unavailable (status=503 trace_id=-)");
-  const auto lines = capture.lines();
+  const auto lines = capture.matching(log::Level::Warn);
   ASSERT_EQ(lines.size(), 3u);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].target, "pellrun::http");
@@ -345,7 +327,7 @@ TEST(ChatCall, RefusedConnectionIsRetriedThenReported) {
   ASSERT_NE(http, nullptr) << r.error().display();
   EXPECT_EQ(http->error.kind, HttpErrorKind::Connect);
   EXPECT_EQ(r.error().error_class(), 0);
-  EXPECT_EQ(capture.lines().size(), 2u);
+  EXPECT_EQ(capture.matching(log::Level::Warn).size(), 2u);
 }
 
 TEST(ChatCall, TokenWithLineBreakIsNeverSentNorRetried) {
@@ -685,15 +667,11 @@ TEST(ChatCall, SpansAroundEveryCall) {
   ChatStandin server(ChatStandin::sequence({ScriptedReply::json(404, ""), ScriptedReply::json(200, std::string(kReply))}));
   const Client client = make_client(server);  // its own span is tested with the configuration
   std::vector<std::string> lines;
-  std::mutex mu;
-  log::set_sink([&](const log::Record& r) {
-    if (r.level != log::Level::Debug) return;
-    std::lock_guard lock(mu);
-    lines.push_back(r.target + " " + r.text);
-  });
-  (void)client.create(hello_request());
-  log::set_sink({});
-  std::lock_guard lock(mu);
+  {
+    LogCapture capture;
+    (void)client.create(hello_request());
+    for (const log::Record& r : capture.matching(log::Level::Debug)) lines.push_back(r.target + " " + r.text);
+  }
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "pellrun::api::chat enter create model=m",
                        "pellrun::http enter post_json endpoint=chat/completions",
@@ -737,7 +715,7 @@ TEST(ChatCall, RetryAfterDateIsCappedByTheRemainingBudget) {
   ASSERT_NE(api, nullptr);
   ASSERT_TRUE(api->retry_after.has_value());
   EXPECT_GT(*api->retry_after, std::chrono::minutes(59));
-  ASSERT_EQ(capture.lines().size(), 1u);
+  ASSERT_EQ(capture.matching(log::Level::Warn).size(), 1u);
 }
 
 TEST(ChatCall, OversizedSuccessBodyIsABodyErrorNotUnboundedMemory) {

@@ -511,6 +511,43 @@ TEST(ChatCall, CancelWhileWaitingInTheLimiter) {
   EXPECT_EQ(server.request_count(), 1u);
 }
 
+// A call started with a descendant of a token wakes from its wait in the
+// limiter when an ancestor is cancelled, through the token's callback; the
+// token outlives the call without keeping anything of it.
+TEST(ChatCall, AncestorTokenCancelWakesAWaitingCall) {
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
+  clear_proxies();
+  // One request per minute: the second call waits about a minute.
+  auto client = ClientBuilder().bearer(kToken).base_url(server.base_url()).rate_limits(0, 1).build();
+  ASSERT_TRUE(client.has_value());
+  ASSERT_TRUE(client->create(hello_request()).has_value());
+  core::CancellationToken root;
+  CallOptions options;
+  options.cancel = root.child().child();
+  std::promise<ChatResult> second;
+  client->create_async(hello_request(), [&](ChatResult r) { second.set_value(std::move(r)); }, options);
+  const auto t0 = std::chrono::steady_clock::now();
+  root.cancel();
+  auto r = second.get_future().get();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().display(), "cancelled");
+  EXPECT_EQ(server.request_count(), 1u);
+
+  // A finished call leaves the token alone, and a new call with the
+  // cancelled token fails before anything is sent.
+  core::CancellationToken fresh;
+  CallOptions fresh_options;
+  fresh_options.cancel = fresh;
+  ChatStandin other(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
+  ASSERT_TRUE(make_client(other).create(hello_request(), fresh_options).has_value());
+  fresh.cancel();
+  auto refused = make_client(other).create(hello_request(), fresh_options);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().display(), "cancelled");
+  EXPECT_EQ(other.request_count(), 1u);
+}
+
 TEST(ChatCall, AsyncCompletesFromTheEngineAndManyCallsShareAPool) {
   ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
   Client client = make_client(server);

@@ -5,21 +5,15 @@
 
 #include "core/log.h"
 
-namespace pellrun::client::log {
+namespace pellrun::client {
+namespace log = pellrun::log;  // this area's code writes log::emit, log::Level, log::k...Target
+}  // namespace pellrun::client
 
-// The facade's names, so that this area's code writes log::emit, log::Level
-// and log::kTarget alike.
-using pellrun::log::enabled;
-using pellrun::log::emit;
-using pellrun::log::Fields;
-using pellrun::log::Level;
-using pellrun::log::line;
-using pellrun::log::Record;
-using pellrun::log::set_sink;
-using pellrun::log::Sink;
-using pellrun::log::Span;
+// The targets live beside the facade, so that log::k...Target reads like the
+// rest of it.
+namespace pellrun::log {
 
 inline constexpr std::string_view kHttpTarget = "pellrun::http";
 inline constexpr std::string_view kChatTarget = "pellrun::api::chat";
 
-}  // namespace pellrun::client::log
+}  // namespace pellrun::log

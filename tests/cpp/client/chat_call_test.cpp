@@ -492,60 +492,53 @@ TEST(ChatCall, DeadlineCutsTheSendAndTheBodyRead) {
   }
 }
 
+// A call waiting in the limiter wakes at once when it is cancelled, through
+// its handle or through an ancestor of its token (the token's callback).
 TEST(ChatCall, CancelWhileWaitingInTheLimiter) {
-  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
-  clear_proxies();
-  // One request per minute: the second call waits about a minute.
-  auto client = ClientBuilder().bearer(kToken).base_url(server.base_url()).rate_limits(0, 1).build();
-  ASSERT_TRUE(client.has_value());
-  ASSERT_TRUE(client->create(hello_request()).has_value());
-  std::promise<ChatResult> second;
-  auto handle = client->create_async(hello_request(), [&](ChatResult r) { second.set_value(std::move(r)); });
-  std::this_thread::sleep_for(30ms);
-  const auto t0 = std::chrono::steady_clock::now();
-  handle.cancel();
-  auto r = second.get_future().get();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
-  ASSERT_FALSE(r.has_value());
-  EXPECT_EQ(r.error().display(), "cancelled");
-  EXPECT_EQ(server.request_count(), 1u);
+  for (const bool by_token : {false, true}) {
+    ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
+    clear_proxies();
+    // One request per minute: the second call waits about a minute.
+    auto client = ClientBuilder().bearer(kToken).base_url(server.base_url()).rate_limits(0, 1).build();
+    ASSERT_TRUE(client.has_value());
+    ASSERT_TRUE(client->create(hello_request()).has_value());
+    core::CancellationToken root;
+    CallOptions options;
+    if (by_token) options.cancel = root.child().child();
+    std::promise<ChatResult> second;
+    auto handle =
+        client->create_async(hello_request(), [&](ChatResult r) { second.set_value(std::move(r)); }, options);
+    std::this_thread::sleep_for(30ms);
+    const auto t0 = std::chrono::steady_clock::now();
+    if (by_token) {
+      root.cancel();
+    } else {
+      handle.cancel();
+    }
+    auto r = second.get_future().get();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms) << (by_token ? "token" : "handle");
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().display(), "cancelled");
+    EXPECT_EQ(server.request_count(), 1u);
+  }
 }
 
-// A call started with a descendant of a token wakes from its wait in the
-// limiter when an ancestor is cancelled, through the token's callback; the
-// token outlives the call without keeping anything of it.
-TEST(ChatCall, AncestorTokenCancelWakesAWaitingCall) {
+// A finished call leaves its token alone; a new call with the cancelled token
+// fails before anything is sent.
+TEST(ChatCall, TokenCancelledAfterTheCallChangesNothingOfIt) {
   ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
-  clear_proxies();
-  // One request per minute: the second call waits about a minute.
-  auto client = ClientBuilder().bearer(kToken).base_url(server.base_url()).rate_limits(0, 1).build();
-  ASSERT_TRUE(client.has_value());
-  ASSERT_TRUE(client->create(hello_request()).has_value());
-  core::CancellationToken root;
+  const Client client = make_client(server);
+  core::CancellationToken token;
   CallOptions options;
-  options.cancel = root.child().child();
-  std::promise<ChatResult> second;
-  client->create_async(hello_request(), [&](ChatResult r) { second.set_value(std::move(r)); }, options);
-  const auto t0 = std::chrono::steady_clock::now();
-  root.cancel();
-  auto r = second.get_future().get();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
-  ASSERT_FALSE(r.has_value());
-  EXPECT_EQ(r.error().display(), "cancelled");
-  EXPECT_EQ(server.request_count(), 1u);
-
-  // A finished call leaves the token alone, and a new call with the
-  // cancelled token fails before anything is sent.
-  core::CancellationToken fresh;
-  CallOptions fresh_options;
-  fresh_options.cancel = fresh;
-  ChatStandin other(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
-  ASSERT_TRUE(make_client(other).create(hello_request(), fresh_options).has_value());
-  fresh.cancel();
-  auto refused = make_client(other).create(hello_request(), fresh_options);
+  options.cancel = token;
+  auto first = client.create(hello_request(), options);
+  ASSERT_TRUE(first.has_value());
+  token.cancel();
+  EXPECT_EQ(first->first_message_text(), "hi");
+  auto refused = client.create(hello_request(), options);
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().display(), "cancelled");
-  EXPECT_EQ(other.request_count(), 1u);
+  EXPECT_EQ(server.request_count(), 1u);
 }
 
 TEST(ChatCall, AsyncCompletesFromTheEngineAndManyCallsShareAPool) {

@@ -5,11 +5,15 @@
 
 #include "core/log.h"
 
-namespace pellrun::client::log {
+namespace pellrun::client {
+namespace log = pellrun::log;  // this area's code writes log::emit, log::Level, log::k...Target
+}  // namespace pellrun::client
 
-using namespace pellrun::log;  // the facade: Level, emit, line, set_sink, Span, ...
+// The targets live beside the facade, so that log::k...Target reads like the
+// rest of it.
+namespace pellrun::log {
 
 inline constexpr std::string_view kHttpTarget = "pellrun::http";
 inline constexpr std::string_view kChatTarget = "pellrun::api::chat";
 
-}  // namespace pellrun::client::log
+}  // namespace pellrun::log

@@ -5,12 +5,16 @@
 
 #include "core/log.h"
 
-namespace pellrun::context::log {
+namespace pellrun::context {
+namespace log = pellrun::log;  // this area's code writes log::emit, log::Level, log::k...Target
+}  // namespace pellrun::context
 
-using namespace pellrun::log;  // the facade: Level, emit, line, set_sink, Span, ...
+// The targets live beside the facade, so that log::k...Target reads like the
+// rest of it.
+namespace pellrun::log {
 
 inline constexpr std::string_view kManagerTarget = "brimsel_context::parallel::manager";
 inline constexpr std::string_view kGraphTarget = "brimsel_context::parallel::graph";
 inline constexpr std::string_view kCowTarget = "brimsel_context::parallel::cow";
 
-}  // namespace pellrun::context::log
+}  // namespace pellrun::log

@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 
+#include "core/quoted_text.h"
 #include "core/redaction.h"
 
 namespace pellrun::core {
@@ -45,38 +46,13 @@ std::string PortError::display() const {
   return out;
 }
 
-void append_debug_quoted(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (byte < 0x20 || byte == 0x7F) {
-          out += "\\u{";
-          if (byte >= 0x10) out += kHex[byte >> 4];
-          out += kHex[byte & 0xF];
-          out += '}';
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
-
 std::string PortError::debug() const {
   std::string out = "PortError { kind: ";
   out += port_error_kind_name(kind_);
   out += ", code: ";
-  append_debug_quoted(out, code_);
+  out += quoted_text(code_);
   out += ", message: ";
-  append_debug_quoted(out, message_);
+  out += quoted_text(message_);
   out += " }";
   return out;
 }

@@ -55,7 +55,7 @@ class PortError {
   // "{kind name}/{code}: {message}"
   std::string display() const;
   // Diagnostic form: `PortError { kind: Cancelled, code: "...", message: "..." }`
-  // with quote, backslash and control bytes of code and message escaped.
+  // with code and message in the quoted form (core/quoted_text.h).
   std::string debug() const;
 
   friend bool operator==(const PortError&, const PortError&) = default;
@@ -71,11 +71,5 @@ class PortError {
 };
 
 std::ostream& operator<<(std::ostream& os, const PortError& error);
-
-// Appends `text` as one quoted literal: the quote and the backslash are
-// escaped with a backslash, line feed, carriage return and tab as \n, \r
-// and \t, every other control byte (and DEL) as \u{hex}. The quoted form of
-// debug texts (PortError::debug and the lists of other diagnostics).
-void append_debug_quoted(std::string& out, std::string_view text);
 
 }  // namespace pellrun::core

@@ -77,15 +77,20 @@ std::size_t white_space_prefix_length(std::string_view text) noexcept {
 }
 
 std::string_view trim_white_space(std::string_view text) noexcept {
+  return trim_end_white_space(trim_start_white_space(text));
+}
+
+std::string_view trim_start_white_space(std::string_view text) noexcept {
   while (std::size_t len = white_space_prefix_length(text)) text.remove_prefix(len);
+  return text;
+}
+
+std::string_view trim_end_white_space(std::string_view text) noexcept {
   while (std::size_t len = white_space_suffix_length(text)) text.remove_suffix(len);
   return text;
 }
 
-bool is_blank(std::string_view text) noexcept {
-  while (std::size_t len = white_space_prefix_length(text)) text.remove_prefix(len);
-  return text.empty();
-}
+bool is_blank(std::string_view text) noexcept { return trim_start_white_space(text).empty(); }
 
 std::size_t utf8_sequence_length(std::string_view text) noexcept {
   char32_t code_point = 0;
@@ -94,10 +99,12 @@ std::size_t utf8_sequence_length(std::string_view text) noexcept {
 
 std::string ascii_lower(std::string_view text) {
   std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : out) c = ascii_lower(c);
   return out;
+}
+
+bool ascii_lower_contains(std::string_view text, std::string_view lower_needle) {
+  return ascii_lower(text).find(lower_needle) != std::string::npos;
 }
 
 }  // namespace pellrun::core

@@ -1,6 +1,6 @@
-// Text helpers shared by the checks of the core area: the one definition of
-// white space (the Unicode White_Space property), of a blank text and of
-// ASCII case folding.
+// Text helpers shared by every area: the one definition of white space (the
+// Unicode White_Space property), of trimming it, of a blank text, of ASCII
+// character classes and of ASCII case folding. Pure and thread-safe.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +23,9 @@ std::size_t white_space_prefix_length(std::string_view text) noexcept;
 // white-space characters are trimmed; anything else (malformed bytes
 // included) stops the trim. The result is a view into `text`.
 std::string_view trim_white_space(std::string_view text) noexcept;
+// The same at one end only.
+std::string_view trim_start_white_space(std::string_view text) noexcept;
+std::string_view trim_end_white_space(std::string_view text) noexcept;
 
 // True when `text` is empty after trimming white space at both ends.
 bool is_blank(std::string_view text) noexcept;
@@ -32,7 +35,19 @@ bool is_blank(std::string_view text) noexcept;
 // forms, surrogates, values above U+10FFFF and truncated sequences included).
 std::size_t utf8_sequence_length(std::string_view text) noexcept;
 
+inline constexpr bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+inline constexpr bool is_ascii_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Word characters: ASCII letters, ASCII digits and "_".
+inline constexpr bool is_word_char(char c) noexcept { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_'; }
+
+// `c` lowered when it is one of A-Z; any other byte as it is.
+inline constexpr char ascii_lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // `text` with the ASCII letters A-Z lowered; every other byte is kept.
 std::string ascii_lower(std::string_view text);
+
+// True when the ASCII-lowered `text` contains `lower_needle`, which must
+// already be lower case.
+bool ascii_lower_contains(std::string_view text, std::string_view lower_needle);
 
 }  // namespace pellrun::core

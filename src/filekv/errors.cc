@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "core/quoted_text.h"
+
 namespace pellrun::filekv {
 
 namespace {
@@ -13,8 +15,6 @@ struct Overload : F... {
 };
 template <class... F>
 Overload(F...) -> Overload<F...>;
-
-std::string quoted(const std::string& s) { return fmt::format("\"{}\"", s); }
 }  // namespace
 
 IoError IoError::from_errno(int code, std::string_view what) {
@@ -23,8 +23,10 @@ IoError IoError::from_errno(int code, std::string_view what) {
   return IoError(Kind::Os, code, fmt::format("{}: {} (os error {})", what, text, code));
 }
 
+// Texts in the debug forms are in the quoted form, so a message holding a
+// quote or a line break still reads as one value.
 std::string IoError::debug() const {
-  return fmt::format("IoError {{ code: {}, message: {} }}", os_code_, quoted(message_));
+  return fmt::format("IoError {{ code: {}, message: {} }}", os_code_, core::quoted_text(message_));
 }
 
 std::string StorageError::display() const {
@@ -38,9 +40,9 @@ std::string StorageError::display() const {
 
 std::string StorageError::debug() const {
   return std::visit(Overload{
-                        [](const Corruption& c) { return fmt::format("Corruption({})", quoted(c.text)); },
+                        [](const Corruption& c) { return fmt::format("Corruption({})", core::quoted_text(c.text)); },
                         [](const Io& e) { return fmt::format("Io({})", e.error.debug()); },
-                        [](const WalCorrupted& w) { return fmt::format("WalCorrupted({})", quoted(w.text)); },
+                        [](const WalCorrupted& w) { return fmt::format("WalCorrupted({})", core::quoted_text(w.text)); },
                     },
                     value_);
 }
@@ -62,8 +64,8 @@ std::string IndexError::display() const {
 std::string IndexError::debug() const {
   return std::visit(Overload{
                         [](const Io& e) { return fmt::format("Io({})", e.error.debug()); },
-                        [](const IndexNotFound& n) { return fmt::format("IndexNotFound({})", quoted(n.text)); },
-                        [](const Serialization& s) { return fmt::format("Serialization({})", quoted(s.json_error)); },
+                        [](const IndexNotFound& n) { return fmt::format("IndexNotFound({})", core::quoted_text(n.text)); },
+                        [](const Serialization& s) { return fmt::format("Serialization({})", core::quoted_text(s.json_error)); },
                     },
                     value_);
 }
@@ -88,7 +90,7 @@ std::string StoreError::debug() const {
                         [](const StorageError& e) { return fmt::format("Storage({})", e.debug()); },
                         [](const IndexError& e) { return fmt::format("Index({})", e.debug()); },
                         [](const IoError& e) { return fmt::format("Io({})", e.debug()); },
-                        [](const Message& m) { return fmt::format("Message({})", quoted(m.text)); },
+                        [](const Message& m) { return fmt::format("Message({})", core::quoted_text(m.text)); },
                     },
                     value_);
 }

@@ -6,21 +6,6 @@ namespace pellrun::python {
 
 namespace {
 
-std::mutex g_gate_mu;
-std::condition_variable g_gate_cv;
-bool g_gate_closed = false;
-int g_gate_inside = 0;
-
-PyObject* exit_hook(PyObject*, PyObject*) {
-  return call_boundary([]() -> PyObject* {
-    ExitGate::close_and_wait();
-    Py_RETURN_NONE;
-  });
-}
-
-PyMethodDef kExitHookDef = {"_pellrun_exit_hook", exit_hook, METH_NOARGS,
-                            "Stops native threads from taking the interpreter lock during shutdown."};
-
 // Runs on the future's loop: future.set_result(value) or
 // future.set_exception(value), unless the future is already done.
 PyObject* set_future(PyObject*, PyObject* args) {
@@ -69,46 +54,6 @@ PyObject* refuse_after_shutdown() {
 
 }  // namespace
 
-bool ExitGate::install() {
-  static bool installed = false;  // guarded by the interpreter lock
-  if (installed) return true;
-  PyRef atexit = PyRef::steal(PyImport_ImportModule("atexit"));
-  if (!atexit) return false;
-  PyRef hook = PyRef::steal(PyCFunction_NewEx(&kExitHookDef, nullptr, nullptr));
-  if (!hook) return false;
-  PyRef registered = PyRef::steal(PyObject_CallMethod(atexit.get(), "register", "O", hook.get()));
-  if (!registered) return false;
-  installed = true;
-  return true;
-}
-
-bool ExitGate::enter() {
-  std::lock_guard lock(g_gate_mu);
-  if (g_gate_closed) return false;
-  ++g_gate_inside;
-  return true;
-}
-
-void ExitGate::leave() {
-  std::lock_guard lock(g_gate_mu);
-  if (--g_gate_inside == 0) g_gate_cv.notify_all();
-}
-
-bool ExitGate::closed() {
-  std::lock_guard lock(g_gate_mu);
-  return g_gate_closed;
-}
-
-void ExitGate::close_and_wait() {
-  Py_BEGIN_ALLOW_THREADS
-  {
-    std::unique_lock lock(g_gate_mu);
-    g_gate_closed = true;
-    g_gate_cv.wait(lock, [] { return g_gate_inside == 0; });
-  }
-  Py_END_ALLOW_THREADS
-}
-
 FutureCompletion::FutureCompletion(PyObject* loop, PyObject* future, PyObject* context)
     : loop_(loop), future_(future), context_(context) {
   Py_INCREF(loop_);
@@ -129,54 +74,49 @@ void FutureCompletion::complete(Outcome outcome) noexcept {
     if (done_) return;
     done_ = true;
   }
-  if (!ExitGate::enter()) {
+  const PythonEntry entry;
+  if (!entry.entered()) {
     loop_ = future_ = context_ = nullptr;  // deliberately kept: see the header
     return;
   }
-  const PyGILState_STATE gil = PyGILState_Ensure();
-  {
-    CallDepth depth;
-    PyRef loop = PyRef::steal(loop_);
-    PyRef future = PyRef::steal(future_);
-    PyRef context = PyRef::steal(context_);
-    loop_ = future_ = context_ = nullptr;
-    PyRef value;
-    if (outcome) {
-      value = PyRef::steal(PyUnicode_FromStringAndSize(outcome->data(), static_cast<Py_ssize_t>(outcome->size())));
+  PyRef loop = PyRef::steal(loop_);
+  PyRef future = PyRef::steal(future_);
+  PyRef context = PyRef::steal(context_);
+  loop_ = future_ = context_ = nullptr;
+  PyRef value;
+  if (outcome) {
+    value = PyRef::steal(PyUnicode_FromStringAndSize(outcome->data(), static_cast<Py_ssize_t>(outcome->size())));
+  } else {
+    value = outcome.error().to_exception();
+  }
+  PyRef setter = PyRef::steal(PyCFunction_NewEx(&kSetFutureDef, nullptr, nullptr));
+  PyRef call_soon = PyRef::steal(PyObject_GetAttrString(loop.get(), "call_soon_threadsafe"));
+  PyRef args = value && setter ? PyRef::steal(PyTuple_Pack(4, setter.get(), future.get(),
+                                                           outcome ? Py_True : Py_False, value.get()))
+                               : PyRef();
+  PyRef kwargs = PyRef::steal(PyDict_New());
+  bool scheduled = false;
+  if (call_soon && args && kwargs && PyDict_SetItemString(kwargs.get(), "context", context.get()) == 0) {
+    PyRef result = PyRef::steal(PyObject_Call(call_soon.get(), args.get(), kwargs.get()));
+    scheduled = static_cast<bool>(result);
+  }
+  if (!scheduled && PyErr_Occurred() != nullptr) {
+    // A closed loop refuses new callbacks: its caller has gone, and the
+    // outcome has nobody to go to. Anything else is reported.
+    PyObject *type, *val, *tb;
+    PyErr_Fetch(&type, &val, &tb);
+    PyRef closed = PyRef::steal(PyObject_CallMethod(loop.get(), "is_closed", nullptr));
+    const bool loop_closed = closed && PyObject_IsTrue(closed.get()) == 1;
+    PyErr_Clear();
+    if (loop_closed) {
+      Py_XDECREF(type);
+      Py_XDECREF(val);
+      Py_XDECREF(tb);
     } else {
-      value = outcome.error().to_exception();
-    }
-    PyRef setter = PyRef::steal(PyCFunction_NewEx(&kSetFutureDef, nullptr, nullptr));
-    PyRef call_soon = PyRef::steal(PyObject_GetAttrString(loop.get(), "call_soon_threadsafe"));
-    PyRef args = value && setter ? PyRef::steal(PyTuple_Pack(4, setter.get(), future.get(),
-                                                             outcome ? Py_True : Py_False, value.get()))
-                                 : PyRef();
-    PyRef kwargs = PyRef::steal(PyDict_New());
-    bool scheduled = false;
-    if (call_soon && args && kwargs && PyDict_SetItemString(kwargs.get(), "context", context.get()) == 0) {
-      PyRef result = PyRef::steal(PyObject_Call(call_soon.get(), args.get(), kwargs.get()));
-      scheduled = static_cast<bool>(result);
-    }
-    if (!scheduled && PyErr_Occurred() != nullptr) {
-      // A closed loop refuses new callbacks: its caller has gone, and the
-      // outcome has nobody to go to. Anything else is reported.
-      PyObject *type, *val, *tb;
-      PyErr_Fetch(&type, &val, &tb);
-      PyRef closed = PyRef::steal(PyObject_CallMethod(loop.get(), "is_closed", nullptr));
-      const bool loop_closed = closed && PyObject_IsTrue(closed.get()) == 1;
-      PyErr_Clear();
-      if (loop_closed) {
-        Py_XDECREF(type);
-        Py_XDECREF(val);
-        Py_XDECREF(tb);
-      } else {
-        PyErr_Restore(type, val, tb);
-        PyErr_WriteUnraisable(loop.get());
-      }
+      PyErr_Restore(type, val, tb);
+      PyErr_WriteUnraisable(loop.get());
     }
   }
-  PyGILState_Release(gil);
-  ExitGate::leave();
 }
 
 void CallCanceller::set(client::CallHandle handle) {

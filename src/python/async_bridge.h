@@ -3,26 +3,20 @@
 //
 // FutureCompletion holds a future, its loop and the context copy in which
 // the completion runs. complete() may be called on any thread without the
-// interpreter lock: it takes the lock (unless the interpreter is shutting
-// down), and schedules setting the future's result or exception on the
-// future's loop with call_soon_threadsafe. A future that is already done
-// (cancelled) is left alone; a loop that is already closed is skipped
-// quietly.
+// interpreter lock: it enters Python through a PythonEntry (unless the
+// interpreter is shutting down), and schedules setting the future's result
+// or exception on the future's loop with call_soon_threadsafe. A future
+// that is already done (cancelled) is left alone; a loop that is already
+// closed is skipped quietly.
 //
-// Interpreter shutdown: a native thread must not take the interpreter lock
-// once finalization has begun, and the limited API of 3.11 has no
-// Py_IsFinalizing. An atexit hook (installed with the first Client) closes
-// the ExitGate and waits, with the lock released, until every completion
-// that already passed the gate has finished. Python runs atexit hooks
-// before finalization starts, so a native thread that finds the gate open
-// may safely take the lock; one that finds it closed drops its outcome and
-// deliberately keeps its references (the process is ending). New calls
-// after the gate closed are refused with RuntimeError.
+// Interpreter shutdown (python_entry.h): a completion that finds the exit
+// gate closed drops its outcome and deliberately keeps its references (the
+// process is ending). New calls after the gate closed are refused with
+// RuntimeError.
 #pragma once
 
 #include "python/py_ref.h"
 
-#include <condition_variable>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -31,26 +25,11 @@
 
 #include "client/http/client.h"
 #include "python/binding_error.h"
+#include "python/python_entry.h"
 
 namespace pellrun::python {
 
 using Outcome = std::expected<std::string, PendingError>;
-
-class ExitGate {
- public:
-  // Registers the atexit hook once. Interpreter lock held. False with an
-  // exception set on failure.
-  static bool install();
-  // True while native threads may still take the interpreter lock; the
-  // caller must call leave() after it released the lock again.
-  static bool enter();
-  static void leave();
-  // Whether the gate has closed (the interpreter is shutting down).
-  static bool closed();
-  // The atexit hook's work: close the gate and wait for those inside.
-  // Interpreter lock held; released while waiting.
-  static void close_and_wait();
-};
 
 class FutureCompletion {
  public:

@@ -1,10 +1,12 @@
 // The frame every entry into the module runs in (initialiser, constructor,
-// method, getter, repr, and the completion functions the event loop calls).
+// method, getter, repr, and the completion functions the event loop calls),
+// and its counterpart for native work done with the interpreter lock let go.
 //
 // On entry it counts one more level of interpreter-lock ownership on this
 // thread and releases the references other threads queued; the body then
-// returns a new reference, or nullptr with the Python exception set. A C++
-// exception escaping the body is an internal invariant violation: it becomes
+// returns a new reference (or, for slots with a status, 0), or its failure
+// value (nullptr or -1) with the Python exception set. A C++ exception
+// escaping the body is an internal invariant violation: it becomes
 // NativePanicError (derived from BaseException, so `except Exception` does
 // not catch it). Failing even to raise that ends the process.
 #pragma once
@@ -14,8 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace pellrun::python {
 
@@ -43,40 +48,67 @@ class CallDepth {
 
 [[noreturn]] void abort_at_boundary() noexcept;
 
+// What a body returns on failure: nullptr for functions returning an
+// object, -1 for slots returning an int status.
+template <class Result>
+constexpr Result boundary_failure() noexcept {
+  static_assert(std::is_same_v<Result, PyObject*> || std::is_same_v<Result, int>,
+                "a module entry returns PyObject* or an int status");
+  if constexpr (std::is_same_v<Result, PyObject*>) {
+    return nullptr;
+  } else {
+    return -1;
+  }
+}
+
 template <class Body>
-PyObject* call_boundary(Body&& body) noexcept {
+auto call_boundary(Body&& body) noexcept -> decltype(body()) {
+  using Result = decltype(body());
   try {
     CallDepth depth;
     try {
       return body();
     } catch (const std::exception& e) {
       raise_native_panic(e.what());
-      return nullptr;
+      return boundary_failure<Result>();
     } catch (...) {
       raise_native_panic(nullptr);
-      return nullptr;
+      return boundary_failure<Result>();
     }
   } catch (...) {
     abort_at_boundary();
   }
 }
 
-// The same for slots that return an int status (0 or -1).
-template <class Body>
-int call_boundary_int(Body&& body) noexcept {
-  try {
-    CallDepth depth;
+// Runs f() with the interpreter lock released, for native work that may
+// block or take long; called with the lock held, inside a call boundary.
+// f must not touch Python objects. An exception that f throws is thrown
+// again once the lock is back, where the call boundary can report it
+// (raising it without the lock would crash the interpreter).
+template <class F>
+auto without_interpreter_lock(F&& f) -> decltype(f()) {
+  using Result = decltype(f());
+  std::exception_ptr failure;
+  if constexpr (std::is_void_v<Result>) {
+    Py_BEGIN_ALLOW_THREADS
     try {
-      return body();
-    } catch (const std::exception& e) {
-      raise_native_panic(e.what());
-      return -1;
+      f();
     } catch (...) {
-      raise_native_panic(nullptr);
-      return -1;
+      failure = std::current_exception();
     }
-  } catch (...) {
-    abort_at_boundary();
+    Py_END_ALLOW_THREADS
+    if (failure) std::rethrow_exception(failure);
+  } else {
+    std::optional<Result> result;
+    Py_BEGIN_ALLOW_THREADS
+    try {
+      result.emplace(f());
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    Py_END_ALLOW_THREADS
+    if (failure) std::rethrow_exception(failure);
+    return std::move(*result);
   }
 }
 

@@ -4,12 +4,13 @@
 
 #include <array>
 
+#include "core/quoted_text.h"
 #include "python/arguments.h"
 #include "python/call_boundary.h"
 #include "python/chat_request_conversion.h"
 #include "python/classes.h"
+#include "python/float_text.h"
 #include "python/instance.h"
-#include "python/quoted_text.h"
 
 namespace pellrun::python {
 
@@ -160,26 +161,22 @@ PyObject* chat_request_repr(PyObject* self) {
         req->temperature ? fmt::format("Some({})", float_text(*req->temperature)) : std::string("None");
     const std::string max_tokens = req->max_tokens ? fmt::format("Some({})", *req->max_tokens) : std::string("None");
     return new_text(fmt::format("ChatRequest(model={}, messages={}, temperature={}, max_tokens={})",
-                                quoted_text(req->model), req->messages.size(), temperature, max_tokens));
+                                core::quoted_text(req->model), req->messages.size(), temperature, max_tokens));
   });
 }
 
-#define PELLRUN_KW(fn) reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(fn))
-
 PyMethodDef kMethods[] = {
-    {"message", PELLRUN_KW(message), METH_VARARGS | METH_KEYWORDS,
+    {"message", keywords_method(message), METH_VARARGS | METH_KEYWORDS,
      "message($self, m)\n--\n\nAppend one message: a `Message` or a plain (\"user\", \"hello\") tuple."},
-    {"temperature", PELLRUN_KW(temperature), METH_VARARGS | METH_KEYWORDS, "temperature($self, t)\n--\n\n"},
-    {"max_tokens", PELLRUN_KW(max_tokens), METH_VARARGS | METH_KEYWORDS, "max_tokens($self, n)\n--\n\n"},
-    {"top_p", PELLRUN_KW(top_p), METH_VARARGS | METH_KEYWORDS, "top_p($self, p)\n--\n\n"},
-    {"user", PELLRUN_KW(user), METH_VARARGS | METH_KEYWORDS, "user($self, u)\n--\n\n"},
+    {"temperature", keywords_method(temperature), METH_VARARGS | METH_KEYWORDS, "temperature($self, t)\n--\n\n"},
+    {"max_tokens", keywords_method(max_tokens), METH_VARARGS | METH_KEYWORDS, "max_tokens($self, n)\n--\n\n"},
+    {"top_p", keywords_method(top_p), METH_VARARGS | METH_KEYWORDS, "top_p($self, p)\n--\n\n"},
+    {"user", keywords_method(user), METH_VARARGS | METH_KEYWORDS, "user($self, u)\n--\n\n"},
     {"build", build, METH_NOARGS,
      "build($self)\n--\n\nFinalise the builder into a `ChatRequestRef`. Raises `ValueError` when the\n"
      "model is empty or no message was added."},
     {nullptr, nullptr, 0, nullptr},
 };
-
-#undef PELLRUN_KW
 
 }  // namespace
 

@@ -50,11 +50,7 @@ PyObject* client_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
     builder.bearer(*token);
     // Building sets up the connection pool (no thread, no network yet):
     // done without the interpreter lock.
-    std::optional<std::expected<client::Client, client::ClientError>> result;
-    Py_BEGIN_ALLOW_THREADS
-    result.emplace(builder.build());
-    Py_END_ALLOW_THREADS
-    auto& built = *result;
+    auto built = without_interpreter_lock([&builder] { return builder.build(); });
     if (!built) {
       BindingError::from_client_error(built.error()).into_pending().raise();
       return nullptr;
@@ -205,21 +201,17 @@ PyObject* client_repr(PyObject* self) {
   });
 }
 
-#define PELLRUN_KW(fn) reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(fn))
-
 PyMethodDef kMethods[] = {
-    {"create", PELLRUN_KW(create), METH_VARARGS | METH_KEYWORDS,
+    {"create", keywords_method(create), METH_VARARGS | METH_KEYWORDS,
      "create($self, req)\n--\n\nBlocking chat call; returns the assistant's text (the first choice, trimmed)."},
-    {"create_async", PELLRUN_KW(create_async), METH_VARARGS | METH_KEYWORDS,
+    {"create_async", keywords_method(create_async), METH_VARARGS | METH_KEYWORDS,
      "create_async($self, req)\n--\n\nReturns an awaitable on the running event loop that resolves to the\n"
      "assistant's text. The request starts at once, whether or not it is awaited."},
-    {"stream_sync", PELLRUN_KW(stream_sync), METH_VARARGS | METH_KEYWORDS,
+    {"stream_sync", keywords_method(stream_sync), METH_VARARGS | METH_KEYWORDS,
      "stream_sync($self, req, callback)\n--\n\nBlocking streaming call: the streamed text is concatenated and handed\n"
      "to `callback` once, after the stream has ended, and returned."},
     {nullptr, nullptr, 0, nullptr},
 };
-
-#undef PELLRUN_KW
 
 }  // namespace
 

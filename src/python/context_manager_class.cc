@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "client/conversation/conversation_log.h"
+#include "core/quoted_text.h"
 #include "python/arguments.h"
 #include "python/binding_error.h"
 #include "python/call_boundary.h"
 #include "python/classes.h"
 #include "python/guarded.h"
 #include "python/instance.h"
-#include "python/quoted_text.h"
 
 namespace pellrun::python {
 
@@ -120,14 +120,12 @@ PyObject* context_repr(PyObject* self) {
       auto log = ctx->log->lock();
       turns = log->turn_count();
     }
-    return new_text(fmt::format("ContextManager(session_id={}, turns={})", quoted_text(ctx->session_id), turns));
+    return new_text(fmt::format("ContextManager(session_id={}, turns={})", core::quoted_text(ctx->session_id), turns));
   });
 }
 
-#define PELLRUN_KW(fn) reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(fn))
-
 PyMethodDef kMethods[] = {
-    {"append", PELLRUN_KW(append), METH_VARARGS | METH_KEYWORDS,
+    {"append", keywords_method(append), METH_VARARGS | METH_KEYWORDS,
      "append($self, m)\n--\n\nAppend a message to the log. Returns `None`."},
     {"select", select, METH_NOARGS,
      "select($self)\n--\n\nRun the budget selection and return a list of `{\"role\": str, \"content\": str}`\n"
@@ -137,8 +135,6 @@ PyMethodDef kMethods[] = {
     {"session_id", session_id, METH_NOARGS, "session_id($self)\n--\n\n"},
     {nullptr, nullptr, 0, nullptr},
 };
-
-#undef PELLRUN_KW
 
 }  // namespace
 

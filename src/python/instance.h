@@ -126,6 +126,13 @@ class ExclusiveBorrow {
 // table must end with {0, nullptr}; Py_tp_doc is added here.
 PyTypeObject* create_class(const char* name, int basicsize, const std::string& doc, PyType_Slot* slots);
 
+// The PyCFunction form a PyMethodDef entry holds for a METH_VARARGS |
+// METH_KEYWORDS method. The cast goes through a plain function pointer, the
+// documented way to store a function of another signature there.
+inline PyCFunction keywords_method(PyCFunctionWithKeywords method) noexcept {
+  return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(method));
+}
+
 // "<Name><signature>\n--\n\n<description>"
 std::string class_doc(const char* name, const char* signature, const char* description);
 

@@ -3,11 +3,12 @@
 
 #include <array>
 
+#include "core/quoted_text.h"
+#include "core/text.h"
 #include "python/arguments.h"
 #include "python/call_boundary.h"
 #include "python/classes.h"
 #include "python/instance.h"
-#include "python/quoted_text.h"
 
 namespace pellrun::python {
 
@@ -87,19 +88,20 @@ PyObject* message_repr(PyObject* self) {
   return call_boundary([&]() -> PyObject* {
     SharedBorrow<MessageRecord> msg(self, require_type(message_type(), kName), kName);
     if (!msg.ok()) return nullptr;
-    return new_text(fmt::format("Message(role={}, content={})", quoted_text(msg->role), quoted_text(msg->content)));
+    return new_text(
+        fmt::format("Message(role={}, content={})", core::quoted_text(msg->role), core::quoted_text(msg->content)));
   });
 }
 
 PyMethodDef kMethods[] = {
-    {"system", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(make_with_role<kSystem>)),
-     METH_VARARGS | METH_KEYWORDS | METH_STATIC, "system(content)\n--\n\n"},
-    {"user", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(make_with_role<kUser>)),
-     METH_VARARGS | METH_KEYWORDS | METH_STATIC, "user(content)\n--\n\n"},
-    {"assistant", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(make_with_role<kAssistant>)),
-     METH_VARARGS | METH_KEYWORDS | METH_STATIC, "assistant(content)\n--\n\n"},
-    {"tool", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(make_with_role<kTool>)),
-     METH_VARARGS | METH_KEYWORDS | METH_STATIC, "tool(content)\n--\n\n"},
+    {"system", keywords_method(make_with_role<kSystem>), METH_VARARGS | METH_KEYWORDS | METH_STATIC,
+     "system(content)\n--\n\n"},
+    {"user", keywords_method(make_with_role<kUser>), METH_VARARGS | METH_KEYWORDS | METH_STATIC,
+     "user(content)\n--\n\n"},
+    {"assistant", keywords_method(make_with_role<kAssistant>), METH_VARARGS | METH_KEYWORDS | METH_STATIC,
+     "assistant(content)\n--\n\n"},
+    {"tool", keywords_method(make_with_role<kTool>), METH_VARARGS | METH_KEYWORDS | METH_STATIC,
+     "tool(content)\n--\n\n"},
     {"to_dict", to_dict, METH_NOARGS, "to_dict($self)\n--\n\n"},
     {nullptr, nullptr, 0, nullptr},
 };
@@ -121,13 +123,10 @@ core::Message MessageRecord::to_chat_message() const {
 }
 
 std::optional<std::string> parse_role(std::string_view role) {
-  std::string lowered(role);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  std::string lowered = core::ascii_lower(role);
   if (lowered == "system" || lowered == "user" || lowered == "assistant" || lowered == "tool") return lowered;
   const std::string text =
-      fmt::format("invalid role {}: must be one of system, user, assistant, tool", quoted_text(role));
+      fmt::format("invalid role {}: must be one of system, user, assistant, tool", core::quoted_text(role));
   PyErr_SetString(PyExc_ValueError, text.c_str());
   return std::nullopt;
 }

@@ -9,11 +9,11 @@
 #include <optional>
 
 #include "client/tokens/token_estimator.h"
+#include "core/quoted_text.h"
 #include "python/arguments.h"
 #include "python/call_boundary.h"
 #include "python/classes.h"
 #include "python/instance.h"
-#include "python/quoted_text.h"
 
 namespace pellrun::python {
 
@@ -35,24 +35,6 @@ constexpr std::array<Parameter, 1> kModel{{{"model"}}};
 constexpr std::array<Parameter, 1> kText{{{"text"}}};
 
 PyTypeObject* own_type() { return require_type(token_estimator_type(), kName); }
-
-// Runs f() with the interpreter lock released. An exception that f throws is
-// thrown again once the lock is back, where the call boundary can report it
-// (raising it without the lock would crash the interpreter).
-template <class F>
-auto without_interpreter_lock(F&& f) -> decltype(f()) {
-  std::optional<decltype(f())> result;
-  std::exception_ptr failure;
-  Py_BEGIN_ALLOW_THREADS
-  try {
-    result.emplace(f());
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  Py_END_ALLOW_THREADS
-  if (failure) std::rethrow_exception(failure);
-  return std::move(*result);
-}
 
 PyObject* estimator_new(PyTypeObject*, PyObject* args, PyObject* kwargs) {
   return call_boundary([&]() -> PyObject* {
@@ -124,27 +106,23 @@ PyObject* estimator_repr(PyObject* self) {
   return call_boundary([&]() -> PyObject* {
     SharedBorrow<EstimatorRecord> est(self, own_type(), kName);
     if (!est.ok()) return nullptr;
-    return new_text(fmt::format("TokenEstimator(name={})", quoted_text(est->estimator->name())));
+    return new_text(fmt::format("TokenEstimator(name={})", core::quoted_text(est->estimator->name())));
   });
 }
-
-#define PELLRUN_KW(fn) reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(fn))
 
 PyMethodDef kMethods[] = {
     {"heuristic", heuristic, METH_NOARGS | METH_STATIC,
      "heuristic()\n--\n\n`TokenEstimator.heuristic()` \xe2\x80\x94 chars/4 estimator, no I/O."},
-    {"tiktoken", PELLRUN_KW(tiktoken), METH_VARARGS | METH_KEYWORDS | METH_STATIC,
+    {"tiktoken", keywords_method(tiktoken), METH_VARARGS | METH_KEYWORDS | METH_STATIC,
      "tiktoken(model)\n--\n\n"
      "`TokenEstimator.tiktoken(\"gpt-4o\")` \xe2\x80\x94 byte-pair-encoding estimator chosen by model\n"
      "name (o200k_base or cl100k_base). A name outside the known table falls back to\n"
      "o200k_base after a warning line on standard error."},
-    {"estimate", PELLRUN_KW(estimate), METH_VARARGS | METH_KEYWORDS,
+    {"estimate", keywords_method(estimate), METH_VARARGS | METH_KEYWORDS,
      "estimate($self, text)\n--\n\nEstimate the token count of a single string."},
     {"name", name, METH_NOARGS, "name($self)\n--\n\nStable identifier: `\"heuristic\"` or `\"tiktoken\"`."},
     {nullptr, nullptr, 0, nullptr},
 };
-
-#undef PELLRUN_KW
 
 }  // namespace
 

@@ -91,16 +91,16 @@ void ChatCall::begin() {
       self->fail(ClientError::Timeout{TimeoutPhase::Total, after});
     });
   }
-  if (options_.cancel) arm_cancel_poll();
+  if (options_.cancel) watch_cancellation();
   next_attempt();
 }
 
-void ChatCall::arm_cancel_poll() {
-  poll_timer_ = engine().add_timer(Clock::now() + kCancelPollInterval, [self = shared_from_this()] {
-    self->poll_timer_ = 0;
-    if (self->finished_) return;
-    if (self->options_.cancel->is_cancelled()) return self->fail(ClientError::Cancelled{});
-    self->arm_cancel_poll();
+// The token's callback runs on the cancelling thread: it only posts the
+// cancel to the I/O thread. It holds the call weakly, so a registration
+// left behind never keeps a call alive.
+void ChatCall::watch_cancellation() {
+  cancel_watch_ = options_.cancel->on_cancel([weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->cancel();
   });
 }
 
@@ -268,8 +268,10 @@ void ChatCall::finish_common() {
   if (self_) log_spans(false);
   if (wait_timer_ != 0) engine().cancel_timer(wait_timer_);
   if (deadline_timer_ != 0) engine().cancel_timer(deadline_timer_);
-  if (poll_timer_ != 0) engine().cancel_timer(poll_timer_);
-  wait_timer_ = deadline_timer_ = poll_timer_ = 0;
+  wait_timer_ = deadline_timer_ = 0;
+  // A callback running right now on the cancelling thread only posts a
+  // task, so waiting for it here cannot deadlock.
+  cancel_watch_.reset();
   if (exchange_) {
     engine().abandon(*exchange_);
     // Destroyed later: this may run inside the exchange's own callback.

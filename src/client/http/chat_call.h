@@ -3,7 +3,9 @@
 // the prepared body, checks the status, and either decodes the reply (or
 // opens the stream) or decides on a retry and sleeps on an engine timer.
 // Cancellation and the deadline cut any wait short: the timer is dropped or
-// the transfer removed, and the call completes at once.
+// the transfer removed, and the call completes at once. A cancel through the
+// call's CancellationToken reaches the call by a callback registered on the
+// token (no polling).
 //
 // Internal to the client; Client (client.h) prepares and starts calls.
 #pragma once
@@ -18,14 +20,13 @@
 #include "client/http/client.h"
 #include "client/http/http_transport.h"
 #include "client/http/sse_parser.h"
+#include "core/cancellation.h"
 
 namespace pellrun::client::detail {
 
 // Largest accepted body of a successful reply (a larger one is an Http
 // body error, never unbounded memory).
 inline constexpr std::size_t kMaxReplyBodyBytes = std::size_t{32} << 20;
-// How often a call polls its CancellationToken (the token cannot notify).
-inline constexpr std::chrono::milliseconds kCancelPollInterval{10};
 
 class ChatCall final : public ExchangeListener, public std::enable_shared_from_this<ChatCall> {
  public:
@@ -66,7 +67,7 @@ class ChatCall final : public ExchangeListener, public std::enable_shared_from_t
   void finish_common();
   void end_stream_with(std::optional<ClientError> item);
   void deliver_events();
-  void arm_cancel_poll();
+  void watch_cancellation();
   void log_spans(bool enter) const;
   HttpEngine& engine() const { return transport_.engine(); }
 
@@ -82,7 +83,7 @@ class ChatCall final : public ExchangeListener, public std::enable_shared_from_t
   std::unique_ptr<Exchange> exchange_;
   HttpEngine::TimerId wait_timer_ = 0;
   HttpEngine::TimerId deadline_timer_ = 0;
-  HttpEngine::TimerId poll_timer_ = 0;
+  core::CancellationCallback cancel_watch_;  // while running: options_.cancel cancels the call
   std::shared_ptr<ChatCall> self_;  // keeps a running call alive
   bool finished_ = false;
   bool opened_ = false;

@@ -39,7 +39,8 @@ struct CallOptions {
   // The call fails with Timeout (phase Total) when it is still running then;
   // the wait in progress (limiter, send, body, retry sleep) is cut short.
   std::optional<std::chrono::steady_clock::time_point> deadline;
-  // Observed within a few milliseconds; the call then fails with Cancelled.
+  // Cancelling the token (or an ancestor) wakes the call at once, whatever
+  // it waits for; the call then fails with Cancelled.
   std::optional<core::CancellationToken> cancel;
 };
 

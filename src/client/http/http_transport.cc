@@ -97,14 +97,6 @@ const char* first_set(const EnvLookup& getenv_fn, std::initializer_list<const ch
   return nullptr;
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 HttpErrorKind kind_of(CURLcode code, bool head_received) {
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -281,7 +273,7 @@ std::size_t Exchange::header_line(Exchange* self, std::string_view line) {
   std::string_view value = line.substr(colon + 1);
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
   while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-  self->head_.headers.emplace_back(lower(line.substr(0, colon)), std::string(value));
+  self->head_.headers.emplace_back(core::ascii_lower(line.substr(0, colon)), std::string(value));
   return len;
 }
 

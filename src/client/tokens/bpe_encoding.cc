@@ -9,13 +9,13 @@
 
 #include "client/tokens/bpe_merge.h"
 #include "client/utf8_text.h"
+#include "core/out_of_memory.h"
 #include "core/sha256.h"
 #include "json/utf8.h"
 
 namespace pellrun::client::bpe {
 namespace {
 
-constexpr std::string_view kOutOfMemory = "out of memory";
 
 struct CountSink {
   std::size_t count = 0;
@@ -48,11 +48,8 @@ BpeEncoding::BpeEncoding(std::string name, RankTable ranks, Pretokenizer pretoke
 }
 
 std::expected<std::shared_ptr<const BpeEncoding>, std::string> BpeEncoding::build(const EncodingData& data) {
-  try {
-    return build_or_throw(data);
-  } catch (const std::bad_alloc&) {
-    return std::unexpected(std::string(kOutOfMemory));
-  }
+  return core::out_of_memory_as_error([&] { return build_or_throw(data); },
+                                      [] { return std::string(core::kOutOfMemoryText); });
 }
 
 std::expected<std::shared_ptr<const BpeEncoding>, std::string> BpeEncoding::build_or_throw(const EncodingData& data) {

@@ -9,6 +9,7 @@
 
 #include "client/tokens/bpe_encoding.h"
 #include "client/utf8_text.h"
+#include "core/out_of_memory.h"
 
 namespace pellrun::client {
 namespace {
@@ -41,7 +42,6 @@ constexpr ModelRow kModels[] = {
     {"text-embedding-3-small", bpe::EncodingId::Cl100kBase},
 };
 
-constexpr std::string_view kOutOfMemory = "out of memory";
 
 TokenEstimatorError load_error(bpe::EncodingId id, std::string_view what) {
   return TokenEstimatorError(TokenEstimatorError::Load{fmt::format("{}: {}", bpe::encoding_name(id), what)});
@@ -100,13 +100,13 @@ TiktokenEstimator::ModelEncoding TiktokenEstimator::encoding_for_model(std::stri
 
 std::expected<std::shared_ptr<TiktokenEstimator>, TokenEstimatorError> TiktokenEstimator::for_encoding(
     bpe::EncodingId id) {
-  try {
-    auto encoding = bpe::BpeEncoding::shared(id);
-    if (!encoding) return std::unexpected(load_error(id, encoding.error()));
-    return std::make_shared<TiktokenEstimator>(std::move(*encoding));
-  } catch (const std::bad_alloc&) {
-    return std::unexpected(load_error(id, kOutOfMemory));
-  }
+  return core::out_of_memory_as_error(
+      [&]() -> std::expected<std::shared_ptr<TiktokenEstimator>, TokenEstimatorError> {
+        auto encoding = bpe::BpeEncoding::shared(id);
+        if (!encoding) return std::unexpected(load_error(id, encoding.error()));
+        return std::make_shared<TiktokenEstimator>(std::move(*encoding));
+      },
+      [&] { return load_error(id, core::kOutOfMemoryText); });
 }
 
 std::expected<std::shared_ptr<TiktokenEstimator>, TokenEstimatorError> TiktokenEstimator::for_model(

@@ -86,42 +86,29 @@ CacheManager::CacheManager(std::uint64_t capacity_bytes, std::shared_ptr<L2Cache
     : cache_(std::make_shared<ShardedCache>(kCacheShards, capacity_bytes, l2)),
       bookkeeping_(std::make_shared<Bookkeeping>()),
       l2_(std::move(l2)),
-      shutdown_(std::make_shared<Shutdown>()),
-      panicked_(std::make_shared<std::atomic<bool>>(false)),
       name_(std::move(name)) {}
 
 void CacheManager::start_rebalance(std::chrono::milliseconds interval, RebalanceStep step) {
   std::lock_guard lock(handle_mutex_);
-  if (thread_) return;
+  if (rebalancer_) return;
   if (!step) step = [](ShardedCache& c) { c.rebalance(); };
-  thread_.emplace([cache = cache_, book = bookkeeping_, shutdown = shutdown_, panicked = panicked_, interval,
-                   step = std::move(step)] {
-    try {
-      while (!shutdown->requested.load(std::memory_order_acquire)) {
-        step(*cache);
-        book->rebalance_runs.fetch_add(1);
-        std::unique_lock wait_lock(shutdown->mutex);
-        shutdown->wake.wait_for(wait_lock, interval, [&] { return shutdown->requested.load(); });
-      }
-    } catch (...) {
-      panicked->store(true);  // the thread ended abnormally
+  // An exception escaping a step ends the thread; the worker records it.
+  rebalancer_.emplace([cache = cache_, book = bookkeeping_, interval, step = std::move(step)](std::stop_token stop) {
+    while (!stop.stop_requested()) {
+      step(*cache);
+      book->rebalance_runs.fetch_add(1);
+      if (core::wait_for_stop(stop, interval)) break;
     }
   });
 }
 
 CacheManager::~CacheManager() {
-  {
-    std::lock_guard wake_lock(shutdown_->mutex);
-    shutdown_->requested.store(true, std::memory_order_release);
-  }
-  shutdown_->wake.notify_all();
   std::lock_guard lock(handle_mutex_);
-  std::optional<std::thread> handle = std::move(thread_);
-  thread_.reset();
-  if (!handle) return;
+  if (!rebalancer_) return;
+  rebalancer_->request_stop();
   log::emit(log::Level::Debug, log::kCacheTarget, "Waiting for cache rebalance thread to shut down...");
-  handle->join();
-  if (panicked_->load()) {
+  rebalancer_->stop();
+  if (rebalancer_->failed()) {
     log::emit(log::Level::Warn, log::kCacheTarget, "Cache rebalance thread panicked during shutdown");
   } else {
     log::emit(log::Level::Debug, log::kCacheTarget, "Cache rebalance thread shut down gracefully");

@@ -4,7 +4,7 @@
 //
 // The rebalance thread evicts, shard by shard, the oldest entries of shards
 // over their share of the capacity, moving them to the L2 cache when there is
-// one. Releasing the manager stops the thread through the shared flag and
+// one. Releasing the manager requests the thread's stop (which wakes it) and
 // joins it without a time limit while holding the handle lock, logging
 // "Waiting for cache rebalance thread to shut down..." and then either
 // "Cache rebalance thread shut down gracefully" or, when the thread ended by
@@ -13,7 +13,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -23,10 +22,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "core/scoped_worker.h"
 #include "filekv/cache/l2_cache.h"
 
 namespace pellrun::filekv {
@@ -83,11 +82,6 @@ class CacheManager {
   const std::shared_ptr<L2Cache>& l2() const { return l2_; }
 
  private:
-  struct Shutdown {
-    std::atomic<bool> requested{false};
-    std::mutex mutex;
-    std::condition_variable wake;
-  };
   struct Bookkeeping {
     std::atomic<std::uint64_t> rebalance_runs{0};
   };
@@ -95,11 +89,9 @@ class CacheManager {
   std::shared_ptr<ShardedCache> cache_;
   std::shared_ptr<Bookkeeping> bookkeeping_;
   std::shared_ptr<L2Cache> l2_;
-  std::shared_ptr<Shutdown> shutdown_;
-  std::shared_ptr<std::atomic<bool>> panicked_;
-  std::mutex handle_mutex_;
-  std::optional<std::thread> thread_;  // guarded by handle_mutex_
   std::optional<std::string> name_;
+  std::mutex handle_mutex_;
+  std::optional<core::ScopedWorker> rebalancer_;  // guarded by handle_mutex_
 };
 
 }  // namespace pellrun::filekv

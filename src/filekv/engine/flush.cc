@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "core/out_of_memory.h"
 #include "filekv/engine/write_engine.h"
 #include "filekv/log.h"
 #include "filekv/segment/segment_format.h"
@@ -229,7 +230,7 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
       }();
     }  // both builds joined
     if (!written) return fail(std::move(written.error()));
-    if (out_of_memory) return fail(StoreError::message("out of memory"));
+    if (out_of_memory) return fail(StoreError::message(std::string(core::kOutOfMemoryText)));
     if (!index_written) return fail(StoreError(IndexError::io(std::move(index_written.error()))));
     file_size = builder.file_size();
   }

@@ -6,10 +6,12 @@
 
 #include <charconv>
 #include <limits>
+#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "core/out_of_memory.h"
 #include "filekv/checksum.h"
 #include "filekv/log.h"
 #include "filekv/write_ticket.h"
@@ -105,7 +107,9 @@ std::expected<void, StoreError> WriteEngine::start() {
   compaction_->interval = config_.compaction_interval;
   compaction_->enabled = config_.compaction_enabled;
   if (config_.compaction_enabled && config_.compaction_channel_enabled) {
-    compaction_->channel = std::make_shared<CompactionChannel>(1024);
+    auto channel = core::Channel<CompactionRequest>::open(1024);
+    compaction_->sender = std::move(channel.sender);
+    compaction_->channel = std::make_shared<CompactionRequests>(std::move(channel.receiver));
   }
 
   if (config_.compressor) {
@@ -127,7 +131,7 @@ std::expected<void, StoreError> WriteEngine::start() {
     if (auto ok = audit_->open_next_file(); !ok) return std::unexpected(StoreError(ok.error()));
   }
 
-  if (config_.background_flush) flusher_ = std::thread([this] { run_flusher(); });
+  if (config_.background_flush) flusher_.emplace([this](std::stop_token stop) { run_flusher(stop); });
 
   if (config_.wal_enabled) {
     const Path wal_dir = config_.wal_dir.value_or(config_.data_dir / "wal");
@@ -303,13 +307,13 @@ void WriteEngine::signal_flusher(bool forced) {
   flusher_wake_.notify_one();
 }
 
-void WriteEngine::run_flusher() {
+void WriteEngine::run_flusher(const std::stop_token& stop) {
   for (;;) {
     bool forced = false;
     {
       std::unique_lock lock(flusher_mutex_);
-      flusher_wake_.wait(lock, [&] { return flusher_signalled_ || flusher_stop_; });
-      if (flusher_stop_) return;
+      flusher_wake_.wait(lock, stop, [&] { return flusher_signalled_; });
+      if (stop.stop_requested()) return;
       flusher_signalled_ = false;
       forced = std::exchange(flusher_forced_, false);
     }
@@ -317,7 +321,7 @@ void WriteEngine::run_flusher() {
     try {
       if (auto ok = flush_for_threshold(forced); !ok) failure = ok.error().display();
     } catch (const std::bad_alloc&) {
-      failure = "out of memory";
+      failure = core::kOutOfMemoryText;
     }
     if (!failure.empty()) {
       log::emit(log::Level::Warn, log::kWriteEngineTarget,
@@ -327,12 +331,7 @@ void WriteEngine::run_flusher() {
 }
 
 void WriteEngine::stop_flusher() {
-  {
-    std::lock_guard lock(flusher_mutex_);
-    flusher_stop_ = true;
-  }
-  flusher_wake_.notify_one();
-  if (flusher_.joinable()) flusher_.join();
+  if (flusher_) flusher_->stop();
 }
 
 void WriteEngine::audit_put(std::string_view key, std::uint64_t value_len) {
@@ -386,7 +385,7 @@ void WriteEngine::drain_channel_locked() {
   } catch (...) {
     // Out of memory: no waiting writer may be left without an answer.
     auto fail = [](WriteTicket* t) {
-      if (t != nullptr) t->fail(StoreError::message("WAL write failed: out of memory"));
+      if (t != nullptr) t->fail(StoreError::message(fmt::format("WAL write failed: {}", core::kOutOfMemoryText)));
     };
     for (auto& m : messages) fail(std::exchange(m.ticket, nullptr));
     for (auto& w : released) fail(std::exchange(w.ticket, nullptr));
@@ -438,12 +437,12 @@ std::expected<void, StoreError> WriteEngine::commit_batch(std::vector<BufferedWr
 void WriteEngine::request_compaction() {
   CompactionRequest request{segments_->segment_count.load(), segments_->segment_total_bytes.load(), 0};
   if (auto worker = compaction_worker_.lock(); worker && config_.compaction_channel_enabled) {
-    if (worker->requests.send(request) == SendStatus::Sent) {
+    if (worker->sender.send(request) == SendStatus::Sent) {
       log::emit(log::Level::Debug, log::kWriteEngineTarget, "Compaction requested via async channel");
       return;
     }
   }
-  if (config_.compaction_channel_enabled && compaction_->channel) (void)compaction_->channel->try_send(request);
+  if (config_.compaction_channel_enabled) (void)compaction_->sender.try_send(request);
 }
 
 }  // namespace pellrun::filekv

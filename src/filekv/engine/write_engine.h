@@ -28,12 +28,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "core/channel.h"
+#include "core/scoped_worker.h"
 #include "filekv/audit/audit_log.h"
-#include "filekv/channel.h"
 #include "filekv/compression.h"
 #include "filekv/config.h"
 #include "filekv/engine/write_coalescer.h"
@@ -85,17 +86,24 @@ struct CompactionRequest {
   std::uint8_t kind = 0;
 };
 
-using CompactionChannel = Channel<CompactionRequest>;
+// Where compaction requests are received.
+using CompactionRequests = core::Receiver<CompactionRequest>;
 
-// The compaction worker's inbox; the engine holds it weakly and tries it
-// before its own channel.
+// The compaction worker's inbox (both ends); the engine holds it weakly and
+// sends to it before its own channel.
 struct CompactionWorker {
-  explicit CompactionWorker(std::size_t capacity) : requests(capacity) {}
-  CompactionChannel requests;
+  explicit CompactionWorker(std::size_t capacity) : CompactionWorker(core::Channel<CompactionRequest>::open(capacity)) {}
+  core::Sender<CompactionRequest> sender;
+  CompactionRequests requests;
+
+ private:
+  explicit CompactionWorker(core::Channel<CompactionRequest> channel)
+      : sender(std::move(channel.sender)), requests(std::move(channel.receiver)) {}
 };
 
 struct CompactionTrigger {
-  std::shared_ptr<CompactionChannel> channel;  // may be null: sends do nothing
+  core::Sender<CompactionRequest> sender;        // of `channel`; without one sends do nothing
+  std::shared_ptr<CompactionRequests> channel;  // may be null
   std::uint64_t interval = 0;
   bool enabled = false;
   std::atomic<std::uint64_t> writes_since_compaction{0};
@@ -131,7 +139,7 @@ class WriteEngine {
 
   void attach_compaction_worker(const std::shared_ptr<CompactionWorker>& worker) { compaction_worker_ = worker; }
   // The trigger's own channel (null when compaction requests are off).
-  std::shared_ptr<CompactionChannel> compaction_channel() const { return compaction_->channel; }
+  std::shared_ptr<CompactionRequests> compaction_channel() const { return compaction_->channel; }
 
   StatsSnapshot stats() const;
   MemTable& memtable() { return *memtable_; }
@@ -164,7 +172,7 @@ class WriteEngine {
   // already brought the MemTable below it; `forced` flushes regardless.
   std::expected<void, StoreError> flush_for_threshold(bool forced);
   void signal_flusher(bool forced);
-  void run_flusher();
+  void run_flusher(const std::stop_token& stop);
   void stop_flusher();
   void audit_put(std::string_view key, std::uint64_t value_len);
 
@@ -211,11 +219,10 @@ class WriteEngine {
   std::mutex flush_mutex_;
   // Background flusher; its thread is joined first at release.
   std::mutex flusher_mutex_;
-  std::condition_variable flusher_wake_;
+  std::condition_variable_any flusher_wake_;  // waits also end on the worker's stop
   bool flusher_signalled_ = false;  // guarded by flusher_mutex_
   bool flusher_forced_ = false;     // guarded by flusher_mutex_
-  bool flusher_stop_ = false;       // guarded by flusher_mutex_
-  std::thread flusher_;
+  std::optional<core::ScopedWorker> flusher_;
   int lock_fd_ = -1;  // holds the store directory's lock
   // Declared last: its thread uses the members above and is joined first.
   std::unique_ptr<WalChannelWriter> channel_;

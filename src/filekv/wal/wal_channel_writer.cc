@@ -2,46 +2,40 @@
 
 #include <chrono>
 
-
 namespace pellrun::filekv {
 
 namespace {
-// How often the thread looks for undrained messages and the shutdown flag
-// (release also wakes it at once).
+// How often the thread looks for messages nobody drained (writers send
+// without waking it, as they drain themselves); a stop wakes it at once.
 constexpr std::chrono::milliseconds kIdleWait{5};
 }  // namespace
 
 WalChannelWriter::WalChannelWriter(std::size_t capacity, Drainer drainer)
-    : channel_(std::make_shared<Channel<WalWriteMessage>>(capacity)),
-      shutdown_(std::make_shared<std::atomic<bool>>(false)),
-      counters_(std::make_shared<WalChannelCounters>()),
-      drainer_(std::move(drainer)) {
-  thread_ = std::thread([this] { run(); });
-}
+    : WalChannelWriter(core::Channel<WalWriteMessage>::open(capacity), std::move(drainer)) {}
+
+WalChannelWriter::WalChannelWriter(core::Channel<WalWriteMessage> channel, Drainer drainer)
+    : sender_(std::move(channel.sender)),
+      receiver_(std::move(channel.receiver)),
+      drainer_(std::move(drainer)),
+      worker_([this](std::stop_token stop) { run(stop); }) {}
 
 WalChannelWriter::~WalChannelWriter() { stop(); }
 
-void WalChannelWriter::stop() {
-  shutdown_->store(true, std::memory_order_release);
-  channel_->wake();
-  std::lock_guard lock(handle_mutex_);
-  if (thread_.joinable()) thread_.join();
-}
-
 SendStatus WalChannelWriter::try_send(WalWriteMessage& message) {
-  SendStatus status = channel_->try_send(message, /*notify=*/false);
-  if (status == SendStatus::Sent) counters_->messages_sent.fetch_add(1, std::memory_order_relaxed);
-  if (status == SendStatus::Full) counters_->channel_full.fetch_add(1, std::memory_order_relaxed);
+  SendStatus status = sender_.try_send(message, /*notify=*/false);
+  if (status == SendStatus::Sent) counters_.messages_sent.fetch_add(1, std::memory_order_relaxed);
+  if (status == SendStatus::Full) counters_.channel_full.fetch_add(1, std::memory_order_relaxed);
   return status;
 }
 
-void WalChannelWriter::run() {
-  for (;;) {
-    const bool queued = channel_->wait_nonempty(kIdleWait);
-    if (shutdown_->load(std::memory_order_acquire)) break;
+void WalChannelWriter::run(const std::stop_token& stop) {
+  const std::stop_callback wake(stop, [this] { receiver_.wake(); });
+  while (!stop.stop_requested()) {
+    const bool queued = receiver_.wait_nonempty(kIdleWait);
+    if (stop.stop_requested()) break;
     if (queued) drainer_();
   }
-  channel_->close_receiver();
+  receiver_.close();
   drainer_();  // what was sent before the receiver closed
 }
 

@@ -7,23 +7,24 @@
 // record and one sync, with no thread hand-off); the background thread looks
 // every few milliseconds for messages nobody drained and drains what is
 // still queued at shutdown. A writer is acknowledged only through its
-// ticket, so nothing is reported written before it is logged. Release sets
-// the shutdown flag, wakes and joins the thread. Thread-safe for any number
-// of senders.
+// ticket, so nothing is reported written before it is logged. Release
+// requests the thread's stop, which wakes it, and joins it. Thread-safe for
+// any number of senders.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <mutex>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "filekv/channel.h"
+#include "core/channel.h"
+#include "core/scoped_worker.h"
 
 namespace pellrun::filekv {
+
+using core::SendStatus;
 
 class WriteTicket;
 
@@ -55,25 +56,26 @@ class WalChannelWriter {
   // Disconnected (the thread is gone). Sending does not wake the thread.
   SendStatus try_send(WalWriteMessage& message);
 
-  // Sets the shutdown flag, wakes the thread and joins it; the thread drains
-  // what is queued before it returns. Idempotent.
-  void stop();
+  // Stops the thread (which wakes at once) and joins it; the thread closes
+  // the channel and drains what is queued before it returns. Idempotent and
+  // thread-safe.
+  void stop() { worker_.stop(); }
 
   // Moves every queued message into `out` in arrival order, without waiting.
-  void take_all(std::vector<WalWriteMessage>& out) { channel_->receive_all(out, std::chrono::milliseconds(0)); }
-  std::size_t queued() const { return channel_->size(); }
+  void take_all(std::vector<WalWriteMessage>& out) { receiver_.receive_all(out, std::chrono::milliseconds(0)); }
+  std::size_t queued() const { return receiver_.size(); }
 
-  const WalChannelCounters& counters() const { return *counters_; }
+  const WalChannelCounters& counters() const { return counters_; }
 
  private:
-  void run();
+  WalChannelWriter(core::Channel<WalWriteMessage> channel, Drainer drainer);
+  void run(const std::stop_token& stop);
 
-  std::shared_ptr<Channel<WalWriteMessage>> channel_;
-  std::shared_ptr<std::atomic<bool>> shutdown_;
-  std::shared_ptr<WalChannelCounters> counters_;
+  core::Sender<WalWriteMessage> sender_;
+  core::Receiver<WalWriteMessage> receiver_;
+  WalChannelCounters counters_;
   Drainer drainer_;
-  std::mutex handle_mutex_;
-  std::thread thread_;  // guarded by handle_mutex_
+  core::ScopedWorker worker_;  // last: its thread uses the members above
 };
 
 }  // namespace pellrun::filekv

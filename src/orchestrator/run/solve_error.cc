@@ -1,5 +1,7 @@
 #include "orchestrator/run/solve_error.h"
 
+#include "core/quoted_text.h"
+
 #include <optional>
 #include <ostream>
 
@@ -22,7 +24,7 @@ std::string quoted_list(const std::vector<std::string>& texts) {
   std::string out = "[";
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i > 0) out += ", ";
-    core::append_debug_quoted(out, texts[i]);
+    out += core::quoted_text(texts[i]);
   }
   out += ']';
   return out;

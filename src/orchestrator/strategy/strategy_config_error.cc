@@ -1,5 +1,7 @@
 #include "orchestrator/strategy/strategy_config_error.h"
 
+#include "core/quoted_text.h"
+
 #include <string>
 #include <utility>
 
@@ -20,28 +22,7 @@ StrategyConfigError make(Kind kind, std::string_view module_id = {}, std::string
   return e;
 }
 
-// A text between double quotes with quotes, backslashes and control bytes
-// escaped, as the debug form shows its text fields.
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(c));
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-  return out;
-}
+using core::quoted_text;
 
 }  // namespace
 
@@ -120,10 +101,10 @@ std::string StrategyConfigError::display() const {
 
 std::string StrategyConfigError::debug() const {
   const auto module = [&](std::string_view name) {
-    return fmt::format("{} {{ module_id: {} }}", name, quoted(module_id));
+    return fmt::format("{} {{ module_id: {} }}", name, quoted_text(module_id));
   };
   const auto module_version = [&](std::string_view name) {
-    return fmt::format("{} {{ module_id: {}, version: {} }}", name, quoted(module_id), quoted(version));
+    return fmt::format("{} {{ module_id: {}, version: {} }}", name, quoted_text(module_id), quoted_text(version));
   };
   switch (kind) {
     case Kind::DuplicateModule: return module_version("DuplicateModule");
@@ -131,9 +112,9 @@ std::string StrategyConfigError::debug() const {
     case Kind::UnknownModule: return module_version("UnknownModule");
     case Kind::Inapplicable: return module("Inapplicable");
     case Kind::MissingCapability:
-      return fmt::format("MissingCapability {{ module_id: {}, capability: {} }}", quoted(module_id), quoted(detail));
+      return fmt::format("MissingCapability {{ module_id: {}, capability: {} }}", quoted_text(module_id), quoted_text(detail));
     case Kind::NotParallel: return module("NotParallel");
-    case Kind::InvalidShape: return fmt::format("InvalidShape({})", quoted(detail));
+    case Kind::InvalidShape: return fmt::format("InvalidShape({})", quoted_text(detail));
     case Kind::BudgetExceeded:
       return fmt::format("BudgetExceeded {{ required: {}, available: {} }}", required, available);
     case Kind::EmptyConfigIdentifier: return "EmptyConfigIdentifier";
@@ -142,7 +123,7 @@ std::string StrategyConfigError::debug() const {
     case Kind::DisabledModule: return module("DisabledModule");
     case Kind::InvalidTuning: return module("InvalidTuning");
     case Kind::InvalidRecipe:
-      return fmt::format("InvalidRecipe {{ module_id: {}, reason: {} }}", quoted(module_id), quoted(detail));
+      return fmt::format("InvalidRecipe {{ module_id: {}, reason: {} }}", quoted_text(module_id), quoted_text(detail));
     case Kind::UnregisteredFallback: return "UnregisteredFallback";
   }
   return {};

@@ -246,9 +246,7 @@ MathDomain classify_lowered_math_domain(std::string_view lowered) {
   for (const auto& group : kGroupsAfterNumberTheory) {
     if (any_matches(lowered, group.keywords)) return group.domain;
   }
-  std::string_view rest = lowered;
-  while (std::size_t n = core::white_space_prefix_length(rest)) rest.remove_prefix(n);
-  return rest.starts_with("solve ") ? MathDomain::Algebra : MathDomain::General;
+  return core::trim_start_white_space(lowered).starts_with("solve ") ? MathDomain::Algebra : MathDomain::General;
 }
 
 MathDomain classify_math_domain(std::string_view text) { return classify_lowered_math_domain(unicode_lower(text)); }

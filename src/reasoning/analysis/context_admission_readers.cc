@@ -6,7 +6,6 @@
 
 #include "core/text.h"
 #include "json/record.h"
-#include "reasoning/analysis/ascii_text.h"
 
 namespace pellrun::reasoning {
 namespace {
@@ -96,14 +95,14 @@ std::string normalize_field_key(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
-    if (is_ascii_digit(c)) out += c;
-    if (is_ascii_letter(c)) out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (core::is_ascii_digit(c)) out += c;
+    if (core::is_ascii_letter(c)) out += core::ascii_lower(c);
   }
   return out;
 }
 
 std::expected<void, std::string> scan_forbidden_route_markers(std::string_view label, std::string_view text) {
-  const std::string lower = ascii_lower(text);
+  const std::string lower = core::ascii_lower(text);
   for (std::string_view marker : kForbiddenRouteMarkers) {
     if (lower.find(marker) != std::string::npos) {
       return std::unexpected(std::string(label) + " contains forbidden route marker");

@@ -6,16 +6,10 @@
 #include <climits>
 #include <memory>
 
+#include "core/text.h"
+
 namespace pellrun::reasoning {
 namespace {
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 bool is_ascii(std::string_view text) noexcept {
   for (unsigned char c : text) {
@@ -31,10 +25,10 @@ struct CaseMapCloser {
 }  // namespace
 
 std::string unicode_lower(std::string_view text) {
-  if (is_ascii(text) || text.size() > static_cast<std::size_t>(INT_MAX / 3)) return ascii_lower(text);
+  if (is_ascii(text) || text.size() > static_cast<std::size_t>(INT_MAX / 3)) return core::ascii_lower(text);
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<UCaseMap, CaseMapCloser> map(ucasemap_open("", U_FOLD_CASE_DEFAULT, &status));
-  if (U_FAILURE(status) || !map) return ascii_lower(text);
+  if (U_FAILURE(status) || !map) return core::ascii_lower(text);
   // Lower-casing grows a character by at most a factor of three in UTF-8
   // (U+0130 becomes "i" and U+0307); start with the input size plus slack
   // and retry once with the exact size when ICU asks for more.
@@ -47,7 +41,7 @@ std::string unicode_lower(std::string_view text) {
     out.assign(static_cast<std::size_t>(n), '\0');
     n = ucasemap_utf8ToLower(map.get(), out.data(), n, text.data(), src_len, &status);
   }
-  if (U_FAILURE(status) || n < 0) return ascii_lower(text);
+  if (U_FAILURE(status) || n < 0) return core::ascii_lower(text);
   out.resize(static_cast<std::size_t>(n));
   return out;
 }

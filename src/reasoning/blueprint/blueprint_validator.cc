@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/text.h"
+
 namespace pellrun::reasoning {
 namespace {
 
@@ -143,11 +145,10 @@ bool is_answer_like_key(std::string_view name) noexcept {
   // The longest listed name has 15 bytes; longer names can only match the
   // "_answer" suffix rule, which needs only the last 7 bytes lower-cased.
   constexpr std::string_view kSuffix = "_answer";
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   if (name.size() >= kSuffix.size()) {
     bool suffix = true;
     for (std::size_t i = 0; i < kSuffix.size(); ++i) {
-      if (lower(name[name.size() - kSuffix.size() + i]) != kSuffix[i]) {
+      if (core::ascii_lower(name[name.size() - kSuffix.size() + i]) != kSuffix[i]) {
         suffix = false;
         break;
       }
@@ -156,7 +157,7 @@ bool is_answer_like_key(std::string_view name) noexcept {
   }
   if (name.size() > 15) return false;
   char buf[16];
-  for (std::size_t i = 0; i < name.size(); ++i) buf[i] = lower(name[i]);
+  for (std::size_t i = 0; i < name.size(); ++i) buf[i] = core::ascii_lower(name[i]);
   return is_one_of(std::string_view(buf, name.size()), kAnswerLikeKeys);
 }
 

@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "core/text.h"
-#include "reasoning/analysis/ascii_text.h"
 
 namespace pellrun::reasoning {
 namespace {
@@ -70,7 +69,7 @@ constexpr std::string_view kWordEndTrim = "()*+,-./[]";
 bool is_ascii_space(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 bool is_allowed(char c) noexcept {
-  return is_ascii_letter(c) || is_ascii_digit(c) || c == ' ' || c == '\t' ||
+  return core::is_ascii_letter(c) || core::is_ascii_digit(c) || c == ' ' || c == '\t' ||
          std::string_view("()*+,-./[]_").find(c) != std::string_view::npos;
 }
 
@@ -99,10 +98,10 @@ std::string insert_implicit_multiplication(std::string_view text) {
       out += c;
       continue;
     }
-    const bool letter = is_ascii_letter(c);
-    const bool needs_sign = (is_ascii_digit(previous) && (letter || c == '(')) ||
-                            (previous == ')' && (letter || is_ascii_digit(c) || c == '(')) ||
-                            (is_ascii_letter(previous) && c == '(' && letter_run == 1);
+    const bool letter = core::is_ascii_letter(c);
+    const bool needs_sign = (core::is_ascii_digit(previous) && (letter || c == '(')) ||
+                            (previous == ')' && (letter || core::is_ascii_digit(c) || c == '(')) ||
+                            (core::is_ascii_letter(previous) && c == '(' && letter_run == 1);
     if (needs_sign) out += '*';
     out += c;
     letter_run = letter ? letter_run + 1 : 0;
@@ -116,7 +115,7 @@ std::string insert_implicit_multiplication(std::string_view text) {
 bool has_attribute_syntax(std::string_view text) noexcept {
   if (text.find("__") != std::string_view::npos) return true;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '.' && (i + 1 >= text.size() || !is_ascii_digit(text[i + 1]))) return true;
+    if (text[i] == '.' && (i + 1 >= text.size() || !core::is_ascii_digit(text[i + 1]))) return true;
   }
   return false;
 }
@@ -143,7 +142,7 @@ bool reads_as_prose(const std::vector<std::string_view>& pieces) {
   for (std::string_view piece : pieces) {
     while (!piece.empty() && kWordEndTrim.find(piece.front()) != std::string_view::npos) piece.remove_prefix(1);
     while (!piece.empty() && kWordEndTrim.find(piece.back()) != std::string_view::npos) piece.remove_suffix(1);
-    const bool word = piece.size() >= 2 && std::all_of(piece.begin(), piece.end(), is_ascii_letter);
+    const bool word = piece.size() >= 2 && std::all_of(piece.begin(), piece.end(), core::is_ascii_letter);
     if (!word || is_known_name(piece)) {
       previous_unlisted = false;
       continue;
@@ -155,7 +154,7 @@ bool reads_as_prose(const std::vector<std::string_view>& pieces) {
 }
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view lower_b) {
-  return a.size() == lower_b.size() && ascii_lower(a) == lower_b;
+  return a.size() == lower_b.size() && core::ascii_lower(a) == lower_b;
 }
 
 // An optional sign, then a decimal number with optional exponent, or inf,
@@ -168,18 +167,18 @@ bool is_float_literal(std::string_view text) {
   }
   std::size_t i = 0;
   std::size_t int_digits = 0;
-  while (i < text.size() && is_ascii_digit(text[i])) ++i, ++int_digits;
+  while (i < text.size() && core::is_ascii_digit(text[i])) ++i, ++int_digits;
   std::size_t frac_digits = 0;
   if (i < text.size() && text[i] == '.') {
     ++i;
-    while (i < text.size() && is_ascii_digit(text[i])) ++i, ++frac_digits;
+    while (i < text.size() && core::is_ascii_digit(text[i])) ++i, ++frac_digits;
   }
   if (int_digits == 0 && frac_digits == 0) return false;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t exp_digits = 0;
-    while (i < text.size() && is_ascii_digit(text[i])) ++i, ++exp_digits;
+    while (i < text.size() && core::is_ascii_digit(text[i])) ++i, ++exp_digits;
     if (exp_digits == 0) return false;
   }
   return i == text.size();
@@ -318,7 +317,7 @@ std::expected<std::int64_t, MathRelationIrError> parse_integer_literal(std::stri
   if (digits.empty() || digits.size() > 20) return fail(Kind::UnsafeExpression);
   const std::size_t first_digit = digits.front() == '-' ? 1 : 0;
   if (first_digit == digits.size() ||
-      !std::all_of(digits.begin() + static_cast<std::ptrdiff_t>(first_digit), digits.end(), is_ascii_digit)) {
+      !std::all_of(digits.begin() + static_cast<std::ptrdiff_t>(first_digit), digits.end(), core::is_ascii_digit)) {
     return fail(Kind::UnsafeExpression);
   }
   std::int64_t value = 0;
@@ -330,10 +329,10 @@ std::expected<std::int64_t, MathRelationIrError> parse_integer_literal(std::stri
 std::expected<std::string, MathRelationIrError> validate_variable_name(std::string_view text) {
   const std::string_view name = core::trim_white_space(text);
   if (name.empty() || name.size() > kMaxVariableNameBytes) return fail(Kind::UnsafeExpression);
-  if (!std::all_of(name.begin(), name.end(), is_word_char)) return fail(Kind::UnsafeExpression);
+  if (!std::all_of(name.begin(), name.end(), core::is_word_char)) return fail(Kind::UnsafeExpression);
   // No leading digit, and no leading "_" or "__" inside: private and dunder
   // names must never reach a tool that builds symbols from them.
-  if (is_ascii_digit(name.front()) || name.front() == '_' || name.find("__") != std::string_view::npos) {
+  if (core::is_ascii_digit(name.front()) || name.front() == '_' || name.find("__") != std::string_view::npos) {
     return fail(Kind::UnsafeExpression);
   }
   return std::string(name);

@@ -4,7 +4,6 @@
 
 #include "core/text.h"
 #include "json/parser.h"
-#include "reasoning/analysis/ascii_text.h"
 
 namespace pellrun::reasoning {
 namespace {
@@ -20,7 +19,7 @@ constexpr std::string_view kFence = "```";
 
 template <std::size_t N>
 bool contains_any(std::string_view text, const std::string_view (&markers)[N]) {
-  const std::string lower = ascii_lower(text);
+  const std::string lower = core::ascii_lower(text);
   for (std::string_view m : markers) {
     if (lower.find(m) != std::string::npos) return true;
   }

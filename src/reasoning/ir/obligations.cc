@@ -31,12 +31,9 @@ std::unexpected<Error> fail(std::string_view field) {
 
 bool is_nonempty_string(const json::Value* v) { return v != nullptr && v->is_string() && !v->as_string().empty(); }
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 bool valid_variable_name(std::string_view name) {
-  if (name.empty() || name.size() > kMaxVariableNameBytes || !is_ascii_letter(name[0])) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_'; });
+  if (name.empty() || name.size() > kMaxVariableNameBytes || !core::is_ascii_letter(name[0])) return false;
+  return std::all_of(name.begin(), name.end(), core::is_word_char);
 }
 
 // A signed 64-bit value: a JSON integer, or a decimal text with an optional sign.
@@ -55,7 +52,7 @@ bool read_quotient_value(const json::Value& v, std::int64_t& out) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
   const bool negative = !text.empty() && text[0] == '-';
   std::string_view digits = negative ? text.substr(1) : text;
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_ascii_digit)) return false;
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), core::is_ascii_digit)) return false;
   if (!v.as_string().empty() && v.as_string()[0] == '+' && negative) return false;  // "+-1"
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && ptr == text.data() + text.size();

@@ -5,7 +5,6 @@
 
 #include "core/text.h"
 #include "json/writer.h"
-#include "reasoning/analysis/ascii_text.h"
 
 namespace pellrun::reasoning {
 namespace {
@@ -45,7 +44,7 @@ std::string_view document_text(std::string_view reply) {
   const std::string_view rest = reply.substr(kFence.size());
   const std::size_t line_feed = rest.find('\n');
   if (line_feed == std::string_view::npos) return reply;
-  const std::string info = ascii_lower(core::trim_white_space(rest.substr(0, line_feed)));
+  const std::string info = core::ascii_lower(core::trim_white_space(rest.substr(0, line_feed)));
   if (!info.empty() && info != "json") return reply;
   const std::string_view body = rest.substr(line_feed + 1);
   const std::size_t closing = body.rfind(kFence);
@@ -245,7 +244,7 @@ std::optional<CheapToolShadow> risk_flag_shadow(AmbiguityKind flag) {
   for (const RiskShadowRow& row : kRiskShadows) {
     if (row.flag != flag) continue;
     const std::string_view name = display_name(flag);
-    return CheapToolShadow{ascii_lower("risk:" + std::string(name) + ":shadow"), std::string(row.capability_family),
+    return CheapToolShadow{core::ascii_lower("risk:" + std::string(name) + ":shadow"), std::string(row.capability_family),
                            std::string(row.purpose), "risk_flag=" + std::string(name), true};
   }
   return std::nullopt;

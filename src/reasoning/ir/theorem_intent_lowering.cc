@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "reasoning/analysis/ascii_text.h"
+#include "core/text.h"
 #include "reasoning/ir/theorem_intent.h"
 
 namespace pellrun::reasoning {
@@ -120,7 +120,7 @@ TheoremVerificationPlan lower_theorem_intent(const contracts::TheoremIntentIrV1&
     for (const RiskRow& row : kRiskRows) {
       if (row.flag != flag) continue;
       const std::string name(display_name(flag));
-      plan.verifier_obligations.push_back(TheoremObligation{ascii_lower("risk:" + name), name,
+      plan.verifier_obligations.push_back(TheoremObligation{core::ascii_lower("risk:" + name), name,
                                                             std::string(row.criterion),
                                                             {row.verifiers.begin(), row.verifiers.end()}});
     }

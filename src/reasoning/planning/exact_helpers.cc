@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/text.h"
-#include "reasoning/analysis/ascii_text.h"
 #include "reasoning/analysis/classification.h"
 #include "reasoning/planning/public_equations.h"
 
@@ -166,11 +165,11 @@ std::vector<ExactHelperMenuEntry> describe_exact_helpers(std::span<const std::st
 std::optional<std::string> choose_exact_helper_heuristically(const PlannerRequest& request,
                                                              const json::Value& blueprint,
                                                              std::span<const std::string> helpers) {
-  const std::string prior = ascii_lower(request.math_signature_prior);
-  const std::string problem = ascii_lower(request.problem);
+  const std::string prior = core::ascii_lower(request.math_signature_prior);
+  const std::string problem = core::ascii_lower(request.problem);
   const json::Value* signature = blueprint.find("math_signature");
-  const std::string domain_text = ascii_lower(signature != nullptr ? string_member(*signature, "domain") : "");
-  const std::string strategy = ascii_lower(string_member(blueprint, "strategy"));
+  const std::string domain_text = core::ascii_lower(signature != nullptr ? string_member(*signature, "domain") : "");
+  const std::string strategy = core::ascii_lower(string_member(blueprint, "strategy"));
   const bool simplify = has(helpers, kSympySimplify);
   const bool solve = has(helpers, kSympySolve);
 

@@ -5,7 +5,6 @@
 
 #include "core/text.h"
 #include "json/writer.h"
-#include "reasoning/analysis/ascii_text.h"
 #include "reasoning/analysis/classification.h"
 #include "reasoning/planning/planner_reply.h"
 
@@ -48,7 +47,7 @@ bool is_benign_code(Code code) {
 }
 
 bool is_benign(const BlueprintDiagnostic& d) {
-  return is_benign_code(d.code) && !ascii_lower_contains(d.message, "answer-like");
+  return is_benign_code(d.code) && !core::ascii_lower_contains(d.message, "answer-like");
 }
 
 // Byte-order marks count as blank wherever they stand among the white space:

@@ -28,16 +28,8 @@ constexpr std::string_view kPrivateMarkers[] = {
     "problem_id",       "answer_cache", "final_answer",      "candidate_answer",
 };
 
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool is_forbidden_key(std::string_view key) {
-  const std::string lower = ascii_lower(key);
+  const std::string lower = core::ascii_lower(key);
   for (auto k : kForbiddenKeys) {
     if (lower == k) return true;
   }
@@ -143,13 +135,9 @@ std::string_view strip_code_fence(std::string_view text) noexcept {
   const std::size_t newline = rest.find('\n');
   if (newline == std::string_view::npos) return t;
   const std::string_view info = core::trim_white_space(rest.substr(0, newline));
-  if (!info.empty() && ascii_lower(info) != "json") return t;
+  if (!info.empty() && core::ascii_lower(info) != "json") return t;
   std::string_view body = rest.substr(newline + 1);
-  // Trailing white space only: trim both ends and restore the start.
-  const std::string_view body_trimmed = core::trim_white_space(body);
-  body = body_trimmed.empty()
-             ? body.substr(0, 0)
-             : body.substr(0, static_cast<std::size_t>(body_trimmed.data() - body.data()) + body_trimmed.size());
+  body = core::trim_end_white_space(body);
   const std::size_t close = body.rfind(kFence);
   if (close == std::string_view::npos) return core::trim_white_space(body);
   if (core::trim_white_space(body.substr(close)) != kFence) return t;
@@ -176,7 +164,7 @@ bool has_forbidden_plan_key(const json::Value& value) {
 }
 
 bool text_has_private_marker(std::string_view text) {
-  const std::string lower = ascii_lower(text);
+  const std::string lower = core::ascii_lower(text);
   for (auto marker : kPrivateMarkers) {
     if (lower.find(marker) != std::string::npos) return true;
   }

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/text.h"
-#include "reasoning/analysis/ascii_text.h"
 
 namespace pellrun::reasoning {
 namespace {
@@ -36,12 +35,12 @@ Token next_token(std::string_view text, std::size_t pos) {
   const std::string_view rest = text.substr(pos);
   if (const std::size_t ws = core::white_space_prefix_length(rest)) return {TokenKind::Skipped, pos + ws};
   const char c = text[pos];
-  if (is_ascii_digit(c)) {
+  if (core::is_ascii_digit(c)) {
     std::size_t i = pos + 1;
     while (i < text.size()) {
-      if (is_ascii_digit(text[i]) || text[i] == '_') {
+      if (core::is_ascii_digit(text[i]) || text[i] == '_') {
         ++i;
-      } else if (text[i] == '.' && i + 1 < text.size() && is_ascii_digit(text[i + 1])) {
+      } else if (text[i] == '.' && i + 1 < text.size() && core::is_ascii_digit(text[i + 1])) {
         ++i;
       } else {
         break;
@@ -49,18 +48,18 @@ Token next_token(std::string_view text, std::size_t pos) {
     }
     return {TokenKind::Accepted, i};
   }
-  if (is_ascii_letter(c)) {
+  if (core::is_ascii_letter(c)) {
     std::size_t i = pos + 1;
-    while (i < text.size() && (is_ascii_letter(text[i]) || text[i] == '_')) ++i;
+    while (i < text.size() && (core::is_ascii_letter(text[i]) || text[i] == '_')) ++i;
     if (i - pos == 1) return {TokenKind::Accepted, i};
-    const std::string word = ascii_lower(text.substr(pos, i - pos));
+    const std::string word = core::ascii_lower(text.substr(pos, i - pos));
     const bool known = std::find(std::begin(kMathWords), std::end(kMathWords), word) != std::end(kMathWords);
     return {known ? TokenKind::Accepted : TokenKind::Stop, i};
   }
   if (kOperatorChars.find(c) != std::string_view::npos) return {TokenKind::Accepted, pos + 1};
   if (rest.starts_with(kPi)) return {TokenKind::Accepted, pos + kPi.size()};
   if (rest.starts_with(kMinusSign)) return {TokenKind::Accepted, pos + kMinusSign.size()};
-  if (c == '.' && pos + 1 < text.size() && is_ascii_digit(text[pos + 1])) return {TokenKind::Accepted, pos + 1};
+  if (c == '.' && pos + 1 < text.size() && core::is_ascii_digit(text[pos + 1])) return {TokenKind::Accepted, pos + 1};
   return {TokenKind::Stop, pos};
 }
 
@@ -87,9 +86,9 @@ bool contains(std::string_view haystack, std::string_view needle) { return hayst
 
 bool can_start_trailing(std::string_view text, std::size_t i) {
   const char c = text[i];
-  const bool start = is_ascii_digit(c) || is_ascii_letter(c) || c == '(' || c == '+' || c == '-' || c == '[' ||
+  const bool start = core::is_ascii_digit(c) || core::is_ascii_letter(c) || c == '(' || c == '+' || c == '-' || c == '[' ||
                      c == '{' || text.substr(i).starts_with(kPi);
-  return start && (i == 0 || !is_word_char(text[i - 1]));
+  return start && (i == 0 || !core::is_word_char(text[i - 1]));
 }
 
 std::vector<std::string> split_rows(std::string_view body) {
@@ -164,12 +163,12 @@ std::vector<std::string> single_letter_symbols(std::string_view text) {
   std::vector<std::string> out;
   std::size_t i = 0;
   while (i < text.size()) {
-    if (!is_ascii_letter(text[i]) && text[i] != '_') {
+    if (!core::is_ascii_letter(text[i]) && text[i] != '_') {
       ++i;
       continue;
     }
     const std::size_t start = i;
-    while (i < text.size() && (is_ascii_letter(text[i]) || text[i] == '_')) ++i;
+    while (i < text.size() && (core::is_ascii_letter(text[i]) || text[i] == '_')) ++i;
     if (i - start == 1) out.emplace_back(text.substr(start, 1));
   }
   return out;
@@ -202,7 +201,7 @@ std::optional<std::string> leading_math_expression(std::string_view text) {
 }
 
 std::optional<std::string> trailing_math_expression(std::string_view text) {
-  text = trim_end_white_space(text);
+  text = core::trim_end_white_space(text);
   const std::size_t n = text.size();
   // reaches[p] for a token boundary p: 1 when the scan from p consumes the
   // rest without stopping, 0 when it stops, -1 unknown. The scan state at a
@@ -238,7 +237,7 @@ std::optional<std::string> trailing_math_expression(std::string_view text) {
 }
 
 std::optional<EquationSystem> extract_equation_system(std::string_view problem) {
-  const std::string lower = ascii_lower(problem);
+  const std::string lower = core::ascii_lower(problem);
   if (!contains(lower, "system of equations") && !contains(lower, "unique solution") && !contains(lower, "gauss")) {
     return std::nullopt;
   }
@@ -276,7 +275,7 @@ std::optional<EquationSystem> extract_equation_system(std::string_view problem) 
 std::optional<SingleEquation> extract_single_equation(std::string_view text) {
   const std::size_t eq = text.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
-  const std::string lower = ascii_lower(text);
+  const std::string lower = core::ascii_lower(text);
   if (contains(lower, "root") && contains(lower, "polynomial")) {
     if (auto polynomial = leading_math_expression(text.substr(eq + 1))) {
       std::optional<std::string> variable;
@@ -285,7 +284,7 @@ std::optional<SingleEquation> extract_single_equation(std::string_view text) {
         const std::size_t close = text.substr(0, eq).find(')', open);
         if (close != std::string_view::npos) {
           const std::string_view inside = core::trim_white_space(text.substr(open + 1, close - open - 1));
-          if (inside.size() == 1 && is_ascii_letter(inside[0])) variable = std::string(inside);
+          if (inside.size() == 1 && core::is_ascii_letter(inside[0])) variable = std::string(inside);
         }
       }
       if (!variable) variable = preferred_equation_variable("", *polynomial);
@@ -301,7 +300,7 @@ std::optional<SingleEquation> extract_single_equation(std::string_view text) {
 }
 
 std::optional<std::string> extract_root_sum(std::string_view problem) {
-  const std::string lower = ascii_lower(problem);
+  const std::string lower = core::ascii_lower(problem);
   if (!contains(lower, "root") || !contains(lower, "sum")) return std::nullopt;
   auto equation = extract_single_equation(problem);
   if (!equation) return std::nullopt;
@@ -311,11 +310,11 @@ std::optional<std::string> extract_root_sum(std::string_view problem) {
     const std::size_t at = lower.find(lead);
     if (at == std::string::npos) continue;
     const auto letter = std::find_if(problem.begin() + static_cast<std::ptrdiff_t>(at + lead.size()), problem.end(),
-                                     is_ascii_letter);
+                                     core::is_ascii_letter);
     if (letter != problem.end()) index = *letter;
     break;
   }
-  const char lower_index = index >= 'A' && index <= 'Z' ? static_cast<char>(index - 'A' + 'a') : index;
+  const char lower_index = core::ascii_lower(index);
   const std::string marker{'(', lower_index, ')'};
   const std::size_t marker_at = lower.find(marker);
   if (marker_at == std::string::npos) return std::nullopt;
@@ -329,8 +328,8 @@ std::optional<std::string> extract_root_sum(std::string_view problem) {
     std::string replaced;
     for (std::size_t i = 0; i < summand->size(); ++i) {
       const char c = (*summand)[i];
-      const bool alone = c == index && (i == 0 || !is_word_char((*summand)[i - 1])) &&
-                         (i + 1 >= summand->size() || !is_word_char((*summand)[i + 1]));
+      const bool alone = c == index && (i == 0 || !core::is_word_char((*summand)[i - 1])) &&
+                         (i + 1 >= summand->size() || !core::is_word_char((*summand)[i + 1]));
       if (alone) {
         replaced += v;
       } else {
@@ -344,7 +343,7 @@ std::optional<std::string> extract_root_sum(std::string_view problem) {
 }
 
 std::optional<std::string> extract_subset_parity_count(std::string_view problem) {
-  const std::string lower = ascii_lower(problem);
+  const std::string lower = core::ascii_lower(problem);
   if (!contains(lower, "subset") || !(contains(lower, "even") || contains(lower, "odd")) || !contains(lower, "sum") ||
       !(contains(lower, "element") || contains(lower, "member") || contains(lower, "their"))) {
     return std::nullopt;
@@ -367,7 +366,7 @@ std::optional<std::string> extract_subset_parity_count(std::string_view problem)
     std::string digits;
     bool ok = true;
     for (const char c : std::string_view(content).substr(kPrefix.size())) {
-      if (is_ascii_digit(c)) {
+      if (core::is_ascii_digit(c)) {
         digits += c;
       } else if (c != '_') {
         ok = false;

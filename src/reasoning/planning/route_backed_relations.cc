@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "reasoning/analysis/ascii_text.h"
+#include "core/text.h"
 #include "reasoning/planning/exact_helpers.h"
 #include "reasoning/ir/expression_lowering.h"
 #include "reasoning/planning/tool_call_admission.h"
@@ -66,7 +66,7 @@ std::optional<MathRelationIrV1> simplify_document(std::string_view problem) {
         "odd element-sums, so half of all subsets have each parity.");
   }
   constexpr std::string_view kSimplify = "simplify";
-  const std::size_t at = ascii_lower(problem).find(kSimplify);
+  const std::size_t at = core::ascii_lower(problem).find(kSimplify);
   if (at == std::string::npos) return std::nullopt;
   if (auto expression = leading_math_expression(problem.substr(at + kSimplify.size()))) {
     return expression_document("algebra", std::move(*expression), "simplified expression",

@@ -12,6 +12,7 @@
 #include "client/http/client.h"
 #include "client/log.h"
 #include "support/chat_standin.h"
+#include "support/log_capture.h"
 
 namespace pellrun::client {
 namespace {
@@ -19,6 +20,7 @@ namespace {
 using testing::ChatStandin;
 using testing::RecordedRequest;
 using testing::ScriptedReply;
+using test_support::LogCapture;
 using namespace std::chrono_literals;
 
 constexpr std::string_view kToken = "sk-test-0123456789abcdef";
@@ -67,26 +69,6 @@ core::ChatRequest hello_request() {
 }
 
 // Captures warning lines of the client's log.
-class LogCapture {
- public:
-  LogCapture() {
-    log::set_sink([this](const log::Record& r) {
-      if (r.level != log::Level::Warn) return;
-      std::lock_guard lock(mu_);
-      records_.push_back(r);
-    });
-  }
-  ~LogCapture() { log::set_sink({}); }
-  std::vector<log::Record> lines() {
-    std::lock_guard lock(mu_);
-    return records_;
-  }
-
- private:
-  std::mutex mu_;
-  std::vector<log::Record> records_;
-};
-
 TEST(ChatCall, BlockingRequestBytesAndHeaders) {
   ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
   Client client = make_client(server, fast_policy(), false, kToken, "//");  // base URL ending in three "/"
@@ -222,7 +204,7 @@ TEST(ChatCall, RetryWarningsAndLastAttemptError) {
   auto result = client.create(hello_request());
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().display(), "api:  Service Unavailable (status=503 trace_id=-)");
-  const auto lines = capture.lines();
+  const auto lines = capture.matching(log::Level::Warn);
   ASSERT_EQ(lines.size(), 3u);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].target, "pellrun::http");
@@ -345,7 +327,7 @@ TEST(ChatCall, RefusedConnectionIsRetriedThenReported) {
   ASSERT_NE(http, nullptr) << r.error().display();
   EXPECT_EQ(http->error.kind, HttpErrorKind::Connect);
   EXPECT_EQ(r.error().error_class(), 0);
-  EXPECT_EQ(capture.lines().size(), 2u);
+  EXPECT_EQ(capture.matching(log::Level::Warn).size(), 2u);
 }
 
 TEST(ChatCall, TokenWithLineBreakIsNeverSentNorRetried) {
@@ -510,22 +492,52 @@ TEST(ChatCall, DeadlineCutsTheSendAndTheBodyRead) {
   }
 }
 
+// A call waiting in the limiter wakes at once when it is cancelled, through
+// its handle or through an ancestor of its token (the token's callback).
 TEST(ChatCall, CancelWhileWaitingInTheLimiter) {
+  for (const bool by_token : {false, true}) {
+    ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
+    clear_proxies();
+    // One request per minute: the second call waits about a minute.
+    auto client = ClientBuilder().bearer(kToken).base_url(server.base_url()).rate_limits(0, 1).build();
+    ASSERT_TRUE(client.has_value());
+    ASSERT_TRUE(client->create(hello_request()).has_value());
+    core::CancellationToken root;
+    CallOptions options;
+    if (by_token) options.cancel = root.child().child();
+    std::promise<ChatResult> second;
+    auto handle =
+        client->create_async(hello_request(), [&](ChatResult r) { second.set_value(std::move(r)); }, options);
+    std::this_thread::sleep_for(30ms);
+    const auto t0 = std::chrono::steady_clock::now();
+    if (by_token) {
+      root.cancel();
+    } else {
+      handle.cancel();
+    }
+    auto r = second.get_future().get();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms) << (by_token ? "token" : "handle");
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().display(), "cancelled");
+    EXPECT_EQ(server.request_count(), 1u);
+  }
+}
+
+// A finished call leaves its token alone; a new call with the cancelled token
+// fails before anything is sent.
+TEST(ChatCall, TokenCancelledAfterTheCallChangesNothingOfIt) {
   ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
-  clear_proxies();
-  // One request per minute: the second call waits about a minute.
-  auto client = ClientBuilder().bearer(kToken).base_url(server.base_url()).rate_limits(0, 1).build();
-  ASSERT_TRUE(client.has_value());
-  ASSERT_TRUE(client->create(hello_request()).has_value());
-  std::promise<ChatResult> second;
-  auto handle = client->create_async(hello_request(), [&](ChatResult r) { second.set_value(std::move(r)); });
-  std::this_thread::sleep_for(30ms);
-  const auto t0 = std::chrono::steady_clock::now();
-  handle.cancel();
-  auto r = second.get_future().get();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
-  ASSERT_FALSE(r.has_value());
-  EXPECT_EQ(r.error().display(), "cancelled");
+  const Client client = make_client(server);
+  core::CancellationToken token;
+  CallOptions options;
+  options.cancel = token;
+  auto first = client.create(hello_request(), options);
+  ASSERT_TRUE(first.has_value());
+  token.cancel();
+  EXPECT_EQ(first->first_message_text(), "hi");
+  auto refused = client.create(hello_request(), options);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().display(), "cancelled");
   EXPECT_EQ(server.request_count(), 1u);
 }
 
@@ -685,15 +697,11 @@ TEST(ChatCall, SpansAroundEveryCall) {
   ChatStandin server(ChatStandin::sequence({ScriptedReply::json(404, ""), ScriptedReply::json(200, std::string(kReply))}));
   const Client client = make_client(server);  // its own span is tested with the configuration
   std::vector<std::string> lines;
-  std::mutex mu;
-  log::set_sink([&](const log::Record& r) {
-    if (r.level != log::Level::Debug) return;
-    std::lock_guard lock(mu);
-    lines.push_back(r.target + " " + r.text);
-  });
-  (void)client.create(hello_request());
-  log::set_sink({});
-  std::lock_guard lock(mu);
+  {
+    LogCapture capture;
+    (void)client.create(hello_request());
+    for (const log::Record& r : capture.matching(log::Level::Debug)) lines.push_back(r.target + " " + r.text);
+  }
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "pellrun::api::chat enter create model=m",
                        "pellrun::http enter post_json endpoint=chat/completions",
@@ -737,7 +745,7 @@ TEST(ChatCall, RetryAfterDateIsCappedByTheRemainingBudget) {
   ASSERT_NE(api, nullptr);
   ASSERT_TRUE(api->retry_after.has_value());
   EXPECT_GT(*api->retry_after, std::chrono::minutes(59));
-  ASSERT_EQ(capture.lines().size(), 1u);
+  ASSERT_EQ(capture.matching(log::Level::Warn).size(), 1u);
 }
 
 TEST(ChatCall, OversizedSuccessBodyIsABodyErrorNotUnboundedMemory) {

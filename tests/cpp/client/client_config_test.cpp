@@ -8,6 +8,7 @@
 #include "client/http/client.h"
 #include "client/log.h"
 #include "client/http/secret.h"
+#include "support/log_capture.h"
 
 namespace pellrun::client {
 namespace {
@@ -125,11 +126,11 @@ TEST(ClientConfig, EndpointUrls) {
 
 TEST(ClientConfig, TransportConstructionRunsInItsSpan) {
   std::vector<std::string> lines;
-  log::set_sink([&](const log::Record& r) {
-    if (r.level == log::Level::Debug && r.target == "pellrun::http") lines.push_back(r.text);
-  });
+  test_support::LogCapture capture;
   auto c = ClientBuilder().bearer("t").base_url("http://h:1/p").build();
-  log::set_sink({});
+  for (const log::Record& r : capture.matching(log::Level::Debug)) {
+    if (r.target == "pellrun::http") lines.push_back(r.text);
+  }
   ASSERT_TRUE(c.has_value());
   EXPECT_EQ(lines, (std::vector<std::string>{"enter new base_url=http://h:1/p/", "exit new"}));
 }

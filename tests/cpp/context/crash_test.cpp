@@ -11,6 +11,7 @@
 
 #include "context/log.h"
 #include "context/parallel/manager.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace pellrun::context {
@@ -62,12 +63,11 @@ TEST(CrashTest, KilledWriterLeavesOpenableStore) {
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself with " << WEXITSTATUS(status);
 
-    std::size_t warnings = 0;
-    log::set_sink([&](const log::Record& r) { warnings += r.level == log::Level::Warn; });
+    test_support::LogCapture logs;
     ParallelContextConfig config;
     config.storage_root = root;
     auto m = ParallelContextManager::open(config);
-    log::set_sink({});
+    const std::size_t warnings = logs.count(log::Level::Warn);
     ASSERT_TRUE(m.has_value()) << "after " << delay << " ms: " << m.error().text();
     EXPECT_EQ(warnings, 0u) << "a branch document was left unreadable";
     EXPECT_EQ(m->graph().merge_history().size(), 3000u);

@@ -10,47 +10,17 @@
 
 #include "context/hash_chain.h"
 #include "context/log.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace pellrun::context {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::LogCapture;
 using test_support::slurp;
 using test_support::spit;
 using test_support::TempDir;
-
-struct LogCapture {
-  struct Line {
-    log::Level level;
-    std::string target;
-    std::string text;
-  };
-  LogCapture() {
-    log::set_sink([this](const log::Record& r) {
-      lines.push_back({r.level, r.target, r.text});
-    });
-  }
-  ~LogCapture() { log::set_sink({}); }
-  bool has(std::string_view text) const {
-    for (const Line& l : lines)
-      if (l.text == text) return true;
-    return false;
-  }
-  // A line that starts with `head` and ends with `tail` (the middle carries a
-  // duration that depends on the machine's load).
-  bool has_around(std::string_view head, std::string_view tail) const {
-    for (const Line& l : lines)
-      if (l.text.starts_with(head) && l.text.ends_with(tail) && l.text.size() >= head.size() + tail.size()) return true;
-    return false;
-  }
-  std::size_t warnings() const {
-    std::size_t n = 0;
-    for (const Line& l : lines) n += l.level == log::Level::Warn;
-    return n;
-  }
-  std::vector<Line> lines;
-};
 
 ParallelContextConfig config_for(const fs::path& root, bool cleanup = false) {
   ParallelContextConfig c;
@@ -172,9 +142,9 @@ TEST(ManagerTest, UnloadableBranchIsSkippedWithOneWarning) {
   auto m = ParallelContextManager::open(config_for(tmp.path()));
   ASSERT_TRUE(m.has_value());
   EXPECT_EQ(m->graph().branches().size(), 1u);
-  EXPECT_EQ(logs.warnings(), 1u);
+  EXPECT_EQ(logs.count(log::Level::Warn), 1u);
   bool found = false;
-  for (const auto& l : logs.lines) {
+  for (const auto& l : logs.records()) {
     if (l.level == log::Level::Warn) {
       found = l.target == "brimsel_context::parallel::graph" &&
               l.text.rfind(fmt::format("Failed to load branch from \"{}\": Serialization error: ",
@@ -317,9 +287,9 @@ TEST(ManagerTest, FailedForkFallsBackToDeepCopy) {
                                   (parent_dir / "short-term").string())),
             std::string::npos)
       << text;
-  ASSERT_EQ(logs.warnings(), 1u);
+  ASSERT_EQ(logs.count(log::Level::Warn), 1u);
   bool warned = false;
-  for (const auto& l : logs.lines) {
+  for (const auto& l : logs.records()) {
     warned |= l.level == log::Level::Warn &&
               l.text.find("Failed to traverse source layer for symlink fork") != std::string::npos &&
               l.text.find(". Falling back to deep copy.") != std::string::npos;

@@ -54,6 +54,26 @@ TEST(TextTest, TrimReturnsAViewIntoTheInput) {
   EXPECT_EQ(trimmed.data(), text.data() + 4);  // U+2000 is three bytes, tab one
 }
 
+TEST(TextTest, TrimOneEnd) {
+  struct Case {
+    std::string_view text;
+    std::string_view start_trimmed;
+    std::string_view end_trimmed;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {" \u3000 ", "", ""},
+      {"\u2000 a b\t\u205f", "a b\t\u205f", "\u2000 a b"},
+      {"\xC2 x \xC2", "\xC2 x \xC2", "\xC2 x \xC2"},  // malformed bytes stop the trim
+      {"x\u200b ", "x\u200b ", "x\u200b"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(trim_start_white_space(c.text), c.start_trimmed) << testing::PrintToString(c.text);
+    EXPECT_EQ(trim_end_white_space(c.text), c.end_trimmed) << testing::PrintToString(c.text);
+    EXPECT_EQ(trim_end_white_space(c.text).data(), c.text.data());
+  }
+}
+
 TEST(TextTest, PrefixLength) {
   EXPECT_EQ(white_space_prefix_length(" a"), 1u);
   EXPECT_EQ(white_space_prefix_length("\u00a0a"), 2u);
@@ -80,6 +100,22 @@ TEST(TextTest, AsciiLowerFoldsOnlyAsciiLetters) {
   EXPECT_EQ(ascii_lower("API_Key Z@[`"), "api_key z@[`");
   EXPECT_EQ(ascii_lower("\xC3\x89T\xC3\xA9"), "\xC3\x89t\xC3\xA9");  // É stays, T lowers
   EXPECT_EQ(ascii_lower(""), "");
+  EXPECT_EQ(ascii_lower('Q'), 'q');
+  EXPECT_EQ(ascii_lower('['), '[');
+  EXPECT_EQ(ascii_lower('\xC3'), '\xC3');
+  EXPECT_TRUE(ascii_lower_contains("The ANSWER-like key", "answer-like"));
+  EXPECT_FALSE(ascii_lower_contains("The ANSWER key", "answer-like"));
+}
+
+TEST(TextTest, AsciiClasses) {
+  for (int c = 0; c < 256; ++c) {
+    const char ch = static_cast<char>(c);
+    const bool digit = c >= '0' && c <= '9';
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    EXPECT_EQ(is_ascii_digit(ch), digit) << c;
+    EXPECT_EQ(is_ascii_letter(ch), letter) << c;
+    EXPECT_EQ(is_word_char(ch), digit || letter || c == '_') << c;
+  }
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ TEST(StoreErrors, SourcesAndTypedAccess) {
   EXPECT_EQ(StoreError::message(std::string(kBackpressureText)).source(), nullptr);
   EXPECT_EQ(StoreError(io).source(), nullptr);
   EXPECT_EQ(StorageError::corruption("x").debug(), "Corruption(\"x\")");
+  EXPECT_EQ(StorageError::corruption("a \"b\"\n").debug(), R"(Corruption("a \"b\"\n"))");
   EXPECT_TRUE(StorageError::io(io).debug().starts_with("Io("));
 }
 

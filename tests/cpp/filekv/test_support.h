@@ -1,5 +1,6 @@
 // Helpers shared by the store's tests: temporary directories, captured log
-// events, and a storage back end that counts and fails calls on request.
+// events (support/log_capture.h), and a storage back end that counts and
+// fails calls on request.
 #pragma once
 
 #include <unistd.h>
@@ -18,10 +19,12 @@
 
 #include "filekv/log.h"
 #include "filekv/storage.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace pellrun::filekv::testing {
 
+using test_support::LogCapture;
 using test_support::slurp;
 using test_support::TempDir;
 
@@ -32,34 +35,6 @@ inline std::vector<std::string> list_names(const std::filesystem::path& dir) {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-// Collects every log event while alive.
-class LogCapture {
- public:
-  LogCapture() {
-    previous_ = log::set_sink([this](const log::Record& r) {
-      std::lock_guard lock(mutex_);
-      records_.push_back(r);
-    });
-  }
-  ~LogCapture() { log::set_sink(previous_); }
-  std::vector<log::Record> records() const {
-    std::lock_guard lock(mutex_);
-    return records_;
-  }
-  std::vector<log::Record> matching(log::Level level, std::string_view prefix) const {
-    std::vector<log::Record> out;
-    for (const auto& r : records()) {
-      if (r.level == level && std::string_view(r.text).starts_with(prefix)) out.push_back(r);
-    }
-    return out;
-  }
-
- private:
-  log::Sink previous_;
-  mutable std::mutex mutex_;
-  std::vector<log::Record> records_;
-};
 
 // Counts calls per kind and fails chosen ones. A failing write may first
 // write half of its bytes, as a short write before an error would.

@@ -1,5 +1,7 @@
 #include "orchestrator/run/public_event_chain.h"
 
+#include "core/redaction.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -187,8 +189,8 @@ TEST(TraceEventFile, RefusedLines) {
     TraceFixture f(c.name);
     f.write(c.text);
     const std::string path = (f.adapter.trace_dir / "trace-1.jsonl").string();
-    EXPECT_EQ(verify_trace_event_chain(f.adapter, "trace-1").error(), "trace " + path + c.chain_error);
-    EXPECT_EQ(read_trace_events(f.adapter, "trace-1").error(), "trace " + path + c.list_error);
+    EXPECT_EQ(verify_trace_event_chain(f.adapter, "trace-1").error(), core::redact_secrets("trace " + path + c.chain_error));
+    EXPECT_EQ(read_trace_events(f.adapter, "trace-1").error(), core::redact_secrets("trace " + path + c.list_error));
   }
   TraceFixture f("unsafe");
   f.write(unsafe_event);
@@ -202,7 +204,8 @@ TEST(TraceEventFile, MalformedLinesCarryTheReadersMessage) {
   std::string text = stored_line(1, kEvent1, "", kHash1) + "\n" + stored_line(2, kEvent2, kHash1, kHash2) + "\n\n";
   f.write(text);
   const std::string path = (f.adapter.trace_dir / "trace-1.jsonl").string();
-  const std::string prefix = "trace " + path + " line 3: ";
+  // Messages are redacted whole, so a scratch path under a "/tmp/" folder shows redacted too.
+  const std::string prefix = core::redact_secrets("trace " + path + " line 3: ");
   EXPECT_EQ(verify_trace_event_chain(f.adapter, "trace-1").error().rfind(prefix, 0), 0u);
   EXPECT_EQ(read_trace_events(f.adapter, "trace-1").error().rfind(prefix, 0), 0u);
 

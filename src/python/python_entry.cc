@@ -1,0 +1,81 @@
+#include "python/python_entry.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace pellrun::python {
+
+namespace {
+
+std::mutex g_gate_mu;
+std::condition_variable g_gate_cv;
+bool g_gate_closed = false;  // guarded by g_gate_mu
+int g_gate_inside = 0;       // guarded by g_gate_mu
+
+PyObject* exit_hook(PyObject*, PyObject*) {
+  return call_boundary([]() -> PyObject* {
+    ExitGate::close_and_wait();
+    Py_RETURN_NONE;
+  });
+}
+
+PyMethodDef kExitHookDef = {"_pellrun_exit_hook", exit_hook, METH_NOARGS,
+                            "Stops native threads from taking the interpreter lock during shutdown."};
+
+}  // namespace
+
+bool ExitGate::install() {
+  static bool installed = false;  // guarded by the interpreter lock
+  if (installed) return true;
+  PyRef atexit = PyRef::steal(PyImport_ImportModule("atexit"));
+  if (!atexit) return false;
+  PyRef hook = PyRef::steal(PyCFunction_NewEx(&kExitHookDef, nullptr, nullptr));
+  if (!hook) return false;
+  PyRef registered = PyRef::steal(PyObject_CallMethod(atexit.get(), "register", "O", hook.get()));
+  if (!registered) return false;
+  installed = true;
+  return true;
+}
+
+bool ExitGate::enter() {
+  std::lock_guard lock(g_gate_mu);
+  if (g_gate_closed) return false;
+  ++g_gate_inside;
+  return true;
+}
+
+void ExitGate::leave() {
+  std::lock_guard lock(g_gate_mu);
+  if (--g_gate_inside == 0) g_gate_cv.notify_all();
+}
+
+bool ExitGate::closed() {
+  std::lock_guard lock(g_gate_mu);
+  return g_gate_closed;
+}
+
+void ExitGate::close_and_wait() {
+  Py_BEGIN_ALLOW_THREADS
+  {
+    std::unique_lock lock(g_gate_mu);
+    g_gate_closed = true;
+    g_gate_cv.wait(lock, [] { return g_gate_inside == 0; });
+  }
+  Py_END_ALLOW_THREADS
+}
+
+PythonEntry::PythonEntry() noexcept {
+  if (!ExitGate::enter()) return;
+  gil_ = PyGILState_Ensure();
+  frame_.emplace();
+  entered_ = true;
+}
+
+PythonEntry::~PythonEntry() {
+  if (!entered_) return;
+  frame_.reset();
+  PyGILState_Release(gil_);
+  ExitGate::leave();
+}
+
+}  // namespace pellrun::python

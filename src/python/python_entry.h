@@ -1,0 +1,72 @@
+// Entering Python from a native thread: the interpreter-shutdown gate and
+// the guard every such entry goes through.
+//
+// A native thread (the HTTP engine's I/O thread completing a call, a worker
+// running a Python callback) must not take the interpreter lock once
+// finalization has begun, and the limited API of 3.11 has no
+// Py_IsFinalizing. The ExitGate stands in for it: an atexit hook (installed
+// with the first object whose work may call back from a native thread)
+// closes the gate and waits, with the lock released, until every entry that
+// already passed the gate has left. Python runs atexit hooks before
+// finalization starts, so a thread that finds the gate open may safely take
+// the lock; one that finds it closed must not touch Python at all (it drops
+// its outcome and deliberately keeps its references: the process is ending).
+#pragma once
+
+#include "python/py_ref.h"
+
+#include <optional>
+
+#include "python/call_boundary.h"
+
+namespace pellrun::python {
+
+class ExitGate {
+ public:
+  // Registers the atexit hook once. Interpreter lock held. False with an
+  // exception set on failure.
+  static bool install();
+  // True while native threads may still take the interpreter lock; the
+  // caller must call leave() after it released the lock again. Prefer
+  // PythonEntry, which pairs the two.
+  static bool enter();
+  static void leave();
+  // Whether the gate has closed (the interpreter is shutting down).
+  static bool closed();
+  // The atexit hook's work: close the gate and wait for those inside.
+  // Interpreter lock held; released while waiting.
+  static void close_and_wait();
+};
+
+// PythonEntry: a scope in which a native thread that does not hold the
+// interpreter lock may call into Python.
+//
+// Construction passes the exit gate and, when it is open, takes the lock
+// with PyGILState_Ensure and opens a module call frame (queued references
+// are released; references dropped inside are released at once). entered()
+// then says whether the scope may touch Python: false means the interpreter
+// is shutting down, and nothing of Python may be used. Destruction undoes
+// what construction did, in reverse order (frame, lock, gate).
+//
+// Contract: create it on the stack of a thread that does not hold the
+// interpreter lock, and do not hold a mutex while creating it that a thread
+// holding the interpreter lock may want (that thread would wait for the
+// mutex while this one waits for the lock). Leave no Python exception set
+// when the scope ends (report it, e.g. PyErr_WriteUnraisable). Not copyable,
+// not movable.
+class PythonEntry {
+ public:
+  PythonEntry() noexcept;
+  ~PythonEntry();
+  PythonEntry(const PythonEntry&) = delete;
+  PythonEntry& operator=(const PythonEntry&) = delete;
+
+  bool entered() const noexcept { return entered_; }
+
+ private:
+  bool entered_ = false;
+  PyGILState_STATE gil_{};
+  std::optional<CallDepth> frame_;
+};
+
+}  // namespace pellrun::python

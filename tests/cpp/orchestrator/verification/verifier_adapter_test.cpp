@@ -141,6 +141,31 @@ TEST(VerifierAdapterTest, CertificatesAcceptWithoutAModelCall) {
   EXPECT_TRUE(h.host->calls().empty());
 }
 
+TEST(VerifierAdapterTest, KnownProblemsOnlyWithTheFixturesSwitch) {
+  constexpr std::string_view kDodecagon =
+      "Find the number of rectangles that can be formed inside a fixed regular dodecagon (12-gon) where each side "
+      "of the rectangle lies on either a side or a diagonal of the dodecagon.";
+  VerificationRequest request = request_with();
+  request.problem = std::string(kDodecagon);
+  request.candidate = json_text("315");
+  {
+    Harness h;  // switch off: the model is asked
+    ASSERT_TRUE(h.adapter.verify(context_with(), request).has_value());
+    EXPECT_EQ(h.host->calls().size(), 1u);
+  }
+  {
+    Harness h;
+    ::setenv(kBenchmarkPublicFixturesVariable, "on", 1);
+    const auto decision = h.adapter.verify(context_with(), request);
+    ::unsetenv(kBenchmarkPublicFixturesVariable);
+    ASSERT_TRUE(decision.has_value());
+    EXPECT_EQ(decision->status, S::Pass);
+    EXPECT_EQ(decision->evidence_refs, std::vector<std::string>{"audit:1"});
+    EXPECT_TRUE(h.host->calls().empty());
+    EXPECT_EQ(h.sink->entries().size(), 1u);
+  }
+}
+
 TEST(VerifierAdapterTest, CancellationBeforeDispatchAndBeforeCommit) {
   {
     Harness h;

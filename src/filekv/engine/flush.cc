@@ -302,7 +302,9 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
 
   // Publish: readers see the old map or the new one.
   auto current = segments_->segments.load();
-  auto next = std::make_shared<SegmentMap>(*current);
+  auto next = std::make_shared<SegmentMap>();
+  next->reserve(current->size() + 1);
+  *next = *current;
   next->insert_or_assign(id, *handle);
   segments_->segment_count.fetch_add(1);
   segments_->segment_total_bytes.fetch_add(file_size);

@@ -15,12 +15,11 @@
 #include "filekv/flat_string_map.h"
 #include "filekv/segment/segment_format.h"
 #include "filekv/segment/segment_handle.h"
+#include "filekv/segment/segment_map.h"
 #include "filekv/segment/segment_reader_cache.h"
 #include "filekv/storage.h"
 
 namespace pellrun::filekv {
-
-using SegmentMap = std::map<std::uint64_t, std::shared_ptr<SegmentHandle>>;
 
 struct SegmentState {
   // `open_readers`: how many segment readers stay open (see StoreConfig).

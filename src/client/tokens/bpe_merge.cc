@@ -222,19 +222,20 @@ bool windowed_parts(const RankTable& ranks, std::string_view piece, MergeWindow 
 // grow fourfold after a failed junction until one holds the piece, which is
 // then merged whole; only a piece over 4 GiB whose windows of a gigabyte
 // fail the check is taken with its last window's unchecked junctions.
+// Returns the number of times the windows were enlarged.
 template <class Sink>
-void long_parts(const RankTable& ranks, std::string_view piece, MergeWindow w, Sink& sink) {
+std::size_t long_parts(const RankTable& ranks, std::string_view piece, MergeWindow w, Sink& sink) {
   HeapScratch s;
   auto emit = [&](std::size_t b, std::size_t e) { sink.part(b, e); };
-  for (;;) {
+  for (std::size_t enlarged = 0;; ++enlarged) {
     if (piece.size() <= w.bytes + w.overlap) {
       heap_merge(ranks, piece, s);
       for (std::uint32_t i = 0; i < piece.size(); i = s.next[i]) emit(i, s.next[i]);
-      return;
+      return enlarged;
     }
     const bool final_try = piece.size() > kMaxMergeBytes && (w.bytes + w.overlap) > kMaxMergeBytes / 4;
     const auto mark = sink.mark();
-    if (windowed_parts(ranks, piece, w, final_try, s, emit)) return;
+    if (windowed_parts(ranks, piece, w, final_try, s, emit)) return enlarged;
     sink.rollback(mark);
     w.bytes *= 4;
     w.overlap *= 4;
@@ -306,11 +307,11 @@ void merge_piece_heap(const RankTable& ranks, std::string_view piece, std::vecto
   heap_parts(ranks, piece, [&](std::size_t b, std::size_t e) { out.push_back(ranks.find(piece.data() + b, e - b)); });
 }
 
-void merge_piece_windowed(const RankTable& ranks, std::string_view piece, MergeWindow window,
-                          std::vector<Rank>& out) {
-  if (piece.empty()) return;
+std::size_t merge_piece_windowed(const RankTable& ranks, std::string_view piece, MergeWindow window,
+                                 std::vector<Rank>& out) {
+  if (piece.empty()) return 0;
   TokenParts sink{ranks, piece, out};
-  long_parts(ranks, piece, usable(ranks, window), sink);
+  return long_parts(ranks, piece, usable(ranks, window), sink);
 }
 
 }  // namespace pellrun::client::bpe

@@ -51,9 +51,12 @@ std::size_t count_piece(const RankTable& ranks, std::string_view piece);
 // appends the tokens of a non-empty piece to `out`, merging it from single
 // bytes (a piece that is itself a token is merged too). The windowed merge
 // takes its window sizes from `window` (tests use small ones to cross many
-// junctions); a piece no longer than one window is merged whole.
+// junctions); a piece no longer than one window is merged whole. It
+// returns how many times it started over with larger windows because a
+// junction failed its check.
 void merge_piece_flat(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out);
 void merge_piece_heap(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out);
-void merge_piece_windowed(const RankTable& ranks, std::string_view piece, MergeWindow window, std::vector<Rank>& out);
+std::size_t merge_piece_windowed(const RankTable& ranks, std::string_view piece, MergeWindow window,
+                                 std::vector<Rank>& out);
 
 }  // namespace pellrun::client::bpe

@@ -220,9 +220,9 @@ bool windowed_parts(const RankTable& ranks, std::string_view piece, MergeWindow 
 // A piece's parts through a sink that can take back what it was given since
 // a mark: sink.part(begin, end), sink.mark(), sink.rollback(mark). Windows
 // grow fourfold after a failed junction until one holds the piece, which is
-// then merged whole; only a piece over 4 GiB whose windows of a gigabyte
-// fail the check is taken with its last window's unchecked junctions.
-// Returns the number of times the windows were enlarged.
+// then merged whole; a piece over 4 GiB, which no window can hold, is cut
+// unchecked once its windows pass a gigabyte. Returns the number of times
+// the windows were enlarged.
 template <class Sink>
 std::size_t long_parts(const RankTable& ranks, std::string_view piece, MergeWindow w, Sink& sink) {
   HeapScratch s;

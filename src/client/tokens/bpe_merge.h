@@ -11,8 +11,12 @@
 // and the junction of two windows is checked to be one where the whole
 // piece's merge would leave a boundary too (see bpe_merge.cc), so the tokens
 // are those of merging the piece whole while the working memory stays that
-// of one window and the time linear in the piece. Thread-safe: no shared
-// state.
+// of one window and the time linear in the piece. Only where the merge at
+// one point depends on bytes further away than a window's overlap (which no
+// published vocabulary shows, though a crafted one can) do the windows grow,
+// up to the whole piece; a piece over 4 GiB whose junctions fail even with
+// windows of a gigabyte is the one case cut without the check. Thread-safe:
+// no shared state.
 #pragma once
 
 #include <cstddef>

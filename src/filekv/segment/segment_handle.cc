@@ -1,5 +1,7 @@
 #include "filekv/segment/segment_handle.h"
 
+#include <cassert>
+
 #include "filekv/segment/segment_format.h"
 
 namespace pellrun::filekv {
@@ -7,6 +9,7 @@ namespace pellrun::filekv {
 std::expected<std::shared_ptr<SegmentHandle>, StorageError> SegmentHandle::open(
     std::shared_ptr<StorageBackend> storage, std::uint64_t segment_id, const Path& path,
     std::uint64_t requested_size, Settings settings, std::shared_ptr<SegmentReaderCache> readers) {
+  assert(readers != nullptr);
   auto io = [](IoError e) { return std::unexpected(StorageError::io(std::move(e))); };
   std::shared_ptr<SegmentHandle> h(new SegmentHandle());
   h->segment_id_ = segment_id;

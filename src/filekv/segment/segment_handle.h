@@ -35,8 +35,8 @@ class SegmentHandle {
   // Opens `path` for writing (creating it with a bare header when missing or
   // empty, and padding it with zero bytes up to `requested_size`), then its
   // reader, mapped when `settings.use_mmap` is on and the back end can map
-  // files, which `readers` caches. `readers` is shared with the store's
-  // other handles.
+  // files, which `readers` caches. `readers` (not null) is shared with the
+  // store's other handles.
   static std::expected<std::shared_ptr<SegmentHandle>, StorageError> open(
       std::shared_ptr<StorageBackend> storage, std::uint64_t segment_id, const Path& path,
       std::uint64_t requested_size, Settings settings, std::shared_ptr<SegmentReaderCache> readers);

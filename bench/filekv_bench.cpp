@@ -94,6 +94,51 @@ void BM_FileKvPut(benchmark::State& state) { run_filekv_put(state, std::nullopt)
 void BM_FileKvPutChannel(benchmark::State& state) { run_filekv_put(state, true); }
 void BM_FileKvPutDirect(benchmark::State& state) { run_filekv_put(state, false); }
 
+std::size_t open_descriptors() {
+  std::size_t n = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) ++n;
+  return n;
+}
+
+// Argument: flushes, each after one small put, so the store gathers that
+// many segments: flushes per second as segments pile up, and the
+// descriptors the process holds at the end (segment readers stay within
+// `max_open_segment_readers`, whatever the number of segments).
+void BM_FileKvFlushManySegments(benchmark::State& state) {
+  const std::int64_t flushes = state.range(0);
+  const auto dir = fresh_dir("flushes");
+  StoreConfig cfg;
+  cfg.data_dir = dir;
+  cfg.sync_mode = WalSyncMode::Never;
+  const std::size_t before = open_descriptors();
+  std::size_t segments = 0;
+  {
+    auto kv = FileKv::open(cfg);
+    if (!kv) {
+      state.SkipWithError(kv.error().display().c_str());
+      return;
+    }
+    for (auto _ : state) {
+      for (std::int64_t i = 0; i < flushes; ++i) {
+        if (auto ok = kv->put(key_for(0, i), "value"); !ok) {
+          state.SkipWithError(ok.error().display().c_str());
+          break;
+        }
+        if (auto ok = kv->flush(); !ok) {
+          state.SkipWithError(ok.error().display().c_str());
+          break;
+        }
+      }
+    }
+    segments = kv->engine().segment_state().segments.load()->size();
+    state.counters["segments"] = static_cast<double>(segments);
+    state.counters["open_files"] = static_cast<double>(open_descriptors() - before);
+  }
+  state.SetItemsProcessed(state.iterations() * flushes);
+  std::filesystem::remove_all(dir);
+}
+
 #ifdef PELLRUN_BENCH_LEVELDB
 struct LevelDbFixture {
   std::filesystem::path dir;
@@ -148,6 +193,7 @@ void Args(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_FileKvPut)->Apply(Args);
 BENCHMARK(BM_FileKvPutChannel)->Apply(Args);
 BENCHMARK(BM_FileKvPutDirect)->Apply(Args);
+BENCHMARK(BM_FileKvFlushManySegments)->Arg(1000)->Arg(5000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 #ifdef PELLRUN_BENCH_LEVELDB
 BENCHMARK(BM_LevelDbPut)->Apply(Args);
 #endif

@@ -2,14 +2,23 @@
 // thread) of both built-in encodings on 1 MB of English prose, source code
 // and mixed-script text; the cost of preparing an encoding and of making an
 // estimator once it is prepared; and single long words, to show the merge of
-// a long piece grows as n log n, not n^2.
+// a long piece grows as n log n, not n^2; and a text of tens or hundreds of
+// megabytes without a space (one piece), with the peak memory its count
+// takes, measured in a child process.
 //
 // With PELLRUN_TOKENS_BENCH_DIR set, the corpora are read from prose.txt,
 // code.txt and mixed.txt there (bench/tokens_compare.py writes them and runs
 // the reference tokenizer on the same files); otherwise they are generated.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -17,6 +26,7 @@
 #include <vector>
 
 #include "client/tokens/bpe_encoding.h"
+#include "client/tokens/bpe_merge.h"
 #include "client/tokens/token_estimator.h"
 
 namespace {
@@ -146,6 +156,136 @@ void BM_LongWord(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// Letters without a space: one piece of `bytes` for the merge.
+std::string letters_without_spaces(std::size_t bytes) {
+  std::string text(bytes, 'a');
+  std::uint32_t state = 12345;
+  for (char& c : text) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<char>('a' + (state >> 16) % 26);
+  }
+  return text;
+}
+
+// A "Vm..." line of /proc/self/status, in bytes; -1 when unreadable.
+long long status_bytes(const char* field) {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return -1;
+  char line[256];
+  long long kib = -1;
+  const std::size_t n = std::strlen(field);
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::strncmp(line, field, n) == 0 && line[n] == ':') kib = std::atoll(line + n + 1);
+  }
+  std::fclose(f);
+  return kib < 0 ? -1 : kib * 1024;
+}
+
+struct ChildRun {
+  double seconds = 0;
+  std::uint64_t tokens = 0;
+  long long peak_bytes = -1;  // resident memory the work added at its peak
+  bool ok = false;
+};
+
+// Runs `work` in a child process, which starts with what this process holds
+// (the text, the prepared encoding): its wall time, result, and the peak of
+// its resident memory above where it started (the peak mark is reset first).
+ChildRun run_in_child(const std::function<std::uint64_t()>& work) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    ::close(fds[0]);
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", f);  // resets the peak resident size to the current one
+      std::fclose(f);
+    }
+    const long long start = status_bytes("VmRSS");
+    const auto t0 = std::chrono::steady_clock::now();
+    ChildRun r;
+    r.tokens = work();
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const long long peak = status_bytes("VmHWM");
+    r.peak_bytes = start < 0 || peak < 0 ? -1 : peak - start;
+    r.ok = true;
+    const bool sent = ::write(fds[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(fds[1]);
+  ChildRun r;
+  if (::read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = ChildRun{};
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return r;
+}
+
+// state.range(0) MiB of letters without spaces, counted by the estimator
+// (windowed merge) and by merging the piece whole, one after the other in
+// each iteration, each in its own child: times and peak memory side by side,
+// and the two counts checked equal. The whole merge needs about 20 bytes per
+// byte of the piece, so it is run only at the smaller sizes.
+void BM_LongPieceWindowedAgainstWhole(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
+  const auto estimator = *TiktokenEstimator::for_encoding(EncodingId::O200kBase);
+  const auto encoding = *BpeEncoding::shared(EncodingId::O200kBase);
+  const std::string text = letters_without_spaces(bytes);
+  double windowed_s = 0, whole_s = 0;
+  long long windowed_peak = 0, whole_peak = 0;
+  std::uint64_t tokens = 0;
+  for (auto _ : state) {
+    const ChildRun windowed = run_in_child([&] { return estimator->estimate(text); });
+    const ChildRun whole = run_in_child([&] {
+      std::vector<pellrun::client::bpe::Rank> out;
+      pellrun::client::bpe::merge_piece_heap(encoding->ranks(), text, out);
+      return static_cast<std::uint64_t>(out.size());
+    });
+    if (!windowed.ok || !whole.ok || windowed.tokens != whole.tokens) {
+      state.SkipWithError("a child failed or the counts differ");
+      return;
+    }
+    windowed_s += windowed.seconds;
+    whole_s += whole.seconds;
+    windowed_peak = std::max(windowed_peak, windowed.peak_bytes);
+    whole_peak = std::max(whole_peak, whole.peak_bytes);
+    tokens = windowed.tokens;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["tokens"] = static_cast<double>(tokens);
+  state.counters["windowed_s"] = windowed_s / n;
+  state.counters["whole_s"] = whole_s / n;
+  state.counters["windowed_peak_MiB"] = static_cast<double>(windowed_peak) / (1 << 20);
+  state.counters["whole_peak_MiB"] = static_cast<double>(whole_peak) / (1 << 20);
+}
+
+// state.range(0) MiB of letters without spaces through the estimator alone,
+// in a child: its time and peak memory above the text it reads.
+void BM_LongPieceEstimate(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
+  const auto estimator = *TiktokenEstimator::for_encoding(EncodingId::O200kBase);
+  const std::string text = letters_without_spaces(bytes);
+  double seconds = 0;
+  long long peak = 0;
+  std::uint64_t tokens = 0;
+  for (auto _ : state) {
+    const ChildRun r = run_in_child([&] { return estimator->estimate(text); });
+    if (!r.ok) {
+      state.SkipWithError("the child failed");
+      return;
+    }
+    seconds += r.seconds;
+    peak = std::max(peak, r.peak_bytes);
+    tokens = r.tokens;
+  }
+  state.counters["tokens"] = static_cast<double>(tokens);
+  state.counters["estimate_s"] = seconds / static_cast<double>(state.iterations());
+  state.counters["MB_per_s"] = static_cast<double>(bytes) / 1e6 / (seconds / static_cast<double>(state.iterations()));
+  state.counters["peak_MiB"] = static_cast<double>(peak) / (1 << 20);
+}
+
 BENCHMARK_CAPTURE(BM_Encode, cl100k_prose, EncodingId::Cl100kBase, "prose")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Encode, cl100k_code, EncodingId::Cl100kBase, "code")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Encode, cl100k_mixed, EncodingId::Cl100kBase, "mixed")->Unit(benchmark::kMillisecond);
@@ -158,6 +298,8 @@ BENCHMARK_CAPTURE(BM_PrepareEncoding, o200k, EncodingId::O200kBase)->Unit(benchm
 BENCHMARK_CAPTURE(BM_MakeEstimator, cl100k, EncodingId::Cl100kBase);
 BENCHMARK_CAPTURE(BM_MakeEstimator, o200k, EncodingId::O200kBase);
 BENCHMARK(BM_LongWord)->RangeMultiplier(10)->Range(1000, 1000000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongPieceWindowedAgainstWhole)->Arg(20)->Iterations(2)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_LongPieceEstimate)->Arg(20)->Arg(200)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

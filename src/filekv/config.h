@@ -57,6 +57,12 @@ struct StoreConfig {
   bool segment_mmap = true;
   bool segment_block_cache = false;
   std::uint32_t segment_read_setting = 0;
+  // Readers of segment files kept open (each holds a descriptor and, with
+  // `segment_mmap`, a mapping); the least recently read are closed and
+  // reopened when read again. A store gains a segment per flush for as long
+  // as it runs, so its open files must not grow with them: 64 leaves most of
+  // the usual 1024-descriptor limit to the rest of the process.
+  std::size_t max_open_segment_readers = 64;
 
   // zstd compression of values in segment files, optionally with a
   // dictionary; a custom compressor replaces both.

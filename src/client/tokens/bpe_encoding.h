@@ -6,9 +6,9 @@
 //
 // Text that is not well-formed UTF-8 is encoded as if each ill-formed part
 // were U+FFFD (see utf8_text.h). Encoding never fails and never stops early;
-// the only exception it lets through is std::bad_alloc, when a single
-// pre-split piece is too long for the memory its merge needs (about 20 bytes
-// per byte of the piece).
+// the only exception it lets through is std::bad_alloc, when memory runs out
+// (counting needs about a megabyte however long a piece is; encoding also
+// holds the tokens it returns).
 #pragma once
 
 #include <cstddef>

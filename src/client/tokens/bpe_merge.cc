@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <functional>
 #include <vector>
+
+#include "client/tokens/bpe_merge_queue.h"
 
 namespace pellrun::client::bpe {
 namespace {
@@ -73,44 +74,49 @@ void flat_parts(const RankTable& ranks, std::string_view piece, Emit&& emit) {
   }
 }
 
+// The arrays and queue of the heap merge, kept by the caller so that the
+// windows of a long piece reuse their memory.
+struct HeapScratch {
+  std::vector<std::uint32_t> next, prev;
+  std::vector<Rank> pair_rank;
+  MergeQueue queue;
+};
+
 // Heap merge: parts form a doubly linked list named by their first byte
-// (next[i] is where part i ends, n for the last part). The heap holds
+// (next[i] is where part i ends, n for the last part). The queue holds
 // candidate pairs as rank << 32 | start; an entry is stale when its part is
 // gone (its pair rank is then kNoRank) or the part's pair has another rank
-// now, and is skipped. A live entry popped first is the global minimum, ties
+// now, and is skipped. A live entry taken first is the global minimum, ties
 // going to the lowest start, which is the leftmost pair: the same choice
-// the flat scan makes.
-template <class Emit>
-void heap_parts(const RankTable& ranks, std::string_view piece, Emit&& emit) {
+// the flat scan makes. On return the parts are the chain of s.next from 0.
+void heap_merge(const RankTable& ranks, std::string_view piece, HeapScratch& s) {
   const std::uint32_t n = static_cast<std::uint32_t>(piece.size());
   const char* p = piece.data();
   constexpr std::uint32_t kNone = UINT32_MAX;
-  std::vector<std::uint32_t> next(n), prev(n);
-  std::vector<Rank> pair_rank(n);
-  std::vector<std::uint64_t> heap;
-  heap.reserve(n);
+  s.next.resize(n);
+  s.prev.resize(n);
+  s.pair_rank.resize(n);
+  s.queue.clear();
+  std::uint32_t* next = s.next.data();
+  std::uint32_t* prev = s.prev.data();
+  Rank* pair_rank = s.pair_rank.data();
+  MergeQueue& queue = s.queue;
   auto entry = [](Rank rank, std::uint32_t i) { return static_cast<std::uint64_t>(rank) << 32 | i; };
   for (std::uint32_t i = 0; i < n; ++i) {
     next[i] = i + 1;
     prev[i] = i > 0 ? i - 1 : kNone;
     pair_rank[i] = i + 1 < n ? ranks.find(p + i, 2) : kNoRank;
-    if (pair_rank[i] != kNoRank) heap.push_back(entry(pair_rank[i], i));
+    if (pair_rank[i] != kNoRank) queue.push(entry(pair_rank[i], i));
   }
-  const auto later = std::greater<std::uint64_t>();
-  std::make_heap(heap.begin(), heap.end(), later);
   auto push = [&](std::uint32_t i) {
-    if (pair_rank[i] == kNoRank) return;
-    heap.push_back(entry(pair_rank[i], i));
-    std::push_heap(heap.begin(), heap.end(), later);
+    if (pair_rank[i] != kNoRank) queue.push(entry(pair_rank[i], i));
   };
   auto join_rank = [&](std::uint32_t i) -> Rank {
     const std::uint32_t j = next[i];
     return j < n ? ranks.find(p + i, next[j] - i) : kNoRank;
   };
-  while (!heap.empty()) {
-    std::pop_heap(heap.begin(), heap.end(), later);
-    const std::uint64_t top = heap.back();
-    heap.pop_back();
+  while (!queue.empty()) {
+    const std::uint64_t top = queue.pop();
     const std::uint32_t i = static_cast<std::uint32_t>(top);
     if (pair_rank[i] != static_cast<Rank>(top >> 32)) continue;
     const std::uint32_t j = next[i];  // absorbed into part i
@@ -126,54 +132,169 @@ void heap_parts(const RankTable& ranks, std::string_view piece, Emit&& emit) {
       push(h);
     }
   }
-  for (std::uint32_t i = 0; i < n; i = next[i]) emit(i, next[i]);
 }
 
 template <class Emit>
-void parts_of(const RankTable& ranks, std::string_view piece, Emit&& emit) {
-  if (piece.size() <= kFlatMergeMaxBytes) {
-    flat_parts(ranks, piece, emit);
-  } else {
-    heap_parts(ranks, piece, emit);
+void heap_parts(const RankTable& ranks, std::string_view piece, Emit&& emit) {
+  HeapScratch s;
+  heap_merge(ranks, piece, s);
+  const std::uint32_t n = static_cast<std::uint32_t>(piece.size());
+  for (std::uint32_t i = 0; i < n; i = s.next[i]) emit(i, s.next[i]);
+}
+
+// Parts are named by 32-bit offsets, so no merge, whole or of one window,
+// takes more bytes than this.
+constexpr std::size_t kMaxMergeBytes = UINT32_MAX - 1;
+
+// Windowed merge of a long piece.
+//
+// Why the result is that of merging the piece whole. Write enc(X) for the
+// parts the merge leaves of a text X. Merges only ever join parts, so a
+// boundary between two final parts was never crossed; and as long as no
+// merge crosses a given set of positions, the texts between them evolve
+// exactly as if each were merged alone (each merge taken is the lowest, and
+// leftmost, pair of its own text too). Two consequences:
+// 1. A run of consecutive parts of enc(X) merges alone into those same parts.
+// 2. If enc(XY) = enc(X)enc(Y) and enc(YZ) = enc(Y)enc(Z) with Y not empty,
+//    then enc(XYZ) = enc(X)enc(Y)enc(Z). (Consider the first merge of XYZ
+//    that crosses either junction: until then X, Y and Z evolve alone, so
+//    the pair crossing X|Y is then the lowest against X's and Y's next
+//    merges, which would make the merge of XY cross that junction too;
+//    likewise for Y|Z, whose pair does not involve X since Y is not empty.)
+// A window V merged alone from position a yields enc(V); its tokens are
+// taken up to a cut c, a boundary of enc(V) near the window's end, and the
+// next window starts at c. The junction is accepted when some position x
+// with c < x <= c' (the next window's cut) is a boundary of both windows'
+// merges: by 1, enc([a,x)) = enc([a,c))enc([c,x)) and enc([c,c')) =
+// enc([c,x))enc([x,c')), so by 2 (Y = [c,x)) the two slices join as the
+// whole would; chaining 2 over all junctions gives enc(piece). When no such
+// x exists (the merge near a cut depends on bytes further away than the
+// overlap reaches, which the published vocabularies do not show) the piece
+// is merged again with windows four times as large, and whole once a window
+// would hold it.
+//
+// Calls emit(begin, end) for each part of `piece` and returns true, or
+// returns false (some parts emitted) when a junction fails the check, unless
+// `accept_unchecked`, which takes every junction as it comes.
+template <class Emit>
+bool windowed_parts(const RankTable& ranks, std::string_view piece, MergeWindow w, bool accept_unchecked,
+                    HeapScratch& s, Emit&& emit) {
+  const std::size_t n = piece.size();
+  std::vector<std::size_t> pending;  // boundaries of the last window after its cut, ascending
+  std::size_t a = 0;
+  for (;;) {
+    const std::size_t end = n - a > w.bytes + w.overlap ? a + w.bytes + w.overlap : n;
+    const std::uint32_t len = static_cast<std::uint32_t>(end - a);
+    heap_merge(ranks, piece.substr(a, len), s);
+    const std::uint32_t* next = s.next.data();
+    const bool last = end == n;
+    // The cut: the last boundary at or before a + w.bytes (offsets from a).
+    std::uint32_t cut = len;
+    if (!last) {
+      cut = 0;
+      for (std::uint32_t i = 0; next[i] <= w.bytes; i = next[i]) cut = next[i];
+      if (cut == 0) return false;  // a part longer than the window: only with a window under a token's length
+    }
+    if (a > 0 && !accept_unchecked) {
+      bool joined = false;
+      std::uint32_t i = 0;
+      for (std::size_t x : pending) {
+        const std::size_t offset = x - a;
+        if (offset > cut) break;
+        while (next[i] < offset) i = next[i];
+        if (next[i] == offset) {
+          joined = true;
+          break;
+        }
+      }
+      if (!joined) return false;
+    }
+    for (std::uint32_t i = 0; i < cut; i = next[i]) emit(a + i, a + next[i]);
+    if (last) return true;
+    pending.clear();
+    for (std::uint32_t i = cut; i < len; i = next[i]) pending.push_back(a + next[i]);
+    a += cut;
   }
 }
 
-// Parts are named by 32-bit offsets, so a piece longer than this (over
-// 4 GiB: only a text that large holds one) is merged slice by slice rather
-// than have its offsets wrap and most of its bytes go uncounted.
-constexpr std::size_t kMaxMergeBytes = UINT32_MAX - 1;
+// A piece's parts through a sink that can take back what it was given since
+// a mark: sink.part(begin, end), sink.mark(), sink.rollback(mark). Windows
+// grow fourfold after a failed junction until one holds the piece, which is
+// then merged whole; a piece over 4 GiB, which no window can hold, is cut
+// unchecked once its windows pass a gigabyte. Returns the number of times
+// the windows were enlarged.
+template <class Sink>
+std::size_t long_parts(const RankTable& ranks, std::string_view piece, MergeWindow w, Sink& sink) {
+  HeapScratch s;
+  auto emit = [&](std::size_t b, std::size_t e) { sink.part(b, e); };
+  for (std::size_t enlarged = 0;; ++enlarged) {
+    if (piece.size() <= w.bytes + w.overlap) {
+      heap_merge(ranks, piece, s);
+      for (std::uint32_t i = 0; i < piece.size(); i = s.next[i]) emit(i, s.next[i]);
+      return enlarged;
+    }
+    const bool final_try = piece.size() > kMaxMergeBytes && (w.bytes + w.overlap) > kMaxMergeBytes / 4;
+    const auto mark = sink.mark();
+    if (windowed_parts(ranks, piece, w, final_try, s, emit)) return enlarged;
+    sink.rollback(mark);
+    w.bytes *= 4;
+    w.overlap *= 4;
+  }
+}
+
+struct TokenParts {
+  const RankTable& ranks;
+  std::string_view piece;
+  std::vector<Rank>& out;
+  void part(std::size_t b, std::size_t e) { out.push_back(ranks.find(piece.data() + b, e - b)); }
+  std::size_t mark() const { return out.size(); }
+  void rollback(std::size_t m) { out.resize(m); }
+};
+
+struct CountParts {
+  std::size_t count = 0;
+  void part(std::size_t, std::size_t) { ++count; }
+  std::size_t mark() const { return count; }
+  void rollback(std::size_t m) { count = m; }
+};
+
+// A window needs room for a few tokens before its cut, or no junction
+// could pass the check.
+MergeWindow usable(const RankTable& ranks, MergeWindow w) {
+  const std::size_t least = 4 * std::max<std::size_t>(ranks.max_token_length(), 1);
+  w.bytes = std::max(w.bytes, least);
+  w.overlap = std::max(w.overlap, least);
+  return w;
+}
+
+template <class Sink>
+void parts_of(const RankTable& ranks, std::string_view piece, Sink& sink) {
+  if (piece.size() <= kFlatMergeMaxBytes) {
+    flat_parts(ranks, piece, [&](std::size_t b, std::size_t e) { sink.part(b, e); });
+  } else {
+    long_parts(ranks, piece, usable(ranks, MergeWindow{}), sink);
+  }
+}
 
 }  // namespace
 
 void merge_piece(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out) {
-  if (piece.size() > kMaxMergeBytes) {
-    for (std::size_t at = 0; at < piece.size(); at += kMaxMergeBytes) {
-      merge_piece(ranks, piece.substr(at, kMaxMergeBytes), out);
-    }
-    return;
-  }
   if (piece.empty()) return;
   const Rank whole = ranks.find(piece);
   if (whole != kNoRank) {
     out.push_back(whole);
     return;
   }
-  parts_of(ranks, piece, [&](std::size_t b, std::size_t e) { out.push_back(ranks.find(piece.data() + b, e - b)); });
+  TokenParts sink{ranks, piece, out};
+  parts_of(ranks, piece, sink);
 }
 
 std::size_t count_piece(const RankTable& ranks, std::string_view piece) {
-  if (piece.size() > kMaxMergeBytes) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < piece.size(); at += kMaxMergeBytes) {
-      count += count_piece(ranks, piece.substr(at, kMaxMergeBytes));
-    }
-    return count;
-  }
   if (piece.empty()) return 0;
   if (ranks.find(piece) != kNoRank) return 1;
-  std::size_t count = 0;
-  parts_of(ranks, piece, [&](std::size_t, std::size_t) { ++count; });
-  return count;
+  CountParts sink;
+  parts_of(ranks, piece, sink);
+  return sink.count;
 }
 
 void merge_piece_flat(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out) {
@@ -184,6 +305,13 @@ void merge_piece_flat(const RankTable& ranks, std::string_view piece, std::vecto
 void merge_piece_heap(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out) {
   if (piece.empty()) return;
   heap_parts(ranks, piece, [&](std::size_t b, std::size_t e) { out.push_back(ranks.find(piece.data() + b, e - b)); });
+}
+
+std::size_t merge_piece_windowed(const RankTable& ranks, std::string_view piece, MergeWindow window,
+                                 std::vector<Rank>& out) {
+  if (piece.empty()) return 0;
+  TokenParts sink{ranks, piece, out};
+  return long_parts(ranks, piece, usable(ranks, window), sink);
 }
 
 }  // namespace pellrun::client::bpe

@@ -122,10 +122,10 @@ std::uint64_t TiktokenEstimator::estimate(std::string_view text) const {
   try {
     return encoding_->count(text);
   } catch (const std::bad_alloc&) {
-    // Only a single piece of hundreds of megabytes needs memory in
-    // proportion (about 20 bytes a byte); when even that is not to be had,
-    // the byte count is returned: every token covers at least one byte, so
-    // it is an upper bound, and estimation never fails.
+    // Counting needs little memory (about a megabyte for the longest
+    // piece, and a repaired copy of a text that is not UTF-8); when even
+    // that is not to be had, the byte count is returned: every token covers
+    // at least one byte, so it is an upper bound, and estimation never fails.
     return text.size();
   }
 }

@@ -275,9 +275,13 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
 
   auto handle = SegmentHandle::open(storage_, id, final_path, 0,
                                     SegmentHandle::Settings{config_.segment_mmap, config_.segment_read_setting,
-                                                            config_.segment_block_cache});
+                                                            config_.segment_block_cache},
+                                    segments_->readers);
   if (!handle) return fail(StoreError(std::move(handle.error())));
   if (auto ok = (*handle)->refresh(); !ok) return fail(StoreError(std::move(ok.error())));
+  // The segment is complete: it takes no more writes, so the handle keeps
+  // no write file for the store's life.
+  if (auto ok = (*handle)->release_write_file(); !ok) return fail(StoreError(std::move(ok.error())));
   SegmentIndex& index = builder.index();
   index.zone_maps = std::make_shared<const std::vector<ZoneMapBlock>>(std::move(builder.zone_maps()));
   const std::size_t zone_blocks = index.zone_maps->size();
@@ -299,7 +303,9 @@ std::expected<void, StoreError> WriteEngine::flush_locked() {
 
   // Publish: readers see the old map or the new one.
   auto current = segments_->segments.load();
-  auto next = std::make_shared<SegmentMap>(*current);
+  auto next = std::make_shared<SegmentMap>();
+  next->reserve(current->size() + 1);
+  *next = *current;
   next->insert_or_assign(id, *handle);
   segments_->segment_count.fetch_add(1);
   segments_->segment_total_bytes.fetch_add(file_size);

@@ -96,7 +96,7 @@ std::expected<void, StoreError> WriteEngine::start() {
   memory_tracker_ = std::make_shared<std::atomic<std::int64_t>>(0);
   memtable_ = std::make_shared<MemTable>(
       MemTableLimits{config_.flush_bytes, config_.flush_entries, config_.memory_limit}, memory_tracker_);
-  segments_ = std::make_shared<SegmentState>();
+  segments_ = std::make_shared<SegmentState>(config_.max_open_segment_readers);
   segments_->next_segment_id.store(next_id);
   registry_ = std::make_shared<SegmentRegistry>(index_dir);
   key_index_ = std::make_shared<KeyIndex>(config_.ordered_key_index);

@@ -1,6 +1,7 @@
-// The shared records a flush publishes: the segment map (swapped whole), the
-// segment registry (indexes by segment id) and the key index (where each
-// key's newest flushed value lives). Thread-safe.
+// The shared records a flush publishes: the segment map (swapped whole) with
+// the cache of open segment readers, the segment registry (indexes by
+// segment id) and the key index (where each key's newest flushed value
+// lives). Thread-safe.
 #pragma once
 
 #include <atomic>
@@ -14,19 +15,24 @@
 #include "filekv/flat_string_map.h"
 #include "filekv/segment/segment_format.h"
 #include "filekv/segment/segment_handle.h"
+#include "filekv/segment/segment_map.h"
+#include "filekv/segment/segment_reader_cache.h"
 #include "filekv/storage.h"
 
 namespace pellrun::filekv {
 
-using SegmentMap = std::map<std::uint64_t, std::shared_ptr<SegmentHandle>>;
-
 struct SegmentState {
+  // `open_readers`: how many segment readers stay open (see StoreConfig).
+  explicit SegmentState(std::size_t open_readers)
+      : readers(std::make_shared<SegmentReaderCache>(open_readers)) {}
   // Replaced as a whole, never changed in place: readers see the old or the
   // new map.
   std::atomic<std::shared_ptr<const SegmentMap>> segments{std::make_shared<const SegmentMap>()};
   std::atomic<std::uint64_t> next_segment_id{0};
   std::atomic<std::uint64_t> segment_count{0};
   std::atomic<std::uint64_t> segment_total_bytes{0};
+  // Shared with every handle of the map.
+  const std::shared_ptr<SegmentReaderCache> readers;
 };
 
 struct SegmentRegistry {

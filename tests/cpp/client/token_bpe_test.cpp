@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,6 +125,127 @@ TEST(TokenMerge, FlatAndHeapAgreeOnTheRealVocabularies) {
       ASSERT_EQ(flat, heap) << piece;
       EXPECT_EQ(count_piece(ranks, piece), ranks.find(piece) != kNoRank ? 1u : heap.size());
     }
+  }
+}
+
+// Random text of `length` bytes drawn the way long pieces look: characters of
+// one alphabet at random, in runs, or in a repeating pattern.
+std::string long_piece(std::mt19937& rng, const std::string& alphabet, std::size_t length) {
+  std::vector<std::string> chars;
+  for (std::size_t i = 0; i < alphabet.size();) {
+    const unsigned char lead = static_cast<unsigned char>(alphabet[i]);
+    const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    chars.push_back(alphabet.substr(i, n));
+    i += n;
+  }
+  std::string piece;
+  const int style = static_cast<int>(rng() % 3);
+  while (piece.size() < length) {
+    const std::string& c = chars[style == 2 ? (piece.size() / 5) % chars.size() : rng() % chars.size()];
+    for (int k = style == 1 ? 1 + static_cast<int>(rng() % 30) : 1; k > 0; --k) piece += c;
+  }
+  return piece;
+}
+
+TEST(TokenMerge, WindowedMergeGivesTheWholeMergesTokensOnTheRealVocabularies) {
+  std::mt19937 rng(19);
+  const std::string alphabets[] = {"abcdefghijklmnopqrstuvwxyz", "a", "ab", "aAbB", "etaoinshr", "!=-*#_.",
+                                   " ", "\xE7\x9A\x84\xE4\xB8\x80\xE6\x98\xAF\xE4\xB8\x8D", "\xC3\xA9" "e",
+                                   "qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM"};
+  for (EncodingId id : {EncodingId::Cl100kBase, EncodingId::O200kBase}) {
+    auto encoding = BpeEncoding::shared(id);
+    ASSERT_TRUE(encoding.has_value()) << encoding.error();
+    const RankTable& ranks = (*encoding)->ranks();
+    for (int i = 0; i < 60; ++i) {
+      const std::string piece = long_piece(rng, alphabets[i % std::size(alphabets)], 5000 + rng() % 60000);
+      std::vector<Rank> whole, windowed;
+      merge_piece_heap(ranks, piece, whole);
+      // Windows of a few hundred bytes: dozens of junctions per piece.
+      EXPECT_EQ(merge_piece_windowed(ranks, piece, MergeWindow{600, 100}, windowed), 0u);
+      ASSERT_EQ(windowed, whole) << (*encoding)->name() << " piece " << i;
+    }
+    // Past the default window, the ordinary entry points take the windowed path.
+    const std::string piece = long_piece(rng, alphabets[0], 3 * MergeWindow{}.bytes + 77);
+    std::vector<Rank> whole, tokens;
+    merge_piece_heap(ranks, piece, whole);
+    merge_piece(ranks, piece, tokens);
+    EXPECT_EQ(tokens, whole);
+    EXPECT_EQ(count_piece(ranks, piece), whole.size());
+  }
+}
+
+// Vocabularies of random two- and three-byte tokens with random ranks, so
+// that merges often make a pair ranked below the one just merged, and text
+// made of descending walks (each next byte chosen so that the new pair
+// ranks just below the last one): along such a walk the merge proceeds from its
+// right end leftwards, so a merge at one point depends on bytes far to its
+// right. The junction check must catch every junction where that shows,
+// whatever the windows.
+TEST(TokenMerge, WindowedMergeIsExactOnArbitraryVocabularies) {
+  std::mt19937 rng(23);
+  std::size_t enlarged = 0;
+  for (int v = 0; v < 40; ++v) {
+    const std::string alphabet = std::string("abcdefghijklmnop").substr(0, 4 + v % 13);
+    std::vector<std::string> tokens;
+    for (char x : alphabet) {
+      for (char y : alphabet) {
+        if (rng() % 5 != 0) tokens.push_back({x, y});
+        for (char z : alphabet) {
+          if (rng() % 8 == 0) tokens.push_back({x, y, z});
+        }
+      }
+    }
+    std::shuffle(tokens.begin(), tokens.end(), rng);
+    auto ranks = RankTable::parse(vocabulary(tokens));
+    ASSERT_TRUE(ranks.has_value()) << ranks.error();
+    for (int i = 0; i < 20; ++i) {
+      std::string piece(1, alphabet[0]);
+      const std::size_t length = 200 + rng() % 3000;
+      while (piece.size() < length) {
+        // The next byte whose pair ranks highest below the last pair, so
+        // that walks descend slowly and run long.
+        const Rank last = piece.size() >= 2 ? ranks->find(piece.substr(piece.size() - 2)) : kNoRank;
+        char next = alphabet[rng() % alphabet.size()];
+        Rank best = 0;
+        for (char c : alphabet) {
+          const Rank r = ranks->find(std::string{piece.back(), c});
+          if (r != kNoRank && r < last && r >= best) {
+            best = r;
+            next = c;
+          }
+        }
+        piece += next;
+      }
+      std::vector<Rank> whole, windowed;
+      merge_piece_heap(*ranks, piece, whole);
+      enlarged += merge_piece_windowed(*ranks, piece, MergeWindow{1, 1}, windowed);  // as small as tokens allow
+      ASSERT_EQ(windowed, whole) << "vocabulary " << v << " piece " << i;
+    }
+  }
+  EXPECT_GT(enlarged, 0u);  // some junctions did depend on far bytes
+}
+
+TEST(TokenMerge, AJunctionThatDependsOnFarBytesMakesTheWindowsGrow) {
+  // Bytes 1, 2, ..., 200: each adjacent pair is a token, ranked lower the
+  // further right it stands. The last pair merges first and every merge
+  // takes the part its left neighbour would have paired with, so which
+  // pairs merge is decided by the right end, 200 bytes away.
+  std::vector<std::string> tokens;
+  for (int b = 199; b >= 1; --b) tokens.push_back({static_cast<char>(b), static_cast<char>(b + 1)});
+  auto ranks = RankTable::parse(vocabulary(tokens));
+  ASSERT_TRUE(ranks.has_value()) << ranks.error();
+  // Windows of 8 bytes pair from their own right ends, at even offsets: the
+  // whole merge of an odd-length run pairs at odd ones, so the junctions
+  // fail the check and the windows grow until one holds the run.
+  for (int end : {200, 199}) {
+    std::string piece;
+    for (int b = 1; b <= end; ++b) piece += static_cast<char>(b);
+    std::vector<Rank> whole, windowed;
+    merge_piece_heap(*ranks, piece, whole);
+    const std::size_t enlarged = merge_piece_windowed(*ranks, piece, MergeWindow{1, 1}, windowed);
+    EXPECT_EQ(enlarged > 0, end % 2 == 1) << end;
+    EXPECT_EQ(windowed, whole) << end;
+    EXPECT_EQ(whole.size(), (end + 1) / 2u);  // pairs from the right end, one lone byte when odd
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -17,6 +20,25 @@ namespace {
 // allocations from now, on this thread, throws std::bad_alloc (once).
 thread_local long t_fail_allocation = -1;
 
+// Allocation accounting on request: while t_track_allocations is set, the
+// bytes this thread holds from operator new (as malloc reserved them), and
+// their highest value.
+thread_local bool t_track_allocations = false;
+thread_local std::size_t t_live_bytes = 0;
+thread_local std::size_t t_peak_bytes = 0;
+
+void count_allocation(void* p) noexcept {
+  if (!t_track_allocations) return;
+  t_live_bytes += malloc_usable_size(p);
+  t_peak_bytes = std::max(t_peak_bytes, t_live_bytes);
+}
+
+void count_release(void* p) noexcept {
+  if (!t_track_allocations || p == nullptr) return;
+  const std::size_t n = malloc_usable_size(p);
+  t_live_bytes = t_live_bytes > n ? t_live_bytes - n : 0;  // blocks from before tracking began count as nothing
+}
+
 }  // namespace
 }  // namespace pellrun::client
 
@@ -25,11 +47,20 @@ thread_local long t_fail_allocation = -1;
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   if (pellrun::client::t_fail_allocation >= 0 && pellrun::client::t_fail_allocation-- == 0) throw std::bad_alloc();
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    pellrun::client::count_allocation(p);
+    return p;
+  }
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  pellrun::client::count_release(p);
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  pellrun::client::count_release(p);
+  std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace pellrun::client {
@@ -176,6 +207,31 @@ TEST(TokenEstimatorTiktoken, LongRunsAndHugeWordsGiveACount) {
   EXPECT_GT((*estimator)->estimate(word), word.size() / 16);
   EXPECT_GT((*estimator)->estimate(std::string(1 << 20, ' ')), 0u);
   EXPECT_GT((*estimator)->estimate(std::string(1 << 20, '7')), 0u);
+}
+
+// 24 MiB of letters without a space is one piece for the merge. Its working
+// memory is that of one merge window, whatever the piece's length (merging
+// it whole would take about 20 bytes per byte, some 500 MiB).
+TEST(TokenEstimatorTiktoken, ALongPieceIsCountedInBoundedMemory) {
+  constexpr std::size_t kTextBytes = 24u << 20;
+  constexpr std::size_t kMemoryBound = 4u << 20;  // a window's merge needs about 1 MiB
+  auto estimator = TiktokenEstimator::for_encoding(bpe::EncodingId::O200kBase);
+  ASSERT_TRUE(estimator.has_value());
+  std::string text(kTextBytes, 'a');
+  std::uint32_t state = 12345;
+  for (char& c : text) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<char>('a' + (state >> 16) % 26);
+  }
+  t_live_bytes = 0;
+  t_peak_bytes = 0;
+  t_track_allocations = true;
+  const std::uint64_t count = (*estimator)->estimate(text);
+  t_track_allocations = false;
+  EXPECT_LE(t_peak_bytes, kMemoryBound);
+  EXPECT_GT(t_peak_bytes, 0u);  // the accounting saw the merge's memory
+  EXPECT_GT(count, kTextBytes / 4);
+  EXPECT_LT(count, kTextBytes);  // not the byte count that stands in when memory runs out
 }
 
 TEST(TokenEstimatorTiktoken, SharedByManyThreads) {

@@ -141,6 +141,19 @@ def text_of(rng, kind):
     if kind == "long_word":
         alphabet = rng.choice(list(SCRIPTS.values()) + ["abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "aB"])
         return "".join(rng.choice(alphabet) for _ in range(rng.randint(300, 5000)))
+    if kind == "long_piece":
+        # Longer than one merge window (32 KiB): merged window by window.
+        length = rng.randint(40_000, 250_000)
+        style = rng.choice(["random", "runs", "pattern"])
+        alphabet = rng.choice(list(SCRIPTS.values()) + ["abcdefghijklmnopqrstuvwxyz", "aB", "a", "!=-*#_.", "etaoin"])
+        if style == "random":
+            body = "".join(rng.choice(alphabet) for _ in range(length // 2))
+        elif style == "runs":
+            body = "".join(rng.choice(alphabet) * rng.randint(1, 40) for _ in range(length // 40))
+        else:
+            unit = "".join(rng.choice(alphabet) for _ in range(rng.randint(1, 7)))
+            body = unit * (length // (2 * len(unit)))
+        return rng.choice(["", "x", " ", "'"]) + body + rng.choice(["", " end", "\n", "9"])
     if kind == "special":
         parts = []
         for _ in range(rng.randint(1, 12)):
@@ -152,7 +165,8 @@ def text_of(rng, kind):
     raise AssertionError(kind)
 
 
-KINDS = {"ascii": 500, "mixed": 1200, "code": 200, "runs": 200, "long_word": 60, "special": 500, "noise": 1500}
+KINDS = {"ascii": 500, "mixed": 1200, "code": 200, "runs": 200, "long_word": 60, "long_piece": 24, "special": 500,
+         "noise": 1500}
 
 
 def generated_texts():

@@ -1,6 +1,11 @@
 #include "filekv/engine/write_engine.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <thread>
 
@@ -591,6 +596,85 @@ TEST(WriteEngine, ADisabledCompressorStoresValuesAsTheyAre) {
   auto dense = decode_dense_index(testing::slurp(cfg.data_dir / "segment_0.dense_idx"));
   ASSERT_TRUE(dense.has_value());
   EXPECT_EQ(dense->entries.at("k").value_len, value.size());
+}
+
+// Runs in a forked child under a limit of 256 open files: 5,000 flushes, each
+// followed by a put that sees the flushed value's segment. Exits 0 when every
+// flush and put succeeded; otherwise prints the failure and exits non-zero.
+[[noreturn]] void flush_many_under_descriptor_limit(const Path& dir) {
+  constexpr rlim_t kDescriptorLimit = 256;
+  constexpr int kFlushes = 5000;
+  const rlimit limit{kDescriptorLimit, kDescriptorLimit};
+  if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(2);
+  log::set_sink([](const log::Record&) {});  // 5,000 info lines say nothing here
+  StoreConfig cfg;
+  cfg.data_dir = dir;
+  cfg.sync_mode = WalSyncMode::Never;  // the limit, not the disk, is under test
+  auto kv = FileKv::open(cfg);
+  if (!kv) {
+    std::fprintf(stderr, "open: %s\n", kv.error().display().c_str());
+    _exit(3);
+  }
+  for (int i = 0; i < kFlushes; ++i) {
+    if (auto ok = kv->put(fmt::format("key-{}", i), "value"); !ok) {
+      std::fprintf(stderr, "put %d: %s\n", i, ok.error().display().c_str());
+      _exit(4);
+    }
+    if (auto ok = kv->flush(); !ok) {
+      std::fprintf(stderr, "flush %d: %s\n", i, ok.error().display().c_str());
+      _exit(5);
+    }
+  }
+  // Every published segment still reads, though most readers were closed.
+  const auto segments = kv->engine().segment_state().segments.load();
+  if (segments->size() != kFlushes) _exit(6);
+  for (const auto& [id, handle] : *segments) {
+    auto reader = handle->reader();
+    if (!reader || !(*reader)->mapping() ||
+        !(*reader)->mapping()->bytes().starts_with(segment_header()) || handle->holds_write_file()) {
+      std::fprintf(stderr, "segment %llu does not read back\n", static_cast<unsigned long long>(id));
+      _exit(7);
+    }
+  }
+  _exit(0);
+}
+
+// A fresh directory in memory (/dev/shm) when the system has one, else on
+// disk; removed afterwards. Every flush syncs four times, and thousands of
+// flushes on a busy disk take minutes that say nothing about descriptors.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) {
+      std::string pattern = "/dev/shm/pellrun-flushes-XXXXXX";
+      if (::mkdtemp(pattern.data()) != nullptr) memory_ = pattern;
+    }
+    if (memory_.empty()) disk_.emplace("pellrun-flushes");
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!memory_.empty()) std::filesystem::remove_all(memory_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  Path path() const { return memory_.empty() ? disk_->path() : memory_; }
+
+ private:
+  Path memory_;
+  std::optional<TempDir> disk_;
+};
+
+TEST(WriteEngine, ThousandsOfFlushesStayWithinTheDescriptorLimit) {
+  ScratchDir dir;
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) flush_many_under_descriptor_limit(dir.path() / "data");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(FileKv, OpensWithDefaultsAndPuts) {

@@ -1,6 +1,16 @@
 // Context store costs: opening a store with 1,000 branches, forking a layer
-// of 10,000 files (linked whole, merged entry by entry, or deep-copied), and
-// the create-abort-remove cycle of the solve driver's context admission.
+// of 10,000 files (into a new branch, into a layer that already holds a
+// file, from a branch that is itself a fork, or deep-copied), creating a
+// branch by a fork of such a layer through the manager, and the
+// create-abort-remove cycle of the solve driver's context admission.
+//
+// Recorded on the development machine (8 cores, ext4 on a virtual disk): the
+// linked fork of a 10,000-file layer into a new branch (a real tree with one
+// link per file) takes 165 ms, 90% of it in the kernel: creating 10,000
+// links alone costs 170 ms there (about 17 us each; 6 us on tmpfs), so the
+// walk adds nothing measurable. From a forked branch (10,000 links resolved)
+// 212 ms; the deep copy 430 ms. The path-based entry-by-entry fork this
+// replaced took 311 ms for the same layer.
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -64,7 +74,7 @@ fs::path make_parent(const fs::path& base) {
   return parent;
 }
 
-// The fork a new branch gets: its layers are empty, so each becomes a link.
+// The fork a new branch gets: a real tree with one link per file.
 void BM_Fork10000Files_NewBranch(benchmark::State& state) {
   quiet();
   const fs::path base = fresh_dir("fork");
@@ -77,17 +87,16 @@ void BM_Fork10000Files_NewBranch(benchmark::State& state) {
     for (auto layer : {"transient", "short-term", "long-term"}) fs::create_directories(child / layer);
     state.ResumeTiming();
     auto r = cow.fork_layers(parent, child, kLayers);
-    if (!r) state.SkipWithError("fork failed");
+    if (!r || r->symlinks_created != kFiles) state.SkipWithError("fork failed");
     state.PauseTiming();
     fs::remove_all(child);
     state.ResumeTiming();
   }
   fs::remove_all(base);
 }
-BENCHMARK(BM_Fork10000Files_NewBranch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Fork10000Files_NewBranch)->Unit(benchmark::kMillisecond);
 
-// For contrast: a child layer that already holds a file is merged entry by
-// entry (one link per file).
+// A child layer that already holds a file: the same walk, one entry kept.
 void BM_Fork10000Files_IntoNonEmptyLayer(benchmark::State& state) {
   quiet();
   const fs::path base = fresh_dir("merge");
@@ -101,7 +110,7 @@ void BM_Fork10000Files_IntoNonEmptyLayer(benchmark::State& state) {
     std::ofstream(child / "short-term" / "own") << "y";
     state.ResumeTiming();
     auto r = cow.fork_layers(parent, child, kLayers);
-    if (!r) state.SkipWithError("fork failed");
+    if (!r || r->symlinks_created != kFiles) state.SkipWithError("fork failed");
     state.PauseTiming();
     fs::remove_all(child);
     state.ResumeTiming();
@@ -109,6 +118,30 @@ void BM_Fork10000Files_IntoNonEmptyLayer(benchmark::State& state) {
   fs::remove_all(base);
 }
 BENCHMARK(BM_Fork10000Files_IntoNonEmptyLayer)->Unit(benchmark::kMillisecond);
+
+// A fork of a fork: each of the parent's entries is a link, resolved to the
+// first branch's file so that links never chain.
+void BM_Fork10000Files_FromForkedBranch(benchmark::State& state) {
+  quiet();
+  const fs::path base = fresh_dir("refork");
+  const fs::path first = make_parent(base);
+  const fs::path middle = base / "middle";
+  CowManager cow(CowSettings{});
+  if (!cow.fork_layers(first, middle, kLayers)) std::abort();
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path child = base / fmt::format("child{}", n++);
+    state.ResumeTiming();
+    auto r = cow.fork_layers(middle, child, kLayers);
+    if (!r || r->symlinks_created != kFiles) state.SkipWithError("fork failed");
+    state.PauseTiming();
+    fs::remove_all(child);
+    state.ResumeTiming();
+  }
+  fs::remove_all(base);
+}
+BENCHMARK(BM_Fork10000Files_FromForkedBranch)->Unit(benchmark::kMillisecond);
 
 // For contrast: the deep-copy fallback.
 void BM_Fork10000Files_DeepCopy(benchmark::State& state) {

@@ -259,7 +259,7 @@ TEST(ManagerTest, RootBranchGetsOwnChainAndNoForkRecord) {
   EXPECT_TRUE(m->graph().branch_points().empty());
 }
 
-TEST(ManagerTest, ForkFromNonMainParentSharesLayers) {
+TEST(ManagerTest, ForkFromNonMainParentLinksEachFile) {
   TempDir tmp;
   auto m = ParallelContextManager::open(config_for(tmp.path()));
   ASSERT_TRUE(m.has_value());
@@ -274,12 +274,21 @@ TEST(ManagerTest, ForkFromNonMainParentSharesLayers) {
   LogCapture logs;
   auto child = m->create_branch("child", parent_id);
   ASSERT_TRUE(child.has_value()) << child.error().text();
-  EXPECT_EQ(slurp((*child)->short_term_dir / "note.txt"), "hello");
-  EXPECT_EQ(slurp((*child)->short_term_dir / "sub" / "deep.txt"), "deep");
-  EXPECT_TRUE(fs::is_symlink((*child)->short_term_dir));
-  EXPECT_TRUE(fs::read_symlink((*child)->short_term_dir).is_absolute());
+  const fs::path child_st = (*child)->short_term_dir;
+  EXPECT_EQ(slurp(child_st / "note.txt"), "hello");
+  EXPECT_EQ(slurp(child_st / "sub" / "deep.txt"), "deep");
+  EXPECT_FALSE(fs::is_symlink(child_st));
+  EXPECT_FALSE(fs::is_symlink(child_st / "sub"));
+  EXPECT_TRUE(fs::is_symlink(child_st / "note.txt"));
+  EXPECT_TRUE(fs::read_symlink(child_st / "note.txt").is_absolute());
   EXPECT_TRUE(logs.has_around("COW fork completed in ", "ms, 2 symlinks created"));
   EXPECT_EQ(m->graph().branch_points().back().source_branch, parent_id);
+  // The registry names the links where they are once the branch exists.
+  EXPECT_TRUE(m->cow().registry_entry(child_st / "sub" / "deep.txt").has_value());
+
+  // A file the parent adds after the fork is not the child's.
+  spit(parent_st / "later.txt", "later");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(child_st / "later.txt")));
 
   // Aborting the child with clean-up removes its links, not the parent's files.
   ParallelContextConfig cleanup = config_for(tmp.path(), true);

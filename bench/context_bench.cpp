@@ -143,6 +143,32 @@ void BM_Fork10000Files_FromForkedBranch(benchmark::State& state) {
 }
 BENCHMARK(BM_Fork10000Files_FromForkedBranch)->Unit(benchmark::kMillisecond);
 
+// The whole creation of a branch forked from a parent whose short-term
+// layer holds kFiles files: built in a staging directory, synced, renamed
+// into place, recorded in the graph (the fork above plus what makes it
+// crash-safe and durable).
+void BM_CreateForkedBranch10000Files(benchmark::State& state) {
+  quiet();
+  const fs::path root = fresh_dir("create");
+  ParallelContextConfig c = config_at(root);
+  c.cleanup_on_abort = true;
+  auto m = ParallelContextManager::open(c);
+  if (!m) std::abort();
+  auto parent = m->create_branch("parent", "main");
+  if (!parent) std::abort();
+  const std::string parent_id = (*parent)->branch_id;
+  for (int i = 0; i < kFiles; ++i) std::ofstream((*parent)->short_term_dir / fmt::format("f{:05}", i)) << "x";
+  for (auto _ : state) {
+    auto b = m->create_branch("child", parent_id);
+    if (!b) state.SkipWithError("create failed");
+    state.PauseTiming();
+    if (!m->abort_branch((*b)->branch_id)) state.SkipWithError("abort failed");
+    state.ResumeTiming();
+  }
+  fs::remove_all(root);
+}
+BENCHMARK(BM_CreateForkedBranch10000Files)->Unit(benchmark::kMillisecond);
+
 // For contrast: the deep-copy fallback.
 void BM_Fork10000Files_DeepCopy(benchmark::State& state) {
   quiet();

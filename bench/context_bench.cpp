@@ -4,18 +4,26 @@
 // branch by a fork of such a layer through the manager, and the
 // create-abort-remove cycle of the solve driver's context admission.
 //
-// Recorded on the development machine (8 cores, ext4 on a virtual disk): the
+// Recorded on the development machine (8 cores shared with other builds,
+// load about 20; ext4 on a virtual disk), medians of 5 interleaved runs: the
 // linked fork of a 10,000-file layer into a new branch (a real tree with one
-// link per file) takes 165 ms, 90% of it in the kernel: creating 10,000
-// links alone costs 170 ms there (about 17 us each; 6 us on tmpfs), so the
-// walk adds nothing measurable. From a forked branch (10,000 links resolved)
-// 212 ms; the deep copy 430 ms. The path-based entry-by-entry fork this
-// replaced took 311 ms for the same layer.
+// link per file) takes 190 ms, where the 10,000 symlinkat calls alone (the
+// floor) take 167 ms, so the walk, registry and log add about 2 us per file;
+// from a forked branch (10,000 links resolved) 230 ms; the deep copy 431 ms.
+// A whole forked-branch creation through the manager (staging, tree sync,
+// rename, graph) takes 300 ms, the admission cycle 138 ms: each sync of a
+// file or directory costs a few milliseconds on that disk, and a cycle
+// makes about twenty.
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -95,6 +103,37 @@ void BM_Fork10000Files_NewBranch(benchmark::State& state) {
   fs::remove_all(base);
 }
 BENCHMARK(BM_Fork10000Files_NewBranch)->Unit(benchmark::kMillisecond);
+
+// The floor under the fork: the same 10,000 links made by one symlinkat
+// each into an open directory, with no listing, walk, registry or log.
+void BM_Link10000Files_Floor(benchmark::State& state) {
+  quiet();
+  const fs::path base = fresh_dir("floor");
+  const fs::path parent = make_parent(base);
+  std::vector<std::string> names;
+  std::vector<std::string> contents;
+  for (int i = 0; i < kFiles; ++i) {
+    names.push_back(fmt::format("f{:05}", i));
+    contents.push_back((fs::canonical(parent / "short-term") / names.back()).native());
+  }
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path child = base / fmt::format("child{}", n++);
+    fs::create_directories(child / "short-term");
+    const int dir = ::open((child / "short-term").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    state.ResumeTiming();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (::symlinkat(contents[i].c_str(), dir, names[i].c_str()) != 0) state.SkipWithError("link failed");
+    }
+    state.PauseTiming();
+    ::close(dir);
+    fs::remove_all(child);
+    state.ResumeTiming();
+  }
+  fs::remove_all(base);
+}
+BENCHMARK(BM_Link10000Files_Floor)->Unit(benchmark::kMillisecond);
 
 // A child layer that already holds a file: the same walk, one entry kept.
 void BM_Fork10000Files_IntoNonEmptyLayer(benchmark::State& state) {

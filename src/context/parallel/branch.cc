@@ -138,12 +138,12 @@ std::expected<ContextBranch, std::string> branch_from_json(std::string_view text
   return detail::read_document<ContextBranch, detail::EveryElementRecordCodec<ContextBranch>>(text);
 }
 
-std::expected<void, ContextError> ContextBranch::save() const {
+std::expected<void, ContextError> ContextBranch::save(Durability durability) const {
   // A record read from a graph document has no directory; writing it would
   // land in the working directory.
   if (branch_dir.empty()) return std::unexpected(ContextError::io_text("branch has no directory"));
   const std::string text = branch_to_json(*this);  // the writer cannot fail
-  if (auto written = replace_file(branch_dir / kBranchFileName, text); !written) {
+  if (auto written = replace_file(branch_dir / kBranchFileName, text, durability); !written) {
     return std::unexpected(ContextError::io(written.error()));
   }
   return {};

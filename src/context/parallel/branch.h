@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "context/error.h"
+#include "context/file_io.h"
 #include "core/utc_time.h"
 #include "json/record.h"
 #include "json/value.h"
@@ -100,9 +101,9 @@ struct ContextBranch {
                                                            std::string parent_branch,
                                                            std::filesystem::path branch_dir);
 
-  // Writes "branch.json" in branch_dir (atomic replace). Errors:
-  // Serialization, Io.
-  std::expected<void, ContextError> save() const;
+  // Writes "branch.json" in branch_dir (atomic replace, durable unless
+  // deferred for a branch still being built). Errors: Serialization, Io.
+  std::expected<void, ContextError> save(Durability durability = Durability::Synced) const;
 
   // Reads a "branch.json"; the derived paths follow the directory holding
   // the file (the stored id is not compared with it). Errors: Io (missing,

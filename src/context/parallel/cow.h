@@ -1,22 +1,26 @@
-// CowManager forks the layer directories of one branch into another by
-// symbolic links, so a fork costs a few links, not a copy of the contents.
+// CowManager forks the layer directories of one branch into another. The
+// child gets a directory tree of its own that mirrors the parent's layer,
+// with one symbolic link per regular file pointing at the parent's file, so
+// a fork costs one directory entry per file whatever the size of the files,
+// and the two branches share no directory: a file either side adds after the
+// fork stays its own.
 //
-// Linked fork, per layer (and per subdirectory where both sides have one):
-// when the child's layer is absent or empty, it becomes one link to the
-// parent's layer directory (resolved to the real directory, so links never
-// chain); otherwise each entry of the parent's layer that the child lacks is
-// linked, a directory the child also has is merged one level down, and an
-// entry the child already has is left unchanged (and counted). A fork
-// therefore costs O(layer directories), not O(files). Where a link cannot be
-// made, a file is copied instead. Links inside a parent's layer are never
-// descended into, so a link to an ancestor cannot make the walk recurse;
-// they are linked as they are. All link contents are absolute.
+// Linked fork of one layer (symlink_layer): every directory level of the
+// parent's layer becomes a real directory in the child (an existing one is
+// kept); every regular file gets a link whose content is the absolute path
+// of the parent's file; an entry the child already has is left unchanged and
+// counted. A link inside the parent's layer is never descended into: the
+// child gets a link to where it resolves, never to another link, so links do
+// not chain from fork to fork; a dangling link, devices, sockets and pipes
+// are skipped. Where a link cannot be made, the file is copied instead.
+// The walk works on open directories (openat, mkdirat, symlinkat; never
+// following a link), is iterative, and holds two descriptors per directory
+// level. A directory of the child that is itself a link is never written
+// through: the fork of that layer fails with the target-directory error.
 //
-// Sharing is copy-on-write at directory granularity: before writing into a
-// child's layer, a writer calls materialize(), which turns each linked
-// directory on the way into a real directory of links, leaving the parent
-// untouched. Removing a child (remove_all) removes its links, never the
-// parent's files.
+// A child's file is the parent's file: to change it, replace the link
+// (remove it and write a new file), never write through it. Removing a child
+// (remove_all) removes its links, never the parent's files.
 //
 // fork_with_copy copies a whole layer tree (the deep-copy fallback).
 // Thread-safety: the link registry takes its own lock per insertion; the
@@ -75,10 +79,12 @@ class CowManager {
                                                     const std::filesystem::path& target_branch_dir,
                                                     std::span<const std::string_view> layers);
 
-  // The linked fork of one layer path ("/"-separated components allowed).
-  // A missing source layer counts 0. Errors: "Failed to create target layer
-  // directory: {}", "Failed to traverse source layer for symlink fork: {}",
-  // "Failed to copy file after symlink fallback: {} -> {}".
+  // The linked fork of one layer path ("/"-separated components allowed; a
+  // ".." component or an absolute path is refused with the target-directory
+  // error, so the fork never leaves the target branch). A missing source
+  // layer counts 0. Errors: "Failed to create target layer directory: {}",
+  // "Failed to traverse source layer for symlink fork: {}", "Failed to copy
+  // file after symlink fallback: {} -> {}".
   std::expected<std::uint64_t, ErrorChain> symlink_layer(const std::filesystem::path& source_branch_dir,
                                                          const std::filesystem::path& target_branch_dir,
                                                          std::string_view layer_path);
@@ -93,24 +99,28 @@ class CowManager {
                                                           const std::filesystem::path& target_branch_dir,
                                                           std::string_view layer) const;
 
-  // Makes `branch_dir`/`layer_path` and every directory above it inside the
-  // branch a real directory: a linked directory is replaced by a directory
-  // of links to its entries. Returns the links made. Afterwards files may be
-  // added there without reaching the parent.
-  std::expected<std::uint64_t, ErrorChain> materialize(const std::filesystem::path& branch_dir,
-                                                       std::string_view layer_path);
+  // Records the links recorded under the directory `from` under `to`
+  // instead, for a tree that was built in one place and then renamed.
+  void rename_recorded(const std::filesystem::path& from, const std::filesystem::path& to);
 
   std::size_t registry_size() const;
   std::optional<SymlinkRecord> registry_entry(const std::filesystem::path& link) const;
 
  private:
-  std::expected<std::uint64_t, ErrorChain> materialize_dir(const std::filesystem::path& dir);
-  bool make_link(const std::filesystem::path& source, const std::filesystem::path& link, std::error_code& ec);
+  // One entry of the link registry, keyed by the link's absolute path text
+  // (lexically normal); its flag is always false, so it is not stored.
+  struct Recorded {
+    std::string source;
+    core::UtcTime created_at{};
+  };
+
+  // Records one link made (the registry's write lock is taken for it alone).
+  void record(std::string link, std::string source);
 
   CowSettings settings_;
   Platform platform_;
   mutable std::shared_mutex registry_mutex_;
-  std::map<std::filesystem::path, SymlinkRecord> registry_;
+  std::map<std::string, Recorded, std::less<>> registry_;
 };
 
 }  // namespace pellrun::context

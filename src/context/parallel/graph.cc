@@ -8,6 +8,7 @@
 #include "context/file_io.h"
 #include "context/hash_chain.h"
 #include "context/log.h"
+#include "context/parallel/branch_staging.h"
 #include "context/path_text.h"
 #include "json/utf8.h"
 
@@ -90,7 +91,7 @@ std::expected<void, ContextError> ContextGraph::load_branches() {
     // followed, so a store cannot be made to read outside itself.
     const fs::file_status st = it->symlink_status(ec);
     if (ec) return std::unexpected(ContextError::io(ec));
-    if (!fs::is_directory(st)) continue;
+    if (!fs::is_directory(st) || it->path().filename().native().starts_with('.')) continue;
     const fs::path file = it->path() / kBranchFileName;
     if (!path_exists(file)) continue;
     auto branch = ContextBranch::load(file);
@@ -155,11 +156,14 @@ ContextBranch* ContextGraph::get_branch_mut(std::string_view id) {
 std::expected<const ContextBranch*, ContextError> ContextGraph::create_branch(const std::string& branch_id,
                                                                               const std::string& name,
                                                                               const std::string& parent,
-                                                                              const BranchMetadata* metadata) {
+                                                                              const BranchMetadata* metadata,
+                                                                              const BranchFiller& fill) {
   if (!is_safe_branch_id(branch_id)) {
     return std::unexpected(ContextError::operation_failed(
         fmt::format("invalid branch id {}: it cannot name a branch directory", quoted_text(branch_id))));
   }
+  // A graph made in memory (make, from_json) has no directory to build in.
+  if (branches_dir_.empty()) return std::unexpected(ContextError::invalid_state("the graph has no branches directory"));
   if (!parent.empty() && !branches_.contains(parent)) return std::unexpected(ContextError::parent_not_found(parent));
   if (branches_.contains(branch_id)) return std::unexpected(ContextError::branch_already_exists(branch_id));
   if (would_create_cycle(branch_id, parent)) {
@@ -167,7 +171,10 @@ std::expected<const ContextBranch*, ContextError> ContextGraph::create_branch(co
         fmt::format("creating branch '{}' with parent '{}' would create a parent cycle", branch_id, parent)));
   }
 
-  auto created = ContextBranch::create(branch_id, name, parent, branches_dir_ / branch_id);
+  // Built whole out of sight, then published by one rename.
+  auto staging = BranchStaging::begin(branches_dir_, branch_id);
+  if (!staging) return std::unexpected(ContextError::io(staging.error()));
+  auto created = ContextBranch::create(branch_id, name, parent, staging->dir());
   if (!created) return std::unexpected(std::move(created.error()));
   ContextBranch branch = std::move(*created);
   if (metadata) branch.metadata = *metadata;
@@ -182,14 +189,27 @@ std::expected<const ContextBranch*, ContextError> ContextGraph::create_branch(co
     const ContextBranch& from = branches_.find(parent)->second;
     // A record known only from the graph document has no directory.
     if (!from.branch_dir.empty() && path_exists(from.hash_chain_path)) {
-      if (auto copied = copy_file_replacing(from.hash_chain_path, branch.hash_chain_path); !copied) {
+      // Made durable with the whole staged tree when it is published.
+      if (auto copied = copy_file_replacing(from.hash_chain_path, branch.hash_chain_path, Durability::Deferred);
+          !copied) {
         return std::unexpected(ContextError::io(copied.error()));
       }
       branch.head_hash = from.head_hash;
     }
   }
 
-  if (auto saved = branch.save(); !saved) return std::unexpected(std::move(saved.error()));
+  if (fill) {
+    if (auto filled = fill(branch); !filled) return std::unexpected(std::move(filled.error()));
+  }
+  if (auto saved = branch.save(Durability::Deferred); !saved) return std::unexpected(std::move(saved.error()));
+  if (auto published = staging->publish(); !published) {
+    const std::error_code ec = published.error();
+    if (ec == std::errc::file_exists || ec == std::errc::directory_not_empty) {
+      return std::unexpected(ContextError::branch_already_exists(branch_id));
+    }
+    return std::unexpected(ContextError::io(ec));
+  }
+  branch.set_branch_dir(staging->final_dir());
 
   if (!parent.empty()) {
     const core::UtcTime now = core::utc_now();

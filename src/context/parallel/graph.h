@@ -6,6 +6,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -48,19 +49,32 @@ class ContextGraph {
   // Rebuilds the branch map from the branch directories: every directory
   // holding a "branch.json" is loaded and stored under its branch_id; one
   // that fails to load is skipped with a warning. Symbolic links are not
-  // followed. Error: Io when the directory cannot be listed.
+  // followed, and names starting with '.' (which no branch id has: staging
+  // and removal directories) are skipped. Error: Io when the directory
+  // cannot be listed.
   std::expected<void, ContextError> load_branches();
+
+  // Fills the layers of a branch still being built (its directory is the
+  // staging directory); an error abandons the creation and is returned.
+  using BranchFiller = std::function<std::expected<void, ContextError>(const ContextBranch& staged)>;
 
   // Creates a branch (checks in order: parent exists, id is free, no
   // parent cycle; an id that cannot name a directory safely is refused
-  // first with OperationFailed). Makes the directory and layers, the hash
-  // chain (new for a root branch, the parent's copied for a fork), writes
-  // "branch.json", records the fork and saves the graph. Nothing is rolled
-  // back on failure. The pointer stays valid until the map changes.
+  // first with OperationFailed, a graph without a branches directory (one
+  // made in memory) with InvalidState). The branch is built whole in a staging
+  // directory (BranchStaging): layers, hash chain (new for a root branch,
+  // the parent's copied for a fork), what `fill` puts into the layers, and
+  // "branch.json" last; it is then published by one rename, the fork is
+  // recorded and the graph saved. A failure before the rename leaves no
+  // trace of the branch; one after it (the graph's save) leaves the whole
+  // branch, which the next open finds. An existing directory of the branch
+  // id is never replaced (BranchAlreadyExists). The pointer stays valid
+  // until the map changes.
   std::expected<const ContextBranch*, ContextError> create_branch(const std::string& branch_id,
                                                                   const std::string& name,
                                                                   const std::string& parent,
-                                                                  const BranchMetadata* metadata);
+                                                                  const BranchMetadata* metadata,
+                                                                  const BranchFiller& fill = {});
 
   bool would_create_cycle(std::string_view branch_id, std::string_view parent) const;
   void add_branch(ContextBranch branch);

@@ -8,6 +8,7 @@
 #include "context/file_io.h"
 #include "context/hash_chain.h"
 #include "context/log.h"
+#include "context/parallel/branch_staging.h"
 #include "context/path_text.h"
 #include "context/uuid.h"
 
@@ -71,17 +72,31 @@ std::expected<ParallelContextManager, ContextError> ParallelContextManager::open
     }
   }
 
+  // What creations, removals and document writes cut short by a crash left.
+  auto swept = sweep_interrupted_branches(branches);
+  if (!swept) return std::unexpected(ContextError::io(swept.error()));
+  if (auto removed = remove_abandoned_temp_files(graph_dir); !removed) {
+    return std::unexpected(ContextError::io(removed.error()));
+  }
+
   auto graph = ContextGraph::load_or_create(graph_dir, branches);
   if (!graph) return std::unexpected(std::move(graph.error()));
 
   if (!graph->get_branch(kMainBranch)) {
+    // Built in place (an existing main directory keeps what it holds), its
+    // document written last: until then the next open bootstraps it again.
     auto main = ContextBranch::create(std::string(kMainBranch), std::string(kMainBranch), "", branches / kMainBranch);
     if (!main) return std::unexpected(std::move(main.error()));
+    if (auto removed = remove_abandoned_temp_files(main->branch_dir); !removed) {
+      return std::unexpected(ContextError::io(removed.error()));
+    }
     auto store = HashChainStore::open(main->branch_dir);
     if (!store) return std::unexpected(ContextError::internal(store.error()));
     auto head = store->load_or_create(std::string(kMainBranch), main->hash_chain_path);
     if (!head) return std::unexpected(ContextError::internal(head.error()));
     main->head_hash = std::move(*head);
+    if (auto synced = sync_tree(main->branch_dir); !synced) return std::unexpected(ContextError::io(synced.error()));
+    if (auto synced = sync_dir(branches); !synced) return std::unexpected(ContextError::io(synced.error()));
     if (auto saved = main->save(); !saved) return std::unexpected(std::move(saved.error()));
     graph->add_branch(std::move(*main));
     if (auto saved = graph->save(); !saved) return std::unexpected(std::move(saved.error()));
@@ -109,35 +124,19 @@ std::expected<const ContextBranch*, ContextError> ParallelContextManager::create
   metadata.auto_merge = false;
   metadata.merge_strategy = config_.default_merge_strategy;
 
-  auto created = graph_.create_branch(branch_id, std::string(name), parent_id, &metadata);
+  // The parent's layers are forked into the branch while it is still being
+  // built, so it is published with them or not at all.
+  fs::path staged_dir;
+  auto fill = [&](const ContextBranch& staged) -> std::expected<void, ContextError> {
+    const ContextBranch* from = parent_id.empty() ? nullptr : graph_.get_branch(parent_id);
+    if (!from || parent_id == kMainBranch || from->branch_dir.empty()) return {};
+    staged_dir = staged.branch_dir;
+    return fork_parent_layers(*from, staged, branch_id);
+  };
+  auto created = graph_.create_branch(branch_id, std::string(name), parent_id, &metadata, fill);
   if (!created) return std::unexpected(std::move(created.error()));
+  if (!staged_dir.empty()) cow_->rename_recorded(staged_dir, (*created)->branch_dir);
   log::line(Level::Info, kManagerTarget, "Branch {} created successfully", branch_id);
-
-  const ContextBranch* from = parent_id.empty() ? nullptr : graph_.get_branch(parent_id);
-  if (from && parent_id != kMainBranch && !from->branch_dir.empty()) {
-    const fs::path source_dir = from->branch_dir;
-    const fs::path target_dir = (*created)->branch_dir;
-    auto forked = cow_->fork_layers(source_dir, target_dir, kForkedLayers);
-    if (forked) {
-      log::line(Level::Info, kManagerTarget, "COW fork completed in {}ms, {} symlinks created", forked->duration_ms,
-                forked->symlinks_created);
-    } else {
-      log::line(Level::Warn, kManagerTarget, "COW fork failed for branch {} from {}: {}. Falling back to deep copy.",
-                branch_id, parent_id, forked.error().text());
-      std::uint64_t copied = 0;
-      for (std::string_view layer : kForkedLayers) {
-        auto n = copy_fallback_->fork_with_copy(source_dir, target_dir, layer);
-        if (!n) {
-          return std::unexpected(ContextError::operation_failed(
-              fmt::format("COW fallback deep copy failed for layer '{}' ({} -> {}): {}", layer,
-                          plain_path(source_dir), plain_path(target_dir), n.error().text())));
-        }
-        copied += *n;
-      }
-      log::line(Level::Info, kManagerTarget, "Fallback deep copy completed for branch {} ({} files copied)", branch_id,
-                copied);
-    }
-  }
 
   const ContextBranch* stored = graph_.get_branch(branch_id);
   if (!stored) {
@@ -145,6 +144,34 @@ std::expected<const ContextBranch*, ContextError> ParallelContextManager::create
         fmt::format("Branch creation inconsistency: branch '{}' was created but cannot be retrieved", branch_id)));
   }
   return stored;
+}
+
+std::expected<void, ContextError> ParallelContextManager::fork_parent_layers(const ContextBranch& from,
+                                                                           const ContextBranch& to,
+                                                                           const std::string& branch_id) {
+  const fs::path& source_dir = from.branch_dir;
+  const fs::path& target_dir = to.branch_dir;
+  auto forked = cow_->fork_layers(source_dir, target_dir, kForkedLayers);
+  if (forked) {
+    log::line(Level::Info, kManagerTarget, "COW fork completed in {}ms, {} symlinks created", forked->duration_ms,
+              forked->symlinks_created);
+    return {};
+  }
+  log::line(Level::Warn, kManagerTarget, "COW fork failed for branch {} from {}: {}. Falling back to deep copy.",
+            branch_id, from.branch_id, forked.error().text());
+  std::uint64_t copied = 0;
+  for (std::string_view layer : kForkedLayers) {
+    auto n = copy_fallback_->fork_with_copy(source_dir, target_dir, layer);
+    if (!n) {
+      return std::unexpected(ContextError::operation_failed(
+          fmt::format("COW fallback deep copy failed for layer '{}' ({} -> {}): {}", layer, plain_path(source_dir),
+                      plain_path(target_dir), n.error().text())));
+    }
+    copied += *n;
+  }
+  log::line(Level::Info, kManagerTarget, "Fallback deep copy completed for branch {} ({} files copied)", branch_id,
+            copied);
+  return {};
 }
 
 std::expected<void, ContextError> ParallelContextManager::abort_branch(std::string_view branch_id) {
@@ -157,12 +184,11 @@ std::expected<void, ContextError> ParallelContextManager::abort_branch(std::stri
     branch->state = ContextBranchState::Abandoned;
     if (auto saved = branch->save(); !saved) return std::unexpected(std::move(saved.error()));
     if (config_.cleanup_on_abort && !branch->branch_dir.empty() && path_exists(branch->branch_dir)) {
-      // remove_all removes links, never what they point to.
-      std::error_code ec;
-      fs::remove_all(branch->branch_dir, ec);
-      if (ec) {
-        return std::unexpected(ContextError::operation_failed(fmt::format(
-            "Failed to remove branch directory: {}: {}", quoted_path(branch->branch_dir), io_error_text(ec))));
+      // Gone in one rename, then emptied; links go, never what they point to.
+      if (auto removed = remove_branch_dir(branch->branch_dir); !removed) {
+        return std::unexpected(ContextError::operation_failed(fmt::format("Failed to remove branch directory: {}: {}",
+                                                                          quoted_path(branch->branch_dir),
+                                                                          io_error_text(removed.error()))));
       }
     }
   }

@@ -9,10 +9,13 @@
 //
 // Opening bootstraps the "main" branch on first use. Branches are created
 // from a parent (forked copy-on-write when the parent is not "main"),
-// aborted and listed. Every document is replaced atomically, so a crash
-// never leaves a store that does not open. The root is made absolute at
-// open, so links made by forks never depend on the working directory.
-// Not synchronised: create_branch and abort_branch need exclusive access.
+// aborted and listed. Every document is replaced atomically and durably, a
+// branch is built whole out of sight and appears in one rename, and a
+// removed branch disappears in one rename before it is emptied, so a crash
+// leaves a store that opens, with either no branch or a whole one. The root
+// is made absolute at open, so links made by forks never depend on the
+// working directory. Not synchronised: create_branch and abort_branch need
+// exclusive access.
 #pragma once
 
 #include <expected>
@@ -49,9 +52,14 @@ struct BranchMergeDirs {
 
 class ParallelContextManager {
  public:
-  // Opens (and on first use bootstraps) the store. Errors: OperationFailed
-  // for the four top directories, Io/Serialization for the graph document,
-  // Internal for the main branch's hash chain.
+  // Opens (and on first use bootstraps) the store. Before reading anything
+  // it removes what a crash cut short: staging directories of unfinished
+  // creations and directories of unfinished removals in "branches", and
+  // temporary document files in "graph" (in each case only those whose
+  // writer has died: see BranchStaging). Errors: OperationFailed for the
+  // four top directories, Io when "branches" or "graph" cannot be listed,
+  // Io/Serialization for the graph document, Internal for the main
+  // branch's hash chain.
   static std::expected<ParallelContextManager, ContextError> open(ParallelContextConfig config);
 
   ParallelContextManager(ParallelContextManager&&) noexcept = default;
@@ -61,11 +69,16 @@ class ParallelContextManager {
   // root branch with its own chain). The id is "main" for the name "main",
   // else "<name>_<8 hex digits>". A name outside [A-Za-z0-9][A-Za-z0-9._-]
   // {0,127} is refused with OperationFailed before anything is created.
-  // The pointer stays valid until the next change of the manager.
+  // A parent other than "main" has its layers forked into the branch before
+  // it is published (ContextGraph::create_branch); when both the linked
+  // fork and the deep copy fail, no branch is created and the copy's error
+  // is returned. The pointer stays valid until the next change of the
+  // manager.
   std::expected<const ContextBranch*, ContextError> create_branch(std::string_view name, std::string_view parent);
 
   // Marks the branch abandoned and saves it; with cleanup_on_abort, removes
-  // its directory. "main" is refused; an unknown id is no error.
+  // its directory (remove_branch_dir). "main" is refused; an unknown id is
+  // no error.
   std::expected<void, ContextError> abort_branch(std::string_view branch_id);
 
   // Branches whose state is active, in the map's order (by id).
@@ -81,6 +94,11 @@ class ParallelContextManager {
  private:
   ParallelContextManager(ParallelContextConfig config, ContextGraph graph, BranchMergeDirs merge_dirs,
                          std::shared_ptr<CowManager> cow);
+
+  // The linked fork of the parent's forked layers into `to`, with the deep
+  // copy as fallback; the error is the fallback's.
+  std::expected<void, ContextError> fork_parent_layers(const ContextBranch& from, const ContextBranch& to,
+                                                       const std::string& branch_id);
 
   ParallelContextConfig config_;
   ContextGraph graph_;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "context/log.h"
@@ -30,33 +31,141 @@ struct Branches {
   }
 };
 
-TEST(CowTest, EmptyChildLayerBecomesOneLink) {
+// The parent layer {a, b, d/c}: the tree every fork test starts from.
+void fill_parent_layer(const fs::path& layer) {
+  fs::create_directories(layer);
+  spit(layer / "a", "A");
+  spit(layer / "b", "B");
+  fs::create_directories(layer / "d");
+  spit(layer / "d" / "c", "C");
+}
+
+TEST(CowTest, EmptyChildLayerGetsRealTreeWithOneLinkPerFile) {
   Branches b;
-  spit(b.parent / "short-term" / "a", "A");
-  spit(b.parent / "short-term" / "b", "B");
-  fs::create_directories(b.parent / "short-term" / "d");
-  spit(b.parent / "short-term" / "d" / "c", "C");
+  fill_parent_layer(b.parent / "short-term");
+  std::vector<std::string> lines;
+  log::set_sink([&](const log::Record& r) {
+    if (r.level == log::Level::Info) lines.emplace_back(r.text);
+  });
   CowManager cow(CowSettings{});
   auto r = cow.fork_layers(b.parent, b.child, kLayers);
+  log::set_sink({});
   ASSERT_TRUE(r.has_value()) << r.error().text();
   EXPECT_EQ(r->source, "parent");
   EXPECT_EQ(r->target, "child");
-  EXPECT_EQ(r->symlinks_created, 2u);  // one per layer
-  EXPECT_TRUE(fs::is_symlink(b.child / "short-term"));
+  EXPECT_EQ(r->symlinks_created, 3u);
+  for (const char* dir : {"short-term", "short-term/d"}) {
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(b.child / dir))) << dir;
+  }
+  for (const char* file : {"a", "b", "d/c"}) {
+    const fs::path link = b.child / "short-term" / file;
+    ASSERT_TRUE(fs::is_symlink(link)) << file;
+    EXPECT_EQ(fs::read_symlink(link), fs::canonical(b.parent / "short-term" / file)) << file;
+    auto rec = cow.registry_entry(link);
+    ASSERT_TRUE(rec.has_value()) << file;
+    EXPECT_EQ(rec->source, fs::canonical(b.parent / "short-term" / file));
+    EXPECT_FALSE(rec->flag);
+  }
   EXPECT_EQ(slurp(b.child / "short-term" / "d" / "c"), "C");
-  EXPECT_EQ(cow.registry_size(), 2u);
-  auto rec = cow.registry_entry(b.child / "short-term");
-  ASSERT_TRUE(rec.has_value());
-  EXPECT_EQ(rec->source, fs::canonical(b.parent / "short-term"));
-  EXPECT_FALSE(rec->flag);
+  EXPECT_EQ(cow.registry_size(), 3u);
+  // Deepest level first, then the layer, then the empty second layer.
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[1].find("(layer: short-term/d), 1 symlinks created"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("(layer: short-term), 3 symlinks created"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[3].find("(layer: long-term), 0 symlinks created"), std::string::npos) << lines[3];
+}
+
+// After a fork the two branches share no directory: what either side adds,
+// at any level, stays its own.
+TEST(CowTest, BranchesShareNoDirectoryAfterFork) {
+  Branches b;
+  fill_parent_layer(b.parent / "short-term");
+  CowManager cow(CowSettings{});
+  ASSERT_TRUE(cow.fork_layers(b.parent, b.child, kLayers).has_value());
+  spit(b.parent / "short-term" / "late", "parent only");
+  spit(b.parent / "short-term" / "d" / "late", "parent only");
+  spit(b.child / "short-term" / "own", "child only");
+  spit(b.child / "short-term" / "d" / "own", "child only");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(b.child / "short-term" / "late")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(b.child / "short-term" / "d" / "late")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(b.parent / "short-term" / "own")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(b.parent / "short-term" / "d" / "own")));
+
+  // Removing the child removes its links, never the parent's files.
+  fs::remove_all(b.child);
+  EXPECT_EQ(slurp(b.parent / "short-term" / "a"), "A");
+  EXPECT_EQ(slurp(b.parent / "short-term" / "d" / "c"), "C");
+}
+
+// A fork of a fork links to the first parent's files, not to the links of
+// the branch in between, so removing that branch breaks nothing.
+TEST(CowTest, ForkOfForkLinksToOriginalFiles) {
+  TempDir tmp;
+  const fs::path first = tmp.path() / "first";
+  const fs::path middle = tmp.path() / "middle";
+  const fs::path last = tmp.path() / "last";
+  fill_parent_layer(first / "short-term");
+  CowManager cow(CowSettings{});
+  ASSERT_TRUE(cow.fork_layers(first, middle, kLayers).has_value());
+  auto r = cow.fork_layers(middle, last, kLayers);
+  ASSERT_TRUE(r.has_value()) << r.error().text();
+  EXPECT_EQ(r->symlinks_created, 3u);
+  for (const char* file : {"a", "b", "d/c"}) {
+    EXPECT_EQ(fs::read_symlink(last / "short-term" / file), fs::canonical(first / "short-term" / file)) << file;
+  }
+  fs::remove_all(middle);
+  EXPECT_EQ(slurp(last / "short-term" / "d" / "c"), "C");
+}
+
+// Deep trees are walked without recursion, each level a real directory.
+TEST(CowTest, DeepTreeForksLevelByLevel) {
+  constexpr int kDepth = 200;
+  Branches b;
+  fs::path dir = b.parent / "long-term";
+  for (int i = 0; i < kDepth; ++i) dir /= "n";
+  fs::create_directories(dir);
+  spit(dir / "leaf", "L");
+  log::set_sink([](const log::Record&) {});  // one line per level
+  CowManager cow(CowSettings{});
+  auto n = cow.symlink_layer(b.parent, b.child, "long-term");
+  log::set_sink({});
+  ASSERT_TRUE(n.has_value()) << n.error().text();
+  EXPECT_EQ(*n, 1u);
+  fs::path mirrored = b.child / "long-term";
+  for (int i = 0; i < kDepth; ++i) {
+    mirrored /= "n";
+    ASSERT_FALSE(fs::is_symlink(mirrored)) << i;
+  }
+  EXPECT_EQ(slurp(mirrored / "leaf"), "L");
+}
+
+// A layer path cannot lead the fork out of the target branch, and a linked
+// directory in the child is never written through.
+TEST(CowTest, ForkNeverWritesOutsideTheChild) {
+  Branches b;
+  fill_parent_layer(b.parent / "short-term");
+  CowManager cow(CowSettings{});
+  for (const char* bad : {"../escape", "short-term/../../escape", "/abs"}) {
+    auto n = cow.symlink_layer(b.parent, b.child, bad);
+    ASSERT_FALSE(n.has_value()) << bad;
+    EXPECT_EQ(n.error().text().rfind("Failed to create target layer directory: ", 0), 0u) << n.error().text();
+  }
+  EXPECT_FALSE(fs::exists(b.tmp.path() / "escape"));
+
+  const fs::path outside = b.tmp.path() / "outside";
+  fs::create_directories(outside);
+  fs::remove(b.child / "short-term");
+  fs::create_directory_symlink(outside, b.child / "short-term");
+  auto n = cow.symlink_layer(b.parent, b.child, "short-term");
+  ASSERT_FALSE(n.has_value());
+  EXPECT_EQ(n.error().text(),
+            fmt::format("Failed to create target layer directory: \"{}\"", (b.child / "short-term").string()));
+  EXPECT_TRUE(fs::is_empty(outside));
 }
 
 TEST(CowTest, NonEmptyChildLayerMergesEntries) {
   Branches b;
-  spit(b.parent / "short-term" / "a", "A");
-  spit(b.parent / "short-term" / "b", "B");
-  fs::create_directories(b.parent / "short-term" / "d");
-  spit(b.parent / "short-term" / "d" / "c", "C");
+  fill_parent_layer(b.parent / "short-term");
   spit(b.child / "short-term" / "a", "mine");  // already there: kept and counted
   fs::create_directories(b.child / "short-term" / "d");
   spit(b.child / "short-term" / "d" / "own", "own");
@@ -97,13 +206,14 @@ TEST(CowTest, LinkToAncestorDoesNotRecurse) {
   Branches b;
   spit(b.parent / "short-term" / "f", "F");
   fs::create_directory_symlink(b.tmp.path(), b.parent / "short-term" / "loop");
-  spit(b.child / "short-term" / "keep", "k");  // forces the entry-by-entry path
   CowManager cow(CowSettings{});
   auto n = cow.symlink_layer(b.parent, b.child, "short-term");
   ASSERT_TRUE(n.has_value()) << n.error().text();
   EXPECT_EQ(*n, 2u);
   EXPECT_TRUE(fs::is_symlink(b.child / "short-term" / "loop"));
-  EXPECT_EQ(fs::read_symlink(b.child / "short-term" / "loop"), fs::canonical(b.tmp.path()));
+  const fs::path content = fs::read_symlink(b.child / "short-term" / "loop");
+  EXPECT_FALSE(fs::is_symlink(content));
+  EXPECT_EQ(fs::canonical(content), fs::canonical(b.tmp.path()));
 
   const fs::path copy_target = b.tmp.path() / "copy";
   auto copied = cow.fork_with_copy(b.parent, copy_target, "short-term");
@@ -111,28 +221,6 @@ TEST(CowTest, LinkToAncestorDoesNotRecurse) {
   EXPECT_EQ(*copied, 1u);
   EXPECT_TRUE(fs::is_symlink(copy_target / "short-term" / "loop"));
   EXPECT_EQ(slurp(copy_target / "short-term" / "f"), "F");
-}
-
-TEST(CowTest, MaterializeKeepsParentUntouched) {
-  Branches b;
-  spit(b.parent / "short-term" / "a", "A");
-  CowManager cow(CowSettings{});
-  ASSERT_TRUE(cow.fork_layers(b.parent, b.child, kLayers).has_value());
-  ASSERT_TRUE(fs::is_symlink(b.child / "short-term"));
-  auto n = cow.materialize(b.child, "short-term");
-  ASSERT_TRUE(n.has_value());
-  EXPECT_EQ(*n, 1u);
-  EXPECT_FALSE(fs::is_symlink(b.child / "short-term"));
-  spit(b.child / "short-term" / "new", "child only");
-  EXPECT_FALSE(fs::exists(b.parent / "short-term" / "new"));
-  EXPECT_EQ(slurp(b.child / "short-term" / "a"), "A");
-
-  // A grandchild of a linked child links to the real directory, not a chain.
-  Branches g;
-  CowManager cow2(CowSettings{});
-  ASSERT_TRUE(cow2.fork_layers(b.parent, g.parent, kLayers).has_value());
-  ASSERT_TRUE(cow2.fork_layers(g.parent, g.child, kLayers).has_value());
-  EXPECT_EQ(fs::read_symlink(g.child / "short-term"), fs::canonical(b.parent / "short-term"));
 }
 
 TEST(CowTest, LinkFailureFallsBackToCopy) {
@@ -172,11 +260,11 @@ TEST(CowTest, DeepCopyReproducesTree) {
   // A linked target layer is replaced, never written through.
   Branches c;
   spit(c.parent / "short-term" / "p", "parent");
-  CowManager cow2(CowSettings{});
-  ASSERT_TRUE(cow2.fork_layers(c.parent, c.child, kLayers).has_value());
+  fs::remove(c.child / "short-term");
+  fs::create_directory_symlink(c.parent / "short-term", c.child / "short-term");
   Branches d;
   spit(d.parent / "short-term" / "p", "other");
-  ASSERT_TRUE(cow2.fork_with_copy(d.parent, c.child, "short-term").has_value());
+  ASSERT_TRUE(cow.fork_with_copy(d.parent, c.child, "short-term").has_value());
   EXPECT_EQ(slurp(c.parent / "short-term" / "p"), "parent");
   EXPECT_EQ(slurp(c.child / "short-term" / "p"), "other");
 }

@@ -147,5 +147,50 @@ TEST(GraphTest, CycleDetection) {
   EXPECT_FALSE(g->would_create_cycle("x", "unknown"));
 }
 
+// A directory already at the new branch's id is never written into or
+// replaced, and the failed creation leaves nothing behind.
+TEST(GraphTest, CreationNeverReplacesAnExistingDirectory) {
+  TempDir tmp;
+  auto g = ContextGraph::load_or_create(tmp.path() / "graph", tmp.path() / "branches");
+  ASSERT_TRUE(g.has_value());
+  fs::create_directories(tmp.path() / "branches" / "taken");
+  test_support::spit(tmp.path() / "branches" / "taken" / "keep", "mine");
+  auto r = g->create_branch("taken", "taken", "", nullptr);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().text(), "Branch already exists: taken");
+  EXPECT_EQ(g->get_branch("taken"), nullptr);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(tmp.path() / "branches")) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"taken"});
+  std::vector<std::string> kept;
+  for (const auto& e : fs::directory_iterator(tmp.path() / "branches" / "taken")) kept.push_back(e.path().filename().string());
+  EXPECT_EQ(kept, std::vector<std::string>{"keep"});
+}
+
+// A filler's error abandons the creation: no directory, no record.
+TEST(GraphTest, FailedFillLeavesNoBranch) {
+  TempDir tmp;
+  auto g = ContextGraph::load_or_create(tmp.path() / "graph", tmp.path() / "branches");
+  ASSERT_TRUE(g.has_value());
+  fs::path seen;
+  auto r = g->create_branch("b", "b", "", nullptr, [&](const ContextBranch& staged) -> std::expected<void, ContextError> {
+    seen = staged.branch_dir;
+    EXPECT_TRUE(fs::is_directory(staged.short_term_dir));
+    return std::unexpected(ContextError::operation_failed("no"));
+  });
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().text(), "Operation failed: no");
+  EXPECT_NE(seen.filename(), "b");  // filled out of sight
+  EXPECT_TRUE(fs::is_empty(tmp.path() / "branches"));
+  EXPECT_TRUE(g->branches().empty());
+  EXPECT_FALSE(fs::exists(tmp.path() / "graph" / "graph.json"));
+
+  // A graph made in memory has nowhere to build a branch.
+  ContextGraph in_memory = ContextGraph::make("main");
+  auto nowhere = in_memory.create_branch("b", "b", "", nullptr);
+  ASSERT_FALSE(nowhere.has_value());
+  EXPECT_EQ(nowhere.error().text(), "Invalid state: the graph has no branches directory");
+}
+
 }  // namespace
 }  // namespace pellrun::context

@@ -1,5 +1,7 @@
 #include "context/parallel/manager.h"
 
+#include <fcntl.h>
+
 #include <set>
 #include <mutex>
 #include <regex>
@@ -8,6 +10,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "context/file_io.h"
 #include "context/hash_chain.h"
 #include "context/log.h"
 #include "support/log_capture.h"
@@ -229,7 +232,7 @@ TEST(ManagerTest, RootBranchGetsOwnChainAndNoForkRecord) {
   EXPECT_TRUE(m->graph().branch_points().empty());
 }
 
-TEST(ManagerTest, ForkFromNonMainParentSharesLayers) {
+TEST(ManagerTest, ForkFromNonMainParentLinksEachFile) {
   TempDir tmp;
   auto m = ParallelContextManager::open(config_for(tmp.path()));
   ASSERT_TRUE(m.has_value());
@@ -244,12 +247,21 @@ TEST(ManagerTest, ForkFromNonMainParentSharesLayers) {
   LogCapture logs;
   auto child = m->create_branch("child", parent_id);
   ASSERT_TRUE(child.has_value()) << child.error().text();
-  EXPECT_EQ(slurp((*child)->short_term_dir / "note.txt"), "hello");
-  EXPECT_EQ(slurp((*child)->short_term_dir / "sub" / "deep.txt"), "deep");
-  EXPECT_TRUE(fs::is_symlink((*child)->short_term_dir));
-  EXPECT_TRUE(fs::read_symlink((*child)->short_term_dir).is_absolute());
+  const fs::path child_st = (*child)->short_term_dir;
+  EXPECT_EQ(slurp(child_st / "note.txt"), "hello");
+  EXPECT_EQ(slurp(child_st / "sub" / "deep.txt"), "deep");
+  EXPECT_FALSE(fs::is_symlink(child_st));
+  EXPECT_FALSE(fs::is_symlink(child_st / "sub"));
+  EXPECT_TRUE(fs::is_symlink(child_st / "note.txt"));
+  EXPECT_TRUE(fs::read_symlink(child_st / "note.txt").is_absolute());
   EXPECT_TRUE(logs.has_around("COW fork completed in ", "ms, 2 symlinks created"));
   EXPECT_EQ(m->graph().branch_points().back().source_branch, parent_id);
+  // The registry names the links where they are once the branch exists.
+  EXPECT_TRUE(m->cow().registry_entry(child_st / "sub" / "deep.txt").has_value());
+
+  // A file the parent adds after the fork is not the child's.
+  spit(parent_st / "later.txt", "later");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(child_st / "later.txt")));
 
   // Aborting the child with clean-up removes its links, not the parent's files.
   ParallelContextConfig cleanup = config_for(tmp.path(), true);
@@ -271,7 +283,7 @@ TEST(ManagerTest, FailedForkFallsBackToDeepCopy) {
   const std::string parent_id = (*parent)->branch_id;
   const fs::path parent_dir = (*parent)->branch_dir;
   // A layer that is a file cannot be listed: both the linked fork and the
-  // deep copy fail, and the branch stays recorded.
+  // deep copy fail, and no branch is made.
   fs::remove(parent_dir / "short-term");
   spit(parent_dir / "short-term", "not a directory");
   LogCapture logs;
@@ -295,7 +307,11 @@ TEST(ManagerTest, FailedForkFallsBackToDeepCopy) {
               l.text.find(". Falling back to deep copy.") != std::string::npos;
   }
   EXPECT_TRUE(warned);
-  EXPECT_EQ(m->graph().branches().size(), 3u);
+  EXPECT_EQ(m->graph().branches().size(), 2u);
+  EXPECT_EQ(entries(tmp.path() / "branches"), (std::set<std::string>{"main", parent_id}));
+  auto reopened = ParallelContextManager::open(config_for(tmp.path()));
+  ASSERT_TRUE(reopened.has_value());
+  EXPECT_EQ(reopened->graph().branches().size(), 2u);
 }
 
 TEST(ManagerTest, AbortRules) {
@@ -344,6 +360,39 @@ TEST(ManagerTest, AdmissionSequenceWithCleanup) {
   ASSERT_FALSE(again.has_value());
   EXPECT_EQ(again.error().kind(), ContextError::Kind::Io);
   EXPECT_EQ(again.error().text().rfind("I/O error: ", 0), 0u);
+}
+
+// Opening removes what interrupted creations, removals and document writes
+// left, unless a live process still holds it, and touches nothing else.
+TEST(ManagerTest, OpenRemovesWhatInterruptedWritersLeft) {
+  TempDir tmp;
+  {
+    auto m = ParallelContextManager::open(config_for(tmp.path()));
+    ASSERT_TRUE(m.has_value());
+  }
+  const fs::path branches = tmp.path() / "branches";
+  const fs::path half = branches / ".creating-x_12345678.4242.0";
+  fs::create_directories(half / "short-term");
+  spit(half / "branch.json", slurp(branches / "main" / "branch.json"));  // never taken for a branch
+  fs::create_directories(branches / ".removing-y_12345678.4242.1" / "long-term");
+  fs::create_directories(branches / ".creating-z_12345678.4243.0");
+  fs::create_directories(branches / "unrelated");
+  spit(tmp.path() / "graph" / "graph.json.tmp.4242.7", "{\"cut");
+  spit(tmp.path() / "graph" / "graph.json.tmp.4243.8", "{\"being written");
+  spit(tmp.path() / "graph" / "notes.tmp", "not ours");
+  // A live writer holds these two.
+  UniqueFd live_dir(::open((branches / ".creating-z_12345678.4243.0").c_str(), O_RDONLY | O_DIRECTORY));
+  UniqueFd live_file(::open((tmp.path() / "graph" / "graph.json.tmp.4243.8").c_str(), O_RDONLY));
+  ASSERT_TRUE(try_lock_exclusive(live_dir.get()) && try_lock_exclusive(live_file.get()));
+
+  LogCapture logs;
+  auto m = ParallelContextManager::open(config_for(tmp.path()));
+  ASSERT_TRUE(m.has_value()) << m.error().text();
+  EXPECT_EQ(entries(branches), (std::set<std::string>{"main", ".creating-z_12345678.4243.0", "unrelated"}));
+  EXPECT_EQ(entries(tmp.path() / "graph"), (std::set<std::string>{"graph.json", "graph.json.tmp.4243.8", "notes.tmp"}));
+  EXPECT_EQ(m->graph().branches().size(), 1u);
+  EXPECT_EQ(logs.warnings(), 0u);
+  EXPECT_TRUE(logs.has(fmt::format("Removed interrupted branch directory \"{}\"", half.string())));
 }
 
 TEST(ManagerTest, TopDirectoryFailureIsOperationFailed) {

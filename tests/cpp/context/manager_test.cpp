@@ -391,7 +391,7 @@ TEST(ManagerTest, OpenRemovesWhatInterruptedWritersLeft) {
   EXPECT_EQ(entries(branches), (std::set<std::string>{"main", ".creating-z_12345678.4243.0", "unrelated"}));
   EXPECT_EQ(entries(tmp.path() / "graph"), (std::set<std::string>{"graph.json", "graph.json.tmp.4243.8", "notes.tmp"}));
   EXPECT_EQ(m->graph().branches().size(), 1u);
-  EXPECT_EQ(logs.warnings(), 0u);
+  EXPECT_EQ(logs.count(log::Level::Warn), 0u);
   EXPECT_TRUE(logs.has(fmt::format("Removed interrupted branch directory \"{}\"", half.string())));
 }
 

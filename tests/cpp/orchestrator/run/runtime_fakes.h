@@ -17,7 +17,11 @@
 #include "orchestrator/run/canonical_runtime.h"
 #include "orchestrator/run/in_memory_public_event_sink.h"
 
+// Each test folder's helpers sit in an inline namespace of their own: all
+// orchestrator tests link into one binary, where two helpers of one name
+// would silently share a definition.
 namespace pellrun::orchestrator::testing {
+inline namespace run_fakes {
 
 inline core::PortError unused_port() {
   return core::PortError(core::PortErrorKind::Unavailable, "fake_port_unused", "this fake port is not scripted");
@@ -159,4 +163,5 @@ inline core::OperationContext test_root(core::CancellationToken token = core::Ca
   return core::OperationContext::root("run-1", "trace-1", deadline, std::move(token)).value();
 }
 
+}  // inline namespace run_fakes
 }  // namespace pellrun::orchestrator::testing

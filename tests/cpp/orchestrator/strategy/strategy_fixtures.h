@@ -10,7 +10,11 @@
 
 #include "contracts/strategy_profile.h"
 
+// Each test folder's helpers sit in an inline namespace of their own: all
+// orchestrator tests link into one binary, where two helpers of one name
+// would silently share a definition.
 namespace pellrun::orchestrator::testing {
+inline namespace strategy_fixtures {
 
 using contracts::PortfolioSemantics;
 using contracts::RegisteredStrategyRef;
@@ -66,4 +70,5 @@ inline StrategyProfile profile(PortfolioSemantics semantics, std::vector<Strateg
                          std::move(fallback_module), allow_experimental};
 }
 
+}  // inline namespace strategy_fixtures
 }  // namespace pellrun::orchestrator::testing

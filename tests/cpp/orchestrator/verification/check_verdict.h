@@ -12,7 +12,11 @@
 #include "orchestrator/run/verifier_port.h"
 #include "orchestrator/verification/generic_decision.h"
 
+// Each test folder's helpers sit in an inline namespace of their own: all
+// orchestrator tests link into one binary, where two helpers of one name
+// would silently share a definition.
 namespace pellrun::orchestrator::testing {
+inline namespace verdict_fixtures {
 
 inline core::ValidatedJson candidate_json(std::string_view text) {
   auto parsed = core::parse_json_text(std::string(text));
@@ -58,4 +62,5 @@ inline VerificationRequest request(std::string_view problem, std::string_view ca
   return VerificationRequest{"obligation-1", std::string(problem), "GeneralMathQuestion", {}, candidate_json(candidate)};
 }
 
+}  // inline namespace verdict_fixtures
 }  // namespace pellrun::orchestrator::testing

@@ -246,7 +246,7 @@ TEST(LayeredVerifierTest, PortReturnsOnlyTheDecision) {
   VerificationRequest request = request_for(R"({"answer":"zebra"})");
   request.problem = "Name an animal with stripes.";  // no deterministic check settles this
   const auto decision = port->verify(context_with(), request);
-  ASSERT_TRUE(decision.has_value());
+  ASSERT_TRUE(decision.has_value()) << decision.error().debug();
   EXPECT_EQ(decision->status, S::Fail);
   EXPECT_EQ(decision->evidence_refs, std::vector<std::string>{"audit:5"});
 }

@@ -19,7 +19,11 @@
 #include "orchestrator/verification/official_chat_client.h"
 #include "orchestrator/verification/verifier_audit_sink.h"
 
+// Each test folder's helpers sit in an inline namespace of their own: all
+// orchestrator tests link into one binary, where two helpers of one name
+// would silently share a definition.
 namespace pellrun::orchestrator::testing {
+inline namespace verifier_fakes {
 
 inline core::OperationContext context_with(std::optional<std::uint64_t> deadline = std::nullopt,
                                            core::CancellationToken token = {}) {
@@ -122,4 +126,5 @@ class RecordingAuditSink final : public VerifierAuditSink {
   std::vector<Entry> entries_;
 };
 
+}  // inline namespace verifier_fakes
 }  // namespace pellrun::orchestrator::testing

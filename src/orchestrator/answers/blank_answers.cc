@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "orchestrator/answers/answer_text.h"
 #include "orchestrator/run/public_answer.h"
+#include "orchestrator/verification/text_scanners.h"
 #include "reasoning/analysis/ascii_text.h"
 
 namespace pellrun::orchestrator {
@@ -121,14 +122,8 @@ std::string_view text_before_blank_options(std::string_view problem) noexcept {
   return problem.substr(0, problem.find(kBlankOptionsHeading));
 }
 
-std::size_t count_answer_blanks(std::string_view problem) noexcept {
-  const std::string_view text = text_before_blank_options(problem);
-  std::size_t count = 0;
-  for (std::size_t at = text.find(kAnswerBlankMarker); at != std::string_view::npos;
-       at = text.find(kAnswerBlankMarker, at + kAnswerBlankMarker.size())) {
-    ++count;
-  }
-  return count;
+std::size_t problem_blank_count(std::string_view problem) noexcept {
+  return count_answer_blanks(text_before_blank_options(problem));
 }
 
 std::optional<std::string> strip_answer_unit(std::string_view text) {

@@ -27,8 +27,9 @@ inline constexpr std::size_t kBlankLabelWindowBytes = 64;
 // when there is none).
 std::string_view text_before_blank_options(std::string_view problem) noexcept;
 
-// The number of non-overlapping "[ANS]" in text_before_blank_options.
-std::size_t count_answer_blanks(std::string_view problem) noexcept;
+// The problem's blank count: the non-overlapping "[ANS]" of
+// text_before_blank_options (count_answer_blanks).
+std::size_t problem_blank_count(std::string_view problem) noexcept;
 
 // The blank's value without its unit, or nothing when no unit was removed
 // or what remains is not numeric. The first suffix that applies is removed:

@@ -234,7 +234,7 @@ std::expected<std::string, PortError> reason_node_prompt(const ReasonNodeRequest
     return std::unexpected(PortError(PortErrorKind::Internal, "reason_prompt_encode_failed", kPromptNotUtf8));
   }
   std::string prompt = "INSTRUCTION: ";
-  prompt += reason_node_instruction(request.kind, request.output_slots, count_answer_blanks(request.problem));
+  prompt += reason_node_instruction(request.kind, request.output_slots, problem_blank_count(request.problem));
   prompt += '\n';
   prompt += kOutputSchemaLine;
   prompt += "\nPUBLIC_INPUT_JSON: ";
@@ -272,7 +272,7 @@ std::expected<ReasonNodeOutput, PortError> reason_node(ModelPort& model, const c
   }
   const bool tool_slots = has_tool_argument_slot(request.output_slots);
   const bool plain = request.kind == kReasonKind && !tool_slots;
-  const std::size_t blank_count = count_answer_blanks(request.problem);
+  const std::size_t blank_count = problem_blank_count(request.problem);
 
   json::Object artifacts;
   for (const auto& [name, text] : request.artifacts) {

@@ -8,8 +8,6 @@ namespace pellrun::orchestrator {
 
 namespace {
 
-constexpr char lower_byte(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool is_ascii_edge_char(char c) noexcept {
   const auto byte = static_cast<unsigned char>(c);
   return byte < 0x80 && !core::is_white_space(byte) && is_answer_edge_trim_char(byte);
@@ -64,17 +62,6 @@ std::string_view first_characters(std::string_view text, std::size_t count) noex
 
 bool ends_with_white_space(std::string_view text) noexcept {
   return reasoning::trim_end_white_space(text).size() < text.size();
-}
-
-bool contains_ascii_lower(std::string_view text, std::string_view lower_needle) noexcept {
-  if (lower_needle.empty()) return true;
-  if (text.size() < lower_needle.size()) return false;
-  for (std::size_t at = 0; at + lower_needle.size() <= text.size(); ++at) {
-    std::size_t k = 0;
-    while (k < lower_needle.size() && lower_byte(text[at + k]) == lower_needle[k]) ++k;
-    if (k == lower_needle.size()) return true;
-  }
-  return false;
 }
 
 }  // namespace pellrun::orchestrator

@@ -36,8 +36,4 @@ std::string_view first_characters(std::string_view text, std::size_t count) noex
 // True when `text` ends with a white-space character.
 bool ends_with_white_space(std::string_view text) noexcept;
 
-// True when the ASCII-lower-cased `text` contains `lower_needle`, which is
-// already lower case; nothing is copied.
-bool contains_ascii_lower(std::string_view text, std::string_view lower_needle) noexcept;
-
 }  // namespace pellrun::orchestrator

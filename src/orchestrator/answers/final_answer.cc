@@ -79,9 +79,10 @@ bool may_stand_in_compact_token(char c) noexcept {
 
 }  // namespace
 
-bool find_private_reasoning_marker(std::string_view text) noexcept {
+bool find_private_reasoning_marker(std::string_view text) {
+  const std::string lower = core::ascii_lower(text);
   for (std::string_view marker : kPrivateReasoningMarkers) {
-    if (contains_ascii_lower(text, marker)) return true;
+    if (lower.find(marker) != std::string::npos) return true;
   }
   return false;
 }

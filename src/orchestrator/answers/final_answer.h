@@ -29,7 +29,7 @@ inline constexpr std::size_t kMaxCoordinatePairTextBytes = 512;
 // True when the ASCII-lower-cased text contains "chain_of_thought",
 // "hidden_cot", "private_reasoning", "hidden reasoning" or
 // "private chain-of-thought".
-bool find_private_reasoning_marker(std::string_view text) noexcept;
+bool find_private_reasoning_marker(std::string_view text);
 
 // The text's first token when it is a compact numeric expression, else
 // nothing. Tokens are split at white space and at $ ) * , . : ; ] ` } (a

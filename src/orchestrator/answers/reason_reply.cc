@@ -106,9 +106,10 @@ std::string_view last_non_blank_line(std::string_view text) noexcept {
   return last;
 }
 
-bool qualifies_as_conclusion(std::string_view line) noexcept {
+bool qualifies_as_conclusion(std::string_view line) {
+  const std::string lower = core::ascii_lower(line);
   for (std::string_view word : kConclusionWords) {
-    if (contains_ascii_lower(line, word)) return true;
+    if (lower.find(word) != std::string::npos) return true;
   }
   return is_number_token(trim_answer_edges(line));
 }

@@ -37,6 +37,9 @@ TEST(ExtractFinalAnswer, ReadsTheAnswerByPrecedence) {
       {"answer: 2pi", "2pi"},
       {"answer: x+1", nullopt},
       {"answer: $(12)$", "12"},
+      // Several blanks in prose: only the first value is read (blank
+      // answers come as arrays instead).
+      {"Final answer: 3, 5", "3"},
       // The first token decides alone; trailing punctuation ends it.
       {"The answer is $12$.", "12"},
       {"The answer is **15**,", "15"},

@@ -292,7 +292,12 @@ TEST(ReasonNode, ToolArgumentReplies) {
 }
 
 TEST(ReasonNode, SynthesizeReplies) {
+  ReasonNodeRequest with_tool_slot = synthesize_request();
+  with_tool_slot.output_slots = {"tool_arguments:sympy_solve:1"};
   run_rows({
+      {"a tool slot keeps the operation name", with_tool_slot, {{"synthesize", R"({"answer":7})"}}, std::nullopt, "",
+       invalid("reason_response_tool_arguments_missing",
+               "tool-argument reason response must include a tool_arguments object")},
       {"bare number", synthesize_request(), {{"synthesize", "42"}}, "42", std::string(kSynthesisNote)},
       {"envelope", synthesize_request(), {{"synthesize", R"({"answer":7,"reasoning_summary":"Copied."})"}},
        R"({"answer":7,"reasoning_summary":"Copied."})", "Copied."},

@@ -1,0 +1,170 @@
+#include "orchestrator/answers/blank_answers.h"
+
+#include <array>
+
+#include "core/text.h"
+#include "orchestrator/answers/answer_text.h"
+#include "orchestrator/run/public_answer.h"
+#include "orchestrator/verification/text_scanners.h"
+#include "reasoning/analysis/ascii_text.h"
+
+namespace pellrun::orchestrator {
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kDegreeSigns = {"\xc2\xb0", "\xc2\xba"};  // ° º
+// Longest first, so the first form that ends the text is the longest.
+constexpr std::array<std::string_view, 6> kLatexDegreeForms = {
+    "^{\\degree}", "^{\\circ}", "^\\degree", "\\degree", "^\\circ", "\\circ",
+};
+constexpr std::array<std::string_view, 16> kUnitWords = {
+    "seconds", "second", "secs", "sec", "minutes", "minute", "mins", "min",
+    "degrees", "degree", "radians", "radian", "rad", "units", "unit", "percent",
+};
+constexpr std::string_view kMiddleDot = "\xc2\xb7";  // ·
+constexpr std::string_view kPi = "\xcf\x80";         // π
+constexpr std::string_view kNumericChars = "\t\n\f\r $()*+,-./[\\]^{}eip0123456789";
+constexpr std::string_view kTrailingPunctuation = "*,.:;";
+
+// Multiple-choice answers select 2 to 8 letters.
+constexpr std::size_t kMinChoiceLetters = 2;
+constexpr std::size_t kMaxChoiceLetters = 8;
+
+bool ends_with(std::string_view text, std::string_view suffix) noexcept {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The text without its unit suffix, or nothing when none applies.
+std::optional<std::string_view> without_unit_suffix(std::string_view text) {
+  for (std::string_view sign : kDegreeSigns) {
+    if (ends_with(text, sign)) return text.substr(0, text.size() - sign.size());
+  }
+  for (std::string_view form : kLatexDegreeForms) {
+    if (ends_with(text, form)) return text.substr(0, text.size() - form.size());
+  }
+  const std::string lower = core::ascii_lower(text);
+  for (std::string_view word : kUnitWords) {
+    if (!ends_with(lower, word)) continue;
+    const std::string_view before = text.substr(0, text.size() - word.size());
+    if (before.empty() || ends_with_white_space(before) || before.back() == '%' || before.back() == '*' ||
+        ends_with(before, kMiddleDot)) {
+      return before;
+    }
+  }
+  if (ends_with(text, "%")) return text.substr(0, text.size() - 1);
+  return std::nullopt;
+}
+
+std::string_view strip_trailing_punctuation(std::string_view text) noexcept {
+  for (;;) {
+    if (!text.empty() && kTrailingPunctuation.find(text.back()) != std::string_view::npos) {
+      text.remove_suffix(1);
+    } else if (ends_with(text, kMiddleDot)) {
+      text.remove_suffix(kMiddleDot.size());
+    } else {
+      return text;
+    }
+  }
+}
+
+bool is_numeric_blank_text(std::string_view text) noexcept {
+  bool digit = false;
+  while (!text.empty()) {
+    if (text.starts_with(kMiddleDot) || text.starts_with(kPi)) {
+      text.remove_prefix(2);
+      continue;
+    }
+    if (kNumericChars.find(text.front()) == std::string_view::npos) return false;
+    digit = digit || reasoning::is_ascii_digit(text.front());
+    text.remove_prefix(1);
+  }
+  return digit;
+}
+
+std::optional<json::Value> joined_choice_letters(const json::Array& items) {
+  if (items.size() < kMinChoiceLetters || items.size() > kMaxChoiceLetters) return std::nullopt;
+  std::string letters;
+  for (const json::Value& item : items) {
+    const std::string* text = item.if_string();
+    if (text == nullptr) return std::nullopt;
+    const std::string_view letter = core::trim_white_space(*text);
+    if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'Z') return std::nullopt;
+    letters += letter[0];
+  }
+  return json::Value(std::move(letters));
+}
+
+std::optional<json::Value> unitless_blank_values(const json::Array& items) {
+  json::Array values;
+  values.reserve(items.size());
+  bool changed = false;
+  for (const json::Value& item : items) {
+    if (item.is_number()) {
+      values.push_back(item);
+    } else if (const std::string* text = item.if_string()) {
+      if (auto stripped = strip_answer_unit(*text)) {
+        values.emplace_back(std::move(*stripped));
+        changed = true;
+      } else {
+        values.push_back(item);
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!changed) return std::nullopt;
+  return unwrap_value_envelope(json::Value(std::move(values)));
+}
+
+}  // namespace
+
+std::string_view text_before_blank_options(std::string_view problem) noexcept {
+  return problem.substr(0, problem.find(kBlankOptionsHeading));
+}
+
+std::size_t problem_blank_count(std::string_view problem) noexcept {
+  return count_answer_blanks(text_before_blank_options(problem));
+}
+
+std::optional<std::string> strip_answer_unit(std::string_view text) {
+  const std::string_view trimmed = core::trim_white_space(text);
+  if (trimmed.empty()) return std::nullopt;
+  const std::optional<std::string_view> rest = without_unit_suffix(trimmed);
+  if (!rest) return std::nullopt;
+  const std::string_view value =
+      core::trim_white_space(strip_trailing_punctuation(core::trim_white_space(*rest)));
+  if (!is_numeric_blank_text(value)) return std::nullopt;
+  return std::string(value);
+}
+
+std::optional<json::Value> normalize_blank_candidate(std::size_t blank_count, const json::Value& candidate) {
+  const json::Array* items = candidate.if_array();
+  if (items == nullptr) return std::nullopt;
+  if (blank_count == 1) return joined_choice_letters(*items);
+  if (blank_count >= 2 && items->size() == blank_count) return unitless_blank_values(*items);
+  return std::nullopt;
+}
+
+std::vector<std::string> multi_blank_answer_labels(std::string_view problem) {
+  const std::string_view text = text_before_blank_options(problem);
+  std::vector<std::string> labels;
+  for (std::size_t at = text.find(kAnswerBlankMarker); at != std::string_view::npos;
+       at = text.find(kAnswerBlankMarker, at + kAnswerBlankMarker.size())) {
+    std::size_t start = at > kBlankLabelWindowBytes ? at - kBlankLabelWindowBytes : 0;
+    // A window that starts inside a character starts at its next character.
+    while (start < at && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
+    const std::string_view window = text.substr(start, at - start);
+    const std::size_t equals = window.rfind('=');
+    if (equals == std::string_view::npos) return {};
+    std::string_view name = reasoning::trim_end_white_space(window.substr(0, equals));
+    while (!name.empty() && name.back() == '$') name.remove_suffix(1);
+    name = reasoning::trim_end_white_space(name);
+    if (name.empty() || !reasoning::is_ascii_letter(name.back())) return {};
+    std::size_t begin = name.size();
+    while (begin > 0 && reasoning::is_word_char(name[begin - 1])) --begin;
+    labels.emplace_back(name.substr(begin));
+  }
+  return labels;
+}
+
+}  // namespace pellrun::orchestrator

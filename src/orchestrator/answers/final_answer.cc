@@ -1,0 +1,165 @@
+#include "orchestrator/answers/final_answer.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "core/text.h"
+#include "orchestrator/answers/answer_text.h"
+#include "orchestrator/run/runtime_routines.h"
+#include "reasoning/analysis/ascii_text.h"
+
+namespace pellrun::orchestrator {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kPrivateReasoningMarkers = {
+    "chain_of_thought", "hidden_cot", "private_reasoning", "hidden reasoning", "private chain-of-thought",
+};
+
+// Matched in the ASCII-lower-cased text, in this order; every hit replaces
+// the previous one, so a later phrase of the list wins.
+constexpr std::array<std::string_view, 33> kAnswerPhrases = {
+    "answer is",
+    "answer:",
+    "final value is",
+    "final value:",
+    "final answer is",
+    "final answer:",
+    "required value is",
+    "required value:",
+    "required value equals",
+    "required value comes out to",
+    "required number is",
+    "required number:",
+    "required number equals",
+    "required number comes out to",
+    "result is",
+    "result:",
+    "result equals",
+    "result comes out to",
+    "answer equals",
+    "answer comes out to",
+    "final answer equals",
+    "final answer comes out to",
+    "final value equals",
+    "final value comes out to",
+    "final_answer=",
+    "final_answer:",
+    "so the answer is",
+    "therefore the final answer is",
+    "therefore the answer is",
+    "m+n =",
+    "m + n =",
+    "\xe7\xad\x94\xe6\xa1\x88\xe6\x98\xaf",  // 答案是
+    "\xe6\x9c\x80\xe7\xbb\x88\xe7\xad\x94\xe6\xa1\x88",  // 最终答案
+};
+
+constexpr std::string_view kBoxedOpening = "\\boxed{";
+// ASCII characters that end a token (besides white space).
+constexpr std::string_view kTokenSeparators = "\n\r$)*,.:;]`}";
+// Trimmed from both ends of the first token.
+constexpr std::string_view kTokenEdgeChars = "$(*[`{";
+// Every other byte a compact numeric expression may hold.
+constexpr std::string_view kCompactChars = "()+,-./[\\]^_ipqrst{}";
+
+// Length of the separator at `at` (white space or one ASCII separator), or
+// 0 when the character there belongs to a token.
+std::size_t separator_length(std::string_view text, std::size_t at) noexcept {
+  if (std::size_t ws = core::white_space_prefix_length(text.substr(at))) return ws;
+  if (kTokenSeparators.find(text[at]) == std::string_view::npos) return 0;
+  return is_decimal_point(text, at) ? 0 : 1;
+}
+
+// A character that can stand in a token that may still turn out compact.
+bool may_stand_in_compact_token(char c) noexcept {
+  return reasoning::is_ascii_digit(c) || kCompactChars.find(c) != std::string_view::npos ||
+         kTokenEdgeChars.find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool find_private_reasoning_marker(std::string_view text) {
+  const std::string lower = core::ascii_lower(text);
+  for (std::string_view marker : kPrivateReasoningMarkers) {
+    if (lower.find(marker) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> first_numeric_token(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t sep = separator_length(text, at);
+    if (sep == 0) break;
+    at += sep;
+  }
+  if (at == text.size()) return std::nullopt;
+  const std::size_t start = at;
+  while (at < text.size() && separator_length(text, at) == 0) {
+    // A character that trimming cannot remove and a compact expression
+    // cannot hold settles the token at once; this keeps repeated phrase
+    // scans over one long piece linear.
+    if (!may_stand_in_compact_token(text[at])) return std::nullopt;
+    ++at;
+  }
+  const std::string_view piece = trim_ascii_chars(text.substr(start, at - start), kTokenEdgeChars);
+  if (!is_compact_numeric_expression(piece)) return std::nullopt;
+  return std::string(core::trim_white_space(piece));
+}
+
+std::optional<std::string> find_variable_value(std::string_view text, char letter) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (static_cast<char>(text[at] | 0x20) != letter || !reasoning::is_ascii_letter(text[at])) continue;
+    if (at > 0 && reasoning::is_ascii_letter(text[at - 1])) continue;
+    std::string_view rest = text.substr(at + 1);
+    while (std::size_t ws = core::white_space_prefix_length(rest)) rest.remove_prefix(ws);
+    if (rest.empty() || rest.front() != '=') continue;
+    rest.remove_prefix(1);
+    while (std::size_t ws = core::white_space_prefix_length(rest)) rest.remove_prefix(ws);
+    if (auto value = first_numeric_token(rest)) return value;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> extract_final_answer(std::string_view text) {
+  std::string_view trimmed = core::trim_white_space(text);
+  if (trimmed.empty() || find_private_reasoning_marker(trimmed)) return std::nullopt;
+  const std::string_view tail = last_characters(trimmed, kMaxFinalAnswerChars);
+
+  // The last boxed compact expression. Braces inside a box are not
+  // balanced: the content ends at the first closing brace.
+  std::optional<std::string> kept;
+  for (std::size_t from = 0;;) {
+    const std::size_t open = tail.find(kBoxedOpening, from);
+    if (open == std::string_view::npos) break;
+    const std::size_t content = open + kBoxedOpening.size();
+    const std::size_t close = tail.find('}', content);
+    if (close == std::string_view::npos) break;
+    const std::string_view boxed = core::trim_white_space(tail.substr(content, close - content));
+    if (is_compact_numeric_expression(boxed)) kept = std::string(boxed);
+    from = close + 1;
+  }
+  if (kept) return kept;
+
+  if (tail.size() <= kMaxCoordinatePairTextBytes) {
+    auto x = find_variable_value(tail, 'x');
+    auto y = x ? find_variable_value(tail, 'y') : std::nullopt;
+    if (x && y) return fmt::format("x = {}, y = {}", *x, *y);
+  }
+
+  const std::string lower = core::ascii_lower(tail);
+  for (std::string_view phrase : kAnswerPhrases) {
+    for (std::size_t at = lower.find(phrase); at != std::string::npos; at = lower.find(phrase, at + 1)) {
+      if (auto token = first_numeric_token(tail.substr(at + phrase.size()))) kept = std::move(token);
+    }
+  }
+  if (kept) return kept;
+
+  const std::string_view whole =
+      core::trim_white_space(trim_ascii_chars(core::trim_white_space(tail), ",.;"));
+  if (is_compact_numeric_expression(whole)) return std::string(whole);
+  return std::nullopt;
+}
+
+}  // namespace pellrun::orchestrator

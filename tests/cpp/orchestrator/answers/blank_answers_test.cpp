@@ -1,0 +1,122 @@
+#include "orchestrator/answers/blank_answers.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json/parser.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using std::nullopt;
+
+json::Value parse(std::string_view text) { return json::parse(text).value(); }
+
+TEST(ProblemBlankCount, CountsOnlyBeforeTheOptions) {
+  EXPECT_EQ(problem_blank_count("no blanks"), 0u);
+  EXPECT_EQ(problem_blank_count("a = [ANS]"), 1u);
+  EXPECT_EQ(problem_blank_count("[ANS] [ANS] [ANS] Options for each [ANS] blank: [ANS] [ANS]"), 3u);
+  EXPECT_EQ(problem_blank_count("[ANS][ANS]"), 2u);
+  EXPECT_EQ(problem_blank_count("[ANS]]"), 1u);
+}
+
+TEST(StripAnswerUnit, RemovesOneUnitAndKeepsNumericRests) {
+  struct Row {
+    std::string text;
+    std::optional<std::string> value;
+  } rows[] = {
+      {"90\xc2\xb0", "90"},   // 90°
+      {"90\xc2\xba", "90"},   // 90º
+      {"90^\\circ", "90"},
+      {"90^{\\circ}", "90"},
+      {"90\\circ", "90"},
+      {"45^\\degree", "45"},
+      {"90 degrees", "90"},
+      {"90 Degrees.", nullopt},  // the word must end the text
+      {"5 SECONDS", "5"},
+      {"12 min", "12"},
+      {"45%", "45"},
+      {"45 percent", "45"},
+      {"3 units", "3"},
+      {"2*rad", "2"},
+      {"7\xc2\xb7sec", "7"},  // 7·sec
+      {"90deg", nullopt},
+      {"5sec", nullopt},
+      {"abc seconds", nullopt},
+      {"degrees", nullopt},
+      {"42", nullopt},  // no unit removed
+      {"", nullopt},
+      {"  ", nullopt},
+      {" 1.5 *, seconds ", "1.5"},
+      {"\\frac{\\pi}{2} rad", nullopt},  // letters of \frac
+      {"2\xcf\x80 rad", "2\xcf\x80"},      // 2π rad
+  };
+  for (const Row& row : rows) EXPECT_EQ(strip_answer_unit(row.text), row.value) << row.text;
+}
+
+TEST(NormalizeBlankCandidate, ShapesArraysForTheBlankCount) {
+  struct Row {
+    std::size_t blanks;
+    std::string candidate;
+    std::optional<std::string> result;  // JSON text
+  } rows[] = {
+      {1, R"(["A","C"])", R"("AC")"},
+      {1, R"([" B ","D","E"])", R"("BDE")"},
+      {1, R"(["a","C"])", nullopt},
+      {1, R"(["A"])", nullopt},
+      {1, R"(["A","B","C","D","E","F","G","H","I"])", nullopt},
+      {1, R"(["AB","C"])", nullopt},
+      {2, "[\"30\xc2\xb0\",\"5\"]", R"(["30","5"])"},
+      {2, R"([30,"5 seconds"])", R"([30,"5"])"},
+      {2, R"([30,5])", nullopt},
+      {2, R"(["30","5"])", nullopt},
+      {2, R"(["30 sec",null])", nullopt},
+      {2, R"(["30 sec",[1]])", nullopt},
+      {3, R"(["30 sec","5"])", nullopt},
+      {0, R"(["30 sec","5"])", nullopt},
+      {2, R"("30 sec")", nullopt},
+  };
+  for (const Row& row : rows) {
+    const auto result = normalize_blank_candidate(row.blanks, parse(row.candidate));
+    if (row.result) {
+      ASSERT_TRUE(result.has_value()) << row.candidate;
+      EXPECT_EQ(*result, parse(*row.result)) << row.candidate;
+    } else {
+      EXPECT_FALSE(result.has_value()) << row.candidate;
+    }
+  }
+}
+
+TEST(MultiBlankAnswerLabels, ReadsTheNameBeforeEachEqualsSign) {
+  struct Row {
+    std::string problem;
+    std::vector<std::string> labels;
+  } rows[] = {
+      {"Find $a = $ [ANS] and $b =$ [ANS]", {"a", "b"}},
+      {"x=[ANS], y = [ANS], x = [ANS]", {"x", "y", "x"}},
+      {"Let total_sum = [ANS]", {"total_sum"}},
+      {"Find b_1 = [ANS]", {}},
+      {"a = [ANS] and then [ANS]", {"a", "a"}},  // the second window still holds "a ="
+      {"a = [ANS] " + std::string(70, '.') + " [ANS]", {}},
+      {"no blanks here", {}},
+      {"a = [ANS] Options for each [ANS] blank: b = [ANS]", {"a"}},
+      {"= [ANS]", {}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(multi_blank_answer_labels(row.problem), row.labels) << row.problem;
+}
+
+TEST(MultiBlankAnswerLabels, AWindowInsideACharacterStartsAtTheNextOne) {
+  // 23 three-byte characters and " q = " put the window's first byte on
+  // the second byte of a character; the label is still read.
+  std::string problem;
+  for (int i = 0; i < 23; ++i) problem += "\xe4\xb8\x80";  // 一
+  problem += " q = [ANS]";
+  ASSERT_EQ((problem.find("[ANS]") - kBlankLabelWindowBytes) % 3, 1u);
+  EXPECT_EQ(multi_blank_answer_labels(problem), std::vector<std::string>{"q"});
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

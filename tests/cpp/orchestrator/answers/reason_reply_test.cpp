@@ -1,0 +1,170 @@
+#include "orchestrator/answers/reason_reply.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json/parser.h"
+#include "json/writer.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using std::nullopt;
+
+constexpr std::string_view kStrict = "reason-node response must be one strict public JSON object";
+constexpr std::string_view kUnparseable = "reason-node response must contain one parseable public JSON object";
+
+json::Value parse(std::string_view text) { return json::parse(text).value(); }
+
+std::string plain(std::string_view candidate_json) {
+  return R"({"candidate":)" + std::string(candidate_json) + R"(,"reasoning_summary":")" +
+         std::string(kPlainCandidateSummary) + "\"}";
+}
+
+std::string deep_object(std::size_t levels) {
+  std::string text;
+  for (std::size_t i = 0; i < levels; ++i) text += "{\"a\":";
+  text += "1";
+  text.append(levels, '}');
+  return text;
+}
+
+TEST(ExtractFencedJson, KeepsTheLastSuitableBlock) {
+  struct Row {
+    std::string text;
+    std::optional<std::string> body;
+  } rows[] = {
+      {"```json\n{\"a\":1}\n```", "{\"a\":1}"},
+      {"```JSON\n {\"a\":1} \n```", "{\"a\":1}"},
+      {"``` \n[1]\n```", "[1]"},
+      {"```text\n{\"a\":1}\n```", nullopt},
+      {"```json\nhello\n```", nullopt},
+      {"```json\n{\"a\":1}\n```\nand\n```\n{\"b\":2}\n```", "{\"b\":2}"},
+      {"```json\n{\"a\":1}\n```\n```text\n{\"b\":2}\n```", "{\"a\":1}"},
+      {"```json\n{\"a\":1}", nullopt},
+      {"```json {\"a\":1}```", nullopt},
+      {"```json\n{\"a\":1}\n```\n```", nullopt},  // a later opening without a line feed drops the kept body
+      {"no fences", nullopt},
+  };
+  for (const Row& row : rows) {
+    const auto body = extract_fenced_json(row.text);
+    EXPECT_EQ(body ? std::optional<std::string>(std::string(*body)) : nullopt, row.body) << row.text;
+  }
+}
+
+struct ReplyRow {
+  std::string reply;
+  bool fallback;
+  std::optional<std::string> value;  // JSON text of the parsed value
+  std::string_view error = {};       // the refusal's message otherwise
+};
+
+void check_rows(const std::vector<ReplyRow>& rows) {
+  for (const ReplyRow& row : rows) {
+    const auto parsed = parse_reason_response(row.reply, row.fallback);
+    const std::string shown = row.reply.substr(0, 60) + (row.fallback ? " [fallback]" : "");
+    if (row.value) {
+      ASSERT_TRUE(parsed.has_value()) << shown << ": " << parsed.error();
+      EXPECT_EQ(*parsed, parse(*row.value)) << shown;
+    } else {
+      ASSERT_FALSE(parsed.has_value()) << shown;
+      EXPECT_EQ(parsed.error().kind(), core::PortErrorKind::InvalidInput) << shown;
+      EXPECT_EQ(parsed.error().code(), kReasonResponseInvalidJson) << shown;
+      EXPECT_EQ(parsed.error().message(), row.error) << shown;
+    }
+  }
+}
+
+TEST(ParseReasonResponse, StrictReadingWithoutFallback) {
+  check_rows({
+      {R"({"candidate":"4","reasoning_summary":"Added."})", false, R"({"candidate":"4","reasoning_summary":"Added."})"},
+      {" \n {\"a\":1} \n", false, R"({"a":1})"},
+      {"```json\n{\"a\":1}\n```", false, R"({"a":1})"},
+      {"```json\n{\"a\":1}\n```\n```json\n{\"b\":2}\n```", false, R"({"b":2})"},
+      {"```json\n{bad}\n```", false, nullopt, kUnparseable},
+      {"Sure! {\"candidate\": \"5\", \"note\": \"a } brace\"} done", false, R"({"candidate":"5","note":"a } brace"})"},
+      {"{ not json } then {\"a\":1}", false, R"({"a":1})"},
+      {"[1,2]", false, "[1,2]"},
+      {"7", false, "7"},
+      {"The answer is 7.", false, nullopt, kStrict},
+      {"", false, nullopt, kStrict},
+      // Bytes that are not UTF-8 are never parsed, but an object beside them is.
+      {"{\"a\":\"\xff\"}", false, nullopt, kStrict},
+      {"\xff\xfe {\"a\":1}", false, R"({"a":1})"},
+      // Nesting beyond the parser's limit is refused, not followed.
+      {deep_object(200), false, nullopt, kStrict},
+      {deep_object(200) + " then {\"a\":2}", false, R"({"a":2})"},
+      {deep_object(100), false, deep_object(100)},
+  });
+}
+
+TEST(ParseReasonResponse, PlainTextFallback) {
+  const std::string long_line = "therefore " + std::string(300, 'x') + " 5";
+  check_rows({
+      {"7", true, plain("7")},
+      {R"(["3", " 5 "])", true, plain(R"(["3","5"])")},
+      {"[]", true, "[]"},
+      {R"({"a":1})", true, R"({"a":1})"},
+      {"Here: [1, 2] done", true, plain("[1,2]")},
+      {"```json\n[\"a\"]\n```", true, plain(R"(["a"])")},
+      {"I think so the answer is 12", true, plain(R"("12")")},
+      {"Let me think.\nThe area is 1250", true, nullopt, kStrict},
+      // The last line's number token keeps its decimal part.
+      {"Step 1: set up.\nThus x = 3.14", true, plain(R"("3.14")")},
+      {"Work shown above\n42", true, plain(R"("42")")},
+      {"Work shown above\n3.5.", true, plain(R"("3.5")")},
+      {"Work\nso step 2 gives 7 and hence 12 (from 1234)", true, plain(R"("12")")},
+      {"Work\nhence it is 1234", true, nullopt, kStrict},
+      {"Work\n" + long_line, true, nullopt, kStrict},
+      {"hidden reasoning: thus 5", true, nullopt, kStrict},
+      {"Work\nthe final count\n\n  \r\n", true, nullopt, kStrict},
+      {"{\"a\":\"\xff\"}\nthus 9", true, plain(R"("9")")},
+  });
+}
+
+TEST(ParseReasonResponse, HugeRepliesAreReadWhole) {
+  const std::string big(1 << 20, 'z');
+  const std::string reply = "{\"candidate\":\"" + big + "\",\"reasoning_summary\":\"s\"}";
+  const auto parsed = parse_reason_response(reply, false);
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->find("candidate")->as_string().size(), big.size());
+  // Many unbalanced openings are scanned once.
+  EXPECT_FALSE(parse_reason_response(std::string(1 << 20, '{'), true).has_value());
+  EXPECT_FALSE(parse_reason_response(std::string(1 << 20, '['), true).has_value());
+}
+
+TEST(ReasonRepairPredicates, CandidateAndSummaryFields) {
+  EXPECT_EQ(candidate_from_fields(parse(R"({"candidate":null,"answer":12})").as_object()), json::Value(12));
+  EXPECT_EQ(candidate_from_fields(parse(R"({"final":" 7 ","value":"8"})").as_object()), json::Value("8"));
+  EXPECT_EQ(candidate_from_fields(parse(R"({"result":{"value":3}})").as_object()), json::Value(3));
+  EXPECT_EQ(candidate_from_fields(parse(R"({"result":{"x":3}})").as_object()), nullopt);
+  EXPECT_EQ(summary_from_fields(parse(R"({"reasoning_summary":"Final answer: 42"})").as_object()), "42");
+  EXPECT_EQ(summary_from_fields(parse(R"({"reasoning_summary":7,"summary":"none","public_summary":"answer is 3"})")
+                                    .as_object()),
+            "3");
+  EXPECT_EQ(summary_from_fields(parse(R"({"summary":"no number"})").as_object()), nullopt);
+}
+
+TEST(ReasonRepairPredicates, WhenARepairIsWorthACall) {
+  const std::vector<std::string> none;
+  const std::vector<std::string> tool = {"tool_arguments:sympy_solve:1"};
+  EXPECT_TRUE(needs_reason_repair("reason", none, parse("[1]")));
+  EXPECT_TRUE(needs_reason_repair("reason", none, parse(R"({"reasoning_summary":"no number"})")));
+  EXPECT_FALSE(needs_reason_repair("reason", none, parse(R"({"answer":12})")));
+  EXPECT_FALSE(needs_reason_repair("reason", none, parse(R"({"reasoning_summary":"Final answer: 42"})")));
+  EXPECT_FALSE(needs_reason_repair("reason", tool, parse("[1]")));
+  EXPECT_FALSE(needs_reason_repair("synthesize", none, parse("[1]")));
+
+  for (std::string_view code : {"reason_response_not_object", "reason_response_invalid_json",
+                                "reason_response_summary_missing", "reason_response_candidate_missing"}) {
+    EXPECT_TRUE(is_repairable_parse_error(core::PortError(core::PortErrorKind::InvalidInput, code, "m"))) << code;
+  }
+  EXPECT_FALSE(is_repairable_parse_error(
+      core::PortError(core::PortErrorKind::InvalidInput, "reason_response_private_field", "m")));
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -2,7 +2,7 @@
 
 #include "core/text.h"
 #include "orchestrator/run/runtime_routines.h"
-#include "reasoning/analysis/ascii_text.h"
+#include "core/text.h"
 
 namespace pellrun::orchestrator {
 
@@ -22,8 +22,8 @@ std::size_t answer_char_length(std::string_view text) noexcept {
 }
 
 bool is_decimal_point(std::string_view text, std::size_t at) noexcept {
-  return at > 0 && at + 1 < text.size() && text[at] == '.' && reasoning::is_ascii_digit(text[at - 1]) &&
-         reasoning::is_ascii_digit(text[at + 1]);
+  return at > 0 && at + 1 < text.size() && text[at] == '.' && core::is_ascii_digit(text[at - 1]) &&
+         core::is_ascii_digit(text[at + 1]);
 }
 
 std::string_view trim_answer_edges(std::string_view text) noexcept {
@@ -61,7 +61,7 @@ std::string_view first_characters(std::string_view text, std::size_t count) noex
 }
 
 bool ends_with_white_space(std::string_view text) noexcept {
-  return reasoning::trim_end_white_space(text).size() < text.size();
+  return core::trim_end_white_space(text).size() < text.size();
 }
 
 }  // namespace pellrun::orchestrator

@@ -6,7 +6,7 @@
 #include "orchestrator/answers/answer_text.h"
 #include "orchestrator/run/public_answer.h"
 #include "orchestrator/verification/text_scanners.h"
-#include "reasoning/analysis/ascii_text.h"
+#include "core/text.h"
 
 namespace pellrun::orchestrator {
 
@@ -75,7 +75,7 @@ bool is_numeric_blank_text(std::string_view text) noexcept {
       continue;
     }
     if (kNumericChars.find(text.front()) == std::string_view::npos) return false;
-    digit = digit || reasoning::is_ascii_digit(text.front());
+    digit = digit || core::is_ascii_digit(text.front());
     text.remove_prefix(1);
   }
   return digit;
@@ -156,12 +156,12 @@ std::vector<std::string> multi_blank_answer_labels(std::string_view problem) {
     const std::string_view window = text.substr(start, at - start);
     const std::size_t equals = window.rfind('=');
     if (equals == std::string_view::npos) return {};
-    std::string_view name = reasoning::trim_end_white_space(window.substr(0, equals));
+    std::string_view name = core::trim_end_white_space(window.substr(0, equals));
     while (!name.empty() && name.back() == '$') name.remove_suffix(1);
-    name = reasoning::trim_end_white_space(name);
-    if (name.empty() || !reasoning::is_ascii_letter(name.back())) return {};
+    name = core::trim_end_white_space(name);
+    if (name.empty() || !core::is_ascii_letter(name.back())) return {};
     std::size_t begin = name.size();
-    while (begin > 0 && reasoning::is_word_char(name[begin - 1])) --begin;
+    while (begin > 0 && core::is_word_char(name[begin - 1])) --begin;
     labels.emplace_back(name.substr(begin));
   }
   return labels;

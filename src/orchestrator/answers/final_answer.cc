@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "orchestrator/answers/answer_text.h"
 #include "orchestrator/run/runtime_routines.h"
-#include "reasoning/analysis/ascii_text.h"
+#include "core/text.h"
 
 namespace pellrun::orchestrator {
 
@@ -73,7 +73,7 @@ std::size_t separator_length(std::string_view text, std::size_t at) noexcept {
 
 // A character that can stand in a token that may still turn out compact.
 bool may_stand_in_compact_token(char c) noexcept {
-  return reasoning::is_ascii_digit(c) || kCompactChars.find(c) != std::string_view::npos ||
+  return core::is_ascii_digit(c) || kCompactChars.find(c) != std::string_view::npos ||
          kTokenEdgeChars.find(c) != std::string_view::npos;
 }
 
@@ -110,8 +110,8 @@ std::optional<std::string> first_numeric_token(std::string_view text) {
 
 std::optional<std::string> find_variable_value(std::string_view text, char letter) {
   for (std::size_t at = 0; at < text.size(); ++at) {
-    if (static_cast<char>(text[at] | 0x20) != letter || !reasoning::is_ascii_letter(text[at])) continue;
-    if (at > 0 && reasoning::is_ascii_letter(text[at - 1])) continue;
+    if (static_cast<char>(text[at] | 0x20) != letter || !core::is_ascii_letter(text[at])) continue;
+    if (at > 0 && core::is_ascii_letter(text[at - 1])) continue;
     std::string_view rest = text.substr(at + 1);
     while (std::size_t ws = core::white_space_prefix_length(rest)) rest.remove_prefix(ws);
     if (rest.empty() || rest.front() != '=') continue;

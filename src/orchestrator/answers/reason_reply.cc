@@ -7,7 +7,7 @@
 #include "orchestrator/answers/answer_text.h"
 #include "orchestrator/answers/final_answer.h"
 #include "orchestrator/run/public_answer.h"
-#include "reasoning/analysis/ascii_text.h"
+#include "core/text.h"
 
 namespace pellrun::orchestrator {
 
@@ -81,12 +81,12 @@ std::optional<json::Value> first_balanced_value(std::string_view text, char open
 // One to three ASCII digits, optionally followed by "." and digits.
 bool is_number_token(std::string_view piece) noexcept {
   std::size_t digits = 0;
-  while (digits < piece.size() && reasoning::is_ascii_digit(piece[digits])) ++digits;
+  while (digits < piece.size() && core::is_ascii_digit(piece[digits])) ++digits;
   if (digits == 0 || digits > kMaxNumberTokenDigits) return false;
   if (digits == piece.size()) return true;
   if (piece[digits] != '.' || digits + 1 == piece.size()) return false;
   for (std::size_t at = digits + 1; at < piece.size(); ++at) {
-    if (!reasoning::is_ascii_digit(piece[at])) return false;
+    if (!core::is_ascii_digit(piece[at])) return false;
   }
   return true;
 }

@@ -9,7 +9,7 @@
 
 #include "core/text.h"
 #include "orchestrator/answers/answer_text.h"
-#include "reasoning/analysis/ascii_text.h"
+#include "core/text.h"
 
 namespace pellrun::orchestrator {
 
@@ -122,8 +122,8 @@ std::optional<std::size_t> first_acceptable_match(std::string_view lower, std::s
   for (std::size_t at = lower.find(term); at != std::string_view::npos; at = lower.find(term, at + term.size())) {
     const std::size_t end = at + term.size();
     if (any_set(math, at, end)) continue;
-    if (at > 0 && reasoning::is_word_char(lower[at - 1])) continue;
-    if (end < lower.size() && reasoning::is_word_char(lower[end])) continue;
+    if (at > 0 && core::is_word_char(lower[at - 1])) continue;
+    if (end < lower.size() && core::is_word_char(lower[end])) continue;
     return at;
   }
   return std::nullopt;
@@ -134,8 +134,8 @@ std::optional<std::size_t> first_acceptable_match(std::string_view lower, std::s
 std::string term_slug(std::string_view term) {
   std::string slug;
   for (char c : term) {
-    if (reasoning::is_ascii_digit(c)) slug += c;
-    if (reasoning::is_ascii_letter(c)) slug += static_cast<char>(c | 0x20);
+    if (core::is_ascii_digit(c)) slug += c;
+    if (core::is_ascii_letter(c)) slug += static_cast<char>(c | 0x20);
   }
   return slug.empty() ? std::string("unicode") : slug;
 }

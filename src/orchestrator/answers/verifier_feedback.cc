@@ -10,14 +10,14 @@
 #include "core/text.h"
 #include "orchestrator/answers/final_answer.h"
 #include "orchestrator/run/public_answer.h"
-#include "reasoning/analysis/ascii_text.h"
+#include "core/text.h"
 
 namespace pellrun::orchestrator {
 
 namespace {
 
-using reasoning::is_ascii_digit;
-using reasoning::is_ascii_letter;
+using core::is_ascii_digit;
+using core::is_ascii_letter;
 
 constexpr std::array<std::string_view, 9> kCorrectionPhrases = {
     "correct answer", "correct total", "correct value", "correct result", "correct solution",

@@ -70,7 +70,8 @@ std::expected<EmbeddedToolCatalogueEntry, PortError> check_contract(const contra
                   "embedded tool contract schema_version must be v1");
   }
   if (!is_valid_capability(c.capability)) {
-    return refuse(PortErrorKind::InvalidInput, "embedded_tool_capability_invalid", "embedded tool capability is invalid");
+    return refuse(PortErrorKind::InvalidInput, "embedded_tool_capability_invalid",
+                  "embedded tool capability is invalid");
   }
   if (c.tool_id != std::string(kToolIdPrefix) + c.capability) {
     return refuse(PortErrorKind::InvalidInput, "embedded_tool_id_invalid",

@@ -49,6 +49,32 @@ PortError tool_deadline_exceeded(const core::OperationContext& context) {
                                 "operation {} exceeded its deadline", context.operation_id());
 }
 
+// The catalogue entry of a request that may run: every check before the
+// replay store.
+std::expected<const EmbeddedToolCatalogueEntry*, PortError> admit(const EmbeddedToolCatalogue& catalogue,
+                                                                  const ToolExecutionRequest& request) {
+  auto found = catalogue.find(request.contract.capability);
+  if (found == catalogue.end()) return capability_unavailable(request.contract.capability);
+  const EmbeddedToolCatalogueEntry& entry = found->second;
+  if (!(request.contract == entry.contract)) {
+    return refuse(PortErrorKind::InvalidInput, "embedded_tool_contract_drift",
+                  "execution request does not carry the callback's frozen contract");
+  }
+  auto arguments = decode_bounded_tool_arguments(request.arguments);
+  if (!arguments) return std::unexpected(std::move(arguments.error()));
+  auto args_schema = core::decode_validated_json(entry.contract.args_schema);
+  if (!args_schema) return std::unexpected(std::move(args_schema.error()));
+  if (!matches_tool_schema(*arguments, *args_schema)) {
+    return refuse(PortErrorKind::InvalidInput, "embedded_tool_arguments_schema_mismatch",
+                  "embedded tool arguments do not match the published args_schema");
+  }
+  if (core::check_tool_input_capabilities(*arguments).has_value()) {
+    return refuse(PortErrorKind::Rejected, "embedded_tool_ambient_capability_rejected",
+                  "embedded tool input requested forbidden network, path, process, or env access");
+  }
+  return &entry;
+}
+
 }  // namespace
 
 std::string embedded_tool_context_hash(const core::OperationContext& context, const ToolExecutionRequest& request,
@@ -97,30 +123,6 @@ std::expected<RuntimeToolContract, core::PortError> EmbeddedToolPort::contract(c
   auto found = (*catalogue)->find(capability);
   if (found == (*catalogue)->end()) return capability_unavailable(capability);
   return found->second.contract;
-}
-
-std::expected<const EmbeddedToolCatalogueEntry*, core::PortError> EmbeddedToolPort::admit(
-    const EmbeddedToolCatalogue& catalogue, const ToolExecutionRequest& request) {
-  auto found = catalogue.find(request.contract.capability);
-  if (found == catalogue.end()) return capability_unavailable(request.contract.capability);
-  const EmbeddedToolCatalogueEntry& entry = found->second;
-  if (!(request.contract == entry.contract)) {
-    return refuse(PortErrorKind::InvalidInput, "embedded_tool_contract_drift",
-                  "execution request does not carry the callback's frozen contract");
-  }
-  auto arguments = decode_bounded_tool_arguments(request.arguments);
-  if (!arguments) return std::unexpected(std::move(arguments.error()));
-  auto args_schema = core::decode_validated_json(entry.contract.args_schema);
-  if (!args_schema) return std::unexpected(std::move(args_schema.error()));
-  if (!matches_tool_schema(*arguments, *args_schema)) {
-    return refuse(PortErrorKind::InvalidInput, "embedded_tool_arguments_schema_mismatch",
-                  "embedded tool arguments do not match the published args_schema");
-  }
-  if (core::check_tool_input_capabilities(*arguments).has_value()) {
-    return refuse(PortErrorKind::Rejected, "embedded_tool_ambient_capability_rejected",
-                  "embedded tool input requested forbidden network, path, process, or env access");
-  }
-  return &entry;
 }
 
 std::expected<ToolObservation, core::PortError> EmbeddedToolPort::execute(const core::OperationContext& context,

@@ -111,11 +111,6 @@ class EmbeddedToolPort final : public ToolPort {
     ToolObservation observation;
   };
 
-  // The catalogue entry of an executable request (steps before the replay
-  // store).
-  std::expected<const EmbeddedToolCatalogueEntry*, core::PortError> admit(const EmbeddedToolCatalogue& catalogue,
-                                                                          const ToolExecutionRequest& request);
-
   std::shared_ptr<EmbeddedToolCallback> callback_;
   EmbeddedToolCatalogueCache catalogue_;
   PoisonableStore<std::map<std::string, ReplayEntry, std::less<>>> replay_;

@@ -81,7 +81,9 @@ std::expected<void, PortError> validate_at(const json::Value& schema, const std:
     return fault(PortErrorKind::InvalidInput, "embedded_tool_schema_too_complex", "{} is nested too deeply", label);
   }
   const json::Object* object = schema.if_object();
-  if (object == nullptr) return fault(PortErrorKind::InvalidInput, kMalformed, "{} must be a JSON Schema object", label);
+  if (object == nullptr) {
+    return fault(PortErrorKind::InvalidInput, kMalformed, "{} must be a JSON Schema object", label);
+  }
   if (object->empty()) return fault(PortErrorKind::InvalidInput, kMalformed, "{} must not be empty", label);
   for (const json::Member& member : *object) {
     if (!is_one_of(member.key, kSupportedKeywords)) {
@@ -162,8 +164,8 @@ std::expected<void, PortError> validate_at(const json::Value& schema, const std:
           return fault(PortErrorKind::InvalidInput, kMalformed, "{}.required must contain strings", label);
         }
         if (!properties->as_object().contains(name.as_string()) || !seen.insert(name.as_string()).second) {
-          return fault(PortErrorKind::InvalidInput, kMalformed, "{}.required contains a duplicate or undeclared property",
-                       label);
+          return fault(PortErrorKind::InvalidInput, kMalformed,
+                       "{}.required contains a duplicate or undeclared property", label);
         }
       }
     }
@@ -212,8 +214,8 @@ std::expected<void, PortError> validate_at(const json::Value& schema, const std:
   const json::Value* enumeration = object->find("enum");
   const json::Value* minimum = object->find("minimum");
   const json::Value* maximum = object->find("maximum");
-  const bool malformed_constraint = (unique != nullptr && !unique->is_bool()) ||
-                                    (enumeration != nullptr && (!enumeration->is_array() || enumeration->as_array().empty())) ||
+  const bool bad_enum = enumeration != nullptr && (!enumeration->is_array() || enumeration->as_array().empty());
+  const bool malformed_constraint = (unique != nullptr && !unique->is_bool()) || bad_enum ||
                                     (minimum != nullptr && !minimum->is_number()) ||
                                     (maximum != nullptr && !maximum->is_number());
   if (malformed_constraint) {

@@ -52,7 +52,8 @@ TEST(UnavailableToolPort, EveryContractIsUnavailable) {
 
 TEST(UnavailableToolPort, ExecuteChecksTheContextAndTheArgumentLimitsFirst) {
   UnavailableToolPort port;
-  auto small = port.execute(tool_context(), ToolExecutionRequest{sympy_contract(), validated_text(R"({"expression":"x"})")});
+  auto small =
+      port.execute(tool_context(), ToolExecutionRequest{sympy_contract(), validated_text(R"({"expression":"x"})")});
   ASSERT_FALSE(small.has_value());
   EXPECT_EQ(small.error().kind(), core::PortErrorKind::Unavailable);
   EXPECT_EQ(small.error().code(), "embedded_tool_unavailable");
@@ -65,7 +66,8 @@ TEST(UnavailableToolPort, ExecuteChecksTheContextAndTheArgumentLimitsFirst) {
   EXPECT_EQ(oversize.error().code(), "embedded_tool_input_too_large");
   EXPECT_EQ(oversize.error().message(), "embedded tool input exceeds the byte limit");
 
-  auto deep = port.execute(tool_context(), ToolExecutionRequest{sympy_contract(), validated_text("[[[[[[[[[[[[1]]]]]]]]]]]]")});
+  auto deep = port.execute(tool_context(),
+                           ToolExecutionRequest{sympy_contract(), validated_text("[[[[[[[[[[[[1]]]]]]]]]]]]")});
   ASSERT_FALSE(deep.has_value());
   EXPECT_EQ(deep.error().code(), "embedded_tool_input_too_complex");
 

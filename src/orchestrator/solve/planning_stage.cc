@@ -162,6 +162,8 @@ std::expected<json::Value, SolveError> run_planning_stage(const RunScope& scope,
   json::Value blueprint;
   {
     // The phase port and its observations live until they are published.
+    // The port holds a share of the ledger: every ledger is owned by the
+    // shared_ptr that RequestBudgetLedger::create returned.
     auto observations = std::make_shared<PhaseObservationLog>();
     const reasoning::ModelPhasePort port = planner_model_phase_port(
         input.planner_context.clone(), runtime.ports().model, input.ledger.shared_from_this(), observations);

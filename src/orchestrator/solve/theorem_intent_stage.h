@@ -13,6 +13,7 @@
 // Runs on the solving thread, once per run, in the Received state.
 #pragma once
 
+#include <cstddef>
 #include <expected>
 #include <optional>
 #include <string>

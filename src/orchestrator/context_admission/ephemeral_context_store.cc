@@ -120,6 +120,11 @@ std::expected<EphemeralContextStore, std::string> EphemeralContextStore::create(
     store.removed_ = true;  // not provably ours: leave it alone
     return std::unexpected(refused_parent(parent, "changed while the store was created"));
   }
+  // mkdtemp's 0700 is subject to the umask; the store must stay usable.
+  if ((in_parent.st_mode & kPermissionBits) != kPrivateDirMode &&
+      ::fchmodat(store.parent_.get(), name.c_str(), kPrivateDirMode, 0) != 0) {
+    return std::unexpected(io_failure("Failed to restrict context store", root, context::last_os_error()));
+  }
   return store;
 }
 

@@ -93,7 +93,7 @@ class SidecarRun {
   Ending after_failure(std::string_view reason, const core::PortError& error) const;
   // Charges and makes one model call in a child of the sidecar context.
   Step<std::string> call_model(std::string_view operation_id, std::uint64_t timeout_ms, std::string_view operation,
-                               std::string_view schema_id, std::string prompt, std::uint64_t output_tokens,
+                               std::string_view schema_id, std::string prompt, std::uint32_t output_tokens,
                                std::string_view unavailable_reason, std::string_view deadline_reason);
   Step<ContextNeedAssessmentV1> assess(const contracts::BlueprintContextSummary& summary,
                                        const contracts::RequestBudgetUsage& usage);
@@ -138,7 +138,7 @@ Ending SidecarRun::after_failure(std::string_view reason, const core::PortError&
 
 Step<std::string> SidecarRun::call_model(std::string_view operation_id, std::uint64_t timeout_ms,
                                          std::string_view operation, std::string_view schema_id, std::string prompt,
-                                         std::uint64_t output_tokens, std::string_view unavailable_reason,
+                                         std::uint32_t output_tokens, std::string_view unavailable_reason,
                                          std::string_view deadline_reason) {
   auto charge = model_call_charge(prompt.size(), output_tokens);
   if (!charge) return std::unexpected(Ending::fail(std::move(charge).error()));
@@ -161,7 +161,7 @@ Step<ContextNeedAssessmentV1> SidecarRun::assess(const contracts::BlueprintConte
   std::string prompt =
       context_assessment_prompt(summary, call_.graph_capabilities, call_.limits, usage, settings_);
   auto reply = call_model(kAssessmentOperationId, kAssessmentTimeBoundMs, kContextAssessmentOperation,
-                          kContextAssessmentSchemaId, std::move(prompt), kAssessmentOutputTokens,
+                          kContextAssessmentSchemaId, std::move(prompt), kContextAssessmentOutputTokens,
                           "context assessment model call was unavailable or timed out",
                           "context assessment exceeded its sidecar deadline");
   if (!reply) return std::unexpected(std::move(reply).error());
@@ -212,7 +212,7 @@ Step<std::vector<ContextRouteDecisionV1>> SidecarRun::route(const ContextNeedAss
 
     auto reply = call_model(fmt::format("route-decision-{}", number), kRouteDecisionTimeBoundMs,
                             kRouteDecisionOperation, kRouteDecisionSchemaId, std::move(prompt),
-                            kRouteDecisionOutputTokens, "context route decision model call was unavailable or timed out",
+                            kContextRouteDecisionOutputTokens, "context route decision model call was unavailable or timed out",
                             "context route decision exceeded its sidecar deadline");
     if (!reply) return std::unexpected(std::move(reply).error());
     auto parsed = json::parse(*reply);

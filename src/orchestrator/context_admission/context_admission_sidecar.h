@@ -46,6 +46,7 @@
 #include "json/value.h"
 #include "orchestrator/context_admission/context_admission_record.h"
 #include "orchestrator/run/canonical_runtime.h"
+#include "orchestrator/run/model_call_charge.h"
 #include "orchestrator/run/request_budget_ledger.h"
 #include "orchestrator/run/solve_error.h"
 #include "orchestrator/run/solve_request.h"
@@ -64,9 +65,8 @@ inline constexpr std::uint64_t kMinRemainingWallTimeMs = 30000;
 inline constexpr std::uint64_t kSidecarTimeBoundMs = 12000;
 inline constexpr std::uint64_t kAssessmentTimeBoundMs = 6000;
 inline constexpr std::uint64_t kRouteDecisionTimeBoundMs = 2000;
-// Output tokens charged for each call.
-inline constexpr std::uint64_t kAssessmentOutputTokens = 384;
-inline constexpr std::uint64_t kRouteDecisionOutputTokens = 256;
+// The output tokens charged for each call are kContextAssessmentOutputTokens
+// and kContextRouteDecisionOutputTokens (model_call_charge.h).
 
 inline constexpr std::string_view kContextAssessmentOperation = "context_assessment";
 inline constexpr std::string_view kContextAssessmentSchemaId = "context-need-assessment.json";

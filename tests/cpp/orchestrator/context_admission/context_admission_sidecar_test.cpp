@@ -370,8 +370,8 @@ TEST(ContextAdmissionSidecar, FullRunPublishesItsDecisionsAndReturnsTheRecord) {
   EXPECT_EQ(second_prompt.find("decision_path_so_far")->as_array().size(), 1u);
   EXPECT_EQ(second_prompt.find("request_budget_headroom")->as_object().size(), 5u);
   // Each call was charged before it was made: prompt bytes + cap + 256.
-  std::uint64_t tokens = requests[0].prompt.size() + kAssessmentOutputTokens + 256;
-  for (std::size_t i = 1; i < requests.size(); ++i) tokens += requests[i].prompt.size() + kRouteDecisionOutputTokens + 256;
+  std::uint64_t tokens = requests[0].prompt.size() + kContextAssessmentOutputTokens + 256;
+  for (std::size_t i = 1; i < requests.size(); ++i) tokens += requests[i].prompt.size() + kContextRouteDecisionOutputTokens + 256;
   const contracts::RequestBudgetUsage usage = h.ledger->final_usage().value();
   EXPECT_EQ(usage.model_calls, 4u);
   EXPECT_EQ(usage.tokens, tokens);

@@ -118,6 +118,39 @@ struct ObjectCodec {
 };
 
 namespace detail {
+// The container walks from text. read_elements_text calls on_element() with
+// the cursor at each element; read_members_text calls on_member(key) with the
+// cursor after each key (the colon unread; the key stays valid until the next
+// string is read). A false from the callback stops the walk and is returned;
+// after the closing bracket the walk returns true.
+template <class F>
+bool read_elements_text(TextReader& in, F&& on_element) {
+  if (!in.begin_array()) return false;
+  bool first = true;
+  for (;;) {
+    const int r = in.next_element(first);
+    if (r < 0) return false;
+    if (r == 0) break;
+    if (!on_element()) return false;
+  }
+  in.close();
+  return true;
+}
+template <class F>
+bool read_members_text(TextReader& in, F&& on_member) {
+  if (!in.begin_object()) return false;
+  bool first = true;
+  std::string_view key;
+  for (;;) {
+    const int r = in.next_key(first, key);
+    if (r < 0) return false;
+    if (r == 0) break;
+    if (!on_member(key)) return false;
+  }
+  in.close();
+  return true;
+}
+
 // Integer reading shared by every width: `name` is the expected text.
 bool read_integer(const Value& in, std::int64_t lo, std::uint64_t hi, std::string_view name, std::uint64_t& u,
                   std::int64_t& i, bool& negative, std::string& error);
@@ -200,18 +233,11 @@ struct ListOf {
   }
   static bool read_text(TextReader& in, value_type& out) {
     if (in.peek() != '[') return in.fail_invalid_type(kExpectSequence);
-    if (!in.begin_array()) return false;
     out.clear();
-    bool first = true;
-    for (;;) {
-      const int r = in.next_element(first);
-      if (r < 0) return false;
-      if (r == 0) break;
+    return detail::read_elements_text(in, [&] {
       out.emplace_back();
-      if (!C::read_text(in, out.back())) return false;
-    }
-    in.close();
-    return true;
+      return C::read_text(in, out.back());
+    });
   }
   static Value to_value(const value_type& v) {
     Array a;
@@ -282,21 +308,14 @@ struct MapOf {
   }
   static bool read_text(TextReader& in, value_type& out) {
     if (in.peek() != '{') return in.fail_invalid_type(kExpectMap);
-    if (!in.begin_object()) return false;
     out.clear();
-    bool first = true;
-    std::string_view key;
-    for (;;) {
-      const int r = in.next_key(first, key);
-      if (r < 0) return false;
-      if (r == 0) break;
+    return detail::read_members_text(in, [&](std::string_view key) {
       std::string name(key);
       typename C::value_type element{};
       if (!in.read_colon() || !C::read_text(in, element)) return false;
       out.insert_or_assign(std::move(name), std::move(element));  // a later duplicate wins, as in the parser
-    }
-    in.close();
-    return true;
+      return true;
+    });
   }
   static Value to_value(const value_type& v) {
     Object o;

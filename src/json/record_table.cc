@@ -125,27 +125,19 @@ bool read_array(const RecordDesc& d, void* record, const Array& a, std::string& 
 }
 
 bool read_object_text(const RecordDesc& d, void* record, TextReader& in) {
-  if (!in.begin_object()) return false;
   SeenSet seen(d.fields.size());
-  bool first = true;
-  std::string_view key;
-  for (;;) {
-    const int r = in.next_key(first, key);
-    if (r < 0) return false;
-    if (r == 0) break;
+  const bool read = detail::read_members_text(in, [&](std::string_view key) {
     const int k = d.find(key);
     if (k < 0) {
       switch (d.unknown) {
         case Unknown::Refuse: return in.fail_here(unknown_field_text(key, d.expected_fields));
-        case Unknown::Skip:
-          if (!in.read_colon() || !in.skip_value()) return false;
-          continue;
+        case Unknown::Skip: return in.read_colon() && in.skip_value();
         case Unknown::Keep: {
           std::string name(key);
           Value v;
           if (!in.read_colon() || !in.read_value(v)) return false;
           d.rest.get(record)->insert_or_assign(std::move(name), std::move(v));
-          continue;
+          return true;
         }
       }
     }
@@ -153,8 +145,9 @@ bool read_object_text(const RecordDesc& d, void* record, TextReader& in) {
     if (seen.test(index)) return in.fail_here(duplicate_field_text(d.fields[index].name));
     if (!in.read_colon() || !d.fields[index].ops->read_text(record, in)) return false;
     seen.set(index);
-  }
-  in.close();
+    return true;
+  });
+  if (!read) return false;
   if (const int k = first_missing(d, seen); k >= 0) {
     return in.fail_here(missing_field_text(d.fields[static_cast<std::size_t>(k)].name));
   }

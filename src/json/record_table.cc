@@ -1,5 +1,6 @@
 #include "json/record_table.h"
 
+#include <algorithm>
 #include <cassert>
 #include <memory>
 
@@ -29,6 +30,11 @@ RecordDesc make_record(std::string name_text, Unknown unknown, std::initializer_
     }
     if (f.omit != Omit::Always) d.written.push_back(f);
   }
+  // The value writer builds its object in key order without sorting.
+  d.written_by_name.resize(d.written.size());
+  for (std::uint32_t k = 0; k < d.written_by_name.size(); ++k) d.written_by_name[k] = k;
+  std::stable_sort(d.written_by_name.begin(), d.written_by_name.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return d.written[a].name < d.written[b].name; });
   d.count_text = d.name_text + " with ";
   write_u64(d.fields.size(), d.count_text);
   d.count_text += d.fields.size() == 1 ? " element" : " elements";
@@ -218,19 +224,22 @@ bool read_record_text(const RecordDesc& d, void* record, TextReader& in) {
 }
 
 Value record_to_value(const RecordDesc& d, const void* record) {
-  std::vector<Member> members;
   const Object* rest = d.unknown == Unknown::Keep ? d.rest.get_const(record) : nullptr;
-  members.reserve(d.written.size() + (rest ? rest->size() : 0));
-  for (const Field& f : d.written) {
+  Object o;
+  o.reserve(d.written.size() + (rest ? rest->size() : 0));
+  for (std::uint32_t k : d.written_by_name) {
+    const Field& f = d.written[k];
     switch (emit(f, record)) {
       case Emit::Skip: break;
-      case Emit::Null: members.push_back(Member{std::string(f.name), Value()}); break;
-      case Emit::Write: members.push_back(Member{std::string(f.name), f.ops->to_value(record)}); break;
+      case Emit::Null: o.push_back_sorted(std::string(f.name), Value()); break;
+      case Emit::Write: o.push_back_sorted(std::string(f.name), f.ops->to_value(record)); break;
     }
   }
   // Passed through after the declared members: one of the same name wins.
-  if (rest != nullptr) members.insert(members.end(), rest->begin(), rest->end());
-  return Value(Object::from_members(std::move(members)));
+  if (rest != nullptr) {
+    for (const Member& m : *rest) o.insert_or_assign(m.key, m.value);
+  }
+  return Value(std::move(o));
 }
 
 void write_record_members(const RecordDesc& d, const void* record, TextWriter& out) {

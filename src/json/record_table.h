@@ -262,6 +262,7 @@ struct RecordDesc {
   ArrayForm array = ArrayForm::TrailingOptional;
   std::vector<Field> fields;    // the members read, in declaration order
   std::vector<Field> written;   // the members written, in declaration order
+  std::vector<std::uint32_t> written_by_name;  // indices into `written`, names in byte order
   std::string expected_fields;  // the names read, as an expected-names list
   RestAccess rest;              // only for Unknown::Keep
 

@@ -8,6 +8,7 @@ namespace {
 using json::field;
 using json::ListOf;
 using json::OptionalOf;
+using json::TableCodec;
 
 }  // namespace
 

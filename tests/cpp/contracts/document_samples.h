@@ -80,7 +80,7 @@ inline RunManifestV1 full_manifest() {
 inline PortfolioRouteDecision sample_route() {
   PortfolioRouteDecision d;
   d.router_id = "portfolio-router";
-  d.router_version = "1";
+  d.router_version = std::string("1");
   d.mode = PortfolioRoutingMode::Adaptive;
   d.source_config_ref = "cfg@1";
   d.subdomain = MathSubdomain::Ode;

@@ -40,7 +40,7 @@ TEST(StrategyFeedbackPatchTest, EncodedTextIsTheTypedText) {
   EXPECT_EQ(encoded->text(), feedback_patch_text(sample_patch()));
   // A summary that is not UTF-8 is not passed off as validated text.
   StrategyFeedbackPatch bad = sample_patch();
-  bad.public_summary = "\xff";
+  bad.public_summary = std::string("\xff");
   auto refused = encode_feedback_patch(bad);
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().code(), "json_encode_failed");

@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 namespace pellrun::log {
@@ -20,6 +22,19 @@ Sink& sink_slot() {
   return s;
 }
 std::atomic<bool> g_has_sink{false};
+
+// The library's own logger. Its lines go to standard error, as a library's
+// diagnostics should: standard output belongs to the application. It is not
+// registered with spdlog, so it never clashes with the application's
+// loggers; the level that applies is the one of spdlog's default logger.
+spdlog::logger& library_logger() {
+  static const std::shared_ptr<spdlog::logger> logger = [] {
+    auto l = std::make_shared<spdlog::logger>("pellrun", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    l->set_level(spdlog::level::trace);  // filtered by enabled() before it is reached
+    return l;
+  }();
+  return *logger;
+}
 
 spdlog::level::level_enum to_spdlog(Level level) {
   switch (level) {
@@ -54,13 +69,14 @@ void emit(Level level, std::string_view target, std::string_view text, Fields fi
       return;
     }
   }
+  if (!spdlog::default_logger_raw()->should_log(to_spdlog(level))) return;
   if (fields.empty()) {
-    spdlog::default_logger_raw()->log(to_spdlog(level), "{}: {}", target, text);
+    library_logger().log(to_spdlog(level), "{}: {}", target, text);
     return;
   }
   std::string line = fmt::format("{}: {}", target, text);
   for (const auto& [name, value] : fields) fmt::format_to(std::back_inserter(line), " {}={}", name, value);
-  spdlog::default_logger_raw()->log(to_spdlog(level), "{}", line);
+  library_logger().log(to_spdlog(level), "{}", line);
 }
 
 Span::Span(std::string_view target, std::string_view name, std::string_view fields)

@@ -1,8 +1,11 @@
 // The process's log lines: a level, a target naming the module that speaks
 // ("pellrun::http", "brimsel_context::parallel::manager", ...), a text and
-// optionally named fields. Lines go to spdlog's default logger ("target: text"
-// then " name=value" per field), or to a sink installed for tests. Spans are
-// named scopes at debug level; formatting is skipped when the level is off.
+// optionally named fields. Lines go to standard error through the library's
+// own spdlog logger ("target: text" then " name=value" per field), at the
+// level of spdlog's default logger (info unless the application changes it),
+// or to a sink installed for tests. Nothing is written to standard output.
+// Spans are named scopes at debug level; formatting is skipped when the level
+// is off.
 #pragma once
 
 #include <functional>

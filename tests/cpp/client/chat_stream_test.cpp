@@ -298,6 +298,7 @@ struct RetryAfterCase {
   std::string body;
   std::string retry_after;
   std::size_t sends;
+  friend void PrintTo(const RetryAfterCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StreamRetryAfter : public ::testing::TestWithParam<RetryAfterCase> {};

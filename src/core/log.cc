@@ -23,19 +23,6 @@ Sink& sink_slot() {
 }
 std::atomic<bool> g_has_sink{false};
 
-// The library's own logger. Its lines go to standard error, as a library's
-// diagnostics should: standard output belongs to the application. It is not
-// registered with spdlog, so it never clashes with the application's
-// loggers; the level that applies is the one of spdlog's default logger.
-spdlog::logger& library_logger() {
-  static const std::shared_ptr<spdlog::logger> logger = [] {
-    auto l = std::make_shared<spdlog::logger>("pellrun", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
-    l->set_level(spdlog::level::trace);  // filtered by enabled() before it is reached
-    return l;
-  }();
-  return *logger;
-}
-
 spdlog::level::level_enum to_spdlog(Level level) {
   switch (level) {
     case Level::Debug: return spdlog::level::debug;
@@ -45,7 +32,20 @@ spdlog::level::level_enum to_spdlog(Level level) {
   return spdlog::level::info;
 }
 
+const std::shared_ptr<spdlog::logger>& library_logger() {
+  // Level trace: emit() filters by the process's level before a line
+  // reaches it.
+  static const std::shared_ptr<spdlog::logger> logger = [] {
+    auto l = std::make_shared<spdlog::logger>("pellrun", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    l->set_level(spdlog::level::trace);
+    return l;
+  }();
+  return logger;
+}
+
 }  // namespace
+
+std::shared_ptr<spdlog::logger> spdlog_logger() { return library_logger(); }
 
 Sink set_sink(Sink sink) {
   std::lock_guard lock(sink_mutex());
@@ -71,12 +71,12 @@ void emit(Level level, std::string_view target, std::string_view text, Fields fi
   }
   if (!spdlog::default_logger_raw()->should_log(to_spdlog(level))) return;
   if (fields.empty()) {
-    library_logger().log(to_spdlog(level), "{}: {}", target, text);
+    library_logger()->log(to_spdlog(level), "{}: {}", target, text);
     return;
   }
   std::string line = fmt::format("{}: {}", target, text);
   for (const auto& [name, value] : fields) fmt::format_to(std::back_inserter(line), " {}={}", name, value);
-  library_logger().log(to_spdlog(level), "{}", line);
+  library_logger()->log(to_spdlog(level), "{}", line);
 }
 
 Span::Span(std::string_view target, std::string_view name, std::string_view fields)

@@ -9,12 +9,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include <fmt/format.h>
+
+namespace spdlog {
+class logger;
+}  // namespace spdlog
 
 namespace pellrun::log {
 
@@ -37,6 +42,12 @@ using Sink = std::function<void(const Record&)>;
 // previous one. Thread-safe; the sink is called under a lock, one line at a
 // time, and sees every level.
 Sink set_sink(Sink sink);
+
+// The spdlog logger that lines go to when no sink is installed: the
+// library's own ("pellrun", not registered with spdlog), writing to standard
+// error. An application may add sinks or change its pattern to route or
+// format the library's lines; it lives as long as the process.
+std::shared_ptr<spdlog::logger> spdlog_logger();
 
 // True when a line at `level` would be delivered; lets callers skip
 // formatting on hot paths.

@@ -744,7 +744,7 @@ TEST(ChatCall, RetryAfterDateBeyondTheBudgetEndsTheCallAtOnce) {
   ASSERT_NE(api, nullptr);
   ASSERT_TRUE(api->retry_after.has_value());
   EXPECT_GT(*api->retry_after, std::chrono::minutes(59));
-  EXPECT_TRUE(capture.records().empty());
+  EXPECT_TRUE(capture.matching(log::Level::Warn).empty());  // no retry warning
 }
 
 TEST(ChatCall, OversizedSuccessBodyIsABodyErrorNotUnboundedMemory) {

@@ -118,6 +118,17 @@ TEST(StatePolicyPreparationTest, PreparedEvent) {
   EXPECT_EQ(event.node_id, "state-policy");
 }
 
+TEST(StatePolicyPreparationTest, IsolationOfARun) {
+  ExecutionStrategy strategy;
+  strategy.source_profile_hash = "source";
+  strategy.profile_hash = "effective";
+  SolveRequest request = kRequest;
+  request.run_id = "run-7";
+  EXPECT_EQ(state_policy_isolation_of(request, strategy),
+            (StatePolicyIsolation{"run-7", "problem:r-1", "v1", "effective"}));
+  EXPECT_EQ(state_policy_isolation_of(kRequest, strategy).run_id, "r-1");
+}
+
 TEST(StatePolicyPreparationTest, ProjectionFailure) {
   const SolveError error = state_policy_projection_failure("writer broke");
   const auto* rejected = error.get_if<solve_error::StatePolicyRejected>();

@@ -63,11 +63,11 @@ TEST(StatePolicyTest, PublicIsolation) {
 }
 
 TEST(StatePolicyTest, PrivateReasoningMarkers) {
-  EXPECT_TRUE(contains_private_reasoning_marker("see METADATA://Answer"));
-  EXPECT_TRUE(contains_private_reasoning_marker("<PRIVATE>"));
-  EXPECT_TRUE(contains_private_reasoning_marker("token=abc"));
-  EXPECT_FALSE(contains_private_reasoning_marker("token = abc"));
-  EXPECT_FALSE(contains_private_reasoning_marker("a public summary"));
+  EXPECT_TRUE(contains_state_policy_private_marker("see METADATA://Answer"));
+  EXPECT_TRUE(contains_state_policy_private_marker("<PRIVATE>"));
+  EXPECT_TRUE(contains_state_policy_private_marker("token=abc"));
+  EXPECT_FALSE(contains_state_policy_private_marker("token = abc"));
+  EXPECT_FALSE(contains_state_policy_private_marker("a public summary"));
 }
 
 TEST(StatePolicyTest, TokenEstimate) {

@@ -142,7 +142,7 @@ struct ContextRouteTreeV1 {
 
 // The outcome of the sidecar.
 struct ContextAdmissionArtifactV1 {
-  std::string schema_version;  // "context-admission-artifact-v1" from the sidecar
+  std::string schema_version;  // "context-route-tree-v1" from the route walk; the reader takes either id
   ContextMode selected_context_mode = ContextMode::ShortPath;
   bool context_engineering_enabled = false;
   std::vector<std::string> decision_path;

@@ -1,0 +1,200 @@
+#include "orchestrator/context_admission/ephemeral_context_store.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "context/error.h"
+
+namespace pellrun::orchestrator {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Only the owner may list, enter or change the shared parent.
+constexpr mode_t kPrivateDirMode = 0700;
+constexpr mode_t kPermissionBits = 07777;
+// The six characters mkdtemp replaces.
+constexpr std::string_view kUniqueSuffix = "-XXXXXX";
+constexpr int kDirOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+std::string io_failure(std::string_view what, const fs::path& path, const std::error_code& ec) {
+  return fmt::format("{} {}: {}", what, path.string(), context::io_error_text(ec));
+}
+
+std::string refused_parent(const fs::path& parent, std::string_view reason) {
+  return fmt::format("context store parent {} {}", parent.string(), reason);
+}
+
+bool same_file(const struct stat& a, const struct stat& b) noexcept {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Creates the parent when it is missing and opens it after checking, without
+// following links, that it is a private directory of this user.
+std::expected<context::UniqueFd, std::string> open_private_parent(const fs::path& parent) {
+  bool created = false;
+  if (::mkdir(parent.c_str(), kPrivateDirMode) == 0) {
+    created = true;
+  } else if (errno != EEXIST) {
+    return std::unexpected(io_failure("Failed to create context store parent", parent, context::last_os_error()));
+  }
+  struct stat link_stat {};
+  if (::lstat(parent.c_str(), &link_stat) != 0) {
+    return std::unexpected(io_failure("Failed to inspect context store parent", parent, context::last_os_error()));
+  }
+  if (S_ISLNK(link_stat.st_mode)) return std::unexpected(refused_parent(parent, "is a symbolic link"));
+  if (!S_ISDIR(link_stat.st_mode)) return std::unexpected(refused_parent(parent, "is not a directory"));
+  if (link_stat.st_uid != ::geteuid()) return std::unexpected(refused_parent(parent, "is owned by another user"));
+
+  context::UniqueFd fd(::open(parent.c_str(), kDirOpenFlags));
+  if (!fd.valid()) {
+    return std::unexpected(io_failure("Failed to open context store parent", parent, context::last_os_error()));
+  }
+  struct stat opened {};
+  if (::fstat(fd.get(), &opened) != 0) {
+    return std::unexpected(io_failure("Failed to inspect context store parent", parent, context::last_os_error()));
+  }
+  if (!same_file(opened, link_stat)) return std::unexpected(refused_parent(parent, "changed while it was checked"));
+  // A directory this call made may have lost bits to the umask; one that was
+  // already there must be private as it stands.
+  if (created && (opened.st_mode & kPermissionBits) != kPrivateDirMode) {
+    if (::fchmod(fd.get(), kPrivateDirMode) != 0 || ::fstat(fd.get(), &opened) != 0) {
+      return std::unexpected(io_failure("Failed to restrict context store parent", parent, context::last_os_error()));
+    }
+  }
+  if ((opened.st_mode & kPermissionBits) != kPrivateDirMode) {
+    return std::unexpected(
+        refused_parent(parent, fmt::format("has mode {:04o}, not {:04o}", opened.st_mode & kPermissionBits,
+                                           static_cast<unsigned>(kPrivateDirMode))));
+  }
+  return fd;
+}
+
+}  // namespace
+
+fs::path system_temporary_directory() {
+  const char* configured = std::getenv("TMPDIR");
+  fs::path directory = configured != nullptr && *configured != '\0' ? fs::path(configured) : fs::path("/tmp");
+  std::error_code ec;
+  fs::path absolute = fs::absolute(directory, ec);
+  return ec ? directory : absolute;
+}
+
+std::expected<EphemeralContextStore, std::string> EphemeralContextStore::create(const fs::path& temporary_directory,
+                                                                                std::string_view prefix) {
+  std::error_code ec;
+  fs::path base = fs::absolute(temporary_directory, ec);
+  if (ec) return std::unexpected(io_failure("Failed to resolve temporary directory", temporary_directory, ec));
+  const fs::path parent = base / kContextStoreNamespace;
+  auto parent_fd = open_private_parent(parent);
+  if (!parent_fd) return std::unexpected(std::move(parent_fd).error());
+
+  std::string pattern = (parent / (std::string(prefix) + std::string(kUniqueSuffix))).string();
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (::mkdtemp(buffer.data()) == nullptr) {
+    return std::unexpected(io_failure("Failed to create context store in", parent, context::last_os_error()));
+  }
+  fs::path root(buffer.data());
+  std::string name = root.filename().string();
+  EphemeralContextStore store(std::move(*parent_fd), root, name);
+
+  // The directory mkdtemp made through the parent's path must be the one in
+  // the checked parent.
+  struct stat by_path {};
+  struct stat in_parent {};
+  if (::lstat(root.c_str(), &by_path) != 0 ||
+      ::fstatat(store.parent_.get(), name.c_str(), &in_parent, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !same_file(by_path, in_parent) || !S_ISDIR(in_parent.st_mode)) {
+    store.removed_ = true;  // not provably ours: leave it alone
+    return std::unexpected(refused_parent(parent, "changed while the store was created"));
+  }
+  // mkdtemp's 0700 is subject to the umask; the store must stay usable.
+  if ((in_parent.st_mode & kPermissionBits) != kPrivateDirMode &&
+      ::fchmodat(store.parent_.get(), name.c_str(), kPrivateDirMode, 0) != 0) {
+    return std::unexpected(io_failure("Failed to restrict context store", root, context::last_os_error()));
+  }
+  return store;
+}
+
+EphemeralContextStore::~EphemeralContextStore() {
+  if (parent_.valid() && !removed_) (void)remove();
+}
+
+std::expected<void, std::string> EphemeralContextStore::remove() {
+  if (!parent_.valid()) return {};
+  if (auto removed = remove_tree_at(parent_.get(), name_); !removed) {
+    return std::unexpected(context::io_error_text(removed.error()));
+  }
+  removed_ = true;
+  return {};
+}
+
+bool EphemeralContextStore::exists() const noexcept {
+  if (!parent_.valid()) return false;
+  struct stat st {};
+  return ::fstatat(parent_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::expected<void, std::error_code> remove_tree_at(int dir_fd, const std::string& name) {
+  // One frame per directory level being emptied: its descriptor, its
+  // entries as listed when it was entered, and its name in the level above.
+  struct Frame {
+    context::UniqueFd fd;
+    std::vector<context::DirEntry> entries;
+    std::size_t next = 0;
+    std::string name;
+  };
+  std::vector<Frame> stack;
+  // Enters `entry_name` below `parent_fd` when it is a directory (without
+  // following a link); anything else is unlinked at once.
+  auto enter_or_unlink = [&stack](int parent_fd, const std::string& entry_name) -> std::error_code {
+    context::UniqueFd fd(::openat(parent_fd, entry_name.c_str(), kDirOpenFlags));
+    if (!fd.valid()) {
+      const int err = errno;
+      if (err == ENOENT) return {};
+      if (err != ENOTDIR && err != ELOOP) return {err, std::system_category()};
+      if (::unlinkat(parent_fd, entry_name.c_str(), 0) != 0 && errno != ENOENT) return context::last_os_error();
+      return {};
+    }
+    auto entries = context::list_dir(fd.get());
+    if (!entries) return entries.error();
+    stack.push_back(Frame{std::move(fd), std::move(*entries), 0, entry_name});
+    return {};
+  };
+
+  if (std::error_code ec = enter_or_unlink(dir_fd, name)) return std::unexpected(ec);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next == top.entries.size()) {
+      const std::string finished = std::move(top.name);
+      stack.pop_back();
+      const int above = stack.empty() ? dir_fd : stack.back().fd.get();
+      if (::unlinkat(above, finished.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
+        return std::unexpected(context::last_os_error());
+      }
+      continue;
+    }
+    const context::DirEntry entry = top.entries[top.next++];
+    const int here = top.fd.get();
+    if (context::entry_type(here, entry) == DT_DIR) {
+      if (std::error_code ec = enter_or_unlink(here, entry.name)) return std::unexpected(ec);  // `top` may move
+    } else if (::unlinkat(here, entry.name.c_str(), 0) != 0 && errno != ENOENT) {
+      return std::unexpected(context::last_os_error());
+    }
+  }
+  return {};
+}
+
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,82 @@
+// EphemeralContextStore: a private, uniquely named directory for one
+// throwaway context store, and its removal.
+//
+// All stores of this user live below one shared parent,
+// <temporary directory>/carnfeld-brimsel-context. The parent is created with
+// mode 0700 and, before every use, checked without following links: it must
+// be a directory (not a link to one), owned by this user, with mode exactly
+// 0700. Nobody else can then create, rename or plant anything inside it.
+// Each store is a fresh directory "<prefix>-XXXXXX" made by mkdtemp, so two
+// solves never share a store and no store path can be guessed in advance.
+// Removal works through a descriptor of the checked parent and never
+// follows a link: a link found inside the store is unlinked, not entered.
+//
+// Not thread-safe; one object belongs to one solve. The parent's descriptor
+// is held for the object's life.
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "context/file_io.h"
+
+namespace pellrun::orchestrator {
+
+// The shared parent of every ephemeral store, below the temporary directory.
+inline constexpr std::string_view kContextStoreNamespace = "carnfeld-brimsel-context";
+
+// The system temporary directory: the TMPDIR environment variable when set
+// and not empty, else /tmp; made absolute against the working directory.
+std::filesystem::path system_temporary_directory();
+
+class EphemeralContextStore {
+ public:
+  // Creates (mode 0700) or reuses the parent below `temporary_directory`,
+  // checks it as described above and makes a fresh store directory in it.
+  // The error is a text for people: an I/O failure ("{what}: {os error}")
+  // or the reason the parent was refused ("context store parent {path} is a
+  // symbolic link", "... is not a directory", "... is owned by another
+  // user", "... has mode 0755, not 0700").
+  static std::expected<EphemeralContextStore, std::string> create(const std::filesystem::path& temporary_directory,
+                                                                  std::string_view prefix);
+
+  // A moved-from object holds no store and removes nothing.
+  EphemeralContextStore(EphemeralContextStore&&) noexcept = default;
+  EphemeralContextStore& operator=(EphemeralContextStore&&) = delete;
+  EphemeralContextStore(const EphemeralContextStore&) = delete;
+  EphemeralContextStore& operator=(const EphemeralContextStore&) = delete;
+  // Removes the store when remove() has not (errors are dropped), so a
+  // failed preparation leaves nothing behind.
+  ~EphemeralContextStore();
+
+  // The store's absolute path: the root to open the context store at.
+  const std::filesystem::path& root() const noexcept { return root_; }
+
+  // Removes the store directory and everything below it, never following
+  // links. A store that is already gone is no error. The error is the
+  // operating system's ("{message} (os error {n})").
+  std::expected<void, std::string> remove();
+
+  // Whether the store directory's name still exists in the parent (a link
+  // of that name counts).
+  bool exists() const noexcept;
+
+ private:
+  EphemeralContextStore(context::UniqueFd parent, std::filesystem::path root, std::string name) noexcept
+      : parent_(std::move(parent)), root_(std::move(root)), name_(std::move(name)) {}
+
+  context::UniqueFd parent_;  // the checked parent, open for the object's life
+  std::filesystem::path root_;
+  std::string name_;  // the store's entry in the parent
+  bool removed_ = false;
+};
+
+// Removes `name` in the directory `dir_fd` with everything below it,
+// without following links: a directory is emptied depth-first through
+// descriptors opened with O_NOFOLLOW (one per level) and then removed; any
+// other entry, links included, is unlinked. A missing entry is no error.
+std::expected<void, std::error_code> remove_tree_at(int dir_fd, const std::string& name);
+
+}  // namespace pellrun::orchestrator

@@ -1,5 +1,10 @@
 #include "python/async_bridge.h"
 
+#include <semaphore.h>
+
+#include <cerrno>
+#include <optional>
+
 #include "python/call_boundary.h"
 
 namespace pellrun::python {
@@ -52,23 +57,38 @@ PyObject* refuse_after_shutdown() {
   return nullptr;
 }
 
-}  // namespace
+// Completes a host asyncio future on its loop (the awaitable call).
+class HostFutureCompletion final : public FutureCompletion {
+ public:
+  // Interpreter lock held; takes new references to the three objects.
+  HostFutureCompletion(PyObject* loop, PyObject* future, PyObject* context);
+  ~HostFutureCompletion() override;
 
-FutureCompletion::FutureCompletion(PyObject* loop, PyObject* future, PyObject* context)
+  void complete(Outcome outcome) noexcept override;
+
+ private:
+  std::mutex mu_;
+  bool done_ = false;
+  PyObject* loop_;
+  PyObject* future_;
+  PyObject* context_;
+};
+
+HostFutureCompletion::HostFutureCompletion(PyObject* loop, PyObject* future, PyObject* context)
     : loop_(loop), future_(future), context_(context) {
   Py_INCREF(loop_);
   Py_INCREF(future_);
   Py_INCREF(context_);
 }
 
-FutureCompletion::~FutureCompletion() {
+HostFutureCompletion::~HostFutureCompletion() {
   if (ExitGate::closed()) return;  // the process is ending: keep them
   release_later(loop_);
   release_later(future_);
   release_later(context_);
 }
 
-void FutureCompletion::complete(Outcome outcome) noexcept {
+void HostFutureCompletion::complete(Outcome outcome) noexcept {
   {
     std::lock_guard lock(mu_);
     if (done_) return;
@@ -118,6 +138,9 @@ void FutureCompletion::complete(Outcome outcome) noexcept {
     }
   }
 }
+
+
+}  // namespace
 
 void CallCanceller::set(client::CallHandle handle) {
   std::lock_guard lock(mu_);
@@ -201,44 +224,76 @@ bool prepare_future(PyObject* loop, PreparedFuture& out) {
   PyRef added = PyRef::steal(PyObject_CallMethod(future.get(), "add_done_callback", "O", callback.get()));
   if (!added) return false;
   out.loop = PyRef::borrow(loop);
-  out.completion = std::make_shared<FutureCompletion>(loop, future.get(), context.get());
+  out.completion = std::make_shared<HostFutureCompletion>(loop, future.get(), context.get());
   out.future = std::move(future);
   out.canceller = std::move(canceller);
   return true;
 }
 
-}  // namespace
+// The future a blocking call waits on: the outcome and a semaphore posted
+// once it is in. A POSIX semaphore because its wait returns when a signal
+// handler interrupts it (EINTR), so the waiter can run the Python handler
+// at once, where a condition variable would sleep on.
+class NativeFuture final : public FutureCompletion {
+ public:
+  NativeFuture() {
+    if (::sem_init(&ready_, 0, 0) != 0) throw NativePanic("could not create the blocking call's semaphore");
+  }
+  ~NativeFuture() override { ::sem_destroy(&ready_); }
 
-PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {
-  if (ExitGate::closed()) return refuse_after_shutdown();
-  PyRef asyncio = PyRef::steal(PyImport_ImportModule("asyncio"));
-  if (!asyncio) return nullptr;
-  // A loop already running in this thread makes the host refuse to run
-  // ours. The call is then not started at all: starting it and abandoning
-  // it at once could still send the request.
-  PyRef running = PyRef::steal(PyObject_CallMethod(asyncio.get(), "_get_running_loop", nullptr));
-  if (!running) return nullptr;
-  const bool refused = running.get() != Py_None;
-  PyRef loop = PyRef::steal(PyObject_CallMethod(asyncio.get(), "new_event_loop", nullptr));
-  if (!loop) return nullptr;
-
-  PreparedFuture prepared;
-  PyObject* result = nullptr;
-  if (prepare_future(loop.get(), prepared)) {
-    if (refused) {
-      // run_until_complete below raises the host's own error. Cancelled
-      // first, the future cannot keep a loop that did run waiting.
-      PyRef cancelled = PyRef::steal(PyObject_CallMethod(prepared.future.get(), "cancel", nullptr));
-      if (!cancelled) PyErr_Clear();
-    } else {
-      prepared.canceller->set(start(prepared.completion));
+  void complete(Outcome outcome) noexcept override {
+    {
+      std::lock_guard lock(mu_);
+      if (outcome_) return;
+      outcome_.emplace(std::move(outcome));
     }
-    result = PyObject_CallMethod(loop.get(), "run_until_complete", "O", prepared.future.get());
-    // Interrupted (or refused: a loop already runs in this thread): the
-    // call is abandoned.
-    if (result == nullptr) prepared.canceller->cancel();
+    ::sem_post(&ready_);
   }
 
+  // Waits for the outcome with the interpreter lock released. True once it
+  // is in; false with the exception set when a signal handler raised.
+  // Interpreter lock held.
+  bool wait() {
+    for (;;) {
+      int rc = 0;
+      int error = 0;
+      Py_BEGIN_ALLOW_THREADS
+      rc = ::sem_wait(&ready_);
+      if (rc != 0) error = errno;
+      Py_END_ALLOW_THREADS
+      if (rc == 0) return true;
+      if (error != EINTR) throw NativePanic("waiting for a blocking call failed");
+      // Runs the Python handlers of the signals that arrived (on the main
+      // thread; elsewhere a no-op, and the wait goes on).
+      if (PyErr_CheckSignals() < 0) return false;
+    }
+  }
+
+  // The outcome; only after wait() returned true.
+  Outcome take() {
+    std::lock_guard lock(mu_);
+    return std::move(*outcome_);
+  }
+
+ private:
+  sem_t ready_;
+  std::mutex mu_;
+  std::optional<Outcome> outcome_;  // guarded by mu_; set once
+};
+
+// The host refuses to run an event loop in a thread where one is running;
+// a blocking call there raises the host's own error. Asked of a new loop
+// that runs a cancelled future, so nothing is started, and closed again.
+PyObject* refuse_inside_running_loop(PyObject* asyncio) {
+  PyRef loop = PyRef::steal(PyObject_CallMethod(asyncio, "new_event_loop", nullptr));
+  if (!loop) return nullptr;
+  PyObject* result = nullptr;
+  PyRef future = PyRef::steal(PyObject_CallMethod(loop.get(), "create_future", nullptr));
+  if (future) {
+    PyRef cancelled = PyRef::steal(PyObject_CallMethod(future.get(), "cancel", nullptr));
+    if (!cancelled) PyErr_Clear();
+    result = PyObject_CallMethod(loop.get(), "run_until_complete", "O", future.get());
+  }
   PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
   if (result == nullptr) PyErr_Fetch(&type, &value, &traceback);
   if (!close_loop(loop.get())) {
@@ -248,8 +303,56 @@ PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<Fu
     Py_XDECREF(traceback);
     return nullptr;
   }
-  if (result == nullptr) PyErr_Restore(type, value, traceback);
-  return result;
+  if (result == nullptr) {
+    PyErr_Restore(type, value, traceback);
+    return nullptr;
+  }
+  // The host ran the loop after all: the call still is not made here.
+  Py_DECREF(result);
+  PyErr_SetString(PyExc_RuntimeError, "Cannot run the event loop while another loop is running");
+  return nullptr;
+}
+
+// asyncio._get_running_loop, looked up once: the loop running in this
+// thread, or None. Interpreter lock held.
+PyObject* running_loop(PyObject*& asyncio_out) {
+  static PyObject* asyncio = nullptr;  // kept for the process
+  static PyObject* get_running = nullptr;
+  if (get_running == nullptr) {
+    PyRef module = PyRef::steal(PyImport_ImportModule("asyncio"));
+    if (!module) return nullptr;
+    PyRef getter = PyRef::steal(PyObject_GetAttrString(module.get(), "_get_running_loop"));
+    if (!getter) return nullptr;
+    asyncio = module.release();
+    get_running = getter.release();
+  }
+  asyncio_out = asyncio;
+  return PyObject_CallNoArgs(get_running);
+}
+
+}  // namespace
+
+PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {
+  if (ExitGate::closed()) return refuse_after_shutdown();
+  PyObject* asyncio = nullptr;
+  PyRef running = PyRef::steal(running_loop(asyncio));
+  if (!running) return nullptr;
+  if (running.get() != Py_None) return refuse_inside_running_loop(asyncio);
+
+  auto future = std::make_shared<NativeFuture>();
+  const client::CallHandle handle = start(future);
+  if (!future->wait()) {
+    // Interrupted: the call is abandoned; its outcome, when it still comes,
+    // goes nowhere.
+    handle.cancel();
+    return nullptr;
+  }
+  Outcome outcome = future->take();
+  if (!outcome) {
+    outcome.error().raise();
+    return nullptr;
+  }
+  return PyUnicode_FromStringAndSize(outcome->data(), static_cast<Py_ssize_t>(outcome->size()));
 }
 
 PyObject* start_awaitable(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {

@@ -11,6 +11,58 @@ namespace pellrun::python {
 
 namespace {
 
+// Names and functions the awaitable path uses on every call, made once and
+// kept for the process (the module lives in one interpreter).
+struct BridgeNames {
+  PyObject* done;
+  PyObject* set_result;
+  PyObject* set_exception;
+  PyObject* cancelled;
+  PyObject* call_soon_threadsafe;
+  PyObject* context;
+  PyObject* create_future;
+  PyObject* add_done_callback;
+  PyObject* get_running_loop;  // asyncio.get_running_loop
+  PyObject* copy_context;      // contextvars.copy_context
+  PyObject* set_future;        // the function below
+};
+
+PyObject* set_future(PyObject*, PyObject* args);
+PyMethodDef kSetFutureDef = {"_pellrun_set_future", set_future, METH_VARARGS, nullptr};
+
+PyObject* attribute_of(const char* module_name, const char* name) {
+  PyRef module = PyRef::steal(PyImport_ImportModule(module_name));
+  if (!module) return nullptr;
+  return PyObject_GetAttrString(module.get(), name);
+}
+
+// nullptr with the exception set when they cannot be made. Interpreter
+// lock held.
+const BridgeNames* bridge_names() {
+  static BridgeNames names{};
+  static bool ready = false;
+  if (ready) return &names;
+  const auto intern = [](const char* text) { return PyUnicode_InternFromString(text); };
+  BridgeNames made{intern("done"),          intern("set_result"),
+                   intern("set_exception"), intern("cancelled"),
+                   intern("call_soon_threadsafe"), intern("context"),
+                   intern("create_future"), intern("add_done_callback"),
+                   attribute_of("asyncio", "get_running_loop"), attribute_of("contextvars", "copy_context"),
+                   PyCFunction_NewEx(&kSetFutureDef, nullptr, nullptr)};
+  PyObject* all[] = {made.done, made.set_result, made.set_exception, made.cancelled, made.call_soon_threadsafe,
+                     made.context, made.create_future, made.add_done_callback, made.get_running_loop,
+                     made.copy_context, made.set_future};
+  bool complete = true;
+  for (PyObject* item : all) complete = complete && item != nullptr;
+  if (!complete) {
+    for (PyObject* item : all) Py_XDECREF(item);
+    return nullptr;
+  }
+  names = made;
+  ready = true;
+  return &names;
+}
+
 // Runs on the future's loop: future.set_result(value) or
 // future.set_exception(value), unless the future is already done.
 PyObject* set_future(PyObject*, PyObject* args) {
@@ -19,17 +71,17 @@ PyObject* set_future(PyObject*, PyObject* args) {
     PyObject* ok = nullptr;
     PyObject* value = nullptr;
     if (!PyArg_UnpackTuple(args, "set_future", 3, 3, &future, &ok, &value)) return nullptr;
-    PyRef done = PyRef::steal(PyObject_CallMethod(future, "done", nullptr));
+    const BridgeNames* names = bridge_names();
+    if (names == nullptr) return nullptr;
+    PyRef done = PyRef::steal(PyObject_CallMethodObjArgs(future, names->done, nullptr));
     if (!done) return nullptr;
     const int is_done = PyObject_IsTrue(done.get());
     if (is_done < 0) return nullptr;
     if (is_done) Py_RETURN_NONE;
-    const char* method = PyObject_IsTrue(ok) ? "set_result" : "set_exception";
-    return PyObject_CallMethod(future, method, "O", value);
+    PyObject* method = PyObject_IsTrue(ok) ? names->set_result : names->set_exception;
+    return PyObject_CallMethodObjArgs(future, method, value, nullptr);
   });
 }
-
-PyMethodDef kSetFutureDef = {"_pellrun_set_future", set_future, METH_VARARGS, nullptr};
 
 constexpr const char* kCapsuleName = "pellrun.call_canceller";
 
@@ -41,7 +93,9 @@ PyObject* cancel_if_cancelled(PyObject* capsule, PyObject* future) {
   return call_boundary([&]() -> PyObject* {
     auto* canceller = static_cast<std::shared_ptr<CallCanceller>*>(PyCapsule_GetPointer(capsule, kCapsuleName));
     if (canceller == nullptr) return nullptr;
-    PyRef cancelled = PyRef::steal(PyObject_CallMethod(future, "cancelled", nullptr));
+    const BridgeNames* names = bridge_names();
+    if (names == nullptr) return nullptr;
+    PyRef cancelled = PyRef::steal(PyObject_CallMethodObjArgs(future, names->cancelled, nullptr));
     if (!cancelled) return nullptr;
     const int yes = PyObject_IsTrue(cancelled.get());
     if (yes < 0) return nullptr;
@@ -94,7 +148,9 @@ void HostFutureCompletion::complete(Outcome outcome) noexcept {
     if (done_) return;
     done_ = true;
   }
-  const PythonEntry entry;
+  // Completions run on the HTTP engine's I/O thread, which lives until the
+  // process ends.
+  const PythonEntry entry(PythonEntry::ThreadState::kKeep);
   if (!entry.entered()) {
     loop_ = future_ = context_ = nullptr;  // deliberately kept: see the header
     return;
@@ -103,20 +159,33 @@ void HostFutureCompletion::complete(Outcome outcome) noexcept {
   PyRef future = PyRef::steal(future_);
   PyRef context = PyRef::steal(context_);
   loop_ = future_ = context_ = nullptr;
+  bool ok = outcome.has_value();
   PyRef value;
-  if (outcome) {
+  if (ok) {
     value = PyRef::steal(PyUnicode_FromStringAndSize(outcome->data(), static_cast<Py_ssize_t>(outcome->size())));
   } else {
     value = outcome.error().to_exception();
   }
-  PyRef setter = PyRef::steal(PyCFunction_NewEx(&kSetFutureDef, nullptr, nullptr));
-  PyRef call_soon = PyRef::steal(PyObject_GetAttrString(loop.get(), "call_soon_threadsafe"));
-  PyRef args = value && setter ? PyRef::steal(PyTuple_Pack(4, setter.get(), future.get(),
-                                                           outcome ? Py_True : Py_False, value.get()))
-                               : PyRef();
+  if (!value) {
+    // The outcome could not be made (out of memory): the future fails with
+    // that error rather than never completing.
+    PyObject *type, *val, *tb;
+    PyErr_Fetch(&type, &val, &tb);
+    PyErr_NormalizeException(&type, &val, &tb);
+    Py_XDECREF(type);
+    Py_XDECREF(tb);
+    value = PyRef::steal(val);
+    ok = false;
+  }
+  const BridgeNames* names = bridge_names();
+  PyRef call_soon =
+      names != nullptr ? PyRef::steal(PyObject_GetAttr(loop.get(), names->call_soon_threadsafe)) : PyRef();
+  PyRef args = value && names != nullptr ? PyRef::steal(PyTuple_Pack(4, names->set_future, future.get(),
+                                                                     ok ? Py_True : Py_False, value.get()))
+                                         : PyRef();
   PyRef kwargs = PyRef::steal(PyDict_New());
   bool scheduled = false;
-  if (call_soon && args && kwargs && PyDict_SetItemString(kwargs.get(), "context", context.get()) == 0) {
+  if (call_soon && args && kwargs && PyDict_SetItem(kwargs.get(), names->context, context.get()) == 0) {
     PyRef result = PyRef::steal(PyObject_Call(call_soon.get(), args.get(), kwargs.get()));
     scheduled = static_cast<bool>(result);
   }
@@ -211,17 +280,15 @@ struct PreparedFuture {
 };
 
 // A future on `loop` with the cancel callback, and its completion.
-bool prepare_future(PyObject* loop, PreparedFuture& out) {
-  PyRef contextvars = PyRef::steal(PyImport_ImportModule("contextvars"));
-  if (!contextvars) return false;
-  PyRef context = PyRef::steal(PyObject_CallMethod(contextvars.get(), "copy_context", nullptr));
+bool prepare_future(const BridgeNames& names, PyObject* loop, PreparedFuture& out) {
+  PyRef context = PyRef::steal(PyObject_CallNoArgs(names.copy_context));
   if (!context) return false;
-  PyRef future = PyRef::steal(PyObject_CallMethod(loop, "create_future", nullptr));
+  PyRef future = PyRef::steal(PyObject_CallMethodObjArgs(loop, names.create_future, nullptr));
   if (!future) return false;
   auto canceller = std::make_shared<CallCanceller>();
   PyRef callback = make_cancel_callback(canceller);
   if (!callback) return false;
-  PyRef added = PyRef::steal(PyObject_CallMethod(future.get(), "add_done_callback", "O", callback.get()));
+  PyRef added = PyRef::steal(PyObject_CallMethodObjArgs(future.get(), names.add_done_callback, callback.get(), nullptr));
   if (!added) return false;
   out.loop = PyRef::borrow(loop);
   out.completion = std::make_shared<HostFutureCompletion>(loop, future.get(), context.get());
@@ -357,12 +424,12 @@ PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<Fu
 
 PyObject* start_awaitable(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {
   if (ExitGate::closed()) return refuse_after_shutdown();
-  PyRef asyncio = PyRef::steal(PyImport_ImportModule("asyncio"));
-  if (!asyncio) return nullptr;
-  PyRef loop = PyRef::steal(PyObject_CallMethod(asyncio.get(), "get_running_loop", nullptr));
+  const BridgeNames* names = bridge_names();
+  if (names == nullptr) return nullptr;
+  PyRef loop = PyRef::steal(PyObject_CallNoArgs(names->get_running_loop));
   if (!loop) return nullptr;
   PreparedFuture prepared;
-  if (!prepare_future(loop.get(), prepared)) return nullptr;
+  if (!prepare_future(*names, loop.get(), prepared)) return nullptr;
   prepared.canceller->set(start(prepared.completion));
   return prepared.future.release();
 }

@@ -11,46 +11,48 @@ namespace pellrun::client::bpe {
 namespace {
 
 // Flat merge. A part is named by its first byte; next[i] is where the part
-// that starts at i ends, and pair_rank[i] the rank of part i joined with the
-// part after it (kNoRank when that is not a token, when part i is the last
-// one, or when no part starts at i any more). Each round scans pair_rank for
-// the lowest rank, the first one winning a tie, which is the leftmost pair.
-// Parts are unlinked rather than moved, so a round costs one scan and the
-// two lookups of the pairs around the merged part. Calls emit(begin, end)
-// for each final part, in order.
+// that starts at i ends, and key[i] holds the rank of part i joined with
+// the part after it, as rank << 32 | i (all ones when that is not a token,
+// when part i is the last one, or when no part starts at i any more). Each
+// round takes the lowest key: the lowest rank, the first one winning a tie,
+// which is the leftmost pair. With the position inside the key the scan is
+// one branch-free minimum (a compare and a conditional move an entry), not
+// a search whose branches the processor cannot predict. Parts are unlinked
+// rather than moved, so a round costs one scan and the two lookups of the
+// pairs around the merged part. Calls emit(begin, end) for each final part,
+// in order. The three arrays have room for piece.size() entries.
 template <class Emit>
 void flat_merge(const RankTable& ranks, std::string_view piece, std::uint32_t* next, std::uint32_t* prev,
-                Rank* pair_rank, Emit&& emit) {
+                std::uint64_t* key, Emit&& emit) {
+  constexpr std::uint64_t kNoPair = UINT64_MAX;
   const std::uint32_t n = static_cast<std::uint32_t>(piece.size());
   const char* p = piece.data();
+  const auto pair_key = [](Rank rank, std::uint32_t i) {
+    return rank == kNoRank ? kNoPair : static_cast<std::uint64_t>(rank) << 32 | i;
+  };
   for (std::uint32_t i = 0; i < n; ++i) {
     next[i] = i + 1;
     prev[i] = i - 1;  // wraps for i == 0; never read there
-    pair_rank[i] = i + 1 < n ? ranks.find(p + i, 2) : kNoRank;
+    key[i] = i + 1 < n ? pair_key(ranks.find(p + i, 2), i) : kNoPair;
   }
   for (;;) {
-    Rank best = kNoRank;
-    std::uint32_t at = 0;
-    for (std::uint32_t i = 0; i + 1 < n; ++i) {
-      if (pair_rank[i] < best) {
-        best = pair_rank[i];
-        at = i;
-      }
-    }
-    if (best == kNoRank) break;
+    std::uint64_t best = kNoPair;
+    for (std::uint32_t i = 0; i + 1 < n; ++i) best = key[i] < best ? key[i] : best;
+    if (best == kNoPair) break;
+    const std::uint32_t at = static_cast<std::uint32_t>(best);
     const std::uint32_t j = next[at];  // the part absorbed into part `at`
     const std::uint32_t k = next[j];   // the part after the merged one
     next[at] = k;
-    pair_rank[j] = kNoRank;
+    key[j] = kNoPair;
     if (k < n) {
       prev[k] = at;
-      pair_rank[at] = ranks.find(p + at, next[k] - at);
+      key[at] = pair_key(ranks.find(p + at, next[k] - at), at);
     } else {
-      pair_rank[at] = kNoRank;
+      key[at] = kNoPair;
     }
     if (at > 0) {
       const std::uint32_t h = prev[at];
-      pair_rank[h] = ranks.find(p + h, k - h);
+      key[h] = pair_key(ranks.find(p + h, k - h), h);
     }
   }
   for (std::uint32_t i = 0; i < n; i = next[i]) emit(i, next[i]);
@@ -59,18 +61,18 @@ void flat_merge(const RankTable& ranks, std::string_view piece, std::uint32_t* n
 struct FlatScratch {
   std::uint32_t next[kFlatMergeMaxBytes];
   std::uint32_t prev[kFlatMergeMaxBytes];
-  Rank pair_rank[kFlatMergeMaxBytes];
+  std::uint64_t key[kFlatMergeMaxBytes];
 };
 
 template <class Emit>
 void flat_parts(const RankTable& ranks, std::string_view piece, Emit&& emit) {
   if (piece.size() <= kFlatMergeMaxBytes) {
     FlatScratch s;
-    flat_merge(ranks, piece, s.next, s.prev, s.pair_rank, emit);
+    flat_merge(ranks, piece, s.next, s.prev, s.key, emit);
   } else {
     std::vector<std::uint32_t> next(piece.size()), prev(piece.size());
-    std::vector<Rank> pair_rank(piece.size());
-    flat_merge(ranks, piece, next.data(), prev.data(), pair_rank.data(), emit);
+    std::vector<std::uint64_t> key(piece.size());
+    flat_merge(ranks, piece, next.data(), prev.data(), key.data(), emit);
   }
 }
 

@@ -4,6 +4,7 @@
 // changed afterwards, so any number of threads may read one table at once.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -71,10 +72,18 @@ class RankTable {
                         static_cast<unsigned char>(bytes[1])];
     }
     if (length == 0 || length > max_token_length_) return kNoRank;
-    const std::uint64_t h = hash(bytes, length);
+    // Up to 8 bytes, the prefix is the whole token: hashed in line, and
+    // loaded once for the hash and the comparison.
+    std::uint64_t prefix, h;
+    if (length <= 8) {
+      prefix = load_prefix(bytes, length);
+      h = hash_short(prefix, length);
+    } else {
+      prefix = load_prefix(bytes, 8);
+      h = hash(bytes, length);
+    }
     const std::uint64_t bit = h >> (64 - kFilterBits);
     if (!(filter_[bit >> 6] >> (bit & 63) & 1)) return kNoRank;
-    const std::uint64_t prefix = load_prefix(bytes, length);
     for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.rank == kNoRank) return kNoRank;
@@ -96,8 +105,21 @@ class RankTable {
   static constexpr std::size_t kMaxTokenLength = 255;
 
   static std::uint64_t hash(const char* bytes, std::size_t length) noexcept;
+  // hash() of a text of 1 to 8 bytes, from its load_prefix().
+  static std::uint64_t hash_short(std::uint64_t prefix, std::size_t length) noexcept {
+    return finish_hash(std::rotl((length * kHashK1) ^ (prefix * kHashK2), 31) * kHashK1);
+  }
 
  private:
+  static constexpr std::uint64_t kHashK1 = 0x9E3779B97F4A7C15ull;
+  static constexpr std::uint64_t kHashK2 = 0xC2B2AE3D27D4EB4Full;
+  static std::uint64_t finish_hash(std::uint64_t h) noexcept {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
+    return h;
+  }
+
   // One slot holds all that a lookup of a token of up to 8 bytes reads, so
   // such a lookup touches one cache line. Longer tokens compare their tail
   // in the arena.

@@ -10,45 +10,68 @@
 namespace pellrun::client::bpe {
 namespace {
 
+// Keys of the flat merge: the rank of a pair above the position of its
+// first part, so that the lowest key is the lowest rank and, of equal
+// ranks, the leftmost pair. Pieces of up to kFlatMergeMaxBytes (positions
+// below 64) whose table ranks stay below 2^25 pack a key in 31 bits, and
+// the scan for the lowest key then compares four keys an instruction (the
+// baseline vector instructions compare signed 32-bit numbers, not 64-bit
+// ones); other pieces use 64-bit keys.
+struct NarrowKeys {
+  using Key = std::int32_t;
+  static constexpr Key kNone = INT32_MAX;
+  static constexpr unsigned kShift = 6;
+  static constexpr Rank kRankLimit = Rank{1} << 25;
+};
+struct WideKeys {
+  using Key = std::uint64_t;
+  static constexpr Key kNone = UINT64_MAX;
+  static constexpr unsigned kShift = 32;
+};
+static_assert(kFlatMergeMaxBytes <= (std::size_t{1} << NarrowKeys::kShift));
+
 // Flat merge. A part is named by its first byte; next[i] is where the part
-// that starts at i ends, and key[i] holds the rank of part i joined with
-// the part after it, as rank << 32 | i (all ones when that is not a token,
-// when part i is the last one, or when no part starts at i any more). Each
-// round takes the lowest key: the lowest rank, the first one winning a tie,
-// which is the leftmost pair. With the position inside the key the scan is
-// one branch-free minimum (a compare and a conditional move an entry), not
-// a search whose branches the processor cannot predict. Parts are unlinked
-// rather than moved, so a round costs one scan and the two lookups of the
-// pairs around the merged part. Calls emit(begin, end) for each final part,
-// in order. The three arrays have room for piece.size() entries.
-template <class Emit>
+// that starts at i ends, and key[i] is the key of part i joined with the
+// part after it (kNone when that is not a token, when part i is the last
+// one, or when no part starts at i any more). Each round takes the lowest
+// key: the lowest rank, the first one winning a tie, which is the leftmost
+// pair. With the position inside the key the scan is one branch-free
+// minimum (vector code for narrow keys), not a search whose branches the
+// processor cannot predict. Parts are unlinked rather than moved, so a
+// round costs one scan and the two lookups of the pairs around the merged
+// part. Calls emit(begin, end) for each final part, in order. next and prev
+// have room for piece.size() entries, key for `scan` >= piece.size() (the
+// entries past the piece are kept at kNone, so the scan may run over them).
+template <class Keys, class Emit>
 void flat_merge(const RankTable& ranks, std::string_view piece, std::uint32_t* next, std::uint32_t* prev,
-                std::uint64_t* key, Emit&& emit) {
-  constexpr std::uint64_t kNoPair = UINT64_MAX;
+                typename Keys::Key* key, std::uint32_t scan, Emit&& emit) {
+  using Key = typename Keys::Key;
+  constexpr Key kPositionMask = (Key{1} << Keys::kShift) - 1;
   const std::uint32_t n = static_cast<std::uint32_t>(piece.size());
   const char* p = piece.data();
   const auto pair_key = [](Rank rank, std::uint32_t i) {
-    return rank == kNoRank ? kNoPair : static_cast<std::uint64_t>(rank) << 32 | i;
+    return rank == kNoRank ? Keys::kNone : static_cast<Key>(static_cast<Key>(rank) << Keys::kShift | i);
   };
   for (std::uint32_t i = 0; i < n; ++i) {
     next[i] = i + 1;
     prev[i] = i - 1;  // wraps for i == 0; never read there
-    key[i] = i + 1 < n ? pair_key(ranks.find(p + i, 2), i) : kNoPair;
+    key[i] = i + 1 < n ? pair_key(ranks.find(p + i, 2), i) : Keys::kNone;
   }
+  for (std::uint32_t i = n; i < scan; ++i) key[i] = Keys::kNone;
   for (;;) {
-    std::uint64_t best = kNoPair;
-    for (std::uint32_t i = 0; i + 1 < n; ++i) best = key[i] < best ? key[i] : best;
-    if (best == kNoPair) break;
-    const std::uint32_t at = static_cast<std::uint32_t>(best);
+    Key best = Keys::kNone;
+    for (std::uint32_t i = 0; i < scan; ++i) best = key[i] < best ? key[i] : best;
+    if (best == Keys::kNone) break;
+    const std::uint32_t at = static_cast<std::uint32_t>(best & kPositionMask);
     const std::uint32_t j = next[at];  // the part absorbed into part `at`
     const std::uint32_t k = next[j];   // the part after the merged one
     next[at] = k;
-    key[j] = kNoPair;
+    key[j] = Keys::kNone;
     if (k < n) {
       prev[k] = at;
       key[at] = pair_key(ranks.find(p + at, next[k] - at), at);
     } else {
-      key[at] = kNoPair;
+      key[at] = Keys::kNone;
     }
     if (at > 0) {
       const std::uint32_t h = prev[at];
@@ -58,21 +81,33 @@ void flat_merge(const RankTable& ranks, std::string_view piece, std::uint32_t* n
   for (std::uint32_t i = 0; i < n; i = next[i]) emit(i, next[i]);
 }
 
+// The narrow scan runs over whole vectors: the key array is a multiple of
+// eight entries long and the scan length rounded up to it.
+constexpr std::uint32_t kScanStep = 8;
+static_assert(kFlatMergeMaxBytes % kScanStep == 0);
+
 struct FlatScratch {
   std::uint32_t next[kFlatMergeMaxBytes];
   std::uint32_t prev[kFlatMergeMaxBytes];
-  std::uint64_t key[kFlatMergeMaxBytes];
+  NarrowKeys::Key narrow[kFlatMergeMaxBytes];
+  WideKeys::Key wide[kFlatMergeMaxBytes];
 };
 
 template <class Emit>
 void flat_parts(const RankTable& ranks, std::string_view piece, Emit&& emit) {
-  if (piece.size() <= kFlatMergeMaxBytes) {
+  const auto n = static_cast<std::uint32_t>(piece.size());
+  if (n <= kFlatMergeMaxBytes) {
     FlatScratch s;
-    flat_merge(ranks, piece, s.next, s.prev, s.key, emit);
+    if (ranks.rank_limit() <= NarrowKeys::kRankLimit) {
+      const std::uint32_t scan = (n + kScanStep - 1) / kScanStep * kScanStep;
+      flat_merge<NarrowKeys>(ranks, piece, s.next, s.prev, s.narrow, scan, emit);
+    } else {
+      flat_merge<WideKeys>(ranks, piece, s.next, s.prev, s.wide, n, emit);
+    }
   } else {
-    std::vector<std::uint32_t> next(piece.size()), prev(piece.size());
-    std::vector<std::uint64_t> key(piece.size());
-    flat_merge(ranks, piece, next.data(), prev.data(), key.data(), emit);
+    std::vector<std::uint32_t> next(n), prev(n);
+    std::vector<WideKeys::Key> key(n);
+    flat_merge<WideKeys>(ranks, piece, next.data(), prev.data(), key.data(), n, emit);
   }
 }
 

@@ -144,6 +144,7 @@ std::expected<RankTable, std::string> RankTable::parse(std::string_view file_tex
     if (t.rank >= rank_seen.size()) rank_seen.resize(std::max<std::size_t>(t.rank + 1, rank_seen.size() * 2), false);
     if (rank_seen[t.rank]) return std::unexpected(fmt::format("rank {} appears twice", t.rank));
     rank_seen[t.rank] = true;
+    table.rank_limit_ = std::max(table.rank_limit_, t.rank + 1);
     const char* bytes = table.arena_.data() + t.offset;
     if (table.find(bytes, t.length) != kNoRank) {
       return std::unexpected(fmt::format("line {}: token appears twice", i + 1));

@@ -98,6 +98,8 @@ class RankTable {
 
   // Number of tokens, and the length in bytes of the longest one.
   std::size_t size() const noexcept { return size_; }
+  // One more than the highest rank: every rank is below it.
+  Rank rank_limit() const noexcept { return rank_limit_; }
   std::size_t max_token_length() const noexcept { return max_token_length_; }
 
   // Longest token accepted: its length must fit the slot's length byte.
@@ -163,6 +165,7 @@ class RankTable {
   std::size_t mask_ = 0;
   std::size_t size_ = 0;
   std::size_t max_token_length_ = 0;
+  Rank rank_limit_ = 0;
   Rank byte_rank_[256] = {};
   LargeArray<Rank> pair_rank_;  // 65536 entries: every two-byte key, direct
   // One bit per hash value's top kFilterBits bits, set for every token in

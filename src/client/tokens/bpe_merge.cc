@@ -10,6 +10,39 @@
 namespace pellrun::client::bpe {
 namespace {
 
+// The length of the first part at byte i of a piece: the whole character
+// there when it is of two or three bytes, complete, encoded the shortest
+// way, and one merging may take as one part beside the bytes around it
+// (RankTable::whole_character_start); otherwise 1.
+std::uint32_t multibyte_part_length(const RankTable& ranks, std::string_view piece, std::uint32_t i) {
+  using Beside = RankTable::Beside;
+  const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+  const auto n = static_cast<std::uint32_t>(piece.size());
+  const unsigned b = p[i];
+  std::uint32_t length, code_point;
+  if (b < 0xE0) {
+    if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return 1;
+    length = 2;
+    code_point = ((b & 0x1F) << 6) | (p[i + 1] & 0x3F);
+  } else {
+    if (i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80) return 1;
+    length = 3;
+    code_point = ((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F);
+    if (code_point < 0x800) return 1;
+  }
+  const auto beside = [](unsigned char byte) {
+    return byte < 0x80 ? Beside::kAscii : (byte & 0xC0) == 0x80 ? Beside::kContinuation : Beside::kLead;
+  };
+  const Beside before = i == 0 ? Beside::kNothing : beside(p[i - 1]);
+  const Beside after = i + length == n ? Beside::kNothing : beside(p[i + length]);
+  return ranks.whole_character_start(code_point, before, after) ? length : 1;
+}
+
+inline std::uint32_t first_part_length(const RankTable& ranks, std::string_view piece, std::uint32_t i) {
+  const auto b = static_cast<unsigned char>(piece[i]);
+  return b < 0xC2 || b >= 0xF0 ? 1 : multibyte_part_length(ranks, piece, i);
+}
+
 // Keys of the flat merge: the rank of a pair above the position of its
 // first part, so that the lowest key is the lowest rank and, of equal
 // ranks, the leftmost pair. Pieces of up to kFlatMergeMaxBytes (positions
@@ -43,8 +76,8 @@ static_assert(kFlatMergeMaxBytes <= (std::size_t{1} << NarrowKeys::kShift));
 // have room for piece.size() entries, key for `scan` >= piece.size() (the
 // entries past the piece are kept at kNone, so the scan may run over them).
 template <class Keys, class Emit>
-void flat_merge(const RankTable& ranks, std::string_view piece, std::uint32_t* next, std::uint32_t* prev,
-                typename Keys::Key* key, std::uint32_t scan, Emit&& emit) {
+void flat_merge(const RankTable& ranks, std::string_view piece, bool whole_characters, std::uint32_t* next,
+                std::uint32_t* prev, typename Keys::Key* key, std::uint32_t scan, Emit&& emit) {
   using Key = typename Keys::Key;
   constexpr Key kPositionMask = (Key{1} << Keys::kShift) - 1;
   const std::uint32_t n = static_cast<std::uint32_t>(piece.size());
@@ -52,12 +85,16 @@ void flat_merge(const RankTable& ranks, std::string_view piece, std::uint32_t* n
   const auto pair_key = [](Rank rank, std::uint32_t i) {
     return rank == kNoRank ? Keys::kNone : static_cast<Key>(static_cast<Key>(rank) << Keys::kShift | i);
   };
-  for (std::uint32_t i = 0; i < n; ++i) {
-    next[i] = i + 1;
-    prev[i] = i - 1;  // wraps for i == 0; never read there
-    key[i] = i + 1 < n ? pair_key(ranks.find(p + i, 2), i) : Keys::kNone;
+  // The first parts: single bytes, and the characters that may start whole.
+  for (std::uint32_t i = 0; i < scan; ++i) key[i] = Keys::kNone;
+  std::uint32_t last = 0;
+  for (std::uint32_t i = 0; i < n;) {
+    next[i] = i + (whole_characters ? first_part_length(ranks, piece, i) : 1);
+    prev[i] = last;  // never read for the first part
+    last = i;
+    i = next[i];
   }
-  for (std::uint32_t i = n; i < scan; ++i) key[i] = Keys::kNone;
+  for (std::uint32_t i = 0; next[i] < n; i = next[i]) key[i] = pair_key(ranks.find(p + i, next[next[i]] - i), i);
   for (;;) {
     Key best = Keys::kNone;
     for (std::uint32_t i = 0; i < scan; ++i) best = key[i] < best ? key[i] : best;
@@ -94,20 +131,20 @@ struct FlatScratch {
 };
 
 template <class Emit>
-void flat_parts(const RankTable& ranks, std::string_view piece, Emit&& emit) {
+void flat_parts(const RankTable& ranks, std::string_view piece, bool whole_characters, Emit&& emit) {
   const auto n = static_cast<std::uint32_t>(piece.size());
   if (n <= kFlatMergeMaxBytes) {
     FlatScratch s;
     if (ranks.rank_limit() <= NarrowKeys::kRankLimit) {
       const std::uint32_t scan = (n + kScanStep - 1) / kScanStep * kScanStep;
-      flat_merge<NarrowKeys>(ranks, piece, s.next, s.prev, s.narrow, scan, emit);
+      flat_merge<NarrowKeys>(ranks, piece, whole_characters, s.next, s.prev, s.narrow, scan, emit);
     } else {
-      flat_merge<WideKeys>(ranks, piece, s.next, s.prev, s.wide, n, emit);
+      flat_merge<WideKeys>(ranks, piece, whole_characters, s.next, s.prev, s.wide, n, emit);
     }
   } else {
     std::vector<std::uint32_t> next(n), prev(n);
     std::vector<WideKeys::Key> key(n);
-    flat_merge<WideKeys>(ranks, piece, next.data(), prev.data(), key.data(), n, emit);
+    flat_merge<WideKeys>(ranks, piece, whole_characters, next.data(), prev.data(), key.data(), n, emit);
   }
 }
 
@@ -126,7 +163,7 @@ struct HeapScratch {
 // now, and is skipped. A live entry taken first is the global minimum, ties
 // going to the lowest start, which is the leftmost pair: the same choice
 // the flat scan makes. On return the parts are the chain of s.next from 0.
-void heap_merge(const RankTable& ranks, std::string_view piece, HeapScratch& s) {
+void heap_merge(const RankTable& ranks, std::string_view piece, HeapScratch& s, bool whole_characters = true) {
   const std::uint32_t n = static_cast<std::uint32_t>(piece.size());
   const char* p = piece.data();
   constexpr std::uint32_t kNone = UINT32_MAX;
@@ -139,15 +176,23 @@ void heap_merge(const RankTable& ranks, std::string_view piece, HeapScratch& s) 
   Rank* pair_rank = s.pair_rank.data();
   MergeQueue& queue = s.queue;
   auto entry = [](Rank rank, std::uint32_t i) { return static_cast<std::uint64_t>(rank) << 32 | i; };
-  for (std::uint32_t i = 0; i < n; ++i) {
-    next[i] = i + 1;
-    prev[i] = i > 0 ? i - 1 : kNone;
-    pair_rank[i] = i + 1 < n ? ranks.find(p + i, 2) : kNoRank;
-    if (pair_rank[i] != kNoRank) queue.push(entry(pair_rank[i], i));
-  }
   auto push = [&](std::uint32_t i) {
     if (pair_rank[i] != kNoRank) queue.push(entry(pair_rank[i], i));
   };
+  // The first parts: single bytes, and the characters that may start whole.
+  std::uint32_t last = kNone;
+  for (std::uint32_t i = 0; i < n;) {
+    const std::uint32_t end = i + (whole_characters ? first_part_length(ranks, piece, i) : 1);
+    for (std::uint32_t inside = i; inside < end; ++inside) pair_rank[inside] = kNoRank;
+    next[i] = end;
+    prev[i] = last;
+    last = i;
+    i = end;
+  }
+  for (std::uint32_t i = 0; next[i] < n; i = next[i]) {
+    pair_rank[i] = ranks.find(p + i, next[next[i]] - i);
+    push(i);
+  }
   auto join_rank = [&](std::uint32_t i) -> Rank {
     const std::uint32_t j = next[i];
     return j < n ? ranks.find(p + i, next[j] - i) : kNoRank;
@@ -172,9 +217,9 @@ void heap_merge(const RankTable& ranks, std::string_view piece, HeapScratch& s) 
 }
 
 template <class Emit>
-void heap_parts(const RankTable& ranks, std::string_view piece, Emit&& emit) {
+void heap_parts(const RankTable& ranks, std::string_view piece, bool whole_characters, Emit&& emit) {
   HeapScratch s;
-  heap_merge(ranks, piece, s);
+  heap_merge(ranks, piece, s, whole_characters);
   const std::uint32_t n = static_cast<std::uint32_t>(piece.size());
   for (std::uint32_t i = 0; i < n; i = s.next[i]) emit(i, s.next[i]);
 }
@@ -307,7 +352,7 @@ MergeWindow usable(const RankTable& ranks, MergeWindow w) {
 template <class Sink>
 void parts_of(const RankTable& ranks, std::string_view piece, Sink& sink) {
   if (piece.size() <= kFlatMergeMaxBytes) {
-    flat_parts(ranks, piece, [&](std::size_t b, std::size_t e) { sink.part(b, e); });
+    flat_parts(ranks, piece, true, [&](std::size_t b, std::size_t e) { sink.part(b, e); });
   } else {
     long_parts(ranks, piece, usable(ranks, MergeWindow{}), sink);
   }
@@ -336,12 +381,14 @@ std::size_t count_piece(const RankTable& ranks, std::string_view piece) {
 
 void merge_piece_flat(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out) {
   if (piece.empty()) return;
-  flat_parts(ranks, piece, [&](std::size_t b, std::size_t e) { out.push_back(ranks.find(piece.data() + b, e - b)); });
+  flat_parts(ranks, piece, true,
+             [&](std::size_t b, std::size_t e) { out.push_back(ranks.find(piece.data() + b, e - b)); });
 }
 
 void merge_piece_heap(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out) {
   if (piece.empty()) return;
-  heap_parts(ranks, piece, [&](std::size_t b, std::size_t e) { out.push_back(ranks.find(piece.data() + b, e - b)); });
+  heap_parts(ranks, piece, true,
+             [&](std::size_t b, std::size_t e) { out.push_back(ranks.find(piece.data() + b, e - b)); });
 }
 
 std::size_t merge_piece_windowed(const RankTable& ranks, std::string_view piece, MergeWindow window,
@@ -349,6 +396,16 @@ std::size_t merge_piece_windowed(const RankTable& ranks, std::string_view piece,
   if (piece.empty()) return 0;
   TokenParts sink{ranks, piece, out};
   return long_parts(ranks, piece, usable(ranks, window), sink);
+}
+
+void merge_piece_bytewise(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out) {
+  if (piece.empty()) return;
+  const auto emit = [&](std::size_t b, std::size_t e) { out.push_back(ranks.find(piece.data() + b, e - b)); };
+  if (piece.size() <= kFlatMergeMaxBytes) {
+    flat_parts(ranks, piece, false, emit);
+  } else {
+    heap_parts(ranks, piece, false, emit);
+  }
 }
 
 }  // namespace pellrun::client::bpe

@@ -169,6 +169,7 @@ std::expected<RankTable, std::string> RankTable::parse(std::string_view file_tex
     }
   }
   table.size_ = tokens.size();
+  if (!table.find_whole_characters()) return std::unexpected(std::string(kOutOfMemory));
   return table;
 }
 

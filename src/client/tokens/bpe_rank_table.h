@@ -96,6 +96,30 @@ class RankTable {
   }
   Rank find(std::string_view bytes) const noexcept { return find(bytes.data(), bytes.size()); }
 
+  // Character classes for whole_character_start: the byte next to a
+  // character in its piece.
+  enum class Beside : unsigned {
+    kNothing = 0,       // the piece starts or ends there
+    kAscii = 1,
+    kContinuation = 2,  // 10xxxxxx (before a character: the end of the previous one)
+    kLead = 3,          // 11xxxxxx (after a character: the start of the next one)
+  };
+  // Whether merging a piece may take the character with this code point
+  // (U+0080..U+FFFF, so two or three bytes, encoded the shortest way) as one
+  // part from the start, when the byte before it in the piece is of class
+  // `before` (nothing, ASCII or continuation) and the byte after it of class
+  // `after` (nothing, ASCII or lead); any other class answers false. True
+  // means the merge of any piece with the character there gives the tokens
+  // it gives from single bytes (see bpe_whole_characters.cc), and saves the
+  // merges inside the character.
+  bool whole_character_start(std::uint32_t code_point, Beside before, Beside after) const noexcept {
+    const auto b = static_cast<unsigned>(before);
+    const auto a = static_cast<unsigned>(after);
+    if (b == static_cast<unsigned>(Beside::kLead) || a == static_cast<unsigned>(Beside::kContinuation)) return false;
+    const unsigned column = a == static_cast<unsigned>(Beside::kLead) ? 2 : a;
+    return whole_characters_[code_point] >> (b * 3 + column) & 1;
+  }
+
   // Number of tokens, and the length in bytes of the longest one.
   std::size_t size() const noexcept { return size_; }
   // One more than the highest rank: every rank is below it.
@@ -157,6 +181,10 @@ class RankTable {
 
   RankTable() = default;
 
+  // Fills whole_characters_ once every token is in (bpe_whole_characters.cc).
+  // False when out of memory.
+  [[nodiscard]] bool find_whole_characters();
+
   std::string arena_;        // the bytes of every token
   // Tokens of 3 bytes or more; open addressing, linear probing. Lookups
   // land all over this array, so it sits on huge pages where the system
@@ -168,6 +196,9 @@ class RankTable {
   Rank rank_limit_ = 0;
   Rank byte_rank_[256] = {};
   LargeArray<Rank> pair_rank_;  // 65536 entries: every two-byte key, direct
+  // Per code point below U+10000, nine bits: bit before * 3 + after (after
+  // counted 0 nothing, 1 ASCII, 2 lead) says whether whole_character_start.
+  LargeArray<std::uint16_t> whole_characters_;
   // One bit per hash value's top kFilterBits bits, set for every token in
   // slots_. Most lookups during merging are of byte strings that are not
   // tokens; the filter (512 KiB, cache-resident) answers most of those

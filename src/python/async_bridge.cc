@@ -273,7 +273,6 @@ bool close_loop(PyObject* loop) {
 }
 
 struct PreparedFuture {
-  PyRef loop;
   PyRef future;
   std::shared_ptr<CallCanceller> canceller;
   std::shared_ptr<FutureCompletion> completion;
@@ -290,7 +289,6 @@ bool prepare_future(const BridgeNames& names, PyObject* loop, PreparedFuture& ou
   if (!callback) return false;
   PyRef added = PyRef::steal(PyObject_CallMethodObjArgs(future.get(), names.add_done_callback, callback.get(), nullptr));
   if (!added) return false;
-  out.loop = PyRef::borrow(loop);
   out.completion = std::make_shared<HostFutureCompletion>(loop, future.get(), context.get());
   out.future = std::move(future);
   out.canceller = std::move(canceller);
@@ -374,9 +372,11 @@ PyObject* refuse_inside_running_loop(PyObject* asyncio) {
     PyErr_Restore(type, value, traceback);
     return nullptr;
   }
-  // The host ran the loop after all: the call still is not made here.
+  // A cancelled future has no result, so run_until_complete always raises
+  // (CancelledError where a host lets loops nest); should it not, the call
+  // is still not made here.
   Py_DECREF(result);
-  PyErr_SetString(PyExc_RuntimeError, "Cannot run the event loop while another loop is running");
+  PyErr_SetString(PyExc_RuntimeError, "a blocking chat call cannot run inside a running event loop");
   return nullptr;
 }
 

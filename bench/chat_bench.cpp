@@ -4,10 +4,10 @@
 //   - blocking create() on 1, 4 and 16 threads: requests per second and
 //     client CPU (user + system of this process) per request;
 //   - one streamed reply of 10,000 chunks: chunks per second;
-// followed by the same figures for the `openai` Python SDK's synchronous
-// client against the same server (bench/chat_compare.py, which installs the
-// package into its own virtual environment on first use). Skip the Python
-// side with PELLRUN_BENCH_SKIP_PYTHON=1.
+// followed by bench/chat_compare.py, which sets this client from C++, the
+// Python Client and the `openai` Python SDK's synchronous client side by
+// side against one stand-in (this binary's --serve and --worker modes), and
+// prints one table. Skip it with PELLRUN_BENCH_SKIP_PYTHON=1.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -15,16 +15,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <thread>
-#include <map>
 #include <vector>
 
 #include "../tests/support/chat_standin.h"
 #include "client/http/client.h"
+#include "core/sha256.h"
 
 namespace {
 
@@ -36,10 +39,9 @@ constexpr int kStreamChunks = 10'000;
 constexpr int kRequestsPerRound = 2'000;
 
 std::uint16_t g_port = 0;
-// The client's own figures, handed to the Python side for the ratios.
-std::map<int, std::pair<double, double>> g_create;  // threads -> (req/s, cpu us/req)
-double g_chunks_per_s = 0;
 
+// The reply's text, as first_message_text gives it.
+constexpr std::string_view kAnswer = "The answer is 42.";
 const char* const kReply =
     R"({"id":"chatcmpl-1","object":"chat.completion","created":1700000000,"model":"bench-model","choices":[{"index":0,"message":{"role":"assistant","content":"The answer is 42."},"finish_reason":"stop"}],"usage":{"prompt_tokens":12,"completion_tokens":6,"total_tokens":18}})";
 
@@ -151,7 +153,6 @@ void BM_Create(benchmark::State& state) {
   }
   state.counters["req_per_s"] = static_cast<double>(done) / wall;
   state.counters["client_cpu_us_per_req"] = cpu / static_cast<double>(done) * 1e6;
-  g_create[threads] = {static_cast<double>(done) / wall, cpu / static_cast<double>(done) * 1e6};
 }
 BENCHMARK(BM_Create)->Arg(1)->Arg(4)->Arg(16)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -178,37 +179,113 @@ void BM_Stream10k(benchmark::State& state) {
   }
   state.counters["chunks_per_s"] = static_cast<double>(chunks) / wall;
   state.counters["client_cpu_us_per_chunk"] = cpu / static_cast<double>(chunks) * 1e6;
-  g_chunks_per_s = static_cast<double>(chunks) / wall;
 }
 BENCHMARK(BM_Stream10k)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void run_python_comparison() {
+// The chat stand-in in the foreground: prints its port on one line, then
+// serves until its standard input ends (the driving script closed it).
+int serve() {
+  const ScriptedReply json = ScriptedReply::json(200, kReply);
+  const ScriptedReply sse = stream_reply();
+  ChatStandin server([&](const RecordedRequest& req, std::size_t) {
+    return req.body.find("\"stream\":true") != std::string::npos ? sse : json;
+  });
+  std::printf("%u\n", static_cast<unsigned>(server.port()));
+  std::fflush(stdout);
+  char c;
+  while (::read(0, &c, 1) > 0) {
+  }
+  return 0;
+}
+
+// One side of bench/chat_compare.py: reads commands from standard input and
+// answers each with one JSON line, measured in this process (wall time and
+// CPU time of every thread of the process):
+//   create THREADS CALLS  ->  {"wall":s,"cpu":s,"calls":n,"same":n}
+//   stream                ->  {"wall":s,"cpu":s,"chunks":n,"sha256":hex}
+// "same" counts the replies whose text is the stand-in's answer.
+int worker() {
+  const auto client = make_client();
+  const auto request = bench_request();
+  std::string line;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, stdin) != nullptr) {
+    line = buf;
+    int threads = 0, calls = 0;
+    if (std::sscanf(line.c_str(), "create %d %d", &threads, &calls) == 2 && threads > 0) {
+      std::atomic<int> same{0};
+      const double cpu0 = process_cpu_seconds();
+      const auto t0 = std::chrono::steady_clock::now();
+      std::vector<std::thread> workers;
+      for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+          for (int i = 0; i < calls / threads; ++i) {
+            auto r = client.create(request);
+            if (r && r->first_message_text() == kAnswer) ++same;
+          }
+        });
+      }
+      for (auto& w : workers) w.join();
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      const double cpu = process_cpu_seconds() - cpu0;
+      std::printf("{\"wall\":%.9f,\"cpu\":%.9f,\"calls\":%d,\"same\":%d}\n", wall, cpu,
+                  calls / threads * threads, same.load());
+    } else if (line.rfind("stream", 0) == 0) {
+      const double cpu0 = process_cpu_seconds();
+      const auto t0 = std::chrono::steady_clock::now();
+      std::string text;
+      std::int64_t n = 0;
+      if (auto stream = client.create_stream(request)) {
+        while (auto item = stream->next()) {
+          if (!item->has_value()) break;
+          ++n;
+          for (const auto& choice : (*item)->choices) {
+            if (choice.delta.content) text += *choice.delta.content;
+          }
+        }
+      }
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      const double cpu = process_cpu_seconds() - cpu0;
+      std::printf("{\"wall\":%.9f,\"cpu\":%.9f,\"chunks\":%lld,\"sha256\":\"%s\"}\n", wall, cpu,
+                  static_cast<long long>(n), pellrun::core::sha256_hex(text).c_str());
+    } else {
+      std::printf("{\"error\":\"unknown command\"}\n");
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+// After the C++ figures: bench/chat_compare.py drives this binary's server
+// and worker modes beside the Python client and the openai SDK.
+void run_python_comparison(const char* self) {
   if (const char* skip = std::getenv("PELLRUN_BENCH_SKIP_PYTHON"); skip != nullptr && *skip == '1') return;
   std::string script = __FILE__;
   script = script.substr(0, script.rfind('/') + 1) + "chat_compare.py";
-  const std::string cmd = "python3 " + script + " --port " + std::to_string(g_port) +
-                          " --requests " + std::to_string(kRequestsPerRound) + " --chunks " +
-                          std::to_string(kStreamChunks);
-  std::string ours;
-  for (const auto& [threads, figures] : g_create) {
-    ours += (ours.empty() ? "" : ",") + std::to_string(threads) + ":" + std::to_string(figures.first) + ":" +
-            std::to_string(figures.second);
-  }
-  const std::string full = cmd + " --ours " + (ours.empty() ? "none" : ours) + " --ours-chunks-per-s " +
-                           std::to_string(g_chunks_per_s);
+  const std::string cmd = "python3 " + script + " --bench " + self;
   std::fflush(stdout);
-  const int rc = std::system(full.c_str());
+  const int rc = std::system(cmd.c_str());
   if (rc != 0) std::fprintf(stderr, "python comparison failed (exit %d)\n", rc);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--serve") return serve();
+  if (argc == 3 && std::string_view(argv[1]) == "--worker") {
+    g_port = static_cast<std::uint16_t>(std::atoi(argv[2]));
+    return worker();
+  }
   g_port = fork_server();  // before any thread exists in this process
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  run_python_comparison();
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    self[n] = '\0';
+    run_python_comparison(self);
+  }
   return 0;
 }

@@ -7,8 +7,9 @@
 // takes, measured in a child process.
 //
 // With PELLRUN_TOKENS_BENCH_DIR set, the corpora are read from prose.txt,
-// code.txt and mixed.txt there (bench/tokens_compare.py writes them and runs
-// the reference tokenizer on the same files); otherwise they are generated.
+// code.txt and mixed.txt there; otherwise they are generated. The
+// comparison with the reference tokenizer, both sides called from Python on
+// the same texts, is bench/tokens_compare.py.
 #include <sys/wait.h>
 #include <unistd.h>
 

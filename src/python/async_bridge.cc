@@ -1,10 +1,67 @@
 #include "python/async_bridge.h"
 
+#include <semaphore.h>
+
+#include <cerrno>
+#include <optional>
+
 #include "python/call_boundary.h"
 
 namespace pellrun::python {
 
 namespace {
+
+// Names and functions the awaitable path uses on every call, made once and
+// kept for the process (the module lives in one interpreter).
+struct BridgeNames {
+  PyObject* done;
+  PyObject* set_result;
+  PyObject* set_exception;
+  PyObject* cancelled;
+  PyObject* call_soon_threadsafe;
+  PyObject* context;
+  PyObject* create_future;
+  PyObject* add_done_callback;
+  PyObject* get_running_loop;  // asyncio.get_running_loop
+  PyObject* copy_context;      // contextvars.copy_context
+  PyObject* set_future;        // the function below
+};
+
+PyObject* set_future(PyObject*, PyObject* args);
+PyMethodDef kSetFutureDef = {"_pellrun_set_future", set_future, METH_VARARGS, nullptr};
+
+PyObject* attribute_of(const char* module_name, const char* name) {
+  PyRef module = PyRef::steal(PyImport_ImportModule(module_name));
+  if (!module) return nullptr;
+  return PyObject_GetAttrString(module.get(), name);
+}
+
+// nullptr with the exception set when they cannot be made. Interpreter
+// lock held.
+const BridgeNames* bridge_names() {
+  static BridgeNames names{};
+  static bool ready = false;
+  if (ready) return &names;
+  const auto intern = [](const char* text) { return PyUnicode_InternFromString(text); };
+  BridgeNames made{intern("done"),          intern("set_result"),
+                   intern("set_exception"), intern("cancelled"),
+                   intern("call_soon_threadsafe"), intern("context"),
+                   intern("create_future"), intern("add_done_callback"),
+                   attribute_of("asyncio", "get_running_loop"), attribute_of("contextvars", "copy_context"),
+                   PyCFunction_NewEx(&kSetFutureDef, nullptr, nullptr)};
+  PyObject* all[] = {made.done, made.set_result, made.set_exception, made.cancelled, made.call_soon_threadsafe,
+                     made.context, made.create_future, made.add_done_callback, made.get_running_loop,
+                     made.copy_context, made.set_future};
+  bool complete = true;
+  for (PyObject* item : all) complete = complete && item != nullptr;
+  if (!complete) {
+    for (PyObject* item : all) Py_XDECREF(item);
+    return nullptr;
+  }
+  names = made;
+  ready = true;
+  return &names;
+}
 
 // Runs on the future's loop: future.set_result(value) or
 // future.set_exception(value), unless the future is already done.
@@ -14,17 +71,17 @@ PyObject* set_future(PyObject*, PyObject* args) {
     PyObject* ok = nullptr;
     PyObject* value = nullptr;
     if (!PyArg_UnpackTuple(args, "set_future", 3, 3, &future, &ok, &value)) return nullptr;
-    PyRef done = PyRef::steal(PyObject_CallMethod(future, "done", nullptr));
+    const BridgeNames* names = bridge_names();
+    if (names == nullptr) return nullptr;
+    PyRef done = PyRef::steal(PyObject_CallMethodObjArgs(future, names->done, nullptr));
     if (!done) return nullptr;
     const int is_done = PyObject_IsTrue(done.get());
     if (is_done < 0) return nullptr;
     if (is_done) Py_RETURN_NONE;
-    const char* method = PyObject_IsTrue(ok) ? "set_result" : "set_exception";
-    return PyObject_CallMethod(future, method, "O", value);
+    PyObject* method = PyObject_IsTrue(ok) ? names->set_result : names->set_exception;
+    return PyObject_CallMethodObjArgs(future, method, value, nullptr);
   });
 }
-
-PyMethodDef kSetFutureDef = {"_pellrun_set_future", set_future, METH_VARARGS, nullptr};
 
 constexpr const char* kCapsuleName = "pellrun.call_canceller";
 
@@ -36,7 +93,9 @@ PyObject* cancel_if_cancelled(PyObject* capsule, PyObject* future) {
   return call_boundary([&]() -> PyObject* {
     auto* canceller = static_cast<std::shared_ptr<CallCanceller>*>(PyCapsule_GetPointer(capsule, kCapsuleName));
     if (canceller == nullptr) return nullptr;
-    PyRef cancelled = PyRef::steal(PyObject_CallMethod(future, "cancelled", nullptr));
+    const BridgeNames* names = bridge_names();
+    if (names == nullptr) return nullptr;
+    PyRef cancelled = PyRef::steal(PyObject_CallMethodObjArgs(future, names->cancelled, nullptr));
     if (!cancelled) return nullptr;
     const int yes = PyObject_IsTrue(cancelled.get());
     if (yes < 0) return nullptr;
@@ -52,29 +111,46 @@ PyObject* refuse_after_shutdown() {
   return nullptr;
 }
 
-}  // namespace
+// Completes a host asyncio future on its loop (the awaitable call).
+class HostFutureCompletion final : public FutureCompletion {
+ public:
+  // Interpreter lock held; takes new references to the three objects.
+  HostFutureCompletion(PyObject* loop, PyObject* future, PyObject* context);
+  ~HostFutureCompletion() override;
 
-FutureCompletion::FutureCompletion(PyObject* loop, PyObject* future, PyObject* context)
+  void complete(Outcome outcome) noexcept override;
+
+ private:
+  std::mutex mu_;
+  bool done_ = false;
+  PyObject* loop_;
+  PyObject* future_;
+  PyObject* context_;
+};
+
+HostFutureCompletion::HostFutureCompletion(PyObject* loop, PyObject* future, PyObject* context)
     : loop_(loop), future_(future), context_(context) {
   Py_INCREF(loop_);
   Py_INCREF(future_);
   Py_INCREF(context_);
 }
 
-FutureCompletion::~FutureCompletion() {
+HostFutureCompletion::~HostFutureCompletion() {
   if (ExitGate::closed()) return;  // the process is ending: keep them
   release_later(loop_);
   release_later(future_);
   release_later(context_);
 }
 
-void FutureCompletion::complete(Outcome outcome) noexcept {
+void HostFutureCompletion::complete(Outcome outcome) noexcept {
   {
     std::lock_guard lock(mu_);
     if (done_) return;
     done_ = true;
   }
-  const PythonEntry entry;
+  // Completions run on the HTTP engine's I/O thread, which lives until the
+  // process ends.
+  const PythonEntry entry(PythonEntry::ThreadState::kKeep);
   if (!entry.entered()) {
     loop_ = future_ = context_ = nullptr;  // deliberately kept: see the header
     return;
@@ -83,20 +159,33 @@ void FutureCompletion::complete(Outcome outcome) noexcept {
   PyRef future = PyRef::steal(future_);
   PyRef context = PyRef::steal(context_);
   loop_ = future_ = context_ = nullptr;
+  bool ok = outcome.has_value();
   PyRef value;
-  if (outcome) {
+  if (ok) {
     value = PyRef::steal(PyUnicode_FromStringAndSize(outcome->data(), static_cast<Py_ssize_t>(outcome->size())));
   } else {
     value = outcome.error().to_exception();
   }
-  PyRef setter = PyRef::steal(PyCFunction_NewEx(&kSetFutureDef, nullptr, nullptr));
-  PyRef call_soon = PyRef::steal(PyObject_GetAttrString(loop.get(), "call_soon_threadsafe"));
-  PyRef args = value && setter ? PyRef::steal(PyTuple_Pack(4, setter.get(), future.get(),
-                                                           outcome ? Py_True : Py_False, value.get()))
-                               : PyRef();
+  if (!value) {
+    // The outcome could not be made (out of memory): the future fails with
+    // that error rather than never completing.
+    PyObject *type, *val, *tb;
+    PyErr_Fetch(&type, &val, &tb);
+    PyErr_NormalizeException(&type, &val, &tb);
+    Py_XDECREF(type);
+    Py_XDECREF(tb);
+    value = PyRef::steal(val);
+    ok = false;
+  }
+  const BridgeNames* names = bridge_names();
+  PyRef call_soon =
+      names != nullptr ? PyRef::steal(PyObject_GetAttr(loop.get(), names->call_soon_threadsafe)) : PyRef();
+  PyRef args = value && names != nullptr ? PyRef::steal(PyTuple_Pack(4, names->set_future, future.get(),
+                                                                     ok ? Py_True : Py_False, value.get()))
+                                         : PyRef();
   PyRef kwargs = PyRef::steal(PyDict_New());
   bool scheduled = false;
-  if (call_soon && args && kwargs && PyDict_SetItemString(kwargs.get(), "context", context.get()) == 0) {
+  if (call_soon && args && kwargs && PyDict_SetItem(kwargs.get(), names->context, context.get()) == 0) {
     PyRef result = PyRef::steal(PyObject_Call(call_soon.get(), args.get(), kwargs.get()));
     scheduled = static_cast<bool>(result);
   }
@@ -118,6 +207,9 @@ void FutureCompletion::complete(Outcome outcome) noexcept {
     }
   }
 }
+
+
+}  // namespace
 
 void CallCanceller::set(client::CallHandle handle) {
   std::lock_guard lock(mu_);
@@ -181,64 +273,92 @@ bool close_loop(PyObject* loop) {
 }
 
 struct PreparedFuture {
-  PyRef loop;
   PyRef future;
   std::shared_ptr<CallCanceller> canceller;
   std::shared_ptr<FutureCompletion> completion;
 };
 
 // A future on `loop` with the cancel callback, and its completion.
-bool prepare_future(PyObject* loop, PreparedFuture& out) {
-  PyRef contextvars = PyRef::steal(PyImport_ImportModule("contextvars"));
-  if (!contextvars) return false;
-  PyRef context = PyRef::steal(PyObject_CallMethod(contextvars.get(), "copy_context", nullptr));
+bool prepare_future(const BridgeNames& names, PyObject* loop, PreparedFuture& out) {
+  PyRef context = PyRef::steal(PyObject_CallNoArgs(names.copy_context));
   if (!context) return false;
-  PyRef future = PyRef::steal(PyObject_CallMethod(loop, "create_future", nullptr));
+  PyRef future = PyRef::steal(PyObject_CallMethodObjArgs(loop, names.create_future, nullptr));
   if (!future) return false;
   auto canceller = std::make_shared<CallCanceller>();
   PyRef callback = make_cancel_callback(canceller);
   if (!callback) return false;
-  PyRef added = PyRef::steal(PyObject_CallMethod(future.get(), "add_done_callback", "O", callback.get()));
+  PyRef added = PyRef::steal(PyObject_CallMethodObjArgs(future.get(), names.add_done_callback, callback.get(), nullptr));
   if (!added) return false;
-  out.loop = PyRef::borrow(loop);
-  out.completion = std::make_shared<FutureCompletion>(loop, future.get(), context.get());
+  out.completion = std::make_shared<HostFutureCompletion>(loop, future.get(), context.get());
   out.future = std::move(future);
   out.canceller = std::move(canceller);
   return true;
 }
 
-}  // namespace
+// The future a blocking call waits on: the outcome and a semaphore posted
+// once it is in. A POSIX semaphore because its wait returns when a signal
+// handler interrupts it (EINTR), so the waiter can run the Python handler
+// at once, where a condition variable would sleep on.
+class NativeFuture final : public FutureCompletion {
+ public:
+  NativeFuture() {
+    if (::sem_init(&ready_, 0, 0) != 0) throw NativePanic("could not create the blocking call's semaphore");
+  }
+  ~NativeFuture() override { ::sem_destroy(&ready_); }
 
-PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {
-  if (ExitGate::closed()) return refuse_after_shutdown();
-  PyRef asyncio = PyRef::steal(PyImport_ImportModule("asyncio"));
-  if (!asyncio) return nullptr;
-  // A loop already running in this thread makes the host refuse to run
-  // ours. The call is then not started at all: starting it and abandoning
-  // it at once could still send the request.
-  PyRef running = PyRef::steal(PyObject_CallMethod(asyncio.get(), "_get_running_loop", nullptr));
-  if (!running) return nullptr;
-  const bool refused = running.get() != Py_None;
-  PyRef loop = PyRef::steal(PyObject_CallMethod(asyncio.get(), "new_event_loop", nullptr));
-  if (!loop) return nullptr;
-
-  PreparedFuture prepared;
-  PyObject* result = nullptr;
-  if (prepare_future(loop.get(), prepared)) {
-    if (refused) {
-      // run_until_complete below raises the host's own error. Cancelled
-      // first, the future cannot keep a loop that did run waiting.
-      PyRef cancelled = PyRef::steal(PyObject_CallMethod(prepared.future.get(), "cancel", nullptr));
-      if (!cancelled) PyErr_Clear();
-    } else {
-      prepared.canceller->set(start(prepared.completion));
+  void complete(Outcome outcome) noexcept override {
+    {
+      std::lock_guard lock(mu_);
+      if (outcome_) return;
+      outcome_.emplace(std::move(outcome));
     }
-    result = PyObject_CallMethod(loop.get(), "run_until_complete", "O", prepared.future.get());
-    // Interrupted (or refused: a loop already runs in this thread): the
-    // call is abandoned.
-    if (result == nullptr) prepared.canceller->cancel();
+    ::sem_post(&ready_);
   }
 
+  // Waits for the outcome with the interpreter lock released. True once it
+  // is in; false with the exception set when a signal handler raised.
+  // Interpreter lock held.
+  bool wait() {
+    for (;;) {
+      int rc = 0;
+      int error = 0;
+      Py_BEGIN_ALLOW_THREADS
+      rc = ::sem_wait(&ready_);
+      if (rc != 0) error = errno;
+      Py_END_ALLOW_THREADS
+      if (rc == 0) return true;
+      if (error != EINTR) throw NativePanic("waiting for a blocking call failed");
+      // Runs the Python handlers of the signals that arrived (on the main
+      // thread; elsewhere a no-op, and the wait goes on).
+      if (PyErr_CheckSignals() < 0) return false;
+    }
+  }
+
+  // The outcome; only after wait() returned true.
+  Outcome take() {
+    std::lock_guard lock(mu_);
+    return std::move(*outcome_);
+  }
+
+ private:
+  sem_t ready_;
+  std::mutex mu_;
+  std::optional<Outcome> outcome_;  // guarded by mu_; set once
+};
+
+// The host refuses to run an event loop in a thread where one is running;
+// a blocking call there raises the host's own error. Asked of a new loop
+// that runs a cancelled future, so nothing is started, and closed again.
+PyObject* refuse_inside_running_loop(PyObject* asyncio) {
+  PyRef loop = PyRef::steal(PyObject_CallMethod(asyncio, "new_event_loop", nullptr));
+  if (!loop) return nullptr;
+  PyObject* result = nullptr;
+  PyRef future = PyRef::steal(PyObject_CallMethod(loop.get(), "create_future", nullptr));
+  if (future) {
+    PyRef cancelled = PyRef::steal(PyObject_CallMethod(future.get(), "cancel", nullptr));
+    if (!cancelled) PyErr_Clear();
+    result = PyObject_CallMethod(loop.get(), "run_until_complete", "O", future.get());
+  }
   PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
   if (result == nullptr) PyErr_Fetch(&type, &value, &traceback);
   if (!close_loop(loop.get())) {
@@ -248,18 +368,68 @@ PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<Fu
     Py_XDECREF(traceback);
     return nullptr;
   }
-  if (result == nullptr) PyErr_Restore(type, value, traceback);
-  return result;
+  if (result == nullptr) {
+    PyErr_Restore(type, value, traceback);
+    return nullptr;
+  }
+  // A cancelled future has no result, so run_until_complete always raises
+  // (CancelledError where a host lets loops nest); should it not, the call
+  // is still not made here.
+  Py_DECREF(result);
+  PyErr_SetString(PyExc_RuntimeError, "a blocking chat call cannot run inside a running event loop");
+  return nullptr;
+}
+
+// asyncio._get_running_loop, looked up once: the loop running in this
+// thread, or None. Interpreter lock held.
+PyObject* running_loop(PyObject*& asyncio_out) {
+  static PyObject* asyncio = nullptr;  // kept for the process
+  static PyObject* get_running = nullptr;
+  if (get_running == nullptr) {
+    PyRef module = PyRef::steal(PyImport_ImportModule("asyncio"));
+    if (!module) return nullptr;
+    PyRef getter = PyRef::steal(PyObject_GetAttrString(module.get(), "_get_running_loop"));
+    if (!getter) return nullptr;
+    asyncio = module.release();
+    get_running = getter.release();
+  }
+  asyncio_out = asyncio;
+  return PyObject_CallNoArgs(get_running);
+}
+
+}  // namespace
+
+PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {
+  if (ExitGate::closed()) return refuse_after_shutdown();
+  PyObject* asyncio = nullptr;
+  PyRef running = PyRef::steal(running_loop(asyncio));
+  if (!running) return nullptr;
+  if (running.get() != Py_None) return refuse_inside_running_loop(asyncio);
+
+  auto future = std::make_shared<NativeFuture>();
+  const client::CallHandle handle = start(future);
+  if (!future->wait()) {
+    // Interrupted: the call is abandoned; its outcome, when it still comes,
+    // goes nowhere.
+    handle.cancel();
+    return nullptr;
+  }
+  Outcome outcome = future->take();
+  if (!outcome) {
+    outcome.error().raise();
+    return nullptr;
+  }
+  return PyUnicode_FromStringAndSize(outcome->data(), static_cast<Py_ssize_t>(outcome->size()));
 }
 
 PyObject* start_awaitable(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {
   if (ExitGate::closed()) return refuse_after_shutdown();
-  PyRef asyncio = PyRef::steal(PyImport_ImportModule("asyncio"));
-  if (!asyncio) return nullptr;
-  PyRef loop = PyRef::steal(PyObject_CallMethod(asyncio.get(), "get_running_loop", nullptr));
+  const BridgeNames* names = bridge_names();
+  if (names == nullptr) return nullptr;
+  PyRef loop = PyRef::steal(PyObject_CallNoArgs(names->get_running_loop));
   if (!loop) return nullptr;
   PreparedFuture prepared;
-  if (!prepare_future(loop.get(), prepared)) return nullptr;
+  if (!prepare_future(*names, loop.get(), prepared)) return nullptr;
   prepared.canceller->set(start(prepared.completion));
   return prepared.future.release();
 }

@@ -1,18 +1,32 @@
 // The bridge between native chat calls, which complete on the HTTP engine's
-// I/O thread, and host asyncio futures.
+// I/O thread, and the Python callers that wait for them.
 //
-// FutureCompletion holds a future, its loop and the context copy in which
-// the completion runs. complete() may be called on any thread without the
-// interpreter lock: it enters Python through a PythonEntry (unless the
-// interpreter is shutting down), and schedules setting the future's result
-// or exception on the future's loop with call_soon_threadsafe. A future
-// that is already done (cancelled) is left alone; a loop that is already
-// closed is skipped quietly.
+// A call's starter is handed a FutureCompletion and calls complete() once
+// with the outcome, on any thread, without the interpreter lock. Two kinds
+// of future stand behind it:
 //
-// Interpreter shutdown (python_entry.h): a completion that finds the exit
-// gate closed drops its outcome and deliberately keeps its references (the
-// process is ending). New calls after the gate closed are refused with
-// RuntimeError.
+// - the blocking calls (create, stream_sync) wait on a native future: the
+//   outcome is stored and the caller, which waits with the interpreter lock
+//   released, is woken. The I/O thread never enters Python for them. The
+//   wait behaves as the host's own blocking waits do: other Python threads
+//   run meanwhile, and on the main thread a signal runs its Python handler
+//   at once; a handler that raises (KeyboardInterrupt) abandons the call.
+//   A blocking call from a thread whose host event loop is running is
+//   refused with the host's own RuntimeError before anything starts, as the
+//   host refuses to run a second loop in that thread.
+//
+// - the awaitable call (create_async) completes a host asyncio future: the
+//   completion enters Python through a PythonEntry (unless the interpreter
+//   is shutting down) and schedules setting the future's result or
+//   exception on the future's loop with call_soon_threadsafe, in the
+//   context copied when the call started. A future that is already done
+//   (cancelled) is left alone; a loop that is already closed is skipped
+//   quietly.
+//
+// Interpreter shutdown (python_entry.h): an awaitable's completion that
+// finds the exit gate closed drops its outcome and deliberately keeps its
+// references (the process is ending). New calls after the gate closed are
+// refused with RuntimeError.
 #pragma once
 
 #include "python/py_ref.h"
@@ -31,23 +45,17 @@ namespace pellrun::python {
 
 using Outcome = std::expected<std::string, PendingError>;
 
+// Receives the outcome of one native call. complete() may be called on any
+// thread, without the interpreter lock; the first call counts, later ones
+// are ignored.
 class FutureCompletion {
  public:
-  // Interpreter lock held; takes new references to the three objects.
-  FutureCompletion(PyObject* loop, PyObject* future, PyObject* context);
-  ~FutureCompletion();
+  FutureCompletion() = default;
+  virtual ~FutureCompletion() = default;
   FutureCompletion(const FutureCompletion&) = delete;
   FutureCompletion& operator=(const FutureCompletion&) = delete;
 
-  // Any thread, without the interpreter lock. The first call counts.
-  void complete(Outcome outcome) noexcept;
-
- private:
-  std::mutex mu_;
-  bool done_ = false;
-  PyObject* loop_;
-  PyObject* future_;
-  PyObject* context_;
+  virtual void complete(Outcome outcome) noexcept = 0;
 };
 
 // Cancels a native call once its handle is known; a cancel that comes
@@ -68,12 +76,12 @@ class CallCanceller {
 // was cancelled. Interpreter lock held.
 PyRef make_cancel_callback(std::shared_ptr<CallCanceller> canceller);
 
-// The blocking run: a new event loop, a future on it with the cancel
-// callback, `start` (which starts the native call and returns its handle),
-// run_until_complete, then shutdown_asyncgens, shutdown_default_executor
-// (when the loop has it) and close, whatever the outcome. Returns the
-// future's result or nullptr with the call's exception (or the closing
-// failure, which takes precedence) set. Interpreter lock held.
+// The blocking run: `start` starts the native call (and returns its handle)
+// with a completion that fills a native future, which the caller waits for
+// with the interpreter lock released. Returns the call's text, or nullptr
+// with the exception set: the call's, a signal handler's (the call is then
+// cancelled and abandoned), or the host's RuntimeError when an event loop
+// runs in this thread (nothing is started). Interpreter lock held.
 PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start);
 
 // The awaitable form: a future on the running loop (the host's RuntimeError

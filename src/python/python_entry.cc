@@ -22,6 +22,9 @@ PyObject* exit_hook(PyObject*, PyObject*) {
 PyMethodDef kExitHookDef = {"_pellrun_exit_hook", exit_hook, METH_NOARGS,
                             "Stops native threads from taking the interpreter lock during shutdown."};
 
+// This thread's kept thread state (PythonEntry::ThreadState::kKeep).
+thread_local PyThreadState* t_kept_state = nullptr;
+
 }  // namespace
 
 bool ExitGate::install() {
@@ -64,9 +67,23 @@ void ExitGate::close_and_wait() {
   Py_END_ALLOW_THREADS
 }
 
-PythonEntry::PythonEntry() noexcept {
+PythonEntry::PythonEntry(ThreadState policy) noexcept {
   if (!ExitGate::enter()) return;
-  gil_ = PyGILState_Ensure();
+  if (inside_module_call()) {
+    // Already holds the lock (tolerated, though outside the contract).
+    gil_ = PyGILState_Ensure();
+  } else if (t_kept_state != nullptr) {
+    PyEval_RestoreThread(t_kept_state);
+    kept_state_ = true;
+  } else if (policy == ThreadState::kKeep && PyGILState_GetThisThreadState() == nullptr) {
+    // The thread's first entry: its state is made here and kept (the one
+    // count of ownership it opens is never closed).
+    PyGILState_Ensure();
+    t_kept_state = PyGILState_GetThisThreadState();
+    kept_state_ = true;
+  } else {
+    gil_ = PyGILState_Ensure();
+  }
   frame_.emplace();
   entered_ = true;
 }
@@ -74,7 +91,11 @@ PythonEntry::PythonEntry() noexcept {
 PythonEntry::~PythonEntry() {
   if (!entered_) return;
   frame_.reset();
-  PyGILState_Release(gil_);
+  if (kept_state_) {
+    PyEval_SaveThread();
+  } else {
+    PyGILState_Release(gil_);
+  }
   ExitGate::leave();
 }
 

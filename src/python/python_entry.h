@@ -42,11 +42,21 @@ class ExitGate {
 // interpreter lock may call into Python.
 //
 // Construction passes the exit gate and, when it is open, takes the lock
-// with PyGILState_Ensure and opens a module call frame (queued references
-// are released; references dropped inside are released at once). entered()
-// then says whether the scope may touch Python: false means the interpreter
-// is shutting down, and nothing of Python may be used. Destruction undoes
-// what construction did, in reverse order (frame, lock, gate).
+// and opens a module call frame (queued references are released; references
+// dropped inside are released at once). entered() then says whether the
+// scope may touch Python: false means the interpreter is shutting down, and
+// nothing of Python may be used. Destruction undoes what construction did,
+// in reverse order (frame, lock, gate).
+//
+// Each entry of a native thread makes a Python thread state and deletes it
+// again on leaving, which costs a memory map and unmap of its frame stack
+// each time. A thread that lives until the process ends and enters often
+// (the HTTP engine's I/O thread, once per completed call) passes
+// ThreadState::kKeep: its state is made by its first entry and kept for
+// the later ones (the interpreter deletes it when it finalizes). Never pass
+// it from a thread that may end earlier: its state would stay behind. A
+// thread that already has a state (a Python thread that let the lock go)
+// uses that one either way.
 //
 // Contract: create it on the stack of a thread that does not hold the
 // interpreter lock, and do not hold a mutex while creating it that a thread
@@ -56,7 +66,9 @@ class ExitGate {
 // not movable.
 class PythonEntry {
  public:
-  PythonEntry() noexcept;
+  enum class ThreadState : bool { kMakeEachTime, kKeep };
+
+  explicit PythonEntry(ThreadState policy = ThreadState::kMakeEachTime) noexcept;
   ~PythonEntry();
   PythonEntry(const PythonEntry&) = delete;
   PythonEntry& operator=(const PythonEntry&) = delete;
@@ -65,6 +77,7 @@ class PythonEntry {
 
  private:
   bool entered_ = false;
+  bool kept_state_ = false;  // entered through this thread's kept state
   PyGILState_STATE gil_{};
   std::optional<CallDepth> frame_;
 };

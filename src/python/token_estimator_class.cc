@@ -21,14 +21,22 @@ namespace {
 
 constexpr const char* kName = "TokenEstimator";
 
+// A text at least this many bytes long is estimated with the interpreter
+// lock released, so that threads count at once. Releasing costs little on
+// one thread, but where several threads count, every release hands the lock
+// to another thread and back: a few microseconds. Measured with four
+// threads counting texts of one size, keeping the lock was faster for
+// texts of 64 bytes and releasing it faster from about 128 bytes on, where
+// a byte-pair count (some 30 ns a byte) takes a few microseconds; the
+// character heuristic (some 0.1 ns a byte) takes that long from about 32 KiB.
+// (The text object is kept alive by the call's arguments and never changes.)
+constexpr std::size_t kBpeReleaseLockBytes = 128;
+constexpr std::size_t kHeuristicReleaseLockBytes = 32 * 1024;
+
 struct EstimatorRecord {
   std::shared_ptr<const client::TokenEstimator> estimator;  // never null
+  std::size_t release_lock_bytes;
 };
-
-// Texts at least this long are estimated with the interpreter lock released
-// (byte-pair encoding of a long text takes a while; the text object is kept
-// alive by the call's arguments and never changes).
-constexpr std::size_t kReleaseLockBytes = 16 * 1024;
 
 constexpr FunctionSignature kNewSig{kName, "__new__", {}, 0};
 constexpr std::array<Parameter, 1> kModel{{{"model"}}};
@@ -48,7 +56,7 @@ PyObject* heuristic(PyObject*, PyObject*) {
   return call_boundary([&]() -> PyObject* {
     auto estimator = std::make_shared<const client::HeuristicEstimator>(
         client::HeuristicEstimator::kDefaultPerMessageOverhead, client::HeuristicEstimator::kDefaultCharsPerToken);
-    return new_instance(own_type(), EstimatorRecord{std::move(estimator)});
+    return new_instance(own_type(), EstimatorRecord{std::move(estimator), kHeuristicReleaseLockBytes});
   });
 }
 
@@ -69,7 +77,7 @@ PyObject* tiktoken(PyObject*, PyObject* args, PyObject* kwargs) {
       return nullptr;
     }
     std::shared_ptr<const client::TokenEstimator> estimator = std::move(*built);
-    return new_instance(own_type(), EstimatorRecord{std::move(estimator)});
+    return new_instance(own_type(), EstimatorRecord{std::move(estimator), kBpeReleaseLockBytes});
   });
 }
 
@@ -83,7 +91,7 @@ PyObject* estimate(PyObject* self, PyObject* args, PyObject* kwargs) {
     auto text = to_text(argv[0]);
     if (!text) return argument_error("text"), nullptr;
     std::uint64_t count = 0;
-    if (text->size() >= kReleaseLockBytes) {
+    if (text->size() >= est->release_lock_bytes) {
       const client::TokenEstimator& estimator = *est->estimator;
       const std::string_view view = *text;
       count = without_interpreter_lock([&estimator, view] { return estimator.estimate(view); });

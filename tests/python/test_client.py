@@ -409,35 +409,65 @@ def test_interrupted_blocking_call_is_abandoned(chat_service):
     assert len(service.requests) == 2
 
 
-def test_loop_closing_failure_replaces_the_outcome(chat_service, monkeypatch):
-    chat_service(lambda r: Reply.completion("ok"))
+def test_signal_handler_runs_during_the_wait_and_the_call_goes_on(chat_service):
+    import signal
 
-    class ClosingFails(asyncio.SelectorEventLoop):
-        def close(self):
-            super().close()
-            raise OSError("close failed")
-
-    monkeypatch.setattr(asyncio, "new_event_loop", ClosingFails)
-    with pytest.raises(OSError, match="^close failed$"):
-        Client("t").create(request_ref())
-
-
-def test_blocking_run_uses_a_fresh_loop_each_time(chat_service, monkeypatch):
-    chat_service(lambda r: Reply.stream(["ok"]) if r.body.get("stream") else Reply.completion("ok"))
-    loops = []
-    real = asyncio.new_event_loop
-
-    def tracking():
-        loop = real()
-        loops.append(loop)
-        return loop
-
-    monkeypatch.setattr(asyncio, "new_event_loop", tracking)
+    chat_service(lambda r: Reply.completion("slow", delay=0.5))
     client = Client("t")
-    assert client.create(request_ref()) == "ok"
-    assert client.stream_sync(request_ref(), lambda t: None) == "ok"
-    assert len(loops) == 2 and loops[0] is not loops[1]
-    assert all(loop.is_closed() for loop in loops)
+    handled = []
+
+    def on_alarm(signum, frame):
+        handled.append(time.monotonic())
+
+    previous = signal.signal(signal.SIGALRM, on_alarm)
+    try:
+        signal.setitimer(signal.ITIMER_REAL, 0.1)
+        started = time.monotonic()
+        assert client.create(request_ref()) == "slow"
+        finished = time.monotonic()
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+    # The handler ran while the call was waiting, not after it returned.
+    assert len(handled) == 1
+    assert handled[0] - started < 0.4 < finished - started
+
+
+def test_blocking_calls_leave_the_threads_event_loop_alone(chat_service):
+    chat_service(lambda r: Reply.stream(["ok"]) if r.body.get("stream") else Reply.completion("ok"))
+    client = Client("t")
+    loop = asyncio.new_event_loop()
+    asyncio.set_event_loop(loop)
+    try:
+        assert client.create(request_ref()) == "ok"
+        assert client.stream_sync(request_ref(), lambda t: None) == "ok"
+        assert asyncio.get_event_loop() is loop
+        assert not loop.is_closed() and not loop.is_running()
+        assert asyncio._get_running_loop() is None
+
+        async def awaited():
+            return await client.create_async(request_ref())
+
+        assert loop.run_until_complete(awaited()) == "ok"
+    finally:
+        asyncio.set_event_loop(None)
+        loop.close()
+
+
+def test_blocking_call_on_a_thread_with_an_event_loop_running_elsewhere(chat_service):
+    # A loop running in another thread does not concern this one.
+    chat_service(lambda r: Reply.completion("ok"))
+    client = Client("t")
+    loop = asyncio.new_event_loop()
+    runner = threading.Thread(target=loop.run_forever)
+    runner.start()
+    try:
+        assert client.create(request_ref()) == "ok"
+        assert asyncio.run_coroutine_threadsafe(asyncio.sleep(0, "alive"), loop).result(5) == "alive"
+    finally:
+        loop.call_soon_threadsafe(loop.stop)
+        runner.join()
+        loop.close()
 
 
 SHUTDOWN_SCRIPT = r"""

@@ -1,6 +1,7 @@
 import subprocess
 import sys
 import threading
+import time
 
 import pytest
 
@@ -169,6 +170,60 @@ def test_estimators_shared_by_threads():
     for t in threads:
         t.join()
     assert results == [expected] * 8
+
+
+@pytest.mark.parametrize("make", [lambda: TokenEstimator.tiktoken("gpt-4o"), TokenEstimator.heuristic])
+def test_counts_on_threads_equal_those_on_one(make):
+    # Sizes on both sides of where the lock is let go for the count, in
+    # several scripts; every thread counts every text, in its own order.
+    est = make()
+    words = ["hello", "world", "\u4e2d\u6587", "\u043f\u0440\u0438\u0432\u0435\u0442", "\u0928\u092e\u0938\u094d\u0924\u0947", "\U0001f600", "x=1;"]
+    texts = []
+    for size in (1, 60, 127, 128, 129, 300, 1024, 40_000):
+        for shift in range(len(words)):
+            text = ""
+            while len(text.encode()) < size:
+                text += words[(len(text) + shift) % len(words)] + " "
+            texts.append(text.encode()[:size].decode(errors="ignore"))
+    expected = [est.estimate(t) for t in texts]
+    results = {}
+
+    def work(n):
+        order = list(range(len(texts)))
+        order = order[n:] + order[:n]
+        results[n] = {i: est.estimate(texts[i]) for i in order}
+
+    threads = [threading.Thread(target=work, args=(n,)) for n in range(8)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for n in range(8):
+        assert [results[n][i] for i in range(len(texts))] == expected
+
+
+def test_a_long_count_lets_other_threads_run():
+    est = TokenEstimator.tiktoken("gpt-4o")
+    text = "The quick brown fox jumps over the lazy dog. " * 200_000  # 9 MB: a few hundred ms
+    ticks = []
+    stop = threading.Event()
+
+    def ticker():
+        while not stop.is_set():
+            ticks.append(time.monotonic())
+            time.sleep(0.002)
+
+    t = threading.Thread(target=ticker)
+    t.start()
+    try:
+        time.sleep(0.01)
+        started = time.monotonic()
+        assert est.estimate(text) > 10 * 200_000
+        finished = time.monotonic()
+    finally:
+        stop.set()
+        t.join()
+    assert sum(1 for tick in ticks if started < tick < finished) >= 5
 
 
 DEADLOCK_SCRIPT = r"""

@@ -10,67 +10,141 @@
 namespace pellrun::client::bpe {
 namespace {
 
+// The length of the first part at byte i of a piece: the whole character
+// there when it is of two or three bytes, complete, encoded the shortest
+// way, and one merging may take as one part beside the bytes around it
+// (RankTable::whole_character_start); otherwise 1.
+std::uint32_t multibyte_part_length(const RankTable& ranks, std::string_view piece, std::uint32_t i) {
+  using Beside = RankTable::Beside;
+  const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+  const auto n = static_cast<std::uint32_t>(piece.size());
+  const unsigned b = p[i];
+  std::uint32_t length, code_point;
+  if (b < 0xE0) {
+    if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return 1;
+    length = 2;
+    code_point = ((b & 0x1F) << 6) | (p[i + 1] & 0x3F);
+  } else {
+    if (i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80) return 1;
+    length = 3;
+    code_point = ((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F);
+    if (code_point < 0x800) return 1;
+  }
+  const auto beside = [](unsigned char byte) {
+    return byte < 0x80 ? Beside::kAscii : (byte & 0xC0) == 0x80 ? Beside::kContinuation : Beside::kLead;
+  };
+  const Beside before = i == 0 ? Beside::kNothing : beside(p[i - 1]);
+  const Beside after = i + length == n ? Beside::kNothing : beside(p[i + length]);
+  return ranks.whole_character_start(code_point, before, after) ? length : 1;
+}
+
+inline std::uint32_t first_part_length(const RankTable& ranks, std::string_view piece, std::uint32_t i) {
+  const auto b = static_cast<unsigned char>(piece[i]);
+  return b < 0xC2 || b >= 0xF0 ? 1 : multibyte_part_length(ranks, piece, i);
+}
+
+// Keys of the flat merge: the rank of a pair above the position of its
+// first part, so that the lowest key is the lowest rank and, of equal
+// ranks, the leftmost pair. Pieces of up to kFlatMergeMaxBytes (positions
+// below 64) whose table ranks stay below 2^25 pack a key in 31 bits, and
+// the scan for the lowest key then compares four keys an instruction (the
+// baseline vector instructions compare signed 32-bit numbers, not 64-bit
+// ones); other pieces use 64-bit keys.
+struct NarrowKeys {
+  using Key = std::int32_t;
+  static constexpr Key kNone = INT32_MAX;
+  static constexpr unsigned kShift = 6;
+  static constexpr Rank kRankLimit = Rank{1} << 25;
+};
+struct WideKeys {
+  using Key = std::uint64_t;
+  static constexpr Key kNone = UINT64_MAX;
+  static constexpr unsigned kShift = 32;
+};
+static_assert(kFlatMergeMaxBytes <= (std::size_t{1} << NarrowKeys::kShift));
+
 // Flat merge. A part is named by its first byte; next[i] is where the part
-// that starts at i ends, and pair_rank[i] the rank of part i joined with the
-// part after it (kNoRank when that is not a token, when part i is the last
-// one, or when no part starts at i any more). Each round scans pair_rank for
-// the lowest rank, the first one winning a tie, which is the leftmost pair.
-// Parts are unlinked rather than moved, so a round costs one scan and the
-// two lookups of the pairs around the merged part. Calls emit(begin, end)
-// for each final part, in order.
-template <class Emit>
-void flat_merge(const RankTable& ranks, std::string_view piece, std::uint32_t* next, std::uint32_t* prev,
-                Rank* pair_rank, Emit&& emit) {
+// that starts at i ends, and key[i] is the key of part i joined with the
+// part after it (kNone when that is not a token, when part i is the last
+// one, or when no part starts at i any more). Each round takes the lowest
+// key: the lowest rank, the first one winning a tie, which is the leftmost
+// pair. With the position inside the key the scan is one branch-free
+// minimum (vector code for narrow keys), not a search whose branches the
+// processor cannot predict. Parts are unlinked rather than moved, so a
+// round costs one scan and the two lookups of the pairs around the merged
+// part. Calls emit(begin, end) for each final part, in order. next and prev
+// have room for piece.size() entries, key for `scan` >= piece.size() (the
+// entries past the piece are kept at kNone, so the scan may run over them).
+template <class Keys, class Emit>
+void flat_merge(const RankTable& ranks, std::string_view piece, bool whole_characters, std::uint32_t* next,
+                std::uint32_t* prev, typename Keys::Key* key, std::uint32_t scan, Emit&& emit) {
+  using Key = typename Keys::Key;
+  constexpr Key kPositionMask = (Key{1} << Keys::kShift) - 1;
   const std::uint32_t n = static_cast<std::uint32_t>(piece.size());
   const char* p = piece.data();
-  for (std::uint32_t i = 0; i < n; ++i) {
-    next[i] = i + 1;
-    prev[i] = i - 1;  // wraps for i == 0; never read there
-    pair_rank[i] = i + 1 < n ? ranks.find(p + i, 2) : kNoRank;
+  const auto pair_key = [](Rank rank, std::uint32_t i) {
+    return rank == kNoRank ? Keys::kNone : static_cast<Key>(static_cast<Key>(rank) << Keys::kShift | i);
+  };
+  // The first parts: single bytes, and the characters that may start whole.
+  for (std::uint32_t i = 0; i < scan; ++i) key[i] = Keys::kNone;
+  std::uint32_t last = 0;
+  for (std::uint32_t i = 0; i < n;) {
+    next[i] = i + (whole_characters ? first_part_length(ranks, piece, i) : 1);
+    prev[i] = last;  // never read for the first part
+    last = i;
+    i = next[i];
   }
+  for (std::uint32_t i = 0; next[i] < n; i = next[i]) key[i] = pair_key(ranks.find(p + i, next[next[i]] - i), i);
   for (;;) {
-    Rank best = kNoRank;
-    std::uint32_t at = 0;
-    for (std::uint32_t i = 0; i + 1 < n; ++i) {
-      if (pair_rank[i] < best) {
-        best = pair_rank[i];
-        at = i;
-      }
-    }
-    if (best == kNoRank) break;
+    Key best = Keys::kNone;
+    for (std::uint32_t i = 0; i < scan; ++i) best = key[i] < best ? key[i] : best;
+    if (best == Keys::kNone) break;
+    const std::uint32_t at = static_cast<std::uint32_t>(best & kPositionMask);
     const std::uint32_t j = next[at];  // the part absorbed into part `at`
     const std::uint32_t k = next[j];   // the part after the merged one
     next[at] = k;
-    pair_rank[j] = kNoRank;
+    key[j] = Keys::kNone;
     if (k < n) {
       prev[k] = at;
-      pair_rank[at] = ranks.find(p + at, next[k] - at);
+      key[at] = pair_key(ranks.find(p + at, next[k] - at), at);
     } else {
-      pair_rank[at] = kNoRank;
+      key[at] = Keys::kNone;
     }
     if (at > 0) {
       const std::uint32_t h = prev[at];
-      pair_rank[h] = ranks.find(p + h, k - h);
+      key[h] = pair_key(ranks.find(p + h, k - h), h);
     }
   }
   for (std::uint32_t i = 0; i < n; i = next[i]) emit(i, next[i]);
 }
 
+// The narrow scan runs over whole vectors: the key array is a multiple of
+// eight entries long and the scan length rounded up to it.
+constexpr std::uint32_t kScanStep = 8;
+static_assert(kFlatMergeMaxBytes % kScanStep == 0);
+
 struct FlatScratch {
   std::uint32_t next[kFlatMergeMaxBytes];
   std::uint32_t prev[kFlatMergeMaxBytes];
-  Rank pair_rank[kFlatMergeMaxBytes];
+  NarrowKeys::Key narrow[kFlatMergeMaxBytes];
+  WideKeys::Key wide[kFlatMergeMaxBytes];
 };
 
 template <class Emit>
-void flat_parts(const RankTable& ranks, std::string_view piece, Emit&& emit) {
-  if (piece.size() <= kFlatMergeMaxBytes) {
+void flat_parts(const RankTable& ranks, std::string_view piece, bool whole_characters, Emit&& emit) {
+  const auto n = static_cast<std::uint32_t>(piece.size());
+  if (n <= kFlatMergeMaxBytes) {
     FlatScratch s;
-    flat_merge(ranks, piece, s.next, s.prev, s.pair_rank, emit);
+    if (ranks.rank_limit() <= NarrowKeys::kRankLimit) {
+      const std::uint32_t scan = (n + kScanStep - 1) / kScanStep * kScanStep;
+      flat_merge<NarrowKeys>(ranks, piece, whole_characters, s.next, s.prev, s.narrow, scan, emit);
+    } else {
+      flat_merge<WideKeys>(ranks, piece, whole_characters, s.next, s.prev, s.wide, n, emit);
+    }
   } else {
-    std::vector<std::uint32_t> next(piece.size()), prev(piece.size());
-    std::vector<Rank> pair_rank(piece.size());
-    flat_merge(ranks, piece, next.data(), prev.data(), pair_rank.data(), emit);
+    std::vector<std::uint32_t> next(n), prev(n);
+    std::vector<WideKeys::Key> key(n);
+    flat_merge<WideKeys>(ranks, piece, whole_characters, next.data(), prev.data(), key.data(), n, emit);
   }
 }
 
@@ -89,7 +163,7 @@ struct HeapScratch {
 // now, and is skipped. A live entry taken first is the global minimum, ties
 // going to the lowest start, which is the leftmost pair: the same choice
 // the flat scan makes. On return the parts are the chain of s.next from 0.
-void heap_merge(const RankTable& ranks, std::string_view piece, HeapScratch& s) {
+void heap_merge(const RankTable& ranks, std::string_view piece, HeapScratch& s, bool whole_characters = true) {
   const std::uint32_t n = static_cast<std::uint32_t>(piece.size());
   const char* p = piece.data();
   constexpr std::uint32_t kNone = UINT32_MAX;
@@ -102,15 +176,23 @@ void heap_merge(const RankTable& ranks, std::string_view piece, HeapScratch& s) 
   Rank* pair_rank = s.pair_rank.data();
   MergeQueue& queue = s.queue;
   auto entry = [](Rank rank, std::uint32_t i) { return static_cast<std::uint64_t>(rank) << 32 | i; };
-  for (std::uint32_t i = 0; i < n; ++i) {
-    next[i] = i + 1;
-    prev[i] = i > 0 ? i - 1 : kNone;
-    pair_rank[i] = i + 1 < n ? ranks.find(p + i, 2) : kNoRank;
-    if (pair_rank[i] != kNoRank) queue.push(entry(pair_rank[i], i));
-  }
   auto push = [&](std::uint32_t i) {
     if (pair_rank[i] != kNoRank) queue.push(entry(pair_rank[i], i));
   };
+  // The first parts: single bytes, and the characters that may start whole.
+  std::uint32_t last = kNone;
+  for (std::uint32_t i = 0; i < n;) {
+    const std::uint32_t end = i + (whole_characters ? first_part_length(ranks, piece, i) : 1);
+    for (std::uint32_t inside = i; inside < end; ++inside) pair_rank[inside] = kNoRank;
+    next[i] = end;
+    prev[i] = last;
+    last = i;
+    i = end;
+  }
+  for (std::uint32_t i = 0; next[i] < n; i = next[i]) {
+    pair_rank[i] = ranks.find(p + i, next[next[i]] - i);
+    push(i);
+  }
   auto join_rank = [&](std::uint32_t i) -> Rank {
     const std::uint32_t j = next[i];
     return j < n ? ranks.find(p + i, next[j] - i) : kNoRank;
@@ -135,9 +217,9 @@ void heap_merge(const RankTable& ranks, std::string_view piece, HeapScratch& s) 
 }
 
 template <class Emit>
-void heap_parts(const RankTable& ranks, std::string_view piece, Emit&& emit) {
+void heap_parts(const RankTable& ranks, std::string_view piece, bool whole_characters, Emit&& emit) {
   HeapScratch s;
-  heap_merge(ranks, piece, s);
+  heap_merge(ranks, piece, s, whole_characters);
   const std::uint32_t n = static_cast<std::uint32_t>(piece.size());
   for (std::uint32_t i = 0; i < n; i = s.next[i]) emit(i, s.next[i]);
 }
@@ -270,7 +352,7 @@ MergeWindow usable(const RankTable& ranks, MergeWindow w) {
 template <class Sink>
 void parts_of(const RankTable& ranks, std::string_view piece, Sink& sink) {
   if (piece.size() <= kFlatMergeMaxBytes) {
-    flat_parts(ranks, piece, [&](std::size_t b, std::size_t e) { sink.part(b, e); });
+    flat_parts(ranks, piece, true, [&](std::size_t b, std::size_t e) { sink.part(b, e); });
   } else {
     long_parts(ranks, piece, usable(ranks, MergeWindow{}), sink);
   }
@@ -299,12 +381,14 @@ std::size_t count_piece(const RankTable& ranks, std::string_view piece) {
 
 void merge_piece_flat(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out) {
   if (piece.empty()) return;
-  flat_parts(ranks, piece, [&](std::size_t b, std::size_t e) { out.push_back(ranks.find(piece.data() + b, e - b)); });
+  flat_parts(ranks, piece, true,
+             [&](std::size_t b, std::size_t e) { out.push_back(ranks.find(piece.data() + b, e - b)); });
 }
 
 void merge_piece_heap(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out) {
   if (piece.empty()) return;
-  heap_parts(ranks, piece, [&](std::size_t b, std::size_t e) { out.push_back(ranks.find(piece.data() + b, e - b)); });
+  heap_parts(ranks, piece, true,
+             [&](std::size_t b, std::size_t e) { out.push_back(ranks.find(piece.data() + b, e - b)); });
 }
 
 std::size_t merge_piece_windowed(const RankTable& ranks, std::string_view piece, MergeWindow window,
@@ -312,6 +396,16 @@ std::size_t merge_piece_windowed(const RankTable& ranks, std::string_view piece,
   if (piece.empty()) return 0;
   TokenParts sink{ranks, piece, out};
   return long_parts(ranks, piece, usable(ranks, window), sink);
+}
+
+void merge_piece_bytewise(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out) {
+  if (piece.empty()) return;
+  const auto emit = [&](std::size_t b, std::size_t e) { out.push_back(ranks.find(piece.data() + b, e - b)); };
+  if (piece.size() <= kFlatMergeMaxBytes) {
+    flat_parts(ranks, piece, false, emit);
+  } else {
+    heap_parts(ranks, piece, false, emit);
+  }
 }
 
 }  // namespace pellrun::client::bpe

@@ -5,7 +5,10 @@
 //
 // Short pieces use a flat array scanned for the minimum each round (fastest
 // for the few bytes of a typical piece); longer ones a linked list and a
-// priority queue of candidate pairs (bpe_merge_queue.h). A piece longer than
+// priority queue of candidate pairs (bpe_merge_queue.h). Either starts with
+// the characters of two or three bytes that the vocabulary allows as whole
+// parts (RankTable::whole_character_start), which gives the same tokens
+// with fewer merges. A piece longer than
 // a merge window (tens of kilobytes: a text without spaces) is merged window
 // by window, each window reaching a little past where its tokens are taken,
 // and the junction of two windows is checked to be one where the whole
@@ -62,5 +65,8 @@ void merge_piece_flat(const RankTable& ranks, std::string_view piece, std::vecto
 void merge_piece_heap(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out);
 std::size_t merge_piece_windowed(const RankTable& ranks, std::string_view piece, MergeWindow window,
                                  std::vector<Rank>& out);
+// The merge from single bytes only, no character starting whole: what the
+// others must agree with.
+void merge_piece_bytewise(const RankTable& ranks, std::string_view piece, std::vector<Rank>& out);
 
 }  // namespace pellrun::client::bpe

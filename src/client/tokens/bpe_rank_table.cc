@@ -77,21 +77,18 @@ void* allocate_large(std::size_t bytes) {
 }
 
 std::uint64_t RankTable::hash(const char* bytes, std::size_t length) noexcept {
-  constexpr std::uint64_t k1 = 0x9E3779B97F4A7C15ull;
-  constexpr std::uint64_t k2 = 0xC2B2AE3D27D4EB4Full;
-  std::uint64_t h = length * k1;
+  // For 1 to 8 bytes this is hash_short(load_prefix(bytes, length), length):
+  // the loop below does not run (or runs once on exactly 8 bytes).
+  std::uint64_t h = length * kHashK1;
   while (length >= 8) {
     std::uint64_t v;
     std::memcpy(&v, bytes, 8);
-    h = std::rotl(h ^ (v * k2), 31) * k1;
+    h = std::rotl(h ^ (v * kHashK2), 31) * kHashK1;
     bytes += 8;
     length -= 8;
   }
-  if (length > 0) h = std::rotl(h ^ (load_prefix(bytes, length) * k2), 31) * k1;
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDull;
-  h ^= h >> 29;
-  return h;
+  if (length > 0) h = std::rotl(h ^ (load_prefix(bytes, length) * kHashK2), 31) * kHashK1;
+  return finish_hash(h);
 }
 
 std::expected<RankTable, std::string> RankTable::parse(std::string_view file_text) {
@@ -147,6 +144,7 @@ std::expected<RankTable, std::string> RankTable::parse(std::string_view file_tex
     if (t.rank >= rank_seen.size()) rank_seen.resize(std::max<std::size_t>(t.rank + 1, rank_seen.size() * 2), false);
     if (rank_seen[t.rank]) return std::unexpected(fmt::format("rank {} appears twice", t.rank));
     rank_seen[t.rank] = true;
+    table.rank_limit_ = std::max(table.rank_limit_, t.rank + 1);
     const char* bytes = table.arena_.data() + t.offset;
     if (table.find(bytes, t.length) != kNoRank) {
       return std::unexpected(fmt::format("line {}: token appears twice", i + 1));
@@ -171,6 +169,7 @@ std::expected<RankTable, std::string> RankTable::parse(std::string_view file_tex
     }
   }
   table.size_ = tokens.size();
+  if (!table.find_whole_characters()) return std::unexpected(std::string(kOutOfMemory));
   return table;
 }
 

@@ -128,6 +128,70 @@ TEST(TokenMerge, FlatAndHeapAgreeOnTheRealVocabularies) {
   }
 }
 
+// Pieces of letters from many scripts (two-, three- and four-byte
+// characters), with spaces, digits, punctuation and stray bytes beside them:
+// every character that may start whole meets every kind of neighbour.
+TEST(TokenMerge, CharactersStartingWholeChangeNoTokenOnTheRealVocabularies) {
+  std::mt19937 rng(31);
+  const std::vector<std::string> letters = {
+      "a", "Z", "\xC3\xA9", "\xC3\xB1", "\xD0\xB0", "\xD0\xBF", "\xD1\x8F", "\xCE\xB1", "\xCF\x89", "\xD8\xA7",
+      "\xD9\x85", "\xD7\x90", "\xE0\xA4\x95", "\xE0\xA5\x8D", "\xE4\xBD\xA0", "\xE7\x9A\x84", "\xE4\xB8\x80",
+      "\xE3\x81\x82", "\xE3\x82\xAB", "\xEA\xB0\x80", "\xED\x95\x9C", "\xE2\x80\x94", "\xEF\xBC\x8C",
+      "\xF0\x9F\x98\x80", " ", "1", ".", "\n", "'", "\x80", "\xE4"};
+  for (EncodingId id : {EncodingId::Cl100kBase, EncodingId::O200kBase}) {
+    auto encoding = BpeEncoding::shared(id);
+    ASSERT_TRUE(encoding.has_value()) << encoding.error();
+    const RankTable& ranks = (*encoding)->ranks();
+    for (int i = 0; i < 3000; ++i) {
+      // Mostly one script at a time, as words are; now and then anything.
+      const std::size_t base = rng() % letters.size();
+      const std::size_t spread = i % 4 == 0 ? letters.size() : 3;
+      std::string piece;
+      const std::size_t length = 1 + rng() % (i % 50 == 0 ? 400 : 48);
+      while (piece.size() < length) piece += letters[(base + rng() % spread) % letters.size()];
+      std::vector<Rank> bytewise, tokens;
+      merge_piece_bytewise(ranks, piece, bytewise);
+      merge_piece(ranks, piece, tokens);
+      ASSERT_EQ(tokens, bytewise) << (*encoding)->name() << " piece " << i;
+    }
+  }
+}
+
+TEST(TokenMerge, ACharacterStartsWholeOnlyWhereNoTokenAroundItCouldMergeFirst) {
+  const std::string a = "\xD0\xB0";  // U+0430, two bytes
+  struct Case {
+    std::vector<std::string> tokens;  // ranks 256, 257, ...
+    std::string piece;
+    std::vector<Rank> expected;
+    bool whole_after_nothing, whole_after_ascii, whole_after_continuation;
+  };
+  const Case cases[] = {
+      // Only the character itself: it starts whole anywhere.
+      {{a}, "x" + a, {'x', 256}, true, true, true},
+      // A space and the lead byte merge before the character does: not
+      // after an ASCII byte, still at the start or after another character.
+      {{" \xD0", a}, " " + a, {256, 0xB0}, true, false, true},
+      // A longer token holding the character ranks below it: merging it
+      // whole would let "x" + U+0430 merge before "wx", which from single
+      // bytes comes first.
+      {{"x" + a, "wx", a}, "wx" + a, {257, 258}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    auto ranks = RankTable::parse(vocabulary(c.tokens));
+    ASSERT_TRUE(ranks.has_value()) << ranks.error();
+    using Beside = RankTable::Beside;
+    EXPECT_EQ(ranks->whole_character_start(0x430, Beside::kNothing, Beside::kNothing), c.whole_after_nothing);
+    EXPECT_EQ(ranks->whole_character_start(0x430, Beside::kAscii, Beside::kNothing), c.whole_after_ascii);
+    EXPECT_EQ(ranks->whole_character_start(0x430, Beside::kContinuation, Beside::kNothing),
+              c.whole_after_continuation);
+    std::vector<Rank> bytewise, tokens;
+    merge_piece_bytewise(*ranks, c.piece, bytewise);
+    merge_piece(*ranks, c.piece, tokens);
+    EXPECT_EQ(bytewise, c.expected);
+    EXPECT_EQ(tokens, c.expected);
+  }
+}
+
 // Random text of `length` bytes drawn the way long pieces look: characters of
 // one alphabet at random, in runs, or in a repeating pattern.
 std::string long_piece(std::mt19937& rng, const std::string& alphabet, std::size_t length) {

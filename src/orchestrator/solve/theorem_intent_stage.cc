@@ -1,6 +1,5 @@
 #include "orchestrator/solve/theorem_intent_stage.h"
 
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "orchestrator/run/canonical_json.h"
 #include "orchestrator/run/model_call_charge.h"
 #include "orchestrator/run/model_port.h"
+#include "orchestrator/strategy/state_policy.h"
 #include "orchestrator/verification/public_evidence.h"
 #include "reasoning/ir/theorem_intent_lowering.h"
 
@@ -22,15 +22,6 @@ constexpr std::string_view kTheoremNodeId = "theorem-direct";
 constexpr std::string_view kUnavailableKind = "theorem_intent_unavailable";
 constexpr std::string_view kCreatedKind = "theorem_intent_created";
 constexpr std::string_view kLoweredKind = "theorem_intent_lowered";
-
-// The private reasoning markers that the public history refuses (matched as
-// substrings of the ASCII-lower-cased text).
-constexpr std::array<std::string_view, 18> kHistoryPrivateMarkers = {
-    "private_cot",       "private cot",      "raw_cot",           "hidden_reasoning", "chain_of_thought",
-    "chain of thought",  "raw prompt",       "system prompt",     "api_key",          "token=",
-    "secret=",           "authorization:",   "metadata://idx",    "metadata://answer", "metadata://judger",
-    "metadata://hidden", "metadata://score", "<private",
-};
 
 bool is_printable_ascii(std::string_view text) noexcept {
   for (char c : text) {
@@ -61,11 +52,9 @@ bool has_theorem_direct_module(const std::optional<contracts::StrategyPortfolioC
 
 bool is_publishable_detail(std::string_view text) {
   if (text.size() > kMaxCarriedDetailBytes || !is_printable_ascii(text)) return false;
-  const std::string lower = core::ascii_lower(text);
-  for (std::string_view marker : kHistoryPrivateMarkers) {
-    if (lower.find(marker) != std::string::npos) return false;
-  }
-  return !contains_private_marker(text);
+  // The public history's own markers (a carried detail ends up there) and
+  // the evidence markers.
+  return !contains_state_policy_private_marker(text) && !contains_private_marker(text);
 }
 
 std::string theorem_intent_rejection_text(const reasoning::TheoremIntentError& error) {

@@ -48,7 +48,7 @@ struct LoopFixture : testing::PortfolioFixture {
               std::lock_guard lock(script_mutex);
               json::Value next = script.size() > 1 ? script.front() : script.back();
               if (script.size() > 1) script.pop_front();
-              return candidate_reply(std::move(next), {"patch-evidence://" + std::to_string(++patch_calls)});  // under the lock
+              return candidate_reply(std::move(next), {"patch-evidence://" + std::to_string(++patch_calls)});
             },
             [this](const core::OperationContext&, const VerificationRequest& request) {
               const json::Value candidate = request_candidate(request);

@@ -16,6 +16,7 @@
 
 #include "cpp/orchestrator/portfolio/portfolio_fakes.h"
 #include "orchestrator/portfolio/portfolio_thread_failure.h"
+#include "orchestrator/strategy/strategy_facade.h"
 
 namespace pellrun::orchestrator {
 namespace {
@@ -153,6 +154,26 @@ TEST(PortfolioCoordinator, TheFirstVerifiedBranchWinsAndTheLosersAreCancelledAnd
   EXPECT_EQ(*execution->outputs.find("artifact:s1")->find("evidence_refs"),
             json::Value(json::Array{json::Value("verifier-audit:beta")}));
   EXPECT_EQ(f.ledger->active_concurrency(), 0u);
+}
+
+TEST(PortfolioCoordinator, RunsTheBuiltInStrategyAsAFallbackPortfolio) {
+  // The facade's strategy: direct, then plan-execute, then react-tool, each
+  // a fallback for the one before. The first fails, the second passes.
+  CoordinatorFixture f;
+  f.strategy = build_builtin_strategy_facade(contracts::CanonicalHostLimits{}).value();
+  ASSERT_EQ(f.strategy.plan.nodes.size(), 3u);
+  f.set("portfolio-node-0", Behaviour{.verdict = VerificationStatus::Fail});
+  auto execution = f.run();
+  ASSERT_TRUE(execution.has_value()) << execution.error().display();
+  EXPECT_EQ(f.events(), (std::vector<std::string>{
+                            "portfolio_branch_leased@portfolio-node-0", "portfolio_branch_completed@portfolio-node-0",
+                            "portfolio_branch_leased@portfolio-node-1", "portfolio_branch_completed@portfolio-node-1",
+                            "portfolio_loser_cancelled@portfolio-node-2",
+                            "portfolio_winner_committed@portfolio-node-1"}));
+  ASSERT_EQ(execution->strategy_candidates.size(), 2u);
+  EXPECT_EQ(execution->strategy_candidates[0].status, "fail");
+  EXPECT_FALSE(execution->strategy_candidates[0].selected);
+  EXPECT_TRUE(execution->strategy_candidates[1].selected);
 }
 
 TEST(PortfolioCoordinator, TheJoinReusesTheWinnersPassForTheTerminalVerifyNode) {

@@ -278,7 +278,7 @@ std::expected<std::string, MathRelationIrError> normalize_relation_expression(st
   while (!outer.empty() && outer.back() == '$') outer.remove_suffix(1);
   outer = core::trim_white_space(outer);
   if (outer.empty() || outer.size() > kMaxRelationExpressionBytes) return fail(Kind::UnsafeExpression);
-  if (contains_state_policy_private_marker(outer) || contains_answer_leak_marker(outer)) {
+  if (contains_private_reasoning_marker(outer) || contains_answer_leak_marker(outer)) {
     return fail(Kind::ForbiddenField);
   }
   std::string text(outer);

@@ -27,7 +27,7 @@ bool contains_any(std::string_view text, const std::string_view (&markers)[N]) {
 }
 
 bool has_marker(std::string_view text) {
-  return contains_state_policy_private_marker(text) || contains_answer_leak_marker(text);
+  return contains_private_reasoning_marker(text) || contains_answer_leak_marker(text);
 }
 
 // The fenced body of a ``` / ```json reply, or nullopt when the fence does
@@ -139,7 +139,7 @@ const json::RecordDesc& MathRelationIrV1::json_record() {
   return desc;
 }
 
-bool contains_state_policy_private_marker(std::string_view text) { return contains_any(text, kPrivateReasoningMarkers); }
+bool contains_private_reasoning_marker(std::string_view text) { return contains_any(text, kPrivateReasoningMarkers); }
 
 bool contains_answer_leak_marker(std::string_view text) { return contains_any(text, kAnswerLeakMarkers); }
 

@@ -87,7 +87,7 @@ struct MathRelationIrError {
 // Marker tests on the ASCII-lower-cased text (substring matches):
 // "chain_of_thought", "hidden_cot", "private_reasoning", "hidden reasoning",
 // "private chain-of-thought".
-bool contains_state_policy_private_marker(std::string_view text);
+bool contains_private_reasoning_marker(std::string_view text);
 // "ground_truth", "expected_answer", "official_answer", "known_answer",
 // "cached_answer", "problem_id", "answer_cache".
 bool contains_answer_leak_marker(std::string_view text);

@@ -124,9 +124,9 @@ TEST(MathRelationIrTest, OptionalMembersAndPositionalTarget) {
 }
 
 TEST(MathRelationIrTest, MarkerTests) {
-  EXPECT_TRUE(contains_state_policy_private_marker("My Private Chain-Of-Thought"));
-  EXPECT_TRUE(contains_state_policy_private_marker("xhidden_cotx"));
-  EXPECT_FALSE(contains_state_policy_private_marker("hidden cot"));
+  EXPECT_TRUE(contains_private_reasoning_marker("My Private Chain-Of-Thought"));
+  EXPECT_TRUE(contains_private_reasoning_marker("xhidden_cotx"));
+  EXPECT_FALSE(contains_private_reasoning_marker("hidden cot"));
   EXPECT_TRUE(contains_answer_leak_marker("Problem_ID"));
   EXPECT_FALSE(contains_answer_leak_marker("official answer"));
 }

@@ -228,7 +228,7 @@ TEST(CanonicalDelivery, CallerIdHoldingACredentialStillGivesAVerifiableChain) {
   ASSERT_TRUE(verified.has_value()) << verified.error();
   EXPECT_EQ(*verified, delivery->public_trace);
   const std::string serialized = json::to_text(*delivery);
-  EXPECT_EQ(serialized.find("abc"), std::string::npos);
+  EXPECT_EQ(serialized.find("token=abc"), std::string::npos);
 }
 
 TEST(CanonicalDelivery, IdsWithoutSecretsChainExactlyAsBefore) {

@@ -21,10 +21,15 @@ namespace fs = std::filesystem;
 
 // Read and write permission for everyone, narrowed by the umask.
 constexpr mode_t kArtifactMode = 0666;
+// The most of the target's name a temporary name repeats, so that the
+// temporary name stays within the usual 255-byte limit whenever the
+// target's name does.
+constexpr std::size_t kTempNameStemBytes = 200;
 
 fs::path temp_path_for(const fs::path& target) {
   static std::atomic<std::uint64_t> counter{0};
-  const std::string name = fmt::format(".{}.tmp.{}.{}", target.filename().string(), static_cast<long>(::getpid()),
+  const std::string stem = target.filename().string().substr(0, kTempNameStemBytes);
+  const std::string name = fmt::format(".{}.tmp.{}.{}", stem, static_cast<long>(::getpid()),
                                        counter.fetch_add(1, std::memory_order_relaxed));
   return target.parent_path() / name;
 }

@@ -66,6 +66,16 @@ TEST(ImmutableArtifact, AMissingDirectoryIsACreateFailure) {
   EXPECT_EQ(written.error(), "create immutable artifact " + path.string() + ": No such file or directory (os error 2)");
 }
 
+TEST(ImmutableArtifact, ALongNameFitsItsTemporaryName) {
+  // 250 bytes: within the file system's limit, which the temporary name
+  // must not exceed either.
+  const fs::path dir = scratch_dir("artifact_long_name");
+  const fs::path path = dir / (std::string(240, 't') + ".json.long");
+  auto written = write_immutable_artifact(path, "x");
+  ASSERT_TRUE(written.has_value()) << written.error();
+  EXPECT_EQ(names_in(dir).size(), 1U);
+}
+
 TEST(ImmutableArtifact, EmptyContentIsAWholeFile) {
   const fs::path path = scratch_dir("artifact_empty") / "empty.json";
   ASSERT_TRUE(write_immutable_artifact(path, "").has_value());

@@ -217,6 +217,34 @@ TEST(GraphScheduler, RunStoppingErrorsEndTheRunWithoutAnAbortEvent) {
   }
 }
 
+TEST(GraphScheduler, ANodeStoppedWithTheRunReportsTheRunsStop) {
+  struct Case {
+    const char* name;
+    std::expected<NodeExecution, SolveError> result;
+  };
+  const Case cases[] = {
+      {"a transient error", std::unexpected(SolveError::node_failed(
+                                "r", "reason_node", port_error(core::PortErrorKind::Transient, "busy")))},
+      {"a cancelled port call", std::unexpected(SolveError::node_failed(
+                                    "r", "reason_node", port_error(core::PortErrorKind::Cancelled, "stopped")))},
+      {"an outcome", NodeExecution{}},
+  };
+  for (const Case& c : cases) {
+    GraphLoop f(graph_text(node_text("r", "reason", R"(["candidate:r"])")));
+    f.st().portfolio_mode = true;
+    auto stopped = f.loop([&](const GraphRun& run, const GraphNode&, const json::Object&, const CompletionStatus&) {
+      run.root.cancellation().cancel();
+      return c.result;
+    });
+    ASSERT_FALSE(stopped) << c.name;
+    EXPECT_EQ(stopped.error().kind(), SolveErrorKind::Cancelled) << c.name;
+    // Neither retried nor aborted nor completed.
+    EXPECT_EQ(f.kinds().back(), "node_attempt_started") << c.name;
+    EXPECT_TRUE(f.reason->requests.empty()) << c.name;
+    EXPECT_TRUE(f.st().completion_status.empty()) << c.name;
+  }
+}
+
 TEST(GraphScheduler, ATypedFailureIsRetriedAndMayRecover) {
   GraphLoop f(graph_text(node_text("r", "reason", R"(["candidate:r"])")));
   f.st().portfolio_mode = true;

@@ -12,7 +12,6 @@
 #include "orchestrator/graph/node_outputs.h"
 #include "orchestrator/graph/terminal_candidate.h"
 #include "orchestrator/graph/tool_gate.h"
-#include "orchestrator/graph/verifier_transactions.h"
 #include "orchestrator/run/operation_checks.h"
 #include "orchestrator/run/public_answer.h"
 

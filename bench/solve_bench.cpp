@@ -13,6 +13,9 @@
 //   BM_RuntimeSolve  the same run through the runtime and driver alone (no
 //                    facade, no delivery), to show what the facade and the
 //                    delivery add.
+//   BM_Delivery      the delivery alone (checks, redacted result, runtime
+//                    evidence, redacted and chained trace) over the result
+//                    and the events of one such run.
 //
 // Run the two interleaved for a fair comparison:
 //   solve_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
@@ -26,6 +29,8 @@
 #include "core/cancellation.h"
 #include "core/port_error.h"
 #include "orchestrator/answers/reason_node.h"
+#include "contracts/public_trace_event.h"
+#include "orchestrator/delivery/canonical_delivery.h"
 #include "orchestrator/delivery/canonical_facade.h"
 #include "orchestrator/delivery/inline_profile_intake.h"
 #include "orchestrator/graph/compiler_adapter.h"
@@ -143,6 +148,44 @@ void BM_RuntimeSolve(benchmark::State& state) {
 }
 BENCHMARK(BM_RuntimeSolve)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 BENCHMARK(BM_RuntimeSolve)->Name("BM_RuntimeSolve/cpu");
+
+void BM_Delivery(benchmark::State& state) {
+  auto sink = std::make_shared<InMemoryPublicEventSink>();
+  CanonicalRuntime runtime(RuntimePorts{
+      .model = shared_model(),
+      .tool = std::make_shared<UnavailableToolPort>(),
+      .verifier = layered_verifier_port(std::make_shared<UnusedVerifierPort>(),
+                                        std::make_shared<InMemoryVerifierAuditSink>()),
+      .event_sink = sink,
+      .compile = std::make_shared<CompilerAdapter>(),
+      .reason = make_reason_port(shared_model()),
+  });
+  if (!runtime.with_tool_dispatch(builtin_conservative_profile().value())) {
+    state.SkipWithError("descriptor refused");
+    return;
+  }
+  auto run = solve(runtime, arithmetic_request());
+  if (!run) {
+    state.SkipWithError(run.error().display().c_str());
+    return;
+  }
+  std::vector<PublicTraceEvent> recorded = sink->events().value();
+  std::vector<json::Value> events;
+  for (PublicTraceEvent& event : recorded) {
+    events.push_back(contracts::public_trace_event_to_value(std::move(event)));
+  }
+  const EnvironmentLookup environment = process_environment_lookup();
+  for (auto _ : state) {
+    auto delivery = canonical_delivery(*run, events, environment);
+    if (!delivery || delivery->public_trace.size() != events.size()) {
+      state.SkipWithError("delivery refused");
+      break;
+    }
+    benchmark::DoNotOptimize(delivery);
+  }
+  state.counters["events"] = static_cast<double>(events.size());
+}
+BENCHMARK(BM_Delivery);
 
 }  // namespace
 

@@ -565,7 +565,12 @@ std::string answer_key_text(const json::Value& value) {
   return json::to_compact_string(value);
 }
 
-std::string format_matrix_row(const std::vector<std::string>& entries) { return "[" + join(entries, ",") + "]"; }
+std::string format_matrix_row(const std::vector<std::string>& entries) {
+  std::string row = "[";
+  row += join(entries, ",");
+  row += ']';
+  return row;
+}
 
 void union_sorted_refs(std::vector<std::string>& list, const std::vector<std::string>& other) {
   list.insert(list.end(), other.begin(), other.end());

@@ -99,11 +99,6 @@ PyObject* init_module() {
 
 }  // namespace
 
-PyTypeObject* require_type(PyTypeObject* type, const char* class_name) {
-  if (type == nullptr) missing_type_object(class_name);
-  return type;
-}
-
 }  // namespace pellrun::python
 
 PyMODINIT_FUNC PyInit__pellrun(void) { return pellrun::python::init_module(); }

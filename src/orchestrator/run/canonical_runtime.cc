@@ -8,6 +8,9 @@ namespace pellrun::orchestrator {
 namespace {
 
 constexpr std::string_view kRuntimeNodeId = "runtime";
+constexpr std::string_view kTerminalPassStatus = "pass";
+constexpr std::string_view kTerminalPassNeedsEvidence = "terminal_pass_requires_non_neutral_evidence";
+constexpr std::string_view kMultipleTerminalCommits = "multiple_terminal_candidate_commits";
 
 }  // namespace
 
@@ -101,6 +104,22 @@ void CanonicalRuntime::record_recovery(std::string_view operation) {
 std::expected<FailureTraceSnapshot, core::PortError> CanonicalRuntime::finish_failure_trace(core::RunOutcome outcome) {
   if (auto finished = failure_log_.finish(outcome); !finished) return std::unexpected(std::move(finished).error());
   return snapshot_of(failure_log_.snapshot());
+}
+
+std::expected<std::shared_ptr<const TerminalCandidateCommit>, SolveError> CanonicalRuntime::commit_terminal_candidate(
+    VerificationRecord record, const TerminalCommitBuilder& build) {
+  if (!record.terminal || record.status != kTerminalPassStatus || record.evidence_refs.empty()) {
+    return std::unexpected(SolveError::verification_rejected(record.node_id, kTerminalPassNeedsEvidence));
+  }
+  std::lock_guard lock(terminal_commit_mutex_);
+  if (terminal_commit_) {
+    return std::unexpected(SolveError::verification_rejected(record.node_id, kMultipleTerminalCommits));
+  }
+  auto commit = build(std::move(record));
+  if (!commit) return std::unexpected(std::move(commit).error());
+  assert(*commit != nullptr);
+  terminal_commit_ = *commit;
+  return terminal_commit_;
 }
 
 std::shared_ptr<const TerminalCandidateCommit> CanonicalRuntime::terminal_candidate_commit() const {

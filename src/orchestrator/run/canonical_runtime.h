@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,6 +46,7 @@
 #include "orchestrator/run/request_budget_ledger.h"
 #include "orchestrator/run/run_failure_log.h"
 #include "orchestrator/run/run_ledger.h"
+#include "orchestrator/run/run_records.h"
 #include "orchestrator/run/run_usage.h"
 #include "orchestrator/run/solve_error.h"
 #include "orchestrator/run/state_policy_trace.h"
@@ -57,6 +59,11 @@ namespace pellrun::orchestrator {
 // The one terminally verified candidate of a run; built and stored by the
 // graph's terminal commit, read by the result commit.
 struct TerminalCandidateCommit;
+
+// Builds the terminal candidate commit of a terminal Pass record (the graph's
+// terminal commit supplies it); never returns null on success.
+using TerminalCommitBuilder =
+    std::function<std::expected<std::shared_ptr<const TerminalCandidateCommit>, SolveError>(VerificationRecord)>;
 
 // The ports of a runtime, chosen by the solve facade. Every member must be
 // set. The reason port holds its own handle to the model port.
@@ -180,6 +187,21 @@ class CanonicalRuntime {
   // PortError is returned) and gives the closing view of the trace.
   std::expected<FailureTraceSnapshot, core::PortError> finish_failure_trace(core::RunOutcome outcome);
 
+  // Commits the run's one terminal candidate:
+  //  1. the record must be terminal, have the status text exactly "pass"
+  //     and at least one evidence reference, else VerificationRejected
+  //     {record's node id, "terminal_pass_requires_non_neutral_evidence"}
+  //     (checked before the cell is locked);
+  //  2. under the cell's lock, a cell that already holds a commit gives
+  //     VerificationRejected {record's node id,
+  //     "multiple_terminal_candidate_commits"} and keeps its commit;
+  //  3. `build` makes the commit from the record; its error is returned and
+  //     the cell stays empty;
+  //  4. the commit is stored and returned.
+  // The lock is held while `build` runs, so of two racing commits exactly
+  // one is stored.
+  std::expected<std::shared_ptr<const TerminalCandidateCommit>, SolveError> commit_terminal_candidate(
+      VerificationRecord record, const TerminalCommitBuilder& build);
   // The run's terminal candidate commit, or null before one is made.
   std::shared_ptr<const TerminalCandidateCommit> terminal_candidate_commit() const;
   void reset_terminal_candidate();

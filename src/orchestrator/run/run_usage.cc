@@ -12,6 +12,7 @@ void RunUsage::reset() {
   std::lock_guard lock(mutex_);
   counters_ = RunUsageSnapshot{};
   provider_ = ProviderTokenUsage{};
+  open_tool_call_claims_ = 0;
 }
 
 void RunUsage::record_node() {
@@ -22,6 +23,43 @@ void RunUsage::record_node() {
 void RunUsage::record_tool_call() {
   std::lock_guard lock(mutex_);
   counters_.tool_calls = saturating_add<std::uint64_t>(counters_.tool_calls, 1);
+}
+
+std::optional<ToolCallClaim> RunUsage::claim_tool_call(std::uint64_t max_tool_calls) {
+  std::lock_guard lock(mutex_);
+  const std::uint64_t taken = saturating_add<std::uint64_t>(counters_.tool_calls, open_tool_call_claims_);
+  if (max_tool_calls != 0 && taken >= max_tool_calls) return std::nullopt;
+  open_tool_call_claims_ = saturating_add<std::uint64_t>(open_tool_call_claims_, 1);
+  return ToolCallClaim(this);
+}
+
+std::uint64_t RunUsage::open_tool_call_claims() const {
+  std::lock_guard lock(mutex_);
+  return open_tool_call_claims_;
+}
+
+void RunUsage::settle_tool_call_claim(bool counted) noexcept {
+  std::lock_guard lock(mutex_);
+  if (open_tool_call_claims_ > 0) --open_tool_call_claims_;
+  if (counted) counters_.tool_calls = saturating_add<std::uint64_t>(counters_.tool_calls, 1);
+}
+
+ToolCallClaim& ToolCallClaim::operator=(ToolCallClaim&& other) noexcept {
+  if (this != &other) {
+    release();
+    usage_ = std::exchange(other.usage_, nullptr);
+  }
+  return *this;
+}
+
+void ToolCallClaim::commit() noexcept {
+  if (usage_ == nullptr) return;
+  std::exchange(usage_, nullptr)->settle_tool_call_claim(true);
+}
+
+void ToolCallClaim::release() noexcept {
+  if (usage_ == nullptr) return;
+  std::exchange(usage_, nullptr)->settle_tool_call_claim(false);
 }
 
 void RunUsage::set_wall_time(std::chrono::steady_clock::time_point start) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "contracts/canonical_delivery.h"
 
@@ -37,6 +38,34 @@ struct RunUsageSnapshot {
   friend bool operator==(const RunUsageSnapshot&, const RunUsageSnapshot&) = default;
 };
 
+class RunUsage;
+
+// One tool call claimed against the host tool-call limit and not yet
+// counted. Move-only. commit() turns the claim into a counted call; a claim
+// destroyed uncommitted is given back, so a call that never reached its
+// budget commit leaves the count as it was. Must not outlive its RunUsage.
+class ToolCallClaim {
+ public:
+  ToolCallClaim(ToolCallClaim&& other) noexcept : usage_(std::exchange(other.usage_, nullptr)) {}
+  ToolCallClaim& operator=(ToolCallClaim&& other) noexcept;
+  ToolCallClaim(const ToolCallClaim&) = delete;
+  ToolCallClaim& operator=(const ToolCallClaim&) = delete;
+  ~ToolCallClaim() { release(); }
+
+  // Counts the call (tool calls plus one) and ends the claim; later calls
+  // do nothing.
+  void commit() noexcept;
+  // Gives the claim back uncounted; later calls do nothing.
+  void release() noexcept;
+  bool open() const noexcept { return usage_ != nullptr; }
+
+ private:
+  friend class RunUsage;
+  explicit ToolCallClaim(RunUsage* usage) noexcept : usage_(usage) {}
+
+  RunUsage* usage_;  // null once committed or released
+};
+
 class RunUsage {
  public:
   RunUsage() = default;
@@ -49,6 +78,13 @@ class RunUsage {
   // Adds 1 to nodes / tool_calls (saturating).
   void record_node();
   void record_tool_call();
+  // Claims one tool call against `max_tool_calls` (0: no limit). Refused
+  // (nothing) when the counted calls plus the open claims already reach the
+  // limit, so two executions cannot both pass at the limit. Open claims are
+  // not part of the snapshot.
+  std::optional<ToolCallClaim> claim_tool_call(std::uint64_t max_tool_calls);
+  // The claims handed out and neither committed nor given back.
+  std::uint64_t open_tool_call_claims() const;
   // wall_ms = milliseconds elapsed since `start` on the monotonic clock
   // (0 when `start` lies in the future; saturating).
   void set_wall_time(std::chrono::steady_clock::time_point start);
@@ -56,9 +92,13 @@ class RunUsage {
   ProviderTokenUsage provider_usage() const;
 
  private:
+  friend class ToolCallClaim;
+  void settle_tool_call_claim(bool counted) noexcept;
+
   mutable std::mutex mutex_;
   RunUsageSnapshot counters_;
   ProviderTokenUsage provider_;
+  std::uint64_t open_tool_call_claims_ = 0;  // reset() drops them; a late release never goes below 0
 };
 
 // Milliseconds from `start` to `now` (seconds x 1000 plus nanoseconds /

@@ -146,8 +146,12 @@ const StrategyDescriptor* StrategyRegistry::descriptor(std::string_view module_i
   return e ? &e->descriptor : nullptr;
 }
 
+std::expected<StrategyRegistry, StrategyConfigError> build_checked_builtin_strategy_registry() {
+  return StrategyRegistry::build(builtin_entries());
+}
+
 StrategyRegistry build_builtin_strategy_registry() {
-  auto registry = StrategyRegistry::build(builtin_entries());
+  auto registry = build_checked_builtin_strategy_registry();
   if (!registry) strategy_invariant_violation("built-in strategy descriptors are unique");
   return std::move(*registry);
 }

@@ -103,4 +103,9 @@ class StrategyRegistry {
 // table and is raised as an invariant violation, never returned.
 StrategyRegistry build_builtin_strategy_registry();
 
+// The same registry, or the table's own error: the form for callers that
+// must report a defective built-in table as an error value instead of
+// stopping (the solve facade's built-in profile).
+std::expected<StrategyRegistry, StrategyConfigError> build_checked_builtin_strategy_registry();
+
 }  // namespace pellrun::orchestrator

@@ -1,0 +1,77 @@
+#include "orchestrator/graph/node_outputs.h"
+
+#include <algorithm>
+
+namespace pellrun::orchestrator {
+
+namespace {
+
+void sort_unique(std::vector<std::string>& texts) {
+  std::sort(texts.begin(), texts.end());
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+}
+
+}  // namespace
+
+std::expected<json::Object, SolveError> resolve_input_refs(const GraphNode& node, const json::Object& committed) {
+  auto refs = node.input_refs();
+  if (!refs) return std::unexpected(std::move(refs).error());
+  json::Object inputs;
+  for (const std::string& ref : *refs) {
+    if (const json::Value* value = committed.find(ref); value != nullptr) inputs.insert_or_assign(ref, *value);
+  }
+  return inputs;
+}
+
+json::Object merge_outputs_and_inputs(const json::Object& inputs, const json::Object& committed) {
+  json::Object merged = committed;
+  for (const json::Member& input : inputs) merged.insert_or_assign(input.key, input.value);
+  return merged;
+}
+
+json::Object slot_outputs(std::span<const std::string> output_slots, const json::Value& value) {
+  json::Object outputs;
+  for (const std::string& slot : output_slots) outputs.insert_or_assign(slot, value);
+  return outputs;
+}
+
+std::vector<std::string> evidence_refs_of(const json::Value& value) {
+  std::vector<std::string> refs;
+  const json::Value* items = value.find("evidence_refs");
+  if (items == nullptr || !items->is_array()) return refs;
+  for (const json::Value& item : items->as_array()) {
+    if (item.is_string()) refs.push_back(item.as_string());
+  }
+  return refs;
+}
+
+std::vector<std::string> collect_evidence_ref_strings(std::span<const json::Value> values) {
+  std::vector<std::string> refs;
+  for (const json::Value& value : values) {
+    std::vector<std::string> more = evidence_refs_of(value);
+    refs.insert(refs.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  }
+  return refs;
+}
+
+json::Value string_array_value(std::span<const std::string> texts) {
+  json::Array items;
+  items.reserve(texts.size());
+  for (const std::string& text : texts) items.emplace_back(text);
+  return json::Value(std::move(items));
+}
+
+void merge_verifier_evidence(NodeExecution& execution, std::span<const std::string> refs) {
+  execution.evidence_refs.insert(execution.evidence_refs.end(), refs.begin(), refs.end());
+  sort_unique(execution.evidence_refs);
+  for (json::Member& output : execution.outputs) {
+    json::Object* object = output.value.if_object();
+    if (object == nullptr) continue;
+    std::vector<std::string> merged = evidence_refs_of(output.value);
+    merged.insert(merged.end(), refs.begin(), refs.end());
+    sort_unique(merged);
+    object->insert_or_assign("evidence_refs", string_array_value(merged));
+  }
+}
+
+}  // namespace pellrun::orchestrator

@@ -188,17 +188,26 @@ std::expected<StrategyFacade, core::PortError> build_routed_strategy_facade(
   return facade;
 }
 
-std::expected<StrategyFacade, core::PortError> build_builtin_strategy_facade(const CanonicalHostLimits& host) {
-  auto fail = [](std::string cause) {
-    return core::PortError::with_message(core::PortErrorKind::Internal, "builtin_strategy_profile_invalid",
-                                         "built-in conservative strategy profile must remain valid: " +
-                                             std::move(cause));
-  };
-  auto registry = build_checked_builtin_strategy_registry();
-  if (!registry) return std::unexpected(fail(registry.error().display()));
-  auto facade = build_strategy_facade(*registry, std::nullopt, kFacadeRoutingSignature, kFacadeRoutingRisk, {}, host);
-  if (!facade) return std::unexpected(fail(facade.error().display()));
+namespace {
+
+core::PortError builtin_profile_invalid(const std::string& cause) {
+  return core::PortError::with_message(core::PortErrorKind::Internal, "builtin_strategy_profile_invalid",
+                                       "built-in conservative strategy profile must remain valid: " + cause);
+}
+
+}  // namespace
+
+std::expected<StrategyFacade, core::PortError> build_builtin_strategy_facade(const StrategyRegistry& registry,
+                                                                             const CanonicalHostLimits& host) {
+  auto facade = build_strategy_facade(registry, std::nullopt, kFacadeRoutingSignature, kFacadeRoutingRisk, {}, host);
+  if (!facade) return std::unexpected(builtin_profile_invalid(facade.error().display()));
   return facade;
+}
+
+std::expected<StrategyFacade, core::PortError> build_builtin_strategy_facade(const CanonicalHostLimits& host) {
+  auto registry = build_checked_builtin_strategy_registry();
+  if (!registry) return std::unexpected(builtin_profile_invalid(registry.error().display()));
+  return build_builtin_strategy_facade(*registry, host);
 }
 
 }  // namespace pellrun::orchestrator

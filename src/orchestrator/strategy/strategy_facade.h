@@ -81,5 +81,8 @@ std::expected<StrategyFacade, core::PortError> build_routed_strategy_facade(
 // "builtin_strategy_profile_invalid" "built-in conservative strategy profile
 // must remain valid: {cause}" and the process goes on.
 std::expected<StrategyFacade, core::PortError> build_builtin_strategy_facade(const contracts::CanonicalHostLimits& host);
+// The same over a registry the caller holds (the built-in one in a run).
+std::expected<StrategyFacade, core::PortError> build_builtin_strategy_facade(const StrategyRegistry& registry,
+                                                                             const contracts::CanonicalHostLimits& host);
 
 }  // namespace pellrun::orchestrator

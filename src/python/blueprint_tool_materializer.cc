@@ -123,7 +123,8 @@ std::expected<core::ToolArgumentMaterialization, PortError> PythonToolCallback::
   }
   if (!arguments) return std::unexpected(std::move(arguments.error()));
 
-  auto outcome = core::ToolArgumentMaterialization::ready(std::move(*arguments), std::string(kPythonMaterializerReason));
+  auto outcome =
+      core::ToolArgumentMaterialization::ready(std::move(*arguments), std::string(kPythonMaterializerReason));
   if (auto valid = core::validate_materialized_arguments(outcome); !valid) {
     return std::unexpected(std::move(valid.error()));
   }

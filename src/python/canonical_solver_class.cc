@@ -244,10 +244,10 @@ PyObject* solver_repr(PyObject* self) {
     SharedBorrow<SolverRecord> solver(self, own_type(), kName);
     if (!solver.ok()) return nullptr;
     const bool with_tools = solver->tools != nullptr;
-    return new_text(fmt::format("CanonicalSolver(<official-client-callback>, tools={}:{}, capabilities={}, strategy={})",
-                                with_tools ? "in-process" : "disabled",
-                                with_tools ? solver->tools->doctor_label() : "disabled", solver->capabilities.size(),
-                                solver->strategy_config ? "frozen-typed" : "conservative"));
+    return new_text(
+        fmt::format("CanonicalSolver(<official-client-callback>, tools={}:{}, capabilities={}, strategy={})",
+                    with_tools ? "in-process" : "disabled", with_tools ? solver->tools->doctor_label() : "disabled",
+                    solver->capabilities.size(), solver->strategy_config ? "frozen-typed" : "conservative"));
   });
 }
 

@@ -19,7 +19,8 @@ constexpr std::string_view kExecutionFailed = "execution_failed";
 constexpr std::string_view kInputPrefix = "project tool callback input: ";
 // No Python may run once the interpreter is shutting down; the port reads
 // "unavailable" in the text as an Unavailable failure.
-constexpr std::string_view kShutdownFailure = "embedded tool callback unavailable: the Python interpreter is shutting down";
+constexpr std::string_view kShutdownFailure =
+    "embedded tool callback unavailable: the Python interpreter is shutting down";
 // Longest doctor profile, in bytes.
 constexpr std::size_t kMaxDoctorProfileBytes = 64;
 

@@ -18,7 +18,7 @@ const json::RecordDesc& ChainNode::json_record() {
       json::field<&R::content_hash>("content_hash"),
       json::field<&R::timestamp, detail::TimeCodec>("timestamp"),
       json::field<&R::tag>("tag"),
-  });
+  }).array_form(json::ArrayForm::TrailingDefaults);
   return desc;
 }
 
@@ -27,10 +27,10 @@ const json::RecordDesc& HashChain::json_record() {
   static const json::RecordDesc desc = json::record<R>("HashChain", json::Open, {
       json::field<&R::session_id>("session_id"),
       json::field<&R::current_chain_hash>("current_chain_hash"),
-      json::field<&R::chain, json::ListOf<detail::RecordCodec<ChainNode>>>("chain"),
+      json::field<&R::chain>("chain"),
       json::field<&R::created_at, detail::TimeCodec>("created_at"),
       json::field<&R::updated_at, detail::TimeCodec>("updated_at"),
-  });
+  }).array_form(json::ArrayForm::TrailingDefaults);
   return desc;
 }
 
@@ -43,44 +43,9 @@ HashChain HashChain::make(std::string session_id) {
   return c;
 }
 
-void write_hash_chain(json::TextWriter& w, const HashChain& c) {
-  w.begin_object();
-  w.key("session_id");
-  w.string(c.session_id);
-  w.key("current_chain_hash");
-  w.string(c.current_chain_hash);
-  w.key("chain");
-  w.begin_array();
-  for (const ChainNode& n : c.chain) {
-    w.begin_object();
-    w.key("hash");
-    w.string(n.hash);
-    w.key("parent_hash");
-    w.string(n.parent_hash);
-    w.key("content_hash");
-    w.string(n.content_hash);
-    w.key("timestamp");
-    w.string(core::format_utc_time(n.timestamp));
-    if (n.tag) {
-      w.key("tag");
-      w.string(*n.tag);
-    }
-    w.end_object();
-  }
-  w.end_array();
-  w.key("created_at");
-  w.string(core::format_utc_time(c.created_at));
-  w.key("updated_at");
-  w.string(core::format_utc_time(c.updated_at));
-  w.end_object();
-}
+void write_hash_chain(json::TextWriter& w, const HashChain& chain) { json::write_text(chain, w); }
 
-std::string hash_chain_to_json(const HashChain& chain) {
-  std::string out;
-  json::TextWriter w(out, json::TextWriter::Layout::Pretty);
-  write_hash_chain(w, chain);
-  return out;
-}
+std::string hash_chain_to_json(const HashChain& chain) { return json::to_pretty_text(chain); }
 
 std::expected<HashChain, std::string> hash_chain_from_json(std::string_view text) {
   return detail::read_document<HashChain>(text);

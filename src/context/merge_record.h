@@ -32,12 +32,14 @@ constexpr auto json_spellings(MergeDecision) {
                              {D::KeepTarget, "keep_target"},
                              {D::Combine, "combine"},
                              {D::Discard, "discard"},
-                             {D::AIResolved, "a_i_resolved"}});
+                             {D::AIResolved, "a_i_resolved"}})
+      .text_form(json::EnumText::Streamed);
 }
 constexpr auto json_spellings(ConflictType) {
   using T = ConflictType;
   return json::spellings<T>(
-      {{T::Content, "content"}, {T::Metadata, "metadata"}, {T::Semantic, "semantic"}, {T::Order, "order"}});
+             {{T::Content, "content"}, {T::Metadata, "metadata"}, {T::Semantic, "semantic"}, {T::Order, "order"}})
+      .text_form(json::EnumText::Streamed);
 }
 
 struct ConflictResolution {
@@ -91,9 +93,11 @@ struct MergeRecord {
   static const json::RecordDesc& json_record();
 };
 
-// Appends the record to the writer. Fails only with "path contains invalid
-// UTF-8 characters" for a content path that is not UTF-8; the check runs
-// before anything is written.
+// Fails with "path contains invalid UTF-8 characters" when a content path is
+// not UTF-8 (such a record cannot be written as JSON text).
+std::expected<void, std::string> check_merge_record_paths(const MergeRecord& record);
+// Appends the record to the writer (its table's text form) after
+// check_merge_record_paths; on failure nothing is written.
 std::expected<void, std::string> write_merge_record(json::TextWriter& w, const MergeRecord& record);
 
 // Reads one record as a whole text (object or array form; a member named

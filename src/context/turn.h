@@ -13,8 +13,7 @@
 #include "context/uuid.h"
 #include "core/chat_records.h"
 #include "core/utc_time.h"
-#include "json/value.h"
-#include "json/writer.h"
+#include "json/record.h"
 
 namespace pellrun::context {
 
@@ -29,6 +28,7 @@ struct TurnToolCall {
   std::string name;
   json::Value arguments;
 
+  static const json::RecordDesc& json_record();
   friend bool operator==(const TurnToolCall&, const TurnToolCall&) = default;
 };
 
@@ -50,6 +50,7 @@ struct Turn {
   // set. Never fails.
   static Turn make(std::string session_id, Role role, std::string content);
 
+  static const json::RecordDesc& json_record();
   friend bool operator==(const Turn&, const Turn&) = default;
 };
 
@@ -67,17 +68,17 @@ struct Session {
   // session_id is not compared with the session's.
   void push(Turn turn);
 
+  static const json::RecordDesc& json_record();
   friend bool operator==(const Session&, const Session&) = default;
 };
 
-// JSON forms (written only; nothing reads them back). A turn is an object
-// with "id", "session_id", "role", "content", "timestamp", "tokens_used",
-// "tool_calls", "metadata", "version", "parent_id", "content_hash" and, only
-// when present, "parent_turn_id"; absent "tokens_used", "parent_id" and
-// "content_hash" are written as null. A session is {"session_id", "turns",
-// "total_tokens"}. Members come out in that order, in the writer's layout.
-void write_turn(json::TextWriter& w, const Turn& turn);
-void write_session(json::TextWriter& w, const Session& session);
+// JSON forms, written from the records' tables (the store never reads them
+// back). A turn is an object with "id", "session_id", "role", "content",
+// "timestamp", "tokens_used", "tool_calls", "metadata", "version",
+// "parent_id", "content_hash" and, only when present, "parent_turn_id";
+// absent "tokens_used", "parent_id" and "content_hash" are written as null. A
+// session is {"session_id", "turns", "total_tokens"}. Members come out in
+// that order, in the writer's layout.
 // The compact text of a session.
 std::string session_to_json(const Session& session);
 

@@ -1,89 +1,57 @@
-// JSON writing of turns and sessions, apart from turn.cc so that users of the
-// records alone do not link the JSON writer.
+// The JSON tables of turns and sessions, apart from turn.cc so that users of
+// the records alone do not link the JSON layer.
+#include "context/document_codecs.h"
 #include "context/turn.h"
 
 namespace pellrun::context {
 namespace {
 
-void optional_string(json::TextWriter& w, const std::optional<std::string>& s) {
-  if (s) {
-    w.string(*s);
-  } else {
-    w.null();
-  }
-}
+std::string uuid_text(const Uuid& u) { return u.to_string(); }
+std::expected<Uuid, std::string> uuid_from_text(std::string text) { return Uuid::parse(text); }
+
+using UuidCodec = json::Converted<Uuid, json::StringCodec, &uuid_text, &uuid_from_text>;
 
 }  // namespace
 
-void write_turn(json::TextWriter& w, const Turn& turn) {
-  w.begin_object();
-  w.key("id");
-  w.string(turn.id);
-  w.key("session_id");
-  w.string(turn.session_id);
-  w.key("role");
-  w.string(core::role_text(turn.role));
-  w.key("content");
-  w.string(turn.content);
-  w.key("timestamp");
-  w.string(core::format_utc_time(turn.timestamp));
-  w.key("tokens_used");
-  if (turn.tokens_used) {
-    w.u64(*turn.tokens_used);
-  } else {
-    w.null();
-  }
-  w.key("tool_calls");
-  w.begin_array();
-  for (const TurnToolCall& call : turn.tool_calls) {
-    w.begin_object();
-    w.key("id");
-    w.string(call.id);
-    w.key("name");
-    w.string(call.name);
-    w.key("arguments");
-    w.value(call.arguments);
-    w.end_object();
-  }
-  w.end_array();
-  w.key("metadata");
-  w.begin_object();
-  for (const json::Member& m : turn.metadata) {
-    w.key(m.key);
-    w.value(m.value);
-  }
-  w.end_object();
-  w.key("version");
-  w.u64(turn.version);
-  w.key("parent_id");
-  optional_string(w, turn.parent_id);
-  w.key("content_hash");
-  optional_string(w, turn.content_hash);
-  if (turn.parent_turn_id) {
-    w.key("parent_turn_id");
-    w.string(turn.parent_turn_id->to_string());
-  }
-  w.end_object();
+const json::RecordDesc& TurnToolCall::json_record() {
+  using R = TurnToolCall;
+  static const json::RecordDesc desc = json::record<R>("TurnToolCall", json::Open, {
+      json::field<&R::id>("id"),
+      json::field<&R::name>("name"),
+      json::field<&R::arguments>("arguments"),
+  });
+  return desc;
 }
 
-void write_session(json::TextWriter& w, const Session& session) {
-  w.begin_object();
-  w.key("session_id");
-  w.string(session.session_id);
-  w.key("turns");
-  w.begin_array();
-  for (const Turn& t : session.turns) write_turn(w, t);
-  w.end_array();
-  w.key("total_tokens");
-  w.u64(session.total_tokens);
-  w.end_object();
+const json::RecordDesc& Turn::json_record() {
+  using R = Turn;
+  static const json::RecordDesc desc = json::record<R>("Turn", json::Open, {
+      json::field<&R::id>("id"),
+      json::field<&R::session_id>("session_id"),
+      json::field<&R::role>("role"),
+      json::field<&R::content>("content"),
+      json::field<&R::timestamp, detail::TimeCodec>("timestamp"),
+      json::field<&R::tokens_used>("tokens_used").null_when_absent(),
+      json::field<&R::tool_calls>("tool_calls"),
+      json::field<&R::metadata>("metadata"),
+      json::field<&R::version>("version"),
+      json::field<&R::parent_id>("parent_id").null_when_absent(),
+      json::field<&R::content_hash>("content_hash").null_when_absent(),
+      json::field<&R::parent_turn_id, json::OptionalOf<UuidCodec>>("parent_turn_id"),
+  });
+  return desc;
 }
 
-std::string session_to_json(const Session& session) {
-  std::string out;
-  json::TextWriter w(out);
-  write_session(w, session);
-  return out;
+const json::RecordDesc& Session::json_record() {
+  using R = Session;
+  static const json::RecordDesc desc = json::record<R>("Session", json::Open, {
+      json::field<&R::session_id>("session_id"),
+      json::field<&R::turns>("turns"),
+      json::field<&R::total_tokens>("total_tokens"),
+  });
+  return desc;
 }
+
+std::string session_to_json(const Session& session) { return json::to_text(session); }
 
 }  // namespace pellrun::context

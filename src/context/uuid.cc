@@ -29,4 +29,29 @@ std::string Uuid::to_string() const {
   return out;
 }
 
+std::expected<Uuid, std::string> Uuid::parse(std::string_view text) {
+  // The hyphens stand after the 4th, 6th, 8th and 10th byte.
+  constexpr std::size_t kTextLength = 36;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  const std::string error = "invalid UUID text: expected 32 hexadecimal digits in groups of 8-4-4-4-12";
+  if (text.size() != kTextLength) return std::unexpected(error);
+  Uuid u;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < u.bytes.size(); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) {
+      if (text[at++] != '-') return std::unexpected(error);
+    }
+    const int hi = digit(text[at++]);
+    const int lo = digit(text[at++]);
+    if (hi < 0 || lo < 0) return std::unexpected(error);
+    u.bytes[i] = static_cast<std::uint8_t>(hi << 4 | lo);
+  }
+  return u;
+}
+
 }  // namespace pellrun::context

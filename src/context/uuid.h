@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <expected>
 #include <string>
+#include <string_view>
 
 namespace pellrun::context {
 
@@ -16,6 +18,9 @@ struct Uuid {
   static Uuid new_v4();
   // "xxxxxxxx-xxxx-4xxx-Nxxx-xxxxxxxxxxxx", lower case.
   std::string to_string() const;
+  // The UUID of a 36-character hyphenated text (hexadecimal digits in either
+  // case, any version); an error text for anything else.
+  static std::expected<Uuid, std::string> parse(std::string_view text);
 
   friend bool operator==(const Uuid&, const Uuid&) = default;
 };

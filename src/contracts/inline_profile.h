@@ -33,19 +33,7 @@ namespace pellrun::contracts {
 // The member table of the dispatch descriptor (a record owned by core).
 const json::RecordDesc& tool_dispatch_descriptor_record();
 
-struct ToolDispatchDescriptorCodec {
-  using value_type = core::ToolDispatchDescriptorV1;
-  static bool read(const json::Value& in, value_type& out, std::string& error) {
-    return json::read_record(tool_dispatch_descriptor_record(), &out, in, error);
-  }
-  static bool read_text(json::TextReader& in, value_type& out) {
-    return json::read_record_text(tool_dispatch_descriptor_record(), &out, in);
-  }
-  static json::Value to_value(const value_type& v) { return json::record_to_value(tool_dispatch_descriptor_record(), &v); }
-  static void write(const value_type& v, json::TextWriter& out) {
-    json::write_record(tool_dispatch_descriptor_record(), &v, out);
-  }
-};
+using ToolDispatchDescriptorCodec = json::TableCodec<core::ToolDispatchDescriptorV1, &tool_dispatch_descriptor_record>;
 
 struct InlineCanonicalProfileDocument {
   StrategyPortfolioConfigV1 strategy_profile;

@@ -1,7 +1,5 @@
 #include "contracts/problem_spec.h"
 
-#include "contracts/omit_empty.h"
-
 namespace pellrun::contracts {
 
 const json::RecordDesc& DomainCandidate::json_record() {
@@ -20,7 +18,7 @@ const json::RecordDesc& ProblemRelation::json_record() {
       json::field<&R::relation_id>("relation_id"),
       json::field<&R::kind>("kind"),
       json::field<&R::statement>("statement"),
-      json::field<&R::symbols, OmitEmpty<std::vector<std::string>>>("symbols"),
+      json::field<&R::symbols>("symbols").omit_when_empty(),
   });
   return desc;
 }
@@ -39,7 +37,7 @@ const json::RecordDesc& AnswerContractV2::json_record() {
   using R = AnswerContractV2;
   static const json::RecordDesc desc = json::record<R>("AnswerContractV2", json::Closed, {
       json::field<&R::kind>("kind"),
-      json::field<&R::constraints, OmitEmpty<std::vector<std::string>>>("constraints"),
+      json::field<&R::constraints>("constraints").omit_when_empty(),
       json::field<&R::equivalence>("equivalence"),
   });
   return desc;
@@ -51,12 +49,12 @@ const json::RecordDesc& ProblemSpecV2::json_record() {
       json::field<&R::schema_version>("schema_version"),
       json::field<&R::domain_candidates>("domain_candidates"),
       json::field<&R::answer_type>("answer_type"),
-      json::field<&R::relations, OmitEmpty<std::vector<ProblemRelation>>>("relations"),
-      json::field<&R::theorem_intents, OmitEmpty<std::vector<std::string>>>("theorem_intents"),
-      json::field<&R::ambiguities, OmitEmpty<std::vector<std::string>>>("ambiguities"),
+      json::field<&R::relations>("relations").omit_when_empty(),
+      json::field<&R::theorem_intents>("theorem_intents").omit_when_empty(),
+      json::field<&R::ambiguities>("ambiguities").omit_when_empty(),
       json::field<&R::estimated_difficulty>("estimated_difficulty"),
       json::field<&R::estimated_verifiability>("estimated_verifiability"),
-      json::field<&R::verification_options, OmitEmpty<std::vector<VerificationOption>>>("verification_options"),
+      json::field<&R::verification_options>("verification_options").omit_when_empty(),
   });
   return desc;
 }
@@ -77,8 +75,8 @@ const json::RecordDesc& TheoremCandidateIrV1::json_record() {
   static const json::RecordDesc desc = json::record<R>("TheoremCandidateIrV1", json::Open, {
       json::field<&R::name>("name"),
       json::field<&R::applicability>("applicability"),
-      json::field<&R::substitution, OmitEmpty<std::vector<TheoremSubstitutionV1>>>("substitution"),
-      json::field<&R::required_conditions, OmitEmpty<std::vector<std::string>>>("required_conditions"),
+      json::field<&R::substitution>("substitution").omit_when_empty(),
+      json::field<&R::required_conditions>("required_conditions").omit_when_empty(),
   });
   return desc;
 }
@@ -100,11 +98,11 @@ const json::RecordDesc& TheoremIntentIrV1::json_record() {
       json::field<&R::schema_version>("schema_version"),
       json::field<&R::capability_cluster>("capability_cluster"),
       json::field<&R::difficulty_tier>("difficulty_tier"),
-      json::field<&R::domain_signals, OmitEmpty<std::vector<std::string>>>("domain_signals"),
+      json::field<&R::domain_signals>("domain_signals").omit_when_empty(),
       json::field<&R::target_type>("target_type"),
-      json::field<&R::theorem_candidates, OmitEmpty<std::vector<TheoremCandidateIrV1>>>("theorem_candidates"),
+      json::field<&R::theorem_candidates>("theorem_candidates").omit_when_empty(),
       json::field<&R::answer_ir>("answer_ir"),
-      json::field<&R::risk_flags, OmitEmpty<std::vector<AmbiguityKind>>>("risk_flags"),
+      json::field<&R::risk_flags>("risk_flags").omit_when_empty(),
       json::field<&R::verification_plan>("verification_plan"),
   });
   return desc;

@@ -2,17 +2,18 @@
 
 namespace pellrun::contracts {
 
-// Operation variants are open tables: the tag sits beside their members.
+// Operation variants are open tables (json::variant_record): the tag sits
+// beside their members.
 
 const json::RecordDesc& strategy_operation::Reason::json_record() {
   using R = Reason;
-  static const json::RecordDesc desc = json::record<R>("reason", json::Open, {json::field<&R::role>("role")});
+  static const json::RecordDesc desc = json::variant_record<R>("StrategyOperation", "Reason", {json::field<&R::role>("role")});
   return desc;
 }
 
 const json::RecordDesc& strategy_operation::Tool::json_record() {
   using R = Tool;
-  static const json::RecordDesc desc = json::record<R>("tool", json::Open, {
+  static const json::RecordDesc desc = json::variant_record<R>("StrategyOperation", "Tool", {
       json::field<&R::selection>("selection"),
       json::field<&R::required>("required"),
   });
@@ -21,33 +22,33 @@ const json::RecordDesc& strategy_operation::Tool::json_record() {
 
 const json::RecordDesc& strategy_operation::Verify::json_record() {
   using R = Verify;
-  static const json::RecordDesc desc = json::record<R>("verify", json::Open, {json::field<&R::stage>("stage")});
+  static const json::RecordDesc desc = json::variant_record<R>("StrategyOperation", "Verify", {json::field<&R::stage>("stage")});
   return desc;
 }
 
 const json::RecordDesc& strategy_operation::Patch::json_record() {
   using R = Patch;
   static const json::RecordDesc desc =
-      json::record<R>("patch", json::Open, {json::field<&R::max_attempts>("max_attempts")});
+      json::variant_record<R>("StrategyOperation", "Patch", {json::field<&R::max_attempts>("max_attempts")});
   return desc;
 }
 
 const json::RecordDesc& strategy_operation::Select::json_record() {
   using R = Select;
-  static const json::RecordDesc desc = json::record<R>("select", json::Open, {json::field<&R::policy>("policy")});
+  static const json::RecordDesc desc = json::variant_record<R>("StrategyOperation", "Select", {json::field<&R::policy>("policy")});
   return desc;
 }
 
 const json::RecordDesc& strategy_operation::Synthesize::json_record() {
   using R = Synthesize;
   static const json::RecordDesc desc =
-      json::record<R>("synthesize", json::Open, {json::field<&R::require_verified>("require_verified")});
+      json::variant_record<R>("StrategyOperation", "Synthesize", {json::field<&R::require_verified>("require_verified")});
   return desc;
 }
 
 const json::RecordDesc& strategy_operation::Fanout::json_record() {
   using R = Fanout;
-  static const json::RecordDesc desc = json::record<R>("fanout", json::Open, {
+  static const json::RecordDesc desc = json::variant_record<R>("StrategyOperation", "Fanout", {
       json::field<&R::branches>("branches"),
       json::field<&R::branch_scope>("branch_scope"),
   });
@@ -56,7 +57,7 @@ const json::RecordDesc& strategy_operation::Fanout::json_record() {
 
 const json::RecordDesc& strategy_operation::Quorum::json_record() {
   using R = Quorum;
-  static const json::RecordDesc desc = json::record<R>("quorum", json::Open, {
+  static const json::RecordDesc desc = json::variant_record<R>("StrategyOperation", "Quorum", {
       json::field<&R::required_outcomes>("required_outcomes"),
       json::field<&R::required_agreement>("required_agreement"),
   });

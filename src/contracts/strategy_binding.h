@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "contracts/strategy_profile.h"
-#include "contracts/tagged_variant.h"
 #include "json/record.h"
 
 namespace pellrun::contracts {
@@ -113,7 +112,7 @@ struct Quorum {
 
 // One typed operation of a recipe node.
 struct StrategyOperation {
-  static constexpr std::string_view kNameText = "internally tagged enum StrategyOperation";
+  static constexpr json::TaggedForm json_tagged{"StrategyOperation"};
 
   using Reason = strategy_operation::Reason;
   using Tool = strategy_operation::Tool;
@@ -225,8 +224,3 @@ struct BlueprintBinding {
 };
 
 }  // namespace pellrun::contracts
-
-namespace pellrun::json {
-template <>
-struct Codec<contracts::StrategyOperation> : contracts::TaggedCodec<contracts::StrategyOperation> {};
-}  // namespace pellrun::json

@@ -2,17 +2,17 @@
 
 namespace pellrun::contracts {
 
-// The variants' member tables are open: the tag and members of other names
-// sit in the same object and are ignored.
+// The variants' member tables are open (json::variant_record): the tag and
+// members of other names sit in the same object and are ignored.
 
 const json::RecordDesc& strategy_tuning::Default::json_record() {
-  static const json::RecordDesc desc = json::record<Default>("default", json::Open, {});
+  static const json::RecordDesc desc = json::variant_record<Default>("StrategyTuning", "Default", {});
   return desc;
 }
 
 const json::RecordDesc& strategy_tuning::BestOfN::json_record() {
   using R = BestOfN;
-  static const json::RecordDesc desc = json::record<R>("best_of_n", json::Open, {
+  static const json::RecordDesc desc = json::variant_record<R>("StrategyTuning", "BestOfN", {
       json::field<&R::samples, json::U32>("samples"),
   });
   return desc;
@@ -20,7 +20,7 @@ const json::RecordDesc& strategy_tuning::BestOfN::json_record() {
 
 const json::RecordDesc& strategy_tuning::RStar::json_record() {
   using R = RStar;
-  static const json::RecordDesc desc = json::record<R>("r_star", json::Open, {
+  static const json::RecordDesc desc = json::variant_record<R>("StrategyTuning", "RStar", {
       json::field<&R::max_nodes, json::U32>("max_nodes"),
       json::field<&R::max_children_per_expansion, json::U32>("max_children_per_expansion"),
   });
@@ -29,7 +29,7 @@ const json::RecordDesc& strategy_tuning::RStar::json_record() {
 
 const json::RecordDesc& strategy_tuning::CriticReflexion::json_record() {
   using R = CriticReflexion;
-  static const json::RecordDesc desc = json::record<R>("critic_reflexion", json::Open, {
+  static const json::RecordDesc desc = json::variant_record<R>("StrategyTuning", "CriticReflexion", {
       json::field<&R::max_refinements, json::U32>("max_refinements"),
   });
   return desc;
@@ -38,7 +38,7 @@ const json::RecordDesc& strategy_tuning::CriticReflexion::json_record() {
 // The swarm counts are machine-size unsigned integers ("usize").
 const json::RecordDesc& strategy_tuning::SolverSwarm::json_record() {
   using R = SolverSwarm;
-  static const json::RecordDesc desc = json::record<R>("solver_swarm", json::Open, {
+  static const json::RecordDesc desc = json::variant_record<R>("StrategyTuning", "SolverSwarm", {
       json::field<&R::required_outcomes, json::USize>("required_outcomes"),
       json::field<&R::required_agreement, json::USize>("required_agreement"),
   });
@@ -47,7 +47,7 @@ const json::RecordDesc& strategy_tuning::SolverSwarm::json_record() {
 
 const json::RecordDesc& portfolio_semantics::Quorum::json_record() {
   using R = Quorum;
-  static const json::RecordDesc desc = json::record<R>("quorum", json::Open, {
+  static const json::RecordDesc desc = json::variant_record<R>("PortfolioSemantics", "Quorum", {
       json::field<&R::required, json::U64>("required"),
   });
   return desc;

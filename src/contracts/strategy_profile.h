@@ -25,7 +25,6 @@
 #include <variant>
 #include <vector>
 
-#include "contracts/tagged_variant.h"
 #include "json/record.h"
 
 namespace pellrun::contracts {
@@ -69,7 +68,7 @@ struct SolverSwarm {
 
 // The tuning of one strategy module.
 struct StrategyTuning {
-  static constexpr std::string_view kNameText = "internally tagged enum StrategyTuning";
+  static constexpr json::TaggedForm json_tagged{"StrategyTuning"};
 
   using Default = strategy_tuning::Default;
   using BestOfN = strategy_tuning::BestOfN;
@@ -93,13 +92,14 @@ struct Quorum {
 
 // How the selected strategies of a portfolio combine.
 struct PortfolioSemantics {
-  static constexpr std::string_view kNameText = "internally tagged enum PortfolioSemantics";
+  static constexpr json::TaggedForm json_tagged{"PortfolioSemantics"};
 
-  template <const std::string_view& K>
+  // A variant without members: its tag text and its name.
+  template <const std::string_view& K, const std::string_view& Name>
   struct Unit {
     static constexpr std::string_view kKind = K;
     static const json::RecordDesc& json_record() {
-      static const json::RecordDesc desc = json::record<Unit>(K, json::Open, {});
+      static const json::RecordDesc desc = json::variant_record<Unit>("PortfolioSemantics", Name, {});
       return desc;
     }
     friend bool operator==(const Unit&, const Unit&) = default;
@@ -109,13 +109,18 @@ struct PortfolioSemantics {
   static constexpr std::string_view kFallback = "fallback";
   static constexpr std::string_view kParallel = "parallel";
   static constexpr std::string_view kBudgetEscalation = "budget_escalation";
+  static constexpr std::string_view kSingleName = "Single";
+  static constexpr std::string_view kSequentialName = "Sequential";
+  static constexpr std::string_view kFallbackName = "Fallback";
+  static constexpr std::string_view kParallelName = "Parallel";
+  static constexpr std::string_view kBudgetEscalationName = "BudgetEscalation";
 
-  using Single = Unit<kSingle>;
-  using Sequential = Unit<kSequential>;
-  using Fallback = Unit<kFallback>;
-  using Parallel = Unit<kParallel>;
+  using Single = Unit<kSingle, kSingleName>;
+  using Sequential = Unit<kSequential, kSequentialName>;
+  using Fallback = Unit<kFallback, kFallbackName>;
+  using Parallel = Unit<kParallel, kParallelName>;
   using Quorum = portfolio_semantics::Quorum;
-  using BudgetEscalation = Unit<kBudgetEscalation>;
+  using BudgetEscalation = Unit<kBudgetEscalation, kBudgetEscalationName>;
 
   std::variant<Single, Sequential, Fallback, Parallel, Quorum, BudgetEscalation> value;
 
@@ -163,10 +168,3 @@ std::expected<StrategyTuning, json::ReadError> read_strategy_tuning(const json::
 std::string strategy_profile_text(const StrategyProfile& profile);
 
 }  // namespace pellrun::contracts
-
-namespace pellrun::json {
-template <>
-struct Codec<contracts::StrategyTuning> : contracts::TaggedCodec<contracts::StrategyTuning> {};
-template <>
-struct Codec<contracts::PortfolioSemantics> : contracts::TaggedCodec<contracts::PortfolioSemantics> {};
-}  // namespace pellrun::json

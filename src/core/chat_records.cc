@@ -4,48 +4,20 @@
 
 namespace pellrun::core {
 
-std::string_view role_text(Role role) noexcept {
-  switch (role) {
-    case Role::System: return "system";
-    case Role::User: return "user";
-    case Role::Assistant: return "assistant";
-    case Role::Tool: return "tool";
-  }
-  return "system";  // unreachable for a valid Role
-}
+std::string_view role_text(Role role) noexcept { return json::spelling(role); }
 
-std::optional<Role> role_from_text(std::string_view text) noexcept {
-  if (text == "system") return Role::System;
-  if (text == "user") return Role::User;
-  if (text == "assistant") return Role::Assistant;
-  if (text == "tool") return Role::Tool;
-  return std::nullopt;
-}
+std::optional<Role> role_from_text(std::string_view text) noexcept { return json::from_spelling<Role>(text); }
 
-std::string_view tool_kind_text(ToolKind) noexcept { return "function"; }
+std::string_view tool_kind_text(ToolKind kind) noexcept { return json::spelling(kind); }
 
 std::optional<ToolKind> tool_kind_from_text(std::string_view text) noexcept {
-  if (text == "function") return ToolKind::Function;
-  return std::nullopt;
+  return json::from_spelling<ToolKind>(text);
 }
 
-std::string_view finish_reason_text(FinishReason reason) noexcept {
-  switch (reason) {
-    case FinishReason::Stop: return "stop";
-    case FinishReason::Length: return "length";
-    case FinishReason::ToolCalls: return "tool_calls";
-    case FinishReason::ContentFilter: return "content_filter";
-    case FinishReason::Other: return "other";
-  }
-  return "other";  // unreachable for a valid FinishReason
-}
+std::string_view finish_reason_text(FinishReason reason) noexcept { return json::spelling(reason); }
 
 FinishReason finish_reason_from_str(std::string_view text) noexcept {
-  if (text == "stop") return FinishReason::Stop;
-  if (text == "length") return FinishReason::Length;
-  if (text == "tool_calls") return FinishReason::ToolCalls;
-  if (text == "content_filter") return FinishReason::ContentFilter;
-  return FinishReason::Other;
+  return json::from_spelling<FinishReason>(text).value_or(FinishReason::Other);
 }
 
 std::string ChatResponse::first_message_text() const {

@@ -2,7 +2,9 @@
 // request, its messages and tool definitions, and the reply envelope. These
 // are plain values that own all their parts outright (no sharing between
 // records). Their JSON forms (writers and readers) belong to the chat client;
-// requests are made by ChatRequestBuilder (core/chat_request_builder.h).
+// requests are made by ChatRequestBuilder (core/chat_request_builder.h). The
+// enumerations' spellings below are their JSON texts; read from text, a value
+// of another kind is the reader's "expected value".
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "json/enumeration.h"
 #include "json/value.h"
 
 namespace pellrun::core {
@@ -27,6 +30,12 @@ std::string_view role_text(Role role) noexcept;
 // The role of an exact, case-sensitive spelling; nullopt for any other text.
 std::optional<Role> role_from_text(std::string_view text) noexcept;
 
+constexpr auto json_spellings(Role) {
+  return json::spellings<Role>(
+             {{Role::System, "system"}, {Role::User, "user"}, {Role::Assistant, "assistant"}, {Role::Tool, "tool"}})
+      .text_form(json::EnumText::ExpectValue);
+}
+
 // The kind of a tool definition or tool call; the only variant is a function.
 enum class ToolKind : std::uint8_t { Function };
 
@@ -34,6 +43,10 @@ enum class ToolKind : std::uint8_t { Function };
 std::string_view tool_kind_text(ToolKind kind) noexcept;
 // ToolKind::Function for exactly "function"; nullopt otherwise.
 std::optional<ToolKind> tool_kind_from_text(std::string_view text) noexcept;
+
+constexpr auto json_spellings(ToolKind) {
+  return json::spellings<ToolKind>({{ToolKind::Function, "function"}}).text_form(json::EnumText::ExpectValue);
+}
 
 // The function a tool call names. `arguments` is the JSON text the model
 // produced, kept verbatim and never parsed here.
@@ -112,6 +125,18 @@ std::string_view finish_reason_text(FinishReason reason) noexcept;
 // Byte-exact, case-sensitive mapping of a wire spelling; every text other
 // than the four named reasons (the empty text and "STOP" included) is Other.
 FinishReason finish_reason_from_str(std::string_view text) noexcept;
+
+// Open: the reader takes every spelling, an unlisted one as Other.
+constexpr auto json_spellings(FinishReason) {
+  using F = FinishReason;
+  return json::spellings<F>({{F::Stop, "stop"},
+                             {F::Length, "length"},
+                             {F::ToolCalls, "tool_calls"},
+                             {F::ContentFilter, "content_filter"},
+                             {F::Other, "other"}})
+      .text_form(json::EnumText::ExpectValue)
+      .otherwise(F::Other);
+}
 
 // Token counters of a reply; never checked against each other.
 struct Usage {

@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 namespace pellrun::log {
@@ -30,7 +32,20 @@ spdlog::level::level_enum to_spdlog(Level level) {
   return spdlog::level::info;
 }
 
+const std::shared_ptr<spdlog::logger>& library_logger() {
+  // Level trace: emit() filters by the process's level before a line
+  // reaches it.
+  static const std::shared_ptr<spdlog::logger> logger = [] {
+    auto l = std::make_shared<spdlog::logger>("pellrun", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    l->set_level(spdlog::level::trace);
+    return l;
+  }();
+  return logger;
+}
+
 }  // namespace
+
+std::shared_ptr<spdlog::logger> spdlog_logger() { return library_logger(); }
 
 Sink set_sink(Sink sink) {
   std::lock_guard lock(sink_mutex());
@@ -54,13 +69,14 @@ void emit(Level level, std::string_view target, std::string_view text, Fields fi
       return;
     }
   }
+  if (!spdlog::default_logger_raw()->should_log(to_spdlog(level))) return;
   if (fields.empty()) {
-    spdlog::default_logger_raw()->log(to_spdlog(level), "{}: {}", target, text);
+    library_logger()->log(to_spdlog(level), "{}: {}", target, text);
     return;
   }
   std::string line = fmt::format("{}: {}", target, text);
   for (const auto& [name, value] : fields) fmt::format_to(std::back_inserter(line), " {}={}", name, value);
-  spdlog::default_logger_raw()->log(to_spdlog(level), "{}", line);
+  library_logger()->log(to_spdlog(level), "{}", line);
 }
 
 Span::Span(std::string_view target, std::string_view name, std::string_view fields)

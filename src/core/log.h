@@ -1,17 +1,25 @@
 // The process's log lines: a level, a target naming the module that speaks
 // ("pellrun::http", "brimsel_context::parallel::manager", ...), a text and
-// optionally named fields. Lines go to spdlog's default logger ("target: text"
-// then " name=value" per field), or to a sink installed for tests. Spans are
-// named scopes at debug level; formatting is skipped when the level is off.
+// optionally named fields. Lines go to standard error through the library's
+// own spdlog logger ("target: text" then " name=value" per field), at the
+// level of spdlog's default logger (info unless the application changes it),
+// or to a sink installed for tests. Nothing is written to standard output.
+// Spans are named scopes at debug level; formatting is skipped when the level
+// is off.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include <fmt/format.h>
+
+namespace spdlog {
+class logger;
+}  // namespace spdlog
 
 namespace pellrun::log {
 
@@ -34,6 +42,12 @@ using Sink = std::function<void(const Record&)>;
 // previous one. Thread-safe; the sink is called under a lock, one line at a
 // time, and sees every level.
 Sink set_sink(Sink sink);
+
+// The spdlog logger that lines go to when no sink is installed: the
+// library's own ("pellrun", not registered with spdlog), writing to standard
+// error. An application may add sinks or change its pattern to route or
+// format the library's lines; it lives as long as the process.
+std::shared_ptr<spdlog::logger> spdlog_logger();
 
 // True when a line at `level` would be delivered; lets callers skip
 // formatting on hot paths.

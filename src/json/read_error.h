@@ -50,6 +50,7 @@ inline constexpr std::string_view kExpectBool = "a boolean";
 inline constexpr std::string_view kExpectSequence = "a sequence";
 inline constexpr std::string_view kExpectMap = "a map";
 inline constexpr std::string_view kExpectF64 = "f64";
+inline constexpr std::string_view kExpectF32 = "f32";
 inline constexpr std::string_view kExpectFewerElements = "fewer elements in array";
 inline constexpr std::string_view kExpectEnum = "string or map";
 inline constexpr std::string_view kExpectUnit = "unit";

@@ -243,6 +243,18 @@ void write_number(const Value& number, std::string& out) {
   }
 }
 
+void write_float(float f, std::string& out) {
+  if (!std::isfinite(f)) {
+    out += "null";
+    return;
+  }
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+  out += text;
+  if (text.find_first_of(".eE") == std::string_view::npos) out += ".0";
+}
+
 // ---- TextWriter ----
 
 TextWriter::TextWriter(std::string& out, Layout layout) : out_(out), layout_(layout) {}
@@ -319,6 +331,11 @@ void TextWriter::i64(std::int64_t n) {
 void TextWriter::f64(double d) {
   before_value();
   write_double(d, out_);
+}
+
+void TextWriter::f32(float f) {
+  before_value();
+  write_float(f, out_);
 }
 
 void TextWriter::string(std::string_view s) {

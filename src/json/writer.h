@@ -33,6 +33,9 @@ void write_i64(std::int64_t n, std::string& out);
 // Shortest round-trip form in plain layout for exponents -5..15, scientific
 // otherwise; a non-finite double is written as null.
 void write_double(double d, std::string& out);
+// The shortest text that reads back to the same 32-bit float, with ".0" after
+// a whole number; a non-finite float is written as null.
+void write_float(float f, std::string& out);
 // Appends the text of a number value (u64, i64 or double).
 void write_number(const Value& number, std::string& out);
 
@@ -58,6 +61,7 @@ class TextWriter {
   void u64(std::uint64_t n);
   void i64(std::int64_t n);  // any sign; non-negative values are written as u64
   void f64(double d);
+  void f32(float f);  // write_float's form
   void string(std::string_view s);
   // A whole value: compact in compact layout, nested pretty in pretty layout.
   void value(const Value& v);

@@ -3,7 +3,8 @@
 
 A script is a callable taking the decoded request (method, path, headers,
 JSON body) and returning a Reply. Replies may be plain JSON bodies, raw
-bodies, or server-sent-event streams sent frame by frame with pauses.
+bodies, server-sent-event streams sent frame by frame with pauses (from a
+list or from an endless iterator), or raw bytes that are no HTTP reply.
 """
 
 from __future__ import annotations
@@ -12,6 +13,7 @@ import http.server
 import json
 import socket
 import socketserver
+import sys
 import threading
 import time
 from dataclasses import dataclass, field
@@ -24,11 +26,15 @@ class Reply:
     headers: dict = field(default_factory=dict)
     # For streams: frames written one by one (each flushed), with a pause
     # before each; `cut` closes the connection after the frames without
-    # finishing the chunked body.
+    # finishing the chunked body. Any iterable will do, an endless one too:
+    # writing stops when the client goes away.
     frames: list | None = None
     pause: float = 0.0
     delay: float = 0.0  # before anything is sent
     cut: bool = False
+    # When set, these bytes are written instead of an HTTP reply, and the
+    # connection is closed.
+    raw: bytes | None = None
 
     @staticmethod
     def json(obj, status=200, delay=0.0):
@@ -118,6 +124,11 @@ class ChatStandIn:
                     pass
 
             def _send(self, reply):
+                if reply.raw is not None:
+                    self.close_connection = True
+                    self.wfile.write(reply.raw)
+                    self.wfile.flush()
+                    return
                 self.send_response(reply.status)
                 for k, v in reply.headers.items():
                     self.send_header(k, v)
@@ -144,6 +155,13 @@ class ChatStandIn:
             daemon_threads = True
             allow_reuse_address = True
             request_queue_size = 256
+
+            def handle_error(self, request, client_address):
+                # A client that drops the connection mid-reply (as one that
+                # refuses the reply does) is no fault of the stand-in.
+                if isinstance(sys.exc_info()[1], ConnectionError):
+                    return
+                super().handle_error(request, client_address)
 
         self.server = Server(("127.0.0.1", 0), Handler)
         self.thread = threading.Thread(target=self.server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True)

@@ -359,7 +359,7 @@ def test_stream_callback_not_callable_fails_after_the_stream(chat_service):
 def test_stream_broken_midway_raises_and_never_calls_back(chat_service):
     chat_service(lambda r: Reply.stream(["a", "b"], cut=True, done=False))
     seen = []
-    with pytest.raises(ValueError, match="^invalid argument: sse: "):
+    with pytest.raises(RuntimeError, match="^request failed: http: error reading response body: "):
         Client("t").stream_sync(request_ref(), seen.append)
     assert seen == []
 
@@ -423,7 +423,7 @@ def test_loop_closing_failure_replaces_the_outcome(chat_service, monkeypatch):
 
 
 def test_blocking_run_uses_a_fresh_loop_each_time(chat_service, monkeypatch):
-    chat_service(lambda r: Reply.completion("ok"))
+    chat_service(lambda r: Reply.stream(["ok"]) if r.body.get("stream") else Reply.completion("ok"))
     loops = []
     real = asyncio.new_event_loop
 
@@ -435,7 +435,7 @@ def test_blocking_run_uses_a_fresh_loop_each_time(chat_service, monkeypatch):
     monkeypatch.setattr(asyncio, "new_event_loop", tracking)
     client = Client("t")
     assert client.create(request_ref()) == "ok"
-    assert client.stream_sync(request_ref(), lambda t: None) == ""  # a JSON reply is no event stream
+    assert client.stream_sync(request_ref(), lambda t: None) == "ok"
     assert len(loops) == 2 and loops[0] is not loops[1]
     assert all(loop.is_closed() for loop in loops)
 

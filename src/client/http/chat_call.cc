@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "client/http/chat_codec.h"
 #include "client/http/claude_dialect.h"
 #include "client/http/error_envelope.h"
@@ -14,6 +16,44 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kDone = "[DONE]";
+// The most of a refused Content-Type value that an error text quotes.
+constexpr std::size_t kMaxQuotedHeaderBytes = 64;
+
+// The bytes of text a chunk adds to what a consumer collects: every
+// choice's content and the name and argument fragments of its tool calls.
+std::size_t streamed_text_bytes(const ChatCompletionChunk& chunk) {
+  std::size_t n = 0;
+  for (const ChunkChoice& choice : chunk.choices) {
+    if (choice.delta.content) n += choice.delta.content->size();
+    if (!choice.delta.tool_calls) continue;
+    for (const ChunkToolCall& call : *choice.delta.tool_calls) {
+      if (!call.function) continue;
+      if (call.function->name) n += call.function->name->size();
+      if (call.function->arguments) n += call.function->arguments->size();
+    }
+  }
+  return n;
+}
+
+// Why a success reply to a streaming request is no event stream, or nothing
+// when its Content-Type is text/event-stream (parameters and case aside).
+std::optional<std::string> not_an_event_stream(const ResponseHead& head) {
+  const std::string* type = head.find("content-type");
+  if (type != nullptr) {
+    std::string_view media = std::string_view(*type).substr(0, type->find(';'));
+    while (!media.empty() && (media.back() == ' ' || media.back() == '\t')) media.remove_suffix(1);
+    if (core::ascii_lower(media) == "text/event-stream") return std::nullopt;
+  }
+  std::string shown = type == nullptr ? std::string("none") : type->substr(0, kMaxQuotedHeaderBytes);
+  if (type != nullptr && type->size() > kMaxQuotedHeaderBytes) shown += "...";
+  return fmt::format("<not an event stream: content-type {}>", shown);
+}
+
+// The reply-too-large error: the same kind as a blocking call's body above
+// its limit.
+ClientError reply_too_large(std::string_view what_exceeds) {
+  return ClientError::http(HttpErrorKind::Body, fmt::format("error reading response body: {}", what_exceeds));
+}
 
 // One event of the stream: nothing (skipped), a chunk or an error item.
 std::optional<StreamItem> chunk_from_event(const SseItem& item, const HttpTransport& transport) {
@@ -147,9 +187,18 @@ void ChatCall::send() {
 }
 
 void ChatCall::on_head(Exchange& exchange) {
+  if (finished_) {
+    // Ended meanwhile; its transfer is about to leave the engine.
+    exchange.set_body_mode(Exchange::BodyMode::Truncate, 0);
+    return;
+  }
   const std::uint16_t status = exchange.head().status;
   if (status >= 200 && status <= 299) {
     if (prepared_.mode == Mode::Stream) {
+      if (auto refused = not_an_event_stream(exchange.head())) {
+        exchange.set_body_mode(Exchange::BodyMode::Truncate, 0);  // the body is never read
+        return fail(ClientError::InvalidResponse{status, transport_.redact(*refused)});
+      }
       exchange.set_body_mode(Exchange::BodyMode::Stream, 0);
       opened_ = true;
       sink_->on_open(status);
@@ -162,19 +211,36 @@ void ChatCall::on_head(Exchange& exchange) {
 }
 
 bool ChatCall::on_body(Exchange&, std::string_view bytes) {
-  if (finished_) return true;
+  // A finished call reads nothing more: its transfer is about to leave the
+  // engine (paused until then).
+  if (finished_) return false;
   if (!sink_->accepting()) {
     paused_ = true;
     return false;
   }
   parser_.feed(bytes, events_);
   deliver_events();
-  return true;
+  return !finished_;
 }
 
 void ChatCall::deliver_events() {
   for (const SseItem& event : events_) {
-    if (auto item = chunk_from_event(event, transport_)) sink_->on_item(std::move(*item));
+    if (finished_) break;
+    if (const auto* error = std::get_if<SseError>(&event); error && error->kind == SseError::Kind::Overflow) {
+      fail(reply_too_large(error->detail));
+      break;
+    }
+    auto item = chunk_from_event(event, transport_);
+    if (!item) continue;
+    if (item->has_value()) {
+      streamed_text_bytes_ += streamed_text_bytes(**item);
+      if (streamed_text_bytes_ > kMaxReplyBodyBytes) {
+        fail(reply_too_large(fmt::format("streamed text exceeds the limit of {} bytes", kMaxReplyBodyBytes)));
+        break;
+      }
+    }
+    const auto* data = std::get_if<SseEvent>(&event);
+    sink_->on_item(std::move(*item), data != nullptr ? data->data.size() : 0);
   }
   events_.clear();
 }
@@ -185,19 +251,34 @@ void ChatCall::on_complete(Exchange& exchange, std::optional<HttpError> error) {
   const std::uint16_t status = reply ? exchange.head().status : 0;
 
   if (opened_) {
-    // The stream's body ended: cleanly, or with a transport failure that
-    // becomes one last error item.
-    if (error) {
-      events_.push_back(SseError{SseError::Kind::Transport, error->text});
-      deliver_events();
-    }
+    // The stream's body ended. A transport failure is the last item, as the
+    // same failure would be the result of a blocking call.
+    if (error) return fail(transport_.http_error(error->kind, error->text));
+    // What finish hands over was cut off by the end of the body: only the
+    // closing marker may stand without its blank line.
     parser_.finish(events_);
+    const bool cut = std::any_of(events_.begin(), events_.end(), [](const SseItem& item) {
+      const auto* event = std::get_if<SseEvent>(&item);
+      return event != nullptr && core::trim_white_space(event->data) != kDone;
+    });
+    if (cut) {
+      events_.clear();
+      return fail(ClientError::http(HttpErrorKind::Body,
+                                    "error reading response body: the event stream ended inside an event"));
+    }
+    deliver_events();
+    if (finished_) return;
     return end_stream_with(std::nullopt);
+  }
+  if (error && exchange.reply_fault()) {
+    // Not a readable HTTP reply: sending the request again cannot help.
+    return decide(ClientError::InvalidResponse{exchange.head().status, transport_.redact(*exchange.reply_fault())},
+                  exchange.head().status);
   }
   if (!reply) {
     return decide(transport_.http_error(error ? error->kind : HttpErrorKind::Request,
                                         error ? error->text : "error sending request: no response"),
-                  false, 0);
+                  0);
   }
   if (status >= 200 && status <= 299) {
     if (error) return fail(transport_.http_error(error->kind, error->text));
@@ -218,7 +299,7 @@ void ChatCall::on_complete(Exchange& exchange, std::optional<HttpError> error) {
   if (error) {
     ClientError unreadable = transport_.http_error(error->kind, error->text);
     if (prepared_.mode == Mode::Stream) return fail(std::move(unreadable));
-    return decide(std::move(unreadable), false, status);
+    return decide(std::move(unreadable), status);
   }
   std::optional<ClientError> api;
   {
@@ -226,26 +307,22 @@ void ChatCall::on_complete(Exchange& exchange, std::optional<HttpError> error) {
     api = api_error_from_reply(status, exchange.head().find("retry-after"), exchange.body(),
                                [this](std::string_view text) { return transport_.redact(text); });
   }
-  decide(std::move(*api), true, status);
+  decide(std::move(*api), status);
 }
 
-void ChatCall::decide(ClientError error, bool reply, std::uint16_t status) {
+// One rule for every call, streaming or not: the error alone decides whether
+// another attempt may help (a Retry-After only lengthens the wait), within
+// the policy's attempts and time budget.
+void ChatCall::decide(ClientError error, std::uint16_t status) {
   if (exchange_) engine().post([dead = std::shared_ptr<Exchange>(std::move(exchange_))] {});  // not inside its own callback
-  bool retryable;
-  std::optional<Duration> retry_after;
-  if (prepared_.mode == Mode::Stream && reply) {
-    const auto* api = error.as<ClientError::Api>();
-    retry_after = api ? api->retry_after : std::nullopt;
-    retryable = error.error_class() < 2 || retry_after.has_value();
-  } else {
-    RetryHint hint = error.retry_hint();
-    retryable = hint.retryable;
-    retry_after = hint.retry_after;
-  }
+  const RetryHint hint = error.retry_hint();
   const RetryPolicy& policy = transport_.config().retry;
-  if (!retryable || attempt_ > policy.max_retries) return fail(std::move(error));
+  if (!hint.retryable || attempt_ > policy.max_retries) return fail(std::move(error));
   const auto elapsed = std::chrono::duration_cast<Duration>(Clock::now() - started_);
-  const auto delay = policy.next_delay(attempt_, elapsed, retry_after);
+  // A wait the service asked for that reaches past the budget ends the call
+  // now: sleeping out the budget to call earlier than asked cannot help.
+  if (hint.retry_after && *hint.retry_after > policy.max_elapsed - elapsed) return fail(std::move(error));
+  const auto delay = policy.next_delay(attempt_, elapsed, hint.retry_after);
   if (!delay) return fail(std::move(error));
   if (log::enabled(log::Level::Warn)) {
     const auto delay_ms = std::chrono::duration_cast<std::chrono::milliseconds>(*delay).count();
@@ -273,9 +350,12 @@ void ChatCall::finish_common() {
   // task, so waiting for it here cannot deadlock.
   cancel_watch_.reset();
   if (exchange_) {
-    engine().abandon(*exchange_);
-    // Destroyed later: this may run inside the exchange's own callback.
-    engine().post([dead = std::shared_ptr<Exchange>(std::move(exchange_))] {});
+    // Removed and destroyed by a posted task: this may run inside one of the
+    // exchange's own callbacks, where libcurl refuses the removal. Until
+    // then the finished call reads nothing from it.
+    engine().post([&engine = engine(), dead = std::shared_ptr<Exchange>(std::move(exchange_))] {
+      engine.abandon(*dead);
+    });
   }
   // Released after the current callback has returned.
   if (self_) engine().post([keep = std::move(self_)] {});
@@ -305,7 +385,7 @@ void ChatCall::end_stream_with(std::optional<ClientError> item) {
   if (!finished_) finish_common();
   if (!sink_) return;
   auto sink = std::move(sink_);
-  if (item) sink->on_item(std::unexpected(std::move(*item)));
+  if (item) sink->on_item(std::unexpected(std::move(*item)), 0);
   sink->on_end(std::nullopt);
 }
 

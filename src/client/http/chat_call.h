@@ -24,8 +24,8 @@
 
 namespace pellrun::client::detail {
 
-// Largest accepted body of a successful reply (a larger one is an Http
-// body error, never unbounded memory).
+// Largest accepted body of a successful reply, and the most text a stream
+// may carry in all (more is an Http body error, never unbounded memory).
 inline constexpr std::size_t kMaxReplyBodyBytes = std::size_t{32} << 20;
 
 class ChatCall final : public ExchangeListener, public std::enable_shared_from_this<ChatCall> {
@@ -61,7 +61,9 @@ class ChatCall final : public ExchangeListener, public std::enable_shared_from_t
   void next_attempt();
   void acquire();
   void send();
-  void decide(ClientError error, bool reply, std::uint16_t status);
+  // After a failed attempt: retry (sleeping first) or end with `error`.
+  // `status` is the reply's, 0 without one.
+  void decide(ClientError error, std::uint16_t status);
   void fail(ClientError error);
   void succeed(core::ChatResponse response);
   void finish_common();
@@ -90,6 +92,7 @@ class ChatCall final : public ExchangeListener, public std::enable_shared_from_t
   bool paused_ = false;
   SseParser parser_;
   std::vector<SseItem> events_;
+  std::size_t streamed_text_bytes_ = 0;  // capped at kMaxReplyBodyBytes
 };
 
 }  // namespace pellrun::client::detail

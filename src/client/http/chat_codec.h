@@ -15,7 +15,9 @@
 
 namespace pellrun::client {
 
-// Direct writers: compact text appended in declaration order. Never fail.
+// The writers come from the request's member tables (wire_codecs.h).
+// Direct writers: compact text appended in declaration order, extra members
+// after the declared ones (even when a name repeats one). Never fail.
 void write_message(const core::Message& message, std::string& out);
 void write_tool(const core::Tool& tool, std::string& out);
 void write_chat_request(const core::ChatRequest& request, std::string& out);

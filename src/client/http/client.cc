@@ -17,11 +17,17 @@ namespace detail {
 
 // The pull side of a streaming call: items queue up here from the I/O
 // thread; reading blocks on the condition variable. Reading pauses the
-// transfer above the high-water mark and resumes it below the low one.
+// transfer above a high-water mark (of items or of the event bytes they
+// came from) and resumes it below both low ones.
 class StreamQueue final : public StreamSink {
  public:
   static constexpr std::size_t kHighWater = 512;
   static constexpr std::size_t kLowWater = 128;
+  // By size: a few megabytes keep a fast stream flowing while a slow reader
+  // cannot make a service's large events pile up without bound (one feed
+  // may still add a few events past the mark).
+  static constexpr std::size_t kHighWaterBytes = std::size_t{8} << 20;
+  static constexpr std::size_t kLowWaterBytes = std::size_t{2} << 20;
 
   void on_open(std::uint16_t status) override {
     std::lock_guard lock(mu_);
@@ -29,9 +35,10 @@ class StreamQueue final : public StreamSink {
     status_ = status;
     cv_.notify_all();
   }
-  void on_item(StreamItem item) override {
+  void on_item(StreamItem item, std::size_t wire_bytes) override {
     std::lock_guard lock(mu_);
-    items_.push_back(std::move(item));
+    items_.push_back({std::move(item), wire_bytes});
+    queued_bytes_ += wire_bytes;
     cv_.notify_all();
   }
   void on_end(std::optional<ClientError> error) override {
@@ -42,7 +49,7 @@ class StreamQueue final : public StreamSink {
   }
   bool accepting() override {
     std::lock_guard lock(mu_);
-    if (items_.size() < kHighWater) return true;
+    if (items_.size() < kHighWater && queued_bytes_ < kHighWaterBytes) return true;
     paused_ = true;
     return false;
   }
@@ -59,9 +66,10 @@ class StreamQueue final : public StreamSink {
     std::unique_lock lock(mu_);
     cv_.wait(lock, [&] { return !items_.empty() || ended_; });
     if (items_.empty()) return std::nullopt;
-    StreamItem item = std::move(items_.front());
+    StreamItem item = std::move(items_.front().item);
+    queued_bytes_ -= items_.front().wire_bytes;
     items_.pop_front();
-    const bool resume = paused_ && items_.size() <= kLowWater;
+    const bool resume = paused_ && items_.size() <= kLowWater && queued_bytes_ <= kLowWaterBytes;
     if (resume) paused_ = false;
     lock.unlock();
     if (resume && call) call->resume();
@@ -69,9 +77,14 @@ class StreamQueue final : public StreamSink {
   }
 
  private:
+  struct Queued {
+    StreamItem item;
+    std::size_t wire_bytes;
+  };
   std::mutex mu_;
   std::condition_variable cv_;
-  std::deque<StreamItem> items_;
+  std::deque<Queued> items_;
+  std::size_t queued_bytes_ = 0;  // sum of the queued items' wire_bytes
   bool opened_ = false;
   bool ended_ = false;
   bool paused_ = false;
@@ -86,7 +99,7 @@ class CallbackSink final : public StreamSink {
   void on_open(std::uint16_t status) override {
     if (callbacks_.on_open) callbacks_.on_open(status);
   }
-  void on_item(StreamItem item) override {
+  void on_item(StreamItem item, std::size_t) override {
     if (callbacks_.on_item) callbacks_.on_item(std::move(item));
   }
   void on_end(std::optional<ClientError> error) override {

@@ -51,7 +51,8 @@ class StreamSink {
  public:
   virtual ~StreamSink() = default;
   virtual void on_open(std::uint16_t status) = 0;
-  virtual void on_item(StreamItem item) = 0;
+  // `wire_bytes`: the size of the event data the item was read from.
+  virtual void on_item(StreamItem item, std::size_t wire_bytes) = 0;
   // Once, last. With an error when the stream never opened.
   virtual void on_end(std::optional<ClientError> error) = 0;
   // False pauses reading the body until ChatCall::resume.
@@ -83,7 +84,9 @@ struct StreamCallbacks {
 
 // The items of one open streaming reply: chunks in order, error items that
 // do not end the stream, the end when the body ends. Reading blocks; the
-// transfer pauses while unread items pile up. Dropping it cancels the call.
+// transfer pauses while unread items pile up (by count or by size). A body
+// cut inside an event, a transport failure and a reply past the size limit
+// each end the stream with one Http error item. Dropping it cancels the call.
 class ChatStream {
  public:
   ChatStream(ChatStream&&) noexcept = default;

@@ -135,6 +135,10 @@ HttpErrorKind kind_of(CURLcode code, bool head_received) {
   }
 }
 
+// libcurl's limit on a whole response head (its MAX_HTTP_RESP_HEADER_SIZE);
+// a larger head fails the transfer with CURLE_RECV_ERROR.
+constexpr unsigned long kMaxResponseHeadBytes = 300 * 1024;
+
 std::string_view kind_prefix(HttpErrorKind kind) {
   switch (kind) {
     case HttpErrorKind::Builder: return "builder error";
@@ -326,14 +330,44 @@ void Exchange::on_done(CURLcode code) {
     return;
   }
   HttpError error;
+  const std::string_view detail = errbuf_[0] != '\0' ? std::string_view(errbuf_) : curl_easy_strerror(code);
   if (code == CURLE_WRITE_ERROR && overflow_) {
     error = {HttpErrorKind::Body, fmt::format("error reading response body: body exceeds the limit of {} bytes", limit_)};
+  } else if ((reply_fault_ = find_reply_fault(code, detail))) {
+    error = {HttpErrorKind::Body, *reply_fault_};
   } else {
     const HttpErrorKind kind = kind_of(code, head_done_);
-    const std::string_view detail = errbuf_[0] != '\0' ? std::string_view(errbuf_) : curl_easy_strerror(code);
     error = {kind, fmt::format("{}: {}", kind_prefix(kind), detail)};
   }
   listener_->on_complete(*this, std::move(error));
+}
+
+std::optional<std::string> Exchange::find_reply_fault(CURLcode code, std::string_view detail) const {
+  // Only a request that went out can have a bad reply; before that, the
+  // same codes mean a request that could not be built.
+  long sent = 0;
+  long head_bytes = 0;
+  curl_easy_getinfo(easy(), CURLINFO_REQUEST_SIZE, &sent);
+  curl_easy_getinfo(easy(), CURLINFO_HEADER_SIZE, &head_bytes);
+  if (head_done_ || sent <= 0) return std::nullopt;
+  switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:  // "Received HTTP/0.9 when not allowed"
+    case CURLE_WEIRD_SERVER_REPLY:
+      return fmt::format("<not an HTTP/1.x reply: {}>", detail);
+    case CURLE_OUT_OF_MEMORY:
+      // libcurl refuses one header line above its buffer with this code.
+      if (head_.status != 0) {
+        return fmt::format("<response head too large: a header line exceeds {} bytes>", CURL_MAX_HTTP_HEADER);
+      }
+      return std::nullopt;
+    case CURLE_RECV_ERROR:
+      if (static_cast<unsigned long>(head_bytes) > kMaxResponseHeadBytes) {
+        return fmt::format("<response head too large: more than {} bytes>", kMaxResponseHeadBytes);
+      }
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
 }
 
 std::expected<HttpTransport, ClientError> HttpTransport::create(std::shared_ptr<const ClientConfig> config) {

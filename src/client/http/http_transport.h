@@ -93,6 +93,11 @@ class Exchange final : public Transfer {
   bool head_received() const noexcept { return head_done_; }
   std::string& body() noexcept { return body_; }
   bool truncated() const noexcept { return truncated_; }
+  // Set when the transfer failed because the peer's reply is no readable
+  // HTTP/1.x head (not HTTP at all, a header line or a head above libcurl's
+  // limits): what was wrong, in this client's words. on_complete then gets
+  // an error as well.
+  const std::optional<std::string>& reply_fault() const noexcept { return reply_fault_; }
 
   void on_done(CURLcode code) override;
 
@@ -102,6 +107,8 @@ class Exchange final : public Transfer {
   static std::size_t header_line(Exchange* self, std::string_view line);
   static std::size_t body_piece(Exchange* self, char* data, std::size_t len);
   void finish_head();
+  // The reply fault behind a failed transfer, if that is what it was.
+  std::optional<std::string> find_reply_fault(CURLcode code, std::string_view detail) const;
 
   std::shared_ptr<ConnectionPool> pool_;
   std::vector<SecretString> header_lines_;
@@ -117,6 +124,7 @@ class Exchange final : public Transfer {
   std::string body_;
   bool truncated_ = false;
   bool overflow_ = false;
+  std::optional<std::string> reply_fault_;
 };
 
 class HttpTransport {

@@ -11,6 +11,7 @@ std::string SseError::display() const {
     case Kind::Utf8: return fmt::format("UTF8 error: {}", detail);
     case Kind::Parse: return fmt::format("Parse error: {}", detail);
     case Kind::Transport: return fmt::format("Transport error: {}", detail);
+    case Kind::Overflow: return fmt::format("Overflow error: {}", detail);
   }
   return detail;
 }
@@ -28,9 +29,15 @@ void SseParser::feed(std::string_view bytes, std::vector<SseItem>& out) {
     const std::string_view piece = bytes.substr(i, end - i);
     if (!line_overflow_) {
       if (line_.size() + piece.size() > max_event_bytes_) {
+        // Reported now, not when (or whether) the line ends; the line and
+        // the rest of its event are dropped.
         line_overflow_ = true;
+        at_start_ = false;
         line_.clear();
         line_.shrink_to_fit();
+        drop_event();
+        out.push_back(SseError{SseError::Kind::Overflow,
+                               fmt::format("line exceeds the limit of {} bytes", max_event_bytes_)});
       } else {
         line_.append(piece);
       }
@@ -47,14 +54,18 @@ void SseParser::feed(std::string_view bytes, std::vector<SseItem>& out) {
     i = end + 1;
     if (line_overflow_) {
       line_overflow_ = false;
-      out.push_back(SseError{SseError::Kind::Parse,
-                             fmt::format("line exceeds the limit of {} bytes", max_event_bytes_)});
-      discarding_ = true;  // the rest of this event is dropped too
       continue;
     }
     handle_line(line_, out);
     line_.clear();
   }
+}
+
+void SseParser::drop_event() {
+  discarding_ = true;
+  data_.clear();
+  data_.shrink_to_fit();
+  has_data_ = false;
 }
 
 void SseParser::handle_line(std::string_view line, std::vector<SseItem>& out) {
@@ -78,19 +89,14 @@ void SseParser::handle_line(std::string_view line, std::vector<SseItem>& out) {
   if (field != "data") return;  // event, id, retry and unknown fields are not used
   if (const std::size_t bad = valid_utf8_prefix_length(value); bad != value.size()) {
     out.push_back(SseError{SseError::Kind::Utf8, fmt::format("invalid utf-8 sequence at byte {} of a data line", bad)});
-    discarding_ = true;
-    data_.clear();
-    has_data_ = false;
+    drop_event();
     return;
   }
   const std::size_t added = value.size() + (has_data_ ? 1 : 0);
   if (data_.size() + added > max_event_bytes_) {
-    out.push_back(SseError{SseError::Kind::Parse,
+    drop_event();
+    out.push_back(SseError{SseError::Kind::Overflow,
                            fmt::format("event data exceeds the limit of {} bytes", max_event_bytes_)});
-    discarding_ = true;
-    data_.clear();
-    data_.shrink_to_fit();
-    has_data_ = false;
     return;
   }
   if (has_data_) data_.push_back('\n');
@@ -106,7 +112,9 @@ void SseParser::dispatch(std::vector<SseItem>& out) {
 }
 
 void SseParser::finish(std::vector<SseItem>& out) {
-  (void)out;
+  // The last line, cut off before its line end, still counts.
+  if (!line_overflow_ && !line_.empty()) handle_line(line_, out);
+  if (has_data_ && !discarding_) out.push_back(SseEvent{std::move(data_)});
   line_.clear();
   data_.clear();
   has_data_ = false;

@@ -2,9 +2,11 @@
 // come events (the data lines of one event joined by line feeds) in arrival
 // order, and failures as values. Lines end in LF, CR or CRLF, also across
 // chunk boundaries. Comment lines and the event, id and retry fields are
-// dropped; an event without any data line is not delivered; an unterminated
-// event at the end of the body is dropped (as browsers do). A line or an
-// event's data above the size cap is a parse failure, never unbounded memory.
+// dropped; an event without any data line is not delivered. A line or an
+// event's data above the size cap is an Overflow failure, reported as soon as
+// the byte that crosses the cap arrives (never unbounded memory); the rest of
+// that event is dropped. The events and failures are the same however the
+// bytes are split into pieces.
 // Not thread-safe: one parser belongs to one stream.
 #pragma once
 
@@ -26,10 +28,11 @@ struct SseEvent {
 };
 
 struct SseError {
-  enum class Kind : std::uint8_t { Utf8, Parse, Transport };
+  enum class Kind : std::uint8_t { Utf8, Parse, Transport, Overflow };
   Kind kind = Kind::Parse;
   std::string detail;
-  // "UTF8 error: {}", "Parse error: {}" or "Transport error: {}".
+  // "UTF8 error: {}", "Parse error: {}", "Transport error: {}" or
+  // "Overflow error: {}".
   std::string display() const;
   friend bool operator==(const SseError&, const SseError&) = default;
 };
@@ -42,12 +45,17 @@ class SseParser {
 
   // Parses `bytes` and appends every completed event or failure to `out`.
   void feed(std::string_view bytes, std::vector<SseItem>& out);
-  // The body ended; drops an unterminated event. Further feeds start fresh.
+  // The body ended. An event still open (data lines not closed by a blank
+  // line, or a last line without its line end) is appended as it stands, so
+  // the caller can tell a body cut inside an event from a whole one: what
+  // finish appends is never a complete event. Further feeds start fresh.
   void finish(std::vector<SseItem>& out);
 
  private:
   void handle_line(std::string_view line, std::vector<SseItem>& out);
   void dispatch(std::vector<SseItem>& out);
+  // Drops the event being built and every line of it still to come.
+  void drop_event();
 
   std::size_t max_event_bytes_;
   std::string line_;        // the unterminated line so far

@@ -8,27 +8,9 @@ namespace {
 using json::field;
 using json::ListOf;
 using json::OptionalOf;
-
-template <std::size_t N>
-std::string expected_of(const std::array<std::string_view, N>& names) {
-  return json::expected_names(names);
-}
+using json::TableCodec;
 
 }  // namespace
-
-const std::string& RoleTraits::expected() {
-  static const std::string s = expected_of(std::array<std::string_view, 4>{"system", "user", "assistant", "tool"});
-  return s;
-}
-const std::string& ToolKindTraits::expected() {
-  static const std::string s = expected_of(std::array<std::string_view, 1>{"function"});
-  return s;
-}
-const std::string& FinishReasonTraits::expected() {
-  static const std::string s =
-      expected_of(std::array<std::string_view, 5>{"stop", "length", "tool_calls", "content_filter", "other"});
-  return s;
-}
 
 // ---- reply records ----
 
@@ -47,7 +29,7 @@ const json::RecordDesc& tool_call_desc() {
   static const json::RecordDesc d = json::record<R>("ToolCall", json::Open,
                                                     {
                                                         field<&R::id>("id"),
-                                                        field<&R::type, ToolKindCodec>("type"),
+                                                        field<&R::type>("type"),
                                                         field<&R::function, ToolCallFunctionCodec>("function"),
                                                     });
   return d;
@@ -58,31 +40,15 @@ const json::RecordDesc& message_desc() {
   static const json::RecordDesc d =
       json::record<R>("Message", json::rest<&R::extra>(),
                       {
-                          field<&R::role, RoleCodec>("role"),
+                          field<&R::role>("role"),
                           field<&R::content>("content"),
                           field<&R::name>("name"),
                           field<&R::tool_call_id>("tool_call_id"),
-                          field<&R::tool_calls, ListOf<ToolCallCodec>>("tool_calls").optional(),
-                      });
+                          field<&R::tool_calls, ListOf<ToolCallCodec>>("tool_calls").omit_when_empty(),
+                      })
+          .array_form(json::ArrayForm::None);
   return d;
 }
-
-bool MessageCodec::read(const json::Value& in, core::Message& out, std::string& error) {
-  if (!in.is_object()) {
-    error = json::invalid_type_text(json::describe_value(in), "struct Message");
-    return false;
-  }
-  return json::read_record(message_desc(), &out, in, error);
-}
-
-bool MessageCodec::read_text(json::TextReader& in, core::Message& out) {
-  if (in.peek() != '{') return in.fail_invalid_type("struct Message");
-  return json::read_record_text(message_desc(), &out, in);
-}
-
-json::Value MessageCodec::to_value(const core::Message& v) { return json::record_to_value(message_desc(), &v); }
-
-void MessageCodec::write(const core::Message& v, json::TextWriter& out) { json::write_record(message_desc(), &v, out); }
 
 const json::RecordDesc& usage_desc() {
   using R = core::Usage;
@@ -102,7 +68,7 @@ const json::RecordDesc& choice_desc() {
                       {
                           field<&R::index>("index"),
                           field<&R::message, MessageCodec>("message"),
-                          field<&R::finish_reason, OptionalOf<FinishReasonCodec>>("finish_reason"),
+                          field<&R::finish_reason>("finish_reason"),
                       });
   return d;
 }
@@ -120,6 +86,49 @@ const json::RecordDesc& chat_response_desc() {
                                                         field<&R::moderation>("moderation"),
                                                         field<&R::metadata>("metadata"),
                                                     });
+  return d;
+}
+
+// ---- the request ----
+
+const json::RecordDesc& tool_function_desc() {
+  using R = core::ToolFunction;
+  static const json::RecordDesc d = json::record<R>("ToolFunction", json::Open,
+                                                    {
+                                                        field<&R::name>("name"),
+                                                        field<&R::description>("description"),
+                                                        field<&R::parameters>("parameters"),
+                                                    });
+  return d;
+}
+
+const json::RecordDesc& tool_desc() {
+  using R = core::Tool;
+  static const json::RecordDesc d = json::record<R>("ToolDefinition", json::Open,
+                                                    {
+                                                        field<&R::type>("type"),
+                                                        field<&R::function, ToolFunctionCodec>("function"),
+                                                    });
+  return d;
+}
+
+const json::RecordDesc& chat_request_desc() {
+  using R = core::ChatRequest;
+  static const json::RecordDesc d =
+      json::record<R>("ChatRequest", json::rest<&R::extra>(),
+                      {
+                          field<&R::model>("model"),
+                          field<&R::messages, ListOf<MessageCodec>>("messages"),
+                          field<&R::temperature>("temperature"),
+                          field<&R::top_p>("top_p"),
+                          field<&R::max_tokens>("max_tokens"),
+                          field<&R::n>("n").omit_when_default(),
+                          field<&R::stream>("stream").omit_when_default(),
+                          field<&R::user>("user"),
+                          field<&R::tools, ListOf<ToolCodec>>("tools").omit_when_empty(),
+                          field<&R::tool_choice>("tool_choice"),
+                          field<&R::thinking_mode>("thinking_mode"),
+                      });
   return d;
 }
 
@@ -173,7 +182,7 @@ const json::RecordDesc& chunk_choice_desc() {
                       {
                           field<&R::index>("index"),
                           field<&R::delta, ChunkDeltaCodec>("delta"),
-                          field<&R::finish_reason, OptionalOf<FinishReasonCodec>>("finish_reason"),
+                          field<&R::finish_reason>("finish_reason"),
                       });
   return d;
 }

@@ -62,50 +62,9 @@ std::expected<ContextBranch, ContextError> ContextBranch::create(std::string bra
   return b;
 }
 
-void write_branch(json::TextWriter& w, const ContextBranch& b) {
-  w.begin_object();
-  w.key("branch_id");
-  w.string(b.branch_id);
-  w.key("branch_name");
-  w.string(b.branch_name);
-  w.key("parent_branch");
-  w.string(b.parent_branch);
-  w.key("fork_point");
-  w.string(core::format_utc_time(b.fork_point));
-  w.key("head_hash");
-  w.string(b.head_hash);
-  w.key("state");
-  w.string(branch_state_text(b.state));
-  w.key("metadata");
-  w.begin_object();
-  w.key("created_by");
-  w.string(b.metadata.created_by);
-  if (b.metadata.purpose) {
-    w.key("purpose");
-    w.string(*b.metadata.purpose);
-  }
-  w.key("tags");
-  w.begin_array();
-  for (const std::string& t : b.metadata.tags) w.string(t);
-  w.end_array();
-  w.key("auto_merge");
-  w.boolean(b.metadata.auto_merge);
-  w.key("merge_strategy");
-  w.string(merge_strategy_text(b.metadata.merge_strategy));
-  if (b.metadata.ttl_hours) {
-    w.key("ttl_hours");
-    w.u64(*b.metadata.ttl_hours);
-  }
-  w.end_object();
-  w.end_object();
-}
+void write_branch(json::TextWriter& w, const ContextBranch& branch) { json::write_text(branch, w); }
 
-std::string branch_to_json(const ContextBranch& branch) {
-  std::string out;
-  json::TextWriter w(out, json::TextWriter::Layout::Pretty);
-  write_branch(w, branch);
-  return out;
-}
+std::string branch_to_json(const ContextBranch& branch) { return json::to_pretty_text(branch); }
 
 const json::RecordDesc& BranchMetadata::json_record() {
   using R = BranchMetadata;
@@ -114,9 +73,9 @@ const json::RecordDesc& BranchMetadata::json_record() {
       json::field<&R::purpose>("purpose"),
       json::field<&R::tags>("tags").optional(),
       json::field<&R::auto_merge>("auto_merge").optional(),
-      json::field<&R::merge_strategy, detail::UnitEnumCodec<MergeStrategy>>("merge_strategy").optional(),
+      json::field<&R::merge_strategy>("merge_strategy").optional(),
       json::field<&R::ttl_hours>("ttl_hours"),
-  });
+  }).array_form(json::ArrayForm::Complete);
   return desc;
 }
 
@@ -128,14 +87,14 @@ const json::RecordDesc& ContextBranch::json_record() {
       json::field<&R::parent_branch>("parent_branch"),
       json::field<&R::fork_point, detail::TimeCodec>("fork_point"),
       json::field<&R::head_hash>("head_hash"),
-      json::field<&R::state, detail::UnitEnumCodec<ContextBranchState>>("state"),
-      json::field<&R::metadata, detail::EveryElementRecordCodec<BranchMetadata>>("metadata"),
-  });
+      json::field<&R::state>("state"),
+      json::field<&R::metadata>("metadata"),
+  }).array_form(json::ArrayForm::Complete);
   return desc;
 }
 
 std::expected<ContextBranch, std::string> branch_from_json(std::string_view text) {
-  return detail::read_document<ContextBranch, detail::EveryElementRecordCodec<ContextBranch>>(text);
+  return detail::read_document<ContextBranch>(text);
 }
 
 std::expected<void, ContextError> ContextBranch::save(Durability durability) const {

@@ -31,7 +31,8 @@ std::string_view merge_strategy_text(MergeStrategy s) noexcept;
 constexpr auto json_spellings(ContextBranchState) {
   using S = ContextBranchState;
   return json::spellings<S>(
-      {{S::Active, "active"}, {S::Merged, "merged"}, {S::Abandoned, "abandoned"}, {S::Conflicted, "conflicted"}});
+             {{S::Active, "active"}, {S::Merged, "merged"}, {S::Abandoned, "abandoned"}, {S::Conflicted, "conflicted"}})
+      .text_form(json::EnumText::Streamed);
 }
 constexpr auto json_spellings(MergeStrategy) {
   using M = MergeStrategy;
@@ -40,7 +41,8 @@ constexpr auto json_spellings(MergeStrategy) {
                              {M::AIAssisted, "a_i_assisted"},
                              {M::Manual, "manual"},
                              {M::Ours, "ours"},
-                             {M::Theirs, "theirs"}});
+                             {M::Theirs, "theirs"}})
+      .text_form(json::EnumText::Streamed);
 }
 
 inline constexpr std::string_view kTransientLayer = "transient";
@@ -70,7 +72,7 @@ struct BranchMetadata {
   MergeStrategy merge_strategy = MergeStrategy::SelectiveMerge;
   std::optional<std::uint32_t> ttl_hours;
   friend bool operator==(const BranchMetadata&, const BranchMetadata&) = default;
-  // The reading table (the array form wants all six values).
+  // The table (the array form wants all six values).
   static const json::RecordDesc& json_record();
 };
 
@@ -83,7 +85,7 @@ struct ContextBranch {
   std::string head_hash;  // empty until the creator sets it
   ContextBranchState state = ContextBranchState::Active;
   BranchMetadata metadata;
-  // The reading table of the seven persisted members.
+  // The table of the seven persisted members (the array form wants all).
   static const json::RecordDesc& json_record();
 
   // Derived from the branch directory; never written. Empty in records read

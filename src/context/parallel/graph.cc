@@ -16,32 +16,12 @@ namespace pellrun::context {
 namespace fs = std::filesystem;
 namespace {
 
-// The graph document as read: the in-memory graph's members in declaration
-// order (the branch map read from "branches" when the document has one).
-struct GraphDocument {
-  std::map<std::string, ContextBranch> branches;
-  std::string current_branch;
-  std::string main_branch;
-  std::vector<MergeRecord> merge_history;
-  std::vector<BranchPoint> branch_points;
-  core::UtcTime created_at{};
-  core::UtcTime updated_at{};
-
-  static const json::RecordDesc& json_record() {
-    using R = GraphDocument;
-    using BranchCodec = detail::EveryElementRecordCodec<ContextBranch>;
-    static const json::RecordDesc desc = json::record<R>("ContextGraph", json::Open, {
-        json::field<&R::branches, json::MapOf<BranchCodec>>("branches").optional(),
-        json::field<&R::current_branch>("current_branch"),
-        json::field<&R::main_branch>("main_branch"),
-        json::field<&R::merge_history, json::ListOf<detail::RecordCodec<MergeRecord>>>("merge_history").optional(),
-        json::field<&R::branch_points, json::ListOf<detail::RecordCodec<BranchPoint>>>("branch_points").optional(),
-        json::field<&R::created_at, detail::TimeCodec>("created_at"),
-        json::field<&R::updated_at, detail::TimeCodec>("updated_at"),
-    });
-    return desc;
-  }
-};
+std::vector<std::string> branch_ids(const ContextGraph::BranchMap& branches) {
+  std::vector<std::string> ids;
+  ids.reserve(branches.size());
+  for (const auto& [id, _] : branches) ids.push_back(id);
+  return ids;
+}
 
 std::int64_t unix_seconds(core::UtcTime t) {
   return std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count();
@@ -131,6 +111,23 @@ void ContextGraph::add_branch_point(BranchPoint point) {
   updated_at_ = core::utc_now();
 }
 
+const json::RecordDesc& ContextGraph::json_record() {
+  using R = ContextGraph;
+  using BranchesCodec = json::MapOf<json::Codec<ContextBranch>, BranchMap>;
+  using BranchIdsCodec = json::Encoded<BranchMap, json::ListOf<json::StringCodec>, &branch_ids>;
+  static const json::RecordDesc desc = json::record<R>("ContextGraph", json::Open, {
+      json::field<&R::branches_, BranchesCodec>("branches").optional().read_only(),
+      json::field<&R::current_branch_>("current_branch"),
+      json::field<&R::main_branch_>("main_branch"),
+      json::field<&R::merge_history_>("merge_history").optional(),
+      json::field<&R::branch_points_>("branch_points").optional(),
+      json::field<&R::created_at_, detail::TimeCodec>("created_at"),
+      json::field<&R::updated_at_, detail::TimeCodec>("updated_at"),
+      json::derived<&R::branches_, BranchIdsCodec>("branch_ids"),
+  }).array_form(json::ArrayForm::TrailingDefaults);
+  return desc;
+}
+
 const json::RecordDesc& BranchPoint::json_record() {
   using R = BranchPoint;
   static const json::RecordDesc desc = json::record<R>("BranchPoint", json::Open, {
@@ -139,7 +136,7 @@ const json::RecordDesc& BranchPoint::json_record() {
       json::field<&R::new_branch>("new_branch"),
       json::field<&R::fork_time, detail::TimeCodec>("fork_time"),
       json::field<&R::inherited_hash>("inherited_hash"),
-  });
+  }).array_form(json::ArrayForm::TrailingDefaults);
   return desc;
 }
 
@@ -227,48 +224,12 @@ std::expected<const ContextBranch*, ContextError> ContextGraph::create_branch(co
 }
 
 std::expected<std::string, ContextError> ContextGraph::to_json() const {
-  std::string out;
-  json::TextWriter w(out, json::TextWriter::Layout::Pretty);
-  w.begin_object();
-  w.key("current_branch");
-  w.string(current_branch_);
-  w.key("main_branch");
-  w.string(main_branch_);
-  w.key("merge_history");
-  w.begin_array();
   for (const MergeRecord& r : merge_history_) {
-    if (auto written = write_merge_record(w, r); !written) {
-      return std::unexpected(ContextError::serialization(std::move(written.error())));
+    if (auto checked = check_merge_record_paths(r); !checked) {
+      return std::unexpected(ContextError::serialization(std::move(checked.error())));
     }
   }
-  w.end_array();
-  w.key("branch_points");
-  w.begin_array();
-  for (const BranchPoint& p : branch_points_) {
-    w.begin_object();
-    w.key("branch_point_id");
-    w.string(p.branch_point_id);
-    w.key("source_branch");
-    w.string(p.source_branch);
-    w.key("new_branch");
-    w.string(p.new_branch);
-    w.key("fork_time");
-    w.string(core::format_utc_time(p.fork_time));
-    w.key("inherited_hash");
-    w.string(p.inherited_hash);
-    w.end_object();
-  }
-  w.end_array();
-  w.key("created_at");
-  w.string(core::format_utc_time(created_at_));
-  w.key("updated_at");
-  w.string(core::format_utc_time(updated_at_));
-  w.key("branch_ids");
-  w.begin_array();
-  for (const auto& [id, _] : branches_) w.string(id);
-  w.end_array();
-  w.end_object();
-  return out;
+  return json::to_pretty_text(*this);
 }
 
 std::expected<void, ContextError> ContextGraph::save() const {
@@ -281,17 +242,9 @@ std::expected<void, ContextError> ContextGraph::save() const {
 }
 
 std::expected<ContextGraph, ContextError> ContextGraph::from_json(std::string_view text) {
-  auto doc = detail::read_document<GraphDocument>(text);
-  if (!doc) return std::unexpected(ContextError::serialization(std::move(doc.error())));
-  ContextGraph g;
-  for (auto& [id, branch] : doc->branches) g.branches_.insert_or_assign(id, std::move(branch));
-  g.current_branch_ = std::move(doc->current_branch);
-  g.main_branch_ = std::move(doc->main_branch);
-  g.merge_history_ = std::move(doc->merge_history);
-  g.branch_points_ = std::move(doc->branch_points);
-  g.created_at_ = doc->created_at;
-  g.updated_at_ = doc->updated_at;
-  return g;
+  auto g = detail::read_document<ContextGraph>(text);
+  if (!g) return std::unexpected(ContextError::serialization(std::move(g.error())));
+  return std::move(*g);
 }
 
 }  // namespace pellrun::context

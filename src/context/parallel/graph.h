@@ -107,6 +107,10 @@ class ContextGraph {
   // For documents built by hand (tests, migrations).
   std::vector<MergeRecord>& mutable_merge_history() noexcept { return merge_history_; }
 
+  // The document's table: "branches" is read (when present) but never
+  // written, "branch_ids" written from the branch map but never read.
+  static const json::RecordDesc& json_record();
+
  private:
   BranchMap branches_;
   std::string current_branch_;

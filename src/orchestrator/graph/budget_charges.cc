@@ -4,17 +4,6 @@
 
 namespace pellrun::orchestrator {
 
-std::expected<SearchBudgetUsage, SolveError> model_call_charge(std::uint64_t estimate, std::uint64_t output_cap) {
-  if (estimate > kMaxCallEstimateBytes) return std::unexpected(SolveError::budget_exhausted());
-  return SearchBudgetUsage{
-      .tokens = saturating_add(saturating_add(estimate, output_cap), kModelCallOverheadTokens),
-      .wall_time_ms = 0,
-      .model_calls = 1,
-      .tool_calls = 0,
-      .verifier_calls = 0,
-  };
-}
-
 SearchBudgetUsage tool_call_charge() noexcept {
   return SearchBudgetUsage{.tokens = 0, .wall_time_ms = 0, .model_calls = 0, .tool_calls = 1, .verifier_calls = 0};
 }
@@ -25,7 +14,7 @@ std::expected<SearchBudgetUsage, SolveError> verification_call_charge(const Veri
   estimate = saturating_add<std::uint64_t>(estimate, request.math_signature.size());
   estimate = saturating_add<std::uint64_t>(estimate, request.candidate.length());
   for (const std::string& ref : request.evidence_refs) estimate = saturating_add<std::uint64_t>(estimate, ref.size());
-  if (estimate > kMaxCallEstimateBytes) return std::unexpected(SolveError::budget_exhausted());
+  if (estimate > kMaxVerifierRequestBytes) return std::unexpected(SolveError::budget_exhausted());
   return SearchBudgetUsage{
       .tokens = saturating_add(estimate, kVerifierCallOverheadTokens),
       .wall_time_ms = 0,

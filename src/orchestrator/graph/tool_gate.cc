@@ -9,6 +9,7 @@
 #include "core/tool_dispatch.h"
 #include "core/tool_identity.h"
 #include "json/value.h"
+#include "orchestrator/graph/node_outputs.h"
 #include "orchestrator/run/canonical_json.h"
 
 namespace pellrun::orchestrator {
@@ -138,9 +139,6 @@ std::string tool_call_id(std::string_view run_id, std::string_view trace_id, std
 }
 
 std::string tool_transaction_hash(const ToolTransactionRecord& record) {
-  json::Array evidence;
-  evidence.reserve(record.evidence_refs.size());
-  for (const std::string& ref : record.evidence_refs) evidence.emplace_back(ref);
   json::Object hashed;
   hashed.insert_or_assign("schema_version", kToolGateTransactionSchema);
   hashed.insert_or_assign("run_id", record.run_id);
@@ -152,7 +150,7 @@ std::string tool_transaction_hash(const ToolTransactionRecord& record) {
   hashed.insert_or_assign("contract_version", record.contract_version);
   hashed.insert_or_assign("contract_hash", record.contract_hash);
   hashed.insert_or_assign("status", record.status);
-  hashed.insert_or_assign("evidence_refs", json::Value(std::move(evidence)));
+  hashed.insert_or_assign("evidence_refs", string_array_value(record.evidence_refs));
   hashed.insert_or_assign("input_hash", record.input_hash);
   hashed.insert_or_assign("output_hash", record.output_hash ? json::Value(*record.output_hash) : json::Value());
   hashed.insert_or_assign("committed", record.committed);

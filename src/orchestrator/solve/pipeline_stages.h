@@ -48,7 +48,7 @@
 namespace pellrun::orchestrator {
 
 // The strategy a run executes, chosen by typed portfolio routing; defined
-// with the strategy adapter.
+// in orchestrator/strategy/execution_strategy.h.
 struct ExecutionStrategy;
 // The outcome of the context admission sidecar; defined with it.
 struct ContextAdmissionRecord;

@@ -22,8 +22,6 @@ constexpr std::string_view kPlannerNodeId = "planner";
 constexpr std::string_view kSkeletonFallbackKind = "planner_public_skeleton_fallback";
 constexpr std::string_view kAugmentationKind = "planner_augmentation";
 constexpr std::string_view kAugmentationSchema = "planner-augmentation-event-v1";
-constexpr std::string_view kPlannerSkeletonOperation = "planner:blueprint:public-skeleton";
-constexpr std::string_view kRepairSkeletonOperation = "planner:blueprint-repair:public-skeleton";
 constexpr std::string_view kRepairTransientRef = "planner-error://blueprint-repair-transient";
 // The display of a transient PortError begins with its kind name.
 constexpr std::string_view kTransientDisplayPrefix = "Transient/";

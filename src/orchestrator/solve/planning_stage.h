@@ -31,6 +31,12 @@
 
 namespace pellrun::orchestrator {
 
+// The Recover attempts of the two fallbacks: the planner model stayed
+// unavailable (the run has no planner reply), or its repair turn did (the
+// planner replied).
+inline constexpr std::string_view kPlannerSkeletonOperation = "planner:blueprint:public-skeleton";
+inline constexpr std::string_view kRepairSkeletonOperation = "planner:blueprint-repair:public-skeleton";
+
 // "{rendered}{theorem suffix}\n\nBOUNDED TOOL CONTRACT DIGEST (...):\n{digest
 // as compact JSON}". The digest is appended also when the run has no
 // capabilities.

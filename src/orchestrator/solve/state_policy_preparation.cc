@@ -25,7 +25,19 @@ const std::string* string_member(const json::Value& object, std::string_view nam
   return member != nullptr ? member->if_string() : nullptr;
 }
 
+// The version every public record of a run's memory is bound to.
+constexpr std::string_view kIsolationVersion = "v1";
+
 }  // namespace
+
+StatePolicyIsolation state_policy_isolation_of(const SolveRequest& request, const ExecutionStrategy& strategy) {
+  return StatePolicyIsolation{
+      .run_id = request.effective_run_id(),
+      .problem_ref = "problem:" + request.request_id,
+      .version = std::string(kIsolationVersion),
+      .strategy_config_hash = strategy.effective_config_hash(),
+  };
+}
 
 StatePolicyPromptInput build_state_policy_prompt_input(
     const SolveRequest& request, std::span<const json::Value> graph_nodes, const std::set<std::string>& completed,

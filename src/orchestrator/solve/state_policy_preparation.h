@@ -22,10 +22,17 @@
 #include "orchestrator/run/solve_request.h"
 #include "orchestrator/run/state_policy_trace.h"
 #include "orchestrator/run/tool_transaction_record.h"
+#include "orchestrator/strategy/execution_strategy.h"
 #include "orchestrator/strategy/prompt_state.h"
+#include "orchestrator/strategy/state_policy.h"
 #include "reasoning/analysis/search_budget_ledger.h"
 
 namespace pellrun::orchestrator {
+
+// The isolation texts a run's state-policy session is opened with (and
+// every verified lemma of the run carries): the run id, "problem:{request
+// id}", "v1" and the strategy's effective configuration hash.
+StatePolicyIsolation state_policy_isolation_of(const SolveRequest& request, const ExecutionStrategy& strategy);
 
 // The facts, never failing: a lemma per verification record whose status
 // is exactly "pass" ("lemma://{request}/{node}", its summary,

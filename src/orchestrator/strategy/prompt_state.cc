@@ -28,7 +28,7 @@ LongHorizonStateError failure(Kind kind, std::string reference = {}) {
 // The fact check of one public text.
 std::expected<void, LongHorizonStateError> check_fact(std::string_view text) {
   if (core::is_blank(text)) return std::unexpected(failure(Kind::EmptyMandatoryFact));
-  if (contains_private_reasoning_marker(text)) return std::unexpected(failure(Kind::PrivateMarker));
+  if (contains_state_policy_private_marker(text)) return std::unexpected(failure(Kind::PrivateMarker));
   return {};
 }
 
@@ -75,7 +75,7 @@ std::expected<LongHorizonState, LongHorizonStateError> build_long_horizon_state(
   // 1. The problem and the continuation; a marker in either outranks a blank.
   if (!check_fact(input.problem_ref) || !check_fact(input.continuation)) {
     const bool marker =
-        contains_private_reasoning_marker(input.problem_ref) || contains_private_reasoning_marker(input.continuation);
+        contains_state_policy_private_marker(input.problem_ref) || contains_state_policy_private_marker(input.continuation);
     return std::unexpected(failure(marker ? Kind::PrivateMarker : Kind::EmptyMandatoryFact));
   }
 

@@ -99,7 +99,7 @@ std::expected<void, StatePolicyError> StatePolicy::validate_frozen() const {
   return {};
 }
 
-bool contains_private_reasoning_marker(std::string_view text) {
+bool contains_state_policy_private_marker(std::string_view text) {
   const std::string lowered = core::ascii_lower(text);
   for (std::string_view marker : kPrivateReasoningMarkers) {
     if (lowered.find(marker) != std::string::npos) return true;
@@ -110,7 +110,7 @@ bool contains_private_reasoning_marker(std::string_view text) {
 std::expected<void, StatePolicyError> validate_public_isolation(const StatePolicyIsolation& isolation) {
   for (const std::string* text :
        {&isolation.run_id, &isolation.problem_ref, &isolation.version, &isolation.strategy_config_hash}) {
-    if (core::is_blank(*text) || contains_private_reasoning_marker(*text)) {
+    if (core::is_blank(*text) || contains_state_policy_private_marker(*text)) {
       return std::unexpected(StatePolicyError::of(StatePolicyError::Kind::InvalidPublicIsolation));
     }
   }

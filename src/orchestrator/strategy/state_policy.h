@@ -144,7 +144,7 @@ struct StatePolicyIsolation {
 // "system prompt", "api_key", "token=", "secret=", "authorization:",
 // "metadata://idx", "metadata://answer", "metadata://judger",
 // "metadata://hidden", "metadata://score", "<private").
-bool contains_private_reasoning_marker(std::string_view text);
+bool contains_state_policy_private_marker(std::string_view text);
 
 // Each of the four texts, in order, must be non-blank and free of private
 // reasoning markers; else InvalidPublicIsolation.

@@ -339,9 +339,12 @@ std::string AdaptiveRoutingError::display() const {
 std::expected<TypedPortfolioRoute, AdaptiveRoutingError> route_typed_portfolio(const TypedRoute& route,
                                                                                const StrategyProfile& profile,
                                                                                PortfolioRoutingMode mode) {
-  const StrategyRegistry registry = build_builtin_strategy_registry();
-  if (mode == PortfolioRoutingMode::Fixed) return route_fixed(route, profile, registry);
-  return route_adaptive(route, profile, registry);
+  // A defective built-in table comes back as the routing's own error: the
+  // built-in profile is routed on every run without a configuration.
+  auto registry = build_checked_builtin_strategy_registry();
+  if (!registry) return std::unexpected(AdaptiveRoutingError::from_config(std::move(registry).error()));
+  if (mode == PortfolioRoutingMode::Fixed) return route_fixed(route, profile, *registry);
+  return route_adaptive(route, profile, *registry);
 }
 
 }  // namespace pellrun::orchestrator

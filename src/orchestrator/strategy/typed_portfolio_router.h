@@ -6,7 +6,8 @@
 // Adaptive mode screens every selection, keeps at most direct answering,
 // plan-and-execute, tool-driven reasoning and one experimental search
 // module, orders them, picks the semantics and fallback, and resolves the
-// result again. Pure; builds its own registry on every call.
+// result again. Pure; builds its own registry on every call (a defective
+// built-in table is returned as a Config error, never raised).
 #pragma once
 
 #include <cstdint>

@@ -30,12 +30,12 @@ bool has_private_material(const VerifiedLemma& lemma) {
                                   &lemma.source_step_id, &lemma.candidate_ref, &lemma.trace_id,
                                   &lemma.verification_ref};
   for (const std::string* text : singles) {
-    if (contains_private_reasoning_marker(*text)) return true;
+    if (contains_state_policy_private_marker(*text)) return true;
   }
-  if (lemma.continuation && contains_private_reasoning_marker(*lemma.continuation)) return true;
+  if (lemma.continuation && contains_state_policy_private_marker(*lemma.continuation)) return true;
   for (const std::vector<std::string>* list : {&lemma.evidence_refs, &lemma.depends_on, &lemma.observation_refs}) {
     for (const std::string& text : *list) {
-      if (contains_private_reasoning_marker(text)) return true;
+      if (contains_state_policy_private_marker(text)) return true;
     }
   }
   return false;

@@ -221,7 +221,7 @@ TEST(ChatCall, RetryWarningsAndLastAttemptError) {
   }
 }
 
-TEST(ChatCall, RetryAfterSecondsIsHonouredAndCappedByTheBudget) {
+TEST(ChatCall, RetryAfterSecondsIsHonouredWithinTheBudget) {
   auto reply = ScriptedReply::json(503, R"({"msg":"later"})");
   reply.headers.emplace_back("Retry-After", "1");
   ChatStandin server(ChatStandin::sequence({reply, ScriptedReply::json(200, std::string(kReply))}));
@@ -234,7 +234,8 @@ TEST(ChatCall, RetryAfterSecondsIsHonouredAndCappedByTheBudget) {
   EXPECT_GE(took, 950ms);
   EXPECT_EQ(server.request_count(), 2u);
 
-  // With a 150 ms budget the one-second wait is cut to what is left.
+  // With a 150 ms budget the one-second wait reaches past it: the call ends
+  // at once with the reply's error, without sleeping out the budget.
   policy.max_elapsed = 150ms;
   ChatStandin server2(ChatStandin::sequence({reply}));
   Client client2 = make_client(server2, policy);
@@ -242,8 +243,8 @@ TEST(ChatCall, RetryAfterSecondsIsHonouredAndCappedByTheBudget) {
   auto failed = client2.create(hello_request());
   const auto took2 = std::chrono::steady_clock::now() - t1;
   ASSERT_FALSE(failed.has_value());
-  EXPECT_LT(took2, 900ms);
-  EXPECT_EQ(server2.request_count(), 2u);
+  EXPECT_LT(took2, 140ms);
+  EXPECT_EQ(server2.request_count(), 1u);
   EXPECT_EQ(failed.error().as<ClientError::Api>()->message, "later");
 }
 
@@ -395,13 +396,12 @@ TEST(ChatCall, StreamCutOffMidBodyEndsWithATransportItem) {
   const auto items = collect(*stream);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0], "chunk:a");
-  EXPECT_THAT(items[1], ::testing::StartsWith("error:invalid request: sse: Transport error: "));
+  EXPECT_THAT(items[1], ::testing::StartsWith("error:http: error reading response body: "));
 }
 
-TEST(ChatCall, StreamRetriesByClassAndRetryAfter) {
-  auto with_retry_after = ScriptedReply::json(400, R"({"msgCode":"-10002"})");
-  with_retry_after.headers.emplace_back("Retry-After", "0");
-  ChatStandin server(ChatStandin::sequence({with_retry_after, ScriptedReply::sse({chunk_frame("ok")})}));
+TEST(ChatCall, StreamRetriesLikeTheBlockingCall) {
+  ChatStandin server(ChatStandin::sequence(
+      {ScriptedReply::json(429, R"({"msgCode":"-20053"})"), ScriptedReply::sse({chunk_frame("ok")})}));
   auto stream = make_client(server).create_stream(hello_request());
   ASSERT_TRUE(stream.has_value()) << stream.error().display();
   EXPECT_EQ(collect(*stream), std::vector<std::string>{"chunk:ok"});
@@ -727,7 +727,7 @@ std::string http_date_in(std::chrono::seconds ahead) {
   return buf;
 }
 
-TEST(ChatCall, RetryAfterDateIsCappedByTheRemainingBudget) {
+TEST(ChatCall, RetryAfterDateBeyondTheBudgetEndsTheCallAtOnce) {
   auto reply = ScriptedReply::json(503, "");
   reply.headers.emplace_back("Retry-After", http_date_in(std::chrono::hours(1)));
   ChatStandin server(ChatStandin::sequence({reply}));
@@ -738,14 +738,13 @@ TEST(ChatCall, RetryAfterDateIsCappedByTheRemainingBudget) {
   auto r = make_client(server, policy).create(hello_request());
   const auto took = std::chrono::steady_clock::now() - t0;
   ASSERT_FALSE(r.has_value());
-  EXPECT_GE(took, 280ms);
-  EXPECT_LT(took, 2s);
-  EXPECT_EQ(server.request_count(), 2u);
+  EXPECT_LT(took, 280ms);
+  EXPECT_EQ(server.request_count(), 1u);
   const auto* api = r.error().as<ClientError::Api>();
   ASSERT_NE(api, nullptr);
   ASSERT_TRUE(api->retry_after.has_value());
   EXPECT_GT(*api->retry_after, std::chrono::minutes(59));
-  ASSERT_EQ(capture.matching(log::Level::Warn).size(), 1u);
+  EXPECT_TRUE(capture.matching(log::Level::Warn).empty());  // no retry warning
 }
 
 TEST(ChatCall, OversizedSuccessBodyIsABodyErrorNotUnboundedMemory) {

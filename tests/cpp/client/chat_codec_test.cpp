@@ -99,6 +99,36 @@ TEST(ChatCodec, RequestDirectAndValueForms) {
             R"({"a":1,"max_tokens":5,"messages":[{"content":"hi","role":"user"}],"model":"x","n":2,"stream":true,"temperature":1.0,"thinking_mode":false,"tool_choice":"auto","top_p":null,"user":"u"})");
 }
 
+TEST(ChatCodec, RequestWithToolsAndToolTurns) {
+  core::Message call = msg(core::Role::Assistant);
+  call.name = "helper";
+  call.tool_calls.push_back(core::ToolCall{"c1", core::ToolKind::Function, {"calc", R"({"x":1})"}});
+  core::Message result = msg(core::Role::Tool, "2");
+  result.tool_call_id = "c1";
+  core::ChatRequest r = request_of({msg(core::Role::System, "be brief"), call, result});
+  r.max_tokens = 0;  // set to zero is still written
+  r.n = 1;
+  core::Tool tool;
+  tool.function.name = "calc";
+  tool.function.description = "adds";
+  tool.function.parameters = *json::parse(R"({"type":"object"})");
+  r.tools = {tool};
+  r.tool_choice = *json::parse(R"({"type":"function"})");
+  r.thinking_mode = true;
+  EXPECT_EQ(encode_chat_request(r),
+            R"({"model":"m","messages":[{"role":"system","content":"be brief"},)"
+            R"({"role":"assistant","name":"helper","tool_calls":[{"id":"c1","type":"function",)"
+            R"("function":{"name":"calc","arguments":"{\"x\":1}"}}]},{"role":"tool","content":"2","tool_call_id":"c1"}],)"
+            R"("max_tokens":0,"n":1,"tools":[{"type":"function","function":{"name":"calc","description":"adds",)"
+            R"("parameters":{"type":"object"}}}],"tool_choice":{"type":"function"},"thinking_mode":true})");
+  EXPECT_EQ(value_text(chat_request_to_value(r)),
+            R"({"max_tokens":0,"messages":[{"content":"be brief","role":"system"},{"name":"helper","role":"assistant",)"
+            R"("tool_calls":[{"function":{"arguments":"{\"x\":1}","name":"calc"},"id":"c1","type":"function"}]},)"
+            R"({"content":"2","role":"tool","tool_call_id":"c1"}],"model":"m","n":1,"thinking_mode":true,)"
+            R"("tool_choice":{"type":"function"},"tools":[{"function":{"description":"adds","name":"calc",)"
+            R"("parameters":{"type":"object"}},"type":"function"}]})");
+}
+
 TEST(ChatCodec, ReplyEnvelope) {
   auto r = decode_chat_response(
       R"({"id":"r1","object":"o","created":7,"model":"m","choices":[{"index":0,"message":{"role":"assistant","content":"hi"},"finish_reason":"stop"}],"usage":{"prompt_tokens":3,"completion_tokens":1,"total_tokens":4}})");

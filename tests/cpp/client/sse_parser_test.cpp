@@ -32,8 +32,40 @@ TEST(SseParser, EventsAndLineEndings) {
   EXPECT_EQ(run({"event: x\ndata: y\n\n"}), V{"data:y"});
   EXPECT_EQ(run({"data\n\n"}), V{"data:"});
   EXPECT_EQ(run({"\xEF\xBB\xBF" "data: bom\n\n"}), V{"data:bom"});
-  EXPECT_EQ(run({"data: unterminated"}), V{});
-  EXPECT_EQ(run({"data: a\n"}), V{});
+}
+
+TEST(SseParser, FinishHandsOverAnEventTheBodyCutOff) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(run({"data: unterminated"}), V{"data:unterminated"});
+  EXPECT_EQ(run({"data: a\n"}), V{"data:a"});
+  EXPECT_EQ(run({"data: a\ndata: b"}), V{"data:a\nb"});
+  EXPECT_EQ(run({"data: whole\n\n", ": comment without end"}), V{"data:whole"});
+  EXPECT_EQ(run({"data: whole\n\n", "event: x"}), V{"data:whole"});
+  EXPECT_EQ(run({"data: whole\n\n"}), V{"data:whole"});
+
+  // After finish the parser starts fresh.
+  SseParser parser;
+  std::vector<SseItem> items;
+  parser.feed("data: cut", items);
+  parser.finish(items);
+  parser.feed("data: next\n\n", items);
+  parser.finish(items);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(std::get<SseEvent>(items[1]).data, "next");
+}
+
+TEST(SseParser, SameItemsHoweverTheBytesAreSplit) {
+  const std::vector<std::string> bodies = {
+      "data: a\r\n\r\ndata: b\r\rdata:c\n\n: c\nevent: e\ndata: d\ndata: e\n\n",
+      "\xEF\xBB\xBF" "data: bom\n\ndata: \xff\n\ndata: ok\n\n",
+      "data: " + std::string(80, 'x') + "\ndata: after\n\ndata: small\n\ndata: cut",
+  };
+  for (const std::string& body : bodies) {
+    const auto whole = run({body}, 64);
+    for (std::size_t at = 0; at <= body.size(); ++at) {
+      EXPECT_EQ(run({body.substr(0, at), body.substr(at)}, 64), whole) << "split at " << at;
+    }
+  }
 }
 
 TEST(SseParser, FailuresAreValuesAndParsingGoesOn) {
@@ -46,7 +78,7 @@ TEST(SseParser, FailuresAreValuesAndParsingGoesOn) {
 
   const auto big = run({"data: " + std::string(100, 'x') + "\n\n", "data: small\n\n"}, 64);
   ASSERT_EQ(big.size(), 2u);
-  EXPECT_TRUE(big[0].starts_with("error:Parse error: line exceeds the limit of 64 bytes"));
+  EXPECT_EQ(big[0], "error:Overflow error: line exceeds the limit of 64 bytes");
   EXPECT_EQ(big[1], "data:small");
 
   std::vector<std::string> many;
@@ -54,14 +86,29 @@ TEST(SseParser, FailuresAreValuesAndParsingGoesOn) {
   many.push_back("\ndata: next\n\n");
   const auto joined = run(many, 64);
   ASSERT_EQ(joined.size(), 2u);
-  EXPECT_TRUE(joined[0].starts_with("error:Parse error: event data exceeds"));
+  EXPECT_EQ(joined[0], "error:Overflow error: event data exceeds the limit of 64 bytes");
   EXPECT_EQ(joined[1], "data:next");
+}
+
+TEST(SseParser, AnOverlongLineIsReportedBeforeItEnds) {
+  SseParser parser(64);
+  std::vector<SseItem> items;
+  parser.feed("data: " + std::string(50, 'x'), items);
+  EXPECT_TRUE(items.empty());
+  parser.feed(std::string(50, 'x'), items);  // crosses the cap; no line end yet
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(std::get<SseError>(items[0]).kind, SseError::Kind::Overflow);
+  parser.feed(std::string(1000, 'x') + "\ndata: rest of the event\n\ndata: next\n\n", items);
+  parser.finish(items);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(std::get<SseEvent>(items[1]).data, "next");
 }
 
 TEST(SseParser, ErrorTexts) {
   EXPECT_EQ((SseError{SseError::Kind::Utf8, "d"}).display(), "UTF8 error: d");
   EXPECT_EQ((SseError{SseError::Kind::Parse, "d"}).display(), "Parse error: d");
   EXPECT_EQ((SseError{SseError::Kind::Transport, "d"}).display(), "Transport error: d");
+  EXPECT_EQ((SseError{SseError::Kind::Overflow, "d"}).display(), "Overflow error: d");
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ void count_release(void* p) noexcept {
 }  // namespace
 }  // namespace pellrun::client
 
-// The replacement allocates with malloc, so its delete frees with free.
+// The replacement allocates with malloc, so its delete frees with free. The
+// nothrow forms are replaced too, forwarding to the throwing one: memory from
+// any of them is freed by the replaced delete (a sanitizer's own nothrow new
+// would not match it), and the fault injection reaches them as well.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
@@ -53,11 +56,22 @@ void* operator new(std::size_t size) {
   }
   throw std::bad_alloc();
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
 void operator delete(void* p) noexcept {
   pellrun::client::count_release(p);
   std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+  pellrun::client::count_release(p);
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
   pellrun::client::count_release(p);
   std::free(p);
 }
@@ -295,6 +309,22 @@ TEST(TokenEstimatorModelsDeathTest, OutOfMemoryWhilePreparingIsNotKept) {
         std::exit(ok ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+TEST(ReplacedAllocation, NothrowNewIsTheReplacedOne) {
+  t_fail_allocation = 0;
+  void* refused = ::operator new(16, std::nothrow);
+  t_fail_allocation = -1;
+  EXPECT_EQ(refused, nullptr);
+  void* p = ::operator new(16, std::nothrow);
+  ASSERT_NE(p, nullptr);
+  ::operator delete(p);  // the pairing the standard library relies on
+
+  // stable_sort takes its buffer from the nothrow form and frees it with delete.
+  std::vector<int> values(4096);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int>((i * 7919) % 1000);
+  std::stable_sort(values.begin(), values.end());
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
 }
 
 TEST(TokenEstimatorError, DisplaysLoadText) {

@@ -9,7 +9,6 @@
 namespace pellrun::contracts {
 namespace {
 
-using testing::expect_writers_agree_and_round_trip;
 using testing::parse_or_die;
 using testing::read_error;
 using testing::read_ok;
@@ -37,7 +36,6 @@ TEST(BudgetV1Test, ValueWriterOrderIsByteOrderOfNames) {
   const BudgetV1 b{1, 2, 3, 4, 5};
   EXPECT_EQ(json::to_compact_string(json::to_value(b)),
             R"({"max_cost_micro_usd":5,"max_nodes":3,"max_tokens":1,"max_tool_calls":2,"max_wall_time_ms":4})");
-  expect_writers_agree_and_round_trip(b);
 }
 
 TEST(BudgetV1Test, RefusesWhatIsNotAnI64) {
@@ -87,12 +85,10 @@ TEST(RequestBudgetRecordsTest, TextWriterUsesDeclarationOrderAndKeepsSigns) {
   EXPECT_EQ(json::to_text(l),
             R"({"max_model_calls":-1,"max_tokens":2,"max_tool_calls":3,"max_verifier_calls":4,"max_nodes":5,)"
             R"("max_internal_concurrency":6,"max_wall_time_ms":7,"max_cost_micro_usd":8})");
-  expect_writers_agree_and_round_trip(l);
   const RequestBudgetUsageV1 u{1, 2, 3, 4, 5, 6, 7, -8};
   EXPECT_EQ(json::to_text(u),
             R"({"model_calls":1,"tokens":2,"tool_calls":3,"verifier_calls":4,"nodes":5,)"
             R"("peak_internal_concurrency":6,"wall_time_ms":7,"cost_micro_usd":-8})");
-  expect_writers_agree_and_round_trip(u);
 }
 
 TEST(StrategyPortfolioConfigV1BudgetTest, ReadsBothFormsAndLeavesOutAbsentRequestLimits) {
@@ -114,8 +110,6 @@ TEST(StrategyPortfolioConfigV1BudgetTest, ReadsBothFormsAndLeavesOutAbsentReques
   ASSERT_TRUE(b.request_limits.has_value());
   EXPECT_EQ(b.request_limits->max_cost_micro_usd, 8);
   EXPECT_EQ(b.escalation.per_level.max_nodes, 3);
-  expect_writers_agree_and_round_trip(b);
-  expect_writers_agree_and_round_trip(with_null);
 }
 
 TEST(StrategyPortfolioConfigV1BudgetTest, RefusalsOfTheBlockAndItsEscalation) {
@@ -162,7 +156,7 @@ TEST(RequestBudgetRuntimeTest, ConversionToV1WidensAndSaturates) {
   const RequestBudgetUsage u{4294967295u, 18446744073709551615ull, 1, 2, 3, 65535, 4, 9223372036854775808ull};
   EXPECT_EQ(to_v1(u), (RequestBudgetUsageV1{4294967295, kMaxV1Integer, 1, 2, 3, 65535, 4, kMaxV1Integer}));
   // The converted records read back through the V1 readers.
-  expect_writers_agree_and_round_trip(to_v1(u));
+  EXPECT_EQ(json::read<RequestBudgetUsageV1>(json::to_value(to_v1(u))).value(), to_v1(u));
   EXPECT_EQ(json::read<RequestBudgetLimitsV1>(json::to_value(v)).value(), v);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "document_test_util.h"
+#include "document_samples.h"
 #include "json/text_reader.h"
 #include "json/writer.h"
 
@@ -13,6 +13,7 @@ namespace pellrun::contracts {
 namespace {
 
 using testing::parse_or_die;
+using testing::sample_delivery;
 
 // Walks compact text and checks that every object's keys come in strictly
 // ascending byte order, at every depth. Returns false on any disorder.
@@ -56,48 +57,6 @@ std::vector<std::string> keys_of(const json::Value& v) {
   std::vector<std::string> keys;
   for (const auto& m : v.as_object()) keys.push_back(m.key);
   return keys;
-}
-
-CanonicalDelivery sample_delivery() {
-  CanonicalDelivery d;
-  d.delivery_version = std::string(kCanonicalDeliveryVersion);
-  d.internal_result.request_id = "req";
-  d.internal_result.answer = parse_or_die(R"({"z":1,"a":{"y":2,"b":3}})");
-  d.internal_result.trace = {"trace", "run"};
-  d.public_trace = {parse_or_die(R"({"sequence":1,"kind":"start","seq":1,"prev_hash":"","event_hash":"h1"})")};
-
-  CanonicalRuntimeEvidence& r = d.runtime;
-  r.run_id = "run";
-  r.trace_id = "trace";
-  r.profile = "default";
-  r.strategy_config_ref = "cfg-ref";
-  r.strategy_config_hash = "cfg-hash";
-  r.model_revision = "model@1";
-  r.base_prompt_sha256 = "bp";
-  r.capability_snapshot_sha256 = "caps";
-  BlueprintBinding binding;
-  binding.blueprint_id = "bp-1";
-  binding.revision = 2;
-  r.blueprint_binding = json::to_value(binding);
-  r.request_budget_limits = to_v1(RequestBudgetLimits{64, 18446744073709551615ull, 4, 64, 64, 1, 60000, 1000000});
-  r.request_budget_usage = to_v1(RequestBudgetUsage{4294967295u, 10, 1, 2, 3, 1, 4, 5});
-  r.local_cost_model = LocalAdmissionCostModel::default_model();
-  r.strategy = strategy_evidence_value(StrategyPortfolioBinding{}, "cfg-hash", "cfg-ref", StrategyExecutionPolicy{},
-                                       nullptr);
-  r.module_path = {"direct"};
-  r.module_usage = {{"beta", {1, 1, 0, 1}}, {"Alpha", {2, 0, 2, 0}}, {"alpha", {3, 3, 0, 0}}};
-  r.fallback = {false, false, std::nullopt, {"fallback-node"}};
-  r.winner = {std::nullopt, "direct", "direct", "pass", {"verifier-audit:1"}};
-  r.router_choice = json::to_value(RouterDecision{});
-  r.operation_path = {"reason", "verify"};
-  r.strategy_candidates = {parse_or_die(R"({"k":"v"})")};
-  r.executed_nodes = {"n1", "n2"};
-  r.stop_reason = "terminal_pass";
-  r.usage.tokens = 18446744073709551615ull;
-  r.usage.model_calls = 4294967295u;
-  r.usage.cost_usage_source = "local";
-  r.usage.cost_model_version = "local-reserved-token-ceiling-v1";
-  return d;
 }
 
 TEST(LocalAdmissionCostModelTest, DefaultModel) {

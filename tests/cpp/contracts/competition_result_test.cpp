@@ -2,38 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-#include "contracts/sanitize.h"
-#include "document_test_util.h"
+#include "document_samples.h"
 
 namespace pellrun::contracts {
 namespace {
 
-using testing::expect_writers_agree_and_round_trip;
+using testing::edit_member;
 using testing::parse_or_die;
 using testing::read_error;
 using testing::read_ok;
-
-CompetitionResultV1 sample_result() {
-  CompetitionResultV1 r;
-  r.request_id = "req-1";
-  r.status = CompetitionResultV1Status::Completed;
-  r.answer = parse_or_die(R"({"value":42,"unit":"m"})");
-  r.reasoning_summary = "summary";
-  r.educational_explanation = "explanation";
-  r.verification.report_id = "rep";
-  r.verification.problem_ref = "p";
-  r.verification.candidate_ref = "c";
-  r.verification.aggregate_status = VerificationReportV1AggregateStatus::Pass;
-  r.verification.confidence = 0.5;
-  r.verification.calibration_version = "v";
-  r.tools = {parse_or_die(R"({"z":1,"a":2})").as_object()};
-  r.trace = {"trace-1", "run-1"};
-  r.metrics = parse_or_die(R"({"nodes":3})").as_object();
-  r.errors = {{"e1", "first", true, std::nullopt}, {"e2", "second", false, std::string("node-7")}};
-  return r;
-}
+using testing::sample_result;
 
 // The exact text writer bytes of sample_result(): declaration order, no
 // term_annotations member, compact.
@@ -51,82 +29,63 @@ TEST(CompetitionResultV1Test, TextWriterBytesAreFixed) {
   EXPECT_EQ(json::to_text(sample_result()), kSampleText);
 }
 
-TEST(CompetitionResultV1Test, ValueWriterSortsMembersAndBothRoundTrip) {
+// An empty annotation list is present, not absent: written as [] and read
+// back as an empty list.
+TEST(CompetitionResultV1Test, EmptyTermAnnotationsAreWrittenAndKept) {
   CompetitionResultV1 r = sample_result();
-  expect_writers_agree_and_round_trip(r);
-  const json::Value v = json::to_value(r);
-  std::vector<std::string> keys;
-  for (const auto& m : v.as_object()) keys.push_back(m.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"answer", "educational_explanation", "errors", "metrics", "provenance",
-                                            "reasoning_summary", "request_id", "schema_version", "status", "tools",
-                                            "trace", "verification"}));
+  EXPECT_TRUE(json::to_value(r).find("term_annotations") == nullptr);
   r.term_annotations.emplace();
-  EXPECT_TRUE(v.find("term_annotations") == nullptr);
   const json::Value with_empty = json::to_value(r);
   ASSERT_NE(with_empty.find("term_annotations"), nullptr);
   EXPECT_TRUE(with_empty.find("term_annotations")->as_array().empty());
   EXPECT_NE(json::to_text(r).find(R"("educational_explanation":"explanation","term_annotations":[],)"),
             std::string::npos);
   const auto back = json::read<CompetitionResultV1>(with_empty).value();
-  ASSERT_TRUE(back.term_annotations.has_value());  // present and empty, not absent
+  ASSERT_TRUE(back.term_annotations.has_value());
   EXPECT_TRUE(back.term_annotations->empty());
-
-  r.term_annotations->push_back({"t1", CompetitionResultV1TermAnnotationItemTextSource::EducationalExplanation, -1,
-                                 9223372036854775807, "term", "def", "ask"});
-  expect_writers_agree_and_round_trip(r);
   r.answer = json::Value();
-  expect_writers_agree_and_round_trip(r);
   EXPECT_NE(json::to_text(r).find(R"("answer":null,)"), std::string::npos);
 }
 
 TEST(CompetitionResultV1Test, ObjectFormRefusals) {
-  const std::string full = json::to_compact_string(json::to_value(sample_result()));
-  auto edit = [&](std::string_view name, std::optional<std::string_view> member_json) {
-    json::Value v = parse_or_die(full);
-    if (member_json) {
-      v.as_object().insert_or_assign(std::string(name), parse_or_die(*member_json));
-    } else {
-      v.as_object().erase(name);
-    }
-    return json::to_compact_string(v);
-  };
+  const CompetitionResultV1 sample = sample_result();
   struct Case {
     std::string input;
     std::string_view error;
   } cases[] = {
-      {edit("answer", std::nullopt), "missing field `answer`"},
-      {edit("metrics", "null"), "invalid type: null, expected a map"},
-      {edit("provenance", "[]"), "invalid type: sequence, expected a map"},
-      {edit("tools", R"(["x"])"), R"(invalid type: string "x", expected a map)"},
-      {edit("status", R"("Completed")"), "unknown variant `Completed`, expected one of `completed`, `failed`, `cancelled`"},
-      {edit("errors", R"([{"code":"c","message":"m","retryable":true,"caused_by_node_id":3}])"),
+      {edit_member(sample, "answer", std::nullopt), "missing field `answer`"},
+      {edit_member(sample, "metrics", "null"), "invalid type: null, expected a map"},
+      {edit_member(sample, "provenance", "[]"), "invalid type: sequence, expected a map"},
+      {edit_member(sample, "tools", R"(["x"])"), R"(invalid type: string "x", expected a map)"},
+      {edit_member(sample, "status", R"("Completed")"), "unknown variant `Completed`, expected one of `completed`, `failed`, `cancelled`"},
+      {edit_member(sample, "errors", R"([{"code":"c","message":"m","retryable":true,"caused_by_node_id":3}])"),
        "invalid type: integer `3`, expected a string"},
-      {edit("errors", R"([{"code":"c","message":"m","retryable":"yes"}])"), R"(invalid type: string "yes", expected a boolean)"},
-      {edit("term_annotations", R"([{"annotation_id":"a","text_source":"reasoning_summary","start_code_point":3.0,)"
+      {edit_member(sample, "errors", R"([{"code":"c","message":"m","retryable":"yes"}])"), R"(invalid type: string "yes", expected a boolean)"},
+      {edit_member(sample, "term_annotations", R"([{"annotation_id":"a","text_source":"reasoning_summary","start_code_point":3.0,)"
                                 R"("end_code_point":1,"term":"t","definition":"d","follow_up_prompt":"f"}])"),
        "invalid type: floating point `3.0`, expected i64"},
-      {edit("term_annotations", R"([["a","reasoning_summary",9223372036854775808,1,"t","d","f"]])"),
+      {edit_member(sample, "term_annotations", R"([["a","reasoning_summary",9223372036854775808,1,"t","d","f"]])"),
        "invalid value: integer `9223372036854775808`, expected i64"},
-      {edit("term_annotations", R"([["a","summary",1,1,"t","d","f"]])"),
+      {edit_member(sample, "term_annotations", R"([["a","summary",1,1,"t","d","f"]])"),
        "unknown variant `summary`, expected `reasoning_summary` or `educational_explanation`"},
-      {edit("term_annotations", R"([["a","reasoning_summary",1,1,"t","d","f","extra"]])"),
+      {edit_member(sample, "term_annotations", R"([["a","reasoning_summary",1,1,"t","d","f","extra"]])"),
        "invalid length 8, expected fewer elements in array"},
-      {edit("term_annotations", R"([["a","reasoning_summary",1,1,"t","d"]])"),
+      {edit_member(sample, "term_annotations", R"([["a","reasoning_summary",1,1,"t","d"]])"),
        "invalid length 6, expected struct CompetitionResultV1TermAnnotationItem with 7 elements"},
-      {edit("term_annotations", R"([{"annotation_id":"a","text_source":"reasoning_summary","start_code_point":1,)"
+      {edit_member(sample, "term_annotations", R"([{"annotation_id":"a","text_source":"reasoning_summary","start_code_point":1,)"
                                 R"("end_code_point":1,"term":"t","definition":"d","follow_up_prompt":"f","note":0}])"),
        "unknown field `note`, expected one of `annotation_id`, `text_source`, `start_code_point`, `end_code_point`, "
        "`term`, `definition`, `follow_up_prompt`"},
-      {edit("trace", R"(["t"])"), "invalid length 1, expected struct CompetitionResultV1Trace with 2 elements"},
-      {edit("errors", R"([["c","m",true,null,5]])"), "invalid length 5, expected fewer elements in array"},
-      {edit("errors", R"([["c","m"]])"), "invalid length 2, expected struct ContractErrorV1 with 4 elements"},
+      {edit_member(sample, "trace", R"(["t"])"), "invalid length 1, expected struct CompetitionResultV1Trace with 2 elements"},
+      {edit_member(sample, "errors", R"([["c","m",true,null,5]])"), "invalid length 5, expected fewer elements in array"},
+      {edit_member(sample, "errors", R"([["c","m"]])"), "invalid length 2, expected struct ContractErrorV1 with 4 elements"},
       {"5", "invalid type: integer `5`, expected struct CompetitionResultV1"},
   };
   for (const Case& c : cases) EXPECT_EQ(read_error<CompetitionResultV1>(c.input), c.error) << c.input;
 
   // Present members are read before the required check: a bad status wins
   // over a missing request_id.
-  json::Value v = parse_or_die(full);
+  json::Value v = json::to_value(sample);
   v.as_object().erase("request_id");
   v.as_object().insert_or_assign("status", json::Value(1));
   EXPECT_EQ(json::read<CompetitionResultV1>(v).error().text, "invalid type: integer `1`, expected string or map");
@@ -170,27 +129,6 @@ TEST(CompetitionResultV1Test, ArrayFormLengths) {
   longer.push_back(json::Value(1));
   EXPECT_EQ(json::read<CompetitionResultV1>(json::Value(longer)).error().text,
             "invalid length 14, expected fewer elements in array");
-}
-
-TEST(CompetitionResultV1Test, NonFiniteConfidenceDoesNotReadBack) {
-  CompetitionResultV1 r = sample_result();
-  r.verification.confidence = INFINITY;
-  EXPECT_NE(json::to_text(r).find(R"("confidence":null)"), std::string::npos);
-  EXPECT_EQ(json::read<CompetitionResultV1>(json::to_value(r)).error().text, "invalid type: null, expected f64");
-  EXPECT_EQ(redaction_round_trip(r).error().text, "invalid type: null, expected f64");
-}
-
-TEST(CompetitionResultV1Test, RedactionRoundTripRemovesPlantedToken) {
-  CompetitionResultV1 r = sample_result();
-  r.reasoning_summary = "used token=sk-live-123456 to call";
-  r.errors[0].message = "auth failed: api_key=abcdef";
-  const auto clean = redaction_round_trip(r);
-  ASSERT_TRUE(clean.has_value()) << clean.error().text;
-  EXPECT_EQ(clean->reasoning_summary, "used token=[REDACTED] to call");
-  EXPECT_EQ(clean->errors[0].message, "auth failed: api_key=[REDACTED]");
-  EXPECT_EQ(json::to_text(*clean).find("sk-live"), std::string::npos);
-  EXPECT_EQ(clean->request_id, r.request_id);
-  EXPECT_EQ(clean->answer, r.answer);
 }
 
 }  // namespace

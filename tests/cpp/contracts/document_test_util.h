@@ -1,9 +1,11 @@
 // Small helpers for the document tests: parse a literal, read a record from
-// it and get the reader's message, and check that both writers agree.
+// it and get the reader's message, edit one member of a sample document, and
+// check that both writers agree.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,20 @@ T read_ok(std::string_view text) {
   auto r = json::read<T>(parse_or_die(text));
   EXPECT_TRUE(r.has_value()) << text << ": " << (r ? "" : r.error().text);
   return r ? std::move(*r) : T{};
+}
+
+// The compact text of `sample`'s value form with the member `name` set to
+// the value `member_json` (added when absent), or removed when `member_json`
+// is nullopt.
+template <class T>
+std::string edit_member(const T& sample, std::string_view name, std::optional<std::string_view> member_json) {
+  json::Value v = json::to_value(sample);
+  if (member_json) {
+    v.as_object().insert_or_assign(std::string(name), parse_or_die(*member_json));
+  } else {
+    v.as_object().erase(name);
+  }
+  return json::to_compact_string(v);
 }
 
 // Both writers write the same members (the text, parsed, equals the value)

@@ -46,7 +46,6 @@ TEST(ContextAdmissionPolicyTest, ReadsAndWritesSortedMembers) {
   EXPECT_EQ(json::to_compact_string(json::to_value(a)),
             R"({"assessment_schema":"context-need-assessment-v1","low_confidence_fallback_mode":"proof_context_path",)"
             R"("max_route_decisions":3,"mode":"model_route_tree","route_tree_schema":"context-route-tree-v1"})");
-  testing::expect_writers_agree_and_round_trip(a);
 }
 
 TEST(ContextAdmissionPolicyTest, IntegerRangeIsTheSignedType) {
@@ -91,7 +90,6 @@ TEST(StatePolicyTest, RoundTripAndTextOrder) {
                   R"("evidence_preserving_compressed_state_v1","max_memory_chars":4096,"max_prompt_tokens":-1,)"
                   R"("memory_policy":"single_run"})");
   EXPECT_EQ(read_ok<State>(text), s);
-  testing::expect_writers_agree_and_round_trip(s);
 }
 
 TEST(StatePolicyTest, Refusals) {

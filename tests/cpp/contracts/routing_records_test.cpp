@@ -4,10 +4,13 @@
 
 #include "contracts/routing_decisions.h"
 #include "contracts/strategy_binding.h"
+#include "document_samples.h"
 #include "json/writer.h"
 
 namespace pellrun::contracts {
 namespace {
+
+using testing::sample_route;
 
 std::string compact(const json::Value& v) { return json::to_compact_string(v); }
 
@@ -22,32 +25,6 @@ TEST(RouterDecisionTest, AbsentSafetyFallbackReasonIsWrittenAsNull) {
   EXPECT_TRUE(v.find("safety_fallback_reason")->is_null());
   d.safety_fallback_reason = "no verifier";
   EXPECT_EQ(*json::to_value(d).find("safety_fallback_reason"), json::Value("no verifier"));
-}
-
-PortfolioRouteDecision sample_route() {
-  PortfolioRouteDecision d;
-  d.router_id = "portfolio-router";
-  d.router_version = "1";
-  d.mode = PortfolioRoutingMode::Adaptive;
-  d.source_config_ref = "cfg@1";
-  d.subdomain = MathSubdomain::Ode;
-  d.signature = MathSignature::SolvePde;
-  d.difficulty = Difficulty::CompetitionHard;
-  d.risk = RiskBand::High;
-  d.available_budget_class = BudgetClass::Large;
-  d.verifier_availability = Availability::Partial;
-  d.semantics.value = PortfolioSemantics::Quorum{2};
-  d.modules.push_back(StrategyChoice{
-      .strategy = {"best_of_n", "1.0.0"},
-      .profile_ref = "p",
-      .required_budget_class = BudgetClass::Medium,
-      .required_capabilities = {{"sympy", Availability::Unavailable}},
-      .reason_codes = {RouterReasonCode::ExactToolReact},
-  });
-  d.required_budget_units = 255;
-  d.reason_codes = {RouterReasonCode::MultiStepPlan, RouterReasonCode::FixedConfigPreserved,
-                    RouterReasonCode::MultiStepPlan};
-  return d;
 }
 
 TEST(PortfolioRouteDecisionTest, WritesEnumerationTextsNullFallbackAndFullU8) {

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "document_samples.h"
 #include "json/parser.h"
 #include "json/writer.h"
 
 namespace pellrun::contracts {
 namespace {
+
+using testing::sample_patch;
 
 std::string compact(const json::Value& v) { return json::to_compact_string(v); }
 
@@ -23,22 +26,6 @@ TEST(PublicTraceEventTest, AbsentNodeIsNullAndKeysAreSorted) {
             R"({"evidence_refs":["a","b"],"kind":"node_started","node_id":"n1","sequence":18446744073709551615,"summary":"s"})");
 }
 
-StrategyFeedbackPatch sample_patch() {
-  return StrategyFeedbackPatch{
-      .schema_version = std::string(kStrategyFeedbackPatchVersion),
-      .patch_id = "p-1",
-      .target_node_id = "solve",
-      .base_revision = 4,
-      .revision = 5,
-      .feedback_status = "fail",
-      .feedback_source = "verifier",
-      .operation = std::string(kFeedbackPatchOperationReviseCandidate),
-      .public_summary = "residual \"x\"\n",
-      .evidence_refs = {},
-      .candidate_hash = "abc",
-  };
-}
-
 TEST(StrategyFeedbackPatchTest, TypedTextIsDeclarationOrderByteForByte) {
   EXPECT_EQ(feedback_patch_text(sample_patch()),
             R"({"schema_version":"strategy-feedback-patch-v1","patch_id":"p-1","target_node_id":"solve",)"
@@ -47,28 +34,13 @@ TEST(StrategyFeedbackPatchTest, TypedTextIsDeclarationOrderByteForByte) {
             R"("candidate_hash":"abc"})");
 }
 
-TEST(StrategyFeedbackPatchTest, ValueFormHoldsTheSameMembersSorted) {
-  const StrategyFeedbackPatch p = sample_patch();
-  const json::Value v = json::to_value(p);
-  const std::string text = compact(v);
-  EXPECT_EQ(text.rfind(R"({"base_revision":4,"candidate_hash":"abc",)", 0), 0u) << text;
-  EXPECT_NE(text.find(R"("target_node_id":"solve"})"), std::string::npos) << text;
-  // Both forms read back to the same record and to equal values.
-  auto from_text = json::parse(feedback_patch_text(p));
-  ASSERT_TRUE(from_text.has_value());
-  EXPECT_EQ(*from_text, v);
-  auto back = json::read<StrategyFeedbackPatch>(v);
-  ASSERT_TRUE(back.has_value());
-  EXPECT_EQ(*back, p);
-}
-
 TEST(StrategyFeedbackPatchTest, EncodedTextIsTheTypedText) {
   auto encoded = encode_feedback_patch(sample_patch());
   ASSERT_TRUE(encoded.has_value());
   EXPECT_EQ(encoded->text(), feedback_patch_text(sample_patch()));
   // A summary that is not UTF-8 is not passed off as validated text.
   StrategyFeedbackPatch bad = sample_patch();
-  bad.public_summary = "\xff";
+  bad.public_summary = std::string("\xff");
   auto refused = encode_feedback_patch(bad);
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().code(), "json_encode_failed");

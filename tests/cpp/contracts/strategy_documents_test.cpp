@@ -1,18 +1,10 @@
-// Properties shared by the strategy, routing, evidence and verifier
-// documents: both writers write the same members and read back to the same
-// record; hostile or broken input is refused without crashing.
+// Hostile or broken input to the strategy, routing, evidence and verifier
+// documents is refused without crashing.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 
-#include "contracts/feedback_patch.h"
 #include "contracts/inline_profile.h"
-#include "contracts/problem_spec.h"
-#include "contracts/public_trace_event.h"
-#include "contracts/routing_decisions.h"
-#include "contracts/state_policy_records.h"
-#include "contracts/strategy_binding.h"
 #include "contracts/strategy_portfolio_config.h"
 #include "contracts/strategy_profile.h"
 #include "contracts/verifier_reply.h"
@@ -22,86 +14,8 @@
 namespace pellrun::contracts {
 namespace {
 
-using testing::expect_writers_agree_and_round_trip;
 using testing::kPlainConfig;
 using testing::parse_or_die;
-
-TEST(StrategyDocumentsTest, WritersAgreeAndReadBack) {
-  RouterDecision router;
-  router.router_id = "r";
-  router.safety_fallback_reason = "fallback \"quoted\"";
-  expect_writers_agree_and_round_trip(router);
-  expect_writers_agree_and_round_trip(RouterDecision{});
-
-  PortfolioRouteDecision route;
-  route.semantics.value = PortfolioSemantics::Quorum{18446744073709551615u};
-  route.fallback = RegisteredStrategyRef{"direct", "1"};
-  route.modules.push_back({{"m", "1"}, "p", BudgetClass::Large, {{"lean4", Availability::Partial}},
-                           {RouterReasonCode::ExperimentalOptIn}});
-  route.reason_codes = {RouterReasonCode::StableFallbackPreserved};
-  route.required_budget_units = 255;
-  expect_writers_agree_and_round_trip(route);
-
-  StrategyRecipe recipe;
-  recipe.nodes = {{"a", {StrategyOperation::Fanout{2, {"x", "y"}}}, {"in"}, {"out"}},
-                  {"b", {StrategyOperation::Tool{ToolSelection::DeclaredIntent, true}}, {}, {}},
-                  {"c", {StrategyOperation::Quorum{2, 2}}, {}, {}}};
-  recipe.edges = {{"a", "b", RecipeEdgeCondition::Unavailable, 4294967295u}};
-  StrategyPortfolioBinding binding{std::string(kStrategyPortfolioBindingVersion), "cfg",
-                                   {PortfolioSemantics::BudgetEscalation{}}, 3, {recipe}, {}};
-  expect_writers_agree_and_round_trip(binding);
-
-  StrategyExecutionPolicy policy;
-  policy.operation_path = {"reason", "verify"};
-  expect_writers_agree_and_round_trip(policy);
-  expect_writers_agree_and_round_trip(BlueprintBinding{"bp", 9, "i", "p", "r", "pr", "q", "t", "s"});
-
-  StrategyProfile profile;
-  profile.selections.push_back({{"r_star", "2"}, true, 1, "p", {StrategyTuning::RStar{1, 2}}});
-  profile.selections.push_back({{"swarm", "1"}, false, 2, "q", {StrategyTuning::SolverSwarm{1, 18446744073709551615u}}});
-  expect_writers_agree_and_round_trip(profile);
-
-  StatePolicyPromptRecord prompt;
-  prompt.invalidated_lemma_refs = {"lemma:1"};
-  prompt.estimated_prompt_tokens = 18446744073709551615u;
-  expect_writers_agree_and_round_trip(prompt);
-  expect_writers_agree_and_round_trip(StatePolicyRunRecord{});
-  expect_writers_agree_and_round_trip(StrategyFeedbackPatch{});
-  expect_writers_agree_and_round_trip(PublicTraceEvent{1, "k", "s", {"e"}, "n"});
-  expect_writers_agree_and_round_trip(PublicTraceEvent{2, "k", "s", {}, {}});
-
-  ProblemSpecV2 spec;
-  spec.domain_candidates = {{"algebra", 0.25, {}}};
-  spec.relations = {{"r", "k", "s", {"x"}}};
-  spec.answer_type = {AnswerKindV2::Tuple, {}, "as sets"};
-  expect_writers_agree_and_round_trip(spec);
-  expect_writers_agree_and_round_trip(ProblemSpecV2{});
-  TheoremIntentIrV1 intent;
-  intent.theorem_candidates = {{"n", "a", {{"s", "v"}}, {}}};
-  intent.answer_ir = AnswerIrV1{"k", "v", "reals", {}};
-  intent.risk_flags = {AmbiguityKind::PrimalVsDual};
-  expect_writers_agree_and_round_trip(intent);
-  expect_writers_agree_and_round_trip(TheoremVerificationPlan{});
-
-  expect_writers_agree_and_round_trip(VerifierDecisionWire{VerifierStatusWire::Error, "s", {"a"}});
-  VerificationInputs inputs;
-  inputs.numeric = NumericInput{1.5, -2, 1e-12};
-  inputs.z3 = Z3Input{"x>0", "x", "Int"};
-  expect_writers_agree_and_round_trip(inputs);
-
-  const auto config = StrategyPortfolioConfigV1::deserialize(parse_or_die(kPlainConfig)).value();
-  expect_writers_agree_and_round_trip(config);
-  expect_writers_agree_and_round_trip(InlineCanonicalProfileDocument{config, {"v1", core::ToolDispatchMode::BlueprintDirect, "h"}});
-}
-
-TEST(StrategyDocumentsTest, NonFiniteConfidenceIsNullAndDoesNotReadBack) {
-  const DomainCandidate c{"d", std::numeric_limits<double>::infinity(), {}};
-  EXPECT_EQ(json::to_text(c), R"({"domain":"d","confidence":null})");
-  EXPECT_EQ(json::to_compact_string(json::to_value(c)), R"({"confidence":null,"domain":"d"})");
-  auto back = json::read<DomainCandidate>(json::to_value(c));
-  ASSERT_FALSE(back.has_value());
-  EXPECT_EQ(back.error().text, "invalid type: null, expected f64");
-}
 
 // Every prefix of a valid document, read straight from text and through the
 // parser, is refused cleanly; so are a few hostile shapes.

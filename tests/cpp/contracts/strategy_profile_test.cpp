@@ -63,6 +63,18 @@ TEST(StrategyTuningReaderTest, RefusesWithTheReadersTexts) {
   for (const auto& c : cases) EXPECT_EQ(read_error<StrategyTuning>(c.text), c.message) << c.text;
 }
 
+// A variant's body of the wrong shape names the variant.
+TEST(StrategyTuningReaderTest, VariantBodiesNameTheirVariant) {
+  using T = StrategyTuning;
+  EXPECT_EQ(read_error<T::BestOfN>("4"), "invalid type: integer `4`, expected struct variant StrategyTuning::BestOfN");
+  EXPECT_EQ(read_error<T::RStar>(R"("r")"), R"(invalid type: string "r", expected struct variant StrategyTuning::RStar)");
+  EXPECT_EQ(read_error<T::CriticReflexion>("true"),
+            "invalid type: boolean `true`, expected struct variant StrategyTuning::CriticReflexion");
+  EXPECT_EQ(read_error<T::SolverSwarm>("null"), "invalid type: null, expected struct variant StrategyTuning::SolverSwarm");
+  EXPECT_EQ(read_error<T::RStar>("[1]"), "invalid length 1, expected struct variant StrategyTuning::RStar with 2 elements");
+  EXPECT_EQ(read_error<T::Default>("0.5"), "invalid type: floating point `0.5`, expected unit variant StrategyTuning::Default");
+}
+
 TEST(StrategyTuningReaderTest, TagErrorComesBeforeMemberErrors) {
   EXPECT_EQ(read_error<StrategyTuning>(R"({"a":-1,"kind":"nope","samples":-1})"),
             "unknown variant `nope`, expected one of `default`, `best_of_n`, `r_star`, `critic_reflexion`, "

@@ -2,37 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
-
-#include "document_test_util.h"
+#include "document_samples.h"
 
 namespace pellrun::contracts {
 namespace {
 
-using testing::expect_writers_agree_and_round_trip;
-using testing::parse_or_die;
+using testing::edit_member;
 using testing::read_error;
 using testing::read_ok;
+using testing::sample_report;
 
 constexpr std::string_view kStatusList = "one of `pass`, `fail`, `unavailable`, `error`, `skipped_by_policy`";
-
-VerificationReportV1 sample_report() {
-  VerificationReportV1 r;
-  r.report_id = "report-1";
-  r.problem_ref = "problem://1";
-  r.candidate_ref = "candidate://1";
-  r.obligations = {parse_or_die(R"({"b":1,"a":[true]})").as_object(), json::Object{}};
-  r.layers = {{"numeric", VerificationReportV1LayerItemStatus::Pass},
-              {"symbolic", VerificationReportV1LayerItemStatus::SkippedByPolicy}};
-  r.aggregate_status = VerificationReportV1AggregateStatus::Fail;
-  r.confidence = 0.75;
-  r.calibration_version = "cal-1";
-  r.evidence_refs = {{"verifier-audit:1", EvidenceRefV1Kind::Verifier, std::nullopt},
-                     {"artifact://x", EvidenceRefV1Kind::Artifact,
-                      ArtifactRefV1{"x", "file", std::string("abc"), std::nullopt}}};
-  return r;
-}
 
 TEST(SchemaVersionV1Test, AcceptsOnlyV1InBothEnumerationForms) {
   EXPECT_EQ(json::to_compact_string(json::to_value(SchemaVersionV1::V1)), R"("v1")");
@@ -45,10 +25,8 @@ TEST(SchemaVersionV1Test, AcceptsOnlyV1InBothEnumerationForms) {
   EXPECT_EQ(read_error<SchemaVersionV1>("1"), "invalid type: integer `1`, expected string or map");
 }
 
-TEST(VerificationReportV1Test, WritersAgreeAndDeclarationOrderIsKept) {
-  const VerificationReportV1 r = sample_report();
-  expect_writers_agree_and_round_trip(r);
-  EXPECT_EQ(json::to_text(r),
+TEST(VerificationReportV1Test, TextWriterKeepsDeclarationOrder) {
+  EXPECT_EQ(json::to_text(sample_report()),
             R"({"schema_version":"v1","report_id":"report-1","problem_ref":"problem://1",)"
             R"("candidate_ref":"candidate://1","obligations":[{"a":[true],"b":1},{}],)"
             R"("layers":[{"layer":"numeric","status":"pass"},{"layer":"symbolic","status":"skipped_by_policy"}],)"
@@ -57,23 +35,8 @@ TEST(VerificationReportV1Test, WritersAgreeAndDeclarationOrderIsKept) {
             R"({"evidence_id":"artifact://x","kind":"artifact","artifact_ref":{"artifact_id":"x","kind":"file","sha256":"abc"}}]})");
 }
 
-TEST(VerificationReportV1Test, NonFiniteConfidenceIsWrittenAsNullAndDoesNotReadBack) {
-  for (double c : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
-    VerificationReportV1 r = sample_report();
-    r.confidence = c;
-    const std::string text = json::to_text(r);
-    EXPECT_NE(text.find(R"("confidence":null)"), std::string::npos);
-    const json::Value v = json::to_value(r);
-    EXPECT_TRUE(v.find("confidence")->is_null());
-    EXPECT_EQ(json::read<VerificationReportV1>(v).error().text, "invalid type: null, expected f64");
-  }
-}
-
 TEST(VerificationReportV1Test, IntegerConfidenceReadsAsDouble) {
-  VerificationReportV1 r = sample_report();
-  json::Value v = json::to_value(r);
-  v.as_object().insert_or_assign("confidence", json::Value(1));
-  const VerificationReportV1 back = json::read<VerificationReportV1>(v).value();
+  const VerificationReportV1 back = read_ok<VerificationReportV1>(edit_member(sample_report(), "confidence", "1"));
   EXPECT_EQ(back.confidence, 1.0);
   EXPECT_NE(json::to_text(back).find(R"("confidence":1.0,)"), std::string::npos);
 }
@@ -90,35 +53,32 @@ TEST(VerificationReportV1Test, TenElementArrayFormReads) {
 }
 
 TEST(VerificationReportV1Test, RefusalsFollowMemberOrderRules) {
-  const std::string full = json::to_compact_string(json::to_value(sample_report()));
-  auto without = [&](std::initializer_list<std::string_view> names) {
-    json::Value v = parse_or_die(full);
-    for (auto n : names) v.as_object().erase(n);
-    return json::to_compact_string(v);
-  };
-  auto with = [&](std::string_view name, std::string_view member_json) {
-    json::Value v = parse_or_die(full);
-    v.as_object().insert_or_assign(std::string(name), parse_or_die(member_json));
-    return json::to_compact_string(v);
-  };
-  EXPECT_EQ(read_error<VerificationReportV1>(without({"report_id", "layers"})), "missing field `report_id`");
-  EXPECT_EQ(read_error<VerificationReportV1>(without({"schema_version"})), "missing field `schema_version`");
-  EXPECT_EQ(read_error<VerificationReportV1>(without({"evidence_refs"})), "missing field `evidence_refs`");
+  const VerificationReportV1 sample = sample_report();
   {
-    json::Value v = parse_or_die(full);
+    json::Value v = json::to_value(sample);
+    v.as_object().erase("report_id");
+    v.as_object().erase("layers");
+    EXPECT_EQ(json::read<VerificationReportV1>(v).error().text, "missing field `report_id`");
+  }
+  EXPECT_EQ(read_error<VerificationReportV1>(edit_member(sample, "schema_version", std::nullopt)),
+            "missing field `schema_version`");
+  EXPECT_EQ(read_error<VerificationReportV1>(edit_member(sample, "evidence_refs", std::nullopt)),
+            "missing field `evidence_refs`");
+  {
+    json::Value v = json::to_value(sample);
     v.as_object().insert_or_assign("aggregate_status", json::Value("PASS"));
     v.as_object().insert_or_assign("report_id", json::Value(5));
     EXPECT_EQ(read_error<VerificationReportV1>(json::to_compact_string(v)),
               std::string("unknown variant `PASS`, expected ") + std::string(kStatusList));
   }
-  EXPECT_EQ(read_error<VerificationReportV1>(with("schema_version", R"("v2")")), "unknown variant `v2`, expected `v1`");
-  EXPECT_EQ(read_error<VerificationReportV1>(with("obligations", R"(["x"])")),
+  EXPECT_EQ(read_error<VerificationReportV1>(edit_member(sample, "schema_version", R"("v2")")),
+            "unknown variant `v2`, expected `v1`");
+  EXPECT_EQ(read_error<VerificationReportV1>(edit_member(sample, "obligations", R"(["x"])")),
             R"(invalid type: string "x", expected a map)");
-  EXPECT_EQ(read_error<VerificationReportV1>(with("confidence", "null")), "invalid type: null, expected f64");
+  EXPECT_EQ(read_error<VerificationReportV1>(edit_member(sample, "confidence", "null")),
+            "invalid type: null, expected f64");
   EXPECT_EQ(read_error<VerificationReportV1>("\"report\""),
             R"(invalid type: string "report", expected struct VerificationReportV1)");
-  // Open record: an undeclared member is dropped.
-  EXPECT_EQ(read_ok<VerificationReportV1>(with("extra", R"({"deep":[1]})")), sample_report());
 }
 
 TEST(VerificationReportV1Test, StatusSpellingsAreExact) {
@@ -149,7 +109,6 @@ TEST(EvidenceRefV1Test, OptionalMembersNullOrMissingAreLeftOut) {
   EXPECT_EQ(read_ok<ArtifactRefV1>(R"(["a","k"])"), (ArtifactRefV1{"a", "k", std::nullopt, std::nullopt}));
   EXPECT_EQ(read_error<ArtifactRefV1>(R"({"artifact_id":"a"})"), "missing field `kind`");
   EXPECT_EQ(read_error<ArtifactRefV1>(R"(["a"])"), "invalid length 1, expected struct ArtifactRefV1 with 4 elements");
-  expect_writers_agree_and_round_trip(ArtifactRefV1{"a", "k", std::string("00"), std::string("u")});
 }
 
 TEST(VerificationReportV1LayerItemTest, ExtraMemberIsDroppedAndBothMembersRequired) {

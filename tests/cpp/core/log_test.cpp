@@ -37,17 +37,32 @@ TEST(LogTest, SinkReceivesTargetTextAndFieldsAndIsReplaceable) {
 }
 
 TEST(LogTest, SpdlogLineShowsFieldsAfterTheText) {
+  // The library's logger, routed to a string for the test; the process's
+  // level (spdlog's default logger) decides what passes.
   std::ostringstream out;
   auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
-  auto logger = std::make_shared<spdlog::logger>("log_test", sink);
-  logger->set_pattern("%v");
-  logger->set_level(spdlog::level::debug);
-  auto saved = spdlog::default_logger();
-  spdlog::set_default_logger(logger);
+  sink->set_pattern("%v");
+  const auto logger = spdlog_logger();
+  const auto saved_sinks = logger->sinks();
+  logger->sinks() = {sink};
+  const auto saved_level = spdlog::get_level();
+  spdlog::set_level(spdlog::level::info);
   emit(Level::Info, "pellrun::test", "flushed", Fields{{"segment_id", "0"}, {"entries", "2"}});
   emit(Level::Warn, "pellrun::test", "no fields");
-  spdlog::set_default_logger(saved);
+  emit(Level::Debug, "pellrun::test", "below the level");
+  spdlog::set_level(saved_level);
+  logger->sinks() = saved_sinks;
   EXPECT_EQ(out.str(), "pellrun::test: flushed segment_id=0 entries=2\npellrun::test: no fields\n");
+}
+
+TEST(LogTest, LinesGoToStandardErrorNotStandardOutput) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  emit(Level::Warn, "pellrun::test", "to standard error", Fields{{"n", "1"}});
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("pellrun::test: to standard error n=1"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -87,6 +87,43 @@ TEST(NodeExecutor, InputsSkipUncommittedRefsAndReasonNodesGetThePreparedStatePol
   EXPECT_EQ(request.artifacts.at("state_policy:prepared").text(), R"({"prompt":"p"})");
 }
 
+// A node object with a member nested `depth` arrays deep.
+json::Value deep_node(std::string_view node, std::size_t depth) {
+  json::Value deep(1);
+  for (std::size_t i = 0; i < depth; ++i) {
+    json::Array wrapper;
+    wrapper.push_back(std::move(deep));
+    deep = json::Value(std::move(wrapper));
+  }
+  json::Value object = parse_value(node);
+  object.as_object().insert_or_assign("extra", std::move(deep));
+  return object;
+}
+
+TEST(NodeExecutor, HostileDepthInANodeIsMeasuredAndRefusedWithoutRecursion) {
+  GraphHarness h;
+  const GraphNode reason(deep_node(R"({"node_id":"r","kind":"reason","output_slots":["o"],"input_refs":[]})", 100000));
+  auto refused = execute_graph_node(*h.runtime, h.root, h.request, reason, {}, *h.ledger, nullptr, 1);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().kind(), SolveErrorKind::BudgetExhausted);
+
+  // The built-in materializer cannot read a plan deeper than the parser
+  // allows: a boundary failure the tool node absorbs.
+  ASSERT_TRUE(h.runtime
+                  ->with_tool_dispatch(core::ToolDispatchDescriptorV1{
+                      .schema_version = "v1", .mode = core::ToolDispatchMode::BlueprintDirect,
+                      .profile_hash = std::string(64, 'a')})
+                  .has_value());
+  h.tool->contract_reply = testing::tool_contract();
+  const GraphNode tool(deep_node(R"({"node_id":"t","kind":"tool","output_slots":["observation:sympy_solve"],
+                                     "input_refs":[],"failure_policy":{"action":"abort"}})",
+                                 100000));
+  auto absorbed = execute_graph_node(*h.runtime, h.root, h.request, tool, {}, *h.ledger, nullptr, 1);
+  ASSERT_TRUE(absorbed.has_value()) << display(absorbed);
+  EXPECT_TRUE(absorbed->tool_transaction->summary.ends_with(
+      "Tool boundary failed before dispatch at tool-materializer with tool_materialization_plan_invalid."));
+}
+
 TEST(NodeOutputs, EvidenceRefsOfReadsStringItemsOnly) {
   EXPECT_EQ(evidence_refs_of(parse_value(R"({"evidence_refs":["a",1,"b",null]})")),
             (std::vector<std::string>{"a", "b"}));

@@ -23,7 +23,11 @@ std::string display(const std::expected<NodeExecution, SolveError>& result) {
 // A value nested `depth` arrays deep: it encodes, but the parser refuses it.
 json::Value nested_array(std::size_t depth) {
   json::Value value(1);
-  for (std::size_t i = 0; i < depth; ++i) value = json::Value(json::Array{std::move(value)});
+  for (std::size_t i = 0; i < depth; ++i) {
+    json::Array wrapper;
+    wrapper.push_back(std::move(value));
+    value = json::Value(std::move(wrapper));
+  }
   return value;
 }
 

@@ -1,0 +1,137 @@
+#include "orchestrator/solve/canonical_solve.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "orchestrator/context_admission/context_admission_sidecar.h"
+#include "orchestrator/portfolio/portfolio_coordinator.h"
+#include "orchestrator/solve/compilation_stage.h"
+#include "orchestrator/solve/planning_stage.h"
+#include "orchestrator/solve/result_commit.h"
+#include "orchestrator/solve/route_publication_stage.h"
+#include "orchestrator/solve/routing_stage.h"
+#include "orchestrator/solve/state_policy_preparation.h"
+#include "orchestrator/solve/theorem_intent_stage.h"
+#include "orchestrator/strategy/state_policy_session.h"
+
+namespace pellrun::orchestrator {
+
+SolvePipelineStages canonical_pipeline_stages() {
+  return SolvePipelineStages{
+      .theorem_intent = theorem_intent_stage(),
+      .planning = planning_stage(cancellable_sleeper()),
+      .routing = make_routing_stage(),
+      .context_admission = make_context_admission_stage(ContextAdmissionOptions{}),
+      .route_publication = make_route_publication_stage(),
+      .compilation = make_compilation_stage(),
+  };
+}
+
+PortfolioNodeRunner canonical_portfolio_runner() {
+  return [](const GraphRun& run, const GraphNode& node, const json::Object& artifacts,
+            const CompletionStatus& completed) {
+    return run_portfolio_branches(PortfolioNodeRun{
+        .runtime = run.runtime,
+        .context = run.root,
+        .event_sequence = run.event_sequence,
+        .request = run.request,
+        .node = node,
+        .graph = run.graph,
+        .committed = artifacts,
+        .completed = completed,
+        .ledger = run.ledger,
+        .strategy = run.strategy,
+    });
+  };
+}
+
+bool planner_model_replied(const core::FailureTrace& trace) {
+  const auto& attempts = trace.recovery_attempts();
+  return std::none_of(attempts.begin(), attempts.end(), [](const core::RecoveryAttempt& attempt) {
+    return attempt.operation == kPlannerSkeletonOperation;
+  });
+}
+
+std::expected<CanonicalRunResult, SolveError> run_compiled_graph(const RunScope& scope, const CompiledRun& compiled,
+                                                                 const PortfolioNodeRunner& portfolio) {
+  if (compiled.routed.strategy == nullptr || compiled.ledger == nullptr) {
+    return std::unexpected(SolveError::node_failed(
+        scope.root.operation_id(), "solve_pipeline",
+        core::PortError(core::PortErrorKind::Internal, "compiled_run_incomplete",
+                        "the compiled run lacks its execution strategy or request budget ledger")));
+  }
+  const ExecutionStrategy& strategy = *compiled.routed.strategy;
+  const SolveRequest& request = compiled.admitted_request;
+  CanonicalRuntime& runtime = scope.runtime;
+
+  // 1. Graph index. read() has checked that "nodes" is an array.
+  const json::Value& document = compiled.compiled.graph;
+  auto graph = ExecutableGraph::read(document);
+  if (!graph) return std::unexpected(std::move(graph).error());
+  const json::Array& graph_nodes = document.find("nodes")->as_array();
+
+  // 2. Artifact seeds.
+  json::Object artifacts = seed_run_artifacts(request, ArtifactSeeds{
+                                                           .route = compiled.routed.route.decision,
+                                                           .router_ref = compiled.references.router_ref,
+                                                           .binding = compiled.compiled.binding,
+                                                           .problem_spec = compiled.routed.problem_spec,
+                                                           .theorem_intent = compiled.theorem_intent,
+                                                       });
+
+  // 3. State-policy session.
+  const auto& config = runtime.strategy_config();
+  auto session = start_state_policy_session(config ? config->state_policy : std::nullopt,
+                                            state_policy_isolation_of(request, strategy),
+                                            graph_output_slot_refs(document));
+  if (!session) return std::unexpected(SolveError::state_policy_rejected(std::move(session).error()));
+  GraphRunState state(std::move(*session));
+  state.artifacts = std::move(artifacts);
+  state.portfolio_mode =
+      portfolio && config.has_value() && planner_model_replied(runtime.failure_log().snapshot());
+
+  const GraphRun run{
+      .runtime = runtime,
+      .root = scope.root,
+      .event_sequence = scope.event_sequence,
+      .state = scope.state,
+      .started_at = scope.started_at,
+      .request = request,
+      .graph = *graph,
+      .graph_nodes = graph_nodes,
+      .ledger = *compiled.ledger,
+      .strategy = strategy,
+  };
+
+  // 4. The graph, then the result.
+  if (auto finished = run_graph_loop(run, state, portfolio); !finished) {
+    return std::unexpected(std::move(finished).error());
+  }
+  return commit_run_result(run, state,
+                           RunResultFacts{
+                               .effective_blueprint = compiled.routed.effective_blueprint,
+                               .graph_document = document,
+                               .binding = compiled.compiled.binding,
+                               .router_decision = compiled.routed.route.decision,
+                               .math_signature = compiled.routed.route.evaluation.signature,
+                           });
+}
+
+std::expected<CanonicalRunResult, SolveError> run_canonical_solve(const RunScope& scope,
+                                                                  const SolvePipelineStages& stages,
+                                                                  const PortfolioNodeRunner& portfolio) {
+  auto compiled = run_pipeline_to_running(scope, stages);
+  if (!compiled) return std::unexpected(std::move(compiled).error());
+  return run_compiled_graph(scope, *compiled, portfolio);
+}
+
+std::expected<CanonicalRunResult, SolveError> run_canonical_solve(const RunScope& scope) {
+  return run_canonical_solve(scope, canonical_pipeline_stages(), canonical_portfolio_runner());
+}
+
+std::expected<CanonicalRunResult, SolveError> solve(CanonicalRuntime& runtime, const SolveRequest& request) {
+  const CanonicalRunDriver driver = [](const RunScope& scope) { return run_canonical_solve(scope); };
+  return solve_canonical<CanonicalRunResult>(runtime, request, driver);
+}
+
+}  // namespace pellrun::orchestrator

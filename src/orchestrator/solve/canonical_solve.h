@@ -1,0 +1,68 @@
+// The whole-run driver: one canonical solve from admission to its
+// committed result. The first half is the pipeline frame with the real
+// stages (admission, tool catalogue, theorem intent, planning, routing,
+// context admission, route publication, compilation); the second half
+// indexes the compiled graph, seeds the run's artifacts, opens the
+// state-policy session, runs the graph scheduler and commits the result.
+// solve() wraps it in the run entry, which closes failed runs.
+//
+// This is the one place of the driver that wires the optional paths (the
+// context admission sidecar and the portfolio runtime) into the run.
+// Runs synchronously on the calling thread; the portfolio's threads are
+// joined before it returns.
+#pragma once
+
+#include <expected>
+
+#include "core/failure_trace.h"
+#include "orchestrator/run/canonical_runtime.h"
+#include "orchestrator/run/solve_error.h"
+#include "orchestrator/run/solve_request.h"
+#include "orchestrator/solve/canonical_run_result.h"
+#include "orchestrator/solve/graph_scheduler.h"
+#include "orchestrator/solve/pipeline_stages.h"
+#include "orchestrator/solve/run_entry.h"
+#include "orchestrator/solve/solve_pipeline.h"
+
+namespace pellrun::orchestrator {
+
+// The real stages: the theorem intent prepass, planning with the
+// cancellable retry sleeper, routing, the context admission sidecar with
+// its default options, route publication and compilation.
+SolvePipelineStages canonical_pipeline_stages();
+
+// The portfolio runtime (run_portfolio_branches) as the scheduler's runner:
+// the run's root context, event counter, admitted request, graph, budget
+// ledger and strategy, with the run's artifacts and completions.
+PortfolioNodeRunner canonical_portfolio_runner();
+
+// False only when the planner's own model call fell back to the public
+// skeleton (the Recover attempt kPlannerSkeletonOperation is in the
+// trace); a repair-turn fallback still had the planner's reply.
+bool planner_model_replied(const core::FailureTrace& trace);
+
+// The second half for a run in Running: graph index (its InvalidGraph),
+// artifact seeds, the state-policy session (the configuration's state
+// policy, the run's isolation texts, the graph's output slots as the
+// references lemmas may rest on; refused: StatePolicyRejected), the
+// scheduler with `portfolio` (portfolio mode only with a runner, a strategy
+// configuration on the runtime and a planner reply), and the result
+// commit.
+std::expected<CanonicalRunResult, SolveError> run_compiled_graph(const RunScope& scope, const CompiledRun& compiled,
+                                                                 const PortfolioNodeRunner& portfolio);
+
+// run_pipeline_to_running with `stages`, then run_compiled_graph.
+std::expected<CanonicalRunResult, SolveError> run_canonical_solve(const RunScope& scope,
+                                                                  const SolvePipelineStages& stages,
+                                                                  const PortfolioNodeRunner& portfolio);
+
+// The canonical driver: the real stages and the portfolio runtime. Its
+// signature is CanonicalRunDriver's.
+std::expected<CanonicalRunResult, SolveError> run_canonical_solve(const RunScope& scope);
+
+// One whole canonical solve: solve_canonical with run_canonical_solve. A
+// failed run has been closed (failure recorded, Failed, one terminal
+// event) when its error is returned.
+std::expected<CanonicalRunResult, SolveError> solve(CanonicalRuntime& runtime, const SolveRequest& request);
+
+}  // namespace pellrun::orchestrator

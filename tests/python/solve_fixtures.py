@@ -2,13 +2,20 @@
 starts with, and count their calls."""
 
 import json
+import re
 import threading
 
 PLANNER_PREFIX = "Produce exactly one compact public"
 REASON_PREFIX = "INSTRUCTION:"
 
 
-def arithmetic_plan(problem_ref="request-1"):
+def problem_ref_of(prompt):
+    """The problem_ref the planner's prompt shows in its example plan."""
+    found = re.search(r'"problem_ref":("[^"]*")', prompt)
+    return json.loads(found.group(1)) if found else None
+
+
+def arithmetic_plan(problem_ref):
     """A plan the planner accepts as it is: one reasoning step and one
     correctness obligation, no tools."""
     return {
@@ -41,9 +48,9 @@ class ScriptedClient:
     """Answers the planner with a plan and a reason node with a candidate;
     any other prompt raises, so an unexpected call fails the solve."""
 
-    def __init__(self, candidate="14", plan=None):
+    def __init__(self, candidate="14", plan=arithmetic_plan):
         self.candidate = candidate
-        self.plan = arithmetic_plan() if plan is None else plan
+        self.plan = plan
         self.prompts = []
         self.lock = threading.Lock()
 
@@ -52,7 +59,7 @@ class ScriptedClient:
         with self.lock:
             self.prompts.append(prompt)
         if prompt.startswith(PLANNER_PREFIX):
-            return json.dumps(self.plan)
+            return json.dumps(self.plan(problem_ref_of(prompt)))
         if prompt.startswith(REASON_PREFIX):
             return json.dumps({"candidate": self.candidate, "reasoning_summary": "multiplication before addition"})
         raise RuntimeError("status=401 unexpected prompt: " + prompt[:60])

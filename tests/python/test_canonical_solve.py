@@ -275,6 +275,32 @@ def test_several_threads_solve_on_one_solver_at_once():
     assert client.calls == 8
 
 
+def test_concurrent_solves_share_one_doctor_probe(materializer):
+    started = threading.Event()
+
+    class SlowDoctor(AddTools):
+        def doctor(self):
+            started.set()
+            time.sleep(0.2)
+            return super().doctor()
+
+    tools = SlowDoctor()
+    solver = pellrun.CanonicalSolver(ScriptedClient(plan=tool_plan), tools)
+    results = []
+    threads = [
+        threading.Thread(target=lambda i=i: results.append(solver.solve(PROBLEM, f"request-{i}"))) for i in range(3)
+    ]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join(60)
+        assert not t.is_alive()
+    assert started.is_set()
+    assert tools.doctor_calls == 1
+    assert len(tools.calls) == 3
+    assert [r["internal_result"]["answer"] for r in results] == [14, 14, 14]
+
+
 def test_other_python_threads_run_while_a_solve_runs():
     # With a long switch interval a thread running Python keeps the
     # interpreter lock; the ticker can only run when a solve lets it go.

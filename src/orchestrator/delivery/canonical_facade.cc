@@ -12,6 +12,7 @@
 #include "orchestrator/delivery/run_manifest.h"
 #include "orchestrator/graph/compiler_adapter.h"
 #include "orchestrator/run/canonical_runtime.h"
+#include "orchestrator/solve/canonical_solve.h"
 #include "orchestrator/solve/run_entry.h"
 #include "orchestrator/strategy/strategy_facade.h"
 
@@ -48,6 +49,7 @@ CanonicalFacade::CanonicalFacade(std::shared_ptr<ModelPort> model, std::shared_p
       sink_(std::move(sink)),
       run_usage_(std::make_shared<RunUsage>()),
       event_source_(facade_events::InMemory{sink_}),
+      driver_(static_cast<std::expected<CanonicalRunResult, SolveError> (*)(const RunScope&)>(run_canonical_solve)),
       environment_(process_environment_lookup()) {
   assert(model_ && tool_ && verifier_ && sink_);
 }

@@ -85,9 +85,9 @@ class CanonicalFacade {
   // token, the host limits of canonical_host_limits, no configuration, model
   // label kInjectedModelLabel, the built-in conservative descriptor, a new
   // zeroed run usage, no materializer, synthesis repair on, no trace
-  // binding, the sink as event source. The built-in descriptor is computed
-  // here; it cannot fail in a correct build, and should it ever, its
-  // Internal PortError is returned instead of a builder.
+  // binding, the sink as event source, the canonical driver. The built-in
+  // descriptor is computed here; it cannot fail in a correct build, and
+  // should it ever, its Internal PortError is returned instead of a builder.
   static std::expected<CanonicalFacade, core::PortError> builder(std::shared_ptr<ModelPort> model,
                                                                  std::shared_ptr<ToolPort> tool,
                                                                  std::shared_ptr<VerifierPort> verifier,
@@ -119,8 +119,9 @@ class CanonicalFacade {
   // (build_run_manifest, write_file_trace). The adapter must not be null.
   CanonicalFacade with_trace_binding(TraceBinding binding) &&;
   CanonicalFacade with_event_source(FacadeEventSource source) &&;
-  // The driver that runs the second half of the run. A facade without one
-  // fails every run with NodeFailed "solve_pipeline_stage_missing".
+  // The driver that runs the run once the entry has set it up
+  // (run_canonical_solve unless replaced). An empty driver fails every run
+  // with NodeFailed "solve_pipeline_stage_missing".
   CanonicalFacade with_driver(CanonicalRunDriver driver) &&;
   // Where the build variables of the manifest and the evidence are read
   // (the process environment by default).

@@ -35,7 +35,8 @@ inline constexpr std::string_view kPatchSourceVerification = "verification";
 
 // The patch units every lineage of one branch draws from. Thread-safe; the
 // lock is held only to test and decrement, never across a port call, so
-// of lineages racing for the last unit exactly one gets it.
+// of lineages racing for the last unit exactly one gets it. (A thread
+// cannot die holding it: nothing inside the lock can throw.)
 class SharedPatchBudget {
  public:
   explicit SharedPatchBudget(std::uint32_t units) : units_(units) {}

@@ -7,7 +7,6 @@
 #include "orchestrator/portfolio/portfolio_coordinator.h"
 #include "orchestrator/solve/compilation_stage.h"
 #include "orchestrator/solve/planning_stage.h"
-#include "orchestrator/solve/result_commit.h"
 #include "orchestrator/solve/route_publication_stage.h"
 #include "orchestrator/solve/routing_stage.h"
 #include "orchestrator/solve/state_policy_preparation.h"
@@ -52,23 +51,21 @@ bool planner_model_replied(const core::FailureTrace& trace) {
   });
 }
 
-std::expected<CanonicalRunResult, SolveError> run_compiled_graph(const RunScope& scope, const CompiledRun& compiled,
-                                                                 const PortfolioNodeRunner& portfolio) {
+std::expected<OpenedGraph, SolveError> open_graph_run(const RunScope& scope, const CompiledRun& compiled,
+                                                      bool portfolio_available) {
   if (compiled.routed.strategy == nullptr || compiled.ledger == nullptr) {
     return std::unexpected(SolveError::node_failed(
         scope.root.operation_id(), "solve_pipeline",
         core::PortError(core::PortErrorKind::Internal, "compiled_run_incomplete",
                         "the compiled run lacks its execution strategy or request budget ledger")));
   }
-  const ExecutionStrategy& strategy = *compiled.routed.strategy;
   const SolveRequest& request = compiled.admitted_request;
-  CanonicalRuntime& runtime = scope.runtime;
+  const CanonicalRuntime& runtime = scope.runtime;
 
-  // 1. Graph index. read() has checked that "nodes" is an array.
+  // 1. Graph index.
   const json::Value& document = compiled.compiled.graph;
   auto graph = ExecutableGraph::read(document);
   if (!graph) return std::unexpected(std::move(graph).error());
-  const json::Array& graph_nodes = document.find("nodes")->as_array();
 
   // 2. Artifact seeds.
   json::Object artifacts = seed_run_artifacts(request, ArtifactSeeds{
@@ -82,39 +79,52 @@ std::expected<CanonicalRunResult, SolveError> run_compiled_graph(const RunScope&
   // 3. State-policy session.
   const auto& config = runtime.strategy_config();
   auto session = start_state_policy_session(config ? config->state_policy : std::nullopt,
-                                            state_policy_isolation_of(request, strategy),
+                                            state_policy_isolation_of(request, *compiled.routed.strategy),
                                             graph_output_slot_refs(document));
   if (!session) return std::unexpected(SolveError::state_policy_rejected(std::move(session).error()));
-  GraphRunState state(std::move(*session));
-  state.artifacts = std::move(artifacts);
-  state.portfolio_mode =
-      portfolio && config.has_value() && planner_model_replied(runtime.failure_log().snapshot());
+  OpenedGraph opened{.graph = std::move(*graph), .state = GraphRunState(std::move(*session))};
+  opened.state.artifacts = std::move(artifacts);
+  opened.state.portfolio_mode =
+      portfolio_available && config.has_value() && planner_model_replied(runtime.failure_log().snapshot());
+  return opened;
+}
 
-  const GraphRun run{
-      .runtime = runtime,
+GraphRun graph_run_of(const RunScope& scope, const CompiledRun& compiled, const OpenedGraph& opened) {
+  // open_graph_run has read the graph, so "nodes" is an array.
+  const json::Array& nodes = compiled.compiled.graph.find("nodes")->as_array();
+  return GraphRun{
+      .runtime = scope.runtime,
       .root = scope.root,
       .event_sequence = scope.event_sequence,
       .state = scope.state,
       .started_at = scope.started_at,
-      .request = request,
-      .graph = *graph,
-      .graph_nodes = graph_nodes,
+      .request = compiled.admitted_request,
+      .graph = opened.graph,
+      .graph_nodes = nodes,
       .ledger = *compiled.ledger,
-      .strategy = strategy,
+      .strategy = *compiled.routed.strategy,
   };
+}
 
-  // 4. The graph, then the result.
-  if (auto finished = run_graph_loop(run, state, portfolio); !finished) {
+RunResultFacts result_facts_of(const CompiledRun& compiled) {
+  return RunResultFacts{
+      .effective_blueprint = compiled.routed.effective_blueprint,
+      .graph_document = compiled.compiled.graph,
+      .binding = compiled.compiled.binding,
+      .router_decision = compiled.routed.route.decision,
+      .math_signature = compiled.routed.route.evaluation.signature,
+  };
+}
+
+std::expected<CanonicalRunResult, SolveError> run_compiled_graph(const RunScope& scope, const CompiledRun& compiled,
+                                                                 const PortfolioNodeRunner& portfolio) {
+  auto opened = open_graph_run(scope, compiled, static_cast<bool>(portfolio));
+  if (!opened) return std::unexpected(std::move(opened).error());
+  const GraphRun run = graph_run_of(scope, compiled, *opened);
+  if (auto finished = run_graph_loop(run, opened->state, portfolio); !finished) {
     return std::unexpected(std::move(finished).error());
   }
-  return commit_run_result(run, state,
-                           RunResultFacts{
-                               .effective_blueprint = compiled.routed.effective_blueprint,
-                               .graph_document = document,
-                               .binding = compiled.compiled.binding,
-                               .router_decision = compiled.routed.route.decision,
-                               .math_signature = compiled.routed.route.evaluation.signature,
-                           });
+  return commit_run_result(run, opened->state, result_facts_of(compiled));
 }
 
 std::expected<CanonicalRunResult, SolveError> run_canonical_solve(const RunScope& scope,

@@ -20,6 +20,7 @@
 #include "orchestrator/run/solve_request.h"
 #include "orchestrator/solve/canonical_run_result.h"
 #include "orchestrator/solve/graph_scheduler.h"
+#include "orchestrator/solve/result_commit.h"
 #include "orchestrator/solve/pipeline_stages.h"
 #include "orchestrator/solve/run_entry.h"
 #include "orchestrator/solve/solve_pipeline.h"
@@ -41,13 +42,33 @@ PortfolioNodeRunner canonical_portfolio_runner();
 // trace); a repair-turn fallback still had the planner's reply.
 bool planner_model_replied(const core::FailureTrace& trace);
 
-// The second half for a run in Running: graph index (its InvalidGraph),
-// artifact seeds, the state-policy session (the configuration's state
-// policy, the run's isolation texts, the graph's output slots as the
-// references lemmas may rest on; refused: StatePolicyRejected), the
-// scheduler with `portfolio` (portfolio mode only with a runner, a strategy
-// configuration on the runtime and a planner reply), and the result
-// commit.
+// The graph half's own values for a compiled run: the indexed graph and
+// the run state, with the artifacts seeded and the state-policy session
+// open. The graph document and every record it was built from stay in the
+// CompiledRun, which must outlive it.
+struct OpenedGraph {
+  ExecutableGraph graph;
+  GraphRunState state;
+};
+
+// Opens the graph half: the graph index (its InvalidGraph), the artifact
+// seeds, and the state-policy session (the configuration's state policy,
+// the run's isolation texts, and the graph's output slots as the
+// references lemmas may rest on; refused: StatePolicyRejected). Portfolio
+// mode is on when `portfolio_available`, the runtime holds a strategy
+// configuration and the planner replied. NodeFailed "compiled_run_incomplete"
+// when the compiled run lacks its strategy or budget ledger.
+std::expected<OpenedGraph, SolveError> open_graph_run(const RunScope& scope, const CompiledRun& compiled,
+                                                      bool portfolio_available);
+
+// The borrowed view of an opened graph run.
+GraphRun graph_run_of(const RunScope& scope, const CompiledRun& compiled, const OpenedGraph& opened);
+
+// What the result commit reads of the earlier stages.
+RunResultFacts result_facts_of(const CompiledRun& compiled);
+
+// The second half for a run in Running: open_graph_run, the scheduler with
+// `portfolio`, and the result commit.
 std::expected<CanonicalRunResult, SolveError> run_compiled_graph(const RunScope& scope, const CompiledRun& compiled,
                                                                  const PortfolioNodeRunner& portfolio);
 

@@ -147,6 +147,11 @@ std::expected<std::pair<NodeExecution, std::uint32_t>, SolveError> run_attempts(
     }
 
     SolveError error = std::move(result).error();
+    // A node stopped because the run was cancelled or ran out of time
+    // reports the run's stop; it is neither retried nor aborted.
+    if (!stops_without_abort_event(error)) {
+      if (auto active = check_operation_context(run.root); !active) return std::unexpected(std::move(active).error());
+    }
     if (attempt < bound && error.is_retryable()) {
       run.runtime.failure_log().record_failure(error);
       pending_retry = retry_operation(scheduled.node_id, attempt + 1);

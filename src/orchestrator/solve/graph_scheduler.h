@@ -70,7 +70,10 @@ std::expected<std::string, SolveError> choose_next_node(const ExecutableGraph& g
 // retryable error with attempts left, schedules attempt n+1
 // ("node_retry_scheduled", "retry:{node}:attempt:{n+1}"); any other error
 // aborts the node ("node_attempt_aborted", except for Cancelled,
-// DeadlineExceeded and BudgetExhausted) and stops the run.
+// DeadlineExceeded and BudgetExhausted) and stops the run. An error that
+// comes back once the root context is cancelled or past its deadline stops
+// the run with that Cancelled or DeadlineExceeded instead, unretried and
+// without the abort event.
 //
 // Without a `portfolio` runner the portfolio mode is off. Every emission
 // uses the root context except those the outcome commit routes through

@@ -12,7 +12,6 @@
 #include "orchestrator/graph/node_outputs.h"
 #include "orchestrator/graph/terminal_candidate.h"
 #include "orchestrator/graph/tool_gate.h"
-#include "orchestrator/graph/verifier_transactions.h"
 #include "orchestrator/run/operation_checks.h"
 #include "orchestrator/run/public_answer.h"
 
@@ -68,11 +67,8 @@ std::string budget_fallback_message(const std::optional<RequestBudgetExhaustion>
       figures.committed.wall_time_ms, figures.committed_cost_micro_usd, kCostUsageSource, kCostModelVersion);
 }
 
-// Step 3 of the commit: the budget fallback, which replaces the event
-// context, or the check of the root context.
-std::expected<void, SolveError> settle_event_context(const GraphRun& run, GraphRunState& state,
-                                                     const CommittedNode& node, const NodeExecution& outcome) {
-  if (!outcome.verified_candidate_reused) return check_operation_context(run.root);
+// The budget fallback, which replaces the event context.
+std::expected<void, SolveError> budget_fallback(const GraphRun& run, GraphRunState& state, const CommittedNode& node) {
   if (state.terminal_commit == nullptr) return std::unexpected(missing_terminal_pass(node.node_id));
   run.runtime.failure_log().record_failure(SolveError::budget_exhausted());
   run.runtime.record_recovery(kBudgetFallbackRecovery);
@@ -197,8 +193,11 @@ void json_map_append(json::Object& into, json::Object from) {
 
 std::expected<void, SolveError> commit_node_outcome(const GraphRun& run, GraphRunState& state,
                                                     const CommittedNode& node, NodeExecution outcome) {
-  // 1. The attempt's own completion, in the root context.
+  // 1. The attempt's own completion, in the root context. The context is
+  // checked first: a run stopped while the node ran reports its own stop,
+  // not the refusal of an event in a spent context.
   if (!outcome.verified_candidate_reused) {
+    if (auto active = check_operation_context(run.root); !active) return active;
     auto completed = run.runtime.emit_event(
         run.root, run.event_sequence, "node_attempt_completed",
         fmt::format("Completed attempt {}/{} for node {} with status {}.", node.attempt, node.max_attempts,
@@ -219,8 +218,10 @@ std::expected<void, SolveError> commit_node_outcome(const GraphRun& run, GraphRu
         state.terminal_commit->verification.evidence_refs, node.node_id);
     if (!recovered) return recovered;
   }
-  // 3. Budget fallback, or the root context still active.
-  if (auto settled = settle_event_context(run, state, node, outcome); !settled) return settled;
+  // 3. Budget fallback.
+  if (outcome.verified_candidate_reused) {
+    if (auto fallback = budget_fallback(run, state, node); !fallback) return fallback;
+  }
   const core::OperationContext& events = state.event_context(run.root);
 
   // 4. ToolGate events and the completion event.

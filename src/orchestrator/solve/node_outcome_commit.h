@@ -47,18 +47,17 @@ struct CommittedNode {
 
 // Commits `outcome` for `node`, in this order (E is the budget-fallback
 // context once one exists, else the root context):
-//  1. "node_attempt_completed" "Completed attempt {n}/{bound} for node {id}
-//     with status {success|failure}." (root context, the outcome's refs),
-//     unless the outcome reused the verified candidate for a budget
-//     fallback;
+//  1. unless the outcome reused the verified candidate for a budget
+//     fallback: the root context is checked (DeadlineExceeded, Cancelled,
+//     NodeFailed "operation_context"), then "node_attempt_completed"
+//     "Completed attempt {n}/{bound} for node {id} with status
+//     {success|failure}." (root context, the outcome's refs);
 //  2. a synthesis format recovery: "terminal_synthesis_format_recovered"
 //     (root context, the terminal commit's evidence);
 //  3. a budget fallback: the exhaustion is recorded with the Recover attempt
 //     kBudgetFallbackRecovery, a fresh context (no deadline, a child of the
 //     runtime's own token; refused: PlannerModel) carries
-//     "run_budget_exhausted_verified_candidate_reused" and becomes E.
-//     Otherwise the root context is checked (DeadlineExceeded, Cancelled,
-//     NodeFailed "operation_context");
+//     "run_budget_exhausted_verified_candidate_reused" and becomes E;
 //  4. the ToolGate events of a carried transaction, then the completion
 //     event (tool_completed, verification_completed, synthesis_completed or
 //     reasoning_summary) with the outcome's summary or "Completed public

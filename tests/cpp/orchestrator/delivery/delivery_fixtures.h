@@ -189,10 +189,13 @@ inline EnvironmentLookup environment_of(std::map<std::string, std::string, std::
   };
 }
 
-// An empty directory under the test scratch area.
+// An empty directory under the test scratch area (the system's temporary
+// directory when the test runner names none, never the working tree).
 inline std::filesystem::path scratch_dir(std::string_view name) {
   const char* base = std::getenv("PELLRUN_TEST_TMPDIR");
-  std::filesystem::path dir = std::filesystem::path(base ? base : "test-tmp") / "delivery" / name;
+  const std::filesystem::path root =
+      base ? std::filesystem::path(base) : std::filesystem::temp_directory_path() / "pellrun-tests";
+  std::filesystem::path dir = root / "delivery" / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -3,6 +3,7 @@
 // and a fixture holding everything a portfolio node run borrows.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -221,6 +223,27 @@ inline constexpr std::string_view kSimpleGraph = R"({
      "priority": 0}
   ]
 })";
+
+// Waits (polling, at most 10 s) until no more than `most` concurrency
+// slots of `ledger` are in use. A branch holds its slot until it has sent
+// its result, so a branch that waits for another's slot to come back
+// reports after it: this orders arrivals without timing guesses.
+inline void wait_for_slots_at_most(const RequestBudgetLedger& ledger, std::uint16_t most) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ledger.active_concurrency() > most && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+// A strategy of `recipes` run by `plan`.
+inline ExecutionStrategy strategy_of(std::vector<StrategyRecipe> recipes, PortfolioRuntimePlan plan) {
+  ExecutionStrategy strategy;
+  strategy.binding.contract_version = std::string(contracts::kStrategyPortfolioBindingVersion);
+  strategy.binding.config_ref = "strategy-config://portfolio-test";
+  strategy.binding.recipes = std::move(recipes);
+  strategy.plan = std::move(plan);
+  return strategy;
+}
 
 // Everything a portfolio node run borrows, over scripted ports.
 struct PortfolioFixture {

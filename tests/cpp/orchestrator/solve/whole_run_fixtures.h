@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <expected>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,14 +50,22 @@ class OperationModelPort final : public ModelPort {
 
   std::expected<std::string, core::PortError> complete(const core::OperationContext&,
                                                        const ModelRequest& request) override {
-    std::lock_guard lock(mutex_);
-    operations_.push_back(request.operation);
-    auto found = script_.find(request.operation);
-    if (found == script_.end() || found->second.empty()) return std::unexpected(unused_port());
-    auto reply = std::move(found->second.front());
-    found->second.pop_front();
+    std::expected<std::string, core::PortError> reply = std::unexpected(unused_port());
+    {
+      std::lock_guard lock(mutex_);
+      operations_.push_back(request.operation);
+      auto found = script_.find(request.operation);
+      if (found != script_.end() && !found->second.empty()) {
+        reply = std::move(found->second.front());
+        found->second.pop_front();
+      }
+    }
+    if (during) during(request);
     return reply;
   }
+
+  // Runs inside every call, outside the port's lock, before it answers.
+  std::function<void(const ModelRequest&)> during;
 
   std::vector<std::string> operations() const {
     std::lock_guard lock(mutex_);

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "contracts/public_trace_event.h"
-#include "core/redaction.h"
 #include "core/utc_time.h"
 #include "orchestrator/answers/reason_node.h"
 #include "orchestrator/delivery/canonical_delivery.h"
@@ -125,7 +124,8 @@ std::expected<FacadeSolveOutput, CanonicalFacadeError> CanonicalFacade::solve(co
   if (!run) return std::unexpected(CanonicalFacadeError::solve(run.error()));
   auto events = read_events();
   if (!events) return std::unexpected(std::move(events.error()));
-  for (json::Value& event : *events) event = core::redact_json_value(std::move(event));
+  // Not redacted here: the delivery redacts every event before chaining
+  // them, and redaction gives the same value however often it is applied.
   return FacadeSolveOutput{std::move(*run), std::move(*events)};
 }
 

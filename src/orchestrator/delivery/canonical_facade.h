@@ -73,7 +73,7 @@ struct TraceFile {
 using FacadeEventSource = std::variant<facade_events::NoEvents, facade_events::InMemory, facade_events::TraceFile>;
 
 // What a facade solve returns before the delivery: the run result and its
-// public events (JSON objects, redacted).
+// public events (JSON objects, as read; the delivery redacts them).
 struct FacadeSolveOutput {
   CanonicalRunResult run;
   std::vector<json::Value> events;
@@ -157,8 +157,7 @@ class CanonicalFacade {
   //  3. the events from the source: none; the sink's (its PortError, as
   //     DeliveryProjection with its display), each written as a JSON
   //     object; or the trace file's (read_trace_events; Replay with its
-  //     text);
-  //  4. each event redacted.
+  //     text). The delivery redacts each event before it chains them.
   std::expected<FacadeSolveOutput, CanonicalFacadeError> solve(const SolveRequest& request);
 
   // The run itself: the configuration checked (validate_portfolio_config;

@@ -5,7 +5,6 @@
 #include "json/writer.h"
 #include "orchestrator/delivery/canonical_facade.h"
 #include "orchestrator/delivery/host_ports.h"
-#include "orchestrator/solve/canonical_solve.h"
 
 namespace pellrun::python {
 
@@ -21,10 +20,7 @@ std::expected<std::string, std::string> solve_without_interpreter_lock(const Sol
   // All limits zero: the host limits from the environment.
   const orchestrator::CanonicalHostLimits from_environment{
       .max_tokens = 0, .max_tool_calls = 0, .max_nodes = 0, .max_wall_time_ms = 0, .max_cost_micro_usd = 0};
-  orchestrator::CanonicalFacade facade =
-      std::move(*builder)
-          .with_limits(from_environment, cancellation)
-          .with_driver([](const orchestrator::RunScope& scope) { return orchestrator::run_canonical_solve(scope); });
+  orchestrator::CanonicalFacade facade = std::move(*builder).with_limits(from_environment, cancellation);
   if (handles.strategy_config) facade = std::move(facade).with_strategy_profile(handles.strategy_config);
   if (handles.tools) facade = std::move(facade).with_materializer(handles.tools);
   auto dispatched = std::move(facade).with_tool_dispatch(handles.tool_dispatch);

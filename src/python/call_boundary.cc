@@ -50,6 +50,15 @@ CallDepth::CallDepth() noexcept {
 
 CallDepth::~CallDepth() { --t_depth; }
 
+ReleasedInterpreterLock::ReleasedInterpreterLock() noexcept : depth_(std::exchange(t_depth, 0)) {
+  state_ = PyEval_SaveThread();
+}
+
+ReleasedInterpreterLock::~ReleasedInterpreterLock() {
+  PyEval_RestoreThread(state_);
+  t_depth = depth_;
+}
+
 PyObject* native_panic_error_type() noexcept {
   // Created once under the interpreter lock and never released.
   static PyObject* type = nullptr;

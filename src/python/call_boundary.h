@@ -80,6 +80,24 @@ auto call_boundary(Body&& body) noexcept -> decltype(body()) {
   }
 }
 
+// Lets the interpreter lock go for the scope's life and takes it back at
+// the end. Begin it on a thread that holds the lock inside a module call.
+// While it lasts the thread does not count as inside a module call, so a
+// reference dropped meanwhile (release_later) is queued rather than
+// released without the lock. Nothing of Python may be touched in the
+// scope; a nested PythonEntry may take the lock again for a call.
+class ReleasedInterpreterLock {
+ public:
+  ReleasedInterpreterLock() noexcept;
+  ~ReleasedInterpreterLock();
+  ReleasedInterpreterLock(const ReleasedInterpreterLock&) = delete;
+  ReleasedInterpreterLock& operator=(const ReleasedInterpreterLock&) = delete;
+
+ private:
+  PyThreadState* state_;
+  int depth_;
+};
+
 // Runs f() with the interpreter lock released, for native work that may
 // block or take long; called with the lock held, inside a call boundary.
 // f must not touch Python objects. An exception that f throws is thrown
@@ -90,23 +108,25 @@ auto without_interpreter_lock(F&& f) -> decltype(f()) {
   using Result = decltype(f());
   std::exception_ptr failure;
   if constexpr (std::is_void_v<Result>) {
-    Py_BEGIN_ALLOW_THREADS
-    try {
-      f();
-    } catch (...) {
-      failure = std::current_exception();
+    {
+      ReleasedInterpreterLock released;
+      try {
+        f();
+      } catch (...) {
+        failure = std::current_exception();
+      }
     }
-    Py_END_ALLOW_THREADS
     if (failure) std::rethrow_exception(failure);
   } else {
     std::optional<Result> result;
-    Py_BEGIN_ALLOW_THREADS
-    try {
-      result.emplace(f());
-    } catch (...) {
-      failure = std::current_exception();
+    {
+      ReleasedInterpreterLock released;
+      try {
+        result.emplace(f());
+      } catch (...) {
+        failure = std::current_exception();
+      }
     }
-    Py_END_ALLOW_THREADS
     if (failure) std::rethrow_exception(failure);
     return std::move(*result);
   }

@@ -43,6 +43,7 @@ PyTypeObject* chat_request_type();
 PyTypeObject* chat_request_ref_type();
 PyTypeObject* context_manager_type();
 PyTypeObject* token_estimator_type();
+PyTypeObject* canonical_solver_type();
 
 PyTypeObject* require_type(PyTypeObject* type, const char* class_name);
 

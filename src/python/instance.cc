@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "python/call_boundary.h"
+#include "python/classes.h"
 
 namespace pellrun::python {
 
@@ -35,6 +36,11 @@ PyObject* no_constructor(PyTypeObject*, PyObject*, PyObject*) {
 
 void missing_type_object(const char* class_name) {
   throw NativePanic(fmt::format("failed to create type object for {}", class_name));
+}
+
+PyTypeObject* require_type(PyTypeObject* type, const char* class_name) {
+  if (type == nullptr) missing_type_object(class_name);
+  return type;
 }
 
 }  // namespace pellrun::python

@@ -19,13 +19,14 @@ struct ClassEntry {
 };
 
 // Registration order is part of the interface (and of __all__).
-constexpr std::array<ClassEntry, 6> kClasses{{
+constexpr std::array<ClassEntry, 7> kClasses{{
     {"Client", client_type},
     {"Message", message_type},
     {"ChatRequest", chat_request_type},
     {"ChatRequestRef", chat_request_ref_type},
     {"ContextManager", context_manager_type},
     {"TokenEstimator", token_estimator_type},
+    {"CanonicalSolver", canonical_solver_type},
 }};
 
 PyModuleDef module_def = {
@@ -98,11 +99,6 @@ PyObject* init_module() {
 }
 
 }  // namespace
-
-PyTypeObject* require_type(PyTypeObject* type, const char* class_name) {
-  if (type == nullptr) missing_type_object(class_name);
-  return type;
-}
 
 }  // namespace pellrun::python
 

@@ -23,3 +23,36 @@ def chat_service(monkeypatch):
     yield start
     for service in services:
         service.__exit__(None, None, None)
+
+
+def _import_probe():
+    """The test-only module _pellrun_probe (built with the C++ tests). From a
+    build tree it sits beside the pellrun package folder; with an installed
+    package (scripts/test) it is found in the build folder the install was
+    made from."""
+    import importlib
+    from pathlib import Path
+
+    try:
+        return importlib.import_module("_pellrun_probe")
+    except ImportError:
+        pass
+    root = Path(__file__).resolve().parents[2]
+    for folder in (os.environ.get("PELLRUN_PROBE_DIR"), root / "build" / "pip" / "python"):
+        if folder and Path(folder).is_dir():
+            sys.path.append(str(folder))
+            try:
+                return importlib.import_module("_pellrun_probe")
+            except ImportError:
+                sys.path.remove(str(folder))
+    raise RuntimeError(
+        "the test-only module _pellrun_probe is not built: configure with -DPELLRUN_BUILD_TESTS=ON "
+        "and put its build folder on PYTHONPATH (or PELLRUN_PROBE_DIR)"
+    )
+
+
+@pytest.fixture(scope="session")
+def probe():
+    """Drives the solver's Python-backed ports directly, with the
+    interpreter lock released around each port call as in a solve."""
+    return _import_probe()

@@ -8,7 +8,15 @@ import pytest
 import pellrun
 from pellrun import _pellrun
 
-CLASSES = ["Client", "Message", "ChatRequest", "ChatRequestRef", "ContextManager", "TokenEstimator"]
+CLASSES = [
+    "Client",
+    "Message",
+    "ChatRequest",
+    "ChatRequestRef",
+    "ContextManager",
+    "TokenEstimator",
+    "CanonicalSolver",
+]
 
 
 def test_version_and_all_in_registration_order():
@@ -52,6 +60,11 @@ def test_class_flags(name):
         type("Derived", (cls,), {})
 
 
+class ChatClient:
+    def chat(self, messages, temperature, max_tokens):
+        return ""
+
+
 def instances():
     req = pellrun.ChatRequest("m")
     req.message(pellrun.Message.user("hi"))
@@ -62,6 +75,7 @@ def instances():
         req.build(),
         pellrun.ContextManager("s", 10),
         pellrun.TokenEstimator.heuristic(),
+        pellrun.CanonicalSolver(ChatClient()),
     ]
 
 
@@ -116,6 +130,23 @@ SIGNATURES = [
     ("TokenEstimator", "tiktoken", [("model", POS, E)]),
     ("TokenEstimator", "estimate", [SELF, ("text", POS, E)]),
     ("TokenEstimator", "name", [SELF]),
+    (
+        "CanonicalSolver",
+        None,
+        [("client", POS, E), ("tool_callback", POS, None), ("strategy_profile", POS, None)],
+    ),
+    (
+        "CanonicalSolver",
+        "solve",
+        [
+            SELF,
+            ("problem", POS, E),
+            ("request_id", POS, E),
+            ("math_signature", POS, "GeneralMathQuestion"),
+            ("run_id", inspect.Parameter.KEYWORD_ONLY, None),
+            ("trace_id", inspect.Parameter.KEYWORD_ONLY, None),
+        ],
+    ),
 ]
 
 
@@ -147,6 +178,9 @@ def test_docstrings_separate_signature_and_description():
     assert pellrun.TokenEstimator.heuristic.__doc__ == "`TokenEstimator.heuristic()` \u2014 chars/4 estimator, no I/O."
     assert pellrun.ContextManager.session_id.__doc__ is None
     assert pellrun.ChatRequest.temperature.__doc__ is None
+    assert pellrun.CanonicalSolver.__text_signature__ == "(client, tool_callback=None, strategy_profile=None)"
+    assert pellrun.CanonicalSolver.__doc__ == "Python entry point for the one canonical Brimsel solve runtime."
+    assert "returns only public summaries" in pellrun.CanonicalSolver.solve.__doc__
 
 
 def test_import_reads_no_environment_and_starts_no_thread(tmp_path):

@@ -1,0 +1,84 @@
+"""Scripted clients for whole solves: they answer each prompt by what it
+starts with, and count their calls."""
+
+import json
+import re
+import threading
+
+PLANNER_PREFIX = "Produce exactly one compact public"
+REASON_PREFIX = "INSTRUCTION:"
+
+
+def problem_ref_of(prompt):
+    """The problem_ref the planner's prompt shows in its example plan."""
+    found = re.search(r'"problem_ref":("[^"]*")', prompt)
+    return json.loads(found.group(1)) if found else None
+
+
+def arithmetic_plan(problem_ref):
+    """A plan the planner accepts as it is: one reasoning step and one
+    correctness obligation, no tools."""
+    return {
+        "schema_version": "v1",
+        "blueprint_id": "bp-1",
+        "problem_ref": problem_ref,
+        "revision": 0,
+        "math_signature": {"domain": "general"},
+        "normalized_goal": "evaluate the expression",
+        "assumptions": [],
+        "strategy": "direct",
+        "steps": [
+            {
+                "step_id": "solve",
+                "goal": "evaluate the expression",
+                "depends_on": [],
+                "method": "order of operations",
+                "expected_artifact": "candidate",
+                "tool_intents": [],
+                "completion_condition": "value found",
+                "fallback": "recompute",
+            }
+        ],
+        "verification_obligations": [{"obligation_id": "correctness", "description": "check the value"}],
+        "budgets": {"max_model_calls": 2, "max_tool_calls": 0, "max_verifier_calls": 1, "max_nodes": 8},
+    }
+
+
+class ScriptedClient:
+    """Answers the planner with a plan and a reason node with a candidate;
+    any other prompt raises, so an unexpected call fails the solve."""
+
+    def __init__(self, candidate="14", plan=arithmetic_plan):
+        self.candidate = candidate
+        self.plan = plan
+        self.prompts = []
+        self.lock = threading.Lock()
+
+    def chat(self, messages, temperature, max_tokens):
+        prompt = messages[0]["content"]
+        with self.lock:
+            self.prompts.append(prompt)
+        if prompt.startswith(PLANNER_PREFIX):
+            return json.dumps(self.plan(problem_ref_of(prompt)))
+        if prompt.startswith(REASON_PREFIX):
+            return json.dumps({"candidate": self.candidate, "reasoning_summary": "multiplication before addition"})
+        raise RuntimeError("status=401 unexpected prompt: " + prompt[:60])
+
+    @property
+    def calls(self):
+        with self.lock:
+            return len(self.prompts)
+
+
+def keys_sorted_everywhere(value):
+    """Every dict, at every depth, has its keys in sorted order."""
+    stack = [value]
+    while stack:
+        item = stack.pop()
+        if isinstance(item, dict):
+            if list(item) != sorted(item):
+                return False
+            stack.extend(item.values())
+        elif isinstance(item, list):
+            stack.extend(item)
+    return True

@@ -29,12 +29,6 @@ Object::Object(std::initializer_list<Member> members) {
   for (const Member& m : members) insert_or_assign(m.key, m.value);
 }
 
-std::size_t Object::size() const noexcept { return members_.size(); }
-bool Object::empty() const noexcept { return members_.empty(); }
-Object::const_iterator Object::begin() const noexcept { return members_.begin(); }
-Object::const_iterator Object::end() const noexcept { return members_.end(); }
-Object::iterator Object::begin() noexcept { return members_.begin(); }
-Object::iterator Object::end() noexcept { return members_.end(); }
 
 const Value* Object::find(std::string_view key) const noexcept {
   auto it = std::lower_bound(members_.begin(), members_.end(), key, KeyLess{});
@@ -222,19 +216,6 @@ Value::~Value() {
     Value v = std::move(deferred.back());
     deferred.pop_back();
     release_children(v, 0, deferred);
-  }
-}
-
-Kind Value::kind() const noexcept {
-  switch (v_.index()) {
-    case 0: return Kind::Null;
-    case 1: return Kind::Bool;
-    case 2:
-    case 3:
-    case 4: return Kind::Number;
-    case 5: return Kind::String;
-    case 6: return Kind::Array;
-    default: return Kind::Object;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -435,6 +436,30 @@ bool TextReader::parse_escaped_tail(std::string& out) {
   }
 }
 
+// ---- whitespace ----
+
+void TextReader::skip_whitespace() noexcept {
+#if defined(__SSE2__)
+  // Indentation comes in runs: test sixteen bytes at a time.
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i newline = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i tab = _mm_set1_epi8('\t');
+  while (end_ - p_ >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+    const __m128i ws = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, newline)),
+                                    _mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, tab)));
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(ws)) & 0xFFFFu;
+    if (other != 0) {
+      p_ += __builtin_ctz(other);
+      return;
+    }
+    p_ += 16;
+  }
+#endif
+  while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+}
+
 // ---- containers ----
 
 bool TextReader::enter_container() {
@@ -533,43 +558,75 @@ bool TextReader::read_value(Value& out) {
 // place releases nothing.
 bool TextReader::parse_value(Value& out) {
   const int c = peek();
+  if (c == '[') return parse_array(out);
+  if (c == '{') return parse_object(out);
+  return parse_scalar(c, out);
+}
+
+bool TextReader::parse_array(Value& out) {
+  if (!enter_container()) return false;
+  const std::size_t mark = elements_.size();
+  bool first = true;
+  for (;;) {
+    const int r = next_element(first);
+    if (r < 0) return false;
+    if (r == 0) break;
+    const int c = static_cast<unsigned char>(*p_);  // next_element stopped at the value
+    if (c == '[' || c == '{') {
+      // Parsed aside: the nested container's own elements grow the stack.
+      Value nested;
+      if (!parse_value(nested)) return false;
+      elements_.push_back(std::move(nested));
+    } else {
+      elements_.emplace_back();
+      if (!parse_scalar(c, elements_.back())) return false;
+    }
+  }
+  close();
+  const auto from = elements_.begin() + static_cast<std::ptrdiff_t>(mark);
+  out.v_.emplace<Array>(std::make_move_iterator(from), std::make_move_iterator(elements_.end()));
+  elements_.erase(from, elements_.end());
+  return true;
+}
+
+bool TextReader::parse_object(Value& out) {
+  if (!enter_container()) return false;
+  const std::size_t mark = members_.size();
+  bool first = true;
+  std::string_view key;
+  for (;;) {
+    const int r = next_key(first, key);
+    if (r < 0) return false;
+    if (r == 0) break;
+    if (!read_colon()) return false;
+    const int c = peek();
+    // The key is copied before its value is read: it may lie in scratch
+    // space that the value's strings reuse.
+    if (c == '[' || c == '{') {
+      std::string name(key);
+      Value nested;
+      if (!parse_value(nested)) return false;
+      members_.push_back(Member{std::move(name), std::move(nested)});
+    } else {
+      members_.push_back(Member{std::string(key), Value()});
+      if (!parse_scalar(c, members_.back().value)) return false;
+    }
+  }
+  close();
+  const auto from = members_.begin() + static_cast<std::ptrdiff_t>(mark);
+  std::vector<Member> members(std::make_move_iterator(from), std::make_move_iterator(members_.end()));
+  members_.erase(from, members_.end());
+  out.v_.emplace<Object>(Object::from_members(std::move(members)));
+  return true;
+}
+
+bool TextReader::parse_scalar(int c, Value& out) {
   switch (c) {
     case -1: return fail_at_next("EOF while parsing a value");
     case '"': {
       std::string_view s;
       if (!parse_string_view(s)) return false;
       out.v_.emplace<std::string>(s);
-      return true;
-    }
-    case '[': {
-      if (!enter_container()) return false;
-      Array elements;
-      bool first = true;
-      for (;;) {
-        const int r = next_element(first);
-        if (r < 0) return false;
-        if (r == 0) break;
-        elements.emplace_back();
-        if (!parse_value(elements.back())) return false;
-      }
-      close();
-      out.v_.emplace<Array>(std::move(elements));
-      return true;
-    }
-    case '{': {
-      if (!enter_container()) return false;
-      std::vector<Member> members;
-      bool first = true;
-      std::string_view key;
-      for (;;) {
-        const int r = next_key(first, key);
-        if (r < 0) return false;
-        if (r == 0) break;
-        members.push_back(Member{std::string(key), Value()});
-        if (!read_colon() || !parse_value(members.back().value)) return false;
-      }
-      close();
-      out.v_.emplace<Object>(Object::from_members(std::move(members)));
       return true;
     }
     case 't':

@@ -10,6 +10,8 @@
 #include <emmintrin.h>
 #endif
 
+#include <fmt/format.h>
+
 namespace pellrun::json {
 
 namespace {
@@ -31,9 +33,10 @@ constexpr auto kEscape = [] {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-// Room a number needs: 20 digits and a sign for an integer; for a double a
-// sign, at most 17 digits, "0." and four zeros, or an exponent of five.
-constexpr std::size_t kNumberRoom = 32;
+// Room a number's text is given: an integer takes at most 20 digits and a
+// sign, a double at most 24 bytes, and the fixed-size copies that lay the
+// digits out may write up to 34 bytes past the start.
+constexpr std::size_t kNumberRoom = 48;
 // Bytes a block store may write past the end of a string's text.
 constexpr std::size_t kBlock = 16;
 // Frames of the write walk reserved up front: deeper values grow the stack.
@@ -83,43 +86,70 @@ class Sink {
   char* end_;
 };
 
-// The canonical layout of a finite, non-zero double from its shortest
-// digits d1..dn (no trailing zeros) and decimal exponent e of d1.d2..dn.
-// Writes at most kNumberRoom - 1 bytes.
-char* lay_out_double(char* p, bool negative, const char* digits, int n, int e) {
-  if (negative) *p++ = '-';
-  if (e >= -5 && e <= 15) {
-    if (e >= n - 1) {
-      std::memcpy(p, digits, static_cast<std::size_t>(n));
-      p += n;
-      std::memset(p, '0', static_cast<std::size_t>(e - n + 1));
-      p += e - n + 1;
-      *p++ = '.';
-      *p++ = '0';
-    } else if (e >= 0) {
-      std::memcpy(p, digits, static_cast<std::size_t>(e + 1));
-      p += e + 1;
-      *p++ = '.';
-      std::memcpy(p, digits + e + 1, static_cast<std::size_t>(n - e - 1));
-      p += n - e - 1;
-    } else {
-      *p++ = '0';
-      *p++ = '.';
-      std::memset(p, '0', static_cast<std::size_t>(-e - 1));
-      p += -e - 1;
-      std::memcpy(p, digits, static_cast<std::size_t>(n));
-      p += n;
-    }
-    return p;
+// "00" to "99".
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
-  *p++ = digits[0];
-  if (n > 1) {
-    *p++ = '.';
-    std::memcpy(p, digits + 1, static_cast<std::size_t>(n - 1));
-    p += n - 1;
+  return t;
+}();
+
+// Powers of ten that fit in 64 bits, for counting digits.
+constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> t{};
+  std::uint64_t p = 1;
+  for (std::size_t i = 0; i < t.size(); ++i, p *= 10) t[i] = p;
+  return t;
+}();
+
+// Decimal digits of v (1 for 0).
+int digit_count(std::uint64_t v) noexcept {
+  v |= 1;  // 0 has one digit; setting the low bit never crosses a power of ten
+  // bit_width * log10(2), from below; one comparison corrects it.
+  const int guess = ((64 - __builtin_clzll(v)) * 1233) >> 12;
+  return guess + (v >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
+}
+
+// Eight digits of v < 10^8, leading zeros kept.
+void put_eight_digits(char* out, std::uint32_t v) noexcept {
+  const std::uint32_t hi = v / 10000;
+  const std::uint32_t lo = v % 10000;
+  std::memcpy(out, &kDigitPairs[2 * (hi / 100)], 2);
+  std::memcpy(out + 2, &kDigitPairs[2 * (hi % 100)], 2);
+  std::memcpy(out + 4, &kDigitPairs[2 * (lo / 100)], 2);
+  std::memcpy(out + 6, &kDigitPairs[2 * (lo % 100)], 2);
+}
+
+// The digits of v end at field + kDigitField; returns their count. The field
+// is followed by kDigitField readable bytes, so the digits can be moved by
+// fixed-size copies that read past them.
+constexpr int kDigitField = 24;
+int put_digits(char (&field)[2 * kDigitField], std::uint64_t v) noexcept {
+  // Eight digits at a time from the right: three independent chunks
+  // instead of one long chain of divisions.
+  constexpr std::uint64_t kChunk = 100'000'000;
+  put_eight_digits(field + 16, static_cast<std::uint32_t>(v % kChunk));
+  if (v >= kChunk) {
+    put_eight_digits(field + 8, static_cast<std::uint32_t>((v / kChunk) % kChunk));
+    put_eight_digits(field, static_cast<std::uint32_t>(v / (kChunk * kChunk)));  // u64 < 10^20: fits
   }
-  *p++ = 'e';
-  return std::to_chars(p, p + 8, e).ptr;
+  return digit_count(v);
+}
+
+// An unsigned integer's digits at p (kNumberRoom bytes of room).
+char* put_u64_chars(char* p, std::uint64_t v) {
+  char field[2 * kDigitField];
+  const int n = put_digits(field, v);
+  std::memcpy(p, field + kDigitField - n, kDigitField);  // fixed size: only n of them count
+  return p + n;
+}
+
+char* put_i64_chars(char* p, std::int64_t v) {
+  if (v >= 0) return put_u64_chars(p, static_cast<std::uint64_t>(v));
+  *p = '-';
+  return put_u64_chars(p + 1, std::uint64_t{0} - static_cast<std::uint64_t>(v));  // the minimum too
 }
 
 // A double's text at p (kNumberRoom bytes of room); returns its end.
@@ -136,37 +166,71 @@ char* put_double_chars(char* p, double d) {
     std::memcpy(p, "0.0", 3);
     return p + 3;
   }
-  // Shortest round-trip digits in scientific form: [-]d[.ddd]e(+|-)XX.
-  char sci[40];
-  const char* sci_end = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific).ptr;
-  const char* q = sci;
-  const bool negative = *q == '-';
-  if (negative) ++q;
-  char digits[20];
-  int n = 0;
-  for (; *q != 'e'; ++q) {
-    if (*q != '.') digits[n++] = *q;
+  // The shortest digits that read back as d, nearest to d among those, as
+  // significand * 10^exponent (of the magnitude: the sign bit is ignored).
+  // fmt's Dragonbox gives them in a fraction of the time of std::to_chars,
+  // which also lays out text that would be laid out again here.
+  const auto shortest = fmt::detail::dragonbox::to_decimal(d);
+  std::uint64_t significand = shortest.significand;
+  int exponent = shortest.exponent;
+  while (significand % 10 == 0) {  // no trailing zeros (Dragonbox removes them already)
+    significand /= 10;
+    ++exponent;
   }
-  while (n > 1 && digits[n - 1] == '0') --n;  // no trailing zeros
-  ++q;                                         // 'e'
-  const bool negative_exponent = *q == '-';
-  ++q;  // the exponent's sign, always written
-  int e = 0;
-  for (; q != sci_end; ++q) e = e * 10 + (*q - '0');
-  return lay_out_double(p, negative, digits, n, negative_exponent ? -e : e);
+  char field[2 * kDigitField];
+  const int n = put_digits(field, significand);  // at most 17
+  const char* digits = field + kDigitField - n;
+  const int e = exponent + n - 1;  // the value is d1.d2...dn * 10^e
+  if (std::signbit(d)) *p++ = '-';
+  // The copies below have fixed sizes (16 or 24 bytes) and may carry bytes
+  // past the digits; the cursor only advances over the ones that count.
+  if (e >= -5 && e <= 15) {
+    if (e >= n - 1) {  // n <= 16: the digits, e - n + 1 zeros, ".0"
+      std::memcpy(p, digits, 16);
+      p += n;
+      std::memset(p, '0', 16);
+      p += e - n + 1;
+      std::memcpy(p, ".0", 2);
+      return p + 2;
+    }
+    if (e >= 0) {  // a point after the first e + 1 digits
+      std::memcpy(p, digits, 16);
+      p += e + 1;
+      *p++ = '.';
+      std::memcpy(p, digits + e + 1, 16);
+      return p + (n - e - 1);
+    }
+    std::memcpy(p, "0.000000", 8);  // "0.", then -e - 1 zeros
+    p += 1 - e;
+    std::memcpy(p, digits, 24);
+    return p + n;
+  }
+  p[0] = digits[0];
+  p[1] = '.';
+  std::memcpy(p + 2, digits + 1, 16);
+  p += n > 1 ? n + 1 : 1;
+  *p++ = 'e';
+  int magnitude = e;
+  if (e < 0) {
+    *p++ = '-';
+    magnitude = -e;
+  }
+  if (magnitude >= 100) {
+    *p++ = static_cast<char>('0' + magnitude / 100);
+    std::memcpy(p, &kDigitPairs[2 * (magnitude % 100)], 2);
+    return p + 2;
+  }
+  if (magnitude >= 10) {
+    std::memcpy(p, &kDigitPairs[2 * magnitude], 2);
+    return p + 2;
+  }
+  *p = static_cast<char>('0' + magnitude);
+  return p + 1;
 }
 
 void put_double(Sink& sink, double d) { sink.advance_to(put_double_chars(sink.room(kNumberRoom), d)); }
-
-void put_u64(Sink& sink, std::uint64_t n) {
-  char* p = sink.room(kNumberRoom);
-  sink.advance_to(std::to_chars(p, p + kNumberRoom, n).ptr);
-}
-
-void put_i64(Sink& sink, std::int64_t n) {
-  char* p = sink.room(kNumberRoom);
-  sink.advance_to(std::to_chars(p, p + kNumberRoom, n).ptr);
-}
+void put_u64(Sink& sink, std::uint64_t n) { sink.advance_to(put_u64_chars(sink.room(kNumberRoom), n)); }
+void put_i64(Sink& sink, std::int64_t n) { sink.advance_to(put_i64_chars(sink.room(kNumberRoom), n)); }
 
 // Writes the escape of the byte c, which needs one.
 char* put_escape(char* q, unsigned char c) {
@@ -180,6 +244,51 @@ char* put_escape(char* q, unsigned char c) {
   q[4] = kHexDigits[c >> 4];
   q[5] = kHexDigits[c & 0xF];
   return q + 6;
+}
+
+// Eight bytes side by side: nonzero when one of them is below 0x20, a double
+// quote or a backslash (which byte is not told).
+inline std::uint64_t escape_bits(std::uint64_t x) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  const std::uint64_t quote = x ^ (kOnes * '"');
+  const std::uint64_t backslash = x ^ (kOnes * '\\');
+  // (v - 1) & ~v has the high bit of a byte set where v's byte is 0 (and
+  // (x - 0x20) & ~x where x's byte is below 0x20), exactly when any is.
+  return ((x - kOnes * 0x20) & ~x & kHighs) | ((quote - kOnes) & ~quote & kHighs) |
+         ((backslash - kOnes) & ~backslash & kHighs);
+}
+
+// Copies n < 16 bytes to q when none of them needs an escape, advancing q;
+// false (nothing copied) otherwise. q has room for n bytes and a block.
+inline bool copy_short_plain(const char* p, std::size_t n, char*& q) noexcept {
+  if (n >= 8) {
+    std::uint64_t a;
+    std::uint64_t b;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + n - 8, 8);
+    if ((escape_bits(a) | escape_bits(b)) != 0) return false;
+    std::memcpy(q, &a, 8);
+    std::memcpy(q + n - 8, &b, 8);
+  } else if (n >= 4) {
+    std::uint32_t a;
+    std::uint32_t b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    if (escape_bits(a | (std::uint64_t{b} << 32)) != 0) return false;
+    std::memcpy(q, &a, 4);
+    std::memcpy(q + n - 4, &b, 4);
+  } else if (n > 0) {
+    const auto a = static_cast<unsigned char>(p[0]);
+    const auto b = static_cast<unsigned char>(p[n / 2]);
+    const auto c = static_cast<unsigned char>(p[n - 1]);
+    if ((kEscape[a] | kEscape[b] | kEscape[c]) != 0) return false;
+    q[0] = static_cast<char>(a);
+    q[n / 2] = static_cast<char>(b);
+    q[n - 1] = static_cast<char>(c);
+  }
+  q += n;
+  return true;
 }
 
 // A quoted string. Sixteen bytes at a time are copied by one store while a
@@ -212,7 +321,11 @@ void put_string(Sink& sink, std::string_view text) {
       q += kBlock;
     }
 #endif
-    // The tail (or the whole text without SSE2), up to the next escape.
+    // Fewer than sixteen bytes left (a key, a short word, a tail): one
+    // test of the whole run, and two overlapping moves when it is plain.
+    const auto rest = static_cast<std::size_t>(end - p);
+    if (rest < kBlock && copy_short_plain(p, rest, q)) break;
+    // Up to the next escape.
     while (p != end && kEscape[static_cast<unsigned char>(*p)] == 0) *q++ = *p++;
     if (p == end) break;
     // One input byte becomes up to six: keep the room promise above.
@@ -328,6 +441,7 @@ void write_value(const Value& root, Sink& sink) {
       if constexpr (kPretty) indent(sink, stack.size());
       child = top.element;
       ++top.element;
+
     }
     // `top` may dangle once open() grows the stack.
     if (is_container(*child)) {
@@ -376,12 +490,12 @@ void write_string(std::string_view text, std::string& out) {
 
 void write_u64(std::uint64_t n, std::string& out) {
   char buf[kNumberRoom];
-  out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+  out.append(buf, put_u64_chars(buf, n));
 }
 
 void write_i64(std::int64_t n, std::string& out) {
   char buf[kNumberRoom];
-  out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+  out.append(buf, put_i64_chars(buf, n));
 }
 
 void write_double(double d, std::string& out) {

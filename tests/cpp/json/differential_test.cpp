@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/parser.h"
 #include "json/text_reader.h"
@@ -297,6 +298,28 @@ TEST(DifferentialTest, DoublesOfEveryBitPatternWriteLikeTheReference) {
       ASSERT_TRUE(back && back->is_double()) << actual;
       ASSERT_EQ(std::bit_cast<std::uint64_t>(back->as_double()), std::bit_cast<std::uint64_t>(d)) << actual;
     }
+  }
+}
+
+TEST(DifferentialTest, PowersOfTwoAndEdgeDoublesWriteLikeTheReference) {
+  // A power of two has a narrower gap below it than above, the case where
+  // shortest-digit generators most often differ.
+  std::vector<double> cases;
+  for (int e = -1074; e <= 1023; ++e) {
+    const double d = std::ldexp(1.0, e);
+    cases.insert(cases.end(), {d, -d, std::nextafter(d, 0.0), std::nextafter(d, 2 * d)});
+  }
+  for (double d : {1e15, 1e16, 9.999999999999999e14, 1e-5, 1e-6, 9.99999e-6, 0.1, 0.2, 0.3, 5e-324, 1.7976931348623157e308,
+                   2.2250738585072014e-308, 2.225073858507201e-308, 123456789012345680.0, 9007199254740993.0}) {
+    cases.push_back(d);
+    cases.push_back(-d);
+  }
+  for (double d : cases) {
+    std::string actual;
+    std::string expected;
+    write_double(d, actual);
+    reference_write_double(d, expected);
+    ASSERT_EQ(actual, expected) << std::bit_cast<std::uint64_t>(d);
   }
 }
 

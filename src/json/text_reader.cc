@@ -114,6 +114,53 @@ bool literal_overflows(const char* p, const char* end) {
   return (int_digits > 0 ? int_digits - 1 : -(frac_zeros + 1)) + exponent > 0;
 }
 
+// Digits a u64 always holds: 10^19 - 1 < 2^64 <= 10^20 - 1.
+constexpr std::size_t kExactDigits = 19;
+// The exponent is read exactly up to this value; a longer one (which only a
+// fraction of as many digits could bring back into range) leaves the
+// literal to the general conversion. Keeps the arithmetic within an int.
+constexpr int kExponentCap = 100'000'000;
+
+// Whether the eight bytes of v are all ASCII digits.
+inline bool all_digits(std::uint64_t v) noexcept {
+  return ((v & 0xF0F0F0F0F0F0F0F0ull) | (((v + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ==
+         0x3333333333333333ull;
+}
+
+// The value of eight ASCII digits, the first in the lowest byte.
+inline std::uint32_t eight_digits_value(std::uint64_t v) noexcept {
+  v -= 0x3030303030303030ull;
+  v = v * 10 + (v >> 8);  // pairs of digits in every other byte
+  v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+       (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+      32;
+  return static_cast<std::uint32_t>(v);
+}
+
+// Consumes a run of digits at p, adding them to `acc` modulo 2^64, eight at
+// a time while whole words of digits remain.
+inline const char* accumulate_digits(const char* p, const char* end, std::uint64_t& acc) noexcept {
+  std::uint64_t word;
+  while (end - p >= 8 && (std::memcpy(&word, p, 8), all_digits(word))) {
+    acc = acc * 100'000'000 + eight_digits_value(word);
+    p += 8;
+  }
+  for (; p != end && is_digit(*p); ++p) acc = acc * 10 + static_cast<std::uint64_t>(*p - '0');
+  return p;
+}
+
+// The integer of the digits [p, end) when it fits in a u64.
+bool checked_u64(const char* p, const char* end, std::uint64_t& out) noexcept {
+  std::uint64_t v = 0;
+  for (; p != end; ++p) {
+    const auto digit = static_cast<std::uint64_t>(*p - '0');
+    if (v > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return false;
+    v = v * 10 + digit;
+  }
+  out = v;
+  return true;
+}
+
 // Largest significand and power of ten that doubles hold exactly.
 constexpr std::uint64_t kMaxExactSignificand = std::uint64_t{1} << 53;
 constexpr int kMaxExactPower = 22;
@@ -218,38 +265,34 @@ bool TextReader::parse_number(NumberToken& out) {
   const bool negative = *p_ == '-';
   if (negative) ++p_;
   if (p_ == end_) return fail_here("EOF while parsing a value");
-  std::uint64_t magnitude = 0;
-  bool overflow = false;
+  // All digits of the integer and fraction parts, accumulated modulo 2^64:
+  // exact while there are at most 19 of them after leading zeros.
+  std::uint64_t significand = 0;
+  const char* int_start = p_;
   if (*p_ == '0') {
     ++p_;
     if (p_ != end_ && is_digit(*p_)) return fail_at_next("invalid number");
   } else if (*p_ >= '1' && *p_ <= '9') {
-    for (; p_ != end_ && is_digit(*p_); ++p_) {
-      const auto digit = static_cast<std::uint64_t>(*p_ - '0');
-      if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) overflow = true;
-      magnitude = magnitude * 10 + digit;
-    }
+    p_ = accumulate_digits(p_, end_, significand);
   } else {
     ++p_;
     return fail_here("invalid number");
   }
-  // Digits and decimal exponent for the exact fast path below.
-  std::uint64_t significand = magnitude;
-  bool exact = !overflow && magnitude <= kMaxExactSignificand;
-  int exponent = 0;
+  const auto int_digits = static_cast<std::size_t>(p_ - int_start);
+  const char* frac_start = p_;
+  std::size_t frac_digits = 0;
   bool is_float = false;
   if (p_ != end_ && *p_ == '.') {
     ++p_;
     if (p_ == end_) return fail_at_next("EOF while parsing a value");
     if (!is_digit(*p_)) return fail_at_next("invalid number");
-    for (; p_ != end_ && is_digit(*p_); ++p_) {
-      if (!exact) continue;
-      significand = significand * 10 + static_cast<std::uint64_t>(*p_ - '0');
-      --exponent;
-      exact = significand <= kMaxExactSignificand;
-    }
+    frac_start = p_;
+    p_ = accumulate_digits(p_, end_, significand);
+    frac_digits = static_cast<std::size_t>(p_ - frac_start);
     is_float = true;
   }
+  int exponent = 0;
+  bool exponent_capped = false;
   if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
     ++p_;
     bool negative_exponent = false;
@@ -258,32 +301,50 @@ bool TextReader::parse_number(NumberToken& out) {
     if (!is_digit(*p_)) return fail_at_next("invalid number");
     int written = 0;
     for (; p_ != end_ && is_digit(*p_); ++p_) {
-      if (written < 10000) written = written * 10 + (*p_ - '0');
+      if (written < kExponentCap) {
+        written = written * 10 + (*p_ - '0');
+      } else {
+        exponent_capped = true;
+      }
     }
-    exponent += negative_exponent ? -written : written;
+    exponent = negative_exponent ? -written : written;
     is_float = true;
   }
-  if (!is_float && !overflow) {
-    if (!negative) {
-      out.type = NumberToken::Type::U64;
-      out.u = magnitude;
-      return true;
+  if (!is_float) {
+    std::uint64_t magnitude = significand;
+    bool fits = int_digits <= kExactDigits;
+    if (int_digits == kExactDigits + 1) fits = checked_u64(int_start, p_, magnitude);
+    if (fits) {
+      if (!negative) {
+        out.type = NumberToken::Type::U64;
+        out.u = magnitude;
+        return true;
+      }
+      constexpr std::uint64_t kMinMagnitude = std::uint64_t{1} << 63;
+      if (magnitude != 0 && magnitude <= kMinMagnitude) {
+        out.type = NumberToken::Type::I64;
+        out.i = magnitude == kMinMagnitude ? std::numeric_limits<std::int64_t>::min()
+                                           : -static_cast<std::int64_t>(magnitude);
+        return true;
+      }
     }
-    constexpr std::uint64_t kMinMagnitude = std::uint64_t{1} << 63;
-    if (magnitude != 0 && magnitude <= kMinMagnitude) {
-      out.type = NumberToken::Type::I64;
-      out.i = magnitude == kMinMagnitude ? std::numeric_limits<std::int64_t>::min()
-                                         : -static_cast<std::int64_t>(magnitude);
-      return true;
-    }
-    // -0 and integers below the signed range are doubles.
+    // -0 and integers outside both ranges are doubles.
   }
   out.type = NumberToken::Type::F64;
-  if (exact && exponent >= -kMaxExactPower && exponent <= kMaxExactPower) {
+  // Digits that count: leading zeros (a "0" integer part and the zeros that
+  // open the fraction) add nothing to the significand.
+  std::size_t significant = int_digits + frac_digits;
+  if (significant > kExactDigits && *int_start == '0') {
+    significant = frac_digits;
+    for (const char* q = frac_start; q != p_ && *q == '0'; ++q) --significant;
+  }
+  const long long power = static_cast<long long>(exponent) - static_cast<long long>(frac_digits);
+  if (!exponent_capped && significant <= kExactDigits && significand <= kMaxExactSignificand &&
+      power >= -kMaxExactPower && power <= kMaxExactPower) {
     // Both the significand and the power of ten are exact doubles, so one
     // correctly rounded multiplication or division gives the nearest double.
     const double d = static_cast<double>(significand);
-    out.d = exponent < 0 ? d / kExactPowers[-exponent] : d * kExactPowers[exponent];
+    out.d = power < 0 ? d / kExactPowers[-power] : d * kExactPowers[power];
     if (negative) out.d = -out.d;
     return true;
   }

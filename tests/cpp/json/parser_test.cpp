@@ -113,6 +113,17 @@ TEST(ParserTest, NumbersAreClassifiedByTheirLiteral) {
   EXPECT_EQ(error_of("100000e304"), "number out of range at line 1 column 10");
   EXPECT_EQ(error_of(std::string(400, '9')), "number out of range at line 1 column 400");
   EXPECT_EQ(error_of("0." + std::string(400, '0') + "1"), "parsed: 0.0");
+  // A long run of leading fraction zeros does not let a long exponent pass
+  // for a small one.
+  EXPECT_EQ(error_of("0." + std::string(10'005, '0') + "1e100100"),
+            "number out of range at line 1 column 10015");
+  EXPECT_EQ(error_of("0." + std::string(10'005, '0') + "1e10010"), "parsed: 10000.0");
+  EXPECT_EQ(error_of("1e" + std::string(30, '0') + "5"), "parsed: 100000.0");
+  // Digit runs longer than a word, in every part of a literal.
+  EXPECT_EQ(parse("12345678901234567890123")->as_double(), 1.2345678901234568e22);
+  EXPECT_EQ(parse("1234567890123456789")->as_u64(), 1234567890123456789u);
+  EXPECT_EQ(parse("-1234567890123456789")->as_i64(), -1234567890123456789);
+  EXPECT_EQ(parse("0.12345678901234567")->as_double(), 0.12345678901234567);
   EXPECT_EQ(parse("4.9e-324")->as_double(), std::numeric_limits<double>::denorm_min());
   EXPECT_EQ(parse("1.7976931348623157e308")->as_double(), std::numeric_limits<double>::max());
 }

@@ -42,48 +42,45 @@ constexpr std::size_t kBlock = 16;
 // Frames of the write walk reserved up front: deeper values grow the stack.
 constexpr std::size_t kExpectedDepth = 32;
 
-// An output cursor over the caller's string. room(n) makes n bytes writable
-// at the cursor, so the writing itself stores bytes without a capacity check
-// each. While a Sink lives the string is longer than the text written (the
-// tail is scratch room); the destructor trims it to the text.
+// Room the walk makes before each element or member: a separator, a
+// bracket, and any scalar but a string (strings make their own room).
+constexpr std::size_t kItemRoom = kNumberRoom + 8;
+
+// The caller's string as an output buffer. The writers keep the cursor in a
+// local variable and ask ensure(q, n) for n writable bytes at q before
+// storing them without further checks; ensure returns the cursor, which
+// moves when the string grows. While a Sink lives the string is longer than
+// the text (the tail is room); finish(q) marks the end of the text and the
+// destructor trims the string to it.
 class Sink {
  public:
-  explicit Sink(std::string& out) noexcept
-      : out_(out), start_(out.size()), p_(out.data() + out.size()), end_(p_) {}
+  explicit Sink(std::string& out) noexcept : out_(out), start_(out.size()), end_(out.data() + out.size()) {}
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
-  ~Sink() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+  ~Sink() { out_.resize(text_end_); }
 
-  char* room(std::size_t n) {
-    if (static_cast<std::size_t>(end_ - p_) < n) grow(n);
-    return p_;
+  char* start() noexcept { return out_.data() + start_; }
+  char* ensure(char* q, std::size_t n) {
+    if (static_cast<std::size_t>(end_ - q) < n) return grow(q, n);
+    return q;
   }
-  // The cursor after bytes written through room().
-  void advance_to(char* p) noexcept { p_ = p; }
-  void put(char c) {
-    *room(1) = c;
-    ++p_;
-  }
-  void append(const char* s, std::size_t n) {
-    std::memcpy(room(n), s, n);
-    p_ += n;
-  }
+  void finish(char* q) noexcept { text_end_ = static_cast<std::size_t>(q - out_.data()); }
 
  private:
   // Doubles the room by what this sink has written so far, so a text of any
   // size takes a logarithmic number of resizes and a small value appended
   // to a large buffer costs little.
-  [[gnu::noinline]] void grow(std::size_t n) {
-    const std::size_t used = static_cast<std::size_t>(p_ - out_.data());
+  [[gnu::noinline]] char* grow(char* q, std::size_t n) {
+    const std::size_t used = static_cast<std::size_t>(q - out_.data());
     out_.resize(used + std::max(n, used - start_));
-    p_ = out_.data() + used;
     end_ = out_.data() + out_.size();
+    return out_.data() + used;
   }
 
   std::string& out_;
   std::size_t start_;
-  char* p_;
   char* end_;
+  std::size_t text_end_ = start_;
 };
 
 // "00" to "99".
@@ -228,10 +225,6 @@ char* put_double_chars(char* p, double d) {
   return p + 1;
 }
 
-void put_double(Sink& sink, double d) { sink.advance_to(put_double_chars(sink.room(kNumberRoom), d)); }
-void put_u64(Sink& sink, std::uint64_t n) { sink.advance_to(put_u64_chars(sink.room(kNumberRoom), n)); }
-void put_i64(Sink& sink, std::int64_t n) { sink.advance_to(put_i64_chars(sink.room(kNumberRoom), n)); }
-
 // Writes the escape of the byte c, which needs one.
 char* put_escape(char* q, unsigned char c) {
   const char e = kEscape[c];
@@ -291,15 +284,12 @@ inline bool copy_short_plain(const char* p, std::size_t n, char*& q) noexcept {
   return true;
 }
 
-// A quoted string. Sixteen bytes at a time are copied by one store while a
-// mask finds the first byte that needs an escape; the room kept ahead of
-// the cursor always covers the rest of the text, the closing quote and one
-// block, so the stores need no check of their own.
-void put_string(Sink& sink, std::string_view text) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  char* q = sink.room(text.size() + 2 + kBlock);
-  *q++ = '"';
+// The rest of a quoted string from p on, the opening quote written. Sixteen
+// bytes at a time are copied by one store while a mask finds the first byte
+// that needs an escape; the room kept ahead of the cursor always covers the
+// rest of the text, the closing quote and one block, so the stores need no
+// check of their own.
+[[gnu::noinline]] char* put_string_rest(Sink& sink, char* q, const char* p, const char* end) {
   for (;;) {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
@@ -321,64 +311,72 @@ void put_string(Sink& sink, std::string_view text) {
       q += kBlock;
     }
 #endif
-    // Fewer than sixteen bytes left (a key, a short word, a tail): one
-    // test of the whole run, and two overlapping moves when it is plain.
+    // Fewer than sixteen bytes left (a short word, a tail): one test of the
+    // whole run, and two overlapping moves when it is plain.
     const auto rest = static_cast<std::size_t>(end - p);
     if (rest < kBlock && copy_short_plain(p, rest, q)) break;
     // Up to the next escape.
     while (p != end && kEscape[static_cast<unsigned char>(*p)] == 0) *q++ = *p++;
     if (p == end) break;
     // One input byte becomes up to six: keep the room promise above.
-    sink.advance_to(q);
-    q = sink.room(static_cast<std::size_t>(end - p) + 6 + 1 + kBlock);
+    q = sink.ensure(q, static_cast<std::size_t>(end - p) + 6 + 1 + kBlock);
     q = put_escape(q, static_cast<unsigned char>(*p++));
   }
   *q++ = '"';
-  sink.advance_to(q);
+  return q;
 }
 
-void put_scalar(Sink& sink, const Value& v) {
+// A quoted string at q; returns the cursor after it. Keys and most values
+// are short and plain and take the first branch.
+inline char* put_string(Sink& sink, char* q, std::string_view text) {
+  q = sink.ensure(q, text.size() + 2 + kBlock);
+  *q++ = '"';
+  if (text.size() < kBlock) {
+    char* w = q;
+    if (copy_short_plain(text.data(), text.size(), w)) {
+      *w++ = '"';
+      return w;
+    }
+  }
+  return put_string_rest(sink, q, text.data(), text.data() + text.size());
+}
+
+// A scalar at q, which has kItemRoom bytes of room; returns the cursor.
+inline char* put_scalar(Sink& sink, char* q, const Value& v) {
   switch (v.kind()) {
-    case Kind::Null: sink.append("null", 4); return;
+    case Kind::Null: std::memcpy(q, "null", 4); return q + 4;
     case Kind::Bool:
       if (v.as_bool()) {
-        sink.append("true", 4);
-      } else {
-        sink.append("false", 5);
+        std::memcpy(q, "true", 4);
+        return q + 4;
       }
-      return;
+      std::memcpy(q, "false", 5);
+      return q + 5;
     case Kind::Number:
-      if (v.is_u64()) {
-        put_u64(sink, v.as_u64());
-      } else if (v.is_i64()) {
-        put_i64(sink, v.as_i64());
-      } else {
-        put_double(sink, v.as_double());
-      }
-      return;
-    case Kind::String: put_string(sink, v.as_string()); return;
-    default: return;
+      if (v.is_double()) return put_double_chars(q, v.as_double());
+      if (v.is_u64()) return put_u64_chars(q, v.as_u64());
+      return put_i64_chars(q, v.as_i64());
+    case Kind::String: return put_string(sink, q, v.as_string());
+    default: return q;
   }
 }
 
 bool is_container(const Value& v) noexcept { return v.is_array() || v.is_object(); }
 
-void indent(Sink& sink, std::size_t depth) {
-  char* p = sink.room(1 + depth * 2);
-  *p = '\n';
-  std::memset(p + 1, ' ', depth * 2);
-  sink.advance_to(p + 1 + depth * 2);
+// A line break and the indentation of `depth` levels; q has room for them.
+char* put_indent(char* q, std::size_t depth) {
+  *q = '\n';
+  std::memset(q + 1, ' ', depth * 2);
+  return q + 1 + depth * 2;
 }
 
 // One walk for both layouts, driven by an explicit stack so that the depth of
 // a value built in code never reaches the machine stack. A frame walks either
-// the elements of an array or the members of an object.
+// the elements of an array or the members of an object. Returns the cursor.
 template <bool kPretty>
-void write_value(const Value& root, Sink& sink) {
-  if (!is_container(root)) {
-    put_scalar(sink, root);
-    return;
-  }
+char* write_value(const Value& root, Sink& sink, char* q) {
+  q = sink.ensure(q, kItemRoom);
+  if (!is_container(root)) return put_scalar(sink, q, root);
   struct Frame {
     const Value* element;
     const Value* element_end;
@@ -388,68 +386,74 @@ void write_value(const Value& root, Sink& sink) {
   };
   std::vector<Frame> stack;
   stack.reserve(kExpectedDepth);
+  // Writes the opening bracket (room made by the caller) and pushes a frame.
   auto open = [&](const Value& v) {
     if (const Array* a = v.if_array()) {
       if (a->empty()) {
-        sink.append("[]", 2);
+        std::memcpy(q, "[]", 2);
+        q += 2;
         return;
       }
-      sink.put('[');
+      *q++ = '[';
       stack.push_back(Frame{a->data(), a->data() + a->size(), nullptr, nullptr, true});
       return;
     }
     const Object& o = v.as_object();
     if (o.empty()) {
-      sink.append("{}", 2);
+      std::memcpy(q, "{}", 2);
+      q += 2;
       return;
     }
-    sink.put('{');
+    *q++ = '{';
     const Member* members = &*o.begin();
     stack.push_back(Frame{nullptr, nullptr, members, members + o.size(), true});
   };
   open(root);
   while (!stack.empty()) {
+    if constexpr (kPretty) {
+      q = sink.ensure(q, kItemRoom + 1 + 2 * stack.size());
+    } else {
+      q = sink.ensure(q, kItemRoom);
+    }
     Frame& top = stack.back();
     const Value* child;
     if (top.member != nullptr) {
       if (top.member == top.member_end) {
         stack.pop_back();
-        if constexpr (kPretty) indent(sink, stack.size());
-        sink.put('}');
+        if constexpr (kPretty) q = put_indent(q, stack.size());
+        *q++ = '}';
         continue;
       }
-      if (!top.first) sink.put(',');
+      if (!top.first) *q++ = ',';
       top.first = false;
-      if constexpr (kPretty) indent(sink, stack.size());
-      put_string(sink, top.member->key);
-      if constexpr (kPretty) {
-        sink.append(": ", 2);
-      } else {
-        sink.put(':');
-      }
-      child = &top.member->value;
-      ++top.member;
+      if constexpr (kPretty) q = put_indent(q, stack.size());
+      const Member& m = *top.member;
+      ++top.member;  // `top` may dangle once open() grows the stack
+      q = put_string(sink, q, m.key);
+      q = sink.ensure(q, kItemRoom);
+      *q++ = ':';
+      if constexpr (kPretty) *q++ = ' ';
+      child = &m.value;
     } else {
       if (top.element == top.element_end) {
         stack.pop_back();
-        if constexpr (kPretty) indent(sink, stack.size());
-        sink.put(']');
+        if constexpr (kPretty) q = put_indent(q, stack.size());
+        *q++ = ']';
         continue;
       }
-      if (!top.first) sink.put(',');
+      if (!top.first) *q++ = ',';
       top.first = false;
-      if constexpr (kPretty) indent(sink, stack.size());
+      if constexpr (kPretty) q = put_indent(q, stack.size());
       child = top.element;
       ++top.element;
-
     }
-    // `top` may dangle once open() grows the stack.
     if (is_container(*child)) {
       open(*child);
     } else {
-      put_scalar(sink, *child);
+      q = put_scalar(sink, q, *child);
     }
   }
+  return q;
 }
 
 void indent(std::string& out, std::size_t depth) {
@@ -461,7 +465,7 @@ void indent(std::string& out, std::size_t depth) {
 
 void write_compact(const Value& value, std::string& out) {
   Sink sink(out);
-  write_value<false>(value, sink);
+  sink.finish(write_value<false>(value, sink, sink.start()));
 }
 
 std::string to_compact_string(const Value& value) {
@@ -473,7 +477,7 @@ std::string to_compact_string(const Value& value) {
 
 void write_pretty(const Value& value, std::string& out) {
   Sink sink(out);
-  write_value<true>(value, sink);
+  sink.finish(write_value<true>(value, sink, sink.start()));
 }
 
 std::string to_pretty_string(const Value& value) {
@@ -485,7 +489,7 @@ std::string to_pretty_string(const Value& value) {
 
 void write_string(std::string_view text, std::string& out) {
   Sink sink(out);
-  put_string(sink, text);
+  sink.finish(put_string(sink, sink.start(), text));
 }
 
 void write_u64(std::uint64_t n, std::string& out) {

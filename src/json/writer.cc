@@ -42,6 +42,11 @@ constexpr std::size_t kBlock = 16;
 // Frames of the write walk reserved up front: deeper values grow the stack.
 constexpr std::size_t kExpectedDepth = 32;
 
+// The most room a growth estimate may claim beyond doubling. Large enough
+// that texts of a few megabytes are written without a copy, small enough
+// that a wrong guess (early elements much larger than the rest) wastes
+// little memory.
+constexpr std::size_t kMaxLeap = std::size_t{8} << 20;
 // Room the walk makes before each element or member: a separator, a
 // bracket, and any scalar but a string (strings make their own room).
 constexpr std::size_t kItemRoom = kNumberRoom + 8;
@@ -64,6 +69,13 @@ class Sink {
     if (static_cast<std::size_t>(end_ - q) < n) return grow(q, n);
     return q;
   }
+  // How far the walk has come through the outermost container: `done` of
+  // its `total` elements or members written. Lets growth aim at the size of
+  // the whole text instead of doubling towards it.
+  void progress(std::size_t done, std::size_t total) noexcept {
+    done_ = done;
+    total_ = total;
+  }
   void finish(char* q) noexcept { text_end_ = static_cast<std::size_t>(q - out_.data()); }
 
  private:
@@ -72,7 +84,18 @@ class Sink {
   // to a large buffer costs little.
   [[gnu::noinline]] char* grow(char* q, std::size_t n) {
     const std::size_t used = static_cast<std::size_t>(q - out_.data());
-    out_.resize(used + std::max(n, used - start_));
+    const std::size_t written = used - start_;
+    std::size_t add = std::max(n, written);
+    if (done_ > 0 && total_ > done_) {
+      // The rest, if it is like what came before, with an eighth to spare;
+      // a guess beyond kMaxLeap is not trusted.
+      const std::size_t per_item = written / done_ + 1;
+      const std::size_t items = total_ - done_;
+      std::size_t rest = items > kMaxLeap / per_item ? kMaxLeap : per_item * items;
+      rest += rest / 8;
+      add = std::max(add, std::min(rest, kMaxLeap));
+    }
+    out_.resize(used + add);
     end_ = out_.data() + out_.size();
     return out_.data() + used;
   }
@@ -81,6 +104,8 @@ class Sink {
   std::size_t start_;
   char* end_;
   std::size_t text_end_ = start_;
+  std::size_t done_ = 0;
+  std::size_t total_ = 0;
 };
 
 // "00" to "99".
@@ -409,6 +434,10 @@ char* write_value(const Value& root, Sink& sink, char* q) {
     stack.push_back(Frame{nullptr, nullptr, members, members + o.size(), true});
   };
   open(root);
+  // The elements or members of the root, for the growth estimate.
+  const Value* root_elements = root.is_array() ? root.as_array().data() : nullptr;
+  const Member* root_members =
+      root.is_object() && !root.as_object().empty() ? &*root.as_object().begin() : nullptr;
   while (!stack.empty()) {
     if constexpr (kPretty) {
       q = sink.ensure(q, kItemRoom + 1 + 2 * stack.size());
@@ -429,6 +458,10 @@ char* write_value(const Value& root, Sink& sink, char* q) {
       if constexpr (kPretty) q = put_indent(q, stack.size());
       const Member& m = *top.member;
       ++top.member;  // `top` may dangle once open() grows the stack
+      if (stack.size() == 1) {
+        sink.progress(static_cast<std::size_t>(&m - root_members),
+                      static_cast<std::size_t>(top.member_end - root_members));
+      }
       q = put_string(sink, q, m.key);
       q = sink.ensure(q, kItemRoom);
       *q++ = ':';
@@ -446,6 +479,10 @@ char* write_value(const Value& root, Sink& sink, char* q) {
       if constexpr (kPretty) q = put_indent(q, stack.size());
       child = top.element;
       ++top.element;
+      if (stack.size() == 1) {
+        sink.progress(static_cast<std::size_t>(child - root_elements),
+                      static_cast<std::size_t>(top.element_end - root_elements));
+      }
     }
     if (is_container(*child)) {
       open(*child);

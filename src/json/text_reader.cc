@@ -2,6 +2,7 @@
 
 #include "json/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -39,22 +40,53 @@ inline int hex_value(char c) noexcept {
   return -1;
 }
 
-void append_utf8(std::uint32_t cp, std::string& out) {
+// Writes the UTF-8 form of a scalar value (at most four bytes) at w.
+char* put_utf8(std::uint32_t cp, char* w) noexcept {
   if (cp < 0x80) {
-    out += static_cast<char>(cp);
+    *w++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *w++ = static_cast<char>(0xC0 | (cp >> 6));
+    *w++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *w++ = static_cast<char>(0xE0 | (cp >> 12));
+    *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *w++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *w++ = static_cast<char>(0xF0 | (cp >> 18));
+    *w++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *w++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return w;
+}
+
+// Room kept ahead of the decoding cursor: one escape's output (at most four
+// bytes) with margin.
+constexpr std::size_t kDecodeSlack = 8;
+
+// What each lead byte of a multi-byte sequence asks of what follows (need 0:
+// the byte cannot lead one).
+constexpr auto kUtf8Leads = [] {
+  std::array<Utf8Lead, 256> t{};
+  for (int b = 0x80; b < 0x100; ++b) utf8_lead(static_cast<unsigned char>(b), t[static_cast<std::size_t>(b)]);
+  return t;
+}();
+
+// Advances p over complete, well-formed multi-byte sequences; stops at an
+// ASCII byte, at the lead of a malformed or truncated sequence, or at end.
+inline const char* scan_utf8(const char* p, const char* end) noexcept {
+  while (p != end) {
+    const auto lead = static_cast<unsigned char>(*p);
+    if (lead < 0x80) return p;
+    const Utf8Lead& seq = kUtf8Leads[lead];
+    if (seq.need == 0 || end - p <= seq.need) return p;
+    const auto second = static_cast<unsigned char>(p[1]);
+    if (second < seq.lo || second > seq.hi) return p;
+    if (seq.need >= 2 && (static_cast<unsigned char>(p[2]) & 0xC0) != 0x80) return p;
+    if (seq.need == 3 && (static_cast<unsigned char>(p[3]) & 0xC0) != 0x80) return p;
+    p += seq.need + 1;
+  }
+  return p;
 }
 
 // Advances p over bytes that need no attention inside a string.
@@ -76,6 +108,19 @@ inline const char* scan_plain(const char* p, const char* end) noexcept {
 #endif
   while (p != end && kPlainStringByte[static_cast<unsigned char>(*p)]) ++p;
   return p;
+}
+
+// Advances p over everything a string holds without a second look: plain
+// ASCII and well-formed multi-byte sequences. Stops at a quote, a backslash,
+// a control byte, a malformed sequence or the end.
+inline const char* scan_string_run(const char* p, const char* end) noexcept {
+  for (;;) {
+    p = scan_plain(p, end);
+    if (p == end || static_cast<unsigned char>(*p) < 0x80) return p;
+    const char* after = scan_utf8(p, end);
+    if (after == p) return p;
+    p = after;
+  }
 }
 
 // Whether a well-formed number literal lies above 1 in magnitude, judged by
@@ -389,38 +434,69 @@ bool TextReader::skip_utf8_sequence() {
   return true;
 }
 
-bool TextReader::parse_string_view(std::string_view& out) {
-  ++p_;  // opening quote
-  const char* start = p_;
+int TextReader::scan_string_body() {
   for (;;) {
-    p_ = scan_plain(p_, end_);
-    if (p_ == end_) return fail_here("EOF while parsing a string");
+    p_ = scan_string_run(p_, end_);
+    if (p_ == end_) {
+      fail_here("EOF while parsing a string");
+      return -1;
+    }
     const auto c = static_cast<unsigned char>(*p_);
     if (c == '"') {
-      out = std::string_view(start, static_cast<std::size_t>(p_ - start));
       ++p_;
-      return true;
+      return 1;
     }
-    if (c >= 0x80) {
-      if (!skip_utf8_sequence()) return false;
-      continue;
-    }
-    // An escape or a control byte: continue in scratch space.
-    scratch_.assign(start, p_);
-    if (!parse_escaped_tail(scratch_)) return false;
-    out = scratch_;
-    return true;
+    if (c < 0x80) return 0;  // a backslash or a control byte
+    // A malformed or truncated sequence: reported with its position.
+    if (!skip_utf8_sequence()) return -1;
   }
 }
 
+bool TextReader::parse_string_view(std::string_view& out) {
+  ++p_;  // opening quote
+  const char* start = p_;
+  const int r = scan_string_body();
+  if (r < 0) return false;
+  if (r > 0) {
+    out = std::string_view(start, static_cast<std::size_t>(p_ - 1 - start));
+    return true;
+  }
+  return decode_string(start, out);
+}
+
 bool TextReader::parse_string(std::string& out) {
-  std::string_view view;
-  if (!parse_string_view(view)) return false;
-  out.assign(view.data(), view.size());
+  ++p_;  // opening quote
+  const char* start = p_;
+  const int r = scan_string_body();
+  if (r < 0) return false;
+  if (r > 0) {
+    out.assign(start, static_cast<std::size_t>(p_ - 1 - start));
+    return true;
+  }
+  std::string_view decoded;
+  if (!decode_string(start, decoded)) return false;
+  out.assign(decoded.data(), decoded.size());
   return true;
 }
 
-bool TextReader::parse_escaped_tail(std::string& out) {
+// [start, p_) is plain and p_ stands at the first escape or control byte.
+// The text is decoded into scratch space, whose size only grows (so it is
+// zero-filled once, not per string); `out` views the decoded text.
+bool TextReader::decode_string(const char* start, std::string_view& out) {
+  const auto prefix = static_cast<std::size_t>(p_ - start);
+  if (scratch_.size() < prefix + kDecodeSlack) scratch_.resize(std::max(2 * scratch_.size(), prefix + kDecodeSlack));
+  char* w = scratch_.data();
+  std::memcpy(w, start, prefix);
+  w += prefix;
+  char* limit = scratch_.data() + scratch_.size();
+  // Room for n more bytes and one escape's output.
+  auto room = [&](std::size_t n) {
+    if (static_cast<std::size_t>(limit - w) >= n + kDecodeSlack) return;
+    const auto used = static_cast<std::size_t>(w - scratch_.data());
+    scratch_.resize(std::max(2 * scratch_.size(), used + n + kDecodeSlack));
+    w = scratch_.data() + used;
+    limit = scratch_.data() + scratch_.size();
+  };
   auto read_hex4 = [this](std::uint32_t& v) {
     v = 0;
     for (int k = 0; k < 4; ++k) {
@@ -434,19 +510,21 @@ bool TextReader::parse_escaped_tail(std::string& out) {
   };
   for (;;) {
     const char* run = p_;
-    p_ = scan_plain(p_, end_);
-    out.append(run, p_);
+    p_ = scan_string_run(p_, end_);
+    const auto n = static_cast<std::size_t>(p_ - run);
+    room(n);
+    std::memcpy(w, run, n);
+    w += n;
     if (p_ == end_) return fail_here("EOF while parsing a string");
     const auto c = static_cast<unsigned char>(*p_);
     if (c == '"') {
       ++p_;
+      out = std::string_view(scratch_.data(), static_cast<std::size_t>(w - scratch_.data()));
       return true;
     }
     if (c >= 0x80) {
-      const char* seq = p_;
       if (!skip_utf8_sequence()) return false;
-      out.append(seq, p_);
-      continue;
+      continue;  // not reached: the run stops only at a malformed sequence
     }
     if (c < 0x20) {
       ++p_;
@@ -457,14 +535,14 @@ bool TextReader::parse_escaped_tail(std::string& out) {
     if (p_ == end_) return fail_here("EOF while parsing a string");
     const char e = *p_++;
     switch (e) {
-      case '"': out += '"'; break;
-      case '\\': out += '\\'; break;
-      case '/': out += '/'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case '"': *w++ = '"'; break;
+      case '\\': *w++ = '\\'; break;
+      case '/': *w++ = '/'; break;
+      case 'b': *w++ = '\b'; break;
+      case 'f': *w++ = '\f'; break;
+      case 'n': *w++ = '\n'; break;
+      case 'r': *w++ = '\r'; break;
+      case 't': *w++ = '\t'; break;
       case 'u': {
         std::uint32_t cp;
         if (!read_hex4(cp)) return false;
@@ -489,7 +567,7 @@ bool TextReader::parse_escaped_tail(std::string& out) {
           if (low < 0xDC00 || low > 0xDFFF) return fail_here("lone leading surrogate in hex escape");
           cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
-        append_utf8(cp, out);
+        w = put_utf8(cp, w);
         break;
       }
       default: return fail_here("invalid escape");
@@ -685,9 +763,17 @@ bool TextReader::parse_scalar(int c, Value& out) {
   switch (c) {
     case -1: return fail_at_next("EOF while parsing a value");
     case '"': {
-      std::string_view s;
-      if (!parse_string_view(s)) return false;
-      out.v_.emplace<std::string>(s);
+      ++p_;  // opening quote
+      const char* start = p_;
+      const int r = scan_string_body();
+      if (r < 0) return false;
+      if (r > 0) {
+        out.v_.emplace<std::string>(start, static_cast<std::size_t>(p_ - 1 - start));
+        return true;
+      }
+      std::string_view decoded;
+      if (!decode_string(start, decoded)) return false;
+      out.v_.emplace<std::string>(decoded);
       return true;
     }
     case 't':

@@ -111,11 +111,16 @@ class TextReader {
   bool parse_scalar(int c, Value& out);
   bool parse_string(std::string& out);
   bool parse_string_view(std::string_view& out);
-  bool parse_escaped_tail(std::string& out);
+  // Reads a string's body after its opening quote: 1 when it closed without
+  // an escape (p_ after the quote), 0 at the first backslash or control
+  // byte, -1 on error.
+  int scan_string_body();
+  // Decodes a string whose plain start is [start, p_) into scratch space;
+  // `out` views it until the next string is read.
+  bool decode_string(const char* start, std::string_view& out);
   bool skip_utf8_sequence();
   bool parse_number(NumberToken& out);
   bool parse_literal(std::string_view rest);
-  bool skip_string();
 
   const char* begin_;
   const char* p_;

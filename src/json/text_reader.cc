@@ -739,16 +739,18 @@ bool TextReader::parse_object(Value& out) {
     if (r == 0) break;
     if (!read_colon()) return false;
     const int c = peek();
-    // The key is copied before its value is read: it may lie in scratch
-    // space that the value's strings reuse.
+    // The member is made in place, its key copied before its value is read:
+    // the key may lie in scratch space that the value's strings reuse.
+    members_.emplace_back();
+    members_.back().key.assign(key.data(), key.size());
     if (c == '[' || c == '{') {
-      std::string name(key);
+      // Parsed aside: the nested container's own members grow the stack.
+      const std::size_t slot = members_.size() - 1;
       Value nested;
       if (!parse_value(nested)) return false;
-      members_.push_back(Member{std::move(name), std::move(nested)});
-    } else {
-      members_.push_back(Member{std::string(key), Value()});
-      if (!parse_scalar(c, members_.back().value)) return false;
+      members_[slot].value = std::move(nested);
+    } else if (!parse_scalar(c, members_.back().value)) {
+      return false;
     }
   }
   close();

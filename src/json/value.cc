@@ -164,7 +164,20 @@ Value::Value(const Value& other) {
   }
 }
 
-Value::Value(Value&& other) noexcept : v_(std::move(other.v_)) {}
+// A switch instead of the variant's own move, which dispatches through a
+// table of functions: moves are the most frequent operation of the parser.
+Value::Value(Value&& other) noexcept {
+  switch (other.v_.index()) {
+    case 0: break;
+    case 1: v_.emplace<1>(*std::get_if<1>(&other.v_)); break;
+    case 2: v_.emplace<2>(*std::get_if<2>(&other.v_)); break;
+    case 3: v_.emplace<3>(*std::get_if<3>(&other.v_)); break;
+    case 4: v_.emplace<4>(*std::get_if<4>(&other.v_)); break;
+    case 5: v_.emplace<5>(std::move(*std::get_if<5>(&other.v_))); break;
+    case 6: v_.emplace<6>(std::move(*std::get_if<6>(&other.v_))); break;
+    default: v_.emplace<7>(std::move(*std::get_if<7>(&other.v_))); break;
+  }
+}
 
 Value& Value::operator=(const Value& other) {
   if (this != &other) {
@@ -209,7 +222,10 @@ Value& Value::operator=(Value&& other) noexcept {
 // levels and deferring deeper containers to a heap stack, so any depth is
 // released without exhausting the machine stack.
 Value::~Value() {
-  if (!is_array() && !is_object()) return;
+  // Scalars and empty containers hold nothing nested: the variant's own
+  // destructor is all they need (this is the case of every value released
+  // below, whose children are emptied first).
+  if (!holds_children(*this)) return;
   std::vector<Value> deferred;
   release_children(*this, 0, deferred);
   while (!deferred.empty()) {

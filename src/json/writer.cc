@@ -127,7 +127,7 @@ constexpr auto kPowersOfTen = [] {
 }();
 
 // Decimal digits of v (1 for 0).
-int digit_count(std::uint64_t v) noexcept {
+[[gnu::always_inline]] inline int digit_count(std::uint64_t v) noexcept {
   v |= 1;  // 0 has one digit; setting the low bit never crosses a power of ten
   // bit_width * log10(2), from below; one comparison corrects it.
   const int guess = ((64 - __builtin_clzll(v)) * 1233) >> 12;
@@ -135,7 +135,7 @@ int digit_count(std::uint64_t v) noexcept {
 }
 
 // Eight digits of v < 10^8, leading zeros kept.
-void put_eight_digits(char* out, std::uint32_t v) noexcept {
+[[gnu::always_inline]] inline void put_eight_digits(char* out, std::uint32_t v) noexcept {
   const std::uint32_t hi = v / 10000;
   const std::uint32_t lo = v % 10000;
   std::memcpy(out, &kDigitPairs[2 * (hi / 100)], 2);
@@ -148,14 +148,14 @@ void put_eight_digits(char* out, std::uint32_t v) noexcept {
 // is followed by kDigitField readable bytes, so the digits can be moved by
 // fixed-size copies that read past them.
 constexpr int kDigitField = 24;
-int put_digits(char (&field)[2 * kDigitField], std::uint64_t v) noexcept {
-  // Eight digits at a time from the right: three independent chunks
-  // instead of one long chain of divisions.
+[[gnu::always_inline]] inline int put_digits(char (&field)[2 * kDigitField], std::uint64_t v) noexcept {
+  // Eight digits at a time from the right: independent chunks instead of
+  // one long chain of divisions.
   constexpr std::uint64_t kChunk = 100'000'000;
   put_eight_digits(field + 16, static_cast<std::uint32_t>(v % kChunk));
   if (v >= kChunk) {
     put_eight_digits(field + 8, static_cast<std::uint32_t>((v / kChunk) % kChunk));
-    put_eight_digits(field, static_cast<std::uint32_t>(v / (kChunk * kChunk)));  // u64 < 10^20: fits
+    if (v >= kChunk * kChunk) put_eight_digits(field, static_cast<std::uint32_t>(v / (kChunk * kChunk)));
   }
   return digit_count(v);
 }

@@ -395,11 +395,13 @@ char* put_indent(char* q, std::size_t depth) {
   return q + 1 + depth * 2;
 }
 
-// One walk for both layouts, driven by an explicit stack so that the depth of
-// a value built in code never reaches the machine stack. A frame walks either
-// the elements of an array or the members of an object. Returns the cursor.
+// The walk below kRecursiveDepth levels, for both layouts, driven by an
+// explicit stack so that the depth of a value built in code never reaches the
+// machine stack. A frame walks either the elements of an array or the members
+// of an object. `base_depth` is the level of `root` (for indentation).
+// Returns the cursor.
 template <bool kPretty>
-char* write_value(const Value& root, Sink& sink, char* q) {
+char* write_deep(const Value& root, Sink& sink, char* q, std::size_t base_depth) {
   q = sink.ensure(q, kItemRoom);
   if (!is_container(root)) return put_scalar(sink, q, root);
   struct Frame {
@@ -434,13 +436,9 @@ char* write_value(const Value& root, Sink& sink, char* q) {
     stack.push_back(Frame{nullptr, nullptr, members, members + o.size(), true});
   };
   open(root);
-  // The elements or members of the root, for the growth estimate.
-  const Value* root_elements = root.is_array() ? root.as_array().data() : nullptr;
-  const Member* root_members =
-      root.is_object() && !root.as_object().empty() ? &*root.as_object().begin() : nullptr;
   while (!stack.empty()) {
     if constexpr (kPretty) {
-      q = sink.ensure(q, kItemRoom + 1 + 2 * stack.size());
+      q = sink.ensure(q, kItemRoom + 1 + 2 * (base_depth + stack.size()));
     } else {
       q = sink.ensure(q, kItemRoom);
     }
@@ -449,19 +447,15 @@ char* write_value(const Value& root, Sink& sink, char* q) {
     if (top.member != nullptr) {
       if (top.member == top.member_end) {
         stack.pop_back();
-        if constexpr (kPretty) q = put_indent(q, stack.size());
+        if constexpr (kPretty) q = put_indent(q, base_depth + stack.size());
         *q++ = '}';
         continue;
       }
       if (!top.first) *q++ = ',';
       top.first = false;
-      if constexpr (kPretty) q = put_indent(q, stack.size());
+      if constexpr (kPretty) q = put_indent(q, base_depth + stack.size());
       const Member& m = *top.member;
       ++top.member;  // `top` may dangle once open() grows the stack
-      if (stack.size() == 1) {
-        sink.progress(static_cast<std::size_t>(&m - root_members),
-                      static_cast<std::size_t>(top.member_end - root_members));
-      }
       q = put_string(sink, q, m.key);
       q = sink.ensure(q, kItemRoom);
       *q++ = ':';
@@ -470,19 +464,15 @@ char* write_value(const Value& root, Sink& sink, char* q) {
     } else {
       if (top.element == top.element_end) {
         stack.pop_back();
-        if constexpr (kPretty) q = put_indent(q, stack.size());
+        if constexpr (kPretty) q = put_indent(q, base_depth + stack.size());
         *q++ = ']';
         continue;
       }
       if (!top.first) *q++ = ',';
       top.first = false;
-      if constexpr (kPretty) q = put_indent(q, stack.size());
+      if constexpr (kPretty) q = put_indent(q, base_depth + stack.size());
       child = top.element;
       ++top.element;
-      if (stack.size() == 1) {
-        sink.progress(static_cast<std::size_t>(child - root_elements),
-                      static_cast<std::size_t>(top.element_end - root_elements));
-      }
     }
     if (is_container(*child)) {
       open(*child);
@@ -491,6 +481,74 @@ char* write_value(const Value& root, Sink& sink, char* q) {
     }
   }
   return q;
+}
+
+// Levels written by plain recursion, whose loops keep their cursors in
+// registers; deeper levels go to write_deep. Parsed values are at most 127
+// levels deep, so most never get there; the bound keeps the machine stack
+// small whatever a value built in code holds.
+constexpr std::size_t kRecursiveDepth = 48;
+
+// The value v at level `depth` (0 for the outermost), at q with kItemRoom of
+// room; returns the cursor.
+template <bool kPretty>
+char* write_recursive(const Value& v, Sink& sink, char* q, std::size_t depth) {
+  if (!is_container(v)) return put_scalar(sink, q, v);
+  if (depth >= kRecursiveDepth) return write_deep<kPretty>(v, sink, q, depth);
+  // Room for a separator or closing bracket, the indentation, and what
+  // put_scalar needs.
+  const std::size_t room = kItemRoom + (kPretty ? 1 + 2 * (depth + 1) : 0);
+  if (const Array* a = v.if_array()) {
+    if (a->empty()) {
+      std::memcpy(q, "[]", 2);
+      return q + 2;
+    }
+    *q++ = '[';
+    bool first = true;
+    for (const Value& e : *a) {
+      if (depth == 0) sink.progress(static_cast<std::size_t>(&e - a->data()), a->size());
+      q = sink.ensure(q, room);
+      if (!first) *q++ = ',';
+      first = false;
+      if constexpr (kPretty) q = put_indent(q, depth + 1);
+      q = write_recursive<kPretty>(e, sink, q, depth + 1);
+    }
+    q = sink.ensure(q, room);
+    if constexpr (kPretty) q = put_indent(q, depth);
+    *q++ = ']';
+    return q;
+  }
+  const Object& o = v.as_object();
+  if (o.empty()) {
+    std::memcpy(q, "{}", 2);
+    return q + 2;
+  }
+  *q++ = '{';
+  bool first = true;
+  std::size_t index = 0;
+  for (const Member& m : o) {
+    if (depth == 0) sink.progress(index++, o.size());
+    q = sink.ensure(q, room);
+    if (!first) *q++ = ',';
+    first = false;
+    if constexpr (kPretty) q = put_indent(q, depth + 1);
+    q = put_string(sink, q, m.key);
+    q = sink.ensure(q, kItemRoom);
+    *q++ = ':';
+    if constexpr (kPretty) *q++ = ' ';
+    q = write_recursive<kPretty>(m.value, sink, q, depth + 1);
+  }
+  q = sink.ensure(q, room);
+  if constexpr (kPretty) q = put_indent(q, depth);
+  *q++ = '}';
+  return q;
+}
+
+// The whole value at q; returns the cursor.
+template <bool kPretty>
+char* write_value(const Value& root, Sink& sink, char* q) {
+  q = sink.ensure(q, kItemRoom);
+  return write_recursive<kPretty>(root, sink, q, 0);
 }
 
 void indent(std::string& out, std::size_t depth) {

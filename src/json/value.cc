@@ -175,7 +175,8 @@ Value::Value(Value&& other) noexcept {
     case 4: v_.emplace<4>(*std::get_if<4>(&other.v_)); break;
     case 5: v_.emplace<5>(std::move(*std::get_if<5>(&other.v_))); break;
     case 6: v_.emplace<6>(std::move(*std::get_if<6>(&other.v_))); break;
-    default: v_.emplace<7>(std::move(*std::get_if<7>(&other.v_))); break;
+    case 7: v_.emplace<7>(std::move(*std::get_if<7>(&other.v_))); break;
+    default: v_ = std::move(other.v_); break;  // valueless after a failed allocation
   }
 }
 

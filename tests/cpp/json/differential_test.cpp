@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -334,9 +335,77 @@ TEST(DifferentialTest, ValuesBuiltInCodeWriteLikeTheReferenceInBothLayouts) {
     std::string appended = "prefix";
     write_compact(*value, appended);
     ASSERT_EQ(appended, "prefix" + compact);
-    const auto from_pretty = parse(to_pretty_string(*value));
-    ASSERT_TRUE(from_pretty);
-    ASSERT_EQ(reference_compact(*from_pretty), compact);
+    ASSERT_EQ(to_pretty_string(*value), testing::reference_pretty(*value));
+  }
+}
+
+TEST(DifferentialTest, DeepValuesWriteLikeTheReferenceInBothLayouts) {
+  // Depths on both sides of the level where the writer stops recursing.
+  TextGenerator gen(6);
+  for (int depth = 1; depth <= 130; ++depth) {
+    auto parsed = parse(gen.document(2));
+    while (!parsed) parsed = parse(gen.document(2));  // a few edge numbers are out of range
+    Value v = std::move(*parsed);
+    for (int d = 0; d < depth; ++d) {
+      if (gen.rng().one_in(2)) {
+        v = Value(Array{Value(d), std::move(v), Value("tail")});
+      } else {
+        Object o;
+        o.insert_or_assign("a", Value(d));
+        o.insert_or_assign("k", std::move(v));
+        v = Value(std::move(o));
+      }
+    }
+    ASSERT_EQ(to_compact_string(v), reference_compact(v)) << depth;
+    ASSERT_EQ(to_pretty_string(v), testing::reference_pretty(v)) << depth;
+    std::string appended = "[";
+    write_pretty(v, appended);
+    ASSERT_EQ(appended, "[" + testing::reference_pretty(v)) << depth;
+  }
+}
+
+TEST(DifferentialTest, IntegersOfEveryLengthWriteLikeTheReference) {
+  std::vector<std::uint64_t> cases = {0, std::numeric_limits<std::uint64_t>::max()};
+  for (std::uint64_t p = 1; p <= 1'000'000'000'000'000'000u; p *= 10) {
+    cases.insert(cases.end(), {p - 1, p, p + 1, 2 * p, 9 * p + (p - 1)});
+  }
+  Rng rng{7};
+  for (int i = 0; i < 100'000; ++i) cases.push_back(rng.next() >> rng.below(64));
+  for (const std::uint64_t u : cases) {
+    std::string text;
+    write_u64(u, text);
+    ASSERT_EQ(text, std::to_string(u));
+    ASSERT_EQ(to_compact_string(Value(u)), std::to_string(u));
+    const auto i = static_cast<std::int64_t>(u);
+    text.clear();
+    write_i64(i, text);
+    ASSERT_EQ(text, std::to_string(i));
+    if (i < 0) {
+      ASSERT_EQ(to_compact_string(Value(i)), std::to_string(i));
+    }
+  }
+}
+
+TEST(DifferentialTest, UnevenLargeDocumentsAreWrittenWhole) {
+  // The writer sizes its buffer from the first elements of the outermost
+  // container; elements of very different sizes must still come out whole.
+  const std::string big(1 << 20, 'x');
+  Array small_after_big{Value(big)};
+  for (int i = 0; i < 100'000; ++i) small_after_big.emplace_back(i);
+  Array big_after_small;
+  for (int i = 0; i < 1000; ++i) big_after_small.emplace_back(i);
+  big_after_small.emplace_back(big + "\n\"" + big);
+  Object members;
+  members.insert_or_assign("a", Value(1));
+  members.insert_or_assign("b", Value(big));
+  members.insert_or_assign("c", Value(small_after_big));
+  for (const Value& v : {Value(small_after_big), Value(big_after_small), Value(members)}) {
+    const std::string expected = reference_compact(v);
+    ASSERT_EQ(to_compact_string(v), expected);
+    std::string prefixed = "prefix";
+    write_compact(v, prefixed);
+    ASSERT_EQ(prefixed.size(), expected.size() + 6);
+    ASSERT_EQ(prefixed.compare(6, std::string::npos, expected), 0);
   }
 }
 

@@ -423,6 +423,47 @@ inline void reference_write(const Value& v, std::string& out) {
   }
 }
 
+// The two-space pretty layout: "[" or "{" ends its line, one element or
+// member a line one level deeper, ": " after a name, "[]" and "{}" when
+// empty, no newline after the last bracket.
+inline void reference_write_pretty(const Value& v, std::string& out, std::size_t depth) {
+  auto indent = [&](std::size_t d) {
+    out += '\n';
+    out.append(2 * d, ' ');
+  };
+  if (const Array* a = v.if_array(); a != nullptr && !a->empty()) {
+    out += '[';
+    for (std::size_t i = 0; i < a->size(); ++i) {
+      if (i > 0) out += ',';
+      indent(depth + 1);
+      reference_write_pretty((*a)[i], out, depth + 1);
+    }
+    indent(depth);
+    out += ']';
+  } else if (const Object* o = v.if_object(); o != nullptr && !o->empty()) {
+    out += '{';
+    bool first = true;
+    for (const Member& m : *o) {
+      if (!first) out += ',';
+      first = false;
+      indent(depth + 1);
+      reference_write_string(m.key, out);
+      out += ": ";
+      reference_write_pretty(m.value, out, depth + 1);
+    }
+    indent(depth);
+    out += '}';
+  } else {
+    reference_write(v, out);
+  }
+}
+
+inline std::string reference_pretty(const Value& v) {
+  std::string out;
+  reference_write_pretty(v, out, 0);
+  return out;
+}
+
 inline std::string reference_compact(const Value& v) {
   std::string out;
   reference_write(v, out);

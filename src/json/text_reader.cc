@@ -89,7 +89,8 @@ inline const char* scan_utf8(const char* p, const char* end) noexcept {
   return p;
 }
 
-// Advances p over bytes that need no attention inside a string.
+// Advances p over plain ASCII bytes inside a string (no quote, backslash or
+// control byte).
 inline const char* scan_plain(const char* p, const char* end) noexcept {
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"');
@@ -523,8 +524,14 @@ bool TextReader::decode_string(const char* start, std::string_view& out) {
       return true;
     }
     if (c >= 0x80) {
+      // The run stops only at a malformed sequence, which this reports;
+      // a sequence it accepts is copied all the same.
+      const char* sequence = p_;
       if (!skip_utf8_sequence()) return false;
-      continue;  // not reached: the run stops only at a malformed sequence
+      room(static_cast<std::size_t>(p_ - sequence));
+      std::memcpy(w, sequence, static_cast<std::size_t>(p_ - sequence));
+      w += p_ - sequence;
+      continue;
     }
     if (c < 0x20) {
       ++p_;

@@ -79,9 +79,10 @@ class Sink {
   void finish(char* q) noexcept { text_end_ = static_cast<std::size_t>(q - out_.data()); }
 
  private:
-  // Doubles the room by what this sink has written so far, so a text of any
-  // size takes a logarithmic number of resizes and a small value appended
-  // to a large buffer costs little.
+  // Adds at least as much room as this sink has written so far, so a text of
+  // any size takes a logarithmic number of resizes and a small value
+  // appended to a large buffer costs little; with progress known, the room
+  // for the estimated rest of the text at once.
   [[gnu::noinline]] char* grow(char* q, std::size_t n) {
     const std::size_t used = static_cast<std::size_t>(q - out_.data());
     const std::size_t written = used - start_;

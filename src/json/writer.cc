@@ -1,5 +1,7 @@
 #include "json/writer.h"
 
+#include "json/number_text.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,7 +12,6 @@
 #include <emmintrin.h>
 #endif
 
-#include <fmt/format.h>
 
 namespace pellrun::json {
 
@@ -33,10 +34,8 @@ constexpr auto kEscape = [] {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-// Room a number's text is given: an integer takes at most 20 digits and a
-// sign, a double at most 24 bytes, and the fixed-size copies that lay the
-// digits out may write up to 34 bytes past the start.
-constexpr std::size_t kNumberRoom = 48;
+// Room made for a number's text (see number_text.h).
+constexpr std::size_t kNumberRoom = kNumberTextRoom;
 // Bytes a block store may write past the end of a string's text.
 constexpr std::size_t kBlock = 16;
 // Frames of the write walk reserved up front: deeper values grow the stack.
@@ -108,148 +107,6 @@ class Sink {
   std::size_t done_ = 0;
   std::size_t total_ = 0;
 };
-
-// "00" to "99".
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> t{};
-  for (int i = 0; i < 100; ++i) {
-    t[2 * i] = static_cast<char>('0' + i / 10);
-    t[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return t;
-}();
-
-// Powers of ten that fit in 64 bits, for counting digits.
-constexpr auto kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> t{};
-  std::uint64_t p = 1;
-  for (std::size_t i = 0; i < t.size(); ++i, p *= 10) t[i] = p;
-  return t;
-}();
-
-// Decimal digits of v (1 for 0).
-[[gnu::always_inline]] inline int digit_count(std::uint64_t v) noexcept {
-  v |= 1;  // 0 has one digit; setting the low bit never crosses a power of ten
-  // bit_width * log10(2), from below; one comparison corrects it.
-  const int guess = ((64 - __builtin_clzll(v)) * 1233) >> 12;
-  return guess + (v >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
-}
-
-// Eight digits of v < 10^8, leading zeros kept.
-[[gnu::always_inline]] inline void put_eight_digits(char* out, std::uint32_t v) noexcept {
-  const std::uint32_t hi = v / 10000;
-  const std::uint32_t lo = v % 10000;
-  std::memcpy(out, &kDigitPairs[2 * (hi / 100)], 2);
-  std::memcpy(out + 2, &kDigitPairs[2 * (hi % 100)], 2);
-  std::memcpy(out + 4, &kDigitPairs[2 * (lo / 100)], 2);
-  std::memcpy(out + 6, &kDigitPairs[2 * (lo % 100)], 2);
-}
-
-// The digits of v end at field + kDigitField; returns their count. The field
-// is followed by kDigitField readable bytes, so the digits can be moved by
-// fixed-size copies that read past them.
-constexpr int kDigitField = 24;
-[[gnu::always_inline]] inline int put_digits(char (&field)[2 * kDigitField], std::uint64_t v) noexcept {
-  // Eight digits at a time from the right: independent chunks instead of
-  // one long chain of divisions.
-  constexpr std::uint64_t kChunk = 100'000'000;
-  put_eight_digits(field + 16, static_cast<std::uint32_t>(v % kChunk));
-  if (v >= kChunk) {
-    put_eight_digits(field + 8, static_cast<std::uint32_t>((v / kChunk) % kChunk));
-    if (v >= kChunk * kChunk) put_eight_digits(field, static_cast<std::uint32_t>(v / (kChunk * kChunk)));
-  }
-  return digit_count(v);
-}
-
-// An unsigned integer's digits at p (kNumberRoom bytes of room).
-char* put_u64_chars(char* p, std::uint64_t v) {
-  char field[2 * kDigitField];
-  const int n = put_digits(field, v);
-  std::memcpy(p, field + kDigitField - n, kDigitField);  // fixed size: only n of them count
-  return p + n;
-}
-
-char* put_i64_chars(char* p, std::int64_t v) {
-  if (v >= 0) return put_u64_chars(p, static_cast<std::uint64_t>(v));
-  *p = '-';
-  return put_u64_chars(p + 1, std::uint64_t{0} - static_cast<std::uint64_t>(v));  // the minimum too
-}
-
-// A double's text at p (kNumberRoom bytes of room); returns its end.
-char* put_double_chars(char* p, double d) {
-  if (!std::isfinite(d)) {
-    std::memcpy(p, "null", 4);
-    return p + 4;
-  }
-  if (d == 0) {
-    if (std::signbit(d)) {
-      std::memcpy(p, "-0.0", 4);
-      return p + 4;
-    }
-    std::memcpy(p, "0.0", 3);
-    return p + 3;
-  }
-  // The shortest digits that read back as d, nearest to d among those, as
-  // significand * 10^exponent (of the magnitude: the sign bit is ignored).
-  // fmt's Dragonbox gives them in a fraction of the time of std::to_chars,
-  // which also lays out text that would be laid out again here.
-  const auto shortest = fmt::detail::dragonbox::to_decimal(d);
-  std::uint64_t significand = shortest.significand;
-  int exponent = shortest.exponent;
-  while (significand % 10 == 0) {  // no trailing zeros (Dragonbox removes them already)
-    significand /= 10;
-    ++exponent;
-  }
-  char field[2 * kDigitField];
-  const int n = put_digits(field, significand);  // at most 17
-  const char* digits = field + kDigitField - n;
-  const int e = exponent + n - 1;  // the value is d1.d2...dn * 10^e
-  if (std::signbit(d)) *p++ = '-';
-  // The copies below have fixed sizes (16 or 24 bytes) and may carry bytes
-  // past the digits; the cursor only advances over the ones that count.
-  if (e >= -5 && e <= 15) {
-    if (e >= n - 1) {  // n <= 16: the digits, e - n + 1 zeros, ".0"
-      std::memcpy(p, digits, 16);
-      p += n;
-      std::memset(p, '0', 16);
-      p += e - n + 1;
-      std::memcpy(p, ".0", 2);
-      return p + 2;
-    }
-    if (e >= 0) {  // a point after the first e + 1 digits
-      std::memcpy(p, digits, 16);
-      p += e + 1;
-      *p++ = '.';
-      std::memcpy(p, digits + e + 1, 16);
-      return p + (n - e - 1);
-    }
-    std::memcpy(p, "0.000000", 8);  // "0.", then -e - 1 zeros
-    p += 1 - e;
-    std::memcpy(p, digits, 24);
-    return p + n;
-  }
-  p[0] = digits[0];
-  p[1] = '.';
-  std::memcpy(p + 2, digits + 1, 16);
-  p += n > 1 ? n + 1 : 1;
-  *p++ = 'e';
-  int magnitude = e;
-  if (e < 0) {
-    *p++ = '-';
-    magnitude = -e;
-  }
-  if (magnitude >= 100) {
-    *p++ = static_cast<char>('0' + magnitude / 100);
-    std::memcpy(p, &kDigitPairs[2 * (magnitude % 100)], 2);
-    return p + 2;
-  }
-  if (magnitude >= 10) {
-    std::memcpy(p, &kDigitPairs[2 * magnitude], 2);
-    return p + 2;
-  }
-  *p = static_cast<char>('0' + magnitude);
-  return p + 1;
-}
 
 // Writes the escape of the byte c, which needs one.
 char* put_escape(char* q, unsigned char c) {
@@ -379,9 +236,9 @@ inline char* put_scalar(Sink& sink, char* q, const Value& v) {
       std::memcpy(q, "false", 5);
       return q + 5;
     case Kind::Number:
-      if (v.is_double()) return put_double_chars(q, v.as_double());
-      if (v.is_u64()) return put_u64_chars(q, v.as_u64());
-      return put_i64_chars(q, v.as_i64());
+      if (v.is_double()) return put_double_text(q, v.as_double());
+      if (v.is_u64()) return put_u64_text(q, v.as_u64());
+      return put_i64_text(q, v.as_i64());
     case Kind::String: return put_string(sink, q, v.as_string());
     default: return q;
   }
@@ -590,17 +447,17 @@ void write_string(std::string_view text, std::string& out) {
 
 void write_u64(std::uint64_t n, std::string& out) {
   char buf[kNumberRoom];
-  out.append(buf, put_u64_chars(buf, n));
+  out.append(buf, put_u64_text(buf, n));
 }
 
 void write_i64(std::int64_t n, std::string& out) {
   char buf[kNumberRoom];
-  out.append(buf, put_i64_chars(buf, n));
+  out.append(buf, put_i64_text(buf, n));
 }
 
 void write_double(double d, std::string& out) {
   char buf[kNumberRoom];
-  out.append(buf, put_double_chars(buf, d));
+  out.append(buf, put_double_text(buf, d));
 }
 
 void write_number(const Value& number, std::string& out) {

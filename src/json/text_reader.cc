@@ -1,5 +1,6 @@
 #include "json/text_reader.h"
 
+#include "json/decimal_to_double.h"
 #include "json/utf8.h"
 
 #include <algorithm>
@@ -392,6 +393,14 @@ bool TextReader::parse_number(NumberToken& out) {
     const double d = static_cast<double>(significand);
     out.d = power < 0 ? d / kExactPowers[-power] : d * kExactPowers[power];
     if (negative) out.d = -out.d;
+    return true;
+  }
+  if (!exponent_capped && significant <= kExactDigits) {
+    // An exact significand of up to 19 digits: converted without reading
+    // the digits again.
+    const double d = decimal_to_double(significand, power);
+    if (std::isinf(d)) return fail_here("number out of range");
+    out.d = negative ? -d : d;
     return true;
   }
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000

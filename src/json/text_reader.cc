@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -168,6 +169,10 @@ constexpr std::size_t kExactDigits = 19;
 // literal to the general conversion. Keeps the arithmetic within an int.
 constexpr int kExponentCap = 100'000'000;
 
+// The word-at-a-time digit reading below takes the first byte of a word as
+// its lowest.
+static_assert(std::endian::native == std::endian::little);
+
 // Whether the eight bytes of v are all ASCII digits.
 inline bool all_digits(std::uint64_t v) noexcept {
   return ((v & 0xF0F0F0F0F0F0F0F0ull) | (((v + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ==
@@ -187,8 +192,10 @@ inline std::uint32_t eight_digits_value(std::uint64_t v) noexcept {
 // Consumes a run of digits at p, adding them to `acc` modulo 2^64, eight at
 // a time while whole words of digits remain.
 inline const char* accumulate_digits(const char* p, const char* end, std::uint64_t& acc) noexcept {
-  std::uint64_t word;
-  while (end - p >= 8 && (std::memcpy(&word, p, 8), all_digits(word))) {
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (!all_digits(word)) break;
     acc = acc * 100'000'000 + eight_digits_value(word);
     p += 8;
   }

@@ -164,9 +164,9 @@ bool literal_overflows(const char* p, const char* end) {
 
 // Digits a u64 always holds: 10^19 - 1 < 2^64 <= 10^20 - 1.
 constexpr std::size_t kExactDigits = 19;
-// The exponent is read exactly up to this value; a longer one (which only a
-// fraction of as many digits could bring back into range) leaves the
-// literal to the general conversion. Keeps the arithmetic within an int.
+// Exponent digits are read into an int up to this value; a literal with a
+// larger exponent is left to the general conversion (std::from_chars),
+// which reads the whole literal again.
 constexpr int kExponentCap = 100'000'000;
 
 // The word-at-a-time digit reading below takes the first byte of a word as

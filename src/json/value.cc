@@ -29,7 +29,6 @@ Object::Object(std::initializer_list<Member> members) {
   for (const Member& m : members) insert_or_assign(m.key, m.value);
 }
 
-
 const Value* Object::find(std::string_view key) const noexcept {
   auto it = std::lower_bound(members_.begin(), members_.end(), key, KeyLess{});
   if (it == members_.end() || it->key != key) return nullptr;

@@ -369,7 +369,7 @@ char* write_recursive(const Value& v, Sink& sink, char* q, std::size_t depth) {
       if (!first) *q++ = ',';
       first = false;
       if constexpr (kPretty) q = put_indent(q, depth + 1);
-      q = write_recursive<kPretty>(e, sink, q, depth + 1);
+      q = is_container(e) ? write_recursive<kPretty>(e, sink, q, depth + 1) : put_scalar(sink, q, e);
     }
     q = sink.ensure(q, room);
     if constexpr (kPretty) q = put_indent(q, depth);
@@ -394,7 +394,8 @@ char* write_recursive(const Value& v, Sink& sink, char* q, std::size_t depth) {
     q = sink.ensure(q, kItemRoom);
     *q++ = ':';
     if constexpr (kPretty) *q++ = ' ';
-    q = write_recursive<kPretty>(m.value, sink, q, depth + 1);
+    q = is_container(m.value) ? write_recursive<kPretty>(m.value, sink, q, depth + 1)
+                              : put_scalar(sink, q, m.value);
   }
   q = sink.ensure(q, room);
   if constexpr (kPretty) q = put_indent(q, depth);

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fmt/format.h>
 
 namespace pellrun::json {
@@ -40,10 +44,27 @@ constexpr auto kPowersOfTen = [] {
 [[gnu::always_inline]] inline void put_eight_digits(char* out, std::uint32_t v) noexcept {
   const std::uint32_t hi = v / 10000;
   const std::uint32_t lo = v % 10000;
+#if defined(__SSE2__)
+  // Each half x < 10^4 in four 16-bit lanes (times 4, so that the first
+  // multiplication keeps the bits it needs): multiplying by 2^23/1000,
+  // 2^19/100, 2^17/10 and 2^15 (rounded up) and shifting by 9, 5, 3 and 1
+  // gives x/1000, x/100, x/10 and x in the lanes; subtracting ten times the
+  // lane before leaves one digit per lane. Exact for every x < 10^4.
+  const __m128i x = _mm_set_epi64x(static_cast<long long>((std::uint64_t{lo} * 4) * 0x0001000100010001ull),
+                                   static_cast<long long>((std::uint64_t{hi} * 4) * 0x0001000100010001ull));
+  const __m128i divide = _mm_set_epi16(-32768, 13108, 5243, 8389, -32768, 13108, 5243, 8389);
+  const __m128i shift = _mm_set_epi16(-32768, 8192, 2048, 128, -32768, 8192, 2048, 128);
+  const __m128i quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(x, divide), shift);
+  const __m128i tens = _mm_slli_epi64(_mm_mullo_epi16(quotients, _mm_set1_epi16(10)), 16);
+  const __m128i digits = _mm_sub_epi16(quotients, tens);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
+                   _mm_add_epi8(_mm_packus_epi16(digits, digits), _mm_set1_epi8('0')));
+#else
   std::memcpy(out, &kDigitPairs[2 * (hi / 100)], 2);
   std::memcpy(out + 2, &kDigitPairs[2 * (hi % 100)], 2);
   std::memcpy(out + 4, &kDigitPairs[2 * (lo / 100)], 2);
   std::memcpy(out + 6, &kDigitPairs[2 * (lo % 100)], 2);
+#endif
 }
 
 // The digits of v end at field + kDigitField; returns their count. The field

@@ -19,6 +19,12 @@ back to the value the Python writers wrote. Objects keep the documents' key
 order on the Python side; the documents' keys are already sorted, so the C++
 writer's key order costs nothing extra here.
 
+A parse on either side includes releasing the value it built (the C++ value
+is destroyed, the Python objects are dropped). The C++ figures depend on the
+allocator's state: glibc hands freed heap top back to the system and faults
+it in again on the next parse, which can cost a tenth of a parse; run with
+MALLOC_TRIM_THRESHOLD_ set high to see the figures without it.
+
 orjson is a test-only dependency of this script: the script creates a venv
 beside the binary (or at --venv), installs orjson into it once, and runs
 itself there. The table gives, per measure and clock, this project's time,
@@ -191,6 +197,7 @@ def main():
 
     print(f"documents: " + ", ".join(f"{d} {len(raw[d])} bytes (pretty {len(raw[d + '.pretty'])})"
                                      for d in DOCUMENTS))
+    print(f"orjson {orjson.__version__}, Python {sys.version.split()[0]}")
     print(f"median of {args.rounds} interleaved rounds of {args.runs} runs; ratio = peer / this project")
     rows = []
     for measure, doc in MEASURES:

@@ -1,12 +1,16 @@
 #include "json/text_reader.h"
 
+#include "json/decimal_to_double.h"
 #include "json/utf8.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -38,25 +42,57 @@ inline int hex_value(char c) noexcept {
   return -1;
 }
 
-void append_utf8(std::uint32_t cp, std::string& out) {
+// Writes the UTF-8 form of a scalar value (at most four bytes) at w.
+char* put_utf8(std::uint32_t cp, char* w) noexcept {
   if (cp < 0x80) {
-    out += static_cast<char>(cp);
+    *w++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *w++ = static_cast<char>(0xC0 | (cp >> 6));
+    *w++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *w++ = static_cast<char>(0xE0 | (cp >> 12));
+    *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *w++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *w++ = static_cast<char>(0xF0 | (cp >> 18));
+    *w++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *w++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return w;
 }
 
-// Advances p over bytes that need no attention inside a string.
+// Room kept ahead of the decoding cursor: one escape's output (at most four
+// bytes) with margin.
+constexpr std::size_t kDecodeSlack = 8;
+
+// What each lead byte of a multi-byte sequence asks of what follows (need 0:
+// the byte cannot lead one).
+constexpr auto kUtf8Leads = [] {
+  std::array<Utf8Lead, 256> t{};
+  for (int b = 0x80; b < 0x100; ++b) utf8_lead(static_cast<unsigned char>(b), t[static_cast<std::size_t>(b)]);
+  return t;
+}();
+
+// Advances p over complete, well-formed multi-byte sequences; stops at an
+// ASCII byte, at the lead of a malformed or truncated sequence, or at end.
+inline const char* scan_utf8(const char* p, const char* end) noexcept {
+  while (p != end) {
+    const auto lead = static_cast<unsigned char>(*p);
+    if (lead < 0x80) return p;
+    const Utf8Lead& seq = kUtf8Leads[lead];
+    if (seq.need == 0 || end - p <= seq.need) return p;
+    const auto second = static_cast<unsigned char>(p[1]);
+    if (second < seq.lo || second > seq.hi) return p;
+    if (seq.need >= 2 && (static_cast<unsigned char>(p[2]) & 0xC0) != 0x80) return p;
+    if (seq.need == 3 && (static_cast<unsigned char>(p[3]) & 0xC0) != 0x80) return p;
+    p += seq.need + 1;
+  }
+  return p;
+}
+
+// Advances p over plain ASCII bytes inside a string (no quote, backslash or
+// control byte).
 inline const char* scan_plain(const char* p, const char* end) noexcept {
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"');
@@ -75,6 +111,19 @@ inline const char* scan_plain(const char* p, const char* end) noexcept {
 #endif
   while (p != end && kPlainStringByte[static_cast<unsigned char>(*p)]) ++p;
   return p;
+}
+
+// Advances p over everything a string holds without a second look: plain
+// ASCII and well-formed multi-byte sequences. Stops at a quote, a backslash,
+// a control byte, a malformed sequence or the end.
+inline const char* scan_string_run(const char* p, const char* end) noexcept {
+  for (;;) {
+    p = scan_plain(p, end);
+    if (p == end || static_cast<unsigned char>(*p) < 0x80) return p;
+    const char* after = scan_utf8(p, end);
+    if (after == p) return p;
+    p = after;
+  }
 }
 
 // Whether a well-formed number literal lies above 1 in magnitude, judged by
@@ -111,6 +160,59 @@ bool literal_overflows(const char* p, const char* end) {
   }
   if (!found) return false;
   return (int_digits > 0 ? int_digits - 1 : -(frac_zeros + 1)) + exponent > 0;
+}
+
+// Digits a u64 always holds: 10^19 - 1 < 2^64 <= 10^20 - 1.
+constexpr std::size_t kExactDigits = 19;
+// Exponent digits are read into an int up to this value; a literal with a
+// larger exponent is left to the general conversion (std::from_chars),
+// which reads the whole literal again.
+constexpr int kExponentCap = 100'000'000;
+
+// The word-at-a-time digit reading below takes the first byte of a word as
+// its lowest.
+static_assert(std::endian::native == std::endian::little);
+
+// Whether the eight bytes of v are all ASCII digits.
+inline bool all_digits(std::uint64_t v) noexcept {
+  return ((v & 0xF0F0F0F0F0F0F0F0ull) | (((v + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ==
+         0x3333333333333333ull;
+}
+
+// The value of eight ASCII digits, the first in the lowest byte.
+inline std::uint32_t eight_digits_value(std::uint64_t v) noexcept {
+  v -= 0x3030303030303030ull;
+  v = v * 10 + (v >> 8);  // pairs of digits in every other byte
+  v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+       (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+      32;
+  return static_cast<std::uint32_t>(v);
+}
+
+// Consumes a run of digits at p, adding them to `acc` modulo 2^64, eight at
+// a time while whole words of digits remain.
+inline const char* accumulate_digits(const char* p, const char* end, std::uint64_t& acc) noexcept {
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (!all_digits(word)) break;
+    acc = acc * 100'000'000 + eight_digits_value(word);
+    p += 8;
+  }
+  for (; p != end && is_digit(*p); ++p) acc = acc * 10 + static_cast<std::uint64_t>(*p - '0');
+  return p;
+}
+
+// The integer of the digits [p, end) when it fits in a u64.
+bool checked_u64(const char* p, const char* end, std::uint64_t& out) noexcept {
+  std::uint64_t v = 0;
+  for (; p != end; ++p) {
+    const auto digit = static_cast<std::uint64_t>(*p - '0');
+    if (v > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return false;
+    v = v * 10 + digit;
+  }
+  out = v;
+  return true;
 }
 
 // Largest significand and power of ten that doubles hold exactly.
@@ -217,38 +319,34 @@ bool TextReader::parse_number(NumberToken& out) {
   const bool negative = *p_ == '-';
   if (negative) ++p_;
   if (p_ == end_) return fail_here("EOF while parsing a value");
-  std::uint64_t magnitude = 0;
-  bool overflow = false;
+  // All digits of the integer and fraction parts, accumulated modulo 2^64:
+  // exact while there are at most 19 of them after leading zeros.
+  std::uint64_t significand = 0;
+  const char* int_start = p_;
   if (*p_ == '0') {
     ++p_;
     if (p_ != end_ && is_digit(*p_)) return fail_at_next("invalid number");
   } else if (*p_ >= '1' && *p_ <= '9') {
-    for (; p_ != end_ && is_digit(*p_); ++p_) {
-      const auto digit = static_cast<std::uint64_t>(*p_ - '0');
-      if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) overflow = true;
-      magnitude = magnitude * 10 + digit;
-    }
+    p_ = accumulate_digits(p_, end_, significand);
   } else {
     ++p_;
     return fail_here("invalid number");
   }
-  // Digits and decimal exponent for the exact fast path below.
-  std::uint64_t significand = magnitude;
-  bool exact = !overflow && magnitude <= kMaxExactSignificand;
-  int exponent = 0;
+  const auto int_digits = static_cast<std::size_t>(p_ - int_start);
+  const char* frac_start = p_;
+  std::size_t frac_digits = 0;
   bool is_float = false;
   if (p_ != end_ && *p_ == '.') {
     ++p_;
     if (p_ == end_) return fail_at_next("EOF while parsing a value");
     if (!is_digit(*p_)) return fail_at_next("invalid number");
-    for (; p_ != end_ && is_digit(*p_); ++p_) {
-      if (!exact) continue;
-      significand = significand * 10 + static_cast<std::uint64_t>(*p_ - '0');
-      --exponent;
-      exact = significand <= kMaxExactSignificand;
-    }
+    frac_start = p_;
+    p_ = accumulate_digits(p_, end_, significand);
+    frac_digits = static_cast<std::size_t>(p_ - frac_start);
     is_float = true;
   }
+  int exponent = 0;
+  bool exponent_capped = false;
   if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
     ++p_;
     bool negative_exponent = false;
@@ -257,33 +355,59 @@ bool TextReader::parse_number(NumberToken& out) {
     if (!is_digit(*p_)) return fail_at_next("invalid number");
     int written = 0;
     for (; p_ != end_ && is_digit(*p_); ++p_) {
-      if (written < 10000) written = written * 10 + (*p_ - '0');
+      if (written < kExponentCap) {
+        written = written * 10 + (*p_ - '0');
+      } else {
+        exponent_capped = true;
+      }
     }
-    exponent += negative_exponent ? -written : written;
+    exponent = negative_exponent ? -written : written;
     is_float = true;
   }
-  if (!is_float && !overflow) {
-    if (!negative) {
-      out.type = NumberToken::Type::U64;
-      out.u = magnitude;
-      return true;
+  if (!is_float) {
+    std::uint64_t magnitude = significand;
+    bool fits = int_digits <= kExactDigits;
+    if (int_digits == kExactDigits + 1) fits = checked_u64(int_start, p_, magnitude);
+    if (fits) {
+      if (!negative) {
+        out.type = NumberToken::Type::U64;
+        out.u = magnitude;
+        return true;
+      }
+      constexpr std::uint64_t kMinMagnitude = std::uint64_t{1} << 63;
+      if (magnitude != 0 && magnitude <= kMinMagnitude) {
+        out.type = NumberToken::Type::I64;
+        out.i = magnitude == kMinMagnitude ? std::numeric_limits<std::int64_t>::min()
+                                           : -static_cast<std::int64_t>(magnitude);
+        return true;
+      }
     }
-    constexpr std::uint64_t kMinMagnitude = std::uint64_t{1} << 63;
-    if (magnitude != 0 && magnitude <= kMinMagnitude) {
-      out.type = NumberToken::Type::I64;
-      out.i = magnitude == kMinMagnitude ? std::numeric_limits<std::int64_t>::min()
-                                         : -static_cast<std::int64_t>(magnitude);
-      return true;
-    }
-    // -0 and integers below the signed range are doubles.
+    // -0 and integers outside both ranges are doubles.
   }
   out.type = NumberToken::Type::F64;
-  if (exact && exponent >= -kMaxExactPower && exponent <= kMaxExactPower) {
+  // Digits that count: leading zeros (a "0" integer part and the zeros that
+  // open the fraction) add nothing to the significand.
+  std::size_t significant = int_digits + frac_digits;
+  if (significant > kExactDigits && *int_start == '0') {
+    significant = frac_digits;
+    for (const char* q = frac_start; q != p_ && *q == '0'; ++q) --significant;
+  }
+  const long long power = static_cast<long long>(exponent) - static_cast<long long>(frac_digits);
+  if (!exponent_capped && significant <= kExactDigits && significand <= kMaxExactSignificand &&
+      power >= -kMaxExactPower && power <= kMaxExactPower) {
     // Both the significand and the power of ten are exact doubles, so one
     // correctly rounded multiplication or division gives the nearest double.
     const double d = static_cast<double>(significand);
-    out.d = exponent < 0 ? d / kExactPowers[-exponent] : d * kExactPowers[exponent];
+    out.d = power < 0 ? d / kExactPowers[-power] : d * kExactPowers[power];
     if (negative) out.d = -out.d;
+    return true;
+  }
+  if (!exponent_capped && significant <= kExactDigits) {
+    // An exact significand of up to 19 digits: converted without reading
+    // the digits again.
+    const double d = decimal_to_double(significand, power);
+    if (std::isinf(d)) return fail_here("number out of range");
+    out.d = negative ? -d : d;
     return true;
   }
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000
@@ -327,38 +451,69 @@ bool TextReader::skip_utf8_sequence() {
   return true;
 }
 
-bool TextReader::parse_string_view(std::string_view& out) {
-  ++p_;  // opening quote
-  const char* start = p_;
+int TextReader::scan_string_body() {
   for (;;) {
-    p_ = scan_plain(p_, end_);
-    if (p_ == end_) return fail_here("EOF while parsing a string");
+    p_ = scan_string_run(p_, end_);
+    if (p_ == end_) {
+      fail_here("EOF while parsing a string");
+      return -1;
+    }
     const auto c = static_cast<unsigned char>(*p_);
     if (c == '"') {
-      out = std::string_view(start, static_cast<std::size_t>(p_ - start));
       ++p_;
-      return true;
+      return 1;
     }
-    if (c >= 0x80) {
-      if (!skip_utf8_sequence()) return false;
-      continue;
-    }
-    // An escape or a control byte: continue in scratch space.
-    scratch_.assign(start, p_);
-    if (!parse_escaped_tail(scratch_)) return false;
-    out = scratch_;
-    return true;
+    if (c < 0x80) return 0;  // a backslash or a control byte
+    // A malformed or truncated sequence: reported with its position.
+    if (!skip_utf8_sequence()) return -1;
   }
 }
 
+bool TextReader::parse_string_view(std::string_view& out) {
+  ++p_;  // opening quote
+  const char* start = p_;
+  const int r = scan_string_body();
+  if (r < 0) return false;
+  if (r > 0) {
+    out = std::string_view(start, static_cast<std::size_t>(p_ - 1 - start));
+    return true;
+  }
+  return decode_string(start, out);
+}
+
 bool TextReader::parse_string(std::string& out) {
-  std::string_view view;
-  if (!parse_string_view(view)) return false;
-  out.assign(view.data(), view.size());
+  ++p_;  // opening quote
+  const char* start = p_;
+  const int r = scan_string_body();
+  if (r < 0) return false;
+  if (r > 0) {
+    out.assign(start, static_cast<std::size_t>(p_ - 1 - start));
+    return true;
+  }
+  std::string_view decoded;
+  if (!decode_string(start, decoded)) return false;
+  out.assign(decoded.data(), decoded.size());
   return true;
 }
 
-bool TextReader::parse_escaped_tail(std::string& out) {
+// [start, p_) is plain and p_ stands at the first escape or control byte.
+// The text is decoded into scratch space, whose size only grows (so it is
+// zero-filled once, not per string); `out` views the decoded text.
+bool TextReader::decode_string(const char* start, std::string_view& out) {
+  const auto prefix = static_cast<std::size_t>(p_ - start);
+  if (scratch_.size() < prefix + kDecodeSlack) scratch_.resize(std::max(2 * scratch_.size(), prefix + kDecodeSlack));
+  char* w = scratch_.data();
+  std::memcpy(w, start, prefix);
+  w += prefix;
+  char* limit = scratch_.data() + scratch_.size();
+  // Room for n more bytes and one escape's output.
+  auto room = [&](std::size_t n) {
+    if (static_cast<std::size_t>(limit - w) >= n + kDecodeSlack) return;
+    const auto used = static_cast<std::size_t>(w - scratch_.data());
+    scratch_.resize(std::max(2 * scratch_.size(), used + n + kDecodeSlack));
+    w = scratch_.data() + used;
+    limit = scratch_.data() + scratch_.size();
+  };
   auto read_hex4 = [this](std::uint32_t& v) {
     v = 0;
     for (int k = 0; k < 4; ++k) {
@@ -372,18 +527,26 @@ bool TextReader::parse_escaped_tail(std::string& out) {
   };
   for (;;) {
     const char* run = p_;
-    p_ = scan_plain(p_, end_);
-    out.append(run, p_);
+    p_ = scan_string_run(p_, end_);
+    const auto n = static_cast<std::size_t>(p_ - run);
+    room(n);
+    std::memcpy(w, run, n);
+    w += n;
     if (p_ == end_) return fail_here("EOF while parsing a string");
     const auto c = static_cast<unsigned char>(*p_);
     if (c == '"') {
       ++p_;
+      out = std::string_view(scratch_.data(), static_cast<std::size_t>(w - scratch_.data()));
       return true;
     }
     if (c >= 0x80) {
-      const char* seq = p_;
+      // The run stops only at a malformed sequence, which this reports;
+      // a sequence it accepts is copied all the same.
+      const char* sequence = p_;
       if (!skip_utf8_sequence()) return false;
-      out.append(seq, p_);
+      room(static_cast<std::size_t>(p_ - sequence));
+      std::memcpy(w, sequence, static_cast<std::size_t>(p_ - sequence));
+      w += p_ - sequence;
       continue;
     }
     if (c < 0x20) {
@@ -395,14 +558,14 @@ bool TextReader::parse_escaped_tail(std::string& out) {
     if (p_ == end_) return fail_here("EOF while parsing a string");
     const char e = *p_++;
     switch (e) {
-      case '"': out += '"'; break;
-      case '\\': out += '\\'; break;
-      case '/': out += '/'; break;
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case '"': *w++ = '"'; break;
+      case '\\': *w++ = '\\'; break;
+      case '/': *w++ = '/'; break;
+      case 'b': *w++ = '\b'; break;
+      case 'f': *w++ = '\f'; break;
+      case 'n': *w++ = '\n'; break;
+      case 'r': *w++ = '\r'; break;
+      case 't': *w++ = '\t'; break;
       case 'u': {
         std::uint32_t cp;
         if (!read_hex4(cp)) return false;
@@ -427,12 +590,36 @@ bool TextReader::parse_escaped_tail(std::string& out) {
           if (low < 0xDC00 || low > 0xDFFF) return fail_here("lone leading surrogate in hex escape");
           cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
-        append_utf8(cp, out);
+        w = put_utf8(cp, w);
         break;
       }
       default: return fail_here("invalid escape");
     }
   }
+}
+
+// ---- whitespace ----
+
+void TextReader::skip_whitespace() noexcept {
+#if defined(__SSE2__)
+  // Indentation comes in runs: test sixteen bytes at a time.
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i newline = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i tab = _mm_set1_epi8('\t');
+  while (end_ - p_ >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+    const __m128i ws = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, newline)),
+                                    _mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, tab)));
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(ws)) & 0xFFFFu;
+    if (other != 0) {
+      p_ += __builtin_ctz(other);
+      return;
+    }
+    p_ += 16;
+  }
+#endif
+  while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
 }
 
 // ---- containers ----
@@ -533,43 +720,85 @@ bool TextReader::read_value(Value& out) {
 // place releases nothing.
 bool TextReader::parse_value(Value& out) {
   const int c = peek();
+  if (c == '[') return parse_array(out);
+  if (c == '{') return parse_object(out);
+  return parse_scalar(c, out);
+}
+
+bool TextReader::parse_array(Value& out) {
+  if (!enter_container()) return false;
+  const std::size_t mark = elements_.size();
+  bool first = true;
+  for (;;) {
+    const int r = next_element(first);
+    if (r < 0) return false;
+    if (r == 0) break;
+    const int c = static_cast<unsigned char>(*p_);  // next_element stopped at the value
+    if (c == '[' || c == '{') {
+      // Parsed aside: the nested container's own elements grow the stack.
+      Value nested;
+      if (!parse_value(nested)) return false;
+      elements_.push_back(std::move(nested));
+    } else {
+      elements_.emplace_back();
+      if (!parse_scalar(c, elements_.back())) return false;
+    }
+  }
+  close();
+  const auto from = elements_.begin() + static_cast<std::ptrdiff_t>(mark);
+  out.v_.emplace<Array>(std::make_move_iterator(from), std::make_move_iterator(elements_.end()));
+  elements_.erase(from, elements_.end());
+  return true;
+}
+
+bool TextReader::parse_object(Value& out) {
+  if (!enter_container()) return false;
+  const std::size_t mark = members_.size();
+  bool first = true;
+  std::string_view key;
+  for (;;) {
+    const int r = next_key(first, key);
+    if (r < 0) return false;
+    if (r == 0) break;
+    if (!read_colon()) return false;
+    const int c = peek();
+    // The member is made in place, its key copied before its value is read:
+    // the key may lie in scratch space that the value's strings reuse.
+    members_.emplace_back();
+    members_.back().key.assign(key.data(), key.size());
+    if (c == '[' || c == '{') {
+      // Parsed aside: the nested container's own members grow the stack.
+      const std::size_t slot = members_.size() - 1;
+      Value nested;
+      if (!parse_value(nested)) return false;
+      members_[slot].value = std::move(nested);
+    } else if (!parse_scalar(c, members_.back().value)) {
+      return false;
+    }
+  }
+  close();
+  const auto from = members_.begin() + static_cast<std::ptrdiff_t>(mark);
+  std::vector<Member> members(std::make_move_iterator(from), std::make_move_iterator(members_.end()));
+  members_.erase(from, members_.end());
+  out.v_.emplace<Object>(Object::from_members(std::move(members)));
+  return true;
+}
+
+bool TextReader::parse_scalar(int c, Value& out) {
   switch (c) {
     case -1: return fail_at_next("EOF while parsing a value");
     case '"': {
-      std::string_view s;
-      if (!parse_string_view(s)) return false;
-      out.v_.emplace<std::string>(s);
-      return true;
-    }
-    case '[': {
-      if (!enter_container()) return false;
-      Array elements;
-      bool first = true;
-      for (;;) {
-        const int r = next_element(first);
-        if (r < 0) return false;
-        if (r == 0) break;
-        elements.emplace_back();
-        if (!parse_value(elements.back())) return false;
+      ++p_;  // opening quote
+      const char* start = p_;
+      const int r = scan_string_body();
+      if (r < 0) return false;
+      if (r > 0) {
+        out.v_.emplace<std::string>(start, static_cast<std::size_t>(p_ - 1 - start));
+        return true;
       }
-      close();
-      out.v_.emplace<Array>(std::move(elements));
-      return true;
-    }
-    case '{': {
-      if (!enter_container()) return false;
-      std::vector<Member> members;
-      bool first = true;
-      std::string_view key;
-      for (;;) {
-        const int r = next_key(first, key);
-        if (r < 0) return false;
-        if (r == 0) break;
-        members.push_back(Member{std::string(key), Value()});
-        if (!read_colon() || !parse_value(members.back().value)) return false;
-      }
-      close();
-      out.v_.emplace<Object>(Object::from_members(std::move(members)));
+      std::string_view decoded;
+      if (!decode_string(start, decoded)) return false;
+      out.v_.emplace<std::string>(decoded);
       return true;
     }
     case 't':

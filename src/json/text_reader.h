@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/parser.h"
 #include "json/value.h"
@@ -43,7 +44,9 @@ class TextReader {
 
   // Skips whitespace and returns the next byte unread, or -1 at the end.
   int peek() noexcept {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    // Every byte above the space ends a run of whitespace at once.
+    if (p_ != end_ && static_cast<unsigned char>(*p_) > ' ') return static_cast<unsigned char>(*p_);
+    skip_whitespace();
     return p_ != end_ ? static_cast<unsigned char>(*p_) : -1;
   }
 
@@ -100,14 +103,24 @@ class TextReader {
   // The separator rules shared by arrays and objects (see next_element).
   int next_in_container(char close, const char* eof_text, const char* separator_text, bool& first);
   bool enter_container();
+  void skip_whitespace() noexcept;
   bool parse_value(Value& out);
+  bool parse_array(Value& out);
+  bool parse_object(Value& out);
+  // A literal, number or string starting with the byte c (already peeked).
+  bool parse_scalar(int c, Value& out);
   bool parse_string(std::string& out);
   bool parse_string_view(std::string_view& out);
-  bool parse_escaped_tail(std::string& out);
+  // Reads a string's body after its opening quote: 1 when it closed without
+  // an escape (p_ after the quote), 0 at the first backslash or control
+  // byte, -1 on error.
+  int scan_string_body();
+  // Decodes a string whose plain start is [start, p_) into scratch space;
+  // `out` views it until the next string is read.
+  bool decode_string(const char* start, std::string_view& out);
   bool skip_utf8_sequence();
   bool parse_number(NumberToken& out);
   bool parse_literal(std::string_view rest);
-  bool skip_string();
 
   const char* begin_;
   const char* p_;
@@ -116,6 +129,11 @@ class TextReader {
   bool failed_ = false;
   ParseError error_;
   std::string scratch_;
+  // The elements and members of the containers being parsed, innermost last:
+  // a container takes its own off the end when it closes, so each array and
+  // object is allocated once at its final size.
+  std::vector<Value> elements_;
+  std::vector<Member> members_;
 };
 
 }  // namespace pellrun::json

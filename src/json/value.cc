@@ -29,13 +29,6 @@ Object::Object(std::initializer_list<Member> members) {
   for (const Member& m : members) insert_or_assign(m.key, m.value);
 }
 
-std::size_t Object::size() const noexcept { return members_.size(); }
-bool Object::empty() const noexcept { return members_.empty(); }
-Object::const_iterator Object::begin() const noexcept { return members_.begin(); }
-Object::const_iterator Object::end() const noexcept { return members_.end(); }
-Object::iterator Object::begin() noexcept { return members_.begin(); }
-Object::iterator Object::end() noexcept { return members_.end(); }
-
 const Value* Object::find(std::string_view key) const noexcept {
   auto it = std::lower_bound(members_.begin(), members_.end(), key, KeyLess{});
   if (it == members_.end() || it->key != key) return nullptr;
@@ -170,7 +163,21 @@ Value::Value(const Value& other) {
   }
 }
 
-Value::Value(Value&& other) noexcept : v_(std::move(other.v_)) {}
+// A switch instead of the variant's own move, which dispatches through a
+// table of functions: moves are the most frequent operation of the parser.
+Value::Value(Value&& other) noexcept {
+  switch (other.v_.index()) {
+    case 0: break;
+    case 1: v_.emplace<1>(*std::get_if<1>(&other.v_)); break;
+    case 2: v_.emplace<2>(*std::get_if<2>(&other.v_)); break;
+    case 3: v_.emplace<3>(*std::get_if<3>(&other.v_)); break;
+    case 4: v_.emplace<4>(*std::get_if<4>(&other.v_)); break;
+    case 5: v_.emplace<5>(std::move(*std::get_if<5>(&other.v_))); break;
+    case 6: v_.emplace<6>(std::move(*std::get_if<6>(&other.v_))); break;
+    case 7: v_.emplace<7>(std::move(*std::get_if<7>(&other.v_))); break;
+    default: v_ = std::move(other.v_); break;  // valueless after a failed allocation
+  }
+}
 
 Value& Value::operator=(const Value& other) {
   if (this != &other) {
@@ -215,26 +222,16 @@ Value& Value::operator=(Value&& other) noexcept {
 // levels and deferring deeper containers to a heap stack, so any depth is
 // released without exhausting the machine stack.
 Value::~Value() {
-  if (!is_array() && !is_object()) return;
+  // Scalars and empty containers hold nothing nested: the variant's own
+  // destructor is all they need (this is the case of every value released
+  // below, whose children are emptied first).
+  if (!holds_children(*this)) return;
   std::vector<Value> deferred;
   release_children(*this, 0, deferred);
   while (!deferred.empty()) {
     Value v = std::move(deferred.back());
     deferred.pop_back();
     release_children(v, 0, deferred);
-  }
-}
-
-Kind Value::kind() const noexcept {
-  switch (v_.index()) {
-    case 0: return Kind::Null;
-    case 1: return Kind::Bool;
-    case 2:
-    case 3:
-    case 4: return Kind::Number;
-    case 5: return Kind::String;
-    case 6: return Kind::Array;
-    default: return Kind::Object;
   }
 }
 

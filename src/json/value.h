@@ -34,12 +34,12 @@ class Object {
   Object() = default;
   Object(std::initializer_list<Member> members);
 
-  std::size_t size() const noexcept;
-  bool empty() const noexcept;
-  const_iterator begin() const noexcept;
-  const_iterator end() const noexcept;
-  iterator begin() noexcept;
-  iterator end() noexcept;
+  std::size_t size() const noexcept { return members_.size(); }
+  bool empty() const noexcept { return members_.empty(); }
+  const_iterator begin() const noexcept { return members_.begin(); }
+  const_iterator end() const noexcept { return members_.end(); }
+  iterator begin() noexcept { return members_.begin(); }
+  iterator end() noexcept { return members_.end(); }
 
   // nullptr when the key is absent.
   const Value* find(std::string_view key) const noexcept;
@@ -99,7 +99,18 @@ class Value {
   Value& operator=(Value&& other) noexcept;
   ~Value();
 
-  Kind kind() const noexcept;
+  Kind kind() const noexcept {
+    switch (v_.index()) {
+      case 0: return Kind::Null;
+      case 1: return Kind::Bool;
+      case 2:
+      case 3:
+      case 4: return Kind::Number;
+      case 5: return Kind::String;
+      case 6: return Kind::Array;
+      default: return Kind::Object;
+    }
+  }
   bool is_null() const noexcept { return v_.index() == 0; }
   bool is_bool() const noexcept { return v_.index() == 1; }
   bool is_u64() const noexcept { return v_.index() == 2; }

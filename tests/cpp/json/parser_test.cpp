@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "json/writer.h"
 
@@ -113,6 +117,17 @@ TEST(ParserTest, NumbersAreClassifiedByTheirLiteral) {
   EXPECT_EQ(error_of("100000e304"), "number out of range at line 1 column 10");
   EXPECT_EQ(error_of(std::string(400, '9')), "number out of range at line 1 column 400");
   EXPECT_EQ(error_of("0." + std::string(400, '0') + "1"), "parsed: 0.0");
+  // A long run of leading fraction zeros does not let a long exponent pass
+  // for a small one.
+  EXPECT_EQ(error_of("0." + std::string(10'005, '0') + "1e100100"),
+            "number out of range at line 1 column 10015");
+  EXPECT_EQ(error_of("0." + std::string(10'005, '0') + "1e10010"), "parsed: 10000.0");
+  EXPECT_EQ(error_of("1e" + std::string(30, '0') + "5"), "parsed: 100000.0");
+  // Digit runs longer than a word, in every part of a literal.
+  EXPECT_EQ(parse("12345678901234567890123")->as_double(), 1.2345678901234568e22);
+  EXPECT_EQ(parse("1234567890123456789")->as_u64(), 1234567890123456789u);
+  EXPECT_EQ(parse("-1234567890123456789")->as_i64(), -1234567890123456789);
+  EXPECT_EQ(parse("0.12345678901234567")->as_double(), 0.12345678901234567);
   EXPECT_EQ(parse("4.9e-324")->as_double(), std::numeric_limits<double>::denorm_min());
   EXPECT_EQ(parse("1.7976931348623157e308")->as_double(), std::numeric_limits<double>::max());
 }
@@ -143,6 +158,49 @@ TEST(ParserTest, DoublesAreTheNearestToTheirLiteral) {
     ASSERT_TRUE(v) << literal;
     ASSERT_EQ(v->as_double(), expected) << literal;
     ASSERT_EQ(std::signbit(v->as_double()), std::signbit(expected)) << literal;
+  }
+}
+
+TEST(ParserTest, DoublesOfEveryMagnitudeAreTheNearestToTheirLiteral) {
+  // Up to 19 significant digits (converted from the exact significand) at
+  // every power of ten from below the subnormals to above the largest
+  // double, and the halfway and boundary cases that decide rounding.
+  std::uint64_t state = 11;
+  auto next = [&] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state >> 33;
+  };
+  std::vector<std::string> literals = {
+      "2.2250738585072011e-308", "2.2250738585072012e-308", "4.9406564584124654e-324", "2.4703282292062327e-324",
+      "2.4703282292062328e-324", "1.7976931348623157e308",  "1.7976931348623158e308",  "9007199254740993.0",
+      "9007199254740995.0",      "7.2057594037927933e16",   "1e23",                    "8.98846567431158e307",
+      "123456789012345678e-10",  "1844674407370955161.5",   "0.1e-330",                "99999999999999999e291"};
+  for (int i = 0; i < 100'000; ++i) {
+    std::string literal = next() % 2 ? "-" : "";
+    literal += static_cast<char>('1' + next() % 9);
+    literal += '.';
+    for (std::uint64_t k = 0, n = next() % 19; k < n; ++k) literal += static_cast<char>('0' + next() % 10);
+    literal += "0e" + std::to_string(static_cast<int>(next() % 680) - 345);
+    literals.push_back(literal);
+  }
+  for (const std::string& literal : literals) {
+    double expected = 0;
+    const auto r = std::from_chars(literal.data(), literal.data() + literal.size(), expected);
+    const auto v = parse(literal);
+    if (r.ec == std::errc::result_out_of_range) {
+      // Above the range is refused, below it reads as zero.
+      if (std::isinf(std::strtod(literal.c_str(), nullptr))) {
+        ASSERT_FALSE(v) << literal;
+        ASSERT_EQ(v.error().text, "number out of range") << literal;
+      } else {
+        ASSERT_TRUE(v) << literal;
+        ASSERT_EQ(v->as_double(), 0.0) << literal;
+        ASSERT_EQ(std::signbit(v->as_double()), literal[0] == '-') << literal;
+      }
+      continue;
+    }
+    ASSERT_TRUE(v) << literal;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(v->as_double()), std::bit_cast<std::uint64_t>(expected)) << literal;
   }
 }
 

@@ -36,7 +36,7 @@
 #include "orchestrator/graph/compiler_adapter.h"
 #include "orchestrator/run/canonical_runtime.h"
 #include "orchestrator/run/in_memory_public_event_sink.h"
-#include "orchestrator/solve/canonical_solve.h"
+#include "orchestrator/delivery/canonical_driver.h"
 #include "orchestrator/tools/unavailable_tool_port.h"
 #include "orchestrator/verification/in_memory_verifier_audit_sink.h"
 #include "orchestrator/verification/layered_verifier.h"

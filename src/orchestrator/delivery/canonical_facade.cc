@@ -11,7 +11,7 @@
 #include "orchestrator/delivery/run_manifest.h"
 #include "orchestrator/graph/compiler_adapter.h"
 #include "orchestrator/run/canonical_runtime.h"
-#include "orchestrator/solve/canonical_solve.h"
+#include "orchestrator/delivery/canonical_driver.h"
 #include "orchestrator/solve/run_entry.h"
 #include "orchestrator/strategy/strategy_facade.h"
 

@@ -6,10 +6,9 @@
 // state-policy session, runs the graph scheduler and commits the result.
 // solve() wraps it in the run entry, which closes failed runs.
 //
-// This is the one place of the driver that wires the optional paths (the
-// context admission sidecar and the portfolio runtime) into the run.
-// Runs synchronously on the calling thread; the portfolio's threads are
-// joined before it returns.
+// The stages and the portfolio runner are given by the caller: the
+// delivery side wires the real ones (delivery/canonical_driver.h), tests
+// their fakes. Runs synchronously on the calling thread.
 #pragma once
 
 #include <expected>
@@ -26,16 +25,6 @@
 #include "orchestrator/solve/solve_pipeline.h"
 
 namespace pellrun::orchestrator {
-
-// The real stages: the theorem intent prepass, planning with the
-// cancellable retry sleeper, routing, the context admission sidecar with
-// its default options, route publication and compilation.
-SolvePipelineStages canonical_pipeline_stages();
-
-// The portfolio runtime (run_portfolio_branches) as the scheduler's runner:
-// the run's root context, event counter, admitted request, graph, budget
-// ledger and strategy, with the run's artifacts and completions.
-PortfolioNodeRunner canonical_portfolio_runner();
 
 // False only when the planner's own model call fell back to the public
 // skeleton (the Recover attempt kPlannerSkeletonOperation is in the
@@ -76,14 +65,5 @@ std::expected<CanonicalRunResult, SolveError> run_compiled_graph(const RunScope&
 std::expected<CanonicalRunResult, SolveError> run_canonical_solve(const RunScope& scope,
                                                                   const SolvePipelineStages& stages,
                                                                   const PortfolioNodeRunner& portfolio);
-
-// The canonical driver: the real stages and the portfolio runtime. Its
-// signature is CanonicalRunDriver's.
-std::expected<CanonicalRunResult, SolveError> run_canonical_solve(const RunScope& scope);
-
-// One whole canonical solve: solve_canonical with run_canonical_solve. A
-// failed run has been closed (failure recorded, Failed, one terminal
-// event) when its error is returned.
-std::expected<CanonicalRunResult, SolveError> solve(CanonicalRuntime& runtime, const SolveRequest& request);
 
 }  // namespace pellrun::orchestrator

@@ -1,4 +1,5 @@
 #include "orchestrator/solve/canonical_solve.h"
+#include "orchestrator/delivery/canonical_driver.h"
 
 #include <gtest/gtest.h>
 

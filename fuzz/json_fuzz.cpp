@@ -1,14 +1,15 @@
 // Fuzzes the JSON layer: the parser, the canonical writer round trip, the
 // pretty layout, and a record read from a value and straight from text.
 // Any crash, sanitizer report or broken invariant below is a finding.
+// Seeds: fuzz/corpus/json_fuzz.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "json/parser.h"
 #include "json/record.h"
 #include "json/utf8.h"
@@ -57,10 +58,6 @@ struct Sample {
   }
 };
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -72,27 +69,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // writes again to the same bytes.
     const std::string compact = to_compact_string(*parsed);
     auto again = parse(compact);
-    check(again.has_value());
-    check(*again == *parsed);
-    check(to_compact_string(*again) == compact);
+    FUZZ_CHECK(again.has_value());
+    FUZZ_CHECK(*again == *parsed);
+    FUZZ_CHECK(to_compact_string(*again) == compact);
     auto pretty = parse(to_pretty_string(*parsed));
-    check(pretty.has_value() && *pretty == *parsed);
+    FUZZ_CHECK(pretty.has_value() && *pretty == *parsed);
     // Only well-formed UTF-8 gets through the parser.
-    check(value_is_valid_utf8(*parsed));
+    FUZZ_CHECK(value_is_valid_utf8(*parsed));
     // The copy is deep and equal.
     const Value copy = *parsed;
-    check(copy == *parsed);
+    FUZZ_CHECK(copy == *parsed);
 
     auto from_value = read<Sample>(*parsed);
     if (from_value) {
-      check(read<Sample>(to_value(*from_value)).value() == *from_value);
-      check(read_text<Sample>(to_text(*from_value)).value() == *from_value);
+      auto back = read<Sample>(to_value(*from_value));
+      FUZZ_CHECK(back.has_value() && *back == *from_value);
+      auto back_from_text = read_text<Sample>(to_text(*from_value));
+      FUZZ_CHECK(back_from_text.has_value() && *back_from_text == *from_value);
     } else {
-      check(!from_value.error().text.empty());
+      FUZZ_CHECK(!from_value.error().text.empty());
     }
   } else {
-    check(!parsed.error().text.empty());
-    check(parsed.error().line >= 1);
+    FUZZ_CHECK(!parsed.error().text.empty());
+    FUZZ_CHECK(parsed.error().line >= 1);
   }
 
   // Where the whole text parses, reading straight from it accepts a subset of
@@ -102,9 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto from_text = read_text<Sample>(text);
   if (from_text && parsed) {
     auto via_value = read<Sample>(*parsed);
-    check(via_value.has_value() && *via_value == *from_text);
+    FUZZ_CHECK(via_value.has_value() && *via_value == *from_text);
   }
   auto list = read_text<std::vector<Item>>(text);
-  if (list && parsed) check(read<std::vector<Item>>(*parsed).value() == *list);
+  if (list && parsed) {
+    auto list_via_value = read<std::vector<Item>>(*parsed);
+    FUZZ_CHECK(list_via_value.has_value() && *list_via_value == *list);
+  }
   return 0;
 }

@@ -328,7 +328,10 @@ struct TableCodec {
 template <class R>
 struct RecordCodec : TableCodec<R, &R::json_record> {};
 
+// A constraint rather than std::void_t: clang takes every void_t
+// specialization for the same one (a redefinition next to the tagged form).
 template <class R>
-struct Codec<R, std::void_t<decltype(R::json_record())>> : RecordCodec<R> {};
+  requires requires { R::json_record(); }
+struct Codec<R> : RecordCodec<R> {};
 
 }  // namespace pellrun::json

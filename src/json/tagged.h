@@ -146,7 +146,9 @@ struct TaggedCodec {
   }
 };
 
+// A constraint rather than std::void_t, as for records (record_table.h).
 template <class T>
-struct Codec<T, std::void_t<decltype(T::json_tagged)>> : TaggedCodec<T> {};
+  requires requires { T::json_tagged; }
+struct Codec<T> : TaggedCodec<T> {};
 
 }  // namespace pellrun::json

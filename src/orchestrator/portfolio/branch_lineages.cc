@@ -11,6 +11,7 @@
 
 #include "core/channel.h"
 #include "orchestrator/portfolio/dispatch_shape.h"
+#include "orchestrator/portfolio/evidence_key.h"
 #include "orchestrator/portfolio/portfolio_thread_failure.h"
 #include "orchestrator/portfolio/recipe_lineage.h"
 #include "orchestrator/portfolio/thread_scope.h"
@@ -22,21 +23,6 @@ namespace pellrun::orchestrator {
 namespace {
 
 using LineageMessage = std::expected<LineageAttempt, SolveError>;
-
-// The separator of an evidence key (U+001F): evidence references never
-// contain it, so distinct reference sets never share a key.
-constexpr char kEvidenceKeySeparator = '\x1f';
-
-std::string evidence_key(std::vector<std::string> refs) {
-  std::sort(refs.begin(), refs.end());
-  refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
-  std::string key;
-  for (std::size_t i = 0; i < refs.size(); ++i) {
-    if (i > 0) key.push_back(kEvidenceKeySeparator);
-    key += refs[i];
-  }
-  return key;
-}
 
 // The position of the selected attempt among `attempts`, if any.
 std::optional<std::size_t> select_attempt(const std::vector<LineageAttempt>& attempts, const DispatchShape& shape) {

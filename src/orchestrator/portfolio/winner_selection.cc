@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "json/writer.h"
+#include "orchestrator/portfolio/evidence_key.h"
 #include "orchestrator/portfolio/portfolio_runtime.h"
 #include "orchestrator/run/run_usage.h"
 
@@ -26,11 +27,6 @@ using CancellationMode = contracts::StrategyPortfolioConfigV1CancellationPolicyM
 // tokens, an executed node as much as 100.
 constexpr std::uint64_t kToolCallCostWeight = 1000;
 constexpr std::uint64_t kNodeCostWeight = 100;
-
-// The separator of an evidence key (U+001F, the unit separator): evidence
-// references never contain it, so two distinct reference sets never share
-// a key.
-constexpr char kEvidenceKeySeparator = '\x1f';
 
 constexpr std::string_view kWinnerCommittedMessage = "Verified portfolio winner committed.";
 constexpr std::string_view kNonFallbackLoserMessage =
@@ -80,17 +76,6 @@ bool strictly_better(Selection selection, TieBreaker rule, const Candidate& next
       return tie_break(rule, next, best) < 0;
   }
   return false;
-}
-
-std::string evidence_key(std::vector<std::string> refs) {
-  std::sort(refs.begin(), refs.end());
-  refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
-  std::string key;
-  for (std::size_t i = 0; i < refs.size(); ++i) {
-    if (i > 0) key.push_back(kEvidenceKeySeparator);
-    key += refs[i];
-  }
-  return key;
 }
 
 // Quorum selection over the verified candidates (plan order).

@@ -9,6 +9,7 @@
 #include "contracts/verifier_reply.h"
 #include "core/redaction.h"
 #include "core/text.h"
+#include "json/object_scan.h"
 #include "json/parser.h"
 #include "orchestrator/verification/model_call_policy.h"
 #include "orchestrator/verification/public_evidence.h"
@@ -61,34 +62,6 @@ std::optional<std::string> find_body(std::string_view t) {
   return std::nullopt;
 }
 
-std::size_t count_json_objects(std::string_view t) noexcept {
-  std::size_t depth = 0;
-  std::size_t objects = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (char c : t) {
-    if (in_string) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
-      continue;
-    }
-    if (c == '"' && depth > 0) {
-      in_string = true;
-    } else if (c == '{') {
-      ++depth;
-    } else if (c == '}' && depth > 0) {
-      if (depth == 1) ++objects;
-      --depth;
-    }
-  }
-  return objects;
-}
-
 std::string_view reply_shape(std::string_view t) noexcept {
   if (t.size() >= kFence.size() && t.starts_with(kFence)) return "fenced";
   if (t.starts_with('{') || t.ends_with('}')) return "json_like";
@@ -126,7 +99,7 @@ std::string describe_verifier_reply_shape(std::string_view reply) {
   const bool verdict = core::ascii_lower(t).find("verdict") != std::string::npos;
   return fmt::format("verifier returned invalid public decision JSON; shape={}; bytes={}; json_objects={}; "
                      "verdict_marker={}",
-                     reply_shape(t), t.size(), count_json_objects(t), verdict ? "true" : "false");
+                     reply_shape(t), t.size(), json::scan_top_level_objects(t).count, verdict ? "true" : "false");
 }
 
 std::expected<VerifierDecision, core::PortError> parse_verifier_decision(std::string_view reply,

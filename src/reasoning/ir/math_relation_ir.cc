@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/text.h"
+#include "json/object_scan.h"
 #include "json/parser.h"
 
 namespace pellrun::reasoning {
@@ -47,36 +48,10 @@ std::optional<std::string_view> fenced_body(std::string_view candidate) {
 // One top-level object inside prose, when the prose around it is free of
 // markers; otherwise the whole candidate.
 std::string_view extract_object(std::string_view candidate) {
-  std::size_t depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  std::size_t start = std::string_view::npos;
-  std::size_t end = std::string_view::npos;
-  for (std::size_t i = 0; i < candidate.size(); ++i) {
-    const char c = candidate[i];
-    if (in_string) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      if (depth > 0) in_string = true;
-    } else if (c == '{') {
-      if (depth == 0) {
-        if (end != std::string_view::npos) return candidate;  // a second object
-        start = i;
-      }
-      ++depth;
-    } else if (c == '}' && depth > 0) {
-      if (--depth == 0) end = i + 1;
-    }
-  }
-  if (end == std::string_view::npos || depth != 0) return candidate;
+  const json::TopLevelObjects objects = json::scan_top_level_objects(candidate);
+  if (objects.count != 1 || objects.open) return candidate;
+  const std::size_t start = objects.first_begin;
+  const std::size_t end = objects.first_end;
   const std::string_view before = core::trim_white_space(candidate.substr(0, start));
   const std::string_view after = core::trim_white_space(candidate.substr(end));
   if (has_marker(before) || has_marker(after)) return candidate;

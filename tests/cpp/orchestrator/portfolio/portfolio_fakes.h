@@ -59,8 +59,33 @@ inline VerifierDecision decision(VerificationStatus status, std::vector<std::str
   return VerifierDecision{.status = status, .summary = std::move(summary), .evidence_refs = std::move(evidence)};
 }
 
+// The requests a scripted port received and the operation each came in,
+// recorded from any thread.
+template <class Request>
+class RecordedCalls {
+ public:
+  void record(const core::OperationContext& context, const Request& request) {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(request);
+    operation_ids_.push_back(context.operation_id());
+  }
+  std::vector<Request> requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+  std::vector<std::string> operation_ids() const {
+    std::lock_guard lock(mutex_);
+    return operation_ids_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Request> requests_;
+  std::vector<std::string> operation_ids_;
+};
+
 // Answers every request with `handler`; keeps a copy of each request.
-class ScriptedReasonPort final : public ReasonPort {
+class ScriptedReasonPort final : public ReasonPort, public RecordedCalls<ReasonNodeRequest> {
  public:
   using Handler = std::function<std::expected<ReasonNodeOutput, core::PortError>(const core::OperationContext&,
                                                                                  const ReasonNodeRequest&)>;
@@ -68,30 +93,15 @@ class ScriptedReasonPort final : public ReasonPort {
 
   std::expected<ReasonNodeOutput, core::PortError> run(const core::OperationContext& context,
                                                        ReasonNodeRequest request) override {
-    {
-      std::lock_guard lock(mutex_);
-      requests_.push_back(request);
-      operation_ids_.push_back(context.operation_id());
-    }
+    record(context, request);
     return handler_(context, request);
-  }
-  std::vector<ReasonNodeRequest> requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
-  }
-  std::vector<std::string> operation_ids() const {
-    std::lock_guard lock(mutex_);
-    return operation_ids_;
   }
 
  private:
   const Handler handler_;
-  mutable std::mutex mutex_;
-  std::vector<ReasonNodeRequest> requests_;
-  std::vector<std::string> operation_ids_;
 };
 
-class ScriptedVerifierPort final : public VerifierPort {
+class ScriptedVerifierPort final : public VerifierPort, public RecordedCalls<VerificationRequest> {
  public:
   using Handler = std::function<std::expected<VerifierDecision, core::PortError>(const core::OperationContext&,
                                                                                  const VerificationRequest&)>;
@@ -99,27 +109,12 @@ class ScriptedVerifierPort final : public VerifierPort {
 
   std::expected<VerifierDecision, core::PortError> verify(const core::OperationContext& context,
                                                           const VerificationRequest& request) override {
-    {
-      std::lock_guard lock(mutex_);
-      requests_.push_back(request);
-      operation_ids_.push_back(context.operation_id());
-    }
+    record(context, request);
     return handler_(context, request);
-  }
-  std::vector<VerificationRequest> requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
-  }
-  std::vector<std::string> operation_ids() const {
-    std::lock_guard lock(mutex_);
-    return operation_ids_;
   }
 
  private:
   const Handler handler_;
-  mutable std::mutex mutex_;
-  std::vector<VerificationRequest> requests_;
-  std::vector<std::string> operation_ids_;
 };
 
 // The lineage an obligation "portfolio-candidate:{lineage}" names.

@@ -1,0 +1,92 @@
+"""Solves one arithmetic problem with a stand-in model, end to end.
+
+    python3 examples/solve.py "What is 2 + 3*4?"
+
+The stand-in plays the language model: it answers the planner with a
+one-step plan, the reason step with the value of the expression in the
+problem (computed here from its syntax tree) and the model verifier, when
+asked, by recomputing it. Everything else - checking and
+compiling the plan, running the graph, verifying the answer in layers and
+building the public envelope - is the solver's own work. Swap the stand-in for
+a client of a real model (see the README) to solve other problems.
+"""
+
+import ast
+import json
+import operator
+import re
+import sys
+
+import pellrun
+
+OPERATORS = {
+    ast.Add: operator.add, ast.Sub: operator.sub, ast.Mult: operator.mul,
+    ast.Div: operator.truediv, ast.USub: operator.neg, ast.UAdd: operator.pos,
+}
+
+
+def evaluate(node):
+    if isinstance(node, ast.Expression):
+        return evaluate(node.body)
+    if isinstance(node, ast.Constant) and isinstance(node.value, (int, float)):
+        return node.value
+    if isinstance(node, ast.BinOp) and type(node.op) in OPERATORS:
+        return OPERATORS[type(node.op)](evaluate(node.left), evaluate(node.right))
+    if isinstance(node, ast.UnaryOp) and type(node.op) in OPERATORS:
+        return OPERATORS[type(node.op)](evaluate(node.operand))
+    raise ValueError("only + - * / and numbers are supported")
+
+
+def value_of(problem):
+    match = re.search(r"[-+*/().\d\s]*\d[-+*/().\d\s]*", problem)
+    if not match:
+        raise ValueError("no arithmetic expression in the problem")
+    value = evaluate(ast.parse(match.group().strip(), mode="eval"))
+    if isinstance(value, float) and value.is_integer():
+        value = int(value)
+    return str(value)
+
+
+class StandInModel:
+    def __init__(self, problem, request_id):
+        self.answer = value_of(problem)
+        self.request_id = request_id
+
+    def chat(self, messages, temperature, max_tokens):
+        prompt = messages[0]["content"]
+        if prompt.startswith("Produce exactly one compact public"):
+            return json.dumps({
+                "schema_version": "v1", "blueprint_id": "bp-1", "problem_ref": "problem:" + self.request_id,
+                "revision": 0, "math_signature": {"domain": "general"},
+                "normalized_goal": "evaluate the expression", "assumptions": [], "strategy": "direct",
+                "steps": [{"step_id": "solve", "goal": "evaluate", "depends_on": [], "method": "order of operations",
+                           "expected_artifact": "candidate", "tool_intents": [],
+                           "completion_condition": "value found", "fallback": "recompute"}],
+                "verification_obligations": [{"obligation_id": "correctness", "description": "check the value"}],
+                "budgets": {"max_model_calls": 2, "max_tool_calls": 0, "max_verifier_calls": 1, "max_nodes": 8},
+            })
+        if prompt.startswith("INSTRUCTION:"):
+            return json.dumps({"candidate": self.answer, "reasoning_summary": "evaluated the expression"})
+        if prompt.startswith("{"):
+            # The model verifier, asked when the public checks cannot settle
+            # an obligation: it recomputes and compares.
+            candidate = json.loads(json.loads(prompt)["candidate"])  # the candidate as JSON text
+            agrees = str(candidate) == self.answer
+            return json.dumps({"status": "pass" if agrees else "fail",
+                               "summary": "recomputed the expression", "evidence_refs": []})
+        raise PermissionError("status=403 the stand-in model answers only the planner, reason and verifier steps")
+
+
+def main():
+    problem = sys.argv[1] if len(sys.argv) > 1 else "What is 2 + 3*4?"
+    request_id = "example-1"
+    delivery = pellrun.CanonicalSolver(StandInModel(problem, request_id)).solve(problem, request_id)
+    result = delivery["internal_result"]
+    print("problem:", problem)
+    print("answer: ", result["answer"])
+    print("status: ", result["status"])
+    print("public events:", len(delivery["public_trace"]), " model calls reserved:",
+          result["metrics"]["reserved_model_calls"], " verifier calls:", result["metrics"]["verifier_calls"])
+
+if __name__ == "__main__":
+    main()

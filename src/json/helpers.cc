@@ -16,6 +16,13 @@ bool write_json_number(const Value& number, std::string& out) {
 
 Value json_string(std::string_view text) { return Value(std::string(text)); }
 
+Value json_string_array(std::span<const std::string> texts) {
+  Array items;
+  items.reserve(texts.size());
+  for (const std::string& text : texts) items.emplace_back(text);
+  return Value(std::move(items));
+}
+
 Value json_optional_string(std::optional<std::string_view> text) {
   return text ? Value(std::string(*text)) : Value();
 }

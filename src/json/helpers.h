@@ -21,6 +21,8 @@ std::string json_value_to_string(const Value& value);
 bool write_json_number(const Value& number, std::string& out);
 // A string value holding a copy of the text.
 Value json_string(std::string_view text);
+// An array value holding a copy of each text, in order.
+Value json_string_array(std::span<const std::string> texts);
 // Null when absent, else a string value.
 Value json_optional_string(std::optional<std::string_view> text);
 // An object value holding copies of all entries, in key order.

@@ -2,7 +2,7 @@
 
 #include "core/sha256.h"
 #include "json/writer.h"
-#include "orchestrator/graph/tool_identity_records.h"
+#include "orchestrator/tools/tool_identity_records.h"
 #include "orchestrator/run/tool_call_records.h"
 
 namespace pellrun::python {

@@ -12,11 +12,9 @@
 
 #include "json/value.h"
 #include "orchestrator/answers/terminal_candidate_commit.h"
+#include "orchestrator/run/candidate_policy.h"
 
 namespace pellrun::orchestrator {
-
-inline constexpr std::string_view kSympyPostToolCandidatePolicy =
-    "derived_by_post_tool_model_reasoning_from_committed_observation";
 
 // What a projection gives the executor in place of a reason node's output.
 struct PublicEnvelopeProjection {

@@ -7,7 +7,7 @@
 #include "core/sha256.h"
 #include "core/text.h"
 #include "orchestrator/answers/term_annotations.h"
-#include "orchestrator/graph/tool_gate.h"
+#include "orchestrator/tools/tool_gate.h"
 #include "orchestrator/strategy/tool_dispatch_hash.h"
 
 namespace pellrun::orchestrator {

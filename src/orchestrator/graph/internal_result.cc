@@ -4,6 +4,7 @@
 
 #include "contracts/evidence_refs.h"
 #include "contracts/inline_profile.h"
+#include "json/helpers.h"
 #include "json/record.h"
 #include "orchestrator/graph/node_outputs.h"
 
@@ -95,7 +96,7 @@ json::Value strategy_winner_evidence(const OutcomeRecord& outcome) {
   json::Object evidence;
   evidence.insert_or_assign("branch_id", outcome.branch_id);
   evidence.insert_or_assign("status", outcome.status);
-  evidence.insert_or_assign("evidence_refs", string_array_value(outcome.evidence_refs));
+  evidence.insert_or_assign("evidence_refs", json::json_string_array(outcome.evidence_refs));
   return json::Value(std::move(evidence));
 }
 
@@ -120,7 +121,7 @@ json::Object result_provenance(const RunCommitFacts& facts) {
   provenance.insert_or_assign("dispatch_mode", strategy.tool_dispatch
                                                    ? json::Value(core::tool_dispatch_mode_name(strategy.tool_dispatch->mode))
                                                    : json::Value());
-  provenance.insert_or_assign("strategy_operation_path", string_array_value(strategy.recipe_path()));
+  provenance.insert_or_assign("strategy_operation_path", json::json_string_array(strategy.recipe_path()));
   provenance.insert_or_assign("portfolio_routing",
                               strategy.router_decision ? json::to_value(*strategy.router_decision) : json::Value());
   json::Value winner;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "json/helpers.h"
+
 namespace pellrun::orchestrator {
 
 namespace {
@@ -54,13 +56,6 @@ std::vector<std::string> collect_evidence_ref_strings(std::span<const json::Valu
   return refs;
 }
 
-json::Value string_array_value(std::span<const std::string> texts) {
-  json::Array items;
-  items.reserve(texts.size());
-  for (const std::string& text : texts) items.emplace_back(text);
-  return json::Value(std::move(items));
-}
-
 void merge_verifier_evidence(NodeExecution& execution, std::span<const std::string> refs) {
   execution.evidence_refs.insert(execution.evidence_refs.end(), refs.begin(), refs.end());
   sort_unique(execution.evidence_refs);
@@ -70,7 +65,7 @@ void merge_verifier_evidence(NodeExecution& execution, std::span<const std::stri
     std::vector<std::string> merged = evidence_refs_of(output.value);
     merged.insert(merged.end(), refs.begin(), refs.end());
     sort_unique(merged);
-    object->insert_or_assign("evidence_refs", string_array_value(merged));
+    object->insert_or_assign("evidence_refs", json::json_string_array(merged));
   }
 }
 

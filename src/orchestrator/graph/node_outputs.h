@@ -38,9 +38,6 @@ std::vector<std::string> evidence_refs_of(const json::Value& value);
 // evidence_refs_of over a sequence of values, concatenated.
 std::vector<std::string> collect_evidence_ref_strings(std::span<const json::Value> values);
 
-// The texts as a JSON array of strings.
-json::Value string_array_value(std::span<const std::string> texts);
-
 // Adds verifier references to an execution: its evidence references become
 // the sorted, distinct union with `refs`, and so does the "evidence_refs"
 // array of every object output (added when missing, non-string items

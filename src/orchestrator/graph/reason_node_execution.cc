@@ -6,10 +6,10 @@
 
 #include "json/writer.h"
 #include "orchestrator/answers/envelope_projections.h"
-#include "orchestrator/graph/budget_charges.h"
-#include "orchestrator/graph/declared_tool_arguments.h"
+#include "orchestrator/run/budget_charges.h"
+#include "orchestrator/tools/declared_tool_arguments.h"
 #include "orchestrator/graph/node_outputs.h"
-#include "orchestrator/graph/tool_argument_slots.h"
+#include "orchestrator/tools/tool_argument_slots.h"
 #include "orchestrator/run/graph_collections.h"
 #include "orchestrator/run/run_usage.h"
 

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "core/sha256.h"
-#include "orchestrator/graph/budget_charges.h"
+#include "orchestrator/run/budget_charges.h"
 #include "orchestrator/graph/node_outputs.h"
-#include "orchestrator/graph/tool_argument_materialization.h"
-#include "orchestrator/graph/tool_gate.h"
-#include "orchestrator/graph/tool_identity_records.h"
-#include "orchestrator/graph/tool_observations.h"
+#include "orchestrator/tools/tool_argument_materialization.h"
+#include "orchestrator/tools/tool_gate.h"
+#include "orchestrator/tools/tool_identity_records.h"
+#include "orchestrator/tools/tool_observations.h"
 
 namespace pellrun::orchestrator {
 

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "contracts/evidence_refs.h"
+#include "json/helpers.h"
 #include "orchestrator/answers/terminal_candidate_commit.h"
 #include "orchestrator/answers/verifier_feedback.h"
-#include "orchestrator/graph/budget_charges.h"
+#include "orchestrator/run/budget_charges.h"
 #include "orchestrator/graph/node_outputs.h"
 #include "orchestrator/graph/terminal_candidate.h"
 #include "orchestrator/graph/verifier_transactions.h"
@@ -57,7 +58,7 @@ json::Value verify_node_output(std::string_view summary, std::span<const std::st
   json::Object output;
   output.insert_or_assign("status", status);
   output.insert_or_assign("summary", summary);
-  output.insert_or_assign("evidence_refs", string_array_value(evidence_refs));
+  output.insert_or_assign("evidence_refs", json::json_string_array(evidence_refs));
   output.insert_or_assign("candidate", candidate);
   return json::Value(std::move(output));
 }

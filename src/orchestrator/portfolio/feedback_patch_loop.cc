@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "contracts/feedback_patch.h"
-#include "orchestrator/graph/budget_charges.h"
+#include "orchestrator/run/budget_charges.h"
 #include "orchestrator/graph/reason_node_execution.h"
 #include "orchestrator/portfolio/feedback_patch_application.h"
 #include "orchestrator/portfolio/lineage_verification.h"

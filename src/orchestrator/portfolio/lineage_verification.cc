@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "orchestrator/graph/budget_charges.h"
+#include "orchestrator/run/budget_charges.h"
 #include "orchestrator/graph/verifier_transactions.h"
 #include "orchestrator/run/public_answer.h"
 

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "json/helpers.h"
 #include "orchestrator/graph/node_executor.h"
 #include "orchestrator/graph/node_outputs.h"
 #include "orchestrator/portfolio/lineage_verification.h"
@@ -51,7 +52,7 @@ std::expected<GraphNode, SolveError> project_portfolio_node(const GraphNode& nod
   std::sort(inputs.begin(), inputs.end());
   inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
   json::Object copy = renamed_copy(node, projected_id(*node_id, lineage_id));
-  copy.insert_or_assign("input_refs", string_array_value(inputs));
+  copy.insert_or_assign("input_refs", json::json_string_array(inputs));
   return GraphNode(json::Value(std::move(copy)));
 }
 

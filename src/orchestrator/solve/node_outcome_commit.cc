@@ -8,10 +8,11 @@
 #include <fmt/format.h>
 
 #include "contracts/evidence_refs.h"
+#include "json/helpers.h"
 #include "orchestrator/answers/synthesis_checks.h"
 #include "orchestrator/graph/node_outputs.h"
 #include "orchestrator/graph/terminal_candidate.h"
-#include "orchestrator/graph/tool_gate.h"
+#include "orchestrator/tools/tool_gate.h"
 #include "orchestrator/run/operation_checks.h"
 #include "orchestrator/run/public_answer.h"
 
@@ -335,7 +336,7 @@ std::expected<std::optional<NodeExecution>, SolveError> reuse_portfolio_verifier
   json::Object output;
   output.insert_or_assign("status", json::Value(std::string(kPassStatus)));
   output.insert_or_assign("summary", json::Value(summary));
-  output.insert_or_assign("evidence_refs", string_array_value(evidence));
+  output.insert_or_assign("evidence_refs", json::json_string_array(evidence));
   output.insert_or_assign("candidate", *candidate);
 
   NodeExecution execution;

@@ -8,7 +8,7 @@
 #include "graph_fakes.h"
 #include "json/record.h"
 #include "orchestrator/graph/terminal_candidate.h"
-#include "orchestrator/graph/tool_gate.h"
+#include "orchestrator/tools/tool_gate.h"
 #include "orchestrator/strategy/tool_dispatch_hash.h"
 
 namespace pellrun::orchestrator {

@@ -6,7 +6,7 @@
 
 #include "core/sha256.h"
 #include "graph_fakes.h"
-#include "orchestrator/graph/tool_identity_records.h"
+#include "orchestrator/tools/tool_identity_records.h"
 
 namespace pellrun::orchestrator {
 namespace {

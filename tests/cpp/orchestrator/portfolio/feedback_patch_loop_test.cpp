@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cpp/orchestrator/portfolio/portfolio_fakes.h"
-#include "orchestrator/graph/budget_charges.h"
+#include "orchestrator/run/budget_charges.h"
 #include "orchestrator/graph/reason_node_execution.h"
 #include "orchestrator/run/canonical_json.h"
 

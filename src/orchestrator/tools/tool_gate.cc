@@ -1,4 +1,4 @@
-#include "orchestrator/graph/tool_gate.h"
+#include "orchestrator/tools/tool_gate.h"
 
 #include <fmt/format.h>
 
@@ -8,8 +8,8 @@
 #include "core/tool_condition.h"
 #include "core/tool_dispatch.h"
 #include "core/tool_identity.h"
+#include "json/helpers.h"
 #include "json/value.h"
-#include "orchestrator/graph/node_outputs.h"
 #include "orchestrator/run/canonical_json.h"
 
 namespace pellrun::orchestrator {
@@ -150,7 +150,7 @@ std::string tool_transaction_hash(const ToolTransactionRecord& record) {
   hashed.insert_or_assign("contract_version", record.contract_version);
   hashed.insert_or_assign("contract_hash", record.contract_hash);
   hashed.insert_or_assign("status", record.status);
-  hashed.insert_or_assign("evidence_refs", string_array_value(record.evidence_refs));
+  hashed.insert_or_assign("evidence_refs", json::json_string_array(record.evidence_refs));
   hashed.insert_or_assign("input_hash", record.input_hash);
   hashed.insert_or_assign("output_hash", record.output_hash ? json::Value(*record.output_hash) : json::Value());
   hashed.insert_or_assign("committed", record.committed);

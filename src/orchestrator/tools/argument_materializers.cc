@@ -1,10 +1,10 @@
-#include "orchestrator/graph/argument_materializers.h"
+#include "orchestrator/tools/argument_materializers.h"
 
 #include "core/sha256.h"
 #include "core/validated_json.h"
 #include "json/parser.h"
 #include "json/writer.h"
-#include "orchestrator/graph/tool_argument_slots.h"
+#include "orchestrator/tools/tool_argument_slots.h"
 #include "orchestrator/run/solve_error.h"
 
 namespace pellrun::orchestrator {

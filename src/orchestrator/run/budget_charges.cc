@@ -1,4 +1,4 @@
-#include "orchestrator/graph/budget_charges.h"
+#include "orchestrator/run/budget_charges.h"
 
 #include "orchestrator/run/run_usage.h"
 

@@ -1,7 +1,7 @@
-#include "orchestrator/graph/tool_identity_records.h"
+#include "orchestrator/tools/tool_identity_records.h"
 
+#include "json/helpers.h"
 #include "json/value.h"
-#include "orchestrator/graph/node_outputs.h"
 #include "orchestrator/run/canonical_json.h"
 
 namespace pellrun::orchestrator {
@@ -13,8 +13,8 @@ std::string tool_contract_hash(const RuntimeToolContract& contract) {
   record.insert_or_assign("capability", contract.capability);
   record.insert_or_assign("version", contract.version);
   record.insert_or_assign("args_schema", std::string(contract.args_schema.text()));
-  record.insert_or_assign("preconditions", string_array_value(contract.preconditions));
-  record.insert_or_assign("postconditions", string_array_value(contract.postconditions));
+  record.insert_or_assign("preconditions", json::json_string_array(contract.preconditions));
+  record.insert_or_assign("postconditions", json::json_string_array(contract.postconditions));
   record.insert_or_assign("idempotent", contract.idempotent);
   record.insert_or_assign("timeout_ms", contract.timeout_ms);
   return canonical_json_sha256(json::Value(std::move(record)));

@@ -1,8 +1,8 @@
-#include "orchestrator/graph/declared_tool_arguments.h"
+#include "orchestrator/tools/declared_tool_arguments.h"
 
 #include <gtest/gtest.h>
 
-#include "graph_fakes.h"
+#include "cpp/orchestrator/graph/graph_fakes.h"
 
 namespace pellrun::orchestrator {
 namespace {

@@ -1,10 +1,10 @@
-#include "orchestrator/graph/tool_gate.h"
+#include "orchestrator/tools/tool_gate.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "graph_fakes.h"
+#include "cpp/orchestrator/graph/graph_fakes.h"
 
 namespace pellrun::orchestrator {
 namespace {

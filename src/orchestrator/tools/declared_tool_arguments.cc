@@ -1,11 +1,11 @@
-#include "orchestrator/graph/declared_tool_arguments.h"
+#include "orchestrator/tools/declared_tool_arguments.h"
 
 #include <fmt/format.h>
 
 #include <utility>
 
-#include "orchestrator/answers/envelope_projections.h"
-#include "orchestrator/graph/tool_argument_slots.h"
+#include "orchestrator/tools/tool_argument_slots.h"
+#include "orchestrator/run/candidate_policy.h"
 #include "orchestrator/run/canonical_json.h"
 #include "reasoning/blueprint/blueprint_validator.h"
 

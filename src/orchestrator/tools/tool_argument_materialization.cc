@@ -1,4 +1,4 @@
-#include "orchestrator/graph/tool_argument_materialization.h"
+#include "orchestrator/tools/tool_argument_materialization.h"
 
 #include <optional>
 #include <utility>
@@ -6,10 +6,10 @@
 #include "core/sha256.h"
 #include "core/tool_dispatch.h"
 #include "core/tool_materialization.h"
-#include "orchestrator/graph/argument_materializers.h"
-#include "orchestrator/graph/budget_charges.h"
-#include "orchestrator/graph/tool_argument_slots.h"
-#include "orchestrator/graph/tool_identity_records.h"
+#include "orchestrator/tools/argument_materializers.h"
+#include "orchestrator/run/budget_charges.h"
+#include "orchestrator/tools/tool_argument_slots.h"
+#include "orchestrator/tools/tool_identity_records.h"
 #include "orchestrator/run/canonical_json.h"
 
 namespace pellrun::orchestrator {

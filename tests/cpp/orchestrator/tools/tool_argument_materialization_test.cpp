@@ -1,11 +1,11 @@
-#include "orchestrator/graph/tool_argument_materialization.h"
+#include "orchestrator/tools/tool_argument_materialization.h"
 
 #include <gtest/gtest.h>
 
 #include "core/sha256.h"
-#include "graph_fakes.h"
-#include "orchestrator/graph/argument_materializers.h"
-#include "orchestrator/graph/tool_identity_records.h"
+#include "cpp/orchestrator/graph/graph_fakes.h"
+#include "orchestrator/tools/argument_materializers.h"
+#include "orchestrator/tools/tool_identity_records.h"
 #include "orchestrator/run/canonical_json.h"
 
 namespace pellrun::orchestrator {

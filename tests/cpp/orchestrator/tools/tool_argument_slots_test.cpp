@@ -1,8 +1,8 @@
-#include "orchestrator/graph/tool_argument_slots.h"
+#include "orchestrator/tools/tool_argument_slots.h"
 
 #include <gtest/gtest.h>
 
-#include "graph_fakes.h"
+#include "cpp/orchestrator/graph/graph_fakes.h"
 
 namespace pellrun::orchestrator {
 namespace {

@@ -1,9 +1,9 @@
-#include "orchestrator/graph/tool_identity_records.h"
+#include "orchestrator/tools/tool_identity_records.h"
 
 #include <gtest/gtest.h>
 
 #include "core/sha256.h"
-#include "graph_fakes.h"
+#include "cpp/orchestrator/graph/graph_fakes.h"
 
 namespace pellrun::orchestrator {
 namespace {

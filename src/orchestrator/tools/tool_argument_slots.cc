@@ -1,4 +1,4 @@
-#include "orchestrator/graph/tool_argument_slots.h"
+#include "orchestrator/tools/tool_argument_slots.h"
 
 #include <fmt/format.h>
 

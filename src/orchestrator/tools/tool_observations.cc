@@ -1,11 +1,11 @@
-#include "orchestrator/graph/tool_observations.h"
+#include "orchestrator/tools/tool_observations.h"
 
 #include <fmt/format.h>
 
 #include <utility>
 
-#include "orchestrator/graph/node_outputs.h"
-#include "orchestrator/graph/tool_gate.h"
+#include "json/helpers.h"
+#include "orchestrator/tools/tool_gate.h"
 
 namespace pellrun::orchestrator {
 
@@ -63,7 +63,7 @@ json::Value trusted_tool_observation(const ToolTransactionRecord& record, json::
   object.insert_or_assign("trusted", true);
   object.insert_or_assign("typed_result", std::move(typed_result));
   object.insert_or_assign("artifact_ref", record.artifact_ref ? json::Value(*record.artifact_ref) : json::Value());
-  object.insert_or_assign("evidence_refs", string_array_value(record.evidence_refs));
+  object.insert_or_assign("evidence_refs", json::json_string_array(record.evidence_refs));
   add_transaction_members(object, record);
   return json::Value(std::move(object));
 }

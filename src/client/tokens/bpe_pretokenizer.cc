@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "client/tokens/bpe_o200k_scanner.h"
+
 namespace pellrun::client::bpe {
 namespace {
 
@@ -31,6 +33,7 @@ struct Pretokenizer::Compiled {
   pcre2_code* code = nullptr;
   pcre2_match_context* context = nullptr;
   bool jit = false;
+  std::unique_ptr<O200kScanner> scanner;  // null: every match by PCRE2
   ~Compiled() {
     pcre2_match_context_free(context);
     pcre2_code_free(code);
@@ -86,7 +89,7 @@ Pretokenizer::Pretokenizer(Pretokenizer&&) noexcept = default;
 Pretokenizer& Pretokenizer::operator=(Pretokenizer&&) noexcept = default;
 Pretokenizer::~Pretokenizer() = default;
 
-std::expected<Pretokenizer, std::string> Pretokenizer::compile(std::string_view pattern) {
+std::expected<Pretokenizer, std::string> Pretokenizer::compile(std::string_view pattern, Engine engine) {
   const std::string rewritten = white_space_pattern(pattern);
   int error = 0;
   PCRE2_SIZE error_offset = 0;
@@ -111,11 +114,22 @@ std::expected<Pretokenizer, std::string> Pretokenizer::compile(std::string_view 
   pcre2_set_match_limit(compiled->context, UINT32_MAX);
   pcre2_set_depth_limit(compiled->context, UINT32_MAX);
   if (thread_match_data() == nullptr) return std::unexpected(std::string("out of memory for match data"));
+  if (engine == Engine::kFastest && O200kScanner::implements(pattern)) {
+    compiled->scanner = O200kScanner::build();
+    if (compiled->scanner == nullptr) return std::unexpected(std::string("the pattern's scanner could not be built (out of memory)"));
+  }
   return Pretokenizer(std::move(compiled));
 }
 
 int Pretokenizer::next_match(std::string_view text, std::size_t offset, std::size_t& begin,
                              std::size_t& end) const {
+  if (compiled_->scanner != nullptr) {
+    if (const std::size_t e = compiled_->scanner->match(text, offset); e != 0) {
+      begin = offset;
+      end = e;
+      return 1;
+    }
+  }
   pcre2_match_data* md = thread_match_data();
   if (md == nullptr) return PCRE2_ERROR_NOMEMORY;
   const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());

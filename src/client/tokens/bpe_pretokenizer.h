@@ -22,7 +22,14 @@ class Pretokenizer {
   // given the meaning of the Unicode White_Space property, which differs
   // from PCRE2's own \s by one character (U+180E). Fails with PCRE2's
   // description and the offset when the pattern does not compile.
-  static std::expected<Pretokenizer, std::string> compile(std::string_view pattern);
+  //
+  // With Engine::kFastest, a pattern that a hand-written scanner implements
+  // (o200k_base's: bpe_o200k_scanner.h) is split by that scanner wherever it
+  // can, and by PCRE2 where it declines: the same pieces, faster. Tests use
+  // Engine::kRegexOnly to check that the two agree.
+  enum class Engine { kFastest, kRegexOnly };
+  static std::expected<Pretokenizer, std::string> compile(std::string_view pattern,
+                                                          Engine engine = Engine::kFastest);
 
   Pretokenizer(Pretokenizer&&) noexcept;
   Pretokenizer& operator=(Pretokenizer&&) noexcept;

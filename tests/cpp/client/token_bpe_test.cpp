@@ -11,6 +11,7 @@
 #include "client/tokens/bpe_merge.h"
 #include "client/tokens/bpe_pretokenizer.h"
 #include "client/tokens/bpe_rank_table.h"
+#include "client/utf8_text.h"
 
 namespace pellrun::client::bpe {
 namespace {
@@ -397,6 +398,76 @@ TEST(TokenEncoding, SpecialTextsAreSpecialOnlyWhenAllowed) {
   EXPECT_EQ((*encoding)->encode(text), (std::vector<Rank>{64, 220, 100257, 100276, 83739, 8862, 728, 428}));
   EXPECT_EQ((*encoding)->count(text), 8u);
   EXPECT_GT((*encoding)->count_ordinary(text), 8u);
+}
+
+}  // namespace
+}  // namespace pellrun::client::bpe
+
+namespace pellrun::client::bpe {
+namespace {
+
+// The hand-written scanner of o200k_base's pattern against PCRE2 alone, on
+// texts drawn from every class of character the pattern tells apart: both
+// must give the same pieces.
+TEST(TokenPretokenizer, HandScannerSplitsAsTheRegularExpressionDoes) {
+  const std::string_view pattern = encoding_data(EncodingId::O200kBase).pattern;
+  auto fast = Pretokenizer::compile(pattern);
+  auto regex = Pretokenizer::compile(pattern, Pretokenizer::Engine::kRegexOnly);
+  ASSERT_TRUE(fast.has_value()) << fast.error();
+  ASSERT_TRUE(regex.has_value()) << regex.error();
+  const auto pieces = [](const Pretokenizer& pre, std::string_view text) {
+    std::vector<std::string> out;
+    pre.split(text, [&](std::string_view p) { out.emplace_back(p); });
+    return out;
+  };
+  const std::vector<std::string> alphabet = {
+      "a", "z", "A", "Z", "s", "S", "t", "T", "r", "e", "E", "v", "l", "L", "m", "d", "D", "'", "'", "'",
+      "0", "7", " ", " ", " ", "  ", "\t", "\r", "\n", "\r\n", "\v", "\f", ",", ".", "/", "-", "(", "!", "_",
+      "\xC2\x85", "\xC2\xA0", "\xE3\x80\x80", "\xE2\x80\xA8", "\xE1\xA0\x8E",          // white space, U+180E
+      "\xC3\xA9", "\xC3\x89", "\xC3\x9F", "\xC7\x85", "\xC5\xBF",                     // é É ß ǅ ſ
+      "\xD0\xB4", "\xD0\x94", "\xCE\xB1", "\xCE\x91",                                 // д Д α Α
+      "\xE7\x9A\x84", "\xE4\xB8\x80", "\xE3\x81\x82", "\xEA\xB0\x80", "\xD8\xA8",     // CJK, kana, Hangul, Arabic
+      "\xE0\xA4\x95", "\xE0\xA4\xBE", "\xE0\xA5\x8D", "\xCC\x81", "\xCA\xB0",         // क ा ् (marks), U+0301, ʰ (Lm)
+      "\xD9\xA3", "\xE2\x85\xA0", "\xC2\xBD", "\xEF\xBC\x91",                         // ٣ Ⅰ ½ １ (numbers)
+      "\xF0\x9F\x98\x80", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "\xE2\x9D\xA4\xEF\xB8\x8F",  // emoji
+      "\xF0\x9D\x9F\x8E", "\xF0\x90\x90\x80", "\xEF\xBF\xBD", "\xE2\x80\x8D", "\xC2\xAD",  // 𝟎 𐐀 U+FFFD ZWJ SHY
+  };
+  std::mt19937 rng(15);
+  std::vector<std::string> texts = {
+      "", "I'm here, they'RE not; WE'LL see 'S 'ſ 'st", "HTMLParser getX XMLHttpRequest ABC's",
+      "1234567 12 3.5 ٣٣٣٣ ⅠⅡⅢⅣ", "a  \n\n  b \t\r\n c   ", "   ", "\n", "x ", " x", "don't//\n\n/",
+      "\xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\x82\xE0\xA4\xA6\xE0\xA5\x80 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+  };
+  for (int t = 0; t < 4000; ++t) {
+    std::string text;
+    const int length = static_cast<int>(rng() % 40);
+    for (int i = 0; i < length; ++i) text += alphabet[rng() % alphabet.size()];
+    texts.push_back(std::move(text));
+  }
+  // Arbitrary bytes, made valid the way the encodings make them valid.
+  for (int t = 0; t < 1000; ++t) {
+    std::string bytes;
+    const int length = static_cast<int>(rng() % 48);
+    for (int i = 0; i < length; ++i) bytes += static_cast<char>(rng() % 4 == 0 ? rng() % 256 : 0x20 + rng() % 0x60);
+    texts.push_back(repair_utf8(bytes));
+  }
+  // Every character of the Basic Multilingual Plane, alone and beside others.
+  for (std::uint32_t cp = 0x20; cp < 0x10000; cp += 7) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::string c;
+    if (cp < 0x80) {
+      c += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      c += static_cast<char>(0xC0 | (cp >> 6));
+      c += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      c += static_cast<char>(0xE0 | (cp >> 12));
+      c += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      c += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    texts.push_back(c + " " + alphabet[cp % alphabet.size()] + c + "a'S" + c + c + "  ");
+  }
+  for (const std::string& text : texts) EXPECT_EQ(pieces(*fast, text), pieces(*regex, text)) << text;
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ struct Pretokenizer::Compiled {
   pcre2_code* code = nullptr;
   pcre2_match_context* context = nullptr;
   bool jit = false;
-  std::unique_ptr<O200kScanner> scanner;  // null: every match by PCRE2
   ~Compiled() {
     pcre2_match_context_free(context);
     pcre2_code_free(code);
@@ -84,7 +83,8 @@ std::string white_space_pattern(std::string_view pattern) {
   return out;
 }
 
-Pretokenizer::Pretokenizer(std::unique_ptr<Compiled> compiled) : compiled_(std::move(compiled)) {}
+Pretokenizer::Pretokenizer(std::unique_ptr<Compiled> compiled, std::unique_ptr<O200kScanner> scanner)
+    : compiled_(std::move(compiled)), scanner_(std::move(scanner)) {}
 Pretokenizer::Pretokenizer(Pretokenizer&&) noexcept = default;
 Pretokenizer& Pretokenizer::operator=(Pretokenizer&&) noexcept = default;
 Pretokenizer::~Pretokenizer() = default;
@@ -115,21 +115,17 @@ std::expected<Pretokenizer, std::string> Pretokenizer::compile(std::string_view 
   pcre2_set_depth_limit(compiled->context, UINT32_MAX);
   if (thread_match_data() == nullptr) return std::unexpected(std::string("out of memory for match data"));
   if (engine == Engine::kFastest && O200kScanner::implements(pattern)) {
-    compiled->scanner = O200kScanner::build();
-    if (compiled->scanner == nullptr) return std::unexpected(std::string("the pattern's scanner could not be built (out of memory)"));
+    auto scanner = O200kScanner::build();
+    if (scanner == nullptr) {
+      return std::unexpected(std::string("the pattern's scanner could not be built (out of memory)"));
+    }
+    return Pretokenizer(std::move(compiled), std::move(scanner));
   }
-  return Pretokenizer(std::move(compiled));
+  return Pretokenizer(std::move(compiled), nullptr);
 }
 
 int Pretokenizer::next_match(std::string_view text, std::size_t offset, std::size_t& begin,
                              std::size_t& end) const {
-  if (compiled_->scanner != nullptr) {
-    if (const std::size_t e = compiled_->scanner->match(text, offset); e != 0) {
-      begin = offset;
-      end = e;
-      return 1;
-    }
-  }
   pcre2_match_data* md = thread_match_data();
   if (md == nullptr) return PCRE2_ERROR_NOMEMORY;
   const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());

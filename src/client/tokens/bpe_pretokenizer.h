@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/tokens/bpe_o200k_scanner.h"
 #include "client/utf8_text.h"
 
 namespace pellrun::client::bpe {
@@ -43,6 +44,27 @@ class Pretokenizer {
   template <class OnPiece>
   bool split(std::string_view text, OnPiece&& on_piece) const {
     std::size_t offset = 0;
+    if (scanner_ != nullptr) {
+      // Pieces the scanner finds, until it declines one; then PCRE2 takes
+      // that match and the scanner goes on after it.
+      while (offset < text.size()) {
+        if (const std::size_t end = scanner_->match(text, offset); end != 0) {
+          on_piece(text.substr(offset, end - offset));
+          offset = end;
+          continue;
+        }
+        std::size_t begin = 0, end = 0;
+        const int rc = next_match(text, offset, begin, end);
+        if (rc == 0) return true;
+        if (rc < 0) {
+          on_piece(text.substr(offset));
+          return false;
+        }
+        on_piece(text.substr(begin, end - begin));
+        offset = end;
+      }
+      return true;
+    }
     while (offset < text.size()) {
       std::size_t begin = 0, end = 0;
       const int rc = next_match(text, offset, begin, end);
@@ -59,13 +81,14 @@ class Pretokenizer {
 
  private:
   struct Compiled;
-  explicit Pretokenizer(std::unique_ptr<Compiled> compiled);
+  Pretokenizer(std::unique_ptr<Compiled> compiled, std::unique_ptr<O200kScanner> scanner);
 
   // 1 with [begin, end) a non-empty match at or after `offset`; 0 when none;
   // negative on a PCRE2 failure.
   int next_match(std::string_view text, std::size_t offset, std::size_t& begin, std::size_t& end) const;
 
   std::unique_ptr<Compiled> compiled_;
+  std::unique_ptr<O200kScanner> scanner_;  // null: every match by PCRE2
 };
 
 // The pattern text with \s and \S spelt out as the White_Space set (see

@@ -38,6 +38,9 @@ bool mark_class(const std::string& subject, std::string_view run_pattern, std::u
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(run_pattern.data()), run_pattern.size(),
                                    PCRE2_UTF | PCRE2_UCP, &error, &error_offset, nullptr);
   if (code == nullptr) return false;
+  // JIT where the platform has it (pcre2_match then uses it): the runs of
+  // some classes number in the thousands.
+  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
   pcre2_match_data* md = pcre2_match_data_create(1, nullptr);
   if (md == nullptr) {
     pcre2_code_free(code);

@@ -40,11 +40,12 @@ constexpr auto kPowersOfTen = [] {
   return guess + (v >= kPowersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0);
 }
 
-// Eight digits of v < 10^8, leading zeros kept.
-[[gnu::always_inline]] inline void put_eight_digits(char* out, std::uint32_t v) noexcept {
+#if defined(__SSE2__)
+// The eight digits of v < 10^8, leading zeros kept, as values 0..9 in the
+// eight 16-bit lanes, the most significant first.
+[[gnu::always_inline]] inline __m128i digit_lanes(std::uint32_t v) noexcept {
   const std::uint32_t hi = v / 10000;
   const std::uint32_t lo = v % 10000;
-#if defined(__SSE2__)
   // Each half x < 10^4 in four 16-bit lanes (times 4, so that the first
   // multiplication keeps the bits it needs): multiplying by 2^23/1000,
   // 2^19/100, 2^17/10 and 2^15 (rounded up) and shifting by 9, 5, 3 and 1
@@ -56,15 +57,32 @@ constexpr auto kPowersOfTen = [] {
   const __m128i shift = _mm_set_epi16(-32768, 8192, 2048, 128, -32768, 8192, 2048, 128);
   const __m128i quotients = _mm_mulhi_epu16(_mm_mulhi_epu16(x, divide), shift);
   const __m128i tens = _mm_slli_epi64(_mm_mullo_epi16(quotients, _mm_set1_epi16(10)), 16);
-  const __m128i digits = _mm_sub_epi16(quotients, tens);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
-                   _mm_add_epi8(_mm_packus_epi16(digits, digits), _mm_set1_epi8('0')));
+  return _mm_sub_epi16(quotients, tens);
+}
+
+// The sixteen digits of v < 10^16 as characters, leading zeros kept, the
+// most significant in the lowest byte. Stored straight from the register:
+// digits laid out in a scratch field and read back at an odd offset would
+// stall on the store they come from.
+[[gnu::always_inline]] inline __m128i sixteen_digits(std::uint64_t v) noexcept {
+  constexpr std::uint64_t kChunk = 100'000'000;
+  const __m128i high = digit_lanes(static_cast<std::uint32_t>(v / kChunk));
+  const __m128i low = digit_lanes(static_cast<std::uint32_t>(v % kChunk));
+  return _mm_add_epi8(_mm_packus_epi16(high, low), _mm_set1_epi8('0'));
+}
+
+[[gnu::always_inline]] inline void store16(char* p, __m128i x) noexcept {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+}
 #else
+// Eight digits of v < 10^8, leading zeros kept.
+[[gnu::always_inline]] inline void put_eight_digits(char* out, std::uint32_t v) noexcept {
+  const std::uint32_t hi = v / 10000;
+  const std::uint32_t lo = v % 10000;
   std::memcpy(out, &kDigitPairs[2 * (hi / 100)], 2);
   std::memcpy(out + 2, &kDigitPairs[2 * (hi % 100)], 2);
   std::memcpy(out + 4, &kDigitPairs[2 * (lo / 100)], 2);
   std::memcpy(out + 6, &kDigitPairs[2 * (lo % 100)], 2);
-#endif
 }
 
 // The digits of v end at field + kDigitField; returns their count. The field
@@ -82,15 +100,141 @@ constexpr int kDigitField = 24;
   }
   return digit_count(v);
 }
+#endif
+
+// "e", the sign of a negative exponent and its one to three digits.
+[[gnu::always_inline]] inline char* put_exponent(char* p, int e) noexcept {
+  *p++ = 'e';
+  int magnitude = e;
+  if (e < 0) {
+    *p++ = '-';
+    magnitude = -e;
+  }
+  if (magnitude >= 100) {
+    *p++ = static_cast<char>('0' + magnitude / 100);
+    std::memcpy(p, &kDigitPairs[2 * (magnitude % 100)], 2);
+    return p + 2;
+  }
+  if (magnitude >= 10) {
+    std::memcpy(p, &kDigitPairs[2 * magnitude], 2);
+    return p + 2;
+  }
+  *p = static_cast<char>('0' + magnitude);
+  return p + 1;
+}
+
+#if defined(__SSE2__)
+// The layout of a double's n digits (significand, no trailing zeros), the
+// value being d1.d2...dn * 10^e; the sign is written. The significand is
+// scaled to exactly seventeen digits, so the digits come out left-aligned
+// with zeros after them, and every part is stored straight from registers.
+// Stores may reach 18 bytes past the text's start; the cursor only advances
+// over the bytes that count.
+[[gnu::always_inline]] inline char* lay_out_double(char* p, std::uint64_t significand, int n, int e) noexcept {
+  constexpr std::size_t kDigits = 17;  // every shortest significand has at most 17
+  const std::uint64_t aligned = significand * kPowersOfTen[kDigits - static_cast<std::size_t>(n)];
+  const auto first = static_cast<char>('0' + aligned / kPowersOfTen[kDigits - 1]);
+  const __m128i rest = sixteen_digits(aligned % kPowersOfTen[kDigits - 1]);  // d2..d17, zeros past dn
+  if (e >= -5 && e <= 15) {
+    if (e >= n - 1) {  // a whole number: e + 1 <= 16 digits, the zeros after dn included, ".0"
+      p[0] = first;
+      store16(p + 1, rest);
+      p += e + 1;
+      std::memcpy(p, ".0", 2);
+      return p + 2;
+    }
+    if (e >= 0) {  // a point after the first e + 1 digits (e + 1 < n)
+      // The digits after the point land one byte further on; the second
+      // store lays the bytes before the point, the point, and the first 15 - e
+      // digits after it out of one register.
+      p[0] = first;
+      store16(p + 2, rest);
+      const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+      const __m128i point_at = _mm_set1_epi8(static_cast<char>(e));
+      const __m128i before = _mm_cmplt_epi8(index, point_at);
+      const __m128i at = _mm_cmpeq_epi8(index, point_at);
+      const __m128i after = _mm_andnot_si128(_mm_or_si128(before, at), _mm_slli_si128(rest, 1));
+      const __m128i joined = _mm_or_si128(_mm_or_si128(_mm_and_si128(before, rest), after),
+                                          _mm_and_si128(at, _mm_set1_epi8('.')));
+      store16(p + 1, joined);
+      return p + n + 1;
+    }
+    std::memcpy(p, "0.000000", 8);  // "0.", then -e - 1 zeros
+    p += 1 - e;
+    p[0] = first;
+    store16(p + 1, rest);
+    return p + n;
+  }
+  p[0] = first;
+  p[1] = '.';
+  store16(p + 2, rest);
+  p += n > 1 ? n + 1 : 1;
+  return put_exponent(p, e);
+}
+#else
+// The same layout from digits laid out in a field and moved by fixed-size
+// copies (which may carry bytes past the digits).
+inline char* lay_out_double(char* p, std::uint64_t significand, int n, int e) noexcept {
+  char field[2 * kDigitField];
+  put_digits(field, significand);
+  const char* digits = field + kDigitField - n;
+  if (e >= -5 && e <= 15) {
+    if (e >= n - 1) {  // n <= 16: the digits, e - n + 1 zeros, ".0"
+      std::memcpy(p, digits, 16);
+      p += n;
+      std::memset(p, '0', 16);
+      p += e - n + 1;
+      std::memcpy(p, ".0", 2);
+      return p + 2;
+    }
+    if (e >= 0) {  // a point after the first e + 1 digits
+      std::memcpy(p, digits, 16);
+      p += e + 1;
+      *p++ = '.';
+      std::memcpy(p, digits + e + 1, 16);
+      return p + (n - e - 1);
+    }
+    std::memcpy(p, "0.000000", 8);  // "0.", then -e - 1 zeros
+    p += 1 - e;
+    std::memcpy(p, digits, 24);
+    return p + n;
+  }
+  p[0] = digits[0];
+  p[1] = '.';
+  std::memcpy(p + 2, digits + 1, 16);
+  p += n > 1 ? n + 1 : 1;
+  return put_exponent(p, e);
+}
+#endif
 
 }  // namespace
 
 // An unsigned integer's digits at p (kNumberTextRoom bytes of room).
 char* put_u64_text(char* p, std::uint64_t v) {
+#if defined(__SSE2__)
+  constexpr std::size_t kSixteen = 16;
+  const int n = digit_count(v);
+  if (n <= static_cast<int>(kSixteen)) {
+    // Scaled to sixteen digits, the digits come out left-aligned.
+    store16(p, sixteen_digits(v * kPowersOfTen[kSixteen - static_cast<std::size_t>(n)]));
+    return p + n;
+  }
+  // 17 to 20 digits: the leading one to four (below 1845), then sixteen.
+  const auto top = static_cast<std::uint32_t>(v / kPowersOfTen[kSixteen]);
+  const int top_digits = n - static_cast<int>(kSixteen);
+  std::uint32_t four;  // top's four digits, leading zeros kept, first in the lowest byte
+  std::memcpy(&four, &kDigitPairs[2 * (top / 100)], 2);
+  std::memcpy(reinterpret_cast<char*>(&four) + 2, &kDigitPairs[2 * (top % 100)], 2);
+  four >>= 8 * (4 - top_digits);  // little-endian: drops the leading zeros
+  std::memcpy(p, &four, 4);
+  store16(p + top_digits, sixteen_digits(v % kPowersOfTen[kSixteen]));
+  return p + n;
+#else
   char field[2 * kDigitField];
   const int n = put_digits(field, v);
   std::memcpy(p, field + kDigitField - n, kDigitField);  // fixed size: only n of them count
   return p + n;
+#endif
 }
 
 char* put_i64_text(char* p, std::int64_t v) {
@@ -124,55 +268,9 @@ char* put_double_text(char* p, double d) {
     significand /= 10;
     ++exponent;
   }
-  char field[2 * kDigitField];
-  const int n = put_digits(field, significand);  // at most 17
-  const char* digits = field + kDigitField - n;
-  const int e = exponent + n - 1;  // the value is d1.d2...dn * 10^e
+  const int n = digit_count(significand);  // at most 17
   if (std::signbit(d)) *p++ = '-';
-  // The copies below have fixed sizes (16 or 24 bytes) and may carry bytes
-  // past the digits; the cursor only advances over the ones that count.
-  if (e >= -5 && e <= 15) {
-    if (e >= n - 1) {  // n <= 16: the digits, e - n + 1 zeros, ".0"
-      std::memcpy(p, digits, 16);
-      p += n;
-      std::memset(p, '0', 16);
-      p += e - n + 1;
-      std::memcpy(p, ".0", 2);
-      return p + 2;
-    }
-    if (e >= 0) {  // a point after the first e + 1 digits
-      std::memcpy(p, digits, 16);
-      p += e + 1;
-      *p++ = '.';
-      std::memcpy(p, digits + e + 1, 16);
-      return p + (n - e - 1);
-    }
-    std::memcpy(p, "0.000000", 8);  // "0.", then -e - 1 zeros
-    p += 1 - e;
-    std::memcpy(p, digits, 24);
-    return p + n;
-  }
-  p[0] = digits[0];
-  p[1] = '.';
-  std::memcpy(p + 2, digits + 1, 16);
-  p += n > 1 ? n + 1 : 1;
-  *p++ = 'e';
-  int magnitude = e;
-  if (e < 0) {
-    *p++ = '-';
-    magnitude = -e;
-  }
-  if (magnitude >= 100) {
-    *p++ = static_cast<char>('0' + magnitude / 100);
-    std::memcpy(p, &kDigitPairs[2 * (magnitude % 100)], 2);
-    return p + 2;
-  }
-  if (magnitude >= 10) {
-    std::memcpy(p, &kDigitPairs[2 * magnitude], 2);
-    return p + 2;
-  }
-  *p = static_cast<char>('0' + magnitude);
-  return p + 1;
+  return lay_out_double(p, significand, n, exponent + n - 1);  // the value is d1.d2...dn * 10^e
 }
 
 }  // namespace pellrun::json

@@ -302,6 +302,38 @@ TEST(DifferentialTest, DoublesOfEveryBitPatternWriteLikeTheReference) {
   }
 }
 
+TEST(DifferentialTest, DoublesOfEveryDigitCountAndLayoutWriteLikeTheReference) {
+  // Digit counts 1 to 17 at decimal exponents on both sides of every layout
+  // boundary (a point inside the digits, after them with zeros, before them
+  // with leading zeros, scientific), and whole numbers of every length.
+  Rng rng{8};
+  std::string actual;
+  std::string expected;
+  for (int i = 0; i < 1'000'000; ++i) {
+    double d;
+    if (i % 4 == 3) {
+      d = static_cast<double>(rng.next() >> rng.below(64));
+    } else {
+      const int digits = 1 + static_cast<int>(rng.below(17));
+      const auto significand = static_cast<double>(rng.below(100'000'000'000'000'000ull));
+      // Cut to about `digits` digits, then moved to a decimal exponent in -25..24.
+      const double cut = std::round(significand / std::pow(10.0, 17 - digits));
+      d = cut * std::pow(10.0, static_cast<int>(rng.below(50)) - 25 - digits + 1);
+      if (i % 4 == 2) d = std::nextafter(d, rng.one_in(2) ? 0.0 : 1e300);  // 16 and 17 digits
+    }
+    if (rng.one_in(2)) d = -d;
+    actual.clear();
+    expected.clear();
+    write_double(d, actual);
+    reference_write_double(d, expected);
+    ASSERT_EQ(actual, expected) << std::bit_cast<std::uint64_t>(d);
+    // Through the value writer too, which stores into the caller's buffer.
+    actual.assign(1, '[');
+    write_compact(Value(d), actual);
+    ASSERT_EQ(std::string_view(actual).substr(1), expected);
+  }
+}
+
 TEST(DifferentialTest, PowersOfTwoAndEdgeDoublesWriteLikeTheReference) {
   // A power of two has a narrower gap below it than above, the case where
   // shortest-digit generators most often differ.
@@ -382,6 +414,35 @@ TEST(DifferentialTest, IntegersOfEveryLengthWriteLikeTheReference) {
     ASSERT_EQ(text, std::to_string(i));
     if (i < 0) {
       ASSERT_EQ(to_compact_string(Value(i)), std::to_string(i));
+    }
+  }
+}
+
+TEST(DifferentialTest, RandomIntegersOfEveryWidthWriteLikeTheReference) {
+  // Each width from 1 to 20 digits equally often, both signs.
+  Rng rng{9};
+  std::string text;
+  for (int i = 0; i < 1'000'000; ++i) {
+    const int width = 1 + static_cast<int>(rng.below(20));
+    std::uint64_t u;
+    if (width == 20) {
+      u = 10'000'000'000'000'000'000ull + rng.below(std::numeric_limits<std::uint64_t>::max() - 10'000'000'000'000'000'000ull) + 1;
+    } else {
+      std::uint64_t low = 1;
+      for (int k = 1; k < width; ++k) low *= 10;
+      u = (width == 1 ? 0 : low) + rng.below(width == 1 ? 10 : 9 * low);
+    }
+    text.clear();
+    write_u64(u, text);
+    ASSERT_EQ(text, std::to_string(u));
+    text.assign(1, '[');
+    write_compact(Value(u), text);
+    ASSERT_EQ(std::string_view(text).substr(1), std::to_string(u));
+    if (width < 20) {
+      const auto negative = -static_cast<std::int64_t>(u);
+      text.clear();
+      write_i64(negative, text);
+      ASSERT_EQ(text, std::to_string(negative));
     }
   }
 }

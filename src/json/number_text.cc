@@ -132,9 +132,20 @@ constexpr int kDigitField = 24;
 // over the bytes that count.
 [[gnu::always_inline]] inline char* lay_out_double(char* p, std::uint64_t significand, int n, int e) noexcept {
   constexpr std::size_t kDigits = 17;  // every shortest significand has at most 17
-  const std::uint64_t aligned = significand * kPowersOfTen[kDigits - static_cast<std::size_t>(n)];
-  const auto first = static_cast<char>('0' + aligned / kPowersOfTen[kDigits - 1]);
-  const __m128i rest = sixteen_digits(aligned % kPowersOfTen[kDigits - 1]);  // d2..d17, zeros past dn
+  constexpr std::size_t kShort = 8;  // few digits (0.5, 12.25): one conversion of eight
+  char first;
+  __m128i rest;  // d2..d17 as characters, zeros past dn (the last byte is not a digit for n <= 8)
+  if (n <= static_cast<int>(kShort)) {
+    const auto aligned = static_cast<std::uint32_t>(significand * kPowersOfTen[kShort - static_cast<std::size_t>(n)]);
+    const __m128i lanes = digit_lanes(aligned);
+    const __m128i all = _mm_add_epi8(_mm_packus_epi16(lanes, _mm_setzero_si128()), _mm_set1_epi8('0'));
+    first = static_cast<char>('0' + aligned / kPowersOfTen[kShort - 1]);
+    rest = _mm_srli_si128(all, 1);
+  } else {
+    const std::uint64_t aligned = significand * kPowersOfTen[kDigits - static_cast<std::size_t>(n)];
+    first = static_cast<char>('0' + aligned / kPowersOfTen[kDigits - 1]);
+    rest = sixteen_digits(aligned % kPowersOfTen[kDigits - 1]);
+  }
   if (e >= -5 && e <= 15) {
     if (e >= n - 1) {  // a whole number: e + 1 <= 16 digits, the zeros after dn included, ".0"
       p[0] = first;

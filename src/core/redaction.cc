@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -295,20 +296,35 @@ consteval bool markers_are_lower_case() {
 }
 static_assert(markers_are_lower_case(), "markers are matched against the lower-cased text");
 
-// The bytes some marker ends in: '=', ':', '/', '\' and the blank. Only
-// there can a marker end, so only there is it looked for.
-consteval std::array<bool, 256> marker_end_bytes() {
-  std::array<bool, 256> ends{};
-  for (std::string_view m : kAllMarkers) ends[static_cast<unsigned char>(m.back())] = true;
-  return ends;
+// The markers grouped by the byte they end in ('=', ':', '/', '\' or the
+// blank), and for every byte the range of its group: a text position is
+// compared only with the markers that can end there.
+struct MarkersByLastByte {
+  std::array<std::string_view, kMarkerCount> markers{};
+  std::array<std::uint8_t, 256> begin{};
+  std::array<std::uint8_t, 256> end{};
+};
+
+consteval MarkersByLastByte group_markers_by_last_byte() {
+  MarkersByLastByte grouped;
+  std::size_t n = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    grouped.begin[byte] = static_cast<std::uint8_t>(n);
+    for (std::string_view m : kAllMarkers) {
+      if (static_cast<unsigned char>(m.back()) == byte) grouped.markers[n++] = m;
+    }
+    grouped.end[byte] = static_cast<std::uint8_t>(n);
+  }
+  return grouped;
 }
-constexpr auto kMarkerEndBytes = marker_end_bytes();
+constexpr MarkersByLastByte kMarkersByLastByte = group_markers_by_last_byte();
 
 // Whether a marker of passes 2 to 4 ends at text[pos], ASCII
 // case-insensitively.
 bool marker_ends_at(std::string_view text, std::size_t pos) noexcept {
-  for (std::string_view m : kAllMarkers) {
-    if (m.back() == text[pos] && ends_with_folded(text, pos + 1, m)) return true;
+  const auto byte = static_cast<unsigned char>(text[pos]);
+  for (std::size_t i = kMarkersByLastByte.begin[byte]; i < kMarkersByLastByte.end[byte]; ++i) {
+    if (ends_with_folded(text, pos + 1, kMarkersByLastByte.markers[i])) return true;
   }
   return false;
 }
@@ -334,7 +350,7 @@ bool redaction_may_change(std::string_view text, std::span<const std::string_vie
   // changes the text only where one of its markers matches, and a text no
   // pass has changed holds only the markers it began with.
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (kMarkerEndBytes[static_cast<unsigned char>(text[i])] && marker_ends_at(text, i)) return true;
+    if (marker_ends_at(text, i)) return true;
   }
   return false;
 }

@@ -100,11 +100,7 @@ std::expected<void, StatePolicyError> StatePolicy::validate_frozen() const {
 }
 
 bool contains_state_policy_private_marker(std::string_view text) {
-  const std::string lowered = core::ascii_lower(text);
-  for (std::string_view marker : kPrivateReasoningMarkers) {
-    if (lowered.find(marker) != std::string::npos) return true;
-  }
-  return false;
+  return core::ascii_lower_contains_any(text, kPrivateReasoningMarkers);
 }
 
 std::expected<void, StatePolicyError> validate_public_isolation(const StatePolicyIsolation& isolation) {

@@ -1,7 +1,5 @@
 #include "core/text.h"
 
-#include <array>
-
 namespace pellrun::core {
 
 namespace {
@@ -105,30 +103,8 @@ std::string ascii_lower(std::string_view text) {
   return out;
 }
 
-bool ascii_lower_contains(std::string_view text, std::string_view lower_needle) noexcept {
-  return ascii_lower_contains_any(text, std::span<const std::string_view>(&lower_needle, 1));
-}
-
-bool ascii_lower_contains_any(std::string_view text, std::span<const std::string_view> lower_needles) noexcept {
-  // The first byte of every needle, so most positions are passed over with
-  // one look-up.
-  std::array<bool, 256> starts{};
-  for (std::string_view needle : lower_needles) {
-    if (needle.empty()) return true;
-    starts[static_cast<unsigned char>(needle.front())] = true;
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = ascii_lower(text[i]);
-    if (!starts[static_cast<unsigned char>(c)]) continue;
-    const std::size_t left = text.size() - i;
-    for (std::string_view needle : lower_needles) {
-      if (needle.front() != c || needle.size() > left) continue;
-      std::size_t j = 1;
-      while (j < needle.size() && ascii_lower(text[i + j]) == needle[j]) ++j;
-      if (j == needle.size()) return true;
-    }
-  }
-  return false;
+bool ascii_lower_contains(std::string_view text, std::string_view lower_needle) {
+  return ascii_lower(text).find(lower_needle) != std::string::npos;
 }
 
 }  // namespace pellrun::core

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,12 +47,7 @@ inline constexpr char ascii_lower(char c) noexcept { return c >= 'A' && c <= 'Z'
 std::string ascii_lower(std::string_view text);
 
 // True when the ASCII-lowered `text` contains `lower_needle`, which must
-// already be lower case. Copies nothing.
-bool ascii_lower_contains(std::string_view text, std::string_view lower_needle) noexcept;
-
-// True when the ASCII-lowered `text` contains any of `lower_needles`, each
-// already lower case (an empty needle is always contained). One scan of the
-// text for all needles; copies nothing.
-bool ascii_lower_contains_any(std::string_view text, std::span<const std::string_view> lower_needles) noexcept;
+// already be lower case.
+bool ascii_lower_contains(std::string_view text, std::string_view lower_needle);
 
 }  // namespace pellrun::core

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace pellrun::core {
 namespace {
@@ -107,35 +105,6 @@ TEST(TextTest, AsciiLowerFoldsOnlyAsciiLetters) {
   EXPECT_EQ(ascii_lower('\xC3'), '\xC3');
   EXPECT_TRUE(ascii_lower_contains("The ANSWER-like key", "answer-like"));
   EXPECT_FALSE(ascii_lower_contains("The ANSWER key", "answer-like"));
-}
-
-// The one-scan search agrees with searching a lower-cased copy for each
-// needle, at every overlap of needles and text ends.
-TEST(TextTest, AsciiLowerContainsAnyAgreesWithLowerCasedSearch) {
-  const std::vector<std::string_view> needle_sets[] = {
-      {}, {""}, {"a"}, {"token=", "tok", "secret="}, {"<private", "chain of thought", "hidden_reasoning"},
-      {"\xc3\xa9", "ab"},
-  };
-  const std::string_view fragments[] = {"T", "o", "K", "en", "=", "tok", "Secret", "=", "<", "PRIVATE", "chain",
-                                        " of ", "Thought", "hidden", "_", "Reasoning", "a", "B", "\xc3\xa9",
-                                        "\xc3\x89", "x"};
-  std::mt19937 rng(7);
-  std::uniform_int_distribution<std::size_t> pick(0, std::size(fragments) - 1);
-  std::uniform_int_distribution<int> length(0, 10);
-  for (int round = 0; round < 20000; ++round) {
-    std::string text;
-    for (int n = length(rng); n > 0; --n) text += fragments[pick(rng)];
-    for (const auto& needles : needle_sets) {
-      bool expected = false;
-      for (std::string_view needle : needles) expected = expected || ascii_lower(text).find(needle) != std::string::npos;
-      ASSERT_EQ(ascii_lower_contains_any(text, needles), expected) << text;
-    }
-  }
-  const std::string_view needles[] = {"chain of thought", "token="};
-  EXPECT_TRUE(ascii_lower_contains_any("a CHAIN OF THOUGHT", needles));
-  EXPECT_TRUE(ascii_lower_contains_any("TOKEN=", needles));
-  EXPECT_FALSE(ascii_lower_contains_any("TOKEN", needles));
-  EXPECT_FALSE(ascii_lower_contains_any("", needles));
 }
 
 TEST(TextTest, AsciiClasses) {

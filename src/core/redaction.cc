@@ -1,6 +1,7 @@
 #include "core/redaction.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,10 @@
 #include <vector>
 
 #include "core/text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pellrun::core {
 
@@ -319,6 +324,16 @@ consteval MarkersByLastByte group_markers_by_last_byte() {
 }
 constexpr MarkersByLastByte kMarkersByLastByte = group_markers_by_last_byte();
 
+// The byte-parallel scan below compares against exactly these end bytes.
+consteval bool markers_end_in_the_five_scanned_bytes() {
+  for (int byte = 0; byte < 256; ++byte) {
+    const bool scanned = byte == '=' || byte == ':' || byte == '/' || byte == '\\' || byte == ' ';
+    if (scanned != (kMarkersByLastByte.begin[byte] != kMarkersByLastByte.end[byte])) return false;
+  }
+  return true;
+}
+static_assert(markers_end_in_the_five_scanned_bytes());
+
 // Whether a marker of passes 2 to 4 ends at text[pos], ASCII
 // case-insensitively.
 bool marker_ends_at(std::string_view text, std::size_t pos) noexcept {
@@ -349,7 +364,27 @@ bool redaction_may_change(std::string_view text, std::span<const std::string_vie
   // With no extra secret present pass 1 changes nothing; each later pass
   // changes the text only where one of its markers matches, and a text no
   // pass has changed holds only the markers it began with.
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: only the positions holding one of the five end
+  // bytes are looked at further.
+  const __m128i equals = _mm_set1_epi8('=');
+  const __m128i colon = _mm_set1_epi8(':');
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i blank = _mm_set1_epi8(' ');
+  for (; text.size() - i >= 16; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, equals), _mm_cmpeq_epi8(chunk, colon)),
+                     _mm_or_si128(_mm_cmpeq_epi8(chunk, slash), _mm_cmpeq_epi8(chunk, backslash))),
+        _mm_cmpeq_epi8(chunk, blank));
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1) {
+      if (marker_ends_at(text, i + static_cast<std::size_t>(std::countr_zero(mask)))) return true;
+    }
+  }
+#endif
+  for (; i < text.size(); ++i) {
     if (marker_ends_at(text, i)) return true;
   }
   return false;

@@ -239,7 +239,8 @@ TEST(RedactionTest, QuickScanNeverMissesAChange) {
   const std::vector<std::string_view> secret_sets[] = {{}, {"ab"}, {"", "zz"}, {"ken"}};
   std::mt19937 rng(20270105);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(fragments) - 1);
-  std::uniform_int_distribution<int> length(0, 12);
+  // Long enough for markers to straddle 16-byte blocks.
+  std::uniform_int_distribution<int> length(0, 24);
   int unchanged_seen = 0;
   int changed_seen = 0;
   for (int round = 0; round < 50000; ++round) {

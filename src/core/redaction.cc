@@ -1,13 +1,19 @@
 #include "core/redaction.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pellrun::core {
 
@@ -16,6 +22,10 @@ namespace {
 // kRedacted as the lower-cased working copy holds it.
 constexpr std::string_view kRedactedLower = "[redacted]";
 static_assert(kRedacted.size() == kRedactedLower.size());
+
+// The schemes whose URLs lose their user-info.
+constexpr std::string_view kHttpsScheme = "https://";
+constexpr std::string_view kHttpScheme = "http://";
 
 // The first credential marker forms a pass of its own, before the table.
 constexpr std::string_view kBearerMarker = "bearer ";
@@ -171,16 +181,16 @@ void redact_url_userinfo(Working& w) {
     std::size_t start = std::string_view::npos;
     std::size_t authority = 0;
     if (https_left) {
-      start = lower.find("https://", resume);
+      start = lower.find(kHttpsScheme, resume);
       // Everything past the resume position is still the pass's input, so an
       // "https://" that is not there now never appears later.
       if (start == std::string_view::npos) https_left = false;
-      else authority = start + 8;
+      else authority = start + kHttpsScheme.size();
     }
     if (start == std::string_view::npos) {
-      start = lower.find("http://", resume);
+      start = lower.find(kHttpScheme, resume);
       if (start == std::string_view::npos) break;
-      authority = start + 7;
+      authority = start + kHttpScheme.size();
     }
     const std::size_t end = find_first(text, authority, is_authority_terminator);
     const std::size_t at = text.substr(authority, end - authority).find('@');
@@ -244,20 +254,98 @@ void redact_marker_values(Working& w, const std::array<std::string_view, N>& mar
   for (std::string_view marker : markers) redact_marker(w, marker);
 }
 
+// Whether text[0, end) ends with `lower_suffix` (which holds no capital),
+// ASCII case-insensitively, as the lower-cased working copy would show it.
+bool ends_with_folded(std::string_view text, std::size_t end, std::string_view lower_suffix) noexcept {
+  if (end < lower_suffix.size()) return false;
+  const std::size_t start = end - lower_suffix.size();
+  for (std::size_t i = lower_suffix.size(); i-- > 0;) {
+    if (ascii_lower(text[start + i]) != lower_suffix[i]) return false;
+  }
+  return true;
+}
+
 bool is_sensitive_key(std::string_view name) {
-  const std::string folded = ascii_lower(name);
   for (std::string_view sensitive : kSensitiveNames) {
-    if (folded == sensitive) return true;
+    if (name.size() == sensitive.size() && ends_with_folded(name, name.size(), sensitive)) return true;
   }
   for (std::string_view suffix : kSensitiveSuffixes) {
-    if (std::string_view(folded).ends_with(suffix)) return true;
+    if (ends_with_folded(name, name.size(), suffix)) return true;
   }
   return false;
 }
 
-}  // namespace
+// The two schemes, "bearer ", the credential and the private path markers.
+constexpr std::size_t kMarkerCount = 2 + 1 + kCredentialMarkers.size() + kPrivatePathMarkers.size();
 
-std::string redact_secrets(std::string_view text, std::span<const std::string_view> extra_secrets) {
+// Every marker of passes 2 to 4, lower-cased as the working copy holds it.
+consteval std::array<std::string_view, kMarkerCount> all_markers() {
+  std::array<std::string_view, kMarkerCount> all{};
+  std::size_t n = 0;
+  all[n++] = kHttpsScheme;
+  all[n++] = kHttpScheme;
+  all[n++] = kBearerMarker;
+  for (std::string_view m : kCredentialMarkers) all[n++] = m;
+  for (std::string_view m : kPrivatePathMarkers) all[n++] = m;
+  return all;
+}
+constexpr auto kAllMarkers = all_markers();
+
+consteval bool markers_are_lower_case() {
+  for (std::string_view m : kAllMarkers) {
+    for (char c : m) {
+      if (c >= 'A' && c <= 'Z') return false;
+    }
+  }
+  return true;
+}
+static_assert(markers_are_lower_case(), "markers are matched against the lower-cased text");
+
+// The markers grouped by the byte they end in ('=', ':', '/', '\' or the
+// blank), and for every byte the range of its group: a text position is
+// compared only with the markers that can end there.
+struct MarkersByLastByte {
+  std::array<std::string_view, kMarkerCount> markers{};
+  std::array<std::uint8_t, 256> begin{};
+  std::array<std::uint8_t, 256> end{};
+};
+
+consteval MarkersByLastByte group_markers_by_last_byte() {
+  MarkersByLastByte grouped;
+  std::size_t n = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    grouped.begin[byte] = static_cast<std::uint8_t>(n);
+    for (std::string_view m : kAllMarkers) {
+      if (static_cast<unsigned char>(m.back()) == byte) grouped.markers[n++] = m;
+    }
+    grouped.end[byte] = static_cast<std::uint8_t>(n);
+  }
+  return grouped;
+}
+constexpr MarkersByLastByte kMarkersByLastByte = group_markers_by_last_byte();
+
+// The byte-parallel scan below compares against exactly these end bytes.
+consteval bool markers_end_in_the_five_scanned_bytes() {
+  for (int byte = 0; byte < 256; ++byte) {
+    const bool scanned = byte == '=' || byte == ':' || byte == '/' || byte == '\\' || byte == ' ';
+    if (scanned != (kMarkersByLastByte.begin[byte] != kMarkersByLastByte.end[byte])) return false;
+  }
+  return true;
+}
+static_assert(markers_end_in_the_five_scanned_bytes());
+
+// Whether a marker of passes 2 to 4 ends at text[pos], ASCII
+// case-insensitively.
+bool marker_ends_at(std::string_view text, std::size_t pos) noexcept {
+  const auto byte = static_cast<unsigned char>(text[pos]);
+  for (std::size_t i = kMarkersByLastByte.begin[byte]; i < kMarkersByLastByte.end[byte]; ++i) {
+    if (ends_with_folded(text, pos + 1, kMarkersByLastByte.markers[i])) return true;
+  }
+  return false;
+}
+
+// The four passes in order over a copy of `text`.
+std::string run_all_passes(std::string_view text, std::span<const std::string_view> extra_secrets) {
   Working w{std::string(text), ascii_lower(text)};
   redact_known_secrets(w, extra_secrets);
   redact_url_userinfo(w);
@@ -265,6 +353,46 @@ std::string redact_secrets(std::string_view text, std::span<const std::string_vi
   redact_marker_values(w, kCredentialMarkers);
   for (std::string_view marker : kPrivatePathMarkers) redact_private_path(w, marker);
   return std::move(w.text);
+}
+
+}  // namespace
+
+bool redaction_may_change(std::string_view text, std::span<const std::string_view> extra_secrets) noexcept {
+  for (std::string_view secret : extra_secrets) {
+    if (!secret.empty() && text.find(secret) != std::string_view::npos) return true;
+  }
+  // With no extra secret present pass 1 changes nothing; each later pass
+  // changes the text only where one of its markers matches, and a text no
+  // pass has changed holds only the markers it began with.
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: only the positions holding one of the five end
+  // bytes are looked at further.
+  const __m128i equals = _mm_set1_epi8('=');
+  const __m128i colon = _mm_set1_epi8(':');
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i blank = _mm_set1_epi8(' ');
+  for (; text.size() - i >= 16; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, equals), _mm_cmpeq_epi8(chunk, colon)),
+                     _mm_or_si128(_mm_cmpeq_epi8(chunk, slash), _mm_cmpeq_epi8(chunk, backslash))),
+        _mm_cmpeq_epi8(chunk, blank));
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1) {
+      if (marker_ends_at(text, i + static_cast<std::size_t>(std::countr_zero(mask)))) return true;
+    }
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    if (marker_ends_at(text, i)) return true;
+  }
+  return false;
+}
+
+std::string redact_secrets(std::string_view text, std::span<const std::string_view> extra_secrets) {
+  if (!redaction_may_change(text, extra_secrets)) return std::string(text);
+  return run_all_passes(text, extra_secrets);
 }
 
 // Walks the value with an explicit stack, so a value of any depth is redacted
@@ -277,7 +405,7 @@ json::Value redact_json_value(json::Value value, std::span<const std::string_vie
     pending.pop_back();
     if (v->is_string()) {
       std::string& s = v->as_string();
-      s = redact_secrets(s, extra_secrets);
+      if (redaction_may_change(s, extra_secrets)) s = run_all_passes(s, extra_secrets);
     } else if (json::Array* array = v->if_array()) {
       for (json::Value& element : *array) pending.push_back(&element);
     } else if (json::Object* object = v->if_object()) {
@@ -304,7 +432,7 @@ bool json_survives_redaction(const json::Value& value, std::span<const std::stri
     const json::Value* v = pending.back();
     pending.pop_back();
     if (const std::string* s = v->if_string()) {
-      if (redact_secrets(*s, extra_secrets) != *s) return false;
+      if (redaction_may_change(*s, extra_secrets) && run_all_passes(*s, extra_secrets) != *s) return false;
     } else if (const json::Array* array = v->if_array()) {
       for (const json::Value& element : *array) pending.push_back(&element);
     } else if (const json::Object* object = v->if_object()) {

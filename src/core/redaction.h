@@ -30,6 +30,13 @@ inline constexpr std::string_view kRedacted = "[REDACTED]";
 // length of the text. Thread-safe (no shared state).
 std::string redact_secrets(std::string_view text, std::span<const std::string_view> extra_secrets = {});
 
+// False only when redact_secrets(text, extra_secrets) returns `text`
+// unchanged: no non-empty extra secret occurs in it and no marker of passes 2
+// to 4 does (ASCII case-insensitively). True means a pass may change it.
+// Linear in the text, allocates nothing; lets a caller skip the copy.
+// Thread-safe.
+bool redaction_may_change(std::string_view text, std::span<const std::string_view> extra_secrets = {}) noexcept;
+
 // Every string redacted by redact_secrets; the value of every member whose
 // name is sensitive (token, password, secret, api_key, authorization,
 // raw_prompt, private_reasoning and kin, or ending in "_token", "_secret",

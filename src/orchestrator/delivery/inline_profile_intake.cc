@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "contracts/inline_profile.h"
@@ -76,6 +77,11 @@ std::expected<InlineCanonicalProfile, std::string> read_bare(const json::Value& 
   return InlineCanonicalProfile{std::move(*config), std::move(descriptor)};
 }
 
+bool same_host_limits(const CanonicalHostLimits& a, const CanonicalHostLimits& b) noexcept {
+  return a.max_tokens == b.max_tokens && a.max_tool_calls == b.max_tool_calls && a.max_nodes == b.max_nodes &&
+         a.max_wall_time_ms == b.max_wall_time_ms && a.max_cost_micro_usd == b.max_cost_micro_usd;
+}
+
 }  // namespace
 
 core::ToolDispatchDescriptorV1 derived_tool_dispatch(const contracts::StrategyPortfolioConfigV1& config) {
@@ -112,13 +118,22 @@ std::expected<InlineCanonicalProfile, std::string> parse_inline_canonical_profil
 }
 
 std::expected<core::ToolDispatchDescriptorV1, core::PortError> builtin_conservative_profile() {
-  auto facade = build_builtin_strategy_facade(canonical_host_limits());
+  const CanonicalHostLimits limits = canonical_host_limits();
+  // The descriptor depends on the host limits alone (the built-in
+  // configuration is fixed), and building the facade costs far more than the
+  // rest of a facade's construction; so each thread keeps the last one it
+  // built, with the limits it was built for.
+  thread_local std::optional<std::pair<CanonicalHostLimits, core::ToolDispatchDescriptorV1>> last;
+  if (last && same_host_limits(last->first, limits)) return last->second;
+  auto facade = build_builtin_strategy_facade(limits);
   if (!facade) return std::unexpected(std::move(facade.error()));
-  return core::ToolDispatchDescriptorV1{
+  core::ToolDispatchDescriptorV1 descriptor{
       .schema_version = std::string(core::kToolDispatchDescriptorSchemaVersion),
       .mode = core::ToolDispatchMode::BlueprintDirect,
       .profile_hash = tool_dispatch_profile_hash(facade->config_hash(), core::ToolDispatchMode::BlueprintDirect),
   };
+  last.emplace(limits, descriptor);
+  return descriptor;
 }
 
 }  // namespace pellrun::orchestrator

@@ -32,18 +32,63 @@ json::Value bound_string(const std::string& text, std::size_t depth) {
   return json::Value(std::move(out));
 }
 
+// The member every event hash blanks, and the first capacity of a payload
+// text (most events are a few hundred bytes).
+constexpr std::string_view kEventHashMember = "event_hash";
+constexpr std::size_t kPayloadCapacity = 1024;
+
+// The compact text of `event` with its "event_hash" member set to "" (added
+// when absent). Members are kept in key order, as the compact writer writes
+// them.
+void write_with_blank_event_hash(const json::Object& event, std::string& out) {
+  bool first = true;
+  bool blank_written = false;
+  const auto write_key = [&](std::string_view key) {
+    if (!first) out += ',';
+    first = false;
+    json::write_string(key, out);
+    out += ':';
+  };
+  out += '{';
+  for (const json::Member& member : event) {
+    if (!blank_written && !(std::string_view(member.key) < kEventHashMember)) {
+      write_key(kEventHashMember);
+      out += R"("")";
+      blank_written = true;
+      if (member.key == kEventHashMember) continue;
+    }
+    write_key(member.key);
+    json::write_compact(member.value, out);
+  }
+  if (!blank_written) {
+    write_key(kEventHashMember);
+    out += R"("")";
+  }
+  out += '}';
+}
+
 }  // namespace
 
 std::string empty_chain_head() { return core::sha256_hex(kEmptyChainSeed); }
 
 std::string public_event_hash(std::uint64_t sequence, std::string_view prev_hash, const json::Value& event) {
-  json::Value copy = event;
-  if (json::Object* object = copy.if_object()) object->insert_or_assign("event_hash", json::Value(""));
-  json::Object payload;
-  payload.insert_or_assign("event", std::move(copy));
-  payload.insert_or_assign("prev_hash", json::Value(prev_hash));
-  payload.insert_or_assign("sequence", json::Value(sequence));
-  return core::sha256_hex(json::to_compact_string(json::Value(std::move(payload))));
+  // The payload's compact text is written straight from the event, so the
+  // event is not copied: its members in key order, with the empty
+  // "event_hash" in its sorted place. The payload's own keys are in order.
+  std::string payload;
+  payload.reserve(kPayloadCapacity);
+  payload += R"({"event":)";
+  if (const json::Object* object = event.if_object()) {
+    write_with_blank_event_hash(*object, payload);
+  } else {
+    json::write_compact(event, payload);
+  }
+  payload += R"(,"prev_hash":)";
+  json::write_string(prev_hash, payload);
+  payload += R"(,"sequence":)";
+  json::write_u64(sequence, payload);
+  payload += '}';
+  return core::sha256_hex(payload);
 }
 
 json::Value bound_public_json(const json::Value& value, std::size_t depth) {

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/ascii_needle_set.h"
 #include "core/text.h"
 
 namespace pellrun::orchestrator {
@@ -17,12 +18,12 @@ constexpr std::uint64_t kDefaultMaxPromptTokens = 8192;
 constexpr std::uint64_t kCharactersPerToken = 4;
 constexpr std::uint64_t kTokensPerText = 4;
 
-constexpr std::array<std::string_view, 18> kPrivateReasoningMarkers = {
+constexpr core::AsciiNeedleSet<18> kPrivateReasoningMarkers(std::array<std::string_view, 18>{
     "private_cot",      "private cot",       "raw_cot",           "hidden_reasoning", "chain_of_thought",
     "chain of thought", "raw prompt",        "system prompt",     "api_key",          "token=",
     "secret=",          "authorization:",    "metadata://idx",    "metadata://answer", "metadata://judger",
     "metadata://hidden", "metadata://score", "<private",
-};
+});
 
 }  // namespace
 
@@ -100,11 +101,7 @@ std::expected<void, StatePolicyError> StatePolicy::validate_frozen() const {
 }
 
 bool contains_state_policy_private_marker(std::string_view text) {
-  const std::string lowered = core::ascii_lower(text);
-  for (std::string_view marker : kPrivateReasoningMarkers) {
-    if (lowered.find(marker) != std::string::npos) return true;
-  }
-  return false;
+  return kPrivateReasoningMarkers.contains(text);
 }
 
 std::expected<void, StatePolicyError> validate_public_isolation(const StatePolicyIsolation& isolation) {
@@ -120,6 +117,12 @@ std::expected<void, StatePolicyError> validate_public_isolation(const StatePolic
 std::uint64_t count_scalar_values(std::string_view text) noexcept {
   std::uint64_t count = 0;
   while (!text.empty()) {
+    // An ASCII byte is one scalar value on its own; only others are decoded.
+    if (static_cast<unsigned char>(text.front()) < 0x80) {
+      text.remove_prefix(1);
+      ++count;
+      continue;
+    }
     const std::size_t length = core::utf8_sequence_length(text);
     text.remove_prefix(length == 0 ? 1 : length);
     ++count;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "core/ascii_needle_set.h"
 #include "core/text.h"
 #include "orchestrator/verification/public_evidence.h"
 
@@ -17,7 +18,8 @@ using core::PortError;
 using core::PortErrorKind;
 
 // Words a layer audit reference must not hold (compared lower-cased).
-constexpr std::array<std::string_view, 4> kForbiddenRefWords = {"bearer", "access_token", "api_key", "private"};
+constexpr core::AsciiNeedleSet<4> kForbiddenRefWords(
+    std::array<std::string_view, 4>{"bearer", "access_token", "api_key", "private"});
 // Paths a layer audit reference must not hold (compared as they stand).
 constexpr std::array<std::string_view, 2> kForbiddenRefPaths = {"/home/", "/tmp/"};
 
@@ -61,10 +63,7 @@ const LayerDecision* deciding_record(std::span<const LayerDecision> records) {
 bool is_valid_layer_audit_ref(std::string_view reference) {
   if (reference.empty() || reference.size() > kMaxPublicEvidenceRefBytes) return false;
   if (has_white_space_character(reference)) return false;
-  const std::string lowered = core::ascii_lower(reference);
-  for (std::string_view word : kForbiddenRefWords) {
-    if (lowered.find(word) != std::string::npos) return false;
-  }
+  if (kForbiddenRefWords.contains(reference)) return false;
   for (std::string_view path : kForbiddenRefPaths) {
     if (reference.find(path) != std::string_view::npos) return false;
   }

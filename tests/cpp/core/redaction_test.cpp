@@ -226,6 +226,81 @@ TEST(RedactionTest, AgreesWithLiteralModelOnRandomTexts) {
   }
 }
 
+// The quick scan may answer "no change" only where every pass leaves the
+// text as it is. Fragments split the markers at every point and vary their
+// case, so markers form across fragment borders, at the start and at the end.
+TEST(RedactionTest, QuickScanNeverMissesAChange) {
+  const std::string_view fragments[] = {
+      "tok", "en", "TOK", "EN", "to", "ken", "=", ":", "access_", "client_", "sec", "ret", "SeCrEt", "api",
+      "_key", "key", "Api", "pass", "word", "PassWord", "author", "ization", "bear", "er", "BEARER", " ", "\t",
+      "http", "s", ":/", "/", "//", "HTTP", "home", "Users", "tmp", "c:", "\\", "C:\\Users", "@", "x", "[REDACTED]",
+      "\u00a0", "\u3000", ",", "\"", "h", "t", "p", "ab",
+  };
+  const std::vector<std::string_view> secret_sets[] = {{}, {"ab"}, {"", "zz"}, {"ken"}};
+  std::mt19937 rng(20270105);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(fragments) - 1);
+  // Long enough for markers to straddle 16-byte blocks.
+  std::uniform_int_distribution<int> length(0, 24);
+  int unchanged_seen = 0;
+  int changed_seen = 0;
+  for (int round = 0; round < 50000; ++round) {
+    std::string text;
+    for (int n = length(rng); n > 0; --n) text += fragments[pick(rng)];
+    const auto& secrets = secret_sets[round % std::size(secret_sets)];
+    const std::string full = model::redact(text, secrets);
+    if (!redaction_may_change(text, secrets)) {
+      ASSERT_EQ(full, text) << "quick scan missed a change in: " << text;
+      ++unchanged_seen;
+    } else if (full != text) {
+      ++changed_seen;
+    }
+    ASSERT_EQ(redact_secrets(text, secrets), full) << "input: " << text;
+  }
+  // Both answers were exercised.
+  EXPECT_GT(unchanged_seen, 1000);
+  EXPECT_GT(changed_seen, 1000);
+}
+
+TEST(RedactionTest, QuickScanTable) {
+  struct Case {
+    std::string_view text;
+    bool may_change;
+  };
+  const Case cases[] = {
+      // Texts a solve writes all the time pass without a full redaction.
+      {"", false},
+      {R"({"candidate":14,"reasoning_summary":"Multiply first, then add the public terms."})", false},
+      {"max_tokens: 10, tokens=3, secrets:none", false},
+      {"http:/x https:/y file:///etc c:/users /hom /user/ /tm/", false},
+      {"bearer\ttab and bearer", false},
+      // Every marker, in any case, anywhere.
+      {"Bearer ", true},
+      {"xAuthorization:", true},
+      {"a token=", true},
+      {"ACCESS_TOKEN:", true},
+      {"Api_Key=", true},
+      {"apikey:", true},
+      {"SECRET:", true},
+      {"password=", true},
+      {"client_secret=", true},
+      {"see HTTP://", true},
+      {"https://", true},
+      {"/Home/", true},
+      {"/USERS/", true},
+      {"/tmp/", true},
+      {"C:\\Users\\", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(redaction_may_change(c.text), c.may_change) << c.text;
+    if (!c.may_change) {
+      EXPECT_EQ(model::redact(std::string(c.text), {}), c.text) << c.text;
+    }
+  }
+  const std::string_view secrets[] = {"", "s3cr3t"};
+  EXPECT_TRUE(redaction_may_change("plain s3cr3t", secrets));
+  EXPECT_FALSE(redaction_may_change("plain s3cr3", secrets));
+}
+
 TEST(RedactionTest, KnownSecrets) {
   struct Case {
     std::vector<std::string_view> secrets;

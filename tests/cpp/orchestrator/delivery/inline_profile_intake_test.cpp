@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "contracts/inline_profile.h"
@@ -151,6 +153,12 @@ TEST(InlineProfileIntake, BuiltinConservativeProfile) {
                              "v1", ToolDispatchMode::BlueprintDirect,
                              tool_dispatch_profile_hash(facade->config_hash(), ToolDispatchMode::BlueprintDirect)}));
   EXPECT_TRUE(descriptor->validate().has_value());
+  // Later calls, on this thread and on a fresh one, give the same descriptor.
+  EXPECT_EQ(builtin_conservative_profile(), descriptor);
+  std::optional<std::expected<core::ToolDispatchDescriptorV1, core::PortError>> elsewhere;
+  std::thread([&] { elsewhere = builtin_conservative_profile(); }).join();
+  ASSERT_TRUE(elsewhere.has_value());
+  EXPECT_EQ(*elsewhere, descriptor);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "orchestrator/run/public_event_chain.h"
 
 #include "core/redaction.h"
+#include "core/sha256.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,39 @@ TEST(PublicEventHash, KnownEvents) {
 TEST(PublicEventHash, StoredEventHashTakesNoPart) {
   EXPECT_EQ(public_event_hash(1, "", parse(R"({"kind":"k","event_hash":"anything"})")), kKindOnlyHash);
   EXPECT_EQ(public_event_hash(1, "", parse(R"({"kind":"k","event_hash":{"deep":[1]}})")), kKindOnlyHash);
+}
+
+// The hash is taken over text written straight from the event; it must be
+// the hash of the payload built as a value and written whole.
+TEST(PublicEventHash, AgreesWithThePayloadBuiltAsAValue) {
+  const auto reference = [](std::uint64_t sequence, std::string_view prev, const json::Value& event) {
+    json::Value copy = event;
+    if (json::Object* object = copy.if_object()) object->insert_or_assign("event_hash", json::Value(""));
+    json::Object payload;
+    payload.insert_or_assign("event", std::move(copy));
+    payload.insert_or_assign("prev_hash", json::Value(prev));
+    payload.insert_or_assign("sequence", json::Value(sequence));
+    return core::sha256_hex(json::to_compact_string(json::Value(std::move(payload))));
+  };
+  const std::string_view events[] = {
+      R"({})",
+      R"({"event_hash":"x"})",
+      R"({"a":1,"event":2,"event_has":3})",             // every key before the member
+      R"({"event_hash2":1,"evident":2,"z":3})",         // every key after it
+      R"({"evidence_refs":[],"event_hash":null,"kind":"k"})",
+      R"({"\"quoted\"":"\n\u0001","event_hash":"y","\u00e9":"\ud83d\ude00"})",
+      R"({"nested":{"event_hash":"kept","deep":[[[{"event_hash":1}]]]}})",
+      R"({"n":-1.5e300,"m":18446744073709551615,"t":true,"f":false,"z":null})",
+      R"([{"event_hash":"not top level"}])",
+      R"("text")",
+      R"(null)",
+      R"(42)",
+  };
+  for (std::string_view text : events) {
+    const json::Value event = parse(text);
+    EXPECT_EQ(public_event_hash(7, "prev\"hash", event), reference(7, "prev\"hash", event)) << text;
+    EXPECT_EQ(public_event_hash(1, "", event), reference(1, "", event)) << text;
+  }
 }
 
 TEST(PublicEventHash, TamperedEventOrLinkChangesTheHash) {

@@ -78,6 +78,23 @@ TEST(StatePolicyTest, TokenEstimate) {
   EXPECT_EQ(estimate_prompt_tokens("\u00e9\u00e9\u00e9\u00e9"), 5u);
 }
 
+TEST(StatePolicyTest, ScalarValueCount) {
+  const struct {
+    std::string_view text;
+    std::uint64_t count;
+  } cases[] = {
+      {"", 0},
+      {"ascii only", 10},
+      {"a\u00e9b\u3000c\U0001F600", 6},
+      // Every byte of a malformed sequence counts on its own.
+      {"a\xC3", 2},
+      {"\xE3\x80x", 3},
+      {"\x80\x80", 2},
+      {"\xC0\xAF", 2},  // overlong
+  };
+  for (const auto& c : cases) EXPECT_EQ(count_scalar_values(c.text), c.count) << c.text;
+}
+
 TEST(StatePolicyTest, ErrorTexts) {
   EXPECT_EQ(StatePolicyError::over_budget(Kind::RawHistoryOverBudget, 9000, 8192).display(),
             "raw public history requires 9000 tokens; budget is 8192");

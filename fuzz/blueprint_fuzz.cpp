@@ -29,13 +29,6 @@ namespace {
 using namespace pellrun;
 using namespace pellrun::reasoning;
 
-// The capabilities the validator is told about: a fixed few, so plans that
-// name them (and ones that do not) both occur.
-const std::vector<std::string>& capabilities() {
-  static const std::vector<std::string> names{"sympy_solve", "pari_gcd", "z3_prove"};
-  return names;
-}
-
 bool is_identity(std::string_view id) {
   constexpr std::string_view kPrefix = "uuidv5:";
   constexpr std::size_t kHexDigits = 32;
@@ -55,9 +48,9 @@ void check_findings(const Diagnostics& findings) {
 }
 
 void check_validation(const json::Value& blueprint) {
-  const auto validated = validate_solution_blueprint(blueprint, capabilities());
-  FUZZ_CHECK(validate_solution_blueprint(blueprint, capabilities()) == validated);
-  const auto signed_domain = validate_blueprint_signature(blueprint, capabilities());
+  const auto validated = validate_solution_blueprint(blueprint, pellrun::fuzz::plan_capabilities());
+  FUZZ_CHECK(validate_solution_blueprint(blueprint, pellrun::fuzz::plan_capabilities()) == validated);
+  const auto signed_domain = validate_blueprint_signature(blueprint, pellrun::fuzz::plan_capabilities());
   if (!validated) {
     check_findings(validated.error());
     FUZZ_CHECK(!signed_domain.has_value() && signed_domain.error() == validated.error());
@@ -76,8 +69,8 @@ void check_validation(const json::Value& blueprint) {
     }
   }
 
-  const auto graph = compile_blueprint_graph(blueprint, capabilities());
-  FUZZ_CHECK(compile_blueprint_graph(blueprint, capabilities()) == graph);
+  const auto graph = compile_blueprint_graph(blueprint, pellrun::fuzz::plan_capabilities());
+  FUZZ_CHECK(compile_blueprint_graph(blueprint, pellrun::fuzz::plan_capabilities()) == graph);
   if (!signed_domain) {
     FUZZ_CHECK(!graph.has_value() && graph.error().kind == BlueprintCompileError::Kind::Validation &&
                graph.error().diagnostics == signed_domain.error());

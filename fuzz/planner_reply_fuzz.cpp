@@ -24,13 +24,6 @@ namespace {
 using namespace pellrun;
 using namespace pellrun::reasoning;
 
-// The capabilities the planner may name: a fixed few, so intents that name
-// them (and ones that do not) both occur.
-const std::vector<std::string>& capabilities() {
-  static const std::vector<std::string> names{"sympy_solve", "pari_gcd", "z3_prove"};
-  return names;
-}
-
 bool is_part_of(std::string_view part, std::string_view whole) {
   if (part.empty()) return true;
   const std::less_equal<const char*> at_or_before;
@@ -44,19 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FUZZ_CHECK(is_part_of(strip_code_fence(reply), reply));
 
-  const auto plan = parse_planner_reply(reply, capabilities());
+  const auto plan = parse_planner_reply(reply, pellrun::fuzz::plan_capabilities());
   if (!plan) {
     FUZZ_CHECK(!plan.error().empty());
     for (const auto& finding : plan.error()) FUZZ_CHECK(!finding.message.empty());
     return 0;
   }
   FUZZ_CHECK(plan->is_object());
-  FUZZ_CHECK(validate_blueprint_signature(*plan, capabilities()).has_value());
+  FUZZ_CHECK(validate_blueprint_signature(*plan, pellrun::fuzz::plan_capabilities()).has_value());
   FUZZ_CHECK(!scan_hidden_reasoning_keys(*plan) && !scan_answer_like_keys(*plan));
 
   const std::string compact = json::to_compact_string(*plan);
   for (const std::string& again : {compact, "```json\n" + compact + "\n```"}) {
-    const auto reread = parse_planner_reply(again, capabilities());
+    const auto reread = parse_planner_reply(again, pellrun::fuzz::plan_capabilities());
     FUZZ_CHECK(reread.has_value() && *reread == *plan);
   }
   return 0;

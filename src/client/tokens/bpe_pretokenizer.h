@@ -43,29 +43,32 @@ class Pretokenizer {
   // counted. Returns false in that case.
   template <class OnPiece>
   bool split(std::string_view text, OnPiece&& on_piece) const {
+    // The loop is chosen once per text, so a pattern split by PCRE2 alone
+    // pays nothing per piece for the scanner.
+    return scanner_ != nullptr ? split_with<true>(text, on_piece) : split_with<false>(text, on_piece);
+  }
+
+ private:
+  struct Compiled;
+  Pretokenizer(std::unique_ptr<Compiled> compiled, std::unique_ptr<O200kScanner> scanner);
+
+  // 1 with [begin, end) a non-empty match at or after `offset`; 0 when none;
+  // negative on a PCRE2 failure.
+  int next_match(std::string_view text, std::size_t offset, std::size_t& begin, std::size_t& end) const;
+
+  // With kScan, pieces the scanner finds until it declines one; then PCRE2
+  // takes that match and the scanner goes on after it.
+  template <bool kScan, class OnPiece>
+  bool split_with(std::string_view text, OnPiece& on_piece) const {
     std::size_t offset = 0;
-    if (scanner_ != nullptr) {
-      // Pieces the scanner finds, until it declines one; then PCRE2 takes
-      // that match and the scanner goes on after it.
-      while (offset < text.size()) {
+    while (offset < text.size()) {
+      if constexpr (kScan) {
         if (const std::size_t end = scanner_->match(text, offset); end != 0) {
           on_piece(text.substr(offset, end - offset));
           offset = end;
           continue;
         }
-        std::size_t begin = 0, end = 0;
-        const int rc = next_match(text, offset, begin, end);
-        if (rc == 0) return true;
-        if (rc < 0) {
-          on_piece(text.substr(offset));
-          return false;
-        }
-        on_piece(text.substr(begin, end - begin));
-        offset = end;
       }
-      return true;
-    }
-    while (offset < text.size()) {
       std::size_t begin = 0, end = 0;
       const int rc = next_match(text, offset, begin, end);
       if (rc == 0) return true;  // no further match
@@ -78,14 +81,6 @@ class Pretokenizer {
     }
     return true;
   }
-
- private:
-  struct Compiled;
-  Pretokenizer(std::unique_ptr<Compiled> compiled, std::unique_ptr<O200kScanner> scanner);
-
-  // 1 with [begin, end) a non-empty match at or after `offset`; 0 when none;
-  // negative on a PCRE2 failure.
-  int next_match(std::string_view text, std::size_t offset, std::size_t& begin, std::size_t& end) const;
 
   std::unique_ptr<Compiled> compiled_;
   std::unique_ptr<O200kScanner> scanner_;  // null: every match by PCRE2

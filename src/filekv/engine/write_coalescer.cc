@@ -1,5 +1,7 @@
 #include "filekv/engine/write_coalescer.h"
 
+#include <cassert>
+
 #include "filekv/log.h"
 
 namespace pellrun::filekv {
@@ -54,6 +56,15 @@ std::optional<std::vector<BufferedWrite>> WriteBuffer::push(std::string key, std
 std::vector<BufferedWrite> WriteBuffer::drain() {
   std::lock_guard lock(mutex_);
   return take_locked();
+}
+
+void WriteBuffer::drain_into(std::vector<BufferedWrite>& out) {
+  assert(out.empty());
+  std::lock_guard lock(mutex_);
+  out.swap(pending_);
+  pending_bytes_ = 0;
+  window_start_ = std::chrono::steady_clock::now();
+  pending_count_.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace pellrun::filekv

@@ -41,6 +41,10 @@ class WriteBuffer {
                                                  WriteTicket* ticket = nullptr);
   // Takes every buffered write (possibly none) and restarts the window.
   std::vector<BufferedWrite> drain();
+  // The same into `out`, which must be empty: the buffer keeps `out`'s
+  // storage for the writes to come, so a caller draining into one reused
+  // vector costs no allocation per drain.
+  void drain_into(std::vector<BufferedWrite>& out);
 
   std::uint64_t pending_count() const { return pending_count_.load(std::memory_order_relaxed); }
   std::uint64_t time_window_us() const { return time_window_us_; }

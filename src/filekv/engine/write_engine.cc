@@ -360,27 +360,31 @@ void WriteEngine::drain_channel_locked() {
   // previous record and about to send again), wait a moment for them rather
   // than syncing alone. Only worth it when every record is synced, and for
   // at most a quarter of what the last sync took.
-  if (config_.sync_mode == WalSyncMode::EveryAppend && wal_) {
+  // The clock is read only when someone is on the way.
+  const auto on_the_way = [&] {
+    return static_cast<int>(channel_->queued()) < channel_writers_.load(std::memory_order_relaxed);
+  };
+  if (config_.sync_mode == WalSyncMode::EveryAppend && wal_ && on_the_way()) {
     const auto wait = std::min<std::chrono::nanoseconds>(kGatherWait, wal_->last_sync_duration() / 4);
     const auto until = std::chrono::steady_clock::now() + wait;
-    while (static_cast<int>(channel_->queued()) < channel_writers_.load(std::memory_order_relaxed) &&
-           std::chrono::steady_clock::now() < until) {
-      std::this_thread::yield();
-    }
+    while (std::chrono::steady_clock::now() < until && on_the_way()) std::this_thread::yield();
   }
-  std::vector<WalWriteMessage> messages;
+  std::vector<WalWriteMessage>& messages = drained_messages_;
+  std::vector<BufferedWrite>& released = released_writes_;
+  messages.clear();
+  released.clear();
   channel_->take_all(messages);
   if (messages.empty()) return;
-  std::vector<BufferedWrite> released;
   try {
     for (WalWriteMessage& m : messages) {
       WriteTicket* ticket = std::exchange(m.ticket, nullptr);  // from here on the batch completes it
       if (auto batch = write_buffer_->push(std::move(m.key), std::move(m.value), m.digest, ticket)) {
         released = std::move(*batch);
         (void)commit_batch(released);
+        released.clear();
       }
     }
-    released = write_buffer_->drain();
+    write_buffer_->drain_into(released);
     if (!released.empty()) (void)commit_batch(released);
   } catch (...) {
     // Out of memory: no waiting writer may be left without an answer.
@@ -391,6 +395,9 @@ void WriteEngine::drain_channel_locked() {
     for (auto& w : released) fail(std::exchange(w.ticket, nullptr));
     for (auto& w : write_buffer_->drain()) fail(w.ticket);
   }
+  // The written keys and values go now; the vectors keep their storage.
+  messages.clear();
+  released.clear();
 }
 
 std::expected<void, StoreError> WriteEngine::commit_batch(std::vector<BufferedWrite>& writes) {
@@ -399,7 +406,7 @@ std::expected<void, StoreError> WriteEngine::commit_batch(std::vector<BufferedWr
               fmt::format("Flushing batch with {} writes to WAL (memtable already updated)", writes.size()));
   }
   std::expected<void, StoreError> result;
-  std::vector<WalBatchItem> items;
+  std::vector<WalBatchItem>& items = batch_items_;
   std::size_t begin = 0;
   while (begin < writes.size()) {
     // The largest run from `begin` that fits one batch record.
@@ -431,6 +438,7 @@ std::expected<void, StoreError> WriteEngine::commit_batch(std::vector<BufferedWr
     if (!logged && result) result = std::unexpected(StoreError(logged.error()));
     begin = end;
   }
+  items.clear();  // its views point into `writes`
   return result;
 }
 

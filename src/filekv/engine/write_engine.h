@@ -216,6 +216,11 @@ class WriteEngine {
   // yet queued so that they share its record and sync.
   std::atomic<int> channel_writers_{0};
   std::unique_ptr<WalWriter> wal_;  // guarded by commit_mutex_
+  // Scratch of drain_channel_locked and commit_batch, kept between commits
+  // so that a commit allocates no vectors; guarded by commit_mutex_.
+  std::vector<WalWriteMessage> drained_messages_;
+  std::vector<BufferedWrite> released_writes_;
+  std::vector<WalBatchItem> batch_items_;
   std::mutex flush_mutex_;
   // Background flusher; its thread is joined first at release.
   std::mutex flusher_mutex_;

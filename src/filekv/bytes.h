@@ -24,6 +24,18 @@ inline void put_u16(std::string& out, std::uint16_t v) { put_le(out, v); }
 inline void put_u32(std::string& out, std::uint32_t v) { put_le(out, v); }
 inline void put_u64(std::string& out, std::uint64_t v) { put_le(out, v); }
 
+// Writers into memory already sized for the bytes (a frame laid out in one
+// step): each stores at `p` and returns the position after what it stored.
+template <class T>
+inline char* store_le(char* p, T v) {
+  for (std::size_t i = 0; i < sizeof(T); ++i) p[i] = static_cast<char>(static_cast<std::uint64_t>(v) >> (8 * i));
+  return p + sizeof(T);
+}
+inline char* store_bytes(char* p, std::string_view bytes) {
+  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+  return p + bytes.size();
+}
+
 // A bounds-checked little-endian reader over a byte view; every read returns
 // nothing once the input is exhausted.
 class ByteReader {

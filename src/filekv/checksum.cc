@@ -16,13 +16,18 @@ std::uint32_t crc32c(std::string_view data) { return crc32c_extend(0, data); }
 
 std::uint64_t xxh3_64(std::string_view data) { return XXH3_64bits(data.data(), data.size()); }
 
-void append_digest_text(std::string& out, std::uint64_t digest) {
+char* store_digest_text(char* out, std::uint64_t digest) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  char buf[16];
   for (int i = 15; i >= 0; --i) {
-    buf[i] = kHex[digest & 0xF];
+    out[i] = kHex[digest & 0xF];
     digest >>= 4;
   }
+  return out + 16;
+}
+
+void append_digest_text(std::string& out, std::uint64_t digest) {
+  char buf[16];
+  store_digest_text(buf, digest);
   out.append(buf, sizeof buf);
 }
 

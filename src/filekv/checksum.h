@@ -20,5 +20,7 @@ std::uint64_t xxh3_64(std::string_view data);
 std::string digest_text(std::uint64_t digest);
 // Appends the same 16 digits to `out`.
 void append_digest_text(std::string& out, std::uint64_t digest);
+// Stores the same 16 digits at `out` (room for 16 bytes); returns out + 16.
+char* store_digest_text(char* out, std::uint64_t digest);
 
 }  // namespace pellrun::filekv

@@ -1,6 +1,7 @@
 #include "filekv/wal/wal_record.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include <fmt/format.h>
 
@@ -16,6 +17,12 @@ constexpr std::uint64_t kPutFixed = 8 + 1 + 2 + 2 + 2 + 4 + 4;
 // Fixed bytes of a batch body: sequence 8, kind 1, reserved 6, u32 payload
 // length, u32 checksum.
 constexpr std::uint64_t kBatchFixed = 8 + 1 + 6 + 4 + 4;
+
+// Stores the CRC-32C of the body (after the frame's 4-byte length, up to
+// `crc_at`) at `crc_at`, the frame's last 4 bytes.
+void store_body_checksum(char* frame, char* crc_at) {
+  store_le(crc_at, crc32c(std::string_view(frame + 4, static_cast<std::size_t>(crc_at - frame - 4))));
+}
 
 void finish_frame(std::string& out, std::size_t frame_start) {
   const std::size_t body_start = frame_start + 4;
@@ -58,44 +65,55 @@ void encode_put_frame(std::string& out, std::uint64_t sequence, std::string_view
 void encode_logged_put_frame(std::string& out, std::uint64_t sequence, std::string_view key,
                              std::string_view value, std::uint64_t digest) {
   const std::size_t start = out.size();
-  out.reserve(start + 4 +
-              wal_put_body_size(key.size(), 16, kSegmentClassText.size(), value.size() + kLogPayloadPrefix));
-  put_u32(out, 0);
-  put_u64(out, sequence);
-  put_u8(out, static_cast<std::uint8_t>(WalKind::Put));
-  put_u16(out, static_cast<std::uint16_t>(key.size()));
-  out.append(key);
-  put_u16(out, 16);
-  append_digest_text(out, digest);
-  put_u16(out, static_cast<std::uint16_t>(kSegmentClassText.size()));
-  out.append(kSegmentClassText);
-  put_u32(out, static_cast<std::uint32_t>(value.size() + kLogPayloadPrefix));
-  put_u64(out, value.size());
-  put_u64(out, digest);
-  out.append(value);
-  finish_frame(out, start);
+  const std::uint64_t body =
+      wal_put_body_size(key.size(), 16, kSegmentClassText.size(), value.size() + kLogPayloadPrefix);
+  const std::size_t end = start + 4 + body;
+  // Laid out in one step: no per-field capacity checks. The callback's size
+  // argument is not used: g++ 12's library passes the grown capacity there.
+  out.resize_and_overwrite(end, [&](char* buf, std::size_t) {
+    char* p = store_le(buf + start, static_cast<std::uint32_t>(body));
+    p = store_le(p, sequence);
+    p = store_le(p, static_cast<std::uint8_t>(WalKind::Put));
+    p = store_le(p, static_cast<std::uint16_t>(key.size()));
+    p = store_bytes(p, key);
+    p = store_le(p, std::uint16_t{16});
+    p = store_digest_text(p, digest);
+    p = store_le(p, static_cast<std::uint16_t>(kSegmentClassText.size()));
+    p = store_bytes(p, kSegmentClassText);
+    p = store_le(p, static_cast<std::uint32_t>(value.size() + kLogPayloadPrefix));
+    p = store_le(p, static_cast<std::uint64_t>(value.size()));
+    p = store_le(p, digest);
+    p = store_bytes(p, value);
+    assert(p + 4 == buf + end);
+    store_body_checksum(buf + start, p);
+    return end;
+  });
 }
 
 void encode_batch_frame(std::string& out, std::uint64_t sequence, std::span<const WalBatchItem> items) {
   const std::size_t start = out.size();
   const std::uint64_t body = wal_batch_body_size(items);
-  out.reserve(start + 4 + body);
-  put_u32(out, 0);
-  put_u64(out, sequence);
-  put_u8(out, static_cast<std::uint8_t>(WalKind::Batch));
-  put_u32(out, 0);  // reserved
-  put_u16(out, 0);  // reserved
-  put_u32(out, static_cast<std::uint32_t>(body - kBatchFixed));
-  put_u16(out, static_cast<std::uint16_t>(items.size()));
-  for (const auto& item : items) {
-    put_u16(out, static_cast<std::uint16_t>(item.key.size()));
-    out.append(item.key);
-    put_u32(out, static_cast<std::uint32_t>(item.value.size()));
-    out.append(item.value);
-    put_u16(out, 16);
-    append_digest_text(out, item.digest ? *item.digest : xxh3_64(item.value));
-  }
-  finish_frame(out, start);
+  const std::size_t end = start + 4 + body;
+  out.resize_and_overwrite(end, [&](char* buf, std::size_t) {  // size argument unused, as above
+    char* p = store_le(buf + start, static_cast<std::uint32_t>(body));
+    p = store_le(p, sequence);
+    p = store_le(p, static_cast<std::uint8_t>(WalKind::Batch));
+    p = store_le(p, std::uint32_t{0});  // reserved
+    p = store_le(p, std::uint16_t{0});  // reserved
+    p = store_le(p, static_cast<std::uint32_t>(body - kBatchFixed));
+    p = store_le(p, static_cast<std::uint16_t>(items.size()));
+    for (const auto& item : items) {
+      p = store_le(p, static_cast<std::uint16_t>(item.key.size()));
+      p = store_bytes(p, item.key);
+      p = store_le(p, static_cast<std::uint32_t>(item.value.size()));
+      p = store_bytes(p, item.value);
+      p = store_le(p, std::uint16_t{16});
+      p = store_digest_text(p, item.digest ? *item.digest : xxh3_64(item.value));
+    }
+    assert(p + 4 == buf + end);
+    store_body_checksum(buf + start, p);
+    return end;
+  });
 }
 
 std::optional<std::string> check_put_record(std::string_view key, std::uint64_t value_bytes) {

@@ -7,9 +7,11 @@
 namespace pellrun::filekv {
 
 namespace {
-std::uint64_t micros_since(std::chrono::steady_clock::time_point start) {
-  auto d = std::chrono::steady_clock::now() - start;
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+// One clock reading serves a whole push: the window check and the write's
+// time. Zero when `now` was read before another thread moved `start` on.
+std::uint64_t micros_between(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point now) {
+  if (now <= start) return 0;
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now - start).count());
 }
 }  // namespace
 
@@ -33,10 +35,10 @@ std::optional<std::vector<BufferedWrite>> WriteBuffer::push(std::string key, std
   const std::uint64_t size = key.size() + value.size();
   const auto now = std::chrono::steady_clock::now();
   std::lock_guard lock(mutex_);
-  if (!pending_.empty() && micros_since(window_start_) > time_window_us_) {
+  if (!pending_.empty() && micros_between(window_start_, now) > time_window_us_) {
     pending_.push_back(BufferedWrite{std::move(key), std::move(value), now, digest, ticket});
     pending_bytes_ += size;
-    const std::uint64_t elapsed = micros_since(window_start_);
+    const std::uint64_t elapsed = micros_between(window_start_, now);
     auto batch = take_locked();
     log::line(log::Level::Debug, log::kCoalescerTarget, "WriteBuffer: time window exceeded ({}us > {}us), flushing {} writes",
             elapsed, time_window_us_, batch.size());

@@ -360,9 +360,12 @@ void WriteEngine::drain_channel_locked() {
   // previous record and about to send again), wait a moment for them rather
   // than syncing alone. Only worth it when every record is synced, and for
   // at most a quarter of what the last sync took.
-  // The clock is read only when someone is on the way.
+  // The clock is read only when someone is on the way. A lone writer is
+  // the drainer itself (its write is queued) or has nobody to share with,
+  // so the queue is not even looked at then.
   const auto on_the_way = [&] {
-    return static_cast<int>(channel_->queued()) < channel_writers_.load(std::memory_order_relaxed);
+    const int writers = channel_writers_.load(std::memory_order_relaxed);
+    return writers > 1 && static_cast<int>(channel_->queued()) < writers;
   };
   if (config_.sync_mode == WalSyncMode::EveryAppend && wal_ && on_the_way()) {
     const auto wait = std::min<std::chrono::nanoseconds>(kGatherWait, wal_->last_sync_duration() / 4);

@@ -96,6 +96,25 @@ TEST(WalRecord, BatchFrameIsByteExact) {
   EXPECT_EQ(scan.records[0].items[1].value, "22");
 }
 
+// Frames are appended to what the buffer holds, whether it has room for them
+// or must grow: the result is the frames one after the other.
+TEST(WalRecord, FramesAppendBehindEarlierBytesAsWhenEncodedAlone) {
+  const std::string big(5000, 'v');
+  const std::vector<WalBatchItem> items = {{"a", "1"}, {"key", big}};
+  std::string put_alone, batch_alone, big_alone;
+  encode_logged_put_frame(put_alone, 1, "k", "value", xxh3_64("value"));
+  encode_batch_frame(batch_alone, 2, items);
+  encode_logged_put_frame(big_alone, 3, "k", big, xxh3_64(big));
+  for (std::size_t reserved : {std::size_t{0}, std::size_t{1} << 16}) {
+    std::string log = "earlier bytes";
+    log.reserve(reserved);
+    encode_logged_put_frame(log, 1, "k", "value", xxh3_64("value"));
+    encode_batch_frame(log, 2, items);
+    encode_logged_put_frame(log, 3, "k", big, xxh3_64(big));
+    EXPECT_EQ(log, "earlier bytes" + put_alone + batch_alone + big_alone) << "reserved " << reserved;
+  }
+}
+
 TEST(WalRecord, ScanStopsAtTornOrCorruptTail) {
   std::string log;
   encode_logged_put_frame(log, 1, "a", "x", xxh3_64("x"));

@@ -63,5 +63,25 @@ TEST(WriteBuffer, DrainTakesEverythingAndRestartsTheWindow) {
   EXPECT_FALSE(buf.push("c", "3").has_value());
 }
 
+TEST(WriteBuffer, DrainIntoTakesEverythingInOrderAndTheVectorServesAgain) {
+  WriteBuffer buf(/*time_window_us=*/50'000, 1 << 20);
+  std::vector<BufferedWrite> out;
+  buf.drain_into(out);
+  EXPECT_TRUE(out.empty());
+  buf.push("a", "1");
+  buf.push("b", "2");
+  buf.drain_into(out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].key, "a");
+  EXPECT_EQ(out[1].value, "2");
+  EXPECT_EQ(buf.pending_count(), 0u);
+  out.clear();
+  EXPECT_FALSE(buf.push("c", "3").has_value());
+  buf.drain_into(out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].key, "c");
+  EXPECT_TRUE(buf.drain().empty());
+}
+
 }  // namespace
 }  // namespace pellrun::filekv

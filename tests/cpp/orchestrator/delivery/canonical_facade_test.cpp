@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "core/sha256.h"
 #include "core/validated_json.h"
 #include "cpp/orchestrator/delivery/delivery_fixtures.h"
+#include "support/temp_dir.h"
 #include "cpp/orchestrator/strategy/portfolio_config_fixtures.h"
 #include "cpp/orchestrator/verification/verifier_fakes.h"
 #include "orchestrator/answers/terminal_candidate_commit.h"
@@ -111,13 +111,6 @@ struct Host {
   std::shared_ptr<FakeChatClient> client;
   HostSolvePorts ports;
 };
-
-std::string contents_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
 
 // ---- The builder ----
 
@@ -349,8 +342,8 @@ TEST(CanonicalFacade, BoundTraceArchivesResultAndManifest) {
   const fs::path manifest_path = bound.adapter->trace_dir / "trace-1.manifest.json";
   ASSERT_TRUE(fs::exists(result_path));
   ASSERT_TRUE(fs::exists(manifest_path));
-  const std::string result_bytes = contents_of(result_path);
-  auto manifest = json::read_text<contracts::RunManifestV1>(contents_of(manifest_path));
+  const std::string result_bytes = test_support::slurp(result_path);
+  auto manifest = json::read_text<contracts::RunManifestV1>(test_support::slurp(manifest_path));
   ASSERT_TRUE(manifest.has_value());
   EXPECT_EQ(manifest->run_id, "run-1");
   EXPECT_EQ(manifest->trace_id, "trace-1");
@@ -372,7 +365,7 @@ TEST(CanonicalFacade, BoundTraceArchivesResultAndManifest) {
   EXPECT_EQ(second.error().display(),
             "canonical solve failed: trace archive failed: " +
                 core::redact_secrets("create immutable artifact " + result_path.string() + ": File exists (os error 17)"));
-  EXPECT_EQ(contents_of(result_path), result_bytes);
+  EXPECT_EQ(test_support::slurp(result_path), result_bytes);
 }
 
 TEST(CanonicalFacade, WithoutATraceBindingNoFileIsWritten) {

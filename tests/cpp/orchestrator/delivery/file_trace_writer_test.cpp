@@ -6,13 +6,13 @@
 #include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/redaction.h"
 #include "core/sha256.h"
 #include "cpp/orchestrator/delivery/delivery_fixtures.h"
+#include "support/temp_dir.h"
 #include "json/writer.h"
 #include "orchestrator/delivery/run_manifest.h"
 #include "orchestrator/run/public_event_chain.h"
@@ -24,13 +24,6 @@ namespace fs = std::filesystem;
 using testing::completed_run;
 using testing::environment_of;
 using testing::scratch_dir;
-
-std::string contents_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
 
 std::size_t entries_in(const fs::path& dir) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
@@ -60,14 +53,14 @@ TEST(FileTraceWriter, WritesResultAndManifestBoundToTheChain) {
   Archive a("writes");
   auto written = a.write();
   ASSERT_TRUE(written.has_value()) << written.error();
-  const std::string result_bytes = contents_of(a.result_path());
+  const std::string result_bytes = test_support::slurp(a.result_path());
   EXPECT_EQ(result_bytes, json::to_text(a.run.result));
   // No trace event file: the empty chain's head.
   EXPECT_EQ(written->artifact_hashes.at("public_events"), core::sha256_hex("reasoning-event-chain-v1:empty"));
   EXPECT_EQ(written->artifact_hashes.at("competition_result"), core::sha256_hex(result_bytes));
   EXPECT_EQ(written->artifact_hashes.size(), 7U);
-  EXPECT_EQ(contents_of(a.manifest_path()), json::to_text(*written));
-  auto read_back = json::read_text<contracts::RunManifestV1>(contents_of(a.manifest_path()));
+  EXPECT_EQ(test_support::slurp(a.manifest_path()), json::to_text(*written));
+  auto read_back = json::read_text<contracts::RunManifestV1>(test_support::slurp(a.manifest_path()));
   ASSERT_TRUE(read_back.has_value());
   EXPECT_EQ(*read_back, *written);
   EXPECT_EQ(entries_in(a.adapter.trace_dir), 2U);
@@ -128,15 +121,15 @@ TEST(FileTraceWriter, BadTraceIdTouchesNoFile) {
 TEST(FileTraceWriter, ASecondArchiveOfOneTraceFailsAndChangesNothing) {
   Archive a("second_call");
   ASSERT_TRUE(a.write().has_value());
-  const std::string result_before = contents_of(a.result_path());
-  const std::string manifest_before = contents_of(a.manifest_path());
+  const std::string result_before = test_support::slurp(a.result_path());
+  const std::string manifest_before = test_support::slurp(a.manifest_path());
   a.run.result.reasoning_summary = "another summary";
   auto again = a.write();
   ASSERT_FALSE(again.has_value());
   EXPECT_EQ(again.error(), core::redact_secrets("create immutable artifact " + a.result_path().string() +
                                                 ": File exists (os error 17)"));
-  EXPECT_EQ(contents_of(a.result_path()), result_before);
-  EXPECT_EQ(contents_of(a.manifest_path()), manifest_before);
+  EXPECT_EQ(test_support::slurp(a.result_path()), result_before);
+  EXPECT_EQ(test_support::slurp(a.manifest_path()), manifest_before);
 }
 
 TEST(FileTraceWriter, ErrorsHideTheAdaptersSecrets) {
@@ -156,7 +149,7 @@ TEST(FileTraceWriter, ArchivedResultIsRedactedAndBounded) {
   a.run.result.metrics.insert_or_assign("plan", json::Value(std::string("[1, 2,  3]")));
   auto written = a.write();
   ASSERT_TRUE(written.has_value()) << written.error();
-  const std::string bytes = contents_of(a.result_path());
+  const std::string bytes = test_support::slurp(a.result_path());
   EXPECT_EQ(written->artifact_hashes.at("competition_result"), core::sha256_hex(bytes));
   auto archived = json::read_text<contracts::CompetitionResultV1>(bytes);
   ASSERT_TRUE(archived.has_value());

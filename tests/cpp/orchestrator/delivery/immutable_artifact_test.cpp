@@ -5,26 +5,18 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cpp/orchestrator/delivery/delivery_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace pellrun::orchestrator {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::scratch_dir;
-
-std::string contents_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
 
 std::vector<std::string> names_in(const fs::path& dir) {
   std::vector<std::string> names;
@@ -40,7 +32,7 @@ TEST(ImmutableArtifact, WritesTheBytesWithTheUmaskedMode) {
   auto written = write_immutable_artifact(path, R"({"answer":42})");
   ::umask(old_mask);
   ASSERT_TRUE(written.has_value()) << written.error();
-  EXPECT_EQ(contents_of(path), R"({"answer":42})");
+  EXPECT_EQ(test_support::slurp(path), R"({"answer":42})");
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644U);
@@ -55,7 +47,7 @@ TEST(ImmutableArtifact, AnExistingFileIsNeverReplaced) {
   auto again = write_immutable_artifact(path, "second");
   ASSERT_FALSE(again.has_value());
   EXPECT_EQ(again.error(), "create immutable artifact " + path.string() + ": File exists (os error 17)");
-  EXPECT_EQ(contents_of(path), "first");
+  EXPECT_EQ(test_support::slurp(path), "first");
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.json"});
 }
 
@@ -110,7 +102,7 @@ TEST(ImmutableArtifact, RacingWritersLeaveExactlyOneWinner) {
     go = true;
     for (auto& writer : writers) writer.join();
     ASSERT_EQ(winners.load(), 1) << "round " << round;
-    EXPECT_EQ(contents_of(path), std::string(64 * 1024, static_cast<char>('a' + winner_id.load())));
+    EXPECT_EQ(test_support::slurp(path), std::string(64 * 1024, static_cast<char>('a' + winner_id.load())));
   }
   // Only the published artifacts remain: every loser removed its temporary file.
   EXPECT_EQ(names_in(dir).size(), static_cast<std::size_t>(kRounds));

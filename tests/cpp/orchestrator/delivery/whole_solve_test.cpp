@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/redaction.h"
 #include "core/sha256.h"
 #include "cpp/orchestrator/delivery/delivery_fixtures.h"
+#include "support/temp_dir.h"
 #include "cpp/orchestrator/solve/whole_run_fixtures.h"
 #include "orchestrator/delivery/canonical_facade.h"
 #include "orchestrator/delivery/inline_profile_intake.h"
@@ -53,13 +52,6 @@ struct Solver {
   std::shared_ptr<InMemoryVerifierAuditSink> audit = std::make_shared<InMemoryVerifierAuditSink>();
   std::shared_ptr<InMemoryPublicEventSink> events = std::make_shared<InMemoryPublicEventSink>();
 };
-
-std::string contents_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
 
 std::vector<std::string> keys_of(const json::Value& value) {
   std::vector<std::string> keys;
@@ -122,12 +114,12 @@ TEST(WholeSolve, DeliversTheVerifiedAnswerWithItsEvidenceAndArchive) {
 
   // The archive: result and manifest files, bound to the (empty) event
   // chain and to the result bytes.
-  const std::string result_bytes = contents_of(adapter->trace_dir / "trace-1.result.json");
+  const std::string result_bytes = test_support::slurp(adapter->trace_dir / "trace-1.result.json");
   auto archived = json::read_text<contracts::CompetitionResultV1>(result_bytes);
   ASSERT_TRUE(archived.has_value());
   EXPECT_EQ(archived->answer, json::Value(14));
   EXPECT_EQ(archived->trace, delivery->internal_result.trace);
-  auto manifest = json::read_text<contracts::RunManifestV1>(contents_of(adapter->trace_dir / "trace-1.manifest.json"));
+  auto manifest = json::read_text<contracts::RunManifestV1>(test_support::slurp(adapter->trace_dir / "trace-1.manifest.json"));
   ASSERT_TRUE(manifest.has_value());
   EXPECT_EQ(manifest->run_id, "run-1");
   EXPECT_EQ(manifest->trace_id, "trace-1");

@@ -76,6 +76,12 @@ std::size_t white_space_prefix_length(std::string_view text) noexcept {
   return len != 0 && is_white_space(cp) ? len : 0;
 }
 
+std::string_view trim_chars(std::string_view text, std::string_view chars) noexcept {
+  while (!text.empty() && chars.find(text.front()) != std::string_view::npos) text.remove_prefix(1);
+  while (!text.empty() && chars.find(text.back()) != std::string_view::npos) text.remove_suffix(1);
+  return text;
+}
+
 std::string_view trim_white_space(std::string_view text) noexcept {
   return trim_end_white_space(trim_start_white_space(text));
 }

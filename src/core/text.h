@@ -23,6 +23,8 @@ std::size_t white_space_prefix_length(std::string_view text) noexcept;
 // white-space characters are trimmed; anything else (malformed bytes
 // included) stops the trim. The result is a view into `text`.
 std::string_view trim_white_space(std::string_view text) noexcept;
+// `text` without the bytes of `chars` (ASCII characters) at both ends.
+std::string_view trim_chars(std::string_view text, std::string_view chars) noexcept;
 // The same at one end only.
 std::string_view trim_start_white_space(std::string_view text) noexcept;
 std::string_view trim_end_white_space(std::string_view text) noexcept;

@@ -2,7 +2,6 @@
 
 #include "core/text.h"
 #include "orchestrator/run/runtime_routines.h"
-#include "core/text.h"
 
 namespace pellrun::orchestrator {
 
@@ -36,12 +35,6 @@ std::string_view trim_answer_edges(std::string_view text) noexcept {
     while (!text.empty() && is_ascii_edge_char(text.back())) text.remove_suffix(1);
     if (text.size() == before) return text;
   }
-}
-
-std::string_view trim_ascii_chars(std::string_view text, std::string_view chars) noexcept {
-  while (!text.empty() && chars.find(text.front()) != std::string_view::npos) text.remove_prefix(1);
-  while (!text.empty() && chars.find(text.back()) != std::string_view::npos) text.remove_suffix(1);
-  return text;
 }
 
 std::string_view last_characters(std::string_view text, std::size_t count) noexcept {

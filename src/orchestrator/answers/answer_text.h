@@ -23,8 +23,6 @@ bool is_decimal_point(std::string_view text, std::size_t at) noexcept;
 // both ends (is_answer_edge_trim_char).
 std::string_view trim_answer_edges(std::string_view text) noexcept;
 
-// `text` without the ASCII characters of `chars` at both ends.
-std::string_view trim_ascii_chars(std::string_view text, std::string_view chars) noexcept;
 
 // The last `count` characters of `text` (a malformed byte counts as one
 // character); the whole text when it holds no more.

@@ -103,7 +103,7 @@ std::optional<std::string> first_numeric_token(std::string_view text) {
     if (!may_stand_in_compact_token(text[at])) return std::nullopt;
     ++at;
   }
-  const std::string_view piece = trim_ascii_chars(text.substr(start, at - start), kTokenEdgeChars);
+  const std::string_view piece = core::trim_chars(text.substr(start, at - start), kTokenEdgeChars);
   if (!is_compact_numeric_expression(piece)) return std::nullopt;
   return std::string(core::trim_white_space(piece));
 }
@@ -157,7 +157,7 @@ std::optional<std::string> extract_final_answer(std::string_view text) {
   if (kept) return kept;
 
   const std::string_view whole =
-      core::trim_white_space(trim_ascii_chars(core::trim_white_space(tail), ",.;"));
+      core::trim_white_space(core::trim_chars(core::trim_white_space(tail), ",.;"));
   if (is_compact_numeric_expression(whole)) return std::string(whole);
   return std::nullopt;
 }

@@ -124,7 +124,7 @@ std::optional<std::string> last_number_token(std::string_view line) {
       if (kLineSeparators.find(line[at]) != std::string_view::npos && !is_decimal_point(line, at)) break;
       at += answer_char_length(line.substr(at));
     }
-    const std::string_view piece = trim_ascii_chars(line.substr(start, at - start), kPieceEdgeChars);
+    const std::string_view piece = core::trim_chars(line.substr(start, at - start), kPieceEdgeChars);
     if (is_number_token(piece)) last = std::string(piece);
     if (at < line.size()) {
       const std::size_t ws = core::white_space_prefix_length(line.substr(at));

@@ -72,12 +72,6 @@ void delete_all(std::string& text, std::string_view needle) {
   text = std::move(out);
 }
 
-std::string_view trim_chars(std::string_view text, std::string_view chars) {
-  while (!text.empty() && chars.find(text.front()) != std::string_view::npos) text.remove_prefix(1);
-  while (!text.empty() && chars.find(text.back()) != std::string_view::npos) text.remove_suffix(1);
-  return text;
-}
-
 // Index of the '}' closing the '{' at `open`, nesting counted; npos when it
 // never closes.
 std::size_t matching_brace(std::string_view text, std::size_t open) {
@@ -271,7 +265,7 @@ std::string_view strip_unit(std::string_view text) {
   while (prefix < text.size() && kNumberChars.find(text[prefix]) != std::string_view::npos) ++prefix;
   const std::string_view number = text.substr(0, prefix);
   if (number.find_first_of("0123456789") == std::string_view::npos) return text;
-  const std::string_view rest = trim(trim_chars(trim(text.substr(prefix)), ",.;"));
+  const std::string_view rest = trim(core::trim_chars(trim(text.substr(prefix)), ",.;"));
   if (!rest.empty() && is_unit_word(rest)) return trim(number);
   return text;
 }
@@ -366,11 +360,11 @@ std::optional<std::string> latex_command_argument(std::string_view text, std::st
   while (run < after.size() && core::white_space_prefix_length(after.substr(run)) == 0) {
     run += char_length(after.substr(run));
   }
-  return std::string(trim_chars(after.substr(0, std::min(run, after.size())), "$"));
+  return std::string(core::trim_chars(after.substr(0, std::min(run, after.size())), "$"));
 }
 
 std::optional<DecimalRational> parse_decimal_rational(std::string_view text) {
-  text = trim_chars(trim(text), "()");
+  text = core::trim_chars(trim(text), "()");
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
@@ -440,10 +434,10 @@ std::optional<std::string> normalize_public_answer(std::string_view input) {
   const std::string_view number = strip_unit(collapsed);
   // 12. Compact text.
   const std::string spaced_out = delete_white_space(number);
-  const std::string_view compact = trim_chars(spaced_out, "$");
+  const std::string_view compact = core::trim_chars(spaced_out, "$");
   if (!compact.empty()) {
     std::string rational_text;
-    for (char c : trim_chars(compact, "()")) {
+    for (char c : core::trim_chars(compact, "()")) {
       if (c != ',') rational_text += c;
     }
     // 13. Exact rationals.

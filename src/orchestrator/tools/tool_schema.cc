@@ -47,15 +47,12 @@ std::unexpected<PortError> fault(PortErrorKind kind, std::string_view code, fmt:
   return std::unexpected(PortError::with_format(kind, code, format, std::forward<Args>(args)...));
 }
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 // A letter, then `max_rest` more bytes at most, each a letter, a digit or
 // one of `extra`.
 bool is_letter_led_name(std::string_view text, std::size_t max_rest, std::string_view extra) {
-  if (text.empty() || text.size() > max_rest + 1 || !is_ascii_letter(text.front())) return false;
+  if (text.empty() || text.size() > max_rest + 1 || !core::is_ascii_letter(text.front())) return false;
   return std::all_of(text.begin() + 1, text.end(), [extra](char c) {
-    return is_ascii_letter(c) || is_ascii_digit(c) || extra.find(c) != std::string_view::npos;
+    return core::is_ascii_letter(c) || core::is_ascii_digit(c) || extra.find(c) != std::string_view::npos;
   });
 }
 
@@ -456,7 +453,7 @@ bool matches_tool_schema(const json::Value& value, const json::Value& schema) { 
 bool match_reviewed_pattern(std::string_view text, std::string_view pattern) noexcept {
   if (pattern == kPatternHex64) {
     return text.size() == 64 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f'); });
+           std::all_of(text.begin(), text.end(), [](char c) { return core::is_ascii_digit(c) || (c >= 'a' && c <= 'f'); });
   }
   if (pattern == kPatternAlnumName) return is_letter_led_name(text, 31, "");
   if (pattern == kPatternIdentifier) return is_letter_led_name(text, 31, "_");
@@ -466,7 +463,7 @@ bool match_reviewed_pattern(std::string_view text, std::string_view pattern) noe
     std::string_view digits = text;
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
     if (digits.empty() || digits.size() > kMaxDigits) return false;
-    if (!std::all_of(digits.begin(), digits.end(), is_ascii_digit)) return false;
+    if (!std::all_of(digits.begin(), digits.end(), core::is_ascii_digit)) return false;
     return digits.size() == 1 || digits.front() != '0';
   }
   return false;

@@ -74,6 +74,13 @@ TEST(TextTest, TrimOneEnd) {
   }
 }
 
+TEST(TextTest, TrimChars) {
+  EXPECT_EQ(trim_chars("$(12)$", "$()"), "12");
+  EXPECT_EQ(trim_chars("(a(b)c)", "()"), "a(b)c");  // only the ends
+  EXPECT_EQ(trim_chars("...", "."), "");
+  EXPECT_EQ(trim_chars(" x ", ""), " x ");
+}
+
 TEST(TextTest, PrefixLength) {
   EXPECT_EQ(white_space_prefix_length(" a"), 1u);
   EXPECT_EQ(white_space_prefix_length("\u00a0a"), 2u);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "contracts/evidence_refs.h"
+#include "core/sort_unique.h"
 #include "orchestrator/answers/tool_observation_values.h"
 
 namespace pellrun::orchestrator {
@@ -79,8 +80,7 @@ std::optional<PublicEnvelopeProjection> project_tool_observation_envelope(const 
 PublicEnvelopeProjection project_terminal_verified_envelope(const TerminalCandidateCommit& commit) {
   std::vector<std::string> refs = commit.verification.evidence_refs;
   refs.push_back(commit.candidate_id);
-  std::sort(refs.begin(), refs.end());
-  refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
+  core::sort_unique(refs);
   json::Value output(json::Object{
       {"schema_version", json::Value("v1")},
       {"status", json::Value("completed")},

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
+#include "core/sort_unique.h"
 #include "json/helpers.h"
 
 namespace pellrun::orchestrator {
 
 namespace {
-
-void sort_unique(std::vector<std::string>& texts) {
-  std::sort(texts.begin(), texts.end());
-  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-}
 
 }  // namespace
 
@@ -58,13 +54,13 @@ std::vector<std::string> collect_evidence_ref_strings(std::span<const json::Valu
 
 void merge_verifier_evidence(NodeExecution& execution, std::span<const std::string> refs) {
   execution.evidence_refs.insert(execution.evidence_refs.end(), refs.begin(), refs.end());
-  sort_unique(execution.evidence_refs);
+  core::sort_unique(execution.evidence_refs);
   for (json::Member& output : execution.outputs) {
     json::Object* object = output.value.if_object();
     if (object == nullptr) continue;
     std::vector<std::string> merged = evidence_refs_of(output.value);
     merged.insert(merged.end(), refs.begin(), refs.end());
-    sort_unique(merged);
+    core::sort_unique(merged);
     object->insert_or_assign("evidence_refs", json::json_string_array(merged));
   }
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/sort_unique.h"
 #include "core/text.h"
 #include "orchestrator/answers/tool_observation_values.h"
 #include "orchestrator/run/canonical_json.h"
@@ -138,8 +139,7 @@ std::vector<std::string> verification_shortcut_refs(const core::OperationContext
       }
     }
   }
-  std::sort(refs.begin(), refs.end());
-  refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
+  core::sort_unique(refs);
   return refs;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "contracts/evidence_refs.h"
+#include "core/sort_unique.h"
 #include "json/helpers.h"
 #include "orchestrator/answers/terminal_candidate_commit.h"
 #include "orchestrator/answers/verifier_feedback.h"
@@ -21,14 +22,9 @@ namespace pellrun::orchestrator {
 
 namespace {
 
-void sort_unique(std::vector<std::string>& texts) {
-  std::sort(texts.begin(), texts.end());
-  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-}
-
 std::vector<std::string> concat_sorted(std::vector<std::string> first, const std::vector<std::string>& second) {
   first.insert(first.end(), second.begin(), second.end());
-  sort_unique(first);
+  core::sort_unique(first);
   return first;
 }
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "core/sort_unique.h"
+
 namespace pellrun::orchestrator {
 
 std::string evidence_key(std::vector<std::string> refs) {
   constexpr char kSeparator = '\x1f';
-  std::sort(refs.begin(), refs.end());
-  refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
+  core::sort_unique(refs);
   std::string key;
   for (std::size_t i = 0; i < refs.size(); ++i) {
     if (i > 0) key.push_back(kSeparator);

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/sort_unique.h"
 #include "orchestrator/run/run_usage.h"
 
 namespace pellrun::orchestrator {
@@ -37,8 +38,7 @@ std::expected<ReasonNodeOutput, core::PortError> apply_strategy_feedback_patch(R
   request.artifacts.insert_or_assign(name, std::move(*text));
   std::vector<std::string>& refs = request.input_refs;
   if (std::find(refs.begin(), refs.end(), name) == refs.end()) refs.push_back(name);
-  std::sort(refs.begin(), refs.end());
-  refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
+  core::sort_unique(refs);
   return port.run(context, std::move(request));
 }
 

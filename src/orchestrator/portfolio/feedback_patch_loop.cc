@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contracts/feedback_patch.h"
+#include "core/sort_unique.h"
 #include "orchestrator/run/budget_charges.h"
 #include "orchestrator/graph/reason_node_execution.h"
 #include "orchestrator/portfolio/feedback_patch_application.h"
@@ -19,11 +20,6 @@
 namespace pellrun::orchestrator {
 
 namespace {
-
-void sort_unique(std::vector<std::string>& texts) {
-  std::sort(texts.begin(), texts.end());
-  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-}
 
 std::string feedback_fingerprint(const std::string& candidate_hash, const std::vector<std::string>& evidence,
                                  std::string_view source, std::string_view status) {
@@ -86,7 +82,7 @@ std::expected<void, SolveError> run_feedback_patch_loop(const PatchLoopRun& run,
       feedback.insert(feedback.end(), execution.tool_transaction->evidence_refs.begin(),
                       execution.tool_transaction->evidence_refs.end());
     }
-    sort_unique(feedback);
+    core::sort_unique(feedback);
     const std::string_view status_name = verification_status_name(decision.status);
     if (!seen_fingerprints.insert(feedback_fingerprint(candidate_hash, feedback, source, status_name)).second) break;
 

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/sort_unique.h"
 #include "json/helpers.h"
 #include "orchestrator/graph/node_executor.h"
 #include "orchestrator/graph/node_outputs.h"
@@ -49,8 +50,7 @@ std::expected<GraphNode, SolveError> project_portfolio_node(const GraphNode& nod
   std::vector<std::string> inputs(refs->begin(), refs->end());
   inputs.emplace_back(kStrategyRecipeInput);
   inputs.emplace_back(kLineageContextInput);
-  std::sort(inputs.begin(), inputs.end());
-  inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
+  core::sort_unique(inputs);
   json::Object copy = renamed_copy(node, projected_id(*node_id, lineage_id));
   copy.insert_or_assign("input_refs", json::json_string_array(inputs));
   return GraphNode(json::Value(std::move(copy)));
@@ -158,8 +158,7 @@ std::expected<std::optional<GraphNode>, SolveError> run_tool_steps(const Portfol
   std::vector<std::string>& evidence = execution.evidence_refs;
   evidence.insert(evidence.end(), tool_run->evidence_refs.begin(), tool_run->evidence_refs.end());
   evidence.insert(evidence.end(), post_run->evidence_refs.begin(), post_run->evidence_refs.end());
-  std::sort(evidence.begin(), evidence.end());
-  evidence.erase(std::unique(evidence.begin(), evidence.end()), evidence.end());
+  core::sort_unique(evidence);
   execution.summary = post_run->summary;
   execution.tool_transaction = std::move(tool_run->tool_transaction);
   execution.failed = post_run->failed;

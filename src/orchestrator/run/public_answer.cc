@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/sort_unique.h"
 #include "core/text.h"
 #include "json/writer.h"
 
@@ -568,8 +569,7 @@ std::string format_matrix_row(const std::vector<std::string>& entries) {
 
 void union_sorted_refs(std::vector<std::string>& list, const std::vector<std::string>& other) {
   list.insert(list.end(), other.begin(), other.end());
-  std::sort(list.begin(), list.end());
-  list.erase(std::unique(list.begin(), list.end()), list.end());
+  core::sort_unique(list);
 }
 
 }  // namespace pellrun::orchestrator

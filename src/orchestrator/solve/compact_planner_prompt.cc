@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/sort_unique.h"
 #include "core/text.h"
 #include "json/writer.h"
 
@@ -31,8 +32,7 @@ std::vector<std::string> collect_nonblank_strings_limited(std::span<const std::s
 
 std::vector<std::string> skeleton_capabilities(std::span<const std::string> names) {
   std::vector<std::string> list = collect_nonblank_strings_limited(names, kSkeletonCapabilityLimit);
-  std::sort(list.begin(), list.end());
-  list.erase(std::unique(list.begin(), list.end()), list.end());
+  core::sort_unique(list);
   return list;
 }
 

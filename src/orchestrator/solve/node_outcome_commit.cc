@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "contracts/evidence_refs.h"
+#include "core/sort_unique.h"
 #include "json/helpers.h"
 #include "orchestrator/answers/synthesis_checks.h"
 #include "orchestrator/graph/node_outputs.h"
@@ -44,8 +45,7 @@ std::optional<std::string_view> preparation_continuation(std::string_view kind) 
 }
 
 std::vector<std::string> sorted_distinct(std::vector<std::string> refs) {
-  std::sort(refs.begin(), refs.end());
-  refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
+  core::sort_unique(refs);
   return refs;
 }
 

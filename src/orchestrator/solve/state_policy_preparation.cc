@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "core/sort_unique.h"
+
 namespace pellrun::orchestrator {
 
 namespace {
@@ -15,8 +17,7 @@ constexpr std::string_view kFailedAttemptModule = "brimsel-canonical";
 constexpr std::string_view kPassStatus = "pass";
 
 std::vector<std::string> sorted_unique(std::vector<std::string> refs) {
-  std::sort(refs.begin(), refs.end());
-  refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
+  core::sort_unique(refs);
   return refs;
 }
 

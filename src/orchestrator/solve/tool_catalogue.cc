@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/sort_unique.h"
 #include "core/text.h"
 #include "orchestrator/run/canonical_json.h"
 #include "orchestrator/solve/stage_failures.h"
@@ -10,8 +11,7 @@
 namespace pellrun::orchestrator {
 
 std::vector<std::string> sorted_unique(std::vector<std::string> names) {
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
+  core::sort_unique(names);
   return names;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/sort_unique.h"
 #include "core/text.h"
 #include "orchestrator/strategy/invariant.h"
 #include "orchestrator/strategy/selection_resolution.h"
@@ -47,8 +48,7 @@ std::vector<std::string> route_capabilities(const TypedRoute& route) {
 }
 
 std::vector<Code> sorted_unique(std::vector<Code> codes) {
-  std::sort(codes.begin(), codes.end());
-  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  core::sort_unique(codes);
   return codes;
 }
 

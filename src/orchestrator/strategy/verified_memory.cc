@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "core/sort_unique.h"
 #include "core/text.h"
 
 namespace pellrun::orchestrator {
@@ -17,11 +18,6 @@ using Kind = StatePolicyMemoryError::Kind;
 
 StatePolicyMemoryError refusal(Kind kind, const VerifiedLemma& lemma, std::string reference = {}) {
   return StatePolicyMemoryError{kind, lemma.lemma_ref, std::move(reference)};
-}
-
-void sort_unique(std::vector<std::string>& texts) {
-  std::sort(texts.begin(), texts.end());
-  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
 }
 
 bool has_private_material(const VerifiedLemma& lemma) {
@@ -64,7 +60,7 @@ std::expected<StatePolicyMemory, StatePolicyMemoryError> StatePolicyMemory::open
 std::vector<std::string> lemma_dependency_refs(const VerifiedLemma& lemma) {
   std::vector<std::string> refs = lemma.depends_on;
   refs.insert(refs.end(), lemma.observation_refs.begin(), lemma.observation_refs.end());
-  sort_unique(refs);
+  core::sort_unique(refs);
   return refs;
 }
 
@@ -81,9 +77,9 @@ std::expected<std::vector<std::string>, StatePolicyMemoryError> StatePolicyMemor
   if (present || removed_lemma_refs_.contains(lemma.lemma_ref)) {
     return std::unexpected(refusal(Kind::AlreadyPresent, lemma));
   }
-  sort_unique(lemma.evidence_refs);
-  sort_unique(lemma.depends_on);
-  sort_unique(lemma.observation_refs);
+  core::sort_unique(lemma.evidence_refs);
+  core::sort_unique(lemma.depends_on);
+  core::sort_unique(lemma.observation_refs);
   std::vector<std::string> dependencies = lemma_dependency_refs(lemma);
   for (const std::string& ref : dependencies) {
     if (!valid_refs_.contains(ref)) return std::unexpected(refusal(Kind::InvalidDependency, lemma, ref));

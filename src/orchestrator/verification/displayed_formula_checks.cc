@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/sort_unique.h"
 #include "orchestrator/verification/arithmetic_text.h"
 #include "orchestrator/verification/candidate_reading.h"
 #include "orchestrator/verification/decimal_text.h"
@@ -117,8 +118,7 @@ std::vector<char> system_variables(std::string_view text, const std::vector<Disp
       for (const auto& term : equation.terms) variables.push_back(term.first);
     }
   }
-  std::sort(variables.begin(), variables.end());
-  variables.erase(std::unique(variables.begin(), variables.end()), variables.end());
+  core::sort_unique(variables);
   return variables;
 }
 

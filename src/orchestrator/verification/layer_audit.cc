@@ -7,6 +7,7 @@
 #include <fmt/ranges.h>
 
 #include "core/ascii_needle_set.h"
+#include "core/sort_unique.h"
 #include "core/text.h"
 #include "orchestrator/verification/public_evidence.h"
 
@@ -22,11 +23,6 @@ constexpr core::AsciiNeedleSet<4> kForbiddenRefWords(
     std::array<std::string_view, 4>{"bearer", "access_token", "api_key", "private"});
 // Paths a layer audit reference must not hold (compared as they stand).
 constexpr std::array<std::string_view, 2> kForbiddenRefPaths = {"/home/", "/tmp/"};
-
-void sort_unique(std::vector<std::string>& refs) {
-  std::sort(refs.begin(), refs.end());
-  refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
-}
 
 std::vector<std::string> advisory_layers_except(std::span<const LayerDecision> records, VerifierLayer deciding) {
   std::vector<std::string> items;
@@ -91,7 +87,7 @@ std::expected<LayerDecision, core::PortError> record_layer_decision(VerifierAudi
                                      "layer audit returned an invalid public evidence reference"));
   }
   record.evidence_refs.emplace_back(trimmed);
-  sort_unique(record.evidence_refs);
+  core::sort_unique(record.evidence_refs);
   return record;
 }
 
@@ -120,7 +116,7 @@ VerifierDecision aggregate_layer_decisions(std::span<const LayerDecision> record
   const VerificationStatus status =
       deciding->status == VerificationStatus::SkippedByPolicy ? VerificationStatus::Error : deciding->status;
   std::vector<std::string> refs = collect_layer_evidence_refs(deciding);
-  sort_unique(refs);
+  core::sort_unique(refs);
   return VerifierDecision{status, std::move(summary), std::move(refs)};
 }
 

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "contracts/verifier_reply.h"
+#include "core/sort_unique.h"
 #include "core/text.h"
 #include "core/validated_json.h"
 #include "orchestrator/verification/deterministic_public_layer.h"
@@ -162,8 +163,7 @@ std::expected<LayeredVerification, core::PortError> LayeredVerifier::layered_ver
   if (numeric_passed) {
     std::vector<std::string> tool_refs = filter_tool_evidence_refs(request.evidence_refs);
     if (!tool_refs.empty()) {
-      std::sort(tool_refs.begin(), tool_refs.end());
-      tool_refs.erase(std::unique(tool_refs.begin(), tool_refs.end()), tool_refs.end());
+      core::sort_unique(tool_refs);
       LayerDecision toolgate{VerifierLayer::Toolgate, VerificationStatus::Pass, true,
                              "brimsel.toolgate.committed_value", std::string(kToolgateSummary), std::move(tool_refs)};
       if (auto r = record(std::move(toolgate)); !r) return std::unexpected(std::move(r.error()));

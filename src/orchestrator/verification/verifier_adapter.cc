@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "core/sort_unique.h"
 #include "core/text.h"
 #include "core/validated_json.h"
 #include "json/writer.h"
@@ -102,8 +103,7 @@ std::expected<VerifierDecision, core::PortError> VerifierAdapter::verify(const c
 
   std::vector<std::string> certificates = certificate_evidence_refs(request.evidence_refs);
   if (!certificates.empty()) {
-    std::sort(certificates.begin(), certificates.end());
-    certificates.erase(std::unique(certificates.begin(), certificates.end()), certificates.end());
+    core::sort_unique(certificates);
     return audited(context, request,
                    VerifierDecision{VerificationStatus::Pass, std::string(kCertificateSummary), std::move(certificates)});
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/sort_unique.h"
 #include "core/text.h"
 #include "json/writer.h"
 #include "reasoning/analysis/classification.h"
@@ -58,8 +59,7 @@ std::vector<std::string> capability_snapshot(std::span<const std::string> capabi
   for (const auto& name : capability_names) {
     if (!core::is_blank(name)) out.push_back(name);
   }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+  core::sort_unique(out);
   return out;
 }
 

@@ -51,20 +51,6 @@ bool is_temp_name(std::string_view name) noexcept {
   return dot != std::string_view::npos && all_digits(rest.substr(0, dot)) && all_digits(rest.substr(dot + 1));
 }
 
-int sync_data(int fd) noexcept {
-  while (::fdatasync(fd) != 0) {
-    if (errno != EINTR) return errno;
-  }
-  return 0;
-}
-
-int sync_all(int fd) noexcept {
-  while (::fsync(fd) != 0) {
-    if (errno != EINTR) return errno;
-  }
-  return 0;
-}
-
 // Writes the temporary file's content with `fill`, syncs it, renames it over
 // `target` and syncs the directory. The temporary file is removed on failure.
 template <class Fill>
@@ -82,7 +68,7 @@ std::expected<void, std::error_code> replace_with(const fs::path& target, mode_t
   };
   if (std::error_code ec = fill(fd.get())) return fail(ec);
   if (synced) {
-    if (const int err = sync_data(fd.get())) return fail({err, std::system_category()});
+    if (const int err = core::sync_data(fd.get())) return fail({err, std::system_category()});
   }
   if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(last_os_error());
   // The rename is done: the lock can go with the descriptor.
@@ -166,7 +152,7 @@ bool path_exists(const fs::path& path) noexcept {
 std::expected<void, std::error_code> sync_dir(const fs::path& dir) {
   UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) return std::unexpected(last_os_error());
-  if (const int err = sync_all(fd.get())) return std::unexpected(std::error_code(err, std::system_category()));
+  if (const int err = core::sync_all(fd.get())) return std::unexpected(std::error_code(err, std::system_category()));
   return {};
 }
 
@@ -233,11 +219,11 @@ std::expected<void, std::error_code> sync_tree(const fs::path& dir) {
           if (errno == EACCES || errno == EPERM) continue;
           return last_os_error();
         }
-        if (const int err = sync_data(file.get())) return {err, std::system_category()};
+        if (const int err = core::sync_data(file.get())) return {err, std::system_category()};
       }
     }
     if (!entries->empty()) {
-      if (const int err = sync_all(frame.fd.get())) return {err, std::system_category()};
+      if (const int err = core::sync_all(frame.fd.get())) return {err, std::system_category()};
     }
     stack.push_back(std::move(frame));
     return {};

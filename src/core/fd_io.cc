@@ -21,6 +21,20 @@ int write_all(int fd, std::string_view data) noexcept {
   return 0;
 }
 
+int sync_all(int fd) noexcept {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+int sync_data(int fd) noexcept {
+  while (::fdatasync(fd) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
 int read_all(int fd, std::string& out) {
   char buf[kReadChunkBytes];
   for (;;) {

@@ -1,5 +1,5 @@
-// Whole-buffer I/O on an open POSIX file descriptor, through short reads and
-// writes and interruptions (EINTR). Both return 0 or the errno of the call
+// Whole-buffer I/O and syncing on an open POSIX file descriptor, through
+// short reads and writes and interruptions (EINTR). Each returns 0 or the errno of the call
 // that failed; the caller owns the descriptor and words the error.
 #pragma once
 
@@ -14,5 +14,12 @@ int write_all(int fd, std::string_view data) noexcept;
 // Appends what `fd` holds from its position to its end to `out`. On failure
 // `out` keeps what was read before it.
 int read_all(int fd, std::string& out);
+
+// Makes the file's data and metadata durable (fsync).
+int sync_all(int fd) noexcept;
+
+// Makes the file's data durable, and only the metadata needed to read it
+// back (fdatasync).
+int sync_data(int fd) noexcept;
 
 }  // namespace pellrun::core

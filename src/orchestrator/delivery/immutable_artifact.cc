@@ -12,6 +12,7 @@
 
 #include "context/error.h"
 #include "context/file_io.h"
+#include "core/fd_io.h"
 
 namespace pellrun::orchestrator {
 
@@ -45,27 +46,6 @@ std::string failure(std::string_view step, const fs::path& target, int err) {
   return fmt::format("{} immutable artifact {}: {}", step, target.string(), os_text(err));
 }
 
-// Writes every byte, resuming after interruptions and short writes; 0 or
-// the errno of the failing call.
-int write_all(int fd, std::string_view bytes) noexcept {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
-int sync_all(int fd) noexcept {
-  while (::fsync(fd) != 0) {
-    if (errno != EINTR) return errno;
-  }
-  return 0;
-}
-
 // Publishes `from` under `to` unless `to` exists; 0 or the errno (EEXIST
 // when `to` exists). `from` is gone afterwards only on success.
 int publish_no_replace(const fs::path& from, const fs::path& to) noexcept {
@@ -94,8 +74,8 @@ std::expected<void, std::string> write_immutable_artifact(const fs::path& path, 
     ::unlink(temp.c_str());
     return std::unexpected(std::move(text));
   };
-  if (const int err = write_all(fd.get(), bytes)) return abandon(failure("write", path, err));
-  if (const int err = sync_all(fd.get())) return abandon(failure("sync", path, err));
+  if (const int err = core::write_all(fd.get(), bytes)) return abandon(failure("write", path, err));
+  if (const int err = core::sync_all(fd.get())) return abandon(failure("sync", path, err));
   if (std::error_code ec = fd.close()) return abandon(failure("write", path, ec.value()));
   if (const int err = publish_no_replace(temp, path)) {
     ::unlink(temp.c_str());

@@ -421,21 +421,12 @@ std::expected<std::uint64_t, ErrorChain> CowManager::fork_with_copy(const fs::pa
     const fs::path& p = it->path();
     const fs::path target = dst_layer / p.lexically_relative(src_real);
     std::error_code st_ec;
-    const fs::file_status lst = it->symlink_status(st_ec);
-    if (st_ec) continue;
     const fs::file_status st = fs::status(p, st_ec);  // following links
     if (st_ec) continue;                              // dangling link
     if (fs::is_symlink(fs::symlink_status(target, st_ec))) fs::remove(target, st_ec);
     if (fs::is_directory(st)) {
-      if (fs::is_symlink(lst)) {
-        std::error_code link_ec;
-        fs::create_directory_symlink(fs::canonical(p, link_ec), target, link_ec);
-        if (link_ec) {
-          log::line(Level::Warn, kCowTarget, "Skipping linked directory {}: {}", quoted_path(p),
-                    io_error_text(link_ec));
-        }
-        continue;
-      }
+      // A linked directory too: the walk does not enter it, so its target
+      // is made and stays empty.
       if (auto made = make_dirs(target); !made) return std::unexpected(ErrorChain::from_io(made.error()));
     } else if (fs::is_regular_file(st)) {
       std::error_code copy_ec;

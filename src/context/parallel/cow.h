@@ -101,9 +101,9 @@ class CowManager {
                                                          std::string_view layer_path);
 
   // Copies the layer tree; returns the number of regular files copied.
-  // A link to a directory is recreated as a link to the same directory,
-  // never descended into; a link in the target is replaced, never written
-  // through. Errors: "Failed to create target layer directory: {}", "Failed
+  // A link to a directory becomes an empty directory of the same name: it
+  // is never descended into, so nothing outside the layer is copied; a link
+  // in the target is replaced, never written through. Errors: "Failed to create target layer directory: {}", "Failed
   // to traverse source layer for copy: {}", "Failed to copy file during
   // fork_with_copy: {} -> {}".
   std::expected<std::uint64_t, ErrorChain> fork_with_copy(const std::filesystem::path& source_branch_dir,

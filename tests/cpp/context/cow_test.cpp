@@ -203,8 +203,8 @@ TEST(CowTest, MissingSourceLayerCountsZero) {
   EXPECT_FALSE(fs::is_symlink(b.child / "short-term"));
 }
 
-// A link to an ancestor inside a layer is never descended into: the fork
-// ends, and the deep copy recreates it as a link instead of recursing.
+// A link to an ancestor inside a layer is never descended into, neither by
+// the linked fork nor by the deep copy, so both end.
 TEST(CowTest, LinkToAncestorDoesNotRecurse) {
   Branches b;
   spit(b.parent / "short-term" / "f", "F");
@@ -222,8 +222,39 @@ TEST(CowTest, LinkToAncestorDoesNotRecurse) {
   auto copied = cow.fork_with_copy(b.parent, copy_target, "short-term");
   ASSERT_TRUE(copied.has_value()) << copied.error().text();
   EXPECT_EQ(*copied, 1u);
-  EXPECT_TRUE(fs::is_symlink(copy_target / "short-term" / "loop"));
   EXPECT_EQ(slurp(copy_target / "short-term" / "f"), "F");
+}
+
+// The deep copy makes a real, empty directory for a linked one: nothing
+// outside the layer is copied or linked to, and a link the target already
+// has in that place is replaced, never written through.
+TEST(CowTest, DeepCopyMakesLinkedDirectoriesRealAndEmpty) {
+  Branches b;
+  const fs::path outside = b.tmp.path() / "outside";
+  fs::create_directories(outside / "inner");
+  spit(outside / "o", "O");
+  spit(outside / "inner" / "i", "I");
+  spit(b.parent / "short-term" / "f", "F");
+  fs::create_directories(b.parent / "short-term" / "d");
+  fs::create_directory_symlink(outside, b.parent / "short-term" / "linked");
+  fs::create_directory_symlink(outside, b.parent / "short-term" / "d" / "deeper");
+  // The child already links one of those names to the outside directory.
+  fs::create_directory_symlink(outside, b.child / "short-term" / "linked");
+
+  CowManager cow(CowSettings{});
+  auto n = cow.fork_with_copy(b.parent, b.child, "short-term");
+  ASSERT_TRUE(n.has_value()) << n.error().text();
+  EXPECT_EQ(*n, 1u);  // f only
+  for (const char* dir : {"linked", "d/deeper"}) {
+    const fs::path made = b.child / "short-term" / dir;
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(made))) << dir;
+    EXPECT_TRUE(fs::is_empty(made)) << dir;
+  }
+  EXPECT_EQ(slurp(b.child / "short-term" / "f"), "F");
+  // The outside directory is as it was.
+  EXPECT_EQ(slurp(outside / "o"), "O");
+  EXPECT_EQ(slurp(outside / "inner" / "i"), "I");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 2);
 }
 
 // A link maker that refuses every link with `error`, as a file system

@@ -83,6 +83,10 @@ std::expected<context::UniqueFd, std::string> open_private_parent(const fs::path
 
 }  // namespace
 
+std::string context_store_parent_name() {
+  return fmt::format("{}-{}", kContextStoreNamespace, static_cast<unsigned long>(::geteuid()));
+}
+
 fs::path system_temporary_directory() {
   const char* configured = std::getenv("TMPDIR");
   fs::path directory = configured != nullptr && *configured != '\0' ? fs::path(configured) : fs::path("/tmp");
@@ -96,7 +100,7 @@ std::expected<EphemeralContextStore, std::string> EphemeralContextStore::create(
   std::error_code ec;
   fs::path base = fs::absolute(temporary_directory, ec);
   if (ec) return std::unexpected(io_failure("Failed to resolve temporary directory", temporary_directory, ec));
-  const fs::path parent = base / kContextStoreNamespace;
+  const fs::path parent = base / context_store_parent_name();
   auto parent_fd = open_private_parent(parent);
   if (!parent_fd) return std::unexpected(std::move(parent_fd).error());
 

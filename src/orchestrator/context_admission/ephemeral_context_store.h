@@ -1,8 +1,10 @@
 // EphemeralContextStore: a private, uniquely named directory for one
 // throwaway context store, and its removal.
 //
-// All stores of this user live below one shared parent,
-// <temporary directory>/carnfeld-brimsel-context. The parent is created with
+// All stores of a user live below one parent of that user's own,
+// <temporary directory>/carnfeld-brimsel-context-<uid>, named by the
+// effective user id, so a directory another user made for themselves (in a
+// shared /tmp) never stands in this user's way. The parent is created with
 // mode 0700 and, before every use, checked without following links: it must
 // be a directory (not a link to one), owned by this user, with mode exactly
 // 0700. Nobody else can then create, rename or plant anything inside it.
@@ -24,8 +26,12 @@
 
 namespace pellrun::orchestrator {
 
-// The shared parent of every ephemeral store, below the temporary directory.
+// The start of the name of every user's parent of ephemeral stores, below
+// the temporary directory; a dash and the user id follow.
 inline constexpr std::string_view kContextStoreNamespace = "carnfeld-brimsel-context";
+
+// The name of this user's parent: "carnfeld-brimsel-context-<euid>".
+std::string context_store_parent_name();
 
 // The system temporary directory: the TMPDIR environment variable when set
 // and not empty, else /tmp; made absolute against the working directory.
@@ -33,8 +39,9 @@ std::filesystem::path system_temporary_directory();
 
 class EphemeralContextStore {
  public:
-  // Creates (mode 0700) or reuses the parent below `temporary_directory`,
-  // checks it as described above and makes a fresh store directory in it.
+  // Creates (mode 0700) or reuses this user's parent below
+  // `temporary_directory`, checks it as described above and makes a fresh
+  // store directory in it.
   // The error is a text for people: an I/O failure ("{what}: {os error}")
   // or the reason the parent was refused ("context store parent {path} is a
   // symbolic link", "... is not a directory", "... is owned by another

@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "cpp/orchestrator/context_admission/context_admission_fixtures.h"
 
@@ -29,13 +33,17 @@ void write_file(const fs::path& path, std::string_view text) {
   out << text;
 }
 
+// This user's parent of stores below `tmp`.
+fs::path parent_in(const fs::path& tmp) { return tmp / context_store_parent_name(); }
+
 TEST(EphemeralContextStore, EachStoreIsAFreshPrivateDirectoryBelowAPrivateParent) {
   const fs::path tmp = scratch_dir("fresh");
   auto first = EphemeralContextStore::create(tmp, "0123456789abcdef");
   auto second = EphemeralContextStore::create(tmp, "0123456789abcdef");
   ASSERT_TRUE(first) << first.error();
   ASSERT_TRUE(second) << second.error();
-  const fs::path parent = tmp / "carnfeld-brimsel-context";
+  const fs::path parent = tmp / ("carnfeld-brimsel-context-" + std::to_string(::geteuid()));
+  EXPECT_EQ(context_store_parent_name(), parent.filename().string());
   EXPECT_EQ(permission_bits(parent), 0700u);
   EXPECT_EQ(first->root().parent_path(), parent);
   EXPECT_TRUE(first->root().filename().string().starts_with("0123456789abcdef-"));
@@ -82,7 +90,7 @@ TEST(EphemeralContextStore, DroppingTheObjectRemovesAStoreLeftBehind) {
     write_file(root / "graph" / "graph.json", "{}");
   }
   EXPECT_FALSE(fs::exists(fs::symlink_status(root)));
-  EXPECT_TRUE(entries_of(tmp / "carnfeld-brimsel-context").empty());
+  EXPECT_TRUE(entries_of(parent_in(tmp)).empty());
 }
 
 TEST(EphemeralContextStore, APlantedLinkInPlaceOfTheParentIsRefused) {
@@ -90,33 +98,77 @@ TEST(EphemeralContextStore, APlantedLinkInPlaceOfTheParentIsRefused) {
   const fs::path target = tmp / "attacker-owned";
   fs::create_directories(target);
   ::chmod(target.c_str(), 0700);
-  fs::create_directory_symlink(target, tmp / "carnfeld-brimsel-context");
+  fs::create_directory_symlink(target, parent_in(tmp));
 
   auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
   ASSERT_FALSE(store);
-  EXPECT_EQ(store.error(),
-            "context store parent " + (tmp / "carnfeld-brimsel-context").string() + " is a symbolic link");
+  EXPECT_EQ(store.error(), "context store parent " + parent_in(tmp).string() + " is a symbolic link");
   EXPECT_TRUE(entries_of(target).empty());  // nothing was made through the link
 }
 
+// This user's own parent is refused when it is not a private directory of
+// this user; nothing is made in it.
 TEST(EphemeralContextStore, AParentThatIsNotAPrivateDirectoryIsRefused) {
-  {
-    const fs::path tmp = scratch_dir("open-mode");
-    fs::create_directories(tmp / "carnfeld-brimsel-context");
-    ::chmod((tmp / "carnfeld-brimsel-context").c_str(), 0755);
+  struct Case {
+    std::string name;
+    // Puts something in place of the parent; false when this case cannot be
+    // set up here (another owner needs root).
+    std::function<bool(const fs::path&)> plant;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"open-mode",
+       [](const fs::path& parent) {
+         fs::create_directories(parent);
+         return ::chmod(parent.c_str(), 0755) == 0;
+       },
+       "has mode 0755, not 0700"},
+      {"plain-file",
+       [](const fs::path& parent) {
+         write_file(parent, "not a directory");
+         return true;
+       },
+       "is not a directory"},
+      {"other-owner",
+       [](const fs::path& parent) {
+         fs::create_directories(parent);
+         return ::chmod(parent.c_str(), 0700) == 0 && ::geteuid() == 0 && ::chown(parent.c_str(), 65534, 65534) == 0;
+       },
+       "is owned by another user"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path tmp = scratch_dir(c.name);
+    const fs::path parent = parent_in(tmp);
+    if (!c.plant(parent)) continue;
     auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
     ASSERT_FALSE(store);
-    EXPECT_EQ(store.error(),
-              "context store parent " + (tmp / "carnfeld-brimsel-context").string() + " has mode 0755, not 0700");
-    EXPECT_TRUE(entries_of(tmp / "carnfeld-brimsel-context").empty());
+    EXPECT_EQ(store.error(), "context store parent " + parent.string() + " " + c.reason);
+    EXPECT_TRUE(entries_of(parent).empty());
   }
-  {
-    const fs::path tmp = scratch_dir("plain-file");
-    write_file(tmp / "carnfeld-brimsel-context", "not a directory");
-    auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
-    ASSERT_FALSE(store);
-    EXPECT_EQ(store.error(),
-              "context store parent " + (tmp / "carnfeld-brimsel-context").string() + " is not a directory");
+}
+
+// What another user made in the shared temporary directory, under the bare
+// namespace or under their own user id, is not this user's parent: the
+// store is made in this user's own parent and the others stay untouched.
+TEST(EphemeralContextStore, ParentsOfOtherUsersDoNotStandInTheWay) {
+  const fs::path tmp = scratch_dir("other-users");
+  const uid_t other = ::geteuid() == 65534 ? 65533 : 65534;
+  const std::vector<fs::path> theirs = {tmp / "carnfeld-brimsel-context",
+                                        tmp / fmt::format("carnfeld-brimsel-context-{}", other)};
+  for (const fs::path& dir : theirs) {
+    fs::create_directories(dir);
+    ::chmod(dir.c_str(), 0755);  // not private: this user's check would refuse it
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(dir.c_str(), other, other), 0);
+    }
+  }
+  auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
+  ASSERT_TRUE(store) << store.error();
+  EXPECT_EQ(store->root().parent_path(), parent_in(tmp));
+  for (const fs::path& dir : theirs) {
+    EXPECT_TRUE(entries_of(dir).empty()) << dir;
+    EXPECT_EQ(permission_bits(dir), 0755u) << dir;
   }
 }
 
@@ -126,7 +178,7 @@ TEST(EphemeralContextStore, ParentCreatedUnderANarrowUmaskIsStillUsable) {
   auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
   ::umask(previous);
   ASSERT_TRUE(store) << store.error();
-  EXPECT_EQ(permission_bits(tmp / "carnfeld-brimsel-context"), 0700u);
+  EXPECT_EQ(permission_bits(parent_in(tmp)), 0700u);
   EXPECT_EQ(permission_bits(store->root()), 0700u);
 }
 

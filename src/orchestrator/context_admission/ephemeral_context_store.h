@@ -13,8 +13,23 @@
 // Removal works through a descriptor of the checked parent and never
 // follows a link: a link found inside the store is unlinked, not entered.
 //
+// Leftovers: the owner of a store holds an exclusive lock (flock) on the
+// store directory from just after making it until it is removed, so a store
+// whose lock can be taken was left by an owner that died (killed, say)
+// before removing it. create() first removes every such store in the parent;
+// a store whose lock is held, by this process or another, is never touched.
+// A store is only removed, by its owner or by a sweep, under its lock, and
+// a sweep takes the lock of the directory it opened and checks that this
+// directory still has the name, so two sweeps, or a sweep and an owner,
+// never remove the same store twice or a newer store of the same name. A
+// new store that another process's sweep takes between mkdtemp and the
+// lock is given up to that sweep, and a fresh name is tried. The lock goes
+// with its descriptor (not across exec; a child forked without exec shares
+// it, and the store then counts as live while the child lives).
+//
 // Not thread-safe; one object belongs to one solve. The parent's descriptor
-// is held for the object's life.
+// is held for the object's life, the store's lock until the store is
+// removed.
 #pragma once
 
 #include <expected>
@@ -40,8 +55,10 @@ std::filesystem::path system_temporary_directory();
 class EphemeralContextStore {
  public:
   // Creates (mode 0700) or reuses this user's parent below
-  // `temporary_directory`, checks it as described above and makes a fresh
-  // store directory in it.
+  // `temporary_directory`, checks it as described above, removes the stores
+  // in it whose owner died (a store that cannot be removed is left for the
+  // next sweep; the call goes on) and makes a fresh store directory, locked
+  // for the object's life.
   // The error is a text for people: an I/O failure ("{what}: {os error}")
   // or the reason the parent was refused ("context store parent {path} is a
   // symbolic link", "... is not a directory", "... is owned by another
@@ -62,8 +79,10 @@ class EphemeralContextStore {
   const std::filesystem::path& root() const noexcept { return root_; }
 
   // Removes the store directory and everything below it, never following
-  // links. A store that is already gone is no error. The error is the
-  // operating system's ("{message} (os error {n})").
+  // links, and then gives up its lock. A store that is already gone is no
+  // error. The error is the operating system's ("{message} (os error {n})");
+  // the lock is then kept, so no sweep takes the rest while the object
+  // lives.
   std::expected<void, std::string> remove();
 
   // Whether the store directory's name still exists in the parent (a link
@@ -71,10 +90,12 @@ class EphemeralContextStore {
   bool exists() const noexcept;
 
  private:
-  EphemeralContextStore(context::UniqueFd parent, std::filesystem::path root, std::string name) noexcept
-      : parent_(std::move(parent)), root_(std::move(root)), name_(std::move(name)) {}
+  EphemeralContextStore(context::UniqueFd parent, context::UniqueFd lock, std::filesystem::path root,
+                        std::string name) noexcept
+      : parent_(std::move(parent)), lock_(std::move(lock)), root_(std::move(root)), name_(std::move(name)) {}
 
   context::UniqueFd parent_;  // the checked parent, open for the object's life
+  context::UniqueFd lock_;    // the store directory, its flock held until it is removed
   std::filesystem::path root_;
   std::string name_;  // the store's entry in the parent
   bool removed_ = false;

@@ -106,8 +106,8 @@ unsigned char entry_type(int dir_fd, const DirEntry& entry) noexcept;
 std::error_code copy_contents(int in, int out) noexcept;
 
 // Takes the exclusive lock of an open file or directory without waiting;
-// false when another open file description holds it (or the file system
-// cannot lock).
+// false when another open file description holds it (errno EWOULDBLOCK) or
+// the file system cannot lock (errno says why).
 bool try_lock_exclusive(int fd) noexcept;
 
 // Removes the temporary files of this module ("<name>.tmp.<pid>.<n>") in

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -121,6 +122,12 @@ std::error_code copy_into(int src_fd, int dst, const std::string& name) {
   return out.close();
 }
 
+// The operating system's link step.
+std::error_code symlink_at(const std::string& content, int dir_fd, const std::string& name) {
+  if (::symlinkat(content.c_str(), dir_fd, name.c_str()) == 0) return {};
+  return last_os_error();
+}
+
 // One directory level of a linked fork.
 struct ForkLevel {
   UniqueFd src;                  // the parent's directory
@@ -157,7 +164,12 @@ Platform build_platform() noexcept {
 #endif
 }
 
-CowManager::CowManager(CowSettings settings) : settings_(settings), platform_(build_platform()) {
+CowManager::CowManager(CowSettings settings) : CowManager(settings, symlink_at) {}
+
+CowManager::CowManager(CowSettings settings, LinkMaker make_link)
+    : settings_(settings),
+      platform_(build_platform()),
+      make_link_(make_link ? std::move(make_link) : LinkMaker(symlink_at)) {
   log::line(Level::Info, kCowTarget, "Creating CowManager: platform={}, use_symlinks={}", platform_name(platform_),
             settings_.use_symlinks);
 }
@@ -278,7 +290,8 @@ std::expected<std::uint64_t, ErrorChain> CowManager::symlink_layer(const fs::pat
   std::optional<ErrorChain> error;
   auto link_file = [&](ForkLevel& level, const std::string& name, const std::string& content, bool regular,
                        auto&& open_source) {
-    if (::symlinkat(content.c_str(), level.dst.get(), name.c_str()) == 0) {
+    const std::error_code link_ec = make_link_(content, level.dst.get(), name);
+    if (!link_ec) {
       record(join(level.dst_path, name), content);
       ++level.count;
       if (debug) {
@@ -287,7 +300,7 @@ std::expected<std::uint64_t, ErrorChain> CowManager::symlink_layer(const fs::pat
       }
       return true;
     }
-    if (errno == EEXIST) {  // the child already has an entry of that name
+    if (link_ec == std::errc::file_exists) {  // the child already has an entry of that name
       ++level.count;
       if (debug) {
         log::line(Level::Debug, kCowTarget, "Created symlink: {} -> {}", quoted_path(join(level.dst_path, name)),
@@ -295,7 +308,6 @@ std::expected<std::uint64_t, ErrorChain> CowManager::symlink_layer(const fs::pat
       }
       return true;
     }
-    const std::error_code link_ec = last_os_error();
     const std::string q = quoted_path(join(level.dst_path, name));
     const ErrorChain why = ErrorChain::from_io(link_ec).context(
         fmt::format("Failed to create symlink: {} -> {}", q, quoted_path(content)));
@@ -409,21 +421,12 @@ std::expected<std::uint64_t, ErrorChain> CowManager::fork_with_copy(const fs::pa
     const fs::path& p = it->path();
     const fs::path target = dst_layer / p.lexically_relative(src_real);
     std::error_code st_ec;
-    const fs::file_status lst = it->symlink_status(st_ec);
-    if (st_ec) continue;
     const fs::file_status st = fs::status(p, st_ec);  // following links
     if (st_ec) continue;                              // dangling link
     if (fs::is_symlink(fs::symlink_status(target, st_ec))) fs::remove(target, st_ec);
     if (fs::is_directory(st)) {
-      if (fs::is_symlink(lst)) {
-        std::error_code link_ec;
-        fs::create_directory_symlink(fs::canonical(p, link_ec), target, link_ec);
-        if (link_ec) {
-          log::line(Level::Warn, kCowTarget, "Skipping linked directory {}: {}", quoted_path(p),
-                    io_error_text(link_ec));
-        }
-        continue;
-      }
+      // A linked directory too: the walk does not enter it, so its target
+      // is made and stays empty.
       if (auto made = make_dirs(target); !made) return std::unexpected(ErrorChain::from_io(made.error()));
     } else if (fs::is_regular_file(st)) {
       std::error_code copy_ec;

@@ -31,12 +31,14 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <shared_mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "context/error.h"
 #include "core/utc_time.h"
@@ -69,7 +71,16 @@ struct ForkResult {
 
 class CowManager {
  public:
+  // The link step of the linked fork: makes the link `name` in the open
+  // directory `dir_fd` with the content `content`, or returns why it could
+  // not (file_exists when the name is taken, which counts the entry as
+  // present; any other error falls back to a copy).
+  using LinkMaker = std::function<std::error_code(const std::string& content, int dir_fd, const std::string& name)>;
+
   explicit CowManager(CowSettings settings);
+  // The same with the link step replaced: tests make links fail where the
+  // operating system would not, to reach the copy fallback.
+  CowManager(CowSettings settings, LinkMaker make_link);
   CowManager(const CowManager&) = delete;
   CowManager& operator=(const CowManager&) = delete;
 
@@ -90,9 +101,9 @@ class CowManager {
                                                          std::string_view layer_path);
 
   // Copies the layer tree; returns the number of regular files copied.
-  // A link to a directory is recreated as a link to the same directory,
-  // never descended into; a link in the target is replaced, never written
-  // through. Errors: "Failed to create target layer directory: {}", "Failed
+  // A link to a directory becomes an empty directory of the same name: it
+  // is never descended into, so nothing outside the layer is copied; a link
+  // in the target is replaced, never written through. Errors: "Failed to create target layer directory: {}", "Failed
   // to traverse source layer for copy: {}", "Failed to copy file during
   // fork_with_copy: {} -> {}".
   std::expected<std::uint64_t, ErrorChain> fork_with_copy(const std::filesystem::path& source_branch_dir,
@@ -119,6 +130,7 @@ class CowManager {
 
   CowSettings settings_;
   Platform platform_;
+  LinkMaker make_link_;
   mutable std::shared_mutex registry_mutex_;
   std::map<std::string, Recorded, std::less<>> registry_;
 };

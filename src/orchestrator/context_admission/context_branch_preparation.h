@@ -8,7 +8,9 @@
 // the branch; the record of what was done is the only result.
 //
 // Runs synchronously on the solve thread. Nothing of the store outlives the
-// call, on success or on failure (a failed step removes the store as well).
+// call, on success or on failure (a failed step removes the store as well);
+// a store left by a process killed during the call is removed by the next
+// preparation of any solve of the same user.
 #pragma once
 
 #include <cstdint>

@@ -9,11 +9,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "context/error.h"
+#include "core/text.h"
 
 namespace pellrun::orchestrator {
 
@@ -27,6 +29,10 @@ constexpr mode_t kPermissionBits = 07777;
 // The six characters mkdtemp replaces.
 constexpr std::string_view kUniqueSuffix = "-XXXXXX";
 constexpr int kDirOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// Fresh names tried before giving up: a name is lost only when another
+// process's sweep takes the new store between mkdtemp and its lock, so the
+// second try all but always succeeds.
+constexpr int kStoreAttempts = 16;
 
 std::string io_failure(std::string_view what, const fs::path& path, const std::error_code& ec) {
   return fmt::format("{} {}: {}", what, path.string(), context::io_error_text(ec));
@@ -81,7 +87,55 @@ std::expected<context::UniqueFd, std::string> open_private_parent(const fs::path
   return fd;
 }
 
+// Whether `name` has the form of a store: a prefix that does not start
+// with a dot, a dash and the six letters or digits mkdtemp chose.
+bool is_store_name(std::string_view name) noexcept {
+  if (name.size() <= kUniqueSuffix.size() || name.front() == '.') return false;
+  const std::string_view unique = name.substr(name.size() - kUniqueSuffix.size());
+  return unique.front() == '-' && std::all_of(unique.begin() + 1, unique.end(), [](char c) {
+           return core::is_ascii_letter(c) || core::is_ascii_digit(c);
+         });
+}
+
+// Opens the store `name` in the parent without following a link and takes
+// its owner lock. Errors: the open's; EWOULDBLOCK when the lock is held (a
+// live owner, or a sweep removing it); ENOENT when the directory was removed
+// or replaced before the lock was taken (a removed directory has no links
+// left); the lock's own error when the file system cannot lock.
+std::expected<context::UniqueFd, std::error_code> take_owner_lock(int parent_fd, const std::string& name) {
+  context::UniqueFd fd(::openat(parent_fd, name.c_str(), kDirOpenFlags));
+  if (!fd.valid()) return std::unexpected(context::last_os_error());
+  if (!context::try_lock_exclusive(fd.get())) return std::unexpected(context::last_os_error());
+  struct stat locked {};
+  struct stat named {};
+  if (::fstat(fd.get(), &locked) != 0) return std::unexpected(context::last_os_error());
+  if (locked.st_nlink == 0 || ::fstatat(parent_fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !same_file(locked, named)) {
+    return std::unexpected(std::make_error_code(std::errc::no_such_file_or_directory));
+  }
+  return fd;
+}
+
+// Removes the stores in the parent whose owner died: those whose lock can
+// be taken. Best effort: a store that cannot be listed, locked or wholly
+// removed is left as it is (what a failed removal leaves is taken by the
+// next sweep).
+void remove_abandoned_stores(int parent_fd) {
+  auto entries = context::list_dir(parent_fd);
+  if (!entries) return;
+  for (const context::DirEntry& entry : *entries) {
+    if (!is_store_name(entry.name) || context::entry_type(parent_fd, entry) != DT_DIR) continue;
+    auto lock = take_owner_lock(parent_fd, entry.name);
+    if (!lock) continue;  // a live owner's, or gone meanwhile
+    (void)remove_tree_at(parent_fd, entry.name);
+  }
+}
+
 }  // namespace
+
+std::string context_store_parent_name() {
+  return fmt::format("{}-{}", kContextStoreNamespace, static_cast<unsigned long>(::geteuid()));
+}
 
 fs::path system_temporary_directory() {
   const char* configured = std::getenv("TMPDIR");
@@ -96,36 +150,58 @@ std::expected<EphemeralContextStore, std::string> EphemeralContextStore::create(
   std::error_code ec;
   fs::path base = fs::absolute(temporary_directory, ec);
   if (ec) return std::unexpected(io_failure("Failed to resolve temporary directory", temporary_directory, ec));
-  const fs::path parent = base / kContextStoreNamespace;
+  const fs::path parent = base / context_store_parent_name();
   auto parent_fd = open_private_parent(parent);
   if (!parent_fd) return std::unexpected(std::move(parent_fd).error());
+  remove_abandoned_stores(parent_fd->get());
 
-  std::string pattern = (parent / (std::string(prefix) + std::string(kUniqueSuffix))).string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (::mkdtemp(buffer.data()) == nullptr) {
-    return std::unexpected(io_failure("Failed to create context store in", parent, context::last_os_error()));
-  }
-  fs::path root(buffer.data());
-  std::string name = root.filename().string();
-  EphemeralContextStore store(std::move(*parent_fd), root, name);
+  const std::string pattern = (parent / (std::string(prefix) + std::string(kUniqueSuffix))).string();
+  std::error_code last_error;
+  for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr) {
+      return std::unexpected(io_failure("Failed to create context store in", parent, context::last_os_error()));
+    }
+    fs::path root(buffer.data());
+    std::string name = root.filename().string();
 
-  // The directory mkdtemp made through the parent's path must be the one in
-  // the checked parent.
-  struct stat by_path {};
-  struct stat in_parent {};
-  if (::lstat(root.c_str(), &by_path) != 0 ||
-      ::fstatat(store.parent_.get(), name.c_str(), &in_parent, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !same_file(by_path, in_parent) || !S_ISDIR(in_parent.st_mode)) {
-    store.removed_ = true;  // not provably ours: leave it alone
-    return std::unexpected(refused_parent(parent, "changed while the store was created"));
+    // The directory mkdtemp made through the parent's path must be the one
+    // in the checked parent; one that is not provably ours is left alone.
+    struct stat by_path {};
+    struct stat in_parent {};
+    if (::lstat(root.c_str(), &by_path) != 0 ||
+        ::fstatat(parent_fd->get(), name.c_str(), &in_parent, AT_SYMLINK_NOFOLLOW) != 0) {
+      last_error = context::last_os_error();
+      if (last_error == std::errc::no_such_file_or_directory) continue;  // taken by another process's sweep
+      return std::unexpected(refused_parent(parent, "changed while the store was created"));
+    }
+    if (!same_file(by_path, in_parent) || !S_ISDIR(in_parent.st_mode)) {
+      return std::unexpected(refused_parent(parent, "changed while the store was created"));
+    }
+    // mkdtemp's 0700 is subject to the umask; the store must stay usable
+    // (and openable for its lock).
+    if ((in_parent.st_mode & kPermissionBits) != kPrivateDirMode &&
+        ::fchmodat(parent_fd->get(), name.c_str(), kPrivateDirMode, 0) != 0) {
+      last_error = context::last_os_error();
+      if (last_error == std::errc::no_such_file_or_directory) continue;
+      return std::unexpected(io_failure("Failed to restrict context store", root, last_error));
+    }
+    // Until the lock is taken, another process's sweep may take the new
+    // store for a leftover and remove it: then a fresh name is tried.
+    auto lock = take_owner_lock(parent_fd->get(), name);
+    if (!lock) {
+      last_error = lock.error();
+      if (last_error == std::errc::no_such_file_or_directory ||
+          last_error == std::errc::resource_unavailable_try_again) {
+        continue;
+      }
+      (void)remove_tree_at(parent_fd->get(), name);  // ours, and no sweep can lock it either
+      return std::unexpected(io_failure("Failed to lock context store", root, last_error));
+    }
+    return EphemeralContextStore(std::move(*parent_fd), std::move(*lock), std::move(root), std::move(name));
   }
-  // mkdtemp's 0700 is subject to the umask; the store must stay usable.
-  if ((in_parent.st_mode & kPermissionBits) != kPrivateDirMode &&
-      ::fchmodat(store.parent_.get(), name.c_str(), kPrivateDirMode, 0) != 0) {
-    return std::unexpected(io_failure("Failed to restrict context store", root, context::last_os_error()));
-  }
-  return store;
+  return std::unexpected(io_failure("Failed to create context store in", parent, last_error));
 }
 
 EphemeralContextStore::~EphemeralContextStore() {
@@ -138,6 +214,7 @@ std::expected<void, std::string> EphemeralContextStore::remove() {
     return std::unexpected(context::io_error_text(removed.error()));
   }
   removed_ = true;
+  (void)lock_.close();  // a read-only descriptor: nothing to lose on close
   return {};
 }
 

@@ -1,8 +1,10 @@
 // EphemeralContextStore: a private, uniquely named directory for one
 // throwaway context store, and its removal.
 //
-// All stores of this user live below one shared parent,
-// <temporary directory>/carnfeld-brimsel-context. The parent is created with
+// All stores of a user live below one parent of that user's own,
+// <temporary directory>/carnfeld-brimsel-context-<uid>, named by the
+// effective user id, so a directory another user made for themselves (in a
+// shared /tmp) never stands in this user's way. The parent is created with
 // mode 0700 and, before every use, checked without following links: it must
 // be a directory (not a link to one), owned by this user, with mode exactly
 // 0700. Nobody else can then create, rename or plant anything inside it.
@@ -11,8 +13,23 @@
 // Removal works through a descriptor of the checked parent and never
 // follows a link: a link found inside the store is unlinked, not entered.
 //
+// Leftovers: the owner of a store holds an exclusive lock (flock) on the
+// store directory from just after making it until it is removed, so a store
+// whose lock can be taken was left by an owner that died (killed, say)
+// before removing it. create() first removes every such store in the parent;
+// a store whose lock is held, by this process or another, is never touched.
+// A store is only removed, by its owner or by a sweep, under its lock, and
+// a sweep takes the lock of the directory it opened and checks that this
+// directory still has the name, so two sweeps, or a sweep and an owner,
+// never remove the same store twice or a newer store of the same name. A
+// new store that another process's sweep takes between mkdtemp and the
+// lock is given up to that sweep, and a fresh name is tried. The lock goes
+// with its descriptor (not across exec; a child forked without exec shares
+// it, and the store then counts as live while the child lives).
+//
 // Not thread-safe; one object belongs to one solve. The parent's descriptor
-// is held for the object's life.
+// is held for the object's life, the store's lock until the store is
+// removed.
 #pragma once
 
 #include <expected>
@@ -24,8 +41,12 @@
 
 namespace pellrun::orchestrator {
 
-// The shared parent of every ephemeral store, below the temporary directory.
+// The start of the name of every user's parent of ephemeral stores, below
+// the temporary directory; a dash and the user id follow.
 inline constexpr std::string_view kContextStoreNamespace = "carnfeld-brimsel-context";
+
+// The name of this user's parent: "carnfeld-brimsel-context-<euid>".
+std::string context_store_parent_name();
 
 // The system temporary directory: the TMPDIR environment variable when set
 // and not empty, else /tmp; made absolute against the working directory.
@@ -33,8 +54,11 @@ std::filesystem::path system_temporary_directory();
 
 class EphemeralContextStore {
  public:
-  // Creates (mode 0700) or reuses the parent below `temporary_directory`,
-  // checks it as described above and makes a fresh store directory in it.
+  // Creates (mode 0700) or reuses this user's parent below
+  // `temporary_directory`, checks it as described above, removes the stores
+  // in it whose owner died (a store that cannot be removed is left for the
+  // next sweep; the call goes on) and makes a fresh store directory, locked
+  // for the object's life.
   // The error is a text for people: an I/O failure ("{what}: {os error}")
   // or the reason the parent was refused ("context store parent {path} is a
   // symbolic link", "... is not a directory", "... is owned by another
@@ -55,8 +79,10 @@ class EphemeralContextStore {
   const std::filesystem::path& root() const noexcept { return root_; }
 
   // Removes the store directory and everything below it, never following
-  // links. A store that is already gone is no error. The error is the
-  // operating system's ("{message} (os error {n})").
+  // links, and then gives up its lock. A store that is already gone is no
+  // error. The error is the operating system's ("{message} (os error {n})");
+  // the lock is then kept, so no sweep takes the rest while the object
+  // lives.
   std::expected<void, std::string> remove();
 
   // Whether the store directory's name still exists in the parent (a link
@@ -64,10 +90,12 @@ class EphemeralContextStore {
   bool exists() const noexcept;
 
  private:
-  EphemeralContextStore(context::UniqueFd parent, std::filesystem::path root, std::string name) noexcept
-      : parent_(std::move(parent)), root_(std::move(root)), name_(std::move(name)) {}
+  EphemeralContextStore(context::UniqueFd parent, context::UniqueFd lock, std::filesystem::path root,
+                        std::string name) noexcept
+      : parent_(std::move(parent)), lock_(std::move(lock)), root_(std::move(root)), name_(std::move(name)) {}
 
   context::UniqueFd parent_;  // the checked parent, open for the object's life
+  context::UniqueFd lock_;    // the store directory, its flock held until it is removed
   std::filesystem::path root_;
   std::string name_;  // the store's entry in the parent
   bool removed_ = false;

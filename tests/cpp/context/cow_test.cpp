@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <iterator>
+#include <utility>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "context/log.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace pellrun::context {
@@ -200,8 +203,8 @@ TEST(CowTest, MissingSourceLayerCountsZero) {
   EXPECT_FALSE(fs::is_symlink(b.child / "short-term"));
 }
 
-// A link to an ancestor inside a layer is never descended into: the fork
-// ends, and the deep copy recreates it as a link instead of recursing.
+// A link to an ancestor inside a layer is never descended into, neither by
+// the linked fork nor by the deep copy, so both end.
 TEST(CowTest, LinkToAncestorDoesNotRecurse) {
   Branches b;
   spit(b.parent / "short-term" / "f", "F");
@@ -219,24 +222,87 @@ TEST(CowTest, LinkToAncestorDoesNotRecurse) {
   auto copied = cow.fork_with_copy(b.parent, copy_target, "short-term");
   ASSERT_TRUE(copied.has_value()) << copied.error().text();
   EXPECT_EQ(*copied, 1u);
-  EXPECT_TRUE(fs::is_symlink(copy_target / "short-term" / "loop"));
   EXPECT_EQ(slurp(copy_target / "short-term" / "f"), "F");
 }
 
-TEST(CowTest, LinkFailureFallsBackToCopy) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+// The deep copy makes a real, empty directory for a linked one: nothing
+// outside the layer is copied or linked to, and a link the target already
+// has in that place is replaced, never written through.
+TEST(CowTest, DeepCopyMakesLinkedDirectoriesRealAndEmpty) {
   Branches b;
-  spit(b.parent / "short-term" / "a", "A");
-  spit(b.child / "short-term" / "x", "x");
-  fs::create_directories(b.child / "short-term" / "d");
+  const fs::path outside = b.tmp.path() / "outside";
+  fs::create_directories(outside / "inner");
+  spit(outside / "o", "O");
+  spit(outside / "inner" / "i", "I");
+  spit(b.parent / "short-term" / "f", "F");
   fs::create_directories(b.parent / "short-term" / "d");
-  spit(b.parent / "short-term" / "d" / "c", "C");
-  fs::permissions(b.child / "short-term" / "d", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::create_directory_symlink(outside, b.parent / "short-term" / "linked");
+  fs::create_directory_symlink(outside, b.parent / "short-term" / "d" / "deeper");
+  // The child already links one of those names to the outside directory.
+  fs::create_directory_symlink(outside, b.child / "short-term" / "linked");
+
   CowManager cow(CowSettings{});
+  auto n = cow.fork_with_copy(b.parent, b.child, "short-term");
+  ASSERT_TRUE(n.has_value()) << n.error().text();
+  EXPECT_EQ(*n, 1u);  // f only
+  for (const char* dir : {"linked", "d/deeper"}) {
+    const fs::path made = b.child / "short-term" / dir;
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(made))) << dir;
+    EXPECT_TRUE(fs::is_empty(made)) << dir;
+  }
+  EXPECT_EQ(slurp(b.child / "short-term" / "f"), "F");
+  // The outside directory is as it was.
+  EXPECT_EQ(slurp(outside / "o"), "O");
+  EXPECT_EQ(slurp(outside / "inner" / "i"), "I");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 2);
+}
+
+// A link maker that refuses every link with `error`, as a file system
+// without links or a directory the process may not write would.
+CowManager::LinkMaker refusing_links(std::errc error) {
+  return [error](const std::string&, int, const std::string&) { return std::make_error_code(error); };
+}
+
+TEST(CowTest, LinkFailureFallsBackToCopy) {
+  Branches b;
+  fill_parent_layer(b.parent / "short-term");
+  ::chmod((b.parent / "short-term" / "a").c_str(), 0640);
+  test_support::LogCapture logs;
+  CowManager cow(CowSettings{}, refusing_links(std::errc::operation_not_permitted));
+  auto r = cow.fork_layers(b.parent, b.child, kLayers);
+  ASSERT_TRUE(r.has_value()) << r.error().text();
+  EXPECT_EQ(r->symlinks_created, 3u);  // copies count as the links they replace
+  for (const auto& [file, text] : {std::pair{"a", "A"}, {"b", "B"}, {"d/c", "C"}}) {
+    const fs::path copy = b.child / "short-term" / file;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy))) << file;
+    EXPECT_EQ(slurp(copy), text) << file;
+  }
+  EXPECT_EQ(fs::status(b.child / "short-term" / "a").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(cow.registry_size(), 0u);  // only links made are recorded
+  // One warning per file, naming the link that could not be made.
+  const fs::path target = b.child / "short-term" / "d" / "c";
+  const fs::path source = fs::canonical(b.parent / "short-term" / "d" / "c");
+  EXPECT_EQ(logs.matching(log::Level::Warn, "Failed to create symlink for ").size(), 3u);
+  EXPECT_TRUE(logs.has(fmt::format(
+      "Failed to create symlink for \"{0}\": Failed to create symlink: \"{0}\" -> \"{1}\". Falling back to copy.",
+      target.string(), source.string())));
+}
+
+TEST(CowTest, LinkAndCopyFailureEndsTheFork) {
+  Branches b;
+  fill_parent_layer(b.parent / "short-term");
+  // Where the parent has the file d/c, the child has a directory: the link
+  // is refused and the copy cannot replace a directory.
+  fs::create_directories(b.child / "short-term" / "d" / "c");
+  CowManager cow(CowSettings{}, refusing_links(std::errc::permission_denied));
   auto n = cow.symlink_layer(b.parent, b.child, "short-term");
-  fs::permissions(b.child / "short-term" / "d", fs::perms::owner_all);
-  ASSERT_FALSE(n.has_value());  // neither a link nor a copy can be written there
-  EXPECT_EQ(n.error().text().rfind("Failed to copy file after symlink fallback: ", 0), 0u) << n.error().text();
+  ASSERT_FALSE(n.has_value());
+  EXPECT_EQ(n.error().text(),
+            fmt::format("Failed to copy file after symlink fallback: \"{}\" -> \"{}\"",
+                        fs::canonical(b.parent / "short-term" / "d" / "c").string(),
+                        (b.child / "short-term" / "d" / "c").string()));
+  EXPECT_TRUE(fs::is_empty(b.child / "short-term" / "d" / "c"));
 }
 
 TEST(CowTest, DeepCopyReproducesTree) {

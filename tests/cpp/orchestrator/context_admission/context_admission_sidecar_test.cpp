@@ -13,6 +13,7 @@
 #include "cpp/orchestrator/context_admission/context_admission_fixtures.h"
 #include "json/writer.h"
 #include "orchestrator/context_admission/context_route_tree.h"
+#include "orchestrator/context_admission/ephemeral_context_store.h"
 #include "orchestrator/run/canonical_json.h"
 
 namespace pellrun::orchestrator {
@@ -327,7 +328,7 @@ TEST(ContextAdmissionSidecar, PathsAndTheirEvents) {
       }
     }
     // Whatever happened, no context store is left behind.
-    EXPECT_TRUE(testing::entries_of(h.tmp / "carnfeld-brimsel-context").empty());
+    EXPECT_TRUE(testing::entries_of(h.tmp / context_store_parent_name()).empty());
   }
 }
 
@@ -471,7 +472,7 @@ TEST(ContextAdmissionSidecar, PlantedParentLinkEndsTheSolveAndTouchesNothing) {
   Harness h("planted");
   const fs::path target = h.tmp / "elsewhere";
   fs::create_directories(target);
-  fs::create_directory_symlink(target, h.tmp / "carnfeld-brimsel-context");
+  fs::create_directory_symlink(target, h.tmp / context_store_parent_name());
   script(h, {assessment_reply("proof_context_path", 0.8), decision_reply("blueprint_integrity", "dependency_depth"),
              decision_reply("dependency_depth", "proof_context_path"), decision_reply("proof_context_path", {})});
   auto result = h.run();

@@ -10,6 +10,7 @@
 #include "core/redaction.h"
 #include "cpp/orchestrator/context_admission/context_admission_fixtures.h"
 #include "json/writer.h"
+#include "orchestrator/context_admission/ephemeral_context_store.h"
 #include "orchestrator/run/canonical_json.h"
 
 namespace pellrun::orchestrator {
@@ -51,7 +52,7 @@ struct Preparation {
     return prepare_context_branch(
         ContextBranchRequest{r, testing::test_profile_hash(), kTreeHash, outcome, tmp}, ledger);
   }
-  fs::path parent() const { return tmp / "carnfeld-brimsel-context"; }
+  fs::path parent() const { return tmp / context_store_parent_name(); }
 
   fs::path tmp;
   ContextAdmissionArtifactV1 outcome;

@@ -1,13 +1,25 @@
 #include "orchestrator/context_admission/ephemeral_context_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "cpp/orchestrator/context_admission/context_admission_fixtures.h"
 
@@ -29,13 +41,17 @@ void write_file(const fs::path& path, std::string_view text) {
   out << text;
 }
 
+// This user's parent of stores below `tmp`.
+fs::path parent_in(const fs::path& tmp) { return tmp / context_store_parent_name(); }
+
 TEST(EphemeralContextStore, EachStoreIsAFreshPrivateDirectoryBelowAPrivateParent) {
   const fs::path tmp = scratch_dir("fresh");
   auto first = EphemeralContextStore::create(tmp, "0123456789abcdef");
   auto second = EphemeralContextStore::create(tmp, "0123456789abcdef");
   ASSERT_TRUE(first) << first.error();
   ASSERT_TRUE(second) << second.error();
-  const fs::path parent = tmp / "carnfeld-brimsel-context";
+  const fs::path parent = tmp / ("carnfeld-brimsel-context-" + std::to_string(::geteuid()));
+  EXPECT_EQ(context_store_parent_name(), parent.filename().string());
   EXPECT_EQ(permission_bits(parent), 0700u);
   EXPECT_EQ(first->root().parent_path(), parent);
   EXPECT_TRUE(first->root().filename().string().starts_with("0123456789abcdef-"));
@@ -82,7 +98,7 @@ TEST(EphemeralContextStore, DroppingTheObjectRemovesAStoreLeftBehind) {
     write_file(root / "graph" / "graph.json", "{}");
   }
   EXPECT_FALSE(fs::exists(fs::symlink_status(root)));
-  EXPECT_TRUE(entries_of(tmp / "carnfeld-brimsel-context").empty());
+  EXPECT_TRUE(entries_of(parent_in(tmp)).empty());
 }
 
 TEST(EphemeralContextStore, APlantedLinkInPlaceOfTheParentIsRefused) {
@@ -90,33 +106,77 @@ TEST(EphemeralContextStore, APlantedLinkInPlaceOfTheParentIsRefused) {
   const fs::path target = tmp / "attacker-owned";
   fs::create_directories(target);
   ::chmod(target.c_str(), 0700);
-  fs::create_directory_symlink(target, tmp / "carnfeld-brimsel-context");
+  fs::create_directory_symlink(target, parent_in(tmp));
 
   auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
   ASSERT_FALSE(store);
-  EXPECT_EQ(store.error(),
-            "context store parent " + (tmp / "carnfeld-brimsel-context").string() + " is a symbolic link");
+  EXPECT_EQ(store.error(), "context store parent " + parent_in(tmp).string() + " is a symbolic link");
   EXPECT_TRUE(entries_of(target).empty());  // nothing was made through the link
 }
 
+// This user's own parent is refused when it is not a private directory of
+// this user; nothing is made in it.
 TEST(EphemeralContextStore, AParentThatIsNotAPrivateDirectoryIsRefused) {
-  {
-    const fs::path tmp = scratch_dir("open-mode");
-    fs::create_directories(tmp / "carnfeld-brimsel-context");
-    ::chmod((tmp / "carnfeld-brimsel-context").c_str(), 0755);
+  struct Case {
+    std::string name;
+    // Puts something in place of the parent; false when this case cannot be
+    // set up here (another owner needs root).
+    std::function<bool(const fs::path&)> plant;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"open-mode",
+       [](const fs::path& parent) {
+         fs::create_directories(parent);
+         return ::chmod(parent.c_str(), 0755) == 0;
+       },
+       "has mode 0755, not 0700"},
+      {"plain-file",
+       [](const fs::path& parent) {
+         write_file(parent, "not a directory");
+         return true;
+       },
+       "is not a directory"},
+      {"other-owner",
+       [](const fs::path& parent) {
+         fs::create_directories(parent);
+         return ::chmod(parent.c_str(), 0700) == 0 && ::geteuid() == 0 && ::chown(parent.c_str(), 65534, 65534) == 0;
+       },
+       "is owned by another user"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path tmp = scratch_dir(c.name);
+    const fs::path parent = parent_in(tmp);
+    if (!c.plant(parent)) continue;
     auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
     ASSERT_FALSE(store);
-    EXPECT_EQ(store.error(),
-              "context store parent " + (tmp / "carnfeld-brimsel-context").string() + " has mode 0755, not 0700");
-    EXPECT_TRUE(entries_of(tmp / "carnfeld-brimsel-context").empty());
+    EXPECT_EQ(store.error(), "context store parent " + parent.string() + " " + c.reason);
+    EXPECT_TRUE(entries_of(parent).empty());
   }
-  {
-    const fs::path tmp = scratch_dir("plain-file");
-    write_file(tmp / "carnfeld-brimsel-context", "not a directory");
-    auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
-    ASSERT_FALSE(store);
-    EXPECT_EQ(store.error(),
-              "context store parent " + (tmp / "carnfeld-brimsel-context").string() + " is not a directory");
+}
+
+// What another user made in the shared temporary directory, under the bare
+// namespace or under their own user id, is not this user's parent: the
+// store is made in this user's own parent and the others stay untouched.
+TEST(EphemeralContextStore, ParentsOfOtherUsersDoNotStandInTheWay) {
+  const fs::path tmp = scratch_dir("other-users");
+  const uid_t other = ::geteuid() == 65534 ? 65533 : 65534;
+  const std::vector<fs::path> theirs = {tmp / "carnfeld-brimsel-context",
+                                        tmp / fmt::format("carnfeld-brimsel-context-{}", other)};
+  for (const fs::path& dir : theirs) {
+    fs::create_directories(dir);
+    ::chmod(dir.c_str(), 0755);  // not private: this user's check would refuse it
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(dir.c_str(), other, other), 0);
+    }
+  }
+  auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
+  ASSERT_TRUE(store) << store.error();
+  EXPECT_EQ(store->root().parent_path(), parent_in(tmp));
+  for (const fs::path& dir : theirs) {
+    EXPECT_TRUE(entries_of(dir).empty()) << dir;
+    EXPECT_EQ(permission_bits(dir), 0755u) << dir;
   }
 }
 
@@ -126,8 +186,229 @@ TEST(EphemeralContextStore, ParentCreatedUnderANarrowUmaskIsStillUsable) {
   auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
   ::umask(previous);
   ASSERT_TRUE(store) << store.error();
-  EXPECT_EQ(permission_bits(tmp / "carnfeld-brimsel-context"), 0700u);
+  EXPECT_EQ(permission_bits(parent_in(tmp)), 0700u);
   EXPECT_EQ(permission_bits(store->root()), 0700u);
+}
+
+// A pipe between a test and the process it forks; each end closes with the
+// object or earlier by hand.
+struct Pipe {
+  int ends[2] = {-1, -1};
+  Pipe() { EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0); }
+  ~Pipe() {
+    close_read();
+    close_write();
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  int read_end() const { return ends[0]; }
+  int write_end() const { return ends[1]; }
+  void close_read() { close_end(0); }
+  void close_write() { close_end(1); }
+
+ private:
+  void close_end(int i) {
+    if (ends[i] >= 0) ::close(ends[i]);
+    ends[i] = -1;
+  }
+};
+
+// Writes `text` whole to `fd` (a pipe takes a short text in one write).
+bool send(int fd, std::string_view text) {
+  return ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+// Reads up to a newline; empty when the writer went away first.
+std::string read_line(int fd) {
+  std::string line;
+  char c = 0;
+  while (::read(fd, &c, 1) == 1) {
+    if (c == '\n') return line;
+    line.push_back(c);
+  }
+  return {};
+}
+
+// Waits for a forked process and says how it ended.
+std::string ending_of(pid_t pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return "not waited for";
+  if (WIFSIGNALED(status)) return fmt::format("signal {}", WTERMSIG(status));
+  return fmt::format("exit {}", WEXITSTATUS(status));
+}
+
+// Fills a store with what a context store writes, a link out of it
+// included.
+bool fill_store(const fs::path& root, const fs::path& outside) {
+  std::error_code ec;
+  fs::create_directories(root / "branches" / "b1" / "short-term", ec);
+  write_file(root / "branches" / "b1" / "branch.json", "{}");
+  fs::create_directory_symlink(outside, root / "branches" / "b1" / "linked", ec);
+  return !ec && fs::exists(root / "branches" / "b1" / "branch.json");
+}
+
+// In a forked process: makes a store, fills it, reports its root and waits
+// to be killed.
+[[noreturn]] void hold_store_until_killed(const fs::path& tmp, const fs::path& outside, int report_fd) {
+  auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
+  if (!store || !fill_store(store->root(), outside)) ::_exit(2);
+  if (!send(report_fd, store->root().string() + "\n")) ::_exit(3);
+  for (;;) ::pause();
+}
+
+// Stores whose owner was killed are removed when the next store is made:
+// the whole tree, never what a link in it points at, and nothing in the
+// parent that is no store.
+TEST(EphemeralContextStore, StoresOfKilledOwnersAreRemovedWhenAStoreIsMade) {
+  constexpr int kKilledOwners = 4;
+  const fs::path tmp = scratch_dir("killed-owners");
+  const fs::path outside = tmp / "outside";
+  fs::create_directories(outside);
+  write_file(outside / "keep.txt", "keep");
+
+  std::vector<fs::path> leftovers;
+  for (int i = 0; i < kKilledOwners; ++i) {
+    Pipe report;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) hold_store_until_killed(tmp, outside, report.write_end());
+    report.close_write();
+    const std::string root = read_line(report.read_end());
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(ending_of(pid), "signal 9");
+    ASSERT_FALSE(root.empty()) << "the owner made no store";
+    ASSERT_TRUE(fs::exists(fs::symlink_status(root)));  // left behind by the kill
+    leftovers.emplace_back(root);
+  }
+  // A store left by a build that took no lock is a leftover too; entries of
+  // another form are not the sweep's.
+  const fs::path parent = parent_in(tmp);
+  const fs::path unlocked = parent / "0123456789abcdef-Old123";
+  ASSERT_TRUE(fill_store(unlocked, outside));
+  leftovers.push_back(unlocked);
+  fs::create_directories(parent / "notes");
+  fs::create_directories(parent / ".hidden-abc123");
+  write_file(parent / "file-abc123", "a file");
+  fs::create_directory_symlink(outside, parent / "linked-abc123");
+
+  auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
+  ASSERT_TRUE(store) << store.error();
+  for (const fs::path& leftover : leftovers) EXPECT_FALSE(fs::exists(fs::symlink_status(leftover))) << leftover;
+  std::vector<std::string> left = entries_of(parent);
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = {".hidden-abc123", "file-abc123", "linked-abc123", "notes",
+                                       store->root().filename().string()};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(entries_of(outside), std::vector<std::string>{"keep.txt"});
+}
+
+// In a forked process: makes, fills and removes stores until killed.
+[[noreturn]] void make_and_remove_stores_until_killed(const fs::path& tmp, const fs::path& outside) {
+  for (;;) {
+    auto store = EphemeralContextStore::create(tmp, "feedfacefeedface");
+    if (!store) ::_exit(2);
+    if (!fill_store(store->root(), outside)) ::_exit(3);
+    if (!store->remove()) ::_exit(4);
+  }
+}
+
+// Wherever a kill lands (while a store is made, used or removed), the next
+// store made cleans up after it: the parent holds the new store alone.
+TEST(EphemeralContextStore, AKillAtAnyMomentLeavesNothingBehindTheNextStore) {
+  constexpr int kRounds = 25;
+  const fs::path tmp = scratch_dir("kill-anywhere");
+  const fs::path outside = tmp / "outside";
+  fs::create_directories(outside);
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE(fmt::format("seed {}", seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> delay_us(200, 20000);
+  for (int round = 0; round < kRounds; ++round) {
+    const int delay = delay_us(rng);
+    SCOPED_TRACE(fmt::format("round {} killed after {} us", round, delay));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) make_and_remove_stores_until_killed(tmp, outside);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(ending_of(pid), "signal 9");
+
+    auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
+    ASSERT_TRUE(store) << store.error();
+    EXPECT_EQ(entries_of(parent_in(tmp)), std::vector<std::string>{store->root().filename().string()});
+  }
+  EXPECT_TRUE(entries_of(outside).empty());
+}
+
+// A store another live process holds is never swept, and its owner removes
+// it as usual afterwards.
+TEST(EphemeralContextStore, ALiveStoreOfAnotherProcessSurvivesTheSweep) {
+  const fs::path tmp = scratch_dir("live-owner");
+  const fs::path outside = tmp / "outside";
+  fs::create_directories(outside);
+  Pipe report;
+  Pipe go;
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
+    if (!store || !fill_store(store->root(), outside)) ::_exit(2);
+    if (!send(report.write_end(), store->root().string() + "\n")) ::_exit(3);
+    char c = 0;
+    if (::read(go.read_end(), &c, 1) != 1) ::_exit(4);
+    const bool intact = fs::exists(store->root() / "branches" / "b1" / "branch.json");
+    ::_exit(intact && store->remove() && !store->exists() ? 0 : 5);
+  }
+  report.close_write();
+  go.close_read();
+  const std::string theirs = read_line(report.read_end());
+  ASSERT_FALSE(theirs.empty());
+  {
+    auto mine = EphemeralContextStore::create(tmp, "0123456789abcdef");
+    ASSERT_TRUE(mine) << mine.error();
+    EXPECT_EQ(entries_of(parent_in(tmp)).size(), 2u);
+  }
+  EXPECT_TRUE(fs::exists(fs::path(theirs) / "branches" / "b1" / "branch.json"));
+  ASSERT_TRUE(send(go.write_end(), "x"));
+  EXPECT_EQ(ending_of(pid), "exit 0");
+  EXPECT_TRUE(entries_of(parent_in(tmp)).empty());
+}
+
+// In a forked process: makes, checks and removes `count` stores while other
+// processes do the same, every make sweeping the shared parent; exits 0 when
+// no store was lost while in use.
+[[noreturn]] void make_stores_alongside_others(const fs::path& tmp, int count) {
+  for (int i = 0; i < count; ++i) {
+    auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
+    if (!store) ::_exit(2);
+    const fs::path mark = store->root() / "mark";
+    write_file(mark, std::to_string(i));
+    std::ifstream in(mark);
+    std::string read_back;
+    in >> read_back;
+    if (read_back != std::to_string(i)) ::_exit(3);
+    if (!store->remove()) ::_exit(4);
+  }
+  ::_exit(0);
+}
+
+// Processes that make stores in the same parent at the same time sweep
+// each other's parent without ever taking a store that is in use, even one
+// caught between its making and its lock.
+TEST(EphemeralContextStore, ConcurrentOwnersNeverLoseAStoreInUse) {
+  constexpr int kOwners = 4;
+  constexpr int kStoresEach = 150;
+  const fs::path tmp = scratch_dir("concurrent-owners");
+  std::vector<pid_t> pids;
+  for (int i = 0; i < kOwners; ++i) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) make_stores_alongside_others(tmp, kStoresEach);
+    pids.push_back(pid);
+  }
+  for (pid_t pid : pids) EXPECT_EQ(ending_of(pid), "exit 0");
+  EXPECT_TRUE(entries_of(parent_in(tmp)).empty());
 }
 
 TEST(EphemeralContextStore, TemporaryDirectoryFollowsTmpdir) {

@@ -40,14 +40,14 @@ constexpr std::string_view kInfinitySign = "\u221e";
 
 // The upper bound an interval string names: for a string holding infinity and
 // a comma, the leading number of its second comma-separated field.
-std::optional<double> interval_upper_bound(std::string_view text) {
+std::optional<NumericValue> interval_upper_bound(std::string_view text) {
   const std::string lowered = replace_all(core::ascii_lower(text), kInfinitySign, "infinity");
   if (lowered.find("infinity") == std::string::npos) return std::nullopt;
   const std::size_t comma = lowered.find(',');
   if (comma == std::string::npos) return std::nullopt;
   std::string_view field = std::string_view(lowered).substr(comma + 1);
   field = field.substr(0, field.find(','));
-  return leading_number(field);
+  return leading_numeric_value(field);
 }
 
 using Point = std::pair<std::string_view, std::string_view>;
@@ -90,8 +90,14 @@ std::vector<Point> first_two_points(std::string_view text) {
   return points;
 }
 
-LinearForm minus(const LinearForm& l, const LinearForm& r) noexcept {
+ExactLinearForm minus(const ExactLinearForm& l, const ExactLinearForm& r) noexcept {
   return {l.constant - r.constant, l.a - r.a, l.h - r.h, l.x - r.x};
+}
+
+// The smaller bound: by exact value when both are exact, else by double.
+bool below(const NumericValue& l, const NumericValue& r) noexcept {
+  if (l.exact && r.exact) return *l.exact < *r.exact;
+  return l.approx < r.approx;
 }
 
 }  // namespace
@@ -109,23 +115,23 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
   constexpr std::string_view kBound = "xleq";
   const std::string_view t = text;
   std::size_t bounds = 0;
-  double tightest = 0;
+  NumericValue tightest;
   for (std::size_t at = t.find(kBound); at != std::string_view::npos;
        at = t.find(kBound, one_character_after(t, at + kBound.size()))) {
-    if (const std::optional<double> bound = leading_number(t.substr(at + kBound.size()))) {
-      tightest = bounds == 0 ? *bound : std::min(tightest, *bound);
+    if (std::optional<NumericValue> bound = leading_numeric_value(t.substr(at + kBound.size()))) {
+      if (bounds == 0 || below(*bound, tightest)) tightest = std::move(*bound);
       ++bounds;
     }
   }
   if (bounds < 2) return std::nullopt;
-  std::optional<double> upper;
+  std::optional<NumericValue> upper;
   for (const std::string& s : candidate_strings(candidate)) {
     upper = interval_upper_bound(s);
     if (upper) break;
   }
   if (!upper) return std::nullopt;
   return make_generic_decision(kCompoundUpperBoundCheck, kCompoundAccepted, kCompoundRejected,
-                               is_close(*upper, tightest));
+                               matches_expected(*upper, tightest));
 }
 
 std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem& problem,
@@ -135,50 +141,54 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
   }
   const std::vector<Point> points = first_two_points(problem.text());
   if (points.size() < 2) return std::nullopt;
-  const std::optional<LinearForm> x1 = parse_complete_linear_form(points[0].first);
+  const std::optional<ExactLinearForm> x1 = parse_complete_exact_linear_form(points[0].first);
   if (!x1) return std::nullopt;
-  const std::optional<LinearForm> y1 = parse_complete_linear_form(points[0].second);
+  const std::optional<ExactLinearForm> y1 = parse_complete_exact_linear_form(points[0].second);
   if (!y1) return std::nullopt;
-  const std::optional<LinearForm> x2 = parse_complete_linear_form(points[1].first);
+  const std::optional<ExactLinearForm> x2 = parse_complete_exact_linear_form(points[1].first);
   if (!x2) return std::nullopt;
-  const std::optional<LinearForm> y2 = parse_complete_linear_form(points[1].second);
+  const std::optional<ExactLinearForm> y2 = parse_complete_exact_linear_form(points[1].second);
   if (!y2) return std::nullopt;
-  const LinearForm dx = minus(*x2, *x1);
-  const LinearForm dy = minus(*y2, *y1);
-  for (double component : {dx.constant, dx.a, dx.x, dy.constant, dy.a, dy.x}) {
-    if (!is_approximately_zero(component)) return std::nullopt;
+  const ExactLinearForm dx = minus(*x2, *x1);
+  const ExactLinearForm dy = minus(*y2, *y1);
+  bool exactly_affine_in_h = true;
+  for (const NumericValue* component : {&dx.constant, &dx.a, &dx.x, &dy.constant, &dy.a, &dy.x}) {
+    if (!is_approximately_zero(component->approx)) return std::nullopt;
+    exactly_affine_in_h = exactly_affine_in_h && component->exact && component->exact->is_zero();
   }
-  if (is_approximately_zero(dx.h)) return std::nullopt;
-  const double slope = dy.h / dx.h;
-  const std::optional<double> c = first_candidate_number(candidate);
-  const bool accepted = c && is_close(*c, slope);
-  const std::string rejected = fmt::format(fmt::runtime(kSlopeRejectedFormat), format_number_shortest(slope));
+  if (is_approximately_zero(dx.h.approx)) return std::nullopt;
+  NumericValue slope = dy.h / dx.h;
+  // Components that are only approximately zero leave the slope a double.
+  if (!exactly_affine_in_h) slope.exact.reset();
+  const std::optional<NumericValue> c = sole_candidate_number(candidate);
+  const bool accepted = c && matches_expected(*c, slope);
+  const std::string rejected =
+      fmt::format(fmt::runtime(kSlopeRejectedFormat), format_number_shortest(slope.approx));
   return make_generic_decision(kSymbolicTwoPointSlopeCheck, kSlopeAccepted, rejected, accepted);
 }
 
 std::optional<LayerDecision> check_linear_table_equation(const PublicProblem& problem,
                                                          const core::ValidatedJson& candidate) {
   if (!problem.says("linear equation") || !problem.says("x-values") || !problem.says("y-values")) return std::nullopt;
-  const std::vector<double> numbers = extract_numbers(problem.text());
+  const std::vector<NumericValue> numbers = extract_numeric_values(problem.text());
   if (numbers.size() < 4 || numbers.size() % 2 != 0) return std::nullopt;
-  const double x0 = numbers[0];
-  const double y0 = numbers[1];
+  const double x0 = numbers[0].approx;
   if (!std::isfinite(x0)) return std::nullopt;
   std::optional<std::size_t> other;
   for (std::size_t i = 2; i < numbers.size(); i += 2) {
-    const double xi = numbers[i];
+    const double xi = numbers[i].approx;
     if (!std::isfinite(xi) || std::fabs(xi - x0) > 1e-9 * std::max({std::fabs(x0), std::fabs(xi), 1.0})) {
       other = i;
       break;
     }
   }
   if (!other) return std::nullopt;
-  const double dx = numbers[*other] - x0;
-  const double slope = (numbers[*other + 1] - y0) / dx;
-  const double intercept = y0 - x0 * slope;
+  const NumericValue dx = numbers[*other] - numbers[0];
+  const NumericValue slope = (numbers[*other + 1] - numbers[1]) / dx;
+  const NumericValue intercept = numbers[1] - numbers[0] * slope;
   for (std::size_t i = 0; i < numbers.size(); i += 2) {
-    const double y = numbers[i + 1];
-    const double p = numbers[i] * slope + intercept;
+    const double y = numbers[i + 1].approx;
+    const double p = numbers[i].approx * slope.approx + intercept.approx;
     if (!std::isfinite(y) || !std::isfinite(p)) return std::nullopt;
     if (std::fabs(y - p) > 1e-9 * std::max({std::fabs(p), std::fabs(y), 1.0})) return std::nullopt;
   }

@@ -31,11 +31,11 @@ class Evaluator {
  public:
   explicit Evaluator(std::string_view text) noexcept : text_(text) {}
 
-  std::optional<double> run() noexcept {
-    const std::optional<double> value = eval_sum();
+  std::optional<NumericValue> run() noexcept {
+    const std::optional<NumericValue> value = eval_sum();
     if (!value) return std::nullopt;
     skip_blanks();
-    if (pos_ != text_.size() || !std::isfinite(*value)) return std::nullopt;
+    if (pos_ != text_.size() || !std::isfinite(value->approx) || value->too_large) return std::nullopt;
     return value;
   }
 
@@ -57,17 +57,17 @@ class Evaluator {
     return false;
   }
 
-  std::optional<double> eval_sum() noexcept {
-    std::optional<double> value = eval_product();
+  std::optional<NumericValue> eval_sum() noexcept {
+    std::optional<NumericValue> value = eval_product();
     while (value) {
       if (accept('+')) {
-        const std::optional<double> rhs = eval_product();
+        const std::optional<NumericValue> rhs = eval_product();
         if (!rhs) return std::nullopt;
-        *value += *rhs;
+        *value = *value + *rhs;
       } else if (accept('-')) {
-        const std::optional<double> rhs = eval_product();
+        const std::optional<NumericValue> rhs = eval_product();
         if (!rhs) return std::nullopt;
-        *value -= *rhs;
+        *value = *value - *rhs;
       } else {
         break;
       }
@@ -75,17 +75,17 @@ class Evaluator {
     return value;
   }
 
-  std::optional<double> eval_product() noexcept {
-    std::optional<double> value = eval_power();
+  std::optional<NumericValue> eval_product() noexcept {
+    std::optional<NumericValue> value = eval_power();
     while (value) {
       if (accept('*')) {
-        const std::optional<double> rhs = eval_power();
+        const std::optional<NumericValue> rhs = eval_power();
         if (!rhs) return std::nullopt;
-        *value *= *rhs;
+        *value = *value * *rhs;
       } else if (accept('/')) {
-        const std::optional<double> rhs = eval_power();
-        if (!rhs || *rhs == 0.0) return std::nullopt;
-        *value /= *rhs;
+        const std::optional<NumericValue> rhs = eval_power();
+        if (!rhs || rhs->approx == 0.0) return std::nullopt;
+        *value = *value / *rhs;
       } else {
         break;
       }
@@ -93,19 +93,19 @@ class Evaluator {
     return value;
   }
 
-  std::optional<double> eval_power() noexcept {
-    const std::optional<double> base = eval_unary();
+  std::optional<NumericValue> eval_power() noexcept {
+    const std::optional<NumericValue> base = eval_unary();
     if (!base || !accept('^')) return base;
     if (++depth_ > kMaxArithmeticNesting) return std::nullopt;
-    const std::optional<double> exponent = eval_power();
+    const std::optional<NumericValue> exponent = eval_power();
     --depth_;
     if (!exponent) return std::nullopt;
-    const double value = std::pow(*base, *exponent);
-    if (!std::isfinite(value)) return std::nullopt;
+    NumericValue value = power(*base, *exponent);
+    if (!std::isfinite(value.approx)) return std::nullopt;
     return value;
   }
 
-  std::optional<double> eval_unary() noexcept {
+  std::optional<NumericValue> eval_unary() noexcept {
     // Signs are read in a loop; only parentheses recurse.
     bool negate = false;
     for (;;) {
@@ -116,7 +116,7 @@ class Evaluator {
       }
       break;
     }
-    std::optional<double> value;
+    std::optional<NumericValue> value;
     if (accept('(')) {
       if (++depth_ > kMaxArithmeticNesting) return std::nullopt;
       value = eval_sum();
@@ -129,7 +129,7 @@ class Evaluator {
     return value;
   }
 
-  std::optional<double> eval_number() noexcept {
+  std::optional<NumericValue> eval_number() noexcept {
     skip_blanks();
     const std::size_t start = pos_;
     std::size_t points = 0;
@@ -138,7 +138,7 @@ class Evaluator {
       ++pos_;
     }
     if (pos_ == start || points > 1) return std::nullopt;
-    return parse_decimal_double(text_.substr(start, pos_ - start));
+    return read_decimal(text_.substr(start, pos_ - start));
   }
 
   std::string_view text_;
@@ -148,13 +148,19 @@ class Evaluator {
 
 }  // namespace
 
-std::optional<double> evaluate_arithmetic_text(std::string_view text) noexcept {
+std::optional<NumericValue> evaluate_arithmetic_value(std::string_view text) noexcept {
   const std::string_view trimmed = core::trim_white_space(text);
   if (trimmed.empty() || trimmed.size() > kMaxArithmeticTextBytes) return std::nullopt;
   for (char c : trimmed) {
     if (!is_arithmetic_char(c)) return std::nullopt;
   }
   return Evaluator(trimmed).run();
+}
+
+std::optional<double> evaluate_arithmetic_text(std::string_view text) noexcept {
+  const std::optional<NumericValue> value = evaluate_arithmetic_value(text);
+  if (!value) return std::nullopt;
+  return value->approx;
 }
 
 }  // namespace pellrun::orchestrator

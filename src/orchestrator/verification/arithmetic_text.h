@@ -4,13 +4,14 @@
 // Every malformed, unsupported or non-finite input yields none. The text is
 // at most kMaxArithmeticTextBytes long after trimming, which also bounds its
 // nesting; a depth guard refuses anything deeper than
-// kMaxArithmeticNesting all the same. Pure, allocation-free; safe on any
-// thread.
+// kMaxArithmeticNesting all the same. Pure; safe on any thread.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
+
+#include "orchestrator/verification/exact_number.h"
 
 namespace pellrun::orchestrator {
 
@@ -30,6 +31,15 @@ inline constexpr std::size_t kMaxArithmeticNesting = 64;
 // Signs bind tighter than '^' (-2^2 is 4, 2^-1 is 0.5); there is no implicit
 // multiplication ("2(3)" and "2 3" fail). A non-finite power or final value
 // fails.
+//
+// The value is computed as a double and, alongside, exactly while every step
+// is exact (literals, + - * /, integer powers), so "5000000000 + 3*1" is the
+// integer 5000000003 however large the operands. A fractional power leaves the
+// value approximate; an exact step past kMaxExactBits makes the text fail
+// rather than be judged by its double.
+std::optional<NumericValue> evaluate_arithmetic_value(std::string_view text) noexcept;
+
+// The double of evaluate_arithmetic_value.
 std::optional<double> evaluate_arithmetic_text(std::string_view text) noexcept;
 
 }  // namespace pellrun::orchestrator

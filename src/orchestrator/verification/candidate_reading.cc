@@ -1,6 +1,7 @@
 #include "orchestrator/verification/candidate_reading.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/text.h"
 #include "orchestrator/verification/arithmetic_text.h"
@@ -14,6 +15,11 @@ namespace {
 
 // Plain numbers are as short as arithmetic texts.
 constexpr std::size_t kMaxPlainNumberBytes = 128;
+
+// 2^53: from here on a double is the rounding of several integers, and JSON
+// integers beyond 64 bits are read as doubles, so such a double is no exact
+// integer: 123456789012345678901 and 123456789012345678900 read alike.
+constexpr double kExactDoubleLimit = 9007199254740992.0;
 
 // U+2212 MINUS SIGN, which answers often use in place of '-'.
 constexpr std::string_view kMinusSign = "\u2212";
@@ -32,12 +38,22 @@ const json::Value* first_wrapper_member(const json::Object& object) noexcept {
 }
 
 // A string read as a number: arithmetic text first, then a plain number.
-std::optional<double> text_as_number(std::string_view text) {
-  if (std::optional<double> v = evaluate_arithmetic_text(text)) return v;
-  return parse_plain_number(text);
+std::optional<NumericValue> text_as_number(std::string_view text) {
+  if (std::optional<NumericValue> v = evaluate_arithmetic_value(text)) return v;
+  return parse_plain_value(text);
 }
 
-bool numbers_match(double p, double q) noexcept { return is_close(p, q); }
+// A JSON number read exactly where it can be: an integer as itself, a double
+// below 2^53 as its binary value (14.0 is 14, 14.00000001 is not), a larger
+// double only approximately. None when it is not finite.
+std::optional<NumericValue> json_number(const json::Value& value) {
+  if (value.is_u64()) return NumericValue::exactly(ExactNumber::from_u64(value.as_u64()), value.number_as_double());
+  if (value.is_i64()) return NumericValue::exactly(ExactNumber::from_i64(value.as_i64()), value.number_as_double());
+  const double d = value.number_as_double();
+  if (!std::isfinite(d)) return std::nullopt;
+  if (std::fabs(d) >= kExactDoubleLimit) return NumericValue::approximate(d);
+  return NumericValue::of_double(d);
+}
 
 // Follows the first-member rule until the value is not an object; nullptr
 // when an object has no wrapper member.
@@ -45,6 +61,46 @@ const json::Value* unwrap(const json::Value* value) noexcept {
   while (value != nullptr && value->is_object()) value = first_wrapper_member(value->as_object());
   return value;
 }
+
+void collect_numeric_values(const json::Value& value, std::vector<NumericValue>& out) {
+  if (value.is_number()) {
+    if (std::optional<NumericValue> v = json_number(value)) out.push_back(std::move(*v));
+  } else if (const std::string* text = value.if_string()) {
+    if (std::optional<NumericValue> v = text_as_number(*text)) out.push_back(std::move(*v));
+  } else if (const json::Array* items = value.if_array()) {
+    for (const json::Value& item : *items) collect_numeric_values(item, out);
+  } else if (const json::Object* object = value.if_object()) {
+    for (std::string_view name : kCandidateWrapperMembers) {
+      if (const json::Value* member = object->find(name)) collect_numeric_values(*member, out);
+    }
+  }
+}
+
+// One leaf of a candidate: its number, when it is or reads as one.
+struct Leaf {
+  std::optional<NumericValue> number;
+};
+
+// The leaves in the order collect_numeric_values visits them.
+void collect_leaves(const json::Value& value, std::vector<Leaf>& out) {
+  if (const json::Array* items = value.if_array()) {
+    for (const json::Value& item : *items) collect_leaves(item, out);
+  } else if (const json::Object* object = value.if_object()) {
+    for (std::string_view name : kCandidateWrapperMembers) {
+      if (const json::Value* member = object->find(name)) collect_leaves(*member, out);
+    }
+  } else if (value.is_number()) {
+    out.push_back(Leaf{json_number(value)});
+  } else if (const std::string* text = value.if_string()) {
+    out.push_back(Leaf{text_as_number(*text)});
+  } else {
+    out.push_back(Leaf{});  // a boolean or null: a value that is no number
+  }
+}
+
+// The numbers as the matching rule sees them: `c` is the candidate's, `e` the
+// expected one.
+bool numbers_match(const NumericValue& c, const NumericValue& e) { return matches_expected(c, e); }
 
 std::optional<VariableValues> variable_values_from_text(std::string_view text, std::span<const char> variables) {
   std::string compact;
@@ -66,11 +122,21 @@ std::optional<VariableValues> variable_values_from_text(std::string_view text, s
       if (end > start && (c == ',' || c == ';' || is_ascii_letter(c))) break;
       ++end;
     }
-    const std::optional<double> value = evaluate_arithmetic_text(s.substr(start, end - start));
+    std::optional<NumericValue> value = evaluate_arithmetic_value(s.substr(start, end - start));
     if (!value) return std::nullopt;
-    values[v] = *value;
+    values[v] = std::move(*value);
   }
   return values;
+}
+
+// Whether two readings give every variable the same value.
+bool same_values(const VariableValues& a, const VariableValues& b) {
+  if (a.size() != b.size()) return false;
+  for (const auto& [letter, value] : a) {
+    const auto it = b.find(letter);
+    if (it == b.end() || !same_value(value, it->second)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -81,10 +147,37 @@ std::vector<double> candidate_numbers(const core::ValidatedJson& candidate) {
   return numbers;
 }
 
-std::optional<double> first_candidate_number(const core::ValidatedJson& candidate) {
-  const std::vector<double> numbers = candidate_numbers(candidate);
-  if (numbers.empty()) return std::nullopt;
-  return numbers.front();
+std::vector<NumericValue> candidate_numeric_values(const core::ValidatedJson& candidate) {
+  std::vector<NumericValue> numbers;
+  if (const auto value = core::decode_validated_json(candidate)) collect_numeric_values(*value, numbers);
+  return numbers;
+}
+
+std::optional<std::vector<NumericValue>> candidate_numbers_up_to(const core::ValidatedJson& candidate,
+                                                                 std::size_t count) {
+  std::vector<NumericValue> numbers;
+  const auto value = core::decode_validated_json(candidate);
+  if (!value) return numbers;
+  std::vector<Leaf> leaves;
+  collect_leaves(*value, leaves);
+  if (leaves.size() > count) {
+    // Repeating the one answer is still one answer.
+    if (count != 1) return std::nullopt;
+    for (const Leaf& leaf : leaves) {
+      if (!leaf.number || !same_value(*leaf.number, *leaves.front().number)) return std::nullopt;
+    }
+    leaves.resize(1);
+  }
+  for (Leaf& leaf : leaves) {
+    if (leaf.number) numbers.push_back(std::move(*leaf.number));
+  }
+  return numbers;
+}
+
+std::optional<NumericValue> sole_candidate_number(const core::ValidatedJson& candidate) {
+  std::optional<std::vector<NumericValue>> numbers = candidate_numbers_up_to(candidate, 1);
+  if (!numbers || numbers->empty()) return std::nullopt;
+  return std::move(numbers->front());
 }
 
 std::vector<std::string> candidate_strings(const core::ValidatedJson& candidate) {
@@ -94,18 +187,9 @@ std::vector<std::string> candidate_strings(const core::ValidatedJson& candidate)
 }
 
 void collect_candidate_numbers(const json::Value& value, std::vector<double>& out) {
-  if (value.is_number()) {
-    const double d = value.number_as_double();
-    if (std::isfinite(d)) out.push_back(d);
-  } else if (const std::string* text = value.if_string()) {
-    if (const std::optional<double> d = text_as_number(*text)) out.push_back(*d);
-  } else if (const json::Array* items = value.if_array()) {
-    for (const json::Value& item : *items) collect_candidate_numbers(item, out);
-  } else if (const json::Object* object = value.if_object()) {
-    for (std::string_view name : kCandidateWrapperMembers) {
-      if (const json::Value* member = object->find(name)) collect_candidate_numbers(*member, out);
-    }
-  }
+  std::vector<NumericValue> numbers;
+  collect_numeric_values(value, numbers);
+  for (const NumericValue& number : numbers) out.push_back(number.approx);
 }
 
 void collect_candidate_strings(const json::Value& value, std::vector<std::string>& out) {
@@ -121,18 +205,26 @@ void collect_candidate_strings(const json::Value& value, std::vector<std::string
 }
 
 std::optional<double> json_value_as_number(const json::Value& value) {
+  const std::optional<NumericValue> number = json_value_as_numeric_value(value);
+  if (!number) return std::nullopt;
+  return number->approx;
+}
+
+std::optional<NumericValue> json_value_as_numeric_value(const json::Value& value) {
   const json::Value* v = unwrap(&value);
   if (v == nullptr) return std::nullopt;
-  if (v->is_number()) {
-    const double d = v->number_as_double();
-    if (!std::isfinite(d)) return std::nullopt;
-    return d;
-  }
+  if (v->is_number()) return json_number(*v);
   if (const std::string* text = v->if_string()) return text_as_number(*text);
   return std::nullopt;
 }
 
 std::optional<double> parse_plain_number(std::string_view text) {
+  const std::optional<NumericValue> value = parse_plain_value(text);
+  if (!value) return std::nullopt;
+  return value->approx;
+}
+
+std::optional<NumericValue> parse_plain_value(std::string_view text) {
   const std::string_view trimmed = core::trim_white_space(text);
   if (trimmed.empty() || trimmed.size() > kMaxPlainNumberBytes) return std::nullopt;
   std::string kept;
@@ -144,8 +236,8 @@ std::optional<double> parse_plain_number(std::string_view text) {
     kept.push_back(c);
   }
   if (kept.empty() || kept == "+" || kept == "-" || points > 1) return std::nullopt;
-  const std::optional<double> value = parse_decimal_double(kept);
-  if (!value || !std::isfinite(*value)) return std::nullopt;
+  std::optional<NumericValue> value = read_decimal(kept);
+  if (!value || !std::isfinite(value->approx)) return std::nullopt;
   return value;
 }
 
@@ -169,23 +261,39 @@ std::string compact_lowercase(std::string_view text) {
 }
 
 bool candidate_value_matches(const json::Value& candidate, const json::Value& expected) {
-  const json::Value* c = unwrap(&candidate);
+  if (const json::Object* object = candidate.if_object()) {
+    bool any = false;
+    for (std::string_view name : kCandidateWrapperMembers) {
+      const json::Value* member = object->find(name);
+      if (member == nullptr) continue;
+      if (!candidate_value_matches(*member, expected)) return false;
+      any = true;
+    }
+    return any;
+  }
+  const json::Value* c = &candidate;
   const json::Value* e = unwrap(&expected);
-  if (c == nullptr || e == nullptr) return false;
-  if (c->is_number() && e->is_number()) return numbers_match(c->number_as_double(), e->number_as_double());
+  if (e == nullptr) return false;
+  if (c->is_number() && e->is_number()) {
+    const std::optional<NumericValue> cv = json_number(*c);
+    const std::optional<NumericValue> ev = json_number(*e);
+    return cv && ev && numbers_match(*cv, *ev);
+  }
   if (c->is_string() && e->is_number()) {
-    const std::optional<double> cv = text_as_number(c->as_string());
-    return cv && numbers_match(*cv, e->number_as_double());
+    const std::optional<NumericValue> cv = text_as_number(c->as_string());
+    const std::optional<NumericValue> ev = json_number(*e);
+    return cv && ev && numbers_match(*cv, *ev);
   }
   if (c->is_number() && e->is_string()) {
-    const std::optional<double> ev = text_as_number(e->as_string());
-    return ev && numbers_match(c->number_as_double(), *ev);
+    const std::optional<NumericValue> cv = json_number(*c);
+    const std::optional<NumericValue> ev = text_as_number(e->as_string());
+    return cv && ev && numbers_match(*cv, *ev);
   }
   if (c->is_string() && e->is_string()) {
     if (compact_lowercase(c->as_string()) == compact_lowercase(e->as_string())) return true;
-    const std::optional<double> cv = text_as_number(c->as_string());
+    const std::optional<NumericValue> cv = text_as_number(c->as_string());
     if (!cv) return false;
-    const std::optional<double> ev = text_as_number(e->as_string());
+    const std::optional<NumericValue> ev = text_as_number(e->as_string());
     return ev && numbers_match(*cv, *ev);
   }
   if (c->is_array() && e->is_array()) {
@@ -200,37 +308,52 @@ bool candidate_value_matches(const json::Value& candidate, const json::Value& ex
   return false;
 }
 
-std::optional<VariableValues> candidate_variable_values(const json::Value& candidate, std::span<const char> variables) {
-  if (const std::string* text = candidate.if_string()) return variable_values_from_text(*text, variables);
+std::expected<VariableValues, VariableValuesFailure> candidate_variable_values(const json::Value& candidate,
+                                                                               std::span<const char> variables) {
+  const auto missing = std::unexpected(VariableValuesFailure::Missing);
+  if (const std::string* text = candidate.if_string()) {
+    std::optional<VariableValues> values = variable_values_from_text(*text, variables);
+    if (!values) return missing;
+    return std::move(*values);
+  }
   if (const json::Array* items = candidate.if_array()) {
-    if (items->size() != variables.size()) return std::nullopt;
+    if (items->size() > variables.size()) return std::unexpected(VariableValuesFailure::SeveralAnswers);
+    if (items->size() < variables.size()) return missing;
     VariableValues values;
     for (std::size_t i = 0; i < items->size(); ++i) {
-      if ((*items)[i].is_object()) return std::nullopt;
-      const std::optional<double> value = json_value_as_number((*items)[i]);
-      if (!value) return std::nullopt;
-      values[variables[i]] = *value;
+      if ((*items)[i].is_object()) return missing;
+      std::optional<NumericValue> value = json_value_as_numeric_value((*items)[i]);
+      if (!value) return missing;
+      values[variables[i]] = std::move(*value);
     }
     return values;
   }
   if (const json::Object* object = candidate.if_object()) {
+    std::optional<VariableValues> found;
     for (std::string_view name : kCandidateWrapperMembers) {
-      if (const json::Value* member = object->find(name)) {
-        if (std::optional<VariableValues> values = candidate_variable_values(*member, variables)) return values;
+      const json::Value* member = object->find(name);
+      if (member == nullptr) continue;
+      std::expected<VariableValues, VariableValuesFailure> values = candidate_variable_values(*member, variables);
+      if (!values) {
+        if (values.error() == VariableValuesFailure::SeveralAnswers) return values;
+        continue;
       }
+      if (found && !same_values(*found, *values)) return std::unexpected(VariableValuesFailure::SeveralAnswers);
+      found = std::move(*values);
     }
-    if (object->empty()) return std::nullopt;
+    if (found) return std::move(*found);
+    if (object->empty()) return missing;
     VariableValues values;
     for (char v : variables) {
       const json::Value* member = object->find(std::string_view(&v, 1));
-      if (member == nullptr) return std::nullopt;
-      const std::optional<double> value = json_value_as_number(*member);
-      if (!value) return std::nullopt;
-      values[v] = *value;
+      if (member == nullptr) return missing;
+      std::optional<NumericValue> value = json_value_as_numeric_value(*member);
+      if (!value) return missing;
+      values[v] = std::move(*value);
     }
     return values;
   }
-  return std::nullopt;
+  return missing;
 }
 
 }  // namespace pellrun::orchestrator

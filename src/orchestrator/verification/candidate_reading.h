@@ -14,6 +14,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <expected>
 #include <map>
 #include <optional>
 #include <span>
@@ -23,6 +25,7 @@
 
 #include "core/validated_json.h"
 #include "json/value.h"
+#include "orchestrator/verification/exact_number.h"
 
 namespace pellrun::orchestrator {
 
@@ -30,13 +33,31 @@ namespace pellrun::orchestrator {
 inline constexpr std::array<std::string_view, 4> kCandidateWrapperMembers = {"candidate", "answer", "value", "result"};
 
 // A lower-case variable letter to its value, ordered by letter.
-using VariableValues = std::map<char, double>;
+using VariableValues = std::map<char, NumericValue>;
 
 // Every number of the candidate, depth first (collect_candidate_numbers);
 // empty when the text does not decode.
 std::vector<double> candidate_numbers(const core::ValidatedJson& candidate);
-// The first of candidate_numbers, or none.
-std::optional<double> first_candidate_number(const core::ValidatedJson& candidate);
+// The same numbers read exactly as well: a JSON integer is that integer, a
+// JSON double below 2^53 its binary value (a larger one is only approximate:
+// integers beyond 64 bits reach it rounded), a string the exact value of its
+// arithmetic text or plain number.
+std::vector<NumericValue> candidate_numeric_values(const core::ValidatedJson& candidate);
+
+// The numbers of a candidate that should answer with at most `count` values.
+// Every leaf the candidate offers (a number, a string, a boolean or null;
+// arrays element by element, objects by the all-members rule) is one value,
+// and a candidate that offers more than `count` of them gives none: a list of
+// answers is not the answer ([14, 15] and [14, "anything"] for one value).
+// When `count` is one, leaves that are all numbers of the same value count as
+// one ([14, "14", 14.0] is 14). Otherwise the numbers among the leaves in
+// order (as collect_candidate_numbers reads them), which may be fewer than
+// `count`; empty when the text does not decode.
+std::optional<std::vector<NumericValue>> candidate_numbers_up_to(const core::ValidatedJson& candidate,
+                                                                 std::size_t count);
+// The one number a candidate answers with: candidate_numbers_up_to with a
+// count of one, none when that gives no number.
+std::optional<NumericValue> sole_candidate_number(const core::ValidatedJson& candidate);
 // Every string of the candidate, depth first (collect_candidate_strings);
 // empty when the text does not decode.
 std::vector<std::string> candidate_strings(const core::ValidatedJson& candidate);
@@ -53,27 +74,42 @@ void collect_candidate_strings(const json::Value& value, std::vector<std::string
 // an object by the first-member rule (its first present wrapper member
 // decides, even when that reads as none); anything else none.
 std::optional<double> json_value_as_number(const json::Value& value);
+// The same read exactly as well (see candidate_numeric_values).
+std::optional<NumericValue> json_value_as_numeric_value(const json::Value& value);
 
 // A trimmed text of 1 to 128 bytes made only of digits, blanks, '$', '+',
 // ',', '-' and '.', read as a decimal once blanks, '$' and ',' are removed:
 // "$1,234.50" gives 1234.5, "- 5" gives -5; "1e5", "5%" and "1.2.3" give none.
 std::optional<double> parse_plain_number(std::string_view text);
+// The same read exactly as well: "$1,000.10" is 100010/100.
+std::optional<NumericValue> parse_plain_value(std::string_view text);
 
 // White space removed and every other character replaced by its full Unicode
 // lower-case mapping, character by character.
 std::string compact_lowercase(std::string_view text);
 
-// Structural comparison after unwrapping objects by the first-member rule:
-// numbers within a relative 1e-9; a string against a number by reading the
-// string as a number; two strings equal in compact_lowercase form or, failing
-// that, as numbers; arrays of equal length pair by pair. Every other pairing
-// (booleans, null, an array against a scalar) is false.
+// Structural comparison: the expected value unwrapped by the first-member
+// rule; a candidate object matches when it has wrapper members and every one
+// of them matches (an object that offers two different answers is not one of
+// them). Numbers compare by matches_expected (an expected integer admits only
+// itself, other values within a relative 1e-9); a string against a number by
+// reading the string as a number; two strings equal in compact_lowercase form
+// or, failing that, as numbers; arrays of equal length pair by pair. Every
+// other pairing (booleans, null, an array against a scalar) is false.
 bool candidate_value_matches(const json::Value& candidate, const json::Value& expected);
 
-// The candidate's value of every listed variable, or none when one is
-// missing: from a text such as "x = 3, y = -2" (U+2212 read as '-'), from an
-// array holding one value per variable in list order, or from an object by
-// its wrapper members first and then by one member per variable letter.
-std::optional<VariableValues> candidate_variable_values(const json::Value& candidate, std::span<const char> variables);
+// Why a candidate gives no value per variable.
+enum class VariableValuesFailure {
+  Missing,         // some variable has no readable value
+  SeveralAnswers,  // an array of more values than variables, or wrapper members that disagree
+};
+
+// The candidate's value of every listed variable: from a text such as
+// "x = 3, y = -2" (U+2212 read as '-'), from an array holding one value per
+// variable in list order, or from an object by its wrapper members first (all
+// of those that give values must give the same ones) and then by one member
+// per variable letter.
+std::expected<VariableValues, VariableValuesFailure> candidate_variable_values(const json::Value& candidate,
+                                                                               std::span<const char> variables);
 
 }  // namespace pellrun::orchestrator

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace pellrun::orchestrator {
 namespace {
@@ -84,6 +85,19 @@ std::optional<double> parse_decimal_double(std::string_view text) noexcept {
     return std::nullopt;
   }
   return lit->negative ? -value : value;
+}
+
+std::optional<NumericValue> read_decimal(std::string_view text) noexcept {
+  const std::optional<double> approx = parse_decimal_double(text);
+  if (!approx) return std::nullopt;
+  NumericValue value = NumericValue::approximate(*approx);
+  std::expected<ExactNumber, ExactFailure> exact = ExactNumber::from_decimal(text);
+  if (exact) {
+    value.exact = std::move(*exact);
+  } else {
+    value.too_large = exact.error() == ExactFailure::TooLarge;
+  }
+  return value;
 }
 
 }  // namespace pellrun::orchestrator

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "orchestrator/verification/exact_number.h"
+
 namespace pellrun::orchestrator {
 
 // The double that `text` denotes, correctly rounded. Accepted forms:
@@ -18,6 +20,12 @@ namespace pellrun::orchestrator {
 // smallest subnormal as a zero, with the text's sign: a run of several hundred
 // digits is infinite, not unreadable.
 std::optional<double> parse_decimal_double(std::string_view text) noexcept;
+
+// The same text read both ways: parse_decimal_double's double, and the exact
+// value the text denotes ("14.00000001" is not 14 even where a double might
+// round it so). A text whose digits and exponent go past kMaxExactDigits
+// reads with `too_large` set.
+std::optional<NumericValue> read_decimal(std::string_view text) noexcept;
 
 // True for the ASCII digits 0-9.
 constexpr bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }

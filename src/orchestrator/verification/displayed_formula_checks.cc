@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/sort_unique.h"
 #include "orchestrator/verification/arithmetic_text.h"
 #include "orchestrator/verification/candidate_reading.h"
+#include "orchestrator/verification/closeness.h"
 #include "orchestrator/verification/decimal_text.h"
 #include "orchestrator/verification/fraction_readers.h"
 #include "orchestrator/verification/structural_formula.h"
@@ -66,16 +68,16 @@ std::optional<DisplayedEquation> equation_of(std::string_view piece) {
   if (!left) return std::nullopt;
   const std::optional<LetterLinearForm> right = parse_letter_linear_form(piece.substr(eq + 1, right_end - eq - 1));
   if (!right) return std::nullopt;
-  std::map<char, double> difference = left->coefficients;
+  std::map<char, NumericValue> difference = left->coefficients;
   for (const auto& [letter, coefficient] : right->coefficients) {
     const auto it = left->coefficients.find(letter);
-    difference[letter] = (it == left->coefficients.end() ? 0.0 : it->second) - coefficient;
+    difference[letter] = (it == left->coefficients.end() ? NumericValue::integer(0) : it->second) - coefficient;
   }
   DisplayedEquation equation;
   equation.constant = left->constant - right->constant;
-  for (const auto& [letter, coefficient] : difference) {
-    if (!std::isfinite(coefficient) || std::fabs(coefficient) > kNegligibleCoefficient) {
-      equation.terms.emplace_back(letter, coefficient);
+  for (auto& [letter, coefficient] : difference) {
+    if (!std::isfinite(coefficient.approx) || std::fabs(coefficient.approx) > kNegligibleCoefficient) {
+      equation.terms.emplace_back(letter, std::move(coefficient));
     }
   }
   if (equation.terms.size() < 2) return std::nullopt;
@@ -127,13 +129,77 @@ double residual(const DisplayedEquation& equation, const std::vector<char>& vari
   for (char v : variables) {
     double coefficient = 0.0;
     for (const auto& [letter, c] : equation.terms) {
-      if (letter == v) coefficient = c;
+      if (letter == v) coefficient = c.approx;
     }
     const auto it = values.find(v);
-    const double value = it == values.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
+    const double value = it == values.end() ? std::numeric_limits<double>::quiet_NaN() : it->second.approx;
     r += coefficient * value;
   }
-  return r + equation.constant;
+  return r + equation.constant.approx;
+}
+
+// The exact coefficient of `letter` in `equation` (zero when it has no such
+// term); none when the coefficient was not read exactly.
+std::optional<ExactNumber> exact_coefficient(const DisplayedEquation& equation, char letter) {
+  for (const auto& [l, c] : equation.terms) {
+    if (l == letter) return c.exact;
+  }
+  return ExactNumber();
+}
+
+// The one solution of the system read exactly (over the listed variables,
+// other letters taking no part, as in the residuals), by Gauss-Jordan
+// elimination; none when a coefficient is not exact, when the solution is not
+// unique or does not exist, or when a step passes the bound of exact numbers.
+std::optional<std::vector<ExactNumber>> exact_solution(const std::vector<DisplayedEquation>& equations,
+                                                       const std::vector<char>& variables) {
+  const std::size_t n = variables.size();
+  std::vector<std::vector<ExactNumber>> rows;
+  rows.reserve(equations.size());
+  for (const DisplayedEquation& equation : equations) {
+    std::vector<ExactNumber> row;
+    row.reserve(n + 1);
+    for (char v : variables) {
+      std::optional<ExactNumber> c = exact_coefficient(equation, v);
+      if (!c) return std::nullopt;
+      row.push_back(std::move(*c));
+    }
+    if (!equation.constant.exact) return std::nullopt;
+    row.push_back(equation.constant.exact->negated());
+    rows.push_back(std::move(row));
+  }
+  for (std::size_t col = 0; col < n; ++col) {
+    std::size_t pivot = col;
+    while (pivot < rows.size() && rows[pivot][col].is_zero()) ++pivot;
+    if (pivot == rows.size()) return std::nullopt;  // a free variable: many solutions
+    std::swap(rows[pivot], rows[col]);
+    const ExactNumber lead = rows[col][col];
+    for (ExactNumber& entry : rows[col]) {
+      std::expected<ExactNumber, ExactFailure> scaled = entry.divided_by(lead);
+      if (!scaled) return std::nullopt;
+      entry = std::move(*scaled);
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      if (r == col || rows[r][col].is_zero()) continue;
+      const ExactNumber factor = rows[r][col];
+      for (std::size_t k = col; k <= n; ++k) {
+        std::expected<ExactNumber, ExactFailure> step = rows[col][k].times(factor);
+        if (!step) return std::nullopt;
+        step = rows[r][k].minus(*step);
+        if (!step) return std::nullopt;
+        rows[r][k] = std::move(*step);
+      }
+    }
+  }
+  // Rows past the variables reduce to 0 = rhs: any other rhs is a
+  // contradiction, and there is no solution.
+  for (std::size_t r = n; r < rows.size(); ++r) {
+    if (!rows[r][n].is_zero()) return std::nullopt;
+  }
+  std::vector<ExactNumber> solution;
+  solution.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) solution.push_back(std::move(rows[i][n]));
+  return solution;
 }
 
 }  // namespace
@@ -169,23 +235,25 @@ bool parse_linear_term(std::string_view term, LetterLinearForm& form) {
   }
   if (letters > 1) return false;
   if (letters == 0) {
-    const std::optional<double> value = evaluate_arithmetic_text(term);
+    const std::optional<NumericValue> value = evaluate_arithmetic_value(term);
     if (!value) return false;
-    form.constant += *value;
+    form.constant = form.constant + *value;
     return true;
   }
   if (letter_at + 1 != term.size()) return false;
   std::string_view coefficient_text = term.substr(0, letter_at);
   while (!coefficient_text.empty() && coefficient_text.back() == '*') coefficient_text.remove_suffix(1);
-  double coefficient = 1.0;
+  NumericValue coefficient = NumericValue::integer(1);
   if (coefficient_text == "-") {
-    coefficient = -1.0;
+    coefficient = NumericValue::integer(-1);
   } else if (!coefficient_text.empty() && coefficient_text != "+") {
-    const std::optional<double> value = evaluate_arithmetic_text(coefficient_text);
+    std::optional<NumericValue> value = evaluate_arithmetic_value(coefficient_text);
     if (!value) return false;
-    coefficient = *value;
+    coefficient = std::move(*value);
   }
-  form.coefficients[ascii_lower_char(term[letter_at])] += coefficient;
+  NumericValue& slot = form.coefficients.try_emplace(ascii_lower_char(term[letter_at]), NumericValue::integer(0))
+                           .first->second;
+  slot = slot + coefficient;
   return true;
 }
 
@@ -215,19 +283,33 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
     return std::nullopt;
   }
   const std::vector<DisplayedEquation> equations = displayed_equations(problem.text());
-  if (equations.size() < 2) return std::nullopt;
+  if (equations.size() < 2 || equations.size() > kMaxExactSystemEquations) return std::nullopt;
   const std::vector<char> variables = system_variables(problem.text(), equations);
   if (variables.size() < 2 || variables.size() > equations.size()) return std::nullopt;
   const auto decoded = core::decode_validated_json(candidate);
   if (!decoded) return std::nullopt;
-  const std::optional<VariableValues> values = candidate_variable_values(*decoded, variables);
-  if (!values) return std::nullopt;
+  const std::expected<VariableValues, VariableValuesFailure> values = candidate_variable_values(*decoded, variables);
+  if (!values) {
+    if (values.error() == VariableValuesFailure::Missing) return std::nullopt;
+    return make_generic_decision(kLinearSystemSolutionCheck, kSystemAccepted, kSystemRejected, false);
+  }
   bool accepted = true;
   for (const DisplayedEquation& equation : equations) {
     const double r = residual(equation, variables, *values);
     if (!std::isfinite(r) || std::fabs(r) > kResidualTolerance) {
       accepted = false;
       break;
+    }
+  }
+  if (accepted) {
+    // The residual bound absorbs written decimals of a fractional solution;
+    // an integer solution admits only itself.
+    if (const std::optional<std::vector<ExactNumber>> solution = exact_solution(equations, variables)) {
+      for (std::size_t i = 0; i < variables.size() && accepted; ++i) {
+        const ExactNumber& value = (*solution)[i];
+        if (!value.is_integer()) continue;
+        accepted = matches_expected(values->at(variables[i]), NumericValue::exactly(value, value.to_double()));
+      }
     }
   }
   return make_generic_decision(kLinearSystemSolutionCheck, kSystemAccepted, kSystemRejected, accepted);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "orchestrator/verification/exact_number.h"
 #include "orchestrator/verification/generic_decision.h"
 
 namespace pellrun::orchestrator {
@@ -18,20 +19,23 @@ inline constexpr std::string_view kLinearSystemSolutionCheck = "generic.linear_s
 inline constexpr std::string_view kPublicStructuralFormulaCheck = "generic.public_structural_formula";
 
 // One side of a displayed equation: lower-case letter to coefficient, plus a
-// constant.
+// constant, each read as a double and exactly (evaluate_arithmetic_value).
 struct LetterLinearForm {
-  std::map<char, double> coefficients;
-  double constant = 0.0;
-
-  friend bool operator==(const LetterLinearForm&, const LetterLinearForm&) = default;
+  std::map<char, NumericValue> coefficients;
+  NumericValue constant = NumericValue::integer(0);
 };
 
 // left - right = 0 over at least two letters, each kept only when its
 // coefficient is non-finite or larger than 1e-9 in size.
 struct DisplayedEquation {
-  std::vector<std::pair<char, double>> terms;  // ascending by letter
-  double constant = 0.0;
+  std::vector<std::pair<char, NumericValue>> terms;  // ascending by letter
+  NumericValue constant = NumericValue::integer(0);
 };
+
+// A displayed system holds no more equations than this for its exact
+// solution to be sought; a longer one makes the system check not apply
+// (it is no displayed exercise, and the elimination grows with every row).
+inline constexpr std::size_t kMaxExactSystemEquations = 64;
 
 // ASCII letters and digits, tab, blank, ( ) * + - . / ^ { }.
 bool is_expression_char(char c) noexcept;
@@ -49,7 +53,10 @@ std::optional<LetterLinearForm> parse_letter_linear_form(std::string_view text);
 // text) with at least two equations, and two or more variables, at most one
 // per equation (the letters before the "[ANS]" blanks, else every letter of
 // the equations): substituting the candidate's values must leave every
-// residual within 1e-8.
+// residual within 1e-8. When the system read exactly has one solution, a
+// variable whose solution is an integer admits only that integer (1.999999999
+// is not 2 however small its residual). A candidate that offers more values
+// than variables, or disagreeing ones, is rejected.
 std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& problem,
                                                           const core::ValidatedJson& candidate);
 

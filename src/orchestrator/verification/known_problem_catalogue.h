@@ -36,8 +36,9 @@ std::span<const PublicFixture> known_problem_catalogue() noexcept;
 // Whether the candidate is exactly `n`: a JSON integer equal to n (never a
 // number written with a fraction or exponent, never a negative one); a string
 // that, trimmed, is n's plain decimal form (no sign, leading zero, separator
-// or unit); or an object whose "candidate", "answer", "value" or "result"
-// member, tried in that order, passes by this same rule. False otherwise.
+// or unit); or an object that has some of the members "candidate", "answer",
+// "value" and "result" and every one of them passes by this same rule (an
+// object offering a second answer beside n does not). False otherwise.
 bool candidate_equals_integer(const core::ValidatedJson& candidate, std::uint64_t n);
 
 // The first row in scan order whose fingerprint holds and whose answer the

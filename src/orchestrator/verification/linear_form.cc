@@ -7,32 +7,48 @@
 namespace pellrun::orchestrator {
 namespace {
 
-LinearForm scaled(const LinearForm& f, double k) noexcept { return {f.constant * k, f.a * k, f.h * k, f.x * k}; }
+ExactLinearForm scaled(const ExactLinearForm& f, const NumericValue& k) noexcept {
+  return {f.constant * k, f.a * k, f.h * k, f.x * k};
+}
 
-LinearForm negated(const LinearForm& f) noexcept { return {-f.constant, -f.a, -f.h, -f.x}; }
+ExactLinearForm negated(const ExactLinearForm& f) noexcept { return {-f.constant, -f.a, -f.h, -f.x}; }
 
-LinearForm sum(const LinearForm& l, const LinearForm& r) noexcept {
+ExactLinearForm sum(const ExactLinearForm& l, const ExactLinearForm& r) noexcept {
   return {l.constant + r.constant, l.a + r.a, l.h + r.h, l.x + r.x};
 }
 
-LinearForm difference(const LinearForm& l, const LinearForm& r) noexcept {
+ExactLinearForm difference(const ExactLinearForm& l, const ExactLinearForm& r) noexcept {
   return {l.constant - r.constant, l.a - r.a, l.h - r.h, l.x - r.x};
+}
+
+bool exactly_zero(const NumericValue& v) noexcept { return v.exact && v.exact->is_zero(); }
+
+// A side taken as constant because its variable coefficients are
+// approximately zero may still have some that are not exactly zero ("1e-10x"
+// written out); what it scales is then no exact value, only a double.
+ExactLinearForm scaled_by_constant_side(const ExactLinearForm& f, const ExactLinearForm& side,
+                                        const NumericValue& k) noexcept {
+  ExactLinearForm result = scaled(f, k);
+  if (!exactly_zero(side.a) || !exactly_zero(side.h) || !exactly_zero(side.x)) {
+    for (NumericValue* component : {&result.constant, &result.a, &result.h, &result.x}) component->exact.reset();
+  }
+  return result;
 }
 
 // A product stays linear only when one side is constant; the left side is
 // tested first, so two constants give the right side scaled by the left.
-std::optional<LinearForm> product(const LinearForm& l, const LinearForm& r) noexcept {
-  if (l.is_constant()) return scaled(r, l.constant);
-  if (r.is_constant()) return scaled(l, r.constant);
+std::optional<ExactLinearForm> product(const ExactLinearForm& l, const ExactLinearForm& r) noexcept {
+  if (l.is_constant()) return scaled_by_constant_side(r, l, l.constant);
+  if (r.is_constant()) return scaled_by_constant_side(l, r, r.constant);
   return std::nullopt;
 }
 
 // The divisor must be constant; a finite divisor must not be approximately
 // zero, while a non-finite one proceeds (1/inf is 0, 1/nan is nan).
-std::optional<LinearForm> quotient(const LinearForm& l, const LinearForm& r) noexcept {
+std::optional<ExactLinearForm> quotient(const ExactLinearForm& l, const ExactLinearForm& r) noexcept {
   if (!r.is_constant()) return std::nullopt;
-  if (is_approximately_zero(r.constant)) return std::nullopt;
-  return scaled(l, 1.0 / r.constant);
+  if (is_approximately_zero(r.constant.approx)) return std::nullopt;
+  return scaled_by_constant_side(l, r, NumericValue::integer(1) / r.constant);
 }
 
 bool at_end(const ExpressionCursor& cursor) noexcept { return cursor.position >= cursor.text.size(); }
@@ -54,11 +70,115 @@ class NestingGuard {
   ExpressionCursor& cursor_;
 };
 
+std::optional<ExactLinearForm> exact_additive(ExpressionCursor& cursor) noexcept;
+std::optional<ExactLinearForm> exact_multiplicative(ExpressionCursor& cursor) noexcept;
+std::optional<ExactLinearForm> exact_primary(ExpressionCursor& cursor) noexcept;
+
+std::optional<LinearForm> approximate(const std::optional<ExactLinearForm>& form) noexcept {
+  if (!form) return std::nullopt;
+  return form->approx();
+}
+
+std::optional<ExactLinearForm> exact_additive(ExpressionCursor& cursor) noexcept {
+  std::optional<ExactLinearForm> result = exact_multiplicative(cursor);
+  if (!result) return std::nullopt;
+  for (;;) {
+    if (consume_char(cursor, '+')) {
+      const std::optional<ExactLinearForm> term = exact_multiplicative(cursor);
+      if (!term) return std::nullopt;
+      *result = sum(*result, *term);
+    } else if (consume_char(cursor, '-')) {
+      const std::optional<ExactLinearForm> term = exact_multiplicative(cursor);
+      if (!term) return std::nullopt;
+      *result = difference(*result, *term);
+    } else {
+      return result;
+    }
+  }
+}
+
+std::optional<ExactLinearForm> exact_multiplicative(ExpressionCursor& cursor) noexcept {
+  std::optional<ExactLinearForm> result = exact_primary(cursor);
+  if (!result) return std::nullopt;
+  for (;;) {
+    skip_whitespace(cursor);
+    bool divide = false;
+    if (consume_char(cursor, '*')) {
+      divide = false;
+    } else if (consume_char(cursor, '/')) {
+      divide = true;
+    } else if (at_end(cursor) || !starts_factor(cursor.text[cursor.position])) {
+      return result;
+    }
+    const std::optional<ExactLinearForm> factor = exact_primary(cursor);
+    if (!factor) return std::nullopt;
+    result = divide ? quotient(*result, *factor) : product(*result, *factor);
+    if (!result) return std::nullopt;
+  }
+}
+
+std::optional<ExactLinearForm> exact_primary(ExpressionCursor& cursor) noexcept {
+  // Signs are read in a loop rather than by recursion: each '-' flips the
+  // sign bit of all four components once more, so "--x" is x and "-(x)" is
+  // {-0, -0, -0, -1}.
+  bool negate = false;
+  for (;;) {
+    while (consume_char(cursor, '+')) {
+    }
+    if (!consume_char(cursor, '-')) break;
+    negate = !negate;
+  }
+  const NumericValue zero = NumericValue::integer(0);
+  const NumericValue one = NumericValue::integer(1);
+  std::optional<ExactLinearForm> result;
+  if (consume_char(cursor, '(')) {
+    NestingGuard guard(cursor);
+    if (!guard.within_limit()) return std::nullopt;
+    result = exact_additive(cursor);
+    if (!result || !consume_char(cursor, ')')) return std::nullopt;
+  } else {
+    skip_whitespace(cursor);
+    const std::size_t start = cursor.position;
+    std::size_t end = start;
+    std::size_t points = 0;
+    while (end < cursor.text.size() && (is_ascii_digit(cursor.text[end]) || cursor.text[end] == '.')) {
+      if (cursor.text[end] == '.') ++points;
+      ++end;
+    }
+    if (points > 1) return std::nullopt;
+    if (std::optional<NumericValue> value =
+            end > start ? read_decimal(cursor.text.substr(start, end - start)) : std::nullopt) {
+      result = ExactLinearForm{std::move(*value), zero, zero, zero};
+      cursor.position = end;
+    } else {
+      // An empty run or a lone point: the character after the run must be one
+      // of the three variables (so ".x" reads as x).
+      if (end >= cursor.text.size() || !is_ascii_letter(cursor.text[end])) return std::nullopt;
+      const char letter = ascii_lower_char(cursor.text[end]);
+      cursor.position = end + 1;
+      if (letter == 'a') {
+        result = ExactLinearForm{zero, one, zero, zero};
+      } else if (letter == 'h') {
+        result = ExactLinearForm{zero, zero, one, zero};
+      } else if (letter == 'x') {
+        result = ExactLinearForm{zero, zero, zero, one};
+      } else {
+        return std::nullopt;
+      }
+    }
+  }
+  return negate ? negated(*result) : *result;
+}
+
 }  // namespace
 
 bool LinearForm::is_constant() const noexcept {
   return is_approximately_zero(a) && is_approximately_zero(h) && is_approximately_zero(x);
 }
+
+bool ExactLinearForm::is_constant() const noexcept { return approx().is_constant(); }
+
+LinearForm ExactLinearForm::approx() const noexcept { return {constant.approx, a.approx, h.approx, x.approx}; }
 
 void skip_whitespace(ExpressionCursor& cursor) noexcept {
   while (!at_end(cursor)) {
@@ -76,111 +196,40 @@ bool consume_char(ExpressionCursor& cursor, char expected) noexcept {
 }
 
 std::optional<LinearForm> parse_additive_expression(ExpressionCursor& cursor) noexcept {
-  std::optional<LinearForm> result = parse_multiplicative_expression(cursor);
-  if (!result) return std::nullopt;
-  for (;;) {
-    if (consume_char(cursor, '+')) {
-      const std::optional<LinearForm> term = parse_multiplicative_expression(cursor);
-      if (!term) return std::nullopt;
-      *result = sum(*result, *term);
-    } else if (consume_char(cursor, '-')) {
-      const std::optional<LinearForm> term = parse_multiplicative_expression(cursor);
-      if (!term) return std::nullopt;
-      *result = difference(*result, *term);
-    } else {
-      return result;
-    }
-  }
+  return approximate(exact_additive(cursor));
 }
 
 std::optional<LinearForm> parse_multiplicative_expression(ExpressionCursor& cursor) noexcept {
-  std::optional<LinearForm> result = parse_primary_expression(cursor);
-  if (!result) return std::nullopt;
-  for (;;) {
-    skip_whitespace(cursor);
-    bool divide = false;
-    if (consume_char(cursor, '*')) {
-      divide = false;
-    } else if (consume_char(cursor, '/')) {
-      divide = true;
-    } else if (at_end(cursor) || !starts_factor(cursor.text[cursor.position])) {
-      return result;
-    }
-    const std::optional<LinearForm> factor = parse_primary_expression(cursor);
-    if (!factor) return std::nullopt;
-    result = divide ? quotient(*result, *factor) : product(*result, *factor);
-    if (!result) return std::nullopt;
-  }
+  return approximate(exact_multiplicative(cursor));
 }
 
 std::optional<LinearForm> parse_primary_expression(ExpressionCursor& cursor) noexcept {
-  // Signs are read in a loop rather than by recursion: each '-' flips the
-  // sign bit of all four components once more, so "--x" is x and "-(x)" is
-  // {-0, -0, -0, -1}.
-  bool negate = false;
-  for (;;) {
-    while (consume_char(cursor, '+')) {
-    }
-    if (!consume_char(cursor, '-')) break;
-    negate = !negate;
-  }
-  std::optional<LinearForm> result;
-  if (consume_char(cursor, '(')) {
-    NestingGuard guard(cursor);
-    if (!guard.within_limit()) return std::nullopt;
-    result = parse_additive_expression(cursor);
-    if (!result || !consume_char(cursor, ')')) return std::nullopt;
-  } else {
-    skip_whitespace(cursor);
-    const std::size_t start = cursor.position;
-    std::size_t end = start;
-    std::size_t points = 0;
-    while (end < cursor.text.size() && (is_ascii_digit(cursor.text[end]) || cursor.text[end] == '.')) {
-      if (cursor.text[end] == '.') ++points;
-      ++end;
-    }
-    if (points > 1) return std::nullopt;
-    if (const std::optional<double> value = end > start ? parse_decimal_double(cursor.text.substr(start, end - start))
-                                                        : std::nullopt) {
-      result = LinearForm{*value, 0.0, 0.0, 0.0};
-      cursor.position = end;
-    } else {
-      // An empty run or a lone point: the character after the run must be one
-      // of the three variables (so ".x" reads as x).
-      if (end >= cursor.text.size() || !is_ascii_letter(cursor.text[end])) return std::nullopt;
-      const char letter = ascii_lower_char(cursor.text[end]);
-      cursor.position = end + 1;
-      if (letter == 'a') {
-        result = LinearForm{0.0, 1.0, 0.0, 0.0};
-      } else if (letter == 'h') {
-        result = LinearForm{0.0, 0.0, 1.0, 0.0};
-      } else if (letter == 'x') {
-        result = LinearForm{0.0, 0.0, 0.0, 1.0};
-      } else {
-        return std::nullopt;
-      }
-    }
-  }
-  return negate ? negated(*result) : *result;
+  return approximate(exact_primary(cursor));
 }
 
-std::optional<LinearForm> parse_complete_linear_form(std::string_view text) noexcept {
+std::optional<ExactLinearForm> parse_complete_exact_linear_form(std::string_view text) noexcept {
   ExpressionCursor cursor(text);
-  const std::optional<LinearForm> form = parse_additive_expression(cursor);
+  std::optional<ExactLinearForm> form = exact_additive(cursor);
   if (!form) return std::nullopt;
   skip_whitespace(cursor);
   if (cursor.position != text.size()) return std::nullopt;
   return form;
 }
 
-bool any_text_matches_linear_expression(std::span<const std::string> texts, double slope, double intercept) noexcept {
+std::optional<LinearForm> parse_complete_linear_form(std::string_view text) noexcept {
+  return approximate(parse_complete_exact_linear_form(text));
+}
+
+bool any_text_matches_linear_expression(std::span<const std::string> texts, const NumericValue& slope,
+                                        const NumericValue& intercept) noexcept {
+  const NumericValue zero = NumericValue::integer(0);
   for (const std::string& text : texts) {
     std::string_view rest = core::trim_white_space(text);
     if (rest.starts_with("y=") || rest.starts_with("Y=")) rest = core::trim_white_space(rest.substr(2));
-    const std::optional<LinearForm> form = parse_complete_linear_form(rest);
+    const std::optional<ExactLinearForm> form = parse_complete_exact_linear_form(rest);
     if (!form) continue;
-    if (is_close(form->x, slope) && is_close(form->constant, intercept) && is_approximately_zero(form->a) &&
-        is_approximately_zero(form->h)) {
+    if (matches_expected(form->x, slope) && matches_expected(form->constant, intercept) &&
+        matches_expected(form->a, zero) && matches_expected(form->h, zero)) {
       return true;
     }
   }

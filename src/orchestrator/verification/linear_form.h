@@ -3,7 +3,8 @@
 // and parentheses) into its four coefficients.
 //
 // Every malformed input yields none; nothing is thrown or logged. The parser
-// works in place on the borrowed text and allocates nothing. Parentheses nest
+// works in place on the borrowed text and reads every coefficient both as a
+// double and exactly (ExactLinearForm). Parentheses nest
 // at most kMaxLinearFormNesting deep; deeper input is refused like any other
 // malformed input, so no text can exhaust the stack. Pure; safe on any thread.
 #pragma once
@@ -13,6 +14,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "orchestrator/verification/exact_number.h"
 
 namespace pellrun::orchestrator {
 
@@ -34,6 +37,23 @@ struct LinearForm {
   bool is_constant() const noexcept;
 
   friend bool operator==(const LinearForm&, const LinearForm&) = default;
+};
+
+// The same form with coefficients read exactly as well: each double is the
+// one LinearForm holds, and the exact side is present while the text's
+// arithmetic was exact. A product or quotient by a side whose variable
+// coefficients are approximately but not exactly zero (taken as a constant,
+// as LinearForm takes it) keeps no exact side.
+struct ExactLinearForm {
+  NumericValue constant;
+  NumericValue a;
+  NumericValue h;
+  NumericValue x;
+
+  // As LinearForm::is_constant, on the doubles.
+  bool is_constant() const noexcept;
+  // The doubles.
+  LinearForm approx() const noexcept;
 };
 
 // The text being read and a byte position into it. Callers read `position`
@@ -71,12 +91,16 @@ std::optional<LinearForm> parse_primary_expression(ExpressionCursor& cursor) noe
 // The whole text as one expression: parse, skip trailing white space, and
 // accept only when the position reached the end of the text.
 std::optional<LinearForm> parse_complete_linear_form(std::string_view text) noexcept;
+// The same read exactly as well.
+std::optional<ExactLinearForm> parse_complete_exact_linear_form(std::string_view text) noexcept;
 
 // True when some text, trimmed of white space, stripped of one leading "y=" or
-// "Y=" and trimmed again, reads completely as a linear form whose x coefficient
-// is close to `slope`, whose constant is close to `intercept` (both finite,
-// relative 1e-9 with a floor of one) and whose a and h coefficients are
-// approximately zero. False for an empty list.
-bool any_text_matches_linear_expression(std::span<const std::string> texts, double slope, double intercept) noexcept;
+// "Y=" and trimmed again, reads completely as a linear form whose x
+// coefficient matches `slope` and whose constant matches `intercept`
+// (matches_expected: an exact integer only by itself, any other value within
+// a relative 1e-9 with a floor of one) and whose a and h coefficients are
+// exactly zero. False for an empty list.
+bool any_text_matches_linear_expression(std::span<const std::string> texts, const NumericValue& slope,
+                                        const NumericValue& intercept) noexcept;
 
 }  // namespace pellrun::orchestrator

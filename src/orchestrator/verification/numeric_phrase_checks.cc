@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/text.h"
@@ -39,8 +40,8 @@ constexpr double kPercentAbsoluteTolerance = 0.01;
 
 // The last maximal run of digits and points in `text` that reads as a
 // decimal; runs that do not read (a lone point, two points) are skipped.
-std::optional<double> last_unsigned_number(std::string_view text) noexcept {
-  std::optional<double> last;
+std::optional<NumericValue> last_unsigned_number(std::string_view text) noexcept {
+  std::optional<NumericValue> last;
   std::size_t i = 0;
   while (i < text.size()) {
     if (!is_ascii_digit(text[i]) && text[i] != '.') {
@@ -49,7 +50,7 @@ std::optional<double> last_unsigned_number(std::string_view text) noexcept {
     }
     const std::size_t start = i;
     while (i < text.size() && (is_ascii_digit(text[i]) || text[i] == '.')) ++i;
-    if (const std::optional<double> v = parse_decimal_double(text.substr(start, i - start))) last = v;
+    if (std::optional<NumericValue> v = read_decimal(text.substr(start, i - start))) last = std::move(v);
   }
   return last;
 }
@@ -64,11 +65,11 @@ std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& proble
   const std::size_t p = at + kPhrase.size();
   std::size_t q = problem.lowered().find('?', p);
   if (q == std::string_view::npos) q = problem.text().size();
-  const std::optional<double> expected =
-      evaluate_arithmetic_text(core::trim_white_space(problem.text().substr(p, q - p)));
+  const std::optional<NumericValue> expected =
+      evaluate_arithmetic_value(core::trim_white_space(problem.text().substr(p, q - p)));
   if (!expected) return std::nullopt;
-  const std::vector<double> numbers = candidate_numbers(candidate);
-  const bool accepted = !numbers.empty() && is_close(numbers.front(), *expected);
+  const std::optional<NumericValue> number = sole_candidate_number(candidate);
+  const bool accepted = number && matches_expected(*number, *expected);
   return make_generic_decision(kPublicArithmeticCheck, kArithmeticAccepted, kArithmeticRejected, accepted);
 }
 
@@ -76,30 +77,34 @@ std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, c
   for (std::string_view phrase : {"complete revolution", "every", "second", "180"}) {
     if (!problem.says(phrase)) return std::nullopt;
   }
-  const std::optional<double> n = first_number_in_text(*problem.from("every"));
-  if (!n || !std::isfinite(*n) || *n <= 0) return std::nullopt;
-  const double degrees_per_second = 360 / *n;
-  const double seconds_for_half_turn = *n / 2;
-  const std::vector<double> numbers = candidate_numbers(candidate);
-  const bool accepted = numbers.size() >= 2 && std::isfinite(degrees_per_second) &&
-                        std::isfinite(seconds_for_half_turn) && is_close(numbers[0], degrees_per_second) &&
-                        is_close(numbers[1], seconds_for_half_turn);
+  const std::optional<NumericValue> n = first_numeric_value_in_text(*problem.from("every"));
+  if (!n || !std::isfinite(n->approx) || n->approx <= 0) return std::nullopt;
+  const NumericValue degrees_per_second = NumericValue::integer(360) / *n;
+  const NumericValue seconds_for_half_turn = *n / NumericValue::integer(2);
+  const std::optional<std::vector<NumericValue>> numbers = candidate_numbers_up_to(candidate, 2);
+  const bool accepted = numbers && numbers->size() == 2 && std::isfinite(degrees_per_second.approx) &&
+                        std::isfinite(seconds_for_half_turn.approx) &&
+                        matches_expected((*numbers)[0], degrees_per_second) &&
+                        matches_expected((*numbers)[1], seconds_for_half_turn);
   return make_generic_decision(kRotationRateCheck, kRotationAccepted, kRotationRejected, accepted);
 }
 
 std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem& problem,
                                                              const core::ValidatedJson& candidate) {
   if (!problem.says("percent higher than") || !problem.says("find")) return std::nullopt;
-  const std::optional<double> price = first_dollar_amount(problem.text());
+  const std::optional<NumericValue> price = first_dollar_value(problem.text());
   if (!price) return std::nullopt;
   const std::size_t at = *problem.find("percent higher than");
-  const std::optional<double> percent = last_unsigned_number(problem.text().substr(0, at));
+  const std::optional<NumericValue> percent = last_unsigned_number(problem.text().substr(0, at));
   if (!percent) return std::nullopt;
-  if (!std::isfinite(*price) || *price <= 0 || !std::isfinite(*percent)) return std::nullopt;
-  const double factor = *percent / 100 + 1;
-  const double base = *price / factor;
-  const std::optional<double> c = first_candidate_number(candidate);
-  const bool accepted = c && std::fabs(*c - base) <= std::max(base * 1e-9, kPercentAbsoluteTolerance);
+  if (!std::isfinite(price->approx) || price->approx <= 0 || !std::isfinite(percent->approx)) return std::nullopt;
+  const NumericValue factor = *percent / NumericValue::integer(100) + NumericValue::integer(1);
+  const NumericValue base = *price / factor;
+  const std::optional<NumericValue> c = sole_candidate_number(candidate);
+  const bool accepted = c && matches_expected(*c, base, [](double candidate_value, double base_value) {
+                          return std::fabs(candidate_value - base_value) <=
+                                 std::max(base_value * 1e-9, kPercentAbsoluteTolerance);
+                        });
   return make_generic_decision(kPercentHigherBaseValueCheck, kPercentAccepted, kPercentRejected, accepted);
 }
 

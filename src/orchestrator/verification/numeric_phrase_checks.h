@@ -15,19 +15,22 @@ inline constexpr std::string_view kRotationRateCheck = "generic.rotation_rate";
 inline constexpr std::string_view kPercentHigherBaseValueCheck = "generic.percent_higher_base_value";
 
 // The text after the last "what is" up to the next '?' (or the end) must
-// evaluate as plain arithmetic; the candidate's first number must be close to
-// it. "What is 2 + 3*4?" accepts 14 and "14", rejects 20.
+// evaluate as plain arithmetic; the candidate must answer with that one number
+// (matches_expected: an integer result exactly, any other within a relative
+// 1e-9). "What is 2 + 3*4?" accepts 14, "14" and 14.0; rejects 20,
+// 14.00000001 and [14, 15].
 std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& problem,
                                                      const core::ValidatedJson& candidate);
 
 // "complete revolution", "every", "second" and "180": with N the first number
-// after "every", the candidate's first two numbers must be 360/N (degrees per
-// second) and N/2 (seconds for 180 degrees).
+// after "every", the candidate must answer with two numbers, 360/N (degrees
+// per second) and N/2 (seconds for 180 degrees), each by matches_expected.
 std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, const core::ValidatedJson& candidate);
 
 // "percent higher than" and "find" with a stated dollar amount P: with r the
-// last number before "percent higher than", the candidate must be
-// P / (1 + r/100) within one hundredth (relatively 1e-9 above ten million).
+// last number before "percent higher than", the candidate must answer with
+// the one number P / (1 + r/100): exactly when that is an integer, else
+// within one hundredth (relatively 1e-9 above ten million).
 std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem& problem,
                                                              const core::ValidatedJson& candidate);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "core/text.h"
 #include "orchestrator/verification/decimal_text.h"
@@ -68,13 +69,19 @@ std::string non_finite_text(double value) {
 
 std::vector<double> extract_numbers(std::string_view text) {
   std::vector<double> numbers;
+  for (const NumericValue& value : extract_numeric_values(text)) numbers.push_back(value.approx);
+  return numbers;
+}
+
+std::vector<NumericValue> extract_numeric_values(std::string_view text) {
+  std::vector<NumericValue> numbers;
   std::size_t start = 0;
   bool open = false;
   bool has_point = false;
   bool has_digit = false;
   auto close = [&](std::size_t end) {
     if (open && has_digit) {
-      if (const std::optional<double> v = parse_decimal_double(text.substr(start, end - start))) numbers.push_back(*v);
+      if (std::optional<NumericValue> v = read_decimal(text.substr(start, end - start))) numbers.push_back(std::move(*v));
     }
     open = false;
   };
@@ -103,15 +110,27 @@ std::vector<double> extract_numbers(std::string_view text) {
 }
 
 std::optional<double> first_number_in_text(std::string_view text) noexcept {
+  const std::optional<NumericValue> value = first_numeric_value_in_text(text);
+  if (!value) return std::nullopt;
+  return value->approx;
+}
+
+std::optional<NumericValue> first_numeric_value_in_text(std::string_view text) noexcept {
   std::size_t start = 0;
   while (start < text.size() && !is_ascii_digit(text[start]) && text[start] != '.') ++start;
   if (start == text.size()) return std::nullopt;
   std::size_t end = start;
   while (end < text.size() && (is_ascii_digit(text[end]) || text[end] == '.')) ++end;
-  return parse_decimal_double(text.substr(start, end - start));
+  return read_decimal(text.substr(start, end - start));
 }
 
 std::optional<double> leading_number(std::string_view text) noexcept {
+  const std::optional<NumericValue> value = leading_numeric_value(text);
+  if (!value) return std::nullopt;
+  return value->approx;
+}
+
+std::optional<NumericValue> leading_numeric_value(std::string_view text) noexcept {
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
@@ -134,12 +153,18 @@ std::optional<double> leading_number(std::string_view text) noexcept {
     }
   }
   if (!has_digit) return std::nullopt;
-  const std::optional<double> value = parse_decimal_double(text.substr(start, i - start));
-  if (!value || !std::isfinite(*value)) return std::nullopt;
+  std::optional<NumericValue> value = read_decimal(text.substr(start, i - start));
+  if (!value || !std::isfinite(value->approx)) return std::nullopt;
   return value;
 }
 
 std::optional<double> first_dollar_amount(std::string_view text) {
+  const std::optional<NumericValue> value = first_dollar_value(text);
+  if (!value) return std::nullopt;
+  return value->approx;
+}
+
+std::optional<NumericValue> first_dollar_value(std::string_view text) {
   // "{,}" is a thousands comma, other braces are layout and "\$" is a dollar.
   std::string rewritten;
   rewritten.reserve(text.size());
@@ -173,7 +198,7 @@ std::optional<double> first_dollar_amount(std::string_view text) {
     for (; i < s.size() && (is_ascii_digit(s[i]) || s[i] == ',' || s[i] == '.'); ++i) {
       if (s[i] != ',') run.push_back(s[i]);
     }
-    if (const std::optional<double> value = parse_decimal_double(run)) return value;
+    if (std::optional<NumericValue> value = read_decimal(run)) return value;
   }
   return std::nullopt;
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "orchestrator/verification/exact_number.h"
+
 namespace pellrun::orchestrator {
 
 // The answer blank of a problem text, one per requested answer.
@@ -24,21 +26,29 @@ inline constexpr std::string_view kAnswerBlank = "[ANS]";
 // "1,000" gives 1 and 0 and "1.2.3" gives 1.2 and 0.3. A number of several
 // hundred digits reads as an infinity.
 std::vector<double> extract_numbers(std::string_view text);
+// The same numbers read exactly as well (read_decimal).
+std::vector<NumericValue> extract_numeric_values(std::string_view text);
 
 // The first maximal run of ASCII digits and points (no sign) read as a
 // decimal; none when there is no run or when that first run does not read
 // ("1.2.3", a lone point). Later runs are never tried.
 std::optional<double> first_number_in_text(std::string_view text) noexcept;
+// The same number read exactly as well.
+std::optional<NumericValue> first_numeric_value_in_text(std::string_view text) noexcept;
 
 // After blanks and brackets ( ) [ ] { }: a number that starts at a digit,
 // sign or point and runs over digits and at most one point; it must hold a
 // digit and be finite. "2x" gives 2, "(-3)" gives -3, "+ 5" and "x" give none.
 std::optional<double> leading_number(std::string_view text) noexcept;
+// The same number read exactly as well.
+std::optional<NumericValue> leading_numeric_value(std::string_view text) noexcept;
 
 // The first '$' (also written "\$", with "{,}" for a thousands comma and other
 // braces ignored) followed, after white space, by digits, commas and points
 // that read as a decimal once the commas are removed.
 std::optional<double> first_dollar_amount(std::string_view text);
+// The same amount read exactly as well.
+std::optional<NumericValue> first_dollar_value(std::string_view text);
 
 // The fingerprint form: Unicode white space and the characters $ ( ) , . : ;
 // [ \ ] dropped, ASCII letters lower-cased, then every "left" and afterwards

@@ -29,6 +29,9 @@ constexpr std::string_view kCosSumRejected =
     "Generic public trigonometry check rejected: the candidate roots do not satisfy the cosine-sum identity over the "
     "stated interval.";
 
+// The values a double-angle answer gives: cos(a), sin(2a), cos(2a), tan(2a)
+// and the quadrant.
+constexpr std::size_t kDoubleAngleValues = 5;
 // Answers round their trigonometric values; four significant digits pass.
 constexpr double kDoubleAngleTolerance = 0.0007;
 // Roots are usually given to five or six digits.
@@ -171,11 +174,14 @@ std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& proble
   } else {
     quadrant = sin2 >= 0 ? "II" : "III";
   }
-  const std::vector<double> numbers = candidate_numbers(candidate);
-  const bool numbers_right = numbers.size() >= 4 && is_close(numbers[0], c, kDoubleAngleTolerance) &&
-                             is_close(numbers[1], sin2, kDoubleAngleTolerance) &&
-                             is_close(numbers[2], cos2, kDoubleAngleTolerance) &&
-                             is_close(numbers[3], tan2, kDoubleAngleTolerance);
+  // Four numbers and the quadrant: a candidate offering more values lists
+  // answers rather than giving one.
+  const std::optional<std::vector<NumericValue>> numbers = candidate_numbers_up_to(candidate, kDoubleAngleValues);
+  const bool numbers_right = numbers && numbers->size() >= 4 &&
+                             is_close((*numbers)[0].approx, c, kDoubleAngleTolerance) &&
+                             is_close((*numbers)[1].approx, sin2, kDoubleAngleTolerance) &&
+                             is_close((*numbers)[2].approx, cos2, kDoubleAngleTolerance) &&
+                             is_close((*numbers)[3].approx, tan2, kDoubleAngleTolerance);
   const bool quadrant_right = any_text_equals_label(candidate_strings(candidate), quadrant);
   return make_generic_decision(kTrigDoubleAngleCheck, kDoubleAngleAccepted, kDoubleAngleRejected,
                                numbers_right && quadrant_right);
@@ -195,6 +201,10 @@ std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& probl
   if (a == 0 || b == 0 || a == b) return std::nullopt;
   const std::optional<std::vector<double>> roots = cos_sum_roots(a, b);
   if (!roots) return std::nullopt;
+  // More values than roots: a list of guesses, not the roots.
+  if (!candidate_numbers_up_to(candidate, roots->size())) {
+    return make_generic_decision(kTrigCosSumRootsCheck, kCosSumAccepted, kCosSumRejected, false);
+  }
 
   std::vector<double> xs = candidate_numbers(candidate);
   if (xs.size() != roots->size()) {

@@ -24,11 +24,12 @@ inline constexpr std::string_view kTrigCosSumRootsCheck = "generic.trig_cos_sum_
 inline constexpr std::int64_t kMaxCosSumCoefficient = 2048;
 
 // The candidate must state cos(a), sin(2a), cos(2a) and tan(2a) (relative
-// 0.0007) and the quadrant of 2a ("I" to "IV").
+// 0.0007) and the quadrant of 2a ("I" to "IV"), and offer no further values.
 std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& problem,
                                                      const core::ValidatedJson& candidate);
 
-// The candidate must list exactly the roots (relative 2e-5), in any order.
+// The candidate must list exactly the roots (relative 2e-5), in any order; one
+// that offers more values than there are roots is rejected.
 std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& problem,
                                                       const core::ValidatedJson& candidate);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <expected>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,23 @@ namespace {
 core::ValidatedJson candidate(std::string_view text) { return core::parse_json_text(std::string(text)).value(); }
 json::Value value(std::string_view text) { return json::parse(text).value(); }
 
+using Doubles = std::map<char, double>;
+
+// The doubles of a reading of variable values, or none when it failed.
+std::optional<Doubles> doubles(const std::expected<VariableValues, VariableValuesFailure>& values) {
+  if (!values) return std::nullopt;
+  Doubles out;
+  for (const auto& [letter, number] : *values) out[letter] = number.approx;
+  return out;
+}
+
+// The exact text of a number ("14", "1/3"), "inexact" when it has no exact
+// side, none when there is no number.
+std::optional<std::string> exact_text(const std::optional<NumericValue>& number) {
+  if (!number) return std::nullopt;
+  return number->exact ? number->exact->to_string() : "inexact";
+}
+
 TEST(CandidateReadingTest, NumbersAndStringsFollowTheAllMembersRule) {
   const core::ValidatedJson wrapped = candidate(R"({"answer":3,"candidate":"x","other":9})");
   EXPECT_EQ(candidate_numbers(wrapped), (std::vector<double>{3}));
@@ -25,8 +44,63 @@ TEST(CandidateReadingTest, NumbersAndStringsFollowTheAllMembersRule) {
             (std::vector<double>{1, 5, 1000, 4.5}));
   EXPECT_EQ(candidate_strings(candidate(R"(["a",{"result":["b",{"answer":"c"}]},7])")),
             (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(first_candidate_number(candidate(R"({"result":["x",14]})")), 14.0);
-  EXPECT_EQ(first_candidate_number(candidate(R"("words")")), std::nullopt);
+  EXPECT_EQ(exact_text(sole_candidate_number(candidate(R"({"result":[14]})"))), "14");
+  EXPECT_EQ(exact_text(sole_candidate_number(candidate(R"("words")"))), std::nullopt);
+}
+
+TEST(CandidateReadingTest, NumbersAreReadExactly) {
+  const struct {
+    std::string_view candidate;
+    std::optional<std::string> exact;
+  } cases[] = {
+      {"5000000001", "5000000001"},
+      {"123456789012345679", "123456789012345679"},
+      {"-9223372036854775808", "-9223372036854775808"},
+      {"14.0", "14"},
+      {"14.00000001", ExactNumber::from_double(14.00000001)->to_string()},  // the double's binary value, not 14
+      {R"("14.00000001")", "1400000001/100000000"},
+      {"123456789012345678901", "inexact"},  // beyond 64 bits a JSON integer arrives as a double
+      {"1e20", "inexact"},
+      {R"("123456789012345678901")", "123456789012345678901"},
+      {R"("5000000000 + 3*1")", "5000000003"},
+      {R"("$1,000.50")", "2001/2"},
+      {R"("2^-2")", "1/4"},
+      {R"("2^0.5")", "inexact"},
+      {R"("10^700")", std::nullopt},  // beyond the bound of exact numbers: not read at all
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(exact_text(sole_candidate_number(candidate(c.candidate))), c.exact) << std::string(c.candidate);
+  }
+}
+
+TEST(CandidateReadingTest, SeveralValuesAreNotOneAnswer) {
+  // One value: a list of different values, or a number beside anything else,
+  // is no answer; repeating the one value is.
+  const struct {
+    std::string_view candidate;
+    std::optional<std::string> exact;
+  } one[] = {
+      {"[14]", "14"},
+      {R"([14, "14", 14.0, {"answer":"28/2"}])", "14"},
+      {R"({"answer":14,"value":14})", "14"},
+      {"[14, 15]", std::nullopt},
+      {R"([14, "anything"])", std::nullopt},
+      {"[14, null]", std::nullopt},
+      {"[14, true]", std::nullopt},
+      {R"({"answer":14,"value":15})", std::nullopt},
+      {R"({"answer":14,"explanation":"2+12"})", "14"},  // not a wrapper member: not offered
+      {"[14, 14.00000001]", std::nullopt},
+  };
+  for (const auto& c : one) {
+    EXPECT_EQ(exact_text(sole_candidate_number(candidate(c.candidate))), c.exact) << std::string(c.candidate);
+  }
+  // Several values: no more leaves than asked for; repeats are not folded.
+  EXPECT_EQ(candidate_numbers_up_to(candidate("[12, 15]"), 2)->size(), 2u);
+  EXPECT_EQ(candidate_numbers_up_to(candidate(R"([12, "x"])"), 2)->size(), 1u);
+  EXPECT_FALSE(candidate_numbers_up_to(candidate("[12, 15, 99]"), 2).has_value());
+  EXPECT_FALSE(candidate_numbers_up_to(candidate("[12, 15, 15]"), 2).has_value());
+  EXPECT_FALSE(candidate_numbers_up_to(candidate(R"([12, 15, "degrees"])"), 2).has_value());
+  EXPECT_TRUE(candidate_numbers_up_to(candidate("null"), 2)->empty());
 }
 
 TEST(CandidateReadingTest, CandidateWithoutWrapperMembersReadsAsEmpty) {
@@ -84,6 +158,16 @@ TEST(CandidateReadingTest, ValueMatchesTable) {
       {"[1]", "1", false},
       {"2", "2.0000000001", true},
       {"2", "2.001", false},
+      // An integer expected value admits only itself.
+      {"2.0000000001", "2", false},
+      {R"("40.00000001")", R"("40")", false},
+      {"5000000001", "5000000000", false},
+      {"40.0", R"("40")", true},
+      {R"("80/2")", R"("40")", true},
+      {R"("0.333333333")", R"("0.333333333333")", true},
+      // A candidate object is every answer it offers.
+      {R"({"answer":"40","value":"41"})", R"("40")", false},
+      {R"({"answer":"40","value":40})", R"("40")", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(candidate_value_matches(value(c.candidate), value(c.expected)), c.matches)
@@ -93,21 +177,34 @@ TEST(CandidateReadingTest, ValueMatchesTable) {
 
 TEST(CandidateReadingTest, VariableValues) {
   const char xy[] = {'x', 'y'};
-  const VariableValues x3_ym2{{'x', 3.0}, {'y', -2.0}};
-  EXPECT_EQ(candidate_variable_values(value("\"x = 3, y = \u22122\""), xy), x3_ym2);
-  EXPECT_EQ(candidate_variable_values(value(R"("x=3y=4")"), xy), (VariableValues{{'x', 3}, {'y', 4}}));
-  EXPECT_EQ(candidate_variable_values(value(R"([3,"4/2"])"), xy), (VariableValues{{'x', 3}, {'y', 2}}));
-  EXPECT_EQ(candidate_variable_values(value("[3]"), xy), std::nullopt);
-  EXPECT_EQ(candidate_variable_values(value(R"([3,{"value":2}])"), xy), std::nullopt);
-  EXPECT_EQ(candidate_variable_values(value(R"({"x":1,"y":"2"})"), xy), (VariableValues{{'x', 1}, {'y', 2}}));
-  EXPECT_EQ(candidate_variable_values(value(R"({"answer":"x=1,y=2","x":5})"), xy),
-            (VariableValues{{'x', 1}, {'y', 2}}));
-  EXPECT_EQ(candidate_variable_values(value(R"({"answer":"nothing","x":5,"y":6})"), xy),
-            (VariableValues{{'x', 5}, {'y', 6}}));
-  EXPECT_EQ(candidate_variable_values(value("{}"), xy), std::nullopt);
-  EXPECT_EQ(candidate_variable_values(value(R"({"x":1})"), xy), std::nullopt);
-  EXPECT_EQ(candidate_variable_values(value(R"("x=3")"), xy), std::nullopt);
-  EXPECT_EQ(candidate_variable_values(value("true"), xy), std::nullopt);
+  const Doubles x3_ym2{{'x', 3.0}, {'y', -2.0}};
+  EXPECT_EQ(doubles(candidate_variable_values(value("\"x = 3, y = \u22122\""), xy)), x3_ym2);
+  EXPECT_EQ(doubles(candidate_variable_values(value(R"("x=3y=4")"), xy)), (Doubles{{'x', 3}, {'y', 4}}));
+  EXPECT_EQ(doubles(candidate_variable_values(value(R"([3,"4/2"])"), xy)), (Doubles{{'x', 3}, {'y', 2}}));
+  EXPECT_EQ(doubles(candidate_variable_values(value("[3]"), xy)), std::nullopt);
+  EXPECT_EQ(doubles(candidate_variable_values(value(R"([3,{"value":2}])"), xy)), std::nullopt);
+  EXPECT_EQ(doubles(candidate_variable_values(value(R"({"x":1,"y":"2"})"), xy)), (Doubles{{'x', 1}, {'y', 2}}));
+  EXPECT_EQ(doubles(candidate_variable_values(value(R"({"answer":"x=1,y=2","x":5})"), xy)),
+            (Doubles{{'x', 1}, {'y', 2}}));
+  EXPECT_EQ(doubles(candidate_variable_values(value(R"({"answer":"nothing","x":5,"y":6})"), xy)),
+            (Doubles{{'x', 5}, {'y', 6}}));
+  EXPECT_EQ(doubles(candidate_variable_values(value("{}"), xy)), std::nullopt);
+  EXPECT_EQ(doubles(candidate_variable_values(value(R"({"x":1})"), xy)), std::nullopt);
+  EXPECT_EQ(doubles(candidate_variable_values(value(R"("x=3")"), xy)), std::nullopt);
+  EXPECT_EQ(doubles(candidate_variable_values(value("true"), xy)), std::nullopt);
+  // More values than variables, or wrapper members that disagree, are several
+  // answers; too few are missing ones.
+  EXPECT_EQ(candidate_variable_values(value("[3,4,5]"), xy).error(), VariableValuesFailure::SeveralAnswers);
+  EXPECT_EQ(candidate_variable_values(value("[3]"), xy).error(), VariableValuesFailure::Missing);
+  EXPECT_EQ(candidate_variable_values(value(R"({"answer":"x=1,y=2","value":[1,3]})"), xy).error(),
+            VariableValuesFailure::SeveralAnswers);
+  EXPECT_EQ(doubles(candidate_variable_values(value(R"({"answer":"x=1,y=2","value":[1,"4/2"]})"), xy)),
+            (Doubles{{'x', 1}, {'y', 2}}));
+  // Values are read exactly.
+  const auto exact = candidate_variable_values(value(R"(["5000000001","1/3"])"), xy);
+  ASSERT_TRUE(exact.has_value());
+  EXPECT_EQ(exact->at('x').exact->to_string(), "5000000001");
+  EXPECT_EQ(exact->at('y').exact->to_string(), "1/3");
 }
 
 }  // namespace

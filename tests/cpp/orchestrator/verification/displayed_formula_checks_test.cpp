@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "check_verdict.h"
 
@@ -10,6 +13,20 @@ namespace pellrun::orchestrator {
 namespace {
 
 using testing::expect_table;
+
+// A letter form's doubles: coefficients and constant.
+using Doubles = std::pair<std::map<char, double>, double>;
+
+Doubles doubles(const LetterLinearForm& form) {
+  Doubles out{{}, form.constant.approx};
+  for (const auto& [letter, coefficient] : form.coefficients) out.first[letter] = coefficient.approx;
+  return out;
+}
+
+std::optional<Doubles> doubles(const std::optional<LetterLinearForm>& form) {
+  if (!form) return std::nullopt;
+  return doubles(*form);
+}
 
 std::string system_problem(std::string_view rows, std::string_view blanks) {
   return "Solve the system of equations $\\left\\{\\begin{array}{l} " + std::string(rows) +
@@ -40,10 +57,19 @@ TEST(DisplayedFormulaChecksTest, LinearSystemSolution) {
 }
 
 TEST(DisplayedFormulaChecksTest, ResidualBound) {
-  const std::string problem = system_problem("x+y=2 \\\\ x-y=0", "x = [ANS], y = [ANS]");
+  // A fractional solution may be written as a decimal within the bound.
+  const std::string thirds = system_problem("3x+3y=2 \\\\ x-y=0", "x = [ANS], y = [ANS]");
   expect_table(check_linear_system_solution, {
-      {problem, R"({"x":1.000000005,"y":1})", "pass"},
-      {problem, R"({"x":1.00000002,"y":1})", "fail"},
+      {thirds, R"({"x":"1/3","y":"1/3"})", "pass"},
+      {thirds, R"({"x":0.333333333,"y":0.333333333})", "pass"},
+      {thirds, R"({"x":0.33333333,"y":0.33333333})", "fail"},
+  });
+  // An integer solution admits only itself, however small the residual.
+  const std::string ones = system_problem("x+y=2 \\\\ x-y=0", "x = [ANS], y = [ANS]");
+  expect_table(check_linear_system_solution, {
+      {ones, R"({"x":1.000000005,"y":1})", "fail"},
+      {ones, R"({"x":1.00000002,"y":1})", "fail"},
+      {ones, R"({"x":"1.0","y":1})", "pass"},
   });
 }
 
@@ -54,14 +80,15 @@ TEST(DisplayedFormulaChecksTest, LetterLinearForms) {
   EXPECT_TRUE(parse_linear_term("-z", form));
   EXPECT_TRUE(parse_linear_term("+X", form));
   EXPECT_TRUE(parse_linear_term("-5", form));
-  EXPECT_EQ(form, (LetterLinearForm{{{'x', 1.75}, {'y', 2}, {'z', -1}}, -5}));
+  EXPECT_EQ(doubles(form), (Doubles{{{'x', 1.75}, {'y', 2}, {'z', -1}}, -5}));
+  EXPECT_EQ(form.coefficients.at('x').exact->to_string(), "7/4");
   LetterLinearForm untouched;
   EXPECT_FALSE(parse_linear_term("x2", untouched));
   EXPECT_FALSE(parse_linear_term("2xy", untouched));
   EXPECT_FALSE(parse_linear_term("2(x", untouched));
-  EXPECT_EQ(parse_letter_linear_form("$2x \u2212 {3}y$"), (LetterLinearForm{{{'x', 2}, {'y', -3}}, 0}));
-  EXPECT_EQ(parse_letter_linear_form("   "), std::nullopt);
-  EXPECT_EQ(parse_letter_linear_form(std::string(513, '1')), std::nullopt);
+  EXPECT_EQ(doubles(parse_letter_linear_form("$2x \u2212 {3}y$")), (Doubles{{{'x', 2}, {'y', -3}}, 0}));
+  EXPECT_FALSE(parse_letter_linear_form("   ").has_value());
+  EXPECT_FALSE(parse_letter_linear_form(std::string(513, '1')).has_value());
   EXPECT_TRUE(is_expression_char('^'));
   EXPECT_FALSE(is_expression_char('='));
   EXPECT_FALSE(is_expression_char('&'));

@@ -52,7 +52,8 @@ TEST(KnownProblemCatalogueTest, RecognisedProblemAcceptsOnlyItsExactAnswer) {
       R"("  204 ")",
       R"({"answer":204})",
       R"({"result":{"value":"204"}})",
-      R"({"candidate":5,"answer":204})",
+      R"({"candidate":"204","answer":204})",
+      R"({"answer":204,"explanation":"5"})",
       R"({"value":"\u00a0204\u3000"})",
   };
   for (std::string_view candidate : accepted) {
@@ -66,6 +67,8 @@ TEST(KnownProblemCatalogueTest, RecognisedProblemAcceptsOnlyItsExactAnswer) {
   const std::string_view refused[] = {
       "204.0", "2.04e2", R"("204.0")", R"("+204")", R"("0204")", R"("204 minutes")", R"("2 04")",
       "[204]", "null",   "-204",       "205",       R"({"answers":204})", R"({"other":204})", "true",
+      // A second answer beside the right one.
+      R"({"candidate":5,"answer":204})", R"({"answer":204,"result":"205"})", "[204, 205]",
   };
   for (std::string_view candidate : refused) EXPECT_EQ(match(kRow1Problem, candidate), std::nullopt) << candidate;
 }

@@ -93,16 +93,36 @@ TEST(LinearFormTest, HugeNumbersStayNumbers) {
 }
 
 TEST(LinearFormTest, MatchesALineBySlopeAndIntercept) {
-  const std::vector<std::string> accepted = {"y=2x+1", "Y=1+2X", "2*x+1.0000000001", "  2x+1  "};
-  for (const std::string& text : accepted) {
-    EXPECT_TRUE(any_text_matches_linear_expression(std::vector<std::string>{text}, 2, 1)) << text;
-  }
-  const std::vector<std::string> refused = {"y = 2x + 1", "2x+1+a", "y=2x+1;", "x=2x+1", "2x+2", "3x+1"};
-  for (const std::string& text : refused) {
-    EXPECT_FALSE(any_text_matches_linear_expression(std::vector<std::string>{text}, 2, 1)) << text;
-  }
-  EXPECT_FALSE(any_text_matches_linear_expression(std::vector<std::string>{}, 2, 1));
-  EXPECT_TRUE(any_text_matches_linear_expression(std::vector<std::string>{"nonsense", "2x+1"}, 2, 1));
+  const auto matches = [](const std::vector<std::string>& texts, const NumericValue& slope,
+                          const NumericValue& intercept) {
+    return any_text_matches_linear_expression(texts, slope, intercept);
+  };
+  // An exact integer slope and intercept admit only themselves.
+  const NumericValue two = NumericValue::integer(2);
+  const NumericValue one = NumericValue::integer(1);
+  const std::vector<std::string> accepted = {"y=2x+1", "Y=1+2X", "2*x+1.0", "  2x+1  ", "(4x+2)/2", "2x+1+0a"};
+  for (const std::string& text : accepted) EXPECT_TRUE(matches({text}, two, one)) << text;
+  const std::vector<std::string> refused = {"y = 2x + 1", "2x+1+a",          "y=2x+1;",       "x=2x+1", "2x+2",
+                                            "3x+1",       "2*x+1.0000000001", "2x+1+0.0000000001a", "2.000000001x+1"};
+  for (const std::string& text : refused) EXPECT_FALSE(matches({text}, two, one)) << text;
+  EXPECT_FALSE(matches({}, two, one));
+  EXPECT_TRUE(matches({"nonsense", "2x+1"}, two, one));
+  // Values only floating arithmetic gave keep the relative 1e-9.
+  EXPECT_TRUE(matches({"2*x+1.0000000001"}, NumericValue::approximate(2), NumericValue::approximate(1)));
+  EXPECT_FALSE(matches({"2*x+1.00001"}, NumericValue::approximate(2), NumericValue::approximate(1)));
+}
+
+TEST(LinearFormTest, CoefficientsAreReadExactly) {
+  const std::optional<ExactLinearForm> form = parse_complete_exact_linear_form("(1/3)*3x + 5000000001 - 0.5h");
+  ASSERT_TRUE(form.has_value());
+  EXPECT_EQ(form->x.exact->to_string(), "1");
+  EXPECT_EQ(form->constant.exact->to_string(), "5000000001");
+  EXPECT_EQ(form->h.exact->to_string(), "-1/2");
+  EXPECT_TRUE(form->a.exact->is_zero());
+  // A side taken as constant only because its x is tiny is no exact factor.
+  const std::optional<ExactLinearForm> tiny = parse_complete_exact_linear_form("0.0000000001x*x");
+  ASSERT_TRUE(tiny.has_value());
+  EXPECT_FALSE(tiny->x.exact.has_value());
 }
 
 }  // namespace

@@ -15,6 +15,19 @@ TEST(NumericPhraseChecksTest, PublicArithmetic) {
       {"What is 2 + 3*4?", "14", "pass"},
       {"What is 2 + 3*4?", R"("14")", "pass"},
       {"What is 2 + 3*4?", R"({"answer":"2+12"})", "pass"},
+      {"What is 2 + 3*4?", "14.0", "pass"},
+      {"What is 2 + 3*4?", "[14, 14]", "pass"},
+      {"What is 2 + 3*4?", "14.00000001", "fail"},
+      {"What is 2 + 3*4?", "[14, 15]", "fail"},
+      {"What is 2 + 3*4?", R"([14, "anything"])", "fail"},
+      {"What is 5000000000 + 3*1?", "5000000003", "pass"},
+      {"What is 5000000000 + 3*1?", "5000000001", "fail"},
+      {"What is 123456789012345678 + 0*1?", "123456789012345678", "pass"},
+      {"What is 123456789012345678 + 0*1?", "123456789012345679", "fail"},
+      {"What is 1/3?", R"("0.333333333")", "pass"},  // a fraction keeps its closeness
+      {"What is 1/3?", "0.3333", "fail"},
+      {"What is 2^0.5?", "1.41421356237", "pass"},
+      {"What is 2^-3000 + 1?", "1", "none"},  // past the bound of exact numbers
       {"What is 2 + 3*4?", "20", "fail"},
       {"What is 2 + 3*4?", "15", "fail"},
       {"What is 2 + 3*4?", "[]", "fail"},
@@ -52,7 +65,9 @@ TEST(NumericPhraseChecksTest, RotationRate) {
   expect_table(check_rotation_rate, {
       {problem, "[12, 15]", "pass"},
       {problem, R"({"result":["12","15"]})", "pass"},
-      {problem, "[12, 15, 99]", "pass"},
+      {problem, "[12, 15, 99]", "fail"},
+      {problem, "[12.000000001, 15]", "fail"},
+      {problem, "[12, 15.00000001]", "fail"},
       {problem, "[15, 12]", "fail"},
       {problem, "[12]", "fail"},
       {"One complete revolution every 0 seconds; per second? 180 degrees?", "[1, 2]", "none"},
@@ -67,8 +82,9 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
       "now costs $150.";
   expect_table(check_percent_higher_base_value, {
       {problem, "120", "pass"},
-      {problem, "120.004", "pass"},
+      {problem, "120.004", "fail"},  // the base is the integer 120
       {problem, R"("$120.00")", "pass"},
+      {problem, "[120, 121]", "fail"},
       {problem, "120.02", "fail"},
       {problem, R"("unknown")", "fail"},
       {"Now -25 percent higher than last year; find the old price of \\$1{,}250.", "1000", "pass"},
@@ -76,10 +92,15 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
       {"A price 25 percent higher than before; find the old price.", "0", "none"},  // no dollar amount
       {"A price . percent higher than before; find the old price of $10.", "10", "none"},
   });
-  // Above ten million the relative bound is the wider one.
+  // A base that is not an integer is judged within a cent, and above ten
+  // million within a relative 1e-9; an integer base only by itself.
   expect_table(check_percent_higher_base_value, {
-      {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000010", "pass"},
-      {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000030", "fail"},
+      {"Now 3 percent higher than before; find the old price of $100.", "97.09", "pass"},
+      {"Now 3 percent higher than before; find the old price of $100.", "97.1", "fail"},
+      {"Up 100 percent higher than before; find the old price of $40000000001.", "20000000010", "pass"},
+      {"Up 100 percent higher than before; find the old price of $40000000001.", "20000000030", "fail"},
+      {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000000", "pass"},
+      {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000010", "fail"},
   });
 }
 

@@ -1,0 +1,168 @@
+// Wrong answers that the deterministic public layer must never verify: wrong
+// integers and decimals that a relative tolerance would let through, and
+// candidates that offer several values. Each row runs the whole layer (the
+// generic checks, then the catalogue) and names the outcome it must have:
+// "fail" when a check applies and rejects, "none" when no check may decide
+// (the catalogue only ever accepts). The right answers beside them still pass,
+// so no row is kept out of "pass" by a check that stopped applying.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "check_verdict.h"
+#include "orchestrator/verification/deterministic_public_layer.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::request;
+using testing::verdict;
+
+constexpr std::string_view kRotation =
+    "A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per second, and how long "
+    "does it take to turn 180 degrees?";
+constexpr std::string_view kRotationSeven =
+    "A wheel makes one complete revolution every 7 seconds. How many degrees does it turn per second, and how long "
+    "does it take to turn 180 degrees?";
+constexpr std::string_view kPercent =
+    "In 2023, a jacket cost 25 percent higher than it did the year before. Find the earlier price if the jacket now "
+    "costs $150.";
+constexpr std::string_view kPercentLarge = "Up 100 percent higher than before; find the old price of $40000000000.";
+constexpr std::string_view kSlope =
+    "Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2).";
+constexpr std::string_view kTable =
+    "Write the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: 3, y: 9.";
+constexpr std::string_view kCompound = "Solve the compound inequality $x \\leq 7$ and $x \\leq 4$.";
+constexpr std::string_view kSystem =
+    "Solve the system of equations $\\left\\{\\begin{array}{l} 2x+3y=7 \\\\ x-y=1 \\end{array}\\right.$ Give x = "
+    "[ANS] and y = [ANS].";
+constexpr std::string_view kLargeSystem =
+    "Solve the system of equations $\\left\\{\\begin{array}{l} x+y=20000000000000000 \\\\ x-y=0 "
+    "\\end{array}\\right.$ "
+    "Give x = [ANS] and y = [ANS].";
+constexpr std::string_view kTriangle =
+    "In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find A = [ANS], B = "
+    "[ANS], C = [ANS].";
+constexpr std::string_view kDodecagon =
+    "Find the number of rectangles that can be formed inside a fixed regular dodecagon (12-gon) where each side of "
+    "the rectangle lies on either a side or a diagonal of the dodecagon.";
+constexpr std::string_view kDoubleAngle =
+    "Given sin(A)=0.6 and cos(A) < 0, find cos(A), sin(2A), cos(2A), tan(2A) and the quadrant of 2A.";
+
+struct Row {
+  std::string_view problem;
+  std::string_view candidate;
+  std::string_view outcome;
+};
+
+void expect_outcomes(std::initializer_list<Row> rows) {
+  for (const Row& row : rows) {
+    EXPECT_EQ(verdict(deterministic_public_layer(request(row.problem, row.candidate))), row.outcome)
+        << "problem: " << row.problem << "\ncandidate: " << row.candidate;
+  }
+}
+
+TEST(WrongAnswersTest, WrongIntegersAndDecimalsNeverVerify) {
+  expect_outcomes({
+      // Arithmetic: the integer is computed exactly and admits only itself.
+      {"What is 5000000000 + 3*1?", "5000000001", "fail"},
+      {"What is 5000000000 + 3*1?", R"("5000000001")", "fail"},
+      {"What is 1000000000 + 0*1?", "1000000001", "fail"},
+      {"What is 123456789012345678 + 0*1?", "123456789012345679", "fail"},
+      {"What is 123456789012345678 + 0*1?", "123456789012345680", "fail"},
+      {"What is 123456789012345678 + 0*1?", R"("123456789012345678.5")", "fail"},
+      {"What is 99999999999999999999 * 3?", R"("299999999999999999998")", "fail"},
+      {"What is 99999999999999999999 * 3?", "299999999999999999998", "fail"},  // a JSON double
+      {"What is 2 + 3*4?", "14.00000001", "fail"},
+      {"What is 2 + 3*4?", R"("14.00000001")", "fail"},
+      {"What is 2 + 3*4?", R"("14.0000000000000000001")", "fail"},
+      {"What is 2 + 3*4?", "13.9999999999", "fail"},
+      {"What is 2.5 * 4?", "10.000000001", "fail"},
+      {"What is 2^62 + 1?", "4611686018427387904", "fail"},
+      {"What is 10^20 / 10^19?", "10.0000000001", "fail"},
+      // Rotation: 360/30 and 30/2 are integers; 360/7 is not.
+      {kRotation, "[12.000000001, 15]", "fail"},
+      {kRotation, "[12, 15.00000001]", "fail"},
+      {kRotationSeven, "[51.43, 3.5]", "fail"},
+      // Percent: 150 / 1.25 is the integer 120.
+      {kPercent, "120.004", "fail"},
+      {kPercent, "120.001", "fail"},
+      {kPercent, "121", "fail"},
+      {kPercentLarge, "20000000010", "fail"},
+      {kPercentLarge, "20000000001", "fail"},
+      // Slope and line: integer coefficients admit only themselves.
+      {kSlope, "3.000000001", "fail"},
+      {kSlope, R"("3.0000000001")", "fail"},
+      {kTable, R"("y=2x+3.000000001")", "fail"},
+      {kTable, R"("y=2.0000000001x+3")", "fail"},
+      {kTable, R"("y=2x+3+0.0000000001a")", "fail"},
+      {kCompound, R"("(-infinity, 4.000000001]")", "fail"},
+      // A displayed system whose solution is an integer.
+      {kSystem, R"({"x":2.000000001,"y":1})", "fail"},
+      {kSystem, R"({"x":"2.0000000001","y":"0.9999999999"})", "fail"},
+      {kLargeSystem, R"({"x":10000000000000001,"y":10000000000000001})", "fail"},  // the same doubles
+      {kLargeSystem, R"({"x":"10000000000000001","y":"9999999999999999"})", "fail"},
+      // A structural answer that is an integer.
+      {kTriangle, R"(["40.00000001","80","60"])", "fail"},
+      {kTriangle, R"(["40","80","60.000000001"])", "fail"},
+      // The catalogue accepts its integer only.
+      {kDodecagon, "316", "none"},
+      {kDodecagon, "315.0000001", "none"},
+      {kDodecagon, R"("315.0")", "none"},
+  });
+}
+
+TEST(WrongAnswersTest, SeveralValuesNeverVerify) {
+  expect_outcomes({
+      {"What is 2 + 3*4?", "[14, 15]", "fail"},
+      {"What is 2 + 3*4?", R"([14, "anything"])", "fail"},
+      {"What is 2 + 3*4?", R"(["14", "15"])", "fail"},
+      {"What is 2 + 3*4?", "[14, null]", "fail"},
+      {"What is 2 + 3*4?", "[[14], [15]]", "fail"},
+      {"What is 2 + 3*4?", R"({"answer":14,"value":15})", "fail"},
+      {"What is 2 + 3*4?", R"({"candidate":[14,15]})", "fail"},
+      {kRotation, "[12, 15, 99]", "fail"},
+      {kRotation, R"([12, 15, "degrees"])", "fail"},
+      {kPercent, "[120, 150]", "fail"},
+      {kSlope, "[3, 4]", "fail"},
+      {kSystem, "[2, 1, 5]", "fail"},
+      {kSystem, R"({"answer":[2,1],"value":[1,2]})", "fail"},
+      {kTriangle, R"({"answer":["40","80","60"],"value":["41","80","59"]})", "fail"},
+      {kDoubleAngle, R"([-0.8, -0.96, 0.28, -3.4285714, "IV", 99])", "fail"},
+      {kDodecagon, "[315, 316]", "none"},
+      {kDodecagon, R"({"answer":315,"value":316})", "none"},
+  });
+}
+
+TEST(WrongAnswersTest, RightAnswersStillVerify) {
+  expect_outcomes({
+      {"What is 5000000000 + 3*1?", "5000000003", "pass"},
+      {"What is 123456789012345678 + 0*1?", R"("123456789012345678")", "pass"},
+      {"What is 99999999999999999999 * 3?", R"("299999999999999999997")", "pass"},
+      {"What is 2 + 3*4?", "14", "pass"},
+      {"What is 2 + 3*4?", "14.0", "pass"},
+      {"What is 2 + 3*4?", R"("14.000")", "pass"},
+      {"What is 2 + 3*4?", "[14, 14]", "pass"},
+      {"What is 2 + 3*4?", R"({"answer":14,"value":"14"})", "pass"},
+      {"What is 2.5 * 4?", "10", "pass"},
+      {"What is 1/3?", R"("0.333333333")", "pass"},
+      {kRotation, "[12, 15]", "pass"},
+      {kRotationSeven, "[51.42857142857143, 3.5]", "pass"},
+      {kPercent, "120", "pass"},
+      {kPercent, R"("$120.00")", "pass"},
+      {kPercentLarge, "20000000000", "pass"},
+      {kSlope, "3", "pass"},
+      {kTable, R"("y=2x+3")", "pass"},
+      {kCompound, R"("(-infinity, 4]")", "pass"},
+      {kSystem, R"({"x":2,"y":1})", "pass"},
+      {kLargeSystem, R"({"x":10000000000000000,"y":"10000000000000000"})", "pass"},
+      {kTriangle, R"(["40","80","60"])", "pass"},
+      {kDoubleAngle, R"([-0.8, -0.96, 0.28, -3.4285714, "IV"])", "pass"},
+      {kDodecagon, "315", "pass"},
+      {kDodecagon, R"({"answer":315,"value":"315"})", "pass"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

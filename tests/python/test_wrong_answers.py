@@ -1,0 +1,176 @@
+"""Wrong answers never complete as verified: whole solves whose scripted
+model answers near the right value (another integer, a few more decimals,
+several values at once) must fail closed, while the right value still
+verifies. The scripted client raises on any prompt but the planner's and the
+reason node's, so a candidate that no deterministic check decides fails the
+run as well."""
+
+import random
+from fractions import Fraction
+
+import pytest
+
+import pellrun
+from solve_fixtures import REASON_PREFIX, ScriptedClient, arithmetic_plan
+
+ROTATION = (
+    "A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per second, and how "
+    "long does it take to turn 180 degrees?"
+)
+PERCENT = (
+    "In 2023, a jacket cost 25 percent higher than it did the year before. Find the earlier price if the jacket "
+    "now costs $150."
+)
+SLOPE = "Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2)."
+TABLE = "Write the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: 3, y: 9."
+SYSTEM = (
+    "Solve the system of equations $\\left\\{\\begin{array}{l} 2x+3y=7 \\\\ x-y=1 \\end{array}\\right.$ "
+    "Give x = [ANS] and y = [ANS]."
+)
+DODECAGON = (
+    "Find the number of rectangles that can be formed inside a fixed regular dodecagon (12-gon) where each side of "
+    "the rectangle lies on either a side or a diagonal of the dodecagon."
+)
+
+# (problem, a wrong candidate): the cases an attack found, and their kin for
+# every check that compares numbers.
+WRONG = [
+    ("What is 5000000000 + 3*1?", "5000000001"),
+    ("What is 5000000000 + 3*1?", 5000000001),
+    ("What is 1000000000 + 0*1?", "1000000001"),
+    ("What is 123456789012345678 + 0*1?", "123456789012345679"),
+    ("What is 123456789012345678 + 0*1?", 123456789012345679),
+    ("What is 2 + 3*4?", "14.00000001"),
+    ("What is 2 + 3*4?", 14.00000001),
+    ("What is 2 + 3*4?", [14, 15]),
+    ("What is 2 + 3*4?", [14, "anything"]),
+    ("What is 2 + 3*4?", 15),
+    (ROTATION, [12.000000001, 15]),
+    (ROTATION, [12, 15, 99]),
+    (PERCENT, 120.004),
+    (PERCENT, [120, 150]),
+    (SLOPE, 3.000000001),
+    (SLOPE, [3, 4]),
+    (TABLE, "y=2x+3.000000001"),
+    (SYSTEM, "x = 2.000000001, y = 1"),
+    (SYSTEM, [2.000000001, 1]),
+    (SYSTEM, [2, 1, 5]),
+    (DODECAGON, 316),
+    (DODECAGON, [315, 316]),
+]
+
+RIGHT = [
+    ("What is 5000000000 + 3*1?", "5000000003"),
+    ("What is 123456789012345678 + 0*1?", 123456789012345678),
+    ("What is 2 + 3*4?", 14.0),
+    ("What is 2 + 3*4?", [14, "14"]),
+    (ROTATION, [12, 15]),
+    (PERCENT, "$120.00"),
+    (SLOPE, 3),
+    (TABLE, "y=2x+3"),
+    (SYSTEM, "x = 2, y = 1"),
+    (SYSTEM, [2, 1]),
+    (DODECAGON, 315),
+]
+
+
+# The planner asks for the domain it recognises in these problems.
+DOMAINS = {TABLE: "algebra", SYSTEM: "algebra", DODECAGON: "geometry"}
+
+
+def plan_for(problem):
+    domain = DOMAINS.get(problem, "general")
+    return lambda problem_ref: {**arithmetic_plan(problem_ref), "math_signature": {"domain": domain}}
+
+
+def verified(problem, candidate):
+    """True when the solve completes with verification status pass; False when
+    it fails closed at verification (a failed status, or the solver's failure
+    after the plan was accepted and the candidate offered)."""
+    client = ScriptedClient(candidate=candidate, plan=plan_for(problem))
+    try:
+        delivery = pellrun.CanonicalSolver(client).solve(problem, "request-1")
+    except RuntimeError as error:
+        assert str(error).startswith("canonical solve failed: "), error
+        assert "verif" in str(error), error  # rejected at verification, not before
+        return False
+    result = delivery["internal_result"]
+    return result["status"] == "completed" and result["verification"]["aggregate_status"] == "pass"
+
+
+@pytest.mark.parametrize("problem, candidate", WRONG)
+def test_a_wrong_answer_never_verifies(problem, candidate):
+    assert not verified(problem, candidate)
+
+
+@pytest.mark.parametrize("problem, candidate", RIGHT)
+def test_the_right_answer_still_verifies(problem, candidate):
+    assert verified(problem, candidate)
+
+
+def value_of(candidate):
+    """The exact number a scalar candidate states, or its text when it is none."""
+    try:
+        return Fraction(candidate)
+    except ValueError:
+        return candidate
+
+
+def is_wrong(candidate, right):
+    """A candidate is wrong unless it states one number, exactly the right one."""
+    values = {value_of(v) for v in candidate} if isinstance(candidate, list) else {value_of(candidate)}
+    return values != {right}
+
+
+def near_misses(rng, right):
+    """Wrong candidates close to an integer `right`, in every form a model
+    might write them."""
+    text = str(right)
+    misses = [
+        right + 1,
+        right - 1,
+        str(right + rng.choice([1, -1])),
+        text + ".00000001",
+        text + "." + "0" * rng.randint(9, 20) + "1",
+        float(right) * (1 + 1e-12) if right else 1e-12,
+        float(right) + 0.5,
+        [right, right + 1],
+        [text, "anything"],
+        [right, right, right + 1],
+    ]
+    return [m for m in misses if is_wrong(m, right)]
+
+
+def test_random_near_misses_never_verify():
+    """A few thousand solves of random sums and products (small and past 2^64)
+    with candidates near the right integer: none verifies, and the right one
+    does."""
+    rng = random.Random(20240601)
+    solver_client = ScriptedClient()
+    solver = pellrun.CanonicalSolver(solver_client)
+    solved = 0
+    for _ in range(300):
+        digits = rng.choice([1, 3, 9, 12, 16, 19, 25])
+        a = rng.randrange(10 ** (digits - 1), 10**digits)
+        b = rng.randrange(1, 10**3)
+        c = rng.randrange(0, 10**3)
+        op = rng.choice(["+", "-", "*"])
+        problem = f"What is {a} {op} {b}*{c}?"
+        right = a + b * c if op == "+" else a - b * c if op == "-" else a * b * c
+        for candidate in near_misses(rng, right):
+            solver_client.candidate = candidate
+            try:
+                delivery = solver.solve(problem, "request-1")
+            except RuntimeError as error:
+                assert str(error).startswith("canonical solve failed: ") and "verif" in str(error), error
+                solved += 1
+                continue
+            result = delivery["internal_result"]
+            assert not (result["status"] == "completed" and result["verification"]["aggregate_status"] == "pass"), (
+                problem,
+                candidate,
+            )
+            solved += 1
+        solver_client.candidate = str(right)
+        assert solver.solve(problem, "request-1")["internal_result"]["verification"]["aggregate_status"] == "pass"
+    assert solved >= 2000

@@ -92,7 +92,9 @@ def raise_(exc):
             "official client rejected the request",
         ),
         (
-            raise_(KeyboardInterrupt()),
+            # An ordinary exception that speaks of cancelling is a failure
+            # like any other; only what is not an Exception stops the solve.
+            raise_(ConnectionAbortedError("request cancelled by the server")),
             "canonical solve failed: planner model failed: Cancelled/official_client_model_cancelled: "
             "official client call was cancelled",
         ),
@@ -107,7 +109,7 @@ def raise_(exc):
             "official client returned an invalid response",
         ),
     ],
-    ids=["raises-rejected", "keyboard-interrupt", "returns-int", "returns-bytes"],
+    ids=["raises-rejected", "raises-cancelled", "returns-int", "returns-bytes"],
 )
 def test_a_failing_client_fails_the_solve_after_one_call(outcome, message):
     client = Failing(outcome)

@@ -17,7 +17,10 @@
 // (its thread state, thread-locals and context variables, and the main
 // thread's signal behaviour), one at a time, as before. Calls from the
 // solve's other threads (portfolio branches) run on their own threads as
-// before; the waiting thread looks at signals again after each.
+// before; the waiting thread looks at signals again after each. Running
+// the callbacks on the worker instead would leave a chat that blocks (a
+// socket read, a sleep) deaf to Ctrl-C: the host raises KeyboardInterrupt
+// on the main thread only.
 //
 // Off the main thread signals are not the solve's business (the host never
 // runs handlers there): run() does the work on the calling thread itself,
@@ -28,8 +31,9 @@
 // record says stopped.
 //
 // Threads: the worker is a scoped thread per solve, joined before run()
-// returns (a thread kept between solves was measured no faster: the cost
-// of a relayed solve is the wake-ups, not the thread's start). No mutex of
+// returns. What the relay costs is the wake-ups, two per relayed call and
+// two per solve (bench/solve_threads.py); a thread kept between solves was
+// measured no faster. No mutex of
 // the relay is held while a call runs or while the interpreter lock is
 // taken.
 #pragma once

@@ -1,11 +1,9 @@
 #include "python/async_bridge.h"
 
-#include <semaphore.h>
-
-#include <cerrno>
 #include <optional>
 
 #include "python/call_boundary.h"
+#include "python/interruptible_semaphore.h"
 
 namespace pellrun::python {
 
@@ -296,23 +294,17 @@ bool prepare_future(const BridgeNames& names, PyObject* loop, PreparedFuture& ou
 }
 
 // The future a blocking call waits on: the outcome and a semaphore posted
-// once it is in. A POSIX semaphore because its wait returns when a signal
-// handler interrupts it (EINTR), so the waiter can run the Python handler
-// at once, where a condition variable would sleep on.
+// once it is in. The semaphore's wait gives way to signals, so the waiter
+// can run the Python handlers at once (interruptible_semaphore.h).
 class NativeFuture final : public FutureCompletion {
  public:
-  NativeFuture() {
-    if (::sem_init(&ready_, 0, 0) != 0) throw NativePanic("could not create the blocking call's semaphore");
-  }
-  ~NativeFuture() override { ::sem_destroy(&ready_); }
-
   void complete(Outcome outcome) noexcept override {
     {
       std::lock_guard lock(mu_);
       if (outcome_) return;
       outcome_.emplace(std::move(outcome));
     }
-    ::sem_post(&ready_);
+    ready_.post();
   }
 
   // Waits for the outcome with the interpreter lock released. True once it
@@ -320,14 +312,12 @@ class NativeFuture final : public FutureCompletion {
   // Interpreter lock held.
   bool wait() {
     for (;;) {
-      int rc = 0;
-      int error = 0;
+      auto wake = InterruptibleSemaphore::Wake::Failed;
       Py_BEGIN_ALLOW_THREADS
-      rc = ::sem_wait(&ready_);
-      if (rc != 0) error = errno;
+      wake = ready_.wait();
       Py_END_ALLOW_THREADS
-      if (rc == 0) return true;
-      if (error != EINTR) throw NativePanic("waiting for a blocking call failed");
+      if (wake == InterruptibleSemaphore::Wake::Posted) return true;
+      if (wake == InterruptibleSemaphore::Wake::Failed) throw NativePanic("waiting for a blocking call failed");
       // Runs the Python handlers of the signals that arrived (on the main
       // thread; elsewhere a no-op, and the wait goes on).
       if (PyErr_CheckSignals() < 0) return false;
@@ -341,7 +331,7 @@ class NativeFuture final : public FutureCompletion {
   }
 
  private:
-  sem_t ready_;
+  InterruptibleSemaphore ready_;
   std::mutex mu_;
   std::optional<Outcome> outcome_;  // guarded by mu_; set once
 };

@@ -4,9 +4,14 @@
 // the only state shared across solves is the tool callback's doctor state.
 //
 // A solve holds the interpreter lock only to convert its arguments and its
-// result; the solve itself runs on the calling thread without it, and every
-// call back into Python (the client's chat, the tool callback, the
-// materializer) takes the lock for its own duration.
+// result; the solve itself runs without it, and every call back into
+// Python (the client's chat, the tool callback, the materializer) takes
+// the lock for its own duration, on the calling thread (CallerRelay; on
+// the main thread the native work moves to a worker so that signals are
+// answered). A callback that raises what is not an Exception
+// (KeyboardInterrupt, SystemExit), or a signal handler that raises while
+// the solve waits, stops the solve, and solve raises that very exception
+// (HostInterruption).
 #include <fmt/format.h>
 
 #include <array>
@@ -23,8 +28,10 @@
 #include "orchestrator/tools/embedded_tool_port.h"
 #include "python/arguments.h"
 #include "python/call_boundary.h"
+#include "python/caller_relay.h"
 #include "python/classes.h"
 #include "python/host_exception.h"
+#include "python/host_interruption.h"
 #include "python/host_json.h"
 #include "python/instance.h"
 #include "python/official_client.h"
@@ -153,13 +160,20 @@ PyObject* solver_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
       strategy_profile = to_text(argv[2]);
       if (!strategy_profile) return argument_error("strategy_profile"), nullptr;
     }
+    // contracts() and the lookup of chat run host code: what asks to stop
+    // (KeyboardInterrupt, SystemExit) goes on instead of the failure text.
+    HostInterruption interruption{core::CancellationToken()};
     std::optional<SolverRecord> record;
-    try {
-      record = build_record(client, tool_callback, strategy_profile);
-    } catch (const std::exception&) {
-      raise_contained_fault("CanonicalSolver.__init__");
-      return nullptr;
+    {
+      HostInterruption::Scope scope(interruption);
+      try {
+        record = build_record(client, tool_callback, strategy_profile);
+      } catch (const std::exception&) {
+        raise_contained_fault("CanonicalSolver.__init__");
+        record.reset();
+      }
     }
+    if (interruption.restore()) return nullptr;
     if (!record) return nullptr;
     return new_instance(type, std::move(*record));
   });
@@ -221,13 +235,20 @@ PyObject* solve(PyObject* self, PyObject* args, PyObject* kwargs) {
         .strategy_config = solver->strategy_config,
         .tool_dispatch = solver->tool_dispatch,
     };
+    core::CancellationToken cancellation;
+    HostInterruption interruption(cancellation);
+    CallerRelay relay(interruption);
     std::expected<std::string, std::string> delivery;
     try {
-      delivery = without_interpreter_lock([&] { return solve_without_interpreter_lock(handles, request); });
+      delivery = relay.run([&] { return solve_without_interpreter_lock(handles, request, relay, cancellation); });
     } catch (const std::exception&) {
+      if (interruption.restore()) return nullptr;
       raise_contained_fault("CanonicalSolver.solve");
       return nullptr;
     }
+    // The host asked the solve to stop: what it raised goes on in place of
+    // the solve's outcome, whatever that was.
+    if (interruption.restore()) return nullptr;
     if (!delivery) {
       raise_runtime_error(delivery.error());
       return nullptr;

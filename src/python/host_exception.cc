@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "python/host_interruption.h"
+
 namespace pellrun::python {
 
 namespace {
@@ -10,7 +12,8 @@ constexpr std::string_view kNoException = "SystemError: error return without exc
 constexpr std::string_view kStrFailed = "<exception str() failed>";
 constexpr std::string_view kExecutionFailed = "execution_failed";
 
-// The fetched exception, normalised, owned.
+// The fetched exception, normalised, owned; first offered to the solve's
+// interruption record, when this thread has one.
 struct Fetched {
   PyRef type;
   PyRef value;
@@ -23,6 +26,7 @@ Fetched fetch() {
   PyObject* traceback = nullptr;
   PyErr_Fetch(&type, &value, &traceback);
   if (type != nullptr) PyErr_NormalizeException(&type, &value, &traceback);
+  if (HostInterruption* record = HostInterruption::current()) record->offer(type, value, traceback);
   return Fetched{PyRef::steal(type), PyRef::steal(value), PyRef::steal(traceback)};
 }
 
@@ -95,6 +99,12 @@ std::string take_tool_error_code() {
   return std::string(text);
 }
 
-void discard_exception() noexcept { PyErr_Clear(); }
+void discard_exception() noexcept {
+  if (HostInterruption::current() == nullptr) {
+    PyErr_Clear();
+    return;
+  }
+  const Fetched dropped = fetch();
+}
 
 }  // namespace pellrun::python

@@ -2,6 +2,11 @@
 // of the solver: no Python exception ever crosses a port, so each port
 // consumes the exception and passes on a text instead.
 //
+// Inside a HostInterruption::Scope, every exception consumed here is first
+// offered to the scope's record, which keeps one that asks the solve to
+// stop (KeyboardInterrupt, SystemExit, ...: host_interruption.h); the text
+// is made as for any other.
+//
 // Every function here is called with the interpreter lock held and leaves
 // no exception set.
 #pragma once

@@ -4,6 +4,9 @@ starts with, and count their calls."""
 import json
 import re
 import threading
+import types
+
+from tool_fixtures import binding_hash, contract, schema_hash
 
 PLANNER_PREFIX = "Produce exactly one compact public"
 REASON_PREFIX = "INSTRUCTION:"
@@ -42,6 +45,49 @@ def arithmetic_plan(problem_ref):
         "verification_obligations": [{"obligation_id": "correctness", "description": "check the value"}],
         "budgets": {"max_model_calls": 2, "max_tool_calls": 0, "max_verifier_calls": 1, "max_nodes": 8},
     }
+
+
+def tool_plan(problem_ref):
+    """The arithmetic plan with one "add" tool intent."""
+    plan = arithmetic_plan(problem_ref)
+    plan["steps"][0]["tool_intents"] = [
+        {
+            "capability": "add",
+            "reason": "add exactly",
+            "input_refs": [],
+            "required": True,
+            "parallel_group": None,
+            "args": {"a": 2, "b": 12},
+        }
+    ]
+    plan["budgets"]["max_tool_calls"] = 1
+    return plan
+
+
+def materializer_module(before=None):
+    """A blueprint_tool_materializer module (to put in sys.modules) that
+    answers with the plan's declared arguments and the hashes of the "add"
+    contract, recording the tool callback of each call; `before(plan)`, when
+    given, runs first."""
+    module = types.ModuleType("blueprint_tool_materializer")
+    module.calls = []
+
+    def materialize_runtime_tool_call(plan, tool_callback=None):
+        module.calls.append(tool_callback)
+        if before is not None:
+            before(plan)
+        add = contract("add")
+        (arguments,) = plan["artifacts"].values()
+        return {
+            "status": "ready",
+            "capability": "add",
+            "capability_schema_sha256": schema_hash(add),
+            "capability_contract_sha256": binding_hash(add),
+            "args": arguments["tool_arguments"][next(iter(arguments["tool_arguments"]))],
+        }
+
+    module.materialize_runtime_tool_call = materialize_runtime_tool_call
+    return module
 
 
 class ScriptedClient:

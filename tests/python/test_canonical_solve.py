@@ -14,8 +14,16 @@ import pytest
 
 import pellrun
 from profile_fixtures import fallback_portfolio, profile_text
-from solve_fixtures import PLANNER_PREFIX, REASON_PREFIX, ScriptedClient, arithmetic_plan, keys_sorted_everywhere
-from tool_fixtures import AddTools, ToolError, binding_hash, contract, schema_hash
+from solve_fixtures import (
+    PLANNER_PREFIX,
+    REASON_PREFIX,
+    ScriptedClient,
+    arithmetic_plan,
+    keys_sorted_everywhere,
+    materializer_module,
+    tool_plan,
+)
+from tool_fixtures import AddTools, ToolError
 
 PROBLEM = "What is 2 + 3*4?"
 TOP_LEVEL = ["delivery_version", "internal_result", "public_trace", "runtime"]
@@ -84,7 +92,9 @@ def raise_(exc):
             "official client rejected the request",
         ),
         (
-            raise_(KeyboardInterrupt()),
+            # An ordinary exception that speaks of cancelling is a failure
+            # like any other; only what is not an Exception stops the solve.
+            raise_(ConnectionAbortedError("request cancelled by the server")),
             "canonical solve failed: planner model failed: Cancelled/official_client_model_cancelled: "
             "official client call was cancelled",
         ),
@@ -99,7 +109,7 @@ def raise_(exc):
             "official client returned an invalid response",
         ),
     ],
-    ids=["raises-rejected", "keyboard-interrupt", "returns-int", "returns-bytes"],
+    ids=["raises-rejected", "raises-cancelled", "returns-int", "returns-bytes"],
 )
 def test_a_failing_client_fails_the_solve_after_one_call(outcome, message):
     client = Failing(outcome)
@@ -119,43 +129,9 @@ def test_a_client_that_lacks_chat_is_refused_before_any_solve():
         pellrun.CanonicalSolver(types.SimpleNamespace(complete=lambda *args: "14"))
 
 
-def tool_plan(problem_ref):
-    """The arithmetic plan with one "add" tool intent."""
-    plan = arithmetic_plan(problem_ref)
-    plan["steps"][0]["tool_intents"] = [
-        {
-            "capability": "add",
-            "reason": "add exactly",
-            "input_refs": [],
-            "required": True,
-            "parallel_group": None,
-            "args": {"a": 2, "b": 12},
-        }
-    ]
-    plan["budgets"]["max_tool_calls"] = 1
-    return plan
-
-
 @pytest.fixture
 def materializer(monkeypatch):
-    """The project's blueprint_tool_materializer module, answering with the
-    plan's declared arguments and the hashes of the "add" contract."""
-    module = types.ModuleType("blueprint_tool_materializer")
-    module.calls = []
-
-    def materialize_runtime_tool_call(plan, tool_callback=None):
-        module.calls.append(tool_callback)
-        add = contract("add")
-        (arguments,) = plan["artifacts"].values()
-        return {
-            "status": "ready",
-            "capability": "add",
-            "capability_schema_sha256": schema_hash(add),
-            "capability_contract_sha256": binding_hash(add),
-            "args": arguments["tool_arguments"][next(iter(arguments["tool_arguments"]))],
-        }
-
-    module.materialize_runtime_tool_call = materialize_runtime_tool_call
+    module = materializer_module()
     monkeypatch.setitem(sys.modules, "blueprint_tool_materializer", module)
     return module
 

@@ -46,6 +46,21 @@ void BM_RedactPlainText(benchmark::State& state) {
 }
 BENCHMARK(BM_RedactPlainText)->Unit(benchmark::kMillisecond);
 
+// Clean prose with the bytes a credential shape is anchored on (hyphens,
+// underscores, capital A, J and N) but no credential in it: the quick scan
+// looks at every such byte and still finds nothing to redact.
+void BM_RedactCleanProse(benchmark::State& state) {
+  static constexpr std::string_view kSentence =
+      "Alice re-ran the multi-step check_result of Job N-12 and ASKed Jan; A sk-etch of the well-known plan. ";
+  std::string text;
+  text.reserve(kTextBytes + kSentence.size());
+  while (text.size() < kTextBytes) text += kSentence;
+  text.resize(kTextBytes);
+  for (auto _ : state) benchmark::DoNotOptimize(pellrun::core::redact_secrets(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RedactCleanProse)->Unit(benchmark::kMillisecond);
+
 void BM_RedactDenseMarkers(benchmark::State& state) {
   const std::string text = make_text(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(pellrun::core::redact_secrets(text));

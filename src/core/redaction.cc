@@ -4,11 +4,13 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/credential_shapes.h"
 #include "core/text.h"
 
 #if defined(__SSE2__)
@@ -22,6 +24,15 @@ namespace {
 // kRedacted as the lower-cased working copy holds it.
 constexpr std::string_view kRedactedLower = "[redacted]";
 static_assert(kRedacted.size() == kRedactedLower.size());
+
+// kCredentialPrefixEnds as a table: whether a credential prefix can end in
+// the byte.
+consteval std::array<bool, 256> credential_prefix_end_table() {
+  std::array<bool, 256> table{};
+  for (char c : kCredentialPrefixEnds) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kEndsCredentialPrefix = credential_prefix_end_table();
 
 // The schemes whose URLs lose their user-info.
 constexpr std::string_view kHttpsScheme = "https://";
@@ -167,7 +178,26 @@ void redact_known_secrets(Working& w, std::span<const std::string_view> secrets)
   }
 }
 
-// Pass 2: the user-info of "https://" and "http://" URLs. "https://" is
+// Pass 2: every credential shape (see credential_at_prefix_end), left to
+// right and without overlap. A credential that follows right after a
+// replaced one starts a token all the same: the pass has written kRedacted
+// before it, so a second run would find it at a token start.
+void redact_credential_shapes(Working& w) {
+  const std::string_view text = w.text;
+  PassWriter pass(w);
+  std::size_t resume = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    if (!kEndsCredentialPrefix[static_cast<unsigned char>(text[pos])]) continue;
+    const std::optional<CredentialRange> found = credential_at_prefix_end(text, pos, resume);
+    if (!found || found->begin < resume) continue;
+    pass.replace(found->begin, found->end);
+    resume = found->end;
+    pos = found->end - 1;  // a body is never empty, so this moves on
+  }
+  pass.finish();
+}
+
+// Pass 3: the user-info of "https://" and "http://" URLs. "https://" is
 // looked for first; only when none is left from the resume position on is
 // "http://" looked for, so an "http://" URL before an "https://" one is
 // passed over.
@@ -206,7 +236,7 @@ void redact_url_userinfo(Working& w) {
   pass.finish();
 }
 
-// Pass 3 for one marker: after each match (ASCII case-insensitive, also
+// Pass 4 for one marker: after each match (ASCII case-insensitive, also
 // inside a longer word) blanks and tabs are skipped, and the value that
 // follows, up to the next value delimiter, becomes kRedacted. A value that
 // already begins with kRedacted is kept, and so is an empty one.
@@ -231,7 +261,7 @@ void redact_marker(Working& w, std::string_view marker) {
   pass.finish();
 }
 
-// Pass 4 for one path marker: the marker and the rest of the path up to the
+// Pass 5 for one path marker: the marker and the rest of the path up to the
 // next value delimiter become kRedacted.
 void redact_private_path(Working& w, std::string_view marker) {
   const std::string_view text = w.text;
@@ -248,7 +278,7 @@ void redact_private_path(Working& w, std::string_view marker) {
   pass.finish();
 }
 
-// Step 3 for the given markers, one after another, each over the whole text.
+// Pass 4 for the given markers, one after another, each over the whole text.
 template <std::size_t N>
 void redact_marker_values(Working& w, const std::array<std::string_view, N>& markers) {
   for (std::string_view marker : markers) redact_marker(w, marker);
@@ -275,35 +305,41 @@ bool is_sensitive_key(std::string_view name) {
   return false;
 }
 
-// The two schemes, "bearer ", the credential and the private path markers.
-constexpr std::size_t kMarkerCount = 2 + 1 + kCredentialMarkers.size() + kPrivatePathMarkers.size();
+// The markers the quick scan finds by the byte they end in: the two
+// schemes, the credential and the private path markers. "bearer " is found
+// by its first byte instead (see bearer_starts_at).
+constexpr std::size_t kMarkerCount = 2 + kCredentialMarkers.size() + kPrivatePathMarkers.size();
 
-// Every marker of passes 2 to 4, lower-cased as the working copy holds it.
+// Those markers, lower-cased as the working copy holds them.
 consteval std::array<std::string_view, kMarkerCount> all_markers() {
   std::array<std::string_view, kMarkerCount> all{};
   std::size_t n = 0;
   all[n++] = kHttpsScheme;
   all[n++] = kHttpScheme;
-  all[n++] = kBearerMarker;
   for (std::string_view m : kCredentialMarkers) all[n++] = m;
   for (std::string_view m : kPrivatePathMarkers) all[n++] = m;
   return all;
 }
 constexpr auto kAllMarkers = all_markers();
 
-consteval bool markers_are_lower_case() {
-  for (std::string_view m : kAllMarkers) {
-    for (char c : m) {
-      if (c >= 'A' && c <= 'Z') return false;
-    }
+consteval bool is_lower_case(std::string_view marker) {
+  for (char c : marker) {
+    if (c >= 'A' && c <= 'Z') return false;
   }
   return true;
 }
+
+consteval bool markers_are_lower_case() {
+  for (std::string_view m : kAllMarkers) {
+    if (!is_lower_case(m)) return false;
+  }
+  return is_lower_case(kBearerMarker);
+}
 static_assert(markers_are_lower_case(), "markers are matched against the lower-cased text");
 
-// The markers grouped by the byte they end in ('=', ':', '/', '\' or the
-// blank), and for every byte the range of its group: a text position is
-// compared only with the markers that can end there.
+// The markers grouped by the byte they end in ('=', ':', '/' or '\'), and
+// for every byte the range of its group: a text position is compared only
+// with the markers that can end there.
 struct MarkersByLastByte {
   std::array<std::string_view, kMarkerCount> markers{};
   std::array<std::uint8_t, 256> begin{};
@@ -324,18 +360,7 @@ consteval MarkersByLastByte group_markers_by_last_byte() {
 }
 constexpr MarkersByLastByte kMarkersByLastByte = group_markers_by_last_byte();
 
-// The byte-parallel scan below compares against exactly these end bytes.
-consteval bool markers_end_in_the_five_scanned_bytes() {
-  for (int byte = 0; byte < 256; ++byte) {
-    const bool scanned = byte == '=' || byte == ':' || byte == '/' || byte == '\\' || byte == ' ';
-    if (scanned != (kMarkersByLastByte.begin[byte] != kMarkersByLastByte.end[byte])) return false;
-  }
-  return true;
-}
-static_assert(markers_end_in_the_five_scanned_bytes());
-
-// Whether a marker of passes 2 to 4 ends at text[pos], ASCII
-// case-insensitively.
+// Whether one of kAllMarkers ends at text[pos], ASCII case-insensitively.
 bool marker_ends_at(std::string_view text, std::size_t pos) noexcept {
   const auto byte = static_cast<unsigned char>(text[pos]);
   for (std::size_t i = kMarkersByLastByte.begin[byte]; i < kMarkersByLastByte.end[byte]; ++i) {
@@ -344,10 +369,91 @@ bool marker_ends_at(std::string_view text, std::size_t pos) noexcept {
   return false;
 }
 
-// The four passes in order over a copy of `text`.
+// Whether "bearer " starts at text[pos], ASCII case-insensitively. The
+// blank it ends in stands between most words of a text; its first byte, 'b'
+// in either case, is far rarer, so the scan looks for that one.
+bool bearer_starts_at(std::string_view text, std::size_t pos) noexcept {
+  if (text.size() - pos < kBearerMarker.size()) return false;
+  for (std::size_t i = 0; i < kBearerMarker.size(); ++i) {
+    if (ascii_lower(text[pos + i]) != kBearerMarker[i]) return false;
+  }
+  return true;
+}
+
+// What the quick scan looks for at a byte.
+enum class ScanAnchor : std::uint8_t { None, MarkerEnd, BearerStart, CredentialPrefixEnd };
+
+consteval std::array<ScanAnchor, 256> scan_anchors() {
+  std::array<ScanAnchor, 256> anchors{};
+  for (int byte = 0; byte < 256; ++byte) {
+    if (kMarkersByLastByte.begin[byte] != kMarkersByLastByte.end[byte]) anchors[byte] = ScanAnchor::MarkerEnd;
+  }
+  anchors['b'] = ScanAnchor::BearerStart;
+  anchors['B'] = ScanAnchor::BearerStart;
+  for (char c : kCredentialPrefixEnds) anchors[static_cast<unsigned char>(c)] = ScanAnchor::CredentialPrefixEnd;
+  return anchors;
+}
+constexpr std::array<ScanAnchor, 256> kScanAnchors = scan_anchors();
+
+// The byte-parallel scan below compares against exactly these bytes: the
+// four a marker ends in, the two "bearer " starts with and the five a
+// credential prefix ends in, eleven bytes with one anchor each.
+constexpr std::string_view kScannedBytes = "=:/\\bB-_AJN";
+
+consteval bool every_scanned_byte_is_one_anchor() {
+  std::size_t anchors = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    const bool scanned = kScannedBytes.find(static_cast<char>(byte)) != std::string_view::npos;
+    if (scanned != (kScanAnchors[byte] != ScanAnchor::None)) return false;
+    const bool marker_end = kMarkersByLastByte.begin[byte] != kMarkersByLastByte.end[byte];
+    const bool bearer_start = byte == 'b' || byte == 'B';
+    anchors += static_cast<std::size_t>(marker_end) + static_cast<std::size_t>(bearer_start) +
+               static_cast<std::size_t>(kEndsCredentialPrefix[byte]);
+  }
+  return anchors == kScannedBytes.size();
+}
+static_assert(every_scanned_byte_is_one_anchor());
+
+// The filter the byte-parallel scan applies to credential prefixes, on the
+// byte before a prefix's last byte and that byte: '-' and '_' after 'a',
+// 'b', 'k' or one of 'o' to 'u'; 'A' and 'N' after 'I'; 'J' after 'y'. It
+// must pass the tail of every prefix.
+constexpr bool prefix_tail_passes(char before, char last) {
+  switch (last) {
+    case '-':
+    case '_': return (before >= 'a' && before <= 'b') || (before >= 'o' && before <= 'u') || before == 'k';
+    case 'A':
+    case 'N': return before == 'I';
+    case 'J': return before == 'y';
+    default: return false;
+  }
+}
+
+consteval bool every_prefix_tail_passes() {
+  for (std::string_view tail : kCredentialPrefixTails) {
+    if (!prefix_tail_passes(tail[0], tail[1])) return false;
+  }
+  return true;
+}
+static_assert(every_prefix_tail_passes());
+
+// Whether a pass may change the text at `pos`: a marker ends there,
+// "bearer " starts there or a credential's prefix ends there.
+inline bool change_anchored_at(std::string_view text, std::size_t pos) noexcept {
+  switch (kScanAnchors[static_cast<unsigned char>(text[pos])]) {
+    case ScanAnchor::None: return false;
+    case ScanAnchor::MarkerEnd: return marker_ends_at(text, pos);
+    case ScanAnchor::BearerStart: return bearer_starts_at(text, pos);
+    case ScanAnchor::CredentialPrefixEnd: return credential_at_prefix_end(text, pos).has_value();
+  }
+  return false;  // unreachable: every anchor is handled above
+}
+
+// The five passes in order over a copy of `text`.
 std::string run_all_passes(std::string_view text, std::span<const std::string_view> extra_secrets) {
   Working w{std::string(text), ascii_lower(text)};
   redact_known_secrets(w, extra_secrets);
+  redact_credential_shapes(w);
   redact_url_userinfo(w);
   redact_marker_values(w, std::array<std::string_view, 1>{kBearerMarker});
   redact_marker_values(w, kCredentialMarkers);
@@ -362,30 +468,44 @@ bool redaction_may_change(std::string_view text, std::span<const std::string_vie
     if (!secret.empty() && text.find(secret) != std::string_view::npos) return true;
   }
   // With no extra secret present pass 1 changes nothing; each later pass
-  // changes the text only where one of its markers matches, and a text no
-  // pass has changed holds only the markers it began with.
-  std::size_t i = 0;
+  // changes the text only where one of its markers or credentials matches,
+  // and a text no pass has changed holds only the ones it began with.
+  // The first byte is looked at alone: the byte-parallel scan reads the
+  // bytes before its chunk as the chunk loaded one byte earlier.
+  if (text.empty()) return false;
+  if (change_anchored_at(text, 0)) return true;
+  std::size_t i = 1;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time: only the positions holding one of the five end
-  // bytes are looked at further.
-  const __m128i equals = _mm_set1_epi8('=');
-  const __m128i colon = _mm_set1_epi8(':');
-  const __m128i slash = _mm_set1_epi8('/');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i blank = _mm_set1_epi8(' ');
+  // Sixteen bytes at a time: only the positions holding one of the scanned
+  // bytes are looked at further, a credential prefix's end only after a
+  // byte that passes prefix_tail_passes.
+  const auto equal_to = [](const __m128i chunk, char byte) { return _mm_cmpeq_epi8(chunk, _mm_set1_epi8(byte)); };
+  // Bytes in [lo, hi]: moved so that lo lands on -128, then one signed compare.
+  const auto within = [](const __m128i chunk, char lo, char hi) {
+    const __m128i moved = _mm_add_epi8(chunk, _mm_set1_epi8(static_cast<char>(-128 - lo)));
+    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + (hi - lo) + 1)));
+  };
   for (; text.size() - i >= 16; i += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const __m128i hits = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, equals), _mm_cmpeq_epi8(chunk, colon)),
-                     _mm_or_si128(_mm_cmpeq_epi8(chunk, slash), _mm_cmpeq_epi8(chunk, backslash))),
-        _mm_cmpeq_epi8(chunk, blank));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i - 1));
+    const __m128i marker_ends = _mm_or_si128(_mm_or_si128(equal_to(chunk, '='), equal_to(chunk, ':')),
+                                             _mm_or_si128(equal_to(chunk, '/'), equal_to(chunk, '\\')));
+    // Setting bit 5 folds 'B' onto 'b' and no other byte.
+    const __m128i bearer_starts = equal_to(_mm_or_si128(chunk, _mm_set1_epi8(0x20)), 'b');
+    const __m128i joined_after =
+        _mm_or_si128(_mm_or_si128(within(before, 'a', 'b'), within(before, 'o', 'u')), equal_to(before, 'k'));
+    const __m128i joined = _mm_and_si128(_mm_or_si128(equal_to(chunk, '-'), equal_to(chunk, '_')), joined_after);
+    const __m128i capital = _mm_or_si128(
+        _mm_and_si128(_mm_or_si128(equal_to(chunk, 'A'), equal_to(chunk, 'N')), equal_to(before, 'I')),
+        _mm_and_si128(equal_to(chunk, 'J'), equal_to(before, 'y')));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(marker_ends, bearer_starts), _mm_or_si128(joined, capital));
     for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1) {
-      if (marker_ends_at(text, i + static_cast<std::size_t>(std::countr_zero(mask)))) return true;
+      if (change_anchored_at(text, i + static_cast<std::size_t>(std::countr_zero(mask)))) return true;
     }
   }
 #endif
   for (; i < text.size(); ++i) {
-    if (marker_ends_at(text, i)) return true;
+    if (change_anchored_at(text, i)) return true;
   }
   return false;
 }

@@ -13,13 +13,15 @@ namespace pellrun::orchestrator {
 
 namespace {
 
+// The outputs that may hold a candidate are named with this prefix; the
+// prefix alone is such a name too.
 constexpr std::string_view kArtifactPrefix = "artifact:";
 
 }  // namespace
 
 std::expected<json::Value, SolveError> typed_portfolio_candidate(const NodeExecution& execution) {
   for (const auto& [name, value] : execution.outputs) {  // ascending byte order of the names
-    if (name.size() <= kArtifactPrefix.size() || !name.starts_with(kArtifactPrefix)) continue;
+    if (!name.starts_with(kArtifactPrefix)) continue;
     const json::Object* object = value.if_object();
     if (object == nullptr) continue;
     const json::Value* candidate = object->find("candidate");

@@ -33,7 +33,7 @@ inline constexpr std::string_view kTypedCandidateMissing = "typed_candidate_miss
 
 // The typed candidate: walking the outputs in name order, the public answer
 // (unwrap_value_envelope) of the "candidate" member of the first output
-// whose name starts with "artifact:" (and is longer than that) and whose
+// whose name starts with "artifact:" ("artifact:" itself included) and whose
 // value is an object with a projectable candidate. VerificationRejected
 // {"portfolio-candidate", "typed_candidate_missing"} when none qualifies.
 std::expected<json::Value, SolveError> typed_portfolio_candidate(const NodeExecution& execution);

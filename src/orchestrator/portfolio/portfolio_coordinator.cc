@@ -115,11 +115,11 @@ class Coordinator {
     if (auto published = publish_events(); !published) return published;
     if (leases.empty()) return settle(allow_contingent);
 
-    AdmissionPass<BranchLease> pass = admit_until_refused(std::move(leases), fans_out_, run_.ledger);
-    if (pass.refusal) return std::unexpected(std::move(*pass.refusal));  // `pass` gives its slots back
+    auto admitted = admit_pending_branches(std::move(leases), fans_out_, run_.ledger);
+    if (!admitted) return std::unexpected(std::move(admitted).error());  // the slots taken are given back
     std::vector<BranchJob> jobs;
-    jobs.reserve(pass.admitted.size());
-    for (AdmittedItem<BranchLease>& item : pass.admitted) {
+    jobs.reserve(admitted->size());
+    for (AdmittedItem<BranchLease>& item : *admitted) {
       jobs.push_back(BranchJob{std::move(item.item), std::move(item.slot)});
     }
     std::vector<BranchRunResult> results =

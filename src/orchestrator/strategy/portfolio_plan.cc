@@ -1,14 +1,18 @@
 #include "orchestrator/strategy/portfolio_plan.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "orchestrator/run/portfolio_collections.h"
 
 namespace pellrun::orchestrator {
 
@@ -98,12 +102,14 @@ std::expected<void, core::PortError> validate_portfolio_runtime_plan(const Portf
 
 std::expected<PortfolioRuntimePlan, core::PortError> build_portfolio_runtime_plan(
     const contracts::StrategyPortfolioConfigV1& config, const contracts::StrategyPortfolioBinding& binding) {
-  std::map<std::string_view, std::size_t> recipe_by_key;
-  for (std::size_t i = 0; i < binding.recipes.size(); ++i) {
-    const std::string& ref = binding.recipes[i].profile_ref;
-    const std::size_t slash = ref.rfind('/');
-    if (slash == std::string::npos) continue;
-    recipe_by_key.insert_or_assign(std::string_view(ref).substr(slash + 1), i);  // the later recipe wins
+  // The text after the last '/' of each recipe's profile ref -> its
+  // position; refs without '/' name no module.
+  std::map<std::string, std::size_t, std::less<>> recipe_by_key;
+  auto suffixes = reference_suffix_index(std::span(binding.recipes), 0, [](const auto& recipe) {
+    return std::string_view(recipe.profile_ref);
+  });
+  for (auto& [suffix, position] : suffixes) {
+    recipe_by_key.insert_or_assign(std::move(suffix), position);  // the later recipe wins
   }
   std::set<std::string_view> instances;
   for (const auto& module : config.modules) instances.insert(module.instance_id);

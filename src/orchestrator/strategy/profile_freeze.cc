@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/sha256.h"
+#include "orchestrator/run/portfolio_collections.h"
 
 namespace pellrun::orchestrator {
 
@@ -43,28 +44,27 @@ std::vector<std::size_t> kahn_order(const std::vector<CompositionNode>& nodes) {
 
   // dependency id -> the distinct nodes listing it, in ascending id order
   // (the map walk below visits nodes in that order).
-  std::map<std::string_view, std::vector<std::size_t>> dependents;
-  std::vector<std::size_t> in_degree(nodes.size(), 0);
+  std::map<std::string_view, std::vector<std::string_view>> dependents;
+  std::map<std::string_view, std::size_t> in_degree;  // node id -> dependencies not yet removed
   for (const auto& [id, i] : index) {
-    in_degree[i] = nodes[i].depends_on.size();
+    in_degree.emplace(id, nodes[i].depends_on.size());
     std::set<std::string_view> distinct(nodes[i].depends_on.begin(), nodes[i].depends_on.end());
-    for (std::string_view dep : distinct) dependents[dep].push_back(i);
+    for (std::string_view dep : distinct) dependents[dep].push_back(id);
   }
 
-  std::set<std::pair<std::string_view, std::size_t>> ready;
-  for (const auto& [id, i] : index) {
-    if (in_degree[i] == 0) ready.emplace(id, i);
-  }
+  const std::vector<std::string_view> sources = zero_in_degree_names(in_degree);
+  std::set<std::string_view> ready(sources.begin(), sources.end());
   std::vector<std::size_t> order;
   order.reserve(nodes.size());
   while (!ready.empty()) {
-    const auto [id, i] = *ready.begin();
+    const std::string_view id = *ready.begin();
     ready.erase(ready.begin());
-    order.push_back(i);
+    order.push_back(index.find(id)->second);
     auto found = dependents.find(id);
     if (found == dependents.end()) continue;
-    for (std::size_t d : found->second) {
-      if (in_degree[d] > 0 && --in_degree[d] == 0) ready.emplace(nodes[d].node_id, d);
+    for (std::string_view dependent : found->second) {
+      std::size_t& count = in_degree.find(dependent)->second;
+      if (count > 0 && --count == 0) ready.insert(dependent);
     }
   }
   return order;

@@ -137,12 +137,95 @@ bool terminator(const std::string& t, std::size_t i) {
 
 const std::string kR = "[REDACTED]";
 
+constexpr std::string_view kDigits = "0123456789";
+constexpr std::string_view kUpperAlnum = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::string_view kAlnum = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view kAlnumUnderscore = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+constexpr std::string_view kAlnumHyphen = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-";
+constexpr std::string_view kToken = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
+constexpr std::string_view kPemLabel = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
+
+// The length of the run of `cls` bytes at p.
+std::size_t run(const std::string& t, std::size_t p, std::string_view cls) {
+  const std::size_t e = t.find_first_not_of(cls, p);
+  return (e == std::string::npos ? t.size() : e) - p;
+}
+
+bool starts(const std::string& t, std::size_t p, std::string_view s) { return t.compare(p, s.size(), s) == 0; }
+
+// The end of the credential that starts at p, or npos; `token_start` says
+// whether p starts a token.
+std::size_t credential_end(const std::string& t, std::size_t p, bool token_start) {
+  const auto digit_in = [&](std::size_t from, std::size_t n) {
+    return t.substr(from, n).find_first_of(kDigits) != std::string::npos;
+  };
+  if (starts(t, p, "-----BEGIN ")) {
+    const std::size_t l = p + 11;
+    const std::size_t n = run(t, l, kPemLabel);
+    const std::string label = t.substr(l, n);
+    if ((label.ends_with("PRIVATE KEY") || label.ends_with("PRIVATE KEY BLOCK")) && starts(t, l + n, "-----")) {
+      std::size_t e = t.find("-----END ", l + n + 5);
+      if (e == std::string::npos) return t.size();
+      e += 9;
+      e += run(t, e, kPemLabel);
+      return starts(t, e, "-----") ? e + 5 : e;
+    }
+  }
+  if (!token_start) return std::string::npos;
+  if (starts(t, p, "sk-")) {
+    const std::size_t n = run(t, p + 3, kToken);
+    if (n >= 20 && digit_in(p + 3, n)) return p + 3 + n;
+  }
+  for (std::string_view prefix : {"ghp_", "gho_", "ghu_", "ghs_", "ghr_"}) {
+    if (starts(t, p, prefix) && run(t, p + 4, kAlnum) >= 36) return p + 4 + run(t, p + 4, kAlnum);
+  }
+  if (starts(t, p, "github_pat_") && run(t, p + 11, kAlnumUnderscore) >= 22) {
+    return p + 11 + run(t, p + 11, kAlnumUnderscore);
+  }
+  if ((starts(t, p, "AKIA") || starts(t, p, "ASIA")) && run(t, p + 4, kUpperAlnum) == 16 &&
+      (p + 20 == t.size() || kToken.find(t[p + 20]) == std::string_view::npos)) {
+    return p + 20;
+  }
+  for (std::string_view prefix : {"xoxa-", "xoxb-", "xoxp-", "xoxr-", "xoxs-"}) {
+    if (!starts(t, p, prefix)) continue;
+    const std::size_t n = run(t, p + 5, kAlnumHyphen);
+    if (n >= 10 && digit_in(p + 5, n)) return p + 5 + n;
+  }
+  if (starts(t, p, "eyJ")) {
+    const std::size_t a = run(t, p, kToken);
+    if (a >= 10 && starts(t, p + a, ".")) {
+      const std::size_t b = run(t, p + a + 1, kToken);
+      if (b >= 1 && starts(t, p + a + 1 + b, ".")) {
+        const std::size_t c = run(t, p + a + 2 + b, kToken);
+        if (c >= 1) return p + a + 2 + b + c;
+      }
+    }
+  }
+  return std::string::npos;
+}
+
 std::string redact(std::string t, const std::vector<std::string_view>& secrets) {
   for (std::string_view secret : secrets) {
     if (secret.empty()) continue;
     for (std::size_t p = t.find(secret); p != std::string::npos; p = t.find(secret, p + kR.size())) {
       t.replace(p, secret.size(), kR);
     }
+  }
+  {
+    // Credentials, left to right; the last byte written decides whether a
+    // credential starts a token.
+    std::string out;
+    for (std::size_t p = 0; p < t.size();) {
+      const bool token_start = out.empty() || kToken.find(out.back()) == std::string_view::npos;
+      const std::size_t end = credential_end(t, p, token_start);
+      if (end == std::string::npos) {
+        out += t[p++];
+      } else {
+        out += kR;
+        p = end;
+      }
+    }
+    t = std::move(out);
   }
   for (std::size_t r = 0;;) {
     const std::string l = lower(t);
@@ -211,6 +294,10 @@ TEST(RedactionTest, AgreesWithLiteralModelOnRandomTexts) {
       "/home/", "/Users/", "/TMP/", "C:\\Users\\", "[REDACTED]", "[REDACTED", "REDACTED]", " ", "  ",
       "\t", "\n", "\u00a0", "\u3000", "\u2028", ",", ";", ")", "]", "}", "&", "'", "\"", ":", "=", "x",
       "ab", "user", "\xC2", "\xE3\x80", "\u00e9",
+      // Credential pieces.
+      "sk-", "ghp_", "github_pat_", "AKIA", "ASIA", "xoxb-", "eyJ", ".", "-", "_", "0123456789abcdefghij",
+      "ABCDEFGHIJKLMNOP", "0123456789ABCDEFGHIJabcdefghij", "-----BEGIN ", "RSA ", "PRIVATE KEY", "-----",
+      "-----END ",
   };
   const std::vector<std::string_view> secret_sets[] = {
       {}, {"ab"}, {"x", "", "ED"}, {"token", "[REDACTED]"},
@@ -235,6 +322,10 @@ TEST(RedactionTest, QuickScanNeverMissesAChange) {
       "_key", "key", "Api", "pass", "word", "PassWord", "author", "ization", "bear", "er", "BEARER", " ", "\t",
       "http", "s", ":/", "/", "//", "HTTP", "home", "Users", "tmp", "c:", "\\", "C:\\Users", "@", "x", "[REDACTED]",
       "\u00a0", "\u3000", ",", "\"", "h", "t", "p", "ab",
+      // Credential prefixes split at every point, and bodies.
+      "s", "k-", "sk", "-", "gh", "p_", "ghp", "_", "github", "_pat_", "AK", "IA", "AS", "xo", "xb-", "xox",
+      "ey", "J", "eyJ", ".", "-----", "BEGIN", "BEGIN ", "PRIVATE KEY", "END ", "0123456789", "abcdefghij",
+      "ABCDEFGH", "AbCd0123EfGh4567IjKl8901", "I", "N", "y",
   };
   const std::vector<std::string_view> secret_sets[] = {{}, {"ab"}, {"", "zz"}, {"ken"}};
   std::mt19937 rng(20270105);
@@ -289,6 +380,10 @@ TEST(RedactionTest, QuickScanTable) {
       {"/USERS/", true},
       {"/tmp/", true},
       {"C:\\Users\\", true},
+      // A credential shape, but not its prefix alone.
+      {"note: sk-0123456789abcdefghij", true},
+      {"eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.c2ln", true},
+      {"sk- ghp_ AKIA xoxb- eyJ -----BEGIN", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(redaction_may_change(c.text), c.may_change) << c.text;
@@ -299,6 +394,101 @@ TEST(RedactionTest, QuickScanTable) {
   const std::string_view secrets[] = {"", "s3cr3t"};
   EXPECT_TRUE(redaction_may_change("plain s3cr3t", secrets));
   EXPECT_FALSE(redaction_may_change("plain s3cr3", secrets));
+}
+
+// Credentials recognised by their shape alone, each replaced whole.
+const TextCase kCredentialCases[] = {
+    {"provider key", "used sk-PLANTEDkey0123456789abcdefABCDEF", "used [REDACTED]"},
+    {"provider key with hyphens and underscores", "(sk-proj-Ab3_dEf-GhIjKlMnOpQr).", "([REDACTED])."},
+    {"provider key of 20 bytes", "sk-0123456789abcdefghij", "[REDACTED]"},
+    {"github tokens", "ghp_0123456789abcdefghijABCDEFGHIJklmnop gho_0123456789abcdefghijABCDEFGHIJklmnop",
+     "[REDACTED] [REDACTED]"},
+    {"github app and refresh tokens",
+     "ghu_0123456789abcdefghijABCDEFGHIJklmnop,ghs_0123456789abcdefghijABCDEFGHIJklmnop;"
+     "ghr_0123456789abcdefghijABCDEFGHIJklmnopQR",
+     "[REDACTED],[REDACTED];[REDACTED]"},
+    {"github fine-grained token", "github_pat_11ABCDEFG0123456789_abcdefghijklmnop!", "[REDACTED]!"},
+    {"aws key ids", "id AKIAIOSFODNN7EXAMPLE, ASIA0123456789ABCDEF.", "id [REDACTED], [REDACTED]."},
+    {"slack tokens", "xoxb-123456789012-AbCdEf xoxa-2-0123456789 xoxp-1234567890 xoxr-12345abcde xoxs-abcde-12345",
+     "[REDACTED] [REDACTED] [REDACTED] [REDACTED] [REDACTED]"},
+    {"json web token", "jwt eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.c2ln_-x9. end", "jwt [REDACTED]. end"},
+    {"pem private key", "key:\n-----BEGIN RSA PRIVATE KEY-----\nMIIEow/+=\n-----END RSA PRIVATE KEY-----\ndone",
+     "key:\n[REDACTED]\ndone"},
+    {"pem key block", "-----BEGIN PGP PRIVATE KEY BLOCK-----\nxyz\n-----END PGP PRIVATE KEY BLOCK----- ok", "[REDACTED] ok"},
+    {"pem key without end line", "see -----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAA rest",
+     "see [REDACTED]"},
+    {"pem end line without dashes", "-----BEGIN PRIVATE KEY-----x-----END PRIVATE KEY tail", "[REDACTED]tail"},
+    {"credential right after another", "-----BEGIN PRIVATE KEY-----x-----END PRIVATE KEY-----sk-0123456789abcdefghij",
+     "[REDACTED][REDACTED]"},
+    {"in a json string", R"({"k":"ghp_0123456789abcdefghijABCDEFGHIJklmnop"})", R"({"k":"[REDACTED]"})"},
+    {"after a marker", "api_key=sk-0123456789abcdefghij&x", "api_key=[REDACTED]&x"},
+    {"after bearer", "Authorization: Bearer eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.c2ln",
+     "Authorization: [REDACTED] [REDACTED]"},
+    {"in url user-info", "https://u:ghp_0123456789abcdefghijABCDEFGHIJklmnop@github.com/x",
+     "https://[REDACTED]@github.com/x"},
+};
+
+// Words and near-shapes that stay as they are.
+const std::string_view kNotCredentials[] = {
+    "sk-etch",
+    "skeleton",
+    "a well-known multi-step check_result",
+    "task-0123456789abcdefghij",
+    "sk-learn-compatible-estimators-and-more",
+    "sk-0123456789abcdefghi",
+    "SK-0123456789abcdefghij",
+    "ghp_0123456789abcdefghijABCDEFGHIJklmno",
+    "ghx_0123456789abcdefghijABCDEFGHIJklmnop",
+    "xghp_0123456789abcdefghijABCDEFGHIJklmnop",
+    "github_pat_0123456789abcdefghij1",
+    "AKIAIOSFODNN7EXAMPL",
+    "AKIAIOSFODNN7EXAMPLEX",
+    "AKIAIOSFODNN7EXAMPLEs",
+    "AKIAIOSFODNN7EXAMPLE_",
+    "XAKIAIOSFODNN7EXAMPLE",
+    "akiaiosfodnn7example",
+    "ASIA-PACIFIC and ASIAN markets",
+    "xoxo-0123456789",
+    "xoxb-abcdefghijklmnop",
+    "xoxb-012345678",
+    "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0",
+    "eyJhbGci.eyJzdWIi.c2ln",
+    "eyJhbGciOiJIUzI1NiJ9..c2ln",
+    "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.",
+    "xeyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.c2ln",
+    "-----BEGIN PUBLIC KEY-----\nabc\n-----END PUBLIC KEY-----",
+    "-----BEGIN CERTIFICATE-----",
+    "-----BEGIN private key-----",
+    "-----BEGIN PRIVATE KEY",
+    "-----BEGINPRIVATE KEY-----",
+};
+
+TEST(RedactionTest, CredentialShapes) {
+  for (const auto& c : kCredentialCases) {
+    EXPECT_EQ(redact_secrets(c.input), c.expected) << c.name;
+    EXPECT_TRUE(redaction_may_change(c.input)) << c.name;
+    EXPECT_EQ(redact_secrets(c.expected), c.expected) << c.name;
+  }
+  for (std::string_view text : kNotCredentials) {
+    EXPECT_EQ(redact_secrets(text), text) << text;
+    EXPECT_FALSE(redaction_may_change(text)) << text;
+  }
+}
+
+// The quick scan reads sixteen bytes at a time with the byte before each;
+// every credential is found wherever it starts, and near-shapes nowhere.
+TEST(RedactionTest, CredentialShapesAtEveryOffset) {
+  for (std::size_t offset = 0; offset < 40; ++offset) {
+    const std::string lead(offset, ' ');
+    for (const auto& c : kCredentialCases) {
+      const std::string input = lead + std::string(c.input);
+      ASSERT_TRUE(redaction_may_change(input)) << c.name << " at " << offset;
+      ASSERT_EQ(redact_secrets(input), lead + std::string(c.expected)) << c.name << " at " << offset;
+    }
+    for (std::string_view text : kNotCredentials) {
+      ASSERT_FALSE(redaction_may_change(lead + std::string(text))) << text << " at " << offset;
+    }
+  }
 }
 
 TEST(RedactionTest, KnownSecrets) {

@@ -16,6 +16,7 @@
 #include "cpp/orchestrator/solve/whole_run_fixtures.h"
 #include "orchestrator/delivery/canonical_facade.h"
 #include "orchestrator/delivery/inline_profile_intake.h"
+#include "orchestrator/run/public_event_chain.h"
 #include "orchestrator/run/public_trace_chain.h"
 
 namespace pellrun::orchestrator {
@@ -140,6 +141,42 @@ TEST(WholeSolve, DeliversTheVerifiedAnswerWithItsEvidenceAndArchive) {
   EXPECT_EQ(artifacts, (std::vector<std::string>{"competition_result", "executable_graph", "public_events",
                                                  "solution_blueprint", "state_policy", "strategy_patches",
                                                  "strategy_profile"}));
+}
+
+TEST(WholeSolve, AKeyInTheModelsSummaryNeverReachesThePublicTrace) {
+  // The reasoning summary names a bare provider key with no marker before
+  // it. The delivered events, the envelope, the events the sink kept and the
+  // archive carry the redacted text, and the chain's hashes are taken over it.
+  Solver solver;
+  solver.model = std::make_shared<OperationModelPort>();
+  solver.model->reply("blueprint", testing::one_step_blueprint());
+  solver.model->reply("reason", R"({"candidate":14,"reasoning_summary":"used sk-PLANTEDkey0123456789abcdefABCDEF"})");
+  auto adapter = std::make_shared<FileTraceAdapter>();
+  adapter->trace_dir = testing::scratch_dir("whole_solve_planted_key");
+  auto delivery = solver.facade()
+                      .with_trace_binding(TraceBinding{adapter, "trace-1"})
+                      .solve_and_deliver(testing::arithmetic_request());
+  ASSERT_TRUE(delivery.has_value()) << delivery.error().display();
+
+  const json::Value* summary_event = nullptr;
+  for (const json::Value& event : delivery->public_trace) {
+    if (event.find("kind")->as_string() == "reasoning_summary") summary_event = &event;
+  }
+  ASSERT_NE(summary_event, nullptr);
+  EXPECT_EQ(summary_event->find("summary")->as_string(), "used [REDACTED]");
+  EXPECT_EQ(summary_event->find("event_hash")->as_string(),
+            public_event_hash(summary_event->find("sequence")->as_u64(),
+                              summary_event->find("prev_hash")->as_string(), *summary_event));
+  auto verified = check_public_trace_chain(delivery->public_trace, "run-1", "trace-1");
+  ASSERT_TRUE(verified.has_value()) << verified.error();
+
+  EXPECT_EQ(json::to_text(*delivery).find("PLANTED"), std::string::npos);
+  for (const PublicTraceEvent& event : solver.events->events().value()) {
+    EXPECT_EQ(event.summary.find("PLANTED"), std::string::npos) << event.kind;
+  }
+  for (const auto& file : fs::directory_iterator(adapter->trace_dir)) {
+    EXPECT_EQ(test_support::slurp(file.path()).find("PLANTED"), std::string::npos) << file.path();
+  }
 }
 
 TEST(WholeSolve, CallerIdHoldingACredentialIsRefusedByTheRunsStatePolicy) {

@@ -81,8 +81,11 @@ TEST(VerifierAdapterTest, AsksTheHostModelAndAuditsTheDecision) {
 TEST(VerifierAdapterTest, JudgingPrompt) {
   const std::string prompt = process_verifier_prompt(request_with({"tool:a", "mcp:b"}));
   const std::string expected =
-      R"({"candidate":"{\"answer\":12}","instruction":")" + std::string(kVerifierInstruction) +
-      R"(","math_signature":"GeneralMathQuestion","obligation_id":"node-verify-1","prior_evidence":["tool:a","mcp:b"],)"
+      R"({"candidate":"{\"answer\":12}","instruction":"Judge only the public candidate against the stated )"
+      R"(obligation. Return exactly one JSON object with status (pass|fail|unavailable|error), summary, and )"
+      R"(evidence_refs. evidence_refs may contain only exact strings already present in prior_evidence; use an )"
+      R"(empty list otherwise. Never expose private reasoning.",)"
+      R"("math_signature":"GeneralMathQuestion","obligation_id":"node-verify-1","prior_evidence":["tool:a","mcp:b"],)"
       R"("problem":"Compute 3*4.","role":"mathematical process verifier"})";
   EXPECT_EQ(prompt, expected);
 }

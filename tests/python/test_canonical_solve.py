@@ -98,8 +98,14 @@ def raise_(exc):
             "canonical solve failed: planner model failed: InvalidInput/official_client_model_invalid_response: "
             "official client returned an invalid response",
         ),
+        (
+            # One byte beyond the chat client's 32 MiB body cap.
+            lambda: "{" + " " * (32 << 20),
+            "canonical solve failed: planner model failed: InvalidInput/official_client_model_invalid_response: "
+            "official client returned an invalid response",
+        ),
     ],
-    ids=["raises-rejected", "keyboard-interrupt", "returns-int", "returns-bytes"],
+    ids=["raises-rejected", "keyboard-interrupt", "returns-int", "returns-bytes", "returns-too-large"],
 )
 def test_a_failing_client_fails_the_solve_after_one_call(outcome, message):
     client = Failing(outcome)

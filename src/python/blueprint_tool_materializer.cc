@@ -86,7 +86,10 @@ PyRef import_materializer_module(PyObject* callback) {
     if (text.size() >= kMinEmbeddedToolsName && text.ends_with(kEmbeddedToolsSuffix)) {
       const std::string module =
           fmt::format("{}.{}", text.substr(0, text.size() - kEmbeddedToolsSuffix.size()), kModuleName);
-      PyRef found = PyRef::steal(PyImport_ImportModule(module.c_str()));
+      // Imported by a str of the whole name: a NUL in the package name must
+      // not end it early and import another module.
+      PyRef module_name = PyRef::steal(new_text(module));
+      PyRef found = module_name ? PyRef::steal(PyImport_Import(module_name.get())) : PyRef();
       if (!found) discard_exception();
       return found;
     }

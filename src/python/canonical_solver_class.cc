@@ -22,6 +22,7 @@
 #include "orchestrator/delivery/inline_profile_intake.h"
 #include "orchestrator/tools/embedded_tool_port.h"
 #include "python/arguments.h"
+#include "python/binding_error.h"
 #include "python/call_boundary.h"
 #include "python/classes.h"
 #include "python/host_exception.h"
@@ -65,7 +66,7 @@ constexpr std::array<Parameter, 5> kSolveParams{{{"problem"},
 
 PyTypeObject* own_type() { return require_type(canonical_solver_type(), kName); }
 
-void raise_runtime_error(const std::string& text) { PyErr_SetString(PyExc_RuntimeError, text.c_str()); }
+void raise_runtime_error(std::string_view text) { raise_error(PyExc_RuntimeError, text); }
 
 void raise_contained_fault(std::string_view label) {
   discard_exception();
@@ -122,7 +123,7 @@ std::optional<SolverRecord> build_record(PyObject* client, PyObject* tool_callba
   if (strategy_profile) {
     auto profile = orchestrator::parse_inline_canonical_profile(*strategy_profile, record.capabilities);
     if (!profile) {
-      PyErr_SetString(PyExc_ValueError, profile.error().c_str());
+      raise_error(PyExc_ValueError, profile.error());
       return std::nullopt;
     }
     record.strategy_config = std::move(profile->config);

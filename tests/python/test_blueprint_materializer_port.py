@@ -159,6 +159,18 @@ def test_module_rule_for_a_package_callback(probe, monkeypatch):
     assert len(top.calls) == 1
 
 
+def test_a_package_name_with_a_nul_is_imported_whole(probe, monkeypatch):
+    # The whole name "a\0b.blueprint_tool_materializer" is looked up, never
+    # the module named by its text up to the NUL.
+    cut = Materializer(monkeypatch, lambda plan: ready({"a": 1, "b": 1}), names=["a"])
+    callback = types.ModuleType("a\u0000b.embedded_tools")
+    tools = AddTools()
+    callback.contracts, callback.doctor, callback.execute = tools.contracts, tools.doctor, tools.execute
+    handle = probe.tool_callback(callback)
+    assert probe.tool_materialize(handle, request())[:3] == ("error", "Unavailable", PREFIX + "module_unavailable")
+    assert cut.calls == []
+
+
 def test_module_rule_fallback_and_absence(probe, monkeypatch, no_materializer_modules):
     handle = probe.tool_callback(AddTools())
     assert probe.tool_materialize(handle, request()) == (

@@ -20,6 +20,7 @@
 #include "core/operation_context.h"
 #include "core/text.h"
 #include "orchestrator/delivery/inline_profile_intake.h"
+#include "orchestrator/run/solve_request.h"
 #include "orchestrator/tools/embedded_tool_port.h"
 #include "python/arguments.h"
 #include "python/binding_error.h"
@@ -215,6 +216,12 @@ PyObject* solve(PyObject* self, PyObject* args, PyObject* kwargs) {
     request.problem = std::move(*problem);
     request.request_id = std::move(*request_id);
     request.math_signature = std::move(*math_signature);
+    // The run's own bound on its ids, refused here before any work.
+    if (auto oversized = orchestrator::oversized_solve_id(request)) {
+      raise_error(PyExc_ValueError,
+                  fmt::format("{} must be at most {} bytes", *oversized, orchestrator::kMaxSolveIdBytes));
+      return nullptr;
+    }
 
     SolveHandles handles{
         .client = solver->client,

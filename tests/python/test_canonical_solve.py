@@ -56,6 +56,14 @@ def test_explicit_run_and_trace_ids_and_untrimmed_texts():
     assert delivery["runtime"]["run_id"] == delivery["runtime"]["trace_id"] == "request-3"
 
 
+def test_ids_of_the_longest_length_solve():
+    longest = "\u00e9" * 512  # 1024 bytes of UTF-8
+    delivery = pellrun.CanonicalSolver(ScriptedClient()).solve(PROBLEM, longest, run_id=longest, trace_id=longest)
+    assert delivery["internal_result"]["answer"] == "14"
+    assert delivery["internal_result"]["request_id"] == longest
+    assert delivery["runtime"]["run_id"] == delivery["runtime"]["trace_id"] == longest
+
+
 class Failing:
     """A client whose chat fails in one way; counts its calls."""
 

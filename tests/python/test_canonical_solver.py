@@ -189,6 +189,11 @@ def solver():
         (("p", "r", "GeneralMathQuestion", "run"), {}, TypeError, "takes from 2 to 3 positional arguments but 4 were given"),
         (("p",), {}, TypeError, r"^CanonicalSolver.solve\(\) missing 1 required positional argument: 'request_id'$"),
         (("p", "r"), {"unknown": 1}, TypeError, "unexpected keyword argument 'unknown'"),
+        # Ids are bounded in bytes of UTF-8.
+        (("p", "r" * 1025), {}, ValueError, "^request_id must be at most 1024 bytes$"),
+        (("p", "r"), {"run_id": "i" * 1025}, ValueError, "^run_id must be at most 1024 bytes$"),
+        (("p", "r"), {"trace_id": "\u00e9" * 513}, ValueError, "^trace_id must be at most 1024 bytes$"),
+        (("p", "r"), {"run_id": "i" * (32 << 20)}, ValueError, "^run_id must be at most 1024 bytes$"),
     ],
 )
 def test_solve_argument_checks_before_anything_runs(args, kwargs, error, message):

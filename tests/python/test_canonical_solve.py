@@ -106,14 +106,8 @@ def raise_(exc):
             "canonical solve failed: planner model failed: InvalidInput/official_client_model_invalid_response: "
             "official client returned an invalid response",
         ),
-        (
-            # One byte beyond the chat client's 32 MiB body cap.
-            lambda: "{" + " " * (32 << 20),
-            "canonical solve failed: planner model failed: InvalidInput/official_client_model_invalid_response: "
-            "official client returned an invalid response",
-        ),
     ],
-    ids=["raises-rejected", "keyboard-interrupt", "returns-int", "returns-bytes", "returns-too-large"],
+    ids=["raises-rejected", "keyboard-interrupt", "returns-int", "returns-bytes"],
 )
 def test_a_failing_client_fails_the_solve_after_one_call(outcome, message):
     client = Failing(outcome)
@@ -126,6 +120,18 @@ def test_a_failing_client_fails_the_solve_after_one_call(outcome, message):
     with pytest.raises(RuntimeError):
         solver.solve(PROBLEM, "request-2")
     assert client.calls == 2
+
+
+def test_a_reply_beyond_the_reply_cap_is_an_invalid_response():
+    # One byte beyond the chat client's 32 MiB body cap.
+    client = Failing(lambda: "{" + " " * (32 << 20))
+    with pytest.raises(RuntimeError) as info:
+        pellrun.CanonicalSolver(client).solve(PROBLEM, "request-1")
+    assert str(info.value) == (
+        "canonical solve failed: planner model failed: InvalidInput/official_client_model_invalid_response: "
+        "official client returned an invalid response"
+    )
+    assert client.calls == 1
 
 
 def test_a_client_that_lacks_chat_is_refused_before_any_solve():

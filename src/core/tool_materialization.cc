@@ -73,6 +73,10 @@ std::expected<void, PortError> validate_materialization_identity(const ToolMater
                     "materialization_capability_contract_hash_invalid");
 }
 
+PortError materialized_arguments_too_large() {
+  return invalid("materialized_arguments_too_large", "materialized arguments exceed the request bound");
+}
+
 std::expected<void, PortError> validate_materialized_arguments(const ToolArgumentMaterialization& materialization) {
   if (materialization.reason.size() > kMaxMaterializationReasonBytes) {
     return std::unexpected(
@@ -82,10 +86,7 @@ std::expected<void, PortError> validate_materialized_arguments(const ToolArgumen
   const bool count_too_large = materialization.argument_bytes > kMaxMaterializedArgumentBytes;
   const bool text_too_large =
       materialization.arguments && materialization.arguments->length() > kMaxMaterializedArgumentBytes;
-  if (count_too_large || text_too_large) {
-    return std::unexpected(
-        invalid("materialized_arguments_too_large", "materialized arguments exceed the request bound"));
-  }
+  if (count_too_large || text_too_large) return std::unexpected(materialized_arguments_too_large());
 
   const bool is_ready = materialization.readiness == MaterializationReadiness::Ready;
   if (!is_ready) {

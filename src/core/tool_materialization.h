@@ -67,6 +67,11 @@ struct ToolArgumentMaterialization {
 // A hash fails unless it is exactly 64 hexadecimal digits (either case).
 std::expected<void, PortError> validate_materialization_identity(const ToolMaterializationRequest& request);
 
+// InvalidInput "materialized_arguments_too_large" "materialized arguments
+// exceed the request bound": arguments longer than
+// kMaxMaterializedArgumentBytes, whoever finds them so.
+PortError materialized_arguments_too_large();
+
 // Checks a result in this order:
 //   reason over 1024 bytes        InvalidInput "materialization_reason_too_large"
 //   arguments over 16384 bytes    InvalidInput "materialized_arguments_too_large"; both the

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "python/binding_error.h"
+
 namespace pellrun::python {
 
 namespace {
@@ -14,9 +16,7 @@ std::string full_name(const FunctionSignature& sig) {
   return fmt::format("{}.{}()", sig.class_name, sig.function_name);
 }
 
-void set_type_error(const std::string& text) {
-  PyErr_SetString(PyExc_TypeError, text.c_str());
-}
+void set_type_error(const std::string& text) { raise_error(PyExc_TypeError, text); }
 
 // 'a'; 'a' and 'b'; 'a', 'b', and 'c'
 std::string quoted_list(const std::vector<const char*>& names) {

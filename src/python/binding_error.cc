@@ -13,18 +13,20 @@ PyObject* PendingError::type() const noexcept {
   return PyExc_RuntimeError;
 }
 
-PyRef PendingError::message_text() const noexcept {
-  return PyRef::steal(PyUnicode_DecodeUTF8(message_.data(), static_cast<Py_ssize_t>(message_.size()), "replace"));
+PyRef error_text(std::string_view message) noexcept {
+  return PyRef::steal(PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()), "replace"));
 }
 
-void PendingError::raise() const noexcept {
-  PyRef text = message_text();
+void raise_error(PyObject* type, std::string_view message) noexcept {
+  PyRef text = error_text(message);
   if (!text) return;
-  PyErr_SetObject(type(), text.get());
+  PyErr_SetObject(type, text.get());
 }
+
+void PendingError::raise() const noexcept { raise_error(type(), message_); }
 
 PyRef PendingError::to_exception() const noexcept {
-  PyRef text = message_text();
+  PyRef text = error_text(message_);
   if (!text) return {};
   return PyRef::steal(PyObject_CallFunctionObjArgs(type(), text.get(), nullptr));
 }

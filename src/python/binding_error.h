@@ -17,10 +17,23 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "client/http/client_error.h"
 
 namespace pellrun::python {
+
+// Sets an exception of class `type` whose text is `message`, every byte
+// kept: the str is built from the text's length, so an embedded NUL does not
+// end it, and bytes that are not UTF-8 (a text may quote the environment or
+// the network) become U+FFFD rather than a decoding error in place of this
+// exception. Every native text raised to Python goes through here or
+// PendingError, never through a C string. Lock held.
+void raise_error(PyObject* type, std::string_view message) noexcept;
+
+// The str of an error text, as raise_error builds it; nullptr with an error
+// set on failure.
+PyRef error_text(std::string_view message) noexcept;
 
 class PendingError {
  public:
@@ -38,10 +51,6 @@ class PendingError {
 
  private:
   PyObject* type() const noexcept;
-  // The message as a str; bytes that are not UTF-8 (a text may quote the
-  // environment or the network) become U+FFFD rather than a decoding error
-  // in place of this exception.
-  PyRef message_text() const noexcept;
   Kind kind_;
   std::string message_;
 };

@@ -11,14 +11,19 @@
 //   "capability_schema_sha256"    the request's capability schema hash, exactly
 //   "capability_contract_sha256"  the capability's binding hash in the tables
 //   "args"                        the argument object (compact JSON, an object,
-//                                 at most 16384 bytes)
+//                                 at most 16384 bytes; args that must be
+//                                 longer are refused before dumps writes
+//                                 them, with core's
+//                                 "materialized_arguments_too_large")
+// Text items longer than kMaxHostReplyBytes count as missing.
 //
 // Module rule: a callback whose __name__ is a str of at least 15 bytes
 // ending in ".embedded_tools" (a module pkg.embedded_tools) uses
 // pkg.blueprint_tool_materializer and nothing else; any other callback uses
 // blueprint_tool_materializer, then submission.blueprint_tool_materializer.
 //
-// Failures are PortErrors "python_blueprint_materializer_{suffix}"; no
+// Failures are PortErrors "python_blueprint_materializer_{suffix}" (and
+// the bound's own error above); no
 // Python exception escapes, nothing is retried or cached.
 #include <fmt/format.h>
 
@@ -28,6 +33,7 @@
 #include "python/arguments.h"
 #include "python/host_exception.h"
 #include "python/host_json.h"
+#include "python/host_reply.h"
 #include "python/python_entry.h"
 #include "python/python_tool_callback.h"
 
@@ -51,7 +57,7 @@ std::unexpected<PortError> fail(PortErrorKind kind, std::string_view suffix, std
 }
 
 // The str value of reply[key]; nullopt (error consumed) when the item is
-// missing, not a str or not UTF-8.
+// missing, not a str, not UTF-8 or longer than kMaxHostReplyBytes.
 std::optional<std::string> str_item(PyObject* reply, const char* key) {
   PyRef name = PyRef::steal(PyUnicode_FromString(key));
   PyRef item = name ? PyRef::steal(PyObject_GetItem(reply, name.get())) : PyRef();
@@ -60,7 +66,7 @@ std::optional<std::string> str_item(PyObject* reply, const char* key) {
     return std::nullopt;
   }
   if (!PyUnicode_Check(item.get())) return std::nullopt;
-  auto text = to_text(item.get());
+  auto text = to_bounded_text(item.get(), kMaxHostReplyBytes);
   if (!text) {
     discard_exception();
     return std::nullopt;
@@ -80,7 +86,10 @@ PyRef import_materializer_module(PyObject* callback) {
     if (text.size() >= kMinEmbeddedToolsName && text.ends_with(kEmbeddedToolsSuffix)) {
       const std::string module =
           fmt::format("{}.{}", text.substr(0, text.size() - kEmbeddedToolsSuffix.size()), kModuleName);
-      PyRef found = PyRef::steal(PyImport_ImportModule(module.c_str()));
+      // Imported by a str of the whole name: a NUL in the package name must
+      // not end it early and import another module.
+      PyRef module_name = PyRef::steal(new_text(module));
+      PyRef found = module_name ? PyRef::steal(PyImport_Import(module_name.get())) : PyRef();
       if (!found) discard_exception();
       return found;
     }
@@ -207,7 +216,13 @@ std::expected<core::ValidatedJson, PortError> PythonToolCallback::materialize_lo
     discard_exception();
     return fail(PortErrorKind::InvalidInput, "args_missing", "materialized call has no args object");
   }
-  auto text = host_dumps(json.get(), materialized.get(), DumpsForm::Plain);
+  // Arguments whose compact text must be longer than the request bound are
+  // refused before dumps writes them, as the bound's own check would.
+  auto text = host_dumps(json.get(), materialized.get(), DumpsForm::Plain, core::kMaxMaterializedArgumentBytes);
+  if (!text && text.error() == DumpsFailure::TooLarge) return std::unexpected(core::materialized_arguments_too_large());
+  if (!text && text.error() == DumpsFailure::TooDeep) {
+    return fail(PortErrorKind::InvalidInput, "args_invalid", "materialized args are not valid opaque JSON");
+  }
   if (!text) {
     discard_exception();
     return fail(PortErrorKind::InvalidInput, "args_invalid", "materialized args are not JSON serializable");

@@ -25,8 +25,10 @@
 #include "core/operation_context.h"
 #include "core/text.h"
 #include "orchestrator/delivery/inline_profile_intake.h"
+#include "orchestrator/run/solve_request.h"
 #include "orchestrator/tools/embedded_tool_port.h"
 #include "python/arguments.h"
+#include "python/binding_error.h"
 #include "python/call_boundary.h"
 #include "python/caller_relay.h"
 #include "python/classes.h"
@@ -72,7 +74,7 @@ constexpr std::array<Parameter, 5> kSolveParams{{{"problem"},
 
 PyTypeObject* own_type() { return require_type(canonical_solver_type(), kName); }
 
-void raise_runtime_error(const std::string& text) { PyErr_SetString(PyExc_RuntimeError, text.c_str()); }
+void raise_runtime_error(std::string_view text) { raise_error(PyExc_RuntimeError, text); }
 
 void raise_contained_fault(std::string_view label) {
   discard_exception();
@@ -129,7 +131,7 @@ std::optional<SolverRecord> build_record(PyObject* client, PyObject* tool_callba
   if (strategy_profile) {
     auto profile = orchestrator::parse_inline_canonical_profile(*strategy_profile, record.capabilities);
     if (!profile) {
-      PyErr_SetString(PyExc_ValueError, profile.error().c_str());
+      raise_error(PyExc_ValueError, profile.error());
       return std::nullopt;
     }
     record.strategy_config = std::move(profile->config);
@@ -228,6 +230,12 @@ PyObject* solve(PyObject* self, PyObject* args, PyObject* kwargs) {
     request.problem = std::move(*problem);
     request.request_id = std::move(*request_id);
     request.math_signature = std::move(*math_signature);
+    // The run's own bound on its ids, refused here before any work.
+    if (auto oversized = orchestrator::oversized_solve_id(request)) {
+      raise_error(PyExc_ValueError,
+                  fmt::format("{} must be at most {} bytes", *oversized, orchestrator::kMaxSolveIdBytes));
+      return nullptr;
+    }
 
     SolveHandles handles{
         .client = solver->client,

@@ -6,6 +6,7 @@
 #include "core/quoted_text.h"
 #include "core/text.h"
 #include "python/arguments.h"
+#include "python/binding_error.h"
 #include "python/call_boundary.h"
 #include "python/classes.h"
 #include "python/instance.h"
@@ -127,7 +128,7 @@ std::optional<std::string> parse_role(std::string_view role) {
   if (lowered == "system" || lowered == "user" || lowered == "assistant" || lowered == "tool") return lowered;
   const std::string text =
       fmt::format("invalid role {}: must be one of system, user, assistant, tool", core::quoted_text(role));
-  PyErr_SetString(PyExc_ValueError, text.c_str());
+  raise_error(PyExc_ValueError, text);
   return std::nullopt;
 }
 

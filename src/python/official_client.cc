@@ -1,9 +1,12 @@
 #include "python/official_client.h"
 
+#include <fmt/format.h>
+
 #include <exception>
 
 #include "python/arguments.h"
 #include "python/host_exception.h"
+#include "python/host_reply.h"
 #include "python/python_entry.h"
 
 namespace pellrun::python {
@@ -71,7 +74,12 @@ std::expected<std::string, std::string> PyOfficialClient::chat_locked(std::strin
       PyObject_CallFunctionObjArgs(chat.get(), messages.get(), temperature_arg.get(), limit_arg.get(), nullptr));
   if (!reply) return failure(kCallPrefix);
 
-  auto text = to_text(reply.get());
+  // Refused before it is copied: the runtime copies and parses a reply a
+  // few times over.
+  auto text = to_bounded_text(reply.get(), kMaxHostReplyBytes);
+  if (!text && text.error() == ReplyRefusal::TooLarge) {
+    return std::unexpected(fmt::format("{}the reply exceeds the limit of {} bytes", kReplyPrefix, kMaxHostReplyBytes));
+  }
   if (!text) return failure(kReplyPrefix);
   return std::string(*text);
 }

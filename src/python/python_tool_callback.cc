@@ -3,9 +3,11 @@
 #include <exception>
 
 #include "json/parser.h"
+#include "orchestrator/tools/bounded_tool_json.h"
 #include "python/arguments.h"
 #include "python/host_exception.h"
 #include "python/host_json.h"
+#include "python/host_reply.h"
 #include "python/python_entry.h"
 
 namespace pellrun::python {
@@ -15,6 +17,7 @@ namespace {
 constexpr std::string_view kDoctorInvalid = "doctor_invalid";
 constexpr std::string_view kDoctorFailed = "doctor_failed";
 constexpr std::string_view kInvalidResult = "invalid_result";
+constexpr std::string_view kResultTooLarge = "result_too_large";
 constexpr std::string_view kExecutionFailed = "execution_failed";
 constexpr std::string_view kInputPrefix = "project tool callback input: ";
 // No Python may run once the interpreter is shutting down; the port reads
@@ -52,7 +55,7 @@ std::expected<std::shared_ptr<PythonToolCallback>, std::string> PythonToolCallba
     return code(kContractsFailed);
   }
   // allow_nan=False: a NaN or an infinity in a contract fails here.
-  auto text = host_dumps(json.get(), published.get(), DumpsForm::Strict);
+  auto text = host_dumps(json.get(), published.get(), DumpsForm::Strict, kMaxHostReplyBytes);
   if (!text) {
     discard_exception();
     return code(kContractsFailed);
@@ -101,7 +104,7 @@ DoctorState::ProbeOutcome PythonToolCallback::run_doctor_probe() {
     discard_exception();
     return code(kDoctorInvalid);
   }
-  auto text = host_dumps(json.get(), answer.get(), DumpsForm::Plain);
+  auto text = host_dumps(json.get(), answer.get(), DumpsForm::Plain, kMaxHostReplyBytes);
   if (!text) {
     discard_exception();
     return code(kDoctorInvalid);
@@ -134,10 +137,12 @@ std::expected<core::ValidatedJson, std::string> PythonToolCallback::execute_lock
   PyRef result = id ? PyRef::steal(PyObject_CallMethod(callback_, "execute", "OO", id.get(), args.get())) : PyRef();
   if (!result) return std::unexpected(take_tool_error_code());
 
-  auto text = host_dumps(json.get(), result.get(), DumpsForm::Plain);
+  // The port refuses a result whose compact text is longer than
+  // kMaxToolOutputBytes; one that must be is refused before dumps writes it.
+  auto text = host_dumps(json.get(), result.get(), DumpsForm::Plain, orchestrator::kMaxToolOutputBytes);
   if (!text) {
     discard_exception();
-    return code(kInvalidResult);
+    return code(text.error() == DumpsFailure::TooLarge ? kResultTooLarge : kInvalidResult);
   }
   // dumps writes NaN and Infinity by default; the strict parser refuses them.
   auto canonical = core::parse_json_text(std::move(*text));

@@ -23,14 +23,20 @@
 // Failures are short snake_case codes in a text (the port turns them into
 // PortErrors), never Python exceptions:
 //   "doctor_invalid"    json unavailable at construction; a doctor answer
-//                       that is not serialisable, not strict JSON, or lacks a
-//                       valid profile or a packages array
+//                       that is not serialisable, not strict JSON, longer
+//                       than kMaxHostReplyBytes, or lacks a valid profile or
+//                       a packages array
 //   "contracts_failed"  contracts() missing or raising, not serialisable,
-//                       or not a valid catalogue (tool_contract_tables.h)
+//                       longer than kMaxHostReplyBytes, or not a valid
+//                       catalogue (tool_contract_tables.h)
 //   "doctor_failed"     doctor() missing or raising
 //   "embedded_tool_doctor_sync_error"  the doctor probe ended abnormally
 //   "project tool callback input: {}"  the arguments did not load in Python
 //   the exception's code, or "execution_failed"  execute raised
+//   "result_too_large"  the result's compact JSON must be longer than the
+//                       port accepts (kMaxToolOutputBytes), or its dumps
+//                       text longer than kMaxHostReplyBytes (host_json.h):
+//                       refused before dumps writes it
 //   "invalid_result"    the result is not serialisable or not strict JSON
 //
 // One object per solver, shared by the tool port and materializer of every

@@ -11,6 +11,7 @@
 #include "client/tokens/token_estimator.h"
 #include "core/quoted_text.h"
 #include "python/arguments.h"
+#include "python/binding_error.h"
 #include "python/call_boundary.h"
 #include "python/classes.h"
 #include "python/instance.h"
@@ -72,8 +73,7 @@ PyObject* tiktoken(PyObject*, PyObject* args, PyObject* kwargs) {
     const std::string_view name = *model;
     auto built = without_interpreter_lock([name] { return client::TiktokenEstimator::for_model(name); });
     if (!built) {
-      const std::string text = built.error().display();
-      PyErr_SetString(PyExc_RuntimeError, text.c_str());
+      raise_error(PyExc_RuntimeError, built.error().display());
       return nullptr;
     }
     std::shared_ptr<const client::TokenEstimator> estimator = std::move(*built);

@@ -10,7 +10,17 @@ import types
 
 import pytest
 
-from tool_fixtures import AddTools, ToolError, binding_hash, contract, entry_hash, schema_hash
+from tool_fixtures import (
+    AddTools,
+    DumpsSpy,
+    ToolError,
+    binding_hash,
+    contract,
+    entry_hash,
+    nested_lists,
+    schema_hash,
+    self_containing_list,
+)
 
 ADD = contract("add")
 PREFIX = "python_blueprint_materializer_"
@@ -149,6 +159,18 @@ def test_module_rule_for_a_package_callback(probe, monkeypatch):
     assert len(top.calls) == 1
 
 
+def test_a_package_name_with_a_nul_is_imported_whole(probe, monkeypatch):
+    # The whole name "a\0b.blueprint_tool_materializer" is looked up, never
+    # the module named by its text up to the NUL.
+    cut = Materializer(monkeypatch, lambda plan: ready({"a": 1, "b": 1}), names=["a"])
+    callback = types.ModuleType("a\u0000b.embedded_tools")
+    tools = AddTools()
+    callback.contracts, callback.doctor, callback.execute = tools.contracts, tools.doctor, tools.execute
+    handle = probe.tool_callback(callback)
+    assert probe.tool_materialize(handle, request())[:3] == ("error", "Unavailable", PREFIX + "module_unavailable")
+    assert cut.calls == []
+
+
 def test_module_rule_fallback_and_absence(probe, monkeypatch, no_materializer_modules):
     handle = probe.tool_callback(AddTools())
     assert probe.tool_materialize(handle, request()) == (
@@ -209,6 +231,11 @@ def raising(exc):
             ("InvalidInput", "args_invalid", "materialized args are not valid opaque JSON"),
         ),
         (lambda plan: None, ("InvalidInput", "status_invalid", "materialized call has no ready status")),
+        # A text item longer than any reply may be is not read.
+        (
+            lambda plan: ready({}, status="r" * ((32 << 20) + 1)),
+            ("InvalidInput", "status_invalid", "materialized call has no ready status"),
+        ),
     ],
 )
 def test_reply_refusals(probe, monkeypatch, answer, expected):
@@ -229,6 +256,41 @@ def test_oversized_arguments(probe, monkeypatch):
     handle = probe.tool_callback(AddTools())
     Materializer(monkeypatch, lambda plan: ready({"pad": "x" * 16384}))
     assert probe.tool_materialize(handle, request())[2] == "materialized_arguments_too_large"
+
+
+NOT_OPAQUE_JSON = ("InvalidInput", PREFIX + "args_invalid", "materialized args are not valid opaque JSON")
+
+
+@pytest.mark.parametrize(
+    "args,expected",
+    [
+        (
+            lambda: {"pad": [0] * 10_000_000},
+            ("InvalidInput", "materialized_arguments_too_large", "materialized arguments exceed the request bound"),
+        ),
+        (lambda: {"pad": nested_lists(127)}, NOT_OPAQUE_JSON),
+    ],
+    ids=["long-list", "too-deep"],
+)
+def test_arguments_beyond_the_bounds_are_refused_before_dumps(probe, monkeypatch, args, expected):
+    handle = probe.tool_callback(AddTools())
+    value = args()
+    Materializer(monkeypatch, lambda plan: ready(value))
+    spy = DumpsSpy(monkeypatch)
+    assert probe.tool_materialize(handle, request()) == ("error", *expected)
+    assert not spy.wrote(value)
+
+
+def test_self_containing_arguments_are_left_to_dumps(probe, monkeypatch):
+    handle = probe.tool_callback(AddTools())
+    value = {"pad": self_containing_list()}
+    Materializer(monkeypatch, lambda plan: ready(value))
+    assert probe.tool_materialize(handle, request()) == (
+        "error",
+        "InvalidInput",
+        PREFIX + "args_invalid",
+        "materialized args are not JSON serializable",
+    )
 
 
 def test_a_capability_missing_from_the_frozen_catalogue(probe, monkeypatch):

@@ -64,6 +64,14 @@ def test_explicit_run_and_trace_ids_and_untrimmed_texts():
     assert delivery["runtime"]["run_id"] == delivery["runtime"]["trace_id"] == "request-3"
 
 
+def test_ids_of_the_longest_length_solve():
+    longest = "\u00e9" * 512  # 1024 bytes of UTF-8
+    delivery = pellrun.CanonicalSolver(ScriptedClient()).solve(PROBLEM, longest, run_id=longest, trace_id=longest)
+    assert delivery["internal_result"]["answer"] == "14"
+    assert delivery["internal_result"]["request_id"] == longest
+    assert delivery["runtime"]["run_id"] == delivery["runtime"]["trace_id"] == longest
+
+
 class Failing:
     """A client whose chat fails in one way; counts its calls."""
 
@@ -122,6 +130,18 @@ def test_a_failing_client_fails_the_solve_after_one_call(outcome, message):
     with pytest.raises(RuntimeError):
         solver.solve(PROBLEM, "request-2")
     assert client.calls == 2
+
+
+def test_a_reply_beyond_the_reply_cap_is_an_invalid_response():
+    # One byte beyond the chat client's 32 MiB body cap.
+    client = Failing(lambda: "{" + " " * (32 << 20))
+    with pytest.raises(RuntimeError) as info:
+        pellrun.CanonicalSolver(client).solve(PROBLEM, "request-1")
+    assert str(info.value) == (
+        "canonical solve failed: planner model failed: InvalidInput/official_client_model_invalid_response: "
+        "official client returned an invalid response"
+    )
+    assert client.calls == 1
 
 
 def test_a_client_that_lacks_chat_is_refused_before_any_solve():

@@ -115,6 +115,23 @@ def test_profile_refusals_carry_the_reader_text():
         pellrun.CanonicalSolver(Client(), strategy_profile=profile_text(tampered))
 
 
+def test_error_texts_keep_an_embedded_nul():
+    def refusal(name):
+        config = dict(fallback_portfolio(), **{name: 1})
+        with pytest.raises(ValueError) as info:
+            pellrun.CanonicalSolver(Client(), strategy_profile=profile_text(config))
+        return str(info.value)
+
+    # json.dumps writes both names as six-byte escapes, so the two texts
+    # differ only in that one character.
+    text = refusal("x\u0000y")
+    assert "`x\u0000y`" in text
+    assert text == refusal("x\u0001y").replace("\u0001", "\u0000")
+    with pytest.raises(TypeError) as info:
+        pellrun.CanonicalSolver(Client(), **{"x\u0000y": 1})
+    assert str(info.value) == "CanonicalSolver.__new__() got an unexpected keyword argument 'x\u0000y'"
+
+
 def test_a_profile_that_is_not_text():
     with pytest.raises(TypeError, match="^argument 'strategy_profile': "):
         pellrun.CanonicalSolver(Client(), strategy_profile=b"{}")
@@ -172,6 +189,11 @@ def solver():
         (("p", "r", "GeneralMathQuestion", "run"), {}, TypeError, "takes from 2 to 3 positional arguments but 4 were given"),
         (("p",), {}, TypeError, r"^CanonicalSolver.solve\(\) missing 1 required positional argument: 'request_id'$"),
         (("p", "r"), {"unknown": 1}, TypeError, "unexpected keyword argument 'unknown'"),
+        # Ids are bounded in bytes of UTF-8.
+        (("p", "r" * 1025), {}, ValueError, "^request_id must be at most 1024 bytes$"),
+        (("p", "r"), {"run_id": "i" * 1025}, ValueError, "^run_id must be at most 1024 bytes$"),
+        (("p", "r"), {"trace_id": "\u00e9" * 513}, ValueError, "^trace_id must be at most 1024 bytes$"),
+        (("p", "r"), {"run_id": "i" * (32 << 20)}, ValueError, "^run_id must be at most 1024 bytes$"),
     ],
 )
 def test_solve_argument_checks_before_anything_runs(args, kwargs, error, message):

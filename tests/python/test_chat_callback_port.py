@@ -101,6 +101,28 @@ def test_a_reply_that_is_not_a_text_is_a_failure(probe, value):
     assert text.startswith("official client.chat must return str: ")
 
 
+# The chat client's own body cap: a model object hands back no more.
+REPLY_LIMIT = 32 << 20
+TOO_LARGE = "official client.chat must return str: the reply exceeds the limit of 33554432 bytes"
+
+
+@pytest.mark.parametrize(
+    "reply,expected",
+    [
+        ("x" * REPLY_LIMIT, ("ok", None)),
+        ("x" * (REPLY_LIMIT + 1), ("error", TOO_LARGE)),
+        # Within the limit in characters, beyond it in UTF-8.
+        ("\u00e9" * (REPLY_LIMIT // 2 + 1), ("error", TOO_LARGE)),
+        (Text("x" * (REPLY_LIMIT + 1)), ("error", TOO_LARGE)),
+    ],
+    ids=["at-the-limit", "one-byte-over", "over-in-utf8", "str-subclass-over"],
+)
+def test_a_reply_beyond_the_limit_is_refused(probe, reply, expected):
+    status, text = probe.chat(returning(reply), "p", 5, 0.2)
+    assert status == expected[0]
+    assert text == (reply if expected[1] is None else expected[1])
+
+
 def test_a_client_that_lost_chat(probe):
     class Client:
         def chat(self, messages, temperature, max_tokens):

@@ -9,7 +9,17 @@ import time
 
 import pytest
 
-from tool_fixtures import AddTools, ToolError, binding_hash, compact, contract, entry_hash
+from tool_fixtures import (
+    AddTools,
+    DumpsSpy,
+    ToolError,
+    binding_hash,
+    compact,
+    contract,
+    entry_hash,
+    nested_lists,
+    self_containing_list,
+)
 
 
 class Contracts:
@@ -122,6 +132,74 @@ def test_results_are_rewritten_in_compact_sorted_form(probe):
 def test_results_that_are_not_strict_json(probe, result):
     handle = probe.tool_callback(AddTools(execute=lambda tool_id, args: result))
     assert probe.tool_execute(handle, "portable_core.add", "{}") == ("error", "invalid_result")
+
+
+# The embedded tool port refuses a result whose compact text is longer.
+TOOL_OUTPUT_LIMIT = 262144
+HOST_REPLY_LIMIT = 32 << 20
+
+
+def padded(size):
+    """A result whose compact text, {"value":"x..."}, is `size` bytes."""
+    return {"value": "x" * (size - 12)}
+
+
+@pytest.mark.parametrize(
+    "result,expected,written",
+    [
+        (padded(TOOL_OUTPUT_LIMIT), ("ok", compact(padded(TOOL_OUTPUT_LIMIT))), True),
+        (padded(TOOL_OUTPUT_LIMIT + 1), ("error", "result_too_large"), False),
+        # One text referred to three times is written three times.
+        (["y" * 100_000] * 3, ("error", "result_too_large"), False),
+        ([0] * 10_000_000, ("error", "result_too_large"), False),
+        # Small compact (the parser reads each as a double), 40 MB of digits.
+        ([10**4000] * 10_000, ("error", "result_too_large"), False),
+        # An int key is written as the text "1"; the parser keeps the last of
+        # two equal names, so the long member never reaches the compact text.
+        ({1: "x" * TOOL_OUTPUT_LIMIT, "1": "y"}, ("ok", '{"1":"y"}'), True),
+        (nested_lists(127), ("ok", "[" * 126 + "[]" + "]" * 126), True),
+        (nested_lists(128), ("error", "invalid_result"), False),
+        # dumps refuses it itself.
+        (self_containing_list(), ("error", "invalid_result"), True),
+    ],
+    ids=[
+        "at-the-port-limit",
+        "one-byte-over",
+        "repeated-text",
+        "long-list",
+        "repeated-big-int",
+        "colliding-names",
+        "deepest-readable",
+        "too-deep",
+        "self-containing",
+    ],
+)
+def test_results_are_bounded_before_dumps_writes_them(probe, monkeypatch, result, expected, written):
+    handle = probe.tool_callback(AddTools(execute=lambda tool_id, args: result))
+    spy = DumpsSpy(monkeypatch)
+    assert probe.tool_execute(handle, "portable_core.add", "{}") == expected
+    assert spy.wrote(result) == written
+
+
+def test_a_catalogue_beyond_the_reply_limit_is_refused_before_dumps(probe, monkeypatch):
+    spy = DumpsSpy(monkeypatch)
+    callback = Contracts(["x" * HOST_REPLY_LIMIT])
+    with pytest.raises(RuntimeError, match="^contracts_failed$"):
+        probe.tool_callback(callback)
+    assert not spy.wrote(callback.value)
+
+
+@pytest.mark.parametrize(
+    "packages",
+    [lambda: ["x" * HOST_REPLY_LIMIT], lambda: nested_lists(127)],
+    ids=["too-large", "too-deep"],
+)
+def test_a_doctor_answer_beyond_the_bounds_is_refused_before_dumps(probe, monkeypatch, packages):
+    answer = {"profile": "core", "packages": packages()}
+    handle = probe.tool_callback(AddTools(doctor_answer=answer))
+    spy = DumpsSpy(monkeypatch)
+    assert probe.tool_execute(handle, "portable_core.add", '{"a":1,"b":2}') == ("error", "doctor_invalid")
+    assert not spy.wrote(answer)
 
 
 @pytest.mark.parametrize(

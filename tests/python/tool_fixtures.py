@@ -130,3 +130,36 @@ class AddTools:
         if self._execute is not None:
             return self._execute(tool_id, args)
         return {"value": args["a"] + args["b"]}
+
+
+class DumpsSpy:
+    """Records what the host json module's dumps is called on. The ports
+    look dumps up on the module at every call, so patching the module
+    attribute reaches them."""
+
+    def __init__(self, monkeypatch):
+        self.values = []
+        original = json.dumps
+
+        def dumps(value, *args, **kwargs):
+            self.values.append(value)
+            return original(value, *args, **kwargs)
+
+        monkeypatch.setattr(json, "dumps", dumps)
+
+    def wrote(self, value):
+        return any(seen is value for seen in self.values)
+
+
+def nested_lists(depth):
+    """Lists nested `depth` deep, the outermost counted as 1."""
+    value = []
+    for _ in range(depth - 1):
+        value = [value]
+    return value
+
+
+def self_containing_list():
+    value = []
+    value.append(value)
+    return value

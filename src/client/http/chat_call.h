@@ -24,10 +24,6 @@
 
 namespace pellrun::client::detail {
 
-// Largest accepted body of a successful reply, and the most text a stream
-// may carry in all (more is an Http body error, never unbounded memory).
-inline constexpr std::size_t kMaxReplyBodyBytes = std::size_t{32} << 20;
-
 class ChatCall final : public ExchangeListener, public std::enable_shared_from_this<ChatCall> {
  public:
   enum class Mode : std::uint8_t { OpenAi, Claude, Stream };

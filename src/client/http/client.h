@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <expected>
@@ -31,6 +32,11 @@
 #include "core/chat_records.h"
 
 namespace pellrun::client {
+
+// Largest accepted body of a successful reply, and the most text a stream
+// may carry in all (more is an Http body error, never unbounded memory).
+// A model object of the host program is held to the same bound.
+inline constexpr std::size_t kMaxReplyBodyBytes = std::size_t{32} << 20;
 
 using ChatResult = std::expected<core::ChatResponse, ClientError>;
 using StreamItem = std::expected<ChatCompletionChunk, ClientError>;

@@ -352,6 +352,14 @@ std::expected<void, SolveError> RequestBudgetLedger::admit_node() {
   return std::unexpected(SolveError::budget_exhausted());
 }
 
+std::expected<void, SolveError> RequestBudgetLedger::check_node_demand(std::uint64_t nodes) const {
+  std::lock_guard lock(mutex_);
+  const bool room = !exhaustion_ && admitted_nodes_ < limits_.max_nodes;
+  const std::uint64_t left = room ? limits_.max_nodes - admitted_nodes_ : 0;
+  if (nodes > left) return std::unexpected(SolveError::budget_exhausted());
+  return {};
+}
+
 std::expected<void, SolveError> RequestBudgetLedger::record_terminal_candidate(
     std::string_view trace_id, const json::Value& candidate, std::optional<std::string_view> evidence_ref) {
   if (!evidence_ref) {

@@ -214,6 +214,13 @@ class RequestBudgetLedger : public std::enable_shared_from_this<RequestBudgetLed
   // reached, which cancels the run token without recording an exhaustion.
   std::expected<void, SolveError> admit_node();
 
+  // Whether `nodes` more graph nodes could all be admitted: BudgetExhausted
+  // when they are more than the node limit leaves (an exhaustion recorded
+  // leaves none). Admits, records and cancels nothing. Every node of a graph
+  // is admitted before the graph completes, so a graph needing more can
+  // never finish and is refused before anything is built for it.
+  std::expected<void, SolveError> check_node_demand(std::uint64_t nodes) const;
+
   // Offers the terminal candidate to the search ledger. NodeFailed
   // {"terminal-verifier", "verifier", Rejected "terminal_pass_without_evidence"}
   // without an evidence reference; BudgetExhausted when the search ledger

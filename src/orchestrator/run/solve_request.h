@@ -3,10 +3,18 @@
 // driver works on an admitted copy). A plain value.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pellrun::orchestrator {
+
+// Longest request, run or trace id, in bytes. A run repeats its ids in
+// every event, evidence reference and record (about fifty times over in a
+// delivery envelope), so an unbounded id would multiply into the run's
+// memory; 1024 bytes is ample for any real id.
+inline constexpr std::size_t kMaxSolveIdBytes = 1024;
 
 struct SolveRequest {
   std::string request_id;      // non-blank (the facade checks it)
@@ -22,5 +30,15 @@ struct SolveRequest {
 
   friend bool operator==(const SolveRequest&, const SolveRequest&) = default;
 };
+
+// The name of the first id longer than kMaxSolveIdBytes, in the order
+// "request_id", "run_id", "trace_id"; nothing when every id fits. Absent
+// ids fit.
+inline std::optional<std::string_view> oversized_solve_id(const SolveRequest& request) noexcept {
+  if (request.request_id.size() > kMaxSolveIdBytes) return "request_id";
+  if (request.run_id && request.run_id->size() > kMaxSolveIdBytes) return "run_id";
+  if (request.trace_id && request.trace_id->size() > kMaxSolveIdBytes) return "trace_id";
+  return std::nullopt;
+}
 
 }  // namespace pellrun::orchestrator

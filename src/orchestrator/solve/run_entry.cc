@@ -55,6 +55,12 @@ std::expected<void, SolveError> enter_and_drive(const RunScope& scope, const Run
 
 std::expected<void, SolveError> run_solve(CanonicalRuntime& runtime, const SolveRequest& request,
                                           const RunDriver& driver) {
+  // Before the ids are copied anywhere.
+  if (auto oversized = oversized_solve_id(request)) {
+    return std::unexpected(SolveError::planner_model(
+        PortError::with_format(PortErrorKind::InvalidInput, "solve_id_too_long", "{} is longer than {} bytes",
+                               *oversized, kMaxSolveIdBytes)));
+  }
   const std::string& trace_id = request.effective_trace_id();
   const std::string& run_id = request.effective_run_id();
   runtime.reset_run_state(trace_id);

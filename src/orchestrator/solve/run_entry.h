@@ -54,6 +54,9 @@ struct RunScope {
 using RunDriver = std::function<std::expected<void, SolveError>(const RunScope&)>;
 
 // Runs one solve of `request` on `runtime` with `driver`:
+//  0. an id longer than kMaxSolveIdBytes (oversized_solve_id) gives
+//     PlannerModel {InvalidInput "solve_id_too_long" "{name} is longer than
+//     1024 bytes"} at once, with nothing reset, emitted or recorded;
 //  1. reset_run_state with the run's trace id; start instant taken, state
 //     Received, sequence 0;
 //  2. deadline: the runtime's, else now + max_wall_time_ms when that host

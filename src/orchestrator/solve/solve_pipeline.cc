@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "orchestrator/solve/admission.h"
+#include "reasoning/blueprint/blueprint_compiler.h"
 
 namespace pellrun::orchestrator {
 
@@ -58,6 +59,11 @@ std::expected<CompiledRun, SolveError> run_pipeline_to_running(const RunScope& s
                                             .ledger = ledger,
                                         });
   if (!planned) return std::unexpected(std::move(planned).error());
+  // A plan whose graph needs more nodes than the run may admit can never
+  // finish: refused before routing, binding and compilation work on it.
+  if (auto fits = ledger.check_node_demand(reasoning::minimum_graph_nodes(*planned)); !fits) {
+    return std::unexpected(std::move(fits).error());
+  }
 
   // 4. Problem specification, routing, strategy; context admission;
   //    routing publication.

@@ -152,6 +152,17 @@ std::expected<void, Error> compile_step(const json::Value& element, const json::
 
 }  // namespace
 
+std::size_t minimum_graph_nodes(const json::Value& blueprint) noexcept {
+  // Each step: its reason and verify nodes (compile_step); a step with tool
+  // intents adds a tool node each and a second reason node. Then the two
+  // closing nodes.
+  constexpr std::size_t kNodesPerStep = 2;
+  constexpr std::size_t kClosingNodes = 2;
+  const json::Object* doc = blueprint.if_object();
+  const json::Array* steps = doc == nullptr ? nullptr : array_member(*doc, "steps");
+  return (steps == nullptr ? 0 : steps->size() * kNodesPerStep) + kClosingNodes;
+}
+
 std::expected<json::Value, BlueprintCompileError> compile_blueprint_graph(
     const json::Value& blueprint, std::span<const std::string> capability_names) {
   if (auto valid = validate_blueprint_signature(blueprint, capability_names); !valid) {

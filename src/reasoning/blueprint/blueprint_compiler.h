@@ -5,6 +5,7 @@
 // byte-identical graphs on any thread.
 #pragma once
 
+#include <cstddef>
 #include <expected>
 #include <span>
 #include <string>
@@ -19,5 +20,11 @@ namespace pellrun::reasoning {
 // The blueprint is not changed; the graph holds copies.
 std::expected<json::Value, BlueprintCompileError> compile_blueprint_graph(
     const json::Value& blueprint, std::span<const std::string> capability_names);
+
+// The fewest nodes compile_blueprint_graph makes of the blueprint, whatever
+// becomes of its tool intents: a reason and a verify node per element of
+// "steps" (none when it is missing or not an array), then "verify:terminal"
+// and "synthesize:final". Needs no validation; reads only the step count.
+std::size_t minimum_graph_nodes(const json::Value& blueprint) noexcept;
 
 }  // namespace pellrun::reasoning

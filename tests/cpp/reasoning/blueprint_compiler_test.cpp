@@ -127,6 +127,31 @@ TEST(BlueprintCompilerTest, RequiredAndOptionalTools) {
   EXPECT_EQ(strings(*g.find("entry_nodes")), R"(["a:reason:0"])");
 }
 
+TEST(BlueprintCompilerTest, MinimumGraphNodesIsTheGraphWithoutTools) {
+  const std::string tool = "[" + intent("sympy_solve", true) + "]";
+  struct Case {
+    std::string steps;
+    std::size_t minimum;
+  };
+  const std::vector<Case> cases = {
+      {"[" + step("a") + "]", 4},
+      {"[" + step("a") + "," + step("b", R"(["a"])") + "," + step("c", R"(["b"])") + "]", 8},
+      // Tools add nodes; the minimum counts none of them.
+      {"[" + step("a", "[]", tool) + "]", 4},
+  };
+  for (const Case& c : cases) {
+    const json::Value blueprint = parse_or_die(blueprint_text(c.steps));
+    EXPECT_EQ(minimum_graph_nodes(blueprint), c.minimum) << c.steps;
+    const json::Value g = compile(blueprint_text(c.steps));
+    const std::size_t tool_nodes = c.steps.find("sympy_solve") == std::string::npos ? 0 : 2;
+    EXPECT_EQ(g.find("nodes")->as_array().size(), c.minimum + tool_nodes) << c.steps;
+  }
+  // Only the step count is read, valid or not.
+  EXPECT_EQ(minimum_graph_nodes(parse_or_die(R"({"steps":[1,2,3]})")), 8U);
+  EXPECT_EQ(minimum_graph_nodes(parse_or_die(R"({"steps":{}})")), 2U);
+  EXPECT_EQ(minimum_graph_nodes(parse_or_die("[]")), 2U);
+}
+
 TEST(BlueprintCompilerTest, ArgsThatAreNotAnObjectDeclareNothing) {
   const std::string intents = "[" + intent("sympy_solve", true, R"(,"args":3)") + "]";
   // The validator refuses args that are not an object.

@@ -29,6 +29,7 @@
 #include "core/tool_dispatch.h"
 #include "core/tool_materialization.h"
 #include "python/arguments.h"
+#include "python/binding_error.h"
 #include "python/call_boundary.h"
 #include "python/doctor_state.h"
 #include "python/host_exception.h"
@@ -81,11 +82,12 @@ PyObject* chat(PyObject*, PyObject* args) {
   return call_boundary([&]() -> PyObject* {
     PyObject* client = nullptr;
     const char* prompt = nullptr;
+    Py_ssize_t prompt_size = 0;
     unsigned long max_tokens = 0;
     double temperature = 0;
-    if (!PyArg_ParseTuple(args, "Oskd", &client, &prompt, &max_tokens, &temperature)) return nullptr;
+    if (!PyArg_ParseTuple(args, "Os#kd", &client, &prompt, &prompt_size, &max_tokens, &temperature)) return nullptr;
     auto port = std::make_shared<PyOfficialClient>(client);
-    std::string prompt_text(prompt);
+    std::string prompt_text(prompt, static_cast<std::size_t>(prompt_size));
     auto result = without_interpreter_lock([&] {
       return port->chat(prompt_text, static_cast<std::uint32_t>(max_tokens), static_cast<float>(temperature));
     });
@@ -99,7 +101,7 @@ PyObject* tool_callback(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "O", &obj)) return nullptr;
     auto created = PythonToolCallback::create(obj);
     if (!created) {
-      PyErr_SetString(PyExc_RuntimeError, created.error().c_str());
+      raise_error(PyExc_RuntimeError, created.error());
       return nullptr;
     }
     return wrap(std::move(*created), kToolCapsule, destroy_tool);
@@ -126,8 +128,9 @@ PyObject* dict_of(const std::map<std::string, std::string, std::less<>>& table) 
   PyRef dict = PyRef::steal(PyDict_New());
   if (!dict) return nullptr;
   for (const auto& [key, value] : table) {
-    PyRef v = PyRef::steal(PyUnicode_FromStringAndSize(value.data(), static_cast<Py_ssize_t>(value.size())));
-    if (!v || PyDict_SetItemString(dict.get(), key.c_str(), v.get()) < 0) return nullptr;
+    PyRef k = PyRef::steal(new_text(key));
+    PyRef v = PyRef::steal(new_text(value));
+    if (!k || !v || PyDict_SetItem(dict.get(), k.get(), v.get()) < 0) return nullptr;
   }
   return dict.release();
 }
@@ -165,7 +168,7 @@ PyObject* tool_execute(PyObject*, PyObject* args) {
     auto parsed = core::parse_json_text(text_of(arguments, ok));
     if (!ok) return nullptr;
     if (!parsed) {
-      PyErr_SetString(PyExc_ValueError, parsed.error().display().c_str());
+      raise_error(PyExc_ValueError, parsed.error().display());
       return nullptr;
     }
     auto result = without_interpreter_lock([&] { return tool->execute(id, *parsed); });
@@ -226,18 +229,21 @@ PyObject* tool_materialize(PyObject*, PyObject* args) {
     }
     auto context = core::OperationContext::root("probe-run", "probe-trace", std::nullopt, token);
     if (!context) {
-      PyErr_SetString(PyExc_RuntimeError, context.error().display().c_str());
+      raise_error(PyExc_RuntimeError, context.error().display());
       return nullptr;
     }
     auto result = without_interpreter_lock([&] { return tool->materialize(*context, req); });
     if (!result) {
       const core::PortError& e = result.error();
-      return Py_BuildValue("(ssss)", "error", std::string(core::port_error_kind_name(e.kind())).c_str(),
-                           e.code().c_str(), e.message().c_str());
+      const std::string_view kind = core::port_error_kind_name(e.kind());
+      return Py_BuildValue("(ss#s#s#)", "error", kind.data(), static_cast<Py_ssize_t>(kind.size()), e.code().data(),
+                           static_cast<Py_ssize_t>(e.code().size()), e.message().data(),
+                           static_cast<Py_ssize_t>(e.message().size()));
     }
     const std::string_view text = result->arguments ? result->arguments->text() : std::string_view();
-    return Py_BuildValue("(ss#Is)", "ok", text.data(), static_cast<Py_ssize_t>(text.size()),
-                         static_cast<unsigned>(result->argument_bytes), result->reason.c_str());
+    return Py_BuildValue("(ss#Is#)", "ok", text.data(), static_cast<Py_ssize_t>(text.size()),
+                         static_cast<unsigned>(result->argument_bytes), result->reason.data(),
+                         static_cast<Py_ssize_t>(result->reason.size()));
   });
 }
 
@@ -263,9 +269,11 @@ PyObject* doctor_state(PyObject*, PyObject*) {
       [&]() -> PyObject* { return wrap(std::make_shared<DoctorState>(), kDoctorCapsule, destroy_doctor); });
 }
 
-// The error a probe that raised unwinds with.
+// The error a probe that raised unwinds with; `text` keeps the whole
+// description (what() would end at a NUL).
 struct ProbeRaised : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit ProbeRaised(std::string description) : std::runtime_error("probe raised"), text(std::move(description)) {}
+  std::string text;
 };
 
 PyObject* doctor_ensure(PyObject*, PyObject* args) {
@@ -292,7 +300,7 @@ PyObject* doctor_ensure(PyObject*, PyObject* args) {
         return profile;
       });
     } catch (const ProbeRaised& e) {
-      PyErr_SetString(PyExc_RuntimeError, e.what());
+      raise_error(PyExc_RuntimeError, e.text);
       return nullptr;
     }
     if (outcome) Py_RETURN_NONE;

@@ -102,6 +102,7 @@ TEST(RequestBudgetLedger, ExhaustionIsRecordedOnceAndLaterCallsFailFast) {
   EXPECT_EQ(f.ledger->open_reservations(), 0u);
   EXPECT_TRUE(is_budget_exhausted(f.ledger->enter_concurrency().error()));
   EXPECT_TRUE(is_budget_exhausted(f.ledger->admit_node().error()));
+  EXPECT_TRUE(is_budget_exhausted(f.ledger->check_node_demand(1).error()));
 }
 
 TEST(RequestBudgetLedger, SumEqualToTheLimitPasses) {
@@ -274,6 +275,26 @@ TEST(RequestBudgetLedger, NodeAdmissionCancelsAtTheLimitWithoutARecord) {
   EXPECT_TRUE(is_budget_exhausted(fourth.error()));
   EXPECT_TRUE(f.token.is_cancelled());
   EXPECT_FALSE(f.ledger->exhaustion());
+}
+
+TEST(RequestBudgetLedger, NodeDemandIsWhatTheNodeLimitLeaves) {
+  auto limits = roomy_limits();
+  limits.max_nodes = 3;
+  Fixture f(limits);
+  EXPECT_TRUE(f.ledger->check_node_demand(0));
+  EXPECT_TRUE(f.ledger->check_node_demand(3));
+  EXPECT_TRUE(is_budget_exhausted(f.ledger->check_node_demand(4).error()));
+  EXPECT_TRUE(is_budget_exhausted(f.ledger->check_node_demand(kMax64).error()));
+  ASSERT_TRUE(f.ledger->admit_node());
+  EXPECT_TRUE(f.ledger->check_node_demand(2));
+  EXPECT_TRUE(is_budget_exhausted(f.ledger->check_node_demand(3).error()));
+  // Asking admits, records and cancels nothing.
+  EXPECT_EQ(f.snapshot->load().nodes, 1u);
+  EXPECT_FALSE(f.token.is_cancelled());
+  EXPECT_FALSE(f.ledger->exhaustion());
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(f.ledger->admit_node());
+  EXPECT_TRUE(f.ledger->check_node_demand(0));
+  EXPECT_TRUE(is_budget_exhausted(f.ledger->check_node_demand(1).error()));
 }
 
 TEST(RequestBudgetLedger, TerminalCandidate) {

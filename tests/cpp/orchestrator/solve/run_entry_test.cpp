@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cpp/orchestrator/run/runtime_fakes.h"
@@ -56,6 +58,50 @@ TEST(RunEntry, BlankTraceIdIsRefusedBeforeTheRunExists) {
   // The per-run state was reset all the same.
   EXPECT_EQ(f.runtime->run_usage().snapshot().nodes, 0U);
   EXPECT_EQ(f.runtime->run_ledger()->trace_id(), std::optional<std::string>("   "));
+}
+
+TEST(RunEntry, IdsLongerThanTheBoundAreRefusedBeforeAnythingElse) {
+  const std::string longest(kMaxSolveIdBytes, 'i');
+  const std::string too_long(kMaxSolveIdBytes + 1, 'i');
+  struct Case {
+    std::string request_id;
+    std::optional<std::string> run_id;
+    std::optional<std::string> trace_id;
+    std::optional<std::string_view> refused;  // the id named, or none
+  };
+  const std::vector<Case> cases = {
+      {longest, longest, longest, std::nullopt},
+      {too_long, std::nullopt, std::nullopt, "request_id"},
+      {"r-1", too_long, "trace-9", "run_id"},
+      {"r-1", "run-9", too_long, "trace_id"},
+      // The first in request, run, trace order is named.
+      {too_long, too_long, too_long, "request_id"},
+      {"r-1", too_long, too_long, "run_id"},
+  };
+  for (const Case& c : cases) {
+    FakeRuntime f;
+    f.runtime->run_usage().record_node();
+    SolveRequest request = make_request(c.request_id);
+    request.run_id = c.run_id;
+    request.trace_id = c.trace_id;
+    bool called = false;
+    auto result = run_solve(*f.runtime, request, never_called(called));
+    if (!c.refused) {
+      EXPECT_TRUE(result.has_value());
+      EXPECT_TRUE(called);
+      continue;
+    }
+    ASSERT_FALSE(result.has_value());
+    const auto* refused = result.error().get_if<solve_error::PlannerModel>();
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->error, PortError(PortErrorKind::InvalidInput, "solve_id_too_long",
+                                        std::string(*c.refused) + " is longer than 1024 bytes"));
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(f.sink->attempts.empty());
+    EXPECT_TRUE(f.runtime->failure_log().snapshot().failures().empty());
+    // Refused before the per-run state was reset.
+    EXPECT_EQ(f.runtime->run_usage().snapshot().nodes, 1U);
+  }
 }
 
 TEST(RunEntry, RefusedRootContextIsPlannerModel) {

@@ -245,6 +245,45 @@ TEST(SolvePipeline, ARunOverItsWallTimeAtAdmissionIsBudgetExhausted) {
   EXPECT_GE(f.runtime->run_usage().snapshot().wall_ms, 10U);
 }
 
+// A plan of `count` steps, read only for its step count here.
+json::Value plan_with_steps(std::size_t count) {
+  json::Array steps(count, object_with("step_id", "s"));
+  json::Object plan;
+  plan.insert_or_assign("steps", json::Value(std::move(steps)));
+  return json::Value(std::move(plan));
+}
+
+TEST(SolvePipeline, APlanNeedingMoreNodesThanTheRunAdmitsStopsBeforeRouting) {
+  // Ten nodes admit four steps (two nodes each, and two closing nodes).
+  for (const std::size_t steps : {std::size_t{4}, std::size_t{5}, std::size_t{50000}}) {
+    FakeRuntime f;
+    f.set_host_limits(CanonicalHostLimits{.max_tokens = 0, .max_tool_calls = 0, .max_nodes = 10,
+                                          .max_wall_time_ms = 0, .max_cost_micro_usd = 0});
+    StageLog log;
+    SolvePipelineStages stages = recording_stages(log);
+    stages.planning = [&log, steps](const RunScope&, const PlanningInput&) -> std::expected<json::Value, SolveError> {
+      log.calls.push_back("planning");
+      return plan_with_steps(steps);
+    };
+    // Reaching routing is all the plan that fits has to show.
+    stages.routing = [&log](const RunScope&, const RoutingInput&) -> std::expected<RoutedRun, SolveError> {
+      log.calls.push_back("routing");
+      return std::unexpected(SolveError::dependency_stall());
+    };
+    std::optional<CompiledRun> compiled;
+    auto result = run_frame(*f.runtime, stages, compiled);
+    ASSERT_FALSE(result.has_value());
+    if (steps == 4) {
+      EXPECT_EQ(result.error().kind(), SolveErrorKind::DependencyStall);
+      EXPECT_EQ(log.calls, (Names{"theorem_intent", "planning", "routing"}));
+      continue;
+    }
+    EXPECT_EQ(result.error().kind(), SolveErrorKind::BudgetExhausted) << steps;
+    EXPECT_EQ(log.calls, (Names{"theorem_intent", "planning"}));
+    EXPECT_EQ(f.sink->kept_kinds(), (Names{"run_state_changed", "run_state_changed", "run_budget_exhausted"}));
+  }
+}
+
 TEST(SolvePipeline, ARunCancelledAfterItWasReceivedStopsAtAdmission) {
   FakeRuntime f;
   f.sink->after_record = [&f](const PublicTraceEvent& event) {

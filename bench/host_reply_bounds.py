@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""What oversized replies and ids cost a CanonicalSolver solve.
+
+    PYTHONPATH=BUILD_DIR/python python3 bench/host_reply_bounds.py [SCENARIO ...]
+
+Each scenario runs one solve in a fresh child process with a scripted
+client (no network) whose reply is built before the solve starts, and
+reports the solve's wall time, how far the process's peak resident memory
+rose during the solve, and how the solve ended. The figures to expect: a
+reply beyond the 32 MiB reply cap and an id beyond 1,024 bytes are refused
+at once, with no growth; a reply just within the cap costs a small multiple
+of its size; a plan with more steps than the run's node limit admits is
+refused right after planning.
+
+Scenarios: planner-200mib, reason-200mib, planner-31mib, reason-31mib,
+planner-31mib-tiny-items, plan-50000-steps, run-id-32mib (all by default).
+"""
+
+import json
+import re
+import resource
+import subprocess
+import sys
+import time
+
+PLANNER_PREFIX = "Produce exactly one compact public"
+REASON_PREFIX = "INSTRUCTION:"
+PROBLEM = "What is 2 + 3*4?"
+MIB = 1 << 20
+
+SCENARIOS = {
+    # name: (what the reply carries, size)
+    "planner-200mib": ("planner-text", 200 * MIB),
+    "reason-200mib": ("reason-text", 200 * MIB),
+    "planner-31mib": ("planner-text", 31 * MIB),
+    "reason-31mib": ("reason-text", 31 * MIB),
+    "planner-31mib-tiny-items": ("planner-items", 31 * MIB),
+    "plan-50000-steps": ("planner-steps", 50_000),
+    "run-id-32mib": ("run-id", 32 * MIB),
+}
+
+
+def plan(problem_ref, steps=1, goal="evaluate the expression", extra=None):
+    step = {
+        "step_id": "solve",
+        "goal": "evaluate the expression",
+        "depends_on": [],
+        "method": "order of operations",
+        "expected_artifact": "candidate",
+        "tool_intents": [],
+        "completion_condition": "value found",
+        "fallback": "recompute",
+    }
+    value = {
+        "schema_version": "v1",
+        "blueprint_id": "bp-1",
+        "problem_ref": problem_ref,
+        "revision": 0,
+        "math_signature": {"domain": "general"},
+        "normalized_goal": goal,
+        "assumptions": [],
+        "strategy": "direct",
+        "steps": [dict(step, step_id=f"s{i}") for i in range(steps)],
+        "verification_obligations": [{"obligation_id": "correctness", "description": "check the value"}],
+        "budgets": {"max_model_calls": 2, "max_tool_calls": 0, "max_verifier_calls": 1, "max_nodes": 8},
+    }
+    if extra is not None:
+        value["extra"] = extra
+    return value
+
+
+def run_one(name):
+    import pellrun
+
+    carries, size = SCENARIOS[name]
+    problem_ref = "problem:request-1"
+    planner_reply = json.dumps(plan(problem_ref))
+    reason_reply = json.dumps({"candidate": "14", "reasoning_summary": "multiplication before addition"})
+    kwargs = {}
+    if carries == "planner-text":
+        planner_reply = json.dumps(plan(problem_ref, goal="g" * size))
+    elif carries == "planner-items":
+        planner_reply = json.dumps(plan(problem_ref, extra=[0] * (size // 3)))
+    elif carries == "planner-steps":
+        planner_reply = json.dumps(plan(problem_ref, steps=size))
+    elif carries == "reason-text":
+        reason_reply = json.dumps({"candidate": "14", "reasoning_summary": "r" * size})
+    elif carries == "run-id":
+        kwargs["run_id"] = "i" * size
+
+    class Client:
+        def chat(self, messages, temperature, max_tokens):
+            prompt = messages[0]["content"]
+            if prompt.startswith(PLANNER_PREFIX):
+                found = re.search(r'"problem_ref":"([^"]*)"', prompt)
+                assert found is None or found.group(1) == problem_ref
+                return planner_reply
+            if prompt.startswith(REASON_PREFIX):
+                return reason_reply
+            raise RuntimeError("status=401 unexpected prompt")
+
+    solver = pellrun.CanonicalSolver(Client())
+    before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+    started = time.perf_counter()
+    try:
+        delivery = solver.solve(PROBLEM, "request-1", **kwargs)
+        outcome = "completed: " + str(delivery["internal_result"]["status"])
+    except Exception as error:  # the outcome is reported, not judged
+        outcome = f"{type(error).__name__}: {str(error)[:160]}"
+    elapsed = time.perf_counter() - started
+    growth = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before
+    print(f"{name:26} {elapsed:7.2f} s  peak +{growth / 1024:7.0f} MB  {outcome}")
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--one":
+        run_one(sys.argv[2])
+        return
+    names = sys.argv[1:] or list(SCENARIOS)
+    unknown = [n for n in names if n not in SCENARIOS]
+    if unknown:
+        sys.exit("unknown scenario: " + ", ".join(unknown))
+    for name in names:
+        subprocess.run([sys.executable, __file__, "--one", name], check=True)
+
+
+if __name__ == "__main__":
+    main()

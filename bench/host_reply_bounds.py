@@ -7,13 +7,16 @@ Each scenario runs one solve in a fresh child process with a scripted
 client (no network) whose reply is built before the solve starts, and
 reports the solve's wall time, how far the process's peak resident memory
 rose during the solve, and how the solve ended. The figures to expect: a
-reply beyond the 32 MiB reply cap and an id beyond 1,024 bytes are refused
-at once, with no growth; a reply just within the cap costs a small multiple
-of its size; a plan with more steps than the run's node limit admits is
-refused right after planning.
+reply beyond its call's bound (128 bytes for each token the call allows,
+never more than 32 MiB) and an id beyond 1,024 bytes are refused at once,
+with no growth; a reply at its bound (the "-at-bound" scenarios, built when
+the call's allowance is known) costs a small multiple of its size; a plan
+with more steps than the run's node limit admits is refused right after
+planning.
 
 Scenarios: planner-200mib, reason-200mib, planner-31mib, reason-31mib,
-planner-31mib-tiny-items, plan-50000-steps, run-id-32mib (all by default).
+planner-at-bound, reason-at-bound, planner-tiny-items-at-bound,
+plan-50000-steps, run-id-32mib (all by default).
 """
 
 import json
@@ -34,7 +37,9 @@ SCENARIOS = {
     "reason-200mib": ("reason-text", 200 * MIB),
     "planner-31mib": ("planner-text", 31 * MIB),
     "reason-31mib": ("reason-text", 31 * MIB),
-    "planner-31mib-tiny-items": ("planner-items", 31 * MIB),
+    "planner-at-bound": ("planner-text", None),
+    "reason-at-bound": ("reason-text", None),
+    "planner-tiny-items-at-bound": ("planner-items", None),
     "plan-50000-steps": ("planner-steps", 50_000),
     "run-id-32mib": ("run-id", 32 * MIB),
 }
@@ -74,19 +79,41 @@ def run_one(name):
 
     carries, size = SCENARIOS[name]
     problem_ref = "problem:request-1"
-    planner_reply = json.dumps(plan(problem_ref))
-    reason_reply = json.dumps({"candidate": "14", "reasoning_summary": "multiplication before addition"})
     kwargs = {}
-    if carries == "planner-text":
-        planner_reply = json.dumps(plan(problem_ref, goal="g" * size))
-    elif carries == "planner-items":
-        planner_reply = json.dumps(plan(problem_ref, extra=[0] * (size // 3)))
-    elif carries == "planner-steps":
-        planner_reply = json.dumps(plan(problem_ref, steps=size))
-    elif carries == "reason-text":
-        reason_reply = json.dumps({"candidate": "14", "reasoning_summary": "r" * size})
-    elif carries == "run-id":
+    if carries == "run-id":
         kwargs["run_id"] = "i" * size
+
+    def planner_reply(bound):
+        fill = (size if size is not None else bound) - len(json.dumps(plan(problem_ref)))
+        if carries == "planner-text":
+            return json.dumps(plan(problem_ref, goal="g" * (fill + len("evaluate the expression"))))
+        if carries == "planner-items":
+            # Three bytes an item ("0, "), less the member name that holds them.
+            return json.dumps(plan(problem_ref, extra=[0] * ((fill - len(', "extra": []')) // 3)))
+        if carries == "planner-steps":
+            return json.dumps(plan(problem_ref, steps=size))
+        return json.dumps(plan(problem_ref))
+
+    def reason_reply(bound):
+        reply = {"candidate": "14", "reasoning_summary": "multiplication before addition"}
+        if carries == "reason-text":
+            fill = (size if size is not None else bound) - len(json.dumps(reply))
+            reply["reasoning_summary"] = "r" * (fill + len(reply["reasoning_summary"]))
+        return json.dumps(reply)
+
+    # Replies are built before the solve when their size is fixed, and at the
+    # call otherwise (the bound depends on the call's allowance); either way
+    # once, outside what the solve is charged for as far as possible.
+    built = {}
+
+    def reply_for(kind, make, bound):
+        if kind not in built:
+            built[kind] = make(bound)
+        return built[kind]
+
+    if size is not None:
+        reply_for("planner", planner_reply, 0)
+        reply_for("reason", reason_reply, 0)
 
     class Client:
         def chat(self, messages, temperature, max_tokens):
@@ -94,9 +121,9 @@ def run_one(name):
             if prompt.startswith(PLANNER_PREFIX):
                 found = re.search(r'"problem_ref":"([^"]*)"', prompt)
                 assert found is None or found.group(1) == problem_ref
-                return planner_reply
+                return reply_for("planner", planner_reply, max_tokens * 128)
             if prompt.startswith(REASON_PREFIX):
-                return reason_reply
+                return reply_for("reason", reason_reply, max_tokens * 128)
             raise RuntimeError("status=401 unexpected prompt")
 
     solver = pellrun.CanonicalSolver(Client())

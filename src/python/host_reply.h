@@ -1,9 +1,10 @@
 // How much text the caller's callbacks may hand back to the solver: a chat
-// reply of the model object, and the JSON text of what the tool callback
-// returns (results, the doctor's answer, the contract list, materialized
-// calls). A Python object has no size limit of its own, and the solver
-// copies and parses what it receives a few times over, so the size is
-// checked where the reply becomes native text, before any copy.
+// reply of the model object (held to the tighter bound of its call,
+// max_reply_bytes in official_chat_client.h), and the JSON text of what the
+// tool callback returns (results, the doctor's answer, the contract list,
+// materialized calls). A Python object has no size limit of its own, and
+// the solver copies and parses what it receives a few times over, so the
+// size is checked where the reply becomes native text, before any copy.
 //
 // Interpreter lock held for every call.
 #pragma once

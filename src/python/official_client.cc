@@ -76,9 +76,10 @@ std::expected<std::string, std::string> PyOfficialClient::chat_locked(std::strin
 
   // Refused before it is copied: the runtime copies and parses a reply a
   // few times over.
-  auto text = to_bounded_text(reply.get(), kMaxHostReplyBytes);
+  const std::size_t limit = orchestrator::max_reply_bytes(max_output_tokens);
+  auto text = to_bounded_text(reply.get(), limit);
   if (!text && text.error() == ReplyRefusal::TooLarge) {
-    return std::unexpected(fmt::format("{}the reply exceeds the limit of {} bytes", kReplyPrefix, kMaxHostReplyBytes));
+    return std::unexpected(fmt::format("{}the reply exceeds the limit of {} bytes", kReplyPrefix, limit));
   }
   if (!text) return failure(kReplyPrefix);
   return std::string(*text);

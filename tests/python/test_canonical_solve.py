@@ -132,16 +132,33 @@ def test_a_failing_client_fails_the_solve_after_one_call(outcome, message):
     assert client.calls == 2
 
 
-def test_a_reply_beyond_the_reply_cap_is_an_invalid_response():
-    # One byte beyond the chat client's 32 MiB body cap.
-    client = Failing(lambda: "{" + " " * (32 << 20))
+class Padded(ScriptedClient):
+    """Pads every reply with blanks to 128 bytes for each token the call
+    allows, plus `extra` bytes."""
+
+    def __init__(self, extra):
+        super().__init__()
+        self.extra = extra
+        self.allowances = []
+
+    def chat(self, messages, temperature, max_tokens):
+        self.allowances.append(max_tokens)
+        reply = super().chat(messages, temperature, max_tokens)
+        return reply + " " * (max_tokens * 128 - len(reply) + self.extra)
+
+
+def test_a_reply_beyond_its_call_allowance_is_an_invalid_response():
+    # At the bound, every reply is taken; one byte beyond it, the planner's
+    # reply is refused before it is read.
+    assert pellrun.CanonicalSolver(Padded(0)).solve(PROBLEM, "request-1")["internal_result"]["answer"] == "14"
+    client = Padded(1)
     with pytest.raises(RuntimeError) as info:
         pellrun.CanonicalSolver(client).solve(PROBLEM, "request-1")
     assert str(info.value) == (
         "canonical solve failed: planner model failed: InvalidInput/official_client_model_invalid_response: "
         "official client returned an invalid response"
     )
-    assert client.calls == 1
+    assert client.calls == 1 and client.allowances[0] * 128 < (32 << 20)
 
 
 def test_a_client_that_lacks_chat_is_refused_before_any_solve():

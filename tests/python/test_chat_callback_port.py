@@ -101,24 +101,34 @@ def test_a_reply_that_is_not_a_text_is_a_failure(probe, value):
     assert text.startswith("official client.chat must return str: ")
 
 
-# The chat client's own body cap: a model object hands back no more.
-REPLY_LIMIT = 32 << 20
-TOO_LARGE = "official client.chat must return str: the reply exceeds the limit of 33554432 bytes"
+# A reply may hold 128 bytes for each token the call allows, and never more
+# than the chat client's own body cap.
+def too_large(limit):
+    return f"official client.chat must return str: the reply exceeds the limit of {limit} bytes"
+
+
+BODY_CAP = 32 << 20
 
 
 @pytest.mark.parametrize(
-    "reply,expected",
+    "max_tokens,reply,expected",
     [
-        ("x" * REPLY_LIMIT, ("ok", None)),
-        ("x" * (REPLY_LIMIT + 1), ("error", TOO_LARGE)),
+        (5, "x" * 640, ("ok", None)),
+        (5, "x" * 641, ("error", too_large(640))),
         # Within the limit in characters, beyond it in UTF-8.
-        ("\u00e9" * (REPLY_LIMIT // 2 + 1), ("error", TOO_LARGE)),
-        (Text("x" * (REPLY_LIMIT + 1)), ("error", TOO_LARGE)),
+        (5, "\u00e9" * 321, ("error", too_large(640))),
+        (5, Text("x" * 641), ("error", too_large(640))),
+        (1024, "x" * (1024 * 128), ("ok", None)),
+        (1024, "x" * (1024 * 128 + 1), ("error", too_large(1024 * 128))),
+        # An allowance whose bound would pass the body cap is held to the cap.
+        (1 << 20, "x" * BODY_CAP, ("ok", None)),
+        (1 << 20, "x" * (BODY_CAP + 1), ("error", too_large(BODY_CAP))),
     ],
-    ids=["at-the-limit", "one-byte-over", "over-in-utf8", "str-subclass-over"],
+    ids=["at-the-limit", "one-byte-over", "over-in-utf8", "str-subclass-over", "at-1024-tokens",
+         "over-1024-tokens", "at-the-body-cap", "over-the-body-cap"],
 )
-def test_a_reply_beyond_the_limit_is_refused(probe, reply, expected):
-    status, text = probe.chat(returning(reply), "p", 5, 0.2)
+def test_a_reply_beyond_the_limit_is_refused(probe, max_tokens, reply, expected):
+    status, text = probe.chat(returning(reply), "p", max_tokens, 0.2)
     assert status == expected[0]
     assert text == (reply if expected[1] is None else expected[1])
 

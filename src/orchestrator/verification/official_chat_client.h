@@ -8,12 +8,30 @@
 // callers check their deadline and cancellation before and after it.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <string>
 #include <string_view>
 
+#include "client/http/client.h"
+
 namespace pellrun::orchestrator {
+
+// The longest token of the vocabularies the package ships (cl100k_base and
+// o200k_base), in bytes: a model that keeps to a call's output allowance
+// of n tokens writes at most n times this many bytes.
+inline constexpr std::size_t kMaxReplyBytesPerToken = 128;
+
+// The longest reply a call with an allowance of `max_output_tokens` tokens
+// accepts: the allowance in tokens of kMaxReplyBytesPerToken bytes, never
+// more than the chat client's body cap. Replies are parsed into trees many
+// times their size, so the bound keeps what one reply can cost in line
+// with what the call asked for.
+constexpr std::size_t max_reply_bytes(std::uint32_t max_output_tokens) noexcept {
+  return std::min<std::size_t>(std::size_t{max_output_tokens} * kMaxReplyBytesPerToken, client::kMaxReplyBodyBytes);
+}
 
 class OfficialChatClient {
  public:
@@ -24,7 +42,9 @@ class OfficialChatClient {
 
   // One model call with `prompt` as the only user message: the reply text
   // exactly as the host returned it, or a failure text for people (usually
-  // the host exception's type and text). Failure texts are not codes: the
+  // the host exception's type and text). A reply longer than
+  // max_reply_bytes(max_output_tokens) is a failure, refused before it is
+  // copied. Failure texts are not codes: the
   // callers classify them (port_error_from_official_client_failure) and
   // never pass them on.
   virtual std::expected<std::string, std::string> chat(std::string_view prompt, std::uint32_t max_output_tokens,

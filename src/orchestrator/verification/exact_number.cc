@@ -7,13 +7,37 @@
 namespace pellrun::orchestrator {
 namespace {
 
-// Exponents this large already put every mantissa beyond the bound;
-// saturating there keeps the arithmetic below from overflowing.
-constexpr long long kExponentSaturation = 1'000'000'000;
-
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 }  // namespace
+
+std::optional<DecimalLiteral> scan_decimal_literal(std::string_view text) noexcept {
+  DecimalLiteral lit;
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) lit.negative = text[i++] == '-';
+  const std::size_t integer_start = i;
+  while (i < text.size() && is_digit(text[i])) ++i;
+  lit.integer_digits = text.substr(integer_start, i - integer_start);
+  if (i < text.size() && text[i] == '.') {
+    const std::size_t fraction_start = ++i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    lit.fraction_digits = text.substr(fraction_start, i - fraction_start);
+  }
+  if (lit.integer_digits.empty() && lit.fraction_digits.empty()) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool negative_exponent = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
+    const std::size_t exponent_start = i;
+    for (; i < text.size() && is_digit(text[i]); ++i) {
+      if (lit.exponent < kDecimalExponentSaturation) lit.exponent = lit.exponent * 10 + (text[i] - '0');
+    }
+    if (i == exponent_start) return std::nullopt;
+    if (negative_exponent) lit.exponent = -lit.exponent;
+  }
+  if (i != text.size()) return std::nullopt;
+  return lit;
+}
 
 std::expected<ExactNumber, ExactFailure> ExactNumber::bounded(ExactNumber&& n) noexcept {
   if (mpz_sizeinbase(mpq_numref(n.q_), 2) > kMaxExactBits || mpz_sizeinbase(mpq_denref(n.q_), 2) > kMaxExactBits) {
@@ -74,32 +98,9 @@ std::optional<ExactNumber> ExactNumber::from_double(double value) noexcept {
 }
 
 std::expected<ExactNumber, ExactFailure> ExactNumber::from_decimal(std::string_view text) noexcept {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const std::size_t integer_start = i;
-  while (i < text.size() && is_digit(text[i])) ++i;
-  const std::string_view integer_digits = text.substr(integer_start, i - integer_start);
-  std::string_view fraction_digits;
-  if (i < text.size() && text[i] == '.') {
-    const std::size_t fraction_start = ++i;
-    while (i < text.size() && is_digit(text[i])) ++i;
-    fraction_digits = text.substr(fraction_start, i - fraction_start);
-  }
-  if (integer_digits.empty() && fraction_digits.empty()) return std::unexpected(ExactFailure::NotExact);
-  long long exponent = 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool negative_exponent = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
-    const std::size_t exponent_start = i;
-    for (; i < text.size() && is_digit(text[i]); ++i) {
-      if (exponent < kExponentSaturation) exponent = exponent * 10 + (text[i] - '0');
-    }
-    if (i == exponent_start) return std::unexpected(ExactFailure::NotExact);
-    if (negative_exponent) exponent = -exponent;
-  }
-  if (i != text.size()) return std::unexpected(ExactFailure::NotExact);
+  const std::optional<DecimalLiteral> lit = scan_decimal_literal(text);
+  if (!lit) return std::unexpected(ExactFailure::NotExact);
+  const auto& [negative, integer_digits, fraction_digits, exponent] = *lit;
 
   // value = significant digits * 10^-scale, leading zeros and (for a
   // fraction) trailing zeros dropped first so that neither counts against the

@@ -20,14 +20,17 @@ plan-50000-steps, run-id-32mib (all by default).
 """
 
 import json
+import os
 import re
 import resource
 import subprocess
 import sys
 import time
 
-PLANNER_PREFIX = "Produce exactly one compact public"
-REASON_PREFIX = "INSTRUCTION:"
+# The scripted plans of the Python tests.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "python"))
+from solve_fixtures import PLANNER_PREFIX, REASON_PREFIX, arithmetic_plan  # noqa: E402
+
 PROBLEM = "What is 2 + 3*4?"
 MIB = 1 << 20
 
@@ -46,29 +49,10 @@ SCENARIOS = {
 
 
 def plan(problem_ref, steps=1, goal="evaluate the expression", extra=None):
-    step = {
-        "step_id": "solve",
-        "goal": "evaluate the expression",
-        "depends_on": [],
-        "method": "order of operations",
-        "expected_artifact": "candidate",
-        "tool_intents": [],
-        "completion_condition": "value found",
-        "fallback": "recompute",
-    }
-    value = {
-        "schema_version": "v1",
-        "blueprint_id": "bp-1",
-        "problem_ref": problem_ref,
-        "revision": 0,
-        "math_signature": {"domain": "general"},
-        "normalized_goal": goal,
-        "assumptions": [],
-        "strategy": "direct",
-        "steps": [dict(step, step_id=f"s{i}") for i in range(steps)],
-        "verification_obligations": [{"obligation_id": "correctness", "description": "check the value"}],
-        "budgets": {"max_model_calls": 2, "max_tool_calls": 0, "max_verifier_calls": 1, "max_nodes": 8},
-    }
+    value = arithmetic_plan(problem_ref)
+    value["normalized_goal"] = goal
+    (step,) = value["steps"]
+    value["steps"] = [dict(step, step_id=f"s{i}") for i in range(steps)]
     if extra is not None:
         value["extra"] = extra
     return value

@@ -313,9 +313,10 @@ class NativeFuture final : public FutureCompletion {
   bool wait() {
     for (;;) {
       auto wake = InterruptibleSemaphore::Wake::Failed;
-      Py_BEGIN_ALLOW_THREADS
-      wake = ready_.wait();
-      Py_END_ALLOW_THREADS
+      {
+        ReleasedInterpreterLock released;
+        wake = ready_.wait();
+      }
       if (wake == InterruptibleSemaphore::Wake::Posted) return true;
       if (wake == InterruptibleSemaphore::Wake::Failed) throw NativePanic("waiting for a blocking call failed");
       // Runs the Python handlers of the signals that arrived (on the main

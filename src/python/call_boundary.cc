@@ -1,5 +1,7 @@
 #include "python/call_boundary.h"
 
+#include "python/python_entry.h"
+
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -55,7 +57,7 @@ ReleasedInterpreterLock::ReleasedInterpreterLock() noexcept : depth_(std::exchan
 }
 
 ReleasedInterpreterLock::~ReleasedInterpreterLock() {
-  PyEval_RestoreThread(state_);
+  ExitGate::take_lock_back(state_);
   t_depth = depth_;
 }
 

@@ -37,7 +37,6 @@
 #include "python/host_json.h"
 #include "python/instance.h"
 #include "python/official_client.h"
-#include "python/python_entry.h"
 #include "python/python_tool_callback.h"
 #include "python/solve_bridge.h"
 
@@ -143,9 +142,6 @@ std::optional<SolverRecord> build_record(PyObject* client, PyObject* tool_callba
     record.tool_dispatch = std::move(*builtin);
   }
 
-  // Calls may come back from native threads: the exit gate keeps them out
-  // of Python once the interpreter shuts down.
-  if (!ExitGate::install()) return std::nullopt;
   record.client = std::make_shared<PyOfficialClient>(client);
   return record;
 }

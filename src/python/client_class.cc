@@ -55,9 +55,6 @@ PyObject* client_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
       BindingError::from_client_error(built.error()).into_pending().raise();
       return nullptr;
     }
-    // Calls complete on a native thread that takes the interpreter lock; the
-    // exit hook keeps it from doing so once shutdown has begun.
-    if (!ExitGate::install()) return nullptr;
     auto shared = std::make_shared<SharedClient>("client mutex", std::move(*built));
     return new_instance(type, ClientRecord{std::move(shared)});
   });

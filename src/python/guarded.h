@@ -47,9 +47,8 @@ class Guarded {
       }
       lock_ = std::unique_lock<std::mutex>(g_.mu_, std::try_to_lock);
       if (!lock_.owns_lock()) {
-        Py_BEGIN_ALLOW_THREADS
+        ReleasedInterpreterLock released;
         lock_.lock();
-        Py_END_ALLOW_THREADS
       }
       if (g_.poisoned_) throw NativePanic(g_.poisoned_text_);
       g_.owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);

@@ -8,6 +8,7 @@
 #include "python/call_boundary.h"
 #include "python/classes.h"
 #include "python/instance.h"
+#include "python/python_entry.h"
 
 namespace pellrun::python {
 
@@ -70,6 +71,11 @@ bool fill_module(PyObject* module) {
     append_to_all(all.get(), entry.name);
     if (PyModule_AddObjectRef(module, entry.name, reinterpret_cast<PyObject*>(type)) < 0) return false;
   }
+
+  // Native threads call back into Python (completed calls, solver ports),
+  // and threads that let the interpreter lock go take it back: the exit
+  // gate keeps both from doing so once shutdown has begun.
+  if (!ExitGate::install()) return false;
 
   // Not a public name (kept out of __all__): raised for internal faults.
   PyObject* panic = native_panic_error_type();

@@ -1,7 +1,9 @@
 #include "python/python_entry.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace pellrun::python {
 
@@ -11,6 +13,7 @@ std::mutex g_gate_mu;
 std::condition_variable g_gate_cv;
 bool g_gate_closed = false;  // guarded by g_gate_mu
 int g_gate_inside = 0;       // guarded by g_gate_mu
+std::thread::id g_gate_closer;  // the thread that closed the gate; guarded by g_gate_mu
 
 PyObject* exit_hook(PyObject*, PyObject*) {
   return call_boundary([]() -> PyObject* {
@@ -57,11 +60,30 @@ bool ExitGate::closed() {
   return g_gate_closed;
 }
 
+void ExitGate::take_lock_back(PyThreadState* state) noexcept {
+  if (enter()) {
+    PyEval_RestoreThread(state);
+    leave();
+    return;
+  }
+  bool closer = false;
+  {
+    std::lock_guard lock(g_gate_mu);
+    closer = g_gate_closer == std::this_thread::get_id();
+  }
+  if (closer) {
+    PyEval_RestoreThread(state);
+    return;
+  }
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
 void ExitGate::close_and_wait() {
   Py_BEGIN_ALLOW_THREADS
   {
     std::unique_lock lock(g_gate_mu);
     g_gate_closed = true;
+    g_gate_closer = std::this_thread::get_id();
     g_gate_cv.wait(lock, [] { return g_gate_inside == 0; });
   }
   Py_END_ALLOW_THREADS

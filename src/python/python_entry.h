@@ -5,8 +5,7 @@
 // running a Python callback) must not take the interpreter lock once
 // finalization has begun, and the limited API of 3.11 has no
 // Py_IsFinalizing. The ExitGate stands in for it: an atexit hook (installed
-// with the first object whose work may call back from a native thread)
-// closes the gate and waits, with the lock released, until every entry that
+// when the module is imported) closes the gate and waits, with the lock released, until every entry that
 // already passed the gate has left. Python runs atexit hooks before
 // finalization starts, so a thread that finds the gate open may safely take
 // the lock; one that finds it closed must not touch Python at all (it drops
@@ -33,6 +32,18 @@ class ExitGate {
   static void leave();
   // Whether the gate has closed (the interpreter is shutting down).
   static bool closed();
+  // Takes the interpreter lock back for `state`, which a thread let go of
+  // inside a module call (PyEval_SaveThread). Once the interpreter
+  // finalizes, the host ends every thread but its own that asks for the
+  // lock by unwinding the thread's stack from inside that wait
+  // (pthread_exit), and the module's call frames, which catch everything
+  // at their boundary, would stop that unwinding and abort the process. So
+  // a thread other than the one that closed the gate never asks once the
+  // gate has closed: it sleeps until the process ends (only daemon threads
+  // still run then). Passing the gate before asking closes the race with a
+  // closing gate. The closing thread itself (an atexit hook that calls the
+  // module after the gate's own hook) takes the lock as usual.
+  static void take_lock_back(PyThreadState* state) noexcept;
   // The atexit hook's work: close the gate and wait for those inside.
   // Interpreter lock held; released while waiting.
   static void close_and_wait();

@@ -500,7 +500,7 @@ def test_interpreter_exits_cleanly_with_calls_in_flight(tmp_path):
     import sys
 
     # Replies that land before, during and after the interpreter's shutdown.
-    for delay in (0.05, 0.1, 0.12, 0.15, 0.3):
+    for delay in (0.05, 0.1, 0.105, 0.11, 0.115, 0.12, 0.15, 0.3):
         script = SHUTDOWN_SCRIPT.format(tests=os.path.dirname(__file__), delay=delay)
         started = time.monotonic()
         out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=30)
@@ -508,3 +508,41 @@ def test_interpreter_exits_cleanly_with_calls_in_flight(tmp_path):
         assert out.stdout.strip() == "exiting"
         assert "Fatal" not in out.stderr
         assert time.monotonic() - started < 10
+
+
+NATIVE_WORK_SCRIPT = r"""
+import sys, threading, time
+sys.path.insert(0, {tests!r})
+import pellrun
+from solve_fixtures import ScriptedClient
+
+class Slow(ScriptedClient):
+    def chat(self, messages, temperature, max_tokens):
+        time.sleep({delay})
+        return super().chat(messages, temperature, max_tokens)
+
+# Daemon threads inside native work with the interpreter lock let go: a solve
+# and token counts, still running when the interpreter shuts down.
+solver = pellrun.CanonicalSolver(Slow())
+threading.Thread(target=lambda: solver.solve("What is 2 + 3*4?", "r1"), daemon=True).start()
+estimator = pellrun.TokenEstimator.tiktoken("gpt-4o")
+text = "x" * 2_000_000
+threading.Thread(target=lambda: [estimator.estimate(text) for _ in range(1000)], daemon=True).start()
+time.sleep(0.1)
+print("exiting", flush=True)
+"""
+
+
+def test_interpreter_exits_cleanly_with_native_work_on_daemon_threads():
+    import os
+    import subprocess
+    import sys
+
+    # A daemon thread that finishes its native work after shutdown began
+    # never takes the interpreter lock back (the host would end it by
+    # unwinding through the module's frames, which aborted the process).
+    for delay in (0.05, 0.09, 0.1, 0.11, 0.2) * 2:
+        script = NATIVE_WORK_SCRIPT.format(tests=os.path.dirname(__file__), delay=delay)
+        out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=30)
+        assert out.returncode == 0, out.stderr
+        assert out.stdout.strip() == "exiting"

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/last_byte_groups.h"
+
 namespace pellrun::core {
 
 namespace {
@@ -123,35 +125,16 @@ std::optional<std::size_t> body_end(std::string_view text, std::size_t begin, co
   return std::nullopt;  // unreachable: every body is handled above
 }
 
-// The shapes grouped by the byte their prefix ends in, and for every byte
-// the range of its group: a position is compared only with the prefixes
-// that can end there.
-struct ShapesByLastByte {
-  std::array<Shape, kShapes.size()> shapes{};
-  std::array<std::uint8_t, 256> begin{};
-  std::array<std::uint8_t, 256> end{};
-};
-
-consteval ShapesByLastByte group_shapes_by_last_byte() {
-  ShapesByLastByte grouped;
-  std::size_t n = 0;
-  for (int byte = 0; byte < 256; ++byte) {
-    grouped.begin[byte] = static_cast<std::uint8_t>(n);
-    for (const Shape& shape : kShapes) {
-      if (static_cast<unsigned char>(shape.prefix.back()) == byte) grouped.shapes[n++] = shape;
-    }
-    grouped.end[byte] = static_cast<std::uint8_t>(n);
-  }
-  return grouped;
-}
-constexpr ShapesByLastByte kShapesByLastByte = group_shapes_by_last_byte();
+// The shapes grouped by the byte their prefix ends in: a position is
+// compared only with the prefixes that can end there.
+constexpr auto kShapesByLastByte = group_by_last_byte(kShapes, [](const Shape& shape) { return shape.prefix; });
 
 // kCredentialPrefixEnds names exactly the bytes some prefix ends in, and
 // kCredentialPrefixTails exactly the pairs of bytes.
 consteval bool prefix_ends_are_listed() {
   for (int byte = 0; byte < 256; ++byte) {
     const bool listed = kCredentialPrefixEnds.find(static_cast<char>(byte)) != std::string_view::npos;
-    if (listed != (kShapesByLastByte.begin[byte] != kShapesByLastByte.end[byte])) return false;
+    if (listed != kShapesByLastByte.any_ends_in(static_cast<unsigned char>(byte))) return false;
   }
   return true;
 }
@@ -189,7 +172,7 @@ std::optional<CredentialRange> credential_at_prefix_end(std::string_view text, s
                                                         std::size_t fresh_start) noexcept {
   const auto byte = static_cast<unsigned char>(text[pos]);
   for (std::size_t i = kShapesByLastByte.begin[byte]; i < kShapesByLastByte.end[byte]; ++i) {
-    const Shape& shape = kShapesByLastByte.shapes[i];
+    const Shape& shape = kShapesByLastByte.items[i];
     if (!prefix_ends_at(text, pos, shape.prefix)) continue;
     const std::size_t begin = pos + 1 - shape.prefix.size();
     const bool token_start = begin == 0 || begin == fresh_start || !is_token_byte(text[begin - 1]);

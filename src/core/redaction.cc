@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/credential_shapes.h"
+#include "core/last_byte_groups.h"
 #include "core/text.h"
 
 #if defined(__SSE2__)
@@ -337,34 +338,15 @@ consteval bool markers_are_lower_case() {
 }
 static_assert(markers_are_lower_case(), "markers are matched against the lower-cased text");
 
-// The markers grouped by the byte they end in ('=', ':', '/' or '\'), and
-// for every byte the range of its group: a text position is compared only
-// with the markers that can end there.
-struct MarkersByLastByte {
-  std::array<std::string_view, kMarkerCount> markers{};
-  std::array<std::uint8_t, 256> begin{};
-  std::array<std::uint8_t, 256> end{};
-};
-
-consteval MarkersByLastByte group_markers_by_last_byte() {
-  MarkersByLastByte grouped;
-  std::size_t n = 0;
-  for (int byte = 0; byte < 256; ++byte) {
-    grouped.begin[byte] = static_cast<std::uint8_t>(n);
-    for (std::string_view m : kAllMarkers) {
-      if (static_cast<unsigned char>(m.back()) == byte) grouped.markers[n++] = m;
-    }
-    grouped.end[byte] = static_cast<std::uint8_t>(n);
-  }
-  return grouped;
-}
-constexpr MarkersByLastByte kMarkersByLastByte = group_markers_by_last_byte();
+// The markers grouped by the byte they end in ('=', ':', '/' or '\'): a
+// text position is compared only with the markers that can end there.
+constexpr auto kMarkersByLastByte = group_by_last_byte(kAllMarkers, [](std::string_view m) { return m; });
 
 // Whether one of kAllMarkers ends at text[pos], ASCII case-insensitively.
 bool marker_ends_at(std::string_view text, std::size_t pos) noexcept {
   const auto byte = static_cast<unsigned char>(text[pos]);
   for (std::size_t i = kMarkersByLastByte.begin[byte]; i < kMarkersByLastByte.end[byte]; ++i) {
-    if (ends_with_folded(text, pos + 1, kMarkersByLastByte.markers[i])) return true;
+    if (ends_with_folded(text, pos + 1, kMarkersByLastByte.items[i])) return true;
   }
   return false;
 }
@@ -386,7 +368,7 @@ enum class ScanAnchor : std::uint8_t { None, MarkerEnd, BearerStart, CredentialP
 consteval std::array<ScanAnchor, 256> scan_anchors() {
   std::array<ScanAnchor, 256> anchors{};
   for (int byte = 0; byte < 256; ++byte) {
-    if (kMarkersByLastByte.begin[byte] != kMarkersByLastByte.end[byte]) anchors[byte] = ScanAnchor::MarkerEnd;
+    if (kMarkersByLastByte.any_ends_in(static_cast<unsigned char>(byte))) anchors[byte] = ScanAnchor::MarkerEnd;
   }
   anchors['b'] = ScanAnchor::BearerStart;
   anchors['B'] = ScanAnchor::BearerStart;
@@ -405,7 +387,7 @@ consteval bool every_scanned_byte_is_one_anchor() {
   for (int byte = 0; byte < 256; ++byte) {
     const bool scanned = kScannedBytes.find(static_cast<char>(byte)) != std::string_view::npos;
     if (scanned != (kScanAnchors[byte] != ScanAnchor::None)) return false;
-    const bool marker_end = kMarkersByLastByte.begin[byte] != kMarkersByLastByte.end[byte];
+    const bool marker_end = kMarkersByLastByte.any_ends_in(static_cast<unsigned char>(byte));
     const bool bearer_start = byte == 'b' || byte == 'B';
     anchors += static_cast<std::size_t>(marker_end) + static_cast<std::size_t>(bearer_start) +
                static_cast<std::size_t>(kEndsCredentialPrefix[byte]);

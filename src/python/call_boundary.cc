@@ -1,10 +1,10 @@
 #include "python/call_boundary.h"
 
-#include "python/python_entry.h"
-
 #include <atomic>
 #include <mutex>
 #include <vector>
+
+#include "python/python_entry.h"
 
 namespace pellrun::python {
 

@@ -83,11 +83,13 @@ def plan_for(problem):
     return lambda problem_ref: {**arithmetic_plan(problem_ref), "math_signature": {"domain": domain}}
 
 
-def verified(problem, candidate):
+def verified(problem, candidate, verdict=None):
     """True when the solve completes with verification status pass; False when
     it fails closed at verification (a failed status, or the solver's failure
-    after the plan was accepted and the candidate offered)."""
-    client = ScriptedClient(candidate=candidate, plan=plan_for(problem))
+    after the plan was accepted and the candidate offered). The model
+    verifier, when asked, votes `verdict`; without one, being asked fails the
+    solve."""
+    client = ScriptedClient(candidate=candidate, plan=plan_for(problem), verdict=verdict)
     try:
         delivery = pellrun.CanonicalSolver(client).solve(problem, "request-1")
     except RuntimeError as error:
@@ -106,6 +108,36 @@ def test_a_wrong_answer_never_verifies(problem, candidate):
 @pytest.mark.parametrize("problem, candidate", RIGHT)
 def test_the_right_answer_still_verifies(problem, candidate):
     assert verified(problem, candidate)
+
+
+STUDENT = "A student was asked what is 3 + 4? She answered 8. By how much was she off?"
+BOARD = "Sam wrote 'What is 7*8?' on the board. How many characters did he write?"
+CHAINED = (
+    "This year's price, $120, is 20 percent higher than last year's, and last year's was 20 percent higher than "
+    "the year before. Find the price two years ago."
+)
+
+# A check that judges a question the problem does not ask, or a number read
+# from a text that states none: (problem, right answer, wrong answers).
+ASKED = [
+    (STUDENT, "1", ["7"]),
+    (BOARD, "12", ["56"]),
+    (CHAINED, "83.33", ["100"]),
+    ("What is 1400 + 15?", "1,415", ["14, 15", "1 4 1 5"]),
+    ("What is 1400 + 15?", "1 415", ["$14$15", "14,15"]),
+    ("What is 2 + 3*4?", "14", ["1 4", "$1$4"]),
+    ("What is 1234 + 0.5?", "$1,234.50", ["1,2,3,4.5"]),
+]
+
+
+@pytest.mark.parametrize("problem, right, wrong", ASKED)
+def test_checks_judge_only_the_question_asked(problem, right, wrong):
+    # With the model verifier voting pass, the right answer verifies: no check
+    # refuses it...
+    assert verified(problem, right, verdict="pass")
+    # ...and with it voting fail, no check verifies a wrong one.
+    for candidate in wrong:
+        assert not verified(problem, candidate, verdict="fail"), candidate
 
 
 def value_of(candidate):

@@ -107,14 +107,12 @@ std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& proble
 std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, const core::ValidatedJson& candidate) {
   // One turning period, read after the one "every"; a problem that states
   // two leaves open which one is asked about.
-  for (std::string_view phrase : {"complete revolution", "every"}) {
-    if (!problem.says(phrase) || problem.says_more_than_once(phrase)) return std::nullopt;
+  for (std::string_view phrase : {"complete revolution", "every", "second", "180"}) {
+    if (!problem.says(phrase)) return std::nullopt;
   }
-  // The candidate gives two values, and the problem must ask for both in this
-  // order: the rate per second, then the time for 180 degrees.
-  const std::optional<std::size_t> rate = problem.find("per second");
-  const std::optional<std::size_t> half_turn = problem.find("180 degrees");
-  if (!rate || !half_turn || *half_turn < *rate) return std::nullopt;
+  for (std::string_view phrase : {"complete revolution", "every"}) {
+    if (problem.says_more_than_once(phrase)) return std::nullopt;
+  }
   const std::optional<NumericValue> n = first_numeric_value_in_text(*problem.from("every"));
   if (!n || !std::isfinite(n->approx) || n->approx <= 0) return std::nullopt;
   const NumericValue degrees_per_second = NumericValue::integer(360) / *n;

@@ -26,10 +26,11 @@ inline constexpr std::string_view kPercentHigherBaseValueCheck = "generic.percen
 std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& problem,
                                                      const core::ValidatedJson& candidate);
 
-// "complete revolution" and "every", once each, and "per second" before
-// "180 degrees": with N the first number after "every", the candidate must
-// answer with two numbers, 360/N (degrees per second) and N/2 (seconds for
-// 180 degrees), each by matches_expected.
+// "complete revolution", "every", "second" and "180", the first two once
+// each (two periods leave open which one is asked about): with N the first
+// number after "every", the candidate must answer with two numbers, 360/N
+// (degrees per second) and N/2 (seconds for 180 degrees), each by
+// matches_expected.
 std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, const core::ValidatedJson& candidate);
 
 // Not applicable when "percent higher than" occurs twice: two chained

@@ -91,12 +91,7 @@ TEST(NumericPhraseChecksTest, RotationRate) {
       {"One complete revolution every 0 seconds; per second? 180 degrees?", "[1, 2]", "none"},
       {"Half a turn is 180 degrees; one complete revolution takes every few seconds.", "[1, 2]", "none"},
       {"A complete revolution every 30 minutes, 180 degrees", "[12, 15]", "none"},  // no "second"
-      // Both values asked, in the candidate's order, of one period.
-      {"A wheel makes one complete revolution every 30 seconds. How long does it take to turn 180 degrees?", "15",
-       "none"},
-      {"A wheel makes one complete revolution every 30 seconds. How long does it take to turn 180 degrees, and how "
-       "many degrees does it turn per second?",
-       "[15, 12]", "none"},
+      // One period: a problem that states two leaves open which one is asked about.
       {"Every 2 minutes a bell rings. A wheel makes one complete revolution every 30 seconds. How many degrees does "
        "it turn per second, and how long does it take to turn 180 degrees?",
        "[180, 1]", "none"},

@@ -90,13 +90,24 @@ def materializer_module(before=None):
     return module
 
 
+def is_verifier_prompt(prompt):
+    """Whether a prompt asks the model verifier for its verdict."""
+    try:
+        return json.loads(prompt).get("role") == "mathematical process verifier"
+    except (ValueError, AttributeError):
+        return False
+
+
 class ScriptedClient:
     """Answers the planner with a plan and a reason node with a candidate;
-    any other prompt raises, so an unexpected call fails the solve."""
+    the model verifier, when a `verdict` ("pass" or "fail") is given, with
+    that verdict. Any other prompt raises, so an unexpected call fails the
+    solve."""
 
-    def __init__(self, candidate="14", plan=arithmetic_plan):
+    def __init__(self, candidate="14", plan=arithmetic_plan, verdict=None):
         self.candidate = candidate
         self.plan = plan
+        self.verdict = verdict
         self.prompts = []
         self.lock = threading.Lock()
 
@@ -108,7 +119,14 @@ class ScriptedClient:
             return json.dumps(self.plan(problem_ref_of(prompt)))
         if prompt.startswith(REASON_PREFIX):
             return json.dumps({"candidate": self.candidate, "reasoning_summary": "multiplication before addition"})
+        if self.verdict is not None and is_verifier_prompt(prompt):
+            return json.dumps({"status": self.verdict, "summary": "scripted verdict", "evidence_refs": []})
         raise RuntimeError("status=401 unexpected prompt: " + prompt[:60])
+
+    @property
+    def verifier_calls(self):
+        with self.lock:
+            return sum(1 for prompt in self.prompts if is_verifier_prompt(prompt))
 
     @property
     def calls(self):

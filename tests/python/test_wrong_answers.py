@@ -83,19 +83,28 @@ def plan_for(problem):
     return lambda problem_ref: {**arithmetic_plan(problem_ref), "math_signature": {"domain": domain}}
 
 
-def verified(problem, candidate):
-    """True when the solve completes with verification status pass; False when
-    it fails closed at verification (a failed status, or the solver's failure
-    after the plan was accepted and the candidate offered)."""
-    client = ScriptedClient(candidate=candidate, plan=plan_for(problem))
+def solve(problem, candidate, verdict=None):
+    """(verified, model verifier calls) of a whole solve. Verified is True when
+    the solve completes with verification status pass; False when it fails
+    closed at verification (a failed status, or the solver's failure after the
+    plan was accepted and the candidate offered). The model verifier, when
+    asked, votes `verdict`; without one, being asked fails the solve."""
+    client = ScriptedClient(candidate=candidate, plan=plan_for(problem), verdict=verdict)
     try:
         delivery = pellrun.CanonicalSolver(client).solve(problem, "request-1")
     except RuntimeError as error:
         assert str(error).startswith("canonical solve failed: "), error
         assert "verif" in str(error), error  # rejected at verification, not before
-        return False
+        return False, client.verifier_calls
     result = delivery["internal_result"]
-    return result["status"] == "completed" and result["verification"]["aggregate_status"] == "pass"
+    return result["status"] == "completed" and result["verification"]["aggregate_status"] == "pass", (
+        client.verifier_calls
+    )
+
+
+def verified(problem, candidate):
+    """Whether a solve that must not ask the model verifier verifies."""
+    return solve(problem, candidate)[0]
 
 
 @pytest.mark.parametrize("problem, candidate", WRONG)
@@ -106,6 +115,37 @@ def test_a_wrong_answer_never_verifies(problem, candidate):
 @pytest.mark.parametrize("problem, candidate", RIGHT)
 def test_the_right_answer_still_verifies(problem, candidate):
     assert verified(problem, candidate)
+
+
+STUDENT = "A student was asked what is 3 + 4? She answered 8. By how much was she off?"
+BOARD = "Sam wrote 'What is 7*8?' on the board. How many characters did he write?"
+CHAINED = (
+    "This year's price, $120, is 20 percent higher than last year's, and last year's was 20 percent higher than "
+    "the year before. Find the price two years ago."
+)
+
+# A check that judges a question the problem does not ask, or a number read
+# from a text that states none: (problem, right answer, wrong answers, whether
+# no check applies and the model verifier decides).
+ASKED = [
+    (STUDENT, "1", ["7"], True),
+    (BOARD, "12", ["56"], True),
+    (CHAINED, "83.33", ["100"], True),
+    ("What is 1400 + 15?", "1,415", ["14, 15", "1 4 1 5"], False),
+    ("What is 1400 + 15?", "1 415", ["$14$15", "14,15"], False),
+    ("What is 2 + 3*4?", "14", ["1 4", "$1$4"], False),
+    ("What is 1234 + 0.5?", "$1,234.50", ["1,2,3,4.5"], False),
+]
+
+
+@pytest.mark.parametrize("problem, right, wrong, model_decides", ASKED)
+def test_checks_judge_only_the_question_asked(problem, right, wrong, model_decides):
+    # With the model verifier voting pass, the right answer verifies: no check
+    # refuses it...
+    assert solve(problem, right, verdict="pass") == (True, 1 if model_decides else 0)
+    # ...and with it voting fail, no check verifies a wrong one.
+    for candidate in wrong:
+        assert not solve(problem, candidate, verdict="fail")[0], candidate
 
 
 def value_of(candidate):

@@ -139,6 +139,8 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
   if (!problem.says("slope of the line") || !problem.says("passing through") || !problem.says("points")) {
     return std::nullopt;
   }
+  // A second slope asked about is not the one of the first two points.
+  if (problem.says_more_than_once("slope of the line")) return std::nullopt;
   const std::vector<Point> points = first_two_points(problem.text());
   if (points.size() < 2) return std::nullopt;
   const std::optional<ExactLinearForm> x1 = parse_complete_exact_linear_form(points[0].first);

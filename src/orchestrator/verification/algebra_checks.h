@@ -20,6 +20,7 @@ inline constexpr std::string_view kLinearTableEquationCheck = "generic.linear_ta
 std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicProblem& problem,
                                                                    const core::ValidatedJson& candidate);
 
+// Not applicable when "slope of the line" occurs twice. Otherwise:
 // The first two parenthesised points whose coordinates are linear in a, h and
 // x and differ only in h: the candidate must be (y2-y1)/(x2-x1). The rejected
 // summary names the correct value.

@@ -1,5 +1,6 @@
 #include "orchestrator/verification/candidate_reading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -103,10 +104,25 @@ void collect_leaves(const json::Value& value, std::vector<Leaf>& out) {
 bool numbers_match(const NumericValue& c, const NumericValue& e) { return matches_expected(c, e); }
 
 std::optional<VariableValues> variable_values_from_text(std::string_view text, std::span<const char> variables) {
+  // Blanks and '$' go, except inside a number's digits, where a blank may
+  // only separate thousands: "x = 1 4" keeps a blank and does not read.
   std::string compact;
   compact.reserve(text.size());
-  for (char c : text) {
-    if (c != '$' && c != ' ') compact.push_back(c);
+  bool gap = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '$' || c == ' ') {
+      gap = true;
+      ++i;
+      continue;
+    }
+    if (gap && is_ascii_digit(c) && !compact.empty() && is_ascii_digit(compact.back())) compact.push_back(' ');
+    gap = false;
+    const std::size_t n = std::max<std::size_t>(1, grouped_digits_length(text.substr(i), ' '));
+    for (char kept : text.substr(i, n)) {
+      if (kept != ' ') compact.push_back(kept);
+    }
+    i += n;
   }
   compact = replace_all(compact, kMinusSign, "-");
   const std::string_view s = compact;
@@ -227,15 +243,35 @@ std::optional<double> parse_plain_number(std::string_view text) {
 std::optional<NumericValue> parse_plain_value(std::string_view text) {
   const std::string_view trimmed = core::trim_white_space(text);
   if (trimmed.empty() || trimmed.size() > kMaxPlainNumberBytes) return std::nullopt;
+  // Before the digits: blanks, one sign and one '$', in any order.
   std::string kept;
-  std::size_t points = 0;
-  for (char c : trimmed) {
-    if (c == ' ' || c == '$' || c == ',') continue;
-    if (!is_ascii_digit(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
-    if (c == '.') ++points;
-    kept.push_back(c);
+  bool dollar = false;
+  std::size_t i = 0;
+  for (; i < trimmed.size() && !is_ascii_digit(trimmed[i]) && trimmed[i] != '.'; ++i) {
+    const char c = trimmed[i];
+    if (c == ' ') continue;
+    if (c == '$' && !dollar) {
+      dollar = true;
+    } else if ((c == '+' || c == '-') && kept.empty()) {
+      kept.push_back(c);
+    } else {
+      return std::nullopt;
+    }
   }
-  if (kept.empty() || kept == "+" || kept == "-" || points > 1) return std::nullopt;
+  // The digits, with blanks or commas (one kind) only between groups of
+  // three, so "14, 15" and "1 4" are no number; then the fraction.
+  const std::string_view digits = trimmed.substr(i);
+  const std::size_t integer = std::max(grouped_digits_length(digits, ','), grouped_digits_length(digits, ' '));
+  for (char c : digits.substr(0, integer)) {
+    if (is_ascii_digit(c)) kept.push_back(c);
+  }
+  std::size_t end = integer;
+  if (end < digits.size() && digits[end] == '.') {
+    ++end;
+    while (end < digits.size() && is_ascii_digit(digits[end])) ++end;
+  }
+  if (end != digits.size()) return std::nullopt;
+  kept.append(digits.substr(integer, end - integer));
   std::optional<NumericValue> value = read_decimal(kept);
   if (!value || !std::isfinite(value->approx)) return std::nullopt;
   return value;

@@ -77,9 +77,11 @@ std::optional<double> json_value_as_number(const json::Value& value);
 // The same read exactly as well (see candidate_numeric_values).
 std::optional<NumericValue> json_value_as_numeric_value(const json::Value& value);
 
-// A trimmed text of 1 to 128 bytes made only of digits, blanks, '$', '+',
-// ',', '-' and '.', read as a decimal once blanks, '$' and ',' are removed:
-// "$1,234.50" gives 1234.5, "- 5" gives -5; "1e5", "5%" and "1.2.3" give none.
+// A trimmed text of 1 to 128 bytes: blanks, one sign and one '$' before the
+// digits, then digits with commas or blanks (one kind) only as thousands
+// separators (grouped_digits_length), then a point and digits. "$1,234.50"
+// gives 1234.5, "- 5" -5, "1 415" 1415; "14, 15", "1 4", "$1$4", "1e5", "5%"
+// and "1.2.3" give none.
 std::optional<double> parse_plain_number(std::string_view text);
 // The same read exactly as well: "$1,000.10" is 100010/100.
 std::optional<NumericValue> parse_plain_value(std::string_view text);

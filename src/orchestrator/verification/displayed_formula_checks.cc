@@ -282,6 +282,9 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
   if (!problem.says("system of equation") && !problem.says("gauss") && !problem.says("linear system")) {
     return std::nullopt;
   }
+  // The equations are read from the first array: a second one may hold the
+  // system the problem asks about.
+  if (problem.says_more_than_once(kArrayBegin)) return std::nullopt;
   const std::vector<DisplayedEquation> equations = displayed_equations(problem.text());
   if (equations.size() < 2 || equations.size() > kMaxExactSystemEquations) return std::nullopt;
   const std::vector<char> variables = system_variables(problem.text(), equations);

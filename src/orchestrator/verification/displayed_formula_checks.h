@@ -49,6 +49,7 @@ bool parse_linear_term(std::string_view term, LetterLinearForm& form);
 // then split into signed terms read with parse_linear_term.
 std::optional<LetterLinearForm> parse_letter_linear_form(std::string_view text);
 
+// Not applicable when the problem holds two \begin{array}. Otherwise:
 // The displayed system (the body of the first \begin{array}, else the whole
 // text) with at least two equations, and two or more variables, at most one
 // per equation (the letters before the "[ANS]" blanks, else every letter of

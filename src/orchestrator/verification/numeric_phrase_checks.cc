@@ -55,27 +55,63 @@ std::optional<NumericValue> last_unsigned_number(std::string_view text) noexcept
   return last;
 }
 
+constexpr std::string_view kWhatIs = "what is";
+
+// The value of the plain arithmetic text between byte offsets `p` and `q`,
+// white space trimmed; none when it is not plain arithmetic.
+std::optional<NumericValue> arithmetic_asked(std::string_view text, std::size_t p, std::size_t q) {
+  return evaluate_arithmetic_value(core::trim_white_space(text.substr(p, q - p)));
+}
+
+// Whether a "what is" before the one at `last` asks a plain arithmetic
+// question of its own (up to its '?', which comes before `last`): the
+// problem then asks for two values. Only the last "what is" before each '?'
+// can ask one (an earlier one's text holds the later phrase), so each byte
+// is read a fixed few times.
+bool asks_arithmetic_before(const PublicProblem& problem, std::size_t last) {
+  const std::string_view lowered = problem.lowered();
+  std::size_t question_end = 0;
+  for (std::size_t at = lowered.find(kWhatIs); at < last;) {
+    const std::size_t next = lowered.find(kWhatIs, at + 1);
+    const std::size_t p = at + kWhatIs.size();
+    if (question_end < p) question_end = lowered.find('?', p);
+    if (question_end >= last) return false;
+    if (next > question_end && arithmetic_asked(problem.text(), p, question_end)) return true;
+    at = next;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& problem,
                                                      const core::ValidatedJson& candidate) {
-  constexpr std::string_view kPhrase = "what is";
-  const std::size_t at = problem.lowered().rfind(kPhrase);
+  const std::size_t at = problem.lowered().rfind(kWhatIs);
   if (at == std::string_view::npos) return std::nullopt;
-  const std::size_t p = at + kPhrase.size();
+  const std::size_t p = at + kWhatIs.size();
   std::size_t q = problem.lowered().find('?', p);
-  if (q == std::string_view::npos) q = problem.text().size();
-  const std::optional<NumericValue> expected =
-      evaluate_arithmetic_value(core::trim_white_space(problem.text().substr(p, q - p)));
+  if (q == std::string_view::npos) {
+    q = problem.text().size();
+  } else if (!core::trim_white_space(problem.text().substr(q + 1)).empty()) {
+    // The question is quoted or followed by the one the problem asks.
+    return std::nullopt;
+  }
+  const std::optional<NumericValue> expected = arithmetic_asked(problem.text(), p, q);
   if (!expected) return std::nullopt;
+  if (asks_arithmetic_before(problem, at)) return std::nullopt;
   const std::optional<NumericValue> number = sole_candidate_number(candidate);
   const bool accepted = number && matches_expected(*number, *expected);
   return make_generic_decision(kPublicArithmeticCheck, kArithmeticAccepted, kArithmeticRejected, accepted);
 }
 
 std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, const core::ValidatedJson& candidate) {
+  // One turning period, read after the one "every"; a problem that states
+  // two leaves open which one is asked about.
   for (std::string_view phrase : {"complete revolution", "every", "second", "180"}) {
     if (!problem.says(phrase)) return std::nullopt;
+  }
+  for (std::string_view phrase : {"complete revolution", "every"}) {
+    if (problem.says_more_than_once(phrase)) return std::nullopt;
   }
   const std::optional<NumericValue> n = first_numeric_value_in_text(*problem.from("every"));
   if (!n || !std::isfinite(n->approx) || n->approx <= 0) return std::nullopt;
@@ -92,6 +128,8 @@ std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, c
 std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem& problem,
                                                              const core::ValidatedJson& candidate) {
   if (!problem.says("percent higher than") || !problem.says("find")) return std::nullopt;
+  // Two increases chain: the problem may ask for the base of either.
+  if (problem.says_more_than_once("percent higher than")) return std::nullopt;
   const std::optional<NumericValue> price = first_dollar_value(problem.text());
   if (!price) return std::nullopt;
   const std::size_t at = *problem.find("percent higher than");

@@ -14,6 +14,10 @@ inline constexpr std::string_view kPublicArithmeticCheck = "generic.public_arith
 inline constexpr std::string_view kRotationRateCheck = "generic.rotation_rate";
 inline constexpr std::string_view kPercentHigherBaseValueCheck = "generic.percent_higher_base_value";
 
+// Judges only the question that ends the problem: not applicable when
+// anything but white space follows the '?' of the last "what is" (a quoted
+// question, or one followed by the question asked), or when an earlier "what
+// is" asks plain arithmetic too ("What is x? What is 7*6?" still applies).
 // The text after the last "what is" up to the next '?' (or the end) must
 // evaluate as plain arithmetic; the candidate must answer with that one number
 // (matches_expected: an integer result exactly, any other within a relative
@@ -22,11 +26,15 @@ inline constexpr std::string_view kPercentHigherBaseValueCheck = "generic.percen
 std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& problem,
                                                      const core::ValidatedJson& candidate);
 
-// "complete revolution", "every", "second" and "180": with N the first number
-// after "every", the candidate must answer with two numbers, 360/N (degrees
-// per second) and N/2 (seconds for 180 degrees), each by matches_expected.
+// "complete revolution", "every", "second" and "180", the first two once
+// each (two periods leave open which one is asked about): with N the first
+// number after "every", the candidate must answer with two numbers, 360/N
+// (degrees per second) and N/2 (seconds for 180 degrees), each by
+// matches_expected.
 std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, const core::ValidatedJson& candidate);
 
+// Not applicable when "percent higher than" occurs twice: two chained
+// increases leave open which base the problem asks for. Otherwise:
 // "percent higher than" and "find" with a stated dollar amount P: with r the
 // last number before "percent higher than", the candidate must answer with
 // the one number P / (1 + r/100): exactly when that is an integer, else

@@ -20,6 +20,11 @@ std::string_view PublicProblem::normalised() const {
   return *normalised_;
 }
 
+bool PublicProblem::says_more_than_once(std::string_view phrase) const noexcept {
+  const std::optional<std::size_t> first = find(phrase);
+  return first && lowered_.find(phrase, *first + 1) != std::string::npos;
+}
+
 std::optional<std::size_t> PublicProblem::find(std::string_view phrase) const noexcept {
   const std::size_t at = lowered_.find(phrase);
   if (at == std::string::npos) return std::nullopt;

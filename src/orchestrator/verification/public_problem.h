@@ -35,6 +35,10 @@ class PublicProblem {
   // Whether the lowered text contains `phrase` (a plain byte search, so
   // non-ASCII letters are compared as written).
   bool says(std::string_view phrase) const noexcept { return contains(lowered_, phrase); }
+  // Whether the lowered text contains `phrase` twice or more (occurrences
+  // may overlap). A check that reads its numbers next to one occurrence of a
+  // phrase cannot tell which one the problem asks about when there are two.
+  bool says_more_than_once(std::string_view phrase) const noexcept;
   // Whether the fingerprint form contains `phrase`.
   bool normalised_has(std::string_view phrase) const { return contains(normalised(), phrase); }
   // The byte offset of the first `phrase` in the lowered text, or none.

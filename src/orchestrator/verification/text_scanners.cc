@@ -158,6 +158,22 @@ std::optional<NumericValue> leading_numeric_value(std::string_view text) noexcep
   return value;
 }
 
+std::size_t grouped_digits_length(std::string_view text, char separator) noexcept {
+  constexpr std::size_t kGroupDigits = 3;
+  std::size_t end = 0;
+  while (end < text.size() && is_ascii_digit(text[end])) ++end;
+  if (end == 0 || end > kGroupDigits) return end;
+  // Each group: the separator, three digits, and no fourth digit after them.
+  while (end + kGroupDigits < text.size() && text[end] == separator) {
+    std::size_t digits = 0;
+    while (digits < kGroupDigits && is_ascii_digit(text[end + 1 + digits])) ++digits;
+    const std::size_t after = end + 1 + kGroupDigits;
+    if (digits < kGroupDigits || (after < text.size() && is_ascii_digit(text[after]))) break;
+    end = after;
+  }
+  return end;
+}
+
 std::optional<double> first_dollar_amount(std::string_view text) {
   const std::optional<NumericValue> value = first_dollar_value(text);
   if (!value) return std::nullopt;
@@ -195,9 +211,10 @@ std::optional<NumericValue> first_dollar_value(std::string_view text) {
     std::size_t i = dollar + 1;
     i = skip_white_space_from(s, i);
     std::string run;
-    for (; i < s.size() && (is_ascii_digit(s[i]) || s[i] == ',' || s[i] == '.'); ++i) {
+    for (const std::size_t end = i + grouped_digits_length(s.substr(i), ','); i < end; ++i) {
       if (s[i] != ',') run.push_back(s[i]);
     }
+    for (; i < s.size() && (is_ascii_digit(s[i]) || s[i] == '.'); ++i) run.push_back(s[i]);
     if (std::optional<NumericValue> value = read_decimal(run)) return value;
   }
   return std::nullopt;

@@ -43,9 +43,17 @@ std::optional<double> leading_number(std::string_view text) noexcept;
 // The same number read exactly as well.
 std::optional<NumericValue> leading_numeric_value(std::string_view text) noexcept;
 
+// The length of the digits at the start of `text` read across thousands
+// separators: a first group of one to three digits may go on with groups of
+// `separator` and exactly three digits. A separator anywhere else ends the
+// digits before it: with ',' "1,234,567.5" gives 9, "14,15" 2, "1234,567" 4
+// and "1,2345" 1. 0 when `text` does not start with a digit.
+std::size_t grouped_digits_length(std::string_view text, char separator) noexcept;
+
 // The first '$' (also written "\$", with "{,}" for a thousands comma and other
-// braces ignored) followed, after white space, by digits, commas and points
-// that read as a decimal once the commas are removed.
+// braces ignored) followed, after white space, by digits (with commas only as
+// thousands separators, see grouped_digits_length) and points that read as a
+// decimal once the commas are removed: "$1,250" gives 1250, "$14,15" 14.
 std::optional<double> first_dollar_amount(std::string_view text);
 // The same amount read exactly as well.
 std::optional<NumericValue> first_dollar_value(std::string_view text);

@@ -157,6 +157,8 @@ std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& proble
   for (std::string_view phrase : {"sin(a)", "cos(a)", "sin(2a)", "cos(2a)", "tan(2a)", "quadrant"}) {
     if (!problem.says(phrase)) return std::nullopt;
   }
+  // Two stated values of sin(a) leave open which one is asked about.
+  if (problem.says_more_than_once("sin(a)=")) return std::nullopt;
   const std::optional<double> s = number_after_sin_a(problem.lowered());
   if (!s || !std::isfinite(*s) || std::fabs(*s) > 1) return std::nullopt;
   const bool negative = problem.says("cos(a) < 0") || problem.says("cos(a)<0");

@@ -23,6 +23,7 @@ inline constexpr std::string_view kTrigCosSumRootsCheck = "generic.trig_cos_sum_
 // sized by a number read from the problem text.
 inline constexpr std::int64_t kMaxCosSumCoefficient = 2048;
 
+// Not applicable when the problem states "sin(a)=" twice. Otherwise:
 // The candidate must state cos(a), sin(2a), cos(2a) and tan(2a) (relative
 // 0.0007) and the quadrant of 2a ("I" to "IV"), and offer no further values.
 std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& problem,

@@ -44,6 +44,10 @@ TEST(AlgebraChecksTest, SymbolicTwoPointSlope) {
       {"Find the slope of the line passing through the points (b, 2) and (b + h, 8).", "3", "none"},
       {"Find the slope of the line passing through the points (a, 3a + 2).", "3", "none"},
       {"Find the slope of the line passing through the points (x, 2x) and (x + 2h, 2x + h).", "0.5", "pass"},
+      // A second slope asked about is not the one of the first two points.
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2), then the slope "
+       "of the line perpendicular to it.",
+       "3", "none"},
   });
   const auto rejected = run_check(check_symbolic_two_point_slope, problem, "2.5");
   ASSERT_TRUE(rejected.has_value());

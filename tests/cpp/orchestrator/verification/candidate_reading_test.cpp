@@ -127,6 +127,39 @@ TEST(CandidateReadingTest, PlainNumber) {
   EXPECT_EQ(parse_plain_number(std::string(129, '1')), std::nullopt);
 }
 
+TEST(CandidateReadingTest, BlanksAndCommasInDigitsOnlySeparateThousands) {
+  struct Case {
+    std::string_view candidate;
+    std::string_view expected;
+    bool matches;
+  };
+  const Case cases[] = {
+      {R"("1,415")", "1415", true},
+      {R"("1 415")", "1415", true},
+      {R"("$1,234.50")", "1234.5", true},
+      {R"("- 5")", "-5", true},
+      {R"("-$ 1 000 000")", "-1000000", true},
+      {R"("14, 15")", "1415", false},
+      {R"("14,15")", "1415", false},
+      {R"("1 4")", "14", false},
+      {R"("$1$4")", "14", false},
+      {R"("14$")", "14", false},
+      {R"("1,415 000")", "1415000", false},
+      {R"("1234,567")", "1234567", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(candidate_value_matches(value(c.candidate), value(c.expected)), c.matches)
+        << std::string(c.candidate) << " vs " << std::string(c.expected);
+  }
+  // A value of a per-variable text keeps its digits apart the same way.
+  const char xy[] = {'x', 'y'};
+  EXPECT_FALSE(candidate_variable_values(value(R"("x = 1 4, y = 2")"), xy).has_value());
+  EXPECT_FALSE(candidate_variable_values(value(R"("x = $1$4, y = 2")"), xy).has_value());
+  const auto grouped = candidate_variable_values(value(R"("x = $1 000, y = 2")"), xy);
+  ASSERT_TRUE(grouped.has_value());
+  EXPECT_EQ(grouped->at('x').approx, 1000.0);
+}
+
 TEST(CandidateReadingTest, CompactLowercase) {
   EXPECT_EQ(compact_lowercase(" X + 1 "), "x+1");
   EXPECT_EQ(compact_lowercase("\u00c9T\u00c9\u3000"), "\u00e9t\u00e9");

@@ -53,6 +53,10 @@ TEST(DisplayedFormulaChecksTest, LinearSystemSolution) {
       {"Solve the linear system:\nx+y=2\nx-y=0\nx = [ANS], y = [ANS]", R"({"x":1,"y":1})", "pass"},
       {"Solve the linear system x+y=2; x-y=0 for x = [ANS] and y = [ANS].", R"({"x":1,"y":1})", "none"},
       {"Solve:\nx+y=2\nx-y=0\nx = [ANS], y = [ANS]", R"({"x":1,"y":1})", "none"},  // no trigger
+      // Only the first array is read: a second may hold the system asked about.
+      {system_problem("x+y=2 \\\\ x-y=0",
+                      "or else $\\begin{array}{l} x+y=4 \\\\ x-y=2 \\end{array}$ x = [ANS], y = [ANS]"),
+       R"({"x":1,"y":1})", "none"},
   });
 }
 

@@ -41,6 +41,24 @@ TEST(NumericPhraseChecksTest, PublicArithmetic) {
   });
 }
 
+TEST(NumericPhraseChecksTest, PublicArithmeticJudgesOnlyTheQuestionThatEndsTheProblem) {
+  constexpr std::string_view kStudent =
+      "A student was asked what is 3 + 4? She answered 8. By how much was she off?";
+  constexpr std::string_view kBoard = "Sam wrote 'What is 7*8?' on the board. How many characters did he write?";
+  expect_table(check_public_arithmetic, {
+      {kStudent, "7", "none"},
+      {kStudent, "1", "none"},
+      {kBoard, "56", "none"},
+      {kBoard, "12", "none"},
+      {"The sign says \"What is 7*8?\"", "56", "none"},  // a quoted question
+      {"What is 2 + 3*4? Explain your steps.", "14", "none"},
+      {"What is 3 + 4? What is 5 + 6?", "11", "none"},  // two questions asked
+      {"What is 3 + 4. What is 5 + 6?", "11", "pass"},   // the first asks nothing: no '?'
+      {"What is 2 + 3*4? \n\t", "14", "pass"},          // white space may follow
+      {"What is x? Or: what is y? What is 7*6?", "42", "pass"},
+  });
+}
+
 TEST(NumericPhraseChecksTest, DecisionRecordShape) {
   const auto passed = run_check(check_public_arithmetic, "What is 2 + 3*4?", "14");
   ASSERT_TRUE(passed.has_value());
@@ -73,6 +91,13 @@ TEST(NumericPhraseChecksTest, RotationRate) {
       {"One complete revolution every 0 seconds; per second? 180 degrees?", "[1, 2]", "none"},
       {"Half a turn is 180 degrees; one complete revolution takes every few seconds.", "[1, 2]", "none"},
       {"A complete revolution every 30 minutes, 180 degrees", "[12, 15]", "none"},  // no "second"
+      // One period: a problem that states two leaves open which one is asked about.
+      {"Every 2 minutes a bell rings. A wheel makes one complete revolution every 30 seconds. How many degrees does "
+       "it turn per second, and how long does it take to turn 180 degrees?",
+       "[180, 1]", "none"},
+      {"One wheel makes one complete revolution every 30 seconds, another one complete revolution in 20. How many "
+       "degrees does it turn per second, and how long does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
   });
 }
 
@@ -91,6 +116,13 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
       {"A price 25 percent higher than before; find the old price of $0.", "0", "none"},
       {"A price 25 percent higher than before; find the old price.", "0", "none"},  // no dollar amount
       {"A price . percent higher than before; find the old price of $10.", "10", "none"},
+      // Two chained increases: the base of the first is not the price asked.
+      {"This year's price, $120, is 20 percent higher than last year's, and last year's was 20 percent higher than "
+       "the year before. Find the price two years ago.",
+       "100", "none"},
+      {"This year's price, $120, is 20 percent higher than last year's, and last year's was 20 percent higher than "
+       "the year before. Find the price two years ago.",
+       "83.33", "none"},
   });
   // A base that is not an integer is judged within a cent, and above ten
   // million within a relative 1e-9; an integer base only by itself.

@@ -58,6 +58,26 @@ TEST(TextScannersTest, FirstDollarAmount) {
   EXPECT_EQ(first_dollar_amount("no dollars"), std::nullopt);
   EXPECT_EQ(first_dollar_amount("trailing $"), std::nullopt);
   EXPECT_EQ(first_dollar_amount("$1,234,567.5"), 1234567.5);
+  // A comma inside the digits only separates thousands; elsewhere it ends them.
+  EXPECT_EQ(first_dollar_amount("$14,15"), 14.0);
+  EXPECT_EQ(first_dollar_amount("This year's price, $120, is higher"), 120.0);
+  EXPECT_EQ(first_dollar_amount("$1234,567"), 1234.0);
+}
+
+TEST(TextScannersTest, GroupedDigitsLength) {
+  struct Case {
+    std::string_view text;
+    char separator;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"1,234,567.5", ',', 9}, {"1 415", ' ', 5},  {"1,415", ' ', 1},   {"14,15", ',', 2}, {"14, 15", ',', 2},
+      {"1 4", ' ', 1},         {"1234,567", ',', 4}, {"1,2345", ',', 1}, {"123,", ',', 3},  {",123", ',', 0},
+      {"", ',', 0},            {"x1", ',', 0},      {"999,999,99", ',', 7},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(grouped_digits_length(c.text, c.separator), c.length) << std::string(c.text);
+  }
 }
 
 TEST(TextScannersTest, FingerprintForm) {

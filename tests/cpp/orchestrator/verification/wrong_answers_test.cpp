@@ -164,5 +164,32 @@ TEST(WrongAnswersTest, RightAnswersStillVerify) {
   });
 }
 
+// A check that reads a question the problem does not ask, or a number from a
+// text that states none, decides nothing (the model verifier does) or
+// rejects; it never verifies the wrong answer nor refuses the right one.
+TEST(WrongAnswersTest, OnlyTheQuestionAskedIsJudged) {
+  constexpr std::string_view kStudent =
+      "A student was asked what is 3 + 4? She answered 8. By how much was she off?";
+  constexpr std::string_view kBoard = "Sam wrote 'What is 7*8?' on the board. How many characters did he write?";
+  constexpr std::string_view kChained =
+      "This year's price, $120, is 20 percent higher than last year's, and last year's was 20 percent higher than "
+      "the year before. Find the price two years ago.";
+  expect_outcomes({
+      {kStudent, "7", "none"},
+      {kStudent, "1", "none"},
+      {kBoard, "56", "none"},
+      {kBoard, "12", "none"},
+      {kChained, "100", "none"},
+      {kChained, "83.33", "none"},
+      {"What is 1400 + 15?", R"("14, 15")", "fail"},
+      {"What is 1400 + 15?", R"("1,415")", "pass"},
+      {"What is 1400 + 15?", R"("1 415")", "pass"},
+      {"What is 2 + 3*4?", R"("1 4")", "fail"},
+      {"What is 2 + 3*4?", R"("$1$4")", "fail"},
+      {"What is 1234 + 0.5?", R"("$1,234.50")", "pass"},
+      {"What is 0 - 5?", R"("- 5")", "pass"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

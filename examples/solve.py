@@ -37,11 +37,15 @@ def evaluate(node):
     raise ValueError("only + - * / and numbers are supported")
 
 
-def value_of(problem):
+def expression_of(problem):
     match = re.search(r"[-+*/().\d\s]*\d[-+*/().\d\s]*", problem)
     if not match:
         raise ValueError("no arithmetic expression in the problem")
-    value = evaluate(ast.parse(match.group().strip(), mode="eval"))
+    return match.group().strip()
+
+
+def value_of(problem):
+    value = evaluate(ast.parse(expression_of(problem), mode="eval"))
     if isinstance(value, float) and value.is_integer():
         value = int(value)
     return str(value)

@@ -64,6 +64,15 @@ def test_explicit_run_and_trace_ids_and_untrimmed_texts():
     assert delivery["runtime"]["run_id"] == delivery["runtime"]["trace_id"] == "request-3"
 
 
+def test_build_provenance_in_the_envelope(monkeypatch):
+    # The source snapshot is returned; the commit goes only to a run manifest, which this solver never writes.
+    monkeypatch.setenv("GIT_COMMIT_SHA", "abcdef1234567")
+    monkeypatch.setenv("CARNFELD_SOURCE_SNAPSHOT_SHA256", "5" * 64)
+    delivery = pellrun.CanonicalSolver(ScriptedClient()).solve(PROBLEM, "request-1")
+    assert delivery["runtime"]["source_snapshot_sha256"] == "5" * 64
+    assert "abcdef1234567" not in json.dumps(delivery)
+
+
 def test_ids_of_the_longest_length_solve():
     longest = "\u00e9" * 512  # 1024 bytes of UTF-8
     delivery = pellrun.CanonicalSolver(ScriptedClient()).solve(PROBLEM, longest, run_id=longest, trace_id=longest)

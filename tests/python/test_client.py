@@ -114,6 +114,14 @@ def test_create_sends_the_frozen_request(chat_service):
     assert "stream" not in body and "n" not in body and "tools" not in body
 
 
+def test_the_tenant_is_never_sent(chat_service, monkeypatch):
+    monkeypatch.setenv("PELLRUN_TENANT_ID", "tenant-7f3a")
+    service = chat_service(lambda r: Reply.completion("ok"))
+    Client("t").create(request_ref())
+    (sent,) = service.requests
+    assert "tenant-7f3a" not in sent.path + json.dumps(sent.headers) + json.dumps(sent.body)
+
+
 def test_create_takes_only_a_chat_request_ref(chat_service):
     service = chat_service(lambda r: Reply.completion("ok"))
     client = Client("t")

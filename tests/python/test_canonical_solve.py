@@ -228,16 +228,27 @@ def test_a_failed_doctor_disables_the_tools(materializer):
     assert tools.doctor_calls == 1
 
 
-def test_a_failing_tool_is_an_invalid_observation(materializer):
-    def fail(tool_id, args):
-        raise ToolError("resource_exhausted", "secret detail")
+def raise_tool_error(tool_id, args):
+    raise ToolError("resource_exhausted", "secret detail")
 
+
+@pytest.mark.parametrize(
+    "execute,code",
+    [
+        (raise_tool_error, "embedded_tool_execution_failed"),
+        # Refused before dumps writes it, and reported as the port's own
+        # bound on a result text.
+        (lambda tool_id, args: {"value": "secret detail " * 20_000}, "embedded_tool_result_too_large"),
+    ],
+    ids=["raises", "result-too-large"],
+)
+def test_a_failing_tool_is_an_invalid_observation(materializer, execute, code):
     client = ScriptedClient(plan=tool_plan)
-    tools = AddTools(execute=fail)
+    tools = AddTools(execute=execute)
     delivery = pellrun.CanonicalSolver(client, tools).solve(PROBLEM, "request-1")
     summary = tool_summary(delivery)
     assert summary["status"] == "invalid"
-    assert "embedded_tool_execution_failed" in summary["summary"]
+    assert code in summary["summary"]
     assert "secret detail" not in str(delivery)
     assert len(tools.calls) == 1
     assert delivery["internal_result"]["answer"] == "14"

@@ -23,6 +23,7 @@ run-id-32mib (all by default).
 """
 
 import argparse
+import functools
 import json
 import os
 import re
@@ -30,10 +31,6 @@ import resource
 import subprocess
 import sys
 import time
-
-# The scripted plans of the Python tests.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "python"))
-from solve_fixtures import PLANNER_PREFIX, REASON_PREFIX, arithmetic_plan  # noqa: E402
 
 PROBLEM = "What is 2 + 3*4?"
 MIB = 1 << 20
@@ -54,8 +51,18 @@ SCENARIOS = {
 }
 
 
+@functools.cache
+def fixtures():
+    """The scripted plans of the Python tests (imported on first use, so that
+    --help needs nothing)."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "python"))
+    import solve_fixtures
+
+    return solve_fixtures
+
+
 def plan(problem_ref, steps=1, goal="evaluate the expression", extra=None):
-    value = arithmetic_plan(problem_ref)
+    value = fixtures().arithmetic_plan(problem_ref)
     value["normalized_goal"] = goal
     (step,) = value["steps"]
     value["steps"] = [dict(step, step_id=f"s{i}") for i in range(steps)]
@@ -115,11 +122,11 @@ def run_one(name):
     class Client:
         def chat(self, messages, temperature, max_tokens):
             prompt = messages[0]["content"]
-            if prompt.startswith(PLANNER_PREFIX):
+            if prompt.startswith(fixtures().PLANNER_PREFIX):
                 found = re.search(r'"problem_ref":"([^"]*)"', prompt)
                 assert found is None or found.group(1) == problem_ref
                 return reply_for("planner", planner_reply, reply_bound(max_tokens))
-            if prompt.startswith(REASON_PREFIX):
+            if prompt.startswith(fixtures().REASON_PREFIX):
                 return reply_for("reason", reason_reply, reply_bound(max_tokens))
             raise RuntimeError("status=401 unexpected prompt")
 

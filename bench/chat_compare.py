@@ -171,7 +171,7 @@ def fmt(value):
 
 
 def main():
-    ap = argparse.ArgumentParser()
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--bench", help="the chat_bench binary (server and C++ worker)")
     ap.add_argument("--module-dir", help="where `import pellrun` finds the module (default BUILD_DIR/python)")
     ap.add_argument("--rounds", type=int, default=5)

@@ -20,10 +20,6 @@ import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "python"))
-
-import pellrun  # noqa: E402
-from solve_fixtures import ScriptedClient  # noqa: E402
 
 PROBLEM = "What is 2 + 3*4?"
 
@@ -50,6 +46,12 @@ def main():
     parser.add_argument("--solves", type=int, default=2000)
     parser.add_argument("--rounds", type=int, default=5)
     args = parser.parse_args()
+    import pellrun
+
+    # The scripted client of the Python tests.
+    sys.path.insert(0, os.path.join(HERE, "..", "tests", "python"))
+    from solve_fixtures import ScriptedClient
+
     solver = pellrun.CanonicalSolver(ScriptedClient())
     timed(solver, 200)  # warm-up
     sides = {"main thread": [], "other thread": []}

@@ -11,11 +11,11 @@ building the public envelope - is the solver's own work. Swap the stand-in for
 a client of a real model (see the README) to solve other problems.
 """
 
+import argparse
 import ast
 import json
 import operator
 import re
-import sys
 
 import pellrun
 
@@ -82,7 +82,10 @@ class StandInModel:
 
 
 def main():
-    problem = sys.argv[1] if len(sys.argv) > 1 else "What is 2 + 3*4?"
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("problem", nargs="?", default="What is 2 + 3*4?",
+                        help="a problem with one arithmetic expression (default: %(default)s)")
+    problem = parser.parse_args().problem
     request_id = "example-1"
     delivery = pellrun.CanonicalSolver(StandInModel(problem, request_id)).solve(problem, request_id)
     result = delivery["internal_result"]

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "context/owner_lock.h"
 #include "core/fd_io.h"
 
 namespace pellrun::context {
@@ -271,19 +272,14 @@ std::expected<std::size_t, std::error_code> remove_abandoned_temp_files(const fs
     if (errno == ENOENT) return 0;
     return std::unexpected(last_os_error());
   }
-  auto entries = list_dir(dir_fd.get());
-  if (!entries) return std::unexpected(entries.error());
-  std::size_t removed = 0;
-  for (const DirEntry& e : *entries) {
-    if (!is_temp_name(e.name) || entry_type(dir_fd.get(), e) != DT_REG) continue;
-    UniqueFd file(::openat(dir_fd.get(), e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file.valid()) continue;  // gone meanwhile, or not a plain file
-    struct stat st {};
-    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || !try_lock_exclusive(file.get())) continue;
-    // Unlinked while the lock is held, so no writer can still be renaming it.
-    if (::unlinkat(dir_fd.get(), e.name.c_str(), 0) == 0) ++removed;
-  }
-  return removed;
+  // Unlinked while the lock is held, so no writer can still be renaming it.
+  auto swept = sweep_abandoned_entries(dir_fd.get(), OwnedEntry::RegularFile, is_temp_name,
+                                       [&dir_fd](const std::string& name, int) -> std::error_code {
+                                         if (::unlinkat(dir_fd.get(), name.c_str(), 0) != 0) return last_os_error();
+                                         return {};
+                                       });
+  if (!swept) return std::unexpected(swept.error());
+  return swept->removed;
 }
 
 }  // namespace pellrun::context

@@ -15,9 +15,9 @@
 //   "official client.chat failed: {}"     `chat` missing, or the call raised
 //   "official client.chat must return str: {}"  any other reply, and a str
 //       longer than max_reply_bytes(max_tokens) (official_chat_client.h:
-//       128 bytes a token, at most 32 MiB) as "official client.chat must
-//       return str: the reply exceeds the limit of {limit} bytes", refused
-//       before it is copied
+//       128 bytes a token, at least 1 MiB, at most 32 MiB) as "official
+//       client.chat must return str: the reply exceeds the limit of {limit}
+//       bytes", refused before it is copied
 // The model and verifier ports classify these texts by their words, so the
 // prefixes are fixed and the exception's own name and text are kept whole.
 // No Python exception escapes; nothing is retried.

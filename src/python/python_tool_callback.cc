@@ -17,7 +17,6 @@ namespace {
 constexpr std::string_view kDoctorInvalid = "doctor_invalid";
 constexpr std::string_view kDoctorFailed = "doctor_failed";
 constexpr std::string_view kInvalidResult = "invalid_result";
-constexpr std::string_view kResultTooLarge = "result_too_large";
 constexpr std::string_view kExecutionFailed = "execution_failed";
 constexpr std::string_view kInputPrefix = "project tool callback input: ";
 // No Python may run once the interpreter is shutting down; the port reads
@@ -75,8 +74,8 @@ PythonToolCallback::~PythonToolCallback() { release_later(callback_); }
 
 std::expected<core::ValidatedJson, std::string> PythonToolCallback::contracts() { return contracts_; }
 
-std::expected<core::ValidatedJson, std::string> PythonToolCallback::execute(std::string_view tool_id,
-                                                                            const core::ValidatedJson& arguments) {
+std::expected<core::ValidatedJson, orchestrator::ToolCallbackFailure> PythonToolCallback::execute(
+    std::string_view tool_id, const core::ValidatedJson& arguments) {
   PythonEntry entry;
   if (!entry.entered()) return code(kShutdownFailure);
   try {
@@ -121,7 +120,7 @@ DoctorState::ProbeOutcome PythonToolCallback::run_doctor_probe() {
   return *profile_text;
 }
 
-std::expected<core::ValidatedJson, std::string> PythonToolCallback::execute_locked(
+std::expected<core::ValidatedJson, orchestrator::ToolCallbackFailure> PythonToolCallback::execute_locked(
     std::string_view tool_id, const core::ValidatedJson& arguments) {
   if (auto doctor = sync_doctor(); !doctor) return std::unexpected(std::move(doctor.error()));
 
@@ -140,9 +139,10 @@ std::expected<core::ValidatedJson, std::string> PythonToolCallback::execute_lock
   // The port refuses a result whose compact text is longer than
   // kMaxToolOutputBytes; one that must be is refused before dumps writes it.
   auto text = host_dumps(json.get(), result.get(), DumpsForm::Plain, orchestrator::kMaxToolOutputBytes);
+  if (!text && text.error() == DumpsFailure::TooLarge) return std::unexpected(orchestrator::ToolResultTooLarge{});
   if (!text) {
     discard_exception();
-    return code(text.error() == DumpsFailure::TooLarge ? kResultTooLarge : kInvalidResult);
+    return code(kInvalidResult);
   }
   // dumps writes NaN and Infinity by default; the strict parser refuses them.
   auto canonical = core::parse_json_text(std::move(*text));

@@ -20,8 +20,8 @@
 // re-written in the system's compact form, and hashed into the two tables of
 // tool_contract_tables.h. Nothing of them changes afterwards.
 //
-// Failures are short snake_case codes in a text (the port turns them into
-// PortErrors), never Python exceptions:
+// Failures are values, never Python exceptions: short snake_case codes in a
+// text (the port turns them into PortErrors), and from execute the bound:
 //   "doctor_invalid"    json unavailable at construction; a doctor answer
 //                       that is not serialisable, not strict JSON, longer
 //                       than kMaxHostReplyBytes, or lacks a valid profile or
@@ -33,10 +33,11 @@
 //   "embedded_tool_doctor_sync_error"  the doctor probe ended abnormally
 //   "project tool callback input: {}"  the arguments did not load in Python
 //   the exception's code, or "execution_failed"  execute raised
-//   "result_too_large"  the result's compact JSON must be longer than the
-//                       port accepts (kMaxToolOutputBytes), or its dumps
-//                       text longer than kMaxHostReplyBytes (host_json.h):
-//                       refused before dumps writes it
+//   ToolResultTooLarge  (not a text) the result's compact JSON must be
+//                       longer than the port accepts (kMaxToolOutputBytes),
+//                       or its dumps text longer than kMaxHostReplyBytes
+//                       (host_json.h): refused before dumps writes it, and
+//                       reported by the port as its own result bound
 //   "invalid_result"    the result is not serialisable or not strict JSON
 //
 // One object per solver, shared by the tool port and materializer of every
@@ -85,8 +86,8 @@ class PythonToolCallback final : public orchestrator::EmbeddedToolCallback,
   // In order: the doctor probe (sync_doctor); json.loads of the arguments;
   // the object's execute(tool_id, args); json.dumps of the result and its
   // compact re-writing. The result text or the code of the step that failed.
-  std::expected<core::ValidatedJson, std::string> execute(std::string_view tool_id,
-                                                          const core::ValidatedJson& arguments) override;
+  std::expected<core::ValidatedJson, orchestrator::ToolCallbackFailure> execute(
+      std::string_view tool_id, const core::ValidatedJson& arguments) override;
 
   // The blueprint_direct materializer (blueprint_tool_materializer.cc).
   // Checks the context and the request's identity; refuses other dispatch
@@ -111,8 +112,8 @@ class PythonToolCallback final : public orchestrator::EmbeddedToolCallback,
   // Interpreter lock held for all below.
   std::expected<void, std::string> sync_doctor();
   DoctorState::ProbeOutcome run_doctor_probe();
-  std::expected<core::ValidatedJson, std::string> execute_locked(std::string_view tool_id,
-                                                                 const core::ValidatedJson& arguments);
+  std::expected<core::ValidatedJson, orchestrator::ToolCallbackFailure> execute_locked(
+      std::string_view tool_id, const core::ValidatedJson& arguments);
   // Steps 5 to 17 of materialize: the Python part.
   std::expected<core::ValidatedJson, core::PortError> materialize_locked(
       const core::ToolArgumentMaterializationRequest& request);

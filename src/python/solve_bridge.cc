@@ -48,9 +48,9 @@ class RelayedToolCallback final : public orchestrator::EmbeddedToolCallback,
 
   std::expected<core::ValidatedJson, std::string> contracts() override { return tools_->contracts(); }
 
-  std::expected<core::ValidatedJson, std::string> execute(std::string_view tool_id,
-                                                          const core::ValidatedJson& arguments) override {
-    std::optional<std::expected<core::ValidatedJson, std::string>> result;
+  std::expected<core::ValidatedJson, orchestrator::ToolCallbackFailure> execute(
+      std::string_view tool_id, const core::ValidatedJson& arguments) override {
+    std::optional<std::expected<core::ValidatedJson, orchestrator::ToolCallbackFailure>> result;
     relay_.call([&] { result.emplace(tools_->execute(tool_id, arguments)); });
     if (!result) return std::unexpected(std::string(kStoppedTool));
     return std::move(*result);

@@ -141,9 +141,13 @@ def test_a_failing_client_fails_the_solve_after_one_call(outcome, message):
     assert client.calls == 2
 
 
+def reply_bound(max_tokens):
+    """128 bytes for each token the call allows, at least 1 MiB, at most 32 MiB."""
+    return min(max(max_tokens * 128, 1 << 20), 32 << 20)
+
+
 class Padded(ScriptedClient):
-    """Pads every reply with blanks to 128 bytes for each token the call
-    allows, plus `extra` bytes."""
+    """Pads every reply with blanks to its call's bound, plus `extra` bytes."""
 
     def __init__(self, extra):
         super().__init__()
@@ -153,13 +157,16 @@ class Padded(ScriptedClient):
     def chat(self, messages, temperature, max_tokens):
         self.allowances.append(max_tokens)
         reply = super().chat(messages, temperature, max_tokens)
-        return reply + " " * (max_tokens * 128 - len(reply) + self.extra)
+        return reply + " " * (reply_bound(max_tokens) - len(reply) + self.extra)
 
 
 def test_a_reply_beyond_its_call_allowance_is_an_invalid_response():
     # At the bound, every reply is taken; one byte beyond it, the planner's
     # reply is refused before it is read.
-    assert pellrun.CanonicalSolver(Padded(0)).solve(PROBLEM, "request-1")["internal_result"]["answer"] == "14"
+    client = Padded(0)
+    assert pellrun.CanonicalSolver(client).solve(PROBLEM, "request-1")["internal_result"]["answer"] == "14"
+    # The calls' allowances are small: their bound is the floor.
+    assert all(reply_bound(n) == 1 << 20 for n in client.allowances)
     client = Padded(1)
     with pytest.raises(RuntimeError) as info:
         pellrun.CanonicalSolver(client).solve(PROBLEM, "request-1")
@@ -167,7 +174,7 @@ def test_a_reply_beyond_its_call_allowance_is_an_invalid_response():
         "canonical solve failed: planner model failed: InvalidInput/official_client_model_invalid_response: "
         "official client returned an invalid response"
     )
-    assert client.calls == 1 and client.allowances[0] * 128 < (32 << 20)
+    assert client.calls == 1
 
 
 def test_a_client_that_lacks_chat_is_refused_before_any_solve():
@@ -237,16 +244,27 @@ def test_a_failed_doctor_disables_the_tools(materializer):
     assert tools.doctor_calls == 1
 
 
-def test_a_failing_tool_is_an_invalid_observation(materializer):
-    def fail(tool_id, args):
-        raise ToolError("resource_exhausted", "secret detail")
+def raise_tool_error(tool_id, args):
+    raise ToolError("resource_exhausted", "secret detail")
 
+
+@pytest.mark.parametrize(
+    "execute,code",
+    [
+        (raise_tool_error, "embedded_tool_execution_failed"),
+        # Refused before dumps writes it, and reported as the port's own
+        # bound on a result text.
+        (lambda tool_id, args: {"value": "secret detail " * 20_000}, "embedded_tool_result_too_large"),
+    ],
+    ids=["raises", "result-too-large"],
+)
+def test_a_failing_tool_is_an_invalid_observation(materializer, execute, code):
     client = ScriptedClient(plan=tool_plan)
-    tools = AddTools(execute=fail)
+    tools = AddTools(execute=execute)
     delivery = pellrun.CanonicalSolver(client, tools).solve(PROBLEM, "request-1")
     summary = tool_summary(delivery)
     assert summary["status"] == "invalid"
-    assert "embedded_tool_execution_failed" in summary["summary"]
+    assert code in summary["summary"]
     assert "secret detail" not in str(delivery)
     assert len(tools.calls) == 1
     assert delivery["internal_result"]["answer"] == "14"

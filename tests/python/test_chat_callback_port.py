@@ -101,31 +101,35 @@ def test_a_reply_that_is_not_a_text_is_a_failure(probe, value):
     assert text.startswith("official client.chat must return str: ")
 
 
-# A reply may hold 128 bytes for each token the call allows, and never more
-# than the chat client's own body cap.
+# A reply may hold 128 bytes for each token the call allows, at least 1 MiB
+# and never more than the chat client's own body cap.
 def too_large(limit):
     return f"official client.chat must return str: the reply exceeds the limit of {limit} bytes"
 
 
+MIB = 1 << 20
 BODY_CAP = 32 << 20
 
 
 @pytest.mark.parametrize(
     "max_tokens,reply,expected",
     [
-        (5, "x" * 640, ("ok", None)),
-        (5, "x" * 641, ("error", too_large(640))),
+        # A small allowance gets the floor.
+        (5, "x" * MIB, ("ok", None)),
+        (5, "x" * (MIB + 1), ("error", too_large(MIB))),
         # Within the limit in characters, beyond it in UTF-8.
-        (5, "\u00e9" * 321, ("error", too_large(640))),
-        (5, Text("x" * 641), ("error", too_large(640))),
-        (1024, "x" * (1024 * 128), ("ok", None)),
-        (1024, "x" * (1024 * 128 + 1), ("error", too_large(1024 * 128))),
+        (5, "\u00e9" * (MIB // 2 + 1), ("error", too_large(MIB))),
+        (5, Text("x" * (MIB + 1)), ("error", too_large(MIB))),
+        # The allowance whose tokens fill the floor exactly, and the next.
+        (8192, "x" * (MIB + 1), ("error", too_large(MIB))),
+        (8193, "x" * (MIB + 128), ("ok", None)),
+        (8193, "x" * (MIB + 129), ("error", too_large(MIB + 128))),
         # An allowance whose bound would pass the body cap is held to the cap.
         (1 << 20, "x" * BODY_CAP, ("ok", None)),
         (1 << 20, "x" * (BODY_CAP + 1), ("error", too_large(BODY_CAP))),
     ],
-    ids=["at-the-limit", "one-byte-over", "over-in-utf8", "str-subclass-over", "at-1024-tokens",
-         "over-1024-tokens", "at-the-body-cap", "over-the-body-cap"],
+    ids=["at-the-floor", "over-the-floor", "over-in-utf8", "str-subclass-over", "at-8192-tokens",
+         "at-8193-tokens", "over-8193-tokens", "at-the-body-cap", "over-the-body-cap"],
 )
 def test_a_reply_beyond_the_limit_is_refused(probe, max_tokens, reply, expected):
     status, text = probe.chat(returning(reply), "p", max_tokens, 0.2)

@@ -148,12 +148,12 @@ def padded(size):
     "result,expected,written",
     [
         (padded(TOOL_OUTPUT_LIMIT), ("ok", compact(padded(TOOL_OUTPUT_LIMIT))), True),
-        (padded(TOOL_OUTPUT_LIMIT + 1), ("error", "result_too_large"), False),
+        (padded(TOOL_OUTPUT_LIMIT + 1), ("error", "embedded_tool_result_too_large"), False),
         # One text referred to three times is written three times.
-        (["y" * 100_000] * 3, ("error", "result_too_large"), False),
-        ([0] * 10_000_000, ("error", "result_too_large"), False),
+        (["y" * 100_000] * 3, ("error", "embedded_tool_result_too_large"), False),
+        ([0] * 10_000_000, ("error", "embedded_tool_result_too_large"), False),
         # Small compact (the parser reads each as a double), 40 MB of digits.
-        ([10**4000] * 10_000, ("error", "result_too_large"), False),
+        ([10**4000] * 10_000, ("error", "embedded_tool_result_too_large"), False),
         # An int key is written as the text "1"; the parser keeps the last of
         # two equal names, so the long member never reaches the compact text.
         ({1: "x" * TOOL_OUTPUT_LIMIT, "1": "y"}, ("ok", '{"1":"y"}'), True),

@@ -35,20 +35,6 @@ std::string side_name(std::string_view prefix, std::string_view name) {
   return fmt::format("{}{}.{}.{}", prefix, name, static_cast<long>(::getpid()), counter.fetch_add(1));
 }
 
-// Opens a directory without following a link and takes its lock; an empty
-// handle when the lock is held elsewhere or the directory was removed
-// meanwhile (a removed directory has no links left).
-UniqueFd open_locked(const fs::path& dir, std::error_code& ec) {
-  UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.valid()) {
-    ec = last_os_error();
-    return {};
-  }
-  struct stat st {};
-  if (!try_lock_exclusive(fd.get()) || ::fstat(fd.get(), &st) != 0 || st.st_nlink == 0) return {};
-  return fd;
-}
-
 // Renames without replacing an existing entry. File systems without the
 // no-replace flag get a plain rename, which still refuses a non-empty
 // directory.
@@ -70,14 +56,13 @@ std::expected<BranchStaging, std::error_code> BranchStaging::begin(const fs::pat
       if (errno == EEXIST) continue;
       return std::unexpected(ec);
     }
-    std::error_code open_ec;
-    UniqueFd lock = open_locked(dir, open_ec);
-    if (!lock.valid()) {
+    auto lock = take_owner_lock(AT_FDCWD, dir, OwnedEntry::Directory);
+    if (!lock) {
       // Swept by another process's open before the lock was taken.
-      ec = open_ec ? open_ec : std::make_error_code(std::errc::resource_unavailable_try_again);
+      ec = lock.error();
       continue;
     }
-    return BranchStaging(std::move(dir), branches_dir / branch_id, std::move(lock));
+    return BranchStaging(std::move(dir), branches_dir / branch_id, std::move(*lock));
   }
   return std::unexpected(ec);
 }
@@ -109,10 +94,15 @@ std::expected<void, std::error_code> BranchStaging::publish() {
 }
 
 std::expected<void, std::error_code> remove_branch_dir(const fs::path& branch_dir) {
+  // Held through the removal, so no open sweeps what is being removed. A
+  // lock held elsewhere (a publisher that has yet to let its own go) or a
+  // directory gone meanwhile does not stop the rename, which decides.
+  auto lock = take_owner_lock(AT_FDCWD, branch_dir, OwnedEntry::Directory);
+  if (!lock && lock.error() != std::errc::resource_unavailable_try_again &&
+      lock.error() != std::errc::no_such_file_or_directory) {
+    return std::unexpected(lock.error());
+  }
   std::error_code ec;
-  // Held through the removal, so no open sweeps what is being removed.
-  UniqueFd lock = open_locked(branch_dir, ec);
-  if (ec) return std::unexpected(ec);
   const fs::path parent = branch_dir.parent_path();
   const fs::path trash = parent / side_name(kRemovingPrefix, branch_dir.filename().native());
   if (const int err = rename_no_replace(branch_dir, trash)) return std::unexpected(std::error_code(err, std::system_category()));
@@ -128,27 +118,22 @@ std::expected<SweepResult, std::error_code> sweep_interrupted_branches(const fs:
     if (errno == ENOENT) return SweepResult{};
     return std::unexpected(last_os_error());
   }
-  auto entries = list_dir(dir_fd.get());
-  if (!entries) return std::unexpected(entries.error());
-  SweepResult result;
-  for (const DirEntry& e : *entries) {
-    if (!e.name.starts_with(kCreatingPrefix) && !e.name.starts_with(kRemovingPrefix)) continue;
-    if (entry_type(dir_fd.get(), e) != DT_DIR) continue;
-    const fs::path path = branches_dir / e.name;
-    std::error_code ec;
-    UniqueFd lock = open_locked(path, ec);
-    if (!lock.valid()) continue;  // a live owner's, or gone meanwhile
-    fs::remove_all(path, ec);
-    if (ec) {
-      ++result.failed;
-      log::line(Level::Warn, kManagerTarget, "Failed to remove interrupted branch directory {}: {}", quoted_path(path),
-                io_error_text(ec));
-      continue;
-    }
-    ++result.removed;
-    log::line(Level::Info, kManagerTarget, "Removed interrupted branch directory {}", quoted_path(path));
-  }
-  return result;
+  auto is_side_dir = [](std::string_view name) {
+    return name.starts_with(kCreatingPrefix) || name.starts_with(kRemovingPrefix);
+  };
+  return sweep_abandoned_entries(
+      dir_fd.get(), OwnedEntry::Directory, is_side_dir, [&branches_dir](const std::string& name, int) {
+        const fs::path path = branches_dir / name;
+        std::error_code ec;
+        fs::remove_all(path, ec);
+        if (ec) {
+          log::line(Level::Warn, kManagerTarget, "Failed to remove interrupted branch directory {}: {}",
+                    quoted_path(path), io_error_text(ec));
+        } else {
+          log::line(Level::Info, kManagerTarget, "Removed interrupted branch directory {}", quoted_path(path));
+        }
+        return ec;
+      });
 }
 
 }  // namespace pellrun::context

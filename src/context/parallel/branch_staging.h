@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "context/file_io.h"
+#include "context/owner_lock.h"
 
 namespace pellrun::context {
 
@@ -65,16 +66,11 @@ class BranchStaging {
 // the contents, what is left is swept at the next open.
 std::expected<void, std::error_code> remove_branch_dir(const std::filesystem::path& branch_dir);
 
-// What sweep_interrupted_branches did.
-struct SweepResult {
-  std::size_t removed = 0;  // staging and removal directories removed
-  std::size_t failed = 0;   // ones that could not be removed (each logged)
-};
-
 // Removes from `branches_dir` the staging and removal directories whose
-// owner died (their lock can be taken); a directory another live process
-// holds is left alone, and nothing else is touched. Each removal is logged
-// at info level, each failure at warning level. Error: only when the
+// owner died (their lock can be taken; owner_lock.h); a directory another
+// live process holds is left alone, and nothing else is touched. Counts the
+// staging and removal directories removed and those that could not be;
+// each removal is logged at info level, each failure at warning level. Error: only when the
 // directory cannot be listed (a missing one holds nothing).
 std::expected<SweepResult, std::error_code> sweep_interrupted_branches(const std::filesystem::path& branches_dir);
 

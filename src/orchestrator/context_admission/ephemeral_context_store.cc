@@ -10,12 +10,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "context/error.h"
+#include "context/owner_lock.h"
 #include "core/text.h"
+#include "orchestrator/log.h"
 
 namespace pellrun::orchestrator {
 
@@ -46,41 +49,55 @@ bool same_file(const struct stat& a, const struct stat& b) noexcept {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Why this user's parent cannot serve: `unusable` when something other than
+// a private directory of this user stands at its name (stores are then made
+// elsewhere); otherwise the temporary directory itself failed.
+struct ParentRefusal {
+  std::string reason;
+  bool unusable = true;
+};
+
+std::unexpected<ParentRefusal> unusable_parent(std::string reason) {
+  return std::unexpected(ParentRefusal{std::move(reason)});
+}
+
 // Creates the parent when it is missing and opens it after checking, without
 // following links, that it is a private directory of this user.
-std::expected<context::UniqueFd, std::string> open_private_parent(const fs::path& parent) {
+std::expected<context::UniqueFd, ParentRefusal> open_private_parent(const fs::path& parent) {
   bool created = false;
   if (::mkdir(parent.c_str(), kPrivateDirMode) == 0) {
     created = true;
   } else if (errno != EEXIST) {
-    return std::unexpected(io_failure("Failed to create context store parent", parent, context::last_os_error()));
+    return std::unexpected(ParentRefusal{
+        io_failure("Failed to create context store parent", parent, context::last_os_error()), false});
   }
   struct stat link_stat {};
   if (::lstat(parent.c_str(), &link_stat) != 0) {
-    return std::unexpected(io_failure("Failed to inspect context store parent", parent, context::last_os_error()));
+    return unusable_parent(io_failure("Failed to inspect context store parent", parent, context::last_os_error()));
   }
-  if (S_ISLNK(link_stat.st_mode)) return std::unexpected(refused_parent(parent, "is a symbolic link"));
-  if (!S_ISDIR(link_stat.st_mode)) return std::unexpected(refused_parent(parent, "is not a directory"));
-  if (link_stat.st_uid != ::geteuid()) return std::unexpected(refused_parent(parent, "is owned by another user"));
+  if (S_ISLNK(link_stat.st_mode)) return unusable_parent(refused_parent(parent, "is a symbolic link"));
+  if (!S_ISDIR(link_stat.st_mode)) return unusable_parent(refused_parent(parent, "is not a directory"));
+  if (link_stat.st_uid != ::geteuid()) return unusable_parent(refused_parent(parent, "is owned by another user"));
 
   context::UniqueFd fd(::open(parent.c_str(), kDirOpenFlags));
   if (!fd.valid()) {
-    return std::unexpected(io_failure("Failed to open context store parent", parent, context::last_os_error()));
+    return unusable_parent(io_failure("Failed to open context store parent", parent, context::last_os_error()));
   }
   struct stat opened {};
   if (::fstat(fd.get(), &opened) != 0) {
-    return std::unexpected(io_failure("Failed to inspect context store parent", parent, context::last_os_error()));
+    return unusable_parent(io_failure("Failed to inspect context store parent", parent, context::last_os_error()));
   }
-  if (!same_file(opened, link_stat)) return std::unexpected(refused_parent(parent, "changed while it was checked"));
+  if (!same_file(opened, link_stat)) return unusable_parent(refused_parent(parent, "changed while it was checked"));
   // A directory this call made may have lost bits to the umask; one that was
   // already there must be private as it stands.
   if (created && (opened.st_mode & kPermissionBits) != kPrivateDirMode) {
     if (::fchmod(fd.get(), kPrivateDirMode) != 0 || ::fstat(fd.get(), &opened) != 0) {
-      return std::unexpected(io_failure("Failed to restrict context store parent", parent, context::last_os_error()));
+      return unusable_parent(
+          io_failure("Failed to restrict context store parent", parent, context::last_os_error()));
     }
   }
   if ((opened.st_mode & kPermissionBits) != kPrivateDirMode) {
-    return std::unexpected(
+    return unusable_parent(
         refused_parent(parent, fmt::format("has mode {:04o}, not {:04o}", opened.st_mode & kPermissionBits,
                                            static_cast<unsigned>(kPrivateDirMode))));
   }
@@ -97,38 +114,36 @@ bool is_store_name(std::string_view name) noexcept {
          });
 }
 
-// Opens the store `name` in the parent without following a link and takes
-// its owner lock. Errors: the open's; EWOULDBLOCK when the lock is held (a
-// live owner, or a sweep removing it); ENOENT when the directory was removed
-// or replaced before the lock was taken (a removed directory has no links
-// left); the lock's own error when the file system cannot lock.
-std::expected<context::UniqueFd, std::error_code> take_owner_lock(int parent_fd, const std::string& name) {
-  context::UniqueFd fd(::openat(parent_fd, name.c_str(), kDirOpenFlags));
-  if (!fd.valid()) return std::unexpected(context::last_os_error());
-  if (!context::try_lock_exclusive(fd.get())) return std::unexpected(context::last_os_error());
-  struct stat locked {};
-  struct stat named {};
-  if (::fstat(fd.get(), &locked) != 0) return std::unexpected(context::last_os_error());
-  if (locked.st_nlink == 0 || ::fstatat(parent_fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !same_file(locked, named)) {
-    return std::unexpected(std::make_error_code(std::errc::no_such_file_or_directory));
-  }
-  return fd;
+// Removes the stores in `dir_fd` whose owner died: entries named
+// `name_prefix` followed by a store name, whose lock can be taken and which
+// this user owns (a shared temporary directory holds other users' entries
+// too). Best effort: a store that cannot be listed, locked or wholly removed
+// is left as it is (what a failed removal leaves is taken by the next
+// sweep).
+void remove_abandoned_stores(int dir_fd, std::string_view name_prefix) {
+  (void)context::sweep_abandoned_entries(
+      dir_fd, context::OwnedEntry::Directory,
+      [name_prefix](std::string_view name) {
+        return name.starts_with(name_prefix) && is_store_name(name.substr(name_prefix.size()));
+      },
+      [dir_fd](const std::string& name, int locked_fd) -> std::error_code {
+        struct stat st {};
+        if (::fstat(locked_fd, &st) != 0) return context::last_os_error();
+        if (st.st_uid != ::geteuid()) return std::make_error_code(std::errc::operation_not_permitted);
+        auto removed = remove_tree_at(dir_fd, name);
+        return removed ? std::error_code() : removed.error();
+      });
 }
 
-// Removes the stores in the parent whose owner died: those whose lock can
-// be taken. Best effort: a store that cannot be listed, locked or wholly
-// removed is left as it is (what a failed removal leaves is taken by the
-// next sweep).
-void remove_abandoned_stores(int parent_fd) {
-  auto entries = context::list_dir(parent_fd);
-  if (!entries) return;
-  for (const context::DirEntry& entry : *entries) {
-    if (!is_store_name(entry.name) || context::entry_type(parent_fd, entry) != DT_DIR) continue;
-    auto lock = take_owner_lock(parent_fd, entry.name);
-    if (!lock) continue;  // a live owner's, or gone meanwhile
-    (void)remove_tree_at(parent_fd, entry.name);
-  }
+// Says once per process that stores are made outside this user's parent,
+// and why.
+void announce_private_stores(std::string_view reason, const fs::path& base) {
+  // Trivially destructible: safe to reach from any thread at any time.
+  static std::atomic<bool> announced{false};
+  if (announced.exchange(true)) return;
+  log::line(log::Level::Warn, log::kContextAdmissionTarget,
+            "{}; this process makes its context stores as fresh private directories in {} instead", reason,
+            base.string());
 }
 
 }  // namespace
@@ -152,56 +167,77 @@ std::expected<EphemeralContextStore, std::string> EphemeralContextStore::create(
   if (ec) return std::unexpected(io_failure("Failed to resolve temporary directory", temporary_directory, ec));
   const fs::path parent = base / context_store_parent_name();
   auto parent_fd = open_private_parent(parent);
-  if (!parent_fd) return std::unexpected(std::move(parent_fd).error());
-  remove_abandoned_stores(parent_fd->get());
+  if (parent_fd) {
+    remove_abandoned_stores(parent_fd->get(), "");
+    return create_in(std::move(*parent_fd), parent, std::string(prefix));
+  }
+  if (!parent_fd.error().unusable) return std::unexpected(std::move(parent_fd.error().reason));
 
-  const std::string pattern = (parent / (std::string(prefix) + std::string(kUniqueSuffix))).string();
+  // Something else stands at this user's parent's name (another user may
+  // have made it first in a shared directory). Nothing is written through
+  // it: each store is made as a private directory of its own in the
+  // temporary directory, named after the parent.
+  announce_private_stores(parent_fd.error().reason, base);
+  context::UniqueFd base_fd(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!base_fd.valid()) {
+    return std::unexpected(io_failure("Failed to open temporary directory", base, context::last_os_error()));
+  }
+  const std::string name_prefix = context_store_parent_name() + "-";
+  remove_abandoned_stores(base_fd.get(), name_prefix);
+  return create_in(std::move(base_fd), base, name_prefix + std::string(prefix));
+}
+
+std::expected<EphemeralContextStore, std::string> EphemeralContextStore::create_in(context::UniqueFd dir_fd,
+                                                                                   const fs::path& dir,
+                                                                                   const std::string& prefix) {
+  const std::string pattern = (dir / (prefix + std::string(kUniqueSuffix))).string();
   std::error_code last_error;
   for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr) {
-      return std::unexpected(io_failure("Failed to create context store in", parent, context::last_os_error()));
+      return std::unexpected(io_failure("Failed to create context store in", dir, context::last_os_error()));
     }
     fs::path root(buffer.data());
     std::string name = root.filename().string();
 
-    // The directory mkdtemp made through the parent's path must be the one
-    // in the checked parent; one that is not provably ours is left alone.
+    // The directory mkdtemp made through the directory's path must be the
+    // one in the checked directory; one that is not provably ours is left
+    // alone.
     struct stat by_path {};
-    struct stat in_parent {};
+    struct stat in_dir {};
     if (::lstat(root.c_str(), &by_path) != 0 ||
-        ::fstatat(parent_fd->get(), name.c_str(), &in_parent, AT_SYMLINK_NOFOLLOW) != 0) {
+        ::fstatat(dir_fd.get(), name.c_str(), &in_dir, AT_SYMLINK_NOFOLLOW) != 0) {
       last_error = context::last_os_error();
       if (last_error == std::errc::no_such_file_or_directory) continue;  // taken by another process's sweep
-      return std::unexpected(refused_parent(parent, "changed while the store was created"));
+      return std::unexpected(refused_parent(dir, "changed while the store was created"));
     }
-    if (!same_file(by_path, in_parent) || !S_ISDIR(in_parent.st_mode)) {
-      return std::unexpected(refused_parent(parent, "changed while the store was created"));
+    if (!same_file(by_path, in_dir) || !S_ISDIR(in_dir.st_mode)) {
+      return std::unexpected(refused_parent(dir, "changed while the store was created"));
     }
     // mkdtemp's 0700 is subject to the umask; the store must stay usable
     // (and openable for its lock).
-    if ((in_parent.st_mode & kPermissionBits) != kPrivateDirMode &&
-        ::fchmodat(parent_fd->get(), name.c_str(), kPrivateDirMode, 0) != 0) {
+    if ((in_dir.st_mode & kPermissionBits) != kPrivateDirMode &&
+        ::fchmodat(dir_fd.get(), name.c_str(), kPrivateDirMode, 0) != 0) {
       last_error = context::last_os_error();
       if (last_error == std::errc::no_such_file_or_directory) continue;
       return std::unexpected(io_failure("Failed to restrict context store", root, last_error));
     }
     // Until the lock is taken, another process's sweep may take the new
     // store for a leftover and remove it: then a fresh name is tried.
-    auto lock = take_owner_lock(parent_fd->get(), name);
+    auto lock = context::take_owner_lock(dir_fd.get(), name, context::OwnedEntry::Directory);
     if (!lock) {
       last_error = lock.error();
       if (last_error == std::errc::no_such_file_or_directory ||
           last_error == std::errc::resource_unavailable_try_again) {
         continue;
       }
-      (void)remove_tree_at(parent_fd->get(), name);  // ours, and no sweep can lock it either
+      (void)remove_tree_at(dir_fd.get(), name);  // ours, and no sweep can lock it either
       return std::unexpected(io_failure("Failed to lock context store", root, last_error));
     }
-    return EphemeralContextStore(std::move(*parent_fd), std::move(*lock), std::move(root), std::move(name));
+    return EphemeralContextStore(std::move(dir_fd), std::move(*lock), std::move(root), std::move(name));
   }
-  return std::unexpected(io_failure("Failed to create context store in", parent, last_error));
+  return std::unexpected(io_failure("Failed to create context store in", dir, last_error));
 }
 
 EphemeralContextStore::~EphemeralContextStore() {

@@ -13,23 +13,29 @@
 // Removal works through a descriptor of the checked parent and never
 // follows a link: a link found inside the store is unlinked, not entered.
 //
-// Leftovers: the owner of a store holds an exclusive lock (flock) on the
-// store directory from just after making it until it is removed, so a store
-// whose lock can be taken was left by an owner that died (killed, say)
-// before removing it. create() first removes every such store in the parent;
-// a store whose lock is held, by this process or another, is never touched.
-// A store is only removed, by its owner or by a sweep, under its lock, and
-// a sweep takes the lock of the directory it opened and checks that this
-// directory still has the name, so two sweeps, or a sweep and an owner,
-// never remove the same store twice or a newer store of the same name. A
-// new store that another process's sweep takes between mkdtemp and the
-// lock is given up to that sweep, and a fresh name is tried. The lock goes
-// with its descriptor (not across exec; a child forked without exec shares
-// it, and the store then counts as live while the child lives).
+// When something else stands at the parent's name (a link, a file, a
+// directory of another user or with another mode, say planted by another
+// user who got there first), nothing is written through it: the store is
+// made directly in the temporary directory instead, as a fresh private
+// directory "carnfeld-brimsel-context-<uid>-<prefix>-XXXXXX" (mkdtemp, mode
+// 0700), removed like any store, and the process says so once, at warning
+// level on the log facade (standard error), naming the reason.
 //
-// Not thread-safe; one object belongs to one solve. The parent's descriptor
-// is held for the object's life, the store's lock until the store is
-// removed.
+// Leftovers: the owner of a store holds its owner lock (context/owner_lock.h)
+// from just after making it until it is removed, so a store whose lock can
+// be taken was left by an owner that died (killed, say) before removing it.
+// create() first removes every such store where it makes its own (in the
+// parent; in the temporary directory, only the stores of this user's
+// form that this user owns); a store whose lock is held, by this process or
+// another, is never touched. A store is only removed, by its owner or by a
+// sweep, under its lock, so two sweeps, or a sweep and an owner, never
+// remove the same store twice or a newer store of the same name. A new store
+// that another process's sweep takes between mkdtemp and the lock is given
+// up to that sweep, and a fresh name is tried.
+//
+// Not thread-safe; one object belongs to one solve. The directory holding
+// the store stays open for the object's life, the store's lock is held
+// until the store is removed.
 #pragma once
 
 #include <expected>
@@ -55,14 +61,14 @@ std::filesystem::path system_temporary_directory();
 class EphemeralContextStore {
  public:
   // Creates (mode 0700) or reuses this user's parent below
-  // `temporary_directory`, checks it as described above, removes the stores
-  // in it whose owner died (a store that cannot be removed is left for the
-  // next sweep; the call goes on) and makes a fresh store directory, locked
-  // for the object's life.
-  // The error is a text for people: an I/O failure ("{what}: {os error}")
-  // or the reason the parent was refused ("context store parent {path} is a
-  // symbolic link", "... is not a directory", "... is owned by another
-  // user", "... has mode 0755, not 0700").
+  // `temporary_directory`, checks it as described above (falling back to
+  // the temporary directory itself when something else stands there),
+  // removes the stores there whose owner died (a store that cannot be
+  // removed is left for the next sweep; the call goes on) and makes a fresh
+  // store directory, locked for the object's life.
+  // The error is a text for people: an I/O failure ("{what} {path}: {os
+  // error}", for example when the parent cannot be created) or "context
+  // store parent {path} changed while the store was created".
   static std::expected<EphemeralContextStore, std::string> create(const std::filesystem::path& temporary_directory,
                                                                   std::string_view prefix);
 
@@ -90,11 +96,17 @@ class EphemeralContextStore {
   bool exists() const noexcept;
 
  private:
+  // Makes and locks a fresh store "<prefix>-XXXXXX" in the checked
+  // directory `dir_fd`, whose path is `dir`, and keeps the descriptor.
+  static std::expected<EphemeralContextStore, std::string> create_in(context::UniqueFd dir_fd,
+                                                                     const std::filesystem::path& dir,
+                                                                     const std::string& prefix);
+
   EphemeralContextStore(context::UniqueFd parent, context::UniqueFd lock, std::filesystem::path root,
                         std::string name) noexcept
       : parent_(std::move(parent)), lock_(std::move(lock)), root_(std::move(root)), name_(std::move(name)) {}
 
-  context::UniqueFd parent_;  // the checked parent, open for the object's life
+  context::UniqueFd parent_;  // the directory holding the store, open for the object's life
   context::UniqueFd lock_;    // the store directory, its flock held until it is removed
   std::filesystem::path root_;
   std::string name_;  // the store's entry in the parent

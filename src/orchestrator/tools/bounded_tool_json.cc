@@ -6,6 +6,9 @@
 namespace pellrun::orchestrator {
 namespace {
 
+constexpr std::string_view kResultTooLargeCode = "embedded_tool_result_too_large";
+constexpr std::string_view kResultTooLargeMessage = "embedded tool result exceeds the byte limit";
+
 core::PortError too_complex() {
   return core::PortError(core::PortErrorKind::Rejected, "embedded_tool_input_too_complex",
                          "embedded tool input exceeds the structural complexity limit");
@@ -54,6 +57,14 @@ std::expected<json::Value, core::PortError> decode_bounded_json(const core::Vali
 std::expected<json::Value, core::PortError> decode_bounded_tool_arguments(const core::ValidatedJson& arguments) {
   return decode_bounded_json(arguments, kMaxToolInputBytes, "embedded_tool_input_too_large",
                              "embedded tool input exceeds the byte limit");
+}
+
+core::PortError tool_result_too_large() {
+  return core::PortError(core::PortErrorKind::Rejected, kResultTooLargeCode, kResultTooLargeMessage);
+}
+
+std::expected<json::Value, core::PortError> decode_bounded_tool_result(const core::ValidatedJson& result) {
+  return decode_bounded_json(result, kMaxToolOutputBytes, kResultTooLargeCode, kResultTooLargeMessage);
 }
 
 }  // namespace pellrun::orchestrator

@@ -50,4 +50,13 @@ std::expected<json::Value, core::PortError> decode_bounded_json(const core::Vali
 // limit".
 std::expected<json::Value, core::PortError> decode_bounded_tool_arguments(const core::ValidatedJson& arguments);
 
+// The error of a result over kMaxToolOutputBytes: Rejected
+// "embedded_tool_result_too_large" "embedded tool result exceeds the byte
+// limit".
+core::PortError tool_result_too_large();
+
+// decode_bounded_json with the result limit: kMaxToolOutputBytes,
+// tool_result_too_large().
+std::expected<json::Value, core::PortError> decode_bounded_tool_result(const core::ValidatedJson& result);
+
 }  // namespace pellrun::orchestrator

@@ -3,10 +3,11 @@
 // published contract catalogue, `execute` runs one tool. The port treats
 // everything a callback returns as untrusted and checks it.
 //
-// Failures are texts, never exceptions: a short snake_case tool error code
-// ("contracts_failed", "doctor_failed", "invalid_arguments",
-// "execution_failed", "invalid_result", ...) or a message. The port never
-// shows such a text; it only looks for the known codes in it.
+// Failures are values, never exceptions: a text, which is a short
+// snake_case tool error code ("contracts_failed", "doctor_failed",
+// "invalid_arguments", "execution_failed", "invalid_result", ...) or a
+// message (the port never shows such a text; it only looks for the known
+// codes in it); or, from `execute`, ToolResultTooLarge.
 //
 // An implementation is shared (std::shared_ptr) by every port built over it,
 // possibly by several solves at once, so both operations must be safe to
@@ -20,10 +21,21 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "core/validated_json.h"
 
 namespace pellrun::orchestrator {
+
+// `execute` found the result's JSON text sure to be longer than the port's
+// result bound (kMaxToolOutputBytes) and stopped before writing it. The port
+// reports it as it reports a result text over that bound.
+struct ToolResultTooLarge {
+  bool operator==(const ToolResultTooLarge&) const = default;
+};
+
+// Why `execute` gave no result: the callback's failure text, or the bound.
+using ToolCallbackFailure = std::variant<std::string, ToolResultTooLarge>;
 
 class EmbeddedToolCallback {
  public:
@@ -37,11 +49,11 @@ class EmbeddedToolCallback {
   virtual std::expected<core::ValidatedJson, std::string> contracts() = 0;
 
   // Runs the tool named `tool_id` ("portable_core." followed by the
-  // capability) on the argument object; the result, or an error text. The
-  // call is not interrupted: the port refuses a result that comes back after
-  // the call's deadline.
-  virtual std::expected<core::ValidatedJson, std::string> execute(std::string_view tool_id,
-                                                                  const core::ValidatedJson& arguments) = 0;
+  // capability) on the argument object; the result, or why there is none.
+  // The call is not interrupted: the port refuses a result that comes back
+  // after the call's deadline.
+  virtual std::expected<core::ValidatedJson, ToolCallbackFailure> execute(std::string_view tool_id,
+                                                                          const core::ValidatedJson& arguments) = 0;
 };
 
 }  // namespace pellrun::orchestrator

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <chrono>
 #include <utility>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -144,7 +145,7 @@ std::expected<ToolObservation, core::PortError> EmbeddedToolPort::execute(const 
   }
 
   const auto started = std::chrono::steady_clock::now();
-  std::expected<core::ValidatedJson, std::string> result = std::unexpected(std::string());
+  std::expected<core::ValidatedJson, ToolCallbackFailure> result = std::unexpected(std::string());
   try {
     result = callback_->execute(entry.contract.tool_id, request.arguments);
   } catch (...) {
@@ -152,10 +153,14 @@ std::expected<ToolObservation, core::PortError> EmbeddedToolPort::execute(const 
     replay->poison();
     return std::unexpected(tool_lock_poisoned(kReplayLockName));
   }
-  if (!result) return std::unexpected(tool_callback_failure(result.error()));
+  if (!result) {
+    if (const std::string* text = std::get_if<std::string>(&result.error())) {
+      return std::unexpected(tool_callback_failure(*text));
+    }
+    return std::unexpected(tool_result_too_large());  // the bound below, met early
+  }
 
-  auto value = decode_bounded_json(*result, kMaxToolOutputBytes, "embedded_tool_result_too_large",
-                                   "embedded tool result exceeds the byte limit");
+  auto value = decode_bounded_tool_result(*result);
   if (!value) return std::unexpected(std::move(value.error()));
   if (!matches_tool_schema(*value, entry.result_schema)) {
     return refuse(PortErrorKind::Rejected, "embedded_tool_result_schema_mismatch",

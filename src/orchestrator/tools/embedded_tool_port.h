@@ -87,7 +87,8 @@ class EmbeddedToolPort final : public ToolPort {
   // embedded_tool_idempotency_conflict (message: the key); then the
   // callback's execute with the contract's tool_id (an error text becomes
   // embedded_tool_execution_failed, tool_error_classification.h), and the
-  // result's size (Rejected embedded_tool_result_too_large), decoding
+  // result's size (Rejected embedded_tool_result_too_large, also when the
+  // callback answers ToolResultTooLarge), decoding
   // (Internal validated_json_decode_failed), shape, result_schema (Rejected
   // embedded_tool_result_schema_mismatch) and content (Rejected
   // embedded_tool_prompt_injection_rejected); finally the context and the

@@ -24,13 +24,22 @@ namespace pellrun::orchestrator {
 // of n tokens writes at most n times this many bytes.
 inline constexpr std::size_t kMaxReplyBytesPerToken = 128;
 
+// What every call accepts whatever its allowance, so that a server that
+// ignores max_tokens, or a tokenizer with longer tokens than the bundled
+// ones, does not fail a solve on its first reply. A reply this size costs a
+// solve under 64 MB of peak memory even when it is all tiny JSON values
+// (bench/host_reply_bounds.py).
+inline constexpr std::size_t kMinReplyBoundBytes = std::size_t{1} << 20;
+static_assert(kMinReplyBoundBytes <= client::kMaxReplyBodyBytes);
+
 // The longest reply a call with an allowance of `max_output_tokens` tokens
-// accepts: the allowance in tokens of kMaxReplyBytesPerToken bytes, never
-// more than the chat client's body cap. Replies are parsed into trees many
-// times their size, so the bound keeps what one reply can cost in line
-// with what the call asked for.
+// accepts: the allowance in tokens of kMaxReplyBytesPerToken bytes, at
+// least kMinReplyBoundBytes, never more than the chat client's body cap.
+// Replies are parsed into trees many times their size, so the bound keeps
+// what one reply can cost in line with what the call asked for.
 constexpr std::size_t max_reply_bytes(std::uint32_t max_output_tokens) noexcept {
-  return std::min<std::size_t>(std::size_t{max_output_tokens} * kMaxReplyBytesPerToken, client::kMaxReplyBodyBytes);
+  return std::clamp(std::size_t{max_output_tokens} * kMaxReplyBytesPerToken, kMinReplyBoundBytes,
+                    client::kMaxReplyBodyBytes);
 }
 
 class OfficialChatClient {

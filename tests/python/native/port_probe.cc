@@ -6,7 +6,8 @@
 //   chat(client, prompt, max_tokens, temperature) -> ("ok", text) | ("error", text)
 //   tool_callback(obj) -> handle; RuntimeError(code) when construction fails
 //   tool_contracts(h) -> str; tool_tables(h) -> (entry_hashes, binding_hashes)
-//   tool_execute(h, tool_id, args_text) -> ("ok", text) | ("error", text)
+//   tool_execute(h, tool_id, args_text) -> ("ok", text) | ("error", text); a
+//       result over the port's bound gives ("error", "embedded_tool_result_too_large")
 //   tool_materialize(h, request, token=None)
 //       -> ("ok", arguments_text, argument_bytes, reason) | ("error", kind, code, message)
 //   tool_doctor_label(h) -> str
@@ -23,11 +24,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 
 #include "core/cancellation.h"
 #include "core/operation_context.h"
 #include "core/tool_dispatch.h"
 #include "core/tool_materialization.h"
+#include "orchestrator/tools/bounded_tool_json.h"
 #include "python/arguments.h"
 #include "python/binding_error.h"
 #include "python/call_boundary.h"
@@ -172,8 +175,10 @@ PyObject* tool_execute(PyObject*, PyObject* args) {
       return nullptr;
     }
     auto result = without_interpreter_lock([&] { return tool->execute(id, *parsed); });
-    return text_result(result ? std::expected<std::string, std::string>(std::string(result->text()))
-                              : std::expected<std::string, std::string>(std::unexpected(result.error())));
+    if (result) return text_result(std::string(result->text()));
+    const std::string* text = std::get_if<std::string>(&result.error());
+    // The bound reads as the code the port reports for it.
+    return text_result(std::unexpected(text ? *text : orchestrator::tool_result_too_large().code()));
   });
 }
 

@@ -1,9 +1,16 @@
 // Builders for context admission tests: a scripted model port, blueprint
 // documents, model replies, request limits, a strategy with context
-// admission settings and scratch directories.
+// admission settings, scratch directories and what another user may plant
+// in place of this user's parent of context stores.
 #pragma once
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <deque>
 #include <expected>
 #include <filesystem>
@@ -22,6 +29,7 @@
 #include "cpp/orchestrator/run/runtime_fakes.h"
 #include "json/parser.h"
 #include "json/value.h"
+#include "orchestrator/context_admission/ephemeral_context_store.h"
 #include "orchestrator/run/canonical_runtime.h"
 #include "orchestrator/run/model_port.h"
 #include "orchestrator/strategy/execution_strategy.h"
@@ -178,6 +186,90 @@ inline std::vector<std::string> entries_of(const std::filesystem::path& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
     names.push_back(entry.path().filename().string());
   }
+  return names;
+}
+
+// Something that stands at this user's parent of context stores below a
+// temporary directory before any store is made there, as another user may
+// plant it in a shared one.
+struct PlantedParent {
+  std::string name;
+  // Plants it below `tmp`; false when it cannot be set up here (another
+  // owner needs root).
+  std::function<bool(const std::filesystem::path& tmp)> plant;
+  // Why the parent is refused, as the warning says it.
+  std::string reason;
+  // Whether what was planted is as it was, with nothing made in or through it.
+  std::function<bool(const std::filesystem::path& tmp)> untouched;
+  // The entries of `tmp` that planting made.
+  std::vector<std::string> entries;
+};
+
+inline std::filesystem::path planted_parent_in(const std::filesystem::path& tmp) {
+  return tmp / context_store_parent_name();
+}
+
+inline bool is_private_empty_dir(const std::filesystem::path& dir, mode_t mode, uid_t owner) {
+  struct stat st {};
+  return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 07777) == mode &&
+         st.st_uid == owner && entries_of(dir).empty();
+}
+
+// An id other than this user's.
+inline uid_t other_user_id() { return ::geteuid() == 65534 ? 65533 : 65534; }
+
+inline std::vector<PlantedParent> planted_parents() {
+  namespace fs = std::filesystem;
+  return {
+      {"link",
+       [](const fs::path& tmp) {
+         fs::create_directories(tmp / "elsewhere");
+         fs::permissions(tmp / "elsewhere", fs::perms::owner_all, fs::perm_options::replace);
+         fs::create_directory_symlink(tmp / "elsewhere", planted_parent_in(tmp));
+         return true;
+       },
+       "is a symbolic link",
+       [](const fs::path& tmp) {
+         return fs::is_symlink(planted_parent_in(tmp)) && is_private_empty_dir(tmp / "elsewhere", 0700, ::geteuid());
+       },
+       {context_store_parent_name(), "elsewhere"}},
+      {"plain-file",
+       [](const fs::path& tmp) {
+         std::ofstream(planted_parent_in(tmp)) << "planted";
+         return true;
+       },
+       "is not a directory",
+       [](const fs::path& tmp) {
+         std::ifstream in(planted_parent_in(tmp));
+         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+         return fs::is_regular_file(fs::symlink_status(planted_parent_in(tmp))) && text == "planted";
+       },
+       {context_store_parent_name()}},
+      {"open-mode",
+       [](const fs::path& tmp) {
+         fs::create_directories(planted_parent_in(tmp));
+         return ::chmod(planted_parent_in(tmp).c_str(), 0755) == 0;
+       },
+       "has mode 0755, not 0700",
+       [](const fs::path& tmp) { return is_private_empty_dir(planted_parent_in(tmp), 0755, ::geteuid()); },
+       {context_store_parent_name()}},
+      {"other-owner",
+       [](const fs::path& tmp) {
+         const fs::path parent = planted_parent_in(tmp);
+         fs::create_directories(parent);
+         return ::chmod(parent.c_str(), 0700) == 0 && ::geteuid() == 0 &&
+                ::chown(parent.c_str(), other_user_id(), other_user_id()) == 0;
+       },
+       "is owned by another user",
+       [](const fs::path& tmp) { return is_private_empty_dir(planted_parent_in(tmp), 0700, other_user_id()); },
+       {context_store_parent_name()}},
+  };
+}
+
+// The entries of a directory, in byte order.
+inline std::vector<std::string> sorted_entries_of(const std::filesystem::path& dir) {
+  std::vector<std::string> names = entries_of(dir);
+  std::sort(names.begin(), names.end());
   return names;
 }
 

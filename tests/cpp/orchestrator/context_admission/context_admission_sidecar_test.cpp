@@ -468,20 +468,26 @@ TEST(ContextAdmissionSidecar, WallTimeFloorIsInclusive) {
   EXPECT_EQ(h.rt.model->requests.size(), 1u);
 }
 
-TEST(ContextAdmissionSidecar, PlantedParentLinkEndsTheSolveAndTouchesNothing) {
-  Harness h("planted");
-  const fs::path target = h.tmp / "elsewhere";
-  fs::create_directories(target);
-  fs::create_directory_symlink(target, h.tmp / context_store_parent_name());
-  script(h, {assessment_reply("proof_context_path", 0.8), decision_reply("blueprint_integrity", "dependency_depth"),
-             decision_reply("dependency_depth", "proof_context_path"), decision_reply("proof_context_path", {})});
-  auto result = h.run();
-  ASSERT_FALSE(result);
-  EXPECT_EQ(port_code(result.error()), "brimsel_context_branch_failed");
-  EXPECT_EQ(result.error().kind(), SolveErrorKind::StatePolicyRejected);
-  EXPECT_TRUE(testing::entries_of(target).empty());
-  EXPECT_EQ(h.kinds(), (Kinds{std::string(kAssessment), std::string(kDecision), std::string(kDecision),
-                              std::string(kDecision)}));
+// Whatever stands at this user's parent of context stores, the branch is
+// prepared (in a private directory of its own) and removed, and what was
+// planted is left as it was.
+TEST(ContextAdmissionSidecar, APlantedParentDoesNotStopTheBranch) {
+  for (const testing::PlantedParent& planted : testing::planted_parents()) {
+    SCOPED_TRACE(planted.name);
+    Harness h("sidecar-planted-" + planted.name);
+    if (!planted.plant(h.tmp)) continue;
+    script(h, {assessment_reply("proof_context_path", 0.8), decision_reply("blueprint_integrity", "dependency_depth"),
+               decision_reply("dependency_depth", "proof_context_path"), decision_reply("proof_context_path", {})});
+    auto result = h.run();
+    ASSERT_TRUE(result) << result.error();
+    ASSERT_NE(*result, nullptr);
+    ASSERT_TRUE((*result)->context_branch);
+    EXPECT_TRUE((*result)->context_branch->ephemeral_root_removed);
+    EXPECT_EQ(h.kinds(), (Kinds{std::string(kAssessment), std::string(kDecision), std::string(kDecision),
+                                std::string(kDecision), std::string(kPrepared), std::string(kChoice)}));
+    EXPECT_TRUE(planted.untouched(h.tmp));
+    EXPECT_EQ(testing::sorted_entries_of(h.tmp), planted.entries);
+  }
 }
 
 TEST(ContextAdmissionSidecar, StageRunsWithTheScopeAndSkipsARunWithoutStrategy) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/redaction.h"
 #include "cpp/orchestrator/context_admission/context_admission_fixtures.h"
 #include "json/writer.h"
 #include "orchestrator/context_admission/ephemeral_context_store.h"
@@ -142,7 +141,7 @@ TEST(ContextBranchPreparation, ExhaustedNodeBudgetFailsBeforeAnyDirectory) {
   EXPECT_FALSE(fs::exists(p.parent()));
 }
 
-TEST(ContextBranchPreparation, PlantedParentLinkIsRefusedAsABranchFailure) {
+TEST(ContextBranchPreparation, APlantedParentLinkGivesWayToAPrivateStore) {
   Preparation p("planted-link");
   const fs::path target = p.tmp / "elsewhere";
   fs::create_directories(target);
@@ -150,14 +149,11 @@ TEST(ContextBranchPreparation, PlantedParentLinkIsRefusedAsABranchFailure) {
   fs::create_directory_symlink(target, p.parent());
   auto ledger = ledger_with(roomy_limits());
   auto prepared = p.run(request(), *ledger);
-  ASSERT_FALSE(prepared);
-  const auto* rejected = prepared.error().get_if<solve_error::StatePolicyRejected>();
-  ASSERT_NE(rejected, nullptr) << prepared.error();
-  EXPECT_EQ(rejected->error.kind(), core::PortErrorKind::Internal);
-  EXPECT_EQ(rejected->error.code(), "brimsel_context_branch_failed");
-  EXPECT_EQ(rejected->error.message(),
-            core::redact_secrets("context store parent " + p.parent().string() + " is a symbolic link"));
+  ASSERT_TRUE(prepared) << prepared.error();
+  ASSERT_TRUE(*prepared);
+  EXPECT_TRUE((*prepared)->ephemeral_root_removed);
   EXPECT_TRUE(entries_of(target).empty());
+  EXPECT_EQ(testing::sorted_entries_of(p.tmp), (std::vector<std::string>{context_store_parent_name(), "elsewhere"}));
 }
 
 }  // namespace

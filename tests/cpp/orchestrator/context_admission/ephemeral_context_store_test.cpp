@@ -21,6 +21,7 @@
 
 #include <fmt/format.h>
 
+#include "core/log.h"
 #include "cpp/orchestrator/context_admission/context_admission_fixtures.h"
 
 namespace pellrun::orchestrator {
@@ -101,59 +102,54 @@ TEST(EphemeralContextStore, DroppingTheObjectRemovesAStoreLeftBehind) {
   EXPECT_TRUE(entries_of(parent_in(tmp)).empty());
 }
 
-TEST(EphemeralContextStore, APlantedLinkInPlaceOfTheParentIsRefused) {
-  const fs::path tmp = scratch_dir("planted");
-  const fs::path target = tmp / "attacker-owned";
-  fs::create_directories(target);
-  ::chmod(target.c_str(), 0700);
-  fs::create_directory_symlink(target, parent_in(tmp));
+// This user's own parent is not used when something else stands at its
+// name: the store is a private directory of its own in the temporary
+// directory, nothing is made in or through what was planted, and nothing is
+// left once the store is removed.
+TEST(EphemeralContextStore, AnUnusableParentGivesWayToAPrivateStoreInTheTemporaryDirectory) {
+  for (const testing::PlantedParent& planted : testing::planted_parents()) {
+    SCOPED_TRACE(planted.name);
+    const fs::path tmp = scratch_dir("unusable-" + planted.name);
+    if (!planted.plant(tmp)) continue;
+    auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
+    ASSERT_TRUE(store) << store.error();
+    const std::string name = store->root().filename().string();
+    EXPECT_EQ(store->root().parent_path(), tmp);
+    EXPECT_TRUE(name.starts_with(context_store_parent_name() + "-0123456789abcdef-")) << name;
+    EXPECT_EQ(name.size(), context_store_parent_name().size() + 1 + 16 + 7);
+    EXPECT_EQ(permission_bits(store->root()), 0700u);
+    write_file(store->root() / "graph.json", "{}");
+    EXPECT_TRUE(planted.untouched(tmp));
 
-  auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
-  ASSERT_FALSE(store);
-  EXPECT_EQ(store.error(), "context store parent " + parent_in(tmp).string() + " is a symbolic link");
-  EXPECT_TRUE(entries_of(target).empty());  // nothing was made through the link
+    ASSERT_TRUE(store->remove());
+    EXPECT_FALSE(store->exists());
+    EXPECT_EQ(testing::sorted_entries_of(tmp), planted.entries);
+    EXPECT_TRUE(planted.untouched(tmp));
+  }
 }
 
-// This user's own parent is refused when it is not a private directory of
-// this user; nothing is made in it.
-TEST(EphemeralContextStore, AParentThatIsNotAPrivateDirectoryIsRefused) {
-  struct Case {
-    std::string name;
-    // Puts something in place of the parent; false when this case cannot be
-    // set up here (another owner needs root).
-    std::function<bool(const fs::path&)> plant;
-    std::string reason;
-  };
-  const std::vector<Case> cases = {
-      {"open-mode",
-       [](const fs::path& parent) {
-         fs::create_directories(parent);
-         return ::chmod(parent.c_str(), 0755) == 0;
-       },
-       "has mode 0755, not 0700"},
-      {"plain-file",
-       [](const fs::path& parent) {
-         write_file(parent, "not a directory");
-         return true;
-       },
-       "is not a directory"},
-      {"other-owner",
-       [](const fs::path& parent) {
-         fs::create_directories(parent);
-         return ::chmod(parent.c_str(), 0700) == 0 && ::geteuid() == 0 && ::chown(parent.c_str(), 65534, 65534) == 0;
-       },
-       "is owned by another user"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path tmp = scratch_dir(c.name);
-    const fs::path parent = parent_in(tmp);
-    if (!c.plant(parent)) continue;
-    auto store = EphemeralContextStore::create(tmp, "0123456789abcdef");
-    ASSERT_FALSE(store);
-    EXPECT_EQ(store.error(), "context store parent " + parent.string() + " " + c.reason);
-    EXPECT_TRUE(entries_of(parent).empty());
-  }
+// The process says once, at warning level, that it makes its stores outside
+// this user's parent, and why; later stores say nothing more. Run as a
+// death test in its own process (started afresh), which owns the once.
+TEST(EphemeralContextStoreDeathTest, AnUnusableParentIsReportedOncePerProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const fs::path tmp = scratch_dir("reported-once");
+  write_file(parent_in(tmp), "planted");
+  const std::string expected = "context store parent " + parent_in(tmp).string() +
+                               " is not a directory; this process makes its context stores as fresh private "
+                               "directories in " + tmp.string() + " instead";
+  EXPECT_EXIT(
+      {
+        std::vector<log::Record> lines;
+        log::set_sink([&lines](const log::Record& record) { lines.push_back(record); });
+        for (int i = 0; i < 3; ++i) {
+          if (!EphemeralContextStore::create(tmp, "0123456789abcdef")) ::_exit(2);
+        }
+        const bool once = lines.size() == 1 && lines[0].level == log::Level::Warn &&
+                          lines[0].target == "pellrun::context_admission" && lines[0].text == expected;
+        ::_exit(once ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // What another user made in the shared temporary directory, under the bare
@@ -300,6 +296,46 @@ TEST(EphemeralContextStore, StoresOfKilledOwnersAreRemovedWhenAStoreIsMade) {
                                        store->root().filename().string()};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
+  EXPECT_EQ(entries_of(outside), std::vector<std::string>{"keep.txt"});
+}
+
+// Stores left in the temporary directory by owners that were killed are
+// removed when the next store is made there; nothing else is: not a store
+// whose owner lives, nor an entry of another form or of another user.
+TEST(EphemeralContextStore, PrivateStoresOfKilledOwnersAreRemovedFromTheTemporaryDirectory) {
+  const fs::path tmp = scratch_dir("killed-private-owners");
+  write_file(parent_in(tmp), "planted");
+  const fs::path outside = tmp / "outside";
+  fs::create_directories(outside);
+  write_file(outside / "keep.txt", "keep");
+  Pipe report;
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) hold_store_until_killed(tmp, outside, report.write_end());
+  report.close_write();
+  const std::string killed = read_line(report.read_end());
+  ::kill(pid, SIGKILL);
+  ASSERT_EQ(ending_of(pid), "signal 9");
+  ASSERT_FALSE(killed.empty()) << "the owner made no store";
+  ASSERT_EQ(fs::path(killed).parent_path(), tmp);
+
+  std::vector<std::string> kept = {"outside", parent_in(tmp).filename().string(),
+                                   "0123456789abcdef-Abc123",  // not of this user's form
+                                   context_store_parent_name() + "-notes"};
+  fs::create_directories(tmp / kept[2]);
+  fs::create_directories(tmp / kept[3]);
+  if (::geteuid() == 0) {
+    const std::string theirs = context_store_parent_name() + "-0123456789abcdef-Other1";
+    fs::create_directories(tmp / theirs);
+    ASSERT_EQ(::chown((tmp / theirs).c_str(), testing::other_user_id(), testing::other_user_id()), 0);
+    kept.push_back(theirs);
+  }
+  auto live = EphemeralContextStore::create(tmp, "feedfacefeedface");
+  ASSERT_TRUE(live) << live.error();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(killed)));
+  kept.push_back(live->root().filename().string());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(testing::sorted_entries_of(tmp), kept);
   EXPECT_EQ(entries_of(outside), std::vector<std::string>{"keep.txt"});
 }
 

@@ -221,6 +221,18 @@ TEST(EmbeddedToolPortResult, OversizeResultIsRefusedBeforeDecoding) {
                "embedded_tool_result_too_large", "embedded tool result exceeds the byte limit");
 }
 
+TEST(EmbeddedToolPortResult, ResultTheCallbackFoundTooLargeIsRefusedAsOversize) {
+  PortUnderTest t = make_port();
+  t.callback->set_handler(
+      [](const core::ValidatedJson&) -> FakeToolCallback::Result { return std::unexpected(ToolResultTooLarge{}); });
+  expect_error(t.port->execute(tool_context(), request_of(t.contract)), PortErrorKind::Rejected,
+               "embedded_tool_result_too_large", "embedded tool result exceeds the byte limit");
+  // Nothing is stored: the same key runs again.
+  t.callback->answer(R"({"value":2})");
+  EXPECT_TRUE(t.port->execute(tool_context(), request_of(t.contract)).has_value());
+  EXPECT_EQ(t.callback->execute_calls.load(), 2);
+}
+
 TEST(EmbeddedToolPortResult, ResultTheHostCouldNotWriteAsJsonIsACallbackFailure) {
   PortUnderTest t = make_port();
   t.callback->fail_with("invalid_result");

@@ -84,11 +84,12 @@ inline core::ValidatedJson catalogue_text(std::vector<json::Value> contracts) {
 // the tool ids it was asked to run.
 class FakeToolCallback final : public EmbeddedToolCallback {
  public:
-  using Result = std::expected<core::ValidatedJson, std::string>;
+  using Result = std::expected<core::ValidatedJson, ToolCallbackFailure>;
+  using CatalogueResult = std::expected<core::ValidatedJson, std::string>;
 
-  explicit FakeToolCallback(Result contracts) : contracts_(std::move(contracts)) {}
+  explicit FakeToolCallback(CatalogueResult contracts) : contracts_(std::move(contracts)) {}
 
-  Result contracts() override {
+  CatalogueResult contracts() override {
     ++contracts_calls;
     std::lock_guard lock(mutex_);
     if (throw_on_contracts) throw std::runtime_error("callback fault");
@@ -107,7 +108,7 @@ class FakeToolCallback final : public EmbeddedToolCallback {
     return handler(arguments);
   }
 
-  void set_contracts(Result contracts) {
+  void set_contracts(CatalogueResult contracts) {
     std::lock_guard lock(mutex_);
     contracts_ = std::move(contracts);
   }
@@ -134,7 +135,7 @@ class FakeToolCallback final : public EmbeddedToolCallback {
 
  private:
   std::mutex mutex_;
-  Result contracts_;
+  CatalogueResult contracts_;
   std::function<Result(const core::ValidatedJson&)> handler_;
   std::vector<std::string> tool_ids_;
 };

@@ -16,10 +16,16 @@ ROOT = Path(__file__).resolve().parents[2]
 FOLDERS = ["scripts", "bench", "examples", ".ci"]
 
 
+def runnable(path):
+    # A Python file there is a script unless it is only imported (the
+    # example's materializer module).
+    return '__name__ == "__main__"' in path.read_text()
+
+
 def scripts():
     found = sorted(p for p in (ROOT / "scripts").iterdir() if p.is_file())
-    found += sorted((ROOT / "bench").glob("*.py")) + sorted((ROOT / "examples").glob("*.py"))
-    return found + [ROOT / ".ci" / "run"]
+    python = sorted((ROOT / "bench").glob("*.py")) + sorted((ROOT / "examples").glob("*.py"))
+    return found + [p for p in python if runnable(p)] + [ROOT / ".ci" / "run"]
 
 
 def files_below(root):

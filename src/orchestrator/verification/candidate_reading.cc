@@ -16,11 +16,6 @@ namespace {
 // Plain numbers are as short as arithmetic texts.
 constexpr std::size_t kMaxPlainNumberBytes = 128;
 
-// 2^53: from here on a double is the rounding of several integers, and JSON
-// integers beyond 64 bits are read as doubles, so such a double is no exact
-// integer: 123456789012345678901 and 123456789012345678900 read alike.
-constexpr double kExactDoubleLimit = 9007199254740992.0;
-
 // U+2212 MINUS SIGN, which answers often use in place of '-'.
 constexpr std::string_view kMinusSign = "\u2212";
 // U+03A3 GREEK CAPITAL LETTER SIGMA and its plain small form U+03C3. The
@@ -45,13 +40,15 @@ std::optional<NumericValue> text_as_number(std::string_view text) {
 
 // A JSON number read exactly where it can be: an integer as itself, a double
 // below 2^53 as its binary value (14.0 is 14, 14.00000001 is not), a larger
-// double only approximately. None when it is not finite.
+// double only approximately (it is the rounding of several integers:
+// 123456789012345678901 and 123456789012345678900 read alike). None when it
+// is not finite.
 std::optional<NumericValue> json_number(const json::Value& value) {
   if (value.is_u64()) return NumericValue::exactly(ExactNumber::from_u64(value.as_u64()), value.number_as_double());
   if (value.is_i64()) return NumericValue::exactly(ExactNumber::from_i64(value.as_i64()), value.number_as_double());
   const double d = value.number_as_double();
   if (!std::isfinite(d)) return std::nullopt;
-  if (std::fabs(d) >= kExactDoubleLimit) return NumericValue::approximate(d);
+  if (std::fabs(d) >= kExactIntegerDoubleLimit) return NumericValue::approximate(d);
   return NumericValue::of_double(d);
 }
 

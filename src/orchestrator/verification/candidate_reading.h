@@ -91,11 +91,11 @@ std::string compact_lowercase(std::string_view text);
 // Structural comparison: the expected value unwrapped by the first-member
 // rule; a candidate object matches when it has wrapper members and every one
 // of them matches (an object that offers two different answers is not one of
-// them). Numbers compare by matches_expected (an expected integer admits only
-// itself, other values within a relative 1e-9); a string against a number by
-// reading the string as a number; two strings equal in compact_lowercase form
-// or, failing that, as numbers; arrays of equal length pair by pair. Every
-// other pairing (booleans, null, an array against a scalar) is false.
+// them). Numbers compare by matches_expected (within a relative 1e-9, never a
+// whole unit or more off); a string against a number by reading the string as
+// a number; two strings equal in compact_lowercase form or, failing that, as
+// numbers; arrays of equal length pair by pair. Every other pairing
+// (booleans, null, an array against a scalar) is false.
 bool candidate_value_matches(const json::Value& candidate, const json::Value& expected);
 
 // Why a candidate gives no value per variable.

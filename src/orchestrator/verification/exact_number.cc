@@ -216,6 +216,12 @@ bool ExactNumber::is_zero() const noexcept { return mpq_sgn(q_) == 0; }
 
 int ExactNumber::sign() const noexcept { return mpq_sgn(q_); }
 
+bool ExactNumber::at_least_one_from(const ExactNumber& other) const noexcept {
+  ExactNumber difference;
+  mpq_sub(difference.q_, q_, other.q_);  // unbounded: at most twice the bound, once
+  return mpz_cmpabs(mpq_numref(difference.q_), mpq_denref(difference.q_)) >= 0;
+}
+
 double ExactNumber::to_double() const noexcept { return mpq_get_d(q_); }
 
 std::string ExactNumber::to_string() const {

@@ -222,14 +222,13 @@ std::optional<LinearForm> parse_complete_linear_form(std::string_view text) noex
 
 bool any_text_matches_linear_expression(std::span<const std::string> texts, const NumericValue& slope,
                                         const NumericValue& intercept) noexcept {
-  const NumericValue zero = NumericValue::integer(0);
   for (const std::string& text : texts) {
     std::string_view rest = core::trim_white_space(text);
     if (rest.starts_with("y=") || rest.starts_with("Y=")) rest = core::trim_white_space(rest.substr(2));
     const std::optional<ExactLinearForm> form = parse_complete_exact_linear_form(rest);
     if (!form) continue;
     if (matches_expected(form->x, slope) && matches_expected(form->constant, intercept) &&
-        matches_expected(form->a, zero) && matches_expected(form->h, zero)) {
+        is_approximately_zero(form->a.approx) && is_approximately_zero(form->h.approx)) {
       return true;
     }
   }

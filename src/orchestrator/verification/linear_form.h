@@ -97,9 +97,9 @@ std::optional<ExactLinearForm> parse_complete_exact_linear_form(std::string_view
 // True when some text, trimmed of white space, stripped of one leading "y=" or
 // "Y=" and trimmed again, reads completely as a linear form whose x
 // coefficient matches `slope` and whose constant matches `intercept`
-// (matches_expected: an exact integer only by itself, any other value within
-// a relative 1e-9 with a floor of one) and whose a and h coefficients are
-// exactly zero. False for an empty list.
+// (matches_expected: within a relative 1e-9 with a floor of one, and never a
+// whole unit or more off) and whose a and h coefficients are approximately
+// zero. False for an empty list.
 bool any_text_matches_linear_expression(std::span<const std::string> texts, const NumericValue& slope,
                                         const NumericValue& intercept) noexcept;
 

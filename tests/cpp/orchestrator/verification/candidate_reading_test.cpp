@@ -158,10 +158,12 @@ TEST(CandidateReadingTest, ValueMatchesTable) {
       {"[1]", "1", false},
       {"2", "2.0000000001", true},
       {"2", "2.001", false},
-      // An integer expected value admits only itself.
-      {"2.0000000001", "2", false},
-      {R"("40.00000001")", R"("40")", false},
+      // Within the closeness, but never a whole unit off.
+      {"2.0000000001", "2", true},
+      {R"("40.00000001")", R"("40")", true},
       {"5000000001", "5000000000", false},
+      {R"("5000000000.5")", "5000000000", true},
+      {R"("33333333330000000000")", R"("10^20/3")", false},
       {"40.0", R"("40")", true},
       {R"("80/2")", R"("40")", true},
       {R"("0.333333333")", R"("0.333333333333")", true},

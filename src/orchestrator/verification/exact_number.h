@@ -12,9 +12,9 @@
 // ExactFailure::TooLarge instead, and a reader gives up rather than guess.
 // Nothing here allocates more than a few hundred bytes per number or reports
 // an error through an exception. Values are independent; safe on any thread.
+// The arithmetic is GMP's, an implementation detail of exact_number.cc: this
+// header does not include it.
 #pragma once
-
-#include <gmp.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -102,8 +102,6 @@ class ExactNumber {
   bool is_zero() const noexcept;
   // True when |this - other| >= 1 (computed exactly, whatever the sizes).
   bool at_least_one_from(const ExactNumber& other) const noexcept;
-  // -1, 0 or 1.
-  int sign() const noexcept;
   // A double near the value (rounded toward zero; not always the nearest).
   double to_double() const noexcept;
   // "p" for an integer, "p/q" otherwise, in decimal.
@@ -114,10 +112,17 @@ class ExactNumber {
   friend bool operator<(const ExactNumber& a, const ExactNumber& b) noexcept;
 
  private:
+  friend struct ExactNumberAccess;  // exact_number.cc's view of the storage as a GMP rational
+
   // `n` when both its parts are within kMaxExactBits, else TooLarge.
   static std::expected<ExactNumber, ExactFailure> bounded(ExactNumber&& n) noexcept;
 
-  mpq_t q_;
+  // Room for one GMP rational (two integers, each a pair of ints and a limb
+  // pointer), held in place so that a number costs no allocation beyond its
+  // limbs. Only exact_number.cc reads it as a rational, and checks there that
+  // the layout fits.
+  static constexpr std::size_t kRationalBytes = 2 * (2 * sizeof(int) + sizeof(void*));
+  alignas(void*) unsigned char rational_[kRationalBytes];
 };
 
 // A number computed two ways at once. `approx` is what double arithmetic

@@ -73,8 +73,9 @@ void collect_numeric_values(const json::Value& value, std::vector<NumericValue>&
   }
 }
 
-// One leaf of a candidate: its number, when it is or reads as one.
+// One leaf of a candidate, and its number when it is or reads as one.
 struct Leaf {
+  const json::Value* value = nullptr;
   std::optional<NumericValue> number;
 };
 
@@ -87,12 +88,29 @@ void collect_leaves(const json::Value& value, std::vector<Leaf>& out) {
       if (const json::Value* member = object->find(name)) collect_leaves(*member, out);
     }
   } else if (value.is_number()) {
-    out.push_back(Leaf{json_number(value)});
+    out.push_back(Leaf{&value, json_number(value)});
   } else if (const std::string* text = value.if_string()) {
-    out.push_back(Leaf{text_as_number(*text)});
+    out.push_back(Leaf{&value, text_as_number(*text)});
   } else {
-    out.push_back(Leaf{});  // a boolean or null: a value that is no number
+    out.push_back(Leaf{&value, std::nullopt});  // a boolean or null: a value that is no number
   }
+}
+
+// The same value: numbers of the same value ("14" and 14.0), other leaves
+// equal as JSON values.
+bool same_leaf(const Leaf& a, const Leaf& b) {
+  if (a.number || b.number) return a.number && b.number && same_value(*a.number, *b.number);
+  return *a.value == *b.value;
+}
+
+// Whether the leaves are their first `count` leaves given again, whole, as
+// often as they are repeated.
+bool repeat_one_answer(const std::vector<Leaf>& leaves, std::size_t count) {
+  if (count == 0 || leaves.size() % count != 0) return false;
+  for (std::size_t i = count; i < leaves.size(); ++i) {
+    if (!same_leaf(leaves[i], leaves[i % count])) return false;
+  }
+  return true;
 }
 
 // The numbers as the matching rule sees them: `c` is the candidate's, `e` the
@@ -158,12 +176,8 @@ std::optional<std::vector<NumericValue>> candidate_numbers_up_to(const core::Val
   std::vector<Leaf> leaves;
   collect_leaves(*value, leaves);
   if (leaves.size() > count) {
-    // Repeating the one answer is still one answer.
-    if (count != 1) return std::nullopt;
-    for (const Leaf& leaf : leaves) {
-      if (!leaf.number || !same_value(*leaf.number, *leaves.front().number)) return std::nullopt;
-    }
-    leaves.resize(1);
+    if (!repeat_one_answer(leaves, count)) return std::nullopt;
+    leaves.resize(count);
   }
   for (Leaf& leaf : leaves) {
     if (leaf.number) numbers.push_back(std::move(*leaf.number));

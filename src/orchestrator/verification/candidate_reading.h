@@ -46,13 +46,17 @@ std::vector<NumericValue> candidate_numeric_values(const core::ValidatedJson& ca
 
 // The numbers of a candidate that should answer with at most `count` values.
 // Every leaf the candidate offers (a number, a string, a boolean or null;
-// arrays element by element, objects by the all-members rule) is one value,
-// and a candidate that offers more than `count` of them gives none: a list of
-// answers is not the answer ([14, 15] and [14, "anything"] for one value).
-// When `count` is one, leaves that are all numbers of the same value count as
-// one ([14, "14", 14.0] is 14). Otherwise the numbers among the leaves in
-// order (as collect_candidate_numbers reads them), which may be fewer than
-// `count`; empty when the text does not decode.
+// arrays element by element, objects by the all-members rule) is one value.
+// More than `count` leaves are one answer only when they are the first
+// `count` given again, whole, each time: the answer repeated in a list or
+// under several wrapper members, whether it is one value or several
+// ([14, "14", 14.0] and {"answer":14,"value":14} are 14;
+// {"answer":[12,15],"value":[12,15]} is 12 and 15). Otherwise they give
+// none: a list of answers is not the answer ([14, 15] and [14, "anything"] for
+// one value, [12, 15, 99] and {"answer":[12,15],"value":[15,12]} for two).
+// Then the numbers among the leaves in order (as collect_candidate_numbers
+// reads them), which may be fewer than `count`; empty when the text does not
+// decode.
 std::optional<std::vector<NumericValue>> candidate_numbers_up_to(const core::ValidatedJson& candidate,
                                                                  std::size_t count);
 // The one number a candidate answers with: candidate_numbers_up_to with a

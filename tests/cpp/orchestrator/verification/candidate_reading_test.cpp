@@ -94,13 +94,33 @@ TEST(CandidateReadingTest, SeveralValuesAreNotOneAnswer) {
   for (const auto& c : one) {
     EXPECT_EQ(exact_text(sole_candidate_number(candidate(c.candidate))), c.exact) << std::string(c.candidate);
   }
-  // Several values: no more leaves than asked for; repeats are not folded.
-  EXPECT_EQ(candidate_numbers_up_to(candidate("[12, 15]"), 2)->size(), 2u);
-  EXPECT_EQ(candidate_numbers_up_to(candidate(R"([12, "x"])"), 2)->size(), 1u);
-  EXPECT_FALSE(candidate_numbers_up_to(candidate("[12, 15, 99]"), 2).has_value());
-  EXPECT_FALSE(candidate_numbers_up_to(candidate("[12, 15, 15]"), 2).has_value());
-  EXPECT_FALSE(candidate_numbers_up_to(candidate(R"([12, 15, "degrees"])"), 2).has_value());
-  EXPECT_TRUE(candidate_numbers_up_to(candidate("null"), 2)->empty());
+  // Several values: more leaves than asked for are the one answer given
+  // again, as for one value, or no answer.
+  const struct {
+    std::string_view candidate;
+    std::optional<std::vector<double>> numbers;
+  } two[] = {
+      {"[12, 15]", std::vector<double>{12, 15}},
+      {R"([12, "x"])", std::vector<double>{12}},
+      {"null", std::vector<double>{}},
+      {R"({"answer":[12,15],"value":[12,15]})", std::vector<double>{12, 15}},
+      {R"({"answer":[12,15],"value":["12","15.0"]})", std::vector<double>{12, 15}},
+      {"[12, 15, 12, 15]", std::vector<double>{12, 15}},
+      {"[12, 15, 99]", std::nullopt},
+      {"[12, 15, 15]", std::nullopt},
+      {R"([12, 15, "degrees"])", std::nullopt},
+      {R"({"answer":[12,15],"value":[15,12]})", std::nullopt},
+      {R"({"answer":[12,15],"value":12})", std::nullopt},
+  };
+  for (const auto& c : two) {
+    const std::optional<std::vector<NumericValue>> numbers = candidate_numbers_up_to(candidate(c.candidate), 2);
+    std::optional<std::vector<double>> doubles;
+    if (numbers) {
+      doubles.emplace();
+      for (const NumericValue& number : *numbers) doubles->push_back(number.approx);
+    }
+    EXPECT_EQ(doubles, c.numbers) << std::string(c.candidate);
+  }
 }
 
 TEST(CandidateReadingTest, CandidateWithoutWrapperMembersReadsAsEmpty) {

@@ -160,6 +160,7 @@ TEST(WrongAnswersTest, SeveralValuesNeverVerify) {
       {"What is 2 + 3*4?", R"({"candidate":[14,15]})", "fail"},
       {kRotation, "[12, 15, 99]", "fail"},
       {kRotation, R"([12, 15, "degrees"])", "fail"},
+      {kRotation, R"({"answer":[12,15],"value":[15,12]})", "fail"},
       {kPercent, "[120, 150]", "fail"},
       {kSlope, "[3, 4]", "fail"},
       {kSystem, "[2, 1, 5]", "fail"},
@@ -184,6 +185,8 @@ TEST(WrongAnswersTest, RightAnswersStillVerify) {
       {"What is 2.5 * 4?", "10", "pass"},
       {"What is 1/3?", R"("0.333333333")", "pass"},
       {kRotation, "[12, 15]", "pass"},
+      {kRotation, R"({"answer":[12,15],"value":[12,15]})", "pass"},  // one answer given twice, as for one value
+      {"What is 2 + 3*4?", R"({"answer":14,"value":14})", "pass"},
       {kRotationSeven, "[51.42857142857143, 3.5]", "pass"},
       {kPercent, "120", "pass"},
       {kPercent, R"("$120.00")", "pass"},

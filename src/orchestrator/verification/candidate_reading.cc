@@ -59,27 +59,14 @@ const json::Value* unwrap(const json::Value* value) noexcept {
   return value;
 }
 
-void collect_numeric_values(const json::Value& value, std::vector<NumericValue>& out) {
-  if (value.is_number()) {
-    if (std::optional<NumericValue> v = json_number(value)) out.push_back(std::move(*v));
-  } else if (const std::string* text = value.if_string()) {
-    if (std::optional<NumericValue> v = text_as_number(*text)) out.push_back(std::move(*v));
-  } else if (const json::Array* items = value.if_array()) {
-    for (const json::Value& item : *items) collect_numeric_values(item, out);
-  } else if (const json::Object* object = value.if_object()) {
-    for (std::string_view name : kCandidateWrapperMembers) {
-      if (const json::Value* member = object->find(name)) collect_numeric_values(*member, out);
-    }
-  }
-}
-
 // One leaf of a candidate, and its number when it is or reads as one.
 struct Leaf {
   const json::Value* value = nullptr;
   std::optional<NumericValue> number;
 };
 
-// The leaves in the order collect_numeric_values visits them.
+// The leaves, depth first: arrays element by element, objects by the
+// all-members rule.
 void collect_leaves(const json::Value& value, std::vector<Leaf>& out) {
   if (const json::Array* items = value.if_array()) {
     for (const json::Value& item : *items) collect_leaves(item, out);
@@ -156,18 +143,6 @@ bool same_values(const VariableValues& a, const VariableValues& b) {
 
 }  // namespace
 
-std::vector<double> candidate_numbers(const core::ValidatedJson& candidate) {
-  std::vector<double> numbers;
-  if (const auto value = core::decode_validated_json(candidate)) collect_candidate_numbers(*value, numbers);
-  return numbers;
-}
-
-std::vector<NumericValue> candidate_numeric_values(const core::ValidatedJson& candidate) {
-  std::vector<NumericValue> numbers;
-  if (const auto value = core::decode_validated_json(candidate)) collect_numeric_values(*value, numbers);
-  return numbers;
-}
-
 std::optional<std::vector<NumericValue>> candidate_numbers_up_to(const core::ValidatedJson& candidate,
                                                                  std::size_t count) {
   std::vector<NumericValue> numbers;
@@ -197,12 +172,6 @@ std::vector<std::string> candidate_strings(const core::ValidatedJson& candidate)
   return strings;
 }
 
-void collect_candidate_numbers(const json::Value& value, std::vector<double>& out) {
-  std::vector<NumericValue> numbers;
-  collect_numeric_values(value, numbers);
-  for (const NumericValue& number : numbers) out.push_back(number.approx);
-}
-
 void collect_candidate_strings(const json::Value& value, std::vector<std::string>& out) {
   if (const std::string* text = value.if_string()) {
     out.push_back(*text);
@@ -215,24 +184,12 @@ void collect_candidate_strings(const json::Value& value, std::vector<std::string
   }
 }
 
-std::optional<double> json_value_as_number(const json::Value& value) {
-  const std::optional<NumericValue> number = json_value_as_numeric_value(value);
-  if (!number) return std::nullopt;
-  return number->approx;
-}
-
 std::optional<NumericValue> json_value_as_numeric_value(const json::Value& value) {
   const json::Value* v = unwrap(&value);
   if (v == nullptr) return std::nullopt;
   if (v->is_number()) return json_number(*v);
   if (const std::string* text = v->if_string()) return text_as_number(*text);
   return std::nullopt;
-}
-
-std::optional<double> parse_plain_number(std::string_view text) {
-  const std::optional<NumericValue> value = parse_plain_value(text);
-  if (!value) return std::nullopt;
-  return value->approx;
 }
 
 std::optional<NumericValue> parse_plain_value(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <expected>
 #include <map>
 #include <optional>
@@ -34,13 +35,27 @@ std::optional<std::string> exact_text(const std::optional<NumericValue>& number)
   return number->exact ? number->exact->to_string() : "inexact";
 }
 
+// The double of a number read, or none.
+std::optional<double> approx(const std::optional<NumericValue>& number) {
+  if (!number) return std::nullopt;
+  return number->approx;
+}
+
+// Every number of a candidate, depth first, as doubles.
+std::vector<double> all_numbers(const core::ValidatedJson& text) {
+  const std::optional<std::vector<NumericValue>> numbers = candidate_numbers_up_to(text, SIZE_MAX);
+  std::vector<double> out;
+  for (const NumericValue& number : numbers.value()) out.push_back(number.approx);
+  return out;
+}
+
 TEST(CandidateReadingTest, NumbersAndStringsFollowTheAllMembersRule) {
   const core::ValidatedJson wrapped = candidate(R"({"answer":3,"candidate":"x","other":9})");
-  EXPECT_EQ(candidate_numbers(wrapped), (std::vector<double>{3}));
-  EXPECT_EQ(json_value_as_number(value(R"({"answer":3,"candidate":"x"})")), std::nullopt);
+  EXPECT_EQ(all_numbers(wrapped), (std::vector<double>{3}));
+  EXPECT_EQ(approx(json_value_as_numeric_value(value(R"({"answer":3,"candidate":"x"})"))), std::nullopt);
   EXPECT_EQ(candidate_strings(wrapped), (std::vector<std::string>{"x"}));
 
-  EXPECT_EQ(candidate_numbers(candidate(R"([1,"2+3",{"value":"$1,000"},true,null,[4.5,"nope"]])")),
+  EXPECT_EQ(all_numbers(candidate(R"([1,"2+3",{"value":"$1,000"},true,null,[4.5,"nope"]])")),
             (std::vector<double>{1, 5, 1000, 4.5}));
   EXPECT_EQ(candidate_strings(candidate(R"(["a",{"result":["b",{"answer":"c"}]},7])")),
             (std::vector<std::string>{"a", "b", "c"}));
@@ -124,27 +139,27 @@ TEST(CandidateReadingTest, SeveralValuesAreNotOneAnswer) {
 }
 
 TEST(CandidateReadingTest, CandidateWithoutWrapperMembersReadsAsEmpty) {
-  EXPECT_TRUE(candidate_numbers(candidate(R"({"answers":5})")).empty());
-  EXPECT_TRUE(candidate_numbers(candidate("{}")).empty());
+  EXPECT_TRUE(all_numbers(candidate(R"({"answers":5})")).empty());
+  EXPECT_TRUE(all_numbers(candidate("{}")).empty());
   EXPECT_TRUE(candidate_strings(candidate("null")).empty());
 }
 
 TEST(CandidateReadingTest, JsonValueAsNumberUsesTheFirstMember) {
-  EXPECT_EQ(json_value_as_number(value(R"({"candidate":{"value":"3/4"},"answer":1})")), 0.75);
-  EXPECT_EQ(json_value_as_number(value(R"({"other":1})")), std::nullopt);
-  EXPECT_EQ(json_value_as_number(value("[1]")), std::nullopt);
-  EXPECT_EQ(json_value_as_number(value(R"("-5")")), -5.0);
-  EXPECT_EQ(json_value_as_number(value("18446744073709551615")), 18446744073709551615.0);
+  EXPECT_EQ(approx(json_value_as_numeric_value(value(R"({"candidate":{"value":"3/4"},"answer":1})"))), 0.75);
+  EXPECT_EQ(approx(json_value_as_numeric_value(value(R"({"other":1})"))), std::nullopt);
+  EXPECT_EQ(approx(json_value_as_numeric_value(value("[1]"))), std::nullopt);
+  EXPECT_EQ(approx(json_value_as_numeric_value(value(R"("-5")"))), -5.0);
+  EXPECT_EQ(approx(json_value_as_numeric_value(value("18446744073709551615"))), 18446744073709551615.0);
 }
 
 TEST(CandidateReadingTest, PlainNumber) {
-  EXPECT_EQ(parse_plain_number("$1,234.50"), 1234.5);
-  EXPECT_EQ(parse_plain_number("- 5"), -5.0);
-  EXPECT_EQ(parse_plain_number(" +7 "), 7.0);
+  EXPECT_EQ(approx(parse_plain_value("$1,234.50")), 1234.5);
+  EXPECT_EQ(approx(parse_plain_value("- 5")), -5.0);
+  EXPECT_EQ(approx(parse_plain_value(" +7 ")), 7.0);
   for (std::string_view bad : {"1.2.3", "+", "-", "1e5", "5%", "", "$", "5-", "5\t5"}) {
-    EXPECT_EQ(parse_plain_number(bad), std::nullopt) << std::string(bad);
+    EXPECT_EQ(approx(parse_plain_value(bad)), std::nullopt) << std::string(bad);
   }
-  EXPECT_EQ(parse_plain_number(std::string(129, '1')), std::nullopt);
+  EXPECT_EQ(approx(parse_plain_value(std::string(129, '1'))), std::nullopt);
 }
 
 TEST(CandidateReadingTest, CompactLowercase) {

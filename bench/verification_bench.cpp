@@ -1,8 +1,8 @@
 // The verifier's deterministic public layer per call (the ten generic checks,
 // then the 35-row known-problem catalogue) on a 2 KB problem text: a text no
 // check or row recognises (every check and row is tried), a recognised
-// catalogue problem, and a displayed linear system. Goal: each well under
-// 1 ms. A last family grows a hostile text (unmatched parentheses, answer
+// catalogue problem, and a displayed linear system; then two short questions
+// that exercise the exact numbers. Goal: each well under 1 ms. A last family grows a hostile text (unmatched parentheses, answer
 // blanks, many trigger phrases) from 2 KB to 512 KB to show linear cost.
 #include <benchmark/benchmark.h>
 
@@ -75,6 +75,26 @@ void BM_LayerLinearSystem(benchmark::State& state) {
   run_layer(state, request, true);
 }
 BENCHMARK(BM_LayerLinearSystem);
+
+// The exact paths alone: the arithmetic check on a short question whose
+// operands pass 2^64 (every step rational), and the percent check, whose base
+// is a quotient of decimals. No padding, so the exact arithmetic and the
+// comparison are most of the cost.
+void BM_ExactArithmetic(benchmark::State& state) {
+  const VerificationRequest request = make_request("What is 123456789012345678901234567890 * 3 + 2^70 - 10^20/3?",
+                                                   R"("370370368184295324087781673760.6666666667")");
+  run_layer(state, request, true);
+}
+BENCHMARK(BM_ExactArithmetic);
+
+void BM_ExactPercent(benchmark::State& state) {
+  const VerificationRequest request = make_request(
+      "In 2023, a jacket cost 25 percent higher than it did the year before. Find the earlier price if the jacket "
+      "now costs $150.",
+      "120.004");
+  run_layer(state, request, true);
+}
+BENCHMARK(BM_ExactPercent);
 
 // Trigger phrases of several checks, unmatched parentheses, '$' signs,
 // answer blanks, "cos" and "xleq" occurrences in every chunk: each scanner

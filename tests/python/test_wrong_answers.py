@@ -1,17 +1,16 @@
 """Wrong answers never complete as verified: whole solves whose scripted
-model answers near the right value (another integer, a few more decimals,
-several values at once) must fail closed, while the right value still
-verifies. The scripted client raises on any prompt but the planner's and the
-reason node's, so a candidate that no deterministic check decides fails the
-run as well."""
+model answers near the right value (a whole unit or more off, several values
+at once) must fail closed, while the right value, and the written decimals and
+float noise the checks' tolerances exist for, still verify. The scripted
+client raises on any prompt but the planner's and the reason node's, so a
+candidate that no deterministic check decides fails the run as well."""
 
 import random
-from fractions import Fraction
 
 import pytest
 
 import pellrun
-from solve_fixtures import REASON_PREFIX, ScriptedClient, arithmetic_plan
+from solve_fixtures import ScriptedClient, arithmetic_plan
 
 ROTATION = (
     "A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per second, and how "
@@ -27,6 +26,7 @@ SYSTEM = (
     "Solve the system of equations $\\left\\{\\begin{array}{l} 2x+3y=7 \\\\ x-y=1 \\end{array}\\right.$ "
     "Give x = [ANS] and y = [ANS]."
 )
+PERCENT_LARGE = "Up 100 percent higher than before; find the old price of $40000000000."
 DODECAGON = (
     "Find the number of rectangles that can be formed inside a fixed regular dodecagon (12-gon) where each side of "
     "the rectangle lies on either a side or a diagonal of the dodecagon."
@@ -40,20 +40,23 @@ WRONG = [
     ("What is 1000000000 + 0*1?", "1000000001"),
     ("What is 123456789012345678 + 0*1?", "123456789012345679"),
     ("What is 123456789012345678 + 0*1?", 123456789012345679),
-    ("What is 2 + 3*4?", "14.00000001"),
-    ("What is 2 + 3*4?", 14.00000001),
+    ("What is 20000000001/2?", "10000000009"),
+    ("What is 20000000001/2?", 10000000009),
+    ("What is 4^0.5 + 10000000000?", "10000000010"),
+    ("What is 10^20/3?", "33333333330000000000"),
+    ("What is 10^20/3?", 33333333330000000000),
     ("What is 2 + 3*4?", [14, 15]),
     ("What is 2 + 3*4?", [14, "anything"]),
     ("What is 2 + 3*4?", 15),
-    (ROTATION, [12.000000001, 15]),
     (ROTATION, [12, 15, 99]),
-    (PERCENT, 120.004),
+    (PERCENT, 120.02),
     (PERCENT, [120, 150]),
-    (SLOPE, 3.000000001),
+    (PERCENT_LARGE, 20000000010),
+    (PERCENT_LARGE, "20000000001"),
+    (SLOPE, 4),
     (SLOPE, [3, 4]),
-    (TABLE, "y=2x+3.000000001"),
-    (SYSTEM, "x = 2.000000001, y = 1"),
-    (SYSTEM, [2.000000001, 1]),
+    (TABLE, "y=2x+4"),
+    (SYSTEM, "x = 3, y = 1"),
     (SYSTEM, [2, 1, 5]),
     (DODECAGON, 316),
     (DODECAGON, [315, 316]),
@@ -62,14 +65,33 @@ WRONG = [
 RIGHT = [
     ("What is 5000000000 + 3*1?", "5000000003"),
     ("What is 123456789012345678 + 0*1?", 123456789012345678),
+    ("What is 2 + 3*4?", "14"),
+    ("What is 2 + 3*4?", 14),
+    ("What is 2 + 3*4?", "14.0"),
     ("What is 2 + 3*4?", 14.0),
+    ("What is 2 + 3*4?", "28/2"),
     ("What is 2 + 3*4?", [14, "14"]),
+    # Written decimals and float noise within the checks' tolerances.
+    ("What is 2 + 3*4?", "14.00000001"),
+    ("What is 2 + 3*4?", 14.00000001),
+    ("What is 0.1*30?", "3.0000000000000004"),
+    ("What is 1.1*1.1*100?", "121.00000000000001"),
+    ("What is 0.1 + 0.2?", "0.30000000000000004"),
+    ("What is 1/2?", "0.5000000001"),
+    ("What is 2^70?", 2**70),  # a JSON number past 64 bits that its double holds exactly
+    ("What is 20000000001/2?", "10000000000.5"),
     (ROTATION, [12, 15]),
+    (ROTATION, [12.000000001, 15]),
     (PERCENT, "$120.00"),
+    (PERCENT, 120.004),
+    (PERCENT_LARGE, 20000000000.5),
     (SLOPE, 3),
+    (SLOPE, 3.000000001),
     (TABLE, "y=2x+3"),
+    (TABLE, "y=2x+3.000000001"),
     (SYSTEM, "x = 2, y = 1"),
     (SYSTEM, [2, 1]),
+    (SYSTEM, [2.000000001, 1]),
     (DODECAGON, 315),
 ]
 
@@ -148,47 +170,43 @@ def test_checks_judge_only_the_question_asked(problem, right, wrong, model_decid
         assert not solve(problem, candidate, verdict="fail")[0], candidate
 
 
-def value_of(candidate):
-    """The exact number a scalar candidate states, or its text when it is none."""
-    try:
-        return Fraction(candidate)
-    except ValueError:
-        return candidate
-
-
-def is_wrong(candidate, right):
-    """A candidate is wrong unless it states one number, exactly the right one."""
-    values = {value_of(v) for v in candidate} if isinstance(candidate, list) else {value_of(candidate)}
-    return values != {right}
-
-
 def near_misses(rng, right):
-    """Wrong candidates close to an integer `right`, in every form a model
-    might write them."""
+    """Wrong candidates near an integer `right`, in the forms a model might
+    write them: a whole unit or more off, half a unit off where that is beyond
+    the relative tolerance, or several values at once."""
     text = str(right)
     misses = [
         right + 1,
         right - 1,
-        str(right + rng.choice([1, -1])),
-        text + ".00000001",
-        text + "." + "0" * rng.randint(9, 20) + "1",
-        float(right) * (1 + 1e-12) if right else 1e-12,
-        float(right) + 0.5,
+        str(right + rng.choice([1, -1]) * rng.randint(1, 10**6)),
         [right, right + 1],
         [text, "anything"],
         [right, right, right + 1],
     ]
-    return [m for m in misses if is_wrong(m, right)]
+    if abs(right) < 10**8:
+        misses.append(text + ".5")
+    if abs(right) < 2**52:
+        misses.append(float(right) + 1.0)
+    return misses
+
+
+def near_hits(right):
+    """Candidates that state an integer `right` within the tolerance."""
+    text = str(right)
+    hits = [text, text + ".0000000001"]
+    if abs(right) < 2**53:
+        hits.append(float(right))
+    return hits
 
 
 def test_random_near_misses_never_verify():
     """A few thousand solves of random sums and products (small and past 2^64)
-    with candidates near the right integer: none verifies, and the right one
-    does."""
+    with candidates near the right integer: no wrong one verifies, and the
+    right one does, also written with a negligible fraction."""
     rng = random.Random(20240601)
     solver_client = ScriptedClient()
     solver = pellrun.CanonicalSolver(solver_client)
-    solved = 0
+    refused = 0
     for _ in range(300):
         digits = rng.choice([1, 3, 9, 12, 16, 19, 25])
         a = rng.randrange(10 ** (digits - 1), 10**digits)
@@ -203,14 +221,16 @@ def test_random_near_misses_never_verify():
                 delivery = solver.solve(problem, "request-1")
             except RuntimeError as error:
                 assert str(error).startswith("canonical solve failed: ") and "verif" in str(error), error
-                solved += 1
+                refused += 1
                 continue
             result = delivery["internal_result"]
             assert not (result["status"] == "completed" and result["verification"]["aggregate_status"] == "pass"), (
                 problem,
                 candidate,
             )
-            solved += 1
-        solver_client.candidate = str(right)
-        assert solver.solve(problem, "request-1")["internal_result"]["verification"]["aggregate_status"] == "pass"
-    assert solved >= 2000
+            refused += 1
+        for candidate in near_hits(right):
+            solver_client.candidate = candidate
+            result = solver.solve(problem, "request-1")["internal_result"]
+            assert result["verification"]["aggregate_status"] == "pass", (problem, candidate)
+    assert refused >= 1800

@@ -143,13 +143,13 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
   if (problem.says_more_than_once("slope of the line")) return std::nullopt;
   const std::vector<Point> points = first_two_points(problem.text());
   if (points.size() < 2) return std::nullopt;
-  const std::optional<ExactLinearForm> x1 = parse_complete_exact_linear_form(points[0].first);
+  const std::optional<ExactLinearForm> x1 = parse_complete_linear_form(points[0].first);
   if (!x1) return std::nullopt;
-  const std::optional<ExactLinearForm> y1 = parse_complete_exact_linear_form(points[0].second);
+  const std::optional<ExactLinearForm> y1 = parse_complete_linear_form(points[0].second);
   if (!y1) return std::nullopt;
-  const std::optional<ExactLinearForm> x2 = parse_complete_exact_linear_form(points[1].first);
+  const std::optional<ExactLinearForm> x2 = parse_complete_linear_form(points[1].first);
   if (!x2) return std::nullopt;
-  const std::optional<ExactLinearForm> y2 = parse_complete_exact_linear_form(points[1].second);
+  const std::optional<ExactLinearForm> y2 = parse_complete_linear_form(points[1].second);
   if (!y2) return std::nullopt;
   const ExactLinearForm dx = minus(*x2, *x1);
   const ExactLinearForm dy = minus(*y2, *y1);

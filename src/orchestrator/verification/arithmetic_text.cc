@@ -157,10 +157,4 @@ std::optional<NumericValue> evaluate_arithmetic_value(std::string_view text) noe
   return Evaluator(trimmed).run();
 }
 
-std::optional<double> evaluate_arithmetic_text(std::string_view text) noexcept {
-  const std::optional<NumericValue> value = evaluate_arithmetic_value(text);
-  if (!value) return std::nullopt;
-  return value->approx;
-}
-
 }  // namespace pellrun::orchestrator

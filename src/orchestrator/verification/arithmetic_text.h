@@ -1,5 +1,6 @@
 // The scalar arithmetic evaluator: a short plain arithmetic text (digits,
-// points, blanks, parentheses and + - * / ^) evaluated to one finite double.
+// points, blanks, parentheses and + - * / ^) evaluated to one finite number,
+// as a double and, where every step is exact, exactly.
 //
 // Every malformed, unsupported or non-finite input yields none. The text is
 // at most kMaxArithmeticTextBytes long after trimming, which also bounds its
@@ -38,8 +39,5 @@ inline constexpr std::size_t kMaxArithmeticNesting = 64;
 // value approximate; an exact step past kMaxExactBits makes the text fail
 // rather than be judged by its double.
 std::optional<NumericValue> evaluate_arithmetic_value(std::string_view text) noexcept;
-
-// The double of evaluate_arithmetic_value.
-std::optional<double> evaluate_arithmetic_text(std::string_view text) noexcept;
 
 }  // namespace pellrun::orchestrator

@@ -17,11 +17,6 @@ namespace {
 // Plain numbers are as short as arithmetic texts.
 constexpr std::size_t kMaxPlainNumberBytes = 128;
 
-// 2^53: from here on a double is the rounding of several integers, and JSON
-// integers beyond 64 bits are read as doubles, so such a double is no exact
-// integer: 123456789012345678901 and 123456789012345678900 read alike.
-constexpr double kExactDoubleLimit = 9007199254740992.0;
-
 // U+2212 MINUS SIGN, which answers often use in place of '-'.
 constexpr std::string_view kMinusSign = "\u2212";
 // U+03A3 GREEK CAPITAL LETTER SIGMA and its plain small form U+03C3. The
@@ -46,13 +41,15 @@ std::optional<NumericValue> text_as_number(std::string_view text) {
 
 // A JSON number read exactly where it can be: an integer as itself, a double
 // below 2^53 as its binary value (14.0 is 14, 14.00000001 is not), a larger
-// double only approximately. None when it is not finite.
+// double only approximately (it is the rounding of several integers:
+// 123456789012345678901 and 123456789012345678900 read alike). None when it
+// is not finite.
 std::optional<NumericValue> json_number(const json::Value& value) {
   if (value.is_u64()) return NumericValue::exactly(ExactNumber::from_u64(value.as_u64()), value.number_as_double());
   if (value.is_i64()) return NumericValue::exactly(ExactNumber::from_i64(value.as_i64()), value.number_as_double());
   const double d = value.number_as_double();
   if (!std::isfinite(d)) return std::nullopt;
-  if (std::fabs(d) >= kExactDoubleLimit) return NumericValue::approximate(d);
+  if (std::fabs(d) >= kExactIntegerDoubleLimit) return NumericValue::approximate(d);
   return NumericValue::of_double(d);
 }
 
@@ -63,26 +60,14 @@ const json::Value* unwrap(const json::Value* value) noexcept {
   return value;
 }
 
-void collect_numeric_values(const json::Value& value, std::vector<NumericValue>& out) {
-  if (value.is_number()) {
-    if (std::optional<NumericValue> v = json_number(value)) out.push_back(std::move(*v));
-  } else if (const std::string* text = value.if_string()) {
-    if (std::optional<NumericValue> v = text_as_number(*text)) out.push_back(std::move(*v));
-  } else if (const json::Array* items = value.if_array()) {
-    for (const json::Value& item : *items) collect_numeric_values(item, out);
-  } else if (const json::Object* object = value.if_object()) {
-    for (std::string_view name : kCandidateWrapperMembers) {
-      if (const json::Value* member = object->find(name)) collect_numeric_values(*member, out);
-    }
-  }
-}
-
-// One leaf of a candidate: its number, when it is or reads as one.
+// One leaf of a candidate, and its number when it is or reads as one.
 struct Leaf {
+  const json::Value* value = nullptr;
   std::optional<NumericValue> number;
 };
 
-// The leaves in the order collect_numeric_values visits them.
+// The leaves, depth first: arrays element by element, objects by the
+// all-members rule.
 void collect_leaves(const json::Value& value, std::vector<Leaf>& out) {
   if (const json::Array* items = value.if_array()) {
     for (const json::Value& item : *items) collect_leaves(item, out);
@@ -91,12 +76,29 @@ void collect_leaves(const json::Value& value, std::vector<Leaf>& out) {
       if (const json::Value* member = object->find(name)) collect_leaves(*member, out);
     }
   } else if (value.is_number()) {
-    out.push_back(Leaf{json_number(value)});
+    out.push_back(Leaf{&value, json_number(value)});
   } else if (const std::string* text = value.if_string()) {
-    out.push_back(Leaf{text_as_number(*text)});
+    out.push_back(Leaf{&value, text_as_number(*text)});
   } else {
-    out.push_back(Leaf{});  // a boolean or null: a value that is no number
+    out.push_back(Leaf{&value, std::nullopt});  // a boolean or null: a value that is no number
   }
+}
+
+// The same value: numbers of the same value ("14" and 14.0), other leaves
+// equal as JSON values.
+bool same_leaf(const Leaf& a, const Leaf& b) {
+  if (a.number || b.number) return a.number && b.number && same_value(*a.number, *b.number);
+  return *a.value == *b.value;
+}
+
+// Whether the leaves are their first `count` leaves given again, whole, as
+// often as they are repeated.
+bool repeat_one_answer(const std::vector<Leaf>& leaves, std::size_t count) {
+  if (count == 0 || leaves.size() % count != 0) return false;
+  for (std::size_t i = count; i < leaves.size(); ++i) {
+    if (!same_leaf(leaves[i], leaves[i % count])) return false;
+  }
+  return true;
 }
 
 // The numbers as the matching rule sees them: `c` is the candidate's, `e` the
@@ -157,18 +159,6 @@ bool same_values(const VariableValues& a, const VariableValues& b) {
 
 }  // namespace
 
-std::vector<double> candidate_numbers(const core::ValidatedJson& candidate) {
-  std::vector<double> numbers;
-  if (const auto value = core::decode_validated_json(candidate)) collect_candidate_numbers(*value, numbers);
-  return numbers;
-}
-
-std::vector<NumericValue> candidate_numeric_values(const core::ValidatedJson& candidate) {
-  std::vector<NumericValue> numbers;
-  if (const auto value = core::decode_validated_json(candidate)) collect_numeric_values(*value, numbers);
-  return numbers;
-}
-
 std::optional<std::vector<NumericValue>> candidate_numbers_up_to(const core::ValidatedJson& candidate,
                                                                  std::size_t count) {
   std::vector<NumericValue> numbers;
@@ -177,12 +167,8 @@ std::optional<std::vector<NumericValue>> candidate_numbers_up_to(const core::Val
   std::vector<Leaf> leaves;
   collect_leaves(*value, leaves);
   if (leaves.size() > count) {
-    // Repeating the one answer is still one answer.
-    if (count != 1) return std::nullopt;
-    for (const Leaf& leaf : leaves) {
-      if (!leaf.number || !same_value(*leaf.number, *leaves.front().number)) return std::nullopt;
-    }
-    leaves.resize(1);
+    if (!repeat_one_answer(leaves, count)) return std::nullopt;
+    leaves.resize(count);
   }
   for (Leaf& leaf : leaves) {
     if (leaf.number) numbers.push_back(std::move(*leaf.number));
@@ -202,12 +188,6 @@ std::vector<std::string> candidate_strings(const core::ValidatedJson& candidate)
   return strings;
 }
 
-void collect_candidate_numbers(const json::Value& value, std::vector<double>& out) {
-  std::vector<NumericValue> numbers;
-  collect_numeric_values(value, numbers);
-  for (const NumericValue& number : numbers) out.push_back(number.approx);
-}
-
 void collect_candidate_strings(const json::Value& value, std::vector<std::string>& out) {
   if (const std::string* text = value.if_string()) {
     out.push_back(*text);
@@ -220,24 +200,12 @@ void collect_candidate_strings(const json::Value& value, std::vector<std::string
   }
 }
 
-std::optional<double> json_value_as_number(const json::Value& value) {
-  const std::optional<NumericValue> number = json_value_as_numeric_value(value);
-  if (!number) return std::nullopt;
-  return number->approx;
-}
-
 std::optional<NumericValue> json_value_as_numeric_value(const json::Value& value) {
   const json::Value* v = unwrap(&value);
   if (v == nullptr) return std::nullopt;
   if (v->is_number()) return json_number(*v);
   if (const std::string* text = v->if_string()) return text_as_number(*text);
   return std::nullopt;
-}
-
-std::optional<double> parse_plain_number(std::string_view text) {
-  const std::optional<NumericValue> value = parse_plain_value(text);
-  if (!value) return std::nullopt;
-  return value->approx;
 }
 
 std::optional<NumericValue> parse_plain_value(std::string_view text) {

@@ -35,24 +35,22 @@ inline constexpr std::array<std::string_view, 4> kCandidateWrapperMembers = {"ca
 // A lower-case variable letter to its value, ordered by letter.
 using VariableValues = std::map<char, NumericValue>;
 
-// Every number of the candidate, depth first (collect_candidate_numbers);
-// empty when the text does not decode.
-std::vector<double> candidate_numbers(const core::ValidatedJson& candidate);
-// The same numbers read exactly as well: a JSON integer is that integer, a
-// JSON double below 2^53 its binary value (a larger one is only approximate:
-// integers beyond 64 bits reach it rounded), a string the exact value of its
-// arithmetic text or plain number.
-std::vector<NumericValue> candidate_numeric_values(const core::ValidatedJson& candidate);
-
 // The numbers of a candidate that should answer with at most `count` values.
 // Every leaf the candidate offers (a number, a string, a boolean or null;
-// arrays element by element, objects by the all-members rule) is one value,
-// and a candidate that offers more than `count` of them gives none: a list of
-// answers is not the answer ([14, 15] and [14, "anything"] for one value).
-// When `count` is one, leaves that are all numbers of the same value count as
-// one ([14, "14", 14.0] is 14). Otherwise the numbers among the leaves in
-// order (as collect_candidate_numbers reads them), which may be fewer than
-// `count`; empty when the text does not decode.
+// arrays element by element, objects by the all-members rule) is one value.
+// More than `count` leaves are one answer only when they are the first
+// `count` given again, whole, each time: the answer repeated in a list or
+// under several wrapper members, whether it is one value or several
+// ([14, "14", 14.0] and {"answer":14,"value":14} are 14;
+// {"answer":[12,15],"value":[12,15]} is 12 and 15). Otherwise they give
+// none: a list of answers is not the answer ([14, 15] and [14, "anything"] for
+// one value, [12, 15, 99] and {"answer":[12,15],"value":[15,12]} for two).
+// Then the numbers among the leaves in order, which may be fewer than
+// `count`: finite JSON numbers (an integer as itself, a double below 2^53 as
+// its binary value, a larger one only approximately: integers beyond 64 bits
+// reach it rounded) and strings that read as numbers (arithmetic text, else a
+// plain number; exactly where their digits allow). Empty when the text does
+// not decode.
 std::optional<std::vector<NumericValue>> candidate_numbers_up_to(const core::ValidatedJson& candidate,
                                                                  std::size_t count);
 // The one number a candidate answers with: candidate_numbers_up_to with a
@@ -62,28 +60,21 @@ std::optional<NumericValue> sole_candidate_number(const core::ValidatedJson& can
 // empty when the text does not decode.
 std::vector<std::string> candidate_strings(const core::ValidatedJson& candidate);
 
-// Appends finite numbers, and strings that read as numbers (arithmetic text,
-// else a plain number); arrays element by element; objects by the
-// all-members rule; booleans and null add nothing.
-void collect_candidate_numbers(const json::Value& value, std::vector<double>& out);
 // Appends copies of strings; arrays element by element; objects by the
 // all-members rule; other kinds add nothing.
 void collect_candidate_strings(const json::Value& value, std::vector<std::string>& out);
 
 // A finite number; a string read as arithmetic text, else as a plain number;
 // an object by the first-member rule (its first present wrapper member
-// decides, even when that reads as none); anything else none.
-std::optional<double> json_value_as_number(const json::Value& value);
-// The same read exactly as well (see candidate_numeric_values).
+// decides, even when that reads as none); anything else none. Read exactly
+// where it can be (see candidate_numbers_up_to).
 std::optional<NumericValue> json_value_as_numeric_value(const json::Value& value);
 
 // A trimmed text of 1 to 128 bytes: blanks, one sign and one '$' before the
 // digits, then digits with commas or blanks (one kind) only as thousands
 // separators (grouped_digits_length), then a point and digits. "$1,234.50"
 // gives 1234.5, "- 5" -5, "1 415" 1415; "14, 15", "1 4", "$1$4", "1e5", "5%"
-// and "1.2.3" give none.
-std::optional<double> parse_plain_number(std::string_view text);
-// The same read exactly as well: "$1,000.10" is 100010/100.
+// and "1.2.3" give none. Read exactly: "$1,000.10" is 100010/100.
 std::optional<NumericValue> parse_plain_value(std::string_view text);
 
 // White space removed and every other character replaced by its full Unicode
@@ -93,11 +84,11 @@ std::string compact_lowercase(std::string_view text);
 // Structural comparison: the expected value unwrapped by the first-member
 // rule; a candidate object matches when it has wrapper members and every one
 // of them matches (an object that offers two different answers is not one of
-// them). Numbers compare by matches_expected (an expected integer admits only
-// itself, other values within a relative 1e-9); a string against a number by
-// reading the string as a number; two strings equal in compact_lowercase form
-// or, failing that, as numbers; arrays of equal length pair by pair. Every
-// other pairing (booleans, null, an array against a scalar) is false.
+// them). Numbers compare by matches_expected (within a relative 1e-9, never a
+// whole unit or more off); a string against a number by reading the string as
+// a number; two strings equal in compact_lowercase form or, failing that, as
+// numbers; arrays of equal length pair by pair. Every other pairing
+// (booleans, null, an array against a scalar) is false.
 bool candidate_value_matches(const json::Value& candidate, const json::Value& expected);
 
 // Why a candidate gives no value per variable.

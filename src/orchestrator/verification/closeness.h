@@ -1,12 +1,13 @@
-// How the deterministic checks compare numbers: an expected integer that
-// exact arithmetic produced admits only itself; every other expected value is
-// compared by relative closeness with a floor of one (or a check's own
-// bound), which absorbs floating rounding and written decimals such as
-// 0.333333333 for 1/3. Also the test for a value that is approximately zero.
+// How the deterministic checks compare numbers: by relative closeness with a
+// floor of one (or a check's own bound), which absorbs floating rounding and
+// written decimals such as 0.333333333 for 1/3, guarded so that no tolerance
+// admits a candidate a whole unit or more off. Also the test for a value that
+// is approximately zero.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "orchestrator/verification/exact_number.h"
 
@@ -25,18 +26,36 @@ inline bool is_close(double candidate, double expected, double tolerance = kDefa
 // True when `v` is finite and |v| <= 1e-9 (that is, |v| <= 1e-9 * max(|v|, 1)).
 inline bool is_approximately_zero(double v) noexcept { return std::isfinite(v) && std::fabs(v) <= kDefaultCloseness; }
 
+// True when the candidate is known to lie one or more away from the expected
+// value. Told exactly when the expected value is exact; a candidate that is
+// only a double counts as that double's binary value, so an integer written
+// past 64 bits, which reaches the checks rounded, matches an exact integer
+// only when the rounding is that integer. Told by the doubles when the
+// expected value is a double below 2^53. A larger double expected value
+// cannot tell, and this is false.
+inline bool whole_unit_apart(const NumericValue& candidate, const NumericValue& expected) noexcept {
+  if (expected.exact) {
+    if (candidate.exact) return candidate.exact->at_least_one_from(*expected.exact);
+    const std::optional<ExactNumber> binary = ExactNumber::from_double(candidate.approx);
+    return !binary || binary->at_least_one_from(*expected.exact);
+  }
+  if (!(std::fabs(expected.approx) < kExactIntegerDoubleLimit)) return false;
+  return !(std::fabs(candidate.approx - expected.approx) < 1.0);
+}
+
 // The one rule by which a check compares a candidate number with its
-// expected value. When the expected value is an exact integer, the candidate
-// must be exactly that integer: read exactly (14, "14", 14.0 and "28/2" are
-// 14; 14.00000001, 5000000001 for 5000000000 and a number only floating
-// arithmetic produced are not). Otherwise `close(candidate, expected)` on the
-// doubles decides. An expected value whose exact arithmetic went past the
-// bound of exact numbers matches nothing: no guess is made about it.
+// expected value: the check's closeness `close(candidate, expected)` on the
+// doubles that best stand for both (the exact sides' where known), and never
+// a whole unit or more apart (whole_unit_apart). A relative tolerance widens
+// with the magnitude; the guard keeps it from admitting another integer or a
+// value off by units: 5000000001 is not 5000000003, nor 10000000009 the half
+// of 20000000001, while 14.00000001 matches 14 and 3.0000000000000004 matches
+// 0.1*30. An expected value whose exact arithmetic went past the bound of
+// exact numbers matches nothing: no guess is made about it.
 template <class Close>
 bool matches_expected(const NumericValue& candidate, const NumericValue& expected, Close close) {
   if (expected.too_large) return false;
-  if (expected.is_exact_integer()) return candidate.exact && *candidate.exact == *expected.exact;
-  return close(candidate.approx, expected.approx);
+  return close(candidate.best_double(), expected.best_double()) && !whole_unit_apart(candidate, expected);
 }
 
 // The same with closeness at `tolerance`.

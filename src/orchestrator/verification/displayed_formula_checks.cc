@@ -305,13 +305,12 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
     }
   }
   if (accepted) {
-    // The residual bound absorbs written decimals of a fractional solution;
-    // an integer solution admits only itself.
+    // The residual bound judges closeness; the solution, where the system
+    // has one, keeps it from admitting values a whole unit off.
     if (const std::optional<std::vector<ExactNumber>> solution = exact_solution(equations, variables)) {
       for (std::size_t i = 0; i < variables.size() && accepted; ++i) {
         const ExactNumber& value = (*solution)[i];
-        if (!value.is_integer()) continue;
-        accepted = matches_expected(values->at(variables[i]), NumericValue::exactly(value, value.to_double()));
+        accepted = !whole_unit_apart(values->at(variables[i]), NumericValue::exactly(value, value.to_double()));
       }
     }
   }

@@ -54,10 +54,11 @@ std::optional<LetterLinearForm> parse_letter_linear_form(std::string_view text);
 // text) with at least two equations, and two or more variables, at most one
 // per equation (the letters before the "[ANS]" blanks, else every letter of
 // the equations): substituting the candidate's values must leave every
-// residual within 1e-8. When the system read exactly has one solution, a
-// variable whose solution is an integer admits only that integer (1.999999999
-// is not 2 however small its residual). A candidate that offers more values
-// than variables, or disagreeing ones, is rejected.
+// residual within 1e-8. When the system read exactly has one solution, no
+// value may be a whole unit or more off it (whole_unit_apart: with large
+// coefficients a small residual does not tell 10000000000000001 from
+// 10000000000000000). A candidate that offers more values than variables, or
+// disagreeing ones, is rejected.
 std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& problem,
                                                           const core::ValidatedJson& candidate);
 

@@ -1,11 +1,33 @@
 #include "orchestrator/verification/exact_number.h"
 
+#include <gmp.h>
+
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 namespace pellrun::orchestrator {
+
+// An ExactNumber's storage seen as the GMP rational it holds.
+struct ExactNumberAccess {
+  using Rational = std::remove_extent_t<mpq_t>;
+  static_assert(sizeof(Rational) == ExactNumber::kRationalBytes && alignof(Rational) <= alignof(void*),
+                "an ExactNumber's storage must hold a GMP rational");
+
+  // Starts the rational's lifetime in the storage, as zero.
+  static void init(ExactNumber& n) noexcept { mpq_init(::new (static_cast<void*>(n.rational_)) Rational); }
+  static mpq_ptr q(ExactNumber& n) noexcept { return std::launder(reinterpret_cast<mpq_ptr>(n.rational_)); }
+  static mpq_srcptr q(const ExactNumber& n) noexcept {
+    return std::launder(reinterpret_cast<mpq_srcptr>(n.rational_));
+  }
+};
+
 namespace {
+
+mpq_ptr q(ExactNumber& n) noexcept { return ExactNumberAccess::q(n); }
+mpq_srcptr q(const ExactNumber& n) noexcept { return ExactNumberAccess::q(n); }
 
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
@@ -40,35 +62,35 @@ std::optional<DecimalLiteral> scan_decimal_literal(std::string_view text) noexce
 }
 
 std::expected<ExactNumber, ExactFailure> ExactNumber::bounded(ExactNumber&& n) noexcept {
-  if (mpz_sizeinbase(mpq_numref(n.q_), 2) > kMaxExactBits || mpz_sizeinbase(mpq_denref(n.q_), 2) > kMaxExactBits) {
+  if (mpz_sizeinbase(mpq_numref(q(n)), 2) > kMaxExactBits || mpz_sizeinbase(mpq_denref(q(n)), 2) > kMaxExactBits) {
     return std::unexpected(ExactFailure::TooLarge);
   }
   return std::move(n);
 }
 
-ExactNumber::ExactNumber() noexcept { mpq_init(q_); }
+ExactNumber::ExactNumber() noexcept { ExactNumberAccess::init(*this); }
 
-ExactNumber::~ExactNumber() { mpq_clear(q_); }
+ExactNumber::~ExactNumber() { mpq_clear(q(*this)); }
 
 ExactNumber::ExactNumber(const ExactNumber& other) noexcept {
-  mpq_init(q_);
-  mpq_set(q_, other.q_);
+  ExactNumberAccess::init(*this);
+  mpq_set(q(*this), q(other));
 }
 
 ExactNumber::ExactNumber(ExactNumber&& other) noexcept {
-  mpq_init(q_);
-  mpq_swap(q_, other.q_);
+  ExactNumberAccess::init(*this);
+  mpq_swap(q(*this), q(other));
 }
 
 ExactNumber& ExactNumber::operator=(const ExactNumber& other) noexcept {
-  if (this != &other) mpq_set(q_, other.q_);
+  if (this != &other) mpq_set(q(*this), q(other));
   return *this;
 }
 
 ExactNumber& ExactNumber::operator=(ExactNumber&& other) noexcept {
   if (this != &other) {
-    mpq_swap(q_, other.q_);
-    mpq_set_ui(other.q_, 0, 1);
+    mpq_swap(q(*this), q(other));
+    mpq_set_ui(q(other), 0, 1);
   }
   return *this;
 }
@@ -76,9 +98,9 @@ ExactNumber& ExactNumber::operator=(ExactNumber&& other) noexcept {
 ExactNumber ExactNumber::from_u64(std::uint64_t value) noexcept {
   ExactNumber n;
   // Two halves, so a 32-bit unsigned long would do as well.
-  mpz_set_ui(mpq_numref(n.q_), static_cast<unsigned long>(value >> 32));
-  mpz_mul_2exp(mpq_numref(n.q_), mpq_numref(n.q_), 32);
-  mpz_add_ui(mpq_numref(n.q_), mpq_numref(n.q_), static_cast<unsigned long>(value & 0xffffffffu));
+  mpz_set_ui(mpq_numref(q(n)), static_cast<unsigned long>(value >> 32));
+  mpz_mul_2exp(mpq_numref(q(n)), mpq_numref(q(n)), 32);
+  mpz_add_ui(mpq_numref(q(n)), mpq_numref(q(n)), static_cast<unsigned long>(value & 0xffffffffu));
   return n;
 }
 
@@ -86,14 +108,14 @@ ExactNumber ExactNumber::from_i64(std::int64_t value) noexcept {
   // The magnitude of INT64_MIN is 2^63, which a u64 holds.
   const std::uint64_t magnitude = value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
   ExactNumber n = from_u64(magnitude);
-  if (value < 0) mpq_neg(n.q_, n.q_);
+  if (value < 0) mpq_neg(q(n), q(n));
   return n;
 }
 
 std::optional<ExactNumber> ExactNumber::from_double(double value) noexcept {
   if (!std::isfinite(value)) return std::nullopt;
   ExactNumber n;
-  mpq_set_d(n.q_, value);  // exact for every finite double
+  mpq_set_d(q(n), value);  // exact for every finite double
   return n;
 }
 
@@ -126,62 +148,62 @@ std::expected<ExactNumber, ExactFailure> ExactNumber::from_decimal(std::string_v
   if (size > limit || scale > limit || (scale < 0 && size - scale > limit)) {
     return std::unexpected(ExactFailure::TooLarge);
   }
-  mpz_set_str(mpq_numref(n.q_), digits.c_str(), 10);
+  mpz_set_str(mpq_numref(q(n)), digits.c_str(), 10);
   mpz_t power;
   mpz_init(power);
   mpz_ui_pow_ui(power, 10, static_cast<unsigned long>(scale < 0 ? -scale : scale));
   if (scale < 0) {
-    mpz_mul(mpq_numref(n.q_), mpq_numref(n.q_), power);
+    mpz_mul(mpq_numref(q(n)), mpq_numref(q(n)), power);
   } else {
-    mpz_set(mpq_denref(n.q_), power);
+    mpz_set(mpq_denref(q(n)), power);
   }
   mpz_clear(power);
-  mpq_canonicalize(n.q_);
-  if (negative) mpq_neg(n.q_, n.q_);
+  mpq_canonicalize(q(n));
+  if (negative) mpq_neg(q(n), q(n));
   return bounded(std::move(n));
 }
 
 std::expected<ExactNumber, ExactFailure> ExactNumber::plus(const ExactNumber& other) const noexcept {
   ExactNumber n;
-  mpq_add(n.q_, q_, other.q_);
+  mpq_add(q(n), q(*this), q(other));
   return bounded(std::move(n));
 }
 
 std::expected<ExactNumber, ExactFailure> ExactNumber::minus(const ExactNumber& other) const noexcept {
   ExactNumber n;
-  mpq_sub(n.q_, q_, other.q_);
+  mpq_sub(q(n), q(*this), q(other));
   return bounded(std::move(n));
 }
 
 std::expected<ExactNumber, ExactFailure> ExactNumber::times(const ExactNumber& other) const noexcept {
   ExactNumber n;
-  mpq_mul(n.q_, q_, other.q_);
+  mpq_mul(q(n), q(*this), q(other));
   return bounded(std::move(n));
 }
 
 std::expected<ExactNumber, ExactFailure> ExactNumber::divided_by(const ExactNumber& other) const noexcept {
   if (other.is_zero()) return std::unexpected(ExactFailure::NotExact);
   ExactNumber n;
-  mpq_div(n.q_, q_, other.q_);
+  mpq_div(q(n), q(*this), q(other));
   return bounded(std::move(n));
 }
 
 std::expected<ExactNumber, ExactFailure> ExactNumber::power(const ExactNumber& exponent) const noexcept {
   if (!exponent.is_integer()) return std::unexpected(ExactFailure::NotExact);
-  const mpz_srcptr e = mpq_numref(exponent.q_);
+  const mpz_srcptr e = mpq_numref(q(exponent));
   ExactNumber n;
   const int exponent_sign = mpz_sgn(e);
   if (exponent_sign == 0) {
-    mpq_set_ui(n.q_, 1, 1);
+    mpq_set_ui(q(n), 1, 1);
     return n;
   }
   if (is_zero()) {
     if (exponent_sign < 0) return std::unexpected(ExactFailure::NotExact);
     return n;
   }
-  if (is_integer() && mpz_cmpabs_ui(mpq_numref(q_), 1) == 0) {
+  if (is_integer() && mpz_cmpabs_ui(mpq_numref(q(*this)), 1) == 0) {
     // ±1 to any power, however large the exponent.
-    mpq_set_si(n.q_, mpz_sgn(mpq_numref(q_)) < 0 && mpz_odd_p(e) ? -1 : 1, 1);
+    mpq_set_si(q(n), mpz_sgn(mpq_numref(q(*this))) < 0 && mpz_odd_p(e) ? -1 : 1, 1);
     return n;
   }
   // Here |numerator| or the denominator is at least 2, so the result has at
@@ -193,42 +215,47 @@ std::expected<ExactNumber, ExactFailure> ExactNumber::power(const ExactNumber& e
   const bool fits = mpz_fits_ulong_p(magnitude) != 0;
   const unsigned long k = fits ? mpz_get_ui(magnitude) : 0;
   mpz_clear(magnitude);
-  const std::size_t bits = std::max(mpz_sizeinbase(mpq_numref(q_), 2), mpz_sizeinbase(mpq_denref(q_), 2));
+  const std::size_t bits =
+      std::max(mpz_sizeinbase(mpq_numref(q(*this)), 2), mpz_sizeinbase(mpq_denref(q(*this)), 2));
   if (!fits || bits - 1 > kMaxExactBits / k) return std::unexpected(ExactFailure::TooLarge);
-  mpz_pow_ui(mpq_numref(n.q_), mpq_numref(q_), k);
-  mpz_pow_ui(mpq_denref(n.q_), mpq_denref(q_), k);
+  mpz_pow_ui(mpq_numref(q(n)), mpq_numref(q(*this)), k);
+  mpz_pow_ui(mpq_denref(q(n)), mpq_denref(q(*this)), k);
   if (exponent_sign < 0) {
-    mpq_inv(n.q_, n.q_);  // keeps the sign on the numerator
+    mpq_inv(q(n), q(n));  // keeps the sign on the numerator
   }
-  mpq_canonicalize(n.q_);
+  mpq_canonicalize(q(n));
   return bounded(std::move(n));
 }
 
 ExactNumber ExactNumber::negated() const noexcept {
   ExactNumber n;
-  mpq_neg(n.q_, q_);
+  mpq_neg(q(n), q(*this));
   return n;
 }
 
-bool ExactNumber::is_integer() const noexcept { return mpz_cmp_ui(mpq_denref(q_), 1) == 0; }
+bool ExactNumber::is_integer() const noexcept { return mpz_cmp_ui(mpq_denref(q(*this)), 1) == 0; }
 
-bool ExactNumber::is_zero() const noexcept { return mpq_sgn(q_) == 0; }
+bool ExactNumber::is_zero() const noexcept { return mpq_sgn(q(*this)) == 0; }
 
-int ExactNumber::sign() const noexcept { return mpq_sgn(q_); }
+bool ExactNumber::at_least_one_from(const ExactNumber& other) const noexcept {
+  ExactNumber difference;
+  mpq_sub(q(difference), q(*this), q(other));  // unbounded: at most twice the bound, once
+  return mpz_cmpabs(mpq_numref(q(difference)), mpq_denref(q(difference))) >= 0;
+}
 
-double ExactNumber::to_double() const noexcept { return mpq_get_d(q_); }
+double ExactNumber::to_double() const noexcept { return mpq_get_d(q(*this)); }
 
 std::string ExactNumber::to_string() const {
   // Room for both parts, a sign, the slash and the terminator.
-  std::string text(mpz_sizeinbase(mpq_numref(q_), 10) + mpz_sizeinbase(mpq_denref(q_), 10) + 3, '\0');
-  mpq_get_str(text.data(), 10, q_);
+  std::string text(mpz_sizeinbase(mpq_numref(q(*this)), 10) + mpz_sizeinbase(mpq_denref(q(*this)), 10) + 3, '\0');
+  mpq_get_str(text.data(), 10, q(*this));
   text.resize(text.find('\0'));
   return text;
 }
 
-bool operator==(const ExactNumber& a, const ExactNumber& b) noexcept { return mpq_equal(a.q_, b.q_) != 0; }
+bool operator==(const ExactNumber& a, const ExactNumber& b) noexcept { return mpq_equal(q(a), q(b)) != 0; }
 
-bool operator<(const ExactNumber& a, const ExactNumber& b) noexcept { return mpq_cmp(a.q_, b.q_) < 0; }
+bool operator<(const ExactNumber& a, const ExactNumber& b) noexcept { return mpq_cmp(q(a), q(b)) < 0; }
 
 NumericValue NumericValue::approximate(double value) noexcept { return NumericValue{value, std::nullopt, false}; }
 

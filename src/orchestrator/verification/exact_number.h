@@ -4,17 +4,17 @@
 // while every step of the computation is exact.
 //
 // A double cannot tell 5000000001 from 5000000001.000001, nor, past 2^53, one
-// integer from the next; the checks use the exact side to accept an integer
-// answer only when it is that integer (see matches_expected in closeness.h).
+// integer from the next; the checks use the exact side to tell a candidate
+// that is a whole unit or more off (see matches_expected in closeness.h).
 //
 // Sizes are bounded: a numerator or denominator of more than kMaxExactBits
 // bits is never produced; a step that would produce one reports
 // ExactFailure::TooLarge instead, and a reader gives up rather than guess.
 // Nothing here allocates more than a few hundred bytes per number or reports
 // an error through an exception. Values are independent; safe on any thread.
+// The arithmetic is GMP's, an implementation detail of exact_number.cc: this
+// header does not include it.
 #pragma once
-
-#include <gmp.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +34,11 @@ inline constexpr std::size_t kMaxExactBits = 2048;
 // The decimal digits that always fit in kMaxExactBits bits
 // (616 * log2(10) < 2047).
 inline constexpr std::size_t kMaxExactDigits = 616;
+
+// 2^53: every integer up to here is a double; past it a double is the
+// rounding of several integers (and JSON integers beyond 64 bits arrive as
+// such doubles).
+inline constexpr double kExactIntegerDoubleLimit = 9007199254740992.0;
 
 // Why a step has no exact result.
 enum class ExactFailure {
@@ -95,8 +100,8 @@ class ExactNumber {
 
   bool is_integer() const noexcept;
   bool is_zero() const noexcept;
-  // -1, 0 or 1.
-  int sign() const noexcept;
+  // True when |this - other| >= 1 (computed exactly, whatever the sizes).
+  bool at_least_one_from(const ExactNumber& other) const noexcept;
   // A double near the value (rounded toward zero; not always the nearest).
   double to_double() const noexcept;
   // "p" for an integer, "p/q" otherwise, in decimal.
@@ -107,10 +112,17 @@ class ExactNumber {
   friend bool operator<(const ExactNumber& a, const ExactNumber& b) noexcept;
 
  private:
+  friend struct ExactNumberAccess;  // exact_number.cc's view of the storage as a GMP rational
+
   // `n` when both its parts are within kMaxExactBits, else TooLarge.
   static std::expected<ExactNumber, ExactFailure> bounded(ExactNumber&& n) noexcept;
 
-  mpq_t q_;
+  // Room for one GMP rational (two integers, each a pair of ints and a limb
+  // pointer), held in place so that a number costs no allocation beyond its
+  // limbs. Only exact_number.cc reads it as a rational, and checks there that
+  // the layout fits.
+  static constexpr std::size_t kRationalBytes = 2 * (2 * sizeof(int) + sizeof(void*));
+  alignas(void*) unsigned char rational_[kRationalBytes];
 };
 
 // A number computed two ways at once. `approx` is what double arithmetic
@@ -133,9 +145,10 @@ struct NumericValue {
   // double's binary value. An infinity or NaN stays approximate.
   static NumericValue of_double(double value) noexcept;
 
-  // True when exact arithmetic produced an integer: such a value admits only
-  // itself (see matches_expected).
-  bool is_exact_integer() const noexcept { return exact && exact->is_integer(); }
+  // The double that best stands for the value: the exact side's (within a
+  // unit in the last place) when there is one, since double arithmetic may
+  // have drifted from it (10^20 + 1 - 10^20 is 0 in doubles), else `approx`.
+  double best_double() const noexcept { return exact ? exact->to_double() : approx; }
 };
 
 // Each operation computes the double as plain double arithmetic does and the

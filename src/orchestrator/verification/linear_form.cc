@@ -70,35 +70,10 @@ class NestingGuard {
   ExpressionCursor& cursor_;
 };
 
-std::optional<ExactLinearForm> exact_additive(ExpressionCursor& cursor) noexcept;
-std::optional<ExactLinearForm> exact_multiplicative(ExpressionCursor& cursor) noexcept;
-std::optional<ExactLinearForm> exact_primary(ExpressionCursor& cursor) noexcept;
+std::optional<ExactLinearForm> parse_primary_expression(ExpressionCursor& cursor) noexcept;
 
-std::optional<LinearForm> approximate(const std::optional<ExactLinearForm>& form) noexcept {
-  if (!form) return std::nullopt;
-  return form->approx();
-}
-
-std::optional<ExactLinearForm> exact_additive(ExpressionCursor& cursor) noexcept {
-  std::optional<ExactLinearForm> result = exact_multiplicative(cursor);
-  if (!result) return std::nullopt;
-  for (;;) {
-    if (consume_char(cursor, '+')) {
-      const std::optional<ExactLinearForm> term = exact_multiplicative(cursor);
-      if (!term) return std::nullopt;
-      *result = sum(*result, *term);
-    } else if (consume_char(cursor, '-')) {
-      const std::optional<ExactLinearForm> term = exact_multiplicative(cursor);
-      if (!term) return std::nullopt;
-      *result = difference(*result, *term);
-    } else {
-      return result;
-    }
-  }
-}
-
-std::optional<ExactLinearForm> exact_multiplicative(ExpressionCursor& cursor) noexcept {
-  std::optional<ExactLinearForm> result = exact_primary(cursor);
+std::optional<ExactLinearForm> parse_multiplicative_expression(ExpressionCursor& cursor) noexcept {
+  std::optional<ExactLinearForm> result = parse_primary_expression(cursor);
   if (!result) return std::nullopt;
   for (;;) {
     skip_whitespace(cursor);
@@ -110,14 +85,14 @@ std::optional<ExactLinearForm> exact_multiplicative(ExpressionCursor& cursor) no
     } else if (at_end(cursor) || !starts_factor(cursor.text[cursor.position])) {
       return result;
     }
-    const std::optional<ExactLinearForm> factor = exact_primary(cursor);
+    const std::optional<ExactLinearForm> factor = parse_primary_expression(cursor);
     if (!factor) return std::nullopt;
     result = divide ? quotient(*result, *factor) : product(*result, *factor);
     if (!result) return std::nullopt;
   }
 }
 
-std::optional<ExactLinearForm> exact_primary(ExpressionCursor& cursor) noexcept {
+std::optional<ExactLinearForm> parse_primary_expression(ExpressionCursor& cursor) noexcept {
   // Signs are read in a loop rather than by recursion: each '-' flips the
   // sign bit of all four components once more, so "--x" is x and "-(x)" is
   // {-0, -0, -0, -1}.
@@ -134,7 +109,7 @@ std::optional<ExactLinearForm> exact_primary(ExpressionCursor& cursor) noexcept 
   if (consume_char(cursor, '(')) {
     NestingGuard guard(cursor);
     if (!guard.within_limit()) return std::nullopt;
-    result = exact_additive(cursor);
+    result = parse_additive_expression(cursor);
     if (!result || !consume_char(cursor, ')')) return std::nullopt;
   } else {
     skip_whitespace(cursor);
@@ -172,6 +147,24 @@ std::optional<ExactLinearForm> exact_primary(ExpressionCursor& cursor) noexcept 
 
 }  // namespace
 
+std::optional<ExactLinearForm> parse_additive_expression(ExpressionCursor& cursor) noexcept {
+  std::optional<ExactLinearForm> result = parse_multiplicative_expression(cursor);
+  if (!result) return std::nullopt;
+  for (;;) {
+    if (consume_char(cursor, '+')) {
+      const std::optional<ExactLinearForm> term = parse_multiplicative_expression(cursor);
+      if (!term) return std::nullopt;
+      *result = sum(*result, *term);
+    } else if (consume_char(cursor, '-')) {
+      const std::optional<ExactLinearForm> term = parse_multiplicative_expression(cursor);
+      if (!term) return std::nullopt;
+      *result = difference(*result, *term);
+    } else {
+      return result;
+    }
+  }
+}
+
 bool LinearForm::is_constant() const noexcept {
   return is_approximately_zero(a) && is_approximately_zero(h) && is_approximately_zero(x);
 }
@@ -195,41 +188,24 @@ bool consume_char(ExpressionCursor& cursor, char expected) noexcept {
   return true;
 }
 
-std::optional<LinearForm> parse_additive_expression(ExpressionCursor& cursor) noexcept {
-  return approximate(exact_additive(cursor));
-}
-
-std::optional<LinearForm> parse_multiplicative_expression(ExpressionCursor& cursor) noexcept {
-  return approximate(exact_multiplicative(cursor));
-}
-
-std::optional<LinearForm> parse_primary_expression(ExpressionCursor& cursor) noexcept {
-  return approximate(exact_primary(cursor));
-}
-
-std::optional<ExactLinearForm> parse_complete_exact_linear_form(std::string_view text) noexcept {
+std::optional<ExactLinearForm> parse_complete_linear_form(std::string_view text) noexcept {
   ExpressionCursor cursor(text);
-  std::optional<ExactLinearForm> form = exact_additive(cursor);
+  std::optional<ExactLinearForm> form = parse_additive_expression(cursor);
   if (!form) return std::nullopt;
   skip_whitespace(cursor);
   if (cursor.position != text.size()) return std::nullopt;
   return form;
 }
 
-std::optional<LinearForm> parse_complete_linear_form(std::string_view text) noexcept {
-  return approximate(parse_complete_exact_linear_form(text));
-}
-
 bool any_text_matches_linear_expression(std::span<const std::string> texts, const NumericValue& slope,
                                         const NumericValue& intercept) noexcept {
-  const NumericValue zero = NumericValue::integer(0);
   for (const std::string& text : texts) {
     std::string_view rest = core::trim_white_space(text);
     if (rest.starts_with("y=") || rest.starts_with("Y=")) rest = core::trim_white_space(rest.substr(2));
-    const std::optional<ExactLinearForm> form = parse_complete_exact_linear_form(rest);
+    const std::optional<ExactLinearForm> form = parse_complete_linear_form(rest);
     if (!form) continue;
     if (matches_expected(form->x, slope) && matches_expected(form->constant, intercept) &&
-        matches_expected(form->a, zero) && matches_expected(form->h, zero)) {
+        is_approximately_zero(form->a.approx) && is_approximately_zero(form->h.approx)) {
       return true;
     }
   }

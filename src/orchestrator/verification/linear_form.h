@@ -74,32 +74,27 @@ void skip_whitespace(ExpressionCursor& cursor) noexcept;
 // position after the skipped white space.
 bool consume_char(ExpressionCursor& cursor, char expected) noexcept;
 
-// term { (+|-) term }. On success the position stands after the expression and
-// any white space that follows it; the rest of the text is not examined, so
-// "x+1=0" succeeds with {1, 0, 0, 1} and stops before '='. On failure the
-// position is meaningless.
-std::optional<LinearForm> parse_additive_expression(ExpressionCursor& cursor) noexcept;
-
-// factor { (* | / | implicit) factor }: a product must keep one side constant,
-// a divisor must be constant and not approximately zero.
-std::optional<LinearForm> parse_multiplicative_expression(ExpressionCursor& cursor) noexcept;
-
-// Leading '+' and '-' signs, then a parenthesised expression, a number (digits
-// with at most one point) or one of the letters a, h, x in either case.
-std::optional<LinearForm> parse_primary_expression(ExpressionCursor& cursor) noexcept;
+// term { (+|-) term }, where a term is factor { (* | / | implicit) factor }
+// (a product must keep one side constant, a divisor must be constant and not
+// approximately zero) and a factor is leading '+' and '-' signs, then a
+// parenthesised expression, a number (digits with at most one point) or one
+// of the letters a, h, x in either case. On success the position stands after
+// the expression and any white space that follows it; the rest of the text is
+// not examined, so "x+1=0" succeeds with {1, 0, 0, 1} and stops before '='.
+// On failure the position is meaningless. The one entry for readers that go
+// on after the expression; whole texts use parse_complete_linear_form.
+std::optional<ExactLinearForm> parse_additive_expression(ExpressionCursor& cursor) noexcept;
 
 // The whole text as one expression: parse, skip trailing white space, and
 // accept only when the position reached the end of the text.
-std::optional<LinearForm> parse_complete_linear_form(std::string_view text) noexcept;
-// The same read exactly as well.
-std::optional<ExactLinearForm> parse_complete_exact_linear_form(std::string_view text) noexcept;
+std::optional<ExactLinearForm> parse_complete_linear_form(std::string_view text) noexcept;
 
 // True when some text, trimmed of white space, stripped of one leading "y=" or
 // "Y=" and trimmed again, reads completely as a linear form whose x
 // coefficient matches `slope` and whose constant matches `intercept`
-// (matches_expected: an exact integer only by itself, any other value within
-// a relative 1e-9 with a floor of one) and whose a and h coefficients are
-// exactly zero. False for an empty list.
+// (matches_expected: within a relative 1e-9 with a floor of one, and never a
+// whole unit or more off) and whose a and h coefficients are approximately
+// zero. False for an empty list.
 bool any_text_matches_linear_expression(std::span<const std::string> texts, const NumericValue& slope,
                                         const NumericValue& intercept) noexcept;
 

@@ -35,7 +35,7 @@ constexpr std::string_view kPercentRejected =
     "increase.";
 
 // A base value within a cent is right; above ten million the relative 1e-9
-// is the wider bound.
+// is the wider bound (and matches_expected still refuses a whole unit off).
 constexpr double kPercentAbsoluteTolerance = 0.01;
 
 // The last maximal run of digits and points in `text` that reads as a

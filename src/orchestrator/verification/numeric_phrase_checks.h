@@ -20,9 +20,9 @@ inline constexpr std::string_view kPercentHigherBaseValueCheck = "generic.percen
 // is" asks plain arithmetic too ("What is x? What is 7*6?" still applies).
 // The text after the last "what is" up to the next '?' (or the end) must
 // evaluate as plain arithmetic; the candidate must answer with that one number
-// (matches_expected: an integer result exactly, any other within a relative
-// 1e-9). "What is 2 + 3*4?" accepts 14, "14" and 14.0; rejects 20,
-// 14.00000001 and [14, 15].
+// (matches_expected: within a relative 1e-9, never a whole unit or more off).
+// "What is 2 + 3*4?" accepts 14, "14", 14.0 and 14.00000001; rejects 20, 15
+// and [14, 15].
 std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& problem,
                                                      const core::ValidatedJson& candidate);
 
@@ -37,8 +37,8 @@ std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, c
 // increases leave open which base the problem asks for. Otherwise:
 // "percent higher than" and "find" with a stated dollar amount P: with r the
 // last number before "percent higher than", the candidate must answer with
-// the one number P / (1 + r/100): exactly when that is an integer, else
-// within one hundredth (relatively 1e-9 above ten million).
+// the one number P / (1 + r/100) within one hundredth (relatively 1e-9 above
+// ten million), and never a whole unit or more off (matches_expected).
 std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem& problem,
                                                              const core::ValidatedJson& candidate);
 

@@ -204,11 +204,11 @@ std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& probl
   const std::optional<std::vector<double>> roots = cos_sum_roots(a, b);
   if (!roots) return std::nullopt;
   // More values than roots: a list of guesses, not the roots.
-  if (!candidate_numbers_up_to(candidate, roots->size())) {
-    return make_generic_decision(kTrigCosSumRootsCheck, kCosSumAccepted, kCosSumRejected, false);
-  }
+  const std::optional<std::vector<NumericValue>> numbers = candidate_numbers_up_to(candidate, roots->size());
+  if (!numbers) return make_generic_decision(kTrigCosSumRootsCheck, kCosSumAccepted, kCosSumRejected, false);
 
-  std::vector<double> xs = candidate_numbers(candidate);
+  std::vector<double> xs;
+  for (const NumericValue& number : *numbers) xs.push_back(number.approx);
   if (xs.size() != roots->size()) {
     const std::vector<std::string> strings = candidate_strings(candidate);
     // Roots written as multiples of pi are not judged here.

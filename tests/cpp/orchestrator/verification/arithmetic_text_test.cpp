@@ -9,6 +9,13 @@
 namespace pellrun::orchestrator {
 namespace {
 
+// The double of a text's value, or none.
+std::optional<double> evaluate(std::string_view text) {
+  const std::optional<NumericValue> value = evaluate_arithmetic_value(text);
+  if (!value) return std::nullopt;
+  return value->approx;
+}
+
 struct ArithmeticCase {
   std::string_view text;
   std::optional<double> value;
@@ -21,7 +28,7 @@ TEST(ArithmeticTextTest, PrecedenceAndAssociativity) {
       {"+3", 3.0},        {"2^10-1", 1023.0}, {"3/4", 0.75},    {"-(2+3)", -5.0}, {"\u3000 7 \n", 7.0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(evaluate_arithmetic_text(c.text), c.value) << "text: " << std::string(c.text);
+    EXPECT_EQ(evaluate(c.text), c.value) << "text: " << std::string(c.text);
   }
 }
 
@@ -32,23 +39,23 @@ TEST(ArithmeticTextTest, RefusesWhatIsNotPlainFiniteArithmetic) {
       "9^300*9^300",
   };
   for (std::string_view text : refused) {
-    EXPECT_EQ(evaluate_arithmetic_text(text), std::nullopt) << "text: " << std::string(text);
+    EXPECT_EQ(evaluate(text), std::nullopt) << "text: " << std::string(text);
   }
 }
 
 TEST(ArithmeticTextTest, LengthLimitIsCountedAfterTrimming) {
   const std::string max_length = "1" + std::string(kMaxArithmeticTextBytes - 2, '0') + "1";
   ASSERT_EQ(max_length.size(), kMaxArithmeticTextBytes);
-  EXPECT_TRUE(evaluate_arithmetic_text("  " + max_length + "  ").has_value());
-  EXPECT_EQ(evaluate_arithmetic_text(max_length + "1"), std::nullopt);
+  EXPECT_TRUE(evaluate("  " + max_length + "  ").has_value());
+  EXPECT_EQ(evaluate(max_length + "1"), std::nullopt);
 }
 
 TEST(ArithmeticTextTest, DeepNestingIsRefusedNotCrashed) {
   // The deepest group that fits in the byte limit still evaluates.
   const std::size_t fits = (kMaxArithmeticTextBytes - 1) / 2;
-  EXPECT_EQ(evaluate_arithmetic_text(std::string(fits, '(') + "7" + std::string(fits, ')')), 7.0);
-  EXPECT_EQ(evaluate_arithmetic_text(std::string(100000, '(') + "7" + std::string(100000, ')')), std::nullopt);
-  EXPECT_EQ(evaluate_arithmetic_text(std::string(127, '-') + "1"), -1.0);
+  EXPECT_EQ(evaluate(std::string(fits, '(') + "7" + std::string(fits, ')')), 7.0);
+  EXPECT_EQ(evaluate(std::string(100000, '(') + "7" + std::string(100000, ')')), std::nullopt);
+  EXPECT_EQ(evaluate(std::string(127, '-') + "1"), -1.0);
 }
 
 }  // namespace

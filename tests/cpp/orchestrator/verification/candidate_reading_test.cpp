@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <expected>
 #include <map>
 #include <optional>
@@ -34,13 +35,27 @@ std::optional<std::string> exact_text(const std::optional<NumericValue>& number)
   return number->exact ? number->exact->to_string() : "inexact";
 }
 
+// The double of a number read, or none.
+std::optional<double> approx(const std::optional<NumericValue>& number) {
+  if (!number) return std::nullopt;
+  return number->approx;
+}
+
+// Every number of a candidate, depth first, as doubles.
+std::vector<double> all_numbers(const core::ValidatedJson& text) {
+  const std::optional<std::vector<NumericValue>> numbers = candidate_numbers_up_to(text, SIZE_MAX);
+  std::vector<double> out;
+  for (const NumericValue& number : numbers.value()) out.push_back(number.approx);
+  return out;
+}
+
 TEST(CandidateReadingTest, NumbersAndStringsFollowTheAllMembersRule) {
   const core::ValidatedJson wrapped = candidate(R"({"answer":3,"candidate":"x","other":9})");
-  EXPECT_EQ(candidate_numbers(wrapped), (std::vector<double>{3}));
-  EXPECT_EQ(json_value_as_number(value(R"({"answer":3,"candidate":"x"})")), std::nullopt);
+  EXPECT_EQ(all_numbers(wrapped), (std::vector<double>{3}));
+  EXPECT_EQ(approx(json_value_as_numeric_value(value(R"({"answer":3,"candidate":"x"})"))), std::nullopt);
   EXPECT_EQ(candidate_strings(wrapped), (std::vector<std::string>{"x"}));
 
-  EXPECT_EQ(candidate_numbers(candidate(R"([1,"2+3",{"value":"$1,000"},true,null,[4.5,"nope"]])")),
+  EXPECT_EQ(all_numbers(candidate(R"([1,"2+3",{"value":"$1,000"},true,null,[4.5,"nope"]])")),
             (std::vector<double>{1, 5, 1000, 4.5}));
   EXPECT_EQ(candidate_strings(candidate(R"(["a",{"result":["b",{"answer":"c"}]},7])")),
             (std::vector<std::string>{"a", "b", "c"}));
@@ -94,37 +109,57 @@ TEST(CandidateReadingTest, SeveralValuesAreNotOneAnswer) {
   for (const auto& c : one) {
     EXPECT_EQ(exact_text(sole_candidate_number(candidate(c.candidate))), c.exact) << std::string(c.candidate);
   }
-  // Several values: no more leaves than asked for; repeats are not folded.
-  EXPECT_EQ(candidate_numbers_up_to(candidate("[12, 15]"), 2)->size(), 2u);
-  EXPECT_EQ(candidate_numbers_up_to(candidate(R"([12, "x"])"), 2)->size(), 1u);
-  EXPECT_FALSE(candidate_numbers_up_to(candidate("[12, 15, 99]"), 2).has_value());
-  EXPECT_FALSE(candidate_numbers_up_to(candidate("[12, 15, 15]"), 2).has_value());
-  EXPECT_FALSE(candidate_numbers_up_to(candidate(R"([12, 15, "degrees"])"), 2).has_value());
-  EXPECT_TRUE(candidate_numbers_up_to(candidate("null"), 2)->empty());
+  // Several values: more leaves than asked for are the one answer given
+  // again, as for one value, or no answer.
+  const struct {
+    std::string_view candidate;
+    std::optional<std::vector<double>> numbers;
+  } two[] = {
+      {"[12, 15]", std::vector<double>{12, 15}},
+      {R"([12, "x"])", std::vector<double>{12}},
+      {"null", std::vector<double>{}},
+      {R"({"answer":[12,15],"value":[12,15]})", std::vector<double>{12, 15}},
+      {R"({"answer":[12,15],"value":["12","15.0"]})", std::vector<double>{12, 15}},
+      {"[12, 15, 12, 15]", std::vector<double>{12, 15}},
+      {"[12, 15, 99]", std::nullopt},
+      {"[12, 15, 15]", std::nullopt},
+      {R"([12, 15, "degrees"])", std::nullopt},
+      {R"({"answer":[12,15],"value":[15,12]})", std::nullopt},
+      {R"({"answer":[12,15],"value":12})", std::nullopt},
+  };
+  for (const auto& c : two) {
+    const std::optional<std::vector<NumericValue>> numbers = candidate_numbers_up_to(candidate(c.candidate), 2);
+    std::optional<std::vector<double>> doubles;
+    if (numbers) {
+      doubles.emplace();
+      for (const NumericValue& number : *numbers) doubles->push_back(number.approx);
+    }
+    EXPECT_EQ(doubles, c.numbers) << std::string(c.candidate);
+  }
 }
 
 TEST(CandidateReadingTest, CandidateWithoutWrapperMembersReadsAsEmpty) {
-  EXPECT_TRUE(candidate_numbers(candidate(R"({"answers":5})")).empty());
-  EXPECT_TRUE(candidate_numbers(candidate("{}")).empty());
+  EXPECT_TRUE(all_numbers(candidate(R"({"answers":5})")).empty());
+  EXPECT_TRUE(all_numbers(candidate("{}")).empty());
   EXPECT_TRUE(candidate_strings(candidate("null")).empty());
 }
 
 TEST(CandidateReadingTest, JsonValueAsNumberUsesTheFirstMember) {
-  EXPECT_EQ(json_value_as_number(value(R"({"candidate":{"value":"3/4"},"answer":1})")), 0.75);
-  EXPECT_EQ(json_value_as_number(value(R"({"other":1})")), std::nullopt);
-  EXPECT_EQ(json_value_as_number(value("[1]")), std::nullopt);
-  EXPECT_EQ(json_value_as_number(value(R"("-5")")), -5.0);
-  EXPECT_EQ(json_value_as_number(value("18446744073709551615")), 18446744073709551615.0);
+  EXPECT_EQ(approx(json_value_as_numeric_value(value(R"({"candidate":{"value":"3/4"},"answer":1})"))), 0.75);
+  EXPECT_EQ(approx(json_value_as_numeric_value(value(R"({"other":1})"))), std::nullopt);
+  EXPECT_EQ(approx(json_value_as_numeric_value(value("[1]"))), std::nullopt);
+  EXPECT_EQ(approx(json_value_as_numeric_value(value(R"("-5")"))), -5.0);
+  EXPECT_EQ(approx(json_value_as_numeric_value(value("18446744073709551615"))), 18446744073709551615.0);
 }
 
 TEST(CandidateReadingTest, PlainNumber) {
-  EXPECT_EQ(parse_plain_number("$1,234.50"), 1234.5);
-  EXPECT_EQ(parse_plain_number("- 5"), -5.0);
-  EXPECT_EQ(parse_plain_number(" +7 "), 7.0);
+  EXPECT_EQ(approx(parse_plain_value("$1,234.50")), 1234.5);
+  EXPECT_EQ(approx(parse_plain_value("- 5")), -5.0);
+  EXPECT_EQ(approx(parse_plain_value(" +7 ")), 7.0);
   for (std::string_view bad : {"1.2.3", "+", "-", "1e5", "5%", "", "$", "5-", "5\t5"}) {
-    EXPECT_EQ(parse_plain_number(bad), std::nullopt) << std::string(bad);
+    EXPECT_EQ(approx(parse_plain_value(bad)), std::nullopt) << std::string(bad);
   }
-  EXPECT_EQ(parse_plain_number(std::string(129, '1')), std::nullopt);
+  EXPECT_EQ(approx(parse_plain_value(std::string(129, '1'))), std::nullopt);
 }
 
 TEST(CandidateReadingTest, BlanksAndCommasInDigitsOnlySeparateThousands) {
@@ -191,10 +226,12 @@ TEST(CandidateReadingTest, ValueMatchesTable) {
       {"[1]", "1", false},
       {"2", "2.0000000001", true},
       {"2", "2.001", false},
-      // An integer expected value admits only itself.
-      {"2.0000000001", "2", false},
-      {R"("40.00000001")", R"("40")", false},
+      // Within the closeness, but never a whole unit off.
+      {"2.0000000001", "2", true},
+      {R"("40.00000001")", R"("40")", true},
       {"5000000001", "5000000000", false},
+      {R"("5000000000.5")", "5000000000", true},
+      {R"("33333333330000000000")", R"("10^20/3")", false},
       {"40.0", R"("40")", true},
       {R"("80/2")", R"("40")", true},
       {R"("0.333333333")", R"("0.333333333333")", true},

@@ -68,12 +68,20 @@ TEST(DisplayedFormulaChecksTest, ResidualBound) {
       {thirds, R"({"x":0.333333333,"y":0.333333333})", "pass"},
       {thirds, R"({"x":0.33333333,"y":0.33333333})", "fail"},
   });
-  // An integer solution admits only itself, however small the residual.
+  // A residual of 5e-9 passes, 2e-8 does not.
   const std::string ones = system_problem("x+y=2 \\\\ x-y=0", "x = [ANS], y = [ANS]");
   expect_table(check_linear_system_solution, {
-      {ones, R"({"x":1.000000005,"y":1})", "fail"},
+      {ones, R"({"x":1.000000005,"y":1})", "pass"},
       {ones, R"({"x":1.00000002,"y":1})", "fail"},
       {ones, R"({"x":"1.0","y":1})", "pass"},
+  });
+  // Large coefficients: the residuals cannot tell values a whole unit off
+  // the solution, which still never pass.
+  const std::string large = system_problem("x+y=20000000000000000 \\\\ x-y=0", "x = [ANS], y = [ANS]");
+  expect_table(check_linear_system_solution, {
+      {large, R"({"x":"10000000000000000","y":"10000000000000000"})", "pass"},
+      {large, R"({"x":"10000000000000000.5","y":"10000000000000000"})", "pass"},
+      {large, R"({"x":"10000000000000001","y":"9999999999999999"})", "fail"},
   });
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "orchestrator/verification/closeness.h"
+#include "orchestrator/verification/decimal_text.h"
 
 namespace pellrun::orchestrator {
 namespace {
@@ -119,26 +120,49 @@ TEST(ExactNumberTest, NumericValuesCarryBothSides) {
 TEST(ExactNumberTest, MatchesExpected) {
   const NumericValue fourteen = NumericValue::integer(14);
   const NumericValue third = NumericValue::integer(1) / NumericValue::integer(3);
+  const NumericValue billions = NumericValue::integer(5000000000);
+  const NumericValue billions_double = NumericValue::approximate(5000000000.0);
+  const NumericValue two_to_60_double = NumericValue::approximate(std::ldexp(1.0, 60));
+  const NumericValue two_to_70 = power(NumericValue::integer(2), NumericValue::integer(70));
+  const NumericValue tenth_of_thirty = *read_decimal("0.1") * NumericValue::integer(30);
+  // 1 exactly, 0 in doubles.
+  const NumericValue drifted = power(NumericValue::integer(10), NumericValue::integer(20)) + NumericValue::integer(1) -
+                               power(NumericValue::integer(10), NumericValue::integer(20));
   const struct {
     NumericValue candidate;
     const NumericValue* expected;
     bool matches;
   } cases[] = {
+      // Closeness decides below a whole unit.
       {NumericValue::integer(14), &fourteen, true},
       {NumericValue::of_double(14.0), &fourteen, true},
-      {NumericValue::of_double(14.00000001), &fourteen, false},
-      {NumericValue::of_double(14.0000000000001), &fourteen, false},
-      {NumericValue::approximate(14.0), &fourteen, false},  // no exact side: not known to be 14
+      {NumericValue::of_double(14.00000001), &fourteen, true},
+      {NumericValue::of_double(14.0000000000001), &fourteen, true},
+      {NumericValue::approximate(14.0), &fourteen, true},
+      {NumericValue::of_double(14.0000001), &fourteen, false},
       {NumericValue::integer(15), &fourteen, false},
       {NumericValue::of_double(0.333333333), &third, true},
       {NumericValue::of_double(0.3333), &third, false},
       {NumericValue::integer(1) / NumericValue::integer(3), &third, true},
+      {NumericValue::integer(3), &tenth_of_thirty, true},
+      // The guard: relatively close, but a whole unit or more off.
+      {NumericValue::of_double(5000000000.5), &billions, true},
+      {NumericValue::integer(5000000001), &billions, false},
+      {NumericValue::of_double(5000000000.5), &billions_double, true},
+      {NumericValue::integer(5000000001), &billions_double, false},
+      // Past 2^53 a double expected value cannot tell, and closeness decides.
+      {NumericValue::integer(1152921504606846977), &two_to_60_double, true},
+      // A candidate that is only a double counts as its binary value.
+      {NumericValue::approximate(std::ldexp(1.0, 70)), &two_to_70, true},
+      {NumericValue::approximate(std::ldexp(1.0, 70) * (1 + 0x1p-52)), &two_to_70, false},
+      // The exact side decides where double arithmetic drifted.
+      {NumericValue::integer(1), &drifted, true},
+      {NumericValue::integer(0), &drifted, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(matches_expected(c.candidate, *c.expected), c.matches) << c.candidate.approx;
+    EXPECT_EQ(matches_expected(c.candidate, *c.expected), c.matches)
+        << c.candidate.approx << " against " << c.expected->approx;
   }
-  // A double expected value keeps its closeness.
-  EXPECT_TRUE(matches_expected(NumericValue::integer(5000000001), NumericValue::approximate(5000000000.0)));
   // An expected value past the bound matches nothing.
   NumericValue unknown = NumericValue::approximate(1.0);
   unknown.too_large = true;

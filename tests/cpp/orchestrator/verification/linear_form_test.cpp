@@ -11,6 +11,13 @@
 namespace pellrun::orchestrator {
 namespace {
 
+// The doubles of a whole text's form, or none.
+std::optional<LinearForm> doubles_of(std::string_view text) {
+  const std::optional<ExactLinearForm> form = parse_complete_linear_form(text);
+  if (!form) return std::nullopt;
+  return form->approx();
+}
+
 struct FormCase {
   std::string_view text;
   std::optional<LinearForm> form;
@@ -45,12 +52,12 @@ TEST(LinearFormTest, WholeTextTable) {
       {"2*", std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(parse_complete_linear_form(c.text), c.form) << "text: " << std::string(c.text);
+    EXPECT_EQ(doubles_of(c.text), c.form) << "text: " << std::string(c.text);
   }
 }
 
 TEST(LinearFormTest, NegationFlipsTheSignBitOfEveryComponent) {
-  const std::optional<LinearForm> form = parse_complete_linear_form("-(x)");
+  const std::optional<LinearForm> form = doubles_of("-(x)");
   ASSERT_TRUE(form.has_value());
   EXPECT_TRUE(std::signbit(form->constant));
   EXPECT_TRUE(std::signbit(form->a));
@@ -60,9 +67,9 @@ TEST(LinearFormTest, NegationFlipsTheSignBitOfEveryComponent) {
 
 TEST(LinearFormTest, ParserStopsAfterTheExpressionAndItsWhiteSpace) {
   ExpressionCursor cursor("x+1 =0");
-  const std::optional<LinearForm> form = parse_additive_expression(cursor);
+  const std::optional<ExactLinearForm> form = parse_additive_expression(cursor);
   ASSERT_TRUE(form.has_value());
-  EXPECT_EQ(*form, (LinearForm{1, 0, 0, 1}));
+  EXPECT_EQ(form->approx(), (LinearForm{1, 0, 0, 1}));
   EXPECT_EQ(cursor.position, 4u);  // before '='
 }
 
@@ -79,15 +86,15 @@ TEST(LinearFormTest, NestingBeyondTheLimitIsRefusedNotCrashed) {
   const auto nested = [](std::size_t depth) {
     return std::string(depth, '(') + "x" + std::string(depth, ')');
   };
-  EXPECT_EQ(parse_complete_linear_form(nested(kMaxLinearFormNesting)), (LinearForm{0, 0, 0, 1}));
-  EXPECT_EQ(parse_complete_linear_form(nested(kMaxLinearFormNesting + 1)), std::nullopt);
-  EXPECT_EQ(parse_complete_linear_form(nested(200000)), std::nullopt);
+  EXPECT_EQ(doubles_of(nested(kMaxLinearFormNesting)), (LinearForm{0, 0, 0, 1}));
+  EXPECT_EQ(doubles_of(nested(kMaxLinearFormNesting + 1)), std::nullopt);
+  EXPECT_EQ(doubles_of(nested(200000)), std::nullopt);
   // Signs do not nest: a long run of them is read in a loop.
-  EXPECT_EQ(parse_complete_linear_form(std::string(200000, '-') + "x"), (LinearForm{0, 0, 0, 1}));
+  EXPECT_EQ(doubles_of(std::string(200000, '-') + "x"), (LinearForm{0, 0, 0, 1}));
 }
 
 TEST(LinearFormTest, HugeNumbersStayNumbers) {
-  const std::optional<LinearForm> form = parse_complete_linear_form(std::string(400, '9') + "x");
+  const std::optional<LinearForm> form = doubles_of(std::string(400, '9') + "x");
   ASSERT_TRUE(form.has_value());
   EXPECT_TRUE(std::isinf(form->x));
 }
@@ -97,30 +104,35 @@ TEST(LinearFormTest, MatchesALineBySlopeAndIntercept) {
                           const NumericValue& intercept) {
     return any_text_matches_linear_expression(texts, slope, intercept);
   };
-  // An exact integer slope and intercept admit only themselves.
+  // Slope and intercept within a relative 1e-9, a and h approximately zero.
   const NumericValue two = NumericValue::integer(2);
   const NumericValue one = NumericValue::integer(1);
-  const std::vector<std::string> accepted = {"y=2x+1", "Y=1+2X", "2*x+1.0", "  2x+1  ", "(4x+2)/2", "2x+1+0a"};
+  const std::vector<std::string> accepted = {
+      "y=2x+1",   "Y=1+2X",  "2*x+1.0000000001",   "  2x+1  ",       "2*x+1.0",
+      "(4x+2)/2", "2x+1+0a", "2x+1+0.0000000001a", "2.000000001x+1", "2x+1-0.0000000005h"};
   for (const std::string& text : accepted) EXPECT_TRUE(matches({text}, two, one)) << text;
-  const std::vector<std::string> refused = {"y = 2x + 1", "2x+1+a",          "y=2x+1;",       "x=2x+1", "2x+2",
-                                            "3x+1",       "2*x+1.0000000001", "2x+1+0.0000000001a", "2.000000001x+1"};
+  const std::vector<std::string> refused = {"y = 2x + 1", "2x+1+a",      "y=2x+1;",          "x=2x+1",
+                                            "2x+2",       "3x+1",        "2x+1+0.00000001a", "2x+1+0.00000001h",
+                                            "2*x+1.00001"};
   for (const std::string& text : refused) EXPECT_FALSE(matches({text}, two, one)) << text;
   EXPECT_FALSE(matches({}, two, one));
   EXPECT_TRUE(matches({"nonsense", "2x+1"}, two, one));
-  // Values only floating arithmetic gave keep the relative 1e-9.
-  EXPECT_TRUE(matches({"2*x+1.0000000001"}, NumericValue::approximate(2), NumericValue::approximate(1)));
-  EXPECT_FALSE(matches({"2*x+1.00001"}, NumericValue::approximate(2), NumericValue::approximate(1)));
+  // A large intercept widens the relative bound, but never to a whole unit.
+  const NumericValue large = NumericValue::integer(5000000000);
+  EXPECT_TRUE(matches({"2x+5000000000.5"}, two, large));
+  EXPECT_FALSE(matches({"2x+5000000001"}, two, large));
+  EXPECT_TRUE(matches({"2x+1"}, NumericValue::approximate(2), NumericValue::approximate(1)));
 }
 
 TEST(LinearFormTest, CoefficientsAreReadExactly) {
-  const std::optional<ExactLinearForm> form = parse_complete_exact_linear_form("(1/3)*3x + 5000000001 - 0.5h");
+  const std::optional<ExactLinearForm> form = parse_complete_linear_form("(1/3)*3x + 5000000001 - 0.5h");
   ASSERT_TRUE(form.has_value());
   EXPECT_EQ(form->x.exact->to_string(), "1");
   EXPECT_EQ(form->constant.exact->to_string(), "5000000001");
   EXPECT_EQ(form->h.exact->to_string(), "-1/2");
   EXPECT_TRUE(form->a.exact->is_zero());
   // A side taken as constant only because its x is tiny is no exact factor.
-  const std::optional<ExactLinearForm> tiny = parse_complete_exact_linear_form("0.0000000001x*x");
+  const std::optional<ExactLinearForm> tiny = parse_complete_linear_form("0.0000000001x*x");
   ASSERT_TRUE(tiny.has_value());
   EXPECT_FALSE(tiny->x.exact.has_value());
 }

@@ -17,7 +17,7 @@ TEST(NumericPhraseChecksTest, PublicArithmetic) {
       {"What is 2 + 3*4?", R"({"answer":"2+12"})", "pass"},
       {"What is 2 + 3*4?", "14.0", "pass"},
       {"What is 2 + 3*4?", "[14, 14]", "pass"},
-      {"What is 2 + 3*4?", "14.00000001", "fail"},
+      {"What is 2 + 3*4?", "14.00000001", "pass"},
       {"What is 2 + 3*4?", "[14, 15]", "fail"},
       {"What is 2 + 3*4?", R"([14, "anything"])", "fail"},
       {"What is 5000000000 + 3*1?", "5000000003", "pass"},
@@ -84,8 +84,8 @@ TEST(NumericPhraseChecksTest, RotationRate) {
       {problem, "[12, 15]", "pass"},
       {problem, R"({"result":["12","15"]})", "pass"},
       {problem, "[12, 15, 99]", "fail"},
-      {problem, "[12.000000001, 15]", "fail"},
-      {problem, "[12, 15.00000001]", "fail"},
+      {problem, "[12.000000001, 15]", "pass"},
+      {problem, "[12, 15.00000001]", "pass"},
       {problem, "[15, 12]", "fail"},
       {problem, "[12]", "fail"},
       {"One complete revolution every 0 seconds; per second? 180 degrees?", "[1, 2]", "none"},
@@ -107,7 +107,7 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
       "now costs $150.";
   expect_table(check_percent_higher_base_value, {
       {problem, "120", "pass"},
-      {problem, "120.004", "fail"},  // the base is the integer 120
+      {problem, "120.004", "pass"},
       {problem, R"("$120.00")", "pass"},
       {problem, "[120, 121]", "fail"},
       {problem, "120.02", "fail"},
@@ -124,15 +124,17 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
        "the year before. Find the price two years ago.",
        "83.33", "none"},
   });
-  // A base that is not an integer is judged within a cent, and above ten
-  // million within a relative 1e-9; an integer base only by itself.
+  // A base is judged within a cent, above ten million within a relative
+  // 1e-9, and never when it is a whole unit or more off.
   expect_table(check_percent_higher_base_value, {
       {"Now 3 percent higher than before; find the old price of $100.", "97.09", "pass"},
       {"Now 3 percent higher than before; find the old price of $100.", "97.1", "fail"},
-      {"Up 100 percent higher than before; find the old price of $40000000001.", "20000000010", "pass"},
+      {"Up 100 percent higher than before; find the old price of $40000000001.", "20000000001", "pass"},
+      {"Up 100 percent higher than before; find the old price of $40000000001.", "20000000010", "fail"},
       {"Up 100 percent higher than before; find the old price of $40000000001.", "20000000030", "fail"},
       {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000000", "pass"},
-      {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000010", "fail"},
+      {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000000.5", "pass"},
+      {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000001", "fail"},
   });
 }
 

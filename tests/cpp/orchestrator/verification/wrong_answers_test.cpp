@@ -1,10 +1,11 @@
-// Wrong answers that the deterministic public layer must never verify: wrong
-// integers and decimals that a relative tolerance would let through, and
+// Wrong answers that the deterministic public layer must never verify: values
+// a whole unit or more off that a relative tolerance would let through, and
 // candidates that offer several values. Each row runs the whole layer (the
 // generic checks, then the catalogue) and names the outcome it must have:
 // "fail" when a check applies and rejects, "none" when no check may decide
 // (the catalogue only ever accepts). The right answers beside them still pass,
-// so no row is kept out of "pass" by a check that stopped applying.
+// and so do the written decimals and float noise the tolerances exist for, so
+// no row is kept out of "pass" by a check that stopped applying.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,53 +64,88 @@ void expect_outcomes(std::initializer_list<Row> rows) {
   }
 }
 
-TEST(WrongAnswersTest, WrongIntegersAndDecimalsNeverVerify) {
+TEST(WrongAnswersTest, AWholeUnitOffNeverVerifies) {
   expect_outcomes({
-      // Arithmetic: the integer is computed exactly and admits only itself.
+      // Arithmetic, exact where exact arithmetic gives the value.
       {"What is 5000000000 + 3*1?", "5000000001", "fail"},
       {"What is 5000000000 + 3*1?", R"("5000000001")", "fail"},
       {"What is 1000000000 + 0*1?", "1000000001", "fail"},
       {"What is 123456789012345678 + 0*1?", "123456789012345679", "fail"},
       {"What is 123456789012345678 + 0*1?", "123456789012345680", "fail"},
-      {"What is 123456789012345678 + 0*1?", R"("123456789012345678.5")", "fail"},
       {"What is 99999999999999999999 * 3?", R"("299999999999999999998")", "fail"},
       {"What is 99999999999999999999 * 3?", "299999999999999999998", "fail"},  // a JSON double
-      {"What is 2 + 3*4?", "14.00000001", "fail"},
-      {"What is 2 + 3*4?", R"("14.00000001")", "fail"},
-      {"What is 2 + 3*4?", R"("14.0000000000000000001")", "fail"},
-      {"What is 2 + 3*4?", "13.9999999999", "fail"},
-      {"What is 2.5 * 4?", "10.000000001", "fail"},
       {"What is 2^62 + 1?", "4611686018427387904", "fail"},
-      {"What is 10^20 / 10^19?", "10.0000000001", "fail"},
+      {"What is 10^20 + 1 - 10^20?", "0", "fail"},  // 0 in doubles, 1 exactly
+      // Expected values that are no integer, or only a double.
+      {"What is 20000000001/2?", "10000000009", "fail"},
+      {"What is 20000000001/2?", "10000000001.5", "fail"},
+      {"What is 4^0.5 + 10000000000?", "10000000010", "fail"},
+      {"What is 4^0.5 + 10000000000?", R"("10000000003")", "fail"},
+      {"What is 10^20/3?", "33333333330000000000", "fail"},  // a JSON double
+      {"What is 10^20/3?", R"("33333333330000000000")", "fail"},
+      {"What is 10^20/3?", R"("33333333333333333332")", "fail"},
       // Rotation: 360/30 and 30/2 are integers; 360/7 is not.
-      {kRotation, "[12.000000001, 15]", "fail"},
-      {kRotation, "[12, 15.00000001]", "fail"},
       {kRotationSeven, "[51.43, 3.5]", "fail"},
-      // Percent: 150 / 1.25 is the integer 120.
-      {kPercent, "120.004", "fail"},
-      {kPercent, "120.001", "fail"},
+      {kRotation, "[13, 15]", "fail"},
+      // Percent: within one hundredth, relatively wider above ten million,
+      // never a whole unit off.
+      {kPercent, "120.02", "fail"},
       {kPercent, "121", "fail"},
       {kPercentLarge, "20000000010", "fail"},
       {kPercentLarge, "20000000001", "fail"},
-      // Slope and line: integer coefficients admit only themselves.
-      {kSlope, "3.000000001", "fail"},
-      {kSlope, R"("3.0000000001")", "fail"},
-      {kTable, R"("y=2x+3.000000001")", "fail"},
-      {kTable, R"("y=2.0000000001x+3")", "fail"},
-      {kTable, R"("y=2x+3+0.0000000001a")", "fail"},
-      {kCompound, R"("(-infinity, 4.000000001]")", "fail"},
-      // A displayed system whose solution is an integer.
-      {kSystem, R"({"x":2.000000001,"y":1})", "fail"},
-      {kSystem, R"({"x":"2.0000000001","y":"0.9999999999"})", "fail"},
+      {kPercentLarge, "19999999999", "fail"},
+      // Slope and line.
+      {kSlope, "4", "fail"},
+      {kTable, R"("y=2x+4")", "fail"},
+      {kTable, R"("y=2x+3+0.00000001a")", "fail"},
+      {kCompound, R"("(-infinity, 5]")", "fail"},
+      // Displayed systems: large coefficients leave no residual to tell.
+      {kSystem, R"({"x":3,"y":1})", "fail"},
       {kLargeSystem, R"({"x":10000000000000001,"y":10000000000000001})", "fail"},  // the same doubles
       {kLargeSystem, R"({"x":"10000000000000001","y":"9999999999999999"})", "fail"},
-      // A structural answer that is an integer.
-      {kTriangle, R"(["40.00000001","80","60"])", "fail"},
-      {kTriangle, R"(["40","80","60.000000001"])", "fail"},
+      // A structural answer.
+      {kTriangle, R"(["41","80","60"])", "fail"},
       // The catalogue accepts its integer only.
       {kDodecagon, "316", "none"},
       {kDodecagon, "315.0000001", "none"},
       {kDodecagon, R"("315.0")", "none"},
+  });
+}
+
+TEST(WrongAnswersTest, TheTolerancesStillAdmitWrittenDecimalsAndFloatNoise) {
+  expect_outcomes({
+      {"What is 2 + 3*4?", R"("14")", "pass"},
+      {"What is 2 + 3*4?", R"("14.0")", "pass"},
+      {"What is 2 + 3*4?", R"("28/2")", "pass"},
+      {"What is 2 + 3*4?", "14.00000001", "pass"},
+      {"What is 2 + 3*4?", R"("14.00000001")", "pass"},
+      {"What is 2 + 3*4?", R"("14.0000000000000000001")", "pass"},
+      {"What is 2 + 3*4?", "13.9999999999", "pass"},
+      {"What is 0.1*30?", R"("3.0000000000000004")", "pass"},
+      {"What is 1.1*1.1*100?", R"("121.00000000000001")", "pass"},
+      {"What is 0.1 + 0.2?", R"("0.30000000000000004")", "pass"},
+      {"What is 1/2?", R"("0.5000000001")", "pass"},
+      {"What is 2.5 * 4?", "10.000000001", "pass"},
+      {"What is 10^20 / 10^19?", "10.0000000001", "pass"},
+      {"What is 10^20 + 1 - 10^20?", "1", "pass"},
+      {"What is 2^70?", "1180591620717411303424", "pass"},  // a JSON double, exactly 2^70
+      {"What is 2^70?", R"("1180591620717411303424")", "pass"},
+      {"What is 20000000001/2?", "10000000000.5", "pass"},
+      {"What is 10^20/3?", R"("33333333333333333333.33")", "pass"},
+      {kRotation, "[12.000000001, 15]", "pass"},
+      {kRotation, "[12, 15.00000001]", "pass"},
+      {kPercent, "120.004", "pass"},
+      {kPercent, "120.001", "pass"},
+      {kPercentLarge, "20000000000.5", "pass"},
+      {kSlope, "3.000000001", "pass"},
+      {kSlope, R"("3.0000000001")", "pass"},
+      {kTable, R"("y=2x+3.000000001")", "pass"},
+      {kTable, R"("y=2.0000000001x+3")", "pass"},
+      {kTable, R"("y=2x+3+0.0000000001a")", "pass"},
+      {kCompound, R"("(-infinity, 4.000000001]")", "pass"},
+      {kSystem, R"({"x":2.000000001,"y":1})", "pass"},
+      {kSystem, R"({"x":"2.0000000001","y":"0.9999999999"})", "pass"},
+      {kTriangle, R"(["40.00000001","80","60"])", "pass"},
   });
 }
 
@@ -124,6 +160,7 @@ TEST(WrongAnswersTest, SeveralValuesNeverVerify) {
       {"What is 2 + 3*4?", R"({"candidate":[14,15]})", "fail"},
       {kRotation, "[12, 15, 99]", "fail"},
       {kRotation, R"([12, 15, "degrees"])", "fail"},
+      {kRotation, R"({"answer":[12,15],"value":[15,12]})", "fail"},
       {kPercent, "[120, 150]", "fail"},
       {kSlope, "[3, 4]", "fail"},
       {kSystem, "[2, 1, 5]", "fail"},
@@ -148,6 +185,8 @@ TEST(WrongAnswersTest, RightAnswersStillVerify) {
       {"What is 2.5 * 4?", "10", "pass"},
       {"What is 1/3?", R"("0.333333333")", "pass"},
       {kRotation, "[12, 15]", "pass"},
+      {kRotation, R"({"answer":[12,15],"value":[12,15]})", "pass"},  // one answer given twice, as for one value
+      {"What is 2 + 3*4?", R"({"answer":14,"value":14})", "pass"},
       {kRotationSeven, "[51.42857142857143, 3.5]", "pass"},
       {kPercent, "120", "pass"},
       {kPercent, R"("$120.00")", "pass"},

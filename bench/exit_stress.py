@@ -13,9 +13,9 @@ hung (killed after S seconds, default 10) or ended otherwise, and the
 slowest run. Every run should be ok. J runs go at once (default: the
 number of processors).
 
-Scenarios: create-silent, create-refused, solve-chat-creates,
-solve-chat-counts, solve-plain, solve-portfolio, solve-tools-doctor (all by
-default).
+Scenarios: create-silent, create-refused, create-async-loop,
+solve-chat-creates, solve-chat-counts, solve-plain, solve-portfolio,
+solve-tools-doctor (all by default).
 """
 
 import argparse

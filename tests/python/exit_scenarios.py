@@ -73,6 +73,20 @@ assert "asyncio" not in sys.modules
 daemon(lambda: client.create(ref))
 """
 
+# Awaitable calls in a loop on daemon threads: their completions enter the
+# interpreter from the HTTP engine's thread.
+AWAITED_CREATES = r"""
+import asyncio
+os.environ["PELLRUN_CHAT_BASE_URL"] = answering_service()
+client = pellrun.Client("t")
+ref = request()
+async def calls():
+    for _ in iter(int, 1):
+        await client.create_async(ref)
+for _ in range(3):
+    daemon(lambda: asyncio.run(calls()))
+"""
+
 # Whole solves in a loop on several threads; `solver()` makes the solver.
 SOLVES = r"""
 from solve_fixtures import ScriptedClient, materializer_module, tool_plan
@@ -153,6 +167,7 @@ def _solves(name, threads=3):
 SCENARIOS = {
     "create-silent": Scenario(FIRST_CREATE.format(service="silent_service"), (0.0, 0.05)),
     "create-refused": Scenario(FIRST_CREATE.format(service="refusing_service"), (0.0, 0.05)),
+    "create-async-loop": Scenario(AWAITED_CREATES, (0.0, 0.3)),
     **{name: _solves(name) for name in SOLVE_SETUPS},
 }
 

@@ -1,5 +1,7 @@
 #include "core/scoped_worker.h"
 
+#include <cxxabi.h>
+
 #include <condition_variable>
 
 namespace pellrun::core {
@@ -14,6 +16,8 @@ ScopedWorker::ScopedWorker(Body body)
         t_current_worker = this;
         try {
           body(std::move(stop));
+        } catch (const abi::__forced_unwind&) {
+          throw;  // the thread is being ended (pthread_exit): never stopped
         } catch (...) {
           failed_.store(true, std::memory_order_release);
         }

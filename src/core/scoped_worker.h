@@ -9,7 +9,8 @@
 // body uses: it is then destroyed (and joined) before them.
 //
 // An exception escaping the body ends the thread instead of the process and
-// is recorded: failed() is true afterwards.
+// is recorded: failed() is true afterwards. The unwinding that ends a thread
+// (pthread_exit) passes through untouched.
 //
 // Thread safety: every method may be called from any thread. From the worker's own thread stop() only requests the stop (a
 // thread cannot join itself), and the destructor lets the thread end on its

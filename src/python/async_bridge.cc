@@ -134,7 +134,7 @@ HostFutureCompletion::HostFutureCompletion(PyObject* loop, PyObject* future, PyO
 }
 
 HostFutureCompletion::~HostFutureCompletion() {
-  if (ExitGate::closed()) return;  // the process is ending: keep them
+  if (ExitGate::shutting_down()) return;  // the process is ending: keep them
   release_later(loop_);
   release_later(future_);
   release_later(context_);
@@ -391,18 +391,23 @@ PyObject* running_loop(PyObject*& asyncio_out) {
 }  // namespace
 
 PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {
-  if (ExitGate::closed()) return refuse_after_shutdown();
+  if (ExitGate::shutting_down()) return refuse_after_shutdown();
   PyObject* asyncio = nullptr;
   PyRef running = PyRef::steal(running_loop(asyncio));
   if (!running) return nullptr;
   if (running.get() != Py_None) return refuse_inside_running_loop(asyncio);
 
   auto future = std::make_shared<NativeFuture>();
-  const client::CallHandle handle = start(future);
+  // The interpreter's exit waits for this thread: the shutdown cancels the
+  // call (at once when it has begun already).
+  auto canceller = std::make_shared<CallCanceller>();
+  const core::CancellationCallback on_shutdown =
+      ExitGate::shutdown_token().on_cancel([canceller] { canceller->cancel(); });
+  canceller->set(start(future));
   if (!future->wait()) {
     // Interrupted: the call is abandoned; its outcome, when it still comes,
     // goes nowhere.
-    handle.cancel();
+    canceller->cancel();
     return nullptr;
   }
   Outcome outcome = future->take();
@@ -414,7 +419,7 @@ PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<Fu
 }
 
 PyObject* start_awaitable(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {
-  if (ExitGate::closed()) return refuse_after_shutdown();
+  if (ExitGate::shutting_down()) return refuse_after_shutdown();
   const BridgeNames* names = bridge_names();
   if (names == nullptr) return nullptr;
   PyRef loop = PyRef::steal(PyObject_CallNoArgs(names->get_running_loop));

@@ -23,10 +23,13 @@
 //   (cancelled) is left alone; a loop that is already closed is skipped
 //   quietly.
 //
-// Interpreter shutdown (python_entry.h): an awaitable's completion that
-// finds the exit gate closed drops its outcome and deliberately keeps its
-// references (the process is ending). New calls after the gate closed are
-// refused with RuntimeError.
+// Interpreter shutdown (exit_gate.h): a blocking call in flight when the
+// shutdown begins is cancelled (its thread is inside the module, and the
+// exit waits for it); an awaitable's call is abandoned when the gate stops
+// the HTTP engine, and a completion that comes after the gate began to
+// close drops its outcome and deliberately keeps its references (the
+// process is ending). New calls from then on are refused with
+// RuntimeError.
 #pragma once
 
 #include "python/py_ref.h"

@@ -4,17 +4,19 @@
 #include <mutex>
 #include <vector>
 
-#include "python/python_entry.h"
-
 namespace pellrun::python {
 
 namespace {
 
 thread_local int t_depth = 0;
 
-// References dropped by threads without the interpreter lock.
-std::mutex g_pool_mu;
-std::vector<PyObject*> g_pool;
+// References dropped by threads without the interpreter lock. Never
+// destroyed: a native thread may drop one until the process ends.
+struct ReferencePool {
+  std::mutex mu;
+  std::vector<PyObject*> items;  // guarded by mu
+};
+ReferencePool& g_pool = *new ReferencePool();
 std::atomic<bool> g_pool_dirty{false};  // a hint read before taking the mutex
 
 constexpr const char* kPanicWithoutMessage = "native code violated an internal invariant";
@@ -29,8 +31,8 @@ void release_later(PyObject* obj) noexcept {
     Py_DECREF(obj);
     return;
   }
-  std::lock_guard lock(g_pool_mu);
-  g_pool.push_back(obj);
+  std::lock_guard lock(g_pool.mu);
+  g_pool.items.push_back(obj);
   g_pool_dirty.store(true, std::memory_order_release);
 }
 
@@ -38,8 +40,8 @@ void drain_released_references() noexcept {
   std::vector<PyObject*> pending;
   {
     if (!g_pool_dirty.load(std::memory_order_acquire)) return;
-    std::lock_guard lock(g_pool_mu);
-    pending.swap(g_pool);
+    std::lock_guard lock(g_pool.mu);
+    pending.swap(g_pool.items);
     g_pool_dirty.store(false, std::memory_order_release);
   }
   for (PyObject* obj : pending) Py_DECREF(obj);
@@ -78,6 +80,10 @@ void raise_native_panic(const char* message) noexcept {
   PyObject* type = native_panic_error_type();
   if (type == nullptr) return;  // the creation error is set
   PyErr_SetString(type, message != nullptr && message[0] != '\0' ? message : kPanicWithoutMessage);
+}
+
+void raise_shutting_down() noexcept {
+  PyErr_SetString(PyExc_RuntimeError, "the interpreter is shutting down");
 }
 
 void abort_at_boundary() noexcept {

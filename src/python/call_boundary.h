@@ -2,16 +2,27 @@
 // method, getter, repr, and the completion functions the event loop calls),
 // and its counterpart for native work done with the interpreter lock let go.
 //
-// On entry it counts one more level of interpreter-lock ownership on this
-// thread and releases the references other threads queued; the body then
+// On entry it asks the exit gate for admission as a module call
+// (exit_gate.h): while the interpreter shuts down, a call on a thread that
+// is not already inside the module (nor the closer) raises RuntimeError
+// "the interpreter is shutting down" at once, before it runs any host code
+// or lets the lock go. Admitted, the thread counts as inside the module
+// until the frame ends, and the interpreter does not finalize before then.
+// The frame then counts one more level of interpreter-lock ownership on
+// this thread and releases the references other threads queued; the body
 // returns a new reference (or, for slots with a status, 0), or its failure
 // value (nullptr or -1) with the Python exception set. A C++ exception
 // escaping the body is an internal invariant violation: it becomes
 // NativePanicError (derived from BaseException, so `except Exception` does
-// not catch it). Failing even to raise that ends the process.
+// not catch it). Failing even to raise that ends the process. The one
+// unwinding that passes through untouched is the host ending the thread
+// (abi::__forced_unwind): the frame may never stop it, so call_boundary is
+// not noexcept.
 #pragma once
 
 #include "python/py_ref.h"
+
+#include <cxxabi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +32,8 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+
+#include "python/exit_gate.h"
 
 namespace pellrun::python {
 
@@ -36,6 +49,10 @@ PyObject* native_panic_error_type() noexcept;
 
 // Sets NativePanicError(message) as the current exception.
 void raise_native_panic(const char* message) noexcept;
+
+// Sets the RuntimeError of a module call refused because the interpreter
+// is shutting down.
+void raise_shutting_down() noexcept;
 
 // Per-thread nesting count of module calls; drains the reference pool.
 class CallDepth {
@@ -62,12 +79,19 @@ constexpr Result boundary_failure() noexcept {
 }
 
 template <class Body>
-auto call_boundary(Body&& body) noexcept -> decltype(body()) {
+auto call_boundary(Body&& body) -> decltype(body()) {
   using Result = decltype(body());
+  const ExitGate::Inside inside(ExitGate::Admission::kModuleCall);
+  if (!inside.admitted()) {
+    raise_shutting_down();
+    return boundary_failure<Result>();
+  }
   try {
     CallDepth depth;
     try {
       return body();
+    } catch (const abi::__forced_unwind&) {
+      throw;
     } catch (const std::exception& e) {
       raise_native_panic(e.what());
       return boundary_failure<Result>();
@@ -75,6 +99,8 @@ auto call_boundary(Body&& body) noexcept -> decltype(body()) {
       raise_native_panic(nullptr);
       return boundary_failure<Result>();
     }
+  } catch (const abi::__forced_unwind&) {
+    throw;
   } catch (...) {
     abort_at_boundary();
   }
@@ -82,9 +108,13 @@ auto call_boundary(Body&& body) noexcept -> decltype(body()) {
 
 // Lets the interpreter lock go for the scope's life and takes it back at
 // the end. Begin it on a thread that holds the lock inside a module call.
-// While it lasts the thread does not count as inside a module call, so a
-// reference dropped meanwhile (release_later) is queued rather than
-// released without the lock. Nothing of Python may be touched in the
+// The thread stays inside the module for the exit gate meanwhile, so it
+// takes the lock back even while the interpreter shuts down (the gate's
+// closer waits for it: finalization cannot have begun); native work here
+// that may take long must end on ExitGate::shutdown_token(). For the
+// references, while it lasts the thread does not count as inside a module
+// call, so a reference dropped meanwhile (release_later) is queued rather
+// than released without the lock. Nothing of Python may be touched in the
 // scope; a nested PythonEntry may take the lock again for a call.
 class ReleasedInterpreterLock {
  public:
@@ -112,6 +142,8 @@ auto without_interpreter_lock(F&& f) -> decltype(f()) {
       ReleasedInterpreterLock released;
       try {
         f();
+      } catch (const abi::__forced_unwind&) {
+        throw;
       } catch (...) {
         failure = std::current_exception();
       }
@@ -123,6 +155,8 @@ auto without_interpreter_lock(F&& f) -> decltype(f()) {
       ReleasedInterpreterLock released;
       try {
         result.emplace(f());
+      } catch (const abi::__forced_unwind&) {
+        throw;
       } catch (...) {
         failure = std::current_exception();
       }

@@ -1,5 +1,7 @@
 #include "python/caller_relay.h"
 
+#include <cxxabi.h>
+
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -72,6 +74,8 @@ void CallerRelay::run_erased(const std::function<void()>& work) {
       std::exception_ptr failure;
       try {
         work();
+      } catch (const abi::__forced_unwind&) {
+        throw;
       } catch (...) {
         failure = std::current_exception();
       }
@@ -123,6 +127,8 @@ void CallerRelay::serve() {
           std::exception_ptr failure;
           try {
             ran = invoke(*python_call);
+          } catch (const abi::__forced_unwind&) {
+            throw;
           } catch (...) {
             failure = std::current_exception();
           }

@@ -32,6 +32,7 @@
 #include "python/call_boundary.h"
 #include "python/caller_relay.h"
 #include "python/classes.h"
+#include "python/exit_gate.h"
 #include "python/host_exception.h"
 #include "python/host_interruption.h"
 #include "python/host_json.h"
@@ -240,6 +241,10 @@ PyObject* solve(PyObject* self, PyObject* args, PyObject* kwargs) {
         .tool_dispatch = solver->tool_dispatch,
     };
     core::CancellationToken cancellation;
+    // The interpreter's exit waits for this thread: its shutdown ends the
+    // solve (at once when it has begun already).
+    const core::CancellationCallback on_shutdown =
+        ExitGate::shutdown_token().on_cancel([cancellation] { cancellation.cancel(); });
     HostInterruption interruption(cancellation);
     CallerRelay relay(interruption);
     std::expected<std::string, std::string> delivery;
@@ -278,8 +283,12 @@ PyObject* solver_repr(PyObject* self) {
 
 // The record holds references to the Python client and tool callback; as a
 // module call the dealloc releases them at once rather than queueing them.
+// Releasing them runs host code, so a thread the exit gate refuses queues
+// them instead (and they stay: the process is ending).
 void solver_dealloc(PyObject* self) {
-  CallDepth frame;
+  const ExitGate::Inside inside(ExitGate::Admission::kModuleCall);
+  std::optional<CallDepth> frame;
+  if (inside.admitted()) frame.emplace();
   dealloc_instance<SolverRecord>(self);
 }
 

@@ -7,8 +7,8 @@
 
 #include "python/call_boundary.h"
 #include "python/classes.h"
+#include "python/exit_gate.h"
 #include "python/instance.h"
-#include "python/python_entry.h"
 
 namespace pellrun::python {
 
@@ -72,9 +72,8 @@ bool fill_module(PyObject* module) {
     if (PyModule_AddObjectRef(module, entry.name, reinterpret_cast<PyObject*>(type)) < 0) return false;
   }
 
-  // Native threads call back into Python (completed calls, solver ports),
-  // and threads that let the interpreter lock go take it back: the exit
-  // gate keeps both from doing so once shutdown has begun.
+  // The interpreter's exit waits for every thread inside the module and
+  // lets no new one in (exit_gate.h).
   if (!ExitGate::install()) return false;
 
   // Not a public name (kept out of __all__): raised for internal faults.

@@ -1,6 +1,9 @@
 #include "client/http/http_engine.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <future>
 #include <limits>
@@ -45,23 +48,36 @@ void Transfer::release_easy() noexcept {
   easy_ = nullptr;
 }
 
+namespace {
+
+// The process-wide engine once it is made; never destroyed.
+std::atomic<std::shared_ptr<HttpEngine>*> g_shared{nullptr};
+
+}  // namespace
+
 std::shared_ptr<HttpEngine> HttpEngine::shared() {
-  // The engine lives for the whole process: calls may be completed from it
-  // until exit. Its thread is stopped and joined by an exit hook.
   static std::shared_ptr<HttpEngine>* engine = [] {
     auto* holder = new std::shared_ptr<HttpEngine>(new HttpEngine());
-    std::atexit([] {
-      auto& e = *engine;
-      {
-        std::lock_guard lock(e->mu_);
-        e->stop_ = true;
-      }
-      curl_multi_wakeup(e->multi_);
-      if (e->thread_.joinable() && !e->on_io_thread()) e->thread_.join();
-    });
+    g_shared.store(holder, std::memory_order_release);
+    std::atexit(stop_shared);
+    // A forked child has no I/O thread to stop.
+    pthread_atfork(nullptr, nullptr, [] { g_shared.store(nullptr, std::memory_order_relaxed); });
     return holder;
   }();
   return *engine;
+}
+
+void HttpEngine::stop_shared() {
+  if (std::shared_ptr<HttpEngine>* engine = g_shared.load(std::memory_order_acquire)) (*engine)->stop_and_join();
+}
+
+void HttpEngine::stop_and_join() {
+  {
+    std::lock_guard lock(mu_);
+    stop_ = true;
+  }
+  curl_multi_wakeup(multi_);
+  if (thread_.joinable() && !on_io_thread()) thread_.join();
 }
 
 HttpEngine::HttpEngine() {

@@ -7,8 +7,10 @@
 // (timers, transfers) only from the I/O thread, that is from inside a posted
 // task, a timer callback or a transfer callback. Callbacks never run
 // concurrently with each other. The engine is created on first use and
-// kept alive by every holder of its shared pointer (each client holds one);
-// its destructor stops and joins the thread.
+// never destroyed (calls may complete on its thread until the process
+// ends); its thread is stopped and joined by stop_shared(), or at the
+// latest by an exit hook. A stopped engine drops every task posted to it:
+// a call in flight or started afterwards never completes.
 #pragma once
 
 #include <curl/curl.h>
@@ -63,6 +65,13 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
 
   // The process-wide engine, created (and its thread started) on first use.
   static std::shared_ptr<HttpEngine> shared();
+  // Stops the process-wide engine's thread and joins it, when the engine
+  // was made; in-flight calls are abandoned. For a host that is ending and
+  // starts no call any more: its thread uses objects with static storage,
+  // which must outlive it. Idempotent; from one thread at a time, never
+  // the I/O thread. In a forked child (which has no I/O thread) it does
+  // nothing.
+  static void stop_shared();
 
   HttpEngine(const HttpEngine&) = delete;
   HttpEngine& operator=(const HttpEngine&) = delete;
@@ -87,6 +96,7 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
 
  private:
   HttpEngine();
+  void stop_and_join();
   void run();
   void run_due_timers();
   void drain_tasks();

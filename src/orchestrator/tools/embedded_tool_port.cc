@@ -1,5 +1,7 @@
 #include "orchestrator/tools/embedded_tool_port.h"
 
+#include <cxxabi.h>
+
 #include <cassert>
 #include <chrono>
 #include <utility>
@@ -148,6 +150,8 @@ std::expected<ToolObservation, core::PortError> EmbeddedToolPort::execute(const 
   std::expected<core::ValidatedJson, ToolCallbackFailure> result = std::unexpected(std::string());
   try {
     result = callback_->execute(entry.contract.tool_id, request.arguments);
+  } catch (const abi::__forced_unwind&) {
+    throw;  // the host ending this thread: never stopped
   } catch (...) {
     // The callback broke its no-throw contract while the replay store was held.
     replay->poison();

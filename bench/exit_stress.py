@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""How the process ends when the interpreter exits with daemon threads
+inside the module.
+
+    python3 bench/exit_stress.py [--runs N] [--jobs J] [--timeout S] [SCENARIO ...]
+
+Runs every scenario of tests/python/exit_scenarios.py (or the ones named)
+N times (default 300), each run a fresh child process that starts its work
+on daemon threads and exits with status 7 after a random delay drawn from
+the scenario's range, while that work is in flight. Prints, per scenario,
+how many runs ended ok (the script's own status), aborted, segfaulted,
+hung (killed after S seconds, default 10) or ended otherwise, and the
+slowest run. Every run should be ok. J runs go at once (default: the
+number of processors).
+
+Scenarios: create-silent, create-refused, create-async-loop,
+solve-chat-creates, solve-chat-counts, solve-plain, solve-portfolio,
+solve-tools-doctor (all by default).
+"""
+
+import argparse
+import os
+import random
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "python"))
+import exit_scenarios  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("scenarios", nargs="*", metavar="SCENARIO", help="scenarios to run (default: all)")
+    parser.add_argument("--runs", type=int, default=300, help="runs per scenario (default 300)")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="runs at once")
+    parser.add_argument("--timeout", type=float, default=10.0, help="seconds before a run counts as hung")
+    parser.add_argument("--seed", type=int, default=None, help="seed of the random delays")
+    parser.add_argument("--verbose", action="store_true", help="print the end of stderr of every failed run")
+    args = parser.parse_args()
+    names = args.scenarios or list(exit_scenarios.SCENARIOS)
+    unknown = [n for n in names if n not in exit_scenarios.SCENARIOS]
+    if unknown:
+        parser.error(f"unknown scenario(s): {', '.join(unknown)}")
+    rng = random.Random(args.seed)
+
+    print(f"{'scenario':<22}" + "".join(f"{v:>10}" for v in exit_scenarios.VERDICTS) + f"{'slowest s':>11}")
+    failed = False
+    for name in names:
+        low, high = exit_scenarios.SCENARIOS[name].delays
+        delays = [rng.uniform(low, high) for _ in range(args.runs)]
+        with ThreadPoolExecutor(args.jobs) as pool:
+            results = list(pool.map(lambda d: exit_scenarios.run(name, d, args.timeout), delays))
+        counts = {v: 0 for v in exit_scenarios.VERDICTS}
+        for verdict, _, detail in results:
+            counts[verdict] += 1
+            if verdict != "ok" and args.verbose:
+                print(f"--- {name}: {verdict}\n{detail}", file=sys.stderr)
+        failed = failed or counts["ok"] != len(results)
+        slowest = max(seconds for _, seconds, _ in results)
+        print(f"{name:<22}" + "".join(f"{counts[v]:>10}" for v in exit_scenarios.VERDICTS) + f"{slowest:>11.2f}",
+              flush=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

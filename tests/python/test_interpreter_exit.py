@@ -1,0 +1,113 @@
+"""The interpreter exits cleanly while daemon threads are inside the module:
+a first blocking create (asyncio imported inside the call) against a
+service that never answers or refuses, awaited creates in a loop (their
+completions enter from the HTTP engine's thread), solves whose chat creates
+or counts tokens, plain and portfolio solves, solves meeting at a tool
+callback's doctor. Every run ends with the script's own status within
+seconds: no abort, no segfault, no hang. bench/exit_stress.py runs hundreds
+of each."""
+
+from concurrent.futures import ThreadPoolExecutor
+
+import pytest
+
+import exit_scenarios
+
+# Exits spread over each scenario's range of delays.
+RUNS = 4
+
+
+@pytest.mark.parametrize("name", list(exit_scenarios.SCENARIOS))
+def test_the_interpreter_exits_cleanly_with_daemon_threads_inside_the_module(name):
+    low, high = exit_scenarios.SCENARIOS[name].delays
+    delays = [low + (high - low) * i / (RUNS - 1) for i in range(RUNS)]
+    with ThreadPoolExecutor(RUNS) as pool:
+        results = list(pool.map(lambda delay: exit_scenarios.run(name, delay), delays))
+    failed = [(delay, verdict, detail) for delay, (verdict, _, detail) in zip(delays, results) if verdict != "ok"]
+    assert failed == []
+
+
+SHUTDOWN_CALLS = r"""
+import atexit, sys, threading, time
+sys.path.insert(0, {tests!r})
+
+def late():
+    # Registered before the module's own hook, so it runs after it, on the
+    # thread that closed the gate.
+    print("late", pellrun.TokenEstimator.heuristic().estimate("x" * 40), flush=True)
+    try:
+        pellrun.Client("t").create(ref)
+    except RuntimeError as e:
+        print("late", e, flush=True)
+atexit.register(late)
+
+import pellrun
+from solve_fixtures import ScriptedClient
+req = pellrun.ChatRequest("m")
+req.message(pellrun.Message.user("hi"))
+ref = req.build()
+inside = threading.Event()
+
+class Chat(ScriptedClient):
+    def chat(self, messages, temperature, max_tokens):
+        inside.set()
+        time.sleep(0.5)  # the exit waits for it
+        return super().chat(messages, temperature, max_tokens)
+
+def fresh_call():
+    time.sleep(0.2)
+    try:
+        pellrun.TokenEstimator.heuristic()
+    except RuntimeError as e:
+        print("fresh", e, flush=True)
+
+solver = pellrun.CanonicalSolver(Chat())
+threading.Thread(target=lambda: solver.solve("What is 2 + 3*4?", "r"), daemon=True).start()
+inside.wait()
+threading.Thread(target=fresh_call, daemon=True).start()
+sys.exit({status})
+"""
+
+
+def test_during_the_exit_a_fresh_call_is_refused_and_a_later_exit_hook_may_still_call():
+    import subprocess
+    import sys
+
+    # While the exit waits for a solve's chat, a daemon thread's new call is
+    # refused before it runs anything; an exit hook that runs after the
+    # module's may still call it (a chat call then ends at once).
+    script = SHUTDOWN_CALLS.format(tests=exit_scenarios.TESTS, status=exit_scenarios.EXIT_STATUS)
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=10)
+    assert out.returncode == exit_scenarios.EXIT_STATUS, out.stderr
+    assert out.stdout.splitlines() == [
+        "fresh the interpreter is shutting down",
+        "late 10",
+        "late the interpreter is shutting down; no new chat call can start",
+    ]
+
+
+FORKED_CHILD = r"""
+os.environ["PELLRUN_CHAT_BASE_URL"] = silent_service()
+client = pellrun.Client("t")
+ref = request()
+daemon(lambda: client.create(ref))
+time.sleep(0.2)
+pid = os.fork()
+if pid == 0:
+    sys.exit(3)  # the child has no thread inside the module to wait for
+_, status = os.waitpid(pid, 0)
+print("child", os.waitstatus_to_exitcode(status), flush=True)
+sys.exit({status})
+"""
+
+
+def test_a_forked_child_exits_although_another_thread_of_its_parent_was_inside_the_module():
+    import subprocess
+    import sys
+
+    script = exit_scenarios.PRELUDE.format(tests=exit_scenarios.TESTS) + FORKED_CHILD.format(
+        status=exit_scenarios.EXIT_STATUS
+    )
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=10)
+    assert out.returncode == exit_scenarios.EXIT_STATUS, out.stderr
+    assert out.stdout.splitlines() == ["child 3"]

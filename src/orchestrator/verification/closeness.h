@@ -30,17 +30,20 @@ inline bool is_approximately_zero(double v) noexcept { return std::isfinite(v) &
 // value. Told exactly when the expected value is exact; a candidate that is
 // only a double counts as that double's binary value, so an integer written
 // past 64 bits, which reaches the checks rounded, matches an exact integer
-// only when the rounding is that integer. Told by the doubles when the
-// expected value is a double below 2^53. A larger double expected value
-// cannot tell, and this is false.
+// only when the rounding is that integer. Told against the expected double's
+// binary value when the expected value is a double below 2^53 (by the
+// candidate's exact value where it has one, not by its rounding, which may
+// lie half a unit further off). A larger double expected value cannot tell,
+// and this is false.
 inline bool whole_unit_apart(const NumericValue& candidate, const NumericValue& expected) noexcept {
-  if (expected.exact) {
-    if (candidate.exact) return candidate.exact->at_least_one_from(*expected.exact);
+  const auto apart = [&candidate](const ExactNumber& target) {
+    if (candidate.exact) return candidate.exact->at_least_one_from(target);
     const std::optional<ExactNumber> binary = ExactNumber::from_double(candidate.approx);
-    return !binary || binary->at_least_one_from(*expected.exact);
-  }
+    return !binary || binary->at_least_one_from(target);
+  };
+  if (expected.exact) return apart(*expected.exact);
   if (!(std::fabs(expected.approx) < kExactIntegerDoubleLimit)) return false;
-  return !(std::fabs(candidate.approx - expected.approx) < 1.0);
+  return apart(*ExactNumber::from_double(expected.approx));
 }
 
 // The one rule by which a check compares a candidate number with its

@@ -124,18 +124,21 @@ std::vector<char> system_variables(std::string_view text, const std::vector<Disp
   return variables;
 }
 
+// The residual of the candidate's values, exact where the coefficients and
+// values are: in doubles, products past 2^53 round, and the right solution of
+// a system with large constants would leave a residual of whole units.
 double residual(const DisplayedEquation& equation, const std::vector<char>& variables, const VariableValues& values) {
-  double r = -0.0;
+  NumericValue r = NumericValue::integer(0);
   for (char v : variables) {
-    double coefficient = 0.0;
+    NumericValue coefficient = NumericValue::integer(0);
     for (const auto& [letter, c] : equation.terms) {
-      if (letter == v) coefficient = c.approx;
+      if (letter == v) coefficient = c;
     }
     const auto it = values.find(v);
-    const double value = it == values.end() ? std::numeric_limits<double>::quiet_NaN() : it->second.approx;
-    r += coefficient * value;
+    r = r + coefficient * (it == values.end() ? NumericValue::approximate(std::numeric_limits<double>::quiet_NaN())
+                                              : it->second);
   }
-  return r + equation.constant.approx;
+  return (r + equation.constant).best_double();
 }
 
 // The exact coefficient of `letter` in `equation` (zero when it has no such

@@ -54,11 +54,13 @@ std::optional<LetterLinearForm> parse_letter_linear_form(std::string_view text);
 // text) with at least two equations, and two or more variables, at most one
 // per equation (the letters before the "[ANS]" blanks, else every letter of
 // the equations): substituting the candidate's values must leave every
-// residual within 1e-8. When the system read exactly has one solution, no
-// value may be a whole unit or more off it (whole_unit_apart: with large
-// coefficients a small residual does not tell 10000000000000001 from
-// 10000000000000000). A candidate that offers more values than variables, or
-// disagreeing ones, is rejected.
+// residual within 1e-8, computed exactly where the coefficients and values
+// are exact (in doubles the right solution of a system with large constants
+// may leave whole units). When the system read exactly has one solution, no
+// value may be a whole unit or more off it (whole_unit_apart: a value that
+// reaches the check as a double past 2^53, or a system nearly singular, may
+// leave a small residual a whole unit off the solution). A candidate that
+// offers more values than variables, or disagreeing ones, is rejected.
 std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& problem,
                                                           const core::ValidatedJson& candidate);
 

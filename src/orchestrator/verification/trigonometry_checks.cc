@@ -177,13 +177,14 @@ std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& proble
     quadrant = sin2 >= 0 ? "II" : "III";
   }
   // Four numbers and the quadrant: a candidate offering more values lists
-  // answers rather than giving one.
+  // answers rather than giving one. Near cos(2a) = 0, tan(2a) is large and
+  // its relative tolerance spans units, which matches_expected refuses.
   const std::optional<std::vector<NumericValue>> numbers = candidate_numbers_up_to(candidate, kDoubleAngleValues);
-  const bool numbers_right = numbers && numbers->size() >= 4 &&
-                             is_close((*numbers)[0].approx, c, kDoubleAngleTolerance) &&
-                             is_close((*numbers)[1].approx, sin2, kDoubleAngleTolerance) &&
-                             is_close((*numbers)[2].approx, cos2, kDoubleAngleTolerance) &&
-                             is_close((*numbers)[3].approx, tan2, kDoubleAngleTolerance);
+  const auto right = [&numbers](std::size_t i, double expected) {
+    return matches_expected((*numbers)[i], NumericValue::approximate(expected), kDoubleAngleTolerance);
+  };
+  const bool numbers_right =
+      numbers && numbers->size() >= 4 && right(0, c) && right(1, sin2) && right(2, cos2) && right(3, tan2);
   const bool quadrant_right = any_text_equals_label(candidate_strings(candidate), quadrant);
   return make_generic_decision(kTrigDoubleAngleCheck, kDoubleAngleAccepted, kDoubleAngleRejected,
                                numbers_right && quadrant_right);

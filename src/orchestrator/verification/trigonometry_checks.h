@@ -25,7 +25,8 @@ inline constexpr std::int64_t kMaxCosSumCoefficient = 2048;
 
 // Not applicable when the problem states "sin(a)=" twice. Otherwise:
 // The candidate must state cos(a), sin(2a), cos(2a) and tan(2a) (relative
-// 0.0007) and the quadrant of 2a ("I" to "IV"), and offer no further values.
+// 0.0007, never a whole unit or more off: matches_expected) and the quadrant
+// of 2a ("I" to "IV"), and offer no further values.
 std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& problem,
                                                      const core::ValidatedJson& candidate);
 

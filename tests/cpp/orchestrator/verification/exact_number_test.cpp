@@ -123,6 +123,7 @@ TEST(ExactNumberTest, MatchesExpected) {
   const NumericValue billions = NumericValue::integer(5000000000);
   const NumericValue billions_double = NumericValue::approximate(5000000000.0);
   const NumericValue two_to_60_double = NumericValue::approximate(std::ldexp(1.0, 60));
+  const NumericValue below_two_to_53_double = NumericValue::approximate(4948020591358721.0);
   const NumericValue two_to_70 = power(NumericValue::integer(2), NumericValue::integer(70));
   const NumericValue tenth_of_thirty = *read_decimal("0.1") * NumericValue::integer(30);
   // 1 exactly, 0 in doubles.
@@ -150,6 +151,9 @@ TEST(ExactNumberTest, MatchesExpected) {
       {NumericValue::integer(5000000001), &billions, false},
       {NumericValue::of_double(5000000000.5), &billions_double, true},
       {NumericValue::integer(5000000001), &billions_double, false},
+      // Half a unit off by its exact value, though its rounding is a unit off.
+      {*read_decimal("4948020591358721.5"), &below_two_to_53_double, true},
+      {*read_decimal("4948020591358722"), &below_two_to_53_double, false},
       // Past 2^53 a double expected value cannot tell, and closeness decides.
       {NumericValue::integer(1152921504606846977), &two_to_60_double, true},
       // A candidate that is only a double counts as its binary value.

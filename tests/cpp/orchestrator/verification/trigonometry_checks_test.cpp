@@ -35,6 +35,12 @@ TEST(TrigonometryChecksTest, DoubleAngle) {
       {double_angle_problem("sin(A)=0.6", "nothing about the sign"), "[1, 2, 3, 4]", "none"},
       {double_angle_problem("sin(A)=0.7071067811865476", "cos(A)>0"), "[1, 2, 3, 4]", "none"},
       {double_angle_problem("sin(A)=0.707106781186548", "cos(A)>0"), "[1, 2, 3, 4]", "fail"},
+      // Near cos(2a) = 0 the relative tolerance of tan(2a) = 52137.64... spans
+      // units; a whole unit off is refused.
+      {double_angle_problem("sin(A)=0.7071", "cos(A)>0"), R"([0.70711356, 0.99999999982, 0.00001918, 52137.64, "I"])",
+       "pass"},
+      {double_angle_problem("sin(A)=0.7071", "cos(A)>0"), R"([0.70711356, 0.99999999982, 0.00001918, 52139, "I"])",
+       "fail"},
       // Two values of sin(a): which one the question is about is open.
       {double_angle_problem("sin(A)=0.6", "cos(A) < 0, or else sin(A)=0.8"),
        R"([-0.8, -0.96, 0.28, -3.4285714, "IV"])", "none"},

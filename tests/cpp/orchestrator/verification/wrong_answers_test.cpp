@@ -131,6 +131,7 @@ TEST(WrongAnswersTest, TheTolerancesStillAdmitWrittenDecimalsAndFloatNoise) {
       {"What is 2^70?", "1180591620717411303424", "pass"},  // a JSON double, exactly 2^70
       {"What is 2^70?", R"("1180591620717411303424")", "pass"},
       {"What is 20000000001/2?", "10000000000.5", "pass"},
+      {"What is 29037173009^1.5?", R"("4948020591358721.5")", "pass"},  // 4948020591358721.45...
       {"What is 10^20/3?", R"("33333333333333333333.33")", "pass"},
       {kRotation, "[12.000000001, 15]", "pass"},
       {kRotation, "[12, 15.00000001]", "pass"},

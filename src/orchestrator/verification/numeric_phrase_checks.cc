@@ -63,21 +63,22 @@ std::optional<NumericValue> arithmetic_asked(std::string_view text, std::size_t 
   return evaluate_arithmetic_value(core::trim_white_space(text.substr(p, q - p)));
 }
 
-// Whether a "what is" before the one at `last` asks a plain arithmetic
-// question of its own (up to its '?', which comes before `last`): the
-// problem then asks for two values. Only the last "what is" before each '?'
-// can ask one (an earlier one's text holds the later phrase), so each byte
-// is read a fixed few times.
+// Whether the text at byte offset `p` begins with plain arithmetic: its
+// longest run of digits, blanks, points, operators and parentheses has a
+// value.
+bool begins_with_arithmetic(std::string_view text, std::size_t p) {
+  const std::size_t end = text.find_first_not_of("0123456789 \t\r\n.+-*/^()", p);
+  return arithmetic_asked(text, p, end == std::string_view::npos ? text.size() : end).has_value();
+}
+
+// Whether a "what is" before the one at `last` asks plain arithmetic of its
+// own ("What is 3 + 4? What is 5 + 6?", "What is 2+2 and what is 3+3?"): the
+// problem then asks for two values. Each run ends at the next letter, so each
+// byte is read a fixed few times.
 bool asks_arithmetic_before(const PublicProblem& problem, std::size_t last) {
   const std::string_view lowered = problem.lowered();
-  std::size_t question_end = 0;
-  for (std::size_t at = lowered.find(kWhatIs); at < last;) {
-    const std::size_t next = lowered.find(kWhatIs, at + 1);
-    const std::size_t p = at + kWhatIs.size();
-    if (question_end < p) question_end = lowered.find('?', p);
-    if (question_end >= last) return false;
-    if (next > question_end && arithmetic_asked(problem.text(), p, question_end)) return true;
-    at = next;
+  for (std::size_t at = lowered.find(kWhatIs); at < last; at = lowered.find(kWhatIs, at + 1)) {
+    if (begins_with_arithmetic(problem.text(), at + kWhatIs.size())) return true;
   }
   return false;
 }
@@ -128,8 +129,9 @@ std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, c
 std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem& problem,
                                                              const core::ValidatedJson& candidate) {
   if (!problem.says("percent higher than") || !problem.says("find")) return std::nullopt;
-  // Two increases chain: the problem may ask for the base of either.
-  if (problem.says_more_than_once("percent higher than")) return std::nullopt;
+  // Two increases chain (the second perhaps written with '%'): the problem
+  // may ask for the base of either.
+  if (problem.says_more_than_once("percent higher than") || problem.says("% higher than")) return std::nullopt;
   const std::optional<NumericValue> price = first_dollar_value(problem.text());
   if (!price) return std::nullopt;
   const std::size_t at = *problem.find("percent higher than");

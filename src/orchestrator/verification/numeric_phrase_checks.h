@@ -16,8 +16,9 @@ inline constexpr std::string_view kPercentHigherBaseValueCheck = "generic.percen
 
 // Judges only the question that ends the problem: not applicable when
 // anything but white space follows the '?' of the last "what is" (a quoted
-// question, or one followed by the question asked), or when an earlier "what
-// is" asks plain arithmetic too ("What is x? What is 7*6?" still applies).
+// question, or one followed by the question asked), or when the text after an
+// earlier "what is" begins with plain arithmetic too ("What is 2+2 and what is
+// 3+3?"; "What is x? What is 7*6?" still applies).
 // The text after the last "what is" up to the next '?' (or the end) must
 // evaluate as plain arithmetic; the candidate must answer with that one number
 // (matches_expected: within a relative 1e-9, never a whole unit or more off).
@@ -33,8 +34,9 @@ std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& proble
 // matches_expected.
 std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, const core::ValidatedJson& candidate);
 
-// Not applicable when "percent higher than" occurs twice: two chained
-// increases leave open which base the problem asks for. Otherwise:
+// Not applicable when "percent higher than" occurs twice, or with "% higher
+// than" beside it: two chained increases leave open which base the problem
+// asks for. Otherwise:
 // "percent higher than" and "find" with a stated dollar amount P: with r the
 // last number before "percent higher than", the candidate must answer with
 // the one number P / (1 + r/100) within one hundredth (relatively 1e-9 above

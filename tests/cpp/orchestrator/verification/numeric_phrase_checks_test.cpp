@@ -53,7 +53,9 @@ TEST(NumericPhraseChecksTest, PublicArithmeticJudgesOnlyTheQuestionThatEndsThePr
       {"The sign says \"What is 7*8?\"", "56", "none"},  // a quoted question
       {"What is 2 + 3*4? Explain your steps.", "14", "none"},
       {"What is 3 + 4? What is 5 + 6?", "11", "none"},  // two questions asked
-      {"What is 3 + 4. What is 5 + 6?", "11", "pass"},   // the first asks nothing: no '?'
+      {"What is 3 + 4. What is 5 + 6?", "11", "none"},
+      {"What is 2+2 and what is 3+3?", "6", "none"},
+      {"First, what is 2+2. Second, what is 3+3?", "6", "none"},
       {"What is 2 + 3*4? \n\t", "14", "pass"},          // white space may follow
       {"What is x? Or: what is y? What is 7*6?", "42", "pass"},
   });
@@ -123,6 +125,9 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
       {"This year's price, $120, is 20 percent higher than last year's, and last year's was 20 percent higher than "
        "the year before. Find the price two years ago.",
        "83.33", "none"},
+      {"This year's price, $120, is 20 percent higher than last year's, and last year's was 20% higher than the year "
+       "before. Find the price two years ago.",
+       "100", "none"},
   });
   // A base is judged within a cent, above ten million within a relative
   // 1e-9, and never when it is a whole unit or more off.

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -90,10 +89,6 @@ std::vector<Point> first_two_points(std::string_view text) {
   return points;
 }
 
-ExactLinearForm minus(const ExactLinearForm& l, const ExactLinearForm& r) noexcept {
-  return {l.constant - r.constant, l.a - r.a, l.h - r.h, l.x - r.x};
-}
-
 // The smaller bound: by exact value when both are exact, else by double.
 bool below(const NumericValue& l, const NumericValue& r) noexcept {
   if (l.exact && r.exact) return *l.exact < *r.exact;
@@ -143,16 +138,16 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
   if (problem.says_more_than_once("slope of the line")) return std::nullopt;
   const std::vector<Point> points = first_two_points(problem.text());
   if (points.size() < 2) return std::nullopt;
-  const std::optional<ExactLinearForm> x1 = parse_complete_linear_form(points[0].first);
+  const std::optional<LinearForm> x1 = parse_complete_linear_form(points[0].first);
   if (!x1) return std::nullopt;
-  const std::optional<ExactLinearForm> y1 = parse_complete_linear_form(points[0].second);
+  const std::optional<LinearForm> y1 = parse_complete_linear_form(points[0].second);
   if (!y1) return std::nullopt;
-  const std::optional<ExactLinearForm> x2 = parse_complete_linear_form(points[1].first);
+  const std::optional<LinearForm> x2 = parse_complete_linear_form(points[1].first);
   if (!x2) return std::nullopt;
-  const std::optional<ExactLinearForm> y2 = parse_complete_linear_form(points[1].second);
+  const std::optional<LinearForm> y2 = parse_complete_linear_form(points[1].second);
   if (!y2) return std::nullopt;
-  const ExactLinearForm dx = minus(*x2, *x1);
-  const ExactLinearForm dy = minus(*y2, *y1);
+  const LinearForm dx = difference(*x2, *x1);
+  const LinearForm dy = difference(*y2, *y1);
   bool exactly_affine_in_h = true;
   for (const NumericValue* component : {&dx.constant, &dx.a, &dx.x, &dy.constant, &dy.a, &dy.x}) {
     if (!is_approximately_zero(component->approx)) return std::nullopt;
@@ -178,8 +173,7 @@ std::optional<LayerDecision> check_linear_table_equation(const PublicProblem& pr
   if (!std::isfinite(x0)) return std::nullopt;
   std::optional<std::size_t> other;
   for (std::size_t i = 2; i < numbers.size(); i += 2) {
-    const double xi = numbers[i].approx;
-    if (!std::isfinite(xi) || std::fabs(xi - x0) > 1e-9 * std::max({std::fabs(x0), std::fabs(xi), 1.0})) {
+    if (!is_close(numbers[i].approx, x0)) {
       other = i;
       break;
     }
@@ -189,10 +183,8 @@ std::optional<LayerDecision> check_linear_table_equation(const PublicProblem& pr
   const NumericValue slope = (numbers[*other + 1] - numbers[1]) / dx;
   const NumericValue intercept = numbers[1] - numbers[0] * slope;
   for (std::size_t i = 0; i < numbers.size(); i += 2) {
-    const double y = numbers[i + 1].approx;
     const double p = numbers[i].approx * slope.approx + intercept.approx;
-    if (!std::isfinite(y) || !std::isfinite(p)) return std::nullopt;
-    if (std::fabs(y - p) > 1e-9 * std::max({std::fabs(p), std::fabs(y), 1.0})) return std::nullopt;
+    if (!is_close(numbers[i + 1].approx, p)) return std::nullopt;
   }
   const std::vector<std::string> strings = candidate_strings(candidate);
   const bool accepted = !strings.empty() && any_text_matches_linear_expression(strings, slope, intercept);

@@ -7,18 +7,14 @@
 namespace pellrun::orchestrator {
 namespace {
 
-ExactLinearForm scaled(const ExactLinearForm& f, const NumericValue& k) noexcept {
+LinearForm scaled(const LinearForm& f, const NumericValue& k) noexcept {
   return {f.constant * k, f.a * k, f.h * k, f.x * k};
 }
 
-ExactLinearForm negated(const ExactLinearForm& f) noexcept { return {-f.constant, -f.a, -f.h, -f.x}; }
+LinearForm negated(const LinearForm& f) noexcept { return {-f.constant, -f.a, -f.h, -f.x}; }
 
-ExactLinearForm sum(const ExactLinearForm& l, const ExactLinearForm& r) noexcept {
+LinearForm sum(const LinearForm& l, const LinearForm& r) noexcept {
   return {l.constant + r.constant, l.a + r.a, l.h + r.h, l.x + r.x};
-}
-
-ExactLinearForm difference(const ExactLinearForm& l, const ExactLinearForm& r) noexcept {
-  return {l.constant - r.constant, l.a - r.a, l.h - r.h, l.x - r.x};
 }
 
 bool exactly_zero(const NumericValue& v) noexcept { return v.exact && v.exact->is_zero(); }
@@ -26,9 +22,9 @@ bool exactly_zero(const NumericValue& v) noexcept { return v.exact && v.exact->i
 // A side taken as constant because its variable coefficients are
 // approximately zero may still have some that are not exactly zero ("1e-10x"
 // written out); what it scales is then no exact value, only a double.
-ExactLinearForm scaled_by_constant_side(const ExactLinearForm& f, const ExactLinearForm& side,
+LinearForm scaled_by_constant_side(const LinearForm& f, const LinearForm& side,
                                         const NumericValue& k) noexcept {
-  ExactLinearForm result = scaled(f, k);
+  LinearForm result = scaled(f, k);
   if (!exactly_zero(side.a) || !exactly_zero(side.h) || !exactly_zero(side.x)) {
     for (NumericValue* component : {&result.constant, &result.a, &result.h, &result.x}) component->exact.reset();
   }
@@ -37,7 +33,7 @@ ExactLinearForm scaled_by_constant_side(const ExactLinearForm& f, const ExactLin
 
 // A product stays linear only when one side is constant; the left side is
 // tested first, so two constants give the right side scaled by the left.
-std::optional<ExactLinearForm> product(const ExactLinearForm& l, const ExactLinearForm& r) noexcept {
+std::optional<LinearForm> product(const LinearForm& l, const LinearForm& r) noexcept {
   if (l.is_constant()) return scaled_by_constant_side(r, l, l.constant);
   if (r.is_constant()) return scaled_by_constant_side(l, r, r.constant);
   return std::nullopt;
@@ -45,7 +41,7 @@ std::optional<ExactLinearForm> product(const ExactLinearForm& l, const ExactLine
 
 // The divisor must be constant; a finite divisor must not be approximately
 // zero, while a non-finite one proceeds (1/inf is 0, 1/nan is nan).
-std::optional<ExactLinearForm> quotient(const ExactLinearForm& l, const ExactLinearForm& r) noexcept {
+std::optional<LinearForm> quotient(const LinearForm& l, const LinearForm& r) noexcept {
   if (!r.is_constant()) return std::nullopt;
   if (is_approximately_zero(r.constant.approx)) return std::nullopt;
   return scaled_by_constant_side(l, r, NumericValue::integer(1) / r.constant);
@@ -70,10 +66,10 @@ class NestingGuard {
   ExpressionCursor& cursor_;
 };
 
-std::optional<ExactLinearForm> parse_primary_expression(ExpressionCursor& cursor) noexcept;
+std::optional<LinearForm> parse_primary_expression(ExpressionCursor& cursor) noexcept;
 
-std::optional<ExactLinearForm> parse_multiplicative_expression(ExpressionCursor& cursor) noexcept {
-  std::optional<ExactLinearForm> result = parse_primary_expression(cursor);
+std::optional<LinearForm> parse_multiplicative_expression(ExpressionCursor& cursor) noexcept {
+  std::optional<LinearForm> result = parse_primary_expression(cursor);
   if (!result) return std::nullopt;
   for (;;) {
     skip_whitespace(cursor);
@@ -85,14 +81,14 @@ std::optional<ExactLinearForm> parse_multiplicative_expression(ExpressionCursor&
     } else if (at_end(cursor) || !starts_factor(cursor.text[cursor.position])) {
       return result;
     }
-    const std::optional<ExactLinearForm> factor = parse_primary_expression(cursor);
+    const std::optional<LinearForm> factor = parse_primary_expression(cursor);
     if (!factor) return std::nullopt;
     result = divide ? quotient(*result, *factor) : product(*result, *factor);
     if (!result) return std::nullopt;
   }
 }
 
-std::optional<ExactLinearForm> parse_primary_expression(ExpressionCursor& cursor) noexcept {
+std::optional<LinearForm> parse_primary_expression(ExpressionCursor& cursor) noexcept {
   // Signs are read in a loop rather than by recursion: each '-' flips the
   // sign bit of all four components once more, so "--x" is x and "-(x)" is
   // {-0, -0, -0, -1}.
@@ -105,7 +101,7 @@ std::optional<ExactLinearForm> parse_primary_expression(ExpressionCursor& cursor
   }
   const NumericValue zero = NumericValue::integer(0);
   const NumericValue one = NumericValue::integer(1);
-  std::optional<ExactLinearForm> result;
+  std::optional<LinearForm> result;
   if (consume_char(cursor, '(')) {
     NestingGuard guard(cursor);
     if (!guard.within_limit()) return std::nullopt;
@@ -123,7 +119,7 @@ std::optional<ExactLinearForm> parse_primary_expression(ExpressionCursor& cursor
     if (points > 1) return std::nullopt;
     if (std::optional<NumericValue> value =
             end > start ? read_decimal(cursor.text.substr(start, end - start)) : std::nullopt) {
-      result = ExactLinearForm{std::move(*value), zero, zero, zero};
+      result = LinearForm{std::move(*value), zero, zero, zero};
       cursor.position = end;
     } else {
       // An empty run or a lone point: the character after the run must be one
@@ -132,11 +128,11 @@ std::optional<ExactLinearForm> parse_primary_expression(ExpressionCursor& cursor
       const char letter = ascii_lower_char(cursor.text[end]);
       cursor.position = end + 1;
       if (letter == 'a') {
-        result = ExactLinearForm{zero, one, zero, zero};
+        result = LinearForm{zero, one, zero, zero};
       } else if (letter == 'h') {
-        result = ExactLinearForm{zero, zero, one, zero};
+        result = LinearForm{zero, zero, one, zero};
       } else if (letter == 'x') {
-        result = ExactLinearForm{zero, zero, zero, one};
+        result = LinearForm{zero, zero, zero, one};
       } else {
         return std::nullopt;
       }
@@ -147,16 +143,16 @@ std::optional<ExactLinearForm> parse_primary_expression(ExpressionCursor& cursor
 
 }  // namespace
 
-std::optional<ExactLinearForm> parse_additive_expression(ExpressionCursor& cursor) noexcept {
-  std::optional<ExactLinearForm> result = parse_multiplicative_expression(cursor);
+std::optional<LinearForm> parse_additive_expression(ExpressionCursor& cursor) noexcept {
+  std::optional<LinearForm> result = parse_multiplicative_expression(cursor);
   if (!result) return std::nullopt;
   for (;;) {
     if (consume_char(cursor, '+')) {
-      const std::optional<ExactLinearForm> term = parse_multiplicative_expression(cursor);
+      const std::optional<LinearForm> term = parse_multiplicative_expression(cursor);
       if (!term) return std::nullopt;
       *result = sum(*result, *term);
     } else if (consume_char(cursor, '-')) {
-      const std::optional<ExactLinearForm> term = parse_multiplicative_expression(cursor);
+      const std::optional<LinearForm> term = parse_multiplicative_expression(cursor);
       if (!term) return std::nullopt;
       *result = difference(*result, *term);
     } else {
@@ -166,12 +162,12 @@ std::optional<ExactLinearForm> parse_additive_expression(ExpressionCursor& curso
 }
 
 bool LinearForm::is_constant() const noexcept {
-  return is_approximately_zero(a) && is_approximately_zero(h) && is_approximately_zero(x);
+  return is_approximately_zero(a.approx) && is_approximately_zero(h.approx) && is_approximately_zero(x.approx);
 }
 
-bool ExactLinearForm::is_constant() const noexcept { return approx().is_constant(); }
-
-LinearForm ExactLinearForm::approx() const noexcept { return {constant.approx, a.approx, h.approx, x.approx}; }
+LinearForm difference(const LinearForm& l, const LinearForm& r) noexcept {
+  return {l.constant - r.constant, l.a - r.a, l.h - r.h, l.x - r.x};
+}
 
 void skip_whitespace(ExpressionCursor& cursor) noexcept {
   while (!at_end(cursor)) {
@@ -188,9 +184,9 @@ bool consume_char(ExpressionCursor& cursor, char expected) noexcept {
   return true;
 }
 
-std::optional<ExactLinearForm> parse_complete_linear_form(std::string_view text) noexcept {
+std::optional<LinearForm> parse_complete_linear_form(std::string_view text) noexcept {
   ExpressionCursor cursor(text);
-  std::optional<ExactLinearForm> form = parse_additive_expression(cursor);
+  std::optional<LinearForm> form = parse_additive_expression(cursor);
   if (!form) return std::nullopt;
   skip_whitespace(cursor);
   if (cursor.position != text.size()) return std::nullopt;
@@ -202,7 +198,7 @@ bool any_text_matches_linear_expression(std::span<const std::string> texts, cons
   for (const std::string& text : texts) {
     std::string_view rest = core::trim_white_space(text);
     if (rest.starts_with("y=") || rest.starts_with("Y=")) rest = core::trim_white_space(rest.substr(2));
-    const std::optional<ExactLinearForm> form = parse_complete_linear_form(rest);
+    const std::optional<LinearForm> form = parse_complete_linear_form(rest);
     if (!form) continue;
     if (matches_expected(form->x, slope) && matches_expected(form->constant, intercept) &&
         is_approximately_zero(form->a.approx) && is_approximately_zero(form->h.approx)) {

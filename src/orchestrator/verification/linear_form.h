@@ -4,7 +4,7 @@
 //
 // Every malformed input yields none; nothing is thrown or logged. The parser
 // works in place on the borrowed text and reads every coefficient both as a
-// double and exactly (ExactLinearForm). Parentheses nest
+// double and exactly. Parentheses nest
 // at most kMaxLinearFormNesting deep; deeper input is refused like any other
 // malformed input, so no text can exhaust the stack. Pure; safe on any thread.
 #pragma once
@@ -25,36 +25,23 @@ namespace pellrun::orchestrator {
 inline constexpr std::size_t kMaxLinearFormNesting = 64;
 
 // constant + a*A + h*H + x*X. A number n is {n, 0, 0, 0}; the variable x is
-// {0, 0, 0, 1}.
+// {0, 0, 0, 1}. Each coefficient is read as a double and, while the text's
+// arithmetic was exact, exactly as well. A product or quotient by a side
+// whose variable coefficients are approximately but not exactly zero (taken
+// as a constant) keeps no exact side.
 struct LinearForm {
-  double constant = 0.0;
-  double a = 0.0;
-  double h = 0.0;
-  double x = 0.0;
-
-  // True when the a, h and x coefficients are all approximately zero (finite
-  // and at most 1e-9 in size).
-  bool is_constant() const noexcept;
-
-  friend bool operator==(const LinearForm&, const LinearForm&) = default;
-};
-
-// The same form with coefficients read exactly as well: each double is the
-// one LinearForm holds, and the exact side is present while the text's
-// arithmetic was exact. A product or quotient by a side whose variable
-// coefficients are approximately but not exactly zero (taken as a constant,
-// as LinearForm takes it) keeps no exact side.
-struct ExactLinearForm {
   NumericValue constant;
   NumericValue a;
   NumericValue h;
   NumericValue x;
 
-  // As LinearForm::is_constant, on the doubles.
+  // True when the a, h and x coefficients are all approximately zero (their
+  // doubles finite and at most 1e-9 in size).
   bool is_constant() const noexcept;
-  // The doubles.
-  LinearForm approx() const noexcept;
 };
+
+// Coefficient by coefficient, l - r.
+LinearForm difference(const LinearForm& l, const LinearForm& r) noexcept;
 
 // The text being read and a byte position into it. Callers read `position`
 // after parsing to learn how much was consumed.
@@ -83,11 +70,11 @@ bool consume_char(ExpressionCursor& cursor, char expected) noexcept;
 // not examined, so "x+1=0" succeeds with {1, 0, 0, 1} and stops before '='.
 // On failure the position is meaningless. The one entry for readers that go
 // on after the expression; whole texts use parse_complete_linear_form.
-std::optional<ExactLinearForm> parse_additive_expression(ExpressionCursor& cursor) noexcept;
+std::optional<LinearForm> parse_additive_expression(ExpressionCursor& cursor) noexcept;
 
 // The whole text as one expression: parse, skip trailing white space, and
 // accept only when the position reached the end of the text.
-std::optional<ExactLinearForm> parse_complete_linear_form(std::string_view text) noexcept;
+std::optional<LinearForm> parse_complete_linear_form(std::string_view text) noexcept;
 
 // True when some text, trimmed of white space, stripped of one leading "y=" or
 // "Y=" and trimmed again, reads completely as a linear form whose x

@@ -11,32 +11,46 @@
 namespace pellrun::orchestrator {
 namespace {
 
+// The doubles of a form's four coefficients, as a table compares them.
+struct FormDoubles {
+  double constant = 0.0;
+  double a = 0.0;
+  double h = 0.0;
+  double x = 0.0;
+
+  friend bool operator==(const FormDoubles&, const FormDoubles&) = default;
+};
+
+FormDoubles doubles(const LinearForm& form) {
+  return {form.constant.approx, form.a.approx, form.h.approx, form.x.approx};
+}
+
 // The doubles of a whole text's form, or none.
-std::optional<LinearForm> doubles_of(std::string_view text) {
-  const std::optional<ExactLinearForm> form = parse_complete_linear_form(text);
+std::optional<FormDoubles> doubles_of(std::string_view text) {
+  const std::optional<LinearForm> form = parse_complete_linear_form(text);
   if (!form) return std::nullopt;
-  return form->approx();
+  return doubles(*form);
 }
 
 struct FormCase {
   std::string_view text;
-  std::optional<LinearForm> form;
+  std::optional<FormDoubles> form;
 };
 
 TEST(LinearFormTest, WholeTextTable) {
   const FormCase cases[] = {
-      {"2x+3(x-1)", LinearForm{-3, 0, 0, 5}},
-      {"x/2", LinearForm{0, 0, 0, 0.5}},
-      {"a+h+x", LinearForm{0, 1, 1, 1}},
-      {"X", LinearForm{0, 0, 0, 1}},
-      {"--x", LinearForm{0, 0, 0, 1}},
-      {"+ + 3", LinearForm{3, 0, 0, 0}},
-      {".x", LinearForm{0, 0, 0, 1}},
-      {"3(a + h) + 2", LinearForm{2, 3, 3, 0}},
-      {"x(2)", LinearForm{0, 0, 0, 2}},
-      {"2 3", LinearForm{6, 0, 0, 0}},
-      {"5.", LinearForm{5, 0, 0, 0}},
-      {" \u00a0x\u3000", LinearForm{0, 0, 0, 1}},
+      {"2x+3(x-1)", FormDoubles{-3, 0, 0, 5}},
+      {"x/2", FormDoubles{0, 0, 0, 0.5}},
+      {"a+h+x", FormDoubles{0, 1, 1, 1}},
+      {"X", FormDoubles{0, 0, 0, 1}},
+      {"--x", FormDoubles{0, 0, 0, 1}},
+      {"+ + 3", FormDoubles{3, 0, 0, 0}},
+      {".x", FormDoubles{0, 0, 0, 1}},
+      {"3(a + h) + 2", FormDoubles{2, 3, 3, 0}},
+      {"x(2)", FormDoubles{0, 0, 0, 2}},
+      {"2 3", FormDoubles{6, 0, 0, 0}},
+      {"5.", FormDoubles{5, 0, 0, 0}},
+      {" \u00a0x\u3000", FormDoubles{0, 0, 0, 1}},
       {"2/x", std::nullopt},
       {"x*x", std::nullopt},
       {"x x", std::nullopt},
@@ -57,7 +71,7 @@ TEST(LinearFormTest, WholeTextTable) {
 }
 
 TEST(LinearFormTest, NegationFlipsTheSignBitOfEveryComponent) {
-  const std::optional<LinearForm> form = doubles_of("-(x)");
+  const std::optional<FormDoubles> form = doubles_of("-(x)");
   ASSERT_TRUE(form.has_value());
   EXPECT_TRUE(std::signbit(form->constant));
   EXPECT_TRUE(std::signbit(form->a));
@@ -67,9 +81,9 @@ TEST(LinearFormTest, NegationFlipsTheSignBitOfEveryComponent) {
 
 TEST(LinearFormTest, ParserStopsAfterTheExpressionAndItsWhiteSpace) {
   ExpressionCursor cursor("x+1 =0");
-  const std::optional<ExactLinearForm> form = parse_additive_expression(cursor);
+  const std::optional<LinearForm> form = parse_additive_expression(cursor);
   ASSERT_TRUE(form.has_value());
-  EXPECT_EQ(form->approx(), (LinearForm{1, 0, 0, 1}));
+  EXPECT_EQ(doubles(*form), (FormDoubles{1, 0, 0, 1}));
   EXPECT_EQ(cursor.position, 4u);  // before '='
 }
 
@@ -86,15 +100,15 @@ TEST(LinearFormTest, NestingBeyondTheLimitIsRefusedNotCrashed) {
   const auto nested = [](std::size_t depth) {
     return std::string(depth, '(') + "x" + std::string(depth, ')');
   };
-  EXPECT_EQ(doubles_of(nested(kMaxLinearFormNesting)), (LinearForm{0, 0, 0, 1}));
+  EXPECT_EQ(doubles_of(nested(kMaxLinearFormNesting)), (FormDoubles{0, 0, 0, 1}));
   EXPECT_EQ(doubles_of(nested(kMaxLinearFormNesting + 1)), std::nullopt);
   EXPECT_EQ(doubles_of(nested(200000)), std::nullopt);
   // Signs do not nest: a long run of them is read in a loop.
-  EXPECT_EQ(doubles_of(std::string(200000, '-') + "x"), (LinearForm{0, 0, 0, 1}));
+  EXPECT_EQ(doubles_of(std::string(200000, '-') + "x"), (FormDoubles{0, 0, 0, 1}));
 }
 
 TEST(LinearFormTest, HugeNumbersStayNumbers) {
-  const std::optional<LinearForm> form = doubles_of(std::string(400, '9') + "x");
+  const std::optional<FormDoubles> form = doubles_of(std::string(400, '9') + "x");
   ASSERT_TRUE(form.has_value());
   EXPECT_TRUE(std::isinf(form->x));
 }
@@ -125,14 +139,14 @@ TEST(LinearFormTest, MatchesALineBySlopeAndIntercept) {
 }
 
 TEST(LinearFormTest, CoefficientsAreReadExactly) {
-  const std::optional<ExactLinearForm> form = parse_complete_linear_form("(1/3)*3x + 5000000001 - 0.5h");
+  const std::optional<LinearForm> form = parse_complete_linear_form("(1/3)*3x + 5000000001 - 0.5h");
   ASSERT_TRUE(form.has_value());
   EXPECT_EQ(form->x.exact->to_string(), "1");
   EXPECT_EQ(form->constant.exact->to_string(), "5000000001");
   EXPECT_EQ(form->h.exact->to_string(), "-1/2");
   EXPECT_TRUE(form->a.exact->is_zero());
   // A side taken as constant only because its x is tiny is no exact factor.
-  const std::optional<ExactLinearForm> tiny = parse_complete_linear_form("0.0000000001x*x");
+  const std::optional<LinearForm> tiny = parse_complete_linear_form("0.0000000001x*x");
   ASSERT_TRUE(tiny.has_value());
   EXPECT_FALSE(tiny->x.exact.has_value());
 }

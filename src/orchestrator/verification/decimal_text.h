@@ -12,6 +12,26 @@
 
 namespace pellrun::orchestrator {
 
+// A decimal number text taken apart, in the grammar every deterministic
+// check reads numbers with: [+|-] (digits [. [digits]] | . digits)
+// [(e|E) [+|-] digits]. The views point into the text.
+struct DecimalLiteral {
+  bool negative = false;
+  std::string_view integer_digits;   // before the point; may be empty
+  std::string_view fraction_digits;  // after the point; may be empty, not both
+  long long exponent = 0;            // saturated at kDecimalExponentSaturation
+};
+
+// Exponents this large already put every mantissa beyond the double range
+// and beyond kMaxExactDigits; saturating there keeps later sums from
+// overflowing.
+inline constexpr long long kDecimalExponentSaturation = 1'000'000'000;
+
+// The parts of `text`, or none when the whole text is not such a decimal
+// (empty, a lone sign or point, blanks, a second point or sign, hexadecimal
+// forms, inf, nan).
+std::optional<DecimalLiteral> scan_decimal_literal(std::string_view text) noexcept;
+
 // The double that `text` denotes, correctly rounded. Accepted forms:
 // [+|-] (digits [. [digits]] | . digits) [(e|E) [+|-] digits]; "5." is 5 and
 // ".5" is 0.5. Refused (none): the empty text, a lone sign or point, blanks,

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "orchestrator/verification/decimal_text.h"
+
 namespace pellrun::orchestrator {
 
 // An ExactNumber's storage seen as the GMP rational it holds.
@@ -29,37 +31,7 @@ namespace {
 mpq_ptr q(ExactNumber& n) noexcept { return ExactNumberAccess::q(n); }
 mpq_srcptr q(const ExactNumber& n) noexcept { return ExactNumberAccess::q(n); }
 
-constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
-
 }  // namespace
-
-std::optional<DecimalLiteral> scan_decimal_literal(std::string_view text) noexcept {
-  DecimalLiteral lit;
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) lit.negative = text[i++] == '-';
-  const std::size_t integer_start = i;
-  while (i < text.size() && is_digit(text[i])) ++i;
-  lit.integer_digits = text.substr(integer_start, i - integer_start);
-  if (i < text.size() && text[i] == '.') {
-    const std::size_t fraction_start = ++i;
-    while (i < text.size() && is_digit(text[i])) ++i;
-    lit.fraction_digits = text.substr(fraction_start, i - fraction_start);
-  }
-  if (lit.integer_digits.empty() && lit.fraction_digits.empty()) return std::nullopt;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool negative_exponent = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
-    const std::size_t exponent_start = i;
-    for (; i < text.size() && is_digit(text[i]); ++i) {
-      if (lit.exponent < kDecimalExponentSaturation) lit.exponent = lit.exponent * 10 + (text[i] - '0');
-    }
-    if (i == exponent_start) return std::nullopt;
-    if (negative_exponent) lit.exponent = -lit.exponent;
-  }
-  if (i != text.size()) return std::nullopt;
-  return lit;
-}
 
 std::expected<ExactNumber, ExactFailure> ExactNumber::bounded(ExactNumber&& n) noexcept {
   if (mpz_sizeinbase(mpq_numref(q(n)), 2) > kMaxExactBits || mpz_sizeinbase(mpq_denref(q(n)), 2) > kMaxExactBits) {

@@ -46,26 +46,6 @@ enum class ExactFailure {
   TooLarge,  // the result, or a power on the way to it, exceeds kMaxExactBits
 };
 
-// A decimal number text taken apart, in the grammar every deterministic
-// check reads numbers with: [+|-] (digits [. [digits]] | . digits)
-// [(e|E) [+|-] digits]. The views point into the text.
-struct DecimalLiteral {
-  bool negative = false;
-  std::string_view integer_digits;   // before the point; may be empty
-  std::string_view fraction_digits;  // after the point; may be empty, not both
-  long long exponent = 0;            // saturated at kDecimalExponentSaturation
-};
-
-// Exponents this large already put every mantissa beyond the double range
-// and beyond kMaxExactDigits; saturating there keeps later sums from
-// overflowing.
-inline constexpr long long kDecimalExponentSaturation = 1'000'000'000;
-
-// The parts of `text`, or none when the whole text is not such a decimal
-// (empty, a lone sign or point, blanks, a second point or sign, hexadecimal
-// forms, inf, nan).
-std::optional<DecimalLiteral> scan_decimal_literal(std::string_view text) noexcept;
-
 // A rational number in lowest terms whose numerator and denominator each fit
 // in kMaxExactBits bits. Copies are deep; a moved-from number is zero.
 class ExactNumber {
@@ -83,7 +63,7 @@ class ExactNumber {
   // 3602879701896397/36028797018963968); none for an infinity or NaN.
   static std::optional<ExactNumber> from_double(double value) noexcept;
   // The value a decimal text denotes, in the grammar of scan_decimal_literal
-  // ("-12.50", ".5", "1e3"): NotExact when the text is not such a decimal,
+  // (decimal_text.h: "-12.50", ".5", "1e3"): NotExact when the text is not such a decimal,
   // TooLarge when its digits and exponent go past kMaxExactDigits.
   static std::expected<ExactNumber, ExactFailure> from_decimal(std::string_view text) noexcept;
 

@@ -266,14 +266,9 @@ std::string compact_lowercase(std::string_view text) {
 
 bool candidate_value_matches(const json::Value& candidate, const json::Value& expected) {
   if (const json::Object* object = candidate.if_object()) {
-    bool any = false;
-    for (std::string_view name : kCandidateWrapperMembers) {
-      const json::Value* member = object->find(name);
-      if (member == nullptr) continue;
-      if (!candidate_value_matches(*member, expected)) return false;
-      any = true;
-    }
-    return any;
+    return every_wrapper_member(*object, [&expected](const json::Value& member) {
+      return candidate_value_matches(member, expected);
+    });
   }
   const json::Value* c = &candidate;
   const json::Value* e = unwrap(&expected);

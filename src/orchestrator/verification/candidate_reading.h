@@ -32,6 +32,21 @@ namespace pellrun::orchestrator {
 // The wrapper member names in the order they are tried.
 inline constexpr std::array<std::string_view, 4> kCandidateWrapperMembers = {"candidate", "answer", "value", "result"};
 
+// Whether `object` has a wrapper member and every wrapper member it has
+// satisfies `answers`: an object that also offers another answer is not the
+// answer.
+template <class Answers>
+bool every_wrapper_member(const json::Object& object, Answers&& answers) {
+  bool any = false;
+  for (std::string_view name : kCandidateWrapperMembers) {
+    const json::Value* member = object.find(name);
+    if (member == nullptr) continue;
+    if (!answers(*member)) return false;
+    any = true;
+  }
+  return any;
+}
+
 // A lower-case variable letter to its value, ordered by letter.
 using VariableValues = std::map<char, NumericValue>;
 

@@ -316,16 +316,7 @@ bool value_equals_integer(const json::Value& value, std::uint64_t n) {
     return core::trim_white_space(*text) == std::string_view(digits, end - digits);
   }
   if (const json::Object* object = value.if_object()) {
-    // Every wrapper member present must be n: an object that also offers
-    // another answer is not the answer.
-    bool any = false;
-    for (std::string_view name : kCandidateWrapperMembers) {
-      const json::Value* member = object->find(name);
-      if (member == nullptr) continue;
-      if (!value_equals_integer(*member, n)) return false;
-      any = true;
-    }
-    return any;
+    return every_wrapper_member(*object, [n](const json::Value& member) { return value_equals_integer(member, n); });
   }
   return false;
 }

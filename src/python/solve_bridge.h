@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "contracts/strategy_portfolio_config.h"
+#include "core/cancellation.h"
 #include "core/tool_dispatch.h"
 #include "orchestrator/run/solve_request.h"
-#include "core/cancellation.h"
 #include "orchestrator/verification/official_chat_client.h"
 #include "python/caller_relay.h"
 #include "python/python_tool_callback.h"

@@ -3,6 +3,11 @@
 // fingerprint form that phrases are matched against, the count of answer
 // blanks and the compact number form used to write derived answers.
 //
+// Each number scanner comes in two forms: the NumericValue form, read
+// exactly as well, for the checks that compare a candidate with the value
+// (matches_expected); and the double form, a thin view of it, for the
+// structural formula answers, which derive their expected texts in doubles.
+//
 // Every scanner makes one left-to-right pass (or a fixed few) over its text,
 // so a long text costs linear time. Pure; safe on any thread.
 #pragma once

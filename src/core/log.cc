@@ -1,6 +1,7 @@
 #include "core/log.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,8 @@
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include "core/text.h"
 
 namespace pellrun::log {
 namespace {
@@ -22,6 +25,12 @@ Sink& sink_slot() {
   return s;
 }
 std::atomic<bool> g_has_sink{false};
+std::atomic<Threshold> g_threshold{kDefaultThreshold};
+
+// Level and Threshold list the levels in the same order, lowest first.
+bool passes_threshold(Level level) noexcept {
+  return static_cast<int>(level) >= static_cast<int>(g_threshold.load(std::memory_order_relaxed));
+}
 
 spdlog::level::level_enum to_spdlog(Level level) {
   switch (level) {
@@ -33,7 +42,7 @@ spdlog::level::level_enum to_spdlog(Level level) {
 }
 
 const std::shared_ptr<spdlog::logger>& library_logger() {
-  // Level trace: emit() filters by the process's level before a line
+  // Level trace: emit() filters by the process's threshold before a line
   // reaches it.
   static const std::shared_ptr<spdlog::logger> logger = [] {
     auto l = std::make_shared<spdlog::logger>("pellrun", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
@@ -47,6 +56,25 @@ const std::shared_ptr<spdlog::logger>& library_logger() {
 
 std::shared_ptr<spdlog::logger> spdlog_logger() { return library_logger(); }
 
+void set_threshold(Threshold threshold) noexcept { g_threshold.store(threshold, std::memory_order_relaxed); }
+
+Threshold threshold() noexcept { return g_threshold.load(std::memory_order_relaxed); }
+
+std::optional<Threshold> parse_threshold(std::string_view text) {
+  const std::string word = core::ascii_lower(text);
+  if (word == "debug") return Threshold::Debug;
+  if (word == "info") return Threshold::Info;
+  if (word == "warning" || word == "warn") return Threshold::Warn;
+  if (word == "off") return Threshold::Off;
+  return std::nullopt;
+}
+
+Threshold threshold_from_environment() {
+  const char* value = std::getenv(kThresholdVariable);
+  if (value == nullptr) return kDefaultThreshold;
+  return parse_threshold(value).value_or(kDefaultThreshold);
+}
+
 Sink set_sink(Sink sink) {
   std::lock_guard lock(sink_mutex());
   Sink previous = std::exchange(sink_slot(), std::move(sink));
@@ -56,7 +84,7 @@ Sink set_sink(Sink sink) {
 
 bool enabled(Level level) noexcept {
   if (g_has_sink.load(std::memory_order_acquire)) return true;
-  return spdlog::default_logger_raw()->should_log(to_spdlog(level));
+  return passes_threshold(level);
 }
 
 void emit(Level level, std::string_view target, std::string_view text) { emit(level, target, text, Fields{}); }
@@ -69,7 +97,7 @@ void emit(Level level, std::string_view target, std::string_view text, Fields fi
       return;
     }
   }
-  if (!spdlog::default_logger_raw()->should_log(to_spdlog(level))) return;
+  if (!passes_threshold(level)) return;
   if (fields.empty()) {
     library_logger()->log(to_spdlog(level), "{}: {}", target, text);
     return;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/cancellation.h"
+#include "core/log.h"
 #include "core/operation_context.h"
 #include "core/text.h"
 #include "orchestrator/delivery/inline_profile_intake.h"
@@ -234,6 +235,9 @@ PyObject* solve(PyObject* self, PyObject* args, PyObject* kwargs) {
       return nullptr;
     }
 
+    // The log threshold is read at each solve, as the solve's other
+    // settings are.
+    log::set_threshold(log::threshold_from_environment());
     SolveHandles handles{
         .client = solver->client,
         .tools = solver->tools,

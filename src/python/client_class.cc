@@ -8,6 +8,7 @@
 
 #include "client/http/client.h"
 #include "client/http/client_config.h"
+#include "core/log.h"
 #include "python/arguments.h"
 #include "python/async_bridge.h"
 #include "python/binding_error.h"
@@ -46,6 +47,8 @@ PyObject* client_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
       PyErr_SetString(PyExc_ValueError, "auth token is empty");
       return nullptr;
     }
+    // The log threshold is read with the client's other settings.
+    log::set_threshold(log::threshold_from_environment());
     client::ClientBuilder builder;
     builder.bearer(*token);
     // Building sets up the connection pool (no thread, no network yet):

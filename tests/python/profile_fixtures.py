@@ -98,3 +98,19 @@ def envelope_text(config=None, mode="blueprint_direct", profile_hash=None):
         "profile_hash": dispatch_hash(config["config_hash"], mode) if profile_hash is None else profile_hash,
     }
     return json.dumps({"strategy_profile": config, "tool_dispatch": descriptor})
+
+
+def context_admission_portfolio():
+    """The fallback portfolio with context admission on: the model is asked
+    for a context-need assessment and route decisions, and a throwaway
+    context branch is prepared for the mode it chooses."""
+    config = fallback_portfolio()
+    config["config_id"] = "python-context-admission"
+    config["context_admission_policy"] = {
+        "mode": "model_route_tree",
+        "assessment_schema": "context-need-assessment-v1",
+        "route_tree_schema": "context-route-tree-v1",
+        "max_route_decisions": 4,
+        "low_confidence_fallback_mode": "proof_context_path",
+    }
+    return sealed(config)

@@ -134,6 +134,33 @@ class ScriptedClient:
             return len(self.prompts)
 
 
+class ContextAdmissionClient(ScriptedClient):
+    """A ScriptedClient that also answers the context admission prompts: an
+    assessment recommending the proof-context path, then the route from the
+    tree's root down to that mode, so that the solve prepares a context
+    branch."""
+
+    ROUTE = {"blueprint_integrity": "dependency_depth", "dependency_depth": "proof_context_path"}
+
+    def chat(self, messages, temperature, max_tokens):
+        prompt = messages[0]["content"]
+        kind = json.loads(prompt).get("schema_version") if prompt.startswith("{") else None
+        if kind == "context-admission-prompt-v1":
+            return json.dumps({
+                "schema_version": "context-need-assessment-v1", "reasoning_horizon": "medium",
+                "estimated_dependency_depth": 3, "branching_risk": "low", "obligation_density": "medium",
+                "tool_dependency_risk": "low", "verifier_risk": "medium",
+                "recommended_context_mode": "proof_context_path", "confidence": 0.8,
+                "public_rationale_summary": "multi-step derivation with checks",
+            })
+        if kind == "context-route-decision-prompt-v1":
+            node = json.loads(prompt)["current_node"]["node_id"]
+            child = self.ROUTE.get(node)
+            return json.dumps({"node_id": node, "selected_child": child, "confidence": 0.9,
+                               "public_reason": "structure fits", "stop_or_continue": "continue" if child else "stop"})
+        return super().chat(messages, temperature, max_tokens)
+
+
 def keys_sorted_everywhere(value):
     """Every dict, at every depth, has its keys in sorted order."""
     stack = [value]

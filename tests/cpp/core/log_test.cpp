@@ -1,8 +1,11 @@
 #include "core/log.h"
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -36,23 +39,84 @@ TEST(LogTest, SinkReceivesTargetTextAndFieldsAndIsReplaceable) {
   EXPECT_EQ(second[0].text, "plain 1");
 }
 
-TEST(LogTest, SpdlogLineShowsFieldsAfterTheText) {
-  // The library's logger, routed to a string for the test; the process's
-  // level (spdlog's default logger) decides what passes.
+// The library's logger, routed to a string for a test; the lines that reach
+// it while `body` runs.
+template <class Body>
+std::string spdlog_lines(Threshold least, Body body) {
   std::ostringstream out;
   auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
   sink->set_pattern("%v");
   const auto logger = spdlog_logger();
   const auto saved_sinks = logger->sinks();
   logger->sinks() = {sink};
-  const auto saved_level = spdlog::get_level();
-  spdlog::set_level(spdlog::level::info);
-  emit(Level::Info, "pellrun::test", "flushed", Fields{{"segment_id", "0"}, {"entries", "2"}});
-  emit(Level::Warn, "pellrun::test", "no fields");
-  emit(Level::Debug, "pellrun::test", "below the level");
-  spdlog::set_level(saved_level);
+  const Threshold saved = threshold();
+  set_threshold(least);
+  body();
+  set_threshold(saved);
   logger->sinks() = saved_sinks;
-  EXPECT_EQ(out.str(), "pellrun::test: flushed segment_id=0 entries=2\npellrun::test: no fields\n");
+  return out.str();
+}
+
+TEST(LogTest, SpdlogLineShowsFieldsAfterTheText) {
+  const std::string lines = spdlog_lines(Threshold::Info, [] {
+    emit(Level::Info, "pellrun::test", "flushed", Fields{{"segment_id", "0"}, {"entries", "2"}});
+    emit(Level::Warn, "pellrun::test", "no fields");
+    emit(Level::Debug, "pellrun::test", "below the level");
+  });
+  EXPECT_EQ(lines, "pellrun::test: flushed segment_id=0 entries=2\npellrun::test: no fields\n");
+}
+
+TEST(LogTest, WarningsOnlyUntilTheThresholdIsChanged) {
+  EXPECT_EQ(threshold(), Threshold::Warn);
+  const auto every_level = [] {
+    line(Level::Debug, "t", "d");
+    line(Level::Info, "t", "i");
+    line(Level::Warn, "t", "w");
+  };
+  const struct {
+    Threshold least;
+    std::string lines;
+  } cases[] = {
+      {Threshold::Debug, "t: d\nt: i\nt: w\n"},
+      {Threshold::Info, "t: i\nt: w\n"},
+      {Threshold::Warn, "t: w\n"},
+      {Threshold::Off, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(spdlog_lines(c.least, every_level), c.lines) << static_cast<int>(c.least);
+  // A sink sees every level whatever the threshold.
+  std::vector<Record> seen;
+  set_sink([&](const Record& r) { seen.push_back(r); });
+  spdlog_lines(Threshold::Off, every_level);
+  set_sink({});
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(LogTest, ThresholdNames) {
+  const struct {
+    std::string_view text;
+    std::optional<Threshold> threshold;
+  } cases[] = {
+      {"debug", Threshold::Debug}, {"INFO", Threshold::Info},    {"Warning", Threshold::Warn},
+      {"warn", Threshold::Warn},   {"off", Threshold::Off},      {"", std::nullopt},
+      {"error", std::nullopt},     {" info", std::nullopt},      {"10", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_threshold(c.text), c.threshold) << c.text;
+}
+
+TEST(LogTest, TheEnvironmentNamesTheThresholdOrLeavesTheDefault) {
+  const struct {
+    const char* value;  // nullptr: unset
+    Threshold threshold;
+  } cases[] = {{nullptr, Threshold::Warn}, {"info", Threshold::Info}, {"off", Threshold::Off}, {"loud", Threshold::Warn}};
+  for (const auto& c : cases) {
+    if (c.value == nullptr) {
+      unsetenv(kThresholdVariable);
+    } else {
+      setenv(kThresholdVariable, c.value, 1);
+    }
+    EXPECT_EQ(threshold_from_environment(), c.threshold) << (c.value ? c.value : "unset");
+  }
+  unsetenv(kThresholdVariable);
 }
 
 TEST(LogTest, LinesGoToStandardErrorNotStandardOutput) {

@@ -38,7 +38,10 @@ function(pellrun_area name)
       target_link_libraries(pellrun_${name}_tests PRIVATE pellrun_${name} GTest::gtest GTest::gmock GTest::gtest_main)
       target_include_directories(pellrun_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
       pellrun_test_build_options(pellrun_${name}_tests)
-      gtest_discover_tests(pellrun_${name}_tests DISCOVERY_TIMEOUT 60
+      # NO_PRETTY_VALUES: a ctest name is the test's own name (a case's
+      # name from its generator, else its index), never the printed bytes
+      # of its parameter, which hold addresses and change between builds.
+      gtest_discover_tests(pellrun_${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "PELLRUN_TEST_TMPDIR=${CMAKE_CURRENT_BINARY_DIR}/tmp")
     endif()
   endif()

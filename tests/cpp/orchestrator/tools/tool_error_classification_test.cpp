@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/case_name.h"
+
 namespace pellrun::orchestrator {
 namespace {
 
@@ -52,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"execution_failed: token=sk-live-123 at /home/alice/tools.py", PortErrorKind::Rejected,
                     "embedded tool callback failed (execution_failed)"},
         FailureCase{"project tool callback input: Expecting value", PortErrorKind::Rejected,
-                    "embedded tool callback failed"}));
+                    "embedded tool callback failed"}),
+    [](const auto& info) { return test_support::indexed_case_name(info.index, info.param.text); });
 
 TEST(ClassifyToolErrorMessage, AppendsTheFirstKnownCodeToTheFallback) {
   EXPECT_EQ(classify_tool_error_message("Contracts_Failed", "discovery failed"), "discovery failed (contracts_failed)");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "json/writer.h"
+#include "support/case_name.h"
 
 #include "tool_fixtures.h"
 
@@ -166,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         SchemaCase{R"({"enum":[]})", "result_schema", false, kMalformed,
                    "result_schema contains a malformed constraint"},
         SchemaCase{R"({"type":"number","minimum":"1"})", "result_schema", false, kMalformed,
-                   "result_schema contains a malformed constraint"}));
+                   "result_schema contains a malformed constraint"}),
+    [](const auto& info) { return test_support::indexed_case_name(info.index, info.param.schema); });
 
 TEST(ValidateToolSchemaLimits, SchemaNestedBeyondTheLimitIsRefusedWithoutRecursingFurther) {
   json::Value schema = parse_json(R"({"type":"string"})");
@@ -276,7 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"[1]", R"({"items":[]})", false},
         // null and booleans pass the kind checks.
         MatchCase{"null", R"({"minimum":3})", true},
-        MatchCase{"false", R"({"description":"a flag"})", true}));
+        MatchCase{"false", R"({"description":"a flag"})", true}),
+    [](const auto& info) {
+      return test_support::indexed_case_name(info.index, info.param.value + " " + info.param.schema);
+    });
 
 // ---- match_reviewed_pattern ----
 
@@ -287,6 +292,16 @@ struct PatternCase {
 };
 
 class MatchReviewedPattern : public ::testing::TestWithParam<PatternCase> {};
+
+// A reviewed pattern by its constant's name, for the case names.
+std::string pattern_label(std::string_view pattern) {
+  if (pattern == kPatternHex64) return "hex64";
+  if (pattern == kPatternAlnumName) return "alnum_name";
+  if (pattern == kPatternIdentifier) return "identifier";
+  if (pattern == kPatternQualifiedName) return "qualified_name";
+  if (pattern == kPatternSignedDigits) return "signed_digits";
+  return "unreviewed";
+}
 
 TEST_P(MatchReviewedPattern, TestsTheWholeText) {
   const PatternCase& c = GetParam();
@@ -322,7 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"+-1", kPatternSignedDigits, false},
         PatternCase{"1.5", kPatternSignedDigits, false},
         PatternCase{"abc", "[a-z]+", false},
-        PatternCase{"abc", "", false}));
+        PatternCase{"abc", "", false}),
+    [](const auto& info) {
+      return test_support::indexed_case_name(info.index, pattern_label(info.param.pattern) + " " + info.param.text);
+    });
 
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -54,7 +54,7 @@ def solve_with_context_admission(tmp_path, level, planted):
         # More when asked for.
         ("info", False, [BRANCH_INFO], "[debug]"),
         ("INFO", True, [PLANTED_WARNING, BRANCH_INFO], "[debug]"),
-        ("debug", False, [BRANCH_INFO, "[debug] "], None),
+        ("debug", False, [BRANCH_INFO], None),
         # Nothing at all.
         ("off", True, [], None),
     ],

@@ -67,3 +67,32 @@ def test_a_solve_logs_from_the_level_asked_for(tmp_path, level, planted, present
         assert text in stderr
     if absent is not None:
         assert absent not in stderr
+
+
+RETRY = r"""
+import os, sys
+sys.path.insert(0, {tests!r})
+from chat_standin import ChatStandIn, Reply
+import pellrun
+
+replies = iter([Reply(status=503), Reply.completion("ok")])
+with ChatStandIn(lambda r: next(replies)) as service:
+    os.environ["PELLRUN_CHAT_BASE_URL"] = service.base_url
+    req = pellrun.ChatRequest("m")
+    req.message(("user", "hi"))
+    print(pellrun.Client("sk-standin-token").create(req.build()))
+"""
+
+
+@pytest.mark.parametrize("level, warned", [(None, True), ("off", False)])
+def test_the_client_warns_of_a_retry_unless_the_log_is_off(level, warned):
+    env = {k: v for k, v in os.environ.items() if k != "PELLRUN_LOG_LEVEL"}
+    if level is not None:
+        env["PELLRUN_LOG_LEVEL"] = level
+    script = RETRY.format(tests=os.path.dirname(__file__))
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, env=env, timeout=60)
+    assert out.returncode == 0, out.stderr
+    assert out.stdout == "ok\n"
+    assert ("[warning] pellrun::http: pellrun: retrying after transient failure" in out.stderr) == warned
+    if not warned:
+        assert out.stderr == ""

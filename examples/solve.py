@@ -51,33 +51,53 @@ def value_of(problem):
     return str(value)
 
 
+# The planner asks in three ways, and each wants the plan: its first prompt,
+# a shorter one when a call failed, and a repair prompt after a plan it
+# refused.
+PLANNER_PROMPTS = ("Produce exactly one compact public", "Return exactly one compact JSON SolutionBlueprintV1",
+                   "Your previous output was rejected")
+
+
 class StandInModel:
     def __init__(self, problem, request_id):
         self.answer = value_of(problem)
         self.request_id = request_id
 
+    def plan(self):
+        return {
+            "schema_version": "v1", "blueprint_id": "bp-1", "problem_ref": "problem:" + self.request_id,
+            "revision": 0, "math_signature": {"domain": "general"},
+            "normalized_goal": "evaluate the expression", "assumptions": [], "strategy": "direct",
+            "steps": [{"step_id": "solve", "goal": "evaluate", "depends_on": [], "method": "order of operations",
+                       "expected_artifact": "candidate", "tool_intents": [],
+                       "completion_condition": "value found", "fallback": "recompute"}],
+            "verification_obligations": [{"obligation_id": "correctness", "description": "check the value"}],
+            "budgets": {"max_model_calls": 2, "max_tool_calls": 0, "max_verifier_calls": 1, "max_nodes": 8},
+        }
+
     def chat(self, messages, temperature, max_tokens):
         prompt = messages[0]["content"]
-        if prompt.startswith("Produce exactly one compact public"):
-            return json.dumps({
-                "schema_version": "v1", "blueprint_id": "bp-1", "problem_ref": "problem:" + self.request_id,
-                "revision": 0, "math_signature": {"domain": "general"},
-                "normalized_goal": "evaluate the expression", "assumptions": [], "strategy": "direct",
-                "steps": [{"step_id": "solve", "goal": "evaluate", "depends_on": [], "method": "order of operations",
-                           "expected_artifact": "candidate", "tool_intents": [],
-                           "completion_condition": "value found", "fallback": "recompute"}],
-                "verification_obligations": [{"obligation_id": "correctness", "description": "check the value"}],
-                "budgets": {"max_model_calls": 2, "max_tool_calls": 0, "max_verifier_calls": 1, "max_nodes": 8},
-            })
+        if prompt.startswith(PLANNER_PROMPTS):
+            return json.dumps(self.plan())
+        candidate = json.dumps({"candidate": self.answer, "reasoning_summary": "evaluated the expression"})
         if prompt.startswith("INSTRUCTION:"):
-            return json.dumps({"candidate": self.answer, "reasoning_summary": "evaluated the expression"})
+            return candidate
         if prompt.startswith("{"):
-            # The model verifier, asked when the public checks cannot settle
-            # an obligation: it recomputes and compares.
-            candidate = json.loads(json.loads(prompt)["candidate"])  # the candidate as JSON text
-            agrees = str(candidate) == self.answer
-            return json.dumps({"status": "pass" if agrees else "fail",
-                               "summary": "recomputed the expression", "evidence_refs": []})
+            request = json.loads(prompt)
+            if request.get("role") == "mathematical process verifier":
+                # Asked when the public checks cannot settle an obligation:
+                # it recomputes and compares (the candidate is JSON text).
+                agrees = str(json.loads(request["candidate"])) == self.answer
+                return json.dumps({"status": "pass" if agrees else "fail",
+                                   "summary": "recomputed the expression", "evidence_refs": []})
+            if "artifacts" in request and "task" in request:
+                # A reason step's reply the solver could not read, sent back
+                # for repair: the same answer again.
+                return candidate
+        # Anything else - the context admission prompts of a profile that
+        # asks for them - is declined; the solve goes on without it. (A
+        # planner, reason or verifier prompt declined like this would fail
+        # the solve: a status 403 is not retried.)
         raise PermissionError("status=403 the stand-in model answers only the planner, reason and verifier steps")
 
 

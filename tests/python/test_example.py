@@ -1,12 +1,15 @@
 """The README's examples must keep running: examples/solve.py (the first
 command) and examples/tools.py (the complete tool example)."""
 
+import importlib.util
+import json
 import os
 import subprocess
 import sys
 from pathlib import Path
 
 import pellrun
+from profile_fixtures import context_admission_portfolio
 
 EXAMPLES = Path(__file__).resolve().parents[2] / "examples"
 
@@ -24,6 +27,57 @@ def test_example_solves_and_prints_the_answer():
         assert done.returncode == 0, done.stderr
         assert f"answer:  {answer}\n" in done.stdout
         assert "status:  completed\n" in done.stdout
+
+
+def load_example(name):
+    spec = importlib.util.spec_from_file_location(name, EXAMPLES / f"{name}.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+class Spoiler:
+    """Passes every prompt to the example's stand-in but first answers some
+    itself, once each, to lead the solve to its other prompts; keeps what the
+    stand-in raised."""
+
+    def __init__(self, model, spoils):
+        self.model = model
+        self.spoils = dict(spoils)  # prompt prefix -> what to do instead, once
+        self.raised = []
+
+    def chat(self, messages, temperature, max_tokens):
+        prompt = messages[0]["content"]
+        for prefix, spoil in list(self.spoils.items()):
+            if prompt.startswith(prefix):
+                del self.spoils[prefix]
+                return spoil()
+        try:
+            return self.model.chat(messages, temperature, max_tokens)
+        except Exception as error:
+            self.raised.append((prompt[:30], error))
+            raise
+
+
+def test_example_stand_in_answers_every_prompt_a_solve_sends_and_declines_context_admission():
+    problem, request_id = "Compute (7-2)*3/5", "example-1"  # no public check applies: the verifier is asked
+
+    def connection_reset():
+        raise ConnectionError("connection reset")
+
+    client = Spoiler(load_example("solve").StandInModel(problem, request_id), {
+        "Produce exactly one compact public": connection_reset,  # the planner retries, with its shorter prompt
+        "Return exactly one compact JSON": lambda: "{}",  # a plan it refuses: then its repair prompt
+        "INSTRUCTION:": lambda: "I am not sure.",  # unreadable: the reason repair prompt
+    })
+    solver = pellrun.CanonicalSolver(client, strategy_profile=json.dumps(context_admission_portfolio()))
+    delivery = solver.solve(problem, request_id)
+    assert delivery["internal_result"]["answer"] == "3"
+    assert not client.spoils
+    # Declined: only the context admission prompt, and the solve went on.
+    assert [prompt for prompt, _ in client.raised] == ['{"blueprint_context_summary":{']
+    kinds = [event["kind"] for event in delivery["public_trace"]]
+    assert "context_admission_unavailable" in kinds
 
 
 def test_example_refuses_a_problem_without_arithmetic():

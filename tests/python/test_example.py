@@ -105,3 +105,15 @@ def test_tool_example_help_prints_its_usage_and_solves_nothing():
     assert done.returncode == 0, done.stderr
     assert done.stdout.startswith("usage: tools.py [-h] [problem]")
     assert "answer:" not in done.stdout
+
+
+def test_strategy_profile_example_solves_under_its_profile_and_prints_both_forms():
+    done = run_example("strategy_profile.py", "What is 2 + 3*4?")
+    assert done.returncode == 0, done.stderr
+    assert "answer:  14\nstatus:  completed\nmodules: direct@1.0.0\n" in done.stdout
+    printed = run_example("strategy_profile.py", "--print")
+    assert printed.returncode == 0, printed.stderr
+    envelope = json.loads(printed.stdout)
+    assert envelope["tool_dispatch"]["mode"] == "blueprint_direct"
+    for text in (printed.stdout, json.dumps(envelope["strategy_profile"])):  # the envelope and the bare form
+        pellrun.CanonicalSolver(load_example("solve").StandInModel("What is 1 + 1?", "r"), strategy_profile=text)

@@ -160,6 +160,9 @@ ASKED = [
     ("What is 1400 + 15?", "1 415", ["$14$15", "14,15"], False),
     ("What is 2 + 3*4?", "14", ["1 4", "$1$4"], False),
     ("What is 1234 + 0.5?", "$1,234.50", ["1,2,3,4.5"], False),
+    # Answer blanks after the '?' belong to the problem format; a leading zero
+    # begins no thousands group.
+    ("What is 2 + 3*4? [ANS]", "14", ["15", "0,014", "0 014", "$0,014"], False),
 ]
 
 

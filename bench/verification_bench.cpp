@@ -76,6 +76,19 @@ void BM_LayerLinearSystem(benchmark::State& state) {
 }
 BENCHMARK(BM_LayerLinearSystem);
 
+// A system whose solution is no integer (x = 1.5, y = 0.2): its residuals
+// take the exact rational path, not the integer one.
+void BM_LayerLinearSystemFractions(benchmark::State& state) {
+  const VerificationRequest request = make_request(
+      padded(kProse,
+             " Solve the system of equations $\\left\\{\\begin{array}{l} 2x+5y=4 \\\\ x-y=1.3 \\end{array}\\right.$ "
+             "Give x = [ANS] and y = [ANS].",
+             kProblemBytes),
+      R"({"x":1.5,"y":0.2})");
+  run_layer(state, request, true);
+}
+BENCHMARK(BM_LayerLinearSystemFractions);
+
 // The exact paths alone: the arithmetic check on a short question whose
 // operands pass 2^64 (every step rational), and the percent check, whose base
 // is a quotient of decimals. No padding, so the exact arithmetic and the

@@ -308,3 +308,48 @@ def test_generated_double_angle_values_are_judged_to_four_digits():
             cancelled += 1
             assert solve(problem, doubles + [quadrant], verdict="pass") == (False, 0), (problem, doubles)
     assert cancelled >= 50  # the generator reaches the cancelling sines it is for
+
+
+def integer_system(rng, size, magnitude):
+    """A system of `size` equations in x, y (and z) with coefficients from 1 to
+    9 in size and an integer solution of at most `magnitude` in size: (problem,
+    the solution's values in letter order)."""
+    letters = "xyz"[:size]
+    solution = [rng.randint(-magnitude, magnitude) for _ in letters]
+    while True:
+        rows = [[rng.choice([-1, 1]) * rng.randint(1, 9) for _ in letters] for _ in letters]
+        matrix = [[fractions.Fraction(c) for c in row] for row in rows]
+        determinant = matrix[0][0] * matrix[1][1] - matrix[0][1] * matrix[1][0] if size == 2 else (
+            matrix[0][0] * (matrix[1][1] * matrix[2][2] - matrix[1][2] * matrix[2][1])
+            - matrix[0][1] * (matrix[1][0] * matrix[2][2] - matrix[1][2] * matrix[2][0])
+            + matrix[0][2] * (matrix[1][0] * matrix[2][1] - matrix[1][1] * matrix[2][0])
+        )
+        if determinant != 0:
+            break
+    equations = []
+    for row in rows:
+        terms = "".join(f"{'+' if c > 0 else '-'}{abs(c) if abs(c) != 1 else ''}{v}" for c, v in zip(row, letters))
+        equations.append(f"{terms.lstrip('+')}={sum(c * s for c, s in zip(row, solution))}")
+    blanks = ", ".join(f"{v} = [ANS]" for v in letters)
+    problem = (
+        "Solve the system of equations $\\left\\{\\begin{array}{l} " + " \\\\ ".join(equations)
+        + f" \\end{{array}}\\right.$ Give {blanks}."
+    )
+    return problem, solution
+
+
+def test_generated_integer_systems_are_judged_exactly():
+    """Integer systems whose solutions range from units to past 2^53, and
+    whose products and sums pass 2^53 with values below it (where doubles
+    round): the solution verifies, and a value one off is refused, both by
+    the check alone."""
+    rng = random.Random(20240653)
+    for _ in range(150):
+        magnitude = rng.choice([10, 10**4, 10**8, 10**15, 2**53 - 1, 10**17])
+        problem, solution = integer_system(rng, rng.choice([2, 3]), magnitude)
+        DOMAINS[problem] = "algebra"
+        assert solve(problem, solution, verdict="pass") == (True, 0), (problem, solution)
+        off = list(solution)
+        off[rng.randrange(len(off))] += rng.choice([-1, 1])
+        assert solve(problem, off, verdict="pass") == (False, 0), (problem, off)
+        del DOMAINS[problem]

@@ -1,7 +1,8 @@
 // The verifier's deterministic public layer per call (the ten generic checks,
 // then the 35-row known-problem catalogue) on a 2 KB problem text: a text no
 // check or row recognises (every check and row is tried), a recognised
-// catalogue problem, and a displayed linear system; then two short questions
+// catalogue problem, and a displayed linear system (with an integer and with a
+// fractional solution, which take different residual paths); then two short questions
 // that exercise the exact numbers. Goal: each well under 1 ms. A last family grows a hostile text (unmatched parentheses, answer
 // blanks, many trigger phrases) from 2 KB to 512 KB to show linear cost.
 #include <benchmark/benchmark.h>

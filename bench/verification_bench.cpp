@@ -1,7 +1,8 @@
 // The verifier's deterministic public layer per call (the ten generic checks,
 // then the 35-row known-problem catalogue) on a 2 KB problem text: a text no
 // check or row recognises (every check and row is tried), a recognised
-// catalogue problem, and a displayed linear system; then two short questions
+// catalogue problem, and a displayed linear system (with an integer and with a
+// fractional solution, which take different residual paths); then two short questions
 // that exercise the exact numbers. Goal: each well under 1 ms. A last family grows a hostile text (unmatched parentheses, answer
 // blanks, many trigger phrases) from 2 KB to 512 KB to show linear cost.
 #include <benchmark/benchmark.h>
@@ -75,6 +76,19 @@ void BM_LayerLinearSystem(benchmark::State& state) {
   run_layer(state, request, true);
 }
 BENCHMARK(BM_LayerLinearSystem);
+
+// A system whose solution is no integer (x = 1.5, y = 0.2): its residuals
+// take the exact rational path, not the integer one.
+void BM_LayerLinearSystemFractions(benchmark::State& state) {
+  const VerificationRequest request = make_request(
+      padded(kProse,
+             " Solve the system of equations $\\left\\{\\begin{array}{l} 2x+5y=4 \\\\ x-y=1.3 \\end{array}\\right.$ "
+             "Give x = [ANS] and y = [ANS].",
+             kProblemBytes),
+      R"({"x":1.5,"y":0.2})");
+  run_layer(state, request, true);
+}
+BENCHMARK(BM_LayerLinearSystemFractions);
 
 // The exact paths alone: the arithmetic check on a short question whose
 // operands pass 2^64 (every step rational), and the percent check, whose base

@@ -5,6 +5,9 @@ float noise the checks' tolerances exist for, still verify. The scripted
 client raises on any prompt but the planner's and the reason node's, so a
 candidate that no deterministic check decides fails the run as well."""
 
+import decimal
+import fractions
+import math
 import random
 
 import pytest
@@ -157,6 +160,9 @@ ASKED = [
     ("What is 1400 + 15?", "1 415", ["$14$15", "14,15"], False),
     ("What is 2 + 3*4?", "14", ["1 4", "$1$4"], False),
     ("What is 1234 + 0.5?", "$1,234.50", ["1,2,3,4.5"], False),
+    # Answer blanks after the '?' belong to the problem format; a leading zero
+    # begins no thousands group.
+    ("What is 2 + 3*4? [ANS]", "14", ["15", "0,014", "0 014", "$0,014"], False),
 ]
 
 
@@ -234,3 +240,116 @@ def test_random_near_misses_never_verify():
             result = solver.solve(problem, "request-1")["internal_result"]
             assert result["verification"]["aggregate_status"] == "pass", (problem, candidate)
     assert refused >= 1800
+
+
+DOUBLE_EPSILON = 2.0**-52
+
+
+def double_angle_truth(s_text, cos_negative):
+    """cos(a), sin(2a), cos(2a), tan(2a) and the quadrant label of 2a for
+    sin(a) = s_text, to 60 digits (cos(2a) = 1 - 2s^2 exactly); None where
+    |cos(2a)| is at most the double epsilon (no check applies)."""
+    with decimal.localcontext() as context:
+        context.prec = 60
+        s = decimal.Decimal(s_text)
+        cos2 = 1 - 2 * s * s
+        if abs(fractions.Fraction(cos2)) <= DOUBLE_EPSILON:
+            return None
+        c = (1 - s * s).sqrt() * (-1 if cos_negative else 1)
+        sin2 = 2 * s * c
+        quadrant = ("I" if sin2 >= 0 else "IV") if cos2 >= 0 else ("II" if sin2 >= 0 else "III")
+        return [float(c), float(sin2), float(cos2), float(sin2 / cos2)], quadrant
+
+
+def double_angle_in_doubles(s_text, cos_negative):
+    """The same values as c*c - s*s gives them in doubles."""
+    s = float(s_text)
+    c = math.sqrt(1 - s * s) * (-1 if cos_negative else 1)
+    cos2 = c * c - s * s
+    return [c, (s + s) * c, cos2, (s + s) * c / cos2]
+
+
+def relatively_close(x, y, tolerance=0.0007):
+    return abs(x - y) <= tolerance * max(abs(x), abs(y), 1)
+
+
+def test_generated_double_angle_values_are_judged_to_four_digits():
+    """Hundreds of sines of 11 to 17 digits, most near 45 degrees where c*c -
+    s*s cancels in doubles: the true values to six digits verify with no
+    model verifier call; values 0.3% off, and the cancelled doubles where they
+    are off by more than the tolerance, are refused by the check. Where
+    cos(2a) is at most the double epsilon, no check decides."""
+    rng = random.Random(20240640)
+    root_half = decimal.Decimal(2).sqrt() / 2
+    cancelled = 0
+    for _ in range(300):
+        digits = rng.randint(11, 17)
+        if rng.random() < 0.75:
+            near = round(root_half, digits) + rng.randint(-30, 30) * decimal.Decimal(10) ** -digits
+        else:
+            near = round(decimal.Decimal(rng.uniform(-1, 1)), digits)
+        s_text = f"{near:.{digits}f}"
+        cos_negative = rng.random() < 0.5
+        problem = (
+            f"Given sin(A)={s_text} and cos(A){'<' if cos_negative else '>'}0, find cos(A), sin(2A), cos(2A), "
+            "tan(2A) and the quadrant of 2A."
+        )
+        truth = double_angle_truth(s_text, cos_negative)
+        if truth is None:  # cos(2a) counts as zero: the model verifier decides
+            assert solve(problem, [0.7071, 1, 0, 0, "I"], verdict="pass") == (True, 1), problem
+            continue
+        values, quadrant = truth
+        right = [float(f"{v:.6g}") for v in values] + [quadrant]
+        assert solve(problem, right, verdict="pass") == (True, 0), (problem, right)
+        off = values[:2] + [values[2] * 1.003, values[3] * 1.003]
+        assert solve(problem, off + [quadrant], verdict="pass") == (False, 0), (problem, off)
+        doubles = double_angle_in_doubles(s_text, cos_negative)
+        if not all(relatively_close(d, v) for d, v in zip(doubles, values)):
+            cancelled += 1
+            assert solve(problem, doubles + [quadrant], verdict="pass") == (False, 0), (problem, doubles)
+    assert cancelled >= 50  # the generator reaches the cancelling sines it is for
+
+
+def integer_system(rng, size, magnitude):
+    """A system of `size` equations in x, y (and z) with coefficients from 1 to
+    9 in size and an integer solution of at most `magnitude` in size: (problem,
+    the solution's values in letter order)."""
+    letters = "xyz"[:size]
+    solution = [rng.randint(-magnitude, magnitude) for _ in letters]
+    while True:
+        rows = [[rng.choice([-1, 1]) * rng.randint(1, 9) for _ in letters] for _ in letters]
+        matrix = [[fractions.Fraction(c) for c in row] for row in rows]
+        determinant = matrix[0][0] * matrix[1][1] - matrix[0][1] * matrix[1][0] if size == 2 else (
+            matrix[0][0] * (matrix[1][1] * matrix[2][2] - matrix[1][2] * matrix[2][1])
+            - matrix[0][1] * (matrix[1][0] * matrix[2][2] - matrix[1][2] * matrix[2][0])
+            + matrix[0][2] * (matrix[1][0] * matrix[2][1] - matrix[1][1] * matrix[2][0])
+        )
+        if determinant != 0:
+            break
+    equations = []
+    for row in rows:
+        terms = "".join(f"{'+' if c > 0 else '-'}{abs(c) if abs(c) != 1 else ''}{v}" for c, v in zip(row, letters))
+        equations.append(f"{terms.lstrip('+')}={sum(c * s for c, s in zip(row, solution))}")
+    blanks = ", ".join(f"{v} = [ANS]" for v in letters)
+    problem = (
+        "Solve the system of equations $\\left\\{\\begin{array}{l} " + " \\\\ ".join(equations)
+        + f" \\end{{array}}\\right.$ Give {blanks}."
+    )
+    return problem, solution
+
+
+def test_generated_integer_systems_are_judged_exactly():
+    """Integer systems whose solutions range from units to past 2^53, and
+    whose products and sums pass 2^53 with values below it (where doubles
+    round): the solution verifies, and a value one off is refused, both by
+    the check alone."""
+    rng = random.Random(20240653)
+    for _ in range(150):
+        magnitude = rng.choice([10, 10**4, 10**8, 10**15, 2**53 - 1, 10**17])
+        problem, solution = integer_system(rng, rng.choice([2, 3]), magnitude)
+        DOMAINS[problem] = "algebra"
+        assert solve(problem, solution, verdict="pass") == (True, 0), (problem, solution)
+        off = list(solution)
+        off[rng.randrange(len(off))] += rng.choice([-1, 1])
+        assert solve(problem, off, verdict="pass") == (False, 0), (problem, off)
+        del DOMAINS[problem]

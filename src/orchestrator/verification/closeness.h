@@ -2,7 +2,8 @@
 // floor of one (or a check's own bound), which absorbs floating rounding and
 // written decimals such as 0.333333333 for 1/3, guarded so that no tolerance
 // admits a candidate a whole unit or more off. Also the test for a value that
-// is approximately zero.
+// is approximately zero. The trigonometry checks, which want a few significant
+// digits and not units, compare with is_close alone.
 #pragma once
 
 #include <algorithm>

@@ -124,21 +124,70 @@ std::vector<char> system_variables(std::string_view text, const std::vector<Disp
   return variables;
 }
 
+// Whether `v` is an integer below 2^53 in size that its double holds
+// exactly. Sums and products of such numbers are exact in doubles while every
+// partial result stays below 2^53 in size.
+bool is_double_integer(const NumericValue& v) noexcept {
+  // to_double rounds toward zero, so an integer of 2^53 or more gives a
+  // double of 2^53 or more, never a smaller `approx`.
+  return v.exact && std::fabs(v.approx) < kExactIntegerDoubleLimit && v.exact->is_integer() &&
+         v.exact->to_double() == v.approx;
+}
+
+// An equation's residual: its double, and whether it is known to be exactly
+// zero (the candidate's values then satisfy the equation exactly).
+struct Residual {
+  double value;
+  bool exactly_zero;
+};
+
+// The coefficient of `v` in `equation`; none when it has no such term.
+const NumericValue* coefficient_of(const DisplayedEquation& equation, char v) noexcept {
+  for (const auto& [letter, c] : equation.terms) {
+    if (letter == v) return &c;
+  }
+  return nullptr;
+}
+
+// The residual in doubles when that is provably exact: integer coefficients,
+// values and constant whose products and sums, bounded by sum |c*v| + |k|,
+// stay below 2^53 (a bound that reaches 2^53 in exact arithmetic does so in
+// rounded arithmetic too). None otherwise, or when a value is missing.
+std::optional<Residual> integer_residual(const DisplayedEquation& equation, const std::vector<char>& variables,
+                                         const VariableValues& values) noexcept {
+  if (!is_double_integer(equation.constant)) return std::nullopt;
+  double r = 0.0;
+  double bound = std::fabs(equation.constant.approx);
+  for (char v : variables) {
+    const auto it = values.find(v);
+    if (it == values.end() || !is_double_integer(it->second)) return std::nullopt;
+    const NumericValue* coefficient = coefficient_of(equation, v);
+    if (coefficient == nullptr) continue;  // 0 times a finite value
+    if (!is_double_integer(*coefficient)) return std::nullopt;
+    r += coefficient->approx * it->second.approx;
+    bound += std::fabs(coefficient->approx) * std::fabs(it->second.approx);
+  }
+  if (!(bound < kExactIntegerDoubleLimit)) return std::nullopt;
+  r += equation.constant.approx;
+  return Residual{r, r == 0.0};
+}
+
 // The residual of the candidate's values, exact where the coefficients and
 // values are: in doubles, products past 2^53 round, and the right solution of
-// a system with large constants would leave a residual of whole units.
-double residual(const DisplayedEquation& equation, const std::vector<char>& variables, const VariableValues& values) {
-  NumericValue r = NumericValue::integer(0);
+// a system with large constants would leave a residual of whole units. Small
+// integers, the common case, take the exact double path above.
+Residual residual(const DisplayedEquation& equation, const std::vector<char>& variables, const VariableValues& values) {
+  if (const std::optional<Residual> fast = integer_residual(equation, variables, values)) return *fast;
+  const NumericValue zero = NumericValue::integer(0);
+  const NumericValue missing = NumericValue::approximate(std::numeric_limits<double>::quiet_NaN());
+  NumericValue r = zero;
   for (char v : variables) {
-    NumericValue coefficient = NumericValue::integer(0);
-    for (const auto& [letter, c] : equation.terms) {
-      if (letter == v) coefficient = c;
-    }
+    const NumericValue* coefficient = coefficient_of(equation, v);
     const auto it = values.find(v);
-    r = r + coefficient * (it == values.end() ? NumericValue::approximate(std::numeric_limits<double>::quiet_NaN())
-                                              : it->second);
+    r = r + (coefficient == nullptr ? zero : *coefficient) * (it == values.end() ? missing : it->second);
   }
-  return (r + equation.constant).best_double();
+  r = r + equation.constant;
+  return Residual{r.best_double(), r.exact && r.exact->is_zero()};
 }
 
 // The exact coefficient of `letter` in `equation` (zero when it has no such
@@ -300,16 +349,19 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
     return make_generic_decision(kLinearSystemSolutionCheck, kSystemAccepted, kSystemRejected, false);
   }
   bool accepted = true;
+  bool all_exactly_zero = true;
   for (const DisplayedEquation& equation : equations) {
-    const double r = residual(equation, variables, *values);
-    if (!std::isfinite(r) || std::fabs(r) > kResidualTolerance) {
+    const Residual r = residual(equation, variables, *values);
+    if (!std::isfinite(r.value) || std::fabs(r.value) > kResidualTolerance) {
       accepted = false;
       break;
     }
+    all_exactly_zero = all_exactly_zero && r.exactly_zero;
   }
-  if (accepted) {
+  if (accepted && !all_exactly_zero) {
     // The residual bound judges closeness; the solution, where the system
-    // has one, keeps it from admitting values a whole unit off.
+    // has one, keeps it from admitting values a whole unit off. Values that
+    // satisfy every equation exactly are that solution, and need no guard.
     if (const std::optional<std::vector<ExactNumber>> solution = exact_solution(equations, variables)) {
       for (std::size_t i = 0; i < variables.size() && accepted; ++i) {
         const ExactNumber& value = (*solution)[i];

@@ -57,6 +57,22 @@ std::optional<NumericValue> last_unsigned_number(std::string_view text) noexcept
 
 constexpr std::string_view kWhatIs = "what is";
 
+// Whether `text` holds nothing but white space and answer blanks ("[ANS]"):
+// the blanks of the problem format that stand for the answer, not text that
+// follows the question.
+bool only_white_space_and_answer_blanks(std::string_view text) noexcept {
+  for (std::size_t i = 0; i < text.size();) {
+    if (const std::size_t n = core::white_space_prefix_length(text.substr(i))) {
+      i += n;
+    } else if (text.substr(i).starts_with(kAnswerBlank)) {
+      i += kAnswerBlank.size();
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The value of the plain arithmetic text between byte offsets `p` and `q`,
 // white space trimmed; none when it is not plain arithmetic.
 std::optional<NumericValue> arithmetic_asked(std::string_view text, std::size_t p, std::size_t q) {
@@ -93,7 +109,7 @@ std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& proble
   std::size_t q = problem.lowered().find('?', p);
   if (q == std::string_view::npos) {
     q = problem.text().size();
-  } else if (!core::trim_white_space(problem.text().substr(q + 1)).empty()) {
+  } else if (!only_white_space_and_answer_blanks(problem.text().substr(q + 1))) {
     // The question is quoted or followed by the one the problem asks.
     return std::nullopt;
   }

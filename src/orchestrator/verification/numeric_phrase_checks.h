@@ -15,10 +15,11 @@ inline constexpr std::string_view kRotationRateCheck = "generic.rotation_rate";
 inline constexpr std::string_view kPercentHigherBaseValueCheck = "generic.percent_higher_base_value";
 
 // Judges only the question that ends the problem: not applicable when
-// anything but white space follows the '?' of the last "what is" (a quoted
-// question, or one followed by the question asked), or when the text after an
-// earlier "what is" begins with plain arithmetic too ("What is 2+2 and what is
-// 3+3?"; "What is x? What is 7*6?" still applies).
+// anything but white space and answer blanks ("[ANS]") follows the '?' of the
+// last "what is" (a quoted question, or one followed by the question asked),
+// or when the text after an earlier "what is" begins with plain arithmetic
+// too ("What is 2+2 and what is 3+3?"; "What is x? What is 7*6?" still
+// applies).
 // The text after the last "what is" up to the next '?' (or the end) must
 // evaluate as plain arithmetic; the candidate must answer with that one number
 // (matches_expected: within a relative 1e-9, never a whole unit or more off).

@@ -162,7 +162,9 @@ std::size_t grouped_digits_length(std::string_view text, char separator) noexcep
   constexpr std::size_t kGroupDigits = 3;
   std::size_t end = 0;
   while (end < text.size() && is_ascii_digit(text[end])) ++end;
-  if (end == 0 || end > kGroupDigits) return end;
+  // A first group is one to three digits and no leading zero ("0,014" is no
+  // fourteen).
+  if (end == 0 || end > kGroupDigits || text[0] == '0') return end;
   // Each group: the separator, three digits, and no fourth digit after them.
   while (end + kGroupDigits < text.size() && text[end] == separator) {
     std::size_t digits = 0;

@@ -49,10 +49,11 @@ std::optional<double> leading_number(std::string_view text) noexcept;
 std::optional<NumericValue> leading_numeric_value(std::string_view text) noexcept;
 
 // The length of the digits at the start of `text` read across thousands
-// separators: a first group of one to three digits may go on with groups of
-// `separator` and exactly three digits. A separator anywhere else ends the
-// digits before it: with ',' "1,234,567.5" gives 9, "14,15" 2, "1234,567" 4
-// and "1,2345" 1. 0 when `text` does not start with a digit.
+// separators: a first group of one to three digits, not starting with 0, may
+// go on with groups of `separator` and exactly three digits. A separator
+// anywhere else ends the digits before it: with ',' "1,234,567.5" gives 9,
+// "14,15" 2, "1234,567" 4, "1,2345" 1 and "0,014" 1. 0 when `text` does not
+// start with a digit.
 std::size_t grouped_digits_length(std::string_view text, char separator) noexcept;
 
 // The first '$' (also written "\$", with "{,}" for a thousands comma and other

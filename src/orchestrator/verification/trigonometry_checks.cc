@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <compare>
+#include <expected>
 #include <limits>
 #include <numeric>
 
@@ -11,6 +12,7 @@
 #include "orchestrator/verification/candidate_reading.h"
 #include "orchestrator/verification/closeness.h"
 #include "orchestrator/verification/decimal_text.h"
+#include "orchestrator/verification/exact_number.h"
 #include "orchestrator/verification/text_scanners.h"
 
 namespace pellrun::orchestrator {
@@ -32,11 +34,13 @@ constexpr std::string_view kCosSumRejected =
 // The values a double-angle answer gives: cos(a), sin(2a), cos(2a), tan(2a)
 // and the quadrant.
 constexpr std::size_t kDoubleAngleValues = 5;
-// Answers round their trigonometric values; four significant digits pass.
+// Answers round their trigonometric values; four significant digits pass,
+// however many units that spans (tan(2a) near cos(2a) = 0 is large).
 constexpr double kDoubleAngleTolerance = 0.0007;
 // Roots are usually given to five or six digits.
 constexpr double kRootTolerance = 2e-5;
-// Below the double epsilon cos(2a) is zero and tan(2a) undefined.
+// At or below the double epsilon, cos(2a) counts as zero and tan(2a) as
+// undefined.
 constexpr double kDoubleEpsilon = std::numeric_limits<double>::epsilon();
 constexpr double kPi = 3.141592653589793;
 
@@ -82,9 +86,46 @@ void add_odd_fractions(std::int64_t denominator, std::vector<Fraction>& out) {
   }
 }
 
+// The double-angle values of a stated sin(a) = s (|s| <= 1) and the sign of
+// cos(a).
+struct DoubleAngle {
+  double cos_a;
+  double sin_2a;
+  double cos_2a;
+  double tan_2a;
+};
+
+// cos(2a) = 1 - 2s^2 is computed exactly from the decimal s: in doubles,
+// c*c - s*s cancels near 45 degrees and leaves an error as large as cos(2a)
+// itself (sin(a)=0.707106781186548 gives -1.3878e-15 for -1.3452e-15, and a
+// tan(2a) 3% off). cos(a) is the square root of the exact 1 - s^2, sin(2a) is
+// 2s*cos(a), both to double accuracy, and tan(2a) their quotient with the
+// exact cos(2a)'s double (a text just above 1 that reads as the double 1 has
+// cos(a) 0). None when |cos(2a)| <= kDoubleEpsilon, or when s has too many
+// digits to square within the exact bound.
+// `s` is the double of the decimal text `s_text`.
+std::optional<DoubleAngle> double_angle_values(double s, std::string_view s_text, bool cos_negative) {
+  const std::expected<ExactNumber, ExactFailure> s_exact = ExactNumber::from_decimal(s_text);
+  if (!s_exact) return std::nullopt;
+  const ExactNumber one = ExactNumber::from_i64(1);
+  const std::expected<ExactNumber, ExactFailure> s_squared = s_exact->times(*s_exact);
+  if (!s_squared) return std::nullopt;
+  const std::expected<ExactNumber, ExactFailure> cos_a_squared = one.minus(*s_squared);
+  if (!cos_a_squared) return std::nullopt;
+  const std::expected<ExactNumber, ExactFailure> cos_2a = cos_a_squared->minus(*s_squared);
+  if (!cos_2a) return std::nullopt;
+  const ExactNumber epsilon = *ExactNumber::from_double(kDoubleEpsilon);
+  if (!(epsilon < *cos_2a) && !(*cos_2a < epsilon.negated())) return std::nullopt;
+  double c = std::sqrt(std::max(0.0, cos_a_squared->to_double()));
+  if (cos_negative) c = -c;
+  const double cos2 = cos_2a->to_double();
+  const double sin2 = (s + s) * c;
+  return DoubleAngle{c, sin2, cos2, sin2 / cos2};
+}
+
 }  // namespace
 
-std::optional<double> number_after_sin_a(std::string_view text) noexcept {
+std::optional<std::string_view> number_text_after_sin_a(std::string_view text) noexcept {
   constexpr std::string_view kPhrase = "sin(a)=";
   const std::size_t at = text.find(kPhrase);
   if (at == std::string_view::npos) return std::nullopt;
@@ -94,7 +135,13 @@ std::optional<double> number_after_sin_a(std::string_view text) noexcept {
   if (first != '+' && first != '-' && first != '.' && !is_ascii_digit(first)) return std::nullopt;
   std::size_t end = i + 1;
   while (end < text.size() && (is_ascii_digit(text[end]) || text[end] == '.')) ++end;
-  return parse_decimal_double(text.substr(i, end - i));
+  return text.substr(i, end - i);
+}
+
+std::optional<double> number_after_sin_a(std::string_view text) noexcept {
+  const std::optional<std::string_view> number = number_text_after_sin_a(text);
+  if (!number) return std::nullopt;
+  return parse_decimal_double(*number);
 }
 
 bool any_text_equals_label(std::span<const std::string> texts, std::string_view label) noexcept {
@@ -159,32 +206,31 @@ std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& proble
   }
   // Two stated values of sin(a) leave open which one is asked about.
   if (problem.says_more_than_once("sin(a)=")) return std::nullopt;
-  const std::optional<double> s = number_after_sin_a(problem.lowered());
+  const std::optional<std::string_view> s_text = number_text_after_sin_a(problem.lowered());
+  if (!s_text) return std::nullopt;
+  const std::optional<double> s = parse_decimal_double(*s_text);
   if (!s || !std::isfinite(*s) || std::fabs(*s) > 1) return std::nullopt;
   const bool negative = problem.says("cos(a) < 0") || problem.says("cos(a)<0");
   const bool positive = problem.says("cos(a) > 0") || problem.says("cos(a)>0");
   if (negative == positive) return std::nullopt;
-  double c = std::sqrt(1 - *s * *s);
-  if (negative) c = -c;
-  const double cos2 = c * c - *s * *s;
-  if (std::fabs(cos2) <= kDoubleEpsilon) return std::nullopt;
-  const double sin2 = (*s + *s) * c;
-  const double tan2 = sin2 / cos2;
+  const std::optional<DoubleAngle> values = double_angle_values(*s, *s_text, negative);
+  if (!values) return std::nullopt;
   std::string_view quadrant;
-  if (cos2 >= 0) {
-    quadrant = sin2 >= 0 ? "I" : "IV";
+  if (values->cos_2a >= 0) {
+    quadrant = values->sin_2a >= 0 ? "I" : "IV";
   } else {
-    quadrant = sin2 >= 0 ? "II" : "III";
+    quadrant = values->sin_2a >= 0 ? "II" : "III";
   }
   // Four numbers and the quadrant: a candidate offering more values lists
-  // answers rather than giving one. Near cos(2a) = 0, tan(2a) is large and
-  // its relative tolerance spans units, which matches_expected refuses.
+  // answers rather than giving one. Each number within the relative
+  // tolerance passes, even where that spans units of a large tan(2a): the
+  // answer is asked to four significant digits, not to the unit.
   const std::optional<std::vector<NumericValue>> numbers = candidate_numbers_up_to(candidate, kDoubleAngleValues);
   const auto right = [&numbers](std::size_t i, double expected) {
-    return matches_expected((*numbers)[i], NumericValue::approximate(expected), kDoubleAngleTolerance);
+    return is_close((*numbers)[i].best_double(), expected, kDoubleAngleTolerance);
   };
-  const bool numbers_right =
-      numbers && numbers->size() >= 4 && right(0, c) && right(1, sin2) && right(2, cos2) && right(3, tan2);
+  const bool numbers_right = numbers && numbers->size() >= 4 && right(0, values->cos_a) &&
+                             right(1, values->sin_2a) && right(2, values->cos_2a) && right(3, values->tan_2a);
   const bool quadrant_right = any_text_equals_label(candidate_strings(candidate), quadrant);
   return make_generic_decision(kTrigDoubleAngleCheck, kDoubleAngleAccepted, kDoubleAngleRejected,
                                numbers_right && quadrant_right);

@@ -23,10 +23,15 @@ inline constexpr std::string_view kTrigCosSumRootsCheck = "generic.trig_cos_sum_
 // sized by a number read from the problem text.
 inline constexpr std::int64_t kMaxCosSumCoefficient = 2048;
 
-// Not applicable when the problem states "sin(a)=" twice. Otherwise:
-// The candidate must state cos(a), sin(2a), cos(2a) and tan(2a) (relative
-// 0.0007, never a whole unit or more off: matches_expected) and the quadrant
-// of 2a ("I" to "IV"), and offer no further values.
+// Not applicable when the problem states "sin(a)=" twice, or when
+// |cos(2a)| <= the double epsilon. Otherwise:
+// The candidate must state cos(a), sin(2a), cos(2a) and tan(2a), each within a
+// relative 0.0007 (four significant digits, with no further bound in units:
+// near 45 degrees tan(2a) is large) and the quadrant of 2a ("I" to "IV"), and
+// offer no further values. cos(2a) = 1 - 2s^2 is computed exactly from the
+// decimal text of s = sin(a), so near 45 degrees, where doubles cancel, the
+// expected cos(2a) and tan(2a) are the true ones; a sin(a) too long to square
+// exactly (hundreds of digits) leaves the check out.
 std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& problem,
                                                      const core::ValidatedJson& candidate);
 
@@ -39,6 +44,8 @@ std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& probl
 // digit followed by digits and points, read as a decimal. None when absent or
 // unreadable ("sin(a)=3/5" reads 3).
 std::optional<double> number_after_sin_a(std::string_view text) noexcept;
+// The text of that number, unread (a view into `text`); none when absent.
+std::optional<std::string_view> number_text_after_sin_a(std::string_view text) noexcept;
 
 // True when some text, trimmed, equals `label` ignoring ASCII case.
 bool any_text_equals_label(std::span<const std::string> texts, std::string_view label) noexcept;

@@ -88,6 +88,17 @@ TEST(DisplayedFormulaChecksTest, ResidualBound) {
       {large, R"({"x":10000000000000000.5,"y":10000000000000000})", "pass"},
       {large, R"({"x":"10000000000000001","y":"9999999999999999"})", "fail"},
   });
+  // Small integers are summed in doubles only while that is exact: here the
+  // products stay below 2^53 but their sum passes it.
+  const std::string small = system_problem("-4x+3y=-5 \\\\ x-2y=0", "x = [ANS], y = [ANS]");
+  const std::string edge = system_problem("x+y=9007199254740991 \\\\ x-y=1", "x = [ANS], y = [ANS]");
+  expect_table(check_linear_system_solution, {
+      {small, R"({"x":2,"y":1})", "pass"},
+      {small, R"({"x":2,"y":2})", "fail"},
+      {edge, R"({"x":4503599627370496,"y":4503599627370495})", "pass"},
+      {edge, R"({"x":4503599627370497,"y":4503599627370494})", "fail"},
+      {edge, R"({"x":4503599627370496,"y":4503599627370496})", "fail"},
+  });
 }
 
 TEST(DisplayedFormulaChecksTest, LetterLinearForms) {

@@ -62,6 +62,7 @@ TEST(TextScannersTest, FirstDollarAmount) {
   EXPECT_EQ(first_dollar_amount("$14,15"), 14.0);
   EXPECT_EQ(first_dollar_amount("This year's price, $120, is higher"), 120.0);
   EXPECT_EQ(first_dollar_amount("$1234,567"), 1234.0);
+  EXPECT_EQ(first_dollar_amount("$0,014"), 0.0);
 }
 
 TEST(TextScannersTest, GroupedDigitsLength) {
@@ -74,6 +75,8 @@ TEST(TextScannersTest, GroupedDigitsLength) {
       {"1,234,567.5", ',', 9}, {"1 415", ' ', 5},  {"1,415", ' ', 1},   {"14,15", ',', 2}, {"14, 15", ',', 2},
       {"1 4", ' ', 1},         {"1234,567", ',', 4}, {"1,2345", ',', 1}, {"123,", ',', 3},  {",123", ',', 0},
       {"", ',', 0},            {"x1", ',', 0},      {"999,999,99", ',', 7},
+      // A first group that starts with 0 is a leading zero, not a group.
+      {"0,014", ',', 1},       {"0 014", ' ', 1},   {"00,014", ',', 2}, {"012,345", ',', 3}, {"0", ',', 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(grouped_digits_length(c.text, c.separator), c.length) << std::string(c.text);

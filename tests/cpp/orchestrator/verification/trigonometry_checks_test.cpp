@@ -35,12 +35,33 @@ TEST(TrigonometryChecksTest, DoubleAngle) {
       {double_angle_problem("sin(A)=0.6", "nothing about the sign"), "[1, 2, 3, 4]", "none"},
       {double_angle_problem("sin(A)=0.7071067811865476", "cos(A)>0"), "[1, 2, 3, 4]", "none"},
       {double_angle_problem("sin(A)=0.707106781186548", "cos(A)>0"), "[1, 2, 3, 4]", "fail"},
-      // Near cos(2a) = 0 the relative tolerance of tan(2a) = 52137.64... spans
-      // units; a whole unit off is refused.
+      // Four significant digits pass, however many units of tan(2a) they
+      // span near cos(2a) = 0 (52137.64... here).
       {double_angle_problem("sin(A)=0.7071", "cos(A)>0"), R"([0.70711356, 0.99999999982, 0.00001918, 52137.64, "I"])",
        "pass"},
       {double_angle_problem("sin(A)=0.7071", "cos(A)>0"), R"([0.70711356, 0.99999999982, 0.00001918, 52139, "I"])",
-       "fail"},
+       "pass"},
+      {double_angle_problem("sin(A)=0.7071", "cos(A)>0"), R"([0.7071, 1.0, 1.918e-05, 52140.0, "I"])", "pass"},
+      {double_angle_problem("sin(A)=0.7071", "cos(A)>0"), R"([0.7071, 1.0, 1.918e-05, 52180.0, "I"])", "fail"},
+      // cos(2a) = 1 - 2s^2 exactly: near 45 degrees c*c - s*s in doubles
+      // cancels (297968181.32 for tan(2a) here, and -1.3878e-15, a tan(2a) of
+      // -7.2058e14, for the last sin(a), 3% off the true values).
+      {double_angle_problem("sin(A)=0.70710678", "cos(A)>0"),
+       R"([0.7071067824, 1.0, 3.3560632e-09, 297968166.988, "I"])", "pass"},
+      {double_angle_problem("sin(A)=0.707106781186548", "cos(A)>0"),
+       R"([0.707106781186547, 1.0, -1.3452e-15, -7.4339e14, "II"])", "pass"},
+      {double_angle_problem("sin(A)=0.707106781186548", "cos(A)>0"),
+       R"([0.707106781186547, 1.0, -1.3878e-15, -7.2058e14, "II"])", "fail"},
+      {double_angle_problem("sin(A)=0.707106781186548", "cos(A)>0"),
+       R"([0.707106781186547, 1.0, -1.3452e-15, -7.2058e14, "II"])", "fail"},
+      {double_angle_problem("sin(A)=0.707106781186548", "cos(A)>0"),
+       R"([0.7071067811865470, 1.0, -1.3877787807814457e-15, -720575940379279.4, "II"])", "fail"},
+      {double_angle_problem("sin(A)=-0.707106781186548", "cos(A)<0"),
+       R"([-0.707106781186547, 1.0, -1.3452e-15, -7.4339e14, "II"])", "pass"},
+      // A sine too long to square exactly leaves the check out.
+      {double_angle_problem("sin(A)=0." + std::string(400, '3'), "cos(A)>0"), "[1, 2, 3, 4]", "none"},
+      // A sine just above 1 reads as the double 1: cos(a) is 0.
+      {double_angle_problem("sin(A)=1.0000000000000000001", "cos(A)<0"), R"([0, 0, -1, 0, "II"])", "pass"},
       // Two values of sin(a): which one the question is about is open.
       {double_angle_problem("sin(A)=0.6", "cos(A) < 0, or else sin(A)=0.8"),
        R"([-0.8, -0.96, 0.28, -3.4285714, "IV"])", "none"},
@@ -80,6 +101,9 @@ TEST(TrigonometryChecksTest, CosSumRoots) {
       {unicode, six_roots, "pass"},
       {problem, R"(["0.785398, 1.570796, 2.356194", "3.926991, 4.712389, 5.497787"])", "pass"},
       {problem, "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]", "fail"},
+      // Relative 2e-5: 5.49788 is 1.7e-5 off 7pi/4, 5.4979 2.05e-5.
+      {problem, "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.49788]", "pass"},
+      {problem, "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.4979]", "fail"},
       {problem, "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389]", "none"},
       {problem, R"(["pi/4", "pi/2", "3pi/4", "5pi/4", "3pi/2", "7pi/4"])", "none"},
       {"Solve $\\cos(2\\theta) + \\cos(2\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.", six_roots, "none"},

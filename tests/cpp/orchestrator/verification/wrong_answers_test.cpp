@@ -225,9 +225,21 @@ TEST(WrongAnswersTest, OnlyTheQuestionAskedIsJudged) {
       {"What is 1400 + 15?", R"("1,415")", "pass"},
       {"What is 1400 + 15?", R"("1 415")", "pass"},
       {"What is 2 + 3*4?", R"("1 4")", "fail"},
+      {"What is 2 + 3*4?", R"("0,014")", "fail"},  // a leading zero begins no thousands group
+      {"What is 2 + 3*4?", R"("0 014")", "fail"},
+      {"What is 2 + 3*4?", R"("$0,014")", "fail"},
       {"What is 2 + 3*4?", R"("$1$4")", "fail"},
       {"What is 1234 + 0.5?", R"("$1,234.50")", "pass"},
       {"What is 0 - 5?", R"("- 5")", "pass"},
+      // The answer blanks of the problem format after the '?' are no further
+      // text; any other text is.
+      {"What is 2 + 3*4? [ANS]", "14", "pass"},
+      {"What is 2 + 3*4? [ANS]", "15", "fail"},
+      {"What is 2 + 3*4?\n[ANS] [ANS]", "14", "pass"},
+      {"What is 2 + 3*4?[ANS]", "15", "fail"},
+      {"What is 2 + 3*4? [ANS] What is 7*8?", "14", "none"},
+      {"What is 2 + 3*4? [ans]", "15", "none"},
+      {"What is 2 + 3*4? [ANS", "15", "none"},
   });
 }
 

@@ -35,8 +35,8 @@ constexpr std::string_view kStructuralRejected =
 constexpr std::size_t kMaxEquationSideBytes = 512;
 // A coefficient this small is a rounding artefact, not a term.
 constexpr double kNegligibleCoefficient = 1e-9;
-// Residual bound of a substituted solution.
-constexpr double kResidualTolerance = 1e-8;
+// Residual bound of a substituted solution: |r| <= 1e-8 * max(|r|, 1).
+constexpr Closeness kResidualCloseness = relative_closeness(1e-8);
 
 constexpr std::string_view kMinusSign = "\u2212";
 constexpr std::string_view kArrayBegin = "\\begin{array}";
@@ -125,9 +125,11 @@ std::vector<char> system_variables(std::string_view text, const std::vector<Disp
 }
 
 // The residual of the candidate's values, exact where the coefficients and
-// values are: in doubles, products past 2^53 round, and the right solution of
-// a system with large constants would leave a residual of whole units.
-double residual(const DisplayedEquation& equation, const std::vector<char>& variables, const VariableValues& values) {
+// values are (enclosed where one is a power that is irrational): in doubles,
+// products past 2^53 round, and the right solution of a system with large
+// constants would leave a residual of whole units.
+NumericValue residual(const DisplayedEquation& equation, const std::vector<char>& variables,
+                      const VariableValues& values) {
   NumericValue r = NumericValue::integer(0);
   for (char v : variables) {
     NumericValue coefficient = NumericValue::integer(0);
@@ -138,7 +140,7 @@ double residual(const DisplayedEquation& equation, const std::vector<char>& vari
     r = r + coefficient * (it == values.end() ? NumericValue::approximate(std::numeric_limits<double>::quiet_NaN())
                                               : it->second);
   }
-  return (r + equation.constant).best_double();
+  return r + equation.constant;
 }
 
 // The exact coefficient of `letter` in `equation` (zero when it has no such
@@ -299,25 +301,22 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
     if (values.error() == VariableValuesFailure::Missing) return std::nullopt;
     return make_generic_decision(kLinearSystemSolutionCheck, kSystemAccepted, kSystemRejected, false);
   }
-  bool accepted = true;
-  for (const DisplayedEquation& equation : equations) {
-    const double r = residual(equation, variables, *values);
-    if (!std::isfinite(r) || std::fabs(r) > kResidualTolerance) {
-      accepted = false;
-      break;
-    }
+  const NumericValue zero = NumericValue::integer(0);
+  Verdict verdict = Verdict::Match;
+  for (std::size_t i = 0; i < equations.size() && verdict != Verdict::Mismatch; ++i) {
+    verdict = both(verdict, judge_match(residual(equations[i], variables, *values), zero, kResidualCloseness));
   }
-  if (accepted) {
-    // The residual bound judges closeness; the solution, where the system
-    // has one, keeps it from admitting values a whole unit off.
+  // The residual bound judges closeness; the solution, where the system has
+  // one, keeps it from admitting values a whole unit off.
+  if (verdict != Verdict::Mismatch) {
     if (const std::optional<std::vector<ExactNumber>> solution = exact_solution(equations, variables)) {
-      for (std::size_t i = 0; i < variables.size() && accepted; ++i) {
+      for (std::size_t i = 0; i < variables.size(); ++i) {
         const ExactNumber& value = (*solution)[i];
-        accepted = !whole_unit_apart(values->at(variables[i]), NumericValue::exactly(value, value.to_double()));
+        verdict = both(verdict, judge_within_unit(values->at(variables[i]), NumericValue::exactly(value, value.to_double())));
       }
     }
   }
-  return make_generic_decision(kLinearSystemSolutionCheck, kSystemAccepted, kSystemRejected, accepted);
+  return make_generic_decision(kLinearSystemSolutionCheck, kSystemAccepted, kSystemRejected, verdict);
 }
 
 std::optional<LayerDecision> check_public_structural_formula(const PublicProblem& problem,
@@ -325,8 +324,8 @@ std::optional<LayerDecision> check_public_structural_formula(const PublicProblem
   const std::optional<json::Value> expected = derive_structural_formula_answer(problem);
   if (!expected) return std::nullopt;
   const auto decoded = core::decode_validated_json(candidate);
-  const bool accepted = decoded && candidate_value_matches(*decoded, *expected);
-  return make_generic_decision(kPublicStructuralFormulaCheck, kStructuralAccepted, kStructuralRejected, accepted);
+  const Verdict verdict = decoded ? candidate_value_matches(*decoded, *expected) : Verdict::Mismatch;
+  return make_generic_decision(kPublicStructuralFormulaCheck, kStructuralAccepted, kStructuralRejected, verdict);
 }
 
 }  // namespace pellrun::orchestrator

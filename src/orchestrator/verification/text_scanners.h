@@ -5,7 +5,7 @@
 //
 // Each number scanner comes in two forms: the NumericValue form, read
 // exactly as well, for the checks that compare a candidate with the value
-// (matches_expected); and the double form, a thin view of it, for the
+// (judge_match); and the double form, a thin view of it, for the
 // structural formula answers, which derive their expected texts in doubles.
 //
 // Every scanner makes one left-to-right pass (or a fixed few) over its text,
@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "orchestrator/verification/exact_number.h"
+#include "orchestrator/verification/numeric_value.h"
 
 namespace pellrun::orchestrator {
 

@@ -383,6 +383,27 @@ std::string ExactNumber::to_string() const {
   return text;
 }
 
+std::string ExactNumber::to_fixed(std::size_t digits) const {
+  // m = round(|this| * 10^digits), ties to even; then the point goes in.
+  mpz_t scale, m, remainder;
+  mpz_inits(scale, m, remainder, nullptr);
+  mpz_ui_pow_ui(scale, 10, digits);
+  mpz_mul(m, mpq_numref(q(*this)), scale);
+  mpz_abs(m, m);
+  mpz_tdiv_qr(m, remainder, m, mpq_denref(q(*this)));
+  mpz_mul_2exp(remainder, remainder, 1);
+  const int half = mpz_cmp(remainder, mpq_denref(q(*this)));
+  if (half > 0 || (half == 0 && mpz_odd_p(m))) mpz_add_ui(m, m, 1);
+  std::string text(mpz_sizeinbase(m, 10) + 2, '\0');
+  mpz_get_str(text.data(), 10, m);
+  text.resize(text.find('\0'));
+  mpz_clears(scale, m, remainder, nullptr);
+  if (text.size() <= digits) text.insert(0, digits + 1 - text.size(), '0');
+  if (digits > 0) text.insert(text.size() - digits, 1, '.');
+  if (sign() < 0) text.insert(0, 1, '-');
+  return text;
+}
+
 bool operator==(const ExactNumber& a, const ExactNumber& b) noexcept { return mpq_equal(q(a), q(b)) != 0; }
 
 bool operator<(const ExactNumber& a, const ExactNumber& b) noexcept { return mpq_cmp(q(a), q(b)) < 0; }

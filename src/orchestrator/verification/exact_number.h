@@ -119,6 +119,10 @@ class ExactNumber {
   std::optional<std::pair<double, double>> double_bounds() const noexcept;
   // "p" for an integer, "p/q" otherwise, in decimal.
   std::string to_string() const;
+  // Fixed notation with `digits` digits after the point (none and no point
+  // for zero digits), rounded to the nearest, ties to even, as std::to_chars
+  // writes a double: 2/3 with 3 digits is "0.667", -1/8 with 2 "-0.12".
+  std::string to_fixed(std::size_t digits) const;
 
   friend bool operator==(const ExactNumber& a, const ExactNumber& b) noexcept;
   // Ordering by value.

@@ -60,7 +60,7 @@ constexpr std::string_view kWhatIs = "what is";
 
 // The value of the plain arithmetic text between byte offsets `p` and `q`,
 // white space trimmed; none when it is not plain arithmetic.
-std::optional<NumericValue> arithmetic_asked(std::string_view text, std::size_t p, std::size_t q) {
+std::optional<NumericValue> arithmetic_value_between(std::string_view text, std::size_t p, std::size_t q) {
   return evaluate_arithmetic_value(core::trim_white_space(text.substr(p, q - p)));
 }
 
@@ -69,7 +69,7 @@ std::optional<NumericValue> arithmetic_asked(std::string_view text, std::size_t 
 // value.
 bool begins_with_arithmetic(std::string_view text, std::size_t p) {
   const std::size_t end = text.find_first_not_of("0123456789 \t\r\n.+-*/^()", p);
-  return arithmetic_asked(text, p, end == std::string_view::npos ? text.size() : end).has_value();
+  return arithmetic_value_between(text, p, end == std::string_view::npos ? text.size() : end).has_value();
 }
 
 // Whether a "what is" before the one at `last` asks plain arithmetic of its
@@ -98,7 +98,7 @@ std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& proble
     // The question is quoted or followed by the one the problem asks.
     return std::nullopt;
   }
-  const std::optional<NumericValue> expected = arithmetic_asked(problem.text(), p, q);
+  const std::optional<NumericValue> expected = arithmetic_value_between(problem.text(), p, q);
   if (!expected) return std::nullopt;
   if (asks_arithmetic_before(problem, at)) return std::nullopt;
   const std::optional<NumericValue> number = sole_candidate_number(candidate);

@@ -28,8 +28,8 @@ inline constexpr std::size_t kEnclosureBits = 192;
 
 // libm's pow is faithful (within one unit in the last place) on the
 // platforms this is built for; a power bounded through doubles (an exponent
-// with a large denominator, or one known only by its own enclosure) is
-// widened by this many units in the last place on each side.
+// whose denominator passes kMaxRootDegree, or one known only by its own
+// enclosure) is widened by this many units in the last place on each side.
 inline constexpr int kPowUlpSlack = 4;
 
 class Enclosure {

@@ -48,9 +48,10 @@ enum class ExactFailure {
 
 // The largest root degree (the denominator of a fractional exponent) that
 // power and power_bounds take: the work of a root grows with its degree times
-// the bits asked for, and exponents such as 0.5, 1.5, 1/3 or 0.01 need far
-// less. A larger degree is NotExact, and callers bound the power otherwise.
-inline constexpr unsigned long kMaxRootDegree = 1000;
+// the bits asked for (about 20 us at 100 and 192 bits, 0.3 ms at 1000), and
+// exponents written as 0.5, 1.5, 1/3 or 0.01 need no more. A larger degree
+// is NotExact, and callers bound the power otherwise.
+inline constexpr unsigned long kMaxRootDegree = 100;
 
 // A rational number in lowest terms whose numerator and denominator each fit
 // in kMaxExactBits bits. Copies are deep; a moved-from number is zero.

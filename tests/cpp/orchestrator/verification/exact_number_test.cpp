@@ -119,13 +119,13 @@ TEST(ExactNumberTest, RationalPowersAreExactWhereTheyAreRational) {
       {exact("6.25"), exact("-0.5"), "2/5"},
       {exact("1000"), ratio("2", "3"), "100"},
       {exact("0"), exact("0.5"), "0"},
-      {exact("1"), ratio("1", "999"), "1"},
+      {exact("1"), ratio("1", "99"), "1"},
       // Irrational, undefined as a double, or a root too deep to take.
       {exact("2"), exact("0.5"), "not exact"},
       {exact("3"), ratio("1", "3"), "not exact"},
       {exact("-8"), ratio("1", "3"), "not exact"},
       {exact("0"), exact("-0.5"), "not exact"},
-      {exact("4"), ratio("1", "1001"), "not exact"},
+      {exact("4"), ratio("1", "101"), "not exact"},
       // A fractional power whose p-th power passes the bound may still be
       // small: no exact result, but not too large either.
       {exact("10"), ratio("3001", "2"), "not exact"},
@@ -162,7 +162,7 @@ TEST(ExactNumberTest, PowerBoundsHoldTheIrrationalPower) {
   const auto tiny = exact("2e-600").power_bounds(exact("0.5"), 64);
   ASSERT_TRUE(tiny.has_value());
   EXPECT_TRUE(exact("1.41421356237e-300") < tiny->first && tiny->second < exact("1.41421356238e-300"));
-  EXPECT_EQ(two.power_bounds(ratio("1", "1001"), 64).error(), ExactFailure::NotExact);
+  EXPECT_EQ(two.power_bounds(ratio("1", "101"), 64).error(), ExactFailure::NotExact);
   EXPECT_EQ(exact("-2").power_bounds(exact("0.5"), 64).error(), ExactFailure::NotExact);
   EXPECT_EQ(exact("10").power_bounds(ratio("3001", "2"), 64).error(), ExactFailure::TooLarge);
 }

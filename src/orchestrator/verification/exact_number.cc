@@ -214,43 +214,53 @@ std::expected<ExactNumber, ExactFailure> ExactNumber::integer_power(const ExactN
   return bounded(std::move(n));
 }
 
-std::expected<ExactNumber, ExactFailure> ExactNumber::power(const ExactNumber& exponent) const noexcept {
-  if (exponent.is_integer()) return integer_power(exponent);
-  const std::optional<unsigned long> degree = root_degree(q(exponent));
-  if (!degree || sign() < 0) return std::unexpected(ExactFailure::NotExact);
-  if (is_zero()) {
-    if (exponent.sign() < 0) return std::unexpected(ExactFailure::NotExact);
-    return ExactNumber();
-  }
-  // this^(p/q) is rational exactly when the q-th roots of the numerator and
-  // denominator of this^p (in lowest terms) are integers; the roots are then
-  // in lowest terms too.
-  ExactNumber numerator_power;
-  mpz_set(mpq_numref(q(numerator_power)), mpq_numref(q(exponent)));
-  // A power past the bound on the way may still have a small root: no exact
-  // result is found, and that is all.
-  const std::expected<ExactNumber, ExactFailure> base = integer_power(numerator_power);
-  if (!base) return std::unexpected(ExactFailure::NotExact);
+std::expected<ExactNumber, ExactFailure> ExactNumber::fractional_power_base(const ExactNumber& exponent,
+                                                                          unsigned long& degree) const noexcept {
+  const std::optional<unsigned long> q_degree = root_degree(q(exponent));
+  if (!q_degree || sign() < 0) return std::unexpected(ExactFailure::NotExact);
+  if (is_zero() && exponent.sign() < 0) return std::unexpected(ExactFailure::NotExact);
+  degree = *q_degree;
+  ExactNumber p;
+  mpz_set(mpq_numref(q(p)), mpq_numref(q(exponent)));
+  return integer_power(p);
+}
+
+std::optional<ExactNumber> ExactNumber::exact_root(unsigned long degree) const noexcept {
+  // The roots of a numerator and denominator in lowest terms are in lowest
+  // terms too.
   ExactNumber n;
-  if (mpz_root(mpq_numref(q(n)), mpq_numref(q(*base)), *degree) == 0 ||
-      mpz_root(mpq_denref(q(n)), mpq_denref(q(*base)), *degree) == 0) {
-    return std::unexpected(ExactFailure::NotExact);
+  if (mpz_root(mpq_numref(q(n)), mpq_numref(q(*this)), degree) == 0 ||
+      mpz_root(mpq_denref(q(n)), mpq_denref(q(*this)), degree) == 0) {
+    return std::nullopt;
   }
   return n;
+}
+
+std::expected<ExactNumber, ExactFailure> ExactNumber::power(const ExactNumber& exponent) const noexcept {
+  if (exponent.is_integer()) return integer_power(exponent);
+  // this^(p/q) is rational exactly when the q-th roots of the numerator and
+  // denominator of this^p are integers. A this^p past the bound may still
+  // have a small root: then no exact result is found, and that is all.
+  unsigned long degree = 0;
+  const std::expected<ExactNumber, ExactFailure> base = fractional_power_base(exponent, degree);
+  if (!base) return std::unexpected(ExactFailure::NotExact);
+  std::optional<ExactNumber> root = base->exact_root(degree);
+  if (!root) return std::unexpected(ExactFailure::NotExact);
+  return std::move(*root);
 }
 
 std::expected<std::pair<ExactNumber, ExactNumber>, ExactFailure> ExactNumber::power_bounds(
     const ExactNumber& exponent, std::size_t bits) const noexcept {
   using Bounds = std::pair<ExactNumber, ExactNumber>;
-  std::expected<ExactNumber, ExactFailure> exact = power(exponent);
-  if (exact) return Bounds(*exact, *exact);
-  if (exact.error() == ExactFailure::TooLarge || exponent.is_integer()) return std::unexpected(exact.error());
-  const std::optional<unsigned long> degree = root_degree(q(exponent));
-  if (!degree || sign() <= 0) return std::unexpected(ExactFailure::NotExact);
-  ExactNumber numerator_power;
-  mpz_set(mpq_numref(q(numerator_power)), mpq_numref(q(exponent)));
-  const std::expected<ExactNumber, ExactFailure> base = integer_power(numerator_power);
+  if (exponent.is_integer()) {
+    std::expected<ExactNumber, ExactFailure> exact = integer_power(exponent);
+    if (!exact) return std::unexpected(exact.error());
+    return Bounds(*exact, *exact);
+  }
+  unsigned long degree = 0;
+  const std::expected<ExactNumber, ExactFailure> base = fractional_power_base(exponent, degree);
   if (!base) return std::unexpected(base.error());
+  if (std::optional<ExactNumber> root = base->exact_root(degree)) return Bounds(*root, *root);
   const mpz_srcptr num = mpq_numref(q(*base));
   const mpz_srcptr den = mpq_denref(q(*base));
   // With v = (num/den)^(1/k) and e = floor((bits(num) - bits(den)) / k), v
@@ -258,7 +268,7 @@ std::expected<std::pair<ExactNumber, ExactNumber>, ExactFailure> ExactNumber::po
   // k-th power is num * 2^(k*s) / den, so r = floor(root(floor of that)) has
   // r <= v * 2^s < r + 1, and r / 2^s, (r + 1) / 2^s bound v within a
   // relative 2^(1-bits).
-  const long k = static_cast<long>(*degree);
+  const long k = static_cast<long>(degree);
   const long difference = bit_length(num) - bit_length(den);
   const long e = difference >= 0 ? difference / k : -((-difference + k - 1) / k);
   const long s = static_cast<long>(bits) - e;
@@ -272,7 +282,7 @@ std::expected<std::pair<ExactNumber, ExactNumber>, ExactFailure> ExactNumber::po
     mpz_mul_2exp(scaled, den, static_cast<unsigned long>(-shift));
     mpz_fdiv_q(scaled, num, scaled);
   }
-  mpz_root(scaled, scaled, *degree);
+  mpz_root(scaled, scaled, degree);
   ExactNumber lower;
   ExactNumber upper;
   mpz_set(mpq_numref(q(lower)), scaled);

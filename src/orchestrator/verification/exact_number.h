@@ -97,7 +97,7 @@ class ExactNumber {
   std::expected<std::pair<ExactNumber, ExactNumber>, ExactFailure> power_bounds(const ExactNumber& exponent,
                                                                                std::size_t bits) const noexcept;
   // The number rounded down (toward minus infinity) or up to one of the form
-  // m * 2^e with |m| < 2^bits; the number itself when it has that form.
+  // m * 2^e with |m| < 2^bits, keeping at least bits - 1 significant bits.
   // TooLarge when 2^-e would pass the bound (a number below 2^-kMaxExactBits).
   std::expected<ExactNumber, ExactFailure> rounded_down(std::size_t bits) const noexcept;
   std::expected<ExactNumber, ExactFailure> rounded_up(std::size_t bits) const noexcept;
@@ -136,6 +136,13 @@ class ExactNumber {
   static std::expected<ExactNumber, ExactFailure> bounded(ExactNumber&& n) noexcept;
   // power for an integer exponent.
   std::expected<ExactNumber, ExactFailure> integer_power(const ExactNumber& exponent) const noexcept;
+  // For a fractional exponent p/q: this^p, with q in `degree`. NotExact
+  // where power is (a negative base, a zero base under a negative exponent,
+  // q above kMaxRootDegree); TooLarge when this^p passes the bound.
+  std::expected<ExactNumber, ExactFailure> fractional_power_base(const ExactNumber& exponent,
+                                                                 unsigned long& degree) const noexcept;
+  // The degree-th root when the numerator's and denominator's are integers.
+  std::optional<ExactNumber> exact_root(unsigned long degree) const noexcept;
   // rounded_down (up false) or rounded_up (up true).
   std::expected<ExactNumber, ExactFailure> rounded(std::size_t bits, bool up) const noexcept;
 

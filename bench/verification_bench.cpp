@@ -2,8 +2,9 @@
 // then the 35-row known-problem catalogue) on a 2 KB problem text: a text no
 // check or row recognises (every check and row is tried), a recognised
 // catalogue problem, and a displayed linear system (with an integer and with a
-// fractional solution, which take different residual paths); then two short questions
-// that exercise the exact numbers. Goal: each well under 1 ms. A last family grows a hostile text (unmatched parentheses, answer
+// fractional solution, which take different residual paths); then three short
+// questions that exercise the exact numbers and the enclosures of irrational
+// powers. Goal: each well under 1 ms. A last family grows a hostile text (unmatched parentheses, answer
 // blanks, many trigger phrases) from 2 KB to 512 KB to show linear cost.
 #include <benchmark/benchmark.h>
 
@@ -100,6 +101,16 @@ void BM_ExactArithmetic(benchmark::State& state) {
   run_layer(state, request, true);
 }
 BENCHMARK(BM_ExactArithmetic);
+
+// Fractional powers: rational ones computed exactly (4^0.5), irrational ones
+// enclosed (2^0.5, 29037173009^1.5) and the candidate judged against the
+// enclosure.
+void BM_FractionalPowerArithmetic(benchmark::State& state) {
+  const VerificationRequest request = make_request("What is 4^0.5 + 2^0.5 * 10^20 + 29037173009^1.5?",
+                                                   R"("141426304257900863603.6197")");
+  run_layer(state, request, true);
+}
+BENCHMARK(BM_FractionalPowerArithmetic);
 
 void BM_ExactPercent(benchmark::State& state) {
   const VerificationRequest request = make_request(

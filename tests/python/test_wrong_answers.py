@@ -34,6 +34,11 @@ DODECAGON = (
     "Find the number of rectangles that can be formed inside a fixed regular dodecagon (12-gon) where each side of "
     "the rectangle lies on either a side or a diagonal of the dodecagon."
 )
+# 4788494477891940.80... and 48842643674497796.19... grams: doubles lose units.
+MIXTURE_LARGE = (
+    "A 57% solution is mixed with a 1% solution to make 53631138152389737 grams of a 6% solution. Grams of each: "
+    "[ANS] and [ANS]."
+)
 
 # (problem, a wrong candidate): the cases an attack found, and their kin for
 # every check that compares numbers.
@@ -63,6 +68,12 @@ WRONG = [
     (SYSTEM, [2, 1, 5]),
     (DODECAGON, 316),
     (DODECAGON, [315, 316]),
+    # Values a double cannot hold: fractional powers beside large integers,
+    # and a mixture near 1e16.
+    ("What is 4^0.5 + 10^20 + 1000000 - 10^20?", "999424"),
+    ("What is 144^0.5 * 10^27 + 496?", "12000000012000000000000000496"),
+    ("What is 2^0.5 + 9007199255325877?", 9007199255325877),
+    (MIXTURE_LARGE, ["4788494477891941", "48842643674497792"]),
 ]
 
 RIGHT = [
@@ -96,6 +107,11 @@ RIGHT = [
     (SYSTEM, [2, 1]),
     (SYSTEM, [2.000000001, 1]),
     (DODECAGON, 315),
+    ("What is 4^0.5 + 10^20 + 1000000 - 10^20?", "1000002"),
+    ("What is 144^0.5 * 10^27 + 496?", "12000000000000000000000000496"),
+    ("What is 22036758762^1.5?", "3271309057812669.5"),
+    ("What is 1125899906842624 + 0?", "2^50.5/2^0.5"),
+    (MIXTURE_LARGE, ["4788494477891941", "48842643674497796"]),
 ]
 
 

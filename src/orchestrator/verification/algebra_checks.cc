@@ -126,7 +126,7 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
   }
   if (!upper) return std::nullopt;
   return make_generic_decision(kCompoundUpperBoundCheck, kCompoundAccepted, kCompoundRejected,
-                               matches_expected(*upper, tightest));
+                               judge_match(*upper, tightest));
 }
 
 std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem& problem,
@@ -158,10 +158,10 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
   // Components that are only approximately zero leave the slope a double.
   if (!exactly_affine_in_h) slope.exact.reset();
   const std::optional<NumericValue> c = sole_candidate_number(candidate);
-  const bool accepted = c && matches_expected(*c, slope);
+  const Verdict verdict = c ? judge_match(*c, slope) : Verdict::Mismatch;
   const std::string rejected =
       fmt::format(fmt::runtime(kSlopeRejectedFormat), format_number_shortest(slope.approx));
-  return make_generic_decision(kSymbolicTwoPointSlopeCheck, kSlopeAccepted, rejected, accepted);
+  return make_generic_decision(kSymbolicTwoPointSlopeCheck, kSlopeAccepted, rejected, verdict);
 }
 
 std::optional<LayerDecision> check_linear_table_equation(const PublicProblem& problem,

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-#include "orchestrator/verification/exact_number.h"
+#include "orchestrator/verification/numeric_value.h"
 
 namespace pellrun::orchestrator {
 

@@ -102,8 +102,10 @@ bool repeat_one_answer(const std::vector<Leaf>& leaves, std::size_t count) {
 }
 
 // The numbers as the matching rule sees them: `c` is the candidate's, `e` the
-// expected one.
-bool numbers_match(const NumericValue& c, const NumericValue& e) { return matches_expected(c, e); }
+// expected one; a side that does not read as a number matches nothing.
+Verdict numbers_match(const std::optional<NumericValue>& c, const std::optional<NumericValue>& e) {
+  return c && e ? judge_match(*c, *e) : Verdict::Mismatch;
+}
 
 std::optional<VariableValues> variable_values_from_text(std::string_view text, std::span<const char> variables) {
   // Blanks and '$' go, except inside a number's digits, where a blank may
@@ -264,47 +266,41 @@ std::string compact_lowercase(std::string_view text) {
   return reasoning::unicode_lower(kept);
 }
 
-bool candidate_value_matches(const json::Value& candidate, const json::Value& expected) {
+Verdict candidate_value_matches(const json::Value& candidate, const json::Value& expected) {
   if (const json::Object* object = candidate.if_object()) {
-    return every_wrapper_member(*object, [&expected](const json::Value& member) {
-      return candidate_value_matches(member, expected);
-    });
+    // Every wrapper member must give the answer.
+    std::optional<Verdict> verdict;
+    for (std::string_view name : kCandidateWrapperMembers) {
+      const json::Value* member = object->find(name);
+      if (member == nullptr) continue;
+      verdict = both(verdict.value_or(Verdict::Match), candidate_value_matches(*member, expected));
+      if (verdict == Verdict::Mismatch) break;
+    }
+    return verdict.value_or(Verdict::Mismatch);
   }
   const json::Value* c = &candidate;
   const json::Value* e = unwrap(&expected);
-  if (e == nullptr) return false;
-  if (c->is_number() && e->is_number()) {
-    const std::optional<NumericValue> cv = json_number(*c);
-    const std::optional<NumericValue> ev = json_number(*e);
-    return cv && ev && numbers_match(*cv, *ev);
-  }
-  if (c->is_string() && e->is_number()) {
-    const std::optional<NumericValue> cv = text_as_number(c->as_string());
-    const std::optional<NumericValue> ev = json_number(*e);
-    return cv && ev && numbers_match(*cv, *ev);
-  }
-  if (c->is_number() && e->is_string()) {
-    const std::optional<NumericValue> cv = json_number(*c);
-    const std::optional<NumericValue> ev = text_as_number(e->as_string());
-    return cv && ev && numbers_match(*cv, *ev);
-  }
+  if (e == nullptr) return Verdict::Mismatch;
+  if (c->is_number() && e->is_number()) return numbers_match(json_number(*c), json_number(*e));
+  if (c->is_string() && e->is_number()) return numbers_match(text_as_number(c->as_string()), json_number(*e));
+  if (c->is_number() && e->is_string()) return numbers_match(json_number(*c), text_as_number(e->as_string()));
   if (c->is_string() && e->is_string()) {
-    if (compact_lowercase(c->as_string()) == compact_lowercase(e->as_string())) return true;
+    if (compact_lowercase(c->as_string()) == compact_lowercase(e->as_string())) return Verdict::Match;
     const std::optional<NumericValue> cv = text_as_number(c->as_string());
-    if (!cv) return false;
-    const std::optional<NumericValue> ev = text_as_number(e->as_string());
-    return ev && numbers_match(*cv, *ev);
+    if (!cv) return Verdict::Mismatch;
+    return numbers_match(cv, text_as_number(e->as_string()));
   }
   if (c->is_array() && e->is_array()) {
     const json::Array& cs = c->as_array();
     const json::Array& es = e->as_array();
-    if (cs.size() != es.size()) return false;
-    for (std::size_t i = 0; i < cs.size(); ++i) {
-      if (!candidate_value_matches(cs[i], es[i])) return false;
+    if (cs.size() != es.size()) return Verdict::Mismatch;
+    Verdict verdict = Verdict::Match;
+    for (std::size_t i = 0; i < cs.size() && verdict != Verdict::Mismatch; ++i) {
+      verdict = both(verdict, candidate_value_matches(cs[i], es[i]));
     }
-    return true;
+    return verdict;
   }
-  return false;
+  return Verdict::Mismatch;
 }
 
 std::expected<VariableValues, VariableValuesFailure> candidate_variable_values(const json::Value& candidate,

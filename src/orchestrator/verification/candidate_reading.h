@@ -25,7 +25,8 @@
 
 #include "core/validated_json.h"
 #include "json/value.h"
-#include "orchestrator/verification/exact_number.h"
+#include "orchestrator/verification/closeness.h"
+#include "orchestrator/verification/numeric_value.h"
 
 namespace pellrun::orchestrator {
 
@@ -99,12 +100,14 @@ std::string compact_lowercase(std::string_view text);
 // Structural comparison: the expected value unwrapped by the first-member
 // rule; a candidate object matches when it has wrapper members and every one
 // of them matches (an object that offers two different answers is not one of
-// them). Numbers compare by matches_expected (within a relative 1e-9, never a
-// whole unit or more off); a string against a number by reading the string as
-// a number; two strings equal in compact_lowercase form or, failing that, as
-// numbers; arrays of equal length pair by pair. Every other pairing
-// (booleans, null, an array against a scalar) is false.
-bool candidate_value_matches(const json::Value& candidate, const json::Value& expected);
+// them). Numbers compare by judge_match (within a relative 1e-9, never a
+// whole unit or more off; Undecided where a power known only by its
+// enclosure leaves that open); a string against a number by reading the
+// string as a number; two strings equal in compact_lowercase form or,
+// failing that, as numbers; arrays of equal length pair by pair (Mismatch
+// when a pair is one, else Undecided when a pair is). Every other pairing
+// (booleans, null, an array against a scalar) is a Mismatch.
+Verdict candidate_value_matches(const json::Value& candidate, const json::Value& expected);
 
 // Why a candidate gives no value per variable.
 enum class VariableValuesFailure {

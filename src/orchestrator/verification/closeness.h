@@ -1,16 +1,16 @@
 // How the deterministic checks compare numbers: by relative closeness with a
-// floor of one (or a check's own bound), which absorbs floating rounding and
+// floor of one (or a check's own rule), which absorbs floating rounding and
 // written decimals such as 0.333333333 for 1/3, guarded so that no tolerance
-// admits a candidate a whole unit or more off. Also the test for a value that
-// is approximately zero. The trigonometry checks, which want a few significant
+// admits a candidate a whole unit or more off; and decided only where the
+// values are known well enough to decide. Also the test for a value that is
+// approximately zero. The trigonometry checks, which want a few significant
 // digits and not units, compare with is_close alone.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
-#include "orchestrator/verification/exact_number.h"
+#include "orchestrator/verification/numeric_value.h"
 
 namespace pellrun::orchestrator {
 
@@ -27,45 +27,65 @@ inline bool is_close(double candidate, double expected, double tolerance = kDefa
 // True when `v` is finite and |v| <= 1e-9 (that is, |v| <= 1e-9 * max(|v|, 1)).
 inline bool is_approximately_zero(double v) noexcept { return std::isfinite(v) && std::fabs(v) <= kDefaultCloseness; }
 
-// True when the candidate is known to lie one or more away from the expected
-// value. Told exactly when the expected value is exact; a candidate that is
-// only a double counts as that double's binary value, so an integer written
-// past 64 bits, which reaches the checks rounded, matches an exact integer
-// only when the rounding is that integer. Told against the expected double's
-// binary value when the expected value is a double below 2^53 (by the
-// candidate's exact value where it has one, not by its rounding, which may
-// lie half a unit further off). A larger double expected value cannot tell,
-// and this is false.
-inline bool whole_unit_apart(const NumericValue& candidate, const NumericValue& expected) noexcept {
-  const auto apart = [&candidate](const ExactNumber& target) {
-    if (candidate.exact) return candidate.exact->at_least_one_from(target);
-    const std::optional<ExactNumber> binary = ExactNumber::from_double(candidate.approx);
-    return !binary || binary->at_least_one_from(target);
-  };
-  if (expected.exact) return apart(*expected.exact);
-  if (!(std::fabs(expected.approx) < kExactIntegerDoubleLimit)) return false;
-  return apart(*ExactNumber::from_double(expected.approx));
+// A closeness rule: |c - e| <= max(relative * |e|, relative * |c| (when
+// `scaled_by_candidate`), absolute). The default is is_close's: a relative
+// 1e-9 with a floor of one.
+struct Closeness {
+  double relative = kDefaultCloseness;
+  double absolute = kDefaultCloseness;
+  bool scaled_by_candidate = true;
+
+  // The rule on two doubles, computed in doubles; false when either is not
+  // finite.
+  bool holds(double candidate, double expected) const noexcept;
+};
+
+// A relative `tolerance` with a floor of one, as is_close.
+constexpr Closeness relative_closeness(double tolerance) noexcept { return Closeness{tolerance, tolerance, true}; }
+
+// What a comparison can say: the candidate matches, it does not, or the
+// values are not known well enough to tell (the check then does not apply,
+// and the model verifier decides).
+enum class Verdict { Match, Mismatch, Undecided };
+
+// Both of two comparisons: Mismatch when either is one (one wrong number
+// makes the answer wrong), else Undecided when either is, else Match.
+constexpr Verdict both(Verdict a, Verdict b) noexcept {
+  if (a == Verdict::Mismatch || b == Verdict::Mismatch) return Verdict::Mismatch;
+  if (a == Verdict::Undecided || b == Verdict::Undecided) return Verdict::Undecided;
+  return Verdict::Match;
 }
+
+// Whether the candidate lies less than one unit from the expected value:
+// Match when it surely does, Mismatch when it surely lies one or more away,
+// Undecided when their enclosures leave both open or either value went past
+// the bound of exact numbers; a value that is not finite is a Mismatch.
+// Told exactly for exact values; a double taken
+// as it is counts as its binary value, so an integer written past 64 bits,
+// which reaches the checks rounded, is a unit off an exact integer unless
+// its rounding is that integer.
+Verdict judge_within_unit(const NumericValue& candidate, const NumericValue& expected) noexcept;
 
 // The one rule by which a check compares a candidate number with its
-// expected value: the check's closeness `close(candidate, expected)` on the
-// doubles that best stand for both (the exact sides' where known), and never
-// a whole unit or more apart (whole_unit_apart). A relative tolerance widens
-// with the magnitude; the guard keeps it from admitting another integer or a
-// value off by units: 5000000001 is not 5000000003, nor 10000000009 the half
-// of 20000000001, while 14.00000001 matches 14 and 3.0000000000000004 matches
-// 0.1*30. An expected value whose exact arithmetic went past the bound of
-// exact numbers matches nothing: no guess is made about it.
-template <class Close>
-bool matches_expected(const NumericValue& candidate, const NumericValue& expected, Close close) {
-  if (expected.too_large) return false;
-  return close(candidate.best_double(), expected.best_double()) && !whole_unit_apart(candidate, expected);
-}
+// expected value: `closeness` holds, and the two lie less than one unit apart
+// (judge_within_unit). A relative tolerance widens with the magnitude; the
+// unit guard keeps it from admitting another integer or a value off by units:
+// 5000000001 is not 5000000003, nor 10000000009 the half of 20000000001,
+// while 14.00000001 matches 14 and 3.0000000000000004 matches 0.1*30.
+// Where both values are points (exact, or doubles taken as they are) the
+// closeness is computed on the doubles that best stand for them, as it
+// always was, and the verdict is Match or Mismatch. Where either is known
+// only by an enclosure (after an irrational power), the verdict is Match only
+// when every pair of values in the enclosures matches, Mismatch only when
+// none does, and Undecided otherwise. A value past the bound of exact numbers
+// decides nothing; a value that is not finite matches nothing.
+Verdict judge_match(const NumericValue& candidate, const NumericValue& expected,
+                    const Closeness& closeness = Closeness{}) noexcept;
 
-// The same with closeness at `tolerance`.
+// Whether judge_match surely finds a match at the relative `tolerance`.
 inline bool matches_expected(const NumericValue& candidate, const NumericValue& expected,
-                             double tolerance = kDefaultCloseness) {
-  return matches_expected(candidate, expected, [tolerance](double c, double e) { return is_close(c, e, tolerance); });
+                             double tolerance = kDefaultCloseness) noexcept {
+  return judge_match(candidate, expected, relative_closeness(tolerance)) == Verdict::Match;
 }
 
 }  // namespace pellrun::orchestrator

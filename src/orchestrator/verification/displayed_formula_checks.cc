@@ -35,8 +35,8 @@ constexpr std::string_view kStructuralRejected =
 constexpr std::size_t kMaxEquationSideBytes = 512;
 // A coefficient this small is a rounding artefact, not a term.
 constexpr double kNegligibleCoefficient = 1e-9;
-// Residual bound of a substituted solution.
-constexpr double kResidualTolerance = 1e-8;
+// Residual bound of a substituted solution: |r| <= 1e-8 * max(|r|, 1).
+constexpr Closeness kResidualCloseness = relative_closeness(1e-8);
 
 constexpr std::string_view kMinusSign = "\u2212";
 constexpr std::string_view kArrayBegin = "\\begin{array}";
@@ -134,13 +134,6 @@ bool is_double_integer(const NumericValue& v) noexcept {
          v.exact->to_double() == v.approx;
 }
 
-// An equation's residual: its double, and whether it is known to be exactly
-// zero (the candidate's values then satisfy the equation exactly).
-struct Residual {
-  double value;
-  bool exactly_zero;
-};
-
 // The coefficient of `v` in `equation`; none when it has no such term.
 const NumericValue* coefficient_of(const DisplayedEquation& equation, char v) noexcept {
   for (const auto& [letter, c] : equation.terms) {
@@ -153,7 +146,7 @@ const NumericValue* coefficient_of(const DisplayedEquation& equation, char v) no
 // values and constant whose products and sums, bounded by sum |c*v| + |k|,
 // stay below 2^53 (a bound that reaches 2^53 in exact arithmetic does so in
 // rounded arithmetic too). None otherwise, or when a value is missing.
-std::optional<Residual> integer_residual(const DisplayedEquation& equation, const std::vector<char>& variables,
+std::optional<double> integer_residual(const DisplayedEquation& equation, const std::vector<char>& variables,
                                          const VariableValues& values) noexcept {
   if (!is_double_integer(equation.constant)) return std::nullopt;
   double r = 0.0;
@@ -169,15 +162,15 @@ std::optional<Residual> integer_residual(const DisplayedEquation& equation, cons
   }
   if (!(bound < kExactIntegerDoubleLimit)) return std::nullopt;
   r += equation.constant.approx;
-  return Residual{r, r == 0.0};
+  return r;
 }
 
 // The residual of the candidate's values, exact where the coefficients and
-// values are: in doubles, products past 2^53 round, and the right solution of
-// a system with large constants would leave a residual of whole units. Small
-// integers, the common case, take the exact double path above.
-Residual residual(const DisplayedEquation& equation, const std::vector<char>& variables, const VariableValues& values) {
-  if (const std::optional<Residual> fast = integer_residual(equation, variables, values)) return *fast;
+// values are (enclosed where one is a power that is irrational): in doubles,
+// products past 2^53 round, and the right solution of a system with large
+// constants would leave a residual of whole units.
+NumericValue residual(const DisplayedEquation& equation, const std::vector<char>& variables,
+                      const VariableValues& values) {
   const NumericValue zero = NumericValue::integer(0);
   const NumericValue missing = NumericValue::approximate(std::numeric_limits<double>::quiet_NaN());
   NumericValue r = zero;
@@ -186,8 +179,7 @@ Residual residual(const DisplayedEquation& equation, const std::vector<char>& va
     const auto it = values.find(v);
     r = r + (coefficient == nullptr ? zero : *coefficient) * (it == values.end() ? missing : it->second);
   }
-  r = r + equation.constant;
-  return Residual{r.best_double(), r.exact && r.exact->is_zero()};
+  return r + equation.constant;
 }
 
 // The exact coefficient of `letter` in `equation` (zero when it has no such
@@ -348,28 +340,31 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
     if (values.error() == VariableValuesFailure::Missing) return std::nullopt;
     return make_generic_decision(kLinearSystemSolutionCheck, kSystemAccepted, kSystemRejected, false);
   }
-  bool accepted = true;
+  Verdict verdict = Verdict::Match;
   bool all_exactly_zero = true;
-  for (const DisplayedEquation& equation : equations) {
-    const Residual r = residual(equation, variables, *values);
-    if (!std::isfinite(r.value) || std::fabs(r.value) > kResidualTolerance) {
-      accepted = false;
-      break;
+  for (std::size_t i = 0; i < equations.size() && verdict != Verdict::Mismatch; ++i) {
+    // Small integers, the common case, are summed exactly in doubles; an
+    // integer residual is within the bound only when it is zero.
+    if (const std::optional<double> fast = integer_residual(equations[i], variables, *values)) {
+      if (*fast != 0.0) verdict = Verdict::Mismatch;
+      continue;
     }
-    all_exactly_zero = all_exactly_zero && r.exactly_zero;
+    const NumericValue r = residual(equations[i], variables, *values);
+    all_exactly_zero = all_exactly_zero && r.exact && r.exact->is_zero();
+    verdict = both(verdict, judge_match(r, NumericValue::integer(0), kResidualCloseness));
   }
-  if (accepted && !all_exactly_zero) {
-    // The residual bound judges closeness; the solution, where the system
-    // has one, keeps it from admitting values a whole unit off. Values that
-    // satisfy every equation exactly are that solution, and need no guard.
+  // The residual bound judges closeness; the solution, where the system has
+  // one, keeps it from admitting values a whole unit off. Values that satisfy
+  // every equation exactly are that solution, and need no guard.
+  if (verdict != Verdict::Mismatch && !all_exactly_zero) {
     if (const std::optional<std::vector<ExactNumber>> solution = exact_solution(equations, variables)) {
-      for (std::size_t i = 0; i < variables.size() && accepted; ++i) {
+      for (std::size_t i = 0; i < variables.size(); ++i) {
         const ExactNumber& value = (*solution)[i];
-        accepted = !whole_unit_apart(values->at(variables[i]), NumericValue::exactly(value, value.to_double()));
+        verdict = both(verdict, judge_within_unit(values->at(variables[i]), NumericValue::exactly(value, value.to_double())));
       }
     }
   }
-  return make_generic_decision(kLinearSystemSolutionCheck, kSystemAccepted, kSystemRejected, accepted);
+  return make_generic_decision(kLinearSystemSolutionCheck, kSystemAccepted, kSystemRejected, verdict);
 }
 
 std::optional<LayerDecision> check_public_structural_formula(const PublicProblem& problem,
@@ -377,8 +372,8 @@ std::optional<LayerDecision> check_public_structural_formula(const PublicProblem
   const std::optional<json::Value> expected = derive_structural_formula_answer(problem);
   if (!expected) return std::nullopt;
   const auto decoded = core::decode_validated_json(candidate);
-  const bool accepted = decoded && candidate_value_matches(*decoded, *expected);
-  return make_generic_decision(kPublicStructuralFormulaCheck, kStructuralAccepted, kStructuralRejected, accepted);
+  const Verdict verdict = decoded ? candidate_value_matches(*decoded, *expected) : Verdict::Mismatch;
+  return make_generic_decision(kPublicStructuralFormulaCheck, kStructuralAccepted, kStructuralRejected, verdict);
 }
 
 }  // namespace pellrun::orchestrator

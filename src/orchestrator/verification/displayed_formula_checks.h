@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "orchestrator/verification/exact_number.h"
+#include "orchestrator/verification/numeric_value.h"
 #include "orchestrator/verification/generic_decision.h"
 
 namespace pellrun::orchestrator {
@@ -57,15 +57,18 @@ std::optional<LetterLinearForm> parse_letter_linear_form(std::string_view text);
 // residual within 1e-8, computed exactly where the coefficients and values
 // are exact (in doubles the right solution of a system with large constants
 // may leave whole units). When the system read exactly has one solution, no
-// value may be a whole unit or more off it (whole_unit_apart: a value that
+// value may be a whole unit or more off it (judge_within_unit: a value that
 // reaches the check as a double past 2^53, or a system nearly singular, may
 // leave a small residual a whole unit off the solution). A candidate that
-// offers more values than variables, or disagreeing ones, is rejected.
+// offers more values than variables, or disagreeing ones, is rejected. Where
+// a value or coefficient is a power known only by its enclosure and the
+// enclosures leave the outcome open, the check does not apply.
 std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& problem,
                                                           const core::ValidatedJson& candidate);
 
 // derive_structural_formula_answer of the problem: the candidate must match
-// it (candidate_value_matches).
+// it (candidate_value_matches; the check does not apply where that is
+// Undecided).
 std::optional<LayerDecision> check_public_structural_formula(const PublicProblem& problem,
                                                              const core::ValidatedJson& candidate);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -160,8 +161,22 @@ std::expected<ExactNumber, ExactFailure> ExactNumber::divided_by(const ExactNumb
   return bounded(std::move(n));
 }
 
-std::expected<ExactNumber, ExactFailure> ExactNumber::power(const ExactNumber& exponent) const noexcept {
-  if (!exponent.is_integer()) return std::unexpected(ExactFailure::NotExact);
+namespace {
+
+// The number of bits of |z| (1 for zero).
+long bit_length(mpz_srcptr z) noexcept { return static_cast<long>(mpz_sizeinbase(z, 2)); }
+
+// q for an exponent p/q that is no integer, when q is at most kMaxRootDegree;
+// else none.
+std::optional<unsigned long> root_degree(mpq_srcptr exponent) noexcept {
+  const mpz_srcptr q = mpq_denref(exponent);
+  if (mpz_cmp_ui(q, kMaxRootDegree) > 0) return std::nullopt;
+  return mpz_get_ui(q);
+}
+
+}  // namespace
+
+std::expected<ExactNumber, ExactFailure> ExactNumber::integer_power(const ExactNumber& exponent) const noexcept {
   const mpz_srcptr e = mpq_numref(q(exponent));
   ExactNumber n;
   const int exponent_sign = mpz_sgn(e);
@@ -199,10 +214,150 @@ std::expected<ExactNumber, ExactFailure> ExactNumber::power(const ExactNumber& e
   return bounded(std::move(n));
 }
 
+std::expected<ExactNumber, ExactFailure> ExactNumber::fractional_power_base(const ExactNumber& exponent,
+                                                                          unsigned long& degree) const noexcept {
+  const std::optional<unsigned long> q_degree = root_degree(q(exponent));
+  if (!q_degree || sign() < 0) return std::unexpected(ExactFailure::NotExact);
+  if (is_zero() && exponent.sign() < 0) return std::unexpected(ExactFailure::NotExact);
+  degree = *q_degree;
+  ExactNumber p;
+  mpz_set(mpq_numref(q(p)), mpq_numref(q(exponent)));
+  return integer_power(p);
+}
+
+std::optional<ExactNumber> ExactNumber::exact_root(unsigned long degree) const noexcept {
+  // The roots of a numerator and denominator in lowest terms are in lowest
+  // terms too.
+  ExactNumber n;
+  if (mpz_root(mpq_numref(q(n)), mpq_numref(q(*this)), degree) == 0 ||
+      mpz_root(mpq_denref(q(n)), mpq_denref(q(*this)), degree) == 0) {
+    return std::nullopt;
+  }
+  return n;
+}
+
+std::expected<ExactNumber, ExactFailure> ExactNumber::power(const ExactNumber& exponent) const noexcept {
+  if (exponent.is_integer()) return integer_power(exponent);
+  // this^(p/q) is rational exactly when the q-th roots of the numerator and
+  // denominator of this^p are integers. A this^p past the bound may still
+  // have a small root: then no exact result is found, and that is all.
+  unsigned long degree = 0;
+  const std::expected<ExactNumber, ExactFailure> base = fractional_power_base(exponent, degree);
+  if (!base) return std::unexpected(ExactFailure::NotExact);
+  std::optional<ExactNumber> root = base->exact_root(degree);
+  if (!root) return std::unexpected(ExactFailure::NotExact);
+  return std::move(*root);
+}
+
+std::expected<std::pair<ExactNumber, ExactNumber>, ExactFailure> ExactNumber::power_bounds(
+    const ExactNumber& exponent, std::size_t bits) const noexcept {
+  using Bounds = std::pair<ExactNumber, ExactNumber>;
+  if (exponent.is_integer()) {
+    std::expected<ExactNumber, ExactFailure> exact = integer_power(exponent);
+    if (!exact) return std::unexpected(exact.error());
+    return Bounds(*exact, *exact);
+  }
+  unsigned long degree = 0;
+  const std::expected<ExactNumber, ExactFailure> base = fractional_power_base(exponent, degree);
+  if (!base) return std::unexpected(base.error());
+  if (std::optional<ExactNumber> root = base->exact_root(degree)) return Bounds(*root, *root);
+  const mpz_srcptr num = mpq_numref(q(*base));
+  const mpz_srcptr den = mpq_denref(q(*base));
+  // With v = (num/den)^(1/k) and e = floor((bits(num) - bits(den)) / k), v
+  // lies above 2^(e-1); for s = bits - e, v * 2^s lies above 2^(bits-1). Its
+  // k-th power is num * 2^(k*s) / den, so r = floor(root(floor of that)) has
+  // r <= v * 2^s < r + 1, and r / 2^s, (r + 1) / 2^s bound v within a
+  // relative 2^(1-bits).
+  const long k = static_cast<long>(degree);
+  const long difference = bit_length(num) - bit_length(den);
+  const long e = difference >= 0 ? difference / k : -((-difference + k - 1) / k);
+  const long s = static_cast<long>(bits) - e;
+  const long shift = k * s;
+  mpz_t scaled;
+  mpz_init(scaled);
+  if (shift >= 0) {
+    mpz_mul_2exp(scaled, num, static_cast<unsigned long>(shift));
+    mpz_fdiv_q(scaled, scaled, den);
+  } else {
+    mpz_mul_2exp(scaled, den, static_cast<unsigned long>(-shift));
+    mpz_fdiv_q(scaled, num, scaled);
+  }
+  mpz_root(scaled, scaled, degree);
+  ExactNumber lower;
+  ExactNumber upper;
+  mpz_set(mpq_numref(q(lower)), scaled);
+  mpz_add_ui(mpq_numref(q(upper)), scaled, 1);
+  mpz_clear(scaled);
+  for (ExactNumber* bound : {&lower, &upper}) {
+    if (s >= 0) {
+      mpq_div_2exp(q(*bound), q(*bound), static_cast<unsigned long>(s));
+    } else {
+      mpq_mul_2exp(q(*bound), q(*bound), static_cast<unsigned long>(-s));
+    }
+  }
+  std::expected<ExactNumber, ExactFailure> low = bounded(std::move(lower));
+  std::expected<ExactNumber, ExactFailure> high = bounded(std::move(upper));
+  if (!low || !high) return std::unexpected(ExactFailure::TooLarge);
+  return Bounds(std::move(*low), std::move(*high));
+}
+
+std::expected<ExactNumber, ExactFailure> ExactNumber::rounded(std::size_t bits, bool up) const noexcept {
+  if (is_zero()) return ExactNumber();
+  // |this| lies below 2^(d+1), d = bits(num) - bits(den); with s = bits - d - 1
+  // the rounded m = this * 2^s has |m| < 2^bits.
+  const mpz_srcptr num = mpq_numref(q(*this));
+  const mpz_srcptr den = mpq_denref(q(*this));
+  const long s = static_cast<long>(bits) - (bit_length(num) - bit_length(den)) - 1;
+  ExactNumber n;
+  const mpz_ptr m = mpq_numref(q(n));
+  const auto divide = up ? mpz_cdiv_q : mpz_fdiv_q;
+  if (s >= 0) {
+    mpz_mul_2exp(m, num, static_cast<unsigned long>(s));
+    divide(m, m, den);
+    mpq_div_2exp(q(n), q(n), static_cast<unsigned long>(s));
+  } else {
+    mpz_t scaled;
+    mpz_init(scaled);
+    mpz_mul_2exp(scaled, den, static_cast<unsigned long>(-s));
+    divide(m, num, scaled);
+    mpz_clear(scaled);
+    mpq_mul_2exp(q(n), q(n), static_cast<unsigned long>(-s));
+  }
+  return bounded(std::move(n));
+}
+
+std::expected<ExactNumber, ExactFailure> ExactNumber::rounded_down(std::size_t bits) const noexcept {
+  return rounded(bits, false);
+}
+
+std::expected<ExactNumber, ExactFailure> ExactNumber::rounded_up(std::size_t bits) const noexcept {
+  return rounded(bits, true);
+}
+
 ExactNumber ExactNumber::negated() const noexcept {
   ExactNumber n;
   mpq_neg(q(n), q(*this));
   return n;
+}
+
+ExactNumber ExactNumber::magnitude() const noexcept {
+  ExactNumber n;
+  mpq_abs(q(n), q(*this));
+  return n;
+}
+
+int ExactNumber::sign() const noexcept { return mpq_sgn(q(*this)); }
+
+std::optional<std::uint64_t> ExactNumber::to_u64() const noexcept {
+  const mpz_srcptr n = mpq_numref(q(*this));
+  if (!is_integer() || mpz_sgn(n) < 0 || mpz_sizeinbase(n, 2) > 64) return std::nullopt;
+  // Two halves, so a 32-bit unsigned long would do as well.
+  mpz_t high;
+  mpz_init(high);
+  mpz_tdiv_q_2exp(high, n, 32);
+  const std::uint64_t value = (static_cast<std::uint64_t>(mpz_get_ui(high)) << 32) | (mpz_get_ui(n) & 0xffffffffu);
+  mpz_clear(high);
+  return value;
 }
 
 bool ExactNumber::is_integer() const noexcept { return mpz_cmp_ui(mpq_denref(q(*this)), 1) == 0; }
@@ -217,6 +372,19 @@ bool ExactNumber::at_least_one_from(const ExactNumber& other) const noexcept {
 
 double ExactNumber::to_double() const noexcept { return mpq_get_d(q(*this)); }
 
+std::optional<std::pair<double, double>> ExactNumber::double_bounds() const noexcept {
+  // Past 2^1025 no finite double is at least the value (and GMP's conversion
+  // of such a value is left to the system).
+  if (bit_length(mpq_numref(q(*this))) - bit_length(mpq_denref(q(*this))) > 1025) return std::nullopt;
+  const double d = to_double();  // rounded toward zero
+  const std::optional<ExactNumber> back = from_double(d);
+  if (!back) return std::nullopt;
+  if (*back == *this) return std::pair(d, d);
+  const double away = std::nextafter(d, sign() > 0 ? HUGE_VAL : -HUGE_VAL);
+  if (!std::isfinite(away)) return std::nullopt;
+  return sign() > 0 ? std::pair(d, away) : std::pair(away, d);
+}
+
 std::string ExactNumber::to_string() const {
   // Room for both parts, a sign, the slash and the terminator.
   std::string text(mpz_sizeinbase(mpq_numref(q(*this)), 10) + mpz_sizeinbase(mpq_denref(q(*this)), 10) + 3, '\0');
@@ -225,77 +393,29 @@ std::string ExactNumber::to_string() const {
   return text;
 }
 
+std::string ExactNumber::to_fixed(std::size_t digits) const {
+  // m = round(|this| * 10^digits), ties to even; then the point goes in.
+  mpz_t scale, m, remainder;
+  mpz_inits(scale, m, remainder, nullptr);
+  mpz_ui_pow_ui(scale, 10, digits);
+  mpz_mul(m, mpq_numref(q(*this)), scale);
+  mpz_abs(m, m);
+  mpz_tdiv_qr(m, remainder, m, mpq_denref(q(*this)));
+  mpz_mul_2exp(remainder, remainder, 1);
+  const int half = mpz_cmp(remainder, mpq_denref(q(*this)));
+  if (half > 0 || (half == 0 && mpz_odd_p(m))) mpz_add_ui(m, m, 1);
+  std::string text(mpz_sizeinbase(m, 10) + 2, '\0');
+  mpz_get_str(text.data(), 10, m);
+  text.resize(text.find('\0'));
+  mpz_clears(scale, m, remainder, nullptr);
+  if (text.size() <= digits) text.insert(0, digits + 1 - text.size(), '0');
+  if (digits > 0) text.insert(text.size() - digits, 1, '.');
+  if (sign() < 0) text.insert(0, 1, '-');
+  return text;
+}
+
 bool operator==(const ExactNumber& a, const ExactNumber& b) noexcept { return mpq_equal(q(a), q(b)) != 0; }
 
 bool operator<(const ExactNumber& a, const ExactNumber& b) noexcept { return mpq_cmp(q(a), q(b)) < 0; }
-
-NumericValue NumericValue::approximate(double value) noexcept { return NumericValue{value, std::nullopt, false}; }
-
-NumericValue NumericValue::exactly(ExactNumber value, double approx) noexcept {
-  return NumericValue{approx, std::move(value), false};
-}
-
-NumericValue NumericValue::integer(std::int64_t value) noexcept {
-  return exactly(ExactNumber::from_i64(value), static_cast<double>(value));
-}
-
-NumericValue NumericValue::of_double(double value) noexcept {
-  NumericValue v = approximate(value);
-  v.exact = ExactNumber::from_double(value);
-  return v;
-}
-
-namespace {
-
-template <class Step>
-NumericValue combine(double approx, const NumericValue& a, const NumericValue& b, Step step) noexcept {
-  NumericValue r = NumericValue::approximate(approx);
-  r.too_large = a.too_large || b.too_large;
-  if (!r.too_large && a.exact && b.exact) {
-    std::expected<ExactNumber, ExactFailure> exact = step(*a.exact, *b.exact);
-    if (exact) {
-      r.exact = std::move(*exact);
-    } else if (exact.error() == ExactFailure::TooLarge) {
-      r.too_large = true;
-    }
-  }
-  return r;
-}
-
-}  // namespace
-
-NumericValue operator+(const NumericValue& a, const NumericValue& b) noexcept {
-  return combine(a.approx + b.approx, a, b, [](const ExactNumber& x, const ExactNumber& y) { return x.plus(y); });
-}
-
-NumericValue operator-(const NumericValue& a, const NumericValue& b) noexcept {
-  return combine(a.approx - b.approx, a, b, [](const ExactNumber& x, const ExactNumber& y) { return x.minus(y); });
-}
-
-NumericValue operator*(const NumericValue& a, const NumericValue& b) noexcept {
-  return combine(a.approx * b.approx, a, b, [](const ExactNumber& x, const ExactNumber& y) { return x.times(y); });
-}
-
-NumericValue operator/(const NumericValue& a, const NumericValue& b) noexcept {
-  return combine(a.approx / b.approx, a, b,
-                 [](const ExactNumber& x, const ExactNumber& y) { return x.divided_by(y); });
-}
-
-NumericValue operator-(const NumericValue& a) noexcept {
-  NumericValue r = NumericValue::approximate(-a.approx);
-  r.too_large = a.too_large;
-  if (a.exact) r.exact = a.exact->negated();
-  return r;
-}
-
-NumericValue power(const NumericValue& base, const NumericValue& exponent) noexcept {
-  return combine(std::pow(base.approx, exponent.approx), base, exponent,
-                 [](const ExactNumber& x, const ExactNumber& y) { return x.power(y); });
-}
-
-bool same_value(const NumericValue& a, const NumericValue& b) noexcept {
-  if (a.exact && b.exact) return *a.exact == *b.exact;
-  return a.approx == b.approx;
-}
 
 }  // namespace pellrun::orchestrator

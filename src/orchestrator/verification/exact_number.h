@@ -1,11 +1,10 @@
 // Exact numbers for the deterministic checks: a bounded rational
-// (ExactNumber) and a number computed two ways at once (NumericValue), the
-// double the checks have always computed and, beside it, the exact rational
-// while every step of the computation is exact.
+// (ExactNumber), with the few steps that bound a value it cannot hold (a
+// fractional power that is irrational) between two of them.
 //
 // A double cannot tell 5000000001 from 5000000001.000001, nor, past 2^53, one
-// integer from the next; the checks use the exact side to tell a candidate
-// that is a whole unit or more off (see matches_expected in closeness.h).
+// integer from the next; the checks use exact numbers to tell a candidate
+// that is a whole unit or more off (see judge_match in closeness.h).
 //
 // Sizes are bounded: a numerator or denominator of more than kMaxExactBits
 // bits is never produced; a step that would produce one reports
@@ -22,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace pellrun::orchestrator {
 
@@ -42,9 +42,16 @@ inline constexpr double kExactIntegerDoubleLimit = 9007199254740992.0;
 
 // Why a step has no exact result.
 enum class ExactFailure {
-  NotExact,  // the result is not a rational the inputs determine (a fractional power)
+  NotExact,  // the result is not a rational the inputs determine (an irrational power)
   TooLarge,  // the result, or a power on the way to it, exceeds kMaxExactBits
 };
+
+// The largest root degree (the denominator of a fractional exponent) that
+// power and power_bounds take: the work of a root grows with its degree times
+// the bits asked for (about 20 us at 100 and 192 bits, 0.3 ms at 1000), and
+// exponents written as 0.5, 1.5, 1/3 or 0.01 need no more. A larger degree
+// is NotExact, and callers bound the power otherwise.
+inline constexpr unsigned long kMaxRootDegree = 100;
 
 // A rational number in lowest terms whose numerator and denominator each fit
 // in kMaxExactBits bits. Copies are deep; a moved-from number is zero.
@@ -72,20 +79,51 @@ class ExactNumber {
   std::expected<ExactNumber, ExactFailure> times(const ExactNumber& other) const noexcept;
   // NotExact for a zero divisor (there is no value to hold).
   std::expected<ExactNumber, ExactFailure> divided_by(const ExactNumber& other) const noexcept;
-  // This number to an integer power (0^0 is 1, as for doubles). NotExact for a
-  // fractional exponent or a zero base with a negative exponent; TooLarge when
-  // the result would pass the bound (checked before it is computed).
+  // This number to a rational power p/q (0^0 is 1, as for doubles): exactly
+  // whenever the result is rational, that is when the q-th roots of the
+  // numerator and denominator of this^p are integers (4^0.5 is 2, 8^(1/3)
+  // is 2, 27^(2/3) is 9, (9/4)^0.5 is 3/2, 2^-3 is 1/8). NotExact for an
+  // irrational result, a negative base with a fractional exponent (whose
+  // double power is NaN), a zero base with a negative exponent, a root
+  // degree above kMaxRootDegree, or a fractional exponent whose this^p would
+  // pass the bound; TooLarge when an integer power would (checked before it
+  // is computed).
   std::expected<ExactNumber, ExactFailure> power(const ExactNumber& exponent) const noexcept;
+  // Bounds `lower` <= this^exponent <= `upper` for a fractional exponent p/q
+  // (q at most kMaxRootDegree) of a base that is not negative, each within a
+  // relative 2^(2 - bits) of the power; both are the power when it is exact.
+  // The failures are power's, except that a this^p or a bound past the bound
+  // of exact numbers is TooLarge.
+  std::expected<std::pair<ExactNumber, ExactNumber>, ExactFailure> power_bounds(const ExactNumber& exponent,
+                                                                               std::size_t bits) const noexcept;
+  // The number rounded down (toward minus infinity) or up to one of the form
+  // m * 2^e with |m| < 2^bits, keeping at least bits - 1 significant bits.
+  // TooLarge when 2^-e would pass the bound (a number below 2^-kMaxExactBits).
+  std::expected<ExactNumber, ExactFailure> rounded_down(std::size_t bits) const noexcept;
+  std::expected<ExactNumber, ExactFailure> rounded_up(std::size_t bits) const noexcept;
   ExactNumber negated() const noexcept;
+  ExactNumber magnitude() const noexcept;
 
   bool is_integer() const noexcept;
   bool is_zero() const noexcept;
+  // -1, 0 or 1.
+  int sign() const noexcept;
+  // The value when it is an integer from 0 to 2^64 - 1.
+  std::optional<std::uint64_t> to_u64() const noexcept;
   // True when |this - other| >= 1 (computed exactly, whatever the sizes).
   bool at_least_one_from(const ExactNumber& other) const noexcept;
   // A double near the value (rounded toward zero; not always the nearest).
   double to_double() const noexcept;
+  // The largest double at most the value and the smallest at least it (equal
+  // when a double holds the value); none when the value lies beyond the
+  // largest finite double.
+  std::optional<std::pair<double, double>> double_bounds() const noexcept;
   // "p" for an integer, "p/q" otherwise, in decimal.
   std::string to_string() const;
+  // Fixed notation with `digits` digits after the point (none and no point
+  // for zero digits), rounded to the nearest, ties to even, as std::to_chars
+  // writes a double: 2/3 with 3 digits is "0.667", -1/8 with 2 "-0.12".
+  std::string to_fixed(std::size_t digits) const;
 
   friend bool operator==(const ExactNumber& a, const ExactNumber& b) noexcept;
   // Ordering by value.
@@ -96,6 +134,17 @@ class ExactNumber {
 
   // `n` when both its parts are within kMaxExactBits, else TooLarge.
   static std::expected<ExactNumber, ExactFailure> bounded(ExactNumber&& n) noexcept;
+  // power for an integer exponent.
+  std::expected<ExactNumber, ExactFailure> integer_power(const ExactNumber& exponent) const noexcept;
+  // For a fractional exponent p/q: this^p, with q in `degree`. NotExact
+  // where power is (a negative base, a zero base under a negative exponent,
+  // q above kMaxRootDegree); TooLarge when this^p passes the bound.
+  std::expected<ExactNumber, ExactFailure> fractional_power_base(const ExactNumber& exponent,
+                                                                 unsigned long& degree) const noexcept;
+  // The degree-th root when the numerator's and denominator's are integers.
+  std::optional<ExactNumber> exact_root(unsigned long degree) const noexcept;
+  // rounded_down (up false) or rounded_up (up true).
+  std::expected<ExactNumber, ExactFailure> rounded(std::size_t bits, bool up) const noexcept;
 
   // Room for one GMP rational (two integers, each a pair of ints and a limb
   // pointer), held in place so that a number costs no allocation beyond its
@@ -104,46 +153,5 @@ class ExactNumber {
   static constexpr std::size_t kRationalBytes = 2 * (2 * sizeof(int) + sizeof(void*));
   alignas(void*) unsigned char rational_[kRationalBytes];
 };
-
-// A number computed two ways at once. `approx` is what double arithmetic
-// gives, step for step as the checks computed it before exact numbers joined
-// it; `exact` is the exact rational while every step was exact. Once a step is
-// not exact (a fractional power) the value stays approximate; once a step is
-// too large, `too_large` stays set and the exact side is gone for good.
-struct NumericValue {
-  double approx = 0.0;
-  std::optional<ExactNumber> exact;
-  bool too_large = false;
-
-  // A double with no exact side (a value only floating arithmetic produced).
-  static NumericValue approximate(double value) noexcept;
-  // An exact rational and the double that stands for it.
-  static NumericValue exactly(ExactNumber value, double approx) noexcept;
-  // An integer, exact on both sides when it fits a double's 53 bits.
-  static NumericValue integer(std::int64_t value) noexcept;
-  // A finite double read exactly (as a JSON number is): its exact side is the
-  // double's binary value. An infinity or NaN stays approximate.
-  static NumericValue of_double(double value) noexcept;
-
-  // The double that best stands for the value: the exact side's (within a
-  // unit in the last place) when there is one, since double arithmetic may
-  // have drifted from it (10^20 + 1 - 10^20 is 0 in doubles), else `approx`.
-  double best_double() const noexcept { return exact ? exact->to_double() : approx; }
-};
-
-// Each operation computes the double as plain double arithmetic does and the
-// exact side as described above. Dividing by a zero leaves the exact side
-// empty (the double is then infinite or NaN, and every caller refuses it).
-NumericValue operator+(const NumericValue& a, const NumericValue& b) noexcept;
-NumericValue operator-(const NumericValue& a, const NumericValue& b) noexcept;
-NumericValue operator*(const NumericValue& a, const NumericValue& b) noexcept;
-NumericValue operator/(const NumericValue& a, const NumericValue& b) noexcept;
-NumericValue operator-(const NumericValue& a) noexcept;
-// std::pow on the doubles; ExactNumber::power on the exact sides.
-NumericValue power(const NumericValue& base, const NumericValue& exponent) noexcept;
-
-// The same value: exactly equal when both sides are exact, else equal
-// doubles.
-bool same_value(const NumericValue& a, const NumericValue& b) noexcept;
 
 }  // namespace pellrun::orchestrator

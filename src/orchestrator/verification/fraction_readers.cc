@@ -116,17 +116,22 @@ bool add_polynomial_term(std::string_view term, PolynomialTerms& terms) {
   const auto [sign, rest] = split_sign(term);
   if (rest.empty()) return false;
   const std::size_t x = rest.find('x');
+  // A term adds its signed coefficient to its exponent's.
+  const auto add = [&terms, sign](std::uint64_t exponent, const NumericValue& coefficient) {
+    const auto [it, inserted] = terms.try_emplace(exponent, NumericValue::integer(0));
+    it->second = sign < 0 ? it->second - coefficient : it->second + coefficient;
+  };
   if (x == std::string_view::npos) {
-    const std::optional<double> value = parse_decimal_double(rest);
+    const std::optional<NumericValue> value = read_decimal(rest);
     if (!value) return false;
-    terms[0] += sign * *value;
+    add(0, *value);
     return true;
   }
-  double coefficient = 1.0;
+  NumericValue coefficient = NumericValue::integer(1);
   if (x > 0) {
-    const std::optional<double> value = parse_decimal_double(rest.substr(0, x));
+    std::optional<NumericValue> value = read_decimal(rest.substr(0, x));
     if (!value) return false;
-    coefficient = *value;
+    coefficient = std::move(*value);
   }
   std::uint64_t exponent = 1;
   if (const std::size_t caret = rest.find('^'); caret != std::string_view::npos) {
@@ -139,15 +144,15 @@ bool add_polynomial_term(std::string_view term, PolynomialTerms& terms) {
     const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
     if (ec != std::errc() || ptr != digits.data() + digits.size()) return false;
   }
-  terms[exponent] += sign * coefficient;
+  add(exponent, coefficient);
   return true;
 }
 
-std::optional<double> constant_after_x_squared(std::string_view text) noexcept {
+std::optional<NumericValue> constant_after_x_squared(std::string_view text) noexcept {
   if (!text.starts_with("x^2")) return std::nullopt;
   const std::string_view rest = text.substr(3);
-  if (rest.empty()) return 0.0;
-  return leading_number(rest);
+  if (rest.empty()) return NumericValue::integer(0);
+  return leading_numeric_value(rest);
 }
 
 }  // namespace pellrun::orchestrator

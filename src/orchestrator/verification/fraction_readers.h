@@ -16,6 +16,8 @@
 #include <string_view>
 #include <utility>
 
+#include "orchestrator/verification/numeric_value.h"
+
 namespace pellrun::orchestrator {
 
 // The fraction marker (case-sensitive).
@@ -37,9 +39,10 @@ struct LinearFraction {
   friend bool operator==(const LinearFraction&, const LinearFraction&) = default;
 };
 
-// Exponent to coefficient; terms with equal exponents add up. Sparse: an
-// exponent of 2^64-1 is one entry, never a vector of that size.
-using PolynomialTerms = std::map<std::uint64_t, double>;
+// Exponent to coefficient, read exactly as well; terms with equal exponents
+// add up. Sparse: an exponent of 2^64-1 is one entry, never a vector of that
+// size.
+using PolynomialTerms = std::map<std::uint64_t, NumericValue>;
 
 // A brace group's inner text and the position after its closing brace.
 struct BracedGroup {
@@ -84,8 +87,9 @@ std::optional<LinearFraction> parse_frac_of_linear_polynomials(std::string_view 
 // "x^-2", "2*x").
 bool add_polynomial_term(std::string_view term, PolynomialTerms& terms);
 
-// For a text beginning "x^2": 0 when nothing follows, else leading_number of
-// the rest ("x^2+3" gives 3, "x^2-1" gives -1); none for any other text.
-std::optional<double> constant_after_x_squared(std::string_view text) noexcept;
+// For a text beginning "x^2": 0 when nothing follows, else
+// leading_numeric_value of the rest ("x^2+3" gives 3, "x^2-1" gives -1); none
+// for any other text.
+std::optional<NumericValue> constant_after_x_squared(std::string_view text) noexcept;
 
 }  // namespace pellrun::orchestrator

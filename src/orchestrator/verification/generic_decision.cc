@@ -15,4 +15,10 @@ LayerDecision make_generic_decision(std::string_view check_id, std::string_view 
   return decision;
 }
 
+std::optional<LayerDecision> make_generic_decision(std::string_view check_id, std::string_view accepted_message,
+                                                   std::string_view rejected_message, Verdict verdict) {
+  if (verdict == Verdict::Undecided) return std::nullopt;
+  return make_generic_decision(check_id, accepted_message, rejected_message, verdict == Verdict::Match);
+}
+
 }  // namespace pellrun::orchestrator

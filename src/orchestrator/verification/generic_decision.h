@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/validated_json.h"
+#include "orchestrator/verification/closeness.h"
 #include "orchestrator/verification/layer_decision.h"
 #include "orchestrator/verification/public_problem.h"
 
@@ -27,5 +28,11 @@ using GenericCheck = std::optional<LayerDecision> (*)(const PublicProblem& probl
 // rejected message, no evidence references}.
 LayerDecision make_generic_decision(std::string_view check_id, std::string_view accepted_message,
                                     std::string_view rejected_message, bool accepted);
+
+// The same for a comparison's verdict: pass on Match, fail on Mismatch, and
+// none on Undecided (the check does not apply, and the model verifier
+// decides).
+std::optional<LayerDecision> make_generic_decision(std::string_view check_id, std::string_view accepted_message,
+                                                   std::string_view rejected_message, Verdict verdict);
 
 }  // namespace pellrun::orchestrator

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "orchestrator/verification/exact_number.h"
+#include "orchestrator/verification/numeric_value.h"
 
 namespace pellrun::orchestrator {
 

@@ -35,8 +35,9 @@ constexpr std::string_view kPercentRejected =
     "increase.";
 
 // A base value within a cent is right; above ten million the relative 1e-9
-// is the wider bound (and matches_expected still refuses a whole unit off).
-constexpr double kPercentAbsoluteTolerance = 0.01;
+// of the base is the wider bound (and judge_match still refuses a whole unit
+// off).
+constexpr Closeness kPercentCloseness{kDefaultCloseness, 0.01, false};
 
 // The last maximal run of digits and points in `text` that reads as a
 // decimal; runs that do not read (a lone point, two points) are skipped.
@@ -75,7 +76,7 @@ bool only_white_space_and_answer_blanks(std::string_view text) noexcept {
 
 // The value of the plain arithmetic text between byte offsets `p` and `q`,
 // white space trimmed; none when it is not plain arithmetic.
-std::optional<NumericValue> arithmetic_asked(std::string_view text, std::size_t p, std::size_t q) {
+std::optional<NumericValue> arithmetic_value_between(std::string_view text, std::size_t p, std::size_t q) {
   return evaluate_arithmetic_value(core::trim_white_space(text.substr(p, q - p)));
 }
 
@@ -84,7 +85,7 @@ std::optional<NumericValue> arithmetic_asked(std::string_view text, std::size_t 
 // value.
 bool begins_with_arithmetic(std::string_view text, std::size_t p) {
   const std::size_t end = text.find_first_not_of("0123456789 \t\r\n.+-*/^()", p);
-  return arithmetic_asked(text, p, end == std::string_view::npos ? text.size() : end).has_value();
+  return arithmetic_value_between(text, p, end == std::string_view::npos ? text.size() : end).has_value();
 }
 
 // Whether a "what is" before the one at `last` asks plain arithmetic of its
@@ -113,12 +114,12 @@ std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& proble
     // The question is quoted or followed by the one the problem asks.
     return std::nullopt;
   }
-  const std::optional<NumericValue> expected = arithmetic_asked(problem.text(), p, q);
+  const std::optional<NumericValue> expected = arithmetic_value_between(problem.text(), p, q);
   if (!expected) return std::nullopt;
   if (asks_arithmetic_before(problem, at)) return std::nullopt;
   const std::optional<NumericValue> number = sole_candidate_number(candidate);
-  const bool accepted = number && matches_expected(*number, *expected);
-  return make_generic_decision(kPublicArithmeticCheck, kArithmeticAccepted, kArithmeticRejected, accepted);
+  const Verdict verdict = number ? judge_match(*number, *expected) : Verdict::Mismatch;
+  return make_generic_decision(kPublicArithmeticCheck, kArithmeticAccepted, kArithmeticRejected, verdict);
 }
 
 std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, const core::ValidatedJson& candidate) {
@@ -135,11 +136,12 @@ std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, c
   const NumericValue degrees_per_second = NumericValue::integer(360) / *n;
   const NumericValue seconds_for_half_turn = *n / NumericValue::integer(2);
   const std::optional<std::vector<NumericValue>> numbers = candidate_numbers_up_to(candidate, 2);
-  const bool accepted = numbers && numbers->size() == 2 && std::isfinite(degrees_per_second.approx) &&
-                        std::isfinite(seconds_for_half_turn.approx) &&
-                        matches_expected((*numbers)[0], degrees_per_second) &&
-                        matches_expected((*numbers)[1], seconds_for_half_turn);
-  return make_generic_decision(kRotationRateCheck, kRotationAccepted, kRotationRejected, accepted);
+  const Verdict verdict =
+      numbers && numbers->size() == 2 && std::isfinite(degrees_per_second.approx) &&
+              std::isfinite(seconds_for_half_turn.approx)
+          ? both(judge_match((*numbers)[0], degrees_per_second), judge_match((*numbers)[1], seconds_for_half_turn))
+          : Verdict::Mismatch;
+  return make_generic_decision(kRotationRateCheck, kRotationAccepted, kRotationRejected, verdict);
 }
 
 std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem& problem,
@@ -157,11 +159,8 @@ std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem
   const NumericValue factor = *percent / NumericValue::integer(100) + NumericValue::integer(1);
   const NumericValue base = *price / factor;
   const std::optional<NumericValue> c = sole_candidate_number(candidate);
-  const bool accepted = c && matches_expected(*c, base, [](double candidate_value, double base_value) {
-                          return std::fabs(candidate_value - base_value) <=
-                                 std::max(base_value * 1e-9, kPercentAbsoluteTolerance);
-                        });
-  return make_generic_decision(kPercentHigherBaseValueCheck, kPercentAccepted, kPercentRejected, accepted);
+  const Verdict verdict = c ? judge_match(*c, base, kPercentCloseness) : Verdict::Mismatch;
+  return make_generic_decision(kPercentHigherBaseValueCheck, kPercentAccepted, kPercentRejected, verdict);
 }
 
 }  // namespace pellrun::orchestrator

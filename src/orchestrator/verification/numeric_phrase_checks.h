@@ -22,9 +22,11 @@ inline constexpr std::string_view kPercentHigherBaseValueCheck = "generic.percen
 // applies).
 // The text after the last "what is" up to the next '?' (or the end) must
 // evaluate as plain arithmetic; the candidate must answer with that one number
-// (matches_expected: within a relative 1e-9, never a whole unit or more off).
+// (judge_match: within a relative 1e-9, never a whole unit or more off).
 // "What is 2 + 3*4?" accepts 14, "14", 14.0 and 14.00000001; rejects 20, 15
-// and [14, 15].
+// and [14, 15]. A power is exact where it is rational (4^0.5 is 2); where
+// it is not (2^0.5), the value is known by an enclosure, and a candidate
+// whose outcome the enclosure leaves open is not judged here.
 std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& problem,
                                                      const core::ValidatedJson& candidate);
 
@@ -32,7 +34,7 @@ std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& proble
 // each (two periods leave open which one is asked about): with N the first
 // number after "every", the candidate must answer with two numbers, 360/N
 // (degrees per second) and N/2 (seconds for 180 degrees), each by
-// matches_expected.
+// judge_match.
 std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, const core::ValidatedJson& candidate);
 
 // Not applicable when "percent higher than" occurs twice, or with "% higher
@@ -41,7 +43,7 @@ std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, c
 // "percent higher than" and "find" with a stated dollar amount P: with r the
 // last number before "percent higher than", the candidate must answer with
 // the one number P / (1 + r/100) within one hundredth (relatively 1e-9 above
-// ten million), and never a whole unit or more off (matches_expected).
+// ten million), and never a whole unit or more off (judge_match).
 std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem& problem,
                                                              const core::ValidatedJson& candidate);
 

@@ -9,6 +9,7 @@
 
 #include "core/text.h"
 #include "orchestrator/verification/closeness.h"
+#include "orchestrator/verification/numeric_value.h"
 #include "orchestrator/verification/fraction_readers.h"
 #include "orchestrator/verification/public_problem.h"
 #include "orchestrator/verification/text_scanners.h"
@@ -19,12 +20,24 @@ namespace {
 // Two concentrations closer than the double epsilon cannot be told apart.
 constexpr double kDoubleEpsilon = std::numeric_limits<double>::epsilon();
 
-std::string c(double value) { return format_number_compact(value); }
+// A number of an answer, written from its exact value (format_number_compact):
+// every form derives its numbers exactly from the decimals the problem
+// states, since doubles past 2^53 (a mixture of 1e16 grams) would write a
+// value a unit or more off. None when a number was not read, or went past the
+// bound of exact numbers: the form then does not read.
+std::optional<std::string> c(const std::optional<NumericValue>& value) {
+  if (!value || !value->exact) return std::nullopt;
+  return format_number_compact(*value->exact);
+}
 
-json::Value string_array(std::initializer_list<std::string> items) {
+// An array of the texts, or none when one of them is none.
+std::optional<json::Value> string_array(std::initializer_list<std::optional<std::string>> items) {
   json::Array array;
   array.reserve(items.size());
-  for (const std::string& item : items) array.emplace_back(item);
+  for (const std::optional<std::string>& item : items) {
+    if (!item) return std::nullopt;
+    array.emplace_back(*item);
+  }
   return json::Value(std::move(array));
 }
 
@@ -38,9 +51,9 @@ std::optional<json::Value> triangle_angle_relation(const PublicProblem& p) {
   std::optional<std::string_view> rest = p.from("angle $c$");
   if (!rest) rest = p.from("angle c");
   if (!rest) return std::nullopt;
-  const std::optional<double> d = first_number_in_text(*rest);
-  if (!d || !std::isfinite(*d) || *d < 0 || *d >= 180) return std::nullopt;
-  const double a = (180 - *d) * 0.25;
+  const std::optional<NumericValue> d = first_numeric_value_in_text(*rest);
+  if (!d || !std::isfinite(d->approx) || d->approx < 0 || d->approx >= 180) return std::nullopt;
+  const NumericValue a = (NumericValue::integer(180) - *d) / NumericValue::integer(4);
   return string_array({c(a), c(a + a), c(*d + a)});
 }
 
@@ -50,10 +63,15 @@ std::optional<json::Value> tree_held_by_wire(const PublicProblem& p) {
     if (!p.says(phrase)) return std::nullopt;
   }
   if (p.answer_blanks() < 2) return std::nullopt;
-  const std::optional<double> g = first_number_in_text(*p.from("anchored in the ground"));
-  const std::optional<double> w = first_number_in_text(*p.from("wire is"));
-  if (!g || !w || !std::isfinite(*g) || !std::isfinite(*w) || *g <= 0 || *w <= 0) return std::nullopt;
-  return string_array({fmt::format("{}^2 + (x-{})^2 = x^2", c(*g), c(*w)), c((*w * *w + *g * *g) / (*w + *w))});
+  const std::optional<NumericValue> g = first_numeric_value_in_text(*p.from("anchored in the ground"));
+  const std::optional<NumericValue> w = first_numeric_value_in_text(*p.from("wire is"));
+  if (!g || !w || !std::isfinite(g->approx) || !std::isfinite(w->approx) || g->approx <= 0 || w->approx <= 0) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> g_text = c(g);
+  const std::optional<std::string> w_text = c(w);
+  if (!g_text || !w_text) return std::nullopt;
+  return string_array({fmt::format("{}^2 + (x-{})^2 = x^2", *g_text, *w_text), c((*w * *w + *g * *g) / (*w + *w))});
 }
 
 std::optional<json::Value> power_function(const PublicProblem& p) {
@@ -65,23 +83,22 @@ std::optional<json::Value> power_function(const PublicProblem& p) {
   const std::string_view after = p.normalised().substr(eq + 1);
   const std::size_t x = after.find('x');
   if (x == std::string_view::npos) return std::nullopt;
-  double k = 1.0;
+  std::optional<NumericValue> k = NumericValue::integer(1);
   if (x > 0) {
-    const std::optional<double> read = leading_number(after.substr(0, x));
-    if (!read) return std::nullopt;
-    k = *read;
+    k = leading_numeric_value(after.substr(0, x));
+    if (!k) return std::nullopt;
   }
   return string_array({"1", c(k)});
 }
 
 std::optional<json::Value> mixture_of_solutions(const PublicProblem& p) {
   if (!p.says("solution") || !p.says("mixed") || !p.says("grams") || p.answer_blanks() < 2) return std::nullopt;
-  const std::vector<double> u = extract_numbers(p.text());
+  const std::vector<NumericValue> u = extract_numeric_values(p.text());
   if (u.size() < 4) return std::nullopt;
-  if (!std::isfinite(u[0]) || !std::isfinite(u[1]) || !std::isfinite(u[3])) return std::nullopt;
-  if (!std::isfinite(u[2]) || u[2] <= 0) return std::nullopt;
-  if (!(std::fabs(u[0] - u[1]) > kDoubleEpsilon)) return std::nullopt;
-  const double m = (u[3] - u[1]) * u[2] / (u[0] - u[1]);
+  if (!std::isfinite(u[0].approx) || !std::isfinite(u[1].approx) || !std::isfinite(u[3].approx)) return std::nullopt;
+  if (!std::isfinite(u[2].approx) || u[2].approx <= 0) return std::nullopt;
+  if (!(std::fabs(u[0].approx - u[1].approx) > kDoubleEpsilon)) return std::nullopt;
+  const NumericValue m = (u[3] - u[1]) * u[2] / (u[0] - u[1]);
   return string_array({c(m), c(u[2] - m)});
 }
 
@@ -89,10 +106,12 @@ std::optional<json::Value> tripling_sequence(const PublicProblem& p) {
   if (!p.says("first") || !p.says("triples") || !p.says("additional") || !p.says("function") || p.answer_blanks() != 1) {
     return std::nullopt;
   }
-  std::optional<double> v = first_dollar_amount(p.text());
-  if (!v) v = first_number_in_text(p.text());
-  if (!v || !std::isfinite(*v) || *v <= 0) return std::nullopt;
-  return json::Value(fmt::format("{}*3**(n-1)", c(*v)));
+  std::optional<NumericValue> v = first_dollar_value(p.text());
+  if (!v) v = first_numeric_value_in_text(p.text());
+  if (!v || !std::isfinite(v->approx) || v->approx <= 0) return std::nullopt;
+  const std::optional<std::string> text = c(v);
+  if (!text) return std::nullopt;
+  return json::Value(fmt::format("{}*3**(n-1)", *text));
 }
 
 std::optional<json::Value> closed_form_sum(const PublicProblem& p) {
@@ -103,9 +122,11 @@ std::optional<json::Value> closed_form_sum(const PublicProblem& p) {
   std::size_t at = p.text().find("\\left(\\frac{k}{n}\\right)");
   if (at == std::string_view::npos) at = p.text().find("\\frac{k}{n}");
   if (at == std::string_view::npos) return std::nullopt;
-  const std::vector<double> numbers = extract_numbers(p.text().substr(0, at));
+  const std::vector<NumericValue> numbers = extract_numeric_values(p.text().substr(0, at));
   if (numbers.empty()) return std::nullopt;
-  return json::Value(fmt::format("{}*(n+1)/2", c(numbers.back())));
+  const std::optional<std::string> text = c(numbers.back());
+  if (!text) return std::nullopt;
+  return json::Value(fmt::format("{}*(n+1)/2", *text));
 }
 
 // (r0 + r1 t)/(s0 + s1 t) equals (p0 + p1 t)/(q0 + q1 t) when the cross
@@ -150,9 +171,9 @@ std::optional<json::Value> partial_fractions(const PublicProblem& p) {
   if (!args) return std::nullopt;
   const std::string denominator = normalize_fingerprint_text(args->second);
   if (denominator != "x^2x+1" && denominator != "x^3+x^2") return std::nullopt;
-  const std::optional<double> a = constant_after_x_squared(normalize_fingerprint_text(args->first));
+  const std::optional<NumericValue> a = constant_after_x_squared(normalize_fingerprint_text(args->first));
   if (!a) return std::nullopt;
-  return string_array({c(-*a), c(*a), c(1 + *a)});
+  return string_array({c(-*a), c(*a), c(NumericValue::integer(1) + *a)});
 }
 
 // The polynomial text after "f(x)=", up to " is factored", else " is ", else
@@ -185,22 +206,29 @@ std::optional<json::Value> horner_steps(const PublicProblem& p) {
   if (degree < 1) return std::nullopt;
   const std::optional<std::string_view> point_text = p.from("f({\\color{blue}", true);
   if (!point_text) return std::nullopt;
-  const std::optional<double> x0 = leading_number(*point_text);
+  const std::optional<NumericValue> x0 = leading_numeric_value(*point_text);
   if (!x0) return std::nullopt;
+  const std::optional<std::string> x0_text = c(x0);
+  if (!x0_text) return std::nullopt;
 
   // The coefficients are looked up in the sparse map one step at a time, and
   // only as many steps run as there are blanks to fill.
   auto coefficient = [&](std::uint64_t k) {
     const auto it = terms.find(k);
-    return it == terms.end() ? 0.0 : it->second;
+    return it == terms.end() ? NumericValue::integer(0) : it->second;
   };
   json::Array steps;
-  double b = coefficient(degree);
-  steps.emplace_back(c(b));
+  NumericValue b = coefficient(degree);
+  const std::optional<std::string> leading = c(b);
+  if (!leading) return std::nullopt;
+  steps.emplace_back(*leading);
   for (std::uint64_t k = degree; steps.size() < p.answer_blanks() && k > 0;) {
     --k;
-    const double ck = coefficient(k);
-    steps.emplace_back(fmt::format("{}+{}*{}", c(ck), c(*x0), c(b)));
+    const NumericValue ck = coefficient(k);
+    const std::optional<std::string> ck_text = c(ck);
+    const std::optional<std::string> b_text = c(b);
+    if (!ck_text || !b_text) return std::nullopt;
+    steps.emplace_back(fmt::format("{}+{}*{}", *ck_text, *x0_text, *b_text));
     b = b * *x0 + ck;
   }
   return json::Value(std::move(steps));

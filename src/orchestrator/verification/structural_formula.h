@@ -17,7 +17,9 @@
 namespace pellrun::orchestrator {
 
 // The expected answer (a string, or an array of strings whose numbers are
-// written with format_number_compact) of the first recognised form, in this
+// derived exactly from the decimals the problem states and written with
+// format_number_compact; a form whose numbers pass the bound of exact numbers
+// does not read) of the first recognised form, in this
 // order: triangle angle relation, tree held by a wire, power function,
 // mixture of two solutions, tripling sequence, closed-form sum, equivalent
 // expression letters, partial fractions, Horner steps. None when no form

@@ -109,12 +109,6 @@ std::vector<NumericValue> extract_numeric_values(std::string_view text) {
   return numbers;
 }
 
-std::optional<double> first_number_in_text(std::string_view text) noexcept {
-  const std::optional<NumericValue> value = first_numeric_value_in_text(text);
-  if (!value) return std::nullopt;
-  return value->approx;
-}
-
 std::optional<NumericValue> first_numeric_value_in_text(std::string_view text) noexcept {
   std::size_t start = 0;
   while (start < text.size() && !is_ascii_digit(text[start]) && text[start] != '.') ++start;
@@ -122,12 +116,6 @@ std::optional<NumericValue> first_numeric_value_in_text(std::string_view text) n
   std::size_t end = start;
   while (end < text.size() && (is_ascii_digit(text[end]) || text[end] == '.')) ++end;
   return read_decimal(text.substr(start, end - start));
-}
-
-std::optional<double> leading_number(std::string_view text) noexcept {
-  const std::optional<NumericValue> value = leading_numeric_value(text);
-  if (!value) return std::nullopt;
-  return value->approx;
 }
 
 std::optional<NumericValue> leading_numeric_value(std::string_view text) noexcept {
@@ -174,12 +162,6 @@ std::size_t grouped_digits_length(std::string_view text, char separator) noexcep
     end = after;
   }
   return end;
-}
-
-std::optional<double> first_dollar_amount(std::string_view text) {
-  const std::optional<NumericValue> value = first_dollar_value(text);
-  if (!value) return std::nullopt;
-  return value->approx;
 }
 
 std::optional<NumericValue> first_dollar_value(std::string_view text) {
@@ -235,17 +217,30 @@ std::size_t count_answer_blanks(std::string_view text) noexcept {
   return count;
 }
 
-std::string format_number_compact(double value) {
-  if (!std::isfinite(value)) return non_finite_text(value);
-  char buf[kFixedBufferBytes];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, kCompactFractionDigits);
-  std::string text(buf, r.ptr);
+namespace {
+
+// A fixed-notation text with its trailing zeros after the point, then a
+// trailing point, removed, and "-0" written "0".
+std::string compact(std::string text) {
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
   }
   if (text == "-0") text = "0";
   return text;
+}
+
+}  // namespace
+
+std::string format_number_compact(double value) {
+  if (!std::isfinite(value)) return non_finite_text(value);
+  char buf[kFixedBufferBytes];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, kCompactFractionDigits);
+  return compact(std::string(buf, r.ptr));
+}
+
+std::string format_number_compact(const ExactNumber& value) {
+  return compact(value.to_fixed(kCompactFractionDigits));
 }
 
 std::string format_number_shortest(double value) {

@@ -3,10 +3,10 @@
 // fingerprint form that phrases are matched against, the count of answer
 // blanks and the compact number form used to write derived answers.
 //
-// Each number scanner comes in two forms: the NumericValue form, read
-// exactly as well, for the checks that compare a candidate with the value
-// (matches_expected); and the double form, a thin view of it, for the
-// structural formula answers, which derive their expected texts in doubles.
+// The number scanners read exactly as well (NumericValue), for the checks
+// that compare a candidate with the value (judge_match) and the structural
+// formula answers, which derive their numbers exactly; extract_numbers is a
+// thin double view for readers that need no more.
 //
 // Every scanner makes one left-to-right pass (or a fixed few) over its text,
 // so a long text costs linear time. Pure; safe on any thread.
@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "orchestrator/verification/exact_number.h"
+#include "orchestrator/verification/numeric_value.h"
 
 namespace pellrun::orchestrator {
 
@@ -35,17 +35,14 @@ std::vector<double> extract_numbers(std::string_view text);
 std::vector<NumericValue> extract_numeric_values(std::string_view text);
 
 // The first maximal run of ASCII digits and points (no sign) read as a
-// decimal; none when there is no run or when that first run does not read
-// ("1.2.3", a lone point). Later runs are never tried.
-std::optional<double> first_number_in_text(std::string_view text) noexcept;
-// The same number read exactly as well.
+// decimal (read_decimal); none when there is no run or when that first run
+// does not read ("1.2.3", a lone point). Later runs are never tried.
 std::optional<NumericValue> first_numeric_value_in_text(std::string_view text) noexcept;
 
 // After blanks and brackets ( ) [ ] { }: a number that starts at a digit,
 // sign or point and runs over digits and at most one point; it must hold a
-// digit and be finite. "2x" gives 2, "(-3)" gives -3, "+ 5" and "x" give none.
-std::optional<double> leading_number(std::string_view text) noexcept;
-// The same number read exactly as well.
+// digit and be finite (read_decimal). "2x" gives 2, "(-3)" gives -3, "+ 5"
+// and "x" give none.
 std::optional<NumericValue> leading_numeric_value(std::string_view text) noexcept;
 
 // The length of the digits at the start of `text` read across thousands
@@ -59,9 +56,8 @@ std::size_t grouped_digits_length(std::string_view text, char separator) noexcep
 // The first '$' (also written "\$", with "{,}" for a thousands comma and other
 // braces ignored) followed, after white space, by digits (with commas only as
 // thousands separators, see grouped_digits_length) and points that read as a
-// decimal once the commas are removed: "$1,250" gives 1250, "$14,15" 14.
-std::optional<double> first_dollar_amount(std::string_view text);
-// The same amount read exactly as well.
+// decimal once the commas are removed (read_decimal): "$1,250" gives 1250,
+// "$14,15" 14.
 std::optional<NumericValue> first_dollar_value(std::string_view text);
 
 // The fingerprint form: Unicode white space and the characters $ ( ) , . : ;
@@ -82,6 +78,9 @@ std::size_t count_answer_blanks(std::string_view text) noexcept;
 // "40", 1/3 gives "0.333333333333", -1e-13 gives "0". Infinities are written
 // "inf" and "-inf", NaN "NaN".
 std::string format_number_compact(double value);
+// The same for an exact number, rounded from its exact value: 20/3 gives
+// "6.666666666667", 10000000000000001 gives "10000000000000001".
+std::string format_number_compact(const ExactNumber& value);
 
 // The shortest decimal that reads back as the same double, in fixed notation
 // without an exponent: 3.0 gives "3", 0.5 "0.5", -2.25 "-2.25", 1e20 a one and

@@ -183,7 +183,8 @@ TEST(CandidateReadingTest, BlanksAndCommasInDigitsOnlySeparateThousands) {
       {R"("1234,567")", "1234567", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(candidate_value_matches(value(c.candidate), value(c.expected)), c.matches)
+    EXPECT_EQ(candidate_value_matches(value(c.candidate), value(c.expected)),
+              c.matches ? Verdict::Match : Verdict::Mismatch)
         << std::string(c.candidate) << " vs " << std::string(c.expected);
   }
   // A value of a per-variable text keeps its digits apart the same way.
@@ -240,7 +241,8 @@ TEST(CandidateReadingTest, ValueMatchesTable) {
       {R"({"answer":"40","value":40})", R"("40")", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(candidate_value_matches(value(c.candidate), value(c.expected)), c.matches)
+    EXPECT_EQ(candidate_value_matches(value(c.candidate), value(c.expected)),
+              c.matches ? Verdict::Match : Verdict::Mismatch)
         << std::string(c.candidate) << " vs " << std::string(c.expected);
   }
 }

@@ -99,6 +99,17 @@ TEST(DisplayedFormulaChecksTest, ResidualBound) {
       {edge, R"({"x":4503599627370497,"y":4503599627370494})", "fail"},
       {edge, R"({"x":4503599627370496,"y":4503599627370496})", "fail"},
   });
+  // Values written with powers: a rational one is exact, an irrational one
+  // is judged by its enclosure, and a coefficient shown as a power the same.
+  const std::string roots = system_problem("2^0.5x+y=3 \\\\ x-y=0", "x = [ANS], y = [ANS]");
+  expect_table(check_linear_system_solution, {
+      {large, R"j({"x":"(10^32)^0.5","y":"10000000000000000"})j", "pass"},
+      {large, R"({"x":"2^0.5*2^0.5*5000000000000000","y":"10000000000000000"})", "pass"},
+      {large, R"({"x":"2^0.5*2^0.5*5000000000000001","y":"9999999999999998"})", "fail"},
+      {roots, R"j({"x":"3/(2^0.5+1)","y":"3/(2^0.5+1)"})j", "pass"},
+      {roots, R"({"x":"1.2426406871","y":"1.2426406871"})", "pass"},
+      {roots, R"({"x":"1.24","y":"1.24"})", "fail"},
+  });
 }
 
 TEST(DisplayedFormulaChecksTest, LetterLinearForms) {

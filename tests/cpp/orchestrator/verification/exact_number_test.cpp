@@ -7,9 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "orchestrator/verification/closeness.h"
-#include "orchestrator/verification/decimal_text.h"
 
 namespace pellrun::orchestrator {
 namespace {
@@ -95,82 +94,103 @@ TEST(ExactNumberTest, Arithmetic) {
   EXPECT_EQ(big.times(big).error(), ExactFailure::TooLarge);
 }
 
-TEST(ExactNumberTest, NumericValuesCarryBothSides) {
-  const NumericValue a = NumericValue::integer(5000000000);
-  const NumericValue sum = a + NumericValue::integer(1);
-  EXPECT_EQ(sum.approx, 5000000001.0);
-  EXPECT_EQ(sum.exact->to_string(), "5000000001");
-  // A fractional power leaves the value a double from there on.
-  const NumericValue root = power(NumericValue::integer(2), NumericValue::of_double(0.5));
-  EXPECT_FALSE(root.exact.has_value());
-  EXPECT_FALSE((root * root).exact.has_value());
-  EXPECT_FALSE(root.too_large);
-  // Too large stays too large.
-  const NumericValue huge = power(NumericValue::integer(2), NumericValue::integer(5000));
-  EXPECT_TRUE(huge.too_large);
-  EXPECT_TRUE((huge - huge + NumericValue::integer(1)).too_large);
-  // Division by zero keeps the double's answer and no exact side.
-  const NumericValue inf = NumericValue::integer(1) / NumericValue::integer(0);
-  EXPECT_TRUE(std::isinf(inf.approx));
-  EXPECT_FALSE(inf.exact.has_value());
-  EXPECT_TRUE(same_value(NumericValue::of_double(14.0), NumericValue::integer(14)));
-  EXPECT_FALSE(same_value(NumericValue::of_double(14.00000001), NumericValue::integer(14)));
+// The exact value of a short arithmetic of exact numbers: "a/b".
+ExactNumber ratio(std::string_view a, std::string_view b) { return *exact(a).divided_by(exact(b)); }
+
+std::string power_text(const ExactNumber& base, const ExactNumber& exponent) {
+  const auto p = base.power(exponent);
+  if (p) return p->to_string();
+  return p.error() == ExactFailure::TooLarge ? "too large" : "not exact";
 }
 
-TEST(ExactNumberTest, MatchesExpected) {
-  const NumericValue fourteen = NumericValue::integer(14);
-  const NumericValue third = NumericValue::integer(1) / NumericValue::integer(3);
-  const NumericValue billions = NumericValue::integer(5000000000);
-  const NumericValue billions_double = NumericValue::approximate(5000000000.0);
-  const NumericValue two_to_60_double = NumericValue::approximate(std::ldexp(1.0, 60));
-  const NumericValue below_two_to_53_double = NumericValue::approximate(4948020591358721.0);
-  const NumericValue two_to_70 = power(NumericValue::integer(2), NumericValue::integer(70));
-  const NumericValue tenth_of_thirty = *read_decimal("0.1") * NumericValue::integer(30);
-  // 1 exactly, 0 in doubles.
-  const NumericValue drifted = power(NumericValue::integer(10), NumericValue::integer(20)) + NumericValue::integer(1) -
-                               power(NumericValue::integer(10), NumericValue::integer(20));
+TEST(ExactNumberTest, RationalPowersAreExactWhereTheyAreRational) {
   const struct {
-    NumericValue candidate;
-    const NumericValue* expected;
-    bool matches;
+    ExactNumber base;
+    ExactNumber exponent;
+    std::string_view power;
   } cases[] = {
-      // Closeness decides below a whole unit.
-      {NumericValue::integer(14), &fourteen, true},
-      {NumericValue::of_double(14.0), &fourteen, true},
-      {NumericValue::of_double(14.00000001), &fourteen, true},
-      {NumericValue::of_double(14.0000000000001), &fourteen, true},
-      {NumericValue::approximate(14.0), &fourteen, true},
-      {NumericValue::of_double(14.0000001), &fourteen, false},
-      {NumericValue::integer(15), &fourteen, false},
-      {NumericValue::of_double(0.333333333), &third, true},
-      {NumericValue::of_double(0.3333), &third, false},
-      {NumericValue::integer(1) / NumericValue::integer(3), &third, true},
-      {NumericValue::integer(3), &tenth_of_thirty, true},
-      // The guard: relatively close, but a whole unit or more off.
-      {NumericValue::of_double(5000000000.5), &billions, true},
-      {NumericValue::integer(5000000001), &billions, false},
-      {NumericValue::of_double(5000000000.5), &billions_double, true},
-      {NumericValue::integer(5000000001), &billions_double, false},
-      // Half a unit off by its exact value, though its rounding is a unit off.
-      {*read_decimal("4948020591358721.5"), &below_two_to_53_double, true},
-      {*read_decimal("4948020591358722"), &below_two_to_53_double, false},
-      // Past 2^53 a double expected value cannot tell, and closeness decides.
-      {NumericValue::integer(1152921504606846977), &two_to_60_double, true},
-      // A candidate that is only a double counts as its binary value.
-      {NumericValue::approximate(std::ldexp(1.0, 70)), &two_to_70, true},
-      {NumericValue::approximate(std::ldexp(1.0, 70) * (1 + 0x1p-52)), &two_to_70, false},
-      // The exact side decides where double arithmetic drifted.
-      {NumericValue::integer(1), &drifted, true},
-      {NumericValue::integer(0), &drifted, false},
+      {exact("4"), exact("0.5"), "2"},
+      {exact("144"), exact("0.5"), "12"},
+      {exact("8"), ratio("1", "3"), "2"},
+      {exact("27"), ratio("2", "3"), "9"},
+      {ratio("9", "4"), exact("0.5"), "3/2"},
+      {exact("2"), exact("-3"), "1/8"},
+      {exact("0.25"), exact("1.5"), "1/8"},
+      {exact("6.25"), exact("-0.5"), "2/5"},
+      {exact("1000"), ratio("2", "3"), "100"},
+      {exact("0"), exact("0.5"), "0"},
+      {exact("1"), ratio("1", "99"), "1"},
+      // Irrational, undefined as a double, or a root too deep to take.
+      {exact("2"), exact("0.5"), "not exact"},
+      {exact("3"), ratio("1", "3"), "not exact"},
+      {exact("-8"), ratio("1", "3"), "not exact"},
+      {exact("0"), exact("-0.5"), "not exact"},
+      {exact("4"), ratio("1", "101"), "not exact"},
+      // A fractional power whose p-th power passes the bound may still be
+      // small: no exact result, but not too large either.
+      {exact("10"), ratio("3001", "2"), "not exact"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(matches_expected(c.candidate, *c.expected), c.matches)
-        << c.candidate.approx << " against " << c.expected->approx;
+    EXPECT_EQ(power_text(c.base, c.exponent), c.power) << c.base.to_string() << " ^ " << c.exponent.to_string();
   }
-  // An expected value past the bound matches nothing.
-  NumericValue unknown = NumericValue::approximate(1.0);
-  unknown.too_large = true;
-  EXPECT_FALSE(matches_expected(NumericValue::integer(1), unknown));
+}
+
+TEST(ExactNumberTest, PowerBoundsHoldTheIrrationalPower) {
+  const ExactNumber two = exact("2");
+  const auto root = two.power_bounds(exact("0.5"), 192);
+  ASSERT_TRUE(root.has_value());
+  const auto& [low, high] = *root;
+  // low^2 < 2 < high^2, and the two lie within 2^-190 of each other.
+  EXPECT_TRUE(*low.times(low) < two);
+  EXPECT_TRUE(two < *high.times(high));
+  EXPECT_TRUE(*high.minus(low) < *two.power(exact("-190")));
+  // 29037173009^1.5 = 4948020591358721.4508124138...: a double cannot tell
+  // the unit; the bounds do.
+  const auto big = exact("29037173009").power_bounds(exact("1.5"), 192);
+  ASSERT_TRUE(big.has_value());
+  EXPECT_TRUE(exact("4948020591358721.4508124138") < big->first);
+  EXPECT_TRUE(big->second < exact("4948020591358721.4508124139"));
+  // A negative exponent, and a rational power, which bounds itself.
+  const auto inverse = two.power_bounds(exact("-0.5"), 64);
+  ASSERT_TRUE(inverse.has_value());
+  EXPECT_TRUE(exact("0.70710678118654752") < inverse->first && inverse->second < exact("0.70710678118654753"));
+  const auto rational = exact("27").power_bounds(ratio("2", "3"), 64);
+  ASSERT_TRUE(rational.has_value());
+  EXPECT_EQ(rational->first.to_string(), "9");
+  EXPECT_EQ(rational->second.to_string(), "9");
+  // A tiny base, a deep root, and a negative base.
+  const auto tiny = exact("2e-600").power_bounds(exact("0.5"), 64);
+  ASSERT_TRUE(tiny.has_value());
+  EXPECT_TRUE(exact("1.41421356237e-300") < tiny->first && tiny->second < exact("1.41421356238e-300"));
+  EXPECT_EQ(two.power_bounds(ratio("1", "101"), 64).error(), ExactFailure::NotExact);
+  EXPECT_EQ(exact("-2").power_bounds(exact("0.5"), 64).error(), ExactFailure::NotExact);
+  EXPECT_EQ(exact("10").power_bounds(ratio("3001", "2"), 64).error(), ExactFailure::TooLarge);
+}
+
+TEST(ExactNumberTest, RoundingOutwardAndDoubleBounds) {
+  const ExactNumber third = ratio("1", "3");
+  const ExactNumber down = *third.rounded_down(8);
+  const ExactNumber up = *third.rounded_up(8);
+  EXPECT_TRUE(down < third && third < up);
+  EXPECT_EQ(up.minus(down)->to_string(), "1/256");  // 85/256 and 86/256
+  EXPECT_EQ(third.negated().rounded_up(8)->to_string(), down.negated().to_string());
+  EXPECT_EQ(exact("5").rounded_down(8)->to_string(), "5");
+  EXPECT_EQ(exact("0").rounded_up(8)->to_string(), "0");
+  // The doubles around a value: equal when a double holds it.
+  EXPECT_EQ(exact("14").double_bounds(), std::pair(14.0, 14.0));
+  const auto tenth = exact("0.1").double_bounds();
+  ASSERT_TRUE(tenth.has_value());
+  EXPECT_EQ(tenth->second, std::nextafter(tenth->first, 1.0));
+  EXPECT_TRUE(*ExactNumber::from_double(tenth->first) < exact("0.1"));
+  EXPECT_TRUE(exact("0.1") < *ExactNumber::from_double(tenth->second));
+  const auto negative = exact("-0.1").double_bounds();
+  ASSERT_TRUE(negative.has_value());
+  EXPECT_EQ(negative->first, -tenth->second);
+  EXPECT_FALSE(exact("2").power(exact("1100"))->double_bounds().has_value());
+  EXPECT_EQ(exact("18446744073709551615").to_u64(), 18446744073709551615u);
+  EXPECT_EQ(exact("18446744073709551616").to_u64(), std::nullopt);
+  EXPECT_EQ(exact("0.5").to_u64(), std::nullopt);
+  EXPECT_EQ(exact("-1").to_u64(), std::nullopt);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,7 +64,14 @@ TEST(FractionReadersTest, PolynomialTerms) {
   EXPECT_TRUE(add_polynomial_term("5", terms));
   EXPECT_TRUE(add_polynomial_term("2x", terms));
   EXPECT_TRUE(add_polynomial_term("+3x^+1", terms));
-  EXPECT_EQ(terms, (PolynomialTerms{{0, 5.0}, {1, 5.0}, {3, -1.0}}));
+  std::map<std::uint64_t, std::string> exact;
+  for (const auto& [exponent, coefficient] : terms) exact[exponent] = coefficient.exact->to_string();
+  EXPECT_EQ(exact, (std::map<std::uint64_t, std::string>{{0, "5"}, {1, "5"}, {3, "-1"}}));
+  // Coefficients are read exactly: a double would drop the last unit.
+  PolynomialTerms large;
+  EXPECT_TRUE(add_polynomial_term("10000000000000001x^2", large));
+  EXPECT_TRUE(add_polynomial_term("-0.1x^2", large));
+  EXPECT_EQ(large.at(2).exact->to_string(), "100000000000000009/10");
   for (std::string_view bad : {"x^", "x^-2", "2*x", "", "+", "x^2y", "x^18446744073709551616", "ax"}) {
     PolynomialTerms untouched;
     EXPECT_FALSE(add_polynomial_term(bad, untouched)) << std::string(bad);
@@ -75,11 +83,17 @@ TEST(FractionReadersTest, PolynomialTerms) {
 }
 
 TEST(FractionReadersTest, ConstantAfterXSquared) {
-  EXPECT_EQ(constant_after_x_squared("x^2+3"), 3.0);
-  EXPECT_EQ(constant_after_x_squared("x^2-1"), -1.0);
-  EXPECT_EQ(constant_after_x_squared("x^2"), 0.0);
-  EXPECT_EQ(constant_after_x_squared("2x^2"), std::nullopt);
-  EXPECT_EQ(constant_after_x_squared("x^2+y"), std::nullopt);
+  const auto constant = [](std::string_view text) -> std::optional<std::string> {
+    const std::optional<NumericValue> value = constant_after_x_squared(text);
+    if (!value) return std::nullopt;
+    return value->exact->to_string();
+  };
+  EXPECT_EQ(constant("x^2+3"), "3");
+  EXPECT_EQ(constant("x^2-1"), "-1");
+  EXPECT_EQ(constant("x^2"), "0");
+  EXPECT_EQ(constant("x^2+12345678901234567"), "12345678901234567");
+  EXPECT_EQ(constant("2x^2"), std::nullopt);
+  EXPECT_EQ(constant("x^2+y"), std::nullopt);
 }
 
 }  // namespace

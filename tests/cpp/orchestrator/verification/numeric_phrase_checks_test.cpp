@@ -41,6 +41,36 @@ TEST(NumericPhraseChecksTest, PublicArithmetic) {
   });
 }
 
+TEST(NumericPhraseChecksTest, PublicArithmeticDecidesOnlyWhatItsValueTells) {
+  expect_table(check_public_arithmetic, {
+      // Rational powers are exact: 2, 12, 2, 9, 3/2, 1/8.
+      {"What is 4^0.5 + 10^20 + 1000000 - 10^20?", "1000002", "pass"},
+      {"What is 4^0.5 + 10^20 + 1000000 - 10^20?", "999424", "fail"},  // what doubles gave
+      {"What is 144^0.5 * 10^27 + 496?", R"("12000000000000000000000000496")", "pass"},
+      {"What is 144^0.5 * 10^27 + 496?", R"("12000000012000000000000000496")", "fail"},
+      {"What is 8^(1/3) * 10^20 + 1?", R"("200000000000000000001")", "pass"},
+      {"What is 27^(2/3) * 10^20 + 1?", R"("900000000000000000002")", "fail"},
+      {"What is (9/4)^0.5 * 10^20?", R"("150000000000000000000")", "pass"},
+      {"What is 2^-3 + 10^17?", "100000000000000000.125", "pass"},
+      {"What is 2^-3 + 10^17?", "100000000000000002", "fail"},
+      // An irrational power is enclosed tightly enough to tell units apart.
+      {"What is 2^0.5 * 10^20?", R"("141421356237309504880")", "pass"},  // .168... off
+      {"What is 2^0.5 * 10^20?", R"("141421356237309504882")", "fail"},
+      {"What is 2^0.5 + 10^20 - 10^20?", "1.41421356237", "pass"},  // 0 in doubles
+      {"What is 2^0.5 + 10^20 - 10^20?", "0", "fail"},
+      {"What is 29037173009^1.5?", R"("4948020591358721.5")", "pass"},
+      {"What is 29037173009^1.5?", R"("4948020591358720")", "fail"},
+      // A candidate written with powers is judged by its own enclosure.
+      {"What is 1125899906842624 + 0?", R"("2^50.5/2^0.5")", "pass"},
+      {"What is 1125899906842626 + 0?", R"("2^50.5/2^0.5")", "fail"},
+      // Exactly a unit off: no enclosure tells one unit from just under it.
+      {"What is 1125899906842625 + 0?", R"("2^50.5/2^0.5")", "none"},
+      // Bounded through libm's pow, a power of a power leaves the units open.
+      {"What is 2^(2^0.5) * 10^20?", R"("266514414269022518866")", "none"},
+      {"What is 2^(2^0.5) * 10^20?", "2665144142690225188", "fail"},
+  });
+}
+
 TEST(NumericPhraseChecksTest, PublicArithmeticJudgesOnlyTheQuestionThatEndsTheProblem) {
   constexpr std::string_view kStudent =
       "A student was asked what is 3 + 4? She answered 8. By how much was she off?";

@@ -52,6 +52,26 @@ TEST(StructuralFormulaTest, MixtureOfSolutions) {
             "none");
 }
 
+TEST(StructuralFormulaTest, NumbersAreDerivedExactlyPastTheDoubles) {
+  // Doubles would write 20000000000000000 and 10000000000000000.
+  EXPECT_EQ(derived("A 10% solution is mixed with a 40% solution to make 30000000000000001 grams of a 20% solution. "
+                    "Grams of each: [ANS] and [ANS]."),
+            R"(["20000000000000000.666666666667","10000000000000000.333333333333"])");
+  EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is "
+                    "10000000000000001 feet longer than the height of the tree. Using the variable $x$ for the "
+                    "height, write the equation [ANS] and the height [ANS]."),
+            R"(["8^2 + (x-10000000000000001)^2 = x^2","5000000000000000.5"])");
+  const std::string tail =
+      " = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].";
+  EXPECT_EQ(derived("Find the partial fraction decomposition \\frac{x^2+100000000000000000}{x^2(x+1)}" + tail),
+            R"(["-100000000000000000","100000000000000000","100000000000000001"])");
+  EXPECT_EQ(derived("Use Horner: f(x)=x^3+1 is evaluated at f({\\color{blue}100000001}). [ANS] [ANS] [ANS] [ANS]"),
+            R"(["1","0+100000001*1","0+100000001*100000001","1+100000001*10000000200000001"])");
+  EXPECT_EQ(derived("The first prize is \\$12345678901234567891 and each additional prize triples the last; write "
+                    "the function [ANS]."),
+            R"j("12345678901234567891*3**(n-1)")j");
+}
+
 TEST(StructuralFormulaTest, TriplingSequence) {
   EXPECT_EQ(derived("The first prize is \\$5 and each additional prize triples the last; write the function [ANS]."),
             R"j("5*3**(n-1)")j");

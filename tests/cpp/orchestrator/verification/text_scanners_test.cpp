@@ -11,6 +11,12 @@
 namespace pellrun::orchestrator {
 namespace {
 
+// The double of a scanned number, or none.
+std::optional<double> approx(const std::optional<NumericValue>& value) {
+  if (!value) return std::nullopt;
+  return value->approx;
+}
+
 TEST(TextScannersTest, ExtractNumbers) {
   struct Case {
     std::string_view text;
@@ -28,41 +34,41 @@ TEST(TextScannersTest, ExtractNumbers) {
 }
 
 TEST(TextScannersTest, FirstNumberInText) {
-  EXPECT_EQ(first_number_in_text("angle C is 30 degrees"), 30.0);
-  EXPECT_EQ(first_number_in_text("-7"), 7.0);
-  EXPECT_EQ(first_number_in_text("first 1.2.3 then 4"), std::nullopt);
-  EXPECT_EQ(first_number_in_text("end. then 4"), std::nullopt);  // a lone point is the first run
-  EXPECT_EQ(first_number_in_text("none"), std::nullopt);
-  EXPECT_EQ(first_number_in_text("x 2.5y"), 2.5);
+  EXPECT_EQ(approx(first_numeric_value_in_text("angle C is 30 degrees")), 30.0);
+  EXPECT_EQ(approx(first_numeric_value_in_text("-7")), 7.0);
+  EXPECT_EQ(approx(first_numeric_value_in_text("first 1.2.3 then 4")), std::nullopt);
+  EXPECT_EQ(approx(first_numeric_value_in_text("end. then 4")), std::nullopt);  // a lone point is the first run
+  EXPECT_EQ(approx(first_numeric_value_in_text("none")), std::nullopt);
+  EXPECT_EQ(approx(first_numeric_value_in_text("x 2.5y")), 2.5);
 }
 
 TEST(TextScannersTest, LeadingNumber) {
-  EXPECT_EQ(leading_number("{5}apples"), 5.0);
-  EXPECT_EQ(leading_number("2x"), 2.0);
-  EXPECT_EQ(leading_number("(-3)"), -3.0);
-  EXPECT_EQ(leading_number("1e400"), 1.0);
-  EXPECT_EQ(leading_number(" [ .5]"), 0.5);
-  EXPECT_EQ(leading_number("+ 5"), std::nullopt);
-  EXPECT_EQ(leading_number("x"), std::nullopt);
-  EXPECT_EQ(leading_number("\t5"), std::nullopt);
-  EXPECT_EQ(leading_number("$5"), std::nullopt);
-  EXPECT_EQ(leading_number(""), std::nullopt);
-  EXPECT_EQ(leading_number(std::string(400, '9')), std::nullopt);
+  EXPECT_EQ(approx(leading_numeric_value("{5}apples")), 5.0);
+  EXPECT_EQ(approx(leading_numeric_value("2x")), 2.0);
+  EXPECT_EQ(approx(leading_numeric_value("(-3)")), -3.0);
+  EXPECT_EQ(approx(leading_numeric_value("1e400")), 1.0);
+  EXPECT_EQ(approx(leading_numeric_value(" [ .5]")), 0.5);
+  EXPECT_EQ(approx(leading_numeric_value("+ 5")), std::nullopt);
+  EXPECT_EQ(approx(leading_numeric_value("x")), std::nullopt);
+  EXPECT_EQ(approx(leading_numeric_value("\t5")), std::nullopt);
+  EXPECT_EQ(approx(leading_numeric_value("$5")), std::nullopt);
+  EXPECT_EQ(approx(leading_numeric_value("")), std::nullopt);
+  EXPECT_EQ(approx(leading_numeric_value(std::string(400, '9'))), std::nullopt);
 }
 
 TEST(TextScannersTest, FirstDollarAmount) {
-  EXPECT_EQ(first_dollar_amount("costs \\$1{,}250 now"), 1250.0);
-  EXPECT_EQ(first_dollar_amount("pay $ 3.50"), 3.5);
-  EXPECT_EQ(first_dollar_amount("price $x and later $12"), 12.0);
-  EXPECT_EQ(first_dollar_amount("a $1.2.3 then $7"), 7.0);
-  EXPECT_EQ(first_dollar_amount("no dollars"), std::nullopt);
-  EXPECT_EQ(first_dollar_amount("trailing $"), std::nullopt);
-  EXPECT_EQ(first_dollar_amount("$1,234,567.5"), 1234567.5);
+  EXPECT_EQ(approx(first_dollar_value("costs \\$1{,}250 now")), 1250.0);
+  EXPECT_EQ(approx(first_dollar_value("pay $ 3.50")), 3.5);
+  EXPECT_EQ(approx(first_dollar_value("price $x and later $12")), 12.0);
+  EXPECT_EQ(approx(first_dollar_value("a $1.2.3 then $7")), 7.0);
+  EXPECT_EQ(approx(first_dollar_value("no dollars")), std::nullopt);
+  EXPECT_EQ(approx(first_dollar_value("trailing $")), std::nullopt);
+  EXPECT_EQ(approx(first_dollar_value("$1,234,567.5")), 1234567.5);
   // A comma inside the digits only separates thousands; elsewhere it ends them.
-  EXPECT_EQ(first_dollar_amount("$14,15"), 14.0);
-  EXPECT_EQ(first_dollar_amount("This year's price, $120, is higher"), 120.0);
-  EXPECT_EQ(first_dollar_amount("$1234,567"), 1234.0);
-  EXPECT_EQ(first_dollar_amount("$0,014"), 0.0);
+  EXPECT_EQ(approx(first_dollar_value("$14,15")), 14.0);
+  EXPECT_EQ(approx(first_dollar_value("This year's price, $120, is higher")), 120.0);
+  EXPECT_EQ(approx(first_dollar_value("$1234,567")), 1234.0);
+  EXPECT_EQ(approx(first_dollar_value("$0,014")), 0.0);
 }
 
 TEST(TextScannersTest, GroupedDigitsLength) {
@@ -116,6 +122,18 @@ TEST(TextScannersTest, FormatNumberCompact) {
   EXPECT_EQ(format_number_compact(INFINITY), "inf");
   EXPECT_EQ(format_number_compact(-INFINITY), "-inf");
   EXPECT_EQ(format_number_compact(NAN), "NaN");
+  // An exact number is rounded from its exact value, ties to even.
+  const auto exact = [](std::string_view a, std::string_view b) {
+    return *ExactNumber::from_decimal(a)->divided_by(*ExactNumber::from_decimal(b));
+  };
+  EXPECT_EQ(format_number_compact(exact("20", "3")), "6.666666666667");
+  EXPECT_EQ(format_number_compact(exact("10000000000000001", "1")), "10000000000000001");  // no double holds it
+  EXPECT_EQ(format_number_compact(exact("-1", "3")), "-0.333333333333");
+  EXPECT_EQ(format_number_compact(exact("-1e-13", "1")), "0");
+  EXPECT_EQ(format_number_compact(exact("5e-13", "1")), "0");  // a tie: to even
+  EXPECT_EQ(format_number_compact(exact("1.5e-12", "1")), "0.000000000002");
+  EXPECT_EQ(format_number_compact(exact("40", "1")), "40");
+  EXPECT_EQ(format_number_compact(exact("0", "1")), "0");
 }
 
 TEST(TextScannersTest, FormatNumberShortest) {

@@ -150,6 +150,36 @@ TEST(WrongAnswersTest, TheTolerancesStillAdmitWrittenDecimalsAndFloatNoise) {
   });
 }
 
+// Expected values a double cannot hold: fractional powers beside large
+// integers, near 2^53, and mixtures near 1e16, judged by exact values where
+// they are rational and by enclosures where they are not; a candidate
+// written with powers is judged by its own enclosure. Each row was decided
+// wrongly on the doubles.
+TEST(WrongAnswersTest, NoDecisionOnAValueTheDoublesLost) {
+  constexpr std::string_view kLargeMixture =
+      "A 57% solution is mixed with a 1% solution to make 53631138152389737 grams of a 6% solution. Grams of each: "
+      "[ANS] and [ANS].";  // 4788494477891940.80... and 48842643674497796.19...
+  expect_outcomes({
+      {"What is 4^0.5 + 10^20 + 1000000 - 10^20?", "999424", "fail"},
+      {"What is 4^0.5 + 10^20 + 1000000 - 10^20?", "1000002", "pass"},
+      {"What is 144^0.5 * 10^27 + 496?", R"("12000000012000000000000000496")", "fail"},
+      {"What is 144^0.5 * 10^27 + 496?", R"("12000000000000000000000000496")", "pass"},
+      {"What is 2^0.5 + 9007199255325877?", "9007199255325877", "fail"},  // 1.41... off
+      {"What is 2^0.5 + 9007199255325877?", R"("9007199255325878")", "pass"},
+      {"What is 7^1.5 * 10^25 + 445021?", R"("185202591774521341335558125")", "fail"},
+      {"What is 7^1.5 * 10^25 + 445021?", R"("185202591774521341335558124")", "pass"},
+      {"What is (7^1.5 + 10^25) * 820 - 10^25 * 820?", R"("15186.61252551075")", "pass"},
+      {"What is 22036758762^1.5?", R"("3271309057812669.5")", "pass"},
+      {"What is 1125899906842624 + 0?", R"("2^50.5/2^0.5")", "pass"},
+      {"What is 1125899906842626 + 0?", R"("2^50.5/2^0.5")", "fail"},
+      {kLargeMixture, R"(["4788494477891941","48842643674497792"])", "fail"},
+      {kLargeMixture, R"(["4788494477891941","48842643674497796"])", "pass"},
+      {kLargeMixture, R"(["22929679364801612634415272747481^0.5","48842643674497796"])", "pass"},
+      // Where an enclosure leaves the outcome open, the model verifier decides.
+      {"What is 2^(2^0.5) * 10^20?", R"("266514414269022518866")", "none"},
+  });
+}
+
 TEST(WrongAnswersTest, SeveralValuesNeverVerify) {
   expect_outcomes({
       {"What is 2 + 3*4?", "[14, 15]", "fail"},

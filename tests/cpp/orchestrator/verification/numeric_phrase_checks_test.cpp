@@ -68,6 +68,9 @@ TEST(NumericPhraseChecksTest, PublicArithmeticDecidesOnlyWhatItsValueTells) {
       // Bounded through libm's pow, a power of a power leaves the units open.
       {"What is 2^(2^0.5) * 10^20?", R"("266514414269022518866")", "none"},
       {"What is 2^(2^0.5) * 10^20?", "2665144142690225188", "fail"},
+      // A divisor whose enclosure holds zero though the value does not.
+      {"What is 1/(2^0.5 - 1.414213562373095048801688724209698078569671875376948073176679738)?", "1", "none"},
+      {"What is 1/(2^0.5*2^0.5 - 2)?", "1", "none"},
   });
 }
 

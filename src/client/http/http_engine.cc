@@ -8,6 +8,8 @@
 #include <future>
 #include <limits>
 
+#include "core/per_process.h"
+
 namespace pellrun::client {
 
 namespace {
@@ -50,21 +52,36 @@ void Transfer::release_easy() noexcept {
 
 namespace {
 
-// The process-wide engine once it is made; never destroyed.
+// This process's engine once it is made; never destroyed. A forked child
+// starts without one: its parent's copy is left where it is.
 std::atomic<std::shared_ptr<HttpEngine>*> g_shared{nullptr};
+
+// Runs in a forked child, on its one thread, before fork() returns there.
+void forget_parent_engine_in_child() { g_shared.store(nullptr, std::memory_order_relaxed); }
 
 }  // namespace
 
 std::shared_ptr<HttpEngine> HttpEngine::shared() {
-  static std::shared_ptr<HttpEngine>* engine = [] {
-    auto* holder = new std::shared_ptr<HttpEngine>(new HttpEngine());
-    g_shared.store(holder, std::memory_order_release);
+  if (std::shared_ptr<HttpEngine>* engine = g_shared.load(std::memory_order_acquire)) return *engine;
+  return make_shared_engine();
+}
+
+std::shared_ptr<HttpEngine> HttpEngine::make_shared_engine() {
+  // Once for every process to come: children inherit both.
+  static const bool hooks_installed = [] {
     std::atexit(stop_shared);
-    // A forked child has no I/O thread to stop.
-    pthread_atfork(nullptr, nullptr, [] { g_shared.store(nullptr, std::memory_order_relaxed); });
-    return holder;
+    pthread_atfork(nullptr, nullptr, forget_parent_engine_in_child);
+    return true;
   }();
-  return *engine;
+  (void)hooks_installed;
+  auto made = std::make_unique<std::shared_ptr<HttpEngine>>(new HttpEngine());
+  std::shared_ptr<HttpEngine>* first = nullptr;
+  if (g_shared.compare_exchange_strong(first, made.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
+    return *made.release();
+  }
+  // Another thread made this process's engine meanwhile; this one's thread
+  // is stopped and joined as `made` goes.
+  return *first;
 }
 
 void HttpEngine::stop_shared() {
@@ -80,7 +97,7 @@ void HttpEngine::stop_and_join() {
   if (thread_.joinable() && !on_io_thread()) thread_.join();
 }
 
-HttpEngine::HttpEngine() {
+HttpEngine::HttpEngine() : generation_(core::fork_generation()) {
   curl_global_init_once();
   multi_ = curl_multi_init();
   // Connections are pooled per client through share handles; the multi's
@@ -112,6 +129,14 @@ HttpEngine::~HttpEngine() {
 }
 
 void HttpEngine::post(std::function<void()> task) {
+  if (generation_ != core::fork_generation()) {
+    // The parent's engine in a forked child: its lock may be held by a
+    // thread the child does not have, and a wake-up would reach the
+    // parent's I/O thread. Destroying the task could destroy a call whose
+    // transfer is in the parent's multi handle, so it is kept for good.
+    static_cast<void>(new std::function<void()>(std::move(task)));
+    return;
+  }
   {
     std::lock_guard lock(mu_);
     if (stop_) return;

@@ -11,6 +11,13 @@
 // ends); its thread is stopped and joined by stop_shared(), or at the
 // latest by an exit hook. A stopped engine drops every task posted to it:
 // a call in flight or started afterwards never completes.
+//
+// Each process has its own engine. A forked child has none of its parent's
+// threads: the first call in the child makes the child's engine, and the
+// parent's copy stays as it was at the fork, never run, stopped or
+// destroyed there. A task posted to it in the child (a cancel of a call
+// that was in flight at the fork) is kept and never runs: such a call
+// never completes in the child.
 #pragma once
 
 #include <curl/curl.h>
@@ -63,14 +70,14 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   using Clock = std::chrono::steady_clock;
   using TimerId = std::uint64_t;
 
-  // The process-wide engine, created (and its thread started) on first use.
+  // This process's engine, created (and its thread started) on first use.
   static std::shared_ptr<HttpEngine> shared();
   // Stops the process-wide engine's thread and joins it, when the engine
   // was made; in-flight calls are abandoned. For a host that is ending and
   // starts no call any more: its thread uses objects with static storage,
   // which must outlive it. Idempotent; from one thread at a time, never
-  // the I/O thread. In a forked child (which has no I/O thread) it does
-  // nothing.
+  // the I/O thread. In a forked child it stops the child's own engine, if
+  // one was made there, never the parent's.
   static void stop_shared();
 
   HttpEngine(const HttpEngine&) = delete;
@@ -78,6 +85,8 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   ~HttpEngine();
 
   // Runs `task` on the I/O thread soon. Thread-safe; never blocks on I/O.
+  // On the engine of another process (see above) the task is kept, never
+  // run nor destroyed: what it holds may still use the parent's handles.
   void post(std::function<void()> task);
   bool on_io_thread() const noexcept { return std::this_thread::get_id() == io_thread_id_; }
 
@@ -96,12 +105,16 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
 
  private:
   HttpEngine();
+  // The process's engine once made; made (once per process) otherwise.
+  static std::shared_ptr<HttpEngine> make_shared_engine();
   void stop_and_join();
   void run();
   void run_due_timers();
   void drain_tasks();
   void reap_completions();
 
+  // The process the engine was made in (core::fork_generation()).
+  const std::uint64_t generation_;
   CURLM* multi_ = nullptr;
   std::thread thread_;
   std::thread::id io_thread_id_;

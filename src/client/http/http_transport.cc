@@ -403,10 +403,7 @@ std::expected<HttpTransport, ClientError> HttpTransport::create(std::shared_ptr<
       log::enabled(log::Level::Debug) ? fmt::format("base_url={}", config->base_url) : std::string();
   log::Span span(log::kHttpTarget, "new", fields);
   if (core::is_blank(config->base_url)) return std::unexpected(ClientError::config("base_url is empty"));
-  if (!has_http_scheme(config->base_url)) {
-    return std::unexpected(ClientError::config(
-        fmt::format("base_url must start with http:// or https://, got {}", config->base_url)));
-  }
+  if (auto refused = base_url_refusal(config->base_url)) return std::unexpected(ClientError::config(*refused));
   if (config->bearer.empty()) return std::unexpected(ClientError::config("bearer token is empty"));
   if (!valid_header_value(config->user_agent)) {
     return std::unexpected(

@@ -135,8 +135,9 @@ class Exchange final : public Transfer {
 class HttpTransport {
  public:
   // Validates the configuration on its own: blank base URL ("base_url is
-  // empty"), scheme prefix, empty token ("bearer token is empty"), user
-  // agent ("failed to build HTTP client: ..."). Every failure is Config.
+  // empty"), the base URL's rules (base_url_refusal), empty token ("bearer
+  // token is empty"), user agent ("failed to build HTTP client: ...").
+  // Every failure is Config.
   static std::expected<HttpTransport, ClientError> create(std::shared_ptr<const ClientConfig> config);
 
   const ClientConfig& config() const noexcept { return *config_; }

@@ -64,7 +64,7 @@ time.sleep({delay})
 sys.exit({status})
 """
 
-# A first create of the process: asyncio is imported inside the call.
+# A first create of the process: nothing it uses was imported before.
 FIRST_CREATE = r"""
 os.environ["PELLRUN_CHAT_BASE_URL"] = {service}()
 client = pellrun.Client("t")

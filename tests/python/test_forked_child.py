@@ -20,7 +20,7 @@ import pytest
 TESTS = os.path.dirname(os.path.abspath(__file__))
 
 PRELUDE = r"""
-import asyncio, multiprocessing, os, signal, sys, threading, time
+import multiprocessing, os, signal, sys, threading, time
 sys.path.insert(0, {tests!r})
 import pellrun
 from chat_standin import ChatStandIn, Reply
@@ -46,6 +46,7 @@ async def awaited(client, text):
     return await client.create_async(ref(text))
 
 def three_calls(client, tag):
+    import asyncio
     texts = [tag + "/create", tag + "/stream", tag + "/async"]
     got = [client.create(ref(texts[0])), client.stream_sync(ref(texts[1]), lambda text: None),
            asyncio.run(awaited(client, texts[2]))]
@@ -78,10 +79,13 @@ def fork():
     return pid
 
 parent = pellrun.Client("t")
+"""
+
+FIRST_CALL = r"""
 assert parent.create(ref("parent/first")) == "parent/first"
 """
 
-OS_FORK = r"""
+OS_FORK = FIRST_CALL + r"""
 # The parent's client has an idle connection in its pool at the fork; a
 # call of another client is in flight.
 slow = []
@@ -106,12 +110,34 @@ assert parent.create(ref("parent/after")) == "parent/after"
 report_connections()
 """
 
-POOL = r"""
+POOL = FIRST_CALL + r"""
 with multiprocessing.get_context("fork").Pool(3, initializer=limit_child) as pool:
     answers = pool.map_async(in_child, ["child-%d" % i for i in range(6)]).get(timeout=30)
 print("pool", answers, flush=True)
 assert parent.create(ref("parent/after")) == "parent/after"
 report_connections()
+"""
+
+# The process's first calls are on other threads, importing what they need,
+# at the fork. (The child only makes blocking calls: a module that another
+# thread was importing at the fork can never be imported in the child.)
+FORK_IN_FIRST_CALLS = r"""
+def calling():
+    for _ in range(20):
+        assert parent.create(ref("parent/first")) == "parent/first"
+threads = [threading.Thread(target=calling) for _ in range(3)]
+for thread in threads:
+    thread.start()
+while "asyncio" not in sys.modules and not service.requests:
+    pass  # the fork comes while the first calls run: as one imports something, or sends
+pid = fork()
+if pid == 0:
+    streamed = pellrun.Client("t").stream_sync(ref("child/stream"), lambda text: None)
+    os._exit(0 if (parent.create(ref("child/create")), streamed) == ("child/create", "child/stream") else 1)
+_, status = os.waitpid(pid, 0)
+print("child status", os.waitstatus_to_exitcode(status), flush=True)
+for thread in threads:
+    thread.join()
 """
 
 FORK_IN_CHAT = r"""
@@ -146,6 +172,7 @@ CONNECTIONS = "children on own connections: True parent kept its connection: Tru
 CASES = {
     "os-fork-with-a-call-in-flight": (OS_FORK, ["child status 0", "in flight ['parent/in-flight']", CONNECTIONS]),
     "multiprocessing-pool": (POOL, ["pool [True, True, True, True, True, True]", CONNECTIONS]),
+    "os-fork-during-the-first-calls": (FORK_IN_FIRST_CALLS, ["child status 0"]),
     "fork-in-a-chat-callback": (FORK_IN_CHAT, ["child: " + FORKED_SOLVE, "child status 0", "parent: 14"]),
 }
 

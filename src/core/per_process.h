@@ -7,8 +7,8 @@
 // holds such things must not be used in a child: the child makes its own.
 //
 // fork_generation() tells the processes apart: it is 0 in the process that
-// first asked, and one more in each child forked after that (a child's
-// child counts two). An object made with the current generation belongs to
+// loaded the library, and one more in each child forked after that (a
+// child's child counts two). An object made with the current generation belongs to
 // this process.
 #pragma once
 
@@ -19,9 +19,8 @@
 
 namespace pellrun::core {
 
-// Forks between the process that first called this and the calling one.
-// Lock-free; any thread. The first call registers the fork handler that
-// counts, so a value taken before a fork is always told from one after it.
+// Forks between the process that loaded the library and the calling one.
+// Lock-free; any thread.
 std::uint64_t fork_generation() noexcept;
 
 // PerProcess<T>: one T for each process. The T is made at construction;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "client/http/http_engine.h"
 #include "python/call_boundary.h"
 #include "python/interruptible_semaphore.h"
 
@@ -147,7 +148,9 @@ void HostFutureCompletion::complete(Outcome outcome) noexcept {
     done_ = true;
   }
   // Completions run on the HTTP engine's I/O thread, which lives until the
-  // process ends.
+  // process ends. A fork does not wait for this one: the forking thread may
+  // hold the interpreter lock this waits for.
+  const client::HttpEngine::OutsideWait outside;
   const PythonEntry entry(PythonEntry::ThreadState::kKeep);
   if (!entry.entered()) {
     loop_ = future_ = context_ = nullptr;  // deliberately kept: see the header

@@ -55,10 +55,7 @@ class ShareHandle {
 class ConnectionPool {
  public:
   ConnectionPool(const ClientConfig& config, ProxySettings proxies)
-      : share_([] {
-          curl_global_init_once();
-          return std::make_unique<ShareHandle>();
-        }),
+      : share_([] { return std::make_unique<ShareHandle>(); }),
         user_agent_(config.user_agent),
         timeouts_(config.timeouts),
         proxies_(std::move(proxies)) {

@@ -49,13 +49,14 @@ void close_copies_in_child() {
   }
 }
 
+// Installed when the library is loaded, so no fork can find it half
+// installed. Without it (no memory for the handler) the sockets still work;
+// a child then keeps its copies open, untouched.
+const bool g_closing_in_children = pthread_atfork(nullptr, nullptr, close_copies_in_child) == 0;
+
 }  // namespace
 
 void record_transfer_sockets(CURL* easy) {
-  static const bool installed = pthread_atfork(nullptr, nullptr, close_copies_in_child) == 0;
-  // Without the handler (no memory for it) the sockets still work; a child
-  // then keeps its copies open, untouched.
-  (void)installed;
   curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &open_socket);
   curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, nullptr);
   curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &close_socket);

@@ -26,7 +26,6 @@ namespace pellrun::client {
 inline constexpr int kRecordedDescriptors = 1 << 16;
 
 // Makes libcurl open and close the sockets of `easy` through the record.
-// The first call installs the fork handler that closes a child's copies.
 void record_transfer_sockets(CURL* easy);
 
 // The descriptors on record now, in increasing order.

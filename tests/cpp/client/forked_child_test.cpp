@@ -3,7 +3,8 @@
 // child, with a retry and the rate limiter on the way. The child lets go of
 // its copies of the parent's sockets at the fork and calls on connections
 // of its own; the parent's call in flight completes and its next call
-// comes on a connection it had.
+// comes on a connection it had. The fork itself waits for the engine's step
+// in progress, but not for a callback that waits outside the engine.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,9 +14,11 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <set>
 
 #include "client/http/client.h"
+#include "client/http/http_engine.h"
 #include "client/http/transfer_sockets.h"
 #include "support/chat_standin.h"
 
@@ -130,6 +133,50 @@ TEST(ForkedChild, CallsOnItsOwnConnectionsWhileTheParentKeepsItsOwn) {
   EXPECT_FALSE(childs.empty());
   for (std::size_t c : childs) EXPECT_FALSE(before_fork.contains(c)) << c;
   EXPECT_EQ(after, first);
+}
+
+// A step of the engine (here a task holding a lock that a child needs) is
+// finished before the fork: the child never finds the lock held.
+TEST(ForkedChild, TheForkWaitsForTheEnginesStepInProgress) {
+  const auto engine = HttpEngine::shared();
+  std::mutex step_lock;
+  std::promise<void> inside;
+  engine->post([&] {
+    const std::lock_guard lock(step_lock);
+    inside.set_value();
+    std::this_thread::sleep_for(200ms);
+  });
+  inside.get_future().wait();
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(step_lock.try_lock() ? 0 : 1);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(wait_for_child(pid), 0);
+}
+
+// A callback waiting for something the forking thread holds (as a
+// completion waits for the interpreter lock) does not hold the fork up, and
+// goes on only once the fork is done.
+TEST(ForkedChild, TheForkDoesNotWaitForACallbackWaitingOutsideTheEngine) {
+  const auto engine = HttpEngine::shared();
+  std::promise<void> inside;
+  std::promise<void> go;
+  std::promise<void> finished;
+  engine->post([&] {
+    const HttpEngine::OutsideWait outside;
+    inside.set_value();
+    go.get_future().wait();
+  });
+  engine->post([&] { finished.set_value(); });
+  inside.get_future().wait();
+  const auto before = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  const auto forking = std::chrono::steady_clock::now() - before;
+  go.set_value();
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(wait_for_child(pid), 0);
+  EXPECT_LT(forking, std::chrono::milliseconds(kForkWaitLimit) / 2);
+  EXPECT_EQ(finished.get_future().wait_for(10s), std::future_status::ready);
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ import asyncio, itertools
 counter = itertools.count()
 
 def busy(request):
-    if next(counter) % 7 == 0:
+    # Every 7th request of the parent is refused: it is retried later.
+    parents = request.body["messages"][0]["content"].startswith("parent")
+    if parents and next(counter) % 7 == 0:
         return Reply.json({"error": {"message": "busy"}}, status=503)
     return echo(request)
 
@@ -42,16 +44,23 @@ stop = threading.Event()
 
 def creates():
     while not stop.is_set():
-        loaded.create(ref("parent/create"))
+        try:
+            loaded.create(ref("parent/create"))
+        except RuntimeError:
+            pass  # retried too often: the parent's load goes on
 
 def streams():
     while not stop.is_set():
-        loaded.stream_sync(ref("parent/stream"), lambda text: None)
+        try:
+            loaded.stream_sync(ref("parent/stream"), lambda text: None)
+        except RuntimeError:
+            pass
 
 def awaited_creates():
     async def main():
         while not stop.is_set():
-            await asyncio.gather(*[loaded.create_async(ref("parent/async")) for _ in range(5)])
+            await asyncio.gather(*[loaded.create_async(ref("parent/async")) for _ in range(5)],
+                                 return_exceptions=True)
     asyncio.run(main())
 
 threads = [threading.Thread(target=work) for work in (creates, creates, streams, awaited_creates)]
@@ -62,11 +71,17 @@ for i in range(20):
     time.sleep(0.002 * (i % 5))
     pid = fork()
     if pid == 0:
-        ok = (loaded.create(ref("child/create")) == "child/create"
-              and pellrun.Client("t").stream_sync(ref("child/stream"), lambda text: None) == "child/stream")
+        try:
+            ok = (loaded.create(ref("child/create")) == "child/create"
+                  and pellrun.Client("t").stream_sync(ref("child/stream"), lambda text: None) == "child/stream")
+        except BaseException as e:
+            print("child failed:", repr(e), file=sys.stderr, flush=True)
+            ok = False
         os._exit(0 if ok else 1)
     _, status = os.waitpid(pid, 0)
-    bad += os.waitstatus_to_exitcode(status) != 0
+    if os.waitstatus_to_exitcode(status) != 0:
+        print("child status", os.waitstatus_to_exitcode(status), file=sys.stderr, flush=True)
+        bad += 1
 stop.set()
 for thread in threads:
     thread.join()

@@ -14,7 +14,7 @@ slowest run. Every run should be ok. J runs go at once (default: the
 number of processors).
 
 Scenarios: create-silent, create-refused, create-async-loop,
-solve-chat-creates, solve-chat-counts, solve-plain, solve-portfolio,
+child-exits-in-create, solve-chat-creates, solve-chat-counts, solve-plain, solve-portfolio,
 solve-tools-doctor (all by default).
 """
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "client/http/http_engine.h"
 #include "python/call_boundary.h"
 #include "python/interruptible_semaphore.h"
 
@@ -147,7 +148,9 @@ void HostFutureCompletion::complete(Outcome outcome) noexcept {
     done_ = true;
   }
   // Completions run on the HTTP engine's I/O thread, which lives until the
-  // process ends.
+  // process ends. A fork does not wait for this one: the forking thread may
+  // hold the interpreter lock this waits for.
+  const client::HttpEngine::OutsideWait outside;
   const PythonEntry entry(PythonEntry::ThreadState::kKeep);
   if (!entry.entered()) {
     loop_ = future_ = context_ = nullptr;  // deliberately kept: see the header
@@ -371,16 +374,24 @@ PyObject* refuse_inside_running_loop(PyObject* asyncio) {
   return nullptr;
 }
 
-// asyncio._get_running_loop, looked up once: the loop running in this
-// thread, or None. Interpreter lock held.
+// asyncio._get_running_loop, looked up once asyncio is imported: the loop
+// running in this thread, or None. Nothing is imported here: no loop runs
+// before asyncio is imported whole, and an import inside a blocking call
+// could leave a forked child stuck for good (the module lock of an import
+// that another thread is making at the fork stays taken in the child).
+// Interpreter lock held.
 PyObject* running_loop(PyObject*& asyncio_out) {
   static PyObject* asyncio = nullptr;  // kept for the process
   static PyObject* get_running = nullptr;
   if (get_running == nullptr) {
-    PyRef module = PyRef::steal(PyImport_ImportModule("asyncio"));
-    if (!module) return nullptr;
-    PyRef getter = PyRef::steal(PyObject_GetAttrString(module.get(), "_get_running_loop"));
-    if (!getter) return nullptr;
+    PyObject* modules = PySys_GetObject("modules");  // borrowed
+    PyRef module = modules != nullptr ? PyRef::steal(PyMapping_GetItemString(modules, "asyncio")) : PyRef();
+    PyRef getter = module ? PyRef::steal(PyObject_GetAttrString(module.get(), "_get_running_loop")) : PyRef();
+    if (!getter) {
+      // Not imported, or still being imported by another thread.
+      PyErr_Clear();
+      Py_RETURN_NONE;
+    }
     asyncio = module.release();
     get_running = getter.release();
   }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "core/per_process.h"
 #include "core/scoped_worker.h"
 #include "python/call_boundary.h"
 #include "python/interruptible_semaphore.h"
@@ -14,6 +15,8 @@
 namespace pellrun::python {
 
 struct CallerRelay::Channel {
+  // The process the worker runs in (core::fork_generation()).
+  const std::uint64_t generation = core::fork_generation();
   // Posted for a relayed call, for the end of the work, and after a call
   // on another thread of the solve.
   InterruptibleSemaphore wake;
@@ -67,9 +70,9 @@ void CallerRelay::run_erased(const std::function<void()>& work) {
     return;
   }
   channel_ = std::make_unique<Channel>();
-  std::optional<core::ScopedWorker> worker;
+  std::unique_ptr<core::ScopedWorker> worker;
   try {
-    worker.emplace([this, &work](std::stop_token) {
+    worker = std::make_unique<core::ScopedWorker>([this, &work](std::stop_token) {
       t_worker_of = this;
       std::exception_ptr failure;
       try {
@@ -94,7 +97,16 @@ void CallerRelay::run_erased(const std::function<void()>& work) {
     without_interpreter_lock(work);
     return;
   }
-  serve();
+  if (!serve()) {
+    // A forked child: the worker, and every other thread of the work, are
+    // in the parent only. Joining the worker, or destroying what it waits
+    // on, would wait for ever: both are left as they are.
+    static_cast<void>(channel_.release());
+    static_cast<void>(worker.release());
+    throw ForkedChild(
+        "the process forked inside a callback of this solve: the solve's threads are in the parent process only, "
+        "so the solve cannot go on in the child");
+  }
   // The worker has finished its body; joining waits only for its exit.
   without_interpreter_lock([&worker] { worker.reset(); });
   std::exception_ptr failure;
@@ -105,10 +117,14 @@ void CallerRelay::run_erased(const std::function<void()>& work) {
   if (failure) std::rethrow_exception(failure);
 }
 
-void CallerRelay::serve() {
+bool CallerRelay::serve() {
   Channel& channel = *channel_;
+  // Whether the host's code that just ran on this thread forked, and this
+  // is the child.
+  const auto forked = [&channel] { return channel.generation != core::fork_generation(); };
   for (;;) {
     if (!interruption_.stopped()) interruption_.check_signals();
+    if (forked()) return false;
     bool finished = false;
     {
       ReleasedInterpreterLock released;
@@ -132,6 +148,7 @@ void CallerRelay::serve() {
           } catch (...) {
             failure = std::current_exception();
           }
+          if (forked()) return false;
           {
             std::lock_guard lock(channel.mu);
             channel.ran = ran;
@@ -142,7 +159,7 @@ void CallerRelay::serve() {
         }
       }
     }
-    if (finished) return;
+    if (finished) return true;
   }
 }
 

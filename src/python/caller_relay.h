@@ -30,6 +30,15 @@
 // HostInterruption::Scope of the solve's record, and not at all once the
 // record says stopped.
 //
+// A fork on the main thread inside the host's code that the waiting thread
+// runs (a relayed call, a signal handler) leaves the child without the
+// worker and the solve's other threads: in the child, run() throws
+// ForkedChild as soon as that code returns, rather than wait for a worker
+// that is not there. The parent's solve goes on. A fork inside a call that
+// runs on one of the solve's own threads (off the main thread, or a
+// portfolio branch) is not detected: the child goes on with that thread
+// alone.
+//
 // Threads: the worker is a scoped thread per solve, joined before run()
 // returns. What the relay costs is the wake-ups, two per relayed call and
 // two per solve (bench/solve_threads.py); a thread kept between solves was
@@ -43,6 +52,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -52,6 +62,12 @@ namespace pellrun::python {
 
 class CallerRelay {
  public:
+  // What run() throws in a forked child (see above), with its message.
+  class ForkedChild : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
   // `interruption` must outlive the relay.
   explicit CallerRelay(HostInterruption& interruption);
   ~CallerRelay();
@@ -61,8 +77,8 @@ class CallerRelay {
   // Interpreter lock held, inside a module call; once per relay. Runs
   // work() to its end with the lock released, as described above, and
   // returns its result. An exception work() throws is thrown again here,
-  // with the lock held. work must not touch Python objects itself; it
-  // reaches Python only through call().
+  // with the lock held, and so is ForkedChild. work must not touch Python
+  // objects itself; it reaches Python only through call().
   template <class F>
   auto run(F&& work) -> std::invoke_result_t<F&> {
     std::optional<std::invoke_result_t<F&>> result;
@@ -82,9 +98,10 @@ class CallerRelay {
   struct Channel;  // what the waiting thread and the worker share
 
   void run_erased(const std::function<void()>& work);
-  // The waiting thread's loop, until the work has finished. Interpreter
-  // lock held on entry and exit.
-  void serve();
+  // The waiting thread's loop, until the work has finished (true) or this
+  // turned out to be a forked child (false). Interpreter lock held on
+  // entry and exit.
+  bool serve();
   // The call in the record's scope, unless the solve is stopped.
   bool invoke(const std::function<void()>& python_call);
 

@@ -254,6 +254,10 @@ PyObject* solve(PyObject* self, PyObject* args, PyObject* kwargs) {
     std::expected<std::string, std::string> delivery;
     try {
       delivery = relay.run([&] { return solve_without_interpreter_lock(handles, request, relay, cancellation); });
+    } catch (const CallerRelay::ForkedChild& forked) {
+      if (interruption.restore()) return nullptr;
+      raise_error(PyExc_RuntimeError, forked.what());
+      return nullptr;
     } catch (const std::exception&) {
       if (interruption.restore()) return nullptr;
       raise_contained_fault("CanonicalSolver.solve");

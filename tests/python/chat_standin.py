@@ -84,6 +84,7 @@ class Request:
     path: str
     headers: dict
     body: dict | None
+    peer: tuple = ()  # the client's (host, port): one per connection
 
 
 class ChatStandIn:
@@ -112,7 +113,8 @@ class ChatStandIn:
                     body = json.loads(raw)
                 except ValueError:
                     body = None
-                req = Request("POST", self.path, {k.lower(): v for k, v in self.headers.items()}, body)
+                req = Request("POST", self.path, {k.lower(): v for k, v in self.headers.items()}, body,
+                              self.client_address)
                 with standin._lock:
                     standin.requests.append(req)
                 reply = standin.script(req)

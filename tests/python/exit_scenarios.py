@@ -64,12 +64,43 @@ time.sleep({delay})
 sys.exit({status})
 """
 
-# A first create of the process: asyncio is imported inside the call.
+# A first create of the process: nothing it uses was imported before.
 FIRST_CREATE = r"""
 os.environ["PELLRUN_CHAT_BASE_URL"] = {service}()
 client = pellrun.Client("t")
 ref = request()
 assert "asyncio" not in sys.modules
+daemon(lambda: client.create(ref))
+"""
+
+# A forked child exits while a daemon thread of its own is in a create (its
+# parent had one in flight at the fork). The parent ends as the child did:
+# with its status or by its signal; a child still there after 5 s is
+# killed, and the parent then waits to be counted as a hang.
+CHILD_CREATE = r"""
+import signal
+os.environ["PELLRUN_CHAT_BASE_URL"] = silent_service()
+client = pellrun.Client("t")
+ref = request()
+daemon(lambda: client.create(ref))
+time.sleep(0.05)
+
+def end_as_child(pid, wait=5.0):
+    deadline = time.monotonic() + wait
+    while time.monotonic() < deadline:
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            if os.WIFSIGNALED(status):
+                os.kill(os.getpid(), os.WTERMSIG(status))
+            os._exit(os.waitstatus_to_exitcode(status))
+        time.sleep(0.01)
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    time.sleep(3600)
+
+pid = os.fork()
+if pid:
+    end_as_child(pid)
 daemon(lambda: client.create(ref))
 """
 
@@ -168,6 +199,7 @@ SCENARIOS = {
     "create-silent": Scenario(FIRST_CREATE.format(service="silent_service"), (0.0, 0.05)),
     "create-refused": Scenario(FIRST_CREATE.format(service="refusing_service"), (0.0, 0.05)),
     "create-async-loop": Scenario(AWAITED_CREATES, (0.0, 0.3)),
+    "child-exits-in-create": Scenario(CHILD_CREATE, (0.0, 0.05)),
     **{name: _solves(name) for name in SOLVE_SETUPS},
 }
 

@@ -60,6 +60,18 @@ def test_bad_base_url_is_a_configuration_error(monkeypatch):
     )
 
 
+@pytest.mark.parametrize("url,shown", [("http://127.0.0.1:9/v1/?x=1", "http://127.0.0.1:9/v1/?..."),
+                                       ("http://127.0.0.1:9/v1#f", "http://127.0.0.1:9/v1#...")])
+def test_base_url_with_a_query_or_fragment_is_refused_when_the_client_is_made(monkeypatch, url, shown):
+    # The endpoint's path would land inside the query or the fragment.
+    monkeypatch.setenv("PELLRUN_CHAT_BASE_URL", url)
+    with pytest.raises(ValueError) as info:
+        Client("t")
+    assert str(info.value) == (
+        f"invalid configuration: PELLRUN_CHAT_BASE_URL: base_url must have no query or fragment, got {shown}"
+    )
+
+
 def test_error_text_with_bytes_that_are_not_utf8_keeps_its_exception_class(monkeypatch):
     # The environment holds bytes; one that is not UTF-8 shows as U+FFFD.
     monkeypatch.setenv("PELLRUN_CHAT_BASE_URL", "ftp://a\udcffb/")

@@ -1,11 +1,11 @@
 """The interpreter exits cleanly while daemon threads are inside the module:
-a first blocking create (asyncio imported inside the call) against a
-service that never answers or refuses, awaited creates in a loop (their
-completions enter from the HTTP engine's thread), solves whose chat creates
-or counts tokens, plain and portfolio solves, solves meeting at a tool
-callback's doctor. Every run ends with the script's own status within
-seconds: no abort, no segfault, no hang. bench/exit_stress.py runs hundreds
-of each."""
+a first blocking create (nothing imported before it) against a service
+that never answers or refuses, awaited creates in a loop (their
+completions enter from the HTTP engine's thread), a forked child's create
+(after its parent's), solves whose chat creates or counts tokens, plain
+and portfolio solves, solves meeting at a tool callback's doctor. Every run
+ends with the script's own status within seconds: no abort, no segfault, no
+hang. bench/exit_stress.py runs hundreds of each."""
 
 from concurrent.futures import ThreadPoolExecutor
 

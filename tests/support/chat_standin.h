@@ -1,10 +1,11 @@
 // A stand-in chat service for tests and benchmarks: a small HTTP/1.1 server
 // on 127.0.0.1 (an ephemeral port) that records every request (method, path,
-// headers, body) and answers from a script: statuses, headers (Retry-After),
-// bodies, delays, server-sent-event frames sent as separate chunks, replies
-// cut off mid-body, and connections closed without a reply. Keep-alive
-// connections are served one thread each. The destructor stops the server
-// and joins every thread, so nothing outlives the test.
+// headers, body, the connection it came on) and answers from a script:
+// statuses, headers (Retry-After), bodies, delays, server-sent-event frames
+// sent as separate chunks, replies cut off mid-body, and connections closed
+// without a reply. Keep-alive connections are served one thread each. The
+// destructor stops the server and joins every thread, so nothing outlives
+// the test.
 #pragma once
 
 #include <arpa/inet.h>
@@ -36,6 +37,7 @@ struct RecordedRequest {
   std::string path;
   std::vector<std::pair<std::string, std::string>> headers;  // as sent
   std::string body;
+  std::size_t connection = 0;  // which connection it came on, in accept order
 
   static std::string lower(std::string_view s) {
     std::string out(s);
@@ -155,10 +157,10 @@ class ChatStandin {
       if (fd < 0) continue;
       int one = 1;
       ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      ++connections_;
+      const std::size_t connection = connections_++;
       std::lock_guard lock(mu_);
       open_fds_.push_back(fd);
-      conn_threads_.emplace_back([this, fd] { serve(fd); });
+      conn_threads_.emplace_back([this, fd, connection] { serve(fd, connection); });
     }
   }
 
@@ -193,7 +195,7 @@ class ChatStandin {
     }
   }
 
-  void serve(int fd) {
+  void serve(int fd, std::size_t connection) {
     if (!greeting_.empty()) send_all(fd, greeting_);
     std::string buf;
     for (;;) {
@@ -202,6 +204,7 @@ class ChatStandin {
         if (!read_more(fd, buf)) return finish(fd);
       }
       RecordedRequest req;
+      req.connection = connection;
       std::string_view head(buf.data(), head_end);
       const auto line_end = head.find("\r\n");
       const std::string_view request_line = head.substr(0, line_end);

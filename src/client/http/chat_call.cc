@@ -72,7 +72,8 @@ std::optional<StreamItem> chunk_from_event(const SseItem& item, const HttpTransp
 
 ChatCall::ChatCall(HttpTransport transport, Prepared prepared, CallOptions options,
                    std::function<void(ChatResult)> done, std::shared_ptr<StreamSink> sink)
-    : transport_(std::move(transport)),
+    : engine_(HttpEngine::shared()),
+      transport_(std::move(transport)),
       prepared_(std::move(prepared)),
       options_(std::move(options)),
       done_(std::move(done)),

@@ -67,8 +67,12 @@ class ChatCall final : public ExchangeListener, public std::enable_shared_from_t
   void deliver_events();
   void watch_cancellation();
   void log_spans(bool enter) const;
-  HttpEngine& engine() const { return transport_.engine(); }
+  HttpEngine& engine() const { return *engine_; }
 
+  // The engine of the process that made the call, for the call's life: in
+  // a forked child, a call that was in flight at the fork stays with the
+  // parent's engine and never touches the child's.
+  std::shared_ptr<HttpEngine> engine_;
   HttpTransport transport_;
   Prepared prepared_;
   CallOptions options_;

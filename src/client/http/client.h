@@ -11,6 +11,11 @@
 //   create_stream blocking until the stream opened; then a pull stream
 //   stream_async  returns at once; callbacks run on the I/O thread
 // Callbacks run on the engine's one I/O thread: they must not block.
+//
+// In a forked child, a Client made before the fork works as one made there:
+// its calls run on the child's own engine, connection pool and rate limiter
+// (http_engine.h, http_transport.h). A call that was in flight at the fork
+// belongs to the parent and never completes in the child.
 #pragma once
 
 #include <chrono>

@@ -13,6 +13,14 @@ bool has_http_scheme(std::string_view url) noexcept {
   return url.starts_with("http://") || url.starts_with("https://");
 }
 
+std::optional<std::string> base_url_refusal(std::string_view url) {
+  if (!has_http_scheme(url)) return fmt::format("base_url must start with http:// or https://, got {}", url);
+  if (const auto cut = url.find_first_of("?#"); cut != std::string_view::npos) {
+    return fmt::format("base_url must have no query or fragment, got {}...", url.substr(0, cut + 1));
+  }
+  return std::nullopt;
+}
+
 TenantContext TenantContext::from_environment() {
   TenantContext t;
   const char* v = std::getenv(std::string(kTenantEnv).c_str());
@@ -86,10 +94,8 @@ std::expected<Client, ClientError> ClientBuilder::build() {
   config->claude_like = taken.claude_like_;
 
   if (config->bearer.empty()) return std::unexpected(ClientError::config("auth token is empty"));
-  if (!has_http_scheme(config->base_url)) {
-    const std::string message =
-        fmt::format("base_url must start with http:// or https://, got {}", config->base_url);
-    return std::unexpected(ClientError::config(from_env ? fmt::format("{}: {}", kBaseUrlEnv, message) : message));
+  if (auto refused = base_url_refusal(config->base_url)) {
+    return std::unexpected(ClientError::config(from_env ? fmt::format("{}: {}", kBaseUrlEnv, *refused) : *refused));
   }
   if (!config->base_url.ends_with('/')) config->base_url.push_back('/');
 

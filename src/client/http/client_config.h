@@ -73,9 +73,9 @@ class ClientBuilder {
   ClientBuilder& claude_like(bool on);
 
   // Validates in this order: token set ("builder: `bearer` must be
-  // initialized"), token not empty ("auth token is empty"), base URL prefix
-  // ("base_url must start with http:// or https://, got {}"; a bad
-  // PELLRUN_CHAT_BASE_URL is named in the text). Every failure is Config.
+  // initialized"), token not empty ("auth token is empty"), base URL
+  // (base_url_refusal; a bad PELLRUN_CHAT_BASE_URL is named in the text).
+  // Every failure is Config.
   // The builder is left empty either way; the token is wiped on failure.
   std::expected<Client, ClientError> build();
 
@@ -92,5 +92,13 @@ class ClientBuilder {
 
 // The prefix rule shared by the builder and the transport.
 bool has_http_scheme(std::string_view url) noexcept;
+
+// Why `url` cannot be a base URL, or nothing. The rules, shared by the
+// builder and the transport, in order: the prefix ("base_url must start
+// with http:// or https://, got {url}"), then no query or fragment, since
+// the endpoint's path is appended to the base URL ("base_url must have no
+// query or fragment, got {url up to its first '?' or '#'}..."; the rest of
+// the URL, which may carry a key, is not shown).
+std::optional<std::string> base_url_refusal(std::string_view url);
 
 }  // namespace pellrun::client

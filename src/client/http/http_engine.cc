@@ -8,6 +8,8 @@
 #include <future>
 #include <limits>
 
+#include "core/per_process.h"
+
 namespace pellrun::client {
 
 namespace {
@@ -26,20 +28,15 @@ void guarded(F&& f) noexcept {
 // Longest single wait of the loop when nothing is due; posts wake it early.
 constexpr int kMaxPollMs = 1000;
 
+// libcurl's process-wide initialisation, done when the library is loaded:
+// libcurl wants it done before any other thread can use it, and one done on
+// first use could be half done when another thread forks. (This file is
+// linked wherever libcurl is used here.)
+const CURLcode g_curl_ready = curl_global_init(CURL_GLOBAL_DEFAULT);
+
 }  // namespace
 
-void curl_global_init_once() {
-  static const bool done = [] {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    return true;
-  }();
-  (void)done;
-}
-
-Transfer::Transfer() {
-  curl_global_init_once();
-  easy_ = curl_easy_init();
-}
+Transfer::Transfer() : easy_(curl_easy_init()) {}
 
 Transfer::~Transfer() { release_easy(); }
 
@@ -50,21 +47,54 @@ void Transfer::release_easy() noexcept {
 
 namespace {
 
-// The process-wide engine once it is made; never destroyed.
+// This process's engine once it is made; never destroyed. A forked child
+// starts without one: its parent's copy is left where it is.
 std::atomic<std::shared_ptr<HttpEngine>*> g_shared{nullptr};
+
+// The engine whose I/O thread this is, if any.
+thread_local HttpEngine* t_io_engine = nullptr;
+
+// Whether the exit hook is installed. It is installed with the first engine,
+// so that it runs before the static objects made until then are destroyed.
+// A flag, not a guard another thread could be found inside at a fork.
+std::atomic<bool> g_exit_hook{false};
 
 }  // namespace
 
+// The fork handlers around this process's engine, installed when the
+// library is loaded (a hook installed on first use could be half installed
+// when another thread forks, and the child would wait on it for ever).
+struct EngineProcessHooks {
+  EngineProcessHooks() { pthread_atfork(&before_fork, &after_fork_in_parent, &after_fork_in_child); }
+  static void before_fork() {
+    if (std::shared_ptr<HttpEngine>* engine = g_shared.load(std::memory_order_acquire)) (*engine)->hold_for_fork();
+  }
+  static void after_fork_in_parent() {
+    if (std::shared_ptr<HttpEngine>* engine = g_shared.load(std::memory_order_acquire)) (*engine)->release_after_fork();
+  }
+  // On the child's one thread, before fork() returns there.
+  static void after_fork_in_child() { g_shared.store(nullptr, std::memory_order_relaxed); }
+};
+
+namespace {
+const EngineProcessHooks g_process_hooks;
+}  // namespace
+
 std::shared_ptr<HttpEngine> HttpEngine::shared() {
-  static std::shared_ptr<HttpEngine>* engine = [] {
-    auto* holder = new std::shared_ptr<HttpEngine>(new HttpEngine());
-    g_shared.store(holder, std::memory_order_release);
-    std::atexit(stop_shared);
-    // A forked child has no I/O thread to stop.
-    pthread_atfork(nullptr, nullptr, [] { g_shared.store(nullptr, std::memory_order_relaxed); });
-    return holder;
-  }();
-  return *engine;
+  if (std::shared_ptr<HttpEngine>* engine = g_shared.load(std::memory_order_acquire)) return *engine;
+  return make_shared_engine();
+}
+
+std::shared_ptr<HttpEngine> HttpEngine::make_shared_engine() {
+  if (!g_exit_hook.exchange(true)) std::atexit(stop_shared);
+  auto made = std::make_unique<std::shared_ptr<HttpEngine>>(new HttpEngine());
+  std::shared_ptr<HttpEngine>* first = nullptr;
+  if (g_shared.compare_exchange_strong(first, made.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
+    return *made.release();
+  }
+  // Another thread made this process's engine meanwhile; this one's thread
+  // is stopped and joined as `made` goes.
+  return *first;
 }
 
 void HttpEngine::stop_shared() {
@@ -80,8 +110,7 @@ void HttpEngine::stop_and_join() {
   if (thread_.joinable() && !on_io_thread()) thread_.join();
 }
 
-HttpEngine::HttpEngine() {
-  curl_global_init_once();
+HttpEngine::HttpEngine() : generation_(core::fork_generation()) {
   multi_ = curl_multi_init();
   // Connections are pooled per client through share handles; the multi's
   // own cache only serves transfers without one.
@@ -90,10 +119,53 @@ HttpEngine::HttpEngine() {
   auto ready = started.get_future();
   thread_ = std::thread([this, &started] {
     io_thread_id_ = std::this_thread::get_id();
+    t_io_engine = this;
     started.set_value();
     run();
   });
   ready.wait();
+}
+
+void HttpEngine::hold_for_fork() {
+  if (on_io_thread()) return;  // forked by one of its own callbacks: it is between nothing
+  std::unique_lock lock(fork_mu_);
+  ++forks_pending_;
+  curl_multi_wakeup(multi_);
+  fork_cv_.wait_for(lock, kForkWaitLimit, [this] { return parked_ || outside_ > 0; });
+}
+
+void HttpEngine::release_after_fork() {
+  if (on_io_thread()) return;
+  {
+    std::lock_guard lock(fork_mu_);
+    --forks_pending_;
+  }
+  fork_cv_.notify_all();
+}
+
+void HttpEngine::park_while_forking() {
+  if (forks_pending_.load() == 0) return;
+  std::unique_lock lock(fork_mu_);
+  parked_ = true;
+  fork_cv_.notify_all();
+  fork_cv_.wait(lock, [this] { return forks_pending_.load() == 0; });
+  parked_ = false;
+}
+
+HttpEngine::OutsideWait::OutsideWait() noexcept : engine_(t_io_engine) {
+  if (engine_ == nullptr) return;
+  {
+    std::lock_guard lock(engine_->fork_mu_);
+    ++engine_->outside_;
+  }
+  engine_->fork_cv_.notify_all();
+}
+
+HttpEngine::OutsideWait::~OutsideWait() {
+  if (engine_ == nullptr) return;
+  std::unique_lock lock(engine_->fork_mu_);
+  engine_->fork_cv_.wait(lock, [this] { return engine_->forks_pending_.load() == 0; });
+  --engine_->outside_;
 }
 
 HttpEngine::~HttpEngine() {
@@ -112,6 +184,14 @@ HttpEngine::~HttpEngine() {
 }
 
 void HttpEngine::post(std::function<void()> task) {
+  if (generation_ != core::fork_generation()) {
+    // The parent's engine in a forked child: its lock may be held by a
+    // thread the child does not have, and a wake-up would reach the
+    // parent's I/O thread. Destroying the task could destroy a call whose
+    // transfer is in the parent's multi handle, so it is kept for good.
+    static_cast<void>(new std::function<void()>(std::move(task)));
+    return;
+  }
   {
     std::lock_guard lock(mu_);
     if (stop_) return;
@@ -195,6 +275,7 @@ void HttpEngine::reap_completions() {
 
 void HttpEngine::run() {
   for (;;) {
+    park_while_forking();
     {
       std::lock_guard lock(mu_);
       if (stop_) break;
@@ -224,6 +305,11 @@ void HttpEngine::run() {
   // Stopping: abandon whatever is still in flight; nobody waits for it now.
   timers_.clear();
   timer_index_.clear();
+  {
+    std::lock_guard lock(fork_mu_);
+    parked_ = true;  // for good: a fork has nothing more to wait for
+  }
+  fork_cv_.notify_all();
 }
 
 }  // namespace pellrun::client

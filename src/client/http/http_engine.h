@@ -1,4 +1,4 @@
-// HttpEngine: the one process-wide HTTP engine. It drives libcurl's multi
+// HttpEngine: the process's one HTTP engine. It drives libcurl's multi
 // interface on its own I/O thread, together with a timer queue (retry
 // sleeps, limiter waits, deadlines), so any number of calls can be in flight
 // without a thread each.
@@ -10,12 +10,29 @@
 // never destroyed (calls may complete on its thread until the process
 // ends); its thread is stopped and joined by stop_shared(), or at the
 // latest by an exit hook. A stopped engine drops every task posted to it:
-// a call in flight or started afterwards never completes.
+// a call in flight or started afterwards never completes. libcurl's
+// process-wide initialisation is done when the library is loaded.
+//
+// Each process has its own engine. A forked child has none of its parent's
+// threads: the first call in the child makes the child's engine, and the
+// parent's copy stays as it was at the fork, never run, stopped or
+// destroyed there. A task posted to it in the child (a cancel of a call
+// that was in flight at the fork) is kept and never runs: such a call
+// never completes in the child.
+//
+// A fork waits until the I/O thread is between two steps of its loop (or
+// in an OutsideWait), so that the child never inherits it in the middle of
+// one: a lock held inside libcurl, the TLS library or the log, or a static
+// object half made, would stay so in the child for good. The wait is for
+// the step in progress only, and at most kForkWaitLimit; the thread goes
+// on in the parent once the fork is done.
 #pragma once
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,9 +42,6 @@
 #include <vector>
 
 namespace pellrun::client {
-
-// libcurl's process-wide initialisation, done once, from any thread.
-void curl_global_init_once();
 
 class HttpEngine;
 
@@ -58,19 +72,43 @@ class Transfer {
   bool active_ = false;
 };
 
+// The longest a fork waits for the I/O thread's step in progress. A step
+// takes microseconds, a few milliseconds with a TLS handshake's arithmetic;
+// one that takes longer is a callback that blocks against its contract, and
+// the fork goes ahead without waiting for it any more.
+inline constexpr std::chrono::seconds kForkWaitLimit{1};
+
 class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
  public:
   using Clock = std::chrono::steady_clock;
   using TimerId = std::uint64_t;
 
-  // The process-wide engine, created (and its thread started) on first use.
+  // Opened by a callback on the I/O thread around a wait for something
+  // outside the engine that a forking thread may hold (the host's
+  // interpreter lock): a fork then does not wait for the callback, and the
+  // callback, when its wait is over, waits for the fork to be done before it
+  // goes on. The code inside must take no lock that libcurl, the TLS library
+  // or the log use, and make no static object. Elsewhere than on an I/O
+  // thread it does nothing.
+  class OutsideWait {
+   public:
+    OutsideWait() noexcept;
+    ~OutsideWait();
+    OutsideWait(const OutsideWait&) = delete;
+    OutsideWait& operator=(const OutsideWait&) = delete;
+
+   private:
+    HttpEngine* engine_;
+  };
+
+  // This process's engine, created (and its thread started) on first use.
   static std::shared_ptr<HttpEngine> shared();
   // Stops the process-wide engine's thread and joins it, when the engine
   // was made; in-flight calls are abandoned. For a host that is ending and
   // starts no call any more: its thread uses objects with static storage,
   // which must outlive it. Idempotent; from one thread at a time, never
-  // the I/O thread. In a forked child (which has no I/O thread) it does
-  // nothing.
+  // the I/O thread. In a forked child it stops the child's own engine, if
+  // one was made there, never the parent's.
   static void stop_shared();
 
   HttpEngine(const HttpEngine&) = delete;
@@ -78,6 +116,8 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   ~HttpEngine();
 
   // Runs `task` on the I/O thread soon. Thread-safe; never blocks on I/O.
+  // On the engine of another process (see above) the task is kept, never
+  // run nor destroyed: what it holds may still use the parent's handles.
   void post(std::function<void()> task);
   bool on_io_thread() const noexcept { return std::this_thread::get_id() == io_thread_id_; }
 
@@ -95,13 +135,24 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   void unpause(Transfer& transfer);
 
  private:
+  friend struct EngineProcessHooks;  // the exit and fork hooks (http_engine.cc)
+
   HttpEngine();
+  // The process's engine once made; made (once per process) otherwise.
+  static std::shared_ptr<HttpEngine> make_shared_engine();
   void stop_and_join();
+  // The fork's side (the forking thread, before and after the fork in the
+  // parent) and the I/O thread's side of the wait described above.
+  void hold_for_fork();
+  void release_after_fork();
+  void park_while_forking();
   void run();
   void run_due_timers();
   void drain_tasks();
   void reap_completions();
 
+  // The process the engine was made in (core::fork_generation()).
+  const std::uint64_t generation_;
   CURLM* multi_ = nullptr;
   std::thread thread_;
   std::thread::id io_thread_id_;
@@ -109,6 +160,15 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   std::mutex mu_;  // guards tasks_ and stop_
   std::vector<std::function<void()>> tasks_;
   bool stop_ = false;
+
+  // The fork wait. Forks in progress are counted (threads may fork at
+  // once); the I/O thread is parked between steps, inside an OutsideWait,
+  // or done for good once its loop has ended.
+  std::mutex fork_mu_;
+  std::condition_variable fork_cv_;
+  std::atomic<int> forks_pending_{0};  // written under fork_mu_
+  bool parked_ = false;                // guarded by fork_mu_
+  int outside_ = 0;                    // guarded by fork_mu_
 
   // I/O thread state.
   std::multimap<Clock::time_point, std::pair<TimerId, std::function<void()>>> timers_;

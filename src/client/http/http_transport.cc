@@ -9,42 +9,67 @@
 #include <cstring>
 #include <filesystem>
 
+#include "client/http/transfer_sockets.h"
 #include "client/log.h"
+#include "core/per_process.h"
 #include "core/redaction.h"
 #include "core/text.h"
 
 namespace pellrun::client {
 
-// The pooled client of one Client: libcurl's share handle (connection and
-// DNS caches) plus the per-client transfer settings. Only transfers on the
-// I/O thread touch the share, so it needs no lock callbacks.
-class ConnectionPool {
+namespace {
+
+// libcurl's share handle: the connection, DNS and TLS session caches of one
+// client in one process.
+class ShareHandle {
  public:
-  ConnectionPool(const ClientConfig& config, ProxySettings proxies)
-      : user_agent_(config.user_agent),
-        timeouts_(config.timeouts),
-        proxies_(std::move(proxies)) {
-    curl_global_init_once();
-    share_ = curl_share_init();
+  ShareHandle() : share_(curl_share_init()) {
     curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
     curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
+  // Every exchange using the share is gone (each holds the pool), so no
+  // transfer can touch it concurrently.
+  ~ShareHandle() {
+    if (share_ != nullptr) curl_share_cleanup(share_);
+  }
+  ShareHandle(const ShareHandle&) = delete;
+  ShareHandle& operator=(const ShareHandle&) = delete;
+
+  CURLSH* get() const noexcept { return share_; }
+
+ private:
+  CURLSH* share_;
+};
+
+}  // namespace
+
+// The pooled client of one Client: libcurl's share handle (connection and
+// DNS caches) plus the per-client transfer settings. Only transfers on the
+// I/O thread touch the share, so it needs no lock callbacks.
+//
+// The share is per process: its connections in a forked child are its
+// parent's (transfer_sockets.h). There the first transfer gets a new,
+// empty share; the parent's is left alone, never cleaned up (a clean-up
+// would read and write on the parent's connections).
+class ConnectionPool {
+ public:
+  ConnectionPool(const ClientConfig& config, ProxySettings proxies)
+      : share_([] { return std::make_unique<ShareHandle>(); }),
+        user_agent_(config.user_agent),
+        timeouts_(config.timeouts),
+        proxies_(std::move(proxies)) {
     const std::filesystem::path bundle("/etc/ssl/certs/ca-certificates.crt");
     std::error_code ec;
     if (std::filesystem::exists(bundle, ec)) ca_bundle_ = bundle.string();
   }
-  ~ConnectionPool() {
-    CURLSH* share = share_;
-    if (share == nullptr) return;
-    // Every exchange using the share is gone (each holds the pool), so no
-    // transfer can touch it concurrently.
-    curl_share_cleanup(share);
-  }
   ConnectionPool(const ConnectionPool&) = delete;
   ConnectionPool& operator=(const ConnectionPool&) = delete;
 
-  void configure(CURL* easy, const std::string& url) const {
-    curl_easy_setopt(easy, CURLOPT_SHARE, share_);
+  // On the I/O thread only.
+  void configure(CURL* easy, const std::string& url) {
+    curl_easy_setopt(easy, CURLOPT_SHARE, share_.get().get());
+    record_transfer_sockets(easy);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, user_agent_.c_str());
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, to_ms(timeouts_.connect));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, to_ms(timeouts_.request));
@@ -80,7 +105,7 @@ class ConnectionPool {
     return static_cast<long>(std::clamp<long long>(ms, 0, 0x7fffffffLL));
   }
 
-  CURLSH* share_ = nullptr;
+  core::PerProcess<ShareHandle> share_;
   std::string user_agent_;
   Timeouts timeouts_;
   ProxySettings proxies_;
@@ -375,10 +400,7 @@ std::expected<HttpTransport, ClientError> HttpTransport::create(std::shared_ptr<
       log::enabled(log::Level::Debug) ? fmt::format("base_url={}", config->base_url) : std::string();
   log::Span span(log::kHttpTarget, "new", fields);
   if (core::is_blank(config->base_url)) return std::unexpected(ClientError::config("base_url is empty"));
-  if (!has_http_scheme(config->base_url)) {
-    return std::unexpected(ClientError::config(
-        fmt::format("base_url must start with http:// or https://, got {}", config->base_url)));
-  }
+  if (auto refused = base_url_refusal(config->base_url)) return std::unexpected(ClientError::config(*refused));
   if (config->bearer.empty()) return std::unexpected(ClientError::config("bearer token is empty"));
   if (!valid_header_value(config->user_agent)) {
     return std::unexpected(
@@ -386,7 +408,10 @@ std::expected<HttpTransport, ClientError> HttpTransport::create(std::shared_ptr<
   }
   HttpTransport t;
   t.pool_ = std::make_shared<ConnectionPool>(*config, proxy_settings_from_env());
-  t.limiter_ = std::make_shared<RateLimiter>(config->requests_per_minute, config->tokens_per_minute);
+  t.limiter_ = std::make_shared<core::PerProcess<RateLimiter>>(
+      [rpm = config->requests_per_minute, tpm = config->tokens_per_minute] {
+        return std::make_unique<RateLimiter>(rpm, tpm);
+      });
   t.config_ = std::move(config);
   return t;
 }

@@ -5,6 +5,10 @@
 //
 // Every Exchange runs on the engine's I/O thread: create, start, abandon and
 // destroy it there only.
+//
+// The pool and the limiter are per process: in a forked child, a client
+// made before the fork gets fresh ones at its first call there, and the
+// parent's are never touched (transfer_sockets.h says why).
 #pragma once
 
 #include <curl/curl.h>
@@ -24,6 +28,7 @@
 #include "client/http/http_engine.h"
 #include "client/http/rate_limiter.h"
 #include "client/http/secret.h"
+#include "core/per_process.h"
 
 namespace pellrun::client {
 
@@ -130,13 +135,16 @@ class Exchange final : public Transfer {
 class HttpTransport {
  public:
   // Validates the configuration on its own: blank base URL ("base_url is
-  // empty"), scheme prefix, empty token ("bearer token is empty"), user
-  // agent ("failed to build HTTP client: ..."). Every failure is Config.
+  // empty"), the base URL's rules (base_url_refusal), empty token ("bearer
+  // token is empty"), user agent ("failed to build HTTP client: ...").
+  // Every failure is Config.
   static std::expected<HttpTransport, ClientError> create(std::shared_ptr<const ClientConfig> config);
 
   const ClientConfig& config() const noexcept { return *config_; }
   const std::shared_ptr<const ClientConfig>& shared_config() const noexcept { return config_; }
-  RateLimiter& limiter() const noexcept { return *limiter_; }
+  // This process's limiter (a forked child's starts with full buckets). On
+  // the engine's I/O thread only.
+  RateLimiter& limiter() const { return limiter_->get(); }
   HttpEngine& engine() const;
   const std::shared_ptr<ConnectionPool>& pool() const noexcept { return pool_; }
 
@@ -154,7 +162,7 @@ class HttpTransport {
   HttpTransport() = default;
   std::shared_ptr<ConnectionPool> pool_;
   std::shared_ptr<const ClientConfig> config_;
-  std::shared_ptr<RateLimiter> limiter_;
+  std::shared_ptr<core::PerProcess<RateLimiter>> limiter_;
 };
 
 }  // namespace pellrun::client

@@ -49,6 +49,17 @@ TEST(ClientConfig, ValidationOrderAndTexts) {
   EXPECT_EQ(build_error(ClientBuilder().bearer("").base_url("ftp://x")), "config: auth token is empty");
   EXPECT_EQ(build_error(ClientBuilder().bearer("t").base_url("HTTPS://x/")),
             "config: base_url must start with http:// or https://, got HTTPS://x/");
+  // The endpoint's path is appended to the base URL: a query or a fragment
+  // would swallow it. The rest of the URL (it may carry a key) is not shown.
+  for (const auto& [url, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"http://h/v1/?x=1", "http://h/v1/?..."},
+           {"http://h/v1#f", "http://h/v1#..."},
+           {"https://h/v1?", "https://h/v1?..."},
+           {"https://h/v1/#a?b", "https://h/v1/#..."},
+       }) {
+    EXPECT_EQ(build_error(ClientBuilder().bearer("t").base_url(url)),
+              "config: base_url must have no query or fragment, got " + shown);
+  }
   EXPECT_EQ(build_error(ClientBuilder().bearer("t").base_url("https://x/").user_agent("bad\nagent")),
             "config: failed to build HTTP client: builder error: invalid User-Agent header value");
 }
@@ -85,6 +96,11 @@ TEST(ClientConfig, BaseUrlFromTheEnvironment) {
     ScopedEnv env("PELLRUN_CHAT_BASE_URL", "chat.example/api");
     EXPECT_EQ(build_error(ClientBuilder().bearer("t")),
               "config: PELLRUN_CHAT_BASE_URL: base_url must start with http:// or https://, got chat.example/api");
+  }
+  {
+    ScopedEnv env("PELLRUN_CHAT_BASE_URL", "http://h/v1/?key=secret");
+    EXPECT_EQ(build_error(ClientBuilder().bearer("t")),
+              "config: PELLRUN_CHAT_BASE_URL: base_url must have no query or fragment, got http://h/v1/?...");
   }
 }
 

@@ -1,0 +1,183 @@
+// Chat calls in a forked child of a process that has called already: every
+// form of call, on a client made before the fork and on one made in the
+// child, with a retry and the rate limiter on the way. The child lets go of
+// its copies of the parent's sockets at the fork and calls on connections
+// of its own; the parent's call in flight completes and its next call
+// comes on a connection it had. The fork itself waits for the engine's step
+// in progress, but not for a callback that waits outside the engine.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <set>
+
+#include "client/http/client.h"
+#include "client/http/http_engine.h"
+#include "client/http/transfer_sockets.h"
+#include "support/chat_standin.h"
+
+namespace pellrun::client {
+namespace {
+
+using testing::ChatStandin;
+using testing::RecordedRequest;
+using testing::ScriptedReply;
+using namespace std::chrono_literals;
+
+constexpr std::string_view kReply =
+    R"({"id":"r1","object":"chat.completion","created":7,"model":"m","choices":[{"index":0,"message":{"role":"assistant","content":"ok"},"finish_reason":"stop"}]})";
+
+core::ChatRequest request(std::string text) {
+  core::ChatRequest r;
+  r.model = "m";
+  core::Message m;
+  m.role = core::Role::User;
+  m.content = std::move(text);
+  r.messages.push_back(std::move(m));
+  return r;
+}
+
+bool says(const RecordedRequest& r, std::string_view text) { return r.body.find(text) != std::string::npos; }
+
+Client make_client(const std::string& base_url) {
+  RetryPolicy fast;
+  fast.initial_backoff = 2ms;
+  fast.max_backoff = 10ms;
+  auto built = ClientBuilder().bearer("t").base_url(base_url).retry(fast).rate_limits(100000, 1000).build();
+  if (!built) std::abort();
+  return std::move(*built);
+}
+
+// What the child checks, one bit each in its exit status.
+enum ChildFault : int {
+  kParentSocketOpen = 1,
+  kCreateFailed = 2,
+  kStreamFailed = 4,
+  kAsyncFailed = 8,
+  kNewClientFailed = 16,
+};
+
+int child_calls(const Client& before, const std::string& base_url, const std::vector<int>& parent_sockets) {
+  int faults = recorded_transfer_sockets().empty() ? 0 : kParentSocketOpen;
+  for (int fd : parent_sockets) {
+    if (::fcntl(fd, F_GETFD) != -1) faults |= kParentSocketOpen;
+  }
+  if (!before.create(request("child/create, answered after one retry"))) faults |= kCreateFailed;
+  auto stream = before.create_stream(request("child/stream"));
+  if (!stream || stream->next().has_value()) faults |= kStreamFailed;
+  std::promise<bool> async;
+  before.create_async(request("child/async"), [&async](ChatResult r) { async.set_value(r.has_value()); });
+  auto answered = async.get_future();
+  if (answered.wait_for(10s) != std::future_status::ready || !answered.get()) faults |= kAsyncFailed;
+  if (!make_client(base_url).create(request("child/new client"))) faults |= kNewClientFailed;
+  return faults;
+}
+
+// The child's exit status, or -1 when it did not exit normally within the
+// time (it is then killed).
+int wait_for_child(pid_t pid) {
+  for (int i = 0; i < 2000; ++i) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(10ms);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+TEST(ForkedChild, CallsOnItsOwnConnectionsWhileTheParentKeepsItsOwn) {
+  std::atomic<bool> refused_once{false};
+  ChatStandin server([&refused_once](const RecordedRequest& r, std::size_t) {
+    if (says(r, "\"stream\":true")) return ScriptedReply::sse({"data: [DONE]\n\n"});
+    ScriptedReply reply = ScriptedReply::json(200, std::string(kReply));
+    if (says(r, "retry") && !refused_once.exchange(true)) reply = ScriptedReply::json(503, "{}");
+    if (says(r, "in flight")) reply.delay_before_head = 300ms;
+    return reply;
+  });
+  const std::string base_url = server.base_url();
+  // The first client's connection is idle in its pool at the fork; the
+  // other client's is in use by a call in flight.
+  const Client client = make_client(base_url);
+  ASSERT_TRUE(client.create(request("parent/first")).has_value());
+  std::promise<bool> in_flight;
+  make_client(base_url).create_async(request("parent/in flight"),
+                                     [&in_flight](ChatResult r) { in_flight.set_value(r.has_value()); });
+  while (server.request_count() < 2) std::this_thread::sleep_for(1ms);
+  const std::vector<int> parent_sockets = recorded_transfer_sockets();
+  ASSERT_FALSE(parent_sockets.empty());
+
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(child_calls(client, base_url, parent_sockets));
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(wait_for_child(pid), 0);
+
+  EXPECT_TRUE(in_flight.get_future().get());
+  ASSERT_TRUE(client.create(request("parent/after")).has_value());
+  std::set<std::size_t> before_fork;
+  std::set<std::size_t> childs;
+  std::size_t first = 0;
+  std::optional<std::size_t> after;
+  for (const RecordedRequest& r : server.requests()) {
+    if (says(r, "child/")) childs.insert(r.connection);
+    if (says(r, "parent/")) before_fork.insert(r.connection);
+    if (says(r, "parent/first")) first = r.connection;
+    if (says(r, "parent/after")) after = r.connection;
+  }
+  EXPECT_FALSE(childs.empty());
+  for (std::size_t c : childs) EXPECT_FALSE(before_fork.contains(c)) << c;
+  EXPECT_EQ(after, first);
+}
+
+// A step of the engine (here a task holding a lock that a child needs) is
+// finished before the fork: the child never finds the lock held.
+TEST(ForkedChild, TheForkWaitsForTheEnginesStepInProgress) {
+  const auto engine = HttpEngine::shared();
+  std::mutex step_lock;
+  std::promise<void> inside;
+  engine->post([&] {
+    const std::lock_guard lock(step_lock);
+    inside.set_value();
+    std::this_thread::sleep_for(200ms);
+  });
+  inside.get_future().wait();
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(step_lock.try_lock() ? 0 : 1);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(wait_for_child(pid), 0);
+}
+
+// A callback waiting for something the forking thread holds (as a
+// completion waits for the interpreter lock) does not hold the fork up, and
+// goes on only once the fork is done.
+TEST(ForkedChild, TheForkDoesNotWaitForACallbackWaitingOutsideTheEngine) {
+  const auto engine = HttpEngine::shared();
+  std::promise<void> inside;
+  std::promise<void> go;
+  std::promise<void> finished;
+  engine->post([&] {
+    const HttpEngine::OutsideWait outside;
+    inside.set_value();
+    go.get_future().wait();
+  });
+  engine->post([&] { finished.set_value(); });
+  inside.get_future().wait();
+  const auto before = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  const auto forking = std::chrono::steady_clock::now() - before;
+  go.set_value();
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(wait_for_child(pid), 0);
+  EXPECT_LT(forking, std::chrono::milliseconds(kForkWaitLimit) / 2);
+  EXPECT_EQ(finished.get_future().wait_for(10s), std::future_status::ready);
+}
+
+}  // namespace
+}  // namespace pellrun::client

@@ -1,0 +1,185 @@
+"""What a forked child may do with the module, once its parent has made
+chat calls: create, stream_sync and create_async answer in the child, on a
+Client made before the fork as on one made in the child, through children
+made by os.fork and by a multiprocessing pool (fork start method). The child
+never uses a connection of its parent: its requests come on connections of
+its own, and the parent's next call comes on a connection it had before.
+The parent's own calls go on, one in flight at the fork included. A fork
+inside a chat callback of a solve on the main thread ends the child's solve
+with a clear error, and the parent's solve goes on.
+
+Each case runs as a fresh program against a local stand-in service, so a
+child that hangs fails its case instead of stalling the suite."""
+
+import os
+import subprocess
+import sys
+
+import pytest
+
+TESTS = os.path.dirname(os.path.abspath(__file__))
+
+PRELUDE = r"""
+import multiprocessing, os, signal, sys, threading, time
+sys.path.insert(0, {tests!r})
+import pellrun
+from chat_standin import ChatStandIn, Reply
+
+SLOW = "parent/in-flight"
+
+def echo(request):
+    # Answers each request with its own text.
+    text = request.body["messages"][0]["content"]
+    if request.body.get("stream"):
+        return Reply.stream([text])
+    return Reply.completion(text, delay=0.5 if text == SLOW else 0)
+
+service = ChatStandIn(echo).__enter__()
+os.environ["PELLRUN_CHAT_BASE_URL"] = service.base_url
+
+def ref(text):
+    req = pellrun.ChatRequest("m")
+    req.message(pellrun.Message.user(text))
+    return req.build()
+
+async def awaited(client, text):
+    return await client.create_async(ref(text))
+
+def three_calls(client, tag):
+    import asyncio
+    texts = [tag + "/create", tag + "/stream", tag + "/async"]
+    got = [client.create(ref(texts[0])), client.stream_sync(ref(texts[1]), lambda text: None),
+           asyncio.run(awaited(client, texts[2]))]
+    assert got == texts, got
+
+def in_child(tag):
+    # The calls of one child: on the parent's client and on a new one.
+    three_calls(parent, tag + "/old")
+    three_calls(pellrun.Client("t"), tag + "/new")
+    return True
+
+def connections(prefix):
+    return {{r.peer for r in service.requests if r.body["messages"][0]["content"].startswith(prefix)}}
+
+def report_connections():
+    # The children's requests came on connections of their own; the
+    # parent's last call on one it had before the fork.
+    own = connections("child").isdisjoint(connections("parent"))
+    kept = connections("parent/after") == connections("parent/first")
+    print("children on own connections:", own, "parent kept its connection:", kept, flush=True)
+
+def limit_child():
+    # A child that hangs ends by SIGALRM, so its parent can tell.
+    signal.alarm(20)
+
+def fork():
+    pid = os.fork()
+    if pid == 0:
+        limit_child()
+    return pid
+
+parent = pellrun.Client("t")
+"""
+
+FIRST_CALL = r"""
+assert parent.create(ref("parent/first")) == "parent/first"
+"""
+
+OS_FORK = FIRST_CALL + r"""
+# The parent's client has an idle connection in its pool at the fork; a
+# call of another client is in flight.
+slow = []
+threading.Thread(target=lambda: slow.append(pellrun.Client("t").create(ref(SLOW)))).start()
+while not connections(SLOW):
+    time.sleep(0.01)  # until the service has the request of the parent's call in flight
+pid = fork()
+if pid == 0:
+    try:
+        in_child("child")
+    except BaseException as e:
+        print("child failed:", repr(e), file=sys.stderr, flush=True)
+        os._exit(1)
+    sys.exit(0)  # the child's interpreter ends as usual
+_, status = os.waitpid(pid, 0)
+print("child status", os.waitstatus_to_exitcode(status), flush=True)
+for thread in threading.enumerate():
+    if thread is not threading.main_thread() and not thread.daemon:
+        thread.join()
+print("in flight", slow, flush=True)
+assert parent.create(ref("parent/after")) == "parent/after"
+report_connections()
+"""
+
+POOL = FIRST_CALL + r"""
+with multiprocessing.get_context("fork").Pool(3, initializer=limit_child) as pool:
+    answers = pool.map_async(in_child, ["child-%d" % i for i in range(6)]).get(timeout=30)
+print("pool", answers, flush=True)
+assert parent.create(ref("parent/after")) == "parent/after"
+report_connections()
+"""
+
+# The process's first calls are on other threads, importing what they need,
+# at the fork. (The child only makes blocking calls: a module that another
+# thread was importing at the fork can never be imported in the child.)
+FORK_IN_FIRST_CALLS = r"""
+def calling():
+    for _ in range(20):
+        assert parent.create(ref("parent/first")) == "parent/first"
+threads = [threading.Thread(target=calling) for _ in range(3)]
+for thread in threads:
+    thread.start()
+while "asyncio" not in sys.modules and not service.requests:
+    pass  # the fork comes while the first calls run: as one imports something, or sends
+pid = fork()
+if pid == 0:
+    streamed = pellrun.Client("t").stream_sync(ref("child/stream"), lambda text: None)
+    os._exit(0 if (parent.create(ref("child/create")), streamed) == ("child/create", "child/stream") else 1)
+_, status = os.waitpid(pid, 0)
+print("child status", os.waitstatus_to_exitcode(status), flush=True)
+for thread in threads:
+    thread.join()
+"""
+
+FORK_IN_CHAT = r"""
+from solve_fixtures import ScriptedClient
+main_pid = os.getpid()
+
+class Chat(ScriptedClient):
+    child = None
+    def chat(self, messages, temperature, max_tokens):
+        if Chat.child is None:
+            Chat.child = fork()
+        return super().chat(messages, temperature, max_tokens)
+
+try:
+    outcome = pellrun.CanonicalSolver(Chat()).solve("What is 2 + 3*4?", "r")["internal_result"]["answer"]
+except RuntimeError as e:
+    outcome = str(e)
+if os.getpid() != main_pid:
+    print("child:", outcome, flush=True)
+    os._exit(0)
+_, status = os.waitpid(Chat.child, 0)
+print("child status", os.waitstatus_to_exitcode(status), flush=True)
+print("parent:", outcome, flush=True)
+"""
+
+FORKED_SOLVE = (
+    "the process forked inside a callback of this solve: the solve's threads are in the parent process only, "
+    "so the solve cannot go on in the child"
+)
+CONNECTIONS = "children on own connections: True parent kept its connection: True"
+
+CASES = {
+    "os-fork-with-a-call-in-flight": (OS_FORK, ["child status 0", "in flight ['parent/in-flight']", CONNECTIONS]),
+    "multiprocessing-pool": (POOL, ["pool [True, True, True, True, True, True]", CONNECTIONS]),
+    "os-fork-during-the-first-calls": (FORK_IN_FIRST_CALLS, ["child status 0"]),
+    "fork-in-a-chat-callback": (FORK_IN_CHAT, ["child: " + FORKED_SOLVE, "child status 0", "parent: 14"]),
+}
+
+
+@pytest.mark.parametrize("name", list(CASES))
+def test_a_forked_child_calls_on_its_own_and_the_parent_goes_on(name):
+    body, expected = CASES[name]
+    script = PRELUDE.format(tests=TESTS) + body
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+    assert (out.returncode, out.stdout.splitlines()) == (0, expected), out.stderr

@@ -3,10 +3,12 @@ module, and a runner that tells how each run ended.
 
 Each scenario is a small program: it prepares its work, starts it on daemon
 threads, sleeps for the run's delay and leaves with sys.exit(EXIT_STATUS)
-while the work is in flight. A run is "ok" when the program ends with that
-status within the timeout; otherwise it "aborted" (SIGABRT), hit a
-"segfault" (SIGSEGV or SIGBUS), was killed as a "hang", or ended "other"wise.
-The tests run a few of each; bench/exit_stress.py runs hundreds.
+while the work is in flight (or the way the scenario names: a C-level
+exit(), an interrupt during the exit). A run is "ok" when the program ends
+the way the scenario expects within the timeout; otherwise it "aborted"
+(SIGABRT), hit a "segfault" (SIGSEGV or SIGBUS), was killed as a "hang", or
+ended "other"wise. The tests run a few of each; bench/exit_stress.py runs
+hundreds.
 """
 
 import os
@@ -59,9 +61,22 @@ def answering_service():
     return ChatStandIn(lambda r: Reply.completion("ok", delay=0.02)).__enter__().base_url
 """
 
+# The prelude of a program that imports the module later, itself.
+LATE_PRELUDE = PRELUDE.replace("import pellrun\n", "", 1)
+
 EXIT = r"""
 time.sleep({delay})
 sys.exit({status})
+"""
+
+# The program's main thread leaves through the C library's exit(), as
+# another extension may: no atexit hook runs, the interpreter is not
+# finalized, and the static objects of every library are destroyed while
+# the daemon threads go on.
+C_EXIT = r"""
+time.sleep({delay})
+import ctypes
+ctypes.CDLL(None).exit({status})
 """
 
 # A first create of the process: asyncio is imported inside the call.
@@ -158,10 +173,105 @@ class Scenario:
     # The exit comes after a delay drawn from this range, in seconds: where
     # the work is in flight.
     delays: tuple
+    exit: str = EXIT
+    prelude: str = PRELUDE
+    ending: "Ending" = None  # None: ends with EXIT_STATUS
 
 
 def _solves(name, threads=3):
     return Scenario(SOLVES.format(setup=SOLVE_SETUPS[name], threads=threads), (0.0, 0.3))
+
+
+# Threads that first import the module once the exit has begun: the
+# program's own exit hooks are running, so the module's hook, registered
+# now, is never called, and the interpreter finalizes while they are inside
+# the module. `hold` keeps the exit hooks busy for a while.
+LATE_IMPORT = r"""
+import atexit, multiprocessing
+{hold}
+def late_solves():
+    while threading.main_thread().is_alive():  # it stops as the exit begins
+        time.sleep(0.001)
+    global pellrun
+    import pellrun
+    from solve_fixtures import ScriptedClient
+    s = pellrun.CanonicalSolver(ScriptedClient())
+    for i in iter(int, 1):
+        s.solve("What is 2 + 3*4?", "r%d" % i)
+for _ in range(3):
+    daemon(late_solves)
+"""
+
+LATE_IMPORT_HOLDS = {
+    # multiprocessing's exit hook joins a child that is still alive.
+    "late-import-child": "multiprocessing.Process(target=time.sleep, args=(0.2,)).start()",
+    "late-import-hook": "atexit.register(time.sleep, 0.05)",
+}
+
+# Ctrl-C while the exit waits for a host callback that never returns: the
+# process ends at once, says why on stderr and flushes what the program
+# wrote to its standard streams (Python's and C's) but never flushed.
+INTERRUPTED_EXIT = r"""
+import ctypes, signal
+held = threading.Event()
+{hold}
+def interrupt():
+    held.wait()
+    while threading.main_thread().is_alive():  # it stops as the exit begins
+        time.sleep(0.001)
+    time.sleep(0.1)  # the exit hook waits now
+    os.kill(os.getpid(), signal.SIGINT)
+threading.Thread(target=interrupt, daemon=True).start()
+held.wait()
+sys.stdout.write("unflushed python text\n")
+ctypes.CDLL(None).printf(b"unflushed c text\n")
+"""
+
+INTERRUPTED_HOLDS = {
+    # A solve's chat callback on a daemon thread.
+    "interrupted-exit-chat": r"""
+from solve_fixtures import ScriptedClient
+class Chat(ScriptedClient):
+    def chat(self, messages, temperature, max_tokens):
+        held.set()
+        threading.Event().wait()
+solver = pellrun.CanonicalSolver(Chat())
+daemon(lambda: solver.solve("What is 2 + 3*4?", "r"))
+""",
+    # A stream_sync callback on a daemon thread.
+    "interrupted-exit-stream": r"""
+from chat_standin import ChatStandIn, Reply
+os.environ["PELLRUN_CHAT_BASE_URL"] = ChatStandIn(lambda r: Reply.stream(["ok"])).__enter__().base_url
+client = pellrun.Client("t")
+ref = request()
+def callback(text):
+    held.set()
+    threading.Event().wait()
+daemon(lambda: client.stream_sync(ref, callback))
+""",
+}
+
+# The end of an interrupted exit: killed by SIGINT, with the cause on
+# stderr and the program's unflushed text on stdout.
+INTERRUPTED_STATUS = -signal.SIGINT
+INTERRUPTED_STDERR = "pellrun: interrupted"
+INTERRUPTED_STDOUT = ("unflushed python text", "unflushed c text")
+
+
+@dataclass(frozen=True)
+class Ending:
+    """How a scenario's program ends when all is well."""
+
+    status: int = EXIT_STATUS
+    stdout: tuple = ()  # lines that must be on stdout
+    stderr: str = ""  # text that must be on stderr
+
+    def met(self, out):
+        return (
+            out.returncode == self.status
+            and all(line in out.stdout.splitlines() for line in self.stdout)
+            and self.stderr in out.stderr
+        )
 
 
 SCENARIOS = {
@@ -169,6 +279,20 @@ SCENARIOS = {
     "create-refused": Scenario(FIRST_CREATE.format(service="refusing_service"), (0.0, 0.05)),
     "create-async-loop": Scenario(AWAITED_CREATES, (0.0, 0.3)),
     **{name: _solves(name) for name in SOLVE_SETUPS},
+    **{
+        name: Scenario(LATE_IMPORT.format(hold=hold), (0.0, 0.05), prelude=LATE_PRELUDE)
+        for name, hold in LATE_IMPORT_HOLDS.items()
+    },
+    "c-exit-solves": Scenario(_solves("solve-plain").body, (0.0, 0.3), exit=C_EXIT),
+    "c-exit-portfolio": Scenario(_solves("solve-portfolio").body, (0.0, 0.3), exit=C_EXIT),
+    **{
+        name: Scenario(
+            INTERRUPTED_EXIT.format(hold=hold),
+            (0.0, 0.0),
+            ending=Ending(INTERRUPTED_STATUS, INTERRUPTED_STDOUT, INTERRUPTED_STDERR),
+        )
+        for name, hold in INTERRUPTED_HOLDS.items()
+    },
 }
 
 VERDICTS = ("ok", "abort", "segfault", "hang", "other")
@@ -176,7 +300,8 @@ VERDICTS = ("ok", "abort", "segfault", "hang", "other")
 
 def script(name, delay):
     """The program of one run of scenario `name`."""
-    return PRELUDE.format(tests=TESTS) + SCENARIOS[name].body + EXIT.format(delay=delay, status=EXIT_STATUS)
+    scenario = SCENARIOS[name]
+    return scenario.prelude.format(tests=TESTS) + scenario.body + scenario.exit.format(delay=delay, status=EXIT_STATUS)
 
 
 def run(name, delay, timeout=10.0):
@@ -191,7 +316,7 @@ def run(name, delay, timeout=10.0):
         stderr = e.stderr.decode(errors="replace") if isinstance(e.stderr, bytes) else (e.stderr or "")
         return "hang", time.monotonic() - started, stderr[-2000:]
     elapsed = time.monotonic() - started
-    if out.returncode == EXIT_STATUS:
+    if (SCENARIOS[name].ending or Ending()).met(out):
         return "ok", elapsed, ""
     if out.returncode == -signal.SIGABRT:
         verdict = "abort"

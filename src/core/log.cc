@@ -17,8 +17,10 @@ std::mutex& sink_mutex() {
   static std::mutex m;
   return m;
 }
+// The log's objects are never destroyed: a native thread may log until the
+// process ends, also while a C-level exit() destroys static objects.
 Sink& sink_slot() {
-  static Sink s;
+  static Sink& s = *new Sink();
   return s;
 }
 std::atomic<bool> g_has_sink{false};
@@ -35,12 +37,21 @@ spdlog::level::level_enum to_spdlog(Level level) {
 const std::shared_ptr<spdlog::logger>& library_logger() {
   // Level trace: emit() filters by the process's level before a line
   // reaches it.
-  static const std::shared_ptr<spdlog::logger> logger = [] {
+  static const std::shared_ptr<spdlog::logger>& logger = *new std::shared_ptr<spdlog::logger>([] {
     auto l = std::make_shared<spdlog::logger>("pellrun", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     l->set_level(spdlog::level::trace);
     return l;
-  }();
+  }());
   return logger;
+}
+
+// spdlog's default logger, whose level the lines follow. A share of the
+// first one is kept for the process: spdlog's registry drops its own share
+// when static objects are destroyed, and a thread may still ask the level.
+spdlog::logger* level_logger() {
+  static const bool kept = (new std::shared_ptr<spdlog::logger>(spdlog::default_logger()), true);
+  (void)kept;
+  return spdlog::default_logger_raw();
 }
 
 }  // namespace
@@ -56,7 +67,7 @@ Sink set_sink(Sink sink) {
 
 bool enabled(Level level) noexcept {
   if (g_has_sink.load(std::memory_order_acquire)) return true;
-  return spdlog::default_logger_raw()->should_log(to_spdlog(level));
+  return level_logger()->should_log(to_spdlog(level));
 }
 
 void emit(Level level, std::string_view target, std::string_view text) { emit(level, target, text, Fields{}); }
@@ -69,7 +80,7 @@ void emit(Level level, std::string_view target, std::string_view text, Fields fi
       return;
     }
   }
-  if (!spdlog::default_logger_raw()->should_log(to_spdlog(level))) return;
+  if (!level_logger()->should_log(to_spdlog(level))) return;
   if (fields.empty()) {
     library_logger()->log(to_spdlog(level), "{}: {}", target, text);
     return;

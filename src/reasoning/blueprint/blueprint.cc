@@ -55,11 +55,12 @@ constexpr std::string_view kSignaturePrefix = "math_signature must contain exact
 }  // namespace
 
 const std::vector<MathDomain>& all_math_domains() {
-  static const std::vector<MathDomain> domains = [] {
+  // Never destroyed: a solve's thread may read it until the process ends.
+  static const std::vector<MathDomain>& domains = *new std::vector<MathDomain>([] {
     std::vector<MathDomain> v;
     for (const auto& d : kDomainNames) v.push_back(d.domain);
     return v;
-  }();
+  }());
   return domains;
 }
 

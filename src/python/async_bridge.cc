@@ -116,7 +116,7 @@ class HostFutureCompletion final : public FutureCompletion {
   HostFutureCompletion(PyObject* loop, PyObject* future, PyObject* context);
   ~HostFutureCompletion() override;
 
-  void complete(Outcome outcome) noexcept override;
+  void complete(Outcome outcome) override;
 
  private:
   std::mutex mu_;
@@ -140,7 +140,7 @@ HostFutureCompletion::~HostFutureCompletion() {
   release_later(context_);
 }
 
-void HostFutureCompletion::complete(Outcome outcome) noexcept {
+void HostFutureCompletion::complete(Outcome outcome) {
   {
     std::lock_guard lock(mu_);
     if (done_) return;

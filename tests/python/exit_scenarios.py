@@ -185,27 +185,69 @@ def _solves(name, threads=3):
 # Threads that first import the module once the exit has begun: the
 # program's own exit hooks are running, so the module's hook, registered
 # now, is never called, and the interpreter finalizes while they are inside
-# the module. `hold` keeps the exit hooks busy for a while.
+# the module. `hold` keeps the exit hooks busy for a while; `work` is what
+# each thread does, in a loop, once it has imported the module.
 LATE_IMPORT = r"""
 import atexit, multiprocessing
 {hold}
-def late_solves():
+def late_work():
     while threading.main_thread().is_alive():  # it stops as the exit begins
         time.sleep(0.001)
     global pellrun
     import pellrun
+{work}
+for _ in range(3):
+    daemon(late_work)
+"""
+
+LATE_WORK = {
+    "solves": r"""
     from solve_fixtures import ScriptedClient
     s = pellrun.CanonicalSolver(ScriptedClient())
     for i in iter(int, 1):
         s.solve("What is 2 + 3*4?", "r%d" % i)
-for _ in range(3):
-    daemon(late_solves)
+""",
+    # Portfolio branches call the chat from threads of their own.
+    "portfolio": r"""
+    from solve_fixtures import ScriptedClient
+    from profile_fixtures import profile_text
+    s = pellrun.CanonicalSolver(ScriptedClient(), strategy_profile=profile_text())
+    for i in iter(int, 1):
+        s.solve("What is 2 + 3*4?", "r%d" % i)
+""",
+    # Their completions enter the interpreter from the HTTP engine's thread.
+    "awaited-creates": r"""
+    import asyncio
+    client = pellrun.Client("t")
+    ref = request()
+    async def calls():
+        for _ in iter(int, 1):
+            await client.create_async(ref)
+    asyncio.run(calls())
+""",
+}
+
+# multiprocessing's exit hook joins a child that is still alive.
+HOLD_BY_CHILD = "multiprocessing.Process(target=time.sleep, args=(0.2,)).start()"
+HOLD_BY_HOOK = "atexit.register(time.sleep, 0.05)"
+# The child is the chat service too: it answers while this process
+# finalizes (a service on one of its own threads would wait for the lock),
+# then leaves, and later calls are refused.
+HOLD_BY_SERVING_CHILD = r"""
+def serve(urls):
+    from chat_standin import ChatStandIn, Reply
+    urls.put(ChatStandIn(lambda r: Reply.completion("ok")).__enter__().base_url)
+    time.sleep(0.3)
+urls = multiprocessing.Queue()
+multiprocessing.Process(target=serve, args=(urls,)).start()
+os.environ["PELLRUN_CHAT_BASE_URL"] = urls.get()
 """
 
-LATE_IMPORT_HOLDS = {
-    # multiprocessing's exit hook joins a child that is still alive.
-    "late-import-child": "multiprocessing.Process(target=time.sleep, args=(0.2,)).start()",
-    "late-import-hook": "atexit.register(time.sleep, 0.05)",
+LATE_IMPORTS = {
+    "late-import-child": (HOLD_BY_CHILD, "solves"),
+    "late-import-hook": (HOLD_BY_HOOK, "solves"),
+    "late-import-portfolio": (HOLD_BY_HOOK, "portfolio"),
+    "late-import-async": (HOLD_BY_SERVING_CHILD, "awaited-creates"),
 }
 
 # Ctrl-C while the exit waits for a host callback that never returns: the
@@ -280,8 +322,8 @@ SCENARIOS = {
     "create-async-loop": Scenario(AWAITED_CREATES, (0.0, 0.3)),
     **{name: _solves(name) for name in SOLVE_SETUPS},
     **{
-        name: Scenario(LATE_IMPORT.format(hold=hold), (0.0, 0.05), prelude=LATE_PRELUDE)
-        for name, hold in LATE_IMPORT_HOLDS.items()
+        name: Scenario(LATE_IMPORT.format(hold=hold, work=LATE_WORK[work]), (0.0, 0.05), prelude=LATE_PRELUDE)
+        for name, (hold, work) in LATE_IMPORTS.items()
     },
     "c-exit-solves": Scenario(_solves("solve-plain").body, (0.0, 0.3), exit=C_EXIT),
     "c-exit-portfolio": Scenario(_solves("solve-portfolio").body, (0.0, 0.3), exit=C_EXIT),

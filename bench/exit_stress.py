@@ -18,9 +18,10 @@ once (default: the number of processors).
 
 Scenarios: create-silent, create-refused, create-async-loop,
 solve-chat-creates, solve-chat-counts, solve-plain, solve-portfolio,
-solve-tools-doctor, late-import-child, late-import-hook, c-exit-solves,
-c-exit-portfolio, interrupted-exit-chat, interrupted-exit-stream (all by
-default).
+solve-tools-doctor; late-import-child, late-import-hook,
+late-import-portfolio, late-import-async; c-exit-<each solve-* scenario>,
+c-exit-create-async-loop; interrupted-exit-chat, interrupted-exit-stream,
+interrupted-exit-handled (all by default).
 """
 
 import argparse
@@ -48,7 +49,7 @@ def main():
         parser.error(f"unknown scenario(s): {', '.join(unknown)}")
     rng = random.Random(args.seed)
 
-    print(f"{'scenario':<26}" + "".join(f"{v:>10}" for v in exit_scenarios.VERDICTS) + f"{'slowest s':>11}")
+    print(f"{'scenario':<30}" + "".join(f"{v:>10}" for v in exit_scenarios.VERDICTS) + f"{'slowest s':>11}")
     failed = False
     for name in names:
         low, high = exit_scenarios.SCENARIOS[name].delays
@@ -62,7 +63,7 @@ def main():
                 print(f"--- {name}: {verdict}\n{detail}", file=sys.stderr)
         failed = failed or counts["ok"] != len(results)
         slowest = max(seconds for _, seconds, _ in results)
-        print(f"{name:<26}" + "".join(f"{counts[v]:>10}" for v in exit_scenarios.VERDICTS) + f"{slowest:>11.2f}",
+        print(f"{name:<30}" + "".join(f"{counts[v]:>10}" for v in exit_scenarios.VERDICTS) + f"{slowest:>11.2f}",
               flush=True)
     return 1 if failed else 0
 

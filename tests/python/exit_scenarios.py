@@ -250,9 +250,27 @@ LATE_IMPORTS = {
     "late-import-async": (HOLD_BY_SERVING_CHILD, "awaited-creates"),
 }
 
+
+@dataclass(frozen=True)
+class Ending:
+    """How a scenario's program ends when all is well."""
+
+    status: int = EXIT_STATUS
+    stdout: tuple = ()  # lines that must be on stdout
+    stderr: str = ""  # text that must be on stderr
+
+    def met(self, out):
+        return (
+            out.returncode == self.status
+            and all(line in out.stdout.splitlines() for line in self.stdout)
+            and self.stderr in out.stderr
+        )
+
+
 # Ctrl-C while the exit waits for a host callback that never returns: the
 # process ends at once, says why on stderr and flushes what the program
-# wrote to its standard streams (Python's and C's) but never flushed.
+# wrote to its standard streams (Python's and C's) but never flushed. A
+# handler of the program's own that does not raise leaves the exit to wait.
 INTERRUPTED_EXIT = r"""
 import ctypes, signal
 held = threading.Event()
@@ -268,6 +286,11 @@ held.wait()
 sys.stdout.write("unflushed python text\n")
 ctypes.CDLL(None).printf(b"unflushed c text\n")
 """
+
+# The end of an interrupted exit: killed by SIGINT, with the cause on
+# stderr and the program's unflushed text on stdout.
+UNFLUSHED = ("unflushed python text", "unflushed c text")
+KILLED_BY_INTERRUPT = Ending(-signal.SIGINT, UNFLUSHED, "pellrun: interrupted")
 
 INTERRUPTED_HOLDS = {
     # A solve's chat callback on a daemon thread.
@@ -291,29 +314,27 @@ def callback(text):
     threading.Event().wait()
 daemon(lambda: client.stream_sync(ref, callback))
 """,
+    # A chat callback that waits for the program's own SIGINT handler, which
+    # does not raise.
+    "interrupted-exit-handled": r"""
+from solve_fixtures import ScriptedClient
+go = threading.Event()
+def handler(signum, frame):
+    print("handled", flush=True)
+    go.set()
+signal.signal(signal.SIGINT, handler)
+class Chat(ScriptedClient):
+    def chat(self, messages, temperature, max_tokens):
+        held.set()
+        go.wait()
+        return super().chat(messages, temperature, max_tokens)
+solver = pellrun.CanonicalSolver(Chat())
+daemon(lambda: solver.solve("What is 2 + 3*4?", "r"))
+""",
 }
+# The exit goes on once the handled callback returns.
+INTERRUPTED_ENDINGS = {"interrupted-exit-handled": Ending(EXIT_STATUS, ("handled", *UNFLUSHED))}
 
-# The end of an interrupted exit: killed by SIGINT, with the cause on
-# stderr and the program's unflushed text on stdout.
-INTERRUPTED_STATUS = -signal.SIGINT
-INTERRUPTED_STDERR = "pellrun: interrupted"
-INTERRUPTED_STDOUT = ("unflushed python text", "unflushed c text")
-
-
-@dataclass(frozen=True)
-class Ending:
-    """How a scenario's program ends when all is well."""
-
-    status: int = EXIT_STATUS
-    stdout: tuple = ()  # lines that must be on stdout
-    stderr: str = ""  # text that must be on stderr
-
-    def met(self, out):
-        return (
-            out.returncode == self.status
-            and all(line in out.stdout.splitlines() for line in self.stdout)
-            and self.stderr in out.stderr
-        )
 
 
 SCENARIOS = {
@@ -325,13 +346,14 @@ SCENARIOS = {
         name: Scenario(LATE_IMPORT.format(hold=hold, work=LATE_WORK[work]), (0.0, 0.05), prelude=LATE_PRELUDE)
         for name, (hold, work) in LATE_IMPORTS.items()
     },
-    "c-exit-solves": Scenario(_solves("solve-plain").body, (0.0, 0.3), exit=C_EXIT),
-    "c-exit-portfolio": Scenario(_solves("solve-portfolio").body, (0.0, 0.3), exit=C_EXIT),
+    # The same work left through a C-level exit().
+    **{"c-exit-" + name: Scenario(_solves(name).body, (0.0, 0.3), exit=C_EXIT) for name in SOLVE_SETUPS},
+    "c-exit-create-async-loop": Scenario(AWAITED_CREATES, (0.0, 0.3), exit=C_EXIT),
     **{
         name: Scenario(
             INTERRUPTED_EXIT.format(hold=hold),
             (0.0, 0.0),
-            ending=Ending(INTERRUPTED_STATUS, INTERRUPTED_STDOUT, INTERRUPTED_STDERR),
+            ending=INTERRUPTED_ENDINGS.get(name, KILLED_BY_INTERRUPT),
         )
         for name, hold in INTERRUPTED_HOLDS.items()
     },

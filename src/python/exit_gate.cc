@@ -92,7 +92,7 @@ void write_to_stderr(const std::string& line) {
   flush_standard_streams();
   write_to_stderr("pellrun: interrupted (" + name + ") while the interpreter's exit waited for " +
                   std::to_string(threads) + (threads == 1 ? " thread" : " threads") +
-                  " inside pellrun (a callback into Python that has not returned); the process ends now\n");
+                  " still inside pellrun; the process ends now\n");
   flush_standard_streams();
   if (interrupt) {
     // As the host itself ends on an uncaught KeyboardInterrupt: by the

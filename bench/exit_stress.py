@@ -19,9 +19,10 @@ once (default: the number of processors).
 Scenarios: create-silent, create-refused, create-async-loop,
 solve-chat-creates, solve-chat-counts, solve-plain, solve-portfolio,
 solve-tools-doctor; late-import-child, late-import-hook,
-late-import-portfolio, late-import-async; c-exit-<each solve-* scenario>,
-c-exit-create-async-loop; interrupted-exit-chat, interrupted-exit-stream,
-interrupted-exit-handled (all by default).
+late-import-portfolio, late-import-async, late-import-in-hook;
+c-exit-<each solve-* scenario>, c-exit-create-async-loop;
+interrupted-exit-chat, interrupted-exit-stream, interrupted-exit-handled
+(all by default).
 """
 
 import argparse

@@ -250,6 +250,26 @@ LATE_IMPORTS = {
     "late-import-async": (HOLD_BY_SERVING_CHILD, "awaited-creates"),
 }
 
+# The program's own exit hook imports the module and starts the work.
+IMPORT_IN_HOOK = r"""
+import atexit
+def hook():
+    global pellrun
+    import pellrun
+{work}
+    for _ in range(3):
+        daemon(work)
+    time.sleep(0.03)
+atexit.register(hook)
+"""
+HOOK_WORK = r"""
+    from solve_fixtures import ScriptedClient
+    def work():
+        s = pellrun.CanonicalSolver(ScriptedClient())
+        for i in iter(int, 1):
+            s.solve("What is 2 + 3*4?", "r%d" % i)
+"""
+
 
 @dataclass(frozen=True)
 class Ending:
@@ -346,6 +366,7 @@ SCENARIOS = {
         name: Scenario(LATE_IMPORT.format(hold=hold, work=LATE_WORK[work]), (0.0, 0.05), prelude=LATE_PRELUDE)
         for name, (hold, work) in LATE_IMPORTS.items()
     },
+    "late-import-in-hook": Scenario(IMPORT_IN_HOOK.format(work=HOOK_WORK), (0.0, 0.05), prelude=LATE_PRELUDE),
     # The same work left through a C-level exit().
     **{"c-exit-" + name: Scenario(_solves(name).body, (0.0, 0.3), exit=C_EXIT) for name in SOLVE_SETUPS},
     "c-exit-create-async-loop": Scenario(AWAITED_CREATES, (0.0, 0.3), exit=C_EXIT),

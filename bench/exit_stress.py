@@ -7,15 +7,22 @@ inside the module.
 Runs every scenario of tests/python/exit_scenarios.py (or the ones named)
 N times (default 300), each run a fresh child process that starts its work
 on daemon threads and exits with status 7 after a random delay drawn from
-the scenario's range, while that work is in flight. Prints, per scenario,
-how many runs ended ok (the script's own status), aborted, segfaulted,
-hung (killed after S seconds, default 10) or ended otherwise, and the
-slowest run. Every run should be ok. J runs go at once (default: the
-number of processors).
+the scenario's range, while that work is in flight (through the C library's
+exit() for the c-exit scenarios; interrupted by SIGINT during the exit for
+the interrupted-exit ones). Prints, per scenario, how many runs ended ok
+(as the scenario expects: the script's own status, or for an interrupted
+exit death by SIGINT with the cause on stderr and the flushed text on
+stdout), aborted, segfaulted, hung (killed after S seconds, default 10) or
+ended otherwise, and the slowest run. Every run should be ok. J runs go at
+once (default: the number of processors).
 
 Scenarios: create-silent, create-refused, create-async-loop,
 child-exits-in-create, solve-chat-creates, solve-chat-counts, solve-plain, solve-portfolio,
-solve-tools-doctor (all by default).
+solve-tools-doctor; late-import-child, late-import-hook,
+late-import-portfolio, late-import-async, late-import-in-hook;
+c-exit-<each solve-* scenario>, c-exit-create-async-loop;
+interrupted-exit-chat, interrupted-exit-stream, interrupted-exit-handled
+(all by default).
 """
 
 import argparse
@@ -43,7 +50,7 @@ def main():
         parser.error(f"unknown scenario(s): {', '.join(unknown)}")
     rng = random.Random(args.seed)
 
-    print(f"{'scenario':<22}" + "".join(f"{v:>10}" for v in exit_scenarios.VERDICTS) + f"{'slowest s':>11}")
+    print(f"{'scenario':<30}" + "".join(f"{v:>10}" for v in exit_scenarios.VERDICTS) + f"{'slowest s':>11}")
     failed = False
     for name in names:
         low, high = exit_scenarios.SCENARIOS[name].delays
@@ -57,7 +64,7 @@ def main():
                 print(f"--- {name}: {verdict}\n{detail}", file=sys.stderr)
         failed = failed or counts["ok"] != len(results)
         slowest = max(seconds for _, seconds, _ in results)
-        print(f"{name:<22}" + "".join(f"{counts[v]:>10}" for v in exit_scenarios.VERDICTS) + f"{slowest:>11.2f}",
+        print(f"{name:<30}" + "".join(f"{counts[v]:>10}" for v in exit_scenarios.VERDICTS) + f"{slowest:>11.2f}",
               flush=True)
     return 1 if failed else 0
 

@@ -4,10 +4,13 @@
 
 #include <openssl/rand.h>
 
+#include "core/libcrypto_use.h"
+
 namespace pellrun::context {
 
 Uuid Uuid::new_v4() {
   Uuid u;
+  const core::LibcryptoUse use;
   if (RAND_bytes(u.bytes.data(), static_cast<int>(u.bytes.size())) != 1) {
     std::random_device rd;
     for (auto& b : u.bytes) b = static_cast<std::uint8_t>(rd());

@@ -20,8 +20,10 @@ std::mutex& sink_mutex() {
   static std::mutex m;
   return m;
 }
+// The log's objects are never destroyed: a native thread may log until the
+// process ends, also while a C-level exit() destroys static objects.
 Sink& sink_slot() {
-  static Sink s;
+  static Sink& s = *new Sink();
   return s;
 }
 std::atomic<bool> g_has_sink{false};
@@ -44,11 +46,11 @@ spdlog::level::level_enum to_spdlog(Level level) {
 const std::shared_ptr<spdlog::logger>& library_logger() {
   // Level trace: emit() filters by the process's threshold before a line
   // reaches it.
-  static const std::shared_ptr<spdlog::logger> logger = [] {
+  static const std::shared_ptr<spdlog::logger>& logger = *new std::shared_ptr<spdlog::logger>([] {
     auto l = std::make_shared<spdlog::logger>("pellrun", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     l->set_level(spdlog::level::trace);
     return l;
-  }();
+  }());
   return logger;
 }
 

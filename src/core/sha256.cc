@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "core/libcrypto_use.h"
+
 namespace pellrun::core {
 
 namespace {
@@ -18,7 +20,10 @@ const EVP_MD* fetched_sha256() noexcept {
 }
 
 struct DigestContextFree {
-  void operator()(EVP_MD_CTX* ctx) const noexcept { EVP_MD_CTX_free(ctx); }
+  void operator()(EVP_MD_CTX* ctx) const noexcept {
+    const LibcryptoUse use;
+    EVP_MD_CTX_free(ctx);
+  }
 };
 
 // One context per thread, reset by every digest; freed when the thread ends.
@@ -28,6 +33,7 @@ EVP_MD_CTX* thread_digest_context() noexcept {
 }
 
 void sha256_digest(std::string_view bytes, unsigned char (&digest)[SHA256_DIGEST_LENGTH]) noexcept {
+  const LibcryptoUse use;
   const EVP_MD* md = fetched_sha256();
   EVP_MD_CTX* ctx = md != nullptr ? thread_digest_context() : nullptr;
   unsigned int length = 0;

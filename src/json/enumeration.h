@@ -103,12 +103,13 @@ struct EnumCodec {
     return t;
   }
   // The spellings as an expected-names list, for unknown-variant messages.
+  // Never destroyed, as every table of the readers (record_table.h).
   static const std::string& expected() {
-    static const std::string s = [] {
+    static const std::string& s = *new std::string([] {
       std::vector<std::string_view> names;
       for (const auto& sp : table().entries) names.push_back(sp.text);
       return expected_names(names);
-    }();
+    }());
     return s;
   }
   // The value of a listed spelling (never the fallback).

@@ -15,30 +15,47 @@ int RecordDesc::find(std::string_view name) const noexcept {
 
 RecordDesc make_record(std::string name_text, Unknown unknown, std::initializer_list<Field> fields,
                        RestAccess rest) {
-  RecordDesc d;
-  d.name_text = std::move(name_text);
-  d.unknown = unknown;
-  d.rest = rest;
+  // What the description views; never freed (record_table.h).
+  struct Storage {
+    std::string name_text;
+    std::string count_text;
+    std::vector<Field> fields;
+    std::vector<Field> written;
+    std::vector<std::uint32_t> written_by_name;
+    std::string expected_fields;
+  };
+  Storage& s = *new Storage();
+  s.name_text = std::move(name_text);
   std::vector<std::string_view> names;
   for (const Field& f : fields) {
     // A choice the member's type cannot honour is a mistake in the table.
     assert(f.omit != Omit::WhenEmpty || f.ops->is_empty != nullptr);
     assert(f.omit != Omit::WhenDefault || f.ops->is_default != nullptr);
     if (!f.derived) {
-      d.fields.push_back(f);
+      s.fields.push_back(f);
       names.push_back(f.name);
     }
-    if (f.omit != Omit::Always) d.written.push_back(f);
+    if (f.omit != Omit::Always) s.written.push_back(f);
   }
   // The value writer builds its object in key order without sorting.
-  d.written_by_name.resize(d.written.size());
-  for (std::uint32_t k = 0; k < d.written_by_name.size(); ++k) d.written_by_name[k] = k;
-  std::stable_sort(d.written_by_name.begin(), d.written_by_name.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return d.written[a].name < d.written[b].name; });
-  d.count_text = d.name_text + " with ";
-  write_u64(d.fields.size(), d.count_text);
-  d.count_text += d.fields.size() == 1 ? " element" : " elements";
-  d.expected_fields = expected_names(names);
+  s.written_by_name.resize(s.written.size());
+  for (std::uint32_t k = 0; k < s.written_by_name.size(); ++k) s.written_by_name[k] = k;
+  std::stable_sort(s.written_by_name.begin(), s.written_by_name.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return s.written[a].name < s.written[b].name; });
+  s.count_text = s.name_text + " with ";
+  write_u64(s.fields.size(), s.count_text);
+  s.count_text += s.fields.size() == 1 ? " element" : " elements";
+  s.expected_fields = expected_names(names);
+
+  RecordDesc d;
+  d.name_text = s.name_text;
+  d.count_text = s.count_text;
+  d.unknown = unknown;
+  d.fields = s.fields;
+  d.written = s.written;
+  d.written_by_name = s.written_by_name;
+  d.expected_fields = s.expected_fields;
+  d.rest = rest;
   return d;
 }
 

@@ -72,6 +72,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -169,9 +170,10 @@ struct MemberTraits<T R::*> {
 };
 
 // The value-initialised record that .omit_when_default() compares with.
+// Never destroyed: a thread may compare with it until the process ends.
 template <class R>
 const R& default_record() {
-  static const R r{};
+  static const R& r = *new R{};
   return r;
 }
 
@@ -255,27 +257,34 @@ RestAccess rest() {
 // The description of one record: its texts, its members and what it does
 // with undeclared members. Built once (a function-local static) and then only
 // read, so any thread may use it.
+//
+// It views storage that make_record allocates and never frees, so a
+// description has no destructor: a thread may still read one while the
+// process's static objects are destroyed (a C-level exit() during a solve).
 struct RecordDesc {
-  std::string name_text;        // "struct X"
-  std::string count_text;       // "struct X with N elements"
+  std::string_view name_text;        // "struct X"
+  std::string_view count_text;       // "struct X with N elements"
   Unknown unknown = Unknown::Refuse;
   ArrayForm array = ArrayForm::TrailingOptional;
-  std::vector<Field> fields;    // the members read, in declaration order
-  std::vector<Field> written;   // the members written, in declaration order
-  std::vector<std::uint32_t> written_by_name;  // indices into `written`, names in byte order
-  std::string expected_fields;  // the names read, as an expected-names list
-  RestAccess rest;              // only for Unknown::Keep
+  std::span<const Field> fields;     // the members read, in declaration order
+  std::span<const Field> written;    // the members written, in declaration order
+  std::span<const std::uint32_t> written_by_name;  // indices into `written`, names in byte order
+  std::string_view expected_fields;  // the names read, as an expected-names list
+  RestAccess rest;                   // only for Unknown::Keep
 
   // Index in `fields` of the member named `name`, or -1.
   int find(std::string_view name) const noexcept;
 
-  RecordDesc array_form(ArrayForm form) && {
-    array = form;
-    return std::move(*this);
+  RecordDesc array_form(ArrayForm form) const {
+    RecordDesc d = *this;
+    d.array = form;
+    return d;
   }
 };
+static_assert(std::is_trivially_destructible_v<RecordDesc>);
 
-// Builds a record description; `name_text` is the whole name text.
+// Builds a record description; `name_text` is the whole name text. Its
+// storage is never freed: build each description once.
 RecordDesc make_record(std::string name_text, Unknown unknown, std::initializer_list<Field> fields,
                        RestAccess rest = {});
 

@@ -59,17 +59,18 @@ struct TaggedCodec {
   static constexpr std::size_t kCount = std::variant_size_v<Variant>;
   static constexpr TaggedForm kForm = T::json_tagged;
 
+  // Never destroyed, as every table of the readers (record_table.h).
   static const std::string& name_text() {
-    static const std::string s = "internally tagged enum " + std::string(kForm.name);
+    static const std::string& s = *new std::string("internally tagged enum " + std::string(kForm.name));
     return s;
   }
   static const std::string& expected_kinds() {
-    static const std::string s = [] {
+    static const std::string& s = *new std::string([] {
       return [&]<std::size_t... I>(std::index_sequence<I...>) {
         const std::array<std::string_view, kCount> kinds{std::variant_alternative_t<I, Variant>::kKind...};
         return expected_names(kinds);
       }(std::make_index_sequence<kCount>{});
-    }();
+    }());
     return s;
   }
 

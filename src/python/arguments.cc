@@ -111,7 +111,7 @@ bool parse_arguments(const FunctionSignature& sig, PyObject* args, PyObject* kwa
   return true;
 }
 
-void argument_error(const char* name) noexcept {
+void argument_error(const char* name) {
   PyObject* type = nullptr;
   PyObject* value = nullptr;
   PyObject* traceback = nullptr;

@@ -40,7 +40,7 @@ struct FunctionSignature {
 bool parse_arguments(const FunctionSignature& sig, PyObject* args, PyObject* kwargs, std::span<PyObject*> out);
 
 // Re-raises a pending TypeError as "argument '<name>': <message>".
-void argument_error(const char* name) noexcept;
+void argument_error(const char* name);
 
 // The object's type name, or "<failed to extract type name>".
 std::string type_name_of(PyObject* obj);

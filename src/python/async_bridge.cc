@@ -117,7 +117,7 @@ class HostFutureCompletion final : public FutureCompletion {
   HostFutureCompletion(PyObject* loop, PyObject* future, PyObject* context);
   ~HostFutureCompletion() override;
 
-  void complete(Outcome outcome) noexcept override;
+  void complete(Outcome outcome) override;
 
  private:
   std::mutex mu_;
@@ -141,7 +141,7 @@ HostFutureCompletion::~HostFutureCompletion() {
   release_later(context_);
 }
 
-void HostFutureCompletion::complete(Outcome outcome) noexcept {
+void HostFutureCompletion::complete(Outcome outcome) {
   {
     std::lock_guard lock(mu_);
     if (done_) return;

@@ -58,7 +58,9 @@ class FutureCompletion {
   FutureCompletion(const FutureCompletion&) = delete;
   FutureCompletion& operator=(const FutureCompletion&) = delete;
 
-  virtual void complete(Outcome outcome) noexcept = 0;
+  // Not noexcept: a completion that enters Python may meet the host ending
+  // its thread (exit_gate.h).
+  virtual void complete(Outcome outcome) = 0;
 };
 
 // Cancels a native call once its handle is known; a cancel that comes

@@ -17,7 +17,7 @@ PyRef error_text(std::string_view message) noexcept {
   return PyRef::steal(PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()), "replace"));
 }
 
-void raise_error(PyObject* type, std::string_view message) noexcept {
+void raise_error(PyObject* type, std::string_view message) {
   PyRef text = error_text(message);
   if (!text) return;
   PyErr_SetObject(type, text.get());

@@ -29,7 +29,7 @@ namespace pellrun::python {
 // the network) become U+FFFD rather than a decoding error in place of this
 // exception. Every native text raised to Python goes through here or
 // PendingError, never through a C string. Lock held.
-void raise_error(PyObject* type, std::string_view message) noexcept;
+void raise_error(PyObject* type, std::string_view message);
 
 // The str of an error text, as raise_error builds it; nullptr with an error
 // set on failure.

@@ -8,8 +8,6 @@ namespace pellrun::python {
 
 namespace {
 
-thread_local int t_depth = 0;
-
 // References dropped by threads without the interpreter lock. Never
 // destroyed: a native thread may drop one until the process ends.
 struct ReferencePool {
@@ -17,50 +15,50 @@ struct ReferencePool {
   std::vector<PyObject*> items;  // guarded by mu
 };
 ReferencePool& g_pool = *new ReferencePool();
-std::atomic<bool> g_pool_dirty{false};  // a hint read before taking the mutex
 
 constexpr const char* kPanicWithoutMessage = "native code violated an internal invariant";
 
 }  // namespace
 
-bool inside_module_call() noexcept { return t_depth > 0; }
+namespace detail {
 
-void release_later(PyObject* obj) noexcept {
-  if (obj == nullptr) return;
-  if (t_depth > 0) {
-    Py_DECREF(obj);
-    return;
-  }
-  std::lock_guard lock(g_pool.mu);
-  g_pool.items.push_back(obj);
-  g_pool_dirty.store(true, std::memory_order_release);
-}
+std::atomic<bool> g_references_queued{false};
 
-void drain_released_references() noexcept {
+void drain_queued_references() {
   std::vector<PyObject*> pending;
   {
-    if (!g_pool_dirty.load(std::memory_order_acquire)) return;
     std::lock_guard lock(g_pool.mu);
     pending.swap(g_pool.items);
-    g_pool_dirty.store(false, std::memory_order_release);
+    g_references_queued.store(false, std::memory_order_release);
   }
   for (PyObject* obj : pending) Py_DECREF(obj);
 }
 
-CallDepth::CallDepth() noexcept {
-  ++t_depth;
-  drain_released_references();
+}  // namespace detail
+
+void release_later(PyObject* obj) {
+  if (obj == nullptr) return;
+  if (inside_module_call()) {
+    if (python_reachable()) Py_DECREF(obj);
+    return;
+  }
+  std::lock_guard lock(g_pool.mu);
+  g_pool.items.push_back(obj);
+  detail::g_references_queued.store(true, std::memory_order_release);
 }
 
-CallDepth::~CallDepth() { --t_depth; }
-
-ReleasedInterpreterLock::ReleasedInterpreterLock() noexcept : depth_(std::exchange(t_depth, 0)) {
+ReleasedInterpreterLock::ReleasedInterpreterLock() noexcept
+    : depth_(std::exchange(this_thread().call_depth, 0)) {
   state_ = PyEval_SaveThread();
 }
 
-ReleasedInterpreterLock::~ReleasedInterpreterLock() {
+ReleasedInterpreterLock::~ReleasedInterpreterLock() noexcept(false) {
+  ThreadPresence& thread = this_thread();
+  // The host ended this thread in a wait for the lock further in, and this
+  // runs as it unwinds: the lock is not to be had.
+  if (thread.ending) return;
   ExitGate::take_lock_back(state_);
-  t_depth = depth_;
+  thread.call_depth = depth_;
 }
 
 PyObject* native_panic_error_type() noexcept {
@@ -76,13 +74,13 @@ PyObject* native_panic_error_type() noexcept {
   return type;
 }
 
-void raise_native_panic(const char* message) noexcept {
+void raise_native_panic(const char* message) {
   PyObject* type = native_panic_error_type();
   if (type == nullptr) return;  // the creation error is set
   PyErr_SetString(type, message != nullptr && message[0] != '\0' ? message : kPanicWithoutMessage);
 }
 
-void raise_shutting_down() noexcept {
+void raise_shutting_down() {
   PyErr_SetString(PyExc_RuntimeError, "the interpreter is shutting down");
 }
 

@@ -34,6 +34,7 @@
 #include <utility>
 
 #include "python/exit_gate.h"
+#include "python/thread_presence.h"
 
 namespace pellrun::python {
 
@@ -47,20 +48,29 @@ class NativePanic : public std::runtime_error {
 // nullptr with an exception set when it cannot be created.
 PyObject* native_panic_error_type() noexcept;
 
-// Sets NativePanicError(message) as the current exception.
-void raise_native_panic(const char* message) noexcept;
+// Sets NativePanicError(message) as the current exception. (Setting an
+// exception may run host code, where the host may end the thread: not
+// noexcept, as everything here that may.)
+void raise_native_panic(const char* message);
 
 // Sets the RuntimeError of a module call refused because the interpreter
 // is shutting down.
-void raise_shutting_down() noexcept;
+void raise_shutting_down();
 
-// Per-thread nesting count of module calls; drains the reference pool.
+// Per-thread nesting count of module calls holding the interpreter lock
+// (ThreadPresence::call_depth); drains the reference pool.
 class CallDepth {
  public:
-  CallDepth() noexcept;
-  ~CallDepth();
+  explicit CallDepth(ThreadPresence& thread = this_thread()) : thread_(thread) {
+    ++thread_.call_depth;
+    drain_released_references();
+  }
+  ~CallDepth() { --thread_.call_depth; }
   CallDepth(const CallDepth&) = delete;
   CallDepth& operator=(const CallDepth&) = delete;
+
+ private:
+  ThreadPresence& thread_;
 };
 
 [[noreturn]] void abort_at_boundary() noexcept;
@@ -81,13 +91,14 @@ constexpr Result boundary_failure() noexcept {
 template <class Body>
 auto call_boundary(Body&& body) -> decltype(body()) {
   using Result = decltype(body());
-  const ExitGate::Inside inside(ExitGate::Admission::kModuleCall);
+  ThreadPresence& thread = this_thread();
+  const ExitGate::Inside inside(ExitGate::Admission::kModuleCall, thread);
   if (!inside.admitted()) {
     raise_shutting_down();
     return boundary_failure<Result>();
   }
   try {
-    CallDepth depth;
+    CallDepth depth(thread);
     try {
       return body();
     } catch (const abi::__forced_unwind&) {
@@ -116,10 +127,15 @@ auto call_boundary(Body&& body) -> decltype(body()) {
 // call, so a reference dropped meanwhile (release_later) is queued rather
 // than released without the lock. Nothing of Python may be touched in the
 // scope; a nested PythonEntry may take the lock again for a call.
+//
+// When the gate's hook never ran, the host may end the thread in the wait
+// for the lock (exit_gate.h): the destructor then ends by the host's
+// unwinding (so it is not noexcept), and one that runs while the thread
+// unwinds so leaves the lock alone.
 class ReleasedInterpreterLock {
  public:
   ReleasedInterpreterLock() noexcept;
-  ~ReleasedInterpreterLock();
+  ~ReleasedInterpreterLock() noexcept(false);
   ReleasedInterpreterLock(const ReleasedInterpreterLock&) = delete;
   ReleasedInterpreterLock& operator=(const ReleasedInterpreterLock&) = delete;
 

@@ -99,7 +99,7 @@ std::string take_tool_error_code() {
   return std::string(text);
 }
 
-void discard_exception() noexcept {
+void discard_exception() {
   if (HostInterruption::current() == nullptr) {
     PyErr_Clear();
     return;

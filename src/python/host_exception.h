@@ -34,6 +34,6 @@ inline constexpr std::size_t kMaxToolErrorCodeBytes = 64;
 std::string take_tool_error_code();
 
 // Drops whatever exception is pending.
-void discard_exception() noexcept;
+void discard_exception();
 
 }  // namespace pellrun::python

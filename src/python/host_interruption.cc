@@ -25,7 +25,7 @@ void HostInterruption::offer(PyObject* type, PyObject* value, PyObject* tracebac
   keep(Py_NewRef(type), Py_XNewRef(value), Py_XNewRef(traceback));
 }
 
-bool HostInterruption::check_signals() noexcept {
+bool HostInterruption::check_signals() {
   if (PyErr_CheckSignals() == 0) return stopped();
   PyObject* type = nullptr;
   PyObject* value = nullptr;

@@ -62,7 +62,7 @@ class HostInterruption {
   // have arrived (on the main thread; elsewhere the host runs none and
   // nothing happens). What a handler raises is kept as above, whatever its
   // class. True when the solve is stopped afterwards.
-  bool check_signals() noexcept;
+  bool check_signals();
 
   // Interpreter lock held. Makes the kept exception the pending one
   // (replacing any pending one) and hands its references over: true. False

@@ -74,7 +74,8 @@ class SharedBorrow {
     inst_ = inst;
   }
   ~SharedBorrow() {
-    if (inst_ != nullptr) --inst_->borrow;
+    // Not while the host ends this thread: the counter is the instance's.
+    if (inst_ != nullptr && python_reachable()) --inst_->borrow;
   }
   SharedBorrow(const SharedBorrow&) = delete;
   SharedBorrow& operator=(const SharedBorrow&) = delete;
@@ -107,7 +108,7 @@ class ExclusiveBorrow {
     inst_ = inst;
   }
   ~ExclusiveBorrow() {
-    if (inst_ != nullptr) inst_->borrow = 0;
+    if (inst_ != nullptr && python_reachable()) inst_->borrow = 0;
   }
   ExclusiveBorrow(const ExclusiveBorrow&) = delete;
   ExclusiveBorrow& operator=(const ExclusiveBorrow&) = delete;

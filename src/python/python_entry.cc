@@ -1,38 +1,46 @@
 #include "python/python_entry.h"
 
+#include "python/thread_presence.h"
+
 namespace pellrun::python {
 
-namespace {
-
-// This thread's kept thread state (PythonEntry::ThreadState::kKeep).
-thread_local PyThreadState* t_kept_state = nullptr;
-
-}  // namespace
-
-PythonEntry::PythonEntry(ThreadState policy) noexcept : inside_(ExitGate::Admission::kHostCallback) {
-  if (!inside_.admitted()) return;
-  if (inside_module_call()) {
+PythonEntry::PythonEntry(ThreadState policy)
+    : thread_(this_thread()), inside_(ExitGate::Admission::kHostCallback, thread_) {
+  if (!inside_.admitted() || !python_reachable()) return;
+  ThreadPresence& thread = thread_;
+  if (thread.call_depth > 0) {
     // Already holds the lock (tolerated, though outside the contract).
     gil_ = PyGILState_Ensure();
-  } else if (t_kept_state != nullptr) {
-    PyEval_RestoreThread(t_kept_state);
-    kept_state_ = true;
-  } else if (policy == ThreadState::kKeep && PyGILState_GetThisThreadState() == nullptr) {
-    // The thread's first entry: its state is made here and kept (the one
-    // count of ownership it opens is never closed).
-    PyGILState_Ensure();
-    t_kept_state = PyGILState_GetThisThreadState();
-    kept_state_ = true;
   } else {
-    gil_ = PyGILState_Ensure();
+    thread.ending = true;  // stays set if the host ends the thread in the wait
+    if (thread.kept_state != nullptr) {
+      PyEval_RestoreThread(thread.kept_state);
+      kept_state_ = true;
+    } else if (policy == ThreadState::kKeep && PyGILState_GetThisThreadState() == nullptr) {
+      // The thread's first entry: its state is made here and kept (the one
+      // count of ownership it opens is never closed).
+      PyGILState_Ensure();
+      thread.kept_state = PyGILState_GetThisThreadState();
+      kept_state_ = true;
+    } else {
+      gil_ = PyGILState_Ensure();
+    }
+    thread.ending = false;
   }
-  frame_.emplace();
+  frame_.emplace(thread);
   entered_ = true;
 }
 
 PythonEntry::~PythonEntry() {
   if (!entered_) return;
   frame_.reset();
+  ThreadPresence& thread = thread_;
+  if (thread.ending || !python_reachable()) {
+    // The host ended this thread in a wait for the lock (in host code the
+    // scope ran), and this runs as it unwinds: the lock is not held.
+    thread.ending = true;
+    return;
+  }
   if (kept_state_) {
     PyEval_SaveThread();
   } else {

@@ -9,11 +9,19 @@
 // entered() then says whether the scope may touch Python: false means the
 // interpreter is shutting down (refused on every thread but the gate's
 // closer, also on one already inside the module, so that native work winds
-// down). Nothing of Python may be used then: the caller reports its work
-// as unavailable, and a reference it would drop is queued or kept (the
-// process is ending).
+// down), or finalizing already because the gate's hook never ran (refused
+// on every thread but the finalizing one, which the host would end in the
+// wait for the lock). Nothing of Python may be used then: the caller
+// reports its work as unavailable, and a reference it would drop is queued
+// or kept (the process is ending).
 // Destruction undoes what construction did, in reverse order (frame, lock,
 // gate).
+//
+// The host may still end the thread while it waits for the lock, or while
+// the host's code it calls waits for it again, when finalization begins
+// meanwhile: construction (not noexcept) and the caller's frames then
+// unwind, and destruction while the thread unwinds leaves the lock alone
+// (ThreadPresence::ending).
 //
 // Each entry of a native thread makes a Python thread state and deletes it
 // again on leaving, which costs a memory map and unmap of its frame stack
@@ -39,6 +47,7 @@
 
 #include "python/call_boundary.h"
 #include "python/exit_gate.h"
+#include "python/thread_presence.h"
 
 namespace pellrun::python {
 
@@ -46,7 +55,7 @@ class PythonEntry {
  public:
   enum class ThreadState : bool { kMakeEachTime, kKeep };
 
-  explicit PythonEntry(ThreadState policy = ThreadState::kMakeEachTime) noexcept;
+  explicit PythonEntry(ThreadState policy = ThreadState::kMakeEachTime);
   ~PythonEntry();
   PythonEntry(const PythonEntry&) = delete;
   PythonEntry& operator=(const PythonEntry&) = delete;
@@ -54,6 +63,7 @@ class PythonEntry {
   bool entered() const noexcept { return entered_; }
 
  private:
+  ThreadPresence& thread_;
   ExitGate::Inside inside_;  // first made, last gone
   bool entered_ = false;
   bool kept_state_ = false;  // entered through this thread's kept state

@@ -71,18 +71,21 @@ def materializer_module(before=None):
     given, runs first."""
     module = types.ModuleType("blueprint_tool_materializer")
     module.calls = []
+    # Hashed once: a call hashes nothing in Python (the exit scenarios end
+    # the process with a C-level exit() while calls run, and the host's own
+    # hashlib does not survive OpenSSL's exit handler).
+    add = contract("add")
+    hashes = {"capability_schema_sha256": schema_hash(add), "capability_contract_sha256": binding_hash(add)}
 
     def materialize_runtime_tool_call(plan, tool_callback=None):
         module.calls.append(tool_callback)
         if before is not None:
             before(plan)
-        add = contract("add")
         (arguments,) = plan["artifacts"].values()
         return {
             "status": "ready",
             "capability": "add",
-            "capability_schema_sha256": schema_hash(add),
-            "capability_contract_sha256": binding_hash(add),
+            **hashes,
             "args": arguments["tool_arguments"][next(iter(arguments["tool_arguments"]))],
         }
 

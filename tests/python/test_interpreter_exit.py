@@ -2,10 +2,16 @@
 a first blocking create (nothing imported before it) against a service
 that never answers or refuses, awaited creates in a loop (their
 completions enter from the HTTP engine's thread), a forked child's create
-(after its parent's), solves whose chat creates or counts tokens, plain
-and portfolio solves, solves meeting at a tool callback's doctor. Every run
-ends with the script's own status within seconds: no abort, no segfault, no
-hang. bench/exit_stress.py runs hundreds of each."""
+(after its parent's), solves whose chat creates
+or counts tokens, plain and portfolio solves, solves meeting at a tool
+callback's doctor. So it does when the module's exit hook never runs:
+threads that first import the module while the program's own exit hooks
+run (a live multiprocessing child, a 50 ms hook), and a C-level exit()
+while solves run. Every run ends with the script's own status within
+seconds: no abort, no segfault, no hang. Ctrl-C while the exit waits for a
+callback that never returns (a solve's chat, a stream_sync callback) ends
+the process at once, by SIGINT, with the cause on stderr and the standard
+streams flushed. bench/exit_stress.py runs hundreds of each."""
 
 from concurrent.futures import ThreadPoolExecutor
 

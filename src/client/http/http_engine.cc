@@ -1,5 +1,6 @@
 #include "client/http/http_engine.h"
 
+#include <cxxabi.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -16,11 +17,14 @@ namespace {
 
 // Runs one callback of the loop. Callbacks must not throw; one that does
 // (an allocation failure, say) is dropped so the I/O thread keeps serving
-// every other call.
+// every other call. The host ending the thread (a completion that enters
+// Python as the interpreter finalizes) passes: it may never be stopped.
 template <class F>
-void guarded(F&& f) noexcept {
+void guarded(F&& f) {
   try {
     f();
+  } catch (const abi::__forced_unwind&) {
+    throw;
   } catch (...) {
   }
 }

@@ -76,7 +76,9 @@ std::expected<std::shared_ptr<const BpeEncoding>, std::string> BpeEncoding::shar
     std::mutex mutex;  // held while building, so concurrent first callers wait
     std::shared_ptr<const BpeEncoding> encoding;  // set once built; never reset
   };
-  static Slot slots[2];  // by EncodingId
+  // By EncodingId. Never destroyed: a thread may count tokens until the
+  // process ends.
+  static Slot* const slots = new Slot[2];
   Slot& slot = slots[id == EncodingId::Cl100kBase ? 0 : 1];
   std::lock_guard lock(slot.mutex);
   if (!slot.encoding) {

@@ -1,5 +1,7 @@
 #include "orchestrator/tools/embedded_tool_catalogue.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <iterator>
 #include <set>
@@ -170,6 +172,8 @@ EmbeddedToolCatalogueCache::validate_tool_catalogue(EmbeddedToolCallback& callba
   std::expected<core::ValidatedJson, std::string> text = std::unexpected(std::string());
   try {
     text = callback.contracts();
+  } catch (const abi::__forced_unwind&) {
+    throw;  // the host ending this thread: never stopped
   } catch (...) {
     // The callback broke its no-throw contract while the cache was held.
     guard->poison();

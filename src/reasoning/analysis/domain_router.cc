@@ -78,7 +78,8 @@ std::string ToolRoute::text() const {
 }
 
 const std::vector<DomainRoute>& domain_route_table() {
-  static const std::vector<DomainRoute> table{
+  // Never destroyed: a solve's thread may read it until the process ends.
+  static const std::vector<DomainRoute>& table = *new std::vector<DomainRoute>{
       {D::Algebra, "symbolic_algebra", "symbolic_algebra", "direct-algebra", S::GeneralMathQuestion, V::SymbolicFirst, T::Optional},
       {D::NumberTheory, "finite_algebra", "proof", "direct-proof", S::GeneralMathQuestion, V::ProofFirst, T::Optional},
       {D::Combinatorics, "combinatorics", "counting", "counting-proof", S::CombinatoricsQuestion, V::Hybrid, T::Optional},
@@ -103,7 +104,8 @@ const std::vector<DomainRoute>& domain_route_table() {
 }
 
 const std::vector<CapabilityFamily>& capability_family_table() {
-  static const std::vector<CapabilityFamily> table{
+  // Never destroyed, as the table above.
+  static const std::vector<CapabilityFamily>& table = *new std::vector<CapabilityFamily>{
       {"symbolic_algebra", {"sympy_simplify", "sympy_solve", "sagemath_simplify", "symbolic_simplify"}},
       {"combinatorics", {"combinatorics_graph", "sympy_simplify"}},
       {"numerical_ode",

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/libcrypto_use.h"
 #include "json/writer.h"
 
 namespace pellrun::reasoning {
@@ -55,11 +56,12 @@ constexpr std::string_view kSignaturePrefix = "math_signature must contain exact
 }  // namespace
 
 const std::vector<MathDomain>& all_math_domains() {
-  static const std::vector<MathDomain> domains = [] {
+  // Never destroyed: a solve's thread may read it until the process ends.
+  static const std::vector<MathDomain>& domains = *new std::vector<MathDomain>([] {
     std::vector<MathDomain> v;
     for (const auto& d : kDomainNames) v.push_back(d.domain);
     return v;
-  }();
+  }());
   return domains;
 }
 
@@ -138,6 +140,7 @@ std::string blueprint_identity(const json::Value& blueprint) {
   const std::string text = json::to_compact_string(blueprint);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int digest_len = 0;
+  const core::LibcryptoUse use;
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
   bool ok = ctx != nullptr && EVP_DigestInit_ex(ctx, EVP_sha1(), nullptr) == 1 &&
             EVP_DigestUpdate(ctx, kIsoOidNamespace.data(), kIsoOidNamespace.size()) == 1 &&

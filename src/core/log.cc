@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include <pthread.h>
+
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -43,15 +45,33 @@ spdlog::level::level_enum to_spdlog(Level level) {
   return spdlog::level::info;
 }
 
+// Lines reach the library's logger one at a time under this lock, which is
+// the process's own: its sink takes no lock of its own (spdlog's console
+// sinks share one process-wide lock). A thread of the parent may hold the
+// lock at a fork, and that thread is not in the child, so a forked child
+// gets a fresh one (the parent's copy is left as it is, never destroyed).
+std::atomic<std::mutex*> g_write_lock{new std::mutex()};
+
+void fresh_write_lock_in_child() { g_write_lock.store(new std::mutex(), std::memory_order_relaxed); }
+
+const bool g_fork_handler = pthread_atfork(nullptr, nullptr, fresh_write_lock_in_child) == 0;
+
 const std::shared_ptr<spdlog::logger>& library_logger() {
   // Level trace: emit() filters by the process's threshold before a line
   // reaches it.
   static const std::shared_ptr<spdlog::logger>& logger = *new std::shared_ptr<spdlog::logger>([] {
-    auto l = std::make_shared<spdlog::logger>("pellrun", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    auto l = std::make_shared<spdlog::logger>("pellrun", std::make_shared<spdlog::sinks::stderr_color_sink_st>());
     l->set_level(spdlog::level::trace);
     return l;
   }());
   return logger;
+}
+
+template <class... Args>
+void write_line(Level level, fmt::format_string<Args...> format, Args&&... args) {
+  const std::shared_ptr<spdlog::logger>& logger = library_logger();
+  std::lock_guard lock(*g_write_lock.load(std::memory_order_relaxed));
+  logger->log(to_spdlog(level), format, std::forward<Args>(args)...);
 }
 
 }  // namespace
@@ -101,12 +121,12 @@ void emit(Level level, std::string_view target, std::string_view text, Fields fi
   }
   if (!passes_threshold(level)) return;
   if (fields.empty()) {
-    library_logger()->log(to_spdlog(level), "{}: {}", target, text);
+    write_line(level, "{}: {}", target, text);
     return;
   }
   std::string line = fmt::format("{}: {}", target, text);
   for (const auto& [name, value] : fields) fmt::format_to(std::back_inserter(line), " {}={}", name, value);
-  library_logger()->log(to_spdlog(level), "{}", line);
+  write_line(level, "{}", line);
 }
 
 Span::Span(std::string_view target, std::string_view name, std::string_view fields)

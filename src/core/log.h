@@ -71,7 +71,11 @@ Sink set_sink(Sink sink);
 // The spdlog logger that lines go to when no sink is installed: the
 // library's own ("pellrun", not registered with spdlog), writing to standard
 // error. An application may add sinks or change its pattern to route or
-// format the library's lines; it lives as long as the process.
+// format the library's lines (before lines flow: spdlog does not guard its
+// sink list); it lives as long as the process. The library writes its lines
+// one at a time under a lock of its own, which a forked child gets afresh, so
+// its standard-error sink takes none: write to this logger only through the
+// functions below.
 std::shared_ptr<spdlog::logger> spdlog_logger();
 
 // True when a line at `level` would be delivered; lets callers skip

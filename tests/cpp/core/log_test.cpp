@@ -1,11 +1,19 @@
 #include "core/log.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -127,6 +135,48 @@ TEST(LogTest, LinesGoToStandardErrorNotStandardOutput) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(out, "");
   EXPECT_NE(err.find("pellrun::test: to standard error n=1"), std::string::npos) << err;
+}
+
+// A thread of the parent may be writing a line at the moment another forks:
+// the child, which has only the forking thread, still writes its own lines.
+TEST(LogTest, AForkedChildLogsWhileAThreadOfTheParentWasWriting) {
+  const int saved_stderr = ::dup(STDERR_FILENO);
+  const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(saved_stderr, 0);
+  ASSERT_GE(null_fd, 0);
+  ::dup2(null_fd, STDERR_FILENO);
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    while (!stop.load(std::memory_order_relaxed)) emit(Level::Warn, "pellrun::test", "from the parent's thread");
+  });
+  constexpr int kForks = 100;
+  constexpr auto kChildLimit = std::chrono::seconds(5);
+  int hung = 0;
+  for (int i = 0; i < kForks && hung == 0; ++i) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      emit(Level::Warn, "pellrun::test", "from the child");
+      ::_exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + kChildLimit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        ++hung;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  stop = true;
+  writer.join();
+  ::dup2(saved_stderr, STDERR_FILENO);
+  ::close(saved_stderr);
+  ::close(null_fd);
+  EXPECT_EQ(hung, 0) << "a child never finished its line";
 }
 
 }  // namespace

@@ -29,10 +29,10 @@ import argparse
 import os
 import random
 import sys
-from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "python"))
 import exit_scenarios  # noqa: E402
+from stress_table import run_table  # noqa: E402
 
 
 def main():
@@ -50,23 +50,14 @@ def main():
         parser.error(f"unknown scenario(s): {', '.join(unknown)}")
     rng = random.Random(args.seed)
 
-    print(f"{'scenario':<30}" + "".join(f"{v:>10}" for v in exit_scenarios.VERDICTS) + f"{'slowest s':>11}")
-    failed = False
-    for name in names:
+
+    def runs_of(name):
         low, high = exit_scenarios.SCENARIOS[name].delays
         delays = [rng.uniform(low, high) for _ in range(args.runs)]
-        with ThreadPoolExecutor(args.jobs) as pool:
-            results = list(pool.map(lambda d: exit_scenarios.run(name, d, args.timeout), delays))
-        counts = {v: 0 for v in exit_scenarios.VERDICTS}
-        for verdict, _, detail in results:
-            counts[verdict] += 1
-            if verdict != "ok" and args.verbose:
-                print(f"--- {name}: {verdict}\n{detail}", file=sys.stderr)
-        failed = failed or counts["ok"] != len(results)
-        slowest = max(seconds for _, seconds, _ in results)
-        print(f"{name:<30}" + "".join(f"{counts[v]:>10}" for v in exit_scenarios.VERDICTS) + f"{slowest:>11.2f}",
-              flush=True)
-    return 1 if failed else 0
+        return [lambda d=d: exit_scenarios.run(name, d, args.timeout) for d in delays]
+
+    all_ok = run_table("scenario", names, exit_scenarios.VERDICTS, runs_of, args.jobs, args.verbose)
+    return 0 if all_ok else 1
 
 
 if __name__ == "__main__":

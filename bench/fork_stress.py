@@ -20,10 +20,10 @@ import os
 import subprocess
 import sys
 import time
-from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "python"))
 import test_forked_child  # noqa: E402
+from stress_table import run_table  # noqa: E402
 
 VERDICTS = ("ok", "wrong", "hang")
 
@@ -118,20 +118,11 @@ def main():
     if unknown:
         parser.error(f"unknown case(s): {', '.join(unknown)}")
 
-    print(f"{'case':<32}" + "".join(f"{v:>8}" for v in VERDICTS) + f"{'slowest s':>11}")
-    failed = False
-    for name in names:
-        with ThreadPoolExecutor(args.jobs) as pool:
-            results = list(pool.map(lambda _: run(name, args.timeout), range(args.runs)))
-        counts = {v: 0 for v in VERDICTS}
-        for verdict, _, detail in results:
-            counts[verdict] += 1
-            if verdict != "ok" and args.verbose:
-                print(f"--- {name}: {verdict}\n{detail}", file=sys.stderr)
-        failed = failed or counts["ok"] != len(results)
-        slowest = max(seconds for _, seconds, _ in results)
-        print(f"{name:<32}" + "".join(f"{counts[v]:>8}" for v in VERDICTS) + f"{slowest:>11.2f}", flush=True)
-    return 1 if failed else 0
+    def runs_of(name):
+        return [lambda: run(name, args.timeout)] * args.runs
+
+    all_ok = run_table("case", names, VERDICTS, runs_of, args.jobs, args.verbose)
+    return 0 if all_ok else 1
 
 
 if __name__ == "__main__":

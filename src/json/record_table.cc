@@ -56,6 +56,7 @@ RecordDesc make_record(std::string name_text, Unknown unknown, std::initializer_
   d.written_by_name = s.written_by_name;
   d.expected_fields = s.expected_fields;
   d.rest = rest;
+  d.storage = &s;
   return d;
 }
 

@@ -271,6 +271,9 @@ struct RecordDesc {
   std::span<const std::uint32_t> written_by_name;  // indices into `written`, names in byte order
   std::string_view expected_fields;  // the names read, as an expected-names list
   RestAccess rest;                   // only for Unknown::Keep
+  // The storage the views above point into (never freed): held here too,
+  // so that a leak checker sees it reachable from the description.
+  const void* storage = nullptr;
 
   // Index in `fields` of the member named `name`, or -1.
   int find(std::string_view name) const noexcept;

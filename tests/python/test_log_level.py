@@ -26,16 +26,23 @@ PLANTED_WARNING = "[warning] pellrun::context_admission: context store parent "
 BRANCH_INFO = "[info] brimsel_context::parallel::manager: Creating branch "
 
 
+def environment_with_level(level):
+    """This process's environment with PELLRUN_LOG_LEVEL set to `level`, or
+    unset for None."""
+    env = {k: v for k, v in os.environ.items() if k != "PELLRUN_LOG_LEVEL"}
+    if level is not None:
+        env["PELLRUN_LOG_LEVEL"] = level
+    return env
+
+
 def solve_with_context_admission(tmp_path, level, planted):
     """Runs the solve in a child process with a temporary directory of its
     own (where, when `planted`, a file stands at this user's parent of
     context stores, which the solve warns about); its standard error."""
     if planted:
         (tmp_path / f"carnfeld-brimsel-context-{os.geteuid()}").write_text("planted")
-    env = {k: v for k, v in os.environ.items() if k != "PELLRUN_LOG_LEVEL"}
+    env = environment_with_level(level)
     env["TMPDIR"] = str(tmp_path)
-    if level is not None:
-        env["PELLRUN_LOG_LEVEL"] = level
     script = SOLVE.format(tests=os.path.dirname(__file__))
     out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, env=env, timeout=120)
     assert out.returncode == 0, out.stderr
@@ -86,9 +93,7 @@ with ChatStandIn(lambda r: next(replies)) as service:
 
 @pytest.mark.parametrize("level, warned", [(None, True), ("off", False)])
 def test_the_client_warns_of_a_retry_unless_the_log_is_off(level, warned):
-    env = {k: v for k, v in os.environ.items() if k != "PELLRUN_LOG_LEVEL"}
-    if level is not None:
-        env["PELLRUN_LOG_LEVEL"] = level
+    env = environment_with_level(level)
     script = RETRY.format(tests=os.path.dirname(__file__))
     out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, env=env, timeout=60)
     assert out.returncode == 0, out.stderr

@@ -27,14 +27,13 @@ void close_for_exit() {
 // OpenSSL first, so that its exit handler is registered before this one.
 // An empty option set would return at once without initialising anything
 // (the handler would then come with the first digest, after this one); the
-// digests are what the scopes use anyway.
-void register_exit_handler_once() noexcept {
-  static const bool registered = [] {
-    OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);
-    return std::atexit(close_for_exit) == 0;
-  }();
-  (void)registered;
-}
+// digests are what the scopes use anyway. Done when the library loads: done
+// by the first scope, an exit() on another thread could run OpenSSL's
+// handler between the two registrations, under a digest about to begin.
+const bool g_exit_handler_registered = [] {
+  OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);
+  return std::atexit(close_for_exit) == 0;
+}();
 
 void leave() noexcept {
   if (g_uses.fetch_sub(1, std::memory_order_acq_rel) - 1 == kExiting) g_uses.notify_all();
@@ -43,7 +42,6 @@ void leave() noexcept {
 }  // namespace
 
 LibcryptoUse::LibcryptoUse() noexcept {
-  register_exit_handler_once();
   if ((g_uses.fetch_add(1, std::memory_order_acq_rel) & kExiting) == 0) return;
   leave();
   // The process is exiting and OpenSSL's state goes next: this thread waits

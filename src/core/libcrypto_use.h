@@ -5,10 +5,10 @@
 // which its first initialisation registers with atexit). A C-level exit()
 // (from another extension, say) runs the exit handlers while the process's
 // other threads go on, and a solve's thread that still hashes would then
-// use freed state. So the first scope initialises OpenSSL and registers a
-// handler of its own after OpenSSL's, which therefore runs before it: it
-// lets no new scope begin and waits for the scopes in flight. A thread that
-// begins a scope after that waits for the process to end.
+// use freed state. So the library, as it loads, initialises OpenSSL and
+// registers a handler of its own after OpenSSL's, which therefore runs
+// before it: it lets no new scope begin and waits for the scopes in flight.
+// A thread that begins a scope after that waits for the process to end.
 //
 // Thread safety: any thread. A scope costs one atomic count each way.
 // Functions that need no shared state (OPENSSL_cleanse) need no scope.

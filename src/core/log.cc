@@ -50,9 +50,19 @@ spdlog::level::level_enum to_spdlog(Level level) {
 // sinks share one process-wide lock). A thread of the parent may hold the
 // lock at a fork, and that thread is not in the child, so a forked child
 // gets a fresh one (the parent's copy is left as it is, never destroyed).
-std::atomic<std::mutex*> g_write_lock{new std::mutex()};
+struct WriteLock {
+  std::mutex mutex;
+  // The lock of the process this one was forked from (kept reachable, so a
+  // leak checker does not count it).
+  const WriteLock* parents = nullptr;
+};
+std::atomic<WriteLock*> g_write_lock{new WriteLock()};
 
-void fresh_write_lock_in_child() { g_write_lock.store(new std::mutex(), std::memory_order_relaxed); }
+void fresh_write_lock_in_child() {
+  auto* fresh = new WriteLock();
+  fresh->parents = g_write_lock.load(std::memory_order_relaxed);
+  g_write_lock.store(fresh, std::memory_order_relaxed);
+}
 
 const bool g_fork_handler = pthread_atfork(nullptr, nullptr, fresh_write_lock_in_child) == 0;
 
@@ -70,7 +80,7 @@ const std::shared_ptr<spdlog::logger>& library_logger() {
 template <class... Args>
 void write_line(Level level, fmt::format_string<Args...> format, Args&&... args) {
   const std::shared_ptr<spdlog::logger>& logger = library_logger();
-  std::lock_guard lock(*g_write_lock.load(std::memory_order_relaxed));
+  std::lock_guard lock(g_write_lock.load(std::memory_order_relaxed)->mutex);
   logger->log(to_spdlog(level), format, std::forward<Args>(args)...);
 }
 

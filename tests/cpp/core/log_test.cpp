@@ -140,6 +140,11 @@ TEST(LogTest, LinesGoToStandardErrorNotStandardOutput) {
 // A thread of the parent may be writing a line at the moment another forks:
 // the child, which has only the forking thread, still writes its own lines.
 TEST(LogTest, AForkedChildLogsWhileAThreadOfTheParentWasWriting) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // The sanitizers' stdio interceptors keep locks of their own, which a fork
+  // can leave held in the child.
+  GTEST_SKIP() << "not under a sanitizer";
+#endif
   const int saved_stderr = ::dup(STDERR_FILENO);
   const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(saved_stderr, 0);

@@ -171,7 +171,9 @@ TEST(WholeSolve, AKeyInTheModelsSummaryNeverReachesThePublicTrace) {
   ASSERT_TRUE(verified.has_value()) << verified.error();
 
   EXPECT_EQ(json::to_text(*delivery).find("PLANTED"), std::string::npos);
-  for (const PublicTraceEvent& event : solver.events->events().value()) {
+  const auto kept = solver.events->events();  // the loop below views it
+  ASSERT_TRUE(kept.has_value());
+  for (const PublicTraceEvent& event : *kept) {
     EXPECT_EQ(event.summary.find("PLANTED"), std::string::npos) << event.kind;
   }
   for (const auto& file : fs::directory_iterator(adapter->trace_dir)) {

@@ -102,13 +102,12 @@ struct DoubleAngle {
 // 2s*cos(a), both to double accuracy, and tan(2a) their quotient with the
 // exact cos(2a)'s double (a text just above 1 that reads as the double 1 has
 // cos(a) 0). None when |cos(2a)| <= kDoubleEpsilon, or when s has too many
-// digits to square within the exact bound.
-// `s` is the double of the decimal text `s_text`.
-std::optional<DoubleAngle> double_angle_values(double s, std::string_view s_text, bool cos_negative) {
-  const std::expected<ExactNumber, ExactFailure> s_exact = ExactNumber::from_decimal(s_text);
-  if (!s_exact) return std::nullopt;
+// digits to square within the exact bound. `s` is the stated decimal, read
+// both ways (read_decimal).
+std::optional<DoubleAngle> double_angle_values(const NumericValue& s, bool cos_negative) {
+  if (!s.exact) return std::nullopt;
   const ExactNumber one = ExactNumber::from_i64(1);
-  const std::expected<ExactNumber, ExactFailure> s_squared = s_exact->times(*s_exact);
+  const std::expected<ExactNumber, ExactFailure> s_squared = s.exact->times(*s.exact);
   if (!s_squared) return std::nullopt;
   const std::expected<ExactNumber, ExactFailure> cos_a_squared = one.minus(*s_squared);
   if (!cos_a_squared) return std::nullopt;
@@ -119,7 +118,7 @@ std::optional<DoubleAngle> double_angle_values(double s, std::string_view s_text
   double c = std::sqrt(std::max(0.0, cos_a_squared->to_double()));
   if (cos_negative) c = -c;
   const double cos2 = cos_2a->to_double();
-  const double sin2 = (s + s) * c;
+  const double sin2 = (s.approx + s.approx) * c;
   return DoubleAngle{c, sin2, cos2, sin2 / cos2};
 }
 
@@ -136,12 +135,6 @@ std::optional<std::string_view> number_text_after_sin_a(std::string_view text) n
   std::size_t end = i + 1;
   while (end < text.size() && (is_ascii_digit(text[end]) || text[end] == '.')) ++end;
   return text.substr(i, end - i);
-}
-
-std::optional<double> number_after_sin_a(std::string_view text) noexcept {
-  const std::optional<std::string_view> number = number_text_after_sin_a(text);
-  if (!number) return std::nullopt;
-  return parse_decimal_double(*number);
 }
 
 bool any_text_equals_label(std::span<const std::string> texts, std::string_view label) noexcept {
@@ -208,12 +201,12 @@ std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& proble
   if (problem.says_more_than_once("sin(a)=")) return std::nullopt;
   const std::optional<std::string_view> s_text = number_text_after_sin_a(problem.lowered());
   if (!s_text) return std::nullopt;
-  const std::optional<double> s = parse_decimal_double(*s_text);
-  if (!s || !std::isfinite(*s) || std::fabs(*s) > 1) return std::nullopt;
+  const std::optional<NumericValue> s = read_decimal(*s_text);
+  if (!s || !std::isfinite(s->approx) || std::fabs(s->approx) > 1) return std::nullopt;
   const bool negative = problem.says("cos(a) < 0") || problem.says("cos(a)<0");
   const bool positive = problem.says("cos(a) > 0") || problem.says("cos(a)>0");
   if (negative == positive) return std::nullopt;
-  const std::optional<DoubleAngle> values = double_angle_values(*s, *s_text, negative);
+  const std::optional<DoubleAngle> values = double_angle_values(*s, negative);
   if (!values) return std::nullopt;
   std::string_view quadrant;
   if (values->cos_2a >= 0) {

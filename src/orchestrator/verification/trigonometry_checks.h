@@ -40,11 +40,9 @@ std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& proble
 std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& problem,
                                                       const core::ValidatedJson& candidate);
 
-// The number after the first "sin(a)=" and any white space: a sign, point or
-// digit followed by digits and points, read as a decimal. None when absent or
-// unreadable ("sin(a)=3/5" reads 3).
-std::optional<double> number_after_sin_a(std::string_view text) noexcept;
-// The text of that number, unread (a view into `text`); none when absent.
+// The text of the number after the first "sin(a)=" and any white space: a
+// sign, point or digit followed by digits and points (a view into `text`;
+// "sin(a)=3/5" gives "3"). None when absent.
 std::optional<std::string_view> number_text_after_sin_a(std::string_view text) noexcept;
 
 // True when some text, trimmed, equals `label` ignoring ASCII case.

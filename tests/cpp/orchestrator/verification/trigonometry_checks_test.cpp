@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check_verdict.h"
+#include "orchestrator/verification/decimal_text.h"
 
 namespace pellrun::orchestrator {
 namespace {
@@ -66,6 +69,13 @@ TEST(TrigonometryChecksTest, DoubleAngle) {
       {double_angle_problem("sin(A)=0.6", "cos(A) < 0, or else sin(A)=0.8"),
        R"([-0.8, -0.96, 0.28, -3.4285714, "IV"])", "none"},
   });
+}
+
+// The number after "sin(a)=", read as the check reads it.
+std::optional<double> number_after_sin_a(std::string_view text) {
+  const std::optional<std::string_view> number = number_text_after_sin_a(text);
+  if (!number) return std::nullopt;
+  return parse_decimal_double(*number);
 }
 
 TEST(TrigonometryChecksTest, NumberAfterSinA) {

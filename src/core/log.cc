@@ -1,6 +1,8 @@
 #include "core/log.h"
 
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include <pthread.h>
 
+#include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -66,16 +69,45 @@ void fresh_write_lock_in_child() {
 
 const bool g_fork_handler = pthread_atfork(nullptr, nullptr, fresh_write_lock_in_child) == 0;
 
+// A line's time in UTC, "2026-12-14 08:30:00.123Z", worked out from the
+// clock by calendar arithmetic alone. The C library's local and UTC time
+// conversions both take a process-wide lock, which a thread of the parent
+// may hold at a fork; a child writing its first line would then wait on it
+// for ever.
+class UtcTime final : public spdlog::custom_flag_formatter {
+ public:
+  void format(const spdlog::details::log_msg& msg, const std::tm&, spdlog::memory_buf_t& dest) override {
+    using namespace std::chrono;
+    const auto now = floor<milliseconds>(msg.time);
+    const auto day = floor<days>(now);
+    const year_month_day date{day};
+    const hh_mm_ss time{now - day};
+    fmt::format_to(std::back_inserter(dest), "{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}Z", static_cast<int>(date.year()),
+                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), time.hours().count(),
+                   time.minutes().count(), time.seconds().count(), time.subseconds().count());
+  }
+  std::unique_ptr<spdlog::custom_flag_formatter> clone() const override { return std::make_unique<UtcTime>(); }
+};
+
 const std::shared_ptr<spdlog::logger>& library_logger() {
   // Level trace: emit() filters by the process's threshold before a line
   // reaches it.
   static const std::shared_ptr<spdlog::logger>& logger = *new std::shared_ptr<spdlog::logger>([] {
     auto l = std::make_shared<spdlog::logger>("pellrun", std::make_shared<spdlog::sinks::stderr_color_sink_st>());
+    auto formatter = std::make_unique<spdlog::pattern_formatter>();
+    // No flag of the pattern asks for the C library's time conversions.
+    formatter->add_flag<UtcTime>('*').set_pattern("[%*] [%n] [%^%l%$] %v");
+    l->set_formatter(std::move(formatter));
     l->set_level(spdlog::level::trace);
     return l;
   }());
   return logger;
 }
+
+// Made when the library loads, not by the first line: a fork while another
+// thread makes it would leave the child waiting for ever on the half-made
+// logger's guard.
+const bool g_logger_made = static_cast<bool>(library_logger());
 
 template <class... Args>
 void write_line(Level level, fmt::format_string<Args...> format, Args&&... args) {

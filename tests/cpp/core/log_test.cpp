@@ -8,8 +8,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -134,36 +138,38 @@ TEST(LogTest, LinesGoToStandardErrorNotStandardOutput) {
   const std::string out = ::testing::internal::GetCapturedStdout();
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(out, "");
-  EXPECT_NE(err.find("pellrun::test: to standard error n=1"), std::string::npos) << err;
+  // [UTC time] [logger] [level] target: text fields
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_match(err, parts,
+                               std::regex(R"(\[(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)\.\d{3}Z\] \[pellrun\] )"
+                                          R"(\[warning\] pellrun::test: to standard error n=1\n)")))
+      << err;
+  std::tm written{};
+  ASSERT_NE(::strptime(parts[1].str().c_str(), "%Y-%m-%d %H:%M:%S", &written), nullptr);
+  EXPECT_LE(std::abs(std::difftime(std::time(nullptr), ::timegm(&written))), 5.0) << err;
 }
 
-// A thread of the parent may be writing a line at the moment another forks:
-// the child, which has only the forking thread, still writes its own lines.
-TEST(LogTest, AForkedChildLogsWhileAThreadOfTheParentWasWriting) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  // The sanitizers' stdio interceptors keep locks of their own, which a fork
-  // can leave held in the child.
-  GTEST_SKIP() << "not under a sanitizer";
-#endif
+// Forks `forks` children while `parent_work` runs in a loop on a thread of
+// the parent; each child writes one line. Returns how many children had not
+// ended after 5 s (they are killed).
+int children_that_hang(const std::function<void()>& parent_work, int forks) {
   const int saved_stderr = ::dup(STDERR_FILENO);
   const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(saved_stderr, 0);
-  ASSERT_GE(null_fd, 0);
+  if (saved_stderr < 0 || null_fd < 0) throw std::runtime_error("cannot redirect standard error");
   ::dup2(null_fd, STDERR_FILENO);
   std::atomic<bool> stop{false};
-  std::thread writer([&] {
-    while (!stop.load(std::memory_order_relaxed)) emit(Level::Warn, "pellrun::test", "from the parent's thread");
+  std::thread worker([&] {
+    while (!stop.load(std::memory_order_relaxed)) parent_work();
   });
-  constexpr int kForks = 100;
   constexpr auto kChildLimit = std::chrono::seconds(5);
   int hung = 0;
-  for (int i = 0; i < kForks && hung == 0; ++i) {
+  for (int i = 0; i < forks && hung == 0; ++i) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       emit(Level::Warn, "pellrun::test", "from the child");
       ::_exit(0);
     }
-    ASSERT_GT(pid, 0);
+    if (pid < 0) break;
     const auto deadline = std::chrono::steady_clock::now() + kChildLimit;
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
@@ -177,11 +183,37 @@ TEST(LogTest, AForkedChildLogsWhileAThreadOfTheParentWasWriting) {
     }
   }
   stop = true;
-  writer.join();
+  worker.join();
   ::dup2(saved_stderr, STDERR_FILENO);
   ::close(saved_stderr);
   ::close(null_fd);
-  EXPECT_EQ(hung, 0) << "a child never finished its line";
+  return hung;
+}
+
+// The child of a fork has only the forking thread: whatever another thread
+// of the parent held at that moment stays held in the child. A child still
+// writes its own lines when a thread of the parent was writing one, or was
+// converting a time as the C library does, under a process-wide lock (as
+// Python's logging does for each record).
+TEST(LogTest, AForkedChildLogsWhateverAThreadOfTheParentWasDoing) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // The sanitizers' stdio interceptors keep locks of their own, which a fork
+  // can leave held in the child.
+  GTEST_SKIP() << "not under a sanitizer";
+#endif
+  EXPECT_EQ(children_that_hang([] { emit(Level::Warn, "pellrun::test", "from the parent's thread"); }, 100), 0)
+      << "writing a line";
+  // The first line of a second is where a time conversion would come.
+  std::this_thread::sleep_until(std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()));
+  const std::time_t now = std::time(nullptr);
+  EXPECT_EQ(children_that_hang(
+                [now] {
+                  std::tm parts{};
+                  ::localtime_r(&now, &parts);
+                },
+                100),
+            0)
+      << "converting a time";
 }
 
 }  // namespace

@@ -10,6 +10,11 @@
 // before it: it lets no new scope begin and waits for the scopes in flight.
 // A thread that begins a scope after that waits for the process to end.
 //
+// A fork, too, lets no new scope begin until it is done and waits for the
+// scopes in flight: OpenSSL's locks do not start afresh in a forked child,
+// which has only the forking thread, so one held by a digest on another
+// thread at the fork would stay held there for ever.
+//
 // Thread safety: any thread. A scope costs one atomic count each way.
 // Functions that need no shared state (OPENSSL_cleanse) need no scope.
 #pragma once

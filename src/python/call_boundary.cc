@@ -1,5 +1,7 @@
 #include "python/call_boundary.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -14,7 +16,22 @@ struct ReferencePool {
   std::mutex mu;
   std::vector<PyObject*> items;  // guarded by mu
 };
-ReferencePool& g_pool = *new ReferencePool();
+ReferencePool* g_pool = new ReferencePool();
+
+// A forked child has only the forking thread. A pool whose lock a thread of
+// the parent held at the fork would stay locked there for ever: the child
+// gets a pool of its own, and the references queued in the parent's are
+// never released in the child (leaked, as is the pool).
+void own_pool_in_child() {
+  if (g_pool->mu.try_lock()) {
+    g_pool->mu.unlock();
+    return;
+  }
+  g_pool = new ReferencePool();
+}
+
+// Installed when the library loads (see core/per_process.cc).
+const bool g_own_pool_in_children = pthread_atfork(nullptr, nullptr, own_pool_in_child) == 0;
 
 constexpr const char* kPanicWithoutMessage = "native code violated an internal invariant";
 
@@ -27,8 +44,8 @@ std::atomic<bool> g_references_queued{false};
 void drain_queued_references() {
   std::vector<PyObject*> pending;
   {
-    std::lock_guard lock(g_pool.mu);
-    pending.swap(g_pool.items);
+    std::lock_guard lock(g_pool->mu);
+    pending.swap(g_pool->items);
     g_references_queued.store(false, std::memory_order_release);
   }
   for (PyObject* obj : pending) Py_DECREF(obj);
@@ -42,8 +59,8 @@ void release_later(PyObject* obj) {
     if (python_reachable()) Py_DECREF(obj);
     return;
   }
-  std::lock_guard lock(g_pool.mu);
-  g_pool.items.push_back(obj);
+  std::lock_guard lock(g_pool->mu);
+  g_pool->items.push_back(obj);
   detail::g_references_queued.store(true, std::memory_order_release);
 }
 

@@ -6,7 +6,9 @@ never uses a connection of its parent: its requests come on connections of
 its own, and the parent's next call comes on a connection it had before.
 The parent's own calls go on, one in flight at the fork included. A fork
 inside a chat callback of a solve on the main thread ends the child's solve
-with a clear error, and the parent's solve goes on.
+with a clear error, and the parent's solve goes on. A child forked while a
+thread of the parent makes the process's first token counts and solve
+counts and solves on its own.
 
 Each case runs as a fresh program against a local stand-in service, so a
 child that hangs fails its case instead of stalling the suite."""
@@ -163,6 +165,33 @@ print("child status", os.waitstatus_to_exitcode(status), flush=True)
 print("parent:", outcome, flush=True)
 """
 
+# A thread's first token counts and first solve, which build the process's
+# tables, run while children are forked one after another; each child counts
+# and solves on its own. (The first token count builds a table for tens of
+# milliseconds, so some of the forks come while a thread of the parent holds
+# what the child needs next.)
+FORK_IN_FIRST_USES = r"""
+from solve_fixtures import ScriptedClient
+
+def count_and_solve():
+    counts = [pellrun.TokenEstimator.tiktoken(model).estimate("hello world") for model in ("gpt-4o", "gpt-4")]
+    answer = pellrun.CanonicalSolver(ScriptedClient()).solve("What is 2 + 3*4?", "r")["internal_result"]["answer"]
+    return counts, answer
+
+first = threading.Thread(target=count_and_solve)
+first.start()
+failed = 0
+children = 0
+while first.is_alive() and children < 40:
+    pid = fork()
+    if pid == 0:
+        os._exit(0 if count_and_solve() == ([2, 2], "14") else 1)
+    children += 1
+    failed += os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]) != 0
+first.join()
+print("children that failed:", failed, flush=True)
+"""
+
 FORKED_SOLVE = (
     "the process forked inside a callback of this solve: the solve's threads are in the parent process only, "
     "so the solve cannot go on in the child"
@@ -173,6 +202,7 @@ CASES = {
     "os-fork-with-a-call-in-flight": (OS_FORK, ["child status 0", "in flight ['parent/in-flight']", CONNECTIONS]),
     "multiprocessing-pool": (POOL, ["pool [True, True, True, True, True, True]", CONNECTIONS]),
     "os-fork-during-the-first-calls": (FORK_IN_FIRST_CALLS, ["child status 0"]),
+    "fork-during-the-first-token-counts-and-solve": (FORK_IN_FIRST_USES, ["children that failed: 0"]),
     "fork-in-a-chat-callback": (FORK_IN_CHAT, ["child: " + FORKED_SOLVE, "child status 0", "parent: 14"]),
 }
 
@@ -183,3 +213,32 @@ def test_a_forked_child_calls_on_its_own_and_the_parent_goes_on(name):
     script = PRELUDE.format(tests=TESTS) + body
     out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
     assert (out.returncode, out.stdout.splitlines()) == (0, expected), out.stderr
+
+
+# A thread without the interpreter lock drops references (they queue until
+# the next module call) while children are forked; each child then makes a
+# module call, which releases the queue.
+REFERENCES_DROPPED_AT_THE_FORK = r"""
+import os, signal, sys
+sys.path.insert(0, {tests!r})
+from conftest import _import_probe
+probe = _import_probe()
+probe.drop_references_on_a_thread(object(), 5_000_000)
+hung = 0
+for _ in range(30):
+    pid = os.fork()
+    if pid == 0:
+        signal.alarm(10)
+        probe.cancellation_token()
+        os._exit(0)
+    hung += os.waitpid(pid, 0)[1] != 0
+    probe.cancellation_token()  # the parent's queue goes too
+probe.wait_for_reference_dropper()
+print("children that hung:", hung, flush=True)
+"""
+
+
+def test_a_child_makes_module_calls_while_a_thread_of_the_parent_was_dropping_references():
+    script = REFERENCES_DROPPED_AT_THE_FORK.format(tests=TESTS)
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
+    assert (out.returncode, out.stdout) == (0, "children that hung: 0\n"), out.stderr

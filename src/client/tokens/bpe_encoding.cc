@@ -1,6 +1,9 @@
 #include "client/tokens/bpe_encoding.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -16,7 +19,6 @@
 namespace pellrun::client::bpe {
 namespace {
 
-
 struct CountSink {
   std::size_t count = 0;
   void piece(const RankTable& ranks, std::string_view p) { count += count_piece(ranks, p); }
@@ -28,6 +30,30 @@ struct TokenSink {
   void piece(const RankTable& ranks, std::string_view p) { merge_piece(ranks, p, tokens); }
   void special(Rank rank) { tokens.push_back(rank); }
 };
+
+// The encodings built in this process, by EncodingId.
+struct Slot {
+  std::mutex mutex;  // held while building, so concurrent first callers wait
+  std::shared_ptr<const BpeEncoding> encoding;  // set once built; never reset
+};
+// Never destroyed: a thread may count tokens until the process ends.
+std::atomic<Slot*> g_slots{new Slot[2]};
+
+// A forked child has only the forking thread. A slot that a thread of the
+// parent held at the fork, building its encoding, would stay locked in the
+// child for ever: the child gets slots of its own, with the encodings that
+// were whole at the fork. The parent's copies are left as they are.
+void own_slots_in_child() {
+  Slot* parents = g_slots.load(std::memory_order_relaxed);
+  Slot* own = new Slot[2];
+  for (int i = 0; i < 2; ++i) {
+    if (parents[i].mutex.try_lock()) own[i].encoding = parents[i].encoding;
+  }
+  g_slots.store(own, std::memory_order_release);
+}
+
+// Installed when the library loads (see core/per_process.cc).
+const bool g_own_slots_in_children = pthread_atfork(nullptr, nullptr, own_slots_in_child) == 0;
 
 }  // namespace
 
@@ -72,14 +98,7 @@ std::expected<std::shared_ptr<const BpeEncoding>, std::string> BpeEncoding::buil
 }
 
 std::expected<std::shared_ptr<const BpeEncoding>, std::string> BpeEncoding::shared(EncodingId id) {
-  struct Slot {
-    std::mutex mutex;  // held while building, so concurrent first callers wait
-    std::shared_ptr<const BpeEncoding> encoding;  // set once built; never reset
-  };
-  // By EncodingId. Never destroyed: a thread may count tokens until the
-  // process ends.
-  static Slot* const slots = new Slot[2];
-  Slot& slot = slots[id == EncodingId::Cl100kBase ? 0 : 1];
+  Slot& slot = g_slots.load(std::memory_order_acquire)[id == EncodingId::Cl100kBase ? 0 : 1];
   std::lock_guard lock(slot.mutex);
   if (!slot.encoding) {
     auto built = build(encoding_data(id));

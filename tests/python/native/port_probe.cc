@@ -16,6 +16,9 @@
 //       doctor_label(state) -> str. probe() returns the profile text, or a
 //       tuple (code,) for a failure; a probe that raises unwinds as a native
 //       exception through the state, and doctor_ensure raises RuntimeError.
+//   drop_references_on_a_thread(obj, count): a native thread drops count
+//       references to obj as a thread without the interpreter lock does;
+//       wait_for_reference_dropper() joins it.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
@@ -24,6 +27,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <variant>
 
 #include "core/cancellation.h"
@@ -323,6 +327,38 @@ PyObject* doctor_label(PyObject*, PyObject* args) {
   });
 }
 
+// A native thread that drops `count` references to one object, each the way
+// a thread without the interpreter lock does (release_later), while the
+// caller goes on; wait_for_reference_dropper() joins it.
+std::thread g_reference_dropper;
+
+PyObject* drop_references_on_a_thread(PyObject*, PyObject* args) {
+  return call_boundary([&]() -> PyObject* {
+    PyObject* obj = nullptr;
+    Py_ssize_t count = 0;
+    if (!PyArg_ParseTuple(args, "On", &obj, &count)) return nullptr;
+    if (g_reference_dropper.joinable()) {
+      raise_error(PyExc_RuntimeError, "a reference dropper runs already");
+      return nullptr;
+    }
+    for (Py_ssize_t i = 0; i < count; ++i) Py_INCREF(obj);
+    g_reference_dropper = std::thread([obj, count] {
+      for (Py_ssize_t i = 0; i < count; ++i) release_later(obj);
+    });
+    Py_RETURN_NONE;
+  });
+}
+
+PyObject* wait_for_reference_dropper(PyObject*, PyObject*) {
+  return call_boundary([&]() -> PyObject* {
+    if (g_reference_dropper.joinable()) {
+      ReleasedInterpreterLock released;
+      g_reference_dropper.join();
+    }
+    Py_RETURN_NONE;
+  });
+}
+
 PyMethodDef kFunctions[] = {
     {"chat", chat, METH_VARARGS, nullptr},
     {"tool_callback", tool_callback, METH_VARARGS, nullptr},
@@ -336,6 +372,8 @@ PyMethodDef kFunctions[] = {
     {"doctor_state", doctor_state, METH_NOARGS, nullptr},
     {"doctor_ensure", doctor_ensure, METH_VARARGS, nullptr},
     {"doctor_label", doctor_label, METH_VARARGS, nullptr},
+    {"drop_references_on_a_thread", drop_references_on_a_thread, METH_VARARGS, nullptr},
+    {"wait_for_reference_dropper", wait_for_reference_dropper, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -52,7 +52,9 @@ void after_fork_in_parent() {
 }
 
 // The child's one thread is in no scope, and no fork of the child is under way.
-void after_fork_in_child() { g_uses.store(g_uses.load(std::memory_order_relaxed) & kExiting, std::memory_order_relaxed); }
+void after_fork_in_child() {
+  g_uses.store(g_uses.load(std::memory_order_relaxed) & kExiting, std::memory_order_relaxed);
+}
 
 // OpenSSL first, so that its exit handler is registered before this one.
 // An empty option set would return at once without initialising anything

@@ -17,6 +17,7 @@
 #include <spdlog/spdlog.h>
 
 #include "core/text.h"
+#include "core/utc_time.h"
 
 namespace pellrun::log {
 namespace {
@@ -70,24 +71,18 @@ void fresh_write_lock_in_child() {
 const bool g_fork_handler = pthread_atfork(nullptr, nullptr, fresh_write_lock_in_child) == 0;
 
 // A line's time in UTC, "2026-12-14 08:30:00.123Z", worked out from the
-// clock by calendar arithmetic alone. The C library's local and UTC time
-// conversions both take a process-wide lock, which a thread of the parent
-// may hold at a fork; a child writing its first line would then wait on it
-// for ever.
-class UtcTime final : public spdlog::custom_flag_formatter {
+// clock by the library's own calendar arithmetic. The C library's local and
+// UTC time conversions both take a process-wide lock, which a thread of the
+// parent may hold at a fork; a child writing its first line would then wait
+// on it for ever.
+class UtcTimeFlag final : public spdlog::custom_flag_formatter {
  public:
   void format(const spdlog::details::log_msg& msg, const std::tm&, spdlog::memory_buf_t& dest) override {
-    using namespace std::chrono;
-    const auto now = floor<milliseconds>(msg.time);
-    const auto day = floor<days>(now);
-    const year_month_day date{day};
-    const hh_mm_ss time{now - day};
-    fmt::format_to(std::back_inserter(dest), "{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}Z",
-                   static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                   static_cast<unsigned>(date.day()), time.hours().count(), time.minutes().count(),
-                   time.seconds().count(), time.subseconds().count());
+    const core::CivilTime t = core::civil_time(std::chrono::time_point_cast<std::chrono::nanoseconds>(msg.time));
+    fmt::format_to(std::back_inserter(dest), "{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}Z", t.year, t.month, t.day,
+                   t.hour, t.minute, t.second, t.nanos / 1'000'000);
   }
-  std::unique_ptr<spdlog::custom_flag_formatter> clone() const override { return std::make_unique<UtcTime>(); }
+  std::unique_ptr<spdlog::custom_flag_formatter> clone() const override { return std::make_unique<UtcTimeFlag>(); }
 };
 
 const std::shared_ptr<spdlog::logger>& library_logger() {
@@ -97,7 +92,7 @@ const std::shared_ptr<spdlog::logger>& library_logger() {
     auto l = std::make_shared<spdlog::logger>("pellrun", std::make_shared<spdlog::sinks::stderr_color_sink_st>());
     auto formatter = std::make_unique<spdlog::pattern_formatter>();
     // No flag of the pattern asks for the C library's time conversions.
-    formatter->add_flag<UtcTime>('*').set_pattern("[%*] [%n] [%^%l%$] %v");
+    formatter->add_flag<UtcTimeFlag>('*').set_pattern("[%*] [%n] [%^%l%$] %v");
     l->set_formatter(std::move(formatter));
     l->set_level(spdlog::level::trace);
     return l;

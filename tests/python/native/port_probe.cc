@@ -329,8 +329,9 @@ PyObject* doctor_label(PyObject*, PyObject* args) {
 
 // A native thread that drops `count` references to one object, each the way
 // a thread without the interpreter lock does (release_later), while the
-// caller goes on; wait_for_reference_dropper() joins it.
-std::thread g_reference_dropper;
+// caller goes on; wait_for_reference_dropper() joins it. Never destroyed:
+// a thread still joinable at exit would end the process.
+std::thread& g_reference_dropper = *new std::thread();
 
 PyObject* drop_references_on_a_thread(PyObject*, PyObject* args) {
   return call_boundary([&]() -> PyObject* {

@@ -150,17 +150,19 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
   const LinearForm dy = difference(*y2, *y1);
   bool exactly_affine_in_h = true;
   for (const NumericValue* component : {&dx.constant, &dx.a, &dx.x, &dy.constant, &dy.a, &dy.x}) {
-    if (!is_approximately_zero(component->approx)) return std::nullopt;
+    if (!is_approximately_zero(*component)) return std::nullopt;
     exactly_affine_in_h = exactly_affine_in_h && component->exact && component->exact->is_zero();
   }
-  if (is_approximately_zero(dx.h.approx)) return std::nullopt;
+  if (is_approximately_zero(dx.h)) return std::nullopt;
   NumericValue slope = dy.h / dx.h;
-  // Components that are only approximately zero leave the slope a double.
-  if (!exactly_affine_in_h) slope.exact.reset();
+  // Components that are only approximately zero leave the slope a double:
+  // the one that best stands for the quotient (its doubles may have
+  // cancelled).
+  if (!exactly_affine_in_h) slope = NumericValue::approximate(slope.best_double());
   const std::optional<NumericValue> c = sole_candidate_number(candidate);
   const Verdict verdict = c ? judge_match(*c, slope) : Verdict::Mismatch;
   const std::string rejected =
-      fmt::format(fmt::runtime(kSlopeRejectedFormat), format_number_shortest(slope.approx));
+      fmt::format(fmt::runtime(kSlopeRejectedFormat), format_number_shortest(slope.best_double()));
   return make_generic_decision(kSymbolicTwoPointSlopeCheck, kSlopeAccepted, rejected, verdict);
 }
 
@@ -169,11 +171,11 @@ std::optional<LayerDecision> check_linear_table_equation(const PublicProblem& pr
   if (!problem.says("linear equation") || !problem.says("x-values") || !problem.says("y-values")) return std::nullopt;
   const std::vector<NumericValue> numbers = extract_numeric_values(problem.text());
   if (numbers.size() < 4 || numbers.size() % 2 != 0) return std::nullopt;
-  const double x0 = numbers[0].approx;
+  const double x0 = numbers[0].best_double();
   if (!std::isfinite(x0)) return std::nullopt;
   std::optional<std::size_t> other;
   for (std::size_t i = 2; i < numbers.size(); i += 2) {
-    if (!is_close(numbers[i].approx, x0)) {
+    if (!is_close(numbers[i].best_double(), x0)) {
       other = i;
       break;
     }
@@ -182,9 +184,12 @@ std::optional<LayerDecision> check_linear_table_equation(const PublicProblem& pr
   const NumericValue dx = numbers[*other] - numbers[0];
   const NumericValue slope = (numbers[*other + 1] - numbers[1]) / dx;
   const NumericValue intercept = numbers[1] - numbers[0] * slope;
+  // Each point's distance from the line is taken on the values, exact where
+  // the table's numbers are: in doubles, x*m + b cancels where x*m is large
+  // and the line's value small, and a point whole units off reads as on it.
   for (std::size_t i = 0; i < numbers.size(); i += 2) {
-    const double p = numbers[i].approx * slope.approx + intercept.approx;
-    if (!is_close(numbers[i + 1].approx, p)) return std::nullopt;
+    const NumericValue p = numbers[i] * slope + intercept;
+    if (p.too_large || !is_close(numbers[i + 1].best_double(), p.best_double())) return std::nullopt;
   }
   const std::vector<std::string> strings = candidate_strings(candidate);
   const bool accepted = !strings.empty() && any_text_matches_linear_expression(strings, slope, intercept);

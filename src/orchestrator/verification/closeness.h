@@ -27,6 +27,14 @@ inline bool is_close(double candidate, double expected, double tolerance = kDefa
 // True when `v` is finite and |v| <= 1e-9 (that is, |v| <= 1e-9 * max(|v|, 1)).
 inline bool is_approximately_zero(double v) noexcept { return std::isfinite(v) && std::fabs(v) <= kDefaultCloseness; }
 
+// The same test on a computed value, judged by the double that best stands
+// for it (its exact value where it has one): 100000000000000001 -
+// 100000000000000000 is 1, not the 0 its doubles cancel to. A value past the
+// bound of exact numbers is not known to be zero.
+inline bool is_approximately_zero(const NumericValue& v) noexcept {
+  return !v.too_large && is_approximately_zero(v.best_double());
+}
+
 // A closeness rule: |c - e| <= max(relative * |e|, relative * |c| (when
 // `scaled_by_candidate`), absolute). The default is is_close's: a relative
 // 1e-9 with a floor of one.

@@ -33,8 +33,6 @@ constexpr std::string_view kStructuralRejected =
 
 // One side of a displayed equation is a short expression.
 constexpr std::size_t kMaxEquationSideBytes = 512;
-// A coefficient this small is a rounding artefact, not a term.
-constexpr double kNegligibleCoefficient = 1e-9;
 // Residual bound of a substituted solution: |r| <= 1e-8 * max(|r|, 1).
 constexpr Closeness kResidualCloseness = relative_closeness(1e-8);
 
@@ -75,8 +73,10 @@ std::optional<DisplayedEquation> equation_of(std::string_view piece) {
   }
   DisplayedEquation equation;
   equation.constant = left->constant - right->constant;
+  // A coefficient approximately zero is a rounding artefact, not a term;
+  // judged on its exact value, since doubles may cancel a whole coefficient.
   for (auto& [letter, coefficient] : difference) {
-    if (!std::isfinite(coefficient.approx) || std::fabs(coefficient.approx) > kNegligibleCoefficient) {
+    if (!is_approximately_zero(coefficient)) {
       equation.terms.emplace_back(letter, std::move(coefficient));
     }
   }

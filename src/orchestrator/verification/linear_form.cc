@@ -43,7 +43,7 @@ std::optional<LinearForm> product(const LinearForm& l, const LinearForm& r) noex
 // zero, while a non-finite one proceeds (1/inf is 0, 1/nan is nan).
 std::optional<LinearForm> quotient(const LinearForm& l, const LinearForm& r) noexcept {
   if (!r.is_constant()) return std::nullopt;
-  if (is_approximately_zero(r.constant.approx)) return std::nullopt;
+  if (is_approximately_zero(r.constant)) return std::nullopt;
   return scaled_by_constant_side(l, r, NumericValue::integer(1) / r.constant);
 }
 
@@ -162,7 +162,7 @@ std::optional<LinearForm> parse_additive_expression(ExpressionCursor& cursor) no
 }
 
 bool LinearForm::is_constant() const noexcept {
-  return is_approximately_zero(a.approx) && is_approximately_zero(h.approx) && is_approximately_zero(x.approx);
+  return is_approximately_zero(a) && is_approximately_zero(h) && is_approximately_zero(x);
 }
 
 LinearForm difference(const LinearForm& l, const LinearForm& r) noexcept {
@@ -201,7 +201,7 @@ bool any_text_matches_linear_expression(std::span<const std::string> texts, cons
     const std::optional<LinearForm> form = parse_complete_linear_form(rest);
     if (!form) continue;
     if (matches_expected(form->x, slope) && matches_expected(form->constant, intercept) &&
-        is_approximately_zero(form->a.approx) && is_approximately_zero(form->h.approx)) {
+        is_approximately_zero(form->a) && is_approximately_zero(form->h)) {
       return true;
     }
   }

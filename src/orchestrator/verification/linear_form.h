@@ -35,8 +35,8 @@ struct LinearForm {
   NumericValue h;
   NumericValue x;
 
-  // True when the a, h and x coefficients are all approximately zero (their
-  // doubles finite and at most 1e-9 in size).
+  // True when the a, h and x coefficients are all approximately zero (at
+  // most 1e-9 in size, judged on their exact values where they have them).
   bool is_constant() const noexcept;
 };
 

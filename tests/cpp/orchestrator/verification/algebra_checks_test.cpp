@@ -44,6 +44,14 @@ TEST(AlgebraChecksTest, SymbolicTwoPointSlope) {
       {"Find the slope of the line passing through the points (b, 2) and (b + h, 8).", "3", "none"},
       {"Find the slope of the line passing through the points (a, 3a + 2).", "3", "none"},
       {"Find the slope of the line passing through the points (x, 2x) and (x + 2h, 2x + h).", "0.5", "pass"},
+      // Components are judged on their exact values, not on doubles that
+      // cancel: this x difference is h - 1, and this one's h part is 1.
+      {"Find the slope of the line passing through the points (100000000000000001 + a, 3a + 2) and "
+       "(100000000000000000 + a + h, 3(a + h) + 2).",
+       "3", "none"},
+      {"Find the slope of the line passing through the points (a, 3a) and "
+       "(a + 100000000000000001h - 100000000000000000h + 0.0000000001, 3a + 3h).",
+       "3", "pass"},
       // A second slope asked about is not the one of the first two points.
       {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2), then the slope "
        "of the line perpendicular to it.",
@@ -89,6 +97,22 @@ TEST(AlgebraChecksTest, LinearTableEquation) {
       {"Write the linear equation for x-values and y-values 1 5 2 7 3", R"("y=2x+3")", "none"},
       {"Write the linear equation for x-values and y-values 1 5 2 7 3 10", R"("y=2x+3")", "none"},
       {"Write the linear equation for x-values and y-values 1 5 1 7", R"("y=2x+3")", "none"},
+      // A line term that cancels in doubles is still a term.
+      {problem, R"("y=2x+3+100000000000000001a-100000000000000000a")", "fail"},
+  });
+  // Whether a point lies on the line is judged on its values: at x =
+  // 200000000000000010 the line y = 2x - 400000000000000000 is 20, which
+  // x*m + b in doubles cancels to 0.
+  const char* off_line =
+      "Write the linear equation for the x-values and y-values (200000000000000000, 0), "
+      "(300000000000000000, 200000000000000000), (200000000000000010, 0).";
+  const char* on_line =
+      "Write the linear equation for the x-values and y-values (200000000000000000, 0), "
+      "(300000000000000000, 200000000000000000), (200000000000000010, 20).";
+  expect_table(check_linear_table_equation, {
+      {off_line, R"("y=2x-400000000000000000")", "none"},
+      {on_line, R"("y=2x-400000000000000000")", "pass"},
+      {on_line, R"("y=2x-400000000000000001")", "fail"},
   });
 }
 

@@ -88,6 +88,13 @@ TEST(DisplayedFormulaChecksTest, ResidualBound) {
       {large, R"({"x":10000000000000000.5,"y":10000000000000000})", "pass"},
       {large, R"({"x":"10000000000000001","y":"9999999999999999"})", "fail"},
   });
+  // A term whose coefficient cancels in doubles (1 here) is still a term.
+  const std::string cancelled = system_problem(
+      "100000000000000001x-100000000000000000x+y+z=3 \\\\ x-y=1", "x = [ANS], y = [ANS]");
+  expect_table(check_linear_system_solution, {
+      {cancelled, R"({"x":2,"y":1})", "pass"},
+      {cancelled, R"({"x":4,"y":3})", "fail"},
+  });
   // Small integers are summed in doubles only while that is exact: here the
   // products stay below 2^53 but their sum passes it.
   const std::string small = system_problem("-4x+3y=-5 \\\\ x-2y=0", "x = [ANS], y = [ANS]");

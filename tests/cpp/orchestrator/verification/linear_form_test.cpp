@@ -64,6 +64,9 @@ TEST(LinearFormTest, WholeTextTable) {
       {"(x", std::nullopt},
       {"x)", std::nullopt},
       {"2*", std::nullopt},
+      // Coefficients are tested for zero on their exact values: this x
+      // coefficient is 1, though its doubles cancel to 0.
+      {"(100000000000000001x-100000000000000000x)x", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(doubles_of(c.text), c.form) << "text: " << std::string(c.text);
@@ -149,6 +152,10 @@ TEST(LinearFormTest, CoefficientsAreReadExactly) {
   const std::optional<LinearForm> tiny = parse_complete_linear_form("0.0000000001x*x");
   ASSERT_TRUE(tiny.has_value());
   EXPECT_FALSE(tiny->x.exact.has_value());
+  // A divisor whose doubles cancel to 0 is the exact 1 it denotes.
+  const std::optional<LinearForm> cancelled = parse_complete_linear_form("x/(100000000000000001-100000000000000000)");
+  ASSERT_TRUE(cancelled.has_value());
+  EXPECT_EQ(cancelled->x.exact->to_string(), "1");
 }
 
 }  // namespace

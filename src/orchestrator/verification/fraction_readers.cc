@@ -78,17 +78,16 @@ bool add_linear_term(std::string_view term, LinearPolynomial& accumulator) noexc
   if (rest.empty()) return false;
   std::size_t letter = 0;
   while (letter < rest.size() && !is_ascii_letter(rest[letter])) ++letter;
+  const auto add = [sign](NumericValue& slot, const NumericValue& value) {
+    slot = sign < 0 ? slot - value : slot + value;
+  };
   if (letter == 0) {
-    accumulator.coefficient += sign;
+    add(accumulator.coefficient, NumericValue::integer(1));
     return true;
   }
-  const std::optional<double> value = parse_decimal_double(rest.substr(0, letter));
+  const std::optional<NumericValue> value = read_decimal(rest.substr(0, letter));
   if (!value) return false;
-  if (letter < rest.size()) {
-    accumulator.coefficient += sign * *value;
-  } else {
-    accumulator.constant += sign * *value;
-  }
+  add(letter < rest.size() ? accumulator.coefficient : accumulator.constant, *value);
   return true;
 }
 

@@ -23,20 +23,17 @@ namespace pellrun::orchestrator {
 // The fraction marker (case-sensitive).
 inline constexpr std::string_view kFracMarker = "\\frac";
 
-// constant + coefficient * variable.
+// constant + coefficient * variable, each read as a double and exactly
+// (read_decimal), so that fractions are compared on their values.
 struct LinearPolynomial {
-  double constant = 0.0;
-  double coefficient = 0.0;
-
-  friend bool operator==(const LinearPolynomial&, const LinearPolynomial&) = default;
+  NumericValue constant = NumericValue::integer(0);
+  NumericValue coefficient = NumericValue::integer(0);
 };
 
 // (numerator) / (denominator), both linear in one variable.
 struct LinearFraction {
   LinearPolynomial numerator;
   LinearPolynomial denominator;
-
-  friend bool operator==(const LinearFraction&, const LinearFraction&) = default;
 };
 
 // Exponent to coefficient, read exactly as well; terms with equal exponents

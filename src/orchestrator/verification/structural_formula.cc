@@ -130,13 +130,22 @@ std::optional<json::Value> closed_form_sum(const PublicProblem& p) {
 }
 
 // (r0 + r1 t)/(s0 + s1 t) equals (p0 + p1 t)/(q0 + q1 t) when the cross
-// products agree coefficient by coefficient.
+// products agree coefficient by coefficient. They are computed exactly where
+// the coefficients are: in doubles, q0*r1 + r0*q1 may cancel a whole unit
+// and make two different fractions agree.
 bool equivalent(const LinearFraction& target, const LinearFraction& option) noexcept {
-  const double p0 = target.numerator.constant, p1 = target.numerator.coefficient;
-  const double q0 = target.denominator.constant, q1 = target.denominator.coefficient;
-  const double r0 = option.numerator.constant, r1 = option.numerator.coefficient;
-  const double s0 = option.denominator.constant, s1 = option.denominator.coefficient;
-  return is_close(q0 * r0, p0 * s0) && is_close(q0 * r1 + r0 * q1, s0 * p1 + p0 * s1) && is_close(r1 * q1, s1 * p1);
+  const NumericValue& p0 = target.numerator.constant;
+  const NumericValue& p1 = target.numerator.coefficient;
+  const NumericValue& q0 = target.denominator.constant;
+  const NumericValue& q1 = target.denominator.coefficient;
+  const NumericValue& r0 = option.numerator.constant;
+  const NumericValue& r1 = option.numerator.coefficient;
+  const NumericValue& s0 = option.denominator.constant;
+  const NumericValue& s1 = option.denominator.coefficient;
+  const auto agree = [](const NumericValue& u, const NumericValue& v) {
+    return !u.too_large && !v.too_large && is_close(u.best_double(), v.best_double());
+  };
+  return agree(q0 * r0, p0 * s0) && agree(q0 * r1 + r0 * q1, s0 * p1 + p0 * s1) && agree(r1 * q1, s1 * p1);
 }
 
 std::optional<json::Value> equivalent_expression_letters(const PublicProblem& p) {

@@ -41,21 +41,38 @@ TEST(FractionReadersTest, FracAfterPhraseFoldsCase) {
   EXPECT_EQ(frac_after_phrase("no phrase \\frac{1}{2}", "expression"), std::nullopt);
 }
 
+// A linear polynomial's (constant, coefficient) as exact texts.
+using PolynomialTexts = std::pair<std::string, std::string>;
+
+std::optional<PolynomialTexts> texts(const std::optional<LinearPolynomial>& p) {
+  if (!p) return std::nullopt;
+  return PolynomialTexts{p->constant.exact->to_string(), p->coefficient.exact->to_string()};
+}
+
 TEST(FractionReadersTest, LinearPolynomial) {
   struct Case {
     std::string_view text;
-    std::optional<LinearPolynomial> value;
+    std::optional<PolynomialTexts> value;
   };
   const Case cases[] = {
-      {"3x - 2", LinearPolynomial{-2, 3}}, {"-x", LinearPolynomial{0, -1}}, {"{2}x+{5}", LinearPolynomial{5, 2}},
-      {"2x+3y", LinearPolynomial{0, 5}},   {"3x^2", LinearPolynomial{0, 3}}, {"$7$", LinearPolynomial{7, 0}},
-      {"x+-2", std::nullopt},              {"", std::nullopt},              {"2*x", std::nullopt},
+      {"3x - 2", PolynomialTexts{"-2", "3"}},
+      {"-x", PolynomialTexts{"0", "-1"}},
+      {"{2}x+{5}", PolynomialTexts{"5", "2"}},
+      {"2x+3y", PolynomialTexts{"0", "5"}},
+      {"3x^2", PolynomialTexts{"0", "3"}},
+      {"$7$", PolynomialTexts{"7", "0"}},
+      {"0.1x+0.2", PolynomialTexts{"1/5", "1/10"}},
+      {"x+-2", std::nullopt},
+      {"", std::nullopt},
+      {"2*x", std::nullopt},
       {"--3", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(parse_linear_polynomial(c.text), c.value) << std::string(c.text);
-  EXPECT_EQ(parse_frac_of_linear_polynomials("\\frac{2x+1}{x-3}"),
-            (LinearFraction{LinearPolynomial{1, 2}, LinearPolynomial{-3, 1}}));
-  EXPECT_EQ(parse_frac_of_linear_polynomials("\\frac{2x+1}{}"), std::nullopt);
+  for (const auto& c : cases) EXPECT_EQ(texts(parse_linear_polynomial(c.text)), c.value) << std::string(c.text);
+  const std::optional<LinearFraction> fraction = parse_frac_of_linear_polynomials("\\frac{2x+1}{x-3}");
+  ASSERT_TRUE(fraction.has_value());
+  EXPECT_EQ(texts(fraction->numerator), (PolynomialTexts{"1", "2"}));
+  EXPECT_EQ(texts(fraction->denominator), (PolynomialTexts{"-3", "1"}));
+  EXPECT_FALSE(parse_frac_of_linear_polynomials("\\frac{2x+1}{}").has_value());
 }
 
 TEST(FractionReadersTest, PolynomialTerms) {

@@ -88,6 +88,12 @@ TEST(StructuralFormulaTest, EquivalentExpressionLetters) {
             R"("AC")");
   EXPECT_EQ(derived("Which choice is equivalent to the expression \\frac{5x+1}{x+7}? Letter(s): [ANS]" + options),
             "none");
+  // The cross products are compared on their values: for option A the middle
+  // coefficients are 1 and 0, which doubles cancel to 0 and 0.
+  EXPECT_EQ(derived("Which choice is equivalent to the expression \\frac{x+1}{x+1}? Letter(s): [ANS] A. "
+                    "\\frac{100000000000000001x-100000000000000000}{100000000000000000x-100000000000000000} "
+                    "B. \\frac{2x+2}{2x+2}"),
+            R"("B")");
 }
 
 TEST(StructuralFormulaTest, PartialFractions) {

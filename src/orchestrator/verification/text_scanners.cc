@@ -164,6 +164,15 @@ std::size_t grouped_digits_length(std::string_view text, char separator) noexcep
   return end;
 }
 
+bool run_is_part_of_grouped_number(std::string_view text, std::size_t start, std::size_t end) noexcept {
+  // The first digit of the digits and commas that end at `start`.
+  std::size_t first = start;
+  while (first > 0 && (is_ascii_digit(text[first - 1]) || text[first - 1] == ',')) --first;
+  while (first < start && text[first] == ',') ++first;
+  const std::size_t grouped_end = first + grouped_digits_length(text.substr(first), ',');
+  return grouped_end > end || (first < start && grouped_end > start);
+}
+
 std::optional<NumericValue> first_dollar_value(std::string_view text) {
   // "{,}" is a thousands comma, other braces are layout and "\$" is a dollar.
   std::string rewritten;

@@ -53,6 +53,14 @@ std::optional<NumericValue> leading_numeric_value(std::string_view text) noexcep
 // start with a digit.
 std::size_t grouped_digits_length(std::string_view text, char separator) noexcept;
 
+// Whether the run of digits and points at byte offsets [start, end) of
+// `text` is only a part of a number written with thousands commas
+// (grouped_digits_length): the number goes on after it ("1" of "1,000") or
+// it is a later group ("250" of "1,250"). A reader of single runs would take
+// the part for the number. "250" of "2023,250" is no part: 2023 is no first
+// group.
+bool run_is_part_of_grouped_number(std::string_view text, std::size_t start, std::size_t end) noexcept;
+
 // The first '$' (also written "\$", with "{,}" for a thousands comma and other
 // braces ignored) followed, after white space, by digits (with commas only as
 // thousands separators, see grouped_digits_length) and points that read as a

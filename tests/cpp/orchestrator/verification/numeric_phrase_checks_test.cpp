@@ -133,6 +133,14 @@ TEST(NumericPhraseChecksTest, RotationRate) {
       {"One wheel makes one complete revolution every 30 seconds, another one complete revolution in 20. How many "
        "degrees does it turn per second, and how long does it take to turn 180 degrees?",
        "[12, 15]", "none"},
+      // A period written with thousands commas is not its first group: 1,000
+      // seconds is neither 1 second nor judged here.
+      {"A wheel makes one complete revolution every 1,000 seconds. How many degrees does it turn per second, and "
+       "how long does it take to turn 180 degrees?",
+       "[360, 0.5]", "none"},
+      {"A wheel makes one complete revolution every 1,000 seconds. How many degrees does it turn per second, and "
+       "how long does it take to turn 180 degrees?",
+       "[0.36, 500]", "none"},
   });
 }
 
@@ -161,6 +169,11 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
       {"This year's price, $120, is 20 percent higher than last year's, and last year's was 20% higher than the year "
        "before. Find the price two years ago.",
        "100", "none"},
+      // A percentage written with thousands commas is not its last group
+      // (1,250 is not 250); a comma after a longer number is no group.
+      {"Now 1,250 percent higher than last year; find the old price of $1350.", "100", "none"},
+      {"Now 1,250 percent higher than last year; find the old price of $1350.", "385.71", "none"},
+      {"In 2023,25 percent higher than before; find the old price of $150.", "120", "pass"},
   });
   // A base is judged within a cent, above ten million within a relative
   // 1e-9, and never when it is a whole unit or more off.

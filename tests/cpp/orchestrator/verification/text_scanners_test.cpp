@@ -89,6 +89,24 @@ TEST(TextScannersTest, GroupedDigitsLength) {
   }
 }
 
+TEST(TextScannersTest, RunIsPartOfGroupedNumber) {
+  struct Case {
+    std::string_view text;
+    std::size_t start;
+    std::size_t end;
+    bool part;
+  };
+  const Case cases[] = {
+      {"every 1,000 s", 6, 7, true},   {"1,250 percent", 2, 5, true}, {"1,234,567", 6, 9, true},
+      {"1,234,567", 2, 5, true},       {"2023,250", 5, 8, false},     {"30, 180", 0, 2, false},
+      {"30, 180", 4, 7, false},        {"0,014", 2, 5, false},        {"12.5,000", 0, 4, false},
+      {"every 30 seconds", 6, 8, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run_is_part_of_grouped_number(c.text, c.start, c.end), c.part) << std::string(c.text) << " " << c.start;
+  }
+}
+
 TEST(TextScannersTest, FingerprintForm) {
   EXPECT_EQ(normalize_fingerprint_text("\\left(\\frac{k}{n}\\right)"), "frac{k}{n}");
   EXPECT_EQ(normalize_fingerprint_text("Angle B is twice as large as angle A."), "anglebistwiceaslargeasanglea");

@@ -93,6 +93,8 @@ std::optional<json::Value> power_function(const PublicProblem& p) {
 
 std::optional<json::Value> mixture_of_solutions(const PublicProblem& p) {
   if (!p.says("solution") || !p.says("mixed") || !p.says("grams") || p.answer_blanks() < 2) return std::nullopt;
+  // The numbers are read one run at a time: "1,500 grams" would be 1 and 500.
+  if (has_thousands_grouped_number(p.text())) return std::nullopt;
   const std::vector<NumericValue> u = extract_numeric_values(p.text());
   if (u.size() < 4) return std::nullopt;
   if (!std::isfinite(u[0].approx) || !std::isfinite(u[1].approx) || !std::isfinite(u[3].approx)) return std::nullopt;

@@ -173,6 +173,18 @@ bool run_is_part_of_grouped_number(std::string_view text, std::size_t start, std
   return grouped_end > end || (first < start && grouped_end > start);
 }
 
+bool has_thousands_grouped_number(std::string_view text) noexcept {
+  // Each maximal digit run is tried as a first group; one that is no first
+  // group ends its try within four bytes, so every byte is read a few times.
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!is_ascii_digit(text[i]) || (i > 0 && is_ascii_digit(text[i - 1]))) continue;
+    std::size_t run = i;
+    while (run < text.size() && is_ascii_digit(text[run])) ++run;
+    if (i + grouped_digits_length(text.substr(i), ',') > run) return true;
+  }
+  return false;
+}
+
 std::optional<NumericValue> first_dollar_value(std::string_view text) {
   // "{,}" is a thousands comma, other braces are layout and "\$" is a dollar.
   std::string rewritten;

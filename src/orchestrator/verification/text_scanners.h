@@ -61,6 +61,10 @@ std::size_t grouped_digits_length(std::string_view text, char separator) noexcep
 // group.
 bool run_is_part_of_grouped_number(std::string_view text, std::size_t start, std::size_t end) noexcept;
 
+// Whether `text` holds a number written with thousands commas ("1,500"),
+// which extract_numbers reads as several numbers (1 and 500).
+bool has_thousands_grouped_number(std::string_view text) noexcept;
+
 // The first '$' (also written "\$", with "{,}" for a thousands comma and other
 // braces ignored) followed, after white space, by digits (with commas only as
 // thousands separators, see grouped_digits_length) and points that read as a

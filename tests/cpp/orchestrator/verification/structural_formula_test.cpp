@@ -50,6 +50,10 @@ TEST(StructuralFormulaTest, MixtureOfSolutions) {
   EXPECT_EQ(derived("A 10% solution is mixed with a 10% solution to make 30 grams of a 20% solution. "
                     "Grams of each: [ANS] and [ANS]."),
             "none");
+  // 1,500 grams is not the numbers 1 and 500.
+  EXPECT_EQ(derived("A 10% solution is mixed with a 40% solution to make 1,500 grams of a 20% solution. "
+                    "Grams of each: [ANS] and [ANS]."),
+            "none");
 }
 
 TEST(StructuralFormulaTest, NumbersAreDerivedExactlyPastTheDoubles) {

@@ -89,6 +89,15 @@ TEST(TextScannersTest, GroupedDigitsLength) {
   }
 }
 
+TEST(TextScannersTest, HasThousandsGroupedNumber) {
+  for (std::string_view text : {"make 1,500 grams", "1,234,567", "x 999,999"}) {
+    EXPECT_TRUE(has_thousands_grouped_number(text)) << std::string(text);
+  }
+  for (std::string_view text : {"2023,250", "(1,5), (2,7)", "0,014", "14, 150", "1500", ""}) {
+    EXPECT_FALSE(has_thousands_grouped_number(text)) << std::string(text);
+  }
+}
+
 TEST(TextScannersTest, RunIsPartOfGroupedNumber) {
   struct Case {
     std::string_view text;

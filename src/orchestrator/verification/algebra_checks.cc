@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -38,15 +39,24 @@ constexpr std::string_view kLessOrEqualSign = "\u2264";
 constexpr std::string_view kInfinitySign = "\u221e";
 
 // The upper bound an interval string names: for a string holding infinity and
-// a comma, the leading number of its second comma-separated field.
+// a comma, the leading number of its second comma-separated field. None when
+// that number goes on with thousands groups ("4,000"): its first group is not
+// the bound.
 std::optional<NumericValue> interval_upper_bound(std::string_view text) {
   const std::string lowered = replace_all(core::ascii_lower(text), kInfinitySign, "infinity");
   if (lowered.find("infinity") == std::string::npos) return std::nullopt;
   const std::size_t comma = lowered.find(',');
   if (comma == std::string::npos) return std::nullopt;
-  std::string_view field = std::string_view(lowered).substr(comma + 1);
-  field = field.substr(0, field.find(','));
-  return leading_numeric_value(field);
+  const std::string_view rest = std::string_view(lowered).substr(comma + 1);
+  std::optional<NumericValue> bound = leading_numeric_value(rest.substr(0, rest.find(',')));
+  if (!bound) return std::nullopt;
+  // The bound's digits are the first of the field (only blanks, brackets and
+  // a sign may come before them).
+  constexpr std::string_view kNumberRunChars = "0123456789.";
+  const std::size_t start = rest.find_first_of(kNumberRunChars);
+  const std::size_t end = std::min(rest.find_first_not_of(kNumberRunChars, start), rest.size());
+  if (run_is_part_of_grouped_number(rest, start, end)) return std::nullopt;
+  return bound;
 }
 
 using Point = std::pair<std::string_view, std::string_view>;

@@ -29,6 +29,11 @@ TEST(AlgebraChecksTest, CompoundUpperBound) {
       {"Solve the inequality $x \\leq 4$.", R"("(-infinity, 4]")", "none"},
       {"Solve the compound inequality $x \\leq 7.5$ and $x \\leq 4.5$.", R"("(-infinity, 4.5]")", "pass"},
       {"Solve the compound inequality $x \\leq 7.5$ and $x \\leq 4.5$.", R"("(-infinity, 45]")", "fail"},
+      // A bound written with thousands commas is not its first group.
+      {latex, R"("(-infinity, 4,000]")", "none"},
+      {"Solve the compound inequality $x \\leq 4,000$ and $x \\leq 7,000$.", R"("(-infinity, 4,000]")", "none"},
+      {"Solve the compound inequality $x \\leq 4,000$ and $x \\leq 7,000$.", R"("(-infinity, 4000]")", "pass"},
+      {latex, R"("(-infinity, 4,5]")", "pass"},
   });
 }
 

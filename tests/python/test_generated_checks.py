@@ -5,7 +5,10 @@ cosine-sum roots, double angle, displayed linear system, equivalent
 fractions, and the candidate readings through the arithmetic check), with
 magnitudes near 2^53 and 1e17 where doubles round or cancel, each whole solve
 accepts the right answers, refuses the wrong ones, and leaves to the model
-verifier every problem its check's rule does not apply to. The truth is
+verifier every problem its check's rule does not apply to, and every number
+written with thousands commas that a reading of single digit runs would take
+one group of for the whole (a period of 1,000 seconds, a rate of 1,250
+percent, a bound of 4,000). The truth is
 computed here with exact fractions, or with decimals of 60 digits where a
 root or pi is irrational.
 
@@ -58,9 +61,12 @@ def percent_cases(rng):
     cents = rng.randrange(100, scale * 100)
     price = Fraction(cents, 100)
     rate = Fraction(rng.randrange(1, 100000), rng.choice([1, 10, 100, 1000]))
+    # A rate written with thousands commas is no single run of digits: the
+    # check leaves it alone.
+    grouped = rate.denominator == 1 and rate >= 1000 and rng.random() < 0.5
     problem = (
-        f"This year the price is {text(rate, 30)} percent higher than last year. Find last year's price if the "
-        f"price is now ${cents // 100}.{cents % 100:02d} today."
+        f"This year the price is {f'{rate.numerator:,}' if grouped else text(rate, 30)} percent higher than last "
+        f"year. Find last year's price if the price is now ${cents // 100}.{cents % 100:02d} today."
     )
     base = price / (1 + rate / 100)
     for c in sorted({text(base), text(round(base * 100) / Fraction(100)), text(base + Fraction(4, 1000)),
@@ -68,7 +74,7 @@ def percent_cases(rng):
         gap = abs(Fraction(c) - base)
         bound = max(base * TOLERANCE, Fraction(1, 100))
         if min(abs(gap - bound), abs(gap - 1)) > Fraction(1, 10**30):
-            yield problem, c, verdict(gap <= bound and gap < 1)
+            yield problem, c, "declined" if grouped else verdict(gap <= bound and gap < 1)
 
 
 def rotation_cases(rng):
@@ -77,14 +83,16 @@ def rotation_cases(rng):
         Fraction(rng.randrange(1, 10**6), rng.choice([10, 100, 1000])),
         Fraction(rng.randrange(10**15, 10**18)),
     ])
+    grouped = period.denominator == 1 and period >= 1000 and rng.random() < 0.3
     problem = (
-        f"A wheel makes one complete revolution every {text(period)} seconds. How many degrees does it turn per "
-        "second, and how many seconds does it take to turn 180 degrees?"
+        f"A wheel makes one complete revolution every {f'{period.numerator:,}' if grouped else text(period)} "
+        "seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?"
     )
     d, s = 360 / period, period / 2
     for pair in [(d, s), (Fraction(float(d)), Fraction(float(s))), (d + 1, s), (d, s + Fraction(1, 2)),
                  (d * (1 + Fraction(3, 10**9)), s), (s, d)]:
-        yield problem, [text(v) for v in pair], verdict(matches(pair[0], d) and matches(pair[1], s))
+        right = matches(pair[0], d) and matches(pair[1], s)
+        yield problem, [text(v) for v in pair], "declined" if grouped else verdict(right)
 
 
 def slope_cases(rng):
@@ -149,6 +157,8 @@ def compound_cases(rng):
     tightest = min(bounds)
     for u in sorted({tightest, max(bounds), tightest + 1, tightest + Fraction(1, 10**12), tightest - 1}):
         yield problem, f"(-infinity, {text(u)}]", verdict(matches(u, tightest))
+        if u.denominator == 1 and u >= 1000:  # a bound written with thousands commas is left alone
+            yield problem, f"(-infinity, {u.numerator:,}]", "declined"
 
 
 def cos_sum_cases(rng):

@@ -85,7 +85,12 @@ std::optional<DisplayedEquation> equation_of(std::string_view piece) {
 }
 
 std::vector<DisplayedEquation> displayed_equations(std::string_view text) {
-  std::string body = replace_all(system_body(text), "\\\\", "\n");
+  const std::string_view shown = system_body(text);
+  // Pieces are split at commas: a number written with thousands commas
+  // ("x+y=1,000", or 1{,}000 in LaTeX) would be read as x+y=1, so such a
+  // body gives no equations.
+  if (has_thousands_grouped_number(replace_all(shown, "{,}", ","))) return {};
+  std::string body = replace_all(shown, "\\\\", "\n");
   for (std::string_view layout : {"\\,", "\\left", "\\right"}) body = replace_all(body, layout, "");
   std::vector<DisplayedEquation> equations;
   std::size_t start = 0;

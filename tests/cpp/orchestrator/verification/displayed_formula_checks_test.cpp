@@ -50,6 +50,12 @@ TEST(DisplayedFormulaChecksTest, LinearSystemSolution) {
       {system_problem("2x+3y=7 \\\\ x-y=1", "x = [ANS], y = [ANS], z = [ANS]"), R"({"x":2,"y":1,"z":0})", "none"},
       {system_problem("3 = 3 \\\\ 2x = 4 \\\\ x-y=1", "x = [ANS], y = [ANS]"), R"({"x":2,"y":1})", "none"},
       {system_problem("3/4x+2*y=3.5 \\\\ -x+y=-1", "x = [ANS], y = [ANS]"), R"({"x":2,"y":1})", "pass"},
+      // Pieces split at commas: a number written with thousands commas would
+      // be cut into two, so such a system is not read.
+      {system_problem("x+y=1,000 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":500,"y":500})", "none"},
+      {system_problem("x+y=1,000 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0.5,"y":0.5})", "none"},
+      {system_problem("x+y=1{,}000 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0.5,"y":0.5})", "none"},
+      {system_problem("x+y=1, x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0.5,"y":0.5})", "pass"},
       {"Solve the linear system:\nx+y=2\nx-y=0\nx = [ANS], y = [ANS]", R"({"x":1,"y":1})", "pass"},
       {"Solve the linear system x+y=2; x-y=0 for x = [ANS] and y = [ANS].", R"({"x":1,"y":1})", "none"},
       {"Solve:\nx+y=2\nx-y=0\nx = [ANS], y = [ANS]", R"({"x":1,"y":1})", "none"},  // no trigger

@@ -39,8 +39,6 @@ constexpr std::string_view kPercentRejected =
 // off).
 constexpr Closeness kPercentCloseness{kDefaultCloseness, 0.01, false};
 
-constexpr std::string_view kNumberRunChars = "0123456789.";
-
 // The last maximal run of digits and points in `text` that reads as a
 // decimal; runs that do not read (a lone point, two points) are skipped.
 // None when that run is only a group of a number written with thousands
@@ -63,15 +61,6 @@ std::optional<NumericValue> last_unsigned_number(std::string_view text) noexcept
   }
   if (part) return std::nullopt;
   return last;
-}
-
-// Whether the first run of digits and points in `text` is only a part of a
-// number written with thousands commas ("1" of "1,000").
-bool first_run_is_part_of_grouped_number(std::string_view text) noexcept {
-  const std::size_t start = text.find_first_of(kNumberRunChars);
-  if (start == std::string_view::npos) return false;
-  const std::size_t end = std::min(text.find_first_not_of(kNumberRunChars, start), text.size());
-  return run_is_part_of_grouped_number(text, start, end);
 }
 
 constexpr std::string_view kWhatIs = "what is";
@@ -149,11 +138,8 @@ std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, c
   for (std::string_view phrase : {"complete revolution", "every"}) {
     if (problem.says_more_than_once(phrase)) return std::nullopt;
   }
-  const std::string_view after_every = *problem.from("every");
-  // A period written with thousands commas ("1,000 seconds") is not its
-  // first group.
-  if (first_run_is_part_of_grouped_number(after_every)) return std::nullopt;
-  const std::optional<NumericValue> n = first_numeric_value_in_text(after_every);
+  // A period written with thousands commas ("1,000 seconds") reads as none.
+  const std::optional<NumericValue> n = first_numeric_value_in_text(*problem.from("every"));
   if (!n || !std::isfinite(n->approx) || n->approx <= 0) return std::nullopt;
   const NumericValue degrees_per_second = NumericValue::integer(360) / *n;
   const NumericValue seconds_for_half_turn = *n / NumericValue::integer(2);

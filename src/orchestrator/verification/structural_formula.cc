@@ -124,6 +124,8 @@ std::optional<json::Value> closed_form_sum(const PublicProblem& p) {
   std::size_t at = p.text().find("\\left(\\frac{k}{n}\\right)");
   if (at == std::string_view::npos) at = p.text().find("\\frac{k}{n}");
   if (at == std::string_view::npos) return std::nullopt;
+  // Numbers are read one run at a time: 1,500 would be 500.
+  if (has_thousands_grouped_number(p.text().substr(0, at))) return std::nullopt;
   const std::vector<NumericValue> numbers = extract_numeric_values(p.text().substr(0, at));
   if (numbers.empty()) return std::nullopt;
   const std::optional<std::string> text = c(numbers.back());

@@ -115,6 +115,7 @@ std::optional<NumericValue> first_numeric_value_in_text(std::string_view text) n
   if (start == text.size()) return std::nullopt;
   std::size_t end = start;
   while (end < text.size() && (is_ascii_digit(text[end]) || text[end] == '.')) ++end;
+  if (run_is_part_of_grouped_number(text, start, end)) return std::nullopt;
   return read_decimal(text.substr(start, end - start));
 }
 

@@ -36,7 +36,9 @@ std::vector<NumericValue> extract_numeric_values(std::string_view text);
 
 // The first maximal run of ASCII digits and points (no sign) read as a
 // decimal (read_decimal); none when there is no run or when that first run
-// does not read ("1.2.3", a lone point). Later runs are never tried.
+// does not read ("1.2.3", a lone point), and none when it is only the first
+// group of a number written with thousands commas ("1" of "1,000", see
+// run_is_part_of_grouped_number). Later runs are never tried.
 std::optional<NumericValue> first_numeric_value_in_text(std::string_view text) noexcept;
 
 // After blanks and brackets ( ) [ ] { }: a number that starts at a digit,

@@ -33,6 +33,11 @@ TEST(StructuralFormulaTest, TreeHeldByWire) {
                     "longer than the height of the tree. Using the variable $x$ for the height, write the "
                     "equation [ANS] and the height [ANS]."),
             R"(["8^2 + (x-2)^2 = x^2","17"])");
+  // 1,200 feet is not 1 foot.
+  EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 1,200 feet from its base. The wire is 2 "
+                    "feet longer than the height of the tree. Using the variable $x$ for the height, write the "
+                    "equation [ANS] and the height [ANS]."),
+            "none");
 }
 
 TEST(StructuralFormulaTest, PowerFunction) {
@@ -84,6 +89,9 @@ TEST(StructuralFormulaTest, TriplingSequence) {
 TEST(StructuralFormulaTest, ClosedFormSum) {
   EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ = [ANS]"),
             R"j("5*(n+1)/2")j");
+  // 1,500 is not 500.
+  EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} 1,500\\left(\\frac{k}{n}\\right)$ = [ANS]"),
+            "none");
 }
 
 TEST(StructuralFormulaTest, EquivalentExpressionLetters) {

@@ -40,6 +40,11 @@ TEST(TextScannersTest, FirstNumberInText) {
   EXPECT_EQ(approx(first_numeric_value_in_text("end. then 4")), std::nullopt);  // a lone point is the first run
   EXPECT_EQ(approx(first_numeric_value_in_text("none")), std::nullopt);
   EXPECT_EQ(approx(first_numeric_value_in_text("x 2.5y")), 2.5);
+  // The first group of a number written with thousands commas is not the
+  // number; a comma after a longer run is no group.
+  EXPECT_EQ(approx(first_numeric_value_in_text("every 1,000 seconds")), std::nullopt);
+  EXPECT_EQ(approx(first_numeric_value_in_text("in 2023,25 more")), 2023.0);
+  EXPECT_EQ(approx(first_numeric_value_in_text("30, 180")), 30.0);
 }
 
 TEST(TextScannersTest, LeadingNumber) {

@@ -142,6 +142,11 @@ std::optional<VariableValues> variable_values_from_text(std::string_view text, s
       if (end > start && (c == ',' || c == ';' || is_ascii_letter(c))) break;
       ++end;
     }
+    // Values are separated by commas: a value written with thousands commas
+    // ("1,500") would be read as its first group.
+    std::size_t run = end;
+    while (run > start && (is_ascii_digit(s[run - 1]) || s[run - 1] == '.')) --run;
+    if (run < end && run_is_part_of_grouped_number(s, run, end)) return std::nullopt;
     std::optional<NumericValue> value = evaluate_arithmetic_value(s.substr(start, end - start));
     if (!value) return std::nullopt;
     values[v] = std::move(*value);

@@ -194,6 +194,11 @@ TEST(CandidateReadingTest, BlanksAndCommasInDigitsOnlySeparateThousands) {
   const auto grouped = candidate_variable_values(value(R"("x = $1 000, y = 2")"), xy);
   ASSERT_TRUE(grouped.has_value());
   EXPECT_EQ(grouped->at('x').approx, 1000.0);
+  // Values are separated by commas, so a value written with thousands commas
+  // is no value: not the 1 of 1,500 nor the 2 of 2,000.
+  EXPECT_FALSE(candidate_variable_values(value(R"("x = 1,500, y = 2")"), xy).has_value());
+  EXPECT_FALSE(candidate_variable_values(value(R"("x = 1, y = 2,000")"), xy).has_value());
+  EXPECT_TRUE(candidate_variable_values(value(R"("x = 1,y = 2,z = 500")"), xy).has_value());
 }
 
 TEST(CandidateReadingTest, CompactLowercase) {

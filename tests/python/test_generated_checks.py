@@ -8,7 +8,7 @@ accepts the right answers, refuses the wrong ones, and leaves to the model
 verifier every problem its check's rule does not apply to, and every number
 written with thousands commas that a reading of single digit runs would take
 one group of for the whole (a period of 1,000 seconds, a rate of 1,250
-percent, a bound of 4,000). The truth is
+percent, a bound of 4,000, a value x = 1,500). The truth is
 computed here with exact fractions, or with decimals of 60 digits where a
 root or pi is irrational.
 
@@ -244,6 +244,11 @@ def system_cases(rng):
         written = [f"{v.numerator}/{v.denominator}" if v.denominator > 1 else str(v.numerator) for v in values]
         yield problem, ", ".join(f"{l} = {w}" for l, w in zip(letters, written)), verdict(right)
         yield problem, [text(v) for v in values], verdict(right)
+        if all(v.denominator == 1 for v in values) and any(abs(v) >= 1000 for v in values):
+            # Values are cut at commas: one written with thousands commas is
+            # left alone.
+            grouped = ", ".join(f"{l} = {v.numerator:,}" for l, v in zip(letters, values))
+            yield problem, grouped, "declined"
 
 
 def linear_text(constant, coefficient):

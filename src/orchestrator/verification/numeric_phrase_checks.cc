@@ -45,7 +45,8 @@ constexpr Closeness kPercentCloseness{kDefaultCloseness, 0.01, false};
 // commas ("1,250"): the run is then not the number.
 std::optional<NumericValue> last_unsigned_number(std::string_view text) noexcept {
   std::optional<NumericValue> last;
-  bool part = false;
+  std::size_t last_start = 0;
+  std::size_t last_end = 0;
   std::size_t i = 0;
   while (i < text.size()) {
     if (!is_ascii_digit(text[i]) && text[i] != '.') {
@@ -56,10 +57,11 @@ std::optional<NumericValue> last_unsigned_number(std::string_view text) noexcept
     while (i < text.size() && (is_ascii_digit(text[i]) || text[i] == '.')) ++i;
     if (std::optional<NumericValue> v = read_decimal(text.substr(start, i - start))) {
       last = std::move(v);
-      part = run_is_part_of_grouped_number(text, start, i);
+      last_start = start;
+      last_end = i;
     }
   }
-  if (part) return std::nullopt;
+  if (last && run_is_part_of_grouped_number(text, last_start, last_end)) return std::nullopt;
   return last;
 }
 

@@ -343,7 +343,8 @@ def test_a_stop_raised_while_a_failure_is_read_stops_the_solve(monkeypatch, wher
     def fail(*args):
         raise failure_whose(member, exc)
 
-    client = Client([], {where: fail} if where in PLAIN_CALLBACKS else {}, plan=None if where == "reason" else tool_plan)
+    hooks = {where: fail} if where in PLAIN_CALLBACKS else {}
+    client = Client([], hooks, plan=None if where == "reason" else tool_plan)
     tools = AddTools(execute=fail if where == "execute" else None)
     before = fail if where == "materializer" else None
     monkeypatch.setitem(sys.modules, "blueprint_tool_materializer", materializer_module(before=before))

@@ -72,7 +72,13 @@ bool parse_arguments(const FunctionSignature& sig, PyObject* args, PyObject* kwa
       }
       Py_ssize_t len = 0;
       const char* name = PyUnicode_AsUTF8AndSize(key, &len);
-      if (name == nullptr) return false;
+      if (name == nullptr) {
+        if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) return false;
+        // A name no UTF-8 can spell (a lone surrogate) names no parameter.
+        PyErr_Clear();
+        PyErr_Format(PyExc_TypeError, "%s got an unexpected keyword argument '%U'", full_name(sig).c_str(), key);
+        return false;
+      }
       const std::string_view key_text(name, static_cast<std::size_t>(len));
       std::size_t index = sig.parameters.size();
       for (std::size_t i = 0; i < sig.parameters.size(); ++i) {

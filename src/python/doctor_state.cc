@@ -18,6 +18,7 @@ Outcome DoctorState::ensure(const std::function<ProbeOutcome()>& probe) {
     case Phase::Failed:
       return std::unexpected(payload_);
     case Phase::Checking: {
+      if (prober_ == std::this_thread::get_id()) return std::unexpected(std::string(kDoctorSyncError));
       lock.unlock();
       // The prober needs the interpreter lock to finish; wait without it.
       ReleasedInterpreterLock released;
@@ -30,6 +31,7 @@ Outcome DoctorState::ensure(const std::function<ProbeOutcome()>& probe) {
       break;
   }
   phase_ = Phase::Checking;
+  prober_ = std::this_thread::get_id();
   lock.unlock();
 
   // A probe that unwinds must not leave the waiters asleep: the guard

@@ -10,7 +10,9 @@
 // the same one; the probe runs at most once. The probe is Python code and
 // needs the interpreter lock, so a waiter lets the lock go while it waits
 // (holding it, it would block the prober for good). The state mutex is
-// never held while the probe runs.
+// never held while the probe runs. A call made from inside the probe, on
+// the prober's own thread (doctor() solving on its solver), cannot wait
+// for itself: it fails with kDoctorSyncError and leaves the state alone.
 //
 // Should the probe end abnormally (a C++ exception unwinding through it),
 // a guard stores the terminal failure "embedded_tool_doctor_sync_error" and
@@ -25,6 +27,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace pellrun::python {
 
@@ -46,7 +49,8 @@ class DoctorState {
   // interpreter lock held (inside a module call or a PythonEntry); it is
   // held while the probe runs and let go only while waiting for another
   // caller's probe. An exception from `probe` leaves the state Failed with
-  // kDoctorSyncError and is thrown on to this caller.
+  // kDoctorSyncError and is thrown on to this caller. Called again on the
+  // prober's thread while its probe runs: kDoctorSyncError, nothing changed.
   std::expected<void, std::string> ensure(const std::function<ProbeOutcome()>& probe);
 
   // The state for display: "unchecked", "checking", the profile text when
@@ -63,6 +67,7 @@ class DoctorState {
   mutable std::mutex mu_;
   std::condition_variable settled_;
   Phase phase_ = Phase::Unchecked;  // guarded by mu_; moves only forward
+  std::thread::id prober_;          // guarded by mu_; the thread running the probe while Checking
   std::string payload_;             // guarded by mu_; profile when Ready, code when Failed
 };
 

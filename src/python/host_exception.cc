@@ -35,13 +35,13 @@ Fetched fetch() {
 std::string utf8_of(PyObject* text) {
   PyRef bytes = PyRef::steal(PyUnicode_AsEncodedString(text, "utf-8", "backslashreplace"));
   if (!bytes) {
-    PyErr_Clear();
+    discard_exception();
     return std::string(kStrFailed);
   }
   char* data = nullptr;
   Py_ssize_t size = 0;
   if (PyBytes_AsStringAndSize(bytes.get(), &data, &size) < 0) {
-    PyErr_Clear();
+    discard_exception();
     return std::string(kStrFailed);
   }
   return std::string(data, static_cast<std::size_t>(size));
@@ -51,7 +51,7 @@ std::string qualified_name(PyObject* type) {
   if (type == nullptr || !PyType_Check(type)) return "<unknown exception>";
   PyRef name = PyRef::steal(PyType_GetQualName(reinterpret_cast<PyTypeObject*>(type)));
   if (!name) {
-    PyErr_Clear();
+    discard_exception();
     return "<unknown exception>";
   }
   return utf8_of(name.get());
@@ -68,7 +68,7 @@ std::string take_exception_description() {
   out += ": ";
   PyRef text = PyRef::steal(error.value ? PyObject_Str(error.value.get()) : nullptr);
   if (!text) {
-    PyErr_Clear();
+    discard_exception();
     out += kStrFailed;
     return out;
   }
@@ -81,14 +81,14 @@ std::string take_tool_error_code() {
   if (!error.value) return std::string(kExecutionFailed);
   PyRef code = PyRef::steal(PyObject_GetAttrString(error.value.get(), "code"));
   if (!code) {
-    PyErr_Clear();
+    discard_exception();
     return std::string(kExecutionFailed);
   }
   if (!PyUnicode_Check(code.get())) return std::string(kExecutionFailed);
   Py_ssize_t size = 0;
   const char* data = PyUnicode_AsUTF8AndSize(code.get(), &size);
   if (data == nullptr) {
-    PyErr_Clear();
+    discard_exception();
     return std::string(kExecutionFailed);
   }
   const std::string_view text(data, static_cast<std::size_t>(size));

@@ -5,7 +5,8 @@
 // Inside a HostInterruption::Scope, every exception consumed here is first
 // offered to the scope's record, which keeps one that asks the solve to
 // stop (KeyboardInterrupt, SystemExit, ...: host_interruption.h); the text
-// is made as for any other.
+// is made as for any other. So is what reading it raises in turn (its
+// str() or its `code`, Python code that a Ctrl-C can land in).
 //
 // Every function here is called with the interpreter lock held and leaves
 // no exception set.

@@ -341,6 +341,28 @@ def test_concurrent_solves_share_one_doctor_probe(materializer):
     assert [r["internal_result"]["answer"] for r in results] == [14, 14, 14]
 
 
+def test_a_doctor_that_solves_on_its_own_solver(materializer):
+    # The inner solve reaches the probe that is running it: its tool is off
+    # for that one solve, and the outer solve goes on once doctor() returns.
+    inner = []
+
+    class SolvingDoctor(AddTools):
+        def doctor(self):
+            inner.append(solver.solve(PROBLEM, "inner"))
+            return super().doctor()
+
+    solver = pellrun.CanonicalSolver(ScriptedClient(plan=tool_plan), SolvingDoctor())
+    outer = []
+    caller = threading.Thread(target=lambda: outer.append(solver.solve(PROBLEM, "outer")), daemon=True)
+    caller.start()
+    caller.join(60)
+    assert not caller.is_alive(), "the inner solve waited for the probe running it"
+    (inner_delivery,) = inner
+    assert "python_blueprint_materializer_doctor_failed" in tool_summary(inner_delivery)["summary"]
+    assert outer[0]["internal_result"]["answer"] == 14
+    assert repr(solver).startswith("CanonicalSolver(<official-client-callback>, tools=in-process:core-1,")
+
+
 def test_other_python_threads_run_while_a_solve_runs():
     # With a long switch interval a thread running Python keeps the
     # interpreter lock; the ticker can only run when a solve lets it go.

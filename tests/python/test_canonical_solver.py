@@ -189,6 +189,9 @@ def solver():
         (("p", "r", "GeneralMathQuestion", "run"), {}, TypeError, "takes from 2 to 3 positional arguments but 4 were given"),
         (("p",), {}, TypeError, r"^CanonicalSolver.solve\(\) missing 1 required positional argument: 'request_id'$"),
         (("p", "r"), {"unknown": 1}, TypeError, "unexpected keyword argument 'unknown'"),
+        # A name that no UTF-8 can spell names no parameter either.
+        (("p", "r"), {"run_\ud800": 1}, TypeError,
+         r"^CanonicalSolver.solve\(\) got an unexpected keyword argument 'run_\ud800'$"),
         # Ids are bounded in bytes of UTF-8.
         (("p", "r" * 1025), {}, ValueError, "^request_id must be at most 1024 bytes$"),
         (("p", "r"), {"run_id": "i" * 1025}, ValueError, "^run_id must be at most 1024 bytes$"),

@@ -98,3 +98,23 @@ def test_an_unwinding_probe_fails_for_good_and_wakes_every_waiter(probe):
     calls = []
     assert probe.doctor_ensure(state, lambda: calls.append(1) or "again") == SYNC_ERROR
     assert calls == []
+
+
+def test_a_probe_that_asks_for_its_own_outcome_is_refused_rather_than_waiting(probe):
+    # doctor() calling back into the solver (a solve that reaches a tool)
+    # arrives at the state on the prober's own thread: it cannot wait for
+    # itself, so that one call fails and the probe goes on.
+    state = probe.doctor_state()
+    inner = []
+
+    def reentrant():
+        inner.append(probe.doctor_ensure(state, lambda: "nested"))
+        return "core-1"
+
+    outcome = []
+    caller = threading.Thread(target=lambda: outcome.append(probe.doctor_ensure(state, reentrant)), daemon=True)
+    caller.start()
+    caller.join(10)
+    assert not caller.is_alive(), "the probe waited for itself"
+    assert inner == [SYNC_ERROR] and outcome == [None]
+    assert probe.doctor_label(state) == "core-1"

@@ -316,3 +316,39 @@ def test_callbacks_run_on_the_calling_thread_in_its_context():
     worker.start()
     worker.join()
     assert seen == [(threading.get_ident(), "main")] * 2 + [(worker.ident, "worker")] * 2
+
+
+def failure_whose(member, exc):
+    """An ordinary failure whose str() (member "str") or `code` attribute
+    (member "code") raises `exc` when the port reads it."""
+
+    def raise_it(self):
+        raise exc
+
+    body = {"__str__": raise_it} if member == "str" else {"code": property(raise_it)}
+    return type("Failure", (Exception,), body)()
+
+
+@pytest.mark.parametrize(
+    "where,member",
+    [("reason", "str"), ("planner", "str"), ("execute", "code"), ("materializer", "code")],
+)
+@pytest.mark.parametrize("make", STOPPING)
+def test_a_stop_raised_while_a_failure_is_read_stops_the_solve(monkeypatch, where, member, make):
+    # The port turns the failure into a text or a code; what that reading
+    # raises is the host's (a Ctrl-C lands in any Python code) and stops
+    # the solve like any other.
+    exc = make()
+
+    def fail(*args):
+        raise failure_whose(member, exc)
+
+    hooks = {where: fail} if where in PLAIN_CALLBACKS else {}
+    client = Client([], hooks, plan=None if where == "reason" else tool_plan)
+    tools = AddTools(execute=fail if where == "execute" else None)
+    before = fail if where == "materializer" else None
+    monkeypatch.setitem(sys.modules, "blueprint_tool_materializer", materializer_module(before=before))
+    solver = pellrun.CanonicalSolver(client, tools)
+    with pytest.raises(type(exc)) as info:
+        solver.solve(PROBLEM, "request-1")
+    assert info.value is exc

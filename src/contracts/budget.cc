@@ -4,62 +4,77 @@ namespace pellrun::contracts {
 
 const json::RecordDesc& BudgetV1::json_record() {
   using R = BudgetV1;
-  static const json::RecordDesc desc = json::record<R>("BudgetV1", json::Open, {
-      json::field<&R::max_tokens>("max_tokens"),
-      json::field<&R::max_tool_calls>("max_tool_calls"),
-      json::field<&R::max_nodes>("max_nodes"),
-      json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
-      json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::record<R>("BudgetV1", json::Open,
+                           {
+                               json::field<&R::max_tokens>("max_tokens"),
+                               json::field<&R::max_tool_calls>("max_tool_calls"),
+                               json::field<&R::max_nodes>("max_nodes"),
+                               json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
+                               json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
+                           });
   });
   return desc;
 }
 
 const json::RecordDesc& RequestBudgetLimitsV1::json_record() {
   using R = RequestBudgetLimitsV1;
-  static const json::RecordDesc desc = json::record<R>("RequestBudgetLimitsV1", json::Closed, {
-      json::field<&R::max_model_calls>("max_model_calls"),
-      json::field<&R::max_tokens>("max_tokens"),
-      json::field<&R::max_tool_calls>("max_tool_calls"),
-      json::field<&R::max_verifier_calls>("max_verifier_calls"),
-      json::field<&R::max_nodes>("max_nodes"),
-      json::field<&R::max_internal_concurrency>("max_internal_concurrency"),
-      json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
-      json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::record<R>("RequestBudgetLimitsV1", json::Closed,
+                           {
+                               json::field<&R::max_model_calls>("max_model_calls"),
+                               json::field<&R::max_tokens>("max_tokens"),
+                               json::field<&R::max_tool_calls>("max_tool_calls"),
+                               json::field<&R::max_verifier_calls>("max_verifier_calls"),
+                               json::field<&R::max_nodes>("max_nodes"),
+                               json::field<&R::max_internal_concurrency>("max_internal_concurrency"),
+                               json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
+                               json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
+                           });
   });
   return desc;
 }
 
 const json::RecordDesc& RequestBudgetUsageV1::json_record() {
   using R = RequestBudgetUsageV1;
-  static const json::RecordDesc desc = json::record<R>("RequestBudgetUsageV1", json::Closed, {
-      json::field<&R::model_calls>("model_calls"),
-      json::field<&R::tokens>("tokens"),
-      json::field<&R::tool_calls>("tool_calls"),
-      json::field<&R::verifier_calls>("verifier_calls"),
-      json::field<&R::nodes>("nodes"),
-      json::field<&R::peak_internal_concurrency>("peak_internal_concurrency"),
-      json::field<&R::wall_time_ms>("wall_time_ms"),
-      json::field<&R::cost_micro_usd>("cost_micro_usd"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::record<R>("RequestBudgetUsageV1", json::Closed,
+                           {
+                               json::field<&R::model_calls>("model_calls"),
+                               json::field<&R::tokens>("tokens"),
+                               json::field<&R::tool_calls>("tool_calls"),
+                               json::field<&R::verifier_calls>("verifier_calls"),
+                               json::field<&R::nodes>("nodes"),
+                               json::field<&R::peak_internal_concurrency>("peak_internal_concurrency"),
+                               json::field<&R::wall_time_ms>("wall_time_ms"),
+                               json::field<&R::cost_micro_usd>("cost_micro_usd"),
+                           });
   });
   return desc;
 }
 
 const json::RecordDesc& StrategyPortfolioConfigV1BudgetEscalation::json_record() {
   using R = StrategyPortfolioConfigV1BudgetEscalation;
-  static const json::RecordDesc desc = json::record<R>("StrategyPortfolioConfigV1BudgetEscalation", json::Open, {
-      json::field<&R::enabled>("enabled"),
-      json::field<&R::max_levels>("max_levels"),
-      json::field<&R::per_level>("per_level"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::record<R>("StrategyPortfolioConfigV1BudgetEscalation", json::Open,
+                           {
+                               json::field<&R::enabled>("enabled"),
+                               json::field<&R::max_levels>("max_levels"),
+                               json::field<&R::per_level>("per_level"),
+                           });
   });
   return desc;
 }
 
 const json::RecordDesc& StrategyPortfolioConfigV1Budget::json_record() {
   using R = StrategyPortfolioConfigV1Budget;
-  static const json::RecordDesc desc = json::record<R>("StrategyPortfolioConfigV1Budget", json::Closed, {
-      json::field<&R::initial>("initial"),
-      json::field<&R::request_limits>("request_limits"),
-      json::field<&R::escalation>("escalation"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::record<R>("StrategyPortfolioConfigV1Budget", json::Closed,
+                           {
+                               json::field<&R::initial>("initial"),
+                               json::field<&R::request_limits>("request_limits"),
+                               json::field<&R::escalation>("escalation"),
+                           });
   });
   return desc;
 }
@@ -67,30 +82,36 @@ const json::RecordDesc& StrategyPortfolioConfigV1Budget::json_record() {
 // The runtime forms are only written; their table gives the value writer.
 const json::RecordDesc& RequestBudgetLimits::json_record() {
   using R = RequestBudgetLimits;
-  static const json::RecordDesc desc = json::record<R>("RequestBudgetLimits", json::Closed, {
-      json::field<&R::max_model_calls>("max_model_calls"),
-      json::field<&R::max_tokens>("max_tokens"),
-      json::field<&R::max_tool_calls>("max_tool_calls"),
-      json::field<&R::max_verifier_calls>("max_verifier_calls"),
-      json::field<&R::max_nodes>("max_nodes"),
-      json::field<&R::max_internal_concurrency>("max_internal_concurrency"),
-      json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
-      json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::record<R>("RequestBudgetLimits", json::Closed,
+                           {
+                               json::field<&R::max_model_calls>("max_model_calls"),
+                               json::field<&R::max_tokens>("max_tokens"),
+                               json::field<&R::max_tool_calls>("max_tool_calls"),
+                               json::field<&R::max_verifier_calls>("max_verifier_calls"),
+                               json::field<&R::max_nodes>("max_nodes"),
+                               json::field<&R::max_internal_concurrency>("max_internal_concurrency"),
+                               json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
+                               json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
+                           });
   });
   return desc;
 }
 
 const json::RecordDesc& RequestBudgetUsage::json_record() {
   using R = RequestBudgetUsage;
-  static const json::RecordDesc desc = json::record<R>("RequestBudgetUsage", json::Closed, {
-      json::field<&R::model_calls>("model_calls"),
-      json::field<&R::tokens>("tokens"),
-      json::field<&R::tool_calls>("tool_calls"),
-      json::field<&R::verifier_calls>("verifier_calls"),
-      json::field<&R::nodes>("nodes"),
-      json::field<&R::peak_internal_concurrency>("peak_internal_concurrency"),
-      json::field<&R::wall_time_ms>("wall_time_ms"),
-      json::field<&R::cost_micro_usd>("cost_micro_usd"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::record<R>("RequestBudgetUsage", json::Closed,
+                           {
+                               json::field<&R::model_calls>("model_calls"),
+                               json::field<&R::tokens>("tokens"),
+                               json::field<&R::tool_calls>("tool_calls"),
+                               json::field<&R::verifier_calls>("verifier_calls"),
+                               json::field<&R::nodes>("nodes"),
+                               json::field<&R::peak_internal_concurrency>("peak_internal_concurrency"),
+                               json::field<&R::wall_time_ms>("wall_time_ms"),
+                               json::field<&R::cost_micro_usd>("cost_micro_usd"),
+                           });
   });
   return desc;
 }

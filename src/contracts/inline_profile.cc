@@ -5,19 +5,25 @@ namespace pellrun::contracts {
 // Open: members other than the three are skipped without inspection.
 const json::RecordDesc& tool_dispatch_descriptor_record() {
   using R = core::ToolDispatchDescriptorV1;
-  static const json::RecordDesc desc = json::record<R>("ToolDispatchDescriptorV1", json::Open, {
-      json::field<&R::schema_version>("schema_version"),
-      json::field<&R::mode>("mode"),
-      json::field<&R::profile_hash>("profile_hash"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::record<R>("ToolDispatchDescriptorV1", json::Open,
+                           {
+                               json::field<&R::schema_version>("schema_version"),
+                               json::field<&R::mode>("mode"),
+                               json::field<&R::profile_hash>("profile_hash"),
+                           });
   });
   return desc;
 }
 
 const json::RecordDesc& InlineCanonicalProfileDocument::json_record() {
   using R = InlineCanonicalProfileDocument;
-  static const json::RecordDesc desc = json::record<R>("InlineCanonicalProfileDocument", json::Closed, {
-      json::field<&R::strategy_profile>("strategy_profile"),
-      json::field<&R::tool_dispatch>("tool_dispatch"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::record<R>("InlineCanonicalProfileDocument", json::Closed,
+                           {
+                               json::field<&R::strategy_profile>("strategy_profile"),
+                               json::field<&R::tool_dispatch>("tool_dispatch"),
+                           });
   });
   return desc;
 }

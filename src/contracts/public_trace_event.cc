@@ -4,12 +4,15 @@ namespace pellrun::contracts {
 
 const json::RecordDesc& PublicTraceEvent::json_record() {
   using R = PublicTraceEvent;
-  static const json::RecordDesc desc = json::record<R>("PublicTraceEvent", json::Closed, {
-      json::field<&R::sequence>("sequence"),
-      json::field<&R::kind>("kind"),
-      json::field<&R::summary>("summary"),
-      json::field<&R::evidence_refs>("evidence_refs"),
-      json::field<&R::node_id>("node_id").null_when_absent(),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::record<R>("PublicTraceEvent", json::Closed,
+                           {
+                               json::field<&R::sequence>("sequence"),
+                               json::field<&R::kind>("kind"),
+                               json::field<&R::summary>("summary"),
+                               json::field<&R::evidence_refs>("evidence_refs"),
+                               json::field<&R::node_id>("node_id").null_when_absent(),
+                           });
   });
   return desc;
 }

@@ -6,31 +6,42 @@ namespace pellrun::contracts {
 // members of other names sit in the same object and are ignored.
 
 const json::RecordDesc& strategy_tuning::Default::json_record() {
-  static const json::RecordDesc desc = json::variant_record<Default>("StrategyTuning", "Default", {});
+  const json::RecordDesc& desc =
+      json::made_once([&] { return json::variant_record<Default>("StrategyTuning", "Default", {}); });
   return desc;
 }
 
 const json::RecordDesc& strategy_tuning::BestOfN::json_record() {
   using R = BestOfN;
-  static const json::RecordDesc desc = json::variant_record<R>("StrategyTuning", "BestOfN", {
-      json::field<&R::samples, json::U32>("samples"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::variant_record<R>("StrategyTuning", "BestOfN",
+                                   {
+                                       json::field<&R::samples, json::U32>("samples"),
+                                   });
   });
   return desc;
 }
 
 const json::RecordDesc& strategy_tuning::RStar::json_record() {
   using R = RStar;
-  static const json::RecordDesc desc = json::variant_record<R>("StrategyTuning", "RStar", {
-      json::field<&R::max_nodes, json::U32>("max_nodes"),
-      json::field<&R::max_children_per_expansion, json::U32>("max_children_per_expansion"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::variant_record<R>(
+        "StrategyTuning", "RStar",
+        {
+            json::field<&R::max_nodes, json::U32>("max_nodes"),
+            json::field<&R::max_children_per_expansion, json::U32>("max_children_per_expansion"),
+        });
   });
   return desc;
 }
 
 const json::RecordDesc& strategy_tuning::CriticReflexion::json_record() {
   using R = CriticReflexion;
-  static const json::RecordDesc desc = json::variant_record<R>("StrategyTuning", "CriticReflexion", {
-      json::field<&R::max_refinements, json::U32>("max_refinements"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::variant_record<R>("StrategyTuning", "CriticReflexion",
+                                   {
+                                       json::field<&R::max_refinements, json::U32>("max_refinements"),
+                                   });
   });
   return desc;
 }
@@ -38,50 +49,65 @@ const json::RecordDesc& strategy_tuning::CriticReflexion::json_record() {
 // The swarm counts are machine-size unsigned integers ("usize").
 const json::RecordDesc& strategy_tuning::SolverSwarm::json_record() {
   using R = SolverSwarm;
-  static const json::RecordDesc desc = json::variant_record<R>("StrategyTuning", "SolverSwarm", {
-      json::field<&R::required_outcomes, json::USize>("required_outcomes"),
-      json::field<&R::required_agreement, json::USize>("required_agreement"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::variant_record<R>("StrategyTuning", "SolverSwarm",
+                                   {
+                                       json::field<&R::required_outcomes, json::USize>("required_outcomes"),
+                                       json::field<&R::required_agreement, json::USize>("required_agreement"),
+                                   });
   });
   return desc;
 }
 
 const json::RecordDesc& portfolio_semantics::Quorum::json_record() {
   using R = Quorum;
-  static const json::RecordDesc desc = json::variant_record<R>("PortfolioSemantics", "Quorum", {
-      json::field<&R::required, json::U64>("required"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::variant_record<R>("PortfolioSemantics", "Quorum",
+                                   {
+                                       json::field<&R::required, json::U64>("required"),
+                                   });
   });
   return desc;
 }
 
 const json::RecordDesc& RegisteredStrategyRef::json_record() {
   using R = RegisteredStrategyRef;
-  static const json::RecordDesc desc = json::record<R>("RegisteredStrategyRef", json::Closed, {
-      json::field<&R::module_id>("module_id"),
-      json::field<&R::version>("version"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::record<R>("RegisteredStrategyRef", json::Closed,
+                           {
+                               json::field<&R::module_id>("module_id"),
+                               json::field<&R::version>("version"),
+                           });
   });
   return desc;
 }
 
 const json::RecordDesc& StrategySelection::json_record() {
   using R = StrategySelection;
-  static const json::RecordDesc desc = json::record<R>("StrategySelection", json::Closed, {
-      json::field<&R::strategy>("strategy"),
-      json::field<&R::enabled>("enabled"),
-      json::field<&R::order>("order"),
-      json::field<&R::profile_ref>("profile_ref"),
-      json::field<&R::tuning>("tuning"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::record<R>("StrategySelection", json::Closed,
+                           {
+                               json::field<&R::strategy>("strategy"),
+                               json::field<&R::enabled>("enabled"),
+                               json::field<&R::order>("order"),
+                               json::field<&R::profile_ref>("profile_ref"),
+                               json::field<&R::tuning>("tuning"),
+                           });
   });
   return desc;
 }
 
 const json::RecordDesc& StrategyProfile::json_record() {
   using R = StrategyProfile;
-  static const json::RecordDesc desc = json::record<R>("StrategyProfile", json::Closed, {
-      json::field<&R::config_ref>("config_ref"),
-      json::field<&R::semantics>("semantics"),
-      json::field<&R::selections>("selections"),
-      json::field<&R::fallback>("fallback").null_when_absent(),
-      json::field<&R::allow_experimental>("allow_experimental"),
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::record<R>("StrategyProfile", json::Closed,
+                           {
+                               json::field<&R::config_ref>("config_ref"),
+                               json::field<&R::semantics>("semantics"),
+                               json::field<&R::selections>("selections"),
+                               json::field<&R::fallback>("fallback").null_when_absent(),
+                               json::field<&R::allow_experimental>("allow_experimental"),
+                           });
   });
   return desc;
 }

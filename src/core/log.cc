@@ -18,6 +18,7 @@
 
 #include "core/text.h"
 #include "core/utc_time.h"
+#include "json/made_once.h"
 
 namespace pellrun::log {
 namespace {
@@ -29,8 +30,7 @@ std::mutex& sink_mutex() {
 // The log's objects are never destroyed: a native thread may log until the
 // process ends, also while a C-level exit() destroys static objects.
 Sink& sink_slot() {
-  static Sink& s = *new Sink();
-  return s;
+  return json::made_once([] { return Sink(); });
 }
 std::atomic<bool> g_has_sink{false};
 std::atomic<Threshold> g_threshold{kDefaultThreshold};

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/text.h"
+#include "json/made_once.h"
 
 namespace pellrun::core {
 
@@ -15,14 +16,13 @@ namespace {
 // Matches one character that the quoted form escapes as \u{h}. Compiled once;
 // pcre2 code is read-only after compilation and may be shared by threads.
 const pcre2_code* escape_class() {
-  static const pcre2_code* code = [] {
+  return json::made_once([] {
     int error = 0;
     PCRE2_SIZE offset = 0;
     constexpr std::string_view pattern = "[\\p{Gr_Ext}\\p{Zs}\\p{Zl}\\p{Zp}\\p{Cc}\\p{Cf}\\p{Cs}\\p{Co}\\p{Cn}]";
     return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
                          PCRE2_UTF | PCRE2_UCP | PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK, &error, &offset, nullptr);
-  }();
-  return code;
+  });
 }
 
 // `one_char` is one well-formed UTF-8 character of two to four bytes.

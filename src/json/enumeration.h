@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "json/codec.h"
+#include "json/made_once.h"
 
 namespace pellrun::json {
 
@@ -103,14 +104,13 @@ struct EnumCodec {
     return t;
   }
   // The spellings as an expected-names list, for unknown-variant messages.
-  // Never destroyed, as every table of the readers (record_table.h).
+  // Made once, as every table of the readers (made_once.h).
   static const std::string& expected() {
-    static const std::string& s = *new std::string([] {
+    return made_once([] {
       std::vector<std::string_view> names;
       for (const auto& sp : table().entries) names.push_back(sp.text);
       return expected_names(names);
-    }());
-    return s;
+    });
   }
   // The value of a listed spelling (never the fallback).
   static std::optional<E> from_spelling(std::string_view text) {

@@ -16,14 +16,16 @@
 //
 //   const json::RecordDesc& Deadline::json_record() {
 //     using R = Deadline;
-//     static const json::RecordDesc desc = json::record<R>("Deadline", json::Closed, {
-//         json::field<&R::mode>("mode"),
-//         json::field<&R::soft_deadline_ms>("soft_deadline_ms"),
-//         json::field<&R::retries, json::USize>("retries").optional(),
-//         json::field<&R::note>("note"),
-//         json::field<&R::tags>("tags").omit_when_empty(),
+//     // Made once per process (made_once.h).
+//     return json::made_once([] {
+//       return json::record<R>("Deadline", json::Closed, {
+//           json::field<&R::mode>("mode"),
+//           json::field<&R::soft_deadline_ms>("soft_deadline_ms"),
+//           json::field<&R::retries, json::USize>("retries").optional(),
+//           json::field<&R::note>("note"),
+//           json::field<&R::tags>("tags").omit_when_empty(),
+//       });
 //     });
-//     return desc;
 //   }
 //
 // Then json::read<Deadline>(value), json::read_text<Deadline>(text),
@@ -79,6 +81,7 @@
 #include <vector>
 
 #include "json/codec.h"
+#include "json/made_once.h"
 
 namespace pellrun::json {
 
@@ -169,12 +172,11 @@ struct MemberTraits<T R::*> {
   using type = T;
 };
 
-// The value-initialised record that .omit_when_default() compares with.
-// Never destroyed: a thread may compare with it until the process ends.
+// The value-initialised record that .omit_when_default() compares with
+// (made once, never destroyed).
 template <class R>
 const R& default_record() {
-  static const R& r = *new R{};
-  return r;
+  return made_once([] { return R{}; });
 }
 
 template <auto M, class C>
@@ -255,8 +257,8 @@ RestAccess rest() {
 }
 
 // The description of one record: its texts, its members and what it does
-// with undeclared members. Built once (a function-local static) and then only
-// read, so any thread may use it.
+// with undeclared members. Built once (made_once) and then only read, so any
+// thread may use it.
 //
 // It views storage that make_record allocates and never frees, so a
 // description has no destructor: a thread may still read one while the

@@ -8,9 +8,10 @@
 //     static constexpr std::string_view kKind = "best_of_n";   // the tag text
 //     std::uint32_t samples = 0;
 //     static const json::RecordDesc& json_record() {
-//       static const json::RecordDesc d = json::variant_record<BestOfN>("StrategyTuning", "BestOfN", {
-//           json::field<&BestOfN::samples>("samples")});
-//       return d;
+//       return json::made_once([] {
+//         return json::variant_record<BestOfN>("StrategyTuning", "BestOfN",
+//                                              {json::field<&BestOfN::samples>("samples")});
+//       });
 //     }
 //   };
 //   struct StrategyTuning {
@@ -59,19 +60,17 @@ struct TaggedCodec {
   static constexpr std::size_t kCount = std::variant_size_v<Variant>;
   static constexpr TaggedForm kForm = T::json_tagged;
 
-  // Never destroyed, as every table of the readers (record_table.h).
+  // Made once, as every table of the readers (made_once.h).
   static const std::string& name_text() {
-    static const std::string& s = *new std::string("internally tagged enum " + std::string(kForm.name));
-    return s;
+    return made_once([] { return "internally tagged enum " + std::string(kForm.name); });
   }
   static const std::string& expected_kinds() {
-    static const std::string& s = *new std::string([] {
+    return made_once([] {
       return [&]<std::size_t... I>(std::index_sequence<I...>) {
         const std::array<std::string_view, kCount> kinds{std::variant_alternative_t<I, Variant>::kKind...};
         return expected_names(kinds);
       }(std::make_index_sequence<kCount>{});
-    }());
-    return s;
+    });
   }
 
   static bool read(const Value& in, T& out, std::string& error) {

@@ -16,76 +16,86 @@ using json::TableCodec;
 
 const json::RecordDesc& tool_call_function_desc() {
   using R = core::ToolCallFunction;
-  static const json::RecordDesc d = json::record<R>("ToolCallFunction", json::Open,
-                                                    {
-                                                        field<&R::name>("name"),
-                                                        field<&R::arguments>("arguments"),
-                                                    });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("ToolCallFunction", json::Open,
+                           {
+                               field<&R::name>("name"),
+                               field<&R::arguments>("arguments"),
+                           });
+  });
   return d;
 }
 
 const json::RecordDesc& tool_call_desc() {
   using R = core::ToolCall;
-  static const json::RecordDesc d = json::record<R>("ToolCall", json::Open,
-                                                    {
-                                                        field<&R::id>("id"),
-                                                        field<&R::type>("type"),
-                                                        field<&R::function, ToolCallFunctionCodec>("function"),
-                                                    });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("ToolCall", json::Open,
+                           {
+                               field<&R::id>("id"),
+                               field<&R::type>("type"),
+                               field<&R::function, ToolCallFunctionCodec>("function"),
+                           });
+  });
   return d;
 }
 
 const json::RecordDesc& message_desc() {
   using R = core::Message;
-  static const json::RecordDesc d =
-      json::record<R>("Message", json::rest<&R::extra>(),
-                      {
-                          field<&R::role>("role"),
-                          field<&R::content>("content"),
-                          field<&R::name>("name"),
-                          field<&R::tool_call_id>("tool_call_id"),
-                          field<&R::tool_calls, ListOf<ToolCallCodec>>("tool_calls").omit_when_empty(),
-                      })
-          .array_form(json::ArrayForm::None);
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("Message", json::rest<&R::extra>(),
+                           {
+                               field<&R::role>("role"),
+                               field<&R::content>("content"),
+                               field<&R::name>("name"),
+                               field<&R::tool_call_id>("tool_call_id"),
+                               field<&R::tool_calls, ListOf<ToolCallCodec>>("tool_calls").omit_when_empty(),
+                           })
+        .array_form(json::ArrayForm::None);
+  });
   return d;
 }
 
 const json::RecordDesc& usage_desc() {
   using R = core::Usage;
-  static const json::RecordDesc d = json::record<R>("Usage", json::Open,
-                                                    {
-                                                        field<&R::prompt_tokens>("prompt_tokens").optional(),
-                                                        field<&R::completion_tokens>("completion_tokens").optional(),
-                                                        field<&R::total_tokens>("total_tokens").optional(),
-                                                    });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("Usage", json::Open,
+                           {
+                               field<&R::prompt_tokens>("prompt_tokens").optional(),
+                               field<&R::completion_tokens>("completion_tokens").optional(),
+                               field<&R::total_tokens>("total_tokens").optional(),
+                           });
+  });
   return d;
 }
 
 const json::RecordDesc& choice_desc() {
   using R = core::Choice;
-  static const json::RecordDesc d =
-      json::record<R>("Choice", json::Open,
-                      {
-                          field<&R::index>("index"),
-                          field<&R::message, MessageCodec>("message"),
-                          field<&R::finish_reason>("finish_reason"),
-                      });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("Choice", json::Open,
+                           {
+                               field<&R::index>("index"),
+                               field<&R::message, MessageCodec>("message"),
+                               field<&R::finish_reason>("finish_reason"),
+                           });
+  });
   return d;
 }
 
 const json::RecordDesc& chat_response_desc() {
   using R = core::ChatResponse;
-  static const json::RecordDesc d = json::record<R>("ChatResponse", json::Open,
-                                                    {
-                                                        field<&R::id>("id"),
-                                                        field<&R::object>("object"),
-                                                        field<&R::created>("created"),
-                                                        field<&R::model>("model"),
-                                                        field<&R::choices, ListOf<ChoiceCodec>>("choices"),
-                                                        field<&R::usage, UsageCodec>("usage").optional(),
-                                                        field<&R::moderation>("moderation"),
-                                                        field<&R::metadata>("metadata"),
-                                                    });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("ChatResponse", json::Open,
+                           {
+                               field<&R::id>("id"),
+                               field<&R::object>("object"),
+                               field<&R::created>("created"),
+                               field<&R::model>("model"),
+                               field<&R::choices, ListOf<ChoiceCodec>>("choices"),
+                               field<&R::usage, UsageCodec>("usage").optional(),
+                               field<&R::moderation>("moderation"),
+                               field<&R::metadata>("metadata"),
+                           });
+  });
   return d;
 }
 
@@ -93,42 +103,47 @@ const json::RecordDesc& chat_response_desc() {
 
 const json::RecordDesc& tool_function_desc() {
   using R = core::ToolFunction;
-  static const json::RecordDesc d = json::record<R>("ToolFunction", json::Open,
-                                                    {
-                                                        field<&R::name>("name"),
-                                                        field<&R::description>("description"),
-                                                        field<&R::parameters>("parameters"),
-                                                    });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("ToolFunction", json::Open,
+                           {
+                               field<&R::name>("name"),
+                               field<&R::description>("description"),
+                               field<&R::parameters>("parameters"),
+                           });
+  });
   return d;
 }
 
 const json::RecordDesc& tool_desc() {
   using R = core::Tool;
-  static const json::RecordDesc d = json::record<R>("ToolDefinition", json::Open,
-                                                    {
-                                                        field<&R::type>("type"),
-                                                        field<&R::function, ToolFunctionCodec>("function"),
-                                                    });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("ToolDefinition", json::Open,
+                           {
+                               field<&R::type>("type"),
+                               field<&R::function, ToolFunctionCodec>("function"),
+                           });
+  });
   return d;
 }
 
 const json::RecordDesc& chat_request_desc() {
   using R = core::ChatRequest;
-  static const json::RecordDesc d =
-      json::record<R>("ChatRequest", json::rest<&R::extra>(),
-                      {
-                          field<&R::model>("model"),
-                          field<&R::messages, ListOf<MessageCodec>>("messages"),
-                          field<&R::temperature>("temperature"),
-                          field<&R::top_p>("top_p"),
-                          field<&R::max_tokens>("max_tokens"),
-                          field<&R::n>("n").omit_when_default(),
-                          field<&R::stream>("stream").omit_when_default(),
-                          field<&R::user>("user"),
-                          field<&R::tools, ListOf<ToolCodec>>("tools").omit_when_empty(),
-                          field<&R::tool_choice>("tool_choice"),
-                          field<&R::thinking_mode>("thinking_mode"),
-                      });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("ChatRequest", json::rest<&R::extra>(),
+                           {
+                               field<&R::model>("model"),
+                               field<&R::messages, ListOf<MessageCodec>>("messages"),
+                               field<&R::temperature>("temperature"),
+                               field<&R::top_p>("top_p"),
+                               field<&R::max_tokens>("max_tokens"),
+                               field<&R::n>("n").omit_when_default(),
+                               field<&R::stream>("stream").omit_when_default(),
+                               field<&R::user>("user"),
+                               field<&R::tools, ListOf<ToolCodec>>("tools").omit_when_empty(),
+                               field<&R::tool_choice>("tool_choice"),
+                               field<&R::thinking_mode>("thinking_mode"),
+                           });
+  });
   return d;
 }
 
@@ -136,11 +151,13 @@ const json::RecordDesc& chat_request_desc() {
 
 const json::RecordDesc& chunk_tool_call_function_desc() {
   using R = ChunkToolCallFunction;
-  static const json::RecordDesc d = json::record<R>("ChunkToolCallFunction", json::Open,
-                                                    {
-                                                        field<&R::name>("name"),
-                                                        field<&R::arguments>("arguments"),
-                                                    });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("ChunkToolCallFunction", json::Open,
+                           {
+                               field<&R::name>("name"),
+                               field<&R::arguments>("arguments"),
+                           });
+  });
   return d;
 }
 
@@ -148,14 +165,15 @@ using ChunkToolCallFunctionCodec = TableCodec<ChunkToolCallFunction, &chunk_tool
 
 const json::RecordDesc& chunk_tool_call_desc() {
   using R = ChunkToolCall;
-  static const json::RecordDesc d =
-      json::record<R>("ChunkToolCall", json::Open,
-                      {
-                          field<&R::index>("index"),
-                          field<&R::id>("id"),
-                          field<&R::type>("type"),
-                          field<&R::function, OptionalOf<ChunkToolCallFunctionCodec>>("function"),
-                      });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("ChunkToolCall", json::Open,
+                           {
+                               field<&R::index>("index"),
+                               field<&R::id>("id"),
+                               field<&R::type>("type"),
+                               field<&R::function, OptionalOf<ChunkToolCallFunctionCodec>>("function"),
+                           });
+  });
   return d;
 }
 
@@ -163,13 +181,14 @@ using ChunkToolCallCodec = TableCodec<ChunkToolCall, &chunk_tool_call_desc>;
 
 const json::RecordDesc& chunk_delta_desc() {
   using R = ChunkDelta;
-  static const json::RecordDesc d =
-      json::record<R>("ChunkDelta", json::Open,
-                      {
-                          field<&R::role>("role"),
-                          field<&R::content>("content"),
-                          field<&R::tool_calls, OptionalOf<ListOf<ChunkToolCallCodec>>>("tool_calls"),
-                      });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("ChunkDelta", json::Open,
+                           {
+                               field<&R::role>("role"),
+                               field<&R::content>("content"),
+                               field<&R::tool_calls, OptionalOf<ListOf<ChunkToolCallCodec>>>("tool_calls"),
+                           });
+  });
   return d;
 }
 
@@ -177,13 +196,14 @@ using ChunkDeltaCodec = TableCodec<ChunkDelta, &chunk_delta_desc>;
 
 const json::RecordDesc& chunk_choice_desc() {
   using R = ChunkChoice;
-  static const json::RecordDesc d =
-      json::record<R>("ChunkChoice", json::Open,
-                      {
-                          field<&R::index>("index"),
-                          field<&R::delta, ChunkDeltaCodec>("delta"),
-                          field<&R::finish_reason>("finish_reason"),
-                      });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("ChunkChoice", json::Open,
+                           {
+                               field<&R::index>("index"),
+                               field<&R::delta, ChunkDeltaCodec>("delta"),
+                               field<&R::finish_reason>("finish_reason"),
+                           });
+  });
   return d;
 }
 
@@ -191,18 +211,19 @@ using ChunkChoiceCodec = TableCodec<ChunkChoice, &chunk_choice_desc>;
 
 const json::RecordDesc& chunk_desc() {
   using R = ChatCompletionChunk;
-  static const json::RecordDesc d =
-      json::record<R>("ChatCompletionChunk", json::Open,
-                      {
-                          field<&R::id>("id"),
-                          field<&R::object>("object"),
-                          field<&R::created>("created"),
-                          field<&R::model>("model"),
-                          field<&R::choices, ListOf<ChunkChoiceCodec>>("choices").optional(),
-                          field<&R::usage, OptionalOf<UsageCodec>>("usage"),
-                          field<&R::moderation>("moderation"),
-                          field<&R::metadata>("metadata"),
-                      });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("ChatCompletionChunk", json::Open,
+                           {
+                               field<&R::id>("id"),
+                               field<&R::object>("object"),
+                               field<&R::created>("created"),
+                               field<&R::model>("model"),
+                               field<&R::choices, ListOf<ChunkChoiceCodec>>("choices").optional(),
+                               field<&R::usage, OptionalOf<UsageCodec>>("usage"),
+                               field<&R::moderation>("moderation"),
+                               field<&R::metadata>("metadata"),
+                           });
+  });
   return d;
 }
 
@@ -210,21 +231,25 @@ const json::RecordDesc& chunk_desc() {
 
 const json::RecordDesc& claude_content_block_desc() {
   using R = ClaudeContentBlock;
-  static const json::RecordDesc d = json::record<R>("ClaudeContentBlock", json::Open,
-                                                    {
-                                                        field<&R::type>("type"),
-                                                        field<&R::text>("text"),
-                                                    });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("ClaudeContentBlock", json::Open,
+                           {
+                               field<&R::type>("type"),
+                               field<&R::text>("text"),
+                           });
+  });
   return d;
 }
 
 const json::RecordDesc& claude_usage_desc() {
   using R = ClaudeUsage;
-  static const json::RecordDesc d = json::record<R>("ClaudeUsage", json::Open,
-                                                    {
-                                                        field<&R::input_tokens>("input_tokens").optional(),
-                                                        field<&R::output_tokens>("output_tokens").optional(),
-                                                    });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("ClaudeUsage", json::Open,
+                           {
+                               field<&R::input_tokens>("input_tokens").optional(),
+                               field<&R::output_tokens>("output_tokens").optional(),
+                           });
+  });
   return d;
 }
 
@@ -233,16 +258,17 @@ using ClaudeUsageCodec = TableCodec<ClaudeUsage, &claude_usage_desc>;
 
 const json::RecordDesc& claude_response_desc() {
   using R = ClaudeResponse;
-  static const json::RecordDesc d =
-      json::record<R>("ClaudeResponse", json::Open,
-                      {
-                          field<&R::id>("id"),
-                          field<&R::type>("type"),
-                          field<&R::model>("model"),
-                          field<&R::content, ListOf<ClaudeContentBlockCodec>>("content").optional(),
-                          field<&R::stop_reason>("stop_reason"),
-                          field<&R::usage, ClaudeUsageCodec>("usage").optional(),
-                      });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("ClaudeResponse", json::Open,
+                           {
+                               field<&R::id>("id"),
+                               field<&R::type>("type"),
+                               field<&R::model>("model"),
+                               field<&R::content, ListOf<ClaudeContentBlockCodec>>("content").optional(),
+                               field<&R::stop_reason>("stop_reason"),
+                               field<&R::usage, ClaudeUsageCodec>("usage").optional(),
+                           });
+  });
   return d;
 }
 
@@ -250,23 +276,27 @@ const json::RecordDesc& claude_response_desc() {
 
 const json::RecordDesc& raw_pellrun_err_desc() {
   using R = RawPellrunErr;
-  static const json::RecordDesc d = json::record<R>("RawPellrunErr", json::Open,
-                                                    {
-                                                        field<&R::msg_code>("msgCode"),
-                                                        field<&R::msg>("msg"),
-                                                        field<&R::trace_id>("traceId"),
-                                                    });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("RawPellrunErr", json::Open,
+                           {
+                               field<&R::msg_code>("msgCode"),
+                               field<&R::msg>("msg"),
+                               field<&R::trace_id>("traceId"),
+                           });
+  });
   return d;
 }
 
 const json::RecordDesc& raw_oai_inner_desc() {
   using R = RawOaiInner;
-  static const json::RecordDesc d = json::record<R>("RawOaiInner", json::Open,
-                                                    {
-                                                        field<&R::message>("message"),
-                                                        field<&R::code>("code"),
-                                                        field<&R::type>("type"),
-                                                    });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("RawOaiInner", json::Open,
+                           {
+                               field<&R::message>("message"),
+                               field<&R::code>("code"),
+                               field<&R::type>("type"),
+                           });
+  });
   return d;
 }
 
@@ -274,10 +304,12 @@ using RawOaiInnerCodec = TableCodec<RawOaiInner, &raw_oai_inner_desc>;
 
 const json::RecordDesc& raw_oai_err_desc() {
   using R = RawOaiErr;
-  static const json::RecordDesc d = json::record<R>("RawOaiErr", json::Open,
-                                                    {
-                                                        field<&R::error, RawOaiInnerCodec>("error"),
-                                                    });
+  const json::RecordDesc& d = json::made_once([&] {
+    return json::record<R>("RawOaiErr", json::Open,
+                           {
+                               field<&R::error, RawOaiInnerCodec>("error"),
+                           });
+  });
   return d;
 }
 

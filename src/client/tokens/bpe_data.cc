@@ -38,14 +38,13 @@ std::string_view blob(const char* begin, const char* end) noexcept {
 
 }  // namespace
 
-const EncodingData& encoding_data(EncodingId id) noexcept {
-  static const EncodingData cl100k{
-      "cl100k_base", blob(pellrun_bpe_cl100k_base_begin, pellrun_bpe_cl100k_base_end),
-      k_cl100k_base_sha256, k_cl100k_base_pattern, k_cl100k_base_special};
-  static const EncodingData o200k{
-      "o200k_base", blob(pellrun_bpe_o200k_base_begin, pellrun_bpe_o200k_base_end),
-      k_o200k_base_sha256, k_o200k_base_pattern, k_o200k_base_special};
-  return id == EncodingId::Cl100kBase ? cl100k : o200k;
+EncodingData encoding_data(EncodingId id) noexcept {
+  if (id == EncodingId::Cl100kBase) {
+    return {"cl100k_base", blob(pellrun_bpe_cl100k_base_begin, pellrun_bpe_cl100k_base_end), k_cl100k_base_sha256,
+            k_cl100k_base_pattern, k_cl100k_base_special};
+  }
+  return {"o200k_base", blob(pellrun_bpe_o200k_base_begin, pellrun_bpe_o200k_base_end), k_o200k_base_sha256,
+          k_o200k_base_pattern, k_o200k_base_special};
 }
 
 std::string_view encoding_name(EncodingId id) noexcept {

@@ -26,8 +26,9 @@ struct EncodingData {
   std::span<const SpecialToken> special_tokens;
 };
 
-// The built-in data of an encoding. Never fails.
-const EncodingData& encoding_data(EncodingId id) noexcept;
+// The built-in data of an encoding (views of data embedded in the library).
+// Never fails.
+EncodingData encoding_data(EncodingId id) noexcept;
 
 // "cl100k_base" or "o200k_base".
 std::string_view encoding_name(EncodingId id) noexcept;

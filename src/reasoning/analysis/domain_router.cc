@@ -1,5 +1,6 @@
 #include "reasoning/analysis/domain_router.h"
 
+#include "json/made_once.h"
 #include "json/writer.h"
 #include "reasoning/blueprint/graph_records.h"
 
@@ -78,55 +79,55 @@ std::string ToolRoute::text() const {
 }
 
 const std::vector<DomainRoute>& domain_route_table() {
-  // Never destroyed: a solve's thread may read it until the process ends.
-  static const std::vector<DomainRoute>& table = *new std::vector<DomainRoute>{
-      {D::Algebra, "symbolic_algebra", "symbolic_algebra", "direct-algebra", S::GeneralMathQuestion, V::SymbolicFirst, T::Optional},
-      {D::NumberTheory, "finite_algebra", "proof", "direct-proof", S::GeneralMathQuestion, V::ProofFirst, T::Optional},
-      {D::Combinatorics, "combinatorics", "counting", "counting-proof", S::CombinatoricsQuestion, V::Hybrid, T::Optional},
-      {D::Geometry, "symbolic_algebra", "geometry", "synthetic-geometry", S::GeneralMathQuestion, V::Hybrid, T::Optional},
-      {D::DifferentialGeometry, "differential_geometry", "geometric_invariants", "invariant-derivation", S::TopologyQuestion, V::SymbolicFirst, T::Optional},
-      {D::Topology, "topology", "invariant_proof", "definition-proof", S::TopologyQuestion, V::ProofFirst, T::Optional},
-      {D::RealAnalysis, std::nullopt, "analysis_proof", "epsilon-proof", S::GeneralMathQuestion, V::ProofFirst, T::Harmful},
-      {D::ComplexAnalysis, "complex_analysis", "residue_calculus", "residue-proof", S::ComplexAnalysis, V::Hybrid, T::Optional},
-      {D::FunctionalAnalysis, std::nullopt, "operator_proof", "operator-proof", S::GeneralMathQuestion, V::ProofFirst, T::Harmful},
-      {D::Ode, "numerical_ode", "numerical_ode", "analytic-ode", S::NumericalQuestion, V::NumericFirst, T::Required},
-      {D::Pde, "pde_solver", "pde_solver", "analytic-pde", S::SolvePde, V::Hybrid, T::Optional},
-      {D::LinearAlgebra, "linear_algebra", "linear_algebra", "characteristic-polynomial", S::GeneralMathQuestion, V::SymbolicFirst, T::Required},
-      {D::AbstractAlgebra, "finite_algebra", "algebraic_proof", "algebraic-proof", S::GeneralMathQuestion, V::ProofFirst, T::Optional},
-      {D::Probability, "probability_statistics", "probabilistic_reasoning", "probability-recurrence", S::GeneralMathQuestion, V::Hybrid, T::Optional},
-      {D::Statistics, "probability_statistics", "statistical_inference", "likelihood-derivation", S::GeneralMathQuestion, V::SymbolicFirst, T::Optional},
-      {D::Optimization, "optimization_solver", "constrained_optimization", "kkt-proof", S::OptimizationQuestion, V::ProofFirst, T::Optional},
-      {D::NumericalAnalysis, "numerical_analysis", "error_analysis", "error-proof", S::NumericalQuestion, V::ProofFirst, T::Optional},
-      {D::Calculus, "symbolic_algebra", "calculus", "direct-calculus", S::GeneralMathQuestion, V::SymbolicFirst, T::Optional},
-      {D::General, std::nullopt, "general_reasoning", "direct-proof", S::GeneralMathQuestion, V::ProofFirst, T::Harmful},
-  };
-  return table;
+  return json::made_once([] {
+    return std::vector<DomainRoute>{
+        {D::Algebra, "symbolic_algebra", "symbolic_algebra", "direct-algebra", S::GeneralMathQuestion, V::SymbolicFirst, T::Optional},
+        {D::NumberTheory, "finite_algebra", "proof", "direct-proof", S::GeneralMathQuestion, V::ProofFirst, T::Optional},
+        {D::Combinatorics, "combinatorics", "counting", "counting-proof", S::CombinatoricsQuestion, V::Hybrid, T::Optional},
+        {D::Geometry, "symbolic_algebra", "geometry", "synthetic-geometry", S::GeneralMathQuestion, V::Hybrid, T::Optional},
+        {D::DifferentialGeometry, "differential_geometry", "geometric_invariants", "invariant-derivation", S::TopologyQuestion, V::SymbolicFirst, T::Optional},
+        {D::Topology, "topology", "invariant_proof", "definition-proof", S::TopologyQuestion, V::ProofFirst, T::Optional},
+        {D::RealAnalysis, std::nullopt, "analysis_proof", "epsilon-proof", S::GeneralMathQuestion, V::ProofFirst, T::Harmful},
+        {D::ComplexAnalysis, "complex_analysis", "residue_calculus", "residue-proof", S::ComplexAnalysis, V::Hybrid, T::Optional},
+        {D::FunctionalAnalysis, std::nullopt, "operator_proof", "operator-proof", S::GeneralMathQuestion, V::ProofFirst, T::Harmful},
+        {D::Ode, "numerical_ode", "numerical_ode", "analytic-ode", S::NumericalQuestion, V::NumericFirst, T::Required},
+        {D::Pde, "pde_solver", "pde_solver", "analytic-pde", S::SolvePde, V::Hybrid, T::Optional},
+        {D::LinearAlgebra, "linear_algebra", "linear_algebra", "characteristic-polynomial", S::GeneralMathQuestion, V::SymbolicFirst, T::Required},
+        {D::AbstractAlgebra, "finite_algebra", "algebraic_proof", "algebraic-proof", S::GeneralMathQuestion, V::ProofFirst, T::Optional},
+        {D::Probability, "probability_statistics", "probabilistic_reasoning", "probability-recurrence", S::GeneralMathQuestion, V::Hybrid, T::Optional},
+        {D::Statistics, "probability_statistics", "statistical_inference", "likelihood-derivation", S::GeneralMathQuestion, V::SymbolicFirst, T::Optional},
+        {D::Optimization, "optimization_solver", "constrained_optimization", "kkt-proof", S::OptimizationQuestion, V::ProofFirst, T::Optional},
+        {D::NumericalAnalysis, "numerical_analysis", "error_analysis", "error-proof", S::NumericalQuestion, V::ProofFirst, T::Optional},
+        {D::Calculus, "symbolic_algebra", "calculus", "direct-calculus", S::GeneralMathQuestion, V::SymbolicFirst, T::Optional},
+        {D::General, std::nullopt, "general_reasoning", "direct-proof", S::GeneralMathQuestion, V::ProofFirst, T::Harmful},
+    };
+  });
 }
 
 const std::vector<CapabilityFamily>& capability_family_table() {
-  // Never destroyed, as the table above.
-  static const std::vector<CapabilityFamily>& table = *new std::vector<CapabilityFamily>{
-      {"symbolic_algebra", {"sympy_simplify", "sympy_solve", "sagemath_simplify", "symbolic_simplify"}},
-      {"combinatorics", {"combinatorics_graph", "sympy_simplify"}},
-      {"numerical_ode",
-       {"numerical_ode", "sympy_ode_solution_check", "sympy_differential_residuals", "sympy_sturm_liouville_check"}},
-      {"pde_solver",
-       {"pde_solver", "sympy_differential_residuals", "sympy_sturm_liouville_check", "pde_symbolic_residual"}},
-      {"complex_analysis", {"sympy_simplify", "sympy_residue", "sympy_residue_sum", "sympy_series_coefficient"}},
-      {"topology", {"topology_simplicial_homology", "lean4_check", "lean4_search"}},
-      {"differential_geometry",
-       {"maxima_christoffel", "maxima_riemann", "maxima_ricci", "maxima_scalar_curvature", "maxima_lie_derivative"}},
-      {"probability_statistics", {"scipy_stats"}},
-      {"linear_algebra", {"sympy_linear_system_classify", "sympy_matrix_eigen", "sagemath_matrix_det"}},
-      {"finite_algebra",
-       {"gap_group_order", "gap_is_abelian", "gap_center", "sagemath_number_theory", "divisor_mobius_transform",
-        "integer_divisor_structure", "polynomial_irreducible_mod_p"}},
-      {"optimization_solver", {"scipy_optimize"}},
-      {"numerical_analysis",
-       {"scipy_optimize", "sympy_series", "sympy_summation", "sympy_differential_residuals",
-        "sympy_ode_solution_check", "sympy_sturm_liouville_check"}},
-  };
-  return table;
+  return json::made_once([] {
+    return std::vector<CapabilityFamily>{
+        {"symbolic_algebra", {"sympy_simplify", "sympy_solve", "sagemath_simplify", "symbolic_simplify"}},
+        {"combinatorics", {"combinatorics_graph", "sympy_simplify"}},
+        {"numerical_ode",
+         {"numerical_ode", "sympy_ode_solution_check", "sympy_differential_residuals", "sympy_sturm_liouville_check"}},
+        {"pde_solver",
+         {"pde_solver", "sympy_differential_residuals", "sympy_sturm_liouville_check", "pde_symbolic_residual"}},
+        {"complex_analysis", {"sympy_simplify", "sympy_residue", "sympy_residue_sum", "sympy_series_coefficient"}},
+        {"topology", {"topology_simplicial_homology", "lean4_check", "lean4_search"}},
+        {"differential_geometry",
+         {"maxima_christoffel", "maxima_riemann", "maxima_ricci", "maxima_scalar_curvature", "maxima_lie_derivative"}},
+        {"probability_statistics", {"scipy_stats"}},
+        {"linear_algebra", {"sympy_linear_system_classify", "sympy_matrix_eigen", "sagemath_matrix_det"}},
+        {"finite_algebra",
+         {"gap_group_order", "gap_is_abelian", "gap_center", "sagemath_number_theory", "divisor_mobius_transform",
+          "integer_divisor_structure", "polynomial_irreducible_mod_p"}},
+        {"optimization_solver", {"scipy_optimize"}},
+        {"numerical_analysis",
+         {"scipy_optimize", "sympy_series", "sympy_summation", "sympy_differential_residuals",
+          "sympy_ode_solution_check", "sympy_sturm_liouville_check"}},
+    };
+  });
 }
 
 std::vector<std::string> served_capability_families(std::span<const CapabilityFamily> families,

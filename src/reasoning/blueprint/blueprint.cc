@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/libcrypto_use.h"
+#include "json/made_once.h"
 #include "json/writer.h"
 
 namespace pellrun::reasoning {
@@ -56,13 +57,11 @@ constexpr std::string_view kSignaturePrefix = "math_signature must contain exact
 }  // namespace
 
 const std::vector<MathDomain>& all_math_domains() {
-  // Never destroyed: a solve's thread may read it until the process ends.
-  static const std::vector<MathDomain>& domains = *new std::vector<MathDomain>([] {
+  return json::made_once([] {
     std::vector<MathDomain> v;
     for (const auto& d : kDomainNames) v.push_back(d.domain);
     return v;
-  }());
-  return domains;
+  });
 }
 
 std::string_view math_domain_wire_label(MathDomain domain) noexcept {
@@ -77,11 +76,13 @@ std::string_view math_domain_variant_name(MathDomain domain) noexcept {
 
 const json::RecordDesc& ExactBlueprintMathSignatureV1::json_record() {
   using R = ExactBlueprintMathSignatureV1;
-  static const json::RecordDesc desc = json::record<R>("ExactBlueprintMathSignatureV1", json::Closed,
-                                                       {
-                                                           json::field<&R::domain>("domain"),
-                                                           json::field<&R::topic>("topic"),
-                                                       });
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::record<R>("ExactBlueprintMathSignatureV1", json::Closed,
+                           {
+                               json::field<&R::domain>("domain"),
+                               json::field<&R::topic>("topic"),
+                           });
+  });
   return desc;
 }
 

@@ -13,15 +13,13 @@ namespace fs = std::filesystem;
 const json::RecordDesc& ChainNode::json_record() {
   using R = ChainNode;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("ChainNode", json::Open,
-                           {
-                               json::field<&R::hash>("hash"),
-                               json::field<&R::parent_hash>("parent_hash"),
-                               json::field<&R::content_hash>("content_hash"),
-                               json::field<&R::timestamp, detail::TimeCodec>("timestamp"),
-                               json::field<&R::tag>("tag"),
-                           })
-        .array_form(json::ArrayForm::TrailingDefaults);
+    return json::record<R>("ChainNode", json::Open, {
+        json::field<&R::hash>("hash"),
+        json::field<&R::parent_hash>("parent_hash"),
+        json::field<&R::content_hash>("content_hash"),
+        json::field<&R::timestamp, detail::TimeCodec>("timestamp"),
+        json::field<&R::tag>("tag"),
+    }).array_form(json::ArrayForm::TrailingDefaults);
   });
   return desc;
 }
@@ -29,15 +27,13 @@ const json::RecordDesc& ChainNode::json_record() {
 const json::RecordDesc& HashChain::json_record() {
   using R = HashChain;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("HashChain", json::Open,
-                           {
-                               json::field<&R::session_id>("session_id"),
-                               json::field<&R::current_chain_hash>("current_chain_hash"),
-                               json::field<&R::chain>("chain"),
-                               json::field<&R::created_at, detail::TimeCodec>("created_at"),
-                               json::field<&R::updated_at, detail::TimeCodec>("updated_at"),
-                           })
-        .array_form(json::ArrayForm::TrailingDefaults);
+    return json::record<R>("HashChain", json::Open, {
+        json::field<&R::session_id>("session_id"),
+        json::field<&R::current_chain_hash>("current_chain_hash"),
+        json::field<&R::chain>("chain"),
+        json::field<&R::created_at, detail::TimeCodec>("created_at"),
+        json::field<&R::updated_at, detail::TimeCodec>("updated_at"),
+    }).array_form(json::ArrayForm::TrailingDefaults);
   });
   return desc;
 }

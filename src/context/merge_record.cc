@@ -11,13 +11,11 @@ std::string_view conflict_type_text(ConflictType t) noexcept { return json::spel
 const json::RecordDesc& ConflictResolution::json_record() {
   using R = ConflictResolution;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("ConflictResolution", json::Open,
-                           {
-                               json::field<&R::strategy>("strategy"),
-                               json::field<&R::decision>("decision"),
-                               json::field<&R::ai_explanation>("ai_explanation"),
-                           })
-        .array_form(json::ArrayForm::TrailingDefaults);
+    return json::record<R>("ConflictResolution", json::Open, {
+        json::field<&R::strategy>("strategy"),
+        json::field<&R::decision>("decision"),
+        json::field<&R::ai_explanation>("ai_explanation"),
+    }).array_form(json::ArrayForm::TrailingDefaults);
   });
   return desc;
 }
@@ -25,14 +23,12 @@ const json::RecordDesc& ConflictResolution::json_record() {
 const json::RecordDesc& ConflictVersion::json_record() {
   using R = ConflictVersion;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("ConflictVersion", json::Open,
-                           {
-                               json::field<&R::hash>("hash"),
-                               json::field<&R::content_path, detail::PathCodec>("content_path"),
-                               // Any JSON value; a null as the whole value means absent.
-                               json::field<&R::metadata>("metadata").null_when_absent(),
-                           })
-        .array_form(json::ArrayForm::TrailingDefaults);
+    return json::record<R>("ConflictVersion", json::Open, {
+        json::field<&R::hash>("hash"),
+        json::field<&R::content_path, detail::PathCodec>("content_path"),
+        // Any JSON value; a null as the whole value means absent.
+        json::field<&R::metadata>("metadata").null_when_absent(),
+    }).array_form(json::ArrayForm::TrailingDefaults);
   });
   return desc;
 }
@@ -40,16 +36,14 @@ const json::RecordDesc& ConflictVersion::json_record() {
 const json::RecordDesc& Conflict::json_record() {
   using R = Conflict;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("Conflict", json::Open,
-                           {
-                               json::field<&R::conflict_id>("conflict_id"),
-                               json::field<&R::item_id>("item_id"),
-                               json::field<&R::source_version>("source_version"),
-                               json::field<&R::target_version>("target_version"),
-                               json::field<&R::conflict_type>("conflict_type"),
-                               json::field<&R::resolution>("resolution"),
-                           })
-        .array_form(json::ArrayForm::TrailingDefaults);
+    return json::record<R>("Conflict", json::Open, {
+        json::field<&R::conflict_id>("conflict_id"),
+        json::field<&R::item_id>("item_id"),
+        json::field<&R::source_version>("source_version"),
+        json::field<&R::target_version>("target_version"),
+        json::field<&R::conflict_type>("conflict_type"),
+        json::field<&R::resolution>("resolution"),
+    }).array_form(json::ArrayForm::TrailingDefaults);
   });
   return desc;
 }
@@ -57,16 +51,14 @@ const json::RecordDesc& Conflict::json_record() {
 const json::RecordDesc& MergedItem::json_record() {
   using R = MergedItem;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("MergedItem", json::Open,
-                           {
-                               json::field<&R::item_id>("item_id"),
-                               json::field<&R::layer>("layer"),
-                               json::field<&R::content_hash>("content_hash"),
-                               json::field<&R::from_branch>("from_branch"),
-                               json::field<&R::to_branch>("to_branch"),
-                               json::field<&R::merge_decision>("merge_decision"),
-                           })
-        .array_form(json::ArrayForm::TrailingDefaults);
+    return json::record<R>("MergedItem", json::Open, {
+        json::field<&R::item_id>("item_id"),
+        json::field<&R::layer>("layer"),
+        json::field<&R::content_hash>("content_hash"),
+        json::field<&R::from_branch>("from_branch"),
+        json::field<&R::to_branch>("to_branch"),
+        json::field<&R::merge_decision>("merge_decision"),
+    }).array_form(json::ArrayForm::TrailingDefaults);
   });
   return desc;
 }
@@ -74,18 +66,16 @@ const json::RecordDesc& MergedItem::json_record() {
 const json::RecordDesc& MergeRecord::json_record() {
   using R = MergeRecord;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("MergeRecord", json::Open,
-                           {
-                               json::field<&R::merge_id>("merge_id"),
-                               json::field<&R::source_branch>("source_branch"),
-                               json::field<&R::target_branch>("target_branch"),
-                               json::field<&R::merge_time, detail::TimeCodec>("merge_time"),
-                               json::field<&R::merged_items>("merged_items").optional(),
-                               json::field<&R::conflicts>("conflicts").optional(),
-                               json::field<&R::resolution>("resolution"),
-                               json::field<&R::success>("success"),
-                           })
-        .array_form(json::ArrayForm::TrailingDefaults);
+    return json::record<R>("MergeRecord", json::Open, {
+        json::field<&R::merge_id>("merge_id"),
+        json::field<&R::source_branch>("source_branch"),
+        json::field<&R::target_branch>("target_branch"),
+        json::field<&R::merge_time, detail::TimeCodec>("merge_time"),
+        json::field<&R::merged_items>("merged_items").optional(),
+        json::field<&R::conflicts>("conflicts").optional(),
+        json::field<&R::resolution>("resolution"),
+        json::field<&R::success>("success"),
+    }).array_form(json::ArrayForm::TrailingDefaults);
   });
   return desc;
 }

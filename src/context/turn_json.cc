@@ -16,12 +16,11 @@ using UuidCodec = json::Converted<Uuid, json::StringCodec, &uuid_text, &uuid_fro
 const json::RecordDesc& TurnToolCall::json_record() {
   using R = TurnToolCall;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("TurnToolCall", json::Open,
-                           {
-                               json::field<&R::id>("id"),
-                               json::field<&R::name>("name"),
-                               json::field<&R::arguments>("arguments"),
-                           });
+    return json::record<R>("TurnToolCall", json::Open, {
+        json::field<&R::id>("id"),
+        json::field<&R::name>("name"),
+        json::field<&R::arguments>("arguments"),
+    });
   });
   return desc;
 }
@@ -29,21 +28,20 @@ const json::RecordDesc& TurnToolCall::json_record() {
 const json::RecordDesc& Turn::json_record() {
   using R = Turn;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("Turn", json::Open,
-                           {
-                               json::field<&R::id>("id"),
-                               json::field<&R::session_id>("session_id"),
-                               json::field<&R::role>("role"),
-                               json::field<&R::content>("content"),
-                               json::field<&R::timestamp, detail::TimeCodec>("timestamp"),
-                               json::field<&R::tokens_used>("tokens_used").null_when_absent(),
-                               json::field<&R::tool_calls>("tool_calls"),
-                               json::field<&R::metadata>("metadata"),
-                               json::field<&R::version>("version"),
-                               json::field<&R::parent_id>("parent_id").null_when_absent(),
-                               json::field<&R::content_hash>("content_hash").null_when_absent(),
-                               json::field<&R::parent_turn_id, json::OptionalOf<UuidCodec>>("parent_turn_id"),
-                           });
+    return json::record<R>("Turn", json::Open, {
+        json::field<&R::id>("id"),
+        json::field<&R::session_id>("session_id"),
+        json::field<&R::role>("role"),
+        json::field<&R::content>("content"),
+        json::field<&R::timestamp, detail::TimeCodec>("timestamp"),
+        json::field<&R::tokens_used>("tokens_used").null_when_absent(),
+        json::field<&R::tool_calls>("tool_calls"),
+        json::field<&R::metadata>("metadata"),
+        json::field<&R::version>("version"),
+        json::field<&R::parent_id>("parent_id").null_when_absent(),
+        json::field<&R::content_hash>("content_hash").null_when_absent(),
+        json::field<&R::parent_turn_id, json::OptionalOf<UuidCodec>>("parent_turn_id"),
+    });
   });
   return desc;
 }
@@ -51,12 +49,11 @@ const json::RecordDesc& Turn::json_record() {
 const json::RecordDesc& Session::json_record() {
   using R = Session;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("Session", json::Open,
-                           {
-                               json::field<&R::session_id>("session_id"),
-                               json::field<&R::turns>("turns"),
-                               json::field<&R::total_tokens>("total_tokens"),
-                           });
+    return json::record<R>("Session", json::Open, {
+        json::field<&R::session_id>("session_id"),
+        json::field<&R::turns>("turns"),
+        json::field<&R::total_tokens>("total_tokens"),
+    });
   });
   return desc;
 }

@@ -5,14 +5,13 @@ namespace pellrun::contracts {
 const json::RecordDesc& BudgetV1::json_record() {
   using R = BudgetV1;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("BudgetV1", json::Open,
-                           {
-                               json::field<&R::max_tokens>("max_tokens"),
-                               json::field<&R::max_tool_calls>("max_tool_calls"),
-                               json::field<&R::max_nodes>("max_nodes"),
-                               json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
-                               json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
-                           });
+    return json::record<R>("BudgetV1", json::Open, {
+        json::field<&R::max_tokens>("max_tokens"),
+        json::field<&R::max_tool_calls>("max_tool_calls"),
+        json::field<&R::max_nodes>("max_nodes"),
+        json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
+        json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
+    });
   });
   return desc;
 }
@@ -20,17 +19,16 @@ const json::RecordDesc& BudgetV1::json_record() {
 const json::RecordDesc& RequestBudgetLimitsV1::json_record() {
   using R = RequestBudgetLimitsV1;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("RequestBudgetLimitsV1", json::Closed,
-                           {
-                               json::field<&R::max_model_calls>("max_model_calls"),
-                               json::field<&R::max_tokens>("max_tokens"),
-                               json::field<&R::max_tool_calls>("max_tool_calls"),
-                               json::field<&R::max_verifier_calls>("max_verifier_calls"),
-                               json::field<&R::max_nodes>("max_nodes"),
-                               json::field<&R::max_internal_concurrency>("max_internal_concurrency"),
-                               json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
-                               json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
-                           });
+    return json::record<R>("RequestBudgetLimitsV1", json::Closed, {
+        json::field<&R::max_model_calls>("max_model_calls"),
+        json::field<&R::max_tokens>("max_tokens"),
+        json::field<&R::max_tool_calls>("max_tool_calls"),
+        json::field<&R::max_verifier_calls>("max_verifier_calls"),
+        json::field<&R::max_nodes>("max_nodes"),
+        json::field<&R::max_internal_concurrency>("max_internal_concurrency"),
+        json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
+        json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
+    });
   });
   return desc;
 }
@@ -38,17 +36,16 @@ const json::RecordDesc& RequestBudgetLimitsV1::json_record() {
 const json::RecordDesc& RequestBudgetUsageV1::json_record() {
   using R = RequestBudgetUsageV1;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("RequestBudgetUsageV1", json::Closed,
-                           {
-                               json::field<&R::model_calls>("model_calls"),
-                               json::field<&R::tokens>("tokens"),
-                               json::field<&R::tool_calls>("tool_calls"),
-                               json::field<&R::verifier_calls>("verifier_calls"),
-                               json::field<&R::nodes>("nodes"),
-                               json::field<&R::peak_internal_concurrency>("peak_internal_concurrency"),
-                               json::field<&R::wall_time_ms>("wall_time_ms"),
-                               json::field<&R::cost_micro_usd>("cost_micro_usd"),
-                           });
+    return json::record<R>("RequestBudgetUsageV1", json::Closed, {
+        json::field<&R::model_calls>("model_calls"),
+        json::field<&R::tokens>("tokens"),
+        json::field<&R::tool_calls>("tool_calls"),
+        json::field<&R::verifier_calls>("verifier_calls"),
+        json::field<&R::nodes>("nodes"),
+        json::field<&R::peak_internal_concurrency>("peak_internal_concurrency"),
+        json::field<&R::wall_time_ms>("wall_time_ms"),
+        json::field<&R::cost_micro_usd>("cost_micro_usd"),
+    });
   });
   return desc;
 }
@@ -56,12 +53,11 @@ const json::RecordDesc& RequestBudgetUsageV1::json_record() {
 const json::RecordDesc& StrategyPortfolioConfigV1BudgetEscalation::json_record() {
   using R = StrategyPortfolioConfigV1BudgetEscalation;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategyPortfolioConfigV1BudgetEscalation", json::Open,
-                           {
-                               json::field<&R::enabled>("enabled"),
-                               json::field<&R::max_levels>("max_levels"),
-                               json::field<&R::per_level>("per_level"),
-                           });
+    return json::record<R>("StrategyPortfolioConfigV1BudgetEscalation", json::Open, {
+        json::field<&R::enabled>("enabled"),
+        json::field<&R::max_levels>("max_levels"),
+        json::field<&R::per_level>("per_level"),
+    });
   });
   return desc;
 }
@@ -69,12 +65,11 @@ const json::RecordDesc& StrategyPortfolioConfigV1BudgetEscalation::json_record()
 const json::RecordDesc& StrategyPortfolioConfigV1Budget::json_record() {
   using R = StrategyPortfolioConfigV1Budget;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategyPortfolioConfigV1Budget", json::Closed,
-                           {
-                               json::field<&R::initial>("initial"),
-                               json::field<&R::request_limits>("request_limits"),
-                               json::field<&R::escalation>("escalation"),
-                           });
+    return json::record<R>("StrategyPortfolioConfigV1Budget", json::Closed, {
+        json::field<&R::initial>("initial"),
+        json::field<&R::request_limits>("request_limits"),
+        json::field<&R::escalation>("escalation"),
+    });
   });
   return desc;
 }
@@ -83,17 +78,16 @@ const json::RecordDesc& StrategyPortfolioConfigV1Budget::json_record() {
 const json::RecordDesc& RequestBudgetLimits::json_record() {
   using R = RequestBudgetLimits;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("RequestBudgetLimits", json::Closed,
-                           {
-                               json::field<&R::max_model_calls>("max_model_calls"),
-                               json::field<&R::max_tokens>("max_tokens"),
-                               json::field<&R::max_tool_calls>("max_tool_calls"),
-                               json::field<&R::max_verifier_calls>("max_verifier_calls"),
-                               json::field<&R::max_nodes>("max_nodes"),
-                               json::field<&R::max_internal_concurrency>("max_internal_concurrency"),
-                               json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
-                               json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
-                           });
+    return json::record<R>("RequestBudgetLimits", json::Closed, {
+        json::field<&R::max_model_calls>("max_model_calls"),
+        json::field<&R::max_tokens>("max_tokens"),
+        json::field<&R::max_tool_calls>("max_tool_calls"),
+        json::field<&R::max_verifier_calls>("max_verifier_calls"),
+        json::field<&R::max_nodes>("max_nodes"),
+        json::field<&R::max_internal_concurrency>("max_internal_concurrency"),
+        json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
+        json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
+    });
   });
   return desc;
 }
@@ -101,17 +95,16 @@ const json::RecordDesc& RequestBudgetLimits::json_record() {
 const json::RecordDesc& RequestBudgetUsage::json_record() {
   using R = RequestBudgetUsage;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("RequestBudgetUsage", json::Closed,
-                           {
-                               json::field<&R::model_calls>("model_calls"),
-                               json::field<&R::tokens>("tokens"),
-                               json::field<&R::tool_calls>("tool_calls"),
-                               json::field<&R::verifier_calls>("verifier_calls"),
-                               json::field<&R::nodes>("nodes"),
-                               json::field<&R::peak_internal_concurrency>("peak_internal_concurrency"),
-                               json::field<&R::wall_time_ms>("wall_time_ms"),
-                               json::field<&R::cost_micro_usd>("cost_micro_usd"),
-                           });
+    return json::record<R>("RequestBudgetUsage", json::Closed, {
+        json::field<&R::model_calls>("model_calls"),
+        json::field<&R::tokens>("tokens"),
+        json::field<&R::tool_calls>("tool_calls"),
+        json::field<&R::verifier_calls>("verifier_calls"),
+        json::field<&R::nodes>("nodes"),
+        json::field<&R::peak_internal_concurrency>("peak_internal_concurrency"),
+        json::field<&R::wall_time_ms>("wall_time_ms"),
+        json::field<&R::cost_micro_usd>("cost_micro_usd"),
+    });
   });
   return desc;
 }

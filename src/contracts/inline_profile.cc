@@ -6,12 +6,11 @@ namespace pellrun::contracts {
 const json::RecordDesc& tool_dispatch_descriptor_record() {
   using R = core::ToolDispatchDescriptorV1;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("ToolDispatchDescriptorV1", json::Open,
-                           {
-                               json::field<&R::schema_version>("schema_version"),
-                               json::field<&R::mode>("mode"),
-                               json::field<&R::profile_hash>("profile_hash"),
-                           });
+    return json::record<R>("ToolDispatchDescriptorV1", json::Open, {
+        json::field<&R::schema_version>("schema_version"),
+        json::field<&R::mode>("mode"),
+        json::field<&R::profile_hash>("profile_hash"),
+    });
   });
   return desc;
 }
@@ -19,11 +18,10 @@ const json::RecordDesc& tool_dispatch_descriptor_record() {
 const json::RecordDesc& InlineCanonicalProfileDocument::json_record() {
   using R = InlineCanonicalProfileDocument;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("InlineCanonicalProfileDocument", json::Closed,
-                           {
-                               json::field<&R::strategy_profile>("strategy_profile"),
-                               json::field<&R::tool_dispatch>("tool_dispatch"),
-                           });
+    return json::record<R>("InlineCanonicalProfileDocument", json::Closed, {
+        json::field<&R::strategy_profile>("strategy_profile"),
+        json::field<&R::tool_dispatch>("tool_dispatch"),
+    });
   });
   return desc;
 }

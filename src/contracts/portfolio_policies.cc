@@ -13,14 +13,13 @@ const json::RecordDesc& StrategyPortfolioConfigV1RoutingPolicy::json_record() {
 const json::RecordDesc& StrategyPortfolioConfigV1ContextAdmissionPolicy::json_record() {
   using R = StrategyPortfolioConfigV1ContextAdmissionPolicy;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategyPortfolioConfigV1ContextAdmissionPolicy", json::Closed,
-                           {
-                               json::field<&R::mode>("mode"),
-                               json::field<&R::assessment_schema>("assessment_schema"),
-                               json::field<&R::route_tree_schema>("route_tree_schema"),
-                               json::field<&R::max_route_decisions>("max_route_decisions"),
-                               json::field<&R::low_confidence_fallback_mode>("low_confidence_fallback_mode"),
-                           });
+    return json::record<R>("StrategyPortfolioConfigV1ContextAdmissionPolicy", json::Closed, {
+        json::field<&R::mode>("mode"),
+        json::field<&R::assessment_schema>("assessment_schema"),
+        json::field<&R::route_tree_schema>("route_tree_schema"),
+        json::field<&R::max_route_decisions>("max_route_decisions"),
+        json::field<&R::low_confidence_fallback_mode>("low_confidence_fallback_mode"),
+    });
   });
   return desc;
 }
@@ -28,14 +27,13 @@ const json::RecordDesc& StrategyPortfolioConfigV1ContextAdmissionPolicy::json_re
 const json::RecordDesc& StrategyPortfolioConfigV1StatePolicy::json_record() {
   using R = StrategyPortfolioConfigV1StatePolicy;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategyPortfolioConfigV1StatePolicy", json::Closed,
-                           {
-                               json::field<&R::contract_version>("contract_version"),
-                               json::field<&R::memory_policy>("memory_policy"),
-                               json::field<&R::history_policy>("history_policy"),
-                               json::field<&R::max_memory_chars>("max_memory_chars"),
-                               json::field<&R::max_prompt_tokens>("max_prompt_tokens"),
-                           });
+    return json::record<R>("StrategyPortfolioConfigV1StatePolicy", json::Closed, {
+        json::field<&R::contract_version>("contract_version"),
+        json::field<&R::memory_policy>("memory_policy"),
+        json::field<&R::history_policy>("history_policy"),
+        json::field<&R::max_memory_chars>("max_memory_chars"),
+        json::field<&R::max_prompt_tokens>("max_prompt_tokens"),
+    });
   });
   return desc;
 }

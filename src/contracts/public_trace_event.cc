@@ -5,14 +5,13 @@ namespace pellrun::contracts {
 const json::RecordDesc& PublicTraceEvent::json_record() {
   using R = PublicTraceEvent;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("PublicTraceEvent", json::Closed,
-                           {
-                               json::field<&R::sequence>("sequence"),
-                               json::field<&R::kind>("kind"),
-                               json::field<&R::summary>("summary"),
-                               json::field<&R::evidence_refs>("evidence_refs"),
-                               json::field<&R::node_id>("node_id").null_when_absent(),
-                           });
+    return json::record<R>("PublicTraceEvent", json::Closed, {
+        json::field<&R::sequence>("sequence"),
+        json::field<&R::kind>("kind"),
+        json::field<&R::summary>("summary"),
+        json::field<&R::evidence_refs>("evidence_refs"),
+        json::field<&R::node_id>("node_id").null_when_absent(),
+    });
   });
   return desc;
 }

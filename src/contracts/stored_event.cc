@@ -5,13 +5,12 @@ namespace pellrun::contracts {
 const json::RecordDesc& StoredEvent::json_record() {
   using R = StoredEvent;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StoredEvent", json::Open,
-                           {
-                               json::field<&R::sequence>("sequence"),
-                               json::field<&R::event>("event"),
-                               json::field<&R::prev_hash>("prev_hash"),
-                               json::field<&R::event_hash>("event_hash"),
-                           });
+    return json::record<R>("StoredEvent", json::Open, {
+        json::field<&R::sequence>("sequence"),
+        json::field<&R::event>("event"),
+        json::field<&R::prev_hash>("prev_hash"),
+        json::field<&R::event_hash>("event_hash"),
+    });
   });
   return desc;
 }

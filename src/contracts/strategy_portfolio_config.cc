@@ -5,14 +5,13 @@ namespace pellrun::contracts {
 const json::RecordDesc& StrategyPortfolioConfigV1ModuleItem::json_record() {
   using R = StrategyPortfolioConfigV1ModuleItem;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategyPortfolioConfigV1ModuleItem", json::Open,
-                           {
-                               json::field<&R::instance_id>("instance_id"),
-                               json::field<&R::module_id>("module_id"),
-                               json::field<&R::module_version>("module_version"),
-                               json::field<&R::params>("params"),
-                               json::field<&R::required_capabilities>("required_capabilities"),
-                           });
+    return json::record<R>("StrategyPortfolioConfigV1ModuleItem", json::Open, {
+        json::field<&R::instance_id>("instance_id"),
+        json::field<&R::module_id>("module_id"),
+        json::field<&R::module_version>("module_version"),
+        json::field<&R::params>("params"),
+        json::field<&R::required_capabilities>("required_capabilities"),
+    });
   });
   return desc;
 }
@@ -20,15 +19,14 @@ const json::RecordDesc& StrategyPortfolioConfigV1ModuleItem::json_record() {
 const json::RecordDesc& StrategyPortfolioConfigV1CompositionNodeItem::json_record() {
   using R = StrategyPortfolioConfigV1CompositionNodeItem;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategyPortfolioConfigV1CompositionNodeItem", json::Open,
-                           {
-                               json::field<&R::node_id>("node_id"),
-                               json::field<&R::module_ref>("module_ref"),
-                               json::field<&R::depends_on>("depends_on"),
-                               json::field<&R::terminal>("terminal"),
-                               json::field<&R::fallback_for>("fallback_for"),
-                               json::field<&R::escalation_level>("escalation_level"),
-                           });
+    return json::record<R>("StrategyPortfolioConfigV1CompositionNodeItem", json::Open, {
+        json::field<&R::node_id>("node_id"),
+        json::field<&R::module_ref>("module_ref"),
+        json::field<&R::depends_on>("depends_on"),
+        json::field<&R::terminal>("terminal"),
+        json::field<&R::fallback_for>("fallback_for"),
+        json::field<&R::escalation_level>("escalation_level"),
+    });
   });
   return desc;
 }
@@ -36,13 +34,12 @@ const json::RecordDesc& StrategyPortfolioConfigV1CompositionNodeItem::json_recor
 const json::RecordDesc& StrategyPortfolioConfigV1Composition::json_record() {
   using R = StrategyPortfolioConfigV1Composition;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategyPortfolioConfigV1Composition", json::Open,
-                           {
-                               json::field<&R::mode>("mode"),
-                               json::field<&R::entry_nodes>("entry_nodes"),
-                               json::field<&R::nodes>("nodes"),
-                               json::field<&R::quorum>("quorum"),
-                           });
+    return json::record<R>("StrategyPortfolioConfigV1Composition", json::Open, {
+        json::field<&R::mode>("mode"),
+        json::field<&R::entry_nodes>("entry_nodes"),
+        json::field<&R::nodes>("nodes"),
+        json::field<&R::quorum>("quorum"),
+    });
   });
   return desc;
 }
@@ -50,11 +47,10 @@ const json::RecordDesc& StrategyPortfolioConfigV1Composition::json_record() {
 const json::RecordDesc& StrategyPortfolioConfigV1WinnerPolicy::json_record() {
   using R = StrategyPortfolioConfigV1WinnerPolicy;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategyPortfolioConfigV1WinnerPolicy", json::Open,
-                           {
-                               json::field<&R::selection>("selection"),
-                               json::field<&R::tie_breaker>("tie_breaker"),
-                           });
+    return json::record<R>("StrategyPortfolioConfigV1WinnerPolicy", json::Open, {
+        json::field<&R::selection>("selection"),
+        json::field<&R::tie_breaker>("tie_breaker"),
+    });
   });
   return desc;
 }
@@ -62,11 +58,10 @@ const json::RecordDesc& StrategyPortfolioConfigV1WinnerPolicy::json_record() {
 const json::RecordDesc& StrategyPortfolioConfigV1CancellationPolicy::json_record() {
   using R = StrategyPortfolioConfigV1CancellationPolicy;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategyPortfolioConfigV1CancellationPolicy", json::Open,
-                           {
-                               json::field<&R::mode>("mode"),
-                               json::field<&R::grace_period_ms>("grace_period_ms"),
-                           });
+    return json::record<R>("StrategyPortfolioConfigV1CancellationPolicy", json::Open, {
+        json::field<&R::mode>("mode"),
+        json::field<&R::grace_period_ms>("grace_period_ms"),
+    });
   });
   return desc;
 }
@@ -74,14 +69,13 @@ const json::RecordDesc& StrategyPortfolioConfigV1CancellationPolicy::json_record
 const json::RecordDesc& StrategyPortfolioConfigV1RegistrySnapshotModuleItem::json_record() {
   using R = StrategyPortfolioConfigV1RegistrySnapshotModuleItem;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategyPortfolioConfigV1RegistrySnapshotModuleItem", json::Open,
-                           {
-                               json::field<&R::module_id>("module_id"),
-                               json::field<&R::module_version>("module_version"),
-                               json::field<&R::capabilities>("capabilities"),
-                               json::field<&R::supports_parallel>("supports_parallel"),
-                               json::field<&R::supports_cancellation>("supports_cancellation"),
-                           });
+    return json::record<R>("StrategyPortfolioConfigV1RegistrySnapshotModuleItem", json::Open, {
+            json::field<&R::module_id>("module_id"),
+            json::field<&R::module_version>("module_version"),
+            json::field<&R::capabilities>("capabilities"),
+            json::field<&R::supports_parallel>("supports_parallel"),
+            json::field<&R::supports_cancellation>("supports_cancellation"),
+        });
   });
   return desc;
 }
@@ -89,11 +83,10 @@ const json::RecordDesc& StrategyPortfolioConfigV1RegistrySnapshotModuleItem::jso
 const json::RecordDesc& StrategyPortfolioConfigV1RegistrySnapshot::json_record() {
   using R = StrategyPortfolioConfigV1RegistrySnapshot;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategyPortfolioConfigV1RegistrySnapshot", json::Open,
-                           {
-                               json::field<&R::registry_version>("registry_version"),
-                               json::field<&R::modules>("modules"),
-                           });
+    return json::record<R>("StrategyPortfolioConfigV1RegistrySnapshot", json::Open, {
+        json::field<&R::registry_version>("registry_version"),
+        json::field<&R::modules>("modules"),
+    });
   });
   return desc;
 }
@@ -101,14 +94,13 @@ const json::RecordDesc& StrategyPortfolioConfigV1RegistrySnapshot::json_record()
 const json::RecordDesc& StrategyPortfolioConfigV1ConfigPatcheItem::json_record() {
   using R = StrategyPortfolioConfigV1ConfigPatcheItem;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategyPortfolioConfigV1ConfigPatcheItem", json::Open,
-                           {
-                               json::field<&R::source>("source"),
-                               json::field<&R::environment_variable>("environment_variable"),
-                               json::field<&R::json_pointer>("json_pointer"),
-                               json::field<&R::value>("value"),
-                               json::field<&R::applied>("applied"),
-                           });
+    return json::record<R>("StrategyPortfolioConfigV1ConfigPatcheItem", json::Open, {
+        json::field<&R::source>("source"),
+        json::field<&R::environment_variable>("environment_variable"),
+        json::field<&R::json_pointer>("json_pointer"),
+        json::field<&R::value>("value"),
+        json::field<&R::applied>("applied"),
+    });
   });
   return desc;
 }
@@ -116,23 +108,22 @@ const json::RecordDesc& StrategyPortfolioConfigV1ConfigPatcheItem::json_record()
 const json::RecordDesc& StrategyPortfolioConfigV1::json_record() {
   using R = StrategyPortfolioConfigV1;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategyPortfolioConfigV1", json::Closed,
-                           {
-                               json::field<&R::schema_version>("schema_version"),
-                               json::field<&R::config_id>("config_id"),
-                               json::field<&R::config_version>("config_version"),
-                               json::field<&R::routing_policy>("routing_policy"),
-                               json::field<&R::context_admission_policy>("context_admission_policy"),
-                               json::field<&R::state_policy>("state_policy"),
-                               json::field<&R::modules>("modules"),
-                               json::field<&R::composition>("composition"),
-                               json::field<&R::winner_policy>("winner_policy"),
-                               json::field<&R::cancellation_policy>("cancellation_policy"),
-                               json::field<&R::budget>("budget"),
-                               json::field<&R::registry_snapshot>("registry_snapshot"),
-                               json::field<&R::config_patches>("config_patches"),
-                               json::field<&R::config_hash>("config_hash"),
-                           });
+    return json::record<R>("StrategyPortfolioConfigV1", json::Closed, {
+        json::field<&R::schema_version>("schema_version"),
+        json::field<&R::config_id>("config_id"),
+        json::field<&R::config_version>("config_version"),
+        json::field<&R::routing_policy>("routing_policy"),
+        json::field<&R::context_admission_policy>("context_admission_policy"),
+        json::field<&R::state_policy>("state_policy"),
+        json::field<&R::modules>("modules"),
+        json::field<&R::composition>("composition"),
+        json::field<&R::winner_policy>("winner_policy"),
+        json::field<&R::cancellation_policy>("cancellation_policy"),
+        json::field<&R::budget>("budget"),
+        json::field<&R::registry_snapshot>("registry_snapshot"),
+        json::field<&R::config_patches>("config_patches"),
+        json::field<&R::config_hash>("config_hash"),
+    });
   });
   return desc;
 }

@@ -6,18 +6,18 @@ namespace pellrun::contracts {
 // members of other names sit in the same object and are ignored.
 
 const json::RecordDesc& strategy_tuning::Default::json_record() {
-  const json::RecordDesc& desc =
-      json::made_once([&] { return json::variant_record<Default>("StrategyTuning", "Default", {}); });
+  const json::RecordDesc& desc = json::made_once([&] {
+    return json::variant_record<Default>("StrategyTuning", "Default", {});
+  });
   return desc;
 }
 
 const json::RecordDesc& strategy_tuning::BestOfN::json_record() {
   using R = BestOfN;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::variant_record<R>("StrategyTuning", "BestOfN",
-                                   {
-                                       json::field<&R::samples, json::U32>("samples"),
-                                   });
+    return json::variant_record<R>("StrategyTuning", "BestOfN", {
+        json::field<&R::samples, json::U32>("samples"),
+    });
   });
   return desc;
 }
@@ -25,12 +25,10 @@ const json::RecordDesc& strategy_tuning::BestOfN::json_record() {
 const json::RecordDesc& strategy_tuning::RStar::json_record() {
   using R = RStar;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::variant_record<R>(
-        "StrategyTuning", "RStar",
-        {
-            json::field<&R::max_nodes, json::U32>("max_nodes"),
-            json::field<&R::max_children_per_expansion, json::U32>("max_children_per_expansion"),
-        });
+    return json::variant_record<R>("StrategyTuning", "RStar", {
+        json::field<&R::max_nodes, json::U32>("max_nodes"),
+        json::field<&R::max_children_per_expansion, json::U32>("max_children_per_expansion"),
+    });
   });
   return desc;
 }
@@ -38,10 +36,9 @@ const json::RecordDesc& strategy_tuning::RStar::json_record() {
 const json::RecordDesc& strategy_tuning::CriticReflexion::json_record() {
   using R = CriticReflexion;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::variant_record<R>("StrategyTuning", "CriticReflexion",
-                                   {
-                                       json::field<&R::max_refinements, json::U32>("max_refinements"),
-                                   });
+    return json::variant_record<R>("StrategyTuning", "CriticReflexion", {
+        json::field<&R::max_refinements, json::U32>("max_refinements"),
+    });
   });
   return desc;
 }
@@ -50,11 +47,10 @@ const json::RecordDesc& strategy_tuning::CriticReflexion::json_record() {
 const json::RecordDesc& strategy_tuning::SolverSwarm::json_record() {
   using R = SolverSwarm;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::variant_record<R>("StrategyTuning", "SolverSwarm",
-                                   {
-                                       json::field<&R::required_outcomes, json::USize>("required_outcomes"),
-                                       json::field<&R::required_agreement, json::USize>("required_agreement"),
-                                   });
+    return json::variant_record<R>("StrategyTuning", "SolverSwarm", {
+        json::field<&R::required_outcomes, json::USize>("required_outcomes"),
+        json::field<&R::required_agreement, json::USize>("required_agreement"),
+    });
   });
   return desc;
 }
@@ -62,10 +58,9 @@ const json::RecordDesc& strategy_tuning::SolverSwarm::json_record() {
 const json::RecordDesc& portfolio_semantics::Quorum::json_record() {
   using R = Quorum;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::variant_record<R>("PortfolioSemantics", "Quorum",
-                                   {
-                                       json::field<&R::required, json::U64>("required"),
-                                   });
+    return json::variant_record<R>("PortfolioSemantics", "Quorum", {
+        json::field<&R::required, json::U64>("required"),
+    });
   });
   return desc;
 }
@@ -73,11 +68,10 @@ const json::RecordDesc& portfolio_semantics::Quorum::json_record() {
 const json::RecordDesc& RegisteredStrategyRef::json_record() {
   using R = RegisteredStrategyRef;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("RegisteredStrategyRef", json::Closed,
-                           {
-                               json::field<&R::module_id>("module_id"),
-                               json::field<&R::version>("version"),
-                           });
+    return json::record<R>("RegisteredStrategyRef", json::Closed, {
+        json::field<&R::module_id>("module_id"),
+        json::field<&R::version>("version"),
+    });
   });
   return desc;
 }
@@ -85,14 +79,13 @@ const json::RecordDesc& RegisteredStrategyRef::json_record() {
 const json::RecordDesc& StrategySelection::json_record() {
   using R = StrategySelection;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategySelection", json::Closed,
-                           {
-                               json::field<&R::strategy>("strategy"),
-                               json::field<&R::enabled>("enabled"),
-                               json::field<&R::order>("order"),
-                               json::field<&R::profile_ref>("profile_ref"),
-                               json::field<&R::tuning>("tuning"),
-                           });
+    return json::record<R>("StrategySelection", json::Closed, {
+        json::field<&R::strategy>("strategy"),
+        json::field<&R::enabled>("enabled"),
+        json::field<&R::order>("order"),
+        json::field<&R::profile_ref>("profile_ref"),
+        json::field<&R::tuning>("tuning"),
+    });
   });
   return desc;
 }
@@ -100,14 +93,13 @@ const json::RecordDesc& StrategySelection::json_record() {
 const json::RecordDesc& StrategyProfile::json_record() {
   using R = StrategyProfile;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("StrategyProfile", json::Closed,
-                           {
-                               json::field<&R::config_ref>("config_ref"),
-                               json::field<&R::semantics>("semantics"),
-                               json::field<&R::selections>("selections"),
-                               json::field<&R::fallback>("fallback").null_when_absent(),
-                               json::field<&R::allow_experimental>("allow_experimental"),
-                           });
+    return json::record<R>("StrategyProfile", json::Closed, {
+        json::field<&R::config_ref>("config_ref"),
+        json::field<&R::semantics>("semantics"),
+        json::field<&R::selections>("selections"),
+        json::field<&R::fallback>("fallback").null_when_absent(),
+        json::field<&R::allow_experimental>("allow_experimental"),
+    });
   });
   return desc;
 }

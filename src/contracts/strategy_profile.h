@@ -99,8 +99,9 @@ struct PortfolioSemantics {
   struct Unit {
     static constexpr std::string_view kKind = K;
     static const json::RecordDesc& json_record() {
-      const json::RecordDesc& desc =
-          json::made_once([&] { return json::variant_record<Unit>("PortfolioSemantics", Name, {}); });
+      const json::RecordDesc& desc = json::made_once([&] {
+        return json::variant_record<Unit>("PortfolioSemantics", Name, {});
+      });
       return desc;
     }
     friend bool operator==(const Unit&, const Unit&) = default;

@@ -69,16 +69,14 @@ std::string branch_to_json(const ContextBranch& branch) { return json::to_pretty
 const json::RecordDesc& BranchMetadata::json_record() {
   using R = BranchMetadata;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("BranchMetadata", json::Open,
-                           {
-                               json::field<&R::created_by>("created_by"),
-                               json::field<&R::purpose>("purpose"),
-                               json::field<&R::tags>("tags").optional(),
-                               json::field<&R::auto_merge>("auto_merge").optional(),
-                               json::field<&R::merge_strategy>("merge_strategy").optional(),
-                               json::field<&R::ttl_hours>("ttl_hours"),
-                           })
-        .array_form(json::ArrayForm::Complete);
+    return json::record<R>("BranchMetadata", json::Open, {
+        json::field<&R::created_by>("created_by"),
+        json::field<&R::purpose>("purpose"),
+        json::field<&R::tags>("tags").optional(),
+        json::field<&R::auto_merge>("auto_merge").optional(),
+        json::field<&R::merge_strategy>("merge_strategy").optional(),
+        json::field<&R::ttl_hours>("ttl_hours"),
+    }).array_form(json::ArrayForm::Complete);
   });
   return desc;
 }
@@ -86,17 +84,15 @@ const json::RecordDesc& BranchMetadata::json_record() {
 const json::RecordDesc& ContextBranch::json_record() {
   using R = ContextBranch;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("ContextBranch", json::Open,
-                           {
-                               json::field<&R::branch_id>("branch_id"),
-                               json::field<&R::branch_name>("branch_name"),
-                               json::field<&R::parent_branch>("parent_branch"),
-                               json::field<&R::fork_point, detail::TimeCodec>("fork_point"),
-                               json::field<&R::head_hash>("head_hash"),
-                               json::field<&R::state>("state"),
-                               json::field<&R::metadata>("metadata"),
-                           })
-        .array_form(json::ArrayForm::Complete);
+    return json::record<R>("ContextBranch", json::Open, {
+        json::field<&R::branch_id>("branch_id"),
+        json::field<&R::branch_name>("branch_name"),
+        json::field<&R::parent_branch>("parent_branch"),
+        json::field<&R::fork_point, detail::TimeCodec>("fork_point"),
+        json::field<&R::head_hash>("head_hash"),
+        json::field<&R::state>("state"),
+        json::field<&R::metadata>("metadata"),
+    }).array_form(json::ArrayForm::Complete);
   });
   return desc;
 }

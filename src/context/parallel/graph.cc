@@ -116,18 +116,16 @@ const json::RecordDesc& ContextGraph::json_record() {
   using BranchesCodec = json::MapOf<json::Codec<ContextBranch>, BranchMap>;
   using BranchIdsCodec = json::Encoded<BranchMap, json::ListOf<json::StringCodec>, &branch_ids>;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("ContextGraph", json::Open,
-                           {
-                               json::field<&R::branches_, BranchesCodec>("branches").optional().read_only(),
-                               json::field<&R::current_branch_>("current_branch"),
-                               json::field<&R::main_branch_>("main_branch"),
-                               json::field<&R::merge_history_>("merge_history").optional(),
-                               json::field<&R::branch_points_>("branch_points").optional(),
-                               json::field<&R::created_at_, detail::TimeCodec>("created_at"),
-                               json::field<&R::updated_at_, detail::TimeCodec>("updated_at"),
-                               json::derived<&R::branches_, BranchIdsCodec>("branch_ids"),
-                           })
-        .array_form(json::ArrayForm::TrailingDefaults);
+    return json::record<R>("ContextGraph", json::Open, {
+        json::field<&R::branches_, BranchesCodec>("branches").optional().read_only(),
+        json::field<&R::current_branch_>("current_branch"),
+        json::field<&R::main_branch_>("main_branch"),
+        json::field<&R::merge_history_>("merge_history").optional(),
+        json::field<&R::branch_points_>("branch_points").optional(),
+        json::field<&R::created_at_, detail::TimeCodec>("created_at"),
+        json::field<&R::updated_at_, detail::TimeCodec>("updated_at"),
+        json::derived<&R::branches_, BranchIdsCodec>("branch_ids"),
+    }).array_form(json::ArrayForm::TrailingDefaults);
   });
   return desc;
 }
@@ -135,15 +133,13 @@ const json::RecordDesc& ContextGraph::json_record() {
 const json::RecordDesc& BranchPoint::json_record() {
   using R = BranchPoint;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("BranchPoint", json::Open,
-                           {
-                               json::field<&R::branch_point_id>("branch_point_id"),
-                               json::field<&R::source_branch>("source_branch"),
-                               json::field<&R::new_branch>("new_branch"),
-                               json::field<&R::fork_time, detail::TimeCodec>("fork_time"),
-                               json::field<&R::inherited_hash>("inherited_hash"),
-                           })
-        .array_form(json::ArrayForm::TrailingDefaults);
+    return json::record<R>("BranchPoint", json::Open, {
+        json::field<&R::branch_point_id>("branch_point_id"),
+        json::field<&R::source_branch>("source_branch"),
+        json::field<&R::new_branch>("new_branch"),
+        json::field<&R::fork_time, detail::TimeCodec>("fork_time"),
+        json::field<&R::inherited_hash>("inherited_hash"),
+    }).array_form(json::ArrayForm::TrailingDefaults);
   });
   return desc;
 }

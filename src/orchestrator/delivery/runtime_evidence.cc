@@ -26,25 +26,24 @@ constexpr std::string_view kPassStatus = "pass";
 const json::RecordDesc& tool_observation_record() {
   using R = ToolTransactionRecord;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("ToolTransactionRecord", json::Closed,
-                           {
-                               json::field<&R::run_id>("run_id"),
-                               json::field<&R::trace_id>("trace_id"),
-                               json::field<&R::call_id>("call_id"),
-                               json::field<&R::node_id>("node_id"),
-                               json::field<&R::capability>("capability"),
-                               json::field<&R::contract_version>("contract_version"),
-                               json::field<&R::contract_hash>("contract_hash"),
-                               json::field<&R::attempt>("attempt"),
-                               json::field<&R::status>("status"),
-                               json::field<&R::summary>("summary"),
-                               json::field<&R::artifact_ref>("artifact_ref").null_when_absent(),
-                               json::field<&R::evidence_refs>("evidence_refs"),
-                               json::field<&R::input_hash>("input_hash"),
-                               json::field<&R::output_hash>("output_hash").null_when_absent(),
-                               json::field<&R::transaction_hash>("transaction_hash"),
-                               json::field<&R::committed>("committed"),
-                           });
+    return json::record<R>("ToolTransactionRecord", json::Closed, {
+        json::field<&R::run_id>("run_id"),
+        json::field<&R::trace_id>("trace_id"),
+        json::field<&R::call_id>("call_id"),
+        json::field<&R::node_id>("node_id"),
+        json::field<&R::capability>("capability"),
+        json::field<&R::contract_version>("contract_version"),
+        json::field<&R::contract_hash>("contract_hash"),
+        json::field<&R::attempt>("attempt"),
+        json::field<&R::status>("status"),
+        json::field<&R::summary>("summary"),
+        json::field<&R::artifact_ref>("artifact_ref").null_when_absent(),
+        json::field<&R::evidence_refs>("evidence_refs"),
+        json::field<&R::input_hash>("input_hash"),
+        json::field<&R::output_hash>("output_hash").null_when_absent(),
+        json::field<&R::transaction_hash>("transaction_hash"),
+        json::field<&R::committed>("committed"),
+    });
   });
   return desc;
 }
@@ -52,17 +51,16 @@ const json::RecordDesc& tool_observation_record() {
 const json::RecordDesc& verification_decision_record() {
   using R = VerificationRecord;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("VerificationRecord", json::Closed,
-                           {
-                               json::field<&R::run_id>("run_id"),
-                               json::field<&R::trace_id>("trace_id"),
-                               json::field<&R::node_id>("node_id"),
-                               json::field<&R::status>("status"),
-                               json::field<&R::summary>("summary"),
-                               json::field<&R::terminal>("terminal"),
-                               json::field<&R::evidence_refs>("evidence_refs"),
-                               json::field<&R::transaction_hash>("transaction_hash"),
-                           });
+    return json::record<R>("VerificationRecord", json::Closed, {
+        json::field<&R::run_id>("run_id"),
+        json::field<&R::trace_id>("trace_id"),
+        json::field<&R::node_id>("node_id"),
+        json::field<&R::status>("status"),
+        json::field<&R::summary>("summary"),
+        json::field<&R::terminal>("terminal"),
+        json::field<&R::evidence_refs>("evidence_refs"),
+        json::field<&R::transaction_hash>("transaction_hash"),
+    });
   });
   return desc;
 }

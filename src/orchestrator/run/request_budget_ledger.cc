@@ -110,13 +110,11 @@ std::string BudgetLimit::name() const {
 const json::RecordDesc& LocalAdmissionCostModel::json_record() {
   using R = LocalAdmissionCostModel;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>(
-        "LocalAdmissionCostModel", json::Closed,
-        {
-            json::field<&R::source>("source"),
-            json::field<&R::version>("version"),
-            json::field<&R::micro_usd_per_million_reserved_tokens>("micro_usd_per_million_reserved_tokens"),
-        });
+    return json::record<R>("LocalAdmissionCostModel", json::Closed, {
+        json::field<&R::source>("source"),
+        json::field<&R::version>("version"),
+        json::field<&R::micro_usd_per_million_reserved_tokens>("micro_usd_per_million_reserved_tokens"),
+    });
   });
   return desc;
 }

@@ -7,15 +7,14 @@ namespace pellrun::orchestrator {
 const json::RecordDesc& OutcomeRecord::json_record() {
   using R = OutcomeRecord;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("OutcomeRecord", json::Closed,
-                           {
-                               json::field<&R::branch_id>("branch_id"),
-                               json::field<&R::status>("status"),
-                               json::field<&R::summary>("summary"),
-                               json::field<&R::candidate>("candidate"),
-                               json::field<&R::evidence_refs>("evidence_refs"),
-                               json::field<&R::selected>("selected"),
-                           });
+    return json::record<R>("OutcomeRecord", json::Closed, {
+        json::field<&R::branch_id>("branch_id"),
+        json::field<&R::status>("status"),
+        json::field<&R::summary>("summary"),
+        json::field<&R::candidate>("candidate"),
+        json::field<&R::evidence_refs>("evidence_refs"),
+        json::field<&R::selected>("selected"),
+    });
   });
   return desc;
 }

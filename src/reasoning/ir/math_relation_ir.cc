@@ -75,16 +75,15 @@ std::string_view MathRelationIrError::code() const noexcept {
 const json::RecordDesc& MathRelationV1::json_record() {
   using R = MathRelationV1;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("MathRelationV1", json::Closed,
-                           {
-                               json::field<&R::relation_id>("relation_id"),
-                               json::field<&R::kind>("kind"),
-                               json::field<&R::lhs>("lhs"),
-                               json::field<&R::op>("op"),
-                               json::field<&R::rhs>("rhs"),
-                               json::field<&R::expression>("expression"),
-                               json::field<&R::description>("description"),
-                           });
+    return json::record<R>("MathRelationV1", json::Closed, {
+        json::field<&R::relation_id>("relation_id"),
+        json::field<&R::kind>("kind"),
+        json::field<&R::lhs>("lhs"),
+        json::field<&R::op>("op"),
+        json::field<&R::rhs>("rhs"),
+        json::field<&R::expression>("expression"),
+        json::field<&R::description>("description"),
+    });
   });
   return desc;
 }
@@ -92,17 +91,16 @@ const json::RecordDesc& MathRelationV1::json_record() {
 const json::RecordDesc& MathTargetV1::json_record() {
   using R = MathTargetV1;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("MathTargetV1", json::Closed,
-                           {
-                               json::field<&R::kind>("kind"),
-                               json::field<&R::expression>("expression"),
-                               json::field<&R::integer>("integer"),
-                               json::field<&R::integers>("integers"),
-                               json::field<&R::variable>("variable"),
-                               json::field<&R::variables>("variables"),
-                               json::field<&R::relation_refs>("relation_refs"),
-                               json::field<&R::quantity>("quantity"),
-                           });
+    return json::record<R>("MathTargetV1", json::Closed, {
+        json::field<&R::kind>("kind"),
+        json::field<&R::expression>("expression"),
+        json::field<&R::integer>("integer"),
+        json::field<&R::integers>("integers"),
+        json::field<&R::variable>("variable"),
+        json::field<&R::variables>("variables"),
+        json::field<&R::relation_refs>("relation_refs"),
+        json::field<&R::quantity>("quantity"),
+    });
   });
   return desc;
 }
@@ -110,15 +108,14 @@ const json::RecordDesc& MathTargetV1::json_record() {
 const json::RecordDesc& MathRelationIrV1::json_record() {
   using R = MathRelationIrV1;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("MathRelationIrV1", json::Closed,
-                           {
-                               json::field<&R::schema_version>("schema_version"),
-                               json::field<&R::problem_kind>("problem_kind"),
-                               json::field<&R::variables>("variables").optional(),
-                               json::field<&R::relations>("relations").optional(),
-                               json::field<&R::target>("target"),
-                               json::field<&R::public_derivation_summary>("public_derivation_summary"),
-                           });
+    return json::record<R>("MathRelationIrV1", json::Closed, {
+        json::field<&R::schema_version>("schema_version"),
+        json::field<&R::problem_kind>("problem_kind"),
+        json::field<&R::variables>("variables").optional(),
+        json::field<&R::relations>("relations").optional(),
+        json::field<&R::target>("target"),
+        json::field<&R::public_derivation_summary>("public_derivation_summary"),
+    });
   });
   return desc;
 }

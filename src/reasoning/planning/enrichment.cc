@@ -159,13 +159,12 @@ class Enrichment {
 const json::RecordDesc& PlannerAugmentationRecord::json_record() {
   using R = PlannerAugmentationRecord;
   const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("PlannerAugmentationRecord", json::Closed,
-                           {
-                               json::field<&R::phase>("phase"),
-                               json::field<&R::outcome>("outcome"),
-                               json::field<&R::detail_code>("detail_code"),
-                               json::field<&R::capability>("capability"),
-                           });
+    return json::record<R>("PlannerAugmentationRecord", json::Closed, {
+        json::field<&R::phase>("phase"),
+        json::field<&R::outcome>("outcome"),
+        json::field<&R::detail_code>("detail_code"),
+        json::field<&R::capability>("capability"),
+    });
   });
   return desc;
 }

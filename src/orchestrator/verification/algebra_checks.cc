@@ -40,8 +40,8 @@ constexpr std::string_view kInfinitySign = "\u221e";
 
 // The upper bound an interval string names: for a string holding infinity and
 // a comma, the leading number of its second comma-separated field. None when
-// that number goes on with thousands groups ("4,000"): its first group is not
-// the bound.
+// that number is only a part of one written with thousands separators or a
+// decimal comma ("4,000", "4 000", "4,5"): its first part is not the bound.
 std::optional<NumericValue> interval_upper_bound(std::string_view text) {
   const std::string lowered = replace_all(core::ascii_lower(text), kInfinitySign, "infinity");
   if (lowered.find("infinity") == std::string::npos) return std::nullopt;

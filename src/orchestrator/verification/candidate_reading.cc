@@ -143,7 +143,7 @@ std::optional<VariableValues> variable_values_from_text(std::string_view text, s
       ++end;
     }
     // Values are separated by commas: a value written with thousands commas
-    // ("1,500") would be read as its first group.
+    // or a decimal comma ("1,500", "12,5") would be read as its first part.
     std::size_t run = end;
     while (run > start && (is_ascii_digit(s[run - 1]) || s[run - 1] == '.')) --run;
     if (run < end && run_is_part_of_grouped_number(s, run, end)) return std::nullopt;

@@ -18,6 +18,10 @@
 namespace pellrun::orchestrator {
 namespace {
 
+// The thousands separators the system's reader drops, so that it reads the
+// groups they part as one number.
+constexpr std::string_view kSystemReadsWhole[] = {" ", "\\,"};
+
 constexpr std::string_view kSystemAccepted =
     "Generic public linear-system check accepted: substituting the candidate into every displayed public equation "
     "gives zero residuals.";
@@ -86,10 +90,13 @@ std::optional<DisplayedEquation> equation_of(std::string_view piece) {
 
 std::vector<DisplayedEquation> displayed_equations(std::string_view text) {
   const std::string_view shown = system_body(text);
-  // Pieces are split at commas: a number written with thousands commas
-  // ("x+y=1,000", or 1{,}000 in LaTeX) would be read as x+y=1, so such a
-  // body gives no equations.
-  if (has_thousands_grouped_number(replace_all(shown, "{,}", ","))) return {};
+  // Pieces are split at commas and a side ends at a character that is not
+  // part of an expression: a number written with thousands commas
+  // ("x+y=1,000", or 1{,}000 in LaTeX), with a decimal comma ("x+y=1,5") or
+  // with groups apart by an apostrophe or a no-break or thin space would be
+  // read as x+y=1, so such a body gives no equations. Blanks and "\," are
+  // dropped before the pieces are read, so "1 000" reads 1000.
+  if (has_grouped_number(shown, kSystemReadsWhole)) return {};
   std::string body = replace_all(shown, "\\\\", "\n");
   for (std::string_view layout : {"\\,", "\\left", "\\right"}) body = replace_all(body, layout, "");
   std::vector<DisplayedEquation> equations;

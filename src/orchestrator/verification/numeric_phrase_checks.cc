@@ -41,8 +41,9 @@ constexpr Closeness kPercentCloseness{kDefaultCloseness, 0.01, false};
 
 // The last maximal run of digits and points in `text` that reads as a
 // decimal; runs that do not read (a lone point, two points) are skipped.
-// None when that run is only a group of a number written with thousands
-// commas ("1,250"): the run is then not the number.
+// None when that run is only a part of a number written with thousands
+// separators or a decimal comma ("1,250", "1 250", "12,5"): the run is then
+// not the number.
 std::optional<NumericValue> last_unsigned_number(std::string_view text) noexcept {
   std::optional<NumericValue> last;
   std::size_t last_start = 0;
@@ -140,7 +141,8 @@ std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, c
   for (std::string_view phrase : {"complete revolution", "every"}) {
     if (problem.says_more_than_once(phrase)) return std::nullopt;
   }
-  // A period written with thousands commas ("1,000 seconds") reads as none.
+  // A period written with thousands separators or a decimal comma ("1,000",
+  // "1 000" or "12,5 seconds") reads as none.
   const std::optional<NumericValue> n = first_numeric_value_in_text(*problem.from("every"));
   if (!n || !std::isfinite(n->approx) || n->approx <= 0) return std::nullopt;
   const NumericValue degrees_per_second = NumericValue::integer(360) / *n;

@@ -93,10 +93,17 @@ std::optional<json::Value> power_function(const PublicProblem& p) {
 
 std::optional<json::Value> mixture_of_solutions(const PublicProblem& p) {
   if (!p.says("solution") || !p.says("mixed") || !p.says("grams") || p.answer_blanks() < 2) return std::nullopt;
-  // The numbers are read one run at a time: "1,500 grams" would be 1 and 500.
-  if (has_thousands_grouped_number(p.text())) return std::nullopt;
-  const std::vector<NumericValue> u = extract_numeric_values(p.text());
-  if (u.size() < 4) return std::nullopt;
+  // The numbers are read one run at a time: "1,500 grams" would be 1 and 500,
+  // "12,5 grams" 12 and 5. Such a number among the four read leaves the
+  // problem alone; one elsewhere ("See point (1,500).") is not read.
+  constexpr std::size_t kAmounts = 4;  // the two strengths, the grams and the strength asked for
+  const std::vector<TextNumber> numbers = extract_text_numbers(p.text());
+  if (numbers.size() < kAmounts) return std::nullopt;
+  std::vector<NumericValue> u;
+  for (std::size_t i = 0; i < kAmounts; ++i) {
+    if (run_is_part_of_grouped_number(p.text(), numbers[i].start, numbers[i].end)) return std::nullopt;
+    u.push_back(numbers[i].value);
+  }
   if (!std::isfinite(u[0].approx) || !std::isfinite(u[1].approx) || !std::isfinite(u[3].approx)) return std::nullopt;
   if (!std::isfinite(u[2].approx) || u[2].approx <= 0) return std::nullopt;
   if (!(std::fabs(u[0].approx - u[1].approx) > kDoubleEpsilon)) return std::nullopt;
@@ -124,11 +131,11 @@ std::optional<json::Value> closed_form_sum(const PublicProblem& p) {
   std::size_t at = p.text().find("\\left(\\frac{k}{n}\\right)");
   if (at == std::string_view::npos) at = p.text().find("\\frac{k}{n}");
   if (at == std::string_view::npos) return std::nullopt;
-  // Numbers are read one run at a time: 1,500 would be 500.
-  if (has_thousands_grouped_number(p.text().substr(0, at))) return std::nullopt;
-  const std::vector<NumericValue> numbers = extract_numeric_values(p.text().substr(0, at));
+  // Numbers are read one run at a time: 1,500 would be 500, 2,5 would be 5.
+  const std::vector<TextNumber> numbers = extract_text_numbers(p.text().substr(0, at));
   if (numbers.empty()) return std::nullopt;
-  const std::optional<std::string> text = c(numbers.back());
+  if (run_is_part_of_grouped_number(p.text(), numbers.back().start, numbers.back().end)) return std::nullopt;
+  const std::optional<std::string> text = c(numbers.back().value);
   if (!text) return std::nullopt;
   return json::Value(fmt::format("{}*(n+1)/2", *text));
 }

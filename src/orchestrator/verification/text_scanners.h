@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,24 @@ std::vector<double> extract_numbers(std::string_view text);
 // The same numbers read exactly as well (read_decimal).
 std::vector<NumericValue> extract_numeric_values(std::string_view text);
 
+// A number of extract_numeric_values with the byte offsets [start, end) of
+// its digits and point; its sign, when it has one, stands just before start.
+struct TextNumber {
+  NumericValue value;
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+// The numbers of extract_numeric_values with their places in `text`, for a
+// reader that asks whether one of them is only a part of a number
+// (run_is_part_of_grouped_number).
+std::vector<TextNumber> extract_text_numbers(std::string_view text);
+
 // The first maximal run of ASCII digits and points (no sign) read as a
 // decimal (read_decimal); none when there is no run or when that first run
-// does not read ("1.2.3", a lone point), and none when it is only the first
-// group of a number written with thousands commas ("1" of "1,000", see
-// run_is_part_of_grouped_number). Later runs are never tried.
+// does not read ("1.2.3", a lone point), and none when it is only a part of
+// a number written with thousands separators or a decimal comma ("1" of
+// "1,000", "1 000" or "12,5", see run_is_part_of_grouped_number). Later runs
+// are never tried.
 std::optional<NumericValue> first_numeric_value_in_text(std::string_view text) noexcept;
 
 // After blanks and brackets ( ) [ ] { }: a number that starts at a digit,
@@ -55,23 +69,50 @@ std::optional<NumericValue> leading_numeric_value(std::string_view text) noexcep
 // start with a digit.
 std::size_t grouped_digits_length(std::string_view text, char separator) noexcept;
 
-// Whether the run of digits and points at byte offsets [start, end) of
-// `text` is only a part of a number written with thousands commas
-// (grouped_digits_length): the number goes on after it ("1" of "1,000") or
-// it is a later group ("250" of "1,250"). A reader of single runs would take
-// the part for the number. "250" of "2023,250" is no part: 2023 is no first
-// group.
-bool run_is_part_of_grouped_number(std::string_view text, std::size_t start, std::size_t end) noexcept;
+// The separators a number's groups of three digits are written with: a
+// comma, LaTeX's "{,}" and "\," (a thin space), a blank, a no-break space
+// (U+00A0), a narrow no-break space (U+202F), a thin space (U+2009), an
+// apostrophe and the typeset apostrophe (U+2019). At most one of them ends at
+// a given offset right after a digit.
+inline constexpr std::string_view kGroupSeparators[] = {
+    ",", "{,}", "\\,", " ", "\u00a0", "\u202f", "\u2009", "'", "\u2019",
+};
 
-// Whether `text` holds a number written with thousands commas ("1,500"),
-// which extract_numbers reads as several numbers (1 and 500).
-bool has_thousands_grouped_number(std::string_view text) noexcept;
+// Whether the run of digits and points at byte offsets [start, end) of
+// `text` is only a part of a number, which a reader of single runs would take
+// for the number:
+// - of a number written with thousands separators (kGroupSeparators, one
+//   kind throughout; grouped_digits_length): the number goes on after the
+//   run ("1" of "1,000", "1 000" or "1{,}000") or the run is a later group
+//   ("250" of "1'250"). "250" of "2023,250" is no part: 2023 is no first
+//   group; in "1,2,3,400" the digits before the comma are a list, not a
+//   first group;
+// - of a number written with a decimal comma: digits, a comma ("," or
+//   "{,}") and one or two digits with no digit after them ("12" and "5" of
+//   "12,5"). An item of a list ("1,2,3") or of a bracketed pair ("(1,5)",
+//   "[4,5]") and digits after a point ("1.5,25") have no decimal comma.
+// Groups whose separator is in `read_whole` do not count: the caller's
+// reader takes such a number whole (a reader that drops blanks reads
+// "1 000" as 1000). A decimal comma always counts.
+bool run_is_part_of_grouped_number(std::string_view text, std::size_t start, std::size_t end,
+                                   std::span<const std::string_view> read_whole = {}) noexcept;
+
+// Whether `text` holds a number that a reader of single runs takes in parts
+// (run_is_part_of_grouped_number): one written with thousands separators
+// ("1,500", which extract_numbers reads as 1 and 500, "1'500", "1\u00a0500")
+// or a decimal comma ("12,5"). Groups whose separator is in `read_whole` do
+// not count. Every run is tried as a first group, so "1234,567,890" holds
+// one ("567,890").
+bool has_grouped_number(std::string_view text, std::span<const std::string_view> read_whole = {}) noexcept;
 
 // The first '$' (also written "\$", with "{,}" for a thousands comma and other
 // braces ignored) followed, after white space, by digits (with commas only as
 // thousands separators, see grouped_digits_length) and points that read as a
-// decimal once the commas are removed (read_decimal): "$1,250" gives 1250,
-// "$14,15" 14.
+// decimal once the commas are removed (read_decimal): "$1,250" and
+// "\$1{,}250" give 1250, "$1234,567" 1234. None when that amount goes on as
+// a number written with another thousands separator or a decimal comma
+// ("$1 250", "$1'250", "$14,15"): the first amount is then no single number,
+// and no later '$' is tried.
 std::optional<NumericValue> first_dollar_value(std::string_view text);
 
 // The fingerprint form: Unicode white space and the characters $ ( ) , . : ;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "check_verdict.h"
 
@@ -33,7 +34,14 @@ TEST(AlgebraChecksTest, CompoundUpperBound) {
       {latex, R"("(-infinity, 4,000]")", "none"},
       {"Solve the compound inequality $x \\leq 4,000$ and $x \\leq 7,000$.", R"("(-infinity, 4,000]")", "none"},
       {"Solve the compound inequality $x \\leq 4,000$ and $x \\leq 7,000$.", R"("(-infinity, 4000]")", "pass"},
-      {latex, R"("(-infinity, 4,5]")", "pass"},
+      // Nor is a bound written with other separators, and one with a decimal
+      // comma is not its whole part.
+      {latex, R"("(-infinity, 4,5]")", "none"},
+      {latex, R"("(-infinity, 4 000]")", "none"},
+      {latex, R"("(-infinity, 4'000]")", "none"},
+      {latex, "\"(-infinity, 4\u00a0000]\"", "none"},
+      {latex, R"("(-infinity, 4{,}000]")", "none"},
+      {latex, R"("(-infinity, 4, 5]")", "pass"},
   });
 }
 

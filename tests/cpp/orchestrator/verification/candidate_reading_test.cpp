@@ -199,6 +199,9 @@ TEST(CandidateReadingTest, BlanksAndCommasInDigitsOnlySeparateThousands) {
   EXPECT_FALSE(candidate_variable_values(value(R"("x = 1,500, y = 2")"), xy).has_value());
   EXPECT_FALSE(candidate_variable_values(value(R"("x = 1, y = 2,000")"), xy).has_value());
   EXPECT_TRUE(candidate_variable_values(value(R"("x = 1,y = 2,z = 500")"), xy).has_value());
+  // Nor is a value written with a decimal comma its whole part.
+  EXPECT_FALSE(candidate_variable_values(value(R"("x = 12,5, y = 2")"), xy).has_value());
+  EXPECT_FALSE(candidate_variable_values(value(R"("x = 1, y = 2,5")"), xy).has_value());
 }
 
 TEST(CandidateReadingTest, CompactLowercase) {

@@ -56,6 +56,19 @@ TEST(DisplayedFormulaChecksTest, LinearSystemSolution) {
       {system_problem("x+y=1,000 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0.5,"y":0.5})", "none"},
       {system_problem("x+y=1{,}000 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0.5,"y":0.5})", "none"},
       {system_problem("x+y=1, x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0.5,"y":0.5})", "pass"},
+      // A side ends where an expression does, and the system's pieces are
+      // split at commas: a number written with an apostrophe, a no-break or
+      // thin space or a decimal comma would be read as its first part.
+      {system_problem("x+y=1'000 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0.5,"y":0.5})", "none"},
+      {system_problem("x+y=1'000 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":500,"y":500})", "none"},
+      {system_problem("x+y=1\u00a0000 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0.5,"y":0.5})", "none"},
+      {system_problem("x+y=1\u2009000 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0.5,"y":0.5})", "none"},
+      {system_problem("x+y=2,5 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":1,"y":1})", "none"},
+      {system_problem("x+y=2{,}5 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":1,"y":1})", "none"},
+      // Blanks and "\," are dropped before the sides are read: 1 000 is 1000.
+      {system_problem("x+y=1 000 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":500,"y":500})", "pass"},
+      {system_problem("x+y=1 000 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0.5,"y":0.5})", "fail"},
+      {system_problem("x+y=1\\,000 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":500,"y":500})", "pass"},
       {"Solve the linear system:\nx+y=2\nx-y=0\nx = [ANS], y = [ANS]", R"({"x":1,"y":1})", "pass"},
       {"Solve the linear system x+y=2; x-y=0 for x = [ANS] and y = [ANS].", R"({"x":1,"y":1})", "none"},
       {"Solve:\nx+y=2\nx-y=0\nx = [ANS], y = [ANS]", R"({"x":1,"y":1})", "none"},  // no trigger

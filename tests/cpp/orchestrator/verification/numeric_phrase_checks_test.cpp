@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "check_verdict.h"
 
 namespace pellrun::orchestrator {
@@ -144,6 +147,36 @@ TEST(NumericPhraseChecksTest, RotationRate) {
   });
 }
 
+TEST(NumericPhraseChecksTest, RotationPeriodWrittenInPartsIsNotJudged) {
+  // Neither the answers for its first group nor the right ones are judged.
+  struct Case {
+    std::string_view period;
+    std::string_view first_group_answers;
+    std::string_view right_answers;
+  };
+  const Case cases[] = {
+      {"1{,}200", "[360, 0.5]", "[0.3, 600]"},     {"1 200", "[360, 0.5]", "[0.3, 600]"},
+      {"1\u00a0200", "[360, 0.5]", "[0.3, 600]"}, {"1\u202f200", "[360, 0.5]", "[0.3, 600]"},
+      {"1\u2009200", "[360, 0.5]", "[0.3, 600]"}, {"1'200", "[360, 0.5]", "[0.3, 600]"},
+      {"1\u2019200", "[360, 0.5]", "[0.3, 600]"}, {"1\\,200", "[360, 0.5]", "[0.3, 600]"},
+      {"12,5", "[30, 6]", "[28.8, 6.25]"},        {"12{,}5", "[30, 6]", "[28.8, 6.25]"},
+  };
+  for (const Case& c : cases) {
+    const std::string problem = "A wheel makes one complete revolution every " + std::string(c.period) +
+                                " seconds. How many degrees does it turn per second, and how long does it take to "
+                                "turn 180 degrees?";
+    expect_table(check_rotation_rate, {
+        {problem, c.first_group_answers, "none"},
+        {problem, c.right_answers, "none"},
+    });
+  }
+  // A list after the period, or a comma and a blank, leaves it one number.
+  expect_table(check_rotation_rate, {
+      {"A wheel makes one complete revolution every 30 seconds, 180 degrees, 1,2,3. Per second?", "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30, 180 degrees. Per second?", "[12, 15]", "pass"},
+  });
+}
+
 TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
   const char* problem =
       "In 2023, a jacket cost 25 percent higher than it did the year before. Find the earlier price if the jacket "
@@ -173,7 +206,31 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
       // (1,250 is not 250); a comma after a longer number is no group.
       {"Now 1,250 percent higher than last year; find the old price of $1350.", "100", "none"},
       {"Now 1,250 percent higher than last year; find the old price of $1350.", "385.71", "none"},
-      {"In 2023,25 percent higher than before; find the old price of $150.", "120", "pass"},
+      {"In 2023,250 percent higher than before; find the old price of $350.", "100", "pass"},
+      // A comma before one or two digits is a decimal comma: 2023,25 is no 25.
+      {"In 2023,25 percent higher than before; find the old price of $150.", "120", "none"},
+      // A price or a percentage written with other thousands separators or a
+      // decimal comma is no single number; $1,234.50 and \$1{,}250 are.
+      {"A coat now costs $1 250, which is 25 percent higher than last year's price. Find last year's price.", "0.8",
+       "none"},
+      {"A coat now costs $1 250, which is 25 percent higher than last year's price. Find last year's price.", "1000",
+       "none"},
+      {"A coat now costs $1'250, which is 25 percent higher than last year's price. Find last year's price.", "1000",
+       "none"},
+      {"A coat now costs $1\u00a0250, which is 25 percent higher than last year's price. Find last year's price.",
+       "0.8", "none"},
+      {"A coat now costs $12,50, which is 25 percent higher than last year's price. Find last year's price.", "9.6",
+       "none"},
+      {"A coat now costs $12,50, which is 25 percent higher than last year's price. Find last year's price.", "10",
+       "none"},
+      {"A coat now costs $1,234.50, which is 25 percent higher than last year's price. Find the old price.",
+       "987.6", "pass"},
+      {"A coat now costs \\$1{,}250, which is 25 percent higher than last year's price. Find the old price.",
+       "1000", "pass"},
+      {"Now 1 250 percent higher than last year; find the old price of $1350.", "100", "none"},
+      {"Now 12,5 percent higher than last year; find the old price of $225.", "200", "none"},
+      {"Now 12,5 percent higher than last year; find the old price of $225.", "214.29", "none"},
+      {"Now 1'250 percent higher than last year; find the old price of $1350.", "385.71", "none"},
   });
   // A base is judged within a cent, above ten million within a relative
   // 1e-9, and never when it is a whole unit or more off.

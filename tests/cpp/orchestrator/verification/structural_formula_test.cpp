@@ -59,6 +59,22 @@ TEST(StructuralFormulaTest, MixtureOfSolutions) {
   EXPECT_EQ(derived("A 10% solution is mixed with a 40% solution to make 1,500 grams of a 20% solution. "
                     "Grams of each: [ANS] and [ANS]."),
             "none");
+  // Nor are amounts written with other separators or a decimal comma read in
+  // parts; a grouped number the form does not read leaves it deciding.
+  for (std::string_view amounts : {"make 1 500 grams of a 20%", "make 1'500 grams of a 20%",
+                                   "make 1\u00a0500 grams of a 20%", "make 1{,}500 grams of a 20%",
+                                   "make 12,5 grams of a 20%", "make 30 grams of a 20,5%"}) {
+    EXPECT_EQ(derived("A 10% solution is mixed with a 40% solution to " + std::string(amounts) +
+                      " solution. Grams of each: [ANS] and [ANS]."),
+              "none")
+        << std::string(amounts);
+  }
+  for (std::string_view after : {" See point (1,500).", " It fills 1 200 jars.", " Use 12,5 ml.", " 1,2,3"}) {
+    EXPECT_EQ(derived("A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. "
+                      "Grams of each: [ANS] and [ANS]." + std::string(after)),
+              R"(["20","10"])")
+        << std::string(after);
+  }
 }
 
 TEST(StructuralFormulaTest, NumbersAreDerivedExactlyPastTheDoubles) {
@@ -89,9 +105,15 @@ TEST(StructuralFormulaTest, TriplingSequence) {
 TEST(StructuralFormulaTest, ClosedFormSum) {
   EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ = [ANS]"),
             R"j("5*(n+1)/2")j");
-  // 1,500 is not 500.
+  // 1,500 is not 500, 1 500 neither, 2,5 is not 5.
   EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} 1,500\\left(\\frac{k}{n}\\right)$ = [ANS]"),
             "none");
+  EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} 1 500\\left(\\frac{k}{n}\\right)$ = [ANS]"),
+            "none");
+  EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} 2,5\\frac{k}{n}$ = [ANS]"), "none");
+  // Only the number read counts.
+  EXPECT_EQ(derived("Of 1,000 terms, find a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ = [ANS]"),
+            R"j("5*(n+1)/2")j");
 }
 
 TEST(StructuralFormulaTest, EquivalentExpressionLetters) {

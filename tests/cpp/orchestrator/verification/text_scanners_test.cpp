@@ -41,10 +41,14 @@ TEST(TextScannersTest, FirstNumberInText) {
   EXPECT_EQ(approx(first_numeric_value_in_text("none")), std::nullopt);
   EXPECT_EQ(approx(first_numeric_value_in_text("x 2.5y")), 2.5);
   // The first group of a number written with thousands commas is not the
-  // number; a comma after a longer run is no group.
+  // number; a comma after a longer run is no group, but one before one or
+  // two digits is a decimal comma.
   EXPECT_EQ(approx(first_numeric_value_in_text("every 1,000 seconds")), std::nullopt);
-  EXPECT_EQ(approx(first_numeric_value_in_text("in 2023,25 more")), 2023.0);
+  EXPECT_EQ(approx(first_numeric_value_in_text("in 2023,250 more")), 2023.0);
+  EXPECT_EQ(approx(first_numeric_value_in_text("in 2023,25 more")), std::nullopt);
   EXPECT_EQ(approx(first_numeric_value_in_text("30, 180")), 30.0);
+  EXPECT_EQ(approx(first_numeric_value_in_text("every 1 200 seconds")), std::nullopt);
+  EXPECT_EQ(approx(first_numeric_value_in_text("(1,2,3)")), 1.0);
 }
 
 TEST(TextScannersTest, LeadingNumber) {
@@ -69,11 +73,19 @@ TEST(TextScannersTest, FirstDollarAmount) {
   EXPECT_EQ(approx(first_dollar_value("no dollars")), std::nullopt);
   EXPECT_EQ(approx(first_dollar_value("trailing $")), std::nullopt);
   EXPECT_EQ(approx(first_dollar_value("$1,234,567.5")), 1234567.5);
-  // A comma inside the digits only separates thousands; elsewhere it ends them.
-  EXPECT_EQ(approx(first_dollar_value("$14,15")), 14.0);
+  // A comma inside the digits only separates thousands; elsewhere it ends
+  // them, unless one or two digits follow it: a decimal comma.
   EXPECT_EQ(approx(first_dollar_value("This year's price, $120, is higher")), 120.0);
   EXPECT_EQ(approx(first_dollar_value("$1234,567")), 1234.0);
   EXPECT_EQ(approx(first_dollar_value("$0,014")), 0.0);
+  EXPECT_EQ(approx(first_dollar_value("$1,234.50")), 1234.5);
+  EXPECT_EQ(approx(first_dollar_value("$5, $6")), 5.0);
+  // An amount that goes on with groups of another separator, or with a
+  // decimal comma, is no single number: the later '$' is not tried.
+  for (std::string_view text : {"$14,15", "now $1 250, later $7", "$1'250", "$1\u2019250", "$1\u00a0250",
+                                "$1\u202f250", "$1\u2009250", "\\$1\\,250", "$12,50", "\\$12{,}5"}) {
+    EXPECT_EQ(approx(first_dollar_value(text)), std::nullopt) << std::string(text);
+  }
 }
 
 TEST(TextScannersTest, GroupedDigitsLength) {
@@ -94,13 +106,23 @@ TEST(TextScannersTest, GroupedDigitsLength) {
   }
 }
 
-TEST(TextScannersTest, HasThousandsGroupedNumber) {
-  for (std::string_view text : {"make 1,500 grams", "1,234,567", "x 999,999"}) {
-    EXPECT_TRUE(has_thousands_grouped_number(text)) << std::string(text);
+TEST(TextScannersTest, HasGroupedNumber) {
+  for (std::string_view text : {"make 1,500 grams", "1,234,567", "x 999,999", "1{,}500", "1 500", "1'500",
+                                "1\u2019500", "1\u00a0500", "1\u202f500", "1\u2009500", "1\\,500", "12,5 g",
+                                "0,25", "12{,}5", "1 234,5"}) {
+    EXPECT_TRUE(has_grouped_number(text)) << std::string(text);
   }
-  for (std::string_view text : {"2023,250", "(1,5), (2,7)", "0,014", "14, 150", "1500", ""}) {
-    EXPECT_FALSE(has_thousands_grouped_number(text)) << std::string(text);
+  for (std::string_view text : {"2023,250", "(1,5), (2,7)", "0,014", "14, 150", "1500", "", "1,2,3", "[4,5]",
+                                "1.5,25", "1234,567x", "3 and 50 2000", "1,5000", "1'2", "1 2 3"}) {
+    EXPECT_FALSE(has_grouped_number(text)) << std::string(text);
   }
+  // A reader that drops blanks reads their groups whole; a decimal comma
+  // still counts.
+  constexpr std::string_view kBlanks[] = {" ", "\\,"};
+  EXPECT_FALSE(has_grouped_number("x+y=1 000 \\\\ x-y=0", kBlanks));
+  EXPECT_FALSE(has_grouped_number("x+y=1\\,000", kBlanks));
+  EXPECT_TRUE(has_grouped_number("x+y=1'000", kBlanks));
+  EXPECT_TRUE(has_grouped_number("x+y=1 000,5", kBlanks));
 }
 
 TEST(TextScannersTest, RunIsPartOfGroupedNumber) {
@@ -115,10 +137,58 @@ TEST(TextScannersTest, RunIsPartOfGroupedNumber) {
       {"1,234,567", 2, 5, true},       {"2023,250", 5, 8, false},     {"30, 180", 0, 2, false},
       {"30, 180", 4, 7, false},        {"0,014", 2, 5, false},        {"12.5,000", 0, 4, false},
       {"every 30 seconds", 6, 8, false},
+      // Every separator of thousands groups, one kind throughout: the first
+      // group goes on, and a later group is part of the number.
+      {"1{,}200 s", 0, 1, true},       {"1{,}200 s", 4, 7, true},     {"1 200 s", 0, 1, true},
+      {"1 200 s", 2, 5, true},         {"1\u00a0200", 0, 1, true},    {"1\u00a0200", 3, 6, true},
+      {"1\u202f200", 0, 1, true},      {"1\u202f200", 4, 7, true},    {"1\u2009200", 0, 1, true},
+      {"1\u2009200", 4, 7, true},      {"1'200", 0, 1, true},         {"1'200", 2, 5, true},
+      {"1\u2019200", 0, 1, true},      {"1\u2019200", 4, 7, true},    {"1\\,200", 0, 1, true},
+      {"1\\,200", 3, 6, true},         {"12 345 678", 7, 10, true},   {"$1 250", 1, 2, true},
+      {"5 200.5 times", 2, 7, true},   {"1 234.5", 2, 7, true},
+      // Blanks part a number only between a first group of one to three
+      // digits and groups of exactly three.
+      {"in 2023 25 cases", 3, 7, false},  {"in 2023 25 cases", 8, 10, false}, {"1 2345", 0, 1, false},
+      {"1 23 s", 0, 1, false},         {"1234 567", 5, 8, false},     {"0 014", 0, 1, false},
+      {"1  200", 0, 1, false},         {"1.5 000", 0, 3, false},      {"3 and 5", 6, 7, false},
+      // A list of groups is no number: "1,2,3,400" does not start at 3.
+      {"1,2,3,400", 6, 9, false},      {"1,2,3,400", 4, 5, false},
+      // Groups of one kind: "1,000" after a blank-separated 30 is still one.
+      {"every 30 1,000 s", 9, 10, true},
+      // A decimal comma: the whole part and the fraction of one or two
+      // digits are both parts.
+      {"every 12,5 s", 6, 8, true},    {"every 12,5 s", 9, 10, true}, {"2023,25", 0, 4, true},
+      {"2023,25", 5, 7, true},         {"0,5", 0, 1, true},           {"12{,}5 s", 0, 2, true},
+      {"12{,}5 s", 5, 6, true},        {"1 234,5", 6, 7, true},       {"1,50.", 0, 1, true},
+      // Not a decimal comma: three digits or more after the comma, a list, a
+      // bracketed pair, digits after a point, a blank after the comma.
+      {"1,5000", 0, 1, false},         {"1,2,3", 0, 1, false},        {"1,2,3", 2, 3, false},
+      {"1,2,3", 4, 5, false},          {"(1,5)", 1, 2, false},        {"(1,5)", 3, 4, false},
+      {"[4,5]", 1, 2, false},          {"1.5,25", 0, 3, false},       {"1.5,25", 4, 6, false},
+      {"x=1,y=2", 2, 3, false},        {"12, 5", 0, 2, false},        {"12,5.3", 3, 6, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run_is_part_of_grouped_number(c.text, c.start, c.end), c.part) << std::string(c.text) << " " << c.start;
   }
+  // A reader that takes thousands commas whole sees no part in them, but a
+  // decimal comma still is one.
+  constexpr std::string_view kCommas[] = {","};
+  EXPECT_FALSE(run_is_part_of_grouped_number("1,250", 2, 5, kCommas));
+  EXPECT_FALSE(run_is_part_of_grouped_number("1,250", 0, 1, kCommas));
+  EXPECT_TRUE(run_is_part_of_grouped_number("1 250", 0, 1, kCommas));
+  EXPECT_TRUE(run_is_part_of_grouped_number("14,15", 0, 2, kCommas));
+}
+
+TEST(TextScannersTest, NumbersWithTheirPlaces) {
+  const std::vector<TextNumber> numbers = extract_text_numbers("a -12 and 3.5, then +-7");
+  ASSERT_EQ(numbers.size(), 3u);
+  EXPECT_EQ(numbers[0].value.approx, -12.0);
+  EXPECT_EQ(numbers[0].start, 3u);  // after the sign
+  EXPECT_EQ(numbers[0].end, 5u);
+  EXPECT_EQ(numbers[1].start, 10u);
+  EXPECT_EQ(numbers[1].end, 13u);
+  EXPECT_EQ(numbers[2].value.approx, -7.0);
+  EXPECT_EQ(numbers[2].start, 22u);
 }
 
 TEST(TextScannersTest, FingerprintForm) {

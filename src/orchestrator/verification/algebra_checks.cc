@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/text.h"
 #include "orchestrator/verification/candidate_reading.h"
 #include "orchestrator/verification/closeness.h"
+#include "orchestrator/verification/decimal_text.h"
 #include "orchestrator/verification/linear_form.h"
 #include "orchestrator/verification/text_scanners.h"
 
@@ -99,6 +102,52 @@ std::vector<Point> first_two_points(std::string_view text) {
   return points;
 }
 
+// The thousands separators the fingerprint form drops, so that a bound read
+// from it joins the groups they part ("4,000", "4 000" and "4\,000" read
+// 4000). It keeps braces and apostrophes, which end a number ("4{,}000" would
+// read 4), and it joins a decimal comma's digits ("4,5" would read 45).
+constexpr std::string_view kFingerprintReadsWhole[] = {",", " ", "\u00a0", "\u202f", "\u2009", "\\,"};
+
+// The offset in a text of the digit that a form of it, which keeps every
+// digit in order (the fingerprint form), holds at a given offset. The offsets
+// asked for do not decrease, so each text is read once.
+class SameDigit {
+ public:
+  SameDigit(std::string_view form, std::string_view text) noexcept : form_(form), text_(text) {}
+
+  // None past the text's digits.
+  std::optional<std::size_t> operator()(std::size_t form_offset) noexcept {
+    for (; form_read_ < form_offset && form_read_ < form_.size(); ++form_read_) {
+      if (is_ascii_digit(form_[form_read_])) ++form_digits_;
+    }
+    for (; text_read_ < text_.size(); ++text_read_) {
+      if (!is_ascii_digit(text_[text_read_])) continue;
+      if (text_digits_ == form_digits_) return text_read_;
+      ++text_digits_;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::string_view form_;
+  std::string_view text_;
+  std::size_t form_read_ = 0;
+  std::size_t form_digits_ = 0;  // the digits before form_read_
+  std::size_t text_read_ = 0;
+  std::size_t text_digits_ = 0;  // the digits before text_read_
+};
+
+// Whether the number whose digit stands at `digit` of `text` is one that the
+// fingerprint form reads otherwise than whole.
+bool misread_in_fingerprint(std::string_view text, std::size_t digit) noexcept {
+  const auto in_run = [&](std::size_t i) { return is_ascii_digit(text[i]) || text[i] == '.'; };
+  std::size_t start = digit;
+  while (start > 0 && in_run(start - 1)) --start;
+  std::size_t end = digit;
+  while (end < text.size() && in_run(end)) ++end;
+  return run_is_part_of_grouped_number(text, start, end, kFingerprintReadsWhole);
+}
+
 // The smaller bound: by exact value when both are exact, else by double.
 bool below(const NumericValue& l, const NumericValue& r) noexcept {
   if (l.exact && r.exact) return *l.exact < *r.exact;
@@ -119,11 +168,16 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
       replace_all(normalize_fingerprint_text_keeping_points(problem.text()), kLessOrEqualSign, "leq"), "<=", "leq");
   constexpr std::string_view kBound = "xleq";
   const std::string_view t = text;
+  // The form keeps every digit in order: a bound's first digit there is the
+  // same-numbered digit of the problem text, whose number must read whole.
+  SameDigit digit_in_problem(t, problem.text());
   std::size_t bounds = 0;
   NumericValue tightest;
   for (std::size_t at = t.find(kBound); at != std::string_view::npos;
        at = t.find(kBound, one_character_after(t, at + kBound.size()))) {
     if (std::optional<NumericValue> bound = leading_numeric_value(t.substr(at + kBound.size()))) {
+      const std::optional<std::size_t> digit = digit_in_problem(t.find_first_of("0123456789", at + kBound.size()));
+      if (!digit || misread_in_fingerprint(problem.text(), *digit)) return std::nullopt;
       if (bounds == 0 || below(*bound, tightest)) tightest = std::move(*bound);
       ++bounds;
     }

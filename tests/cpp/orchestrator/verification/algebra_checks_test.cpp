@@ -45,6 +45,46 @@ TEST(AlgebraChecksTest, CompoundUpperBound) {
   });
 }
 
+TEST(AlgebraChecksTest, CompoundBoundsAreReadWhole) {
+  // The problem's bounds are read from its fingerprint form, which drops
+  // commas and white space: it reads 4,000, 4 000 and 4\,000 whole, but
+  // would read 4{,}000 and 4'000 as 4 and the decimal comma of 4,5 as 45.
+  const auto problem = [](std::string_view four, std::string_view seven) {
+    return "Solve the compound inequality $x \\leq " + std::string(seven) + "$ and $x \\leq " + std::string(four) +
+           "$.";
+  };
+  struct Case {
+    std::string_view four;
+    std::string_view seven;
+    std::string_view right;
+    std::string_view misread;
+  };
+  const Case in_parts[] = {
+      {"4{,}000", "7{,}000", R"("(-infinity, 4000]")", R"("(-infinity, 4]")"},
+      {"4'000", "7'000", R"("(-infinity, 4000]")", R"("(-infinity, 4]")"},
+      {"4\u2019000", "7\u2019000", R"("(-infinity, 4000]")", R"("(-infinity, 4]")"},
+      {"4,5", "7", R"("(-infinity, 4.5]")", R"("(-infinity, 7]")"},
+      {"4{,}5", "7", R"("(-infinity, 4.5]")", R"("(-infinity, 4]")"},
+  };
+  for (const Case& c : in_parts) {
+    expect_table(check_compound_upper_bound_inequality, {
+        {problem(c.four, c.seven), c.right, "none"},
+        {problem(c.four, c.seven), c.misread, "none"},
+    });
+  }
+  for (std::string_view four : {"4,000", "4 000", "4\u00a0000", "4\u2009000", "4\\,000"}) {
+    expect_table(check_compound_upper_bound_inequality, {
+        {problem(four, "7000"), R"("(-infinity, 4000]")", "pass"},
+        {problem(four, "7000"), R"("(-infinity, 4]")", "fail"},
+    });
+  }
+  // A number the check does not read leaves it deciding.
+  expect_table(check_compound_upper_bound_inequality, {
+      {"Solve the compound inequality $x \\leq 7$ and $x \\leq 4$ within 2,5 hours.", R"("(-infinity, 4]")",
+       "pass"},
+  });
+}
+
 TEST(AlgebraChecksTest, SymbolicTwoPointSlope) {
   const char* problem =
       "Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2).";

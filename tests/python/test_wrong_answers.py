@@ -182,7 +182,47 @@ ASKED = [
 ]
 
 
-@pytest.mark.parametrize("problem, right, wrong, model_decides", ASKED)
+WHEEL = (
+    "A wheel makes one complete revolution every {} seconds. How many degrees does it turn per second, and how long "
+    "does it take to turn 180 degrees?"
+)
+COAT = "A coat now costs {}, which is 25 percent higher than last year's price. Find last year's price."
+COMPOUND = "Solve the compound inequality $x \\leq {}$ and $x \\leq {}$."
+MIXTURE = (
+    "A 10% solution is mixed with a 40% solution to make {} grams of a 20% solution. Grams of each: [ANS] and "
+    "[ANS]."
+)
+
+# A number written with another thousands separator than a comma, or with a
+# decimal comma, is no single number for a check that reads one: the model
+# verifier decides, not the check on its first group. Lists, coordinates and
+# the thousands commas a check reads keep their decisions.
+WRITTEN_IN_PARTS = [
+    *((WHEEL.format(period), [0.3, 600], [[360, 0.5]], True)
+      for period in ["1{,}200", "1 200", "1\u00a0200", "1\u202f200", "1\u2009200", "1'200", "1\u2019200",
+                     "1\\,200"]),
+    (WHEEL.format("12,5"), [28.8, 6.25], [[30, 6]], True),
+    (WHEEL.format("12{,}5"), [28.8, 6.25], [[30, 6]], True),
+    (COAT.format("$1 250"), "1000", ["0.8"], True),
+    (COAT.format("$1'250"), "1000", ["0.8"], True),
+    (COAT.format("$12,50"), "10", ["9.6"], True),
+    # Read in parts, 1 500 grams gave 1 and 500 (the grams -15.33 and 16.33),
+    # 12,5 grams 12 and 5.
+    (MIXTURE.format("1 500"), ["1000", "500"], [["-15.333333333333", "16.333333333333"]], True),
+    (MIXTURE.format("12,5"), ["8.333333333333", "4.166666666667"], [["14", "-2"]], True),
+    # The compound check reads its bounds with commas and white space dropped.
+    (COMPOUND.format("4'000", "7'000"), "(-infinity, 4000]", ["(-infinity, 4]"], True),
+    (COMPOUND.format("4,5", "7"), "(-infinity, 4.5]", ["(-infinity, 7]"], True),
+    (COMPOUND.format("4 000", "7 000"), "(-infinity, 4000]", ["(-infinity, 4]", "(-infinity, 4 000]"], False),
+    (COAT.format("\\$1{,}250"), "1000", ["0.8", "1001"], False),
+    (COAT.format("$1,234.50"), "987.6", ["1234.5", "988"], False),
+    (WHEEL.format("30") + " Count 1,2,3.", [12, 15], [[15, 12]], False),
+    (MIXTURE.format("30") + " See point (1,500).", ["20", "10"], [["10", "20"]], False),
+]
+DOMAINS.update((problem, "algebra") for problem, *_ in WRITTEN_IN_PARTS if problem.startswith("Solve the compound"))
+
+
+@pytest.mark.parametrize("problem, right, wrong, model_decides", ASKED + WRITTEN_IN_PARTS)
 def test_checks_judge_only_the_question_asked(problem, right, wrong, model_decides):
     # With the model verifier voting pass, the right answer verifies: no check
     # refuses it...

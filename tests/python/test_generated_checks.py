@@ -6,9 +6,10 @@ fractions, and the candidate readings through the arithmetic check), with
 magnitudes near 2^53 and 1e17 where doubles round or cancel, each whole solve
 accepts the right answers, refuses the wrong ones, and leaves to the model
 verifier every problem its check's rule does not apply to, and every number
-written with thousands commas that a reading of single digit runs would take
-one group of for the whole (a period of 1,000 seconds, a rate of 1,250
-percent, a bound of 4,000, a value x = 1,500). The truth is
+written with thousands separators or a decimal comma that a reading of single
+digit runs would take one part of for the whole (a period of 1,000 or 1 000
+seconds, a rate of 1'250 or 12,5 percent, a price of $1 250, a bound of 4,000,
+a value x = 1,500). The truth is
 computed here with exact fractions, or with decimals of 60 digits where a
 root or pi is irrational.
 
@@ -56,25 +57,65 @@ def verdict(right):
     return "accept" if right else "refuse"
 
 
+# The separators of thousands groups: a comma, LaTeX's "{,}" and "\,", a
+# blank, a no-break, narrow no-break and thin space, and the apostrophes.
+SEPARATORS = [",", "{,}", "\\,", " ", "\u00a0", "\u202f", "\u2009", "'", "\u2019"]
+
+
+def grouped(integer, separator):
+    """An integer written with thousands groups apart by `separator`."""
+    return f"{integer:,}".replace(",", separator)
+
+
+def decimal_comma(value):
+    """A value of one or two decimals written with a decimal comma, or None."""
+    for places in (1, 2):
+        if (value * 10**places).denominator == 1:
+            whole, fraction = divmod(abs(value) * 10**places, 10**places)
+            return f"{'-' if value < 0 else ''}{whole},{int(fraction):0{places}d}"
+    return None
+
+
+def written_in_parts(rng, value, separators=SEPARATORS):
+    """`value` written so that a check reading one number takes it in parts:
+    an integer of four digits or more with thousands groups apart by one of
+    `separators`, or one or two decimals with a decimal comma; None when it
+    cannot be."""
+    if value.denominator == 1 and abs(value) >= 1000:
+        return grouped(value.numerator, rng.choice(separators))
+    return decimal_comma(value)
+
+
 def percent_cases(rng):
     scale = rng.choice([10**3, 10**7, 10**12, 9 * 10**15])
     cents = rng.randrange(100, scale * 100)
     price = Fraction(cents, 100)
     rate = Fraction(rng.randrange(1, 100000), rng.choice([1, 10, 100, 1000]))
-    # A rate written with thousands commas is no single run of digits: the
-    # check leaves it alone.
-    grouped = rate.denominator == 1 and rate >= 1000 and rng.random() < 0.5
+    # A rate or a price written with thousands separators or a decimal comma
+    # is no single run of digits: the check leaves it alone. A price's
+    # thousands commas are read.
+    parted_rate = written_in_parts(rng, rate) if rng.random() < 0.5 else None
+    shape = rng.random()
+    if shape < 0.2:
+        price_text = f"{cents // 100:,}.{cents % 100:02d}"
+    elif shape < 0.4:
+        # "{,}" is read as a thousands comma there.
+        other = [s for s in SEPARATORS if s not in (",", "{,}")]
+        price_text = written_in_parts(rng, price if rng.random() < 0.5 else Fraction(cents // 100), other)
+    else:
+        price_text = f"{cents // 100}.{cents % 100:02d}"
     problem = (
-        f"This year the price is {f'{rate.numerator:,}' if grouped else text(rate, 30)} percent higher than last "
-        f"year. Find last year's price if the price is now ${cents // 100}.{cents % 100:02d} today."
+        f"This year the price is {parted_rate or text(rate, 30)} percent higher than last year. Find last year's "
+        f"price if the price is now ${price_text} today."
     )
+    declined = parted_rate is not None or 0.2 <= shape < 0.4
     base = price / (1 + rate / 100)
     for c in sorted({text(base), text(round(base * 100) / Fraction(100)), text(base + Fraction(4, 1000)),
               text(base - Fraction(2, 100)), str(round(base)), text(Fraction(float(base))), text(base + 1)}):
         gap = abs(Fraction(c) - base)
         bound = max(base * TOLERANCE, Fraction(1, 100))
         if min(abs(gap - bound), abs(gap - 1)) > Fraction(1, 10**30):
-            yield problem, c, "declined" if grouped else verdict(gap <= bound and gap < 1)
+            yield problem, c, "declined" if declined else verdict(gap <= bound and gap < 1)
 
 
 def rotation_cases(rng):
@@ -83,16 +124,16 @@ def rotation_cases(rng):
         Fraction(rng.randrange(1, 10**6), rng.choice([10, 100, 1000])),
         Fraction(rng.randrange(10**15, 10**18)),
     ])
-    grouped = period.denominator == 1 and period >= 1000 and rng.random() < 0.3
+    parted = written_in_parts(rng, period) if rng.random() < 0.3 else None
     problem = (
-        f"A wheel makes one complete revolution every {f'{period.numerator:,}' if grouped else text(period)} "
-        "seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?"
+        f"A wheel makes one complete revolution every {parted or text(period)} seconds. How many degrees does it "
+        "turn per second, and how many seconds does it take to turn 180 degrees?"
     )
     d, s = 360 / period, period / 2
     for pair in [(d, s), (Fraction(float(d)), Fraction(float(s))), (d + 1, s), (d, s + Fraction(1, 2)),
                  (d * (1 + Fraction(3, 10**9)), s), (s, d)]:
         right = matches(pair[0], d) and matches(pair[1], s)
-        yield problem, [text(v) for v in pair], "declined" if grouped else verdict(right)
+        yield problem, [text(v) for v in pair], "declined" if parted else verdict(right)
 
 
 def slope_cases(rng):
@@ -153,12 +194,28 @@ def compound_cases(rng):
     if rng.random() < 0.3:
         bounds = [Fraction(2**53 + rng.randrange(-5, 5)) for _ in bounds]
     sign = rng.choice(["\\leq", "\u2264", "<="])
-    problem = "Solve the compound inequality: " + " and ".join(f"$x {sign} {text(b)}$" for b in bounds) + "."
+    # Bounds written with thousands groups or a decimal comma: the check reads
+    # them from a form that drops commas and white space, so it reads "4,000"
+    # and "4 000" whole, and leaves alone a number it would not ("4'000",
+    # "4{,}000", the decimal comma of "4,5").
+    shown = [text(b) for b in bounds]
+    parted = False
+    if rng.random() < 0.3:
+        separator = rng.choice(SEPARATORS)
+        shown = [grouped(b.numerator, separator) if b.denominator == 1 else text(b) for b in bounds]
+        parted = separator in ("{,}", "'", "\u2019") and any(abs(b) >= 1000 for b in bounds if b.denominator == 1)
+    elif rng.random() < 0.2:
+        shown = [decimal_comma(b) or text(b) for b in bounds]
+        parted = any("," in w for w in shown)
+    problem = "Solve the compound inequality: " + " and ".join(f"$x {sign} {w}$" for w in shown) + "."
     tightest = min(bounds)
     for u in sorted({tightest, max(bounds), tightest + 1, tightest + Fraction(1, 10**12), tightest - 1}):
-        yield problem, f"(-infinity, {text(u)}]", verdict(matches(u, tightest))
-        if u.denominator == 1 and u >= 1000:  # a bound written with thousands commas is left alone
-            yield problem, f"(-infinity, {u.numerator:,}]", "declined"
+        yield problem, f"(-infinity, {text(u)}]", "declined" if parted else verdict(matches(u, tightest))
+        # A candidate's bound written with thousands separators or a decimal
+        # comma is left alone.
+        written = written_in_parts(rng, u)
+        if written is not None:
+            yield problem, f"(-infinity, {written}]", "declined"
 
 
 def cos_sum_cases(rng):
@@ -228,8 +285,15 @@ def system_cases(rng):
     scale = rng.choice([1, 10**6, 10**15, 10**17])
     solution = [Fraction(rng.randrange(-scale * 10, scale * 10), rng.choice([1, 2, 3, 7])) for _ in range(size)]
     sides = [sum(c * v for c, v in zip(row, solution)) for row in rows]
-    body = " \\\\ ".join("".join(term(c, l) for c, l in zip(row, letters)).lstrip("+") + "=" + text(side)
-                         for row, side in zip(rows, sides))
+    # Integer sides written with thousands groups: the system drops blanks and
+    # "\," and reads the rest, but cuts a number at any other separator.
+    separator = rng.choice(SEPARATORS) if rng.random() < 0.3 else None
+    shown = [grouped(side.numerator, separator) if separator and side.denominator == 1 else text(side)
+             for side in sides]
+    parted_body = separator not in (None, " ", "\\,") and any(abs(side) >= 1000 for side in sides
+                                                               if side.denominator == 1)
+    body = " \\\\ ".join("".join(term(c, l) for c, l in zip(row, letters)).lstrip("+") + "=" + side
+                         for row, side in zip(rows, shown))
     problem = (
         f"Solve the system of equations $\\left\\{{\\begin{{array}}{{l}} {body} \\end{{array}}\\right.$ "
         + ", ".join(f"{l} = [ANS]" for l in letters)
@@ -241,14 +305,26 @@ def system_cases(rng):
             continue
         right = all(abs(r) <= Fraction(1, 10**8) for r in residuals) and all(
             abs(v - s) < 1 for v, s in zip(values, solution))
+        if parted_body:
+            yield problem, [text(v) for v in values], "declined"
+            continue
         written = [f"{v.numerator}/{v.denominator}" if v.denominator > 1 else str(v.numerator) for v in values]
         yield problem, ", ".join(f"{l} = {w}" for l, w in zip(letters, written)), verdict(right)
         yield problem, [text(v) for v in values], verdict(right)
         if all(v.denominator == 1 for v in values) and any(abs(v) >= 1000 for v in values):
             # Values are cut at commas: one written with thousands commas is
-            # left alone.
-            grouped = ", ".join(f"{l} = {v.numerator:,}" for l, v in zip(letters, values))
-            yield problem, grouped, "declined"
+            # left alone, and so is one whose groups a character of no
+            # number parts. Blanks part only thousands there: "1 500" is read.
+            separator = rng.choice([s for s in SEPARATORS if s != " "])
+            parted = ", ".join(f"{l} = {'-' if v < 0 else ''}{grouped(abs(v.numerator), separator)}"
+                               for l, v in zip(letters, values))
+            yield problem, parted, "declined"
+            blanks = ", ".join(f"{l} = {'-' if v < 0 else ''}{grouped(abs(v.numerator), ' ')}"
+                               for l, v in zip(letters, values))
+            yield problem, blanks, verdict(right)
+        written = [decimal_comma(v) for v in values]
+        if all(written):  # a decimal comma is cut at too
+            yield problem, ", ".join(f"{l} = {w}" for l, w in zip(letters, written)), "declined"
 
 
 def linear_text(constant, coefficient):

@@ -5,7 +5,8 @@
 // fractional solution, which take different residual paths); then three short
 // questions that exercise the exact numbers and the enclosures of irrational
 // powers. Goal: each well under 1 ms. A last family grows a hostile text (unmatched parentheses, answer
-// blanks, many trigger phrases) from 2 KB to 512 KB to show linear cost.
+// blanks, many trigger phrases) from 2 KB to 512 KB to show linear cost, and
+// another one numbers written with thousands separators and decimal commas.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -136,6 +137,25 @@ void BM_LayerHostileTextScaling(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * request.problem.size()));
 }
 BENCHMARK(BM_LayerHostileTextScaling)->RangeMultiplier(4)->Range(2 << 10, 512 << 10)->Complexity(benchmark::oN);
+
+// Numbers written with every thousands separator, decimal commas, lists and
+// long chains of groups beside the triggers of the checks that read one
+// number (a period, a price, a percentage, a mixture, compound bounds, a
+// displayed system): every digit run is tried as a part of a grouped number,
+// and the chains are walked from either end.
+void BM_LayerGroupedNumbersScaling(benchmark::State& state) {
+  const std::string_view chunk =
+      "every 1 200 1'200 1\u00a0200 1{,}200 12,5 1,2,3,4 (1,5) 1 2 3 4 5 $1 250 x \\leq 4'000 x \\leq 4,5 "
+      "percent higher than 1 000 000 000 000 2023,25 solution mixed grams x+y=1'000, ";
+  const VerificationRequest request = make_request(
+      padded(chunk, " one complete revolution every 30 seconds, 180 degrees. [ANS] [ANS]",
+             static_cast<std::size_t>(state.range(0))),
+      "[12, 15]");
+  for (auto _ : state) benchmark::DoNotOptimize(orchestrator::deterministic_public_layer(request));
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * request.problem.size()));
+}
+BENCHMARK(BM_LayerGroupedNumbersScaling)->RangeMultiplier(4)->Range(2 << 10, 512 << 10)->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -15,10 +15,10 @@ std::expected<ValidatedJson, PortError> encode_json(const json::Value& value) {
   if (!json::value_is_valid_utf8(value)) {
     return std::unexpected(PortError(PortErrorKind::Internal, "json_encode_failed", kNotUtf8));
   }
-  std::string text;
-  text.reserve(json::kInitialWriteCapacity);
-  json::write_compact(value, text);
-  return ValidatedJson(std::make_shared<const std::string>(std::move(text)));
+  ValidatedJson::Held held;
+  held.text.reserve(json::kInitialWriteCapacity);
+  json::write_compact(value, held.text, held.wide_integers);
+  return ValidatedJson(std::make_shared<const ValidatedJson::Held>(std::move(held)));
 }
 
 std::expected<ValidatedJson, PortError> encode_json_text(std::string compact_text) {
@@ -30,7 +30,7 @@ std::expected<ValidatedJson, PortError> encode_json_text(std::string compact_tex
     return std::unexpected(PortError::with_message(PortErrorKind::Internal, "json_encode_failed",
                                                    "record text is not well-formed JSON: " + reader.error().message()));
   }
-  return ValidatedJson(std::make_shared<const std::string>(std::move(compact_text)));
+  return ValidatedJson(std::make_shared<const ValidatedJson::Held>(ValidatedJson::Held{std::move(compact_text), {}}));
 }
 
 std::expected<ValidatedJson, PortError> parse_json_text(std::string text) {
@@ -42,7 +42,7 @@ std::expected<ValidatedJson, PortError> parse_json_text(std::string text) {
 }
 
 std::expected<json::Value, PortError> decode_validated_json(const ValidatedJson& json) {
-  auto parsed = json::parse(json.text());
+  auto parsed = json::parse(json.text(), json.wide_integers());
   if (!parsed) {
     return std::unexpected(
         PortError::with_message(PortErrorKind::Internal, "validated_json_decode_failed", parsed.error().message()));

@@ -1,12 +1,17 @@
 // ValidatedJson: shared, immutable compact JSON text known to be well formed.
 // Copies share one buffer (atomic reference count); the text never changes.
+// Beside the text it keeps where the value's wide integers stand in it
+// (json::WideIntegerAt), so a value read back has the integers it was made
+// from and not only their doubles.
 #pragma once
 
 #include <cstddef>
 #include <expected>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/port_error.h"
 #include "json/record.h"
@@ -16,20 +21,27 @@ namespace pellrun::core {
 
 class ValidatedJson {
  public:
-  std::string_view text() const noexcept { return *text_; }
-  std::size_t length() const noexcept { return text_->size(); }
+  std::string_view text() const noexcept { return held_->text; }
+  std::size_t length() const noexcept { return held_->text.size(); }
+  // The wide integers of the text, by offset (empty for most texts).
+  std::span<const json::WideIntegerAt> wide_integers() const noexcept { return held_->wide_integers; }
 
+  // The same text with the same wide integers.
   friend bool operator==(const ValidatedJson& a, const ValidatedJson& b) noexcept {
-    return a.text_ == b.text_ || *a.text_ == *b.text_;
+    return a.held_ == b.held_ || (a.held_->text == b.held_->text && a.held_->wide_integers == b.held_->wide_integers);
   }
 
  private:
-  explicit ValidatedJson(std::shared_ptr<const std::string> text) noexcept : text_(std::move(text)) {}
+  struct Held {
+    std::string text;
+    std::vector<json::WideIntegerAt> wide_integers;
+  };
+  explicit ValidatedJson(std::shared_ptr<const Held> held) noexcept : held_(std::move(held)) {}
   friend std::expected<ValidatedJson, PortError> encode_json(const json::Value& value);
   friend std::expected<ValidatedJson, PortError> encode_json_text(std::string compact_text);
   friend std::expected<ValidatedJson, PortError> parse_json_text(std::string text);
 
-  std::shared_ptr<const std::string> text_;
+  std::shared_ptr<const Held> held_;
 };
 
 // The value's compact text. Internal "json_encode_failed" on a writer error.
@@ -46,7 +58,8 @@ std::expected<ValidatedJson, PortError> encode_json_record(const T& record) {
 // Parses outside text and stores its canonical re-encoding; InvalidInput
 // "invalid_json" with the parser's message and position on failure.
 std::expected<ValidatedJson, PortError> parse_json_text(std::string text);
-// Internal "validated_json_decode_failed" when the text does not read back.
+// The value, its wide integers included. Internal
+// "validated_json_decode_failed" when the text does not read back.
 std::expected<json::Value, PortError> decode_validated_json(const ValidatedJson& json);
 
 }  // namespace pellrun::core

@@ -14,8 +14,11 @@ std::string ParseError::message() const {
   return s;
 }
 
-std::expected<Value, ParseError> parse(std::string_view text) {
+std::expected<Value, ParseError> parse(std::string_view text) { return parse(text, {}); }
+
+std::expected<Value, ParseError> parse(std::string_view text, std::span<const WideIntegerAt> wide_integers) {
   TextReader reader(text);
+  reader.restore_wide_integers(wide_integers);
   Value value;
   if (!reader.read_value(value) || !reader.finish()) return std::unexpected(reader.error());
   return value;

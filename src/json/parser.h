@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ struct ParseError {
   std::string message() const;
 };
 
+// An integer literal outside both integer ranges reads as a wide integer:
+// the double nearest to it, with its literal (see WideInteger).
 std::expected<Value, ParseError> parse(std::string_view text);
+// A compact text written with its list of wide integers (write_compact),
+// read back with them.
+std::expected<Value, ParseError> parse(std::string_view text, std::span<const WideIntegerAt> wide_integers);
 
 }  // namespace pellrun::json

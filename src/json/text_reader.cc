@@ -316,6 +316,7 @@ bool TextReader::consume_null() {
 
 bool TextReader::parse_number(NumberToken& out) {
   const char* start = p_;
+  out.wide = false;
   const bool negative = *p_ == '-';
   if (negative) ++p_;
   if (p_ == end_) return fail_here("EOF while parsing a value");
@@ -382,7 +383,9 @@ bool TextReader::parse_number(NumberToken& out) {
         return true;
       }
     }
-    // -0 and integers outside both ranges are doubles.
+    // -0 and integers outside both ranges are doubles; the integers keep
+    // their literal.
+    out.wide = !fits || magnitude != 0;
   }
   out.type = NumberToken::Type::F64;
   // Digits that count: leading zeros (a "0" integer part and the zeros that
@@ -819,16 +822,37 @@ bool TextReader::parse_scalar(int c, Value& out) {
     default: break;
   }
   if (c == '-' || is_digit(static_cast<char>(c))) {
+    const char* start = p_;
     NumberToken n;
     if (!parse_number(n)) return false;
     switch (n.type) {
       case NumberToken::Type::U64: out.v_.emplace<std::uint64_t>(n.u); break;
       case NumberToken::Type::I64: out.v_.emplace<std::int64_t>(n.i); break;
-      case NumberToken::Type::F64: out.v_.emplace<double>(n.d); break;
+      case NumberToken::Type::F64:
+        if (n.wide) {
+          out.v_.emplace<WideInteger>(
+              WideInteger{n.d, std::make_shared<const std::string>(start, static_cast<std::size_t>(p_ - start))});
+        } else if (!wide_integers_.empty()) {
+          restore_wide_integer(start, n.d, out);
+        } else {
+          out.v_.emplace<double>(n.d);
+        }
+        break;
     }
     return true;
   }
   return fail_at_next("expected value");
+}
+
+void TextReader::restore_wide_integer(const char* start, double d, Value& out) {
+  const auto offset = static_cast<std::size_t>(start - begin_);
+  while (!wide_integers_.empty() && wide_integers_.front().offset < offset) wide_integers_ = wide_integers_.subspan(1);
+  if (!wide_integers_.empty() && wide_integers_.front().offset == offset) {
+    out.v_.emplace<WideInteger>(WideInteger{d, wide_integers_.front().literal});
+    wide_integers_ = wide_integers_.subspan(1);
+  } else {
+    out.v_.emplace<double>(d);
+  }
 }
 
 bool TextReader::skip_value() {

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ struct NumberToken {
   std::uint64_t u = 0;
   std::int64_t i = 0;
   double d = 0;
+  // A double read from an integer literal outside both integer ranges.
+  bool wide = false;
   Value to_value() const noexcept;
 };
 
@@ -94,6 +97,12 @@ class TextReader {
   // Only whitespace may remain; else "trailing characters".
   bool finish();
 
+  // Gives the wide integers of `list` back while values are read: a number
+  // that starts at one of its offsets (counted from the start of the text)
+  // is read as that wide integer. For a compact text written with its list
+  // (write_compact); the list, sorted by offset, must outlive the reader.
+  void restore_wide_integers(std::span<const WideIntegerAt> list) noexcept { wide_integers_ = list; }
+
   std::size_t depth() const noexcept { return depth_; }
   // Bytes read so far.
   std::size_t offset() const noexcept { return static_cast<std::size_t>(p_ - begin_); }
@@ -109,6 +118,9 @@ class TextReader {
   bool parse_object(Value& out);
   // A literal, number or string starting with the byte c (already peeked).
   bool parse_scalar(int c, Value& out);
+  // The double `d` read at `start`: the wide integer restore_wide_integers
+  // gave for that offset, else the plain double.
+  void restore_wide_integer(const char* start, double d, Value& out);
   bool parse_string(std::string& out);
   bool parse_string_view(std::string_view& out);
   // Reads a string's body after its opening quote: 1 when it closed without
@@ -134,6 +146,8 @@ class TextReader {
   // object is allocated once at its final size.
   std::vector<Value> elements_;
   std::vector<Member> members_;
+  // What restore_wide_integers gave, from the next one not yet met.
+  std::span<const WideIntegerAt> wide_integers_;
 };
 
 }  // namespace pellrun::json

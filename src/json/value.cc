@@ -175,6 +175,7 @@ Value::Value(Value&& other) noexcept {
     case 5: v_.emplace<5>(std::move(*std::get_if<5>(&other.v_))); break;
     case 6: v_.emplace<6>(std::move(*std::get_if<6>(&other.v_))); break;
     case 7: v_.emplace<7>(std::move(*std::get_if<7>(&other.v_))); break;
+    case 8: v_.emplace<8>(std::move(*std::get_if<8>(&other.v_))); break;
     default: v_ = std::move(other.v_); break;  // valueless after a failed allocation
   }
 }
@@ -253,6 +254,11 @@ bool operator==(const Value& a, const Value& b) {
   while (!stack.empty()) {
     const auto [x, y] = stack.back();
     stack.pop_back();
+    if (x->is_double() || y->is_double()) {
+      // A wide integer is its double.
+      if (!x->is_double() || !y->is_double() || !(x->as_double() == y->as_double())) return false;
+      continue;
+    }
     if (x->v_.index() != y->v_.index()) return false;
     if (const Array* xa = x->if_array()) {
       const Array& ya = y->as_array();

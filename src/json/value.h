@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,6 +23,39 @@ struct Member;
 class TextReader;
 
 enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
+
+// An integer literal outside both integer ranges (a non-negative one above
+// 2^64 - 1, a negative one below -2^63), as the parser reads it: a double,
+// the one nearest to the literal, with the literal's text kept beside it.
+// One double is the rounding of many such integers, so a reader that must
+// tell them apart (the checks that judge an answer) reads the text; every
+// other reading (kind, equality, the written forms) sees the double alone.
+struct WideInteger {
+  double value = 0;
+  // The literal as written: an optional '-' and its digits (at most 309 of
+  // them, as the double is finite). Never null; copies share it.
+  std::shared_ptr<const std::string> literal;
+
+  friend bool operator==(const WideInteger& a, const WideInteger& b) noexcept { return a.value == b.value; }
+};
+
+// Whether an integer literal outside both integer ranges can read as `d`:
+// d is at least 2^64 or at most -2^63. Such a double that comes without its
+// literal may be the rounding of any of the integers nearest to it.
+constexpr bool in_wide_integer_range(double d) noexcept { return d >= 0x1p64 || d <= -0x1p63; }
+
+// Where the number of a wide integer stands in a compact text written from
+// a value (the byte offset of its first character), with its literal. The
+// writer lists them and the parser takes them back, so that a text stored
+// with its list (ValidatedJson) reads back with its wide integers.
+struct WideIntegerAt {
+  std::size_t offset = 0;
+  std::shared_ptr<const std::string> literal;
+
+  friend bool operator==(const WideIntegerAt& a, const WideIntegerAt& b) noexcept {
+    return a.offset == b.offset && *a.literal == *b.literal;
+  }
+};
 
 // An object: a flat vector of members sorted by key bytes (a key that is a
 // prefix of another sorts first). Inserting a present key replaces its value
@@ -109,14 +143,16 @@ class Value {
       case 4: return Kind::Number;
       case 5: return Kind::String;
       case 6: return Kind::Array;
-      default: return Kind::Object;
+      case 7: return Kind::Object;
+      default: return Kind::Number;  // a wide integer
     }
   }
   bool is_null() const noexcept { return v_.index() == 0; }
   bool is_bool() const noexcept { return v_.index() == 1; }
   bool is_u64() const noexcept { return v_.index() == 2; }
   bool is_i64() const noexcept { return v_.index() == 3; }
-  bool is_double() const noexcept { return v_.index() == 4; }
+  // A wide integer is a double.
+  bool is_double() const noexcept { return v_.index() == 4 || v_.index() == 8; }
   bool is_integer() const noexcept { return is_u64() || is_i64(); }
   bool is_number() const noexcept { return is_u64() || is_i64() || is_double(); }
   bool is_string() const noexcept { return v_.index() == 5; }
@@ -127,7 +163,9 @@ class Value {
   bool as_bool() const noexcept { return *std::get_if<bool>(&v_); }
   std::uint64_t as_u64() const noexcept { return *std::get_if<std::uint64_t>(&v_); }
   std::int64_t as_i64() const noexcept { return *std::get_if<std::int64_t>(&v_); }
-  double as_double() const noexcept { return *std::get_if<double>(&v_); }
+  double as_double() const noexcept {
+    return v_.index() == 4 ? *std::get_if<double>(&v_) : std::get_if<WideInteger>(&v_)->value;
+  }
   const std::string& as_string() const noexcept { return *std::get_if<std::string>(&v_); }
   std::string& as_string() noexcept { return *std::get_if<std::string>(&v_); }
   const Array& as_array() const noexcept { return *std::get_if<Array>(&v_); }
@@ -141,6 +179,10 @@ class Value {
   Array* if_array() noexcept { return std::get_if<Array>(&v_); }
   const Object* if_object() const noexcept { return std::get_if<Object>(&v_); }
   Object* if_object() noexcept { return std::get_if<Object>(&v_); }
+  // The double read from an integer literal past both integer ranges, with
+  // its literal; nullptr for every other value (a double read from any other
+  // literal or made in code included).
+  const WideInteger* if_wide_integer() const noexcept { return std::get_if<WideInteger>(&v_); }
 
   // Any number as a double (integers converted to the nearest double).
   double number_as_double() const noexcept;
@@ -149,7 +191,8 @@ class Value {
   const Value* find(std::string_view key) const noexcept;
 
   // Equality of the system's conventions: kinds agree, numbers only equal when
-  // both are u64, both i64 or both doubles with equal values (3 != 3.0).
+  // both are u64, both i64 or both doubles with equal values (3 != 3.0; a
+  // wide integer is its double).
   friend bool operator==(const Value& a, const Value& b);
 
  private:
@@ -158,7 +201,7 @@ class Value {
   // Empties the containers below v; see ~Value.
   static void release_children(Value& v, int depth, std::vector<Value>& deferred);
 
-  std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array, Object> v_;
+  std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array, Object, WideInteger> v_;
 };
 
 struct Member {

@@ -76,6 +76,14 @@ class Sink {
     total_ = total;
   }
   void finish(char* q) noexcept { text_end_ = static_cast<std::size_t>(q - out_.data()); }
+  // Lists the wide integers written, when a list is given.
+  void list_wide_integers(std::vector<WideIntegerAt>* list) noexcept { wide_integers_ = list; }
+  // The wide integer `w` is written at q.
+  void wrote_wide_integer(const char* q, const WideInteger& w) {
+    if (wide_integers_ != nullptr) {
+      wide_integers_->push_back(WideIntegerAt{static_cast<std::size_t>(q - out_.data()) - start_, w.literal});
+    }
+  }
 
  private:
   // Adds at least as much room as this sink has written so far, so a text of
@@ -106,6 +114,7 @@ class Sink {
   std::size_t text_end_ = start_;
   std::size_t done_ = 0;
   std::size_t total_ = 0;
+  std::vector<WideIntegerAt>* wide_integers_ = nullptr;
 };
 
 // Writes the escape of the byte c, which needs one.
@@ -236,7 +245,10 @@ inline char* put_scalar(Sink& sink, char* q, const Value& v) {
       std::memcpy(q, "false", 5);
       return q + 5;
     case Kind::Number:
-      if (v.is_double()) return put_double_text(q, v.as_double());
+      if (v.is_double()) {
+        if (const WideInteger* w = v.if_wide_integer()) sink.wrote_wide_integer(q, *w);
+        return put_double_text(q, v.as_double());
+      }
       if (v.is_u64()) return put_u64_text(q, v.as_u64());
       return put_i64_text(q, v.as_i64());
     case Kind::String: return put_string(sink, q, v.as_string());
@@ -419,6 +431,12 @@ void indent(std::string& out, std::size_t depth) {
 
 void write_compact(const Value& value, std::string& out) {
   Sink sink(out);
+  sink.finish(write_value<false>(value, sink, sink.start()));
+}
+
+void write_compact(const Value& value, std::string& out, std::vector<WideIntegerAt>& wide_integers) {
+  Sink sink(out);
+  sink.list_wide_integers(&wide_integers);
   sink.finish(write_value<false>(value, sink, sink.start()));
 }
 

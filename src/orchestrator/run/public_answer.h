@@ -43,7 +43,8 @@ inline constexpr std::size_t kMaxEnvelopeRefs = 256;
 std::optional<std::string> normalize_public_answer(std::string_view text);
 
 // The key of a JSON answer value at `depth` (callers pass 0): numbers by
-// their JSON text, strings as texts, non-empty arrays as "seq:[..]" of
+// their JSON text (an integer past 64 bits by its literal, so it has the key
+// of the same digits in a string), strings as texts, non-empty arrays as "seq:[..]" of
 // their elements' keys one level deeper. Nothing for null, booleans,
 // objects, empty arrays, a depth above kMaxAnswerDepth, or any element
 // without a key.

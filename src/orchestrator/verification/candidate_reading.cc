@@ -39,16 +39,26 @@ std::optional<NumericValue> text_as_number(std::string_view text) {
   return parse_plain_value(text);
 }
 
-// A JSON number read exactly where it can be: an integer as itself, a double
-// below 2^53 as its binary value (14.0 is 14, 14.00000001 is not), a larger
-// double only approximately (it is the rounding of several integers:
-// 123456789012345678901 and 123456789012345678900 read alike). None when it
-// is not finite.
+// A JSON number read exactly where it can be: an integer as itself (one past
+// 64 bits by its literal: 123456789012345678901 is not 123456789012345678900,
+// though their doubles are one), a double below 2^53 as its binary value
+// (14.0 is 14, 14.00000001 is not), a larger double only approximately. A
+// double as large as an integer past 64 bits, which may be such an integer's
+// rounding whose literal did not come along (1e30 is the double of
+// 1000000000000000000000000000866 too), is every number that rounds to it.
+// None when it is not finite.
 std::optional<NumericValue> json_number(const json::Value& value) {
   if (value.is_u64()) return NumericValue::exactly(ExactNumber::from_u64(value.as_u64()), value.number_as_double());
   if (value.is_i64()) return NumericValue::exactly(ExactNumber::from_i64(value.as_i64()), value.number_as_double());
   const double d = value.number_as_double();
   if (!std::isfinite(d)) return std::nullopt;
+  if (const json::WideInteger* wide = value.if_wide_integer()) {
+    // At most 309 digits: always within the bound of exact numbers.
+    if (std::expected<ExactNumber, ExactFailure> n = ExactNumber::from_decimal(*wide->literal)) {
+      return NumericValue::exactly(std::move(*n), d);
+    }
+  }
+  if (json::in_wide_integer_range(d)) return NumericValue::rounding_to(d);
   if (std::fabs(d) >= kExactIntegerDoubleLimit) return NumericValue::approximate(d);
   return NumericValue::of_double(d);
 }
@@ -92,11 +102,16 @@ bool same_leaf(const Leaf& a, const Leaf& b) {
 }
 
 // Whether the leaves are their first `count` leaves given again, whole, as
-// often as they are repeated.
-bool repeat_one_answer(const std::vector<Leaf>& leaves, std::size_t count) {
+// often as they are repeated; if so, each of the first stands for all its
+// repetitions (either_of).
+bool repeat_one_answer(std::vector<Leaf>& leaves, std::size_t count) {
   if (count == 0 || leaves.size() % count != 0) return false;
   for (std::size_t i = count; i < leaves.size(); ++i) {
     if (!same_leaf(leaves[i], leaves[i % count])) return false;
+  }
+  for (std::size_t i = count; i < leaves.size(); ++i) {
+    std::optional<NumericValue>& first = leaves[i % count].number;
+    if (first && leaves[i].number) first = either_of(*first, *leaves[i].number);
   }
   return true;
 }
@@ -162,6 +177,14 @@ bool same_values(const VariableValues& a, const VariableValues& b) {
     if (it == b.end() || !same_value(value, it->second)) return false;
   }
   return true;
+}
+
+// Two readings that give the same values (same_values), each variable's
+// standing for both (either_of).
+VariableValues either_of_values(const VariableValues& a, const VariableValues& b) {
+  VariableValues values;
+  for (const auto& [letter, value] : a) values[letter] = either_of(value, b.at(letter));
+  return values;
 }
 
 }  // namespace
@@ -339,7 +362,7 @@ std::expected<VariableValues, VariableValuesFailure> candidate_variable_values(c
         continue;
       }
       if (found && !same_values(*found, *values)) return std::unexpected(VariableValuesFailure::SeveralAnswers);
-      found = std::move(*values);
+      found = found ? either_of_values(*found, *values) : std::move(*values);
     }
     if (found) return std::move(*found);
     if (object->empty()) return missing;

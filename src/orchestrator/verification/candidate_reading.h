@@ -62,11 +62,14 @@ using VariableValues = std::map<char, NumericValue>;
 // none: a list of answers is not the answer ([14, 15] and [14, "anything"] for
 // one value, [12, 15, 99] and {"answer":[12,15],"value":[15,12]} for two).
 // Then the numbers among the leaves in order, which may be fewer than
-// `count`: finite JSON numbers (an integer as itself, a double below 2^53 as
-// its binary value, a larger one only approximately: integers beyond 64 bits
-// reach it rounded) and strings that read as numbers (arithmetic text, else a
-// plain number; exactly where their digits allow). Empty when the text does
-// not decode.
+// `count`: finite JSON numbers (an integer as itself, one past 64 bits by the
+// literal it was read from; a double below 2^53 as its binary value, a larger
+// one only approximately, and one of at least 2^64 in magnitude, or at most
+// -2^63, as every number that rounds to it: it may be an integer whose
+// literal did not come along) and strings that read as numbers (arithmetic
+// text, else a plain number; exactly where their digits allow). A leaf given
+// again stands for every number it was given as (either_of). Empty when the
+// text does not decode.
 std::optional<std::vector<NumericValue>> candidate_numbers_up_to(const core::ValidatedJson& candidate,
                                                                  std::size_t count);
 // The one number a candidate answers with: candidate_numbers_up_to with a

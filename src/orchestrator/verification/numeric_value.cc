@@ -23,6 +23,43 @@ NumericValue NumericValue::of_double(double value) noexcept {
   return v;
 }
 
+NumericValue NumericValue::rounding_to(double value) noexcept {
+  NumericValue v = approximate(value);
+  if (!std::isfinite(value)) return v;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const double below = std::nextafter(value, -kInfinity);
+  const double above = std::nextafter(value, kInfinity);
+  const std::optional<ExactNumber> x = ExactNumber::from_double(value);
+  const std::optional<ExactNumber> b = ExactNumber::from_double(below);
+  const std::optional<ExactNumber> a = ExactNumber::from_double(above);
+  // Half the distance from `from` up to `to`.
+  const auto half_gap = [](const ExactNumber& from, const ExactNumber& to) -> std::expected<ExactNumber, ExactFailure> {
+    std::expected<ExactNumber, ExactFailure> gap = to.minus(from);
+    if (!gap) return gap;
+    return gap->divided_by(ExactNumber::from_u64(2));
+  };
+  std::expected<ExactNumber, ExactFailure> half_below = std::unexpected(ExactFailure::NotExact);
+  std::expected<ExactNumber, ExactFailure> half_above = std::unexpected(ExactFailure::NotExact);
+  if (x && b) half_below = half_gap(*b, *x);
+  if (x && a) half_above = half_gap(*x, *a);
+  // Next to the largest double the side without a neighbour spans what the
+  // other does: numbers up to half a unit past it still round to it.
+  if (!a) half_above = half_below;
+  if (!b) half_below = half_above;
+  std::expected<ExactNumber, ExactFailure> lower = std::unexpected(ExactFailure::NotExact);
+  std::expected<ExactNumber, ExactFailure> upper = std::unexpected(ExactFailure::NotExact);
+  if (x && half_below && half_above) {
+    lower = x->minus(*half_below);
+    upper = x->plus(*half_above);
+  }
+  if (!lower || !upper) {
+    v.too_large = true;  // what no check decides on
+    return v;
+  }
+  v.bounds = Enclosure(std::move(*lower), std::move(*upper));
+  return v;
+}
+
 std::optional<Enclosure> NumericValue::enclosure() const noexcept {
   if (too_large) return std::nullopt;
   if (exact) return Enclosure(*exact);
@@ -121,6 +158,20 @@ bool same_value(const NumericValue& a, const NumericValue& b) noexcept {
   if (a.exact && b.exact) return *a.exact == *b.exact;
   if (a.bounds && b.bounds) return a.bounds->lower() == b.bounds->lower() && a.bounds->upper() == b.bounds->upper();
   return a.approx == b.approx;
+}
+
+NumericValue either_of(const NumericValue& a, const NumericValue& b) noexcept {
+  if (!a.bounds && !b.bounds) return a;
+  const std::optional<Enclosure> x = a.enclosure();
+  const std::optional<Enclosure> y = b.enclosure();
+  NumericValue r = NumericValue::approximate(a.approx);
+  if (!x || !y) {
+    r.too_large = true;  // one of them is known by its double alone
+    return r;
+  }
+  r.bounds = Enclosure(x->lower() < y->lower() ? x->lower() : y->lower(),
+                       x->upper() < y->upper() ? y->upper() : x->upper());
+  return r;
 }
 
 }  // namespace pellrun::orchestrator

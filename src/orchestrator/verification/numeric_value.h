@@ -20,10 +20,11 @@ namespace pellrun::orchestrator {
 // computed it before exact numbers joined it. `exact` is the exact rational
 // while every step was exact. Otherwise `bounds`, when present, holds the
 // value: it is kept from the first step that is not exact (an irrational
-// power) on. Once a step goes past the bound of exact numbers, `too_large`
-// stays set and nothing but the double remains: no check decides on it.
-// A value with none of the three is a double taken as the number it denotes
-// (a JSON number: one past 2^53 arrived rounded, and counts as its rounding).
+// power) on, or from a double that stands for whatever rounds to it. Once
+// a step goes past the bound of exact numbers, `too_large` stays set and
+// nothing but the double remains: no check decides on it. A value with none
+// of the three is a double taken as the number it denotes (a JSON double
+// between 2^53 and 2^64 counts as its binary value).
 // A step whose result may be undefined for some value in an operand's
 // enclosure (dividing by an enclosure that holds zero) makes `approx` NaN,
 // which every caller refuses.
@@ -42,6 +43,12 @@ struct NumericValue {
   // A finite double read exactly (as a JSON number is): its exact side is the
   // double's binary value. An infinity or NaN stays approximate.
   static NumericValue of_double(double value) noexcept;
+  // A finite double that stands for every number that rounds to it (a JSON
+  // number read from an integer literal whose digits are gone): enclosed
+  // between the midpoints to its neighbouring doubles, so a check decides on
+  // it only where all of them give the same outcome. An infinity or NaN
+  // stays approximate.
+  static NumericValue rounding_to(double value) noexcept;
 
   // The double that best stands for the value: the exact side's (within a
   // unit in the last place) or the enclosure's when there is one, since
@@ -71,5 +78,10 @@ NumericValue power(const NumericValue& base, const NumericValue& exponent) noexc
 // The same value: exactly equal when both sides are exact, equal enclosures
 // when both are enclosed, else equal doubles.
 bool same_value(const NumericValue& a, const NumericValue& b) noexcept;
+// What stands for two values taken as the same (same_value) when either may
+// be: `a`, unless either is enclosed, then a value enclosing both, so that a
+// decision on it holds for each ("1e30" given again as the exact
+// "1000000000000000000000000000866" may be another number).
+NumericValue either_of(const NumericValue& a, const NumericValue& b) noexcept;
 
 }  // namespace pellrun::orchestrator

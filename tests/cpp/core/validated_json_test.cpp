@@ -53,6 +53,28 @@ TEST(ValidatedJsonTest, EncodeAndDecodeRoundTrip) {
   EXPECT_EQ(decode_validated_json(*handle).value(), value);
 }
 
+TEST(ValidatedJsonTest, IntegersPastBothRangesReadBackWithTheirLiteral) {
+  // The text is the canonical one; the literals travel beside it, through
+  // copies and through encode_json of the decoded value.
+  auto handle =
+      parse_json_text(R"([1180591620717411303425, 1180591620717411303424, 1e30, {"x": -9223372036854775809}])");
+  ASSERT_TRUE(handle);
+  EXPECT_EQ(handle->text(), R"([1.1805916207174113e21,1.1805916207174113e21,1e30,{"x":-9.223372036854776e18}])");
+  const ValidatedJson copy = *handle;
+  const json::Value value = decode_validated_json(copy).value();
+  const json::Array& items = value.as_array();
+  EXPECT_EQ(*items[0].if_wide_integer()->literal, "1180591620717411303425");
+  EXPECT_EQ(*items[1].if_wide_integer()->literal, "1180591620717411303424");
+  EXPECT_EQ(items[2].if_wide_integer(), nullptr);
+  const json::Value again = decode_validated_json(encode_json(value).value()).value();
+  EXPECT_EQ(*again.as_array()[3].find("x")->if_wide_integer()->literal, "-9223372036854775809");
+  // Texts alike with other integers are other values.
+  EXPECT_NE(*handle,
+            parse_json_text(R"([1180591620717411303424, 1180591620717411303424, 1e30, {"x": -9223372036854775809}])")
+                .value());
+  EXPECT_EQ(*handle, encode_json(value).value());
+}
+
 TEST(ValidatedJsonTest, NestingBeyondTheReadLimitEncodesButDoesNotDecode) {
   auto nest = [](int levels) {
     json::Value v = json::Array{};

@@ -132,6 +132,61 @@ TEST(ParserTest, NumbersAreClassifiedByTheirLiteral) {
   EXPECT_EQ(parse("1.7976931348623157e308")->as_double(), std::numeric_limits<double>::max());
 }
 
+TEST(ParserTest, IntegersPastBothRangesKeepTheirLiteralBesideTheirDouble) {
+  // (literal, its double, whether the literal is kept): only an integer
+  // literal outside both integer ranges is kept; everything else about the
+  // number (kind, double, text written, equality) is as for any double.
+  const struct {
+    std::string_view literal;
+    double value;
+    bool kept;
+  } cases[] = {
+      {"18446744073709551616", 0x1p64, true},
+      {"18446744073709551617", 0x1p64, true},
+      {"-9223372036854775809", -0x1p63, true},
+      {"1180591620717411303425", 0x1p70, true},
+      {"-1000000000000000000000000000866", -1e30, true},
+      {"1e30", 1e30, false},
+      {"18446744073709551616.0", 0x1p64, false},
+      {"-9223372036854775809e0", -0x1p63, false},
+      {"-0", -0.0, false},
+  };
+  for (const auto& c : cases) {
+    const Value v = parse(c.literal).value();
+    const std::string name(c.literal);
+    ASSERT_TRUE(v.is_double()) << name;
+    EXPECT_EQ(v.kind(), Kind::Number) << name;
+    EXPECT_EQ(v.as_double(), c.value) << name;
+    EXPECT_EQ(v, Value(c.value)) << name;
+    EXPECT_EQ(to_compact_string(v), to_compact_string(Value(c.value))) << name;
+    EXPECT_TRUE(in_wide_integer_range(v.as_double()) || !c.kept) << name;
+    const WideInteger* wide = v.if_wide_integer();
+    ASSERT_EQ(wide != nullptr, c.kept) << name;
+    if (wide != nullptr) {
+      EXPECT_EQ(*wide->literal, c.literal);
+    }
+  }
+  EXPECT_FALSE(in_wide_integer_range(0x1p64 - 2048));
+  EXPECT_FALSE(in_wide_integer_range(-0x1p63 + 1024));
+  // Copies keep the literal; a value written and read back keeps it only
+  // with the list of where the wide integers stand.
+  const Value list = parse(R"({"b":[1180591620717411303425,1e30],"a":18446744073709551617})").value();
+  const Value copy = list;
+  EXPECT_EQ(*copy.find("a")->if_wide_integer()->literal, "18446744073709551617");
+  std::string text;
+  std::vector<WideIntegerAt> wide_integers;
+  write_compact(list, text, wide_integers);
+  EXPECT_EQ(text, R"({"a":1.8446744073709552e19,"b":[1.1805916207174113e21,1e30]})");
+  ASSERT_EQ(wide_integers.size(), 2u);
+  EXPECT_EQ(wide_integers[0].offset, 5u);
+  EXPECT_EQ(wide_integers[1].offset, 32u);
+  EXPECT_EQ(parse(text)->find("a")->if_wide_integer(), nullptr);
+  const Value back = parse(text, wide_integers).value();
+  EXPECT_EQ(*back.find("a")->if_wide_integer()->literal, "18446744073709551617");
+  EXPECT_EQ(*back.find("b")->as_array()[0].if_wide_integer()->literal, "1180591620717411303425");
+  EXPECT_EQ(back.find("b")->as_array()[1].if_wide_integer(), nullptr);
+}
+
 TEST(ParserTest, DoublesAreTheNearestToTheirLiteral) {
   // Deterministic literals of every shape, checked against the standard
   // library's correctly rounded conversion.

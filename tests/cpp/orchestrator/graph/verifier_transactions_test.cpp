@@ -92,6 +92,12 @@ TEST(TrustedToolVerificationInputs, ANumericEnvelopeOnlyForTheSingleMatchingFini
       {R"({"value":12})", "12", std::nullopt},
       {R"("inf")", R"("inf")", std::nullopt},
       {"12", "13", std::nullopt},
+      // Integers past 64 bits match by their digits, not by their doubles.
+      {"1180591620717411303424", "1180591620717411303424", 0x1p70},
+      {R"("1180591620717411303424")", "1180591620717411303424", 0x1p70},
+      {"1180591620717411303425", "1180591620717411303424", std::nullopt},
+      {"1180591620717411303424", "1180591620717411303425", std::nullopt},
+      {"-9223372036854775809", "-9223372036854775808", std::nullopt},
   };
   for (const Case& c : cases) {
     const json::Value candidate = parse_value(c.candidate);
@@ -130,6 +136,15 @@ TEST(VerificationShortcutRefs, NameTrustedToolAndPriorPassMatches) {
                                       "verification://trusted-tool-candidate-match/trace-1/" + hash}));
   EXPECT_TRUE(verification_shortcut_refs(testing::test_root(), parse_value(R"({"value":12,"extra":1})"), outputs).empty());
   EXPECT_TRUE(answer_keys_match(parse_value(R"({"value":42})"), json::Value(42)));
+  // A prior pass or a tool value that only shares the double of an integer
+  // past 64 bits is another answer.
+  json::Object wide = outputs_with_tool_value("18446744073709551616");
+  wide.insert_or_assign("verify:a", parse_value(R"({"status":"pass","candidate":18446744073709551616,
+      "evidence_refs":["verifier-audit:one"]})"));
+  EXPECT_EQ(verification_shortcut_refs(testing::test_root(), parse_value("18446744073709551616"), wide).size(), 2u);
+  EXPECT_TRUE(verification_shortcut_refs(testing::test_root(), parse_value("18446744073709551617"), wide).empty());
+  EXPECT_FALSE(answer_keys_match(parse_value("18446744073709551617"), parse_value("18446744073709551616")));
+  EXPECT_TRUE(answer_keys_match(parse_value("18446744073709551617"), parse_value(R"("18446744073709551617")")));
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST(CandidateReadingTest, NumbersAreReadExactly) {
       {"14.0", "14"},
       {"14.00000001", ExactNumber::from_double(14.00000001)->to_string()},  // the double's binary value, not 14
       {R"("14.00000001")", "1400000001/100000000"},
-      {"123456789012345678901", "inexact"},  // beyond 64 bits a JSON integer arrives as a double
+      {"123456789012345678901", "123456789012345678901"},  // beyond 64 bits by its literal, not its double
+      {"-123456789012345678901", "-123456789012345678901"},
       {"1e20", "inexact"},
       {R"("123456789012345678901")", "123456789012345678901"},
       {R"("5000000000 + 3*1")", "5000000003"},
@@ -86,6 +87,67 @@ TEST(CandidateReadingTest, NumbersAreReadExactly) {
   for (const auto& c : cases) {
     EXPECT_EQ(exact_text(sole_candidate_number(candidate(c.candidate))), c.exact) << std::string(c.candidate);
   }
+}
+
+TEST(CandidateReadingTest, IntegersPastSixtyFourBitsAreJudgedOnTheirDigits) {
+  // Integers next to the edges of both ranges round to one double; the digits
+  // written decide. A double that large may be any of the numbers rounding to
+  // it: it decides only where all of them would.
+  const struct {
+    std::string_view candidate;
+    std::string_view expected;
+    Verdict verdict;
+  } cases[] = {
+      {"18446744073709551615", "18446744073709551615", Verdict::Match},
+      {"18446744073709551616", "18446744073709551616", Verdict::Match},
+      {"18446744073709551617", "18446744073709551616", Verdict::Mismatch},
+      {"18446744073709551616", "18446744073709551617", Verdict::Mismatch},
+      {"18446744073709551615", "18446744073709551616", Verdict::Mismatch},
+      {"-9223372036854775808", "-9223372036854775808", Verdict::Match},
+      {"-9223372036854775809", "-9223372036854775808", Verdict::Mismatch},
+      {"-9223372036854775809", "-9223372036854775809", Verdict::Match},
+      {"1180591620717411303425", "1180591620717411303424", Verdict::Mismatch},
+      {"1000000000000000000000000000866", "1000000000000000000000000000866", Verdict::Match},
+      {"1000000000000000000000000000866", "1000000000000000000000000000000", Verdict::Mismatch},
+      {"-1000000000000000000000000000866", "-1000000000000000000000000000866", Verdict::Match},
+      {"-1000000000000000000000000000866", "-1000000000000000000000000000867", Verdict::Mismatch},
+      {R"({"answer":1180591620717411303425})", "1180591620717411303424", Verdict::Mismatch},
+      {"[1180591620717411303424]", "1180591620717411303424", Verdict::Match},
+      {R"([1180591620717411303425, "1180591620717411303425"])", "1180591620717411303425", Verdict::Match},
+      // Doubles (an exponent or a fraction makes one).
+      {"1e30", "1000000000000000000000000000000", Verdict::Undecided},
+      {"1e30", "1000000000000000000000000000866", Verdict::Undecided},
+      {"-1e30", "-1000000000000000000000000000000", Verdict::Undecided},
+      {"18446744073709551616.0", "18446744073709551616", Verdict::Undecided},
+      {"1180591620717411303425.0", "1180591620717411303424", Verdict::Undecided},
+      {"-9223372036854775809.0", "-9223372036854775808", Verdict::Undecided},
+      {"2e30", "1000000000000000000000000000000", Verdict::Mismatch},  // beyond what rounds to it
+      {R"(["1000000000000000000000000000866", 1e30])", "1000000000000000000000000000866", Verdict::Undecided},
+      // Below 2^64 (and above -2^63) a double is its binary value, as always.
+      {"1e19", "10000000000000000000", Verdict::Match},
+      {"1e18", "1000000000000000001", Verdict::Mismatch},
+  };
+  for (const auto& c : cases) {
+    const std::optional<NumericValue> number = sole_candidate_number(candidate(c.candidate));
+    ASSERT_TRUE(number.has_value()) << std::string(c.candidate);
+    const ExactNumber expected = *ExactNumber::from_decimal(c.expected);
+    EXPECT_EQ(judge_match(*number, NumericValue::exactly(expected, expected.to_double())), c.verdict)
+        << std::string(c.candidate) << " for " << std::string(c.expected);
+  }
+  // Two integers that share a double are two answers.
+  EXPECT_EQ(sole_candidate_number(candidate(R"([1180591620717411303425, "1180591620717411303424"])")), std::nullopt);
+  EXPECT_EQ(sole_candidate_number(candidate(R"({"answer":1180591620717411303425,"value":1180591620717411303424})")),
+            std::nullopt);
+  // The structural comparison and the values per variable take the digits too.
+  EXPECT_EQ(candidate_value_matches(value("1180591620717411303425"), value(R"("1180591620717411303424")")),
+            Verdict::Mismatch);
+  EXPECT_EQ(candidate_value_matches(value("1180591620717411303424"), value(R"("1180591620717411303424")")),
+            Verdict::Match);
+  const char xy[] = {'x', 'y'};
+  const auto values = candidate_variable_values(value(R"({"x":1180591620717411303425,"y":-9223372036854775809})"), xy);
+  ASSERT_TRUE(values.has_value());
+  EXPECT_EQ(values->at('x').exact->to_string(), "1180591620717411303425");
+  EXPECT_EQ(values->at('y').exact->to_string(), "-9223372036854775809");
 }
 
 TEST(CandidateReadingTest, SeveralValuesAreNotOneAnswer) {

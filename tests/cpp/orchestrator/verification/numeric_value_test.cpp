@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,32 @@ TEST(NumericValueTest, NumericValuesCarryBothSides) {
   EXPECT_FALSE(inf.exact.has_value());
   EXPECT_TRUE(same_value(NumericValue::of_double(14.0), NumericValue::integer(14)));
   EXPECT_FALSE(same_value(NumericValue::of_double(14.00000001), NumericValue::integer(14)));
+}
+
+TEST(NumericValueTest, ARoundingEnclosesWhatRoundsToItsDouble) {
+  // Halfway to each neighbour: at 2^64 the double below is 2048 away, the one
+  // above 4096.
+  const NumericValue at_2_64 = NumericValue::rounding_to(0x1p64);
+  ASSERT_TRUE(at_2_64.bounds.has_value());
+  EXPECT_EQ(at_2_64.bounds->lower().to_string(), "18446744073709550592");
+  EXPECT_EQ(at_2_64.bounds->upper().to_string(), "18446744073709553664");
+  EXPECT_EQ(at_2_64.approx, 0x1p64);
+  const NumericValue negative = NumericValue::rounding_to(-0x1p63);
+  EXPECT_EQ(negative.bounds->lower().to_string(), "-9223372036854776832");
+  EXPECT_EQ(negative.bounds->upper().to_string(), "-9223372036854775296");
+  // The largest double has no neighbour above: what rounds to it reaches as
+  // far past it as below it.
+  const double largest = std::numeric_limits<double>::max();
+  const NumericValue top = NumericValue::rounding_to(largest);
+  ASSERT_TRUE(top.bounds.has_value());
+  EXPECT_EQ(*top.bounds->upper().minus(*ExactNumber::from_double(largest)),
+            *ExactNumber::from_double(largest)->minus(top.bounds->lower()));
+  EXPECT_FALSE(NumericValue::rounding_to(std::numeric_limits<double>::infinity()).bounds.has_value());
+  // Given again as an exact number, a rounding stands for both.
+  const NumericValue both = either_of(NumericValue::integer(5), NumericValue::rounding_to(0x1p64));
+  EXPECT_EQ(both.bounds->lower().to_string(), "5");
+  EXPECT_EQ(both.bounds->upper().to_string(), "18446744073709553664");
+  EXPECT_TRUE(same_value(either_of(NumericValue::integer(5), NumericValue::integer(5)), NumericValue::integer(5)));
 }
 
 // The enclosure of an arithmetic text's value as "[lower, upper]" in

@@ -48,3 +48,86 @@ def test_readme_python_block_runs_as_copied(chat_service, block):
     done = subprocess.run([sys.executable, "-c", block], cwd=ROOT, capture_output=True, text=True, env=env,
                           timeout=120)
     assert done.returncode == 0, done.stderr
+
+
+def readme_text():
+    """The README with its line breaks and indents as single blanks."""
+    return " ".join((ROOT / "README.md").read_text().split())
+
+
+class TemplateModel:
+    """Plans with the README's template (domain "general"), answers a reason
+    step with `reply`, the planner's and the reason step's repair prompts
+    with `repair(prompt)`, and passes every candidate at the model verifier;
+    keeps the prompts."""
+
+    def __init__(self, reply='{"candidate": "5", "reasoning_summary": "s"}', repair=None):
+        self.reply, self.repair, self.prompts = reply, repair, []
+
+    def chat(self, messages, temperature, max_tokens):
+        prompt = messages[0]["content"]
+        self.prompts.append(prompt)
+        if prompt.startswith(PLANNER_PREFIX):
+            return json.dumps(arithmetic_plan(problem_ref_of(prompt)))
+        if prompt.startswith(REASON_PREFIX):
+            return self.reply
+        if prompt.startswith("Your previous output was rejected") or '"task":' in prompt:
+            return self.repair(prompt)
+        if json.loads(prompt).get("role") == "mathematical process verifier":
+            return json.dumps({"status": "pass", "summary": "recomputed", "evidence_refs": []})
+        raise PermissionError("status=403 unexpected prompt")
+
+
+def refuse(prompt):
+    raise PermissionError("status=403 not answered")
+
+
+def test_readme_lists_the_domain_labels_the_planner_asks_for():
+    model = TemplateModel(reply='{"candidate": "14", "reasoning_summary": "s"}')
+    pellrun.CanonicalSolver(model).solve("What is 2 + 3*4?", "r")
+    labels = re.search(r"exact_label is one of \[([^\]]*)\]", model.prompts[0]).group(1).split(", ")
+    assert len(labels) == 19
+    assert "`" + "`, `".join(labels) + "`." in readme_text()
+
+
+def test_readme_plan_template_for_another_problem_is_repaired_as_it_says():
+    finding = ("InvalidMathSignature: math_signature.domain=general is too low-information for this public "
+               "problem; use exact domain algebra or another exact reviewed label")
+    assert f"`{finding}`" in readme_text()
+    # (the chat's answer to the planner's repair prompt, the answer or the error)
+    for repair, outcome in [
+        (lambda prompt: prompt.splitlines()[-1], "5"),  # the plan the prompt ends with
+        (lambda prompt: "still no plan", "5"),  # the planner's own skeleton plan
+        (refuse, "planner rejected blueprint: blueprint repair port failed: "),
+    ]:
+        model = TemplateModel(repair=repair)
+        try:
+            answer = pellrun.CanonicalSolver(model).solve("Solve for x: 3x + 7 = 22.", "r")["internal_result"]["answer"]
+        except RuntimeError as error:
+            answer = str(error)
+        assert outcome in answer
+        repairs = [p for p in model.prompts if p.startswith("Your previous output was rejected")]
+        assert len(repairs) == 1 and finding in repairs[0]
+
+
+def test_readme_reason_replies_in_prose_give_the_candidate_it_says():
+    # (a reason reply, the candidate the model verifier sees or None); the
+    # chat raises on the reason step's repair prompt, so the prose is read.
+    for reply, candidate in [
+        ("The answer is 3.", "3"),
+        ("Working it out.\nTherefore x = 3", "3"),
+        ("We get 3 and then 4, so the answer is 4", "4"),
+        ("Simplifying gives \\boxed{3/5} in lowest terms", "3/5"),
+        ("Working it out.\nResult: 3.0 units", "3.0"),
+        ("Working it out.\n12", "12"),
+        ('{"answer": "3"}', "3"),
+        ("I think it is 3", None),  # no phrase, no concluding line
+        ("Working it out.\nThus 1234", None),  # more than three digits
+    ]:
+        model = TemplateModel(reply=reply, repair=refuse)
+        try:
+            answer = pellrun.CanonicalSolver(model).solve("Compute (7-2)*3/5", "r")["internal_result"]["answer"]
+        except RuntimeError as error:
+            assert candidate is None and "reason_response_invalid_json" in str(error), (reply, error)
+            continue
+        assert answer == candidate, reply

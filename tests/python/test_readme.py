@@ -131,3 +131,41 @@ def test_readme_reason_replies_in_prose_give_the_candidate_it_says():
             assert candidate is None and "reason_response_invalid_json" in str(error), (reply, error)
             continue
         assert answer == candidate, reply
+
+
+def test_readme_chat_bodies_and_texts_are_as_it_says(chat_service):
+    # create: the members in the order the README gives, the floats in their
+    # shortest form, the text trimmed; stream_sync: the members in name
+    # order, the floats widened from 32 bits, the text untrimmed.
+    service = chat_service(
+        lambda r: Reply.stream([" 4", " \n"]) if r.body.get("stream") else Reply.completion(" 4 \n"))
+    request = pellrun.ChatRequest("m")
+    request.message(("user", "What is 2+2?"))
+    request.temperature(0.2)
+    request.top_p(0.9)
+    request.max_tokens(5)
+    request.user("u-1")
+    client = pellrun.Client("my-token")
+    assert client.create(request.build()) == "4"
+    assert client.stream_sync(request.build(), lambda text: None) == " 4 \n"
+    created, streamed = (request.body for request in service.requests)
+    assert list(created) == ["model", "messages", "temperature", "top_p", "max_tokens", "user"]
+    assert (created["temperature"], created["top_p"]) == (0.2, 0.9)
+    assert list(streamed) == sorted(streamed)
+    assert (streamed["temperature"], streamed["top_p"]) == (0.20000000298023224, 0.8999999761581421)
+    assert "0.2 as 0.20000000298023224" in readme_text()
+
+
+def test_readme_token_is_redacted_wherever_its_text_occurs(chat_service):
+    chat_service(lambda r: Reply.json({"error": "bad request here"}, status=400))
+    request = pellrun.ChatRequest("m")
+    request.message(("user", "hi"))
+    # (the token, what the service's text becomes in the error)
+    for token, text in [
+        ("my-token", '"bad request here"'),
+        ("e", '"bad r[REDACTED]qu[REDACTED]st h[REDACTED]r[REDACTED]"'),
+    ]:
+        with pytest.raises(RuntimeError) as raised:
+            pellrun.Client(token).create(request.build())
+        assert text in str(raised.value)
+    assert 'a token of one character redacts that character throughout' in readme_text()

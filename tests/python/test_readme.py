@@ -7,8 +7,10 @@ step, "4" for anything else, streamed when a stream is asked for)."""
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
+import time
 from pathlib import Path
 
 import pytest
@@ -169,3 +171,149 @@ def test_readme_token_is_redacted_wherever_its_text_occurs(chat_service):
             pellrun.Client(token).create(request.build())
         assert text in str(raised.value)
     assert 'a token of one character redacts that character throughout' in readme_text()
+
+
+HELD_EXIT = """
+import signal, sys, threading, time
+signal.signal(signal.SIGINT, signal.default_int_handler)  # whatever this process inherited
+import pellrun
+request = pellrun.ChatRequest("m")
+request.message(("user", "hi"))
+client = pellrun.Client("my-token")
+def call():
+    try:
+        text = client.create(request.build())
+    except BaseException as error:
+        text = str(error)
+    print("thread:", text, flush=True)
+threading.Thread(target=call, daemon=sys.argv[1] == "daemon").start()
+if sys.argv[2] == "wait":
+    time.sleep(600)
+"""
+
+
+def child_env():
+    # The child imports the same pellrun this test run imports.
+    return dict(os.environ, PYTHONPATH=os.pathsep.join([str(Path(pellrun.__file__).parents[1])] + sys.path))
+
+
+def wait_for(condition, seconds=30):
+    deadline = time.monotonic() + seconds
+    while not condition():
+        assert time.monotonic() < deadline
+        time.sleep(0.01)
+
+
+def test_readme_exit_waits_for_a_non_daemon_call_and_a_second_ctrl_c_ends_it(chat_service, tmp_path):
+    # (daemon or not, does the main code wait, Ctrl-Cs, the service's delay,
+    # what the thread's create gives, the exit status)
+    for daemon, main, interrupts, delay, text, status in [
+        ("daemon", "return", 0, 60, "request failed: cancelled", 0),  # cancelled by pellrun's exit hook
+        ("thread", "return", 0, 2, "4", 0),  # Python waits for the call
+        ("thread", "wait", 1, 3, "4", -signal.SIGINT),  # the first Ctrl-C ends only the main code
+        ("thread", "wait", 2, 60, "request failed: cancelled", -signal.SIGINT),
+    ]:
+        service = chat_service(lambda request, delay=delay: Reply.completion("4", delay=delay))
+        stderr = tmp_path / f"{daemon}-{main}-{interrupts}.err"
+        with open(stderr, "w") as err:
+            child = subprocess.Popen([sys.executable, "-c", HELD_EXIT, daemon, main], stdout=subprocess.PIPE,
+                                     stderr=err, text=True, env=child_env())
+            wait_for(lambda: service.requests)
+            for _ in range(interrupts):
+                child.send_signal(signal.SIGINT)
+                # The main code has ended once its KeyboardInterrupt is printed.
+                wait_for(lambda: "KeyboardInterrupt" in stderr.read_text())
+            out, _ = child.communicate(timeout=30)
+        assert (out, child.returncode) == (f"thread: {text}\n", status), (daemon, main, interrupts, stderr.read_text())
+
+
+FORKED = """
+import asyncio, atexit, os, sys
+if sys.argv[1] == "exiting":  # registered before pellrun's hook, so it runs after it
+    atexit.register(lambda: in_child(lambda: client.create(request.build())))
+import pellrun
+request = pellrun.ChatRequest("m")
+request.message(("user", "hi"))
+client = pellrun.Client("my-token")
+def attempt(call):
+    try:
+        return call()
+    except RuntimeError as error:
+        return str(error)
+def in_child(*calls):
+    pid = os.fork()
+    if pid == 0:
+        print("child:", " | ".join(attempt(call) for call in calls), flush=True)
+        os._exit(0)
+    os.waitpid(pid, 0)
+async def coroutine():
+    in_child(lambda: client.create_async(request.build()), lambda: client.create(request.build()))
+if sys.argv[1] == "coroutine":
+    asyncio.run(coroutine())
+"""
+
+
+def test_readme_children_forked_while_exiting_and_inside_a_coroutine(chat_service):
+    chat_service(lambda request: Reply.completion("4"))
+    # (where the child is forked, what its calls give)
+    for where, said in [
+        ("exiting", "the interpreter is shutting down; no new chat call can start"),
+        ("coroutine", "no running event loop | 4"),
+    ]:
+        done = subprocess.run([sys.executable, "-c", FORKED, where], capture_output=True, text=True,
+                              env=child_env(), timeout=60)
+        assert done.stdout == f"child: {said}\n", (where, done.stderr)
+
+
+ADMITTED = r"""
+import json, sys
+sys.path.insert(0, "examples")
+import pellrun
+from profile_fixtures import context_admission_portfolio
+from solve import StandInModel
+from solve_fixtures import ContextAdmissionClient
+
+if sys.argv[1] == "declined":
+    model = StandInModel("What is 2 + 3*4?", "request-1")
+else:
+    model = ContextAdmissionClient()
+    model.ROUTE = json.loads(sys.argv[1])
+solver = pellrun.CanonicalSolver(model, strategy_profile=json.dumps(context_admission_portfolio()))
+print(solver.solve("What is 2 + 3*4?", "request-1")["internal_result"]["answer"])
+"""
+
+
+def test_readme_info_log_has_five_lines_a_solve_only_where_a_context_branch_is_prepared(tmp_path):
+    # (the route the model takes, or "declined" for examples/solve.py's
+    # stand-in, which declines context admission; lines at info level)
+    for route, lines in [
+        ({"blueprint_integrity": "dependency_depth", "dependency_depth": "proof_context_path"}, 5),
+        ({"blueprint_integrity": "short_path"}, 0),
+        ("declined", 0),
+    ]:
+        env = dict(child_env(), PELLRUN_LOG_LEVEL="info", TMPDIR=str(tmp_path))
+        env["PYTHONPATH"] += os.pathsep + str(Path(__file__).parent)
+        argument = route if isinstance(route, str) else json.dumps(route)
+        done = subprocess.run([sys.executable, "-c", ADMITTED, argument], cwd=ROOT, capture_output=True, text=True,
+                              env=env, timeout=120)
+        assert done.stdout == "14\n", done.stderr
+        assert done.stderr.count("[info]") == done.stderr.count("\n") == lines, (route, done.stderr)
+
+
+def test_readme_encodings_chosen_by_model_name_and_the_heuristic(capfd):
+    # "<|fim_prefix|>" is one special token of cl100k_base and six tokens
+    # of o200k_base, which has no such special token.
+    o200k, cl100k = ["gpt-4o", "gpt-4o-mini", "o1", "o3-mini"], ["gpt-4", "gpt-3.5-turbo", "text-embedding-3-small"]
+    for name, tokens in [(name, 6) for name in o200k] + [(name, 1) for name in cl100k] + [("GPT-4o", 6)]:
+        estimator = pellrun.TokenEstimator.tiktoken(name)
+        assert (estimator.estimate("<|fim_prefix|>"), estimator.estimate("<|endoftext|>")) == (tokens, 1), name
+    assert capfd.readouterr().err == "token_estimator: unknown model 'GPT-4o', falling back to o200k_base\n"
+    heuristic = pellrun.TokenEstimator.heuristic()
+    assert [heuristic.estimate(text) for text in ["abc", "abcd", "h\u00e9llo world"]] == [0, 1, 2]
+
+
+def test_readme_select_keeps_the_oldest_turns_of_one_minute_first():
+    log = pellrun.ContextManager("session-1", 3)
+    for i in range(10):
+        log.append(pellrun.Message.user(f"turn {i}"))  # one token each, within one minute
+    assert [turn["content"] for turn in log.select()] == ["turn 0", "turn 1", "turn 2"]

@@ -4,51 +4,181 @@
 
 The stand-in plays the language model: it answers the planner with a
 one-step plan, the reason step with the value of the expression in the
-problem (computed here from its syntax tree) and the model verifier, when
-asked, by recomputing it. Everything else - checking and
-compiling the plan, running the graph, verifying the answer in layers and
-building the public envelope - is the solver's own work. Swap the stand-in for
-a client of a real model (see the README) to solve other problems.
+problem and the model verifier, when asked, by recomputing it. Everything
+else - checking and compiling the plan, running the graph, verifying the
+answer in layers and building the public envelope - is the solver's own
+work. Swap the stand-in for a client of a real model (see the README) to
+solve other problems.
+
+The expression is the arithmetic the solver's own check reads: numbers,
++ - * / ^ and parentheses, signs binding tighter than ^ (-2^2 is 4, 2^-1 is
+0.5), no implicit multiplication. It is evaluated exactly, in whole numbers
+and fractions of any size, without eval; only an irrational power (2^0.5)
+is approximated, to many more digits than the answer needs.
 """
 
 import argparse
-import ast
 import json
-import operator
+import math
 import re
+import sys
+from decimal import Decimal, localcontext
+from fractions import Fraction
 
 import pellrun
 
-OPERATORS = {
-    ast.Add: operator.add, ast.Sub: operator.sub, ast.Mult: operator.mul,
-    ast.Div: operator.truediv, ast.USub: operator.neg, ast.UAdd: operator.pos,
-}
+# Numbers longer than this are refused (about 4,000 decimal digits, within
+# the 4,300 digits Python turns into text): 10^10^10 would take the machine's
+# memory, and no answer is that long.
+MAX_BITS = 13_280
+TOO_LARGE = "a number of more than 4,000 digits is beyond this example"
+# Significant digits of an answer that is no whole number; more where its
+# whole part is longer.
+ANSWER_DIGITS = 30
+TOKEN = re.compile(r"\s*(\d+\.?\d*|\.\d+|[-+*/^()])")
 
 
-def evaluate(node):
-    if isinstance(node, ast.Expression):
-        return evaluate(node.body)
-    if isinstance(node, ast.Constant) and isinstance(node.value, (int, float)):
-        return node.value
-    if isinstance(node, ast.BinOp) and type(node.op) in OPERATORS:
-        return OPERATORS[type(node.op)](evaluate(node.left), evaluate(node.right))
-    if isinstance(node, ast.UnaryOp) and type(node.op) in OPERATORS:
-        return OPERATORS[type(node.op)](evaluate(node.operand))
-    raise ValueError("only + - * / and numbers are supported")
+def tokens_of(expression):
+    tokens, at = [], 0
+    while at < len(expression):
+        match = TOKEN.match(expression, at)
+        if not match:
+            if expression[at:].strip():
+                raise ValueError(f"cannot read {expression[at:]!r} in {expression!r}")
+            break
+        tokens.append(match.group(1))
+        at = match.end()
+    return tokens
+
+
+def check_size(value):
+    if max(abs(value.numerator), value.denominator).bit_length() > MAX_BITS:
+        raise ValueError(TOO_LARGE)
+    return value
+
+
+def power(base, exponent):
+    if base == 0 and exponent < 0:
+        raise ValueError("division by zero")
+    if base < 0 and exponent.denominator != 1:
+        raise ValueError("a negative number to a fractional power has no real value")
+    # The size of the result, in bits, before it is computed.
+    if base != 0 and abs(exponent) * math.log2(max(abs(base.numerator), base.denominator)) > MAX_BITS:
+        raise ValueError(TOO_LARGE)
+    if exponent.denominator == 1:
+        return base ** exponent.numerator
+    root = exact_root(base, exponent.denominator)
+    if root is not None:
+        return check_size(root ** exponent.numerator)
+    # Irrational: approximated well beyond the digits of the answer.
+    digits = int(abs(exponent) * len(str(max(base.numerator, base.denominator)))) + 2 * ANSWER_DIGITS
+    with localcontext() as context:
+        context.prec = digits
+        value = (Decimal(exponent.numerator) / exponent.denominator * (Decimal(base.numerator)
+                                                                        / base.denominator).ln()).exp()
+    return Fraction(value)
+
+
+def exact_root(value, degree):
+    """The degree-th root of a non-negative fraction when it is a fraction, else None."""
+    def integer_root(n):
+        if n.bit_length() < degree:  # only 0 and 1 have such a root
+            return n if n < 2 else None
+        low, high = 0, 1 << (n.bit_length() // degree + 1)
+        while low < high:
+            middle = (low + high + 1) // 2
+            low, high = (middle, high) if middle ** degree <= n else (low, middle - 1)
+        return low if low ** degree == n else None
+    numerator, denominator = integer_root(value.numerator), integer_root(value.denominator)
+    return None if numerator is None or denominator is None else Fraction(numerator, denominator)
+
+
+class Parser:
+    """sum = product {(+|-) product}; product = power {(*|/) power};
+    power = unary [^ power]; unary = (+|-) unary | ( sum ) | number."""
+
+    def __init__(self, expression):
+        self.expression = expression
+        self.tokens = tokens_of(expression)
+        self.at = 0
+
+    def peek(self):
+        return self.tokens[self.at] if self.at < len(self.tokens) else None
+
+    def take(self):
+        token = self.peek()
+        if token is None:
+            raise ValueError(f"{self.expression!r} ends too soon")
+        self.at += 1
+        return token
+
+    def value(self):
+        value = self.sum()
+        if self.peek() is not None:
+            raise ValueError(f"unexpected {self.peek()!r} in {self.expression!r}")
+        return value
+
+    def sum(self):
+        value = self.product()
+        while self.peek() in ("+", "-"):
+            value = check_size(value + self.product() if self.take() == "+" else value - self.product())
+        return value
+
+    def product(self):
+        value = self.power()
+        while self.peek() in ("*", "/"):
+            if self.take() == "*":
+                value = check_size(value * self.power())
+            else:
+                divisor = self.power()
+                if divisor == 0:
+                    raise ValueError("division by zero")
+                value = check_size(value / divisor)
+        return value
+
+    def power(self):
+        base = self.unary()
+        if self.peek() != "^":
+            return base
+        self.take()
+        return power(base, self.power())
+
+    def unary(self):
+        token = self.take()
+        if token in ("+", "-"):
+            value = self.unary()
+            return -value if token == "-" else value
+        if token == "(":
+            value = self.sum()
+            if self.take() != ")":
+                raise ValueError(f"a parenthesis is not closed in {self.expression!r}")
+            return value
+        if token[0].isdigit() or token[0] == ".":
+            return check_size(Fraction(token))
+        raise ValueError(f"unexpected {token!r} in {self.expression!r}")
 
 
 def expression_of(problem):
-    match = re.search(r"[-+*/().\d\s]*\d[-+*/().\d\s]*", problem)
+    match = re.search(r"[-+*/^().\d\s]*\d[-+*/^().\d\s]*", problem)
     if not match:
         raise ValueError("no arithmetic expression in the problem")
-    return match.group().strip()
+    # A full stop that ends the sentence is no part of the expression.
+    return match.group().strip().rstrip(".").strip()
+
+
+def text_of(value):
+    """A whole number in all its digits, else a decimal of ANSWER_DIGITS
+    significant digits (more where the whole part is longer)."""
+    if value.denominator == 1:
+        return str(value.numerator)
+    with localcontext() as context:
+        context.prec = max(ANSWER_DIGITS, len(str(abs(value.numerator) // value.denominator)) + 10)
+        text = format(Decimal(value.numerator) / value.denominator, "f")
+    return text.rstrip("0").rstrip(".") if "." in text else text
 
 
 def value_of(problem):
-    value = evaluate(ast.parse(expression_of(problem), mode="eval"))
-    if isinstance(value, float) and value.is_integer():
-        value = int(value)
-    return str(value)
+    return text_of(Parser(expression_of(problem)).value())
 
 
 # The planner asks in three ways, and each wants the plan: its first prompt,
@@ -107,13 +237,19 @@ def main():
                         help="a problem with one arithmetic expression (default: %(default)s)")
     problem = parser.parse_args().problem
     request_id = "example-1"
-    delivery = pellrun.CanonicalSolver(StandInModel(problem, request_id)).solve(problem, request_id)
+    try:
+        delivery = pellrun.CanonicalSolver(StandInModel(problem, request_id)).solve(problem, request_id)
+    except (ValueError, RuntimeError) as error:
+        # What the stand-in could not evaluate, or the solve's own failure
+        # ("canonical solve failed: ..."): one line, and a failed status.
+        sys.exit(f"solve.py: error: {' '.join(str(error).split())}")
     result = delivery["internal_result"]
     print("problem:", problem)
     print("answer: ", result["answer"])
     print("status: ", result["status"])
     print("public events:", len(delivery["public_trace"]), " model calls reserved:",
           result["metrics"]["reserved_model_calls"], " verifier calls:", result["metrics"]["verifier_calls"])
+
 
 if __name__ == "__main__":
     main()

@@ -168,10 +168,17 @@ PyObject* chat_request_repr(PyObject* self) {
 PyMethodDef kMethods[] = {
     {"message", keywords_method(message), METH_VARARGS | METH_KEYWORDS,
      "message($self, m)\n--\n\nAppend one message: a `Message` or a plain (\"user\", \"hello\") tuple."},
-    {"temperature", keywords_method(temperature), METH_VARARGS | METH_KEYWORDS, "temperature($self, t)\n--\n\n"},
-    {"max_tokens", keywords_method(max_tokens), METH_VARARGS | METH_KEYWORDS, "max_tokens($self, n)\n--\n\n"},
-    {"top_p", keywords_method(top_p), METH_VARARGS | METH_KEYWORDS, "top_p($self, p)\n--\n\n"},
-    {"user", keywords_method(user), METH_VARARGS | METH_KEYWORDS, "user($self, u)\n--\n\n"},
+    {"temperature", keywords_method(temperature), METH_VARARGS | METH_KEYWORDS,
+     "temperature($self, t)\n--\n\nSet the sampling temperature, sent as `temperature`: any float, rounded to\n"
+     "32 bits, without a range check. Returns `None`."},
+    {"max_tokens", keywords_method(max_tokens), METH_VARARGS | METH_KEYWORDS,
+     "max_tokens($self, n)\n--\n\nSet the longest reply in tokens, sent as `max_tokens`: 0 to 2**32 - 1.\n"
+     "Returns `None`."},
+    {"top_p", keywords_method(top_p), METH_VARARGS | METH_KEYWORDS,
+     "top_p($self, p)\n--\n\nSet the nucleus-sampling mass, sent as `top_p`: any float, rounded to 32\n"
+     "bits, without a range check. Returns `None`."},
+    {"user", keywords_method(user), METH_VARARGS | METH_KEYWORDS,
+     "user($self, u)\n--\n\nSet the end user's identifier, a `str` sent as `user`. Returns `None`."},
     {"build", build, METH_NOARGS,
      "build($self)\n--\n\nFinalise the builder into a `ChatRequestRef`. Raises `ValueError` when the\n"
      "model is empty or no message was added."},

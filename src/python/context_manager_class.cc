@@ -132,7 +132,7 @@ PyMethodDef kMethods[] = {
      "dicts. Synchronous: the underlying `TokenBudgetManager` works in memory, so\n"
      "there is nothing to wait for."},
     {"turn_count", turn_count, METH_NOARGS, "turn_count($self)\n--\n\nNumber of turns currently in the log."},
-    {"session_id", session_id, METH_NOARGS, "session_id($self)\n--\n\n"},
+    {"session_id", session_id, METH_NOARGS, "session_id($self)\n--\n\nThe session id the log was made with."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -96,20 +96,21 @@ PyObject* message_repr(PyObject* self) {
 
 PyMethodDef kMethods[] = {
     {"system", keywords_method(make_with_role<kSystem>), METH_VARARGS | METH_KEYWORDS | METH_STATIC,
-     "system(content)\n--\n\n"},
+     "system(content)\n--\n\nA system message: `Message(\"system\", content)`."},
     {"user", keywords_method(make_with_role<kUser>), METH_VARARGS | METH_KEYWORDS | METH_STATIC,
-     "user(content)\n--\n\n"},
+     "user(content)\n--\n\nA user message: `Message(\"user\", content)`."},
     {"assistant", keywords_method(make_with_role<kAssistant>), METH_VARARGS | METH_KEYWORDS | METH_STATIC,
-     "assistant(content)\n--\n\n"},
+     "assistant(content)\n--\n\nAn assistant message: `Message(\"assistant\", content)`."},
     {"tool", keywords_method(make_with_role<kTool>), METH_VARARGS | METH_KEYWORDS | METH_STATIC,
-     "tool(content)\n--\n\n"},
-    {"to_dict", to_dict, METH_NOARGS, "to_dict($self)\n--\n\n"},
+     "tool(content)\n--\n\nA tool message: `Message(\"tool\", content)`."},
+    {"to_dict", to_dict, METH_NOARGS,
+     "to_dict($self)\n--\n\nThe message as a new dict `{\"role\": str, \"content\": str}`."},
     {nullptr, nullptr, 0, nullptr},
 };
 
 PyGetSetDef kGetSet[] = {
-    {"role", get_role, nullptr, nullptr, nullptr},
-    {"content", get_content, nullptr, nullptr, nullptr},
+    {"role", get_role, nullptr, "The role, lower-cased: \"system\", \"user\", \"assistant\" or \"tool\".", nullptr},
+    {"content", get_content, nullptr, "The message's text.", nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -14,18 +14,35 @@ from profile_fixtures import context_admission_portfolio
 EXAMPLES = Path(__file__).resolve().parents[2] / "examples"
 
 
-def run_example(script, *args):
+def run_example(script, *args, **environment):
     # The child imports the same pellrun this test run imports.
-    env = dict(os.environ, PYTHONPATH=os.pathsep.join([str(Path(pellrun.__file__).parents[1])] + sys.path))
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join([str(Path(pellrun.__file__).parents[1])] + sys.path),
+               **environment)
     return subprocess.run([sys.executable, str(EXAMPLES / script), *args], capture_output=True, text=True, env=env,
                           timeout=120)
 
 
 def test_example_solves_and_prints_the_answer():
-    for problem, answer in [("What is 2 + 3*4?", "14"), ("Compute (7-2)*3/5", "3")]:
+    # The arithmetic the README lists, evaluated exactly: powers, signs
+    # binding tighter than ^, whole numbers past 64 bits, rational powers;
+    # an irrational power to more digits than the check needs.
+    for problem, answer in [
+        ("What is 2 + 3*4?", "14"),
+        ("Compute (7-2)*3/5", "3"),
+        ("What is 2^60+1?", "1152921504606846977"),
+        ("What is 2^70?", "1180591620717411303424"),
+        ("What is 100^0.5 * 10^29 + 866?", "1000000000000000000000000000866"),
+        ("What is -2^2?", "4"),
+        ("What is 2^-1?", "0.5"),
+        ("What is 27^(2/3)?", "9"),
+        ("What is 7/2?", "3.5"),
+        ("What is 10^12/3?", "333333333333.333333333333333333"),
+        ("What is 2^0.5 * 10^20?", "141421356237309504880.168872421"),
+        ("Compute 3+4.", "7"),
+    ]:
         done = run_example("solve.py", problem)
-        assert done.returncode == 0, done.stderr
-        assert f"answer:  {answer}\n" in done.stdout
+        assert done.returncode == 0, (problem, done.stderr)
+        assert f"answer:  {answer}\n" in done.stdout, problem
         assert "status:  completed\n" in done.stdout
 
 
@@ -80,10 +97,21 @@ def test_example_stand_in_answers_every_prompt_a_solve_sends_and_declines_contex
     assert "context_admission_unavailable" in kinds
 
 
-def test_example_refuses_a_problem_without_arithmetic():
-    done = run_example("solve.py", "hello")
-    assert done.returncode != 0
-    assert "no arithmetic expression" in done.stderr
+def test_example_failure_is_one_line_and_a_failed_status():
+    # (problem, environment, the error); a problem the stand-in cannot
+    # evaluate, and a solve that fails (a wall-time limit of 1 ms).
+    for problem, environment, error in [
+        ("hello", {}, "no arithmetic expression in the problem"),
+        ("What is (2+3?", {}, "'(2+3' ends too soon"),
+        ("What is 1/0?", {}, "division by zero"),
+        ("What is 10^10^10?", {}, "a number of more than 4,000 digits is beyond this example"),
+        ("What is 2 + 3*4?", {"PELLRUN_REQUEST_MAX_WALL_TIME_MS": "1"}, "canonical solve failed: "),
+    ]:
+        done = run_example("solve.py", problem, **environment)
+        assert done.returncode == 1, (problem, done.stderr)
+        assert done.stdout == ""
+        assert done.stderr.startswith(f"solve.py: error: {error}"), (problem, done.stderr)
+        assert done.stderr.count("\n") == 1, (problem, done.stderr)
 
 
 def test_tool_example_answers_with_the_tool_integer_or_else_the_model_text():

@@ -176,11 +176,28 @@ def test_docstrings_separate_signature_and_description():
     assert pellrun.ContextManager.turn_count.__doc__ == "Number of turns currently in the log."
     assert pellrun.TokenEstimator.estimate.__doc__ == "Estimate the token count of a single string."
     assert pellrun.TokenEstimator.heuristic.__doc__ == "`TokenEstimator.heuristic()` \u2014 chars/4 estimator, no I/O."
-    assert pellrun.ContextManager.session_id.__doc__ is None
-    assert pellrun.ChatRequest.temperature.__doc__ is None
+    assert pellrun.ContextManager.session_id.__doc__ == "The session id the log was made with."
+    assert pellrun.ChatRequest.temperature.__doc__.startswith("Set the sampling temperature")
     assert pellrun.CanonicalSolver.__text_signature__ == "(client, tool_callback=None, strategy_profile=None)"
     assert pellrun.CanonicalSolver.__doc__ == "Python entry point for the one canonical Brimsel solve runtime."
     assert "returns only public summaries" in pellrun.CanonicalSolver.solve.__doc__
+
+
+def test_every_public_method_and_attribute_says_what_it_does():
+    # help() shows each one's description; a method's text signature stays
+    # apart from it.
+    for class_name in pellrun.__all__:
+        cls = getattr(pellrun, class_name)
+        if not isinstance(cls, type):
+            continue
+        for name in vars(cls):
+            if name.startswith("_"):
+                continue
+            member = getattr(cls, name)
+            assert (member.__doc__ or "").strip(), f"{class_name}.{name}"
+            if not inspect.isgetsetdescriptor(member):
+                assert not member.__doc__.startswith(name + "("), f"{class_name}.{name}"
+                assert member.__text_signature__, f"{class_name}.{name}"
 
 
 def test_import_reads_no_environment_and_starts_no_thread(tmp_path):

@@ -7,8 +7,10 @@ step, "4" for anything else, streamed when a stream is asked for)."""
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
+import time
 from pathlib import Path
 
 import pytest
@@ -48,3 +50,270 @@ def test_readme_python_block_runs_as_copied(chat_service, block):
     done = subprocess.run([sys.executable, "-c", block], cwd=ROOT, capture_output=True, text=True, env=env,
                           timeout=120)
     assert done.returncode == 0, done.stderr
+
+
+def readme_text():
+    """The README with its line breaks and indents as single blanks."""
+    return " ".join((ROOT / "README.md").read_text().split())
+
+
+class TemplateModel:
+    """Plans with the README's template (domain "general"), answers a reason
+    step with `reply`, the planner's and the reason step's repair prompts
+    with `repair(prompt)`, and passes every candidate at the model verifier;
+    keeps the prompts."""
+
+    def __init__(self, reply='{"candidate": "5", "reasoning_summary": "s"}', repair=None):
+        self.reply, self.repair, self.prompts = reply, repair, []
+
+    def chat(self, messages, temperature, max_tokens):
+        prompt = messages[0]["content"]
+        self.prompts.append(prompt)
+        if prompt.startswith(PLANNER_PREFIX):
+            return json.dumps(arithmetic_plan(problem_ref_of(prompt)))
+        if prompt.startswith(REASON_PREFIX):
+            return self.reply
+        if prompt.startswith("Your previous output was rejected") or '"task":' in prompt:
+            return self.repair(prompt)
+        if json.loads(prompt).get("role") == "mathematical process verifier":
+            return json.dumps({"status": "pass", "summary": "recomputed", "evidence_refs": []})
+        raise PermissionError("status=403 unexpected prompt")
+
+
+def refuse(prompt):
+    raise PermissionError("status=403 not answered")
+
+
+def test_readme_lists_the_domain_labels_the_planner_asks_for():
+    model = TemplateModel(reply='{"candidate": "14", "reasoning_summary": "s"}')
+    pellrun.CanonicalSolver(model).solve("What is 2 + 3*4?", "r")
+    labels = re.search(r"exact_label is one of \[([^\]]*)\]", model.prompts[0]).group(1).split(", ")
+    assert len(labels) == 19
+    assert "`" + "`, `".join(labels) + "`." in readme_text()
+
+
+def test_readme_plan_template_for_another_problem_is_repaired_as_it_says():
+    finding = ("InvalidMathSignature: math_signature.domain=general is too low-information for this public "
+               "problem; use exact domain algebra or another exact reviewed label")
+    assert f"`{finding}`" in readme_text()
+    # (the chat's answer to the planner's repair prompt, the answer or the error)
+    for repair, outcome in [
+        (lambda prompt: prompt.splitlines()[-1], "5"),  # the plan the prompt ends with
+        (lambda prompt: "still no plan", "5"),  # the planner's own skeleton plan
+        (refuse, "planner rejected blueprint: blueprint repair port failed: "),
+    ]:
+        model = TemplateModel(repair=repair)
+        try:
+            answer = pellrun.CanonicalSolver(model).solve("Solve for x: 3x + 7 = 22.", "r")["internal_result"]["answer"]
+        except RuntimeError as error:
+            answer = str(error)
+        assert outcome in answer
+        repairs = [p for p in model.prompts if p.startswith("Your previous output was rejected")]
+        assert len(repairs) == 1 and finding in repairs[0]
+
+
+def test_readme_reason_replies_in_prose_give_the_candidate_it_says():
+    # (a reason reply, the candidate the model verifier sees or None); the
+    # chat raises on the reason step's repair prompt, so the prose is read.
+    for reply, candidate in [
+        ("The answer is 3.", "3"),
+        ("Working it out.\nTherefore x = 3", "3"),
+        ("We get 3 and then 4, so the answer is 4", "4"),
+        ("Simplifying gives \\boxed{3/5} in lowest terms", "3/5"),
+        ("Working it out.\nResult: 3.0 units", "3.0"),
+        ("Working it out.\n12", "12"),
+        ('{"answer": "3"}', "3"),
+        ("I think it is 3", None),  # no phrase, no concluding line
+        ("Working it out.\nThus 1234", None),  # more than three digits
+    ]:
+        model = TemplateModel(reply=reply, repair=refuse)
+        try:
+            answer = pellrun.CanonicalSolver(model).solve("Compute (7-2)*3/5", "r")["internal_result"]["answer"]
+        except RuntimeError as error:
+            assert candidate is None and "reason_response_invalid_json" in str(error), (reply, error)
+            continue
+        assert answer == candidate, reply
+
+
+def test_readme_chat_bodies_and_texts_are_as_it_says(chat_service):
+    # create: the members in the order the README gives, the floats in their
+    # shortest form, the text trimmed; stream_sync: the members in name
+    # order, the floats widened from 32 bits, the text untrimmed.
+    service = chat_service(
+        lambda r: Reply.stream([" 4", " \n"]) if r.body.get("stream") else Reply.completion(" 4 \n"))
+    request = pellrun.ChatRequest("m")
+    request.message(("user", "What is 2+2?"))
+    request.temperature(0.2)
+    request.top_p(0.9)
+    request.max_tokens(5)
+    request.user("u-1")
+    client = pellrun.Client("my-token")
+    assert client.create(request.build()) == "4"
+    assert client.stream_sync(request.build(), lambda text: None) == " 4 \n"
+    created, streamed = (request.body for request in service.requests)
+    assert list(created) == ["model", "messages", "temperature", "top_p", "max_tokens", "user"]
+    assert (created["temperature"], created["top_p"]) == (0.2, 0.9)
+    assert list(streamed) == sorted(streamed)
+    assert (streamed["temperature"], streamed["top_p"]) == (0.20000000298023224, 0.8999999761581421)
+    assert "0.2 as 0.20000000298023224" in readme_text()
+
+
+def test_readme_token_is_redacted_wherever_its_text_occurs(chat_service):
+    chat_service(lambda r: Reply.json({"error": "bad request here"}, status=400))
+    request = pellrun.ChatRequest("m")
+    request.message(("user", "hi"))
+    # (the token, what the service's text becomes in the error)
+    for token, text in [
+        ("my-token", '"bad request here"'),
+        ("e", '"bad r[REDACTED]qu[REDACTED]st h[REDACTED]r[REDACTED]"'),
+    ]:
+        with pytest.raises(RuntimeError) as raised:
+            pellrun.Client(token).create(request.build())
+        assert text in str(raised.value)
+    assert 'a token of one character redacts that character throughout' in readme_text()
+
+
+HELD_EXIT = """
+import signal, sys, threading, time
+signal.signal(signal.SIGINT, signal.default_int_handler)  # whatever this process inherited
+import pellrun
+request = pellrun.ChatRequest("m")
+request.message(("user", "hi"))
+client = pellrun.Client("my-token")
+def call():
+    try:
+        text = client.create(request.build())
+    except BaseException as error:
+        text = str(error)
+    print("thread:", text, flush=True)
+threading.Thread(target=call, daemon=sys.argv[1] == "daemon").start()
+if sys.argv[2] == "wait":
+    time.sleep(600)
+"""
+
+
+def child_env():
+    # The child imports the same pellrun this test run imports.
+    return dict(os.environ, PYTHONPATH=os.pathsep.join([str(Path(pellrun.__file__).parents[1])] + sys.path))
+
+
+def wait_for(condition, seconds=30):
+    deadline = time.monotonic() + seconds
+    while not condition():
+        assert time.monotonic() < deadline
+        time.sleep(0.01)
+
+
+def test_readme_exit_waits_for_a_non_daemon_call_and_a_second_ctrl_c_ends_it(chat_service, tmp_path):
+    # (daemon or not, does the main code wait, Ctrl-Cs, the service's delay,
+    # what the thread's create gives, the exit status)
+    for daemon, main, interrupts, delay, text, status in [
+        ("daemon", "return", 0, 60, "request failed: cancelled", 0),  # cancelled by pellrun's exit hook
+        ("thread", "return", 0, 2, "4", 0),  # Python waits for the call
+        ("thread", "wait", 1, 3, "4", -signal.SIGINT),  # the first Ctrl-C ends only the main code
+        ("thread", "wait", 2, 60, "request failed: cancelled", -signal.SIGINT),
+    ]:
+        service = chat_service(lambda request, delay=delay: Reply.completion("4", delay=delay))
+        stderr = tmp_path / f"{daemon}-{main}-{interrupts}.err"
+        with open(stderr, "w") as err:
+            child = subprocess.Popen([sys.executable, "-c", HELD_EXIT, daemon, main], stdout=subprocess.PIPE,
+                                     stderr=err, text=True, env=child_env())
+            wait_for(lambda: service.requests)
+            for _ in range(interrupts):
+                child.send_signal(signal.SIGINT)
+                # The main code has ended once its KeyboardInterrupt is printed.
+                wait_for(lambda: "KeyboardInterrupt" in stderr.read_text())
+            out, _ = child.communicate(timeout=30)
+        assert (out, child.returncode) == (f"thread: {text}\n", status), (daemon, main, interrupts, stderr.read_text())
+
+
+FORKED = """
+import asyncio, atexit, os, sys
+if sys.argv[1] == "exiting":  # registered before pellrun's hook, so it runs after it
+    atexit.register(lambda: in_child(lambda: client.create(request.build())))
+import pellrun
+request = pellrun.ChatRequest("m")
+request.message(("user", "hi"))
+client = pellrun.Client("my-token")
+def attempt(call):
+    try:
+        return call()
+    except RuntimeError as error:
+        return str(error)
+def in_child(*calls):
+    pid = os.fork()
+    if pid == 0:
+        print("child:", " | ".join(attempt(call) for call in calls), flush=True)
+        os._exit(0)
+    os.waitpid(pid, 0)
+async def coroutine():
+    in_child(lambda: client.create_async(request.build()), lambda: client.create(request.build()))
+if sys.argv[1] == "coroutine":
+    asyncio.run(coroutine())
+"""
+
+
+def test_readme_children_forked_while_exiting_and_inside_a_coroutine(chat_service):
+    chat_service(lambda request: Reply.completion("4"))
+    # (where the child is forked, what its calls give)
+    for where, said in [
+        ("exiting", "the interpreter is shutting down; no new chat call can start"),
+        ("coroutine", "no running event loop | 4"),
+    ]:
+        done = subprocess.run([sys.executable, "-c", FORKED, where], capture_output=True, text=True,
+                              env=child_env(), timeout=60)
+        assert done.stdout == f"child: {said}\n", (where, done.stderr)
+
+
+ADMITTED = r"""
+import json, sys
+sys.path.insert(0, "examples")
+import pellrun
+from profile_fixtures import context_admission_portfolio
+from solve import StandInModel
+from solve_fixtures import ContextAdmissionClient
+
+if sys.argv[1] == "declined":
+    model = StandInModel("What is 2 + 3*4?", "request-1")
+else:
+    model = ContextAdmissionClient()
+    model.ROUTE = json.loads(sys.argv[1])
+solver = pellrun.CanonicalSolver(model, strategy_profile=json.dumps(context_admission_portfolio()))
+print(solver.solve("What is 2 + 3*4?", "request-1")["internal_result"]["answer"])
+"""
+
+
+def test_readme_info_log_has_five_lines_a_solve_only_where_a_context_branch_is_prepared(tmp_path):
+    # (the route the model takes, or "declined" for examples/solve.py's
+    # stand-in, which declines context admission; lines at info level)
+    for route, lines in [
+        ({"blueprint_integrity": "dependency_depth", "dependency_depth": "proof_context_path"}, 5),
+        ({"blueprint_integrity": "short_path"}, 0),
+        ("declined", 0),
+    ]:
+        env = dict(child_env(), PELLRUN_LOG_LEVEL="info", TMPDIR=str(tmp_path))
+        env["PYTHONPATH"] += os.pathsep + str(Path(__file__).parent)
+        argument = route if isinstance(route, str) else json.dumps(route)
+        done = subprocess.run([sys.executable, "-c", ADMITTED, argument], cwd=ROOT, capture_output=True, text=True,
+                              env=env, timeout=120)
+        assert done.stdout == "14\n", done.stderr
+        assert done.stderr.count("[info]") == done.stderr.count("\n") == lines, (route, done.stderr)
+
+
+def test_readme_encodings_chosen_by_model_name_and_the_heuristic(capfd):
+    # "<|fim_prefix|>" is one special token of cl100k_base and six tokens
+    # of o200k_base, which has no such special token.
+    o200k, cl100k = ["gpt-4o", "gpt-4o-mini", "o1", "o3-mini"], ["gpt-4", "gpt-3.5-turbo", "text-embedding-3-small"]
+    for name, tokens in [(name, 6) for name in o200k] + [(name, 1) for name in cl100k] + [("GPT-4o", 6)]:
+        estimator = pellrun.TokenEstimator.tiktoken(name)
+        assert (estimator.estimate("<|fim_prefix|>"), estimator.estimate("<|endoftext|>")) == (tokens, 1), name
+    assert capfd.readouterr().err == "token_estimator: unknown model 'GPT-4o', falling back to o200k_base\n"
+    heuristic = pellrun.TokenEstimator.heuristic()
+    assert [heuristic.estimate(text) for text in ["abc", "abcd", "h\u00e9llo world"]] == [0, 1, 2]
+
+
+def test_readme_select_keeps_the_oldest_turns_of_one_minute_first():
+    log = pellrun.ContextManager("session-1", 3)
+    for i in range(10):
+        log.append(pellrun.Message.user(f"turn {i}"))  # one token each, within one minute
+    assert [turn["content"] for turn in log.select()] == ["turn 0", "turn 1", "turn 2"]

@@ -32,6 +32,9 @@ def test_example_solves_and_prints_the_answer():
         ("What is 2^60+1?", "1152921504606846977"),
         ("What is 2^70?", "1180591620717411303424"),
         ("What is 100^0.5 * 10^29 + 866?", "1000000000000000000000000000866"),
+        # Longer than the checks read: the stand-in's verifier decides.
+        ("What is 2^500?", str(2**500)),
+        ("What is 0 - 2^1023?", str(-(2**1023))),
         ("What is -2^2?", "4"),
         ("What is 2^-1?", "0.5"),
         ("What is 27^(2/3)?", "9"),

@@ -157,4 +157,47 @@ std::optional<NumericValue> evaluate_arithmetic_value(std::string_view text) noe
   return Evaluator(trimmed).run();
 }
 
+bool has_arithmetic_form(std::string_view text) noexcept {
+  const std::string_view trimmed = core::trim_white_space(text);
+  // The evaluator's grammar as a two-state walk: an operand is wanted (after
+  // the start, an operator, a sign or '('), or one has been read.
+  bool operand_read = false;
+  std::size_t open = 0;
+  for (std::size_t i = 0; i < trimmed.size();) {
+    const char c = trimmed[i];
+    if (c == ' ') {
+      ++i;
+    } else if (is_ascii_digit(c) || c == '.') {
+      if (operand_read) return false;  // "2 3": no implicit multiplication
+      std::size_t end = i;
+      std::size_t points = 0;
+      while (end < trimmed.size() && (is_ascii_digit(trimmed[end]) || trimmed[end] == '.')) {
+        points += trimmed[end] == '.' ? 1 : 0;
+        ++end;
+      }
+      if (points > 1 || end - i == points) return false;  // "1.2.3", a lone '.'
+      operand_read = true;
+      i = end;
+    } else if (c == '(') {
+      if (operand_read) return false;  // "2(3)"
+      ++open;
+      ++i;
+    } else if (c == ')') {
+      if (!operand_read || open == 0) return false;
+      --open;
+      ++i;
+    } else if (c == '+' || c == '-') {
+      operand_read = false;  // an operator after an operand, else a sign
+      ++i;
+    } else if (c == '*' || c == '/' || c == '^') {
+      if (!operand_read) return false;
+      operand_read = false;
+      ++i;
+    } else {
+      return false;
+    }
+  }
+  return operand_read && open == 0;
+}
+
 }  // namespace pellrun::orchestrator

@@ -40,4 +40,13 @@ inline constexpr std::size_t kMaxArithmeticNesting = 64;
 // rather than be judged by its double.
 std::optional<NumericValue> evaluate_arithmetic_value(std::string_view text) noexcept;
 
+// Whether the text, trimmed and of any length, has the form that
+// evaluate_arithmetic_value reads: its characters, its grammar (signs,
+// operators between operands, no implicit multiplication), parentheses that
+// close and numbers of at most one point. Nothing is computed, so a text that
+// would fail on its values (a zero divisor, an overflow, a step past the
+// bound of exact numbers, nesting past kMaxArithmeticNesting) still has the
+// form. One pass: linear in the text's length, however long.
+bool has_arithmetic_form(std::string_view text) noexcept;
+
 }  // namespace pellrun::orchestrator

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "core/text.h"
@@ -33,10 +34,67 @@ const json::Value* first_wrapper_member(const json::Object& object) noexcept {
   return nullptr;
 }
 
+// The reading of parse_plain_value, of a trimmed text of any length.
+std::optional<NumericValue> plain_value(std::string_view trimmed) {
+  if (trimmed.empty()) return std::nullopt;
+  // Before the digits: blanks, one sign and one '$', in any order.
+  std::string kept;
+  bool dollar = false;
+  std::size_t i = 0;
+  for (; i < trimmed.size() && !is_ascii_digit(trimmed[i]) && trimmed[i] != '.'; ++i) {
+    const char c = trimmed[i];
+    if (c == ' ') continue;
+    if (c == '$' && !dollar) {
+      dollar = true;
+    } else if ((c == '+' || c == '-') && kept.empty()) {
+      kept.push_back(c);
+    } else {
+      return std::nullopt;
+    }
+  }
+  // The digits, with blanks or commas (one kind) only between groups of
+  // three, so "14, 15" and "1 4" are no number; then the fraction.
+  const std::string_view digits = trimmed.substr(i);
+  const std::size_t integer = std::max(grouped_digits_length(digits, ','), grouped_digits_length(digits, ' '));
+  for (char c : digits.substr(0, integer)) {
+    if (is_ascii_digit(c)) kept.push_back(c);
+  }
+  std::size_t end = integer;
+  if (end < digits.size() && digits[end] == '.') {
+    ++end;
+    while (end < digits.size() && is_ascii_digit(digits[end])) ++end;
+  }
+  if (end != digits.size()) return std::nullopt;
+  kept.append(digits.substr(integer, end - integer));
+  std::optional<NumericValue> value = read_decimal(kept);
+  if (!value || !std::isfinite(value->approx)) return std::nullopt;
+  return value;
+}
+
+// A number the checks cannot trust, known by `approx` at best: past the
+// bound (too_large), so no check decides on it.
+NumericValue past_the_bound(double approx) noexcept {
+  NumericValue value = NumericValue::approximate(approx);
+  value.too_large = true;
+  return value;
+}
+
 // A string read as a number: arithmetic text first, then a plain number.
+// A text longer than those readers take (128 bytes) that would read as a
+// number but for its length (the 151 digits of 2^500) is past the bound:
+// the checks leave it to the model verifier rather than refuse an answer
+// they did not read. It keeps the double of its plain reading, which any
+// length allows; an arithmetic text is not evaluated (its work would grow
+// with its length), and its double is unknown (NaN). A text that is no
+// number at any length ("hello") gives none.
 std::optional<NumericValue> text_as_number(std::string_view text) {
   if (std::optional<NumericValue> v = evaluate_arithmetic_value(text)) return v;
-  return parse_plain_value(text);
+  if (std::optional<NumericValue> v = parse_plain_value(text)) return v;
+  const std::string_view trimmed = core::trim_white_space(text);
+  if (trimmed.size() <= std::min(kMaxArithmeticTextBytes, kMaxPlainNumberBytes)) return std::nullopt;
+  if (std::optional<NumericValue> v = plain_value(trimmed)) return past_the_bound(v->approx);
+  if (has_arithmetic_form(trimmed)) return past_the_bound(std::numeric_limits<double>::quiet_NaN());
+  return std::nullopt;
 }
 
 // A JSON number read exactly where it can be: an integer as itself (one past
@@ -240,39 +298,8 @@ std::optional<NumericValue> json_value_as_numeric_value(const json::Value& value
 
 std::optional<NumericValue> parse_plain_value(std::string_view text) {
   const std::string_view trimmed = core::trim_white_space(text);
-  if (trimmed.empty() || trimmed.size() > kMaxPlainNumberBytes) return std::nullopt;
-  // Before the digits: blanks, one sign and one '$', in any order.
-  std::string kept;
-  bool dollar = false;
-  std::size_t i = 0;
-  for (; i < trimmed.size() && !is_ascii_digit(trimmed[i]) && trimmed[i] != '.'; ++i) {
-    const char c = trimmed[i];
-    if (c == ' ') continue;
-    if (c == '$' && !dollar) {
-      dollar = true;
-    } else if ((c == '+' || c == '-') && kept.empty()) {
-      kept.push_back(c);
-    } else {
-      return std::nullopt;
-    }
-  }
-  // The digits, with blanks or commas (one kind) only between groups of
-  // three, so "14, 15" and "1 4" are no number; then the fraction.
-  const std::string_view digits = trimmed.substr(i);
-  const std::size_t integer = std::max(grouped_digits_length(digits, ','), grouped_digits_length(digits, ' '));
-  for (char c : digits.substr(0, integer)) {
-    if (is_ascii_digit(c)) kept.push_back(c);
-  }
-  std::size_t end = integer;
-  if (end < digits.size() && digits[end] == '.') {
-    ++end;
-    while (end < digits.size() && is_ascii_digit(digits[end])) ++end;
-  }
-  if (end != digits.size()) return std::nullopt;
-  kept.append(digits.substr(integer, end - integer));
-  std::optional<NumericValue> value = read_decimal(kept);
-  if (!value || !std::isfinite(value->approx)) return std::nullopt;
-  return value;
+  if (trimmed.size() > kMaxPlainNumberBytes) return std::nullopt;
+  return plain_value(trimmed);
 }
 
 std::string compact_lowercase(std::string_view text) {

@@ -67,9 +67,12 @@ using VariableValues = std::map<char, NumericValue>;
 // one only approximately, and one of at least 2^64 in magnitude, or at most
 // -2^63, as every number that rounds to it: it may be an integer whose
 // literal did not come along) and strings that read as numbers (arithmetic
-// text, else a plain number; exactly where their digits allow). A leaf given
-// again stands for every number it was given as (either_of). Empty when the
-// text does not decode.
+// text, else a plain number; exactly where their digits allow). A string
+// longer than those readers take (128 bytes) that would read as a number but
+// for its length, such as the 151 digits of 2^500, is a number past the bound
+// (too_large): no check decides on it, and the model verifier does. A leaf
+// given again stands for every number it was given as (either_of). Empty when
+// the text does not decode.
 std::optional<std::vector<NumericValue>> candidate_numbers_up_to(const core::ValidatedJson& candidate,
                                                                  std::size_t count);
 // The one number a candidate answers with: candidate_numbers_up_to with a

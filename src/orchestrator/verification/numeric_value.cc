@@ -161,6 +161,11 @@ bool same_value(const NumericValue& a, const NumericValue& b) noexcept {
 }
 
 NumericValue either_of(const NumericValue& a, const NumericValue& b) noexcept {
+  if (a.too_large || b.too_large) {
+    NumericValue r = NumericValue::approximate(a.approx);
+    r.too_large = true;  // either may be a number no check decides on
+    return r;
+  }
   if (!a.bounds && !b.bounds) return a;
   const std::optional<Enclosure> x = a.enclosure();
   const std::optional<Enclosure> y = b.enclosure();

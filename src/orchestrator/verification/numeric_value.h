@@ -81,7 +81,8 @@ bool same_value(const NumericValue& a, const NumericValue& b) noexcept;
 // What stands for two values taken as the same (same_value) when either may
 // be: `a`, unless either is enclosed, then a value enclosing both, so that a
 // decision on it holds for each ("1e30" given again as the exact
-// "1000000000000000000000000000866" may be another number).
+// "1000000000000000000000000000866" may be another number), or either is past
+// the bound, then a value past the bound too.
 NumericValue either_of(const NumericValue& a, const NumericValue& b) noexcept;
 
 }  // namespace pellrun::orchestrator

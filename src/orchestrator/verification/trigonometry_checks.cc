@@ -218,15 +218,22 @@ std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& proble
   // answers rather than giving one. Each number within the relative
   // tolerance passes, even where that spans units of a large tan(2a): the
   // answer is asked to four significant digits, not to the unit.
+  // A number past the bound (a string too long to read) is one no check
+  // decides on: the model verifier does, unless the rest is wrong.
   const std::optional<std::vector<NumericValue>> numbers = candidate_numbers_up_to(candidate, kDoubleAngleValues);
   const auto right = [&numbers](std::size_t i, double expected) {
-    return is_close((*numbers)[i].best_double(), expected, kDoubleAngleTolerance);
+    const NumericValue& number = (*numbers)[i];
+    if (number.too_large) return Verdict::Undecided;
+    return is_close(number.best_double(), expected, kDoubleAngleTolerance) ? Verdict::Match : Verdict::Mismatch;
   };
-  const bool numbers_right = numbers && numbers->size() >= 4 && right(0, values->cos_a) &&
-                             right(1, values->sin_2a) && right(2, values->cos_2a) && right(3, values->tan_2a);
+  Verdict verdict = Verdict::Mismatch;
+  if (numbers && numbers->size() >= 4) {
+    verdict = both(both(right(0, values->cos_a), right(1, values->sin_2a)),
+                   both(right(2, values->cos_2a), right(3, values->tan_2a)));
+  }
   const bool quadrant_right = any_text_equals_label(candidate_strings(candidate), quadrant);
-  return make_generic_decision(kTrigDoubleAngleCheck, kDoubleAngleAccepted, kDoubleAngleRejected,
-                               numbers_right && quadrant_right);
+  verdict = both(verdict, quadrant_right ? Verdict::Match : Verdict::Mismatch);
+  return make_generic_decision(kTrigDoubleAngleCheck, kDoubleAngleAccepted, kDoubleAngleRejected, verdict);
 }
 
 std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& problem,
@@ -246,6 +253,11 @@ std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& probl
   // More values than roots: a list of guesses, not the roots.
   const std::optional<std::vector<NumericValue>> numbers = candidate_numbers_up_to(candidate, roots->size());
   if (!numbers) return make_generic_decision(kTrigCosSumRootsCheck, kCosSumAccepted, kCosSumRejected, false);
+  // A root past the bound (a string too long to read) is one no check decides
+  // on.
+  for (const NumericValue& number : *numbers) {
+    if (number.too_large) return std::nullopt;
+  }
 
   std::vector<double> xs;
   for (const NumericValue& number : *numbers) xs.push_back(number.approx);

@@ -31,12 +31,15 @@ inline constexpr std::int64_t kMaxCosSumCoefficient = 2048;
 // offer no further values. cos(2a) = 1 - 2s^2 is computed exactly from the
 // decimal text of s = sin(a), so near 45 degrees, where doubles cancel, the
 // expected cos(2a) and tan(2a) are the true ones; a sin(a) too long to square
-// exactly (hundreds of digits) leaves the check out.
+// exactly (hundreds of digits) leaves the check out. A candidate number past
+// the bound (a numeric string too long to read, see candidate_numbers_up_to)
+// leaves the answer to the model verifier unless another value is wrong.
 std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& problem,
                                                      const core::ValidatedJson& candidate);
 
 // The candidate must list exactly the roots (relative 2e-5), in any order; one
-// that offers more values than there are roots is rejected.
+// that offers more values than there are roots is rejected, and one with a
+// number past the bound leaves the check out.
 std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& problem,
                                                       const core::ValidatedJson& candidate);
 

@@ -58,5 +58,30 @@ TEST(ArithmeticTextTest, DeepNestingIsRefusedNotCrashed) {
   EXPECT_EQ(evaluate(std::string(127, '-') + "1"), -1.0);
 }
 
+TEST(ArithmeticTextTest, FormIsTheEvaluatorsAtAnyLength) {
+  // The form alone: texts refused for their values still have it.
+  const struct {
+    std::string text;
+    bool form;
+  } cases[] = {
+      {"2 + 3*4", true},  {" (1+2)*3 ", true}, {"2^-1", true},  {"-(2+3)", true},  {"--3", true},
+      {"5.", true},       {".5*4", true},      {"\u3000 7 \n", true},
+      {"1/0", true},      {"10^400", true},    {"(-8)^0.5", true}, {"9^300*9^300", true},
+      {"3,5", false},     {"1.2.3", false},    {"", false},       {"   ", false},   {"2(3)", false},
+      {"(2)3", false},    {"2 3", false},      {"x+1", false},    {"1\t+2", false}, {"(1+2", false},
+      {"1+2)", false},    {"()", false},       {"1+", false},     {"*2", false},    {".", false},
+      {"1e5", false},     {"2^", false},
+      // Past the evaluator's byte limit and its nesting guard.
+      {std::string(1000, '9'), true},
+      {std::string(100000, '(') + "7" + std::string(100000, ')'), true},
+      {"1" + std::string(200, '0') + ".5 * 10^-150", true},
+      {std::string(100000, '(') + "7", false},
+      {std::string(1000, '9') + "x", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(has_arithmetic_form(c.text), c.form) << "text: " << c.text.substr(0, 40);
+  }
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -150,6 +150,81 @@ TEST(CandidateReadingTest, IntegersPastSixtyFourBitsAreJudgedOnTheirDigits) {
   EXPECT_EQ(values->at('y').exact->to_string(), "-9223372036854775809");
 }
 
+// The digits of 2^500 (151 of them), and of 2^500 + 1, which rounds to the
+// same double.
+constexpr std::string_view kTwoToThe500 =
+    "3273390607896141870013189696827599152216642046043064789483291368096133796404674554883270092325904157150886684127"
+    "560071009217256545885393053328527589376";
+constexpr std::string_view kTwoToThe500PlusOne =
+    "3273390607896141870013189696827599152216642046043064789483291368096133796404674554883270092325904157150886684127"
+    "560071009217256545885393053328527589377";
+
+TEST(CandidateReadingTest, NumbersTooLongToReadAreLeftOpen) {
+  // A string past the readers' 128 bytes that would read as a number but for
+  // its length is a number no check decides on; one that is no number at any
+  // length is none, as a short one is.
+  const std::string two_to_500(kTwoToThe500);
+  const std::string plus_one(kTwoToThe500PlusOne);
+  std::string grouped;  // 2^500 with thousands commas
+  for (std::size_t i = 0; i < two_to_500.size(); ++i) {
+    if (i > 0 && (two_to_500.size() - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(two_to_500[i]);
+  }
+  const struct {
+    std::string candidate;
+    std::optional<Verdict> verdict;  // against 2^500; none: no number
+  } cases[] = {
+      {"\"" + two_to_500 + "\"", Verdict::Undecided},
+      {"\"" + plus_one + "\"", Verdict::Undecided},
+      {"\" $" + grouped + " \"", Verdict::Undecided},
+      {"\"" + two_to_500 + ".000\"", Verdict::Undecided},
+      {"\"(" + two_to_500 + " + 1) - 1\"", Verdict::Undecided},
+      {"\"-" + two_to_500 + "\"", Verdict::Undecided},
+      {"[\"" + two_to_500 + "\", \"" + two_to_500 + "\"]", Verdict::Undecided},
+      // Beside the exact 2^500 it is still only a number rounding to it.
+      {"[" + two_to_500 + ", \"" + plus_one + "\"]", Verdict::Undecided},
+      {"{\"answer\":" + two_to_500 + ",\"value\":\"" + plus_one + "\"}", Verdict::Undecided},
+      // Far from it: another number, as a short one would be.
+      {"[" + two_to_500 + ", \"" + two_to_500 + "0\"]", std::nullopt},
+      // Arithmetic past the bound is not evaluated: one that would fail on its
+      // values is left open too, as is a number past the double range.
+      {"\"1/(" + two_to_500 + " - " + two_to_500 + ")\"", Verdict::Undecided},
+      {"\"" + two_to_500 + two_to_500 + two_to_500 + "\"", Verdict::Undecided},
+      // No number at any length.
+      {"\"" + std::string(200, 'x') + "\"", std::nullopt},
+      {"\"" + two_to_500 + "x\"", std::nullopt},
+      {"\"1e" + two_to_500 + "\"", std::nullopt},
+      {"\"" + std::string(99, '1') + " " + std::string(99, '1') + "\"", std::nullopt},
+      {"\"(" + two_to_500 + "\"", std::nullopt},
+      {"\"2(" + two_to_500 + ")\"", std::nullopt},
+  };
+  const ExactNumber expected = *ExactNumber::from_decimal(two_to_500);
+  for (const auto& c : cases) {
+    const std::optional<NumericValue> number = sole_candidate_number(candidate(c.candidate));
+    if (!c.verdict) {
+      EXPECT_FALSE(number.has_value()) << c.candidate;
+      continue;
+    }
+    ASSERT_TRUE(number.has_value()) << c.candidate;
+    EXPECT_EQ(judge_match(*number, NumericValue::exactly(expected, expected.to_double())), *c.verdict)
+        << c.candidate;
+  }
+  // The structural comparison and the values per variable read them the same
+  // way; a string equal to the expected one is that answer.
+  const json::Value long_string = value("\"" + two_to_500 + "\"");
+  EXPECT_EQ(candidate_value_matches(long_string, value(two_to_500)), Verdict::Undecided);
+  EXPECT_EQ(candidate_value_matches(long_string, value(R"("2^500")")), Verdict::Undecided);
+  EXPECT_EQ(candidate_value_matches(value("\"" + plus_one + "\""), value(R"("2^500")")), Verdict::Undecided);
+  EXPECT_EQ(candidate_value_matches(long_string, long_string), Verdict::Match);
+  EXPECT_EQ(candidate_value_matches(value("\"" + std::string(200, 'x') + "\""), value(R"("2^500")")),
+            Verdict::Mismatch);
+  const char xy[] = {'x', 'y'};
+  const auto values = candidate_variable_values(value("[\"" + two_to_500 + "\", 2]"), xy);
+  ASSERT_TRUE(values.has_value());
+  EXPECT_TRUE(values->at('x').too_large);
+  EXPECT_FALSE(candidate_variable_values(value("[\"" + std::string(200, 'x') + "\", 2]"), xy).has_value());
+}
+
 TEST(CandidateReadingTest, SeveralValuesAreNotOneAnswer) {
   // One value: a list of different values, or a number beside anything else,
   // is no answer; repeating the one value is.

@@ -71,6 +71,25 @@ TEST(TrigonometryChecksTest, DoubleAngle) {
   });
 }
 
+TEST(TrigonometryChecksTest, ValuesTooLongToReadAreLeftOpen) {
+  // A numeric string past the readers' 128 bytes is a value no check decides
+  // on: the model verifier judges it, unless another value is wrong.
+  const std::string problem = double_angle_problem("sin(A)=0.6", "cos(A) < 0");
+  const std::string long_sin_2a = "\"-0.96" + std::string(130, '0') + "\"";
+  const std::string long_root = "\"5.497787" + std::string(130, '1') + "\"";
+  const std::string roots = "Solve $\\cos(\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.";
+  const std::string cases[][3] = {
+      {problem, "[-0.8, " + long_sin_2a + R"(, 0.28, -3.4285714, "IV"])", "none"},
+      {problem, "[-0.8, " + long_sin_2a + R"(, 0.28, -3.4285714, "III"])", "fail"},
+      {problem, "[-0.8, " + long_sin_2a + R"(, 0.29, -3.4285714, "IV"])", "fail"},
+      {roots, "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, " + long_root + "]", "none"},
+  };
+  for (const auto& [text, candidate, expected] : cases) {
+    const GenericCheck check = text == problem ? check_trig_double_angle : check_trig_cos_sum_roots;
+    EXPECT_EQ(testing::verdict(testing::run_check(check, text, candidate)), expected) << candidate;
+  }
+}
+
 // The number after "sin(a)=", read as the check reads it.
 std::optional<double> number_after_sin_a(std::string_view text) {
   const std::optional<std::string_view> number = number_text_after_sin_a(text);

@@ -6,7 +6,9 @@
 // questions that exercise the exact numbers and the enclosures of irrational
 // powers. Goal: each well under 1 ms. A last family grows a hostile text (unmatched parentheses, answer
 // blanks, many trigger phrases) from 2 KB to 512 KB to show linear cost, and
-// another one numbers written with thousands separators and decimal commas.
+// another one numbers written with thousands separators and decimal commas;
+// three more grow a candidate string too long for the checks to read, from
+// 2 KB to 64 KB.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -156,6 +158,45 @@ void BM_LayerGroupedNumbersScaling(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * request.problem.size()));
 }
 BENCHMARK(BM_LayerGroupedNumbersScaling)->RangeMultiplier(4)->Range(2 << 10, 512 << 10)->Complexity(benchmark::oN);
+
+// A candidate string longer than the checks read, up to the layered
+// verifier's 64 KB, which the check leaves to the model verifier once it sees
+// that the string would read as a number: 2^500 followed by a point and
+// zeros (read for its double), and sums of large fractions and of irrational
+// roots, which are not evaluated (evaluated, the roots took 2 us a byte).
+void long_candidate(benchmark::State& state, std::string text) {
+  const VerificationRequest request = make_request("What is 2^500?", "\"" + text + "\"");
+  for (auto _ : state) {
+    auto decision = orchestrator::deterministic_public_layer(request);
+    if (decision.has_value()) state.SkipWithError("a check decided on a number it cannot read");
+    benchmark::DoNotOptimize(decision);
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+void BM_LayerLongCandidateDigits(benchmark::State& state) {
+  std::string text =
+      "3273390607896141870013189696827599152216642046043064789483291368096133796404674554883270092325904157150886684127"
+      "560071009217256545885393053328527589376.";
+  text.resize(static_cast<std::size_t>(state.range(0)), '0');
+  long_candidate(state, std::move(text));
+}
+BENCHMARK(BM_LayerLongCandidateDigits)->RangeMultiplier(2)->Range(2 << 10, 64 << 10)->Complexity(benchmark::oN);
+// Whole terms up to the size, then the tail.
+std::string terms(std::string_view term, std::string_view tail, std::size_t bytes) {
+  std::string text;
+  while (text.size() + term.size() + tail.size() <= bytes) text.append(term);
+  return text.append(tail);
+}
+void BM_LayerLongCandidateArithmetic(benchmark::State& state) {
+  long_candidate(state, terms("(2^1000+1)/(2^999+3)-(2^1000+1)/(2^999+3)+", "2^500",
+                              static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_LayerLongCandidateArithmetic)->RangeMultiplier(2)->Range(2 << 10, 64 << 10)->Complexity(benchmark::oN);
+void BM_LayerLongCandidateRoots(benchmark::State& state) {
+  long_candidate(state, terms("7^(1/97)-7^(1/97)+", "2^500", static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_LayerLongCandidateRoots)->RangeMultiplier(2)->Range(2 << 10, 64 << 10)->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -41,6 +41,7 @@ TEST(RunningThreads, AWaitingThreadRunsAndAnEndedOneDoesNot) {
 // while a thread it started looks. The child's status says what the looking
 // thread saw (0: no other thread running once the first had ended).
 TEST(RunningThreads, TheFirstThreadThatHasEndedDoesNotRun) {
+  static std::atomic<bool> looked{false};  // the looking thread's first look is done
   pid_t pid = -1;
   std::thread forker([&pid] {
     pid = ::fork();
@@ -49,6 +50,7 @@ TEST(RunningThreads, TheFirstThreadThatHasEndedDoesNotRun) {
     std::thread looking([] {
       const pid_t self = ::gettid();
       const bool first_ran = other_threads_running(std::vector<pid_t>{self});
+      looked.store(true);
       for (int i = 0; i < 500; ++i) {
         if (!other_threads_running(std::vector<pid_t>{self})) ::_exit(first_ran ? 0 : 2);
         std::this_thread::sleep_for(10ms);
@@ -56,6 +58,7 @@ TEST(RunningThreads, TheFirstThreadThatHasEndedDoesNotRun) {
       ::_exit(1);
     });
     looking.detach();
+    while (!looked.load()) std::this_thread::sleep_for(1ms);
     ::pthread_exit(nullptr);  // the child's first thread ends here
   });
   forker.join();

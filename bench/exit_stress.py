@@ -14,7 +14,9 @@ the interrupted-exit ones). Prints, per scenario, how many runs ended ok
 exit death by SIGINT with the cause on stderr and the flushed text on
 stdout), aborted, segfaulted, hung (killed after S seconds, default 10) or
 ended otherwise, and the slowest run. Every run should be ok. J runs go at
-once (default: the number of processors).
+once (default: the number of processors). Each scenario installs Python's
+own SIGINT handler, so the bench runs alike when started with SIGINT
+ignored (`cmd &` in a script, nohup).
 
 Scenarios: create-silent, create-refused, create-async-loop,
 child-exits-in-create, solve-chat-creates, solve-chat-counts, solve-plain, solve-portfolio,

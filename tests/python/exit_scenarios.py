@@ -22,7 +22,11 @@ EXIT_STATUS = 7
 TESTS = os.path.dirname(os.path.abspath(__file__))
 
 PRELUDE = r"""
-import os, socket, sys, threading, time
+import os, signal, socket, sys, threading, time
+# Python's own SIGINT handler, whatever the program inherited: one started
+# with SIGINT ignored (a background job of a non-interactive shell) gets
+# none from Python, and an interrupted exit would wait for ever.
+signal.signal(signal.SIGINT, signal.default_int_handler)
 sys.path.insert(0, {tests!r})
 import pellrun
 
@@ -421,14 +425,25 @@ def script(name, delay):
     return scenario.prelude.format(tests=TESTS) + scenario.body + scenario.exit.format(delay=delay, status=EXIT_STATUS)
 
 
-def run(name, delay, timeout=10.0):
-    """Runs scenario `name` once with the given delay before the exit.
-    Returns (verdict, seconds, detail): detail is the end of standard error
-    when the run was not ok."""
+# Starts the program given after it with SIGINT ignored, which the program
+# inherits, as a background job of a non-interactive shell (`cmd &` in a
+# script, nohup, some CI runners) is started.
+SIGINT_IGNORED = (
+    "import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_IGN); os.execv(sys.executable, sys.argv[1:])"
+)
+
+
+def run(name, delay, timeout=10.0, sigint_ignored=False):
+    """Runs scenario `name` once with the given delay before the exit (with
+    SIGINT ignored when it starts, if `sigint_ignored`). Returns (verdict,
+    seconds, detail): detail is the end of standard error when the run was
+    not ok."""
+    command = [sys.executable, "-c", script(name, delay)]
+    if sigint_ignored:
+        command = [sys.executable, "-c", SIGINT_IGNORED, *command]
     started = time.monotonic()
     try:
-        out = subprocess.run([sys.executable, "-c", script(name, delay)], capture_output=True, text=True,
-                             timeout=timeout)
+        out = subprocess.run(command, capture_output=True, text=True, timeout=timeout)
     except subprocess.TimeoutExpired as e:
         stderr = e.stderr.decode(errors="replace") if isinstance(e.stderr, bytes) else (e.stderr or "")
         return "hang", time.monotonic() - started, stderr[-2000:]

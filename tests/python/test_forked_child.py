@@ -8,7 +8,9 @@ The parent's own calls go on, one in flight at the fork included. A fork
 inside a chat callback of a solve on the main thread ends the child's solve
 with a clear error, and the parent's solve goes on. A child forked while a
 thread of the parent makes the process's first token counts and solve
-counts and solves on its own.
+counts and solves on its own. A child forked on a thread other than the
+main one ends once its last thread has ended, although its calls started
+the module's HTTP thread.
 
 Each case runs as a fresh program against a local stand-in service, so a
 child that hangs fails its case instead of stalling the suite."""
@@ -192,6 +194,46 @@ first.join()
 print("children that failed:", failed, flush=True)
 """
 
+# A child forked on a thread other than the main one: that thread is the
+# child's only one, and when it ends (by returning, or by SystemExit, which
+# ends a thread quietly) the child ends with status 0 as Python's own
+# processes do once their last thread has ended; with a thread of its own
+# left, once that one ends. The module's HTTP thread, which the child's
+# create started, keeps it alive neither way. A child still running after
+# 10 s is killed.
+FORKED_ON_A_THREAD = FIRST_CALL + r"""
+forked = []
+def forker():
+    pid = fork()
+    if pid == 0:
+        print("child:", parent.create(ref("child/create")), flush=True)
+{end}
+    forked.append(pid)
+thread = threading.Thread(target=forker)
+thread.start()
+thread.join()
+deadline = time.monotonic() + 10
+while time.monotonic() < deadline:
+    done, status = os.waitpid(forked[0], os.WNOHANG)
+    if done:
+        print("child status", os.waitstatus_to_exitcode(status), flush=True)
+        break
+    time.sleep(0.01)
+else:
+    os.kill(forked[0], signal.SIGKILL)
+    os.waitpid(forked[0], 0)
+    print("child still running after 10 s", flush=True)
+"""
+
+THREAD_ENDS = {
+    "returns": "        return",
+    "raises-systemexit": "        raise SystemExit(3)",
+    "leaves-a-thread-that-never-calls": (
+        "        threading.Thread(target=time.sleep, args=(0.5,)).start()\n"
+        "        return"
+    ),
+}
+
 FORKED_SOLVE = (
     "the process forked inside a callback of this solve: the solve's threads are in the parent process only, "
     "so the solve cannot go on in the child"
@@ -204,6 +246,13 @@ CASES = {
     "os-fork-during-the-first-calls": (FORK_IN_FIRST_CALLS, ["child status 0"]),
     "fork-during-the-first-token-counts-and-solve": (FORK_IN_FIRST_USES, ["children that failed: 0"]),
     "fork-in-a-chat-callback": (FORK_IN_CHAT, ["child: " + FORKED_SOLVE, "child status 0", "parent: 14"]),
+    **{
+        "forked-on-a-thread-that-" + name: (
+            FORKED_ON_A_THREAD.format(end=end),
+            ["child: child/create", "child status 0"],
+        )
+        for name, end in THREAD_ENDS.items()
+    },
 }
 
 

@@ -1,4 +1,5 @@
 import importlib
+import importlib.util
 import inspect
 import sys
 import weakref
@@ -221,9 +222,52 @@ def test_native_panic_error_is_reachable_from_the_package():
     assert "NativePanicError" not in pellrun.__all__
 
 
+# The program's sub-interpreter code, run by run_string.
+SUB_INTERPRETER_IMPORT = """
+import os
+try:
+    import pellrun
+    os.write(1, b"sub-interpreter: imported\\n")
+except ImportError:
+    os.write(1, b"sub-interpreter: refused\\n")
+"""
+
+ISOLATED_SUB_INTERPRETER_FIRST = r"""
+try:
+    import _interpreters as si
+    sid = si.create("isolated")
+except ImportError:
+    import _xxsubinterpreters as si
+    sid = si.create(isolated=True)
+si.run_string(sid, {code!r})
+si.destroy(sid)
+import pellrun
+print("main interpreter:", pellrun.Message.user("x").role, flush=True)
+"""
+
+
+@pytest.mark.skipif(sys.version_info < (3, 12), reason="no isolated sub-interpreters before Python 3.12")
+def test_an_import_refused_in_an_isolated_sub_interpreter_leaves_the_main_interpreters_import_whole():
+    # Python refuses the module in an isolated sub-interpreter. Imported
+    # there first, the refusal leaves nothing behind that the main
+    # interpreter's import would trip over.
+    import subprocess
+
+    if not any(importlib.util.find_spec(name) for name in ("_interpreters", "_xxsubinterpreters")):
+        pytest.skip("this interpreter has no sub-interpreter module")
+    script = ISOLATED_SUB_INTERPRETER_FIRST.format(code=SUB_INTERPRETER_IMPORT)
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+    assert (out.returncode, out.stdout.splitlines()) == (
+        0,
+        ["sub-interpreter: refused", "main interpreter: user"],
+    ), out.stderr
+
+
 def test_sub_interpreters_are_refused():
     si = pytest.importorskip("_xxsubinterpreters")
-    sid = si.create()
+    # A legacy one: from Python 3.12 on, Python itself refuses the module in
+    # an isolated one before the module is asked.
+    sid = si.create(isolated=False)
     try:
         with pytest.raises(si.RunFailedError, match="does not support sub-interpreters"):
             si.run_string(sid, "import pellrun._pellrun")

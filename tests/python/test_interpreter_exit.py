@@ -11,7 +11,9 @@ while solves run. Every run ends with the script's own status within
 seconds: no abort, no segfault, no hang. Ctrl-C while the exit waits for a
 callback that never returns (a solve's chat, a stream_sync callback) ends
 the process at once, by SIGINT, with the cause on stderr and the standard
-streams flushed. bench/exit_stress.py runs hundreds of each."""
+streams flushed, also in a program started with SIGINT ignored (each
+scenario installs Python's own handler). bench/exit_stress.py runs hundreds
+of each."""
 
 from concurrent.futures import ThreadPoolExecutor
 
@@ -31,6 +33,14 @@ def test_the_interpreter_exits_cleanly_with_daemon_threads_inside_the_module(nam
         results = list(pool.map(lambda delay: exit_scenarios.run(name, delay), delays))
     failed = [(delay, verdict, detail) for delay, (verdict, _, detail) in zip(delays, results) if verdict != "ok"]
     assert failed == []
+
+
+@pytest.mark.parametrize("name", [name for name in exit_scenarios.SCENARIOS if name.startswith("interrupted-exit")])
+def test_an_interrupted_exit_ends_so_in_a_program_started_with_sigint_ignored(name):
+    # As a program started from a background job of a non-interactive shell
+    # is: Python then installs no SIGINT handler of its own.
+    verdict, _, detail = exit_scenarios.run(name, 0.0, sigint_ignored=True)
+    assert (verdict, detail) == ("ok", "")
 
 
 SHUTDOWN_CALLS = r"""

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <limits>
 
 #include "core/per_process.h"
+#include "core/running_threads.h"
 
 namespace pellrun::client {
 
@@ -62,6 +64,25 @@ thread_local HttpEngine* t_io_engine = nullptr;
 // so that it runs before the static objects made until then are destroyed.
 // A flag, not a guard another thread could be found inside at a fork.
 std::atomic<bool> g_exit_hook{false};
+
+// Made on a thread when it first posts to an engine: as the thread ends, it
+// tells its process's engine, which then looks whether any thread but its
+// own is left (HttpEngine::run).
+struct PostingThread {
+  PostingThread() = default;
+  PostingThread(const PostingThread&) = delete;
+  PostingThread& operator=(const PostingThread&) = delete;
+  ~PostingThread() {
+    if (std::shared_ptr<HttpEngine>* engine = g_shared.load(std::memory_order_acquire)) {
+      (*engine)->thread_ending(::gettid());
+    }
+  }
+};
+
+void mark_posting_thread() {
+  thread_local const PostingThread marked;
+  static_cast<void>(marked);
+}
 
 }  // namespace
 
@@ -196,10 +217,20 @@ void HttpEngine::post(std::function<void()> task) {
     static_cast<void>(new std::function<void()>(std::move(task)));
     return;
   }
+  if (!on_io_thread()) mark_posting_thread();
   {
     std::lock_guard lock(mu_);
     if (stop_) return;
     tasks_.push_back(std::move(task));
+  }
+  curl_multi_wakeup(multi_);
+}
+
+void HttpEngine::thread_ending(pid_t thread) {
+  {
+    std::lock_guard lock(mu_);
+    if (stop_) return;
+    ending_.push_back(thread);
   }
   curl_multi_wakeup(multi_);
 }
@@ -278,11 +309,28 @@ void HttpEngine::reap_completions() {
 }
 
 void HttpEngine::run() {
+  const pid_t own = ::gettid();
+  std::vector<pid_t> besides;  // this thread, and the threads ending now
+  auto next_look = Clock::now() + kLastThreadCheck;
   for (;;) {
     park_while_forking();
     {
       std::lock_guard lock(mu_);
       if (stop_) break;
+      besides.swap(ending_);
+    }
+    // No other thread running: nobody is left to call, and this thread
+    // must not keep the process alive.
+    if (!besides.empty() || Clock::now() >= next_look) {
+      besides.push_back(own);
+      const bool alone = !core::other_threads_running(besides);
+      besides.clear();
+      next_look = Clock::now() + kLastThreadCheck;
+      if (alone) {
+        std::lock_guard lock(mu_);
+        stop_ = true;
+        break;
+      }
     }
     drain_tasks();
     run_due_timers();
@@ -295,14 +343,15 @@ void HttpEngine::run() {
     curl_multi_timeout(multi_, &curl_ms);
     long wait_ms = kMaxPollMs;
     if (curl_ms >= 0) wait_ms = std::min(wait_ms, curl_ms);
-    if (!timers_.empty()) {
-      const auto until = timers_.begin()->first - Clock::now();
-      const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until).count();
+    const auto wait_until = [&](Clock::time_point when) {
+      const auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now()).count();
       wait_ms = std::min<long>(wait_ms, std::max<long>(0, static_cast<long>(ms)));
-    }
+    };
+    if (!timers_.empty()) wait_until(timers_.begin()->first);
+    wait_until(next_look);
     {
       std::lock_guard lock(mu_);
-      if (!tasks_.empty() || stop_) wait_ms = 0;
+      if (!tasks_.empty() || !ending_.empty() || stop_) wait_ms = 0;
     }
     if (wait_ms > 0) curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait_ms), nullptr);
   }

@@ -13,6 +13,14 @@
 // a call in flight or started afterwards never completes. libcurl's
 // process-wide initialisation is done when the library is loaded.
 //
+// The I/O thread never keeps its process alive on its own: once no other
+// thread of the process runs, nobody is left to call, and it stops as
+// stop_shared() would (the process then ends as its last thread does, by
+// exit(0)). That happens in a child forked on a thread other than the main
+// one, whose last thread ends by returning rather than by exit(). The loop
+// looks when a thread that posted to the engine ends (at once), and every
+// kLastThreadCheck (for the threads that never posted).
+//
 // Each process has its own engine. A forked child has none of its parent's
 // threads: the first call in the child makes the child's engine, and the
 // parent's copy stays as it was at the fork, never run, stopped or
@@ -29,6 +37,7 @@
 #pragma once
 
 #include <curl/curl.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
@@ -78,6 +87,12 @@ class Transfer {
 // the fork goes ahead without waiting for it any more.
 inline constexpr std::chrono::seconds kForkWaitLimit{1};
 
+// How often the I/O thread looks whether any other thread of the process is
+// left, besides looking when a thread that posted ends: a thread that never
+// posted may be the program's last. One look reads a directory of /proc and
+// a line or two; once a second costs nothing measurable.
+inline constexpr std::chrono::seconds kLastThreadCheck{1};
+
 class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
  public:
   using Clock = std::chrono::steady_clock;
@@ -119,6 +134,10 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // On the engine of another process (see above) the task is kept, never
   // run nor destroyed: what it holds may still use the parent's handles.
   void post(std::function<void()> task);
+  // Called as a thread that posted to this process's engine ends (the
+  // thread is running its thread-local destructors): the loop looks at once
+  // whether any thread but its own is left, that one aside. Thread-safe.
+  void thread_ending(pid_t thread);
   bool on_io_thread() const noexcept { return std::this_thread::get_id() == io_thread_id_; }
 
   // I/O thread only. Runs `fn` once at `when` unless cancelled first.
@@ -157,8 +176,9 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   std::thread thread_;
   std::thread::id io_thread_id_;
 
-  std::mutex mu_;  // guards tasks_ and stop_
+  std::mutex mu_;  // guards tasks_, ending_ and stop_
   std::vector<std::function<void()>> tasks_;
+  std::vector<pid_t> ending_;  // threads that posted and are ending (gettid())
   bool stop_ = false;
 
   // The fork wait. Forks in progress are counted (threads may fork at

@@ -16,6 +16,7 @@
 #include <future>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "client/http/client.h"
 #include "client/http/http_engine.h"
@@ -178,6 +179,38 @@ TEST(ForkedChild, TheForkDoesNotWaitForACallbackWaitingOutsideTheEngine) {
   EXPECT_LT(forking, std::chrono::milliseconds(kForkWaitLimit) / 2);
   EXPECT_EQ(finished.get_future().wait_for(10s), std::future_status::ready);
 }
+
+// A child forked on a thread other than the main one has that thread only,
+// and ends when it returns (by exit(0), from whichever thread ends last),
+// although the child's call started the child's engine thread: with a
+// thread of its own that never called left (the parameter), once that one
+// ends. In the parent, where the main thread goes on, the engine goes on
+// after a thread that called has ended.
+class ForkedOnAThread : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ForkedOnAThread, EndsWhenItsLastThreadEnds) {
+  const bool leaves_a_thread = GetParam();
+  ChatStandin server([](const RecordedRequest&, std::size_t) { return ScriptedReply::json(200, std::string(kReply)); });
+  const Client client = make_client(server.base_url());
+  ASSERT_TRUE(client.create(request("parent/first")).has_value());
+  pid_t pid = -1;
+  std::thread forker([&] {
+    pid = ::fork();
+    if (pid != 0) return;
+    if (!client.create(request("child/create"))) ::_exit(3);
+    if (leaves_a_thread) std::thread([] { std::this_thread::sleep_for(300ms); }).detach();
+  });
+  forker.join();
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(wait_for_child(pid), 0);
+  std::thread([&] { EXPECT_TRUE(client.create(request("parent/on a thread")).has_value()); }).join();
+  EXPECT_TRUE(client.create(request("parent/after")).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(LastThread, ForkedOnAThread, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "AThreadThatNeverCalled" : "TheThreadThatForked";
+                         });
 
 }  // namespace
 }  // namespace pellrun::client

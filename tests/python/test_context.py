@@ -297,8 +297,10 @@ print("done", sorted(set(map(str, seen))))
 def test_finalizer_using_the_log_during_select_fails_instead_of_hanging():
     # A finalizer run by garbage collection while select builds its list runs
     # on the thread that holds the log's lock: its call is refused, the log
-    # stays usable.
+    # stays usable. From Python 3.12 on, the collector runs only between
+    # bytecodes, never inside select, so there the finalizers' calls succeed.
     out = subprocess.run([sys.executable, "-c", REENTRY_SCRIPT], capture_output=True, text=True, timeout=60)
     assert out.returncode == 0, out.stderr
     assert out.stdout.startswith("done")
-    assert "NativePanicError" in out.stdout
+    if sys.version_info < (3, 12):
+        assert "NativePanicError" in out.stdout

@@ -2,6 +2,40 @@
 
 namespace pellrun::contracts {
 
+namespace {
+
+// The document forms and the runtime forms of the request limits and usage
+// carry the same members; only their integer types differ.
+template <class R>
+json::RecordDesc limits_record(std::string_view name) {
+  return json::record<R>(name, json::Closed, {
+      json::field<&R::max_model_calls>("max_model_calls"),
+      json::field<&R::max_tokens>("max_tokens"),
+      json::field<&R::max_tool_calls>("max_tool_calls"),
+      json::field<&R::max_verifier_calls>("max_verifier_calls"),
+      json::field<&R::max_nodes>("max_nodes"),
+      json::field<&R::max_internal_concurrency>("max_internal_concurrency"),
+      json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
+      json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
+  });
+}
+
+template <class R>
+json::RecordDesc usage_record(std::string_view name) {
+  return json::record<R>(name, json::Closed, {
+      json::field<&R::model_calls>("model_calls"),
+      json::field<&R::tokens>("tokens"),
+      json::field<&R::tool_calls>("tool_calls"),
+      json::field<&R::verifier_calls>("verifier_calls"),
+      json::field<&R::nodes>("nodes"),
+      json::field<&R::peak_internal_concurrency>("peak_internal_concurrency"),
+      json::field<&R::wall_time_ms>("wall_time_ms"),
+      json::field<&R::cost_micro_usd>("cost_micro_usd"),
+  });
+}
+
+}  // namespace
+
 const json::RecordDesc& BudgetV1::json_record() {
   using R = BudgetV1;
   const json::RecordDesc& desc = json::made_once([&] {
@@ -17,36 +51,14 @@ const json::RecordDesc& BudgetV1::json_record() {
 }
 
 const json::RecordDesc& RequestBudgetLimitsV1::json_record() {
-  using R = RequestBudgetLimitsV1;
-  const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("RequestBudgetLimitsV1", json::Closed, {
-        json::field<&R::max_model_calls>("max_model_calls"),
-        json::field<&R::max_tokens>("max_tokens"),
-        json::field<&R::max_tool_calls>("max_tool_calls"),
-        json::field<&R::max_verifier_calls>("max_verifier_calls"),
-        json::field<&R::max_nodes>("max_nodes"),
-        json::field<&R::max_internal_concurrency>("max_internal_concurrency"),
-        json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
-        json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
-    });
-  });
+  const json::RecordDesc& desc =
+      json::made_once([] { return limits_record<RequestBudgetLimitsV1>("RequestBudgetLimitsV1"); });
   return desc;
 }
 
 const json::RecordDesc& RequestBudgetUsageV1::json_record() {
-  using R = RequestBudgetUsageV1;
-  const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("RequestBudgetUsageV1", json::Closed, {
-        json::field<&R::model_calls>("model_calls"),
-        json::field<&R::tokens>("tokens"),
-        json::field<&R::tool_calls>("tool_calls"),
-        json::field<&R::verifier_calls>("verifier_calls"),
-        json::field<&R::nodes>("nodes"),
-        json::field<&R::peak_internal_concurrency>("peak_internal_concurrency"),
-        json::field<&R::wall_time_ms>("wall_time_ms"),
-        json::field<&R::cost_micro_usd>("cost_micro_usd"),
-    });
-  });
+  const json::RecordDesc& desc =
+      json::made_once([] { return usage_record<RequestBudgetUsageV1>("RequestBudgetUsageV1"); });
   return desc;
 }
 
@@ -76,36 +88,13 @@ const json::RecordDesc& StrategyPortfolioConfigV1Budget::json_record() {
 
 // The runtime forms are only written; their table gives the value writer.
 const json::RecordDesc& RequestBudgetLimits::json_record() {
-  using R = RequestBudgetLimits;
-  const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("RequestBudgetLimits", json::Closed, {
-        json::field<&R::max_model_calls>("max_model_calls"),
-        json::field<&R::max_tokens>("max_tokens"),
-        json::field<&R::max_tool_calls>("max_tool_calls"),
-        json::field<&R::max_verifier_calls>("max_verifier_calls"),
-        json::field<&R::max_nodes>("max_nodes"),
-        json::field<&R::max_internal_concurrency>("max_internal_concurrency"),
-        json::field<&R::max_wall_time_ms>("max_wall_time_ms"),
-        json::field<&R::max_cost_micro_usd>("max_cost_micro_usd"),
-    });
-  });
+  const json::RecordDesc& desc =
+      json::made_once([] { return limits_record<RequestBudgetLimits>("RequestBudgetLimits"); });
   return desc;
 }
 
 const json::RecordDesc& RequestBudgetUsage::json_record() {
-  using R = RequestBudgetUsage;
-  const json::RecordDesc& desc = json::made_once([&] {
-    return json::record<R>("RequestBudgetUsage", json::Closed, {
-        json::field<&R::model_calls>("model_calls"),
-        json::field<&R::tokens>("tokens"),
-        json::field<&R::tool_calls>("tool_calls"),
-        json::field<&R::verifier_calls>("verifier_calls"),
-        json::field<&R::nodes>("nodes"),
-        json::field<&R::peak_internal_concurrency>("peak_internal_concurrency"),
-        json::field<&R::wall_time_ms>("wall_time_ms"),
-        json::field<&R::cost_micro_usd>("cost_micro_usd"),
-    });
-  });
+  const json::RecordDesc& desc = json::made_once([] { return usage_record<RequestBudgetUsage>("RequestBudgetUsage"); });
   return desc;
 }
 

@@ -71,14 +71,6 @@ std::optional<NumericValue> plain_value(std::string_view trimmed) {
   return value;
 }
 
-// A number the checks cannot trust, known by `approx` at best: past the
-// bound (too_large), so no check decides on it.
-NumericValue past_the_bound(double approx) noexcept {
-  NumericValue value = NumericValue::approximate(approx);
-  value.too_large = true;
-  return value;
-}
-
 // A string read as a number: arithmetic text first, then a plain number.
 // A text longer than those readers take (128 bytes) that would read as a
 // number but for its length (the 151 digits of 2^500) is past the bound:
@@ -92,8 +84,8 @@ std::optional<NumericValue> text_as_number(std::string_view text) {
   if (std::optional<NumericValue> v = parse_plain_value(text)) return v;
   const std::string_view trimmed = core::trim_white_space(text);
   if (trimmed.size() <= std::min(kMaxArithmeticTextBytes, kMaxPlainNumberBytes)) return std::nullopt;
-  if (std::optional<NumericValue> v = plain_value(trimmed)) return past_the_bound(v->approx);
-  if (has_arithmetic_form(trimmed)) return past_the_bound(std::numeric_limits<double>::quiet_NaN());
+  if (std::optional<NumericValue> v = plain_value(trimmed)) return NumericValue::past_the_bound(v->approx);
+  if (has_arithmetic_form(trimmed)) return NumericValue::past_the_bound(std::numeric_limits<double>::quiet_NaN());
   return std::nullopt;
 }
 

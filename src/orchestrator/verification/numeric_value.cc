@@ -23,6 +23,12 @@ NumericValue NumericValue::of_double(double value) noexcept {
   return v;
 }
 
+NumericValue NumericValue::past_the_bound(double approx) noexcept {
+  NumericValue v = approximate(approx);
+  v.too_large = true;
+  return v;
+}
+
 NumericValue NumericValue::rounding_to(double value) noexcept {
   NumericValue v = approximate(value);
   if (!std::isfinite(value)) return v;
@@ -52,10 +58,7 @@ NumericValue NumericValue::rounding_to(double value) noexcept {
     lower = x->minus(*half_below);
     upper = x->plus(*half_above);
   }
-  if (!lower || !upper) {
-    v.too_large = true;  // what no check decides on
-    return v;
-  }
+  if (!lower || !upper) return past_the_bound(value);
   v.bounds = Enclosure(std::move(*lower), std::move(*upper));
   return v;
 }
@@ -161,19 +164,13 @@ bool same_value(const NumericValue& a, const NumericValue& b) noexcept {
 }
 
 NumericValue either_of(const NumericValue& a, const NumericValue& b) noexcept {
-  if (a.too_large || b.too_large) {
-    NumericValue r = NumericValue::approximate(a.approx);
-    r.too_large = true;  // either may be a number no check decides on
-    return r;
-  }
-  if (!a.bounds && !b.bounds) return a;
+  if (!a.bounds && !b.bounds && !a.too_large && !b.too_large) return a;
+  // None for a value past the bound or known by its double alone: then no
+  // check decides on the pair either.
   const std::optional<Enclosure> x = a.enclosure();
   const std::optional<Enclosure> y = b.enclosure();
+  if (!x || !y) return NumericValue::past_the_bound(a.approx);
   NumericValue r = NumericValue::approximate(a.approx);
-  if (!x || !y) {
-    r.too_large = true;  // one of them is known by its double alone
-    return r;
-  }
   r.bounds = Enclosure(x->lower() < y->lower() ? x->lower() : y->lower(),
                        x->upper() < y->upper() ? y->upper() : x->upper());
   return r;

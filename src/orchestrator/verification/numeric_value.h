@@ -49,6 +49,9 @@ struct NumericValue {
   // it only where all of them give the same outcome. An infinity or NaN
   // stays approximate.
   static NumericValue rounding_to(double value) noexcept;
+  // A value known by its double at best, past the bound of exact numbers:
+  // no check decides on it.
+  static NumericValue past_the_bound(double approx) noexcept;
 
   // The double that best stands for the value: the exact side's (within a
   // unit in the last place) or the enclosure's when there is one, since

@@ -10,8 +10,8 @@
 #include <future>
 #include <limits>
 
+#include "client/http/running_threads.h"
 #include "core/per_process.h"
-#include "core/running_threads.h"
 
 namespace pellrun::client {
 
@@ -323,7 +323,7 @@ void HttpEngine::run() {
     // must not keep the process alive.
     if (!besides.empty() || Clock::now() >= next_look) {
       besides.push_back(own);
-      const bool alone = !core::other_threads_running(besides);
+      const bool alone = !other_threads_running(besides);
       besides.clear();
       next_look = Clock::now() + kLastThreadCheck;
       if (alone) {

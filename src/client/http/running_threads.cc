@@ -1,4 +1,4 @@
-#include "core/running_threads.h"
+#include "client/http/running_threads.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace pellrun::core {
+namespace pellrun::client {
 
 namespace {
 
@@ -69,4 +69,4 @@ bool other_threads_running(std::span<const pid_t> besides) {
   return running;
 }
 
-}  // namespace pellrun::core
+}  // namespace pellrun::client

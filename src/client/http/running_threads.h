@@ -16,7 +16,7 @@
 
 #include <span>
 
-namespace pellrun::core {
+namespace pellrun::client {
 
 // True when a thread of this process other than those in `besides` (kernel
 // thread ids, gettid()) has not ended. Reads /proc/self/task; where that
@@ -24,4 +24,4 @@ namespace pellrun::core {
 // does so by mistake. Any thread; allocates (the directory's handle).
 bool other_threads_running(std::span<const pid_t> besides);
 
-}  // namespace pellrun::core
+}  // namespace pellrun::client

@@ -1,7 +1,7 @@
 // Whether a thread of the process besides given ones still runs: a thread
 // that waits counts, one that has ended does not, the process's first thread
 // included (it stays listed, a zombie, while another thread runs).
-#include "core/running_threads.h"
+#include "client/http/running_threads.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace pellrun::core {
+namespace pellrun::client {
 namespace {
 
 using namespace std::chrono_literals;
@@ -70,4 +70,4 @@ TEST(RunningThreads, TheFirstThreadThatHasEndedDoesNotRun) {
 }
 
 }  // namespace
-}  // namespace pellrun::core
+}  // namespace pellrun::client

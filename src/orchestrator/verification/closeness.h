@@ -83,7 +83,8 @@ Verdict judge_within_unit(const NumericValue& candidate, const NumericValue& exp
 // Where both values are points (exact, or doubles taken as they are) the
 // closeness is computed on the doubles that best stand for them, as it
 // always was, and the verdict is Match or Mismatch. Where either is known
-// only by an enclosure (after an irrational power), the verdict is Match only
+// only by an enclosure (after an irrational power, or a JSON double of 2^53
+// or more standing for what rounds to it), the verdict is Match only
 // when every pair of values in the enclosures matches, Mismatch only when
 // none does, and Undecided otherwise. A value past the bound of exact numbers
 // decides nothing; a value that is not finite matches nothing.

@@ -2,25 +2,56 @@
 written, not on the doubles they round to: whole solves whose scripted model
 answers with such an integer verify the right one and refuse a wrong one
 that rounds to the same double, as they do for the same digits in a string.
-A double of that size (1e30) stands for every number that rounds to it, so
+A double of 2^53 or more in magnitude (1e30, and 9007199254740993.0, which
+reads as 9007199254740992.0) stands for every number that rounds to it, so
 no check decides on it where the rounding could hide the difference; the
-model verifier does.
+model verifier does. Integers within 64 bits are exact.
 
 Run as a script for the counts of a generated corpus (the arithmetic,
-percent, slope and system checks with values past 2^64 and below -2^63,
-right and near-wrong answers as JSON integers, some in lists, repeated or
-written as doubles):
+percent, slope and system checks with values past 2^64 and below -2^63, and
+with values from 2^53 up to 2^63 in magnitude; right and near-wrong answers
+as JSON integers, some in lists, repeated or written as doubles):
     python3 test_wide_integers.py [problems per family]"""
 
+import json
 import random
+import re
 import sys
 from fractions import Fraction
 
 import pytest
 
 import pellrun
+from solve_fixtures import REASON_PREFIX
 from test_bounded_decisions import outcome
 from test_generated_checks import RepairingClient
+
+
+class Literal:
+    """A JSON number written as `text` in the reason reply, as a model may
+    write digits that no double holds ("9007199254740993.0")."""
+
+    def __init__(self, text):
+        self.text = text
+
+    def __repr__(self):
+        return self.text
+
+
+class LiteralClient(RepairingClient):
+    """A RepairingClient whose reason reply writes each Literal of its
+    candidate as its text."""
+
+    def chat(self, messages, temperature, max_tokens):
+        prompt = messages[0]["content"]
+        if not prompt.startswith(REASON_PREFIX):
+            return super().chat(messages, temperature, max_tokens)
+        with self.lock:
+            self.prompts.append(prompt)
+        reply = {"candidate": self.candidate, "reasoning_summary": "multiplication before addition"}
+        text = json.dumps(reply, default=lambda literal: "\0" + literal.text)
+        return re.sub(r'"\\u0000([^"]*)"', r"\1", text)
+
 
 SQUARE_ROOT = "What is 100^0.5 * 10^29 + 866?"
 SYSTEM = (
@@ -32,12 +63,12 @@ SYSTEM = (
 def judged(problem, candidate):
     """"accept", "refuse" or "declined" (the model verifier was asked; it
     votes pass)."""
-    client = RepairingClient(verdict="pass")
+    client = LiteralClient(verdict="pass")
     return outcome(pellrun.CanonicalSolver(client), client, problem, candidate)
 
 
 # (problem, candidate, outcome): integers at and past the edges of both
-# 64-bit ranges, in both directions; the issue's two examples first.
+# 64-bit ranges, in both directions.
 TABLE = [
     ("What is 2^70?", 2**70 + 1, "refuse"),
     ("What is 2^70?", 2**70, "accept"),
@@ -69,9 +100,6 @@ TABLE = [
     (SQUARE_ROOT, 1e30, "declined"),
     ("What is 2^70?", float(2**70), "declined"),
     ("What is 0 - 10^30?", -1e30, "declined"),
-    # Doubles within 64 bits are read as before.
-    ("What is 10^18?", 1e18, "accept"),
-    ("What is 10^18 + 1?", 1e18, "refuse"),
 ]
 
 
@@ -88,6 +116,61 @@ def test_a_double_past_64_bits_is_left_to_the_model_verifier(verdict):
         client = RepairingClient(candidate=1e30, verdict=verdict)
         got = outcome(pellrun.CanonicalSolver(client), client, problem, 1e30)
         assert got == "declined" and client.verifier_calls == 1
+
+
+# (problem, candidate, outcome): doubles from 2^53 up to 2^64 in magnitude,
+# where one double holds every other integer at most, beside integers of
+# that size, which are exact.
+DOUBLES_FROM_2_53 = [
+    ("What is 2^53?", Literal("9007199254740993.0"), "declined"),
+    ("What is 2^53 + 1?", Literal("9007199254740993.0"), "declined"),
+    ("What is 2^60?", Literal("1152921504606846977.0"), "declined"),
+    ("What is 2^60 + 1?", Literal("1152921504606846977.0"), "declined"),
+    ("What is 2^60?", [2.0**60, 2**60 + 1], "declined"),
+    ("What is 2^60 + 1?", [2.0**60, 2**60 + 1], "declined"),
+    ("What is 2^53?", Literal("9007199254740992.0"), "declined"),
+    ("What is 2^60?", 2.0**60, "declined"),
+    ("What is 10^18?", 1e18, "declined"),
+    ("What is 10^18 + 1?", 1e18, "declined"),
+    ("What is 0 - 2^53 - 1?", Literal("-9007199254740993.0"), "declined"),
+    ("What is 2^63 - 1?", Literal("9223372036854775807.0"), "declined"),
+    # Where everything that rounds to the double agrees, a check decides.
+    ("What is 2^53?", Literal("9007199254740996.0"), "refuse"),
+    ("What is 2^60?", 2e18, "refuse"),
+    # Integer literals within 64 bits, and digits in a string, are exact.
+    ("What is 2^53 + 1?", 2**53 + 1, "accept"),
+    ("What is 2^53?", 2**53 + 1, "refuse"),
+    ("What is 2^60 + 1?", [2**60 + 1, str(2**60 + 1)], "accept"),
+    ("What is 2^60?", [2**60, 2**60 + 1], "refuse"),
+    ("What is 2^63 - 1?", 2**63 - 1, "accept"),
+    ("What is 2^53 + 1?", "9007199254740993.0", "accept"),
+    ("What is 2^53?", "9007199254740993.0", "refuse"),
+    # Below 2^53 a double is its binary value, as before.
+    ("What is 2^53 - 1?", Literal("9007199254740991.0"), "accept"),
+    ("What is 2^53 - 2?", Literal("9007199254740991.0"), "refuse"),
+    ("What is 2^52 + 1?", 2.0**52 + 1, "accept"),
+    ("What is 1/3?", 0.3333333333333333, "accept"),
+]
+
+
+@pytest.mark.parametrize("problem, candidate, expected", DOUBLES_FROM_2_53)
+def test_a_double_from_2_53_stands_for_every_number_that_rounds_to_it(problem, candidate, expected):
+    assert judged(problem, candidate) == expected
+
+
+@pytest.mark.parametrize("verdict", ["pass", "fail"])
+@pytest.mark.parametrize("problem, candidate", [row[:2] for row in DOUBLES_FROM_2_53[:6]])
+def test_the_model_verifier_judges_a_double_from_2_53(problem, candidate, verdict):
+    # Its verdict stands whichever number the double was written as.
+    client = LiteralClient(candidate=candidate, verdict=verdict)
+    solver = pellrun.CanonicalSolver(client)
+    if verdict == "pass":
+        result = solver.solve(problem, "request-1")["internal_result"]
+        assert result["status"] == "completed" and result["verification"]["aggregate_status"] == "pass"
+    else:
+        with pytest.raises(RuntimeError, match="verification rejected .* with status fail"):
+            solver.solve(problem, "request-1")
+    assert client.verifier_calls == 1
 
 
 @pytest.mark.parametrize(
@@ -112,89 +195,122 @@ def test_every_check_judges_the_digits(problem, right, wrong):
 # ---- the generated corpus (python3 test_wide_integers.py) ----
 
 
-def wide(rng, negative=False):
-    """An integer past 2^64 (or below -2^63), of up to 40 digits."""
-    magnitude = rng.choice([2**64 + rng.randrange(-3, 4), rng.randrange(2**64, 2**70), rng.randrange(2**70, 10**40)])
-    return -magnitude if negative else magnitude
+class Size:
+    """A range of magnitudes: integers past 64 bits (past 2^64, below -2^63),
+    or from 2^53 up to 2^63, where JSON integers are exact but a double holds
+    every other integer at most. `edge` and `negative_edge` are the powers of
+    two it starts from, `roots` the powers of ten that a root times one
+    reaches it with."""
+
+    def __init__(self, name, edge, negative_edge, roots, top):
+        self.name, self.edge, self.negative_edge, self.roots, self.top = name, edge, negative_edge, roots, top
+
+    def integer(self, rng, negative=False):
+        """An integer of this size (up to 40 digits past 64 bits)."""
+        low = 2**self.edge
+        magnitude = rng.choice([low + rng.randrange(-3, 4), rng.randrange(low, 64 * low),
+                                rng.randrange(64 * low, self.top)])
+        return -magnitude if negative else magnitude
+
+
+SIZES = [
+    Size("past 64 bits", 64, 63, range(19, 35), 10**40),
+    Size("2^53 to 2^63", 53, 53, range(16, 18), 2**63),
+]
+
+
+def written(candidate):
+    """The numbers a candidate writes: a double as the decimal that json.dumps
+    writes, a Literal or a string as its digits."""
+    if isinstance(candidate, list):
+        return [n for item in candidate for n in written(item)]
+    if isinstance(candidate, float):
+        return [Fraction(repr(candidate))]
+    if isinstance(candidate, Literal):
+        return [Fraction(candidate.text)]
+    return [Fraction(candidate)]
 
 
 def integer_candidates(rng, value):
-    """(candidate, true value) pairs: the integer and integers near it, some
+    """(candidate, right) pairs: the integer and integers near it, some
     rounding to its double, as JSON numbers, in lists, repeated, and as
-    doubles."""
+    doubles: the ones json.dumps writes, and the integer's own digits with a
+    ".0", which no double of that size may hold. Right when every number
+    written is the value."""
     near = [value, value + 1, value - 1, value + rng.randrange(2, 5000), value - rng.randrange(2, 5000),
             value + 10**rng.randrange(3, 20), 2 * value]
-    pairs = [(n, Fraction(n)) for n in near]
-    pairs += [([value + 1], Fraction(value + 1)), ([value], Fraction(value)), ([value, str(value)], Fraction(value))]
-    # Doubles: the number written is the decimal that json.dumps writes.
-    pairs += [(float(n), Fraction(repr(float(n)))) for n in (value, value + 1)]
-    return pairs
+    candidates = near + [[value + 1], [value], [value, str(value)]]
+    candidates += [float(n) for n in (value, value + 1)]
+    candidates += [Literal(f"{n}.0") for n in (value, value + 1, value - 1)]
+    candidates += [[float(value), value + 1], [float(value + 1), value]]
+    return [(c, all(n == value for n in written(c))) for c in candidates]
 
 
-def arithmetic_cases(rng):
+def arithmetic_cases(rng, size):
     form = rng.randrange(4)
     if form == 0:
         a, b = rng.randrange(2, 1000), rng.randrange(0, 10**6)
-        k = next(k for k in range(2, 200) if a**k >= 2**64)
-        k += rng.randrange(0, 3)
+        k = next(k for k in range(2, 200) if a**k >= 2**size.edge)
+        if size.edge == 64:
+            k += rng.randrange(0, 3)
         problem, value = f"What is {a}^{k} + {b}?", a**k + b
     elif form == 1:
-        r, k, b = rng.choice([4, 9, 100, 144, 10000]), rng.randrange(19, 35), rng.randrange(0, 10**6)
+        r, k, b = rng.choice([4, 9, 100, 144, 10000]), rng.choice(size.roots), rng.randrange(0, 10**6)
         problem, value = f"What is {r}^0.5 * 10^{k} + {b}?", int(r**0.5) * 10**k + b
     elif form == 2:
         a, b = rng.randrange(2, 1000), rng.randrange(0, 10**6)
-        k = next(k for k in range(2, 200) if a**k >= 2**63 + b)
+        k = next(k for k in range(2, 200) if a**k >= 2**size.negative_edge + b)
         problem, value = f"What is {b} - {a}^{k}?", b - a**k
     else:
-        d = rng.randrange(-3, 4)
-        problem, value = (f"What is 2^64 + {d}?", 2**64 + d) if d >= 0 else (f"What is 0 - 2^63 - {-d}?", -(2**63) + d)
-    for candidate, truth in integer_candidates(rng, value):
-        yield problem, candidate, truth == value
+        d, e, n = rng.randrange(-3, 4), size.edge, size.negative_edge
+        problem, value = (f"What is 2^{e} + {d}?", 2**e + d) if d >= 0 else (f"What is 0 - 2^{n} - {-d}?", -(2**n) + d)
+    yield from ((problem, candidate, right) for candidate, right in integer_candidates(rng, value))
 
 
-def percent_cases(rng):
-    base = wide(rng) * 4
+def percent_cases(rng, size):
+    base = size.integer(rng) // 4 * 4
     problem = (f"A coat now costs ${base * 5 // 4}, which is 25 percent higher than last year's price. "
                "Find last year's price.")
-    for candidate, truth in integer_candidates(rng, base):
-        yield problem, candidate, truth == base
+    yield from ((problem, candidate, right) for candidate, right in integer_candidates(rng, base))
 
 
-def slope_cases(rng):
-    m = wide(rng, negative=rng.random() < 0.3)
+def slope_cases(rng, size):
+    m = size.integer(rng, negative=rng.random() < 0.3)
     problem = f"Find the slope of the line passing through the points (a, {m}a + 2) and (a + h, {m}(a + h) + 2)."
-    for candidate, truth in integer_candidates(rng, m):
-        yield problem, candidate, truth == m
+    yield from ((problem, candidate, right) for candidate, right in integer_candidates(rng, m))
 
 
-def system_cases(rng):
-    x, y = wide(rng), wide(rng, negative=rng.random() < 0.5)
+def system_cases(rng, size):
+    x, y = size.integer(rng), size.integer(rng, negative=rng.random() < 0.5)
     problem = SYSTEM % (x + y, x - y)
-    for candidate, truth in [([x, y], True), ([x + 1, y], False), ([x, y - 1], False), ([x + 1, y + 1], False),
-                             ([str(x), y], True), ([str(x), y + 1], False)]:
-        yield problem, candidate, truth
+    for candidate, right in [([x, y], True), ([x + 1, y], False), ([x, y - 1], False), ([x + 1, y + 1], False),
+                             ([str(x), y], True), ([str(x), y + 1], False), ([Literal(f"{x}.0"), y], True),
+                             ([Literal(f"{x + 1}.0"), y], False), ([float(x), y], Fraction(repr(float(x))) == x)]:
+        yield problem, candidate, right
 
 
 FAMILIES = {"arithmetic": arithmetic_cases, "percent": percent_cases, "slope": slope_cases, "system": system_cases}
+OUTCOME_NAMES = {"accept": "accepted", "refuse": "refused", "declined": "declined"}
 
 
 def corpus(problems_per_family, seed=20260114):
-    """Counts per family of right and wrong answers accepted, refused and left
-    to the model verifier, and the cases a check decided wrongly."""
+    """Counts per family and size of right and wrong answers accepted, refused
+    and left to the model verifier, and the cases a check decided wrongly."""
     rng = random.Random(seed)
     counts, mistakes = {}, []
-    for family, cases in FAMILIES.items():
-        tally = counts.setdefault(family, {
-            "right": 0, "wrong": 0, "right accepted": 0, "right refused": 0, "right declined": 0,
-            "wrong refused": 0, "wrong accepted": 0, "wrong declined": 0})
-        for _ in range(problems_per_family):
-            for problem, candidate, right in cases(rng):
-                got = judged(problem, candidate)
-                kind = "right" if right else "wrong"
-                tally[kind] += 1
-                tally[f"{kind} {'accepted' if got == 'accept' else 'refused' if got == 'refuse' else 'declined'}"] += 1
-                if (got == "accept") != right and got != "declined":
-                    mistakes.append((family, problem, candidate, got))
+    for size in SIZES:
+        for family, cases in FAMILIES.items():
+            tally = counts.setdefault(f"{family}, {size.name}", {
+                "right": 0, "wrong": 0, "right accepted": 0, "right refused": 0, "right declined": 0,
+                "wrong refused": 0, "wrong accepted": 0, "wrong declined": 0})
+            for _ in range(problems_per_family):
+                for problem, candidate, right in cases(rng, size):
+                    got = judged(problem, candidate)
+                    kind = "right" if right else "wrong"
+                    tally[kind] += 1
+                    tally[f"{kind} {OUTCOME_NAMES[got]}"] += 1
+                    if (got == "accept") != right and got != "declined":
+                        mistakes.append((family, size.name, problem, candidate, got))
     return counts, mistakes
 
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 
 #include "core/sort_unique.h"
 #include "core/text.h"
@@ -14,7 +16,23 @@ namespace {
 using i128 = __int128;
 using u128 = unsigned __int128;
 
+// From 2^53 in magnitude doubles lie two or more apart, so such a double may
+// be the rounding of an integer it does not hold.
+constexpr double kRoundingDoubles = 0x1p53;
+
 std::string_view trim(std::string_view text) { return core::trim_white_space(text); }
+
+// A double in exponent form, as the JSON writer lays out those of 10^16 and
+// more: the shortest digits that read back, 'e' and the exponent ("1e30",
+// "9.007199254740992e15").
+std::string exponent_form(double d) {
+  std::array<char, 32> buffer{};  // the longest form, "-2.2250738585072014e-308", has 24
+  const auto [end, error] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), d, std::chars_format::scientific);
+  std::string text(buffer.data(), error == std::errc() ? end : buffer.data());
+  if (const std::size_t plus = text.find("e+"); plus != std::string::npos) text.erase(plus + 1, 1);
+  return text;
+}
 
 // Length of the character starting `text`: the white-space or well-formed
 // UTF-8 sequence, or one byte for a malformed one.
@@ -492,6 +510,12 @@ std::optional<std::string> canonical_answer_key(const json::Value& value, std::s
     // An integer past 64 bits by the integer written, not by its double,
     // which is the rounding of its neighbours too.
     if (const json::WideInteger* wide = value.if_wide_integer()) return normalize_public_answer(*wide->literal);
+    // A double that may be the rounding of an integer it does not hold
+    // (9007199254740993.0 reads as 9007199254740992.0) by its exponent form,
+    // as the larger ones are written anyway, so it shares no integer's key.
+    if (value.is_double() && std::fabs(value.as_double()) >= kRoundingDoubles) {
+      return normalize_public_answer(exponent_form(value.as_double()));
+    }
     std::string text;
     json::write_number(value, text);
     return normalize_public_answer(text);

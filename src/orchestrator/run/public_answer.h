@@ -44,8 +44,10 @@ std::optional<std::string> normalize_public_answer(std::string_view text);
 
 // The key of a JSON answer value at `depth` (callers pass 0): numbers by
 // their JSON text (an integer past 64 bits by its literal, so it has the key
-// of the same digits in a string), strings as texts, non-empty arrays as "seq:[..]" of
-// their elements' keys one level deeper. Nothing for null, booleans,
+// of the same digits in a string; a double of 2^53 or more in magnitude,
+// which may be the rounding of an integer it does not hold, by its exponent
+// form, so it has no integer's key), strings as texts, non-empty arrays as
+// "seq:[..]" of their elements' keys one level deeper. Nothing for null, booleans,
 // objects, empty arrays, a depth above kMaxAnswerDepth, or any element
 // without a key.
 std::optional<std::string> canonical_answer_key(const json::Value& value, std::size_t depth = 0);

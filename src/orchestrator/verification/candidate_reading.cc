@@ -92,10 +92,10 @@ std::optional<NumericValue> text_as_number(std::string_view text) {
 // A JSON number read exactly where it can be: an integer as itself (one past
 // 64 bits by its literal: 123456789012345678901 is not 123456789012345678900,
 // though their doubles are one), a double below 2^53 as its binary value
-// (14.0 is 14, 14.00000001 is not), a larger double only approximately. A
-// double as large as an integer past 64 bits, which may be such an integer's
-// rounding whose literal did not come along (1e30 is the double of
-// 1000000000000000000000000000866 too), is every number that rounds to it.
+// (14.0 is 14, 14.00000001 is not). A double of 2^53 or more in magnitude
+// may be the rounding of a number it does not hold, whose digits are gone
+// (9007199254740993.0 reads as 9007199254740992.0, and 1e30 is the double of
+// 1000000000000000000000000000866 too): it is every number that rounds to it.
 // None when it is not finite.
 std::optional<NumericValue> json_number(const json::Value& value) {
   if (value.is_u64()) return NumericValue::exactly(ExactNumber::from_u64(value.as_u64()), value.number_as_double());
@@ -108,8 +108,7 @@ std::optional<NumericValue> json_number(const json::Value& value) {
       return NumericValue::exactly(std::move(*n), d);
     }
   }
-  if (json::in_wide_integer_range(d)) return NumericValue::rounding_to(d);
-  if (std::fabs(d) >= kExactIntegerDoubleLimit) return NumericValue::approximate(d);
+  if (std::fabs(d) >= kExactIntegerDoubleLimit) return NumericValue::rounding_to(d);
   return NumericValue::of_double(d);
 }
 

@@ -63,11 +63,11 @@ using VariableValues = std::map<char, NumericValue>;
 // one value, [12, 15, 99] and {"answer":[12,15],"value":[15,12]} for two).
 // Then the numbers among the leaves in order, which may be fewer than
 // `count`: finite JSON numbers (an integer as itself, one past 64 bits by the
-// literal it was read from; a double below 2^53 as its binary value, a larger
-// one only approximately, and one of at least 2^64 in magnitude, or at most
-// -2^63, as every number that rounds to it: it may be an integer whose
-// literal did not come along) and strings that read as numbers (arithmetic
-// text, else a plain number; exactly where their digits allow). A string
+// literal it was read from; a double below 2^53 in magnitude as its binary
+// value, and one of 2^53 or more as every number that rounds to it: it may be
+// a number written with digits its double does not hold, such as
+// 9007199254740993.0) and strings that read as numbers (arithmetic text, else
+// a plain number; exactly where their digits allow). A string
 // longer than those readers take (128 bytes) that would read as a number but
 // for its length, such as the 151 digits of 2^500, is a number past the bound
 // (too_large): no check decides on it, and the model verifier does. A leaf
@@ -107,8 +107,9 @@ std::string compact_lowercase(std::string_view text);
 // rule; a candidate object matches when it has wrapper members and every one
 // of them matches (an object that offers two different answers is not one of
 // them). Numbers compare by judge_match (within a relative 1e-9, never a
-// whole unit or more off; Undecided where a power known only by its
-// enclosure leaves that open); a string against a number by reading the
+// whole unit or more off; Undecided where an enclosure leaves that open: a
+// power known only so, or a double of 2^53 or more that stands for whatever
+// rounds to it); a string against a number by reading the
 // string as a number; two strings equal in compact_lowercase form or,
 // failing that, as numbers; arrays of equal length pair by pair (Mismatch
 // when a pair is one, else Undecided when a pair is). Every other pairing

@@ -68,10 +68,12 @@ constexpr Verdict both(Verdict a, Verdict b) noexcept {
 // Match when it surely does, Mismatch when it surely lies one or more away,
 // Undecided when their enclosures leave both open or either value went past
 // the bound of exact numbers; a value that is not finite is a Mismatch.
-// Told exactly for exact values; a double taken
-// as it is counts as its binary value, so an integer written past 64 bits,
-// which reaches the checks rounded, is a unit off an exact integer unless
-// its rounding is that integer.
+// Told exactly for exact values, an integer written past 64 bits among them
+// (it reaches the checks with its digits); a double taken as it is counts as
+// its binary value. A JSON double of 2^53 or more in magnitude reaches them
+// as the enclosure of every number that rounds to it, so it decides only
+// where all of those do: 9007199254740992.0 is neither surely 2^53 nor
+// surely a unit off 2^53 + 1.
 Verdict judge_within_unit(const NumericValue& candidate, const NumericValue& expected) noexcept;
 
 // The one rule by which a check compares a candidate number with its
@@ -83,7 +85,8 @@ Verdict judge_within_unit(const NumericValue& candidate, const NumericValue& exp
 // Where both values are points (exact, or doubles taken as they are) the
 // closeness is computed on the doubles that best stand for them, as it
 // always was, and the verdict is Match or Mismatch. Where either is known
-// only by an enclosure (after an irrational power), the verdict is Match only
+// only by an enclosure (after an irrational power, or a JSON double of 2^53
+// or more standing for what rounds to it), the verdict is Match only
 // when every pair of values in the enclosures matches, Mismatch only when
 // none does, and Undecided otherwise. A value past the bound of exact numbers
 // decides nothing; a value that is not finite matches nothing.

@@ -23,8 +23,7 @@ namespace pellrun::orchestrator {
 // power) on, or from a double that stands for whatever rounds to it. Once
 // a step goes past the bound of exact numbers, `too_large` stays set and
 // nothing but the double remains: no check decides on it. A value with none
-// of the three is a double taken as the number it denotes (a JSON double
-// between 2^53 and 2^64 counts as its binary value).
+// of the three is a double taken as the number it denotes (its binary value).
 // A step whose result may be undefined for some value in an operand's
 // enclosure (dividing by an enclosure that holds zero) makes `approx` NaN,
 // which every caller refuses.
@@ -44,7 +43,8 @@ struct NumericValue {
   // double's binary value. An infinity or NaN stays approximate.
   static NumericValue of_double(double value) noexcept;
   // A finite double that stands for every number that rounds to it (a JSON
-  // number read from an integer literal whose digits are gone): enclosed
+  // double of 2^53 or more in magnitude, which may have been written with
+  // digits it does not hold): enclosed
   // between the midpoints to its neighbouring doubles, so a check decides on
   // it only where all of them give the same outcome. An infinity or NaN
   // stays approximate.

@@ -98,6 +98,13 @@ TEST(TrustedToolVerificationInputs, ANumericEnvelopeOnlyForTheSingleMatchingFini
       {"1180591620717411303425", "1180591620717411303424", std::nullopt},
       {"1180591620717411303424", "1180591620717411303425", std::nullopt},
       {"-9223372036854775809", "-9223372036854775808", std::nullopt},
+      // A double of 2^53 or more stands for whatever rounds to it: it is no
+      // integer's answer (9007199254740993.0 reads as 9007199254740992.0).
+      {"9007199254740993.0", "9007199254740992", std::nullopt},
+      {"9007199254740992.0", "9007199254740992", std::nullopt},
+      {"9007199254740992", "9007199254740992.0", std::nullopt},
+      {"9007199254740992.0", "9007199254740992.0", 0x1p53},
+      {"9007199254740991.0", "9007199254740991", 9007199254740991.0},
   };
   for (const Case& c : cases) {
     const json::Value candidate = parse_value(c.candidate);
@@ -145,6 +152,13 @@ TEST(VerificationShortcutRefs, NameTrustedToolAndPriorPassMatches) {
   EXPECT_TRUE(verification_shortcut_refs(testing::test_root(), parse_value("18446744073709551617"), wide).empty());
   EXPECT_FALSE(answer_keys_match(parse_value("18446744073709551617"), parse_value("18446744073709551616")));
   EXPECT_TRUE(answer_keys_match(parse_value("18446744073709551617"), parse_value(R"("18446744073709551617")")));
+  // Nor does an integer that a double of 2^53 or more rounds from.
+  json::Object large = outputs_with_tool_value("9007199254740992");
+  large.insert_or_assign("verify:a", parse_value(R"({"status":"pass","candidate":9007199254740992,
+      "evidence_refs":["verifier-audit:one"]})"));
+  EXPECT_EQ(verification_shortcut_refs(testing::test_root(), parse_value("9007199254740992"), large).size(), 2u);
+  EXPECT_TRUE(verification_shortcut_refs(testing::test_root(), parse_value("9007199254740993.0"), large).empty());
+  EXPECT_FALSE(answer_keys_match(parse_value("9007199254740993.0"), parse_value(R"("9007199254740993")")));
 }
 
 }  // namespace

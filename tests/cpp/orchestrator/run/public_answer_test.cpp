@@ -147,6 +147,18 @@ TEST(CanonicalAnswerKey, KeysOfJsonValues) {
       {"null", std::nullopt},
       {"{\"value\":1}", std::nullopt},
       {"[1,null]", std::nullopt},
+      // A double of 2^53 or more in magnitude is keyed by its exponent form,
+      // never as an integer: 9007199254740993.0 reads as 9007199254740992.0,
+      // which may be either. Integers keep their digits, smaller doubles
+      // their value, larger ones the form they are written in.
+      {"9007199254740993.0", "text:9.007199254740992e15"},
+      {"-9007199254740992.0", "text:-9.007199254740992e15"},
+      {"9999999999999998.0", "text:9.999999999999998e15"},
+      {"9007199254740992", "rat:9007199254740992/1"},
+      {"9007199254740991.0", "rat:9007199254740991/1"},
+      {"1.152921504606847e18", "text:1.152921504606847e18"},
+      {"1e30", "sym:1e30"},
+      {"[9007199254740993.0]", "seq:[text:9.007199254740992e15]"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.json);

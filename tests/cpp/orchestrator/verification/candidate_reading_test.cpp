@@ -123,9 +123,6 @@ TEST(CandidateReadingTest, IntegersPastSixtyFourBitsAreJudgedOnTheirDigits) {
       {"-9223372036854775809.0", "-9223372036854775808", Verdict::Undecided},
       {"2e30", "1000000000000000000000000000000", Verdict::Mismatch},  // beyond what rounds to it
       {R"(["1000000000000000000000000000866", 1e30])", "1000000000000000000000000000866", Verdict::Undecided},
-      // Below 2^64 (and above -2^63) a double is its binary value, as always.
-      {"1e19", "10000000000000000000", Verdict::Match},
-      {"1e18", "1000000000000000001", Verdict::Mismatch},
   };
   for (const auto& c : cases) {
     const std::optional<NumericValue> number = sole_candidate_number(candidate(c.candidate));
@@ -148,6 +145,63 @@ TEST(CandidateReadingTest, IntegersPastSixtyFourBitsAreJudgedOnTheirDigits) {
   ASSERT_TRUE(values.has_value());
   EXPECT_EQ(values->at('x').exact->to_string(), "1180591620717411303425");
   EXPECT_EQ(values->at('y').exact->to_string(), "-9223372036854775809");
+}
+
+TEST(CandidateReadingTest, DoublesFromTwoToTheFiftyThreeUpStandForWhatRoundsToThem) {
+  // From 2^53 in magnitude a double holds no more than every other integer:
+  // 9007199254740993.0 reads as 9007199254740992.0. Such a double decides
+  // only where every number rounding to it would; an integer literal within
+  // 64 bits, a string's digits and a double below 2^53 are read exactly.
+  const struct {
+    std::string_view candidate;
+    std::string_view expected;
+    Verdict verdict;
+  } cases[] = {
+      {"9007199254740993.0", "9007199254740992", Verdict::Undecided},
+      {"9007199254740993.0", "9007199254740993", Verdict::Undecided},
+      {"9007199254740992.0", "9007199254740992", Verdict::Undecided},
+      {"1152921504606846977.0", "1152921504606846976", Verdict::Undecided},
+      {"1.152921504606847e+18", "1152921504606846976", Verdict::Undecided},
+      {"-9007199254740993.0", "-9007199254740992", Verdict::Undecided},
+      {"1e19", "10000000000000000000", Verdict::Undecided},
+      {"1e18", "1000000000000000001", Verdict::Undecided},
+      {R"({"answer":9007199254740993.0})", "9007199254740992", Verdict::Undecided},
+      // Given again, as an integer or a string: each stands for both.
+      {"[1.152921504606847e+18, 1152921504606846977]", "1152921504606846976", Verdict::Undecided},
+      {"[1152921504606846977, 1.152921504606847e+18]", "1152921504606846977", Verdict::Undecided},
+      {R"(["9007199254740993", 9007199254740993.0])", "9007199254740993", Verdict::Undecided},
+      // Where everything that rounds to the double agrees, it decides.
+      {"9007199254740994.0", "9007199254740990", Verdict::Mismatch},
+      {"2e18", "1000000000000000000", Verdict::Mismatch},
+      {"-9007199254740994.0", "9007199254740994", Verdict::Mismatch},
+      // Exact: integer literals within 64 bits, digits in a string, and
+      // doubles below 2^53.
+      {"9007199254740993", "9007199254740993", Verdict::Match},
+      {"9007199254740993", "9007199254740992", Verdict::Mismatch},
+      {"1152921504606846977", "1152921504606846976", Verdict::Mismatch},
+      {R"("9007199254740993.0")", "9007199254740993", Verdict::Match},
+      {R"("9007199254740993.0")", "9007199254740992", Verdict::Mismatch},
+      {"9007199254740991.0", "9007199254740991", Verdict::Match},
+      {"9007199254740991.0", "9007199254740990", Verdict::Mismatch},
+      {"4503599627370497.0", "4503599627370496", Verdict::Mismatch},
+      {"-9007199254740991.0", "-9007199254740991", Verdict::Match},
+  };
+  for (const auto& c : cases) {
+    const std::optional<NumericValue> number = sole_candidate_number(candidate(c.candidate));
+    ASSERT_TRUE(number.has_value()) << std::string(c.candidate);
+    const ExactNumber expected = *ExactNumber::from_decimal(c.expected);
+    EXPECT_EQ(judge_match(*number, NumericValue::exactly(expected, expected.to_double())), c.verdict)
+        << std::string(c.candidate) << " for " << std::string(c.expected);
+  }
+  // The structural comparison and the values per variable read it so too.
+  EXPECT_EQ(candidate_value_matches(value("9007199254740993.0"), value("9007199254740992")), Verdict::Undecided);
+  EXPECT_EQ(candidate_value_matches(value("9007199254740993.0"), value(R"("9007199254740993")")), Verdict::Undecided);
+  EXPECT_EQ(candidate_value_matches(value("9007199254740991.0"), value("9007199254740991")), Verdict::Match);
+  const char x[] = {'x'};
+  const auto values = candidate_variable_values(value(R"({"x":1152921504606846977.0})"), x);
+  ASSERT_TRUE(values.has_value());
+  const NumericValue two_to_the_60 = NumericValue::exactly(*ExactNumber::from_decimal("1152921504606846976"), 0x1p60);
+  EXPECT_EQ(judge_match(values->at('x'), two_to_the_60), Verdict::Undecided);
 }
 
 // The digits of 2^500 (151 of them), and of 2^500 + 1, which rounds to the

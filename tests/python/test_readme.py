@@ -125,6 +125,13 @@ def test_readme_reason_replies_in_prose_give_the_candidate_it_says():
         ('{"answer": "3"}', "3"),
         ("I think it is 3", None),  # no phrase, no concluding line
         ("Working it out.\nThus 1234", None),  # more than three digits
+        ("14.", "14"),  # the whole reply, no JSON
+        # A number is taken whole, or not at all.
+        ("The answer is 1,200.", "1200"),
+        ("Working it out.\nTherefore the total is 1 200", "1200"),
+        ("The answer is .5", "0.5"),
+        ("Working it out.\nTherefore the total is 12,5", None),
+        ("The answer is 1.2 million", None),
     ]:
         model = TemplateModel(reply=reply, repair=refuse)
         try:
@@ -133,6 +140,28 @@ def test_readme_reason_replies_in_prose_give_the_candidate_it_says():
             assert candidate is None and "reason_response_invalid_json" in str(error), (reply, error)
             continue
         assert answer == candidate, reply
+
+
+def test_readme_reason_reply_that_is_json_but_no_object_is_read_only_from_the_repair():
+    assert "the step fails with `reason_response_not_object`" in readme_text()
+    # (the reason reply, the chat's answer to the reason step's repair
+    # prompt, the answer or None when the step fails as the README says)
+    for reply, repair, answer in [
+        ("14", refuse, None),
+        ('"14"', refuse, None),
+        ("[14]", refuse, None),
+        ("14", lambda prompt: "no idea", None),
+        ("14", lambda prompt: "14", "14"),
+        ("14", lambda prompt: "Final answer: 14", "14"),
+    ]:
+        model = TemplateModel(reply=reply, repair=repair)
+        try:
+            got = str(pellrun.CanonicalSolver(model).solve("Compute (7-2)*3/5", "r")["internal_result"]["answer"])
+        except RuntimeError as error:
+            assert answer is None and "reason_response_not_object" in str(error), (reply, error)
+            got = None
+        assert got == answer, reply
+        assert sum('"task":' in prompt for prompt in model.prompts) == 1, reply  # one repair prompt
 
 
 def test_readme_chat_bodies_and_texts_are_as_it_says(chat_service):

@@ -6,8 +6,8 @@
 
 #include "core/text.h"
 #include "orchestrator/answers/answer_text.h"
+#include "orchestrator/answers/written_number.h"
 #include "orchestrator/run/runtime_routines.h"
-#include "core/text.h"
 
 namespace pellrun::orchestrator {
 
@@ -60,6 +60,8 @@ constexpr std::string_view kBoxedOpening = "\\boxed{";
 constexpr std::string_view kTokenSeparators = "\n\r$)*,.:;]`}";
 // Trimmed from both ends of the first token.
 constexpr std::string_view kTokenEdgeChars = "$(*[`{";
+// A sign that a number written whole may open with, besides + and -.
+constexpr std::string_view kUnicodeMinus = "\u2212";
 // Every other byte a compact numeric expression may hold.
 constexpr std::string_view kCompactChars = "()+,-./[\\]^_ipqrst{}";
 
@@ -69,6 +71,25 @@ std::size_t separator_length(std::string_view text, std::size_t at) noexcept {
   if (std::size_t ws = core::white_space_prefix_length(text.substr(at))) return ws;
   if (kTokenSeparators.find(text[at]) == std::string_view::npos) return 0;
   return is_decimal_point(text, at) ? 0 : 1;
+}
+
+// When the token at `start` opens with digits (after the characters that
+// trimming removes and a sign) that are only a part of a written number
+// ("1" of "1,200", "12" of "12,5", "5" of ".5"): that number's plain
+// spelling, or none when it does not read as one number. Nothing when the
+// digits stand alone and the token decides as it is.
+std::optional<std::optional<std::string>> whole_number_token(std::string_view text, std::size_t start) {
+  std::size_t at = start;
+  while (at < text.size() && kTokenEdgeChars.find(text[at]) != std::string_view::npos) ++at;
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+    ++at;
+  } else if (text.substr(at).starts_with(kUnicodeMinus)) {
+    at += kUnicodeMinus.size();
+  }
+  if (at == text.size() || !core::is_ascii_digit(text[at])) return std::nullopt;
+  WrittenNumber number = written_number_at(text, at);
+  if (!number.joined) return std::nullopt;
+  return std::move(number.plain);
 }
 
 // A character that can stand in a token that may still turn out compact.
@@ -96,6 +117,7 @@ std::optional<std::string> first_numeric_token(std::string_view text) {
   }
   if (at == text.size()) return std::nullopt;
   const std::size_t start = at;
+  if (auto whole = whole_number_token(text, start)) return std::move(*whole);
   while (at < text.size() && separator_length(text, at) == 0) {
     // A character that trimming cannot remove and a compact expression
     // cannot hold settles the token at once; this keeps repeated phrase

@@ -6,7 +6,9 @@
 //
 // A full stop between two ASCII digits belongs to its number, so
 // "final answer: 3.14" yields "3.14" and "x = 2.5" yields "2.5", while a
-// sentence-final "12." still yields "12".
+// sentence-final "12." still yields "12". A token is never a part of a
+// number (written_number.h): "answer: 1,200" yields "1200", and
+// "answer: 12,5" nothing.
 //
 // Pure functions; safe on any thread. Work is linear in the text (the text
 // searched is at most the last kMaxFinalAnswerChars characters).
@@ -34,7 +36,11 @@ bool find_private_reasoning_marker(std::string_view text);
 // The text's first token when it is a compact numeric expression, else
 // nothing. Tokens are split at white space and at $ ) * , . : ; ] ` } (a
 // full stop between two digits does not split); the first non-empty piece,
-// with $ ( * [ ` { trimmed from both ends, decides alone.
+// with $ ( * [ ` { trimmed from both ends, decides alone. When the digits it
+// opens with (after those characters and a sign) are only a part of a
+// written number, that number decides instead: its plain spelling when it
+// reads as one ("1,200" and "1 200" give "1200", ".5" "0.5"), else nothing
+// ("12,5", "1,200 300", "1 1/2", "1.2 million").
 std::optional<std::string> first_numeric_token(std::string_view text);
 
 // The value assigned to the one-letter variable `letter` (lower case):

@@ -1,13 +1,14 @@
 #include "orchestrator/answers/reason_reply.h"
 
 #include <array>
+#include <vector>
 
 #include "core/text.h"
 #include "json/parser.h"
 #include "orchestrator/answers/answer_text.h"
 #include "orchestrator/answers/final_answer.h"
+#include "orchestrator/answers/written_number.h"
 #include "orchestrator/run/public_answer.h"
-#include "core/text.h"
 
 namespace pellrun::orchestrator {
 
@@ -114,7 +115,14 @@ bool qualifies_as_conclusion(std::string_view line) {
   return is_number_token(trim_answer_edges(line));
 }
 
+// The last number token of the line. A piece whose digits are only a part
+// of a written number ("1" and "200" of "1,200", "5" of "12,5") stands for
+// that whole number: its plain spelling when it reads as one number, else
+// no token, so that the line ends on no number rather than on a fragment.
 std::optional<std::string> last_number_token(std::string_view line) {
+  const std::vector<WrittenNumber> numbers = written_numbers(line);
+  auto number = numbers.begin();
+  std::size_t read_to = 0;  // the end of the last written number taken whole
   std::optional<std::string> last;
   std::size_t at = 0;
   while (at < line.size()) {
@@ -125,7 +133,16 @@ std::optional<std::string> last_number_token(std::string_view line) {
       at += answer_char_length(line.substr(at));
     }
     const std::string_view piece = core::trim_chars(line.substr(start, at - start), kPieceEdgeChars);
-    if (is_number_token(piece)) last = std::string(piece);
+    const std::size_t offset = static_cast<std::size_t>(piece.data() - line.data());
+    if (!piece.empty() && core::is_ascii_digit(piece.front()) && offset >= read_to) {
+      while (number->end <= offset) ++number;  // every digit lies in one written number
+      if (number->joined) {
+        last = number->plain;
+        read_to = number->end;
+      } else if (is_number_token(piece)) {
+        last = std::string(piece);
+      }
+    }
     if (at < line.size()) {
       const std::size_t ws = core::white_space_prefix_length(line.substr(at));
       at += ws > 0 ? ws : 1;

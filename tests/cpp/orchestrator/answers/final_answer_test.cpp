@@ -30,7 +30,7 @@ TEST(ExtractFinalAnswer, ReadsTheAnswerByPrecedence) {
       {"final answer: 3.14", "3.14"},
       {"The answer is 12.", "12"},
       {"The answer is 2.5.", "2.5"},
-      {"The answer is .5", "5"},
+      {"The answer is .5", "0.5"},
       // Fractions and expressions.
       {"The answer is 3/4", "3/4"},
       {"The answer is \\frac{1}{2}", nullopt},
@@ -82,6 +82,16 @@ TEST(FirstNumericToken, TheFirstPieceDecides) {
       {"(3)", "3"},
       {"3.14", "3.14"},
       {"12. Then 5", "12"},
+      // Digits that are only a part of a written number: the whole number, or
+      // nothing when it does not read as one.
+      {"1,200 apples", "1200"},
+      {"1 200.", "1200"},
+      {"-1,234.5", "-1234.5"},
+      {".5", "0.5"},
+      {"12,5", nullopt},
+      {"1,200 300", nullopt},
+      {"(1,500)", nullopt},
+      {"3, 5", "3"},
       {"7.x", "7"},
       {"**-5**", "-5"},
       {"`{1/2}`", "1/2"},

@@ -125,6 +125,105 @@ TEST(ParseReasonResponse, PlainTextFallback) {
   });
 }
 
+// A reply in prose gives the whole number it ends on, or no candidate: never
+// a part of a number, read by a token reader that cuts at commas, points and
+// blanks.
+TEST(ParseReasonResponse, AProseCandidateIsAWholeNumber) {
+  struct Row {
+    std::string reply;
+    std::optional<std::string> candidate;
+  } rows[] = {
+      // Thousands, one separator kind throughout, after an answer phrase and
+      // on a concluding last line.
+      {"Adding them up.\nTherefore the total is 1,200", "1200"},
+      {"The answer is 1,200.", "1200"},
+      {"Adding them up.\nTherefore the total is 1 200", "1200"},
+      {"The answer is 1 200 apples.", "1200"},
+      {"Adding them up.\nThus 1,234,567.5", "1234567.5"},
+      {"The answer is $1,234.50$.", "1234.50"},
+      {"The answer is -1,200", "-1200"},
+      {"Adding them up.\nTherefore x = -1,200", "-1200"},
+      {"The answer is \u22121,200", "-1200"},
+      {"Adding them up.\nThus x = \u22121 200", "-1200"},
+      {"The answer is 1'200", "1200"},
+      {"Adding them up.\nTherefore the total is 1\u2019200", "1200"},
+      {"The answer is 1\u00a0200", "1200"},
+      {"Adding them up.\nThus 1\u202f200", "1200"},
+      {"The answer is 1\u2009200", "1200"},
+      {"The answer is $1{,}200$", "1200"},
+      {"Adding them up.\nThus $1\\,200$", "1200"},
+      {"The answer is .5", "0.5"},
+      {"Adding them up.\nThus x = .5", "0.5"},
+      {"x = 1,200, y = 3", "x = 1200, y = 3"},
+      // Decimals are read whole, as before.
+      {"The answer is 3.14", "3.14"},
+      {"Adding them up.\nThus x = 3.14", "3.14"},
+      // What does not read as one number gives none: a decimal comma, groups
+      // of other sizes or with a leading zero, mixed separators, other glue.
+      {"Adding them up.\nTherefore the total is 12,5", nullopt},
+      {"The answer is 12,5", nullopt},
+      {"The answer is 0,125", nullopt},
+      {"Adding them up.\nThus every 3,14159 seconds", nullopt},
+      {"The answer is 1,2345", nullopt},
+      {"The answer is 1,00,000", nullopt},
+      {"Adding them up.\nTherefore the total is 2,000 000", nullopt},
+      {"The answer is 971,000'000", nullopt},
+      {"The answer is 1,200 300", nullopt},
+      {"The answer is 1  200", nullopt},
+      {"Adding them up.\nThus 1\t200", nullopt},
+      {"The answer is 1\u3000200", nullopt},
+      {"The answer is 1~200", nullopt},
+      {"Adding them up.\nThus $1\\;200$", nullopt},
+      {"The answer is $1{\\,}200$", nullopt},
+      {"Adding them up.\nThus 1{.}5", nullopt},
+      {"The answer is 1_000", nullopt},
+      {"The answer is 1\u00b7000", nullopt},
+      {"The answer is 1\uff0c000", nullopt},
+      {"The answer is 1.2.3", nullopt},
+      {"The answer is 12:30", nullopt},
+      // Fractions, scale words and powers of ten.
+      {"The answer is 1 1/2", nullopt},
+      {"Adding them up.\nThus 12 1/2", nullopt},
+      {"Adding them up.\nThus 2\u00bd", nullopt},
+      {"The answer is 2 \u00bd", nullopt},
+      {"The answer is 1.2 million", nullopt},
+      {"Adding them up.\nThus $1.2 million", nullopt},
+      {"The answer is 1.2 x 10^3", nullopt},
+      {"Adding them up.\nThus 1.2\\times10^3", nullopt},
+      // A number run on into letters or an expression.
+      {"Adding them up.\nThus the length is 1,200cm", nullopt},
+      {"Adding them up.\nThus x1,200", nullopt},
+      {"The answer is 1,200%", nullopt},
+      {"Adding them up.\nThus 5-1,200", nullopt},
+      // A bracketed comma pair is no one number.
+      {"The answer is (1,500)", nullopt},
+      {"Adding them up.\nTherefore the point is (1,2)", nullopt},
+      // A number that stands alone keeps its reading.
+      {"The answer is 3.", "3"},
+      {"Working it out.\nTherefore x = 3", "3"},
+      {"I think it is 3", nullopt},
+      {"Final answer: 3, 5", "3"},
+      {"Adding them up.\nTherefore the values are 1, 2, 3", "3"},
+      {"Adding them up.\nThus 12 (from 1234)", "12"},
+      {"Adding them up.\nThus 1234", nullopt},
+      {"Adding them up.\nThus 12,5 or 7", "7"},
+      {"The answer is 3/4", "3/4"},
+      {"The answer is 12. Then 5", "12"},
+      {"The answer is 2.5.", "2.5"},
+  };
+  for (const Row& row : rows) {
+    const auto parsed = parse_reason_response(row.reply, true);
+    if (row.candidate) {
+      ASSERT_TRUE(parsed.has_value()) << row.reply;
+      EXPECT_EQ(json::to_compact_string(*parsed),
+                json::to_compact_string(project_plain_candidate(json::Value(*row.candidate))))
+          << row.reply;
+    } else {
+      EXPECT_FALSE(parsed.has_value()) << row.reply << " gave " << (parsed ? json::to_compact_string(*parsed) : "");
+    }
+  }
+}
+
 TEST(ParseReasonResponse, HugeRepliesAreReadWhole) {
   const std::string big(1 << 20, 'z');
   const std::string reply = "{\"candidate\":\"" + big + "\",\"reasoning_summary\":\"s\"}";

@@ -1,0 +1,64 @@
+"""A reason step that answers in prose gives the whole number it wrote as the
+candidate, never a part of it: whole solves whose model writes its number
+with thousands separators, a decimal comma or a leading point. The model
+raises on the reason step's repair prompt (so the prose itself is read) and
+on the model verifier's (so only a deterministic check can verify)."""
+
+import json
+
+import pytest
+
+import pellrun
+from solve_fixtures import PLANNER_PREFIX, REASON_PREFIX, arithmetic_plan, problem_ref_of
+
+
+class ProseModel:
+    """Plans, then answers the reason step with `reply`; raises on anything
+    else."""
+
+    def __init__(self, reply):
+        self.reply = reply
+
+    def chat(self, messages, temperature, max_tokens):
+        prompt = messages[0]["content"]
+        if prompt.startswith(PLANNER_PREFIX):
+            return json.dumps(arithmetic_plan(problem_ref_of(prompt)))
+        if prompt.startswith(REASON_PREFIX):
+            return self.reply
+        raise PermissionError("status=403 not answered")
+
+
+def verified_answer(problem, reply):
+    """The answer of a solve that completes verified, else None."""
+    try:
+        result = pellrun.CanonicalSolver(ProseModel(reply)).solve(problem, "r")["internal_result"]
+    except RuntimeError as error:
+        assert str(error).startswith("canonical solve failed: "), error
+        return None
+    passed = result["status"] == "completed" and result["verification"]["aggregate_status"] == "pass"
+    return result["answer"] if passed else None
+
+
+# (problem, the reason step's reply, the verified answer or None)
+CASES = [
+    # A part of the written number must not verify as the answer.
+    ("What is 100 + 100?", "Adding them up.\nTherefore the total is 1,200", None),
+    ("What is 100 + 100?", "Adding them up.\nTherefore the total is 1 200", None),
+    ("What is 2 + 3?", "Adding them up.\nTherefore the total is 12,5", None),
+    ("What is 2 + 3?", "The answer is 5,5", None),
+    ("What is 1 + 0?", "The answer is 1,200.", None),
+    ("What is 1 + 0.2?", "The answer is 1.2 million", None),
+    # The whole number verifies where it is the answer.
+    ("What is 1000 + 200?", "The answer is 1,200.", "1200"),
+    ("What is 1000 + 200?", "Adding them up.\nTherefore the total is 1,200", "1200"),
+    ("What is 1000 + 200?", "Adding them up.\nTherefore the total is 1 200", "1200"),
+    ("What is 1 - 0.5?", "The answer is .5", "0.5"),
+    ("What is 3 + 0.14?", "The answer is 3.14", "3.14"),
+    ("What is 1 + 2?", "The answer is 3.", "3"),
+    ("What is 1 + 2?", "Working it out.\nTherefore x = 3", "3"),
+]
+
+
+@pytest.mark.parametrize("problem, reply, answer", CASES)
+def test_a_prose_candidate_is_the_whole_written_number(problem, reply, answer):
+    assert verified_answer(problem, reply) == answer

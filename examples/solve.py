@@ -3,14 +3,18 @@
     python3 examples/solve.py "What is 2 + 3*4?"
 
 The stand-in plays the language model: it answers the planner with a
-one-step plan, the reason step with the value of the expression in the
-problem and the model verifier, when asked, by recomputing it. Everything
+one-step plan, the reason step with the value of the problem's expression
+and the model verifier, when asked, by recomputing it. Everything
 else - checking and compiling the plan, running the graph, verifying the
 answer in layers and building the public envelope - is the solver's own
 work. Swap the stand-in for a client of a real model (see the README) to
 solve other problems.
 
-The expression is the arithmetic the solver's own check reads: numbers,
+The stand-in reads a problem only when its whole text is one expression,
+optionally after "What is" or "Compute" (in any case) and before one "?" or
+".": "Compute (7-2)*3/5." and "2^10" are read, "Solve for x: 3x + 7 = 22."
+and "What is 2,000 + 1?" are not. The expression is the arithmetic the
+solver's own check reads: numbers (digits with at most one decimal point),
 + - * / ^ and parentheses, signs binding tighter than ^ (-2^2 is 4, 2^-1 is
 0.5), no implicit multiplication. It is evaluated exactly, in whole numbers
 and fractions of any size, without eval; only an irrational power (2^0.5)
@@ -36,6 +40,9 @@ TOO_LARGE = "a number of more than 4,000 digits is beyond this example"
 # whole part is longer.
 ANSWER_DIGITS = 30
 TOKEN = re.compile(r"\s*(\d+\.?\d*|\.\d+|[-+*/^()])")
+# A problem whose whole text is its question: an optional leading phrase, the
+# expression, an optional end mark, white space anywhere between them.
+QUESTION = re.compile(r"\s*(?:(?:what\s+is|compute)\b)?(?P<expression>.*?)[?.]?\s*", re.IGNORECASE | re.DOTALL)
 
 
 def tokens_of(expression):
@@ -44,7 +51,7 @@ def tokens_of(expression):
         match = TOKEN.match(expression, at)
         if not match:
             if expression[at:].strip():
-                raise ValueError(f"cannot read {expression[at:]!r} in {expression!r}")
+                raise ValueError(f"cannot read {expression[at:].strip()!r}" + (f" in {expression!r}" if at else ""))
             break
         tokens.append(match.group(1))
         at = match.end()
@@ -62,8 +69,10 @@ def power(base, exponent):
         raise ValueError("division by zero")
     if base < 0 and exponent.denominator != 1:
         raise ValueError("a negative number to a fractional power has no real value")
-    # The size of the result, in bits, before it is computed.
-    if base != 0 and abs(exponent) * math.log2(max(abs(base.numerator), base.denominator)) > MAX_BITS:
+    # The size of the result, in bits, before it is computed; the exponent
+    # stays a fraction (one past 2^1024 is no float).
+    bits_of_base = math.log2(max(abs(base.numerator), base.denominator))
+    if bits_of_base > 0 and abs(exponent) > Fraction(MAX_BITS / bits_of_base):
         raise ValueError(TOO_LARGE)
     if exponent.denominator == 1:
         return base ** exponent.numerator
@@ -159,11 +168,12 @@ class Parser:
 
 
 def expression_of(problem):
-    match = re.search(r"[-+*/^().\d\s]*\d[-+*/^().\d\s]*", problem)
-    if not match:
+    """The expression that is the problem's whole question; the evaluator
+    then reads all of it or refuses it."""
+    expression = QUESTION.fullmatch(problem).group("expression").strip()
+    if not any(character.isdigit() for character in expression):
         raise ValueError("no arithmetic expression in the problem")
-    # A full stop that ends the sentence is no part of the expression.
-    return match.group().strip().rstrip(".").strip()
+    return expression
 
 
 def text_of(value):
@@ -231,6 +241,17 @@ class StandInModel:
         raise PermissionError("status=403 the stand-in model answers only the planner, reason and verifier steps")
 
 
+# What the stand-in cannot read or evaluate (ValueError), and a solve's own
+# failure ("canonical solve failed: ...", a RuntimeError).
+FAILURES = (ValueError, RuntimeError)
+
+
+def exit_with_error(program, error):
+    """Ends the program with one line, its name and the error's text, and
+    status 1."""
+    sys.exit(f"{program}: error: {' '.join(str(error).split())}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("problem", nargs="?", default="What is 2 + 3*4?",
@@ -239,10 +260,8 @@ def main():
     request_id = "example-1"
     try:
         delivery = pellrun.CanonicalSolver(StandInModel(problem, request_id)).solve(problem, request_id)
-    except (ValueError, RuntimeError) as error:
-        # What the stand-in could not evaluate, or the solve's own failure
-        # ("canonical solve failed: ..."): one line, and a failed status.
-        sys.exit(f"solve.py: error: {' '.join(str(error).split())}")
+    except FAILURES as error:
+        exit_with_error(parser.prog, error)
     result = delivery["internal_result"]
     print("problem:", problem)
     print("answer: ", result["answer"])

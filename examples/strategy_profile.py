@@ -28,7 +28,7 @@ import hashlib
 import json
 
 import pellrun
-from solve import StandInModel
+from solve import FAILURES, StandInModel, exit_with_error
 
 
 def budget():
@@ -123,8 +123,11 @@ def main():
         print(profile)
         return
     request_id = "example-1"
-    solver = pellrun.CanonicalSolver(StandInModel(arguments.problem, request_id), strategy_profile=profile)
-    delivery = solver.solve(arguments.problem, request_id)
+    try:
+        solver = pellrun.CanonicalSolver(StandInModel(arguments.problem, request_id), strategy_profile=profile)
+        delivery = solver.solve(arguments.problem, request_id)
+    except FAILURES as error:
+        exit_with_error(parser.prog, error)
     print("answer: ", delivery["internal_result"]["answer"])
     print("status: ", delivery["internal_result"]["status"])
     print("modules:", ", ".join(delivery["runtime"]["module_path"]))

@@ -17,7 +17,7 @@ import argparse
 import json
 
 import pellrun
-from solve import StandInModel, expression_of, value_of
+from solve import FAILURES, StandInModel, exit_with_error, expression_of, value_of
 
 PLANNER_PROMPT = "Produce exactly one compact public"
 
@@ -124,8 +124,11 @@ def main():
     problem = parser.parse_args().problem
     request_id = "example-1"
     tools = ArithmeticTools()
-    solver = pellrun.CanonicalSolver(ToolPlanningModel(problem, request_id), tools)
-    result = solver.solve(problem, request_id)["internal_result"]
+    try:
+        solver = pellrun.CanonicalSolver(ToolPlanningModel(problem, request_id), tools)
+        result = solver.solve(problem, request_id)["internal_result"]
+    except FAILURES as error:
+        exit_with_error(parser.prog, error)
     print("problem:", problem)
     print("answer: ", json.dumps(result["answer"]))
     print("status: ", result["status"])

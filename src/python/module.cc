@@ -44,46 +44,20 @@ PyModuleDef module_def = {
     nullptr,
 };
 
-// Python 3.12 runs the initialiser of a module like this one (single-phase
-// initialisation, state kept for the whole process) in an isolated
-// sub-interpreter, and refuses the module there only once the initialiser
-// has returned it. Made there, the module's types and exit hook would
-// belong to that interpreter, and the interpreter recorded below would
-// refuse every later import, the main interpreter's included. So the first
-// import asks the host beforehand, through the slot by which a definition
-// says "not in such a sub-interpreter" (Py_mod_multiple_interpreters set to
-// Py_MOD_MULTIPLE_INTERPRETERS_NOT_SUPPORTED, from 3.12 on; the limited API
-// of 3.11 names neither): a probe module made from such a definition is
-// refused exactly where this module would be, with the host's own
-// ImportError, and nothing else happens. (From 3.13 on, the host runs the
-// initialiser in the main interpreter.)
-constexpr int kMultipleInterpretersSlot = 3;
-constexpr unsigned long kFirstVersionWithTheSlot = 0x030C0000;
-// The main interpreter's identifier; it keeps every module.
+// The main interpreter's identifier. The module's types, its exit hook and
+// the native state its threads reach are made once for the process and
+// belong to the interpreter that makes them; only the main interpreter lives
+// as long as the process. So the module is made only there, and every other
+// interpreter is refused before anything is made or kept, whatever its
+// configuration: an isolated one (where Python 3.12 runs the initialiser
+// and refuses the module only once it has been made) as well as one that
+// shares the main interpreter's lock (where Python accepts it). Refused
+// there first, the main interpreter's later import is untouched.
 constexpr std::int64_t kMainInterpreter = 0;
 
-PyModuleDef_Slot g_probe_slots[] = {{kMultipleInterpretersSlot, nullptr}, {0, nullptr}};
-PyModuleDef g_probe_def = {
-    PyModuleDef_HEAD_INIT, "_pellrun", nullptr, 0, nullptr, g_probe_slots, nullptr, nullptr, nullptr,
-};
-
-// Whether the host would keep this module if it were made in `interpreter`,
-// the current one; false with the host's ImportError set when not (or with
-// the error that stopped the question).
-bool host_keeps_it_in(std::int64_t interpreter) {
-  if (interpreter == kMainInterpreter || Py_Version < kFirstVersionWithTheSlot) return true;
-  // The host reads only the spec's name: a bare object with one will do
-  // (one made without importing anything).
-  PyRef spec = PyRef::steal(PyModule_New(g_probe_def.m_name));
-  PyRef name = PyRef::steal(PyUnicode_FromString(g_probe_def.m_name));
-  if (!spec || !name || PyObject_SetAttrString(spec.get(), "name", name.get()) < 0) return false;
-  return static_cast<bool>(PyRef::steal(PyModule_FromDefAndSpec(&g_probe_def, spec.get())));
-}
-
-// The module object and the interpreter that created it; kept for the
-// process, guarded by the interpreter lock.
+// The module object, made in the main interpreter; kept for the process,
+// guarded by the interpreter lock.
 PyObject* g_module = nullptr;
-std::int64_t g_interpreter = -1;
 
 void append_to_all(PyObject* all, const char* name) {
   PyRef text = PyRef::steal(PyUnicode_FromString(name));
@@ -123,14 +97,9 @@ PyObject* init_module() {
   return call_boundary([]() -> PyObject* {
     const std::int64_t interpreter = PyInterpreterState_GetID(PyInterpreterState_Get());
     if (interpreter < 0) return nullptr;
-    // Nothing is made nor recorded where the host refuses the module.
-    if (g_interpreter == -1 && !host_keeps_it_in(interpreter)) return nullptr;
-    if (g_interpreter == -1) {
-      g_interpreter = interpreter;
-    } else if (g_interpreter != interpreter) {
+    if (interpreter != kMainInterpreter) {
       PyErr_SetString(PyExc_ImportError,
-                      "_pellrun does not support sub-interpreters: it can only be imported in one interpreter "
-                      "per process");
+                      "_pellrun does not support sub-interpreters: it can only be imported in the main interpreter");
       return nullptr;
     }
     if (g_module != nullptr) return Py_NewRef(g_module);

@@ -42,6 +42,13 @@ def test_example_solves_and_prints_the_answer():
         ("What is 10^12/3?", "333333333333.333333333333333333"),
         ("What is 2^0.5 * 10^20?", "141421356237309504880.168872421"),
         ("Compute 3+4.", "7"),
+        # The whole question: an optional "What is" or "Compute" in any
+        # case, an optional end mark, white space around them.
+        ("2^10", "1024"),
+        ("  what IS 3 * (2 + 1) ?  ", "9"),
+        ("COMPUTE(7-2)*3/5.", "3"),
+        ("What is 3.?", "3"),
+        ("What is .5 + 2.", "2.5"),
     ]:
         done = run_example("solve.py", problem)
         assert done.returncode == 0, (problem, done.stderr)
@@ -100,21 +107,38 @@ def test_example_stand_in_answers_every_prompt_a_solve_sends_and_declines_contex
     assert "context_admission_unavailable" in kinds
 
 
+TOO_LARGE = "a number of more than 4,000 digits is beyond this example"
+
+
 def test_example_failure_is_one_line_and_a_failed_status():
-    # (problem, environment, the error); a problem the stand-in cannot
-    # evaluate, and a solve that fails (a wall-time limit of 1 ms).
-    for problem, environment, error in [
-        ("hello", {}, "no arithmetic expression in the problem"),
-        ("What is (2+3?", {}, "'(2+3' ends too soon"),
-        ("What is 1/0?", {}, "division by zero"),
-        ("What is 10^10^10?", {}, "a number of more than 4,000 digits is beyond this example"),
-        ("What is 2 + 3*4?", {"PELLRUN_REQUEST_MAX_WALL_TIME_MS": "1"}, "canonical solve failed: "),
+    # (example, problem, environment, the error): a problem the stand-in
+    # cannot read as a whole or cannot evaluate, and a solve that fails (a
+    # wall-time limit of 1 ms).
+    for script, problem, environment, error in [
+        ("solve.py", "hello", {}, "no arithmetic expression in the problem"),
+        ("solve.py", "What is (2+3?", {}, "'(2+3' ends too soon"),
+        ("solve.py", "What is 1/0?", {}, "division by zero"),
+        ("solve.py", "What is 10^10^10?", {}, TOO_LARGE),
+        ("solve.py", "What is 2^(10^400)?", {}, TOO_LARGE),
+        ("solve.py", "What is 2 + 3*4?", {"PELLRUN_REQUEST_MAX_WALL_TIME_MS": "1"}, "canonical solve failed: "),
+        # Arithmetic inside other words is not the whole question.
+        ("solve.py", "Solve for x: 3x + 7 = 22.", {}, "cannot read 'Solve for x: 3x + 7 = 22'"),
+        ("solve.py", "What is 2,000 + 1?", {}, "cannot read ',000 + 1' in '2,000 + 1'"),
+        ("solve.py", "1e3 + 1", {}, "cannot read 'e3 + 1' in '1e3 + 1'"),
+        ("solve.py", "15% of 80", {}, "cannot read '% of 80' in '15% of 80'"),
+        ("solve.py", "sqrt(16)", {}, "cannot read 'sqrt(16)'"),
+        ("solve.py", "2 + 3 * 4 plus 5", {}, "cannot read 'plus 5' in '2 + 3 * 4 plus 5'"),
+        ("solve.py", "What is 2+2 and what is 3+3?", {}, "cannot read 'and what is 3+3' in '2+2 and what is 3+3'"),
+        ("tools.py", "", {}, "no arithmetic expression in the problem"),
+        ("tools.py", "7 / 0", {}, "division by zero"),
+        ("strategy_profile.py", "", {}, "no arithmetic expression in the problem"),
+        ("strategy_profile.py", "7 / 0", {}, "division by zero"),
     ]:
-        done = run_example("solve.py", problem, **environment)
-        assert done.returncode == 1, (problem, done.stderr)
+        done = run_example(script, problem, **environment)
+        assert done.returncode == 1, (script, problem, done.stderr)
         assert done.stdout == ""
-        assert done.stderr.startswith(f"solve.py: error: {error}"), (problem, done.stderr)
-        assert done.stderr.count("\n") == 1, (problem, done.stderr)
+        assert done.stderr.startswith(f"{script}: error: {error}"), (script, problem, done.stderr)
+        assert done.stderr.count("\n") == 1, (script, problem, done.stderr)
 
 
 def test_tool_example_answers_with_the_tool_integer_or_else_the_model_text():

@@ -232,13 +232,17 @@ except ImportError:
     os.write(1, b"sub-interpreter: refused\\n")
 """
 
-ISOLATED_SUB_INTERPRETER_FIRST = r"""
+# A sub-interpreter of the given configuration imports first, then the main
+# interpreter. Python 3.13 names the configuration; before it, the module
+# takes a flag (and before 3.12 every sub-interpreter shares the main one's
+# lock, whatever the flag).
+SUB_INTERPRETER_FIRST = r"""
 try:
     import _interpreters as si
-    sid = si.create("isolated")
+    sid = si.create({config!r})
 except ImportError:
     import _xxsubinterpreters as si
-    sid = si.create(isolated=True)
+    sid = si.create(isolated={isolated!r})
 si.run_string(sid, {code!r})
 si.destroy(sid)
 import pellrun
@@ -246,16 +250,33 @@ print("main interpreter:", pellrun.Message.user("x").role, flush=True)
 """
 
 
-@pytest.mark.skipif(sys.version_info < (3, 12), reason="no isolated sub-interpreters before Python 3.12")
-def test_an_import_refused_in_an_isolated_sub_interpreter_leaves_the_main_interpreters_import_whole():
-    # Python refuses the module in an isolated sub-interpreter. Imported
-    # there first, the refusal leaves nothing behind that the main
-    # interpreter's import would trip over.
+def has_sub_interpreters():
+    return any(importlib.util.find_spec(name) for name in ("_interpreters", "_xxsubinterpreters"))
+
+
+@pytest.mark.skipif(not has_sub_interpreters(), reason="this Python has no sub-interpreter module")
+@pytest.mark.parametrize(
+    "config,isolated",
+    [
+        pytest.param(
+            "isolated",
+            True,
+            marks=pytest.mark.skipif(
+                sys.version_info < (3, 12), reason="no isolated sub-interpreters before Python 3.12"
+            ),
+        ),
+        # One that shares the main interpreter's lock: Python accepts the
+        # module there.
+        ("legacy", False),
+    ],
+)
+def test_an_import_refused_in_a_sub_interpreter_leaves_the_main_interpreters_import_whole(config, isolated):
+    # Only the main interpreter keeps the module. A sub-interpreter's import
+    # is refused, and when it comes first it leaves nothing behind that the
+    # main interpreter's import would trip over.
     import subprocess
 
-    if not any(importlib.util.find_spec(name) for name in ("_interpreters", "_xxsubinterpreters")):
-        pytest.skip("this interpreter has no sub-interpreter module")
-    script = ISOLATED_SUB_INTERPRETER_FIRST.format(code=SUB_INTERPRETER_IMPORT)
+    script = SUB_INTERPRETER_FIRST.format(config=config, isolated=isolated, code=SUB_INTERPRETER_IMPORT)
     out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
     assert (out.returncode, out.stdout.splitlines()) == (
         0,
@@ -265,8 +286,7 @@ def test_an_import_refused_in_an_isolated_sub_interpreter_leaves_the_main_interp
 
 def test_sub_interpreters_are_refused():
     si = pytest.importorskip("_xxsubinterpreters")
-    # A legacy one: from Python 3.12 on, Python itself refuses the module in
-    # an isolated one before the module is asked.
+    # After the main interpreter's import.
     sid = si.create(isolated=False)
     try:
         with pytest.raises(si.RunFailedError, match="does not support sub-interpreters"):

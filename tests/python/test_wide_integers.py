@@ -68,7 +68,9 @@ def judged(problem, candidate):
 
 
 # (problem, candidate, outcome): integers at and past the edges of both
-# 64-bit ranges, in both directions.
+# 64-bit ranges, in both directions. First, two problems whose right answer
+# and a wrong one round to the same double (2^70 and 2^70 + 1; 10^30 + 866
+# and 10^30 + 865).
 TABLE = [
     ("What is 2^70?", 2**70 + 1, "refuse"),
     ("What is 2^70?", 2**70, "accept"),

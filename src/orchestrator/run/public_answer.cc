@@ -491,7 +491,7 @@ std::optional<std::string> canonical_answer_key(const json::Value& value, std::s
   if (value.is_number()) {
     // An integer past 64 bits by the integer written, not by its double,
     // which is the rounding of its neighbours too.
-    if (const json::WideInteger* wide = value.if_wide_integer()) return normalize_public_answer(*wide->literal);
+    if (const json::WideInteger* wide = value.if_wide_integer()) return normalize_public_answer(wide->literal());
     std::string text;
     json::write_number(value, text);
     return normalize_public_answer(text);

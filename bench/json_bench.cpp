@@ -9,7 +9,10 @@
 //   "chat_request" a chat-completion request of a long tool-using
 //                  conversation: system prompt, user turns, assistant tool
 //                  calls whose arguments are JSON text, tool results, and the
-//                  tool definitions with their parameter schemas (256 KiB).
+//                  tool definitions with their parameter schemas (256 KiB);
+//   "wide_integers" records full of integers past 64 bits, 20 to 80 digits
+//                  of either sign (factorials, powers and products as answers
+//                  carry them), with a few small integers (1 MiB).
 // The documents are built deterministically, as text written member by member
 // in the order a producer writes them, so their keys are not sorted (as in
 // real documents): the parser pays for putting members in key order. The
@@ -127,7 +130,7 @@ std::string timestamp(SplitMix& rng) {
 
 // ---- generated record documents (arrays of records) ----
 
-void mixed_record(TextWriter& w, SplitMix& rng, std::uint64_t id) {
+void mixed_record(TextWriter& w, std::string&, SplitMix& rng, std::uint64_t id) {
   w.begin_object();
   w.key("id");
   w.u64(id);
@@ -162,7 +165,7 @@ void mixed_record(TextWriter& w, SplitMix& rng, std::uint64_t id) {
 }
 
 // A chat message with a long content.
-void text_record(TextWriter& w, SplitMix& rng, std::uint64_t id) {
+void text_record(TextWriter& w, std::string&, SplitMix& rng, std::uint64_t id) {
   w.begin_object();
   w.key("id");
   w.u64(id);
@@ -176,7 +179,7 @@ void text_record(TextWriter& w, SplitMix& rng, std::uint64_t id) {
 }
 
 // Measurements: doubles of every magnitude, small and large integers.
-void numbers_record(TextWriter& w, SplitMix& rng, std::uint64_t id) {
+void numbers_record(TextWriter& w, std::string&, SplitMix& rng, std::uint64_t id) {
   w.begin_object();
   w.key("id");
   w.u64(id);
@@ -196,6 +199,38 @@ void numbers_record(TextWriter& w, SplitMix& rng, std::uint64_t id) {
   w.i64(-static_cast<std::int64_t>(rng.below(1'000'000'000)));
   w.key("ratio");
   w.f64(static_cast<double>(rng.below(10'000)) / 100.0);
+  w.end_object();
+}
+
+// An integer literal of `digits` digits (at least 20, the first of them 2 or
+// more, so that it lies past both integer ranges) and either sign. The writer
+// has no form for such a literal (a value holding one writes its double), so
+// its first digits go through the writer, which places them in the layout,
+// and the others are appended to the text right behind them.
+void wide_integer(TextWriter& w, std::string& text, SplitMix& rng, std::uint64_t digits) {
+  if (rng.one_in(3)) {
+    w.i64(-static_cast<std::int64_t>(2 + rng.below(8)));
+  } else {
+    w.u64(2 + rng.below(8));
+  }
+  for (std::uint64_t i = 1; i < digits; ++i) text += static_cast<char>('0' + rng.below(10));
+}
+
+constexpr std::uint64_t kWideMinDigits = 20;
+constexpr std::uint64_t kWideMaxDigits = 80;
+
+void wide_integers_record(TextWriter& w, std::string& text, SplitMix& rng, std::uint64_t id) {
+  w.begin_object();
+  w.key("id");
+  w.u64(id);
+  w.key("values");
+  w.begin_array();
+  for (int i = 0; i < 12; ++i) wide_integer(w, text, rng, kWideMinDigits + rng.below(kWideMaxDigits - kWideMinDigits + 1));
+  w.end_array();
+  w.key("product");
+  wide_integer(w, text, rng, kWideMinDigits + rng.below(kWideMaxDigits - kWideMinDigits + 1));
+  w.key("terms");
+  w.u64(1 + rng.below(12));
   w.end_object();
 }
 
@@ -285,7 +320,7 @@ std::string issue_body(SplitMix& rng) {
   return body;
 }
 
-void api_issue(TextWriter& w, SplitMix& rng, std::uint64_t n) {
+void api_issue(TextWriter& w, std::string&, SplitMix& rng, std::uint64_t n) {
   const std::uint64_t number = 4'000 + n;
   const std::string api = std::string(kApiBase) + "/issues/" + std::to_string(number);
   const bool closed = rng.one_in(3);
@@ -520,7 +555,7 @@ void chat_request_begin(TextWriter& w, SplitMix& rng) {
 
 // One exchange: a user turn, zero to three tool calls with their results, and
 // the assistant's reply.
-void chat_request_exchange(TextWriter& w, SplitMix& rng, std::uint64_t) {
+void chat_request_exchange(TextWriter& w, std::string&, SplitMix& rng, std::uint64_t) {
   message(w, "user", long_text(rng, 1, 6));
   for (std::uint64_t i = 0, calls = rng.below(4); i < calls; ++i) {
     const std::string call_id = "call_" + token(rng, 24);
@@ -589,7 +624,8 @@ struct Shape {
   const char* name;
   std::size_t target_bytes;  // of the compact text, reached to within an item
   void (*open)(TextWriter&, SplitMix&);
-  void (*item)(TextWriter&, SplitMix&, std::uint64_t);
+  // Also given the text written so far, to which it may append.
+  void (*item)(TextWriter&, std::string&, SplitMix&, std::uint64_t);
   void (*close)(TextWriter&, SplitMix&);
 };
 
@@ -603,6 +639,7 @@ constexpr Shape kShapes[] = {
     {"numbers", kMiB, open_array, numbers_record, close_array},
     {"api_reply", kMiB / 2, open_array, api_issue, close_array},
     {"chat_request", kMiB / 4, chat_request_begin, chat_request_exchange, chat_request_end},
+    {"wide_integers", kMiB, open_array, wide_integers_record, close_array},
 };
 
 constexpr std::uint64_t kSeed = 42;
@@ -616,7 +653,7 @@ std::string write_document(const Shape& shape, TextWriter::Layout layout, std::u
   shape.open(w, rng);
   const bool fill = items == 0;
   for (std::uint64_t id = 1; fill ? out.size() < shape.target_bytes : id <= items; ++id) {
-    shape.item(w, rng, id);
+    shape.item(w, out, rng, id);
     if (fill) items = id;
   }
   shape.close(w, rng);
@@ -719,7 +756,7 @@ void register_benchmarks() {
     benchmark::RegisterBenchmark(("BM_WriteCompact" + suffix).c_str(), BM_WriteCompact, &doc)
         ->Unit(benchmark::kMillisecond);
   }
-  for (const char* name : {"mixed", "api_reply"}) {
+  for (const char* name : {"mixed", "api_reply", "wide_integers"}) {
     benchmark::RegisterBenchmark((std::string("BM_ParsePretty/") + name).c_str(), BM_ParsePretty, find_document(name))
         ->Unit(benchmark::kMillisecond);
   }

@@ -4,8 +4,9 @@
     python3 bench/json_vs_python.py BUILD_DIR/bench/json_bench [--rounds N] [--runs N] [--gc off|on]
 
 json_bench (built with -DPELLRUN_BUILD_BENCH=ON) generates its documents
-(three 1 MiB ones: mixed records, long multilingual texts, numbers; an issue
-tracker's list reply; a chat-completion request with tool calls) and dumps
+(four 1 MiB ones: mixed records, long multilingual texts, numbers, integers
+past 64 bits; an issue tracker's list reply; a chat-completion request with
+tool calls) and dumps
 them, compact and pretty; this script reads the same bytes. The documents'
 keys are in the order their producers write them, not sorted, as in real
 documents; the script counts how many objects are out of key order and says
@@ -49,6 +50,13 @@ must be in byte order); the C++ compact text must read back to the value the
 Python writers wrote, and its key order must be the one orjson writes with
 OPT_SORT_KEYS.
 
+Integers past 64 bits: orjson refuses them, so a document holding them is
+parsed by json alone beside this project. Both keep such an integer exactly
+(json as an int, the C++ value as its literal beside its nearest double);
+the C++ compact text writes the double, so the check reads the document's
+integers past 64 bits as their nearest doubles. Such a document is not
+written: the two sides' texts of it differ by design.
+
 The C++ figures depend on the allocator's state: glibc hands freed heap top
 back to the system and faults it in again on the next parse, which can cost a
 tenth of a parse; run with MALLOC_TRIM_THRESHOLD_ set high to see the figures
@@ -74,9 +82,9 @@ import time
 # --runs documents of this size, so each batch lasts about as long.
 BATCH_UNIT_BYTES = 1 << 20
 # Documents whose pretty text is parsed too: the generated records with their
-# whitespace between all tokens, and the list reply (replies are often
-# pretty-printed).
-PRETTY_DOCUMENTS = ("mixed", "api_reply")
+# whitespace between all tokens (mixed ones and integers past 64 bits), and the
+# list reply (replies are often pretty-printed).
+PRETTY_DOCUMENTS = ("mixed", "api_reply", "wide_integers")
 
 
 def in_venv(venv_dir):
@@ -118,6 +126,30 @@ def same(a, b, ordered):
         elif x != y:
             return False
     return True
+
+
+# The integers a C++ value holds as u64 or i64; others are wide integers.
+INTEGER_RANGE = range(-(1 << 63), 1 << 64)
+
+
+def read_int_as_cxx(text):
+    """An integer literal as the C++ compact text writes it back: as itself
+    within 64 bits, else as its nearest double."""
+    n = int(text)
+    return n if n in INTEGER_RANGE else float(n)
+
+
+def has_wide_integers(value):
+    stack = [value]
+    while stack:
+        x = stack.pop()
+        if isinstance(x, dict):
+            stack.extend(x.values())
+        elif isinstance(x, list):
+            stack.extend(x)
+        elif type(x) is int and x not in INTEGER_RANGE:
+            return True
+    return False
 
 
 def key_order(value):
@@ -206,11 +238,17 @@ def check_work(server, orjson, tmp, raw, values, measures):
             data = raw[doc + ".pretty"] if measure == "parse_pretty" else raw[doc]
             out = server.output(measure, doc, out_path)
             mine = json.loads(out)
-            peer = orjson.loads(data)
-            ok = (same(mine, peer, ordered=False) and same(mine, json.loads(data), ordered=False)
-                  and key_order(mine)[1] == 0)
-            lines.append(f"{measure} {doc}: C++ value equals orjson's and json's (key order aside), "
-                         f"its keys in byte order: {ok}")
+            if doc in values:
+                peer = orjson.loads(data)
+                ok = (same(mine, peer, ordered=False) and same(mine, json.loads(data), ordered=False)
+                      and key_order(mine)[1] == 0)
+                lines.append(f"{measure} {doc}: C++ value equals orjson's and json's (key order aside), "
+                             f"its keys in byte order: {ok}")
+            else:
+                ok = (same(mine, json.loads(data, parse_int=read_int_as_cxx), ordered=False)
+                      and key_order(mine)[1] == 0)
+                lines.append(f"{measure} {doc}: C++ value equals json's, integers past 64 bits as their nearest "
+                             f"doubles (key order aside), its keys in byte order: {ok}")
         if not ok:
             return False, lines
     return True, lines
@@ -242,11 +280,14 @@ def main():
                     raw[d + suffix] = f.read()
         # The values the write measure writes, read from the documents' text,
         # so their dicts keep the documents' key order.
-        values = {d: orjson.loads(raw[d]) for d in names}
-        order = {d: key_order(values[d]) for d in names}
+        read = {d: json.loads(raw[d]) for d in names}
+        wide = {d for d in names if has_wide_integers(read[d])}
+        values = {d: orjson.loads(raw[d]) for d in names if d not in wide}
+        order = {d: key_order(read[d]) for d in names}
+        del read
         runs = {d: max(args.runs, round(args.runs * BATCH_UNIT_BYTES / len(raw[d]))) for d in names}
         measures = ([("parse", d) for d in names] + [("parse_pretty", d) for d in names if d in PRETTY_DOCUMENTS] +
-                    [("write", d) for d in names])
+                    [("write", d) for d in names if d not in wide])
 
         # (side, measure) -> the call timed. The json module's writer returns
         # str; it is encoded so that every writer ends with UTF-8 bytes.
@@ -264,10 +305,10 @@ def main():
                 return lambda: json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode()
             return lambda: json.dumps(value, ensure_ascii=False, separators=(",", ":"), sort_keys=True).encode()
 
-        def sides_of(measure):
+        def sides_of(measure, doc):
             if measure == "write":
                 return ["pellrun", "orjson", "orjson sorted", "json", "json sorted"]
-            return ["pellrun", "orjson", "json"]
+            return ["pellrun", "json"] if doc in wide else ["pellrun", "orjson", "json"]
 
         server = CxxServer(binary)
         try:
@@ -288,7 +329,7 @@ def main():
             samples = {}  # (measure, doc, side) -> list of (wall, cpu)
             for r in range(args.rounds):
                 for measure, doc in measures:
-                    sides = sides_of(measure)
+                    sides = sides_of(measure, doc)
                     for side in (sides if r % 2 == 0 else sides[::-1]):
                         if side == "pellrun":
                             t = server.time(measure, doc, runs[doc])
@@ -310,7 +351,7 @@ def main():
           "not in byte order, runs per batch):")
     for d in names:
         objects, unsorted = order[d]
-        print(f"    {d:<13} {len(raw[d]):>8} / {len(raw[d + '.pretty']):>8} bytes; keys unsorted in "
+        print(f"    {d:<14} {len(raw[d]):>8} / {len(raw[d + '.pretty']):>8} bytes; keys unsorted in "
               f"{unsorted} of {objects} objects; {runs[d]} runs")
     print("  parse: bytes to a value and its release; the C++ value puts each object's members in key byte order "
           "(a sort), Python dicts keep the text's order; pretty text for " + ", ".join(PRETTY_DOCUMENTS))
@@ -341,6 +382,9 @@ def main():
                 mine = median(measure, doc, "pellrun", clock_index)
                 row = [label, doc, clock, f"{mine * 1e3:.3f} ms"]
                 for side in (orjson_side, json_side):
+                    if (measure, doc, side) not in samples:
+                        row += ["-", "-"]  # orjson cannot read the document
+                        continue
                     theirs = median(measure, doc, side, clock_index)
                     row += [f"{theirs * 1e3:.3f} ms", f"{theirs / mine:.2f}x"]
                 rows.append(row)

@@ -85,9 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_compact(*restored, relisted, rewide);
     FUZZ_CHECK(relisted == compact && rewide == wide);
     for (const WideIntegerAt& w : wide) {
-      auto alone = parse(*w.literal);
+      auto alone = parse(w.integer.literal());
       FUZZ_CHECK(alone.has_value() && alone->if_wide_integer() != nullptr &&
-                 *alone->if_wide_integer()->literal == *w.literal);
+                 alone->if_wide_integer()->literal() == w.integer.literal());
     }
     auto pretty = parse(to_pretty_string(*parsed));
     FUZZ_CHECK(pretty.has_value() && *pretty == *parsed);

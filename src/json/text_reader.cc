@@ -215,6 +215,69 @@ bool checked_u64(const char* p, const char* end, std::uint64_t& out) noexcept {
   return true;
 }
 
+// The value of `length` digits at p (at most nineteen), eight at a time
+// while eight remain.
+std::uint64_t digits_value(const char* p, std::size_t length) noexcept {
+  std::uint64_t v = 0;
+  for (; length >= 8; length -= 8, p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    v = v * 100'000'000 + eight_digits_value(word);
+  }
+  for (; length > 0; --length, ++p) v = v * 10 + static_cast<std::uint64_t>(*p - '0');
+  return v;
+}
+
+// The magnitude of the digits [p, end), at least one and at most
+// WideMagnitude::kDigits of them: groups of nineteen (the first one
+// shorter), each multiplied in.
+WideMagnitude magnitude_of(const char* p, const char* end) noexcept {
+  constexpr std::uint64_t kGroupScale = 10'000'000'000'000'000'000ull;  // 10^19
+  using u128 = unsigned __int128;
+  const auto n = static_cast<std::size_t>(end - p);
+  const std::size_t first = n - kExactDigits * ((n - 1) / kExactDigits);
+  const std::uint64_t g0 = digits_value(p, first);
+  p += first;
+  if (p == end) return WideMagnitude{{g0, 0, 0}};
+  const u128 two = static_cast<u128>(g0) * kGroupScale + digits_value(p, kExactDigits);  // below 10^38
+  p += kExactDigits;
+  if (p == end) return WideMagnitude{{static_cast<std::uint64_t>(two), static_cast<std::uint64_t>(two >> 64), 0}};
+  const u128 low = static_cast<u128>(static_cast<std::uint64_t>(two)) * kGroupScale + digits_value(p, kExactDigits);
+  const u128 high = static_cast<u128>(static_cast<std::uint64_t>(two >> 64)) * kGroupScale + (low >> 64);
+  return WideMagnitude{
+      {static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(high), static_cast<std::uint64_t>(high >> 64)}};
+}
+
+// The double nearest to a magnitude of at least 2^63 (ties to the even
+// significand): its 64 highest bits, with whether any bit below them is set,
+// rounded to 53.
+double nearest_double(const WideMagnitude& m) noexcept {
+  const int top = m.words[2] != 0 ? 2 : 1;
+  const int bits = 64 * top + std::bit_width(m.words[top]);  // 64 to 190
+  const int shift = bits - 64;
+  const int word = shift / 64;
+  const int bit = shift % 64;
+  std::uint64_t high = m.words[word] >> bit;
+  if (bit != 0) high |= m.words[word + 1] << (64 - bit);
+  bool sticky = bit != 0 && (m.words[word] << (64 - bit)) != 0;
+  for (int i = 0; i < word; ++i) sticky = sticky || m.words[i] != 0;
+  constexpr int kDropped = 64 - 53;
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << (kDropped - 1);
+  std::uint64_t significand = high >> kDropped;
+  const std::uint64_t rest = high & ((std::uint64_t{1} << kDropped) - 1);
+  if (rest > kHalf || (rest == kHalf && (sticky || (significand & 1) != 0))) ++significand;
+  // The value is significand * 2^(shift + kDropped), the significand below
+  // 2^53 or (rounded up) exactly 2^53: laid out as a double directly.
+  constexpr int kBias = 1023;
+  constexpr int kStoredBits = 52;
+  auto exponent = static_cast<std::uint64_t>(kBias + kStoredBits + shift + kDropped);
+  if (significand >> (kStoredBits + 1) != 0) {
+    significand >>= 1;
+    ++exponent;
+  }
+  return std::bit_cast<double>((exponent << kStoredBits) | (significand & ((std::uint64_t{1} << kStoredBits) - 1)));
+}
+
 // Largest significand and power of ten that doubles hold exactly.
 constexpr std::uint64_t kMaxExactSignificand = std::uint64_t{1} << 53;
 constexpr int kMaxExactPower = 22;
@@ -317,6 +380,7 @@ bool TextReader::consume_null() {
 bool TextReader::parse_number(NumberToken& out) {
   const char* start = p_;
   out.wide = false;
+  out.has_magnitude = false;
   const bool negative = *p_ == '-';
   if (negative) ++p_;
   if (p_ == end_) return fail_here("EOF while parsing a value");
@@ -386,6 +450,15 @@ bool TextReader::parse_number(NumberToken& out) {
     // -0 and integers outside both ranges are doubles; the integers keep
     // their literal.
     out.wide = !fits || magnitude != 0;
+    if (out.wide && int_digits <= WideMagnitude::kDigits) {
+      // Read exactly, the double rounded from the magnitude.
+      out.has_magnitude = true;
+      out.magnitude = magnitude_of(int_start, p_);
+      out.type = NumberToken::Type::F64;
+      const double d = nearest_double(out.magnitude);
+      out.d = negative ? -d : d;
+      return true;
+    }
   }
   out.type = NumberToken::Type::F64;
   // Digits that count: leading zeros (a "0" integer part and the zeros that
@@ -830,8 +903,12 @@ bool TextReader::parse_scalar(int c, Value& out) {
       case NumberToken::Type::I64: out.v_.emplace<std::int64_t>(n.i); break;
       case NumberToken::Type::F64:
         if (n.wide) {
-          out.v_.emplace<WideInteger>(
-              WideInteger{n.d, std::make_shared<const std::string>(start, static_cast<std::size_t>(p_ - start))});
+          if (n.has_magnitude) {
+            out.v_.emplace<WideInteger>(WideIntegerLiterals::make(n.d, n.magnitude));
+          } else {
+            out.v_.emplace<WideInteger>(
+                literals_.make(n.d, std::string_view(start, static_cast<std::size_t>(p_ - start))));
+          }
         } else if (!wide_integers_.empty()) {
           restore_wide_integer(start, n.d, out);
         } else {
@@ -848,7 +925,7 @@ void TextReader::restore_wide_integer(const char* start, double d, Value& out) {
   const auto offset = static_cast<std::size_t>(start - begin_);
   while (!wide_integers_.empty() && wide_integers_.front().offset < offset) wide_integers_ = wide_integers_.subspan(1);
   if (!wide_integers_.empty() && wide_integers_.front().offset == offset) {
-    out.v_.emplace<WideInteger>(WideInteger{d, wide_integers_.front().literal});
+    out.v_.emplace<WideInteger>(wide_integers_.front().integer);
     wide_integers_ = wide_integers_.subspan(1);
   } else {
     out.v_.emplace<double>(d);

@@ -31,8 +31,12 @@ struct NumberToken {
   std::uint64_t u = 0;
   std::int64_t i = 0;
   double d = 0;
-  // A double read from an integer literal outside both integer ranges.
+  // A double read from an integer literal outside both integer ranges;
+  // when the literal has at most WideMagnitude::kDigits digits, the double
+  // comes from its magnitude, which is kept too.
   bool wide = false;
+  bool has_magnitude = false;
+  WideMagnitude magnitude;
   Value to_value() const noexcept;
 };
 
@@ -148,6 +152,8 @@ class TextReader {
   std::vector<Member> members_;
   // What restore_wide_integers gave, from the next one not yet met.
   std::span<const WideIntegerAt> wide_integers_;
+  // The literals of the wide integers read.
+  WideIntegerLiterals literals_;
 };
 
 }  // namespace pellrun::json

@@ -1,9 +1,49 @@
 #include "json/value.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
 
 namespace pellrun::json {
+
+// A wide integer takes no more room than a string, the largest of the other
+// alternatives: values stay as large as they were before it existed.
+static_assert(sizeof(WideInteger) <= sizeof(std::string));
+static_assert(sizeof(std::uintptr_t) <= sizeof(std::uint64_t));
+static_assert(sizeof(Value) == 40);
+
+namespace detail {
+
+// A counted header followed by the literals' bytes. While a reader fills a
+// block it holds one reference of its own and, besides, one for every
+// literal the block may still take (each takes at least one byte): making a
+// wide integer turns one of those into the integer's reference without
+// touching the count, which no other thread can then see change.
+struct LiteralBlock {
+  std::atomic<std::size_t> refs;
+
+  char* text() noexcept { return reinterpret_cast<char*>(this + 1); }
+};
+
+namespace {
+
+LiteralBlock* new_block(std::size_t capacity, std::size_t refs) {
+  void* memory = ::operator new(sizeof(LiteralBlock) + capacity);
+  return ::new (memory) LiteralBlock{refs};
+}
+
+void release(LiteralBlock* block, std::size_t refs) noexcept {
+  if (block->refs.fetch_sub(refs, std::memory_order_acq_rel) == refs) {
+    block->~LiteralBlock();
+    ::operator delete(block);
+  }
+}
+
+}  // namespace
+}  // namespace detail
 
 namespace {
 
@@ -109,6 +149,105 @@ bool Object::operator==(const Object& other) const {
     if (!(members_[i].value == other.members_[i].value)) return false;
   }
   return true;
+}
+
+// ---- WideInteger ----
+
+namespace {
+
+// Pointers are kept in the words of a wide integer.
+std::uint64_t word_of(const void* p) noexcept {
+  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+}
+template <class T>
+T* pointer_of(std::uint64_t word) noexcept {
+  return reinterpret_cast<T*>(static_cast<std::uintptr_t>(word));
+}
+
+// Appends the decimal digits of a magnitude to `out`: nineteen digits at a
+// time, the lowest group first, by long division of the words.
+void append_magnitude(const WideMagnitude& magnitude, std::string& out) {
+  constexpr std::uint64_t kGroup = 10'000'000'000'000'000'000ull;  // 10^19
+  constexpr int kGroupDigits = 19;
+  std::uint64_t words[3] = {magnitude.words[0], magnitude.words[1], magnitude.words[2]};
+  std::uint64_t groups[4];  // three words hold fewer than 58 digits
+  int count = 0;
+  do {
+    unsigned __int128 rest = 0;
+    for (int i = 2; i >= 0; --i) {
+      const unsigned __int128 part = (rest << 64) | words[i];
+      words[i] = static_cast<std::uint64_t>(part / kGroup);
+      rest = part % kGroup;
+    }
+    groups[count++] = static_cast<std::uint64_t>(rest);
+  } while (words[0] != 0 || words[1] != 0 || words[2] != 0);
+  char digits[kGroupDigits];
+  out += std::to_string(groups[--count]);
+  while (count > 0) {
+    std::uint64_t group = groups[--count];
+    for (int i = kGroupDigits - 1; i >= 0; --i, group /= 10) digits[i] = static_cast<char>('0' + group % 10);
+    out.append(digits, kGroupDigits);
+  }
+}
+
+}  // namespace
+
+std::string WideInteger::literal() const {
+  if (held()) return std::string(pointer_of<const char>(words_[1]), words_[2] & ~kHeld);
+  std::string out;
+  if (std::signbit(value)) out += '-';
+  append_magnitude(WideMagnitude{{words_[0], words_[1], words_[2]}}, out);
+  return out;
+}
+
+void WideInteger::add_reference() const noexcept {
+  pointer_of<detail::LiteralBlock>(words_[0])->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+void WideInteger::release() noexcept { detail::release(pointer_of<detail::LiteralBlock>(words_[0]), 1); }
+
+WideInteger& WideInteger::operator=(const WideInteger& other) noexcept {
+  if (this != &other) *this = WideInteger(other);
+  return *this;
+}
+
+WideInteger& WideInteger::operator=(WideInteger&& other) noexcept {
+  if (this != &other) {
+    if (held()) release();
+    value = other.value;
+    for (int i = 0; i < 3; ++i) {
+      words_[i] = other.words_[i];
+      other.words_[i] = 0;
+    }
+  }
+  return *this;
+}
+
+WideIntegerLiterals::~WideIntegerLiterals() {
+  if (block_ != nullptr) detail::release(block_, 1 + spare_refs_);
+}
+
+WideInteger WideIntegerLiterals::make(double value, std::string_view literal) {
+  if (literal.size() > room_) start_block(literal.size());
+  char* text = block_->text() + used_;
+  std::memcpy(text, literal.data(), literal.size());
+  used_ += literal.size();
+  room_ -= literal.size();
+  --spare_refs_;
+  return WideInteger(value, word_of(block_), word_of(text), WideInteger::kHeld | literal.size());
+}
+
+void WideIntegerLiterals::start_block(std::size_t at_least) {
+  const std::size_t capacity = std::max(next_capacity_, at_least);
+  // As many references as literals the block can take: each takes at least
+  // one byte.
+  detail::LiteralBlock* block = detail::new_block(capacity, 1 + capacity);
+  if (block_ != nullptr) detail::release(block_, 1 + spare_refs_);
+  block_ = block;
+  used_ = 0;
+  room_ = capacity;
+  spare_refs_ = capacity;
+  next_capacity_ = std::min(2 * next_capacity_, kLargestBlockBytes);
 }
 
 // ---- Value ----

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -24,19 +23,115 @@ class TextReader;
 
 enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
 
+namespace detail {
+// Holds the literals of the wide integers read from one text, one after
+// another (see WideIntegerLiterals): each wide integer whose literal stands
+// in it holds a counted reference to it.
+struct LiteralBlock;
+}  // namespace detail
+
+// The magnitude of an integer literal of at most kDigits digits, in three
+// words, least significant first.
+struct WideMagnitude {
+  // 10^57 - 1 is below 2^190: the top word keeps its two highest bits clear.
+  static constexpr std::size_t kDigits = 57;
+  std::uint64_t words[3] = {};
+};
+
 // An integer literal outside both integer ranges (a non-negative one above
 // 2^64 - 1, a negative one below -2^63), as the parser reads it: a double,
-// the one nearest to the literal, with the literal's text kept beside it.
-// One double is the rounding of many such integers, so a reader that must
-// tell them apart (the checks that judge an answer) reads the text; every
+// the one nearest to the literal, with the literal kept beside it. One
+// double is the rounding of many such integers, so a reader that must tell
+// them apart (the checks that judge an answer) reads the literal; every
 // other reading (kind, equality, the written forms) sees the double alone.
-struct WideInteger {
+//
+// The literal takes no storage of its own. One of up to 57 digits (below
+// 10^57, about 2^189) is kept as its magnitude in the value itself, whence
+// its text is written again when asked for (a JSON integer has no leading
+// zero, so its magnitude and sign give it back). A longer one is copied by
+// the reader into a block that it shares with the other long literals of
+// the text read, and which lives as long as one integer refers to it.
+// Copying and releasing are safe from any thread.
+class WideInteger {
+ public:
+  // The nearest double.
   double value = 0;
+
+  WideInteger(const WideInteger& other) noexcept
+      : value(other.value), words_{other.words_[0], other.words_[1], other.words_[2]} {
+    if (held()) add_reference();
+  }
+  // The integer moved from is left as 0, with nothing to release.
+  WideInteger(WideInteger&& other) noexcept
+      : value(other.value), words_{other.words_[0], other.words_[1], other.words_[2]} {
+    other.words_[0] = other.words_[1] = other.words_[2] = 0;
+  }
+  WideInteger& operator=(const WideInteger& other) noexcept;
+  WideInteger& operator=(WideInteger&& other) noexcept;
+  ~WideInteger() {
+    if (held()) release();
+  }
+
   // The literal as written: an optional '-' and its digits (at most 309 of
-  // them, as the double is finite). Never null; copies share it.
-  std::shared_ptr<const std::string> literal;
+  // them, as the double is finite).
+  std::string literal() const;
 
   friend bool operator==(const WideInteger& a, const WideInteger& b) noexcept { return a.value == b.value; }
+
+ private:
+  friend class WideIntegerLiterals;  // makes them
+
+  // The top word of a literal held in a block: this bit and the literal's
+  // size. A magnitude's top word never has it.
+  static constexpr std::uint64_t kHeld = std::uint64_t{1} << 63;
+
+  WideInteger(double value, std::uint64_t w0, std::uint64_t w1, std::uint64_t w2) noexcept
+      : value(value), words_{w0, w1, w2} {}
+  bool held() const noexcept { return (words_[2] & kHeld) != 0; }
+  void add_reference() const noexcept;
+  void release() noexcept;
+
+  // A magnitude (WideMagnitude's words; the sign is that of `value`), or
+  // for a held literal: the block, the literal's first byte, kHeld | its
+  // size.
+  std::uint64_t words_[3];
+};
+
+// How a reader makes wide integers, and where it keeps the long literals: in
+// blocks it fills one after another, each integer referring to its place in
+// one. The first block is small, as most texts hold few such literals or
+// none; later ones grow. Not thread-safe (one reader's); what it made is.
+class WideIntegerLiterals {
+ public:
+  WideIntegerLiterals() noexcept = default;
+  WideIntegerLiterals(const WideIntegerLiterals&) = delete;
+  WideIntegerLiterals& operator=(const WideIntegerLiterals&) = delete;
+  ~WideIntegerLiterals();
+
+  // A literal of at most WideMagnitude::kDigits digits, by its magnitude
+  // (not zero), with the sign of `value`.
+  static WideInteger make(double value, const WideMagnitude& magnitude) noexcept {
+    return WideInteger(value, magnitude.words[0], magnitude.words[1], magnitude.words[2]);
+  }
+  // A longer literal ('-' and its digits): copied into the current block.
+  WideInteger make(double value, std::string_view literal);
+
+  // The first block's room: several literals, or the longest one ('-' and
+  // 309 digits).
+  static constexpr std::size_t kFirstBlockBytes = 512;
+  // The bound of a block's growth: a value kept from a text holds at most
+  // this much of its literals' room.
+  static constexpr std::size_t kLargestBlockBytes = 16 * 1024;
+
+ private:
+  void start_block(std::size_t at_least);
+
+  detail::LiteralBlock* block_ = nullptr;
+  std::size_t used_ = 0;
+  std::size_t room_ = 0;
+  // The references the block may still give out besides the reader's own.
+  std::size_t spare_refs_ = 0;
+  std::size_t next_capacity_ = kFirstBlockBytes;
 };
 
 // Whether an integer literal outside both integer ranges can read as `d`:
@@ -45,15 +140,15 @@ struct WideInteger {
 constexpr bool in_wide_integer_range(double d) noexcept { return d >= 0x1p64 || d <= -0x1p63; }
 
 // Where the number of a wide integer stands in a compact text written from
-// a value (the byte offset of its first character), with its literal. The
+// a value (the byte offset of its first character), with the integer. The
 // writer lists them and the parser takes them back, so that a text stored
 // with its list (ValidatedJson) reads back with its wide integers.
 struct WideIntegerAt {
   std::size_t offset = 0;
-  std::shared_ptr<const std::string> literal;
+  WideInteger integer;
 
   friend bool operator==(const WideIntegerAt& a, const WideIntegerAt& b) noexcept {
-    return a.offset == b.offset && *a.literal == *b.literal;
+    return a.offset == b.offset && a.integer.literal() == b.integer.literal();
   }
 };
 

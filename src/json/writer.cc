@@ -81,7 +81,7 @@ class Sink {
   // The wide integer `w` is written at q.
   void wrote_wide_integer(const char* q, const WideInteger& w) {
     if (wide_integers_ != nullptr) {
-      wide_integers_->push_back(WideIntegerAt{static_cast<std::size_t>(q - out_.data()) - start_, w.literal});
+      wide_integers_->push_back(WideIntegerAt{static_cast<std::size_t>(q - out_.data()) - start_, w});
     }
   }
 

@@ -509,7 +509,7 @@ std::optional<std::string> canonical_answer_key(const json::Value& value, std::s
   if (value.is_number()) {
     // An integer past 64 bits by the integer written, not by its double,
     // which is the rounding of its neighbours too.
-    if (const json::WideInteger* wide = value.if_wide_integer()) return normalize_public_answer(*wide->literal);
+    if (const json::WideInteger* wide = value.if_wide_integer()) return normalize_public_answer(wide->literal());
     // A double that may be the rounding of an integer it does not hold
     // (9007199254740993.0 reads as 9007199254740992.0) by its exponent form,
     // as the larger ones are written anyway, so it shares no integer's key.

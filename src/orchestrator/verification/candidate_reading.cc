@@ -104,7 +104,7 @@ std::optional<NumericValue> json_number(const json::Value& value) {
   if (!std::isfinite(d)) return std::nullopt;
   if (const json::WideInteger* wide = value.if_wide_integer()) {
     // At most 309 digits: always within the bound of exact numbers.
-    if (std::expected<ExactNumber, ExactFailure> n = ExactNumber::from_decimal(*wide->literal)) {
+    if (std::expected<ExactNumber, ExactFailure> n = ExactNumber::from_decimal(wide->literal())) {
       return NumericValue::exactly(std::move(*n), d);
     }
   }

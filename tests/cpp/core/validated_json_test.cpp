@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -63,16 +65,35 @@ TEST(ValidatedJsonTest, IntegersPastBothRangesReadBackWithTheirLiteral) {
   const ValidatedJson copy = *handle;
   const json::Value value = decode_validated_json(copy).value();
   const json::Array& items = value.as_array();
-  EXPECT_EQ(*items[0].if_wide_integer()->literal, "1180591620717411303425");
-  EXPECT_EQ(*items[1].if_wide_integer()->literal, "1180591620717411303424");
+  EXPECT_EQ(items[0].if_wide_integer()->literal(), "1180591620717411303425");
+  EXPECT_EQ(items[1].if_wide_integer()->literal(), "1180591620717411303424");
   EXPECT_EQ(items[2].if_wide_integer(), nullptr);
   const json::Value again = decode_validated_json(encode_json(value).value()).value();
-  EXPECT_EQ(*again.as_array()[3].find("x")->if_wide_integer()->literal, "-9223372036854775809");
+  EXPECT_EQ(again.as_array()[3].find("x")->if_wide_integer()->literal(), "-9223372036854775809");
   // Texts alike with other integers are other values.
   EXPECT_NE(*handle,
             parse_json_text(R"([1180591620717411303424, 1180591620717411303424, 1e30, {"x": -9223372036854775809}])")
                 .value());
   EXPECT_EQ(*handle, encode_json(value).value());
+}
+
+TEST(ValidatedJsonTest, WideIntegersOutliveTheTextAndTheValueTheyWereReadFrom) {
+  // A literal kept in the value and one kept beside it.
+  const std::string long_literal = "-" + std::string(70, '3');
+  std::optional<ValidatedJson> parsed;
+  std::optional<ValidatedJson> encoded;
+  {
+    std::string text = "[18446744073709551617," + long_literal + "]";
+    parsed = parse_json_text(text).value();
+    const json::Value value = json::parse(text).value();
+    encoded = encode_json(value).value();
+  }
+  for (const ValidatedJson& handle : {*parsed, *encoded}) {
+    const json::Value back = decode_validated_json(handle).value();
+    EXPECT_EQ(back.as_array()[0].if_wide_integer()->literal(), "18446744073709551617");
+    EXPECT_EQ(back.as_array()[1].if_wide_integer()->literal(), long_literal);
+  }
+  EXPECT_EQ(*parsed, *encoded);
 }
 
 TEST(ValidatedJsonTest, NestingBeyondTheReadLimitEncodesButDoesNotDecode) {

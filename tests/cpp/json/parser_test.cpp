@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "json/writer.h"
@@ -163,7 +164,7 @@ TEST(ParserTest, IntegersPastBothRangesKeepTheirLiteralBesideTheirDouble) {
     const WideInteger* wide = v.if_wide_integer();
     ASSERT_EQ(wide != nullptr, c.kept) << name;
     if (wide != nullptr) {
-      EXPECT_EQ(*wide->literal, c.literal);
+      EXPECT_EQ(wide->literal(), c.literal);
     }
   }
   EXPECT_FALSE(in_wide_integer_range(0x1p64 - 2048));
@@ -172,7 +173,7 @@ TEST(ParserTest, IntegersPastBothRangesKeepTheirLiteralBesideTheirDouble) {
   // with the list of where the wide integers stand.
   const Value list = parse(R"({"b":[1180591620717411303425,1e30],"a":18446744073709551617})").value();
   const Value copy = list;
-  EXPECT_EQ(*copy.find("a")->if_wide_integer()->literal, "18446744073709551617");
+  EXPECT_EQ(copy.find("a")->if_wide_integer()->literal(), "18446744073709551617");
   std::string text;
   std::vector<WideIntegerAt> wide_integers;
   write_compact(list, text, wide_integers);
@@ -182,9 +183,142 @@ TEST(ParserTest, IntegersPastBothRangesKeepTheirLiteralBesideTheirDouble) {
   EXPECT_EQ(wide_integers[1].offset, 32u);
   EXPECT_EQ(parse(text)->find("a")->if_wide_integer(), nullptr);
   const Value back = parse(text, wide_integers).value();
-  EXPECT_EQ(*back.find("a")->if_wide_integer()->literal, "18446744073709551617");
-  EXPECT_EQ(*back.find("b")->as_array()[0].if_wide_integer()->literal, "1180591620717411303425");
+  EXPECT_EQ(back.find("a")->if_wide_integer()->literal(), "18446744073709551617");
+  EXPECT_EQ(back.find("b")->as_array()[0].if_wide_integer()->literal(), "1180591620717411303425");
   EXPECT_EQ(back.find("b")->as_array()[1].if_wide_integer(), nullptr);
+}
+
+// The double std::from_chars reads from a literal: the nearest, ties to even.
+double nearest_double_of(std::string_view literal) {
+  double d = 0;
+  std::from_chars(literal.data(), literal.data() + literal.size(), d);
+  return d;
+}
+
+std::string digits_string(std::size_t count, std::uint64_t& state) {
+  auto next = [&] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state >> 33;
+  };
+  std::string s(1, static_cast<char>('1' + next() % 9));
+  while (s.size() < count) s += static_cast<char>('0' + next() % 10);
+  return s;
+}
+
+TEST(ParserTest, WideIntegersOfEveryLengthKeepTheirLiteralAndNearestDouble) {
+  // Literals up to 57 digits are kept in the value, longer ones beside it:
+  // both forms, their boundary, the halfway cases of the rounding and the
+  // longest finite literal.
+  std::string cases[] = {
+      "18446744073709551616",                       // 2^64
+      "-9223372036854775809",                       // -2^63 - 1
+      "18446744073709553664",                       // 2^64 + 2^11: halfway, down to even
+      "18446744073709557760",                       // 2^64 + 3 * 2^11: halfway, up to even
+      "18446744073709553665",                       // just above halfway
+      "36893488147419101184",                       // 2^65 - 2^11: halfway, up to 2^65
+      "-1000000000000000000000000000866",           // rounds to -1e30
+      std::string(57, '9'),                         // the longest kept in the value
+      "1" + std::string(57, '0'),                   // the shortest kept beside it
+      "-" + std::string(58, '9'),
+      "17976931348623157" + std::string(292, '0'),  // 309 digits: the largest double
+  };
+  for (const std::string& literal : cases) {
+    const Value v = parse(literal).value();
+    const WideInteger* wide = v.if_wide_integer();
+    ASSERT_NE(wide, nullptr) << literal;
+    EXPECT_EQ(wide->literal(), literal);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(v.as_double()), std::bit_cast<std::uint64_t>(nearest_double_of(literal)))
+        << literal;
+  }
+  EXPECT_EQ(parse(cases[2])->as_double(), 0x1p64);
+  EXPECT_EQ(parse(cases[3])->as_double(), 0x1p64 + 0x1p13);
+  EXPECT_EQ(parse(cases[5])->as_double(), 0x1p65);
+  // Deterministic literals of every length from 19 to 80 digits and some
+  // up to the longest, of either sign, inside an array as well.
+  std::vector<std::size_t> lengths;
+  for (std::size_t digits = 19; digits <= 80; ++digits) lengths.push_back(digits);
+  for (std::size_t digits : {100, 150, 200, 250, 300, 308, 309}) lengths.push_back(digits);
+  std::uint64_t state = 11;
+  for (std::size_t digits : lengths) {
+    for (int i = 0; i < 200; ++i) {
+      const std::string literal = (i % 2 ? "-" : "") + digits_string(digits, state);
+      const auto v = parse("[" + literal + "]");
+      if (!v) {
+        EXPECT_EQ(digits, 309u) << literal;  // past the largest double
+        continue;
+      }
+      const Value& item = v->as_array()[0];
+      if (item.is_integer()) continue;  // 19 digits that fit an integer
+      const WideInteger* wide = item.if_wide_integer();
+      ASSERT_NE(wide, nullptr) << literal;
+      ASSERT_EQ(wide->literal(), literal);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(item.as_double()),
+                std::bit_cast<std::uint64_t>(nearest_double_of(literal)))
+          << literal;
+    }
+  }
+}
+
+TEST(ParserTest, WideIntegersOutliveTheTextAndTheValueTheyWereReadIn) {
+  // Enough long literals to fill several of the reader's blocks, and short
+  // ones between them; values kept by copy and by move, assigned over each
+  // other, after the document and its text are gone.
+  std::uint64_t state = 5;
+  std::vector<std::string> literals;
+  std::string text = "[";
+  for (int i = 0; i < 2000; ++i) {
+    literals.push_back((i % 3 ? "" : "-") + digits_string(20 + static_cast<std::size_t>(i) % 90, state));
+    text += (i > 0 ? "," : "") + literals.back();
+  }
+  text += R"(,{"k":)" + literals[7] + R"(,"k":)" + literals[1999] + "}]";
+  std::vector<Value> kept;
+  Value assigned_copy = 1.5;
+  Value assigned_move = literals[0];
+  {
+    Value doc = parse(text).value();
+    Array& items = doc.as_array();
+    EXPECT_EQ(items.back().find("k")->if_wide_integer()->literal(), literals[1999]);  // the last member wins
+    // Copies of literals of both forms from blocks that nothing else keeps,
+    // and moves.
+    for (std::size_t i : {0u, 41u, 1040u, 1950u}) kept.push_back(items[i]);
+    for (std::size_t i : {1u, 1500u}) kept.push_back(std::move(items[i]));
+    assigned_copy = items[1999];
+    assigned_move = std::move(items[1600]);
+    kept.push_back(items[2]);
+    kept.back() = items[3];
+    std::fill(text.begin(), text.end(), ' ');
+  }
+  std::string().swap(text);
+  // Another document's literals take the room freed meanwhile.
+  std::string other_text = "[";
+  for (int i = 0; i < 2000; ++i) {
+    other_text += (i > 0 ? "," : "") + std::string(20 + static_cast<std::size_t>(i) % 90, '8');
+  }
+  const Value other = parse(other_text + "]").value();
+  const std::size_t order[] = {0, 41, 1040, 1950, 1, 1500, 3};
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    ASSERT_NE(kept[i].if_wide_integer(), nullptr) << i;
+    EXPECT_EQ(kept[i].if_wide_integer()->literal(), literals[order[i]]) << i;
+  }
+  EXPECT_EQ(assigned_copy.if_wide_integer()->literal(), literals[1999]);
+  EXPECT_EQ(assigned_move.if_wide_integer()->literal(), literals[1600]);
+  // A text that fails after its wide integers: the same error as any other.
+  EXPECT_EQ(error_of("[" + literals[10] + "," + literals[11] + ",x]"),
+            "expected value at line 1 column " + std::to_string(literals[10].size() + literals[11].size() + 4));
+}
+
+TEST(ParserTest, WideIntegerCopiesAreReleasedOnAnyThread) {
+  const std::string literal = "-" + std::string(120, '7');
+  Value source = parse("[" + literal + "]").value().as_array()[0];
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&source] {
+      std::vector<Value> copies(1000, source);
+      for (Value& c : copies) Value moved = std::move(c);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(source.if_wide_integer()->literal(), literal);
 }
 
 TEST(ParserTest, DoublesAreTheNearestToTheirLiteral) {

@@ -43,16 +43,14 @@ struct TextNumber {
   std::size_t end = 0;
 };
 // The numbers of extract_numeric_values with their places in `text`, for a
-// reader that asks whether one of them is only a part of a number
-// (run_is_part_of_grouped_number).
+// reader that asks whether it read one of them whole (number_stands_whole).
 std::vector<TextNumber> extract_text_numbers(std::string_view text);
 
 // The first maximal run of ASCII digits and points (no sign) read as a
 // decimal (read_decimal); none when there is no run or when that first run
-// does not read ("1.2.3", a lone point), and none when it is only a part of
-// a number written with thousands separators or a decimal comma ("1" of
-// "1,000", "1 000" or "12,5", see run_is_part_of_grouped_number). Later runs
-// are never tried.
+// does not read ("1.2.3", a lone point), and none when it is not the whole
+// of its number ("1" of "1,000", "1 000", "12,5" or "1 1/2", see
+// number_stands_whole). Later runs are never tried.
 std::optional<NumericValue> first_numeric_value_in_text(std::string_view text) noexcept;
 
 // After blanks and brackets ( ) [ ] { }: a number that starts at a digit,
@@ -68,6 +66,83 @@ std::optional<NumericValue> leading_numeric_value(std::string_view text) noexcep
 // "14,15" 2, "1234,567" 4, "1,2345" 1 and "0,014" 1. 0 when `text` does not
 // start with a digit.
 std::size_t grouped_digits_length(std::string_view text, char separator) noexcept;
+
+// The same for a reader that takes groups written with any one of
+// `separators` (one kind throughout, the first that parts a group), then a
+// point and digits: with "," and " ", "4,000.5" gives 7, "4 000" 5, "4,000 000"
+// 5 and "4'000" 1.
+std::size_t grouped_number_length(std::string_view text, std::span<const std::string_view> separators) noexcept;
+
+// Whole numbers. A check that reads a number from a text decides on it only
+// where it read the whole of it: where what stands on each side of the
+// characters it took cannot continue a number. A number ends at
+// - the text's start or end, or a line break;
+// - white space (or LaTeX's "~", "\,", "\;", "\:", "\ ", "\quad" and the
+//   like) followed by a word that is not a scale word and is not followed by
+//   a number ("30 seconds", not "1.2 million" nor "2 minutes 30"), or by
+//   anything else that is not a digit, a vulgar fraction or "\frac";
+// - white space followed by digits that are no group of the number: one to
+//   three digits that do not start with 0, are not three and are not a
+//   numerator ("1 5 2 7", not "1 000", "1 00 000" nor "1 1/2");
+// - sentence punctuation: ',' ';' ':' '!' '?' and a '.' followed by white
+//   space or the end ("12:30" is two numbers);
+// - a comma between items of a list of three or more that is no grouped
+//   number ("1,2,3", not "1,000,000" nor "1,00,000"), or of a bracketed pair
+//   ("(1,500)", "[4,5]");
+// - a bracket, an operator other than '/' and '^' (+ - * = < > and the
+//   relation and minus signs), '%', '$', a quote, or a word attached to the
+//   number that is not a scale word or an exponent ("2x", not "5k" nor
+//   "1e3").
+// Anything else may continue it: a digit or point, '/', '^', '_', '{', an
+// apostrophe or prime before a digit, a comma that is neither of the above
+// ("1,000", "12,5", "0,125"), a multiplication by a power of ten, and every
+// character not named above (U+00B7, U+066B, U+066C, U+FF0C among them).
+
+// Whether what stands before byte offset `start` of `text` may continue a
+// number that starts there.
+bool number_goes_on_before(std::string_view text, std::size_t start) noexcept;
+// Whether what stands from byte offset `end` of `text` on may continue a
+// number that ends there.
+bool number_goes_on_after(std::string_view text, std::size_t end) noexcept;
+// Whether the number a reader took at byte offsets [start, end) of `text` is
+// the whole of it: nothing on either side may continue it.
+bool number_stands_whole(std::string_view text, std::size_t start, std::size_t end) noexcept;
+
+// Whether the `count` digits from byte offset `first` of `text` stand next to
+// each other and are a whole number there (number_stands_whole): the check
+// for a reader of a form that drops characters (the fingerprint form), whose
+// number joins the digits on both sides of what it dropped ("1.5", "1,5" and
+// "4 (2" read 15, 15 and 42 there). False when a byte of them is no digit.
+bool digits_stand_whole(std::string_view text, std::size_t first, std::size_t count) noexcept;
+
+// Whether a reader that drops the ASCII characters of `layout` (blanks,
+// braces, '$') would join digits of two numbers: whether a digit or point is
+// followed by layout and then a digit, except one blank between the groups of
+// a number written with blank thousands separators (grouped_digits_length),
+// which such a reader takes whole ("1 000" is 1000; "12 1/2", "1  000" and
+// "3 50" would read 121/2, 1000 and 350).
+bool layout_joins_digits(std::string_view text, std::string_view layout) noexcept;
+
+// The byte offset in a text of each digit that a form of it, which keeps
+// every digit in order and drops other characters (the fingerprint form),
+// holds at a given offset. The offsets asked for must not decrease, so each
+// text is read once. Holds views of both texts, which must outlive it.
+class DigitPlaces {
+ public:
+  DigitPlaces(std::string_view form, std::string_view text) noexcept : form_(form), text_(text) {}
+
+  // The offset in the text of the digit at `form_offset` of the form; none
+  // when there is no digit there or the text has too few digits.
+  std::optional<std::size_t> operator()(std::size_t form_offset) noexcept;
+
+ private:
+  std::string_view form_;
+  std::string_view text_;
+  std::size_t form_read_ = 0;
+  std::size_t form_digits_ = 0;  // the digits before form_read_
+  std::size_t text_read_ = 0;
+  std::size_t text_digits_ = 0;  // the digits before text_read_
+};
 
 // The separators a number's groups of three digits are written with: a
 // comma, LaTeX's "{,}" and "\," (a thin space), a blank, a no-break space
@@ -109,9 +184,9 @@ bool has_grouped_number(std::string_view text, std::span<const std::string_view>
 // braces ignored) followed, after white space, by digits (with commas only as
 // thousands separators, see grouped_digits_length) and points that read as a
 // decimal once the commas are removed (read_decimal): "$1,250" and
-// "\$1{,}250" give 1250, "$1234,567" 1234. None when that amount goes on as
-// a number written with another thousands separator or a decimal comma
-// ("$1 250", "$1'250", "$14,15"): the first amount is then no single number,
+// "\$1{,}250" give 1250. None when that amount is not the whole of its
+// number (number_stands_whole: "$1 250", "$1'250", "$14,15", "$1234,567",
+// "$1,000 000", "$1.2 million"): the first amount is then no single number,
 // and no later '$' is tried.
 std::optional<NumericValue> first_dollar_value(std::string_view text);
 

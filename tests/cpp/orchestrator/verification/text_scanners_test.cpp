@@ -44,11 +44,18 @@ TEST(TextScannersTest, FirstNumberInText) {
   // number; a comma after a longer run is no group, but one before one or
   // two digits is a decimal comma.
   EXPECT_EQ(approx(first_numeric_value_in_text("every 1,000 seconds")), std::nullopt);
-  EXPECT_EQ(approx(first_numeric_value_in_text("in 2023,250 more")), 2023.0);
+  EXPECT_EQ(approx(first_numeric_value_in_text("in 2023,250 more")), std::nullopt);  // a decimal comma
   EXPECT_EQ(approx(first_numeric_value_in_text("in 2023,25 more")), std::nullopt);
   EXPECT_EQ(approx(first_numeric_value_in_text("30, 180")), 30.0);
   EXPECT_EQ(approx(first_numeric_value_in_text("every 1 200 seconds")), std::nullopt);
   EXPECT_EQ(approx(first_numeric_value_in_text("(1,2,3)")), 1.0);
+  EXPECT_EQ(approx(first_numeric_value_in_text("at 12:30")), 12.0);
+  // Nor is it the first part of a number written in any other way.
+  for (std::string_view text : {"every 1~200 seconds", "every 3,14159 seconds", "every 2 minutes 30 seconds",
+                                "every 1 1/2 seconds", "every 2½ seconds", "every 1e3 seconds",
+                                "every 1.2 million seconds", "every 8'6\" seconds", "every 1{.}5 seconds"}) {
+    EXPECT_EQ(approx(first_numeric_value_in_text(text)), std::nullopt) << text;
+  }
 }
 
 TEST(TextScannersTest, LeadingNumber) {
@@ -76,14 +83,13 @@ TEST(TextScannersTest, FirstDollarAmount) {
   // A comma inside the digits only separates thousands; elsewhere it ends
   // them, unless one or two digits follow it: a decimal comma.
   EXPECT_EQ(approx(first_dollar_value("This year's price, $120, is higher")), 120.0);
-  EXPECT_EQ(approx(first_dollar_value("$1234,567")), 1234.0);
-  EXPECT_EQ(approx(first_dollar_value("$0,014")), 0.0);
   EXPECT_EQ(approx(first_dollar_value("$1,234.50")), 1234.5);
   EXPECT_EQ(approx(first_dollar_value("$5, $6")), 5.0);
   // An amount that goes on with groups of another separator, or with a
   // decimal comma, is no single number: the later '$' is not tried.
   for (std::string_view text : {"$14,15", "now $1 250, later $7", "$1'250", "$1\u2019250", "$1\u00a0250",
-                                "$1\u202f250", "$1\u2009250", "\\$1\\,250", "$12,50", "\\$12{,}5"}) {
+                                "$1\u202f250", "$1\u2009250", "\\$1\\,250", "$12,50", "\\$12{,}5", "$1234,567", "$0,014",
+                                "$1,000 000", "$1,000\u00a0000", "$1,000'000", "$1.2 million", "$1,00,000"}) {
     EXPECT_EQ(approx(first_dollar_value(text)), std::nullopt) << std::string(text);
   }
 }
@@ -177,6 +183,141 @@ TEST(TextScannersTest, RunIsPartOfGroupedNumber) {
   EXPECT_FALSE(run_is_part_of_grouped_number("1,250", 0, 1, kCommas));
   EXPECT_TRUE(run_is_part_of_grouped_number("1 250", 0, 1, kCommas));
   EXPECT_TRUE(run_is_part_of_grouped_number("14,15", 0, 2, kCommas));
+}
+
+// A text with one number marked «like this», unmarked: the text and the
+// marked number's byte offsets.
+struct Marked {
+  std::string text;
+  std::size_t start;
+  std::size_t end;
+};
+
+Marked unmark(std::string_view marked) {
+  constexpr std::string_view kOpen = "\u00ab";
+  constexpr std::string_view kClose = "\u00bb";
+  const std::size_t open = marked.find(kOpen);
+  const std::size_t close = marked.find(kClose);
+  std::string text(marked.substr(0, open));
+  text.append(marked.substr(open + kOpen.size(), close - open - kOpen.size()));
+  text.append(marked.substr(close + kClose.size()));
+  return Marked{text, open, close - kOpen.size()};
+}
+
+TEST(TextScannersTest, NumbersThatStandWhole) {
+  // What stands on each side cannot continue the number: the text's ends
+  // and line breaks, a blank and a word, digits that are no group, sentence
+  // punctuation, lists and bracketed pairs, brackets, operators, '%', '$'.
+  for (std::string_view marked : {
+           "\u00ab1\u00bb,2,3", "1,\u00ab2\u00bb,3", "1,2,\u00ab3\u00bb", "\u00ab1\u00bb, 2, 3", "10,\u00ab20\u00bb,30",
+           "(\u00ab1\u00bb,500)", "(1,\u00ab500\u00bb)", "[\u00ab4\u00bb,5]", "[4,\u00ab5\u00bb]", "(-\u00ab1\u00bb,5)",
+           "In \u00ab2023\u00bb, 250 people", "In 2023, \u00ab250\u00bb people", "\u00ab12\u00bb:30", "12:\u00ab30\u00bb",
+           "every \u00ab30\u00bb seconds.", "every 30 seconds, \u00ab180\u00bb degrees", "\u00ab1\u00bb 5 2 7 3 9",
+           "1 \u00ab5\u00bb 2 7", "x \u2264 \u00ab4\u00bb (2 marks)",
+           "x \u2264 \u00ab4\u00bb, 2 marks", "x <= \u00ab4\u00bb [3 pts]", "x <= \u00ab4\u00bb; 2",
+           "x \\leq \u00ab4\u00bb, 8 \\geq x", "$\u00ab1,234.50\u00bb now", "x+y=\u00ab1 000\u00bb", "\u00ab5\u00bb%",
+           "$\u00ab5\u00bb", "\u00ab2\u00bbx+3", "y=\u00ab2\u00bbx", "\\cos(\u00ab3\u00bb\\theta)",
+           "cos(\u00ab2\u00bb\u03b8)", "x = \u00ab3\u00bb, y = -2", "x=\u00ab1\u00bb,y=2", "angle C is \u00ab20\u00bb degrees",
+           "sin(a)=\u00ab0.6\u00bb and", "it is \u00ab3\u00bb.", "it is \u00ab3\u00bb.\nNext", "\u00ab5\u00bb-3",
+           "5-\u00ab3\u00bb", "5*\u00ab3\u00bb", "\\sum_{k=1}^{n} \u00ab5\u00bb\\left(", "f({\\color{blue}\u00ab3\u00bb})",
+           "{\u00ab5\u00bb}apples", "\u00ab4\u00bb \\text{cm}", "\u00ab30\u00bb\\%", "\u00ab7\u00bb \\\\ x-y=1",
+           "line\n\u00ab5\u00bb", "\u00ab1\u00bb\n000", "\u00ab1.5\u00bb.", "a \u00ab2\u00bb\u20133",
+           "\u00ab30\u00bb \u2264 x", "\u00ab7\u00bb\u2212x", "(\u00ab4\u00bb)^2", "\u00ab4\u00bb\"", "\u00ab8\u00bb' tall",
+           "\u00ab30\u00bb\u00b0 angle", "\u00ab2\u00bb \u00d7 3", "\u00ab1\u00bb\u30012",
+       }) {
+    const Marked m = unmark(marked);
+    EXPECT_TRUE(number_stands_whole(m.text, m.start, m.end)) << m.text;
+  }
+  // What stands beside the number may continue it: another group, a
+  // decimal comma, a separator of any other kind, a fraction, an exponent,
+  // a scale word or a unit that another number follows.
+  for (std::string_view marked : {
+           // Mixed kinds of separators.
+           "\u00ab2,000\u00bb 000", "2,000 \u00ab000\u00bb", "\u00ab2\u00bb,000 000", "\u00ab971,000\u00bb'000",
+           "$\u00ab1,000\u00bb 000", "\u00ab803 089\u00bb'000", "803 089'\u00ab000\u00bb",
+           // Decimal commas of any length, groups that start with 0 or are
+           // not three digits.
+           "\u00ab0\u00bb,125 percent", "0,\u00ab125\u00bb percent", "every \u00ab3\u00bb,14159 seconds",
+           "\u00ab12\u00bb,5000", "\u00ab1\u00bb,2345", "(-\u221e, \u00ab4\u00bb,2345]", "\u00ab12\u00bb,5", "12,\u00ab5\u00bb",
+           "\u00ab2023\u00bb,250", "2023,\u00ab250\u00bb", "\u00ab1.5\u00bb,25", "x=\u00ab1\u00bb,500,y=2",
+           // Other groupings and separators.
+           "\u00ab1\u00bb,00,000", "1,\u00ab00\u00bb,000", "\u00ab12\u00bb,34,567", "\u00ab1\u00bb,234,567",
+           "\u00ab5\u00bb,10,100", "\u00ab1\u00bb\u2007000", "\u00ab1\u00bb\u2008000", "\u00ab1\u00bb\u3000000",
+           "\u00ab1\u00bb\t000", "\u00ab1\u00bb  000", "every \u00ab1\u00bb~200 seconds", "\u00ab1\u00bb\\;000",
+           "\u00ab1\u00bb\\:000", "\u00ab1\u00bb\\ 000", "\u00ab1\u00bb{\\,}000", "\u00ab1\u00bb\\thinspace 000",
+           "\u00ab1\u00bb{'}000", "1{'}\u00ab000\u00bb", "\u00ab1\u00bb\u02bc000", "\u00ab1\u00bb\u2032000",
+           "\u00ab1\u00bb\u00b7000", "\u00ab1\u00bb\u066c000", "\u00ab1\u00bb\u066b5", "\u00ab1\u00bb\uff0c000",
+           "\u00ab1\u00bb_000", "\u00ab1\u00bb{.}5", "1{.}\u00ab5\u00bb", "1{,}\u00ab000\u00bb", "\u00ab1\u00bb{,}000",
+           "1\u2007\u00ab000\u00bb", "1'\u00ab000\u00bb", "\u00ab1\u00bb'000", "\u00ab1\u00bb\u2019000", "\u00ab1\u00bb 000",
+           "1 \u00ab000\u00bb", "\u00ab1\u00bb\u00a0000", "\u00ab1\u00bb\u202f000", "\u00ab1\u00bb\u2009000",
+           "\u00ab1\u00bb\\,000", "1\\,\u00ab000\u00bb", "\u00ab12\u00bb 50 000", "12 \u00ab50\u00bb 000",
+           "\u00ab1\u00bb 05", "\u00ab1\u00bb 00 000", "\u00ab1.5\u00bb 000", "in \u00ab2023\u00bb 250 people",
+           // Fractions, exponents, scale words and units.
+           "\u00ab2\u00bb\u00bd", "\u00ab2\u00bb \u00bd", "\u00ab1\u00bb 1/2", "1 \u00ab1\u00bb/2", "1 1/\u00ab2\u00bb",
+           "\u00ab12\u00bb 1/2", "\u00ab3\u00bb/4", "3/\u00ab4\u00bb", "\u00ab1\u00bb\u20444", "\u00ab1\u00bbe3",
+           "1e\u00ab3\u00bb", "1e-\u00ab3\u00bb", "\u00ab10\u00bb^3", "10^\u00ab3\u00bb", "$\u00ab1.2\u00bb million",
+           "\u00ab1.2\u00bbM", "\u00ab5\u00bbk", "\u00ab3\u00bb Lakhs", "\u00ab2\u00bb minutes 30",
+           "2 minutes \u00ab30\u00bb", "3 and \u00ab50\u00bb 2000", "\u00ab2\u00bbmin30", "\u00ab8\u00bb'6\"", "8'\u00ab6\u00bb\"",
+           "\u00ab2\u00bb\\frac{1}{2}", "\u00ab2\u00bb \\frac{1}{2}", "\\frac{\u00ab3\u00bb}{4}", "\\frac{3}{\u00ab4\u00bb}",
+           "\\sqrt{\u00ab2\u00bb}", "x^{\u00ab2\u00bb}", "\u00ab2\u00bb \\times 10^3", "\u00ab2\u00bb\u00d710^3",
+           "\u00ab2\u00bb * 10^3", "\u00ab10\u00bb**3", "\u00ab2\u00bb\\text{ million}", "\u00ab8\u00bb\u00b030\u2032",
+           "\u00ab10\u00bb\u00b3", "\u00ab3\u00bb.5.", "\u00ab3\u00bb.x", "1.\u00ab5\u00bb",
+       }) {
+    const Marked m = unmark(marked);
+    EXPECT_FALSE(number_stands_whole(m.text, m.start, m.end)) << m.text;
+  }
+}
+
+TEST(TextScannersTest, ALongListIsReadInBoundedSteps) {
+  // Past the items a chain is read to, a comma before digits may be a
+  // number's: the check withdraws.
+  std::string list = "1";
+  for (int i = 2; i <= 40; ++i) list += "," + std::to_string(i % 10);
+  EXPECT_TRUE(number_stands_whole("1,2,3", 0, 1));
+  EXPECT_FALSE(number_stands_whole(list, 40, 41));
+}
+
+TEST(TextScannersTest, GroupedNumberLength) {
+  constexpr std::string_view kCommaOrBlank[] = {",", " "};
+  struct Case {
+    std::string_view text;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"4,000.5 s", 7}, {"4 000", 5},   {"4,000 000", 5}, {"4'000", 1}, {"1,234,567", 9},
+      {"1,2345", 1},    {"0,014", 1},   {"12.5,3", 4},    {"x", 0},     {"4 000,000", 5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(grouped_number_length(c.text, kCommaOrBlank), c.length) << c.text;
+}
+
+TEST(TextScannersTest, DigitsThatStandWhole) {
+  EXPECT_TRUE(digits_stand_whole("y = 15x", 4, 2));
+  EXPECT_FALSE(digits_stand_whole("y = 1.5x", 4, 2));  // the form without points read 15
+  EXPECT_FALSE(digits_stand_whole("y = 1,5x", 4, 2));
+  EXPECT_FALSE(digits_stand_whole("x \\leq 4 (2 marks)", 7, 2));
+  EXPECT_TRUE(digits_stand_whole("x \\leq 4 (2 marks)", 7, 1));
+  EXPECT_FALSE(digits_stand_whole("x \\leq 45", 7, 1));  // a part of 45
+  EXPECT_FALSE(digits_stand_whole("abc", 0, 1));
+  EXPECT_FALSE(digits_stand_whole("5", 0, 2));
+}
+
+TEST(TextScannersTest, LayoutThatJoinsDigits) {
+  constexpr std::string_view kLayout = " \t{}$";
+  for (std::string_view text : {"x+y=12 1/2", "x+y=1  000", "3 50x", "x=1\t000", "{1}{2}x", "2$ $3", "1.5 000"}) {
+    EXPECT_TRUE(layout_joins_digits(text, kLayout)) << text;
+  }
+  for (std::string_view text : {"x+y=1 000", "2x + 3y = 7", "1 000 000 - x", "3/4x+2*y=3.5", "{3}y", "", "x"}) {
+    EXPECT_FALSE(layout_joins_digits(text, kLayout)) << text;
+  }
+}
+
+TEST(TextScannersTest, DigitPlaces) {
+  const std::string_view text = "x \\leq 4,000 and x \\leq 7.5";
+  const std::string form = normalize_fingerprint_text_keeping_points(text);
+  DigitPlaces places(form, text);
+  EXPECT_EQ(places(form.find('4')), 7u);
+  EXPECT_EQ(places(form.find('7')), 24u);
+  EXPECT_EQ(places(form.find('x')), std::nullopt);
 }
 
 TEST(TextScannersTest, NumbersWithTheirPlaces) {

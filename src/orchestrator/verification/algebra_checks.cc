@@ -43,22 +43,23 @@ constexpr std::string_view kInfinitySign = "\u221e";
 
 // The upper bound an interval string names: for a string holding infinity and
 // a comma, the leading number of its second comma-separated field. None when
-// that number is only a part of one written with thousands separators or a
-// decimal comma ("4,000", "4 000", "4,5"): its first part is not the bound.
+// that number is not the whole of its number ("4,000", "4 000", "4,5",
+// "4,2345", "3/4", see number_stands_whole): its first part is not the bound.
 std::optional<NumericValue> interval_upper_bound(std::string_view text) {
   const std::string lowered = replace_all(core::ascii_lower(text), kInfinitySign, "infinity");
   if (lowered.find("infinity") == std::string::npos) return std::nullopt;
-  const std::size_t comma = lowered.find(',');
-  if (comma == std::string::npos) return std::nullopt;
-  const std::string_view rest = std::string_view(lowered).substr(comma + 1);
+  // The first comma is the same in the text as written, whose bound is read.
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = text.substr(comma + 1);
   std::optional<NumericValue> bound = leading_numeric_value(rest.substr(0, rest.find(',')));
   if (!bound) return std::nullopt;
   // The bound's digits are the first of the field (only blanks, brackets and
   // a sign may come before them).
   constexpr std::string_view kNumberRunChars = "0123456789.";
-  const std::size_t start = rest.find_first_of(kNumberRunChars);
-  const std::size_t end = std::min(rest.find_first_not_of(kNumberRunChars, start), rest.size());
-  if (run_is_part_of_grouped_number(rest, start, end)) return std::nullopt;
+  const std::size_t start = comma + 1 + rest.find_first_of(kNumberRunChars);
+  const std::size_t end = std::min(text.find_first_not_of(kNumberRunChars, start), text.size());
+  if (!number_stands_whole(text, start, end)) return std::nullopt;
   return bound;
 }
 
@@ -100,6 +101,25 @@ std::vector<Point> first_two_points(std::string_view text) {
     if (points.size() == 2) break;
   }
   return points;
+}
+
+// Whether a coordinate, a view into `text`, is read with its numbers whole:
+// the linear-form reader multiplies numbers that white space parts ("1 000"
+// is 0, "1 1/2" is 0.5), and a number at either end of the coordinate must
+// not go on beyond it.
+bool coordinate_stands_whole(std::string_view text, std::string_view coordinate) noexcept {
+  const auto number_char = [](char c) { return is_ascii_digit(c) || c == '.'; };
+  for (std::size_t i = 0; i < coordinate.size(); ++i) {
+    if (!number_char(coordinate[i])) continue;
+    const std::size_t next = skip_white_space_from(coordinate, i + 1);
+    if (next > i + 1 && next < coordinate.size() && number_char(coordinate[next])) return false;
+  }
+  const std::string_view trimmed = core::trim_white_space(coordinate);
+  if (trimmed.empty()) return true;
+  const std::size_t first = static_cast<std::size_t>(trimmed.data() - text.data());
+  const std::size_t last = first + trimmed.size();
+  if (number_char(text[first]) && number_goes_on_before(text, first)) return false;
+  return !(number_char(text[last - 1]) && number_goes_on_after(text, last));
 }
 
 // The thousands separators the fingerprint form drops, so that a bound read
@@ -202,6 +222,12 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
   if (problem.says_more_than_once("slope of the line")) return std::nullopt;
   const std::vector<Point> points = first_two_points(problem.text());
   if (points.size() < 2) return std::nullopt;
+  for (const Point& point : points) {
+    if (!coordinate_stands_whole(problem.text(), point.first) ||
+        !coordinate_stands_whole(problem.text(), point.second)) {
+      return std::nullopt;
+    }
+  }
   const std::optional<LinearForm> x1 = parse_complete_linear_form(points[0].first);
   if (!x1) return std::nullopt;
   const std::optional<LinearForm> y1 = parse_complete_linear_form(points[0].second);
@@ -233,7 +259,13 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
 std::optional<LayerDecision> check_linear_table_equation(const PublicProblem& problem,
                                                          const core::ValidatedJson& candidate) {
   if (!problem.says("linear equation") || !problem.says("x-values") || !problem.says("y-values")) return std::nullopt;
-  const std::vector<NumericValue> numbers = extract_numeric_values(problem.text());
+  // Every number of the text is read: each must be the whole of its number
+  // ("1,500" would be 1 and 500, "12,5" 12 and 5, "1 1/2" 1, 1 and 2).
+  std::vector<NumericValue> numbers;
+  for (TextNumber& number : extract_text_numbers(problem.text())) {
+    if (!number_stands_whole(problem.text(), number.start, number.end)) return std::nullopt;
+    numbers.push_back(std::move(number.value));
+  }
   if (numbers.size() < 4 || numbers.size() % 2 != 0) return std::nullopt;
   const double x0 = numbers[0].best_double();
   if (!std::isfinite(x0)) return std::nullopt;

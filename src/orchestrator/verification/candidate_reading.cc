@@ -208,10 +208,11 @@ std::optional<VariableValues> variable_values_from_text(std::string_view text, s
       ++end;
     }
     // Values are separated by commas: a value written with thousands commas
-    // or a decimal comma ("1,500", "12,5") would be read as its first part.
-    std::size_t run = end;
-    while (run > start && (is_ascii_digit(s[run - 1]) || s[run - 1] == '.')) --run;
-    if (run < end && run_is_part_of_grouped_number(s, run, end)) return std::nullopt;
+    // or a decimal comma ("1,500", "12,5") would be read as its first part,
+    // and so would one that another separator ends ("1'500").
+    if (end > start && (is_ascii_digit(s[end - 1]) || s[end - 1] == '.') && number_goes_on_after(s, end)) {
+      return std::nullopt;
+    }
     std::optional<NumericValue> value = evaluate_arithmetic_value(s.substr(start, end - start));
     if (!value) return std::nullopt;
     values[v] = std::move(*value);

@@ -190,9 +190,9 @@ std::size_t spacing_at(std::string_view text, std::size_t i) noexcept {
 std::size_t spacing_before(std::string_view text, std::size_t i) noexcept {
   const CodePoint c = code_point_before(text, i);
   if (c.length == 0) return 0;
+  if (i >= 2 && text[i - 2] == '\\' && kSpacingSymbols.find(text[i - 1]) != std::string_view::npos) return 2;
   if (c.value == '~') return 1;
   if (core::is_white_space(c.value) && !is_line_break(c.value)) return c.length;
-  if (i >= 2 && text[i - 2] == '\\' && kSpacingSymbols.find(text[i - 1]) != std::string_view::npos) return 2;
   const std::size_t name = letters_before(text, i);
   if (name == 0 || i - name == 0 || text[i - name - 1] != '\\') return 0;
   return is_spacing_word(text.substr(i - name, name)) ? 1 + name : 0;
@@ -371,8 +371,8 @@ bool word_goes_on(std::string_view text, std::size_t i, bool attached) noexcept 
 }
 
 // LaTeX control words that make the number before them a part of a value:
-// a fraction or root after it ("2\frac{1}{2}"); and those whose braced text
-// is read as a word ("1.2\text{ million}").
+// a fraction or root of digits after it ("2\frac{1}{2}"); and those whose
+// braced text is read as a word ("1.2\text{ million}").
 constexpr std::string_view kValueCommands[] = {"frac", "dfrac", "tfrac", "cfrac", "sqrt"};
 constexpr std::string_view kTextCommands[] = {"text",   "textrm", "mathrm", "mbox",   "textnormal", "operatorname",
                                               "mathit", "textit", "textbf", "mathbf", "mathsf",     "textsf"};
@@ -394,7 +394,13 @@ bool command_goes_on(std::string_view text, std::size_t i) noexcept {
   }
   const std::string_view name = text.substr(i + 1, letters);
   const std::size_t after = i + 1 + letters;
-  if (one_of(kValueCommands, name)) return true;
+  if (one_of(kValueCommands, name)) {
+    // A fraction or root of digits makes a mixed number or a product of the
+    // number's value ("2\frac{1}{2}"); one of letters is a factor ("5\frac{k}{n}").
+    std::size_t argument = skip_spacing(text, after);
+    if (argument < text.size() && text[argument] == '{') argument = skip_spacing(text, argument + 1);
+    return argument < text.size() && is_ascii_digit(text[argument]);
+  }
   if (one_of(kTimesCommands, name)) return power_of_ten_at(text, after);
   if (one_of(kTextCommands, name)) {
     std::size_t inside = skip_spacing(text, after);
@@ -836,6 +842,13 @@ bool layout_joins_digits(std::string_view text, std::string_view layout) noexcep
     i = std::max(end, i + 1);
   }
   return false;
+}
+
+bool form_digits_stand_whole(std::string_view form, std::string_view text, std::size_t form_offset) noexcept {
+  std::size_t count = 0;
+  while (form_offset + count < form.size() && is_ascii_digit(form[form_offset + count])) ++count;
+  const std::optional<std::size_t> first = DigitPlaces(form, text)(form_offset);
+  return first && digits_stand_whole(text, *first, count);
 }
 
 std::optional<std::size_t> DigitPlaces::operator()(std::size_t form_offset) noexcept {

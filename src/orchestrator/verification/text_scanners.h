@@ -180,6 +180,13 @@ bool run_is_part_of_grouped_number(std::string_view text, std::size_t start, std
 // one ("567,890").
 bool has_grouped_number(std::string_view text, std::span<const std::string_view> read_whole = {}) noexcept;
 
+// Whether the digits that stand together from offset `form_offset` of
+// `form`, a form of `text` that keeps every digit in order (the fingerprint
+// form), are a whole number of `text` there (DigitPlaces, digits_stand_whole):
+// "15" of "y=15x" is one of "y = 15x", not of "y = 1.5x". False when no digit
+// stands at `form_offset`. Reads both texts once.
+bool form_digits_stand_whole(std::string_view form, std::string_view text, std::size_t form_offset) noexcept;
+
 // The first '$' (also written "\$", with "{,}" for a thousands comma and other
 // braces ignored) followed, after white space, by digits (with commas only as
 // thousands separators, see grouped_digits_length) and points that read as a

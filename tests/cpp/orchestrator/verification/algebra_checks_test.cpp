@@ -6,6 +6,9 @@
 #include <string_view>
 
 #include "check_verdict.h"
+#include "json/helpers.h"
+#include "json/value.h"
+#include "number_spellings.h"
 
 namespace pellrun::orchestrator {
 namespace {
@@ -85,6 +88,20 @@ TEST(AlgebraChecksTest, CompoundBoundsAreReadWhole) {
   });
 }
 
+TEST(AlgebraChecksTest, CandidateBoundWrittenInPartsIsNotRead) {
+  const char* latex = "Solve the compound inequality $x \\leq 7$ and $x \\leq 4$.";
+  for (const testing::Spelling& spelling : testing::kSpellings) {
+    expect_table(check_compound_upper_bound_inequality, {
+        {latex, json::json_value_to_string(json::Value("(-infinity, " + std::string(spelling.written) + "]")), "none"},
+    });
+  }
+  expect_table(check_compound_upper_bound_inequality, {
+      {latex, R"("(-\u221e, 4,2345]")", "none"},
+      {latex, R"("(-\u221e, 4]")", "pass"},
+      {latex, R"("(-\u221e, 4 ]")", "pass"},
+  });
+}
+
 TEST(AlgebraChecksTest, SymbolicTwoPointSlope) {
   const char* problem =
       "Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2).";
@@ -121,6 +138,34 @@ TEST(AlgebraChecksTest, SymbolicTwoPointSlope) {
   EXPECT_TRUE(half->summary.ends_with("the correct value is 0.5."));
 }
 
+TEST(AlgebraChecksTest, TableOrPointsWrittenInPartsAreNotRead) {
+  for (const testing::Spelling& spelling : testing::kSpellings) {
+    const std::string s(spelling.written);
+    expect_table(check_linear_table_equation, {
+        {"Write the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: 3, y: " + s +
+             ".",
+         R"("y=2x+3")", "none"},
+        {"Write the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: " + s +
+             ", y: 9.",
+         R"("y=2x+3")", "none"},
+    });
+  }
+  // The points' reader multiplies numbers that white space parts: their
+  // constants must be whole ("1 000 + a" is no 0 + a).
+  expect_table(check_symbolic_two_point_slope, {
+      {"Find the slope of the line passing through the points (1 000 + a, 3a + 2) and (a + h, 3(a + h) + 2).", "3",
+       "none"},
+      {"Find the slope of the line passing through the points (a, 3a + 1 1/2) and (a + h, 3(a + h) + 1 1/2).", "3",
+       "none"},
+      {"Find the slope of the line passing through the points (a, 3a + 1\u00a0000) and (a + h, 3(a + h)).", "3",
+       "none"},
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2 1/2).", "3",
+       "none"},
+      {"Find the slope of the line passing through the points (a, 3a + 1/2) and (a + h, 3(a + h) + 1/2).", "3",
+       "pass"},
+  });
+}
+
 TEST(AlgebraChecksTest, PointsAreFoundAmongUnbalancedAndNestedParentheses) {
   // Unmatched and deeply nested groups before the points are matched once by
   // one stack pass (no rescans per parenthesis); groups without a comma of
@@ -150,6 +195,12 @@ TEST(AlgebraChecksTest, LinearTableEquation) {
       {"Write the linear equation for x-values and y-values 1 5 2 7 3", R"("y=2x+3")", "none"},
       {"Write the linear equation for x-values and y-values 1 5 2 7 3 10", R"("y=2x+3")", "none"},
       {"Write the linear equation for x-values and y-values 1 5 1 7", R"("y=2x+3")", "none"},
+      // Every number of the table is read, each of them whole.
+      {"Write the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: 3, y: 9,5.",
+       R"("y=2x+3")", "none"},
+      {"Write the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: 3, y: 9. "
+       "Use 1 1/2 pages.",
+       R"("y=2x+3")", "none"},
       // A line term that cancels in doubles is still a term.
       {problem, R"("y=2x+3+100000000000000001a-100000000000000000a")", "fail"},
   });

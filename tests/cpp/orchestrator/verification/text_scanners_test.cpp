@@ -219,7 +219,7 @@ TEST(TextScannersTest, NumbersThatStandWhole) {
            "$\u00ab5\u00bb", "\u00ab2\u00bbx+3", "y=\u00ab2\u00bbx", "\\cos(\u00ab3\u00bb\\theta)",
            "cos(\u00ab2\u00bb\u03b8)", "x = \u00ab3\u00bb, y = -2", "x=\u00ab1\u00bb,y=2", "angle C is \u00ab20\u00bb degrees",
            "sin(a)=\u00ab0.6\u00bb and", "it is \u00ab3\u00bb.", "it is \u00ab3\u00bb.\nNext", "\u00ab5\u00bb-3",
-           "5-\u00ab3\u00bb", "5*\u00ab3\u00bb", "\\sum_{k=1}^{n} \u00ab5\u00bb\\left(", "f({\\color{blue}\u00ab3\u00bb})",
+           "5-\u00ab3\u00bb", "5*\u00ab3\u00bb", "\\sum_{k=1}^{n} \u00ab5\u00bb\\left(", "\u00ab5\u00bb\\frac{k}{n}", "f({\\color{blue}\u00ab3\u00bb})",
            "{\u00ab5\u00bb}apples", "\u00ab4\u00bb \\text{cm}", "\u00ab30\u00bb\\%", "\u00ab7\u00bb \\\\ x-y=1",
            "line\n\u00ab5\u00bb", "\u00ab1\u00bb\n000", "\u00ab1.5\u00bb.", "a \u00ab2\u00bb\u20133",
            "\u00ab30\u00bb \u2264 x", "\u00ab7\u00bb\u2212x", "(\u00ab4\u00bb)^2", "\u00ab4\u00bb\"", "\u00ab8\u00bb' tall",

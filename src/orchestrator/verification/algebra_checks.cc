@@ -122,50 +122,30 @@ bool coordinate_stands_whole(std::string_view text, std::string_view coordinate)
   return !(number_char(text[last - 1]) && number_goes_on_after(text, last));
 }
 
-// The thousands separators the fingerprint form drops, so that a bound read
-// from it joins the groups they part ("4,000", "4 000" and "4\,000" read
-// 4000). It keeps braces and apostrophes, which end a number ("4{,}000" would
-// read 4), and it joins a decimal comma's digits ("4,5" would read 45).
-constexpr std::string_view kFingerprintReadsWhole[] = {",", " ", "\u00a0", "\u202f", "\u2009", "\\,"};
+// The thousands separators a bound is read across, as the fingerprint form
+// the bounds are found in drops them between groups ("4,000", "4 000" and
+// "4\,000" are 4000): a comma, a blank, a no-break, narrow no-break or thin
+// space and LaTeX's thin space.
+constexpr std::string_view kBoundGroupSeparators[] = {",", " ", "\u00a0", "\u202f", "\u2009", "\\,"};
 
-// The offset in a text of the digit that a form of it, which keeps every
-// digit in order (the fingerprint form), holds at a given offset. The offsets
-// asked for do not decrease, so each text is read once.
-class SameDigit {
- public:
-  SameDigit(std::string_view form, std::string_view text) noexcept : form_(form), text_(text) {}
-
-  // None past the text's digits.
-  std::optional<std::size_t> operator()(std::size_t form_offset) noexcept {
-    for (; form_read_ < form_offset && form_read_ < form_.size(); ++form_read_) {
-      if (is_ascii_digit(form_[form_read_])) ++form_digits_;
-    }
-    for (; text_read_ < text_.size(); ++text_read_) {
-      if (!is_ascii_digit(text_[text_read_])) continue;
-      if (text_digits_ == form_digits_) return text_read_;
-      ++text_digits_;
-    }
-    return std::nullopt;
-  }
-
- private:
-  std::string_view form_;
-  std::string_view text_;
-  std::size_t form_read_ = 0;
-  std::size_t form_digits_ = 0;  // the digits before form_read_
-  std::size_t text_read_ = 0;
-  std::size_t text_digits_ = 0;  // the digits before text_read_
-};
-
-// Whether the number whose digit stands at `digit` of `text` is one that the
-// fingerprint form reads otherwise than whole.
-bool misread_in_fingerprint(std::string_view text, std::size_t digit) noexcept {
-  const auto in_run = [&](std::size_t i) { return is_ascii_digit(text[i]) || text[i] == '.'; };
+// The bound whose first digit stands at `digit` of the problem text, read
+// there: digits with thousands groups (kBoundGroupSeparators) and a point
+// and digits, or a point and digits; none when that is not the whole of its
+// number ("4 (2 marks)" is 4, "4{,}000" and "4,5" are none).
+std::optional<NumericValue> bound_at(std::string_view text, std::size_t digit) {
   std::size_t start = digit;
-  while (start > 0 && in_run(start - 1)) --start;
-  std::size_t end = digit;
-  while (end < text.size() && in_run(end)) ++end;
-  return run_is_part_of_grouped_number(text, start, end, kFingerprintReadsWhole);
+  std::size_t end = digit + grouped_number_length(text.substr(digit), kBoundGroupSeparators);
+  if (digit > 0 && text[digit - 1] == '.' && (digit < 2 || !is_ascii_digit(text[digit - 2]))) {
+    start = digit - 1;  // ".5"
+    end = digit;
+    while (end < text.size() && is_ascii_digit(text[end])) ++end;
+  }
+  if (!number_stands_whole(text, start, end)) return std::nullopt;
+  std::string digits;
+  for (char c : text.substr(start, end - start)) {
+    if (is_ascii_digit(c) || c == '.') digits.push_back(c);
+  }
+  return read_decimal(digits);
 }
 
 // The smaller bound: by exact value when both are exact, else by double.
@@ -182,25 +162,31 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
       !problem.says("solve each inequality")) {
     return std::nullopt;
   }
-  // The fingerprint form with its points kept, so a bound such as 4.5 reads
-  // as 4.5 and not as 45.
+  // The bounds are found in the fingerprint form with its points kept, and
+  // read in the problem text: the form drops characters between digits and
+  // joins them ("x \leq 4 (2 marks)" reads 42 there). It keeps every digit in
+  // order, so a bound's first digit there is the same-numbered digit of the
+  // text.
   const std::string text = replace_all(
       replace_all(normalize_fingerprint_text_keeping_points(problem.text()), kLessOrEqualSign, "leq"), "<=", "leq");
   constexpr std::string_view kBound = "xleq";
   const std::string_view t = text;
-  // The form keeps every digit in order: a bound's first digit there is the
-  // same-numbered digit of the problem text, whose number must read whole.
-  SameDigit digit_in_problem(t, problem.text());
+  DigitPlaces digit_in_problem(t, problem.text());
   std::size_t bounds = 0;
   NumericValue tightest;
   for (std::size_t at = t.find(kBound); at != std::string_view::npos;
        at = t.find(kBound, one_character_after(t, at + kBound.size()))) {
-    if (std::optional<NumericValue> bound = leading_numeric_value(t.substr(at + kBound.size()))) {
-      const std::optional<std::size_t> digit = digit_in_problem(t.find_first_of("0123456789", at + kBound.size()));
-      if (!digit || misread_in_fingerprint(problem.text(), *digit)) return std::nullopt;
-      if (bounds == 0 || below(*bound, tightest)) tightest = std::move(*bound);
-      ++bounds;
-    }
+    const std::size_t from = at + kBound.size();
+    if (!leading_numeric_value(t.substr(from))) continue;
+    const std::optional<std::size_t> digit = digit_in_problem(t.find_first_of("0123456789", from));
+    if (!digit) return std::nullopt;
+    std::optional<NumericValue> bound = bound_at(problem.text(), *digit);
+    if (!bound) return std::nullopt;
+    // Its sign is the form's: the one before it after brackets and blanks.
+    const std::size_t sign = t.find_first_not_of(" ()[]{}", from);
+    if (t[sign] == '-') bound = -*bound;
+    if (bounds == 0 || below(*bound, tightest)) tightest = std::move(*bound);
+    ++bounds;
   }
   if (bounds < 2) return std::nullopt;
   std::optional<NumericValue> upper;

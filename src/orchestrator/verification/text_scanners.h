@@ -144,42 +144,6 @@ class DigitPlaces {
   std::size_t text_digits_ = 0;  // the digits before text_read_
 };
 
-// The separators a number's groups of three digits are written with: a
-// comma, LaTeX's "{,}" and "\," (a thin space), a blank, a no-break space
-// (U+00A0), a narrow no-break space (U+202F), a thin space (U+2009), an
-// apostrophe and the typeset apostrophe (U+2019). At most one of them ends at
-// a given offset right after a digit.
-inline constexpr std::string_view kGroupSeparators[] = {
-    ",", "{,}", "\\,", " ", "\u00a0", "\u202f", "\u2009", "'", "\u2019",
-};
-
-// Whether the run of digits and points at byte offsets [start, end) of
-// `text` is only a part of a number, which a reader of single runs would take
-// for the number:
-// - of a number written with thousands separators (kGroupSeparators, one
-//   kind throughout; grouped_digits_length): the number goes on after the
-//   run ("1" of "1,000", "1 000" or "1{,}000") or the run is a later group
-//   ("250" of "1'250"). "250" of "2023,250" is no part: 2023 is no first
-//   group; in "1,2,3,400" the digits before the comma are a list, not a
-//   first group;
-// - of a number written with a decimal comma: digits, a comma ("," or
-//   "{,}") and one or two digits with no digit after them ("12" and "5" of
-//   "12,5"). An item of a list ("1,2,3") or of a bracketed pair ("(1,5)",
-//   "[4,5]") and digits after a point ("1.5,25") have no decimal comma.
-// Groups whose separator is in `read_whole` do not count: the caller's
-// reader takes such a number whole (a reader that drops blanks reads
-// "1 000" as 1000). A decimal comma always counts.
-bool run_is_part_of_grouped_number(std::string_view text, std::size_t start, std::size_t end,
-                                   std::span<const std::string_view> read_whole = {}) noexcept;
-
-// Whether `text` holds a number that a reader of single runs takes in parts
-// (run_is_part_of_grouped_number): one written with thousands separators
-// ("1,500", which extract_numbers reads as 1 and 500, "1'500", "1\u00a0500")
-// or a decimal comma ("12,5"). Groups whose separator is in `read_whole` do
-// not count. Every run is tried as a first group, so "1234,567,890" holds
-// one ("567,890").
-bool has_grouped_number(std::string_view text, std::span<const std::string_view> read_whole = {}) noexcept;
-
 // Whether the digits that stand together from offset `form_offset` of
 // `form`, a form of `text` that keeps every digit in order (the fingerprint
 // form), are a whole number of `text` there (DigitPlaces, digits_stand_whole):

@@ -1,5 +1,6 @@
 #include "orchestrator/verification/algebra_checks.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,9 +50,9 @@ TEST(AlgebraChecksTest, CompoundUpperBound) {
 }
 
 TEST(AlgebraChecksTest, CompoundBoundsAreReadWhole) {
-  // The problem's bounds are read from its fingerprint form, which drops
-  // commas and white space: it reads 4,000, 4 000 and 4\,000 whole, but
-  // would read 4{,}000 and 4'000 as 4 and the decimal comma of 4,5 as 45.
+  // The problem's bounds are read in its text, across thousands commas,
+  // blanks, thin spaces and "\,": 4,000, 4 000 and 4\,000 are 4000, and
+  // 4{,}000, 4'000 and the decimal comma of 4,5 are no bound.
   const auto problem = [](std::string_view four, std::string_view seven) {
     return "Solve the compound inequality $x \\leq " + std::string(seven) + "$ and $x \\leq " + std::string(four) +
            "$.";
@@ -86,6 +87,38 @@ TEST(AlgebraChecksTest, CompoundBoundsAreReadWhole) {
       {"Solve the compound inequality $x \\leq 7$ and $x \\leq 4$ within 2,5 hours.", R"("(-infinity, 4]")",
        "pass"},
   });
+}
+
+TEST(AlgebraChecksTest, CompoundBoundRunIntoTheNextNumber) {
+  // The form the bounds are found in drops brackets, commas and blanks and
+  // would join a bound to the number after it (4 and 2 into 42); each bound is
+  // read in the text as written.
+  for (std::string_view four : {"x \u2264 4 (2 marks)", "x \u2264 4, 2 marks", "x \u2264 4 [3 pts]", "x \u2264 4; 2",
+                                "x \\leq 4, 8 \\geq x", "$x \\leq 4$ (2 marks)", "x <= 4 (20 marks)"}) {
+    const std::string problem = "Solve the compound inequality x \u2264 7 and " + std::string(four) + ".";
+    expect_table(check_compound_upper_bound_inequality, {
+        {problem, R"("(-\u221e, 4]")", "pass"},
+        {problem, R"("(-\u221e, 7]")", "fail"},
+        {problem, R"("(-\u221e, 42]")", "fail"},
+    });
+  }
+  expect_table(check_compound_upper_bound_inequality, {
+      {"Solve the compound inequality $x \\leq -4,000$ and $x \\leq 7$.", R"("(-infinity, -4000]")", "pass"},
+      {"Solve the compound inequality $x \\leq -4,000$ and $x \\leq 7$.", R"("(-infinity, -4]")", "fail"},
+      {"Solve the compound inequality $x \\leq .5$ and $x \\leq 7$.", R"("(-infinity, 0.5]")", "pass"},
+      {"Solve the compound inequality $x \\leq (4)$ and $x \\leq 7$.", R"("(-infinity, 4]")", "pass"},
+  });
+  // A bound in any spelling is read whole, where the check reads that
+  // spelling, or not at all.
+  for (const testing::Spelling& spelling : testing::kSpellings) {
+    const std::string problem =
+        "Solve the compound inequality $x \\leq 10000000000$ and $x \\leq " + std::string(spelling.written) + "$.";
+    const bool read = (spelling.whole_for & testing::kCompoundBound) != 0;
+    expect_table(check_compound_upper_bound_inequality, {
+        {problem, fmt::format(R"("(-infinity, {}]")", spelling.value), read ? "pass" : "none"},
+        {problem, fmt::format(R"("(-infinity, {}]")", spelling.first_part), read ? "fail" : "none"},
+    });
+  }
 }
 
 TEST(AlgebraChecksTest, CandidateBoundWrittenInPartsIsNotRead) {

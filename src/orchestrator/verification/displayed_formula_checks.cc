@@ -59,12 +59,21 @@ std::string_view system_body(std::string_view text) {
 
 // Whether a side, a view into the body, is read with its numbers whole: the
 // reader drops its layout, which must join no two numbers ("1 1/2" would be
-// 11/2; a blank between thousands groups is read, "1 000" is 1000), and a
-// number at either end of the side must not go on past the character that
-// ends it ("x+y=1'000", "x+y=1~000", "\frac{1}{2}x+y=3").
+// 11/2; a blank between thousands groups is read, "1 000" is 1000), a letter
+// after a number must be no exponent or scale ("1e3", "12k"), and a number
+// at either end of the side must not go on past the character that ends it
+// ("x+y=1'000", "x+y=1~000", "\frac{1}{2}x+y=3").
 bool side_reads_whole(std::string_view body, std::string_view side) noexcept {
   if (layout_joins_digits(side, kSideLayout)) return false;
   const std::size_t start = static_cast<std::size_t>(side.data() - body.data());
+  // A letter after a number is a variable's, unless it may continue the
+  // number ("33E+12", "156k", "1.2M"): the side would read it as one.
+  for (std::size_t i = 0; i < side.size(); ++i) {
+    if ((is_ascii_digit(side[i]) || side[i] == '.') && i + 1 < side.size() && is_ascii_letter(side[i + 1]) &&
+        number_goes_on_after(body, start + i + 1)) {
+      return false;
+    }
+  }
   const std::size_t first = side.find_first_not_of(kSideLayout);
   if (first == std::string_view::npos) return true;
   const std::size_t last = side.find_last_not_of(kSideLayout);

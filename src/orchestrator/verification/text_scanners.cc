@@ -403,9 +403,9 @@ bool command_goes_on(std::string_view text, std::size_t i) noexcept {
   }
   if (one_of(kTimesCommands, name)) return power_of_ten_at(text, after);
   if (one_of(kTextCommands, name)) {
+    // Its text, braced or not (a reader may have dropped the braces).
     std::size_t inside = skip_spacing(text, after);
-    if (inside >= text.size() || text[inside] != '{') return false;
-    inside = skip_spacing(text, inside + 1);
+    if (inside < text.size() && text[inside] == '{') inside = skip_spacing(text, inside + 1);
     if (inside < text.size() && is_ascii_digit(text[inside])) return true;
     return inside < text.size() && is_ascii_letter(text[inside]) && word_goes_on(text, inside, false);
   }

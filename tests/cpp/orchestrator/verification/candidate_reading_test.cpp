@@ -344,6 +344,9 @@ TEST(CandidateReadingTest, BlanksAndCommasInDigitsOnlySeparateThousands) {
     EXPECT_FALSE(candidate_variable_values(value(text), xy).has_value()) << text;
   }
   EXPECT_EQ(candidate_variable_values(value(R"("x = 3/4, y = 2")"), xy)->at('x').approx, 0.75);
+  // Blank thousands groups end the number: a mixed number is none.
+  EXPECT_FALSE(candidate_variable_values(value(R"("x = 2 329/348, y = 2")"), xy).has_value());
+  EXPECT_EQ(candidate_variable_values(value(R"("x = 1 500.5, y = 2")"), xy)->at('x').approx, 1500.5);
 }
 
 TEST(CandidateReadingTest, CompactLowercase) {

@@ -102,6 +102,14 @@ TEST(DisplayedFormulaChecksTest, SidesWrittenInPartsAreNotRead) {
       {system_problem("\\frac{1}{2}x+y=3 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0.25,"y":0.25})", "none"},
       {system_problem("x+y=1\\,5 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":7.5,"y":7.5})", "none"},
       {system_problem("x+y=12 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":6,"y":6})", "pass"},
+      // A letter after a number is a variable's unless it may continue the
+      // number: an exponent or a scale is no variable.
+      {system_problem("2x-y=33E+12 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":33000000000000,"y":33000000000000})",
+       "none"},
+      {system_problem("2x-y=33E+12 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":12,"y":12})", "none"},
+      {system_problem("x+y=156k \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":78000,"y":78000})", "none"},
+      {system_problem("x+y=156k \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0,"y":0})", "none"},
+      {system_problem("2x+3y=7 \\\\ x-y=1", "x = [ANS], y = [ANS]"), R"({"x":2,"y":1})", "pass"},
   });
 }
 

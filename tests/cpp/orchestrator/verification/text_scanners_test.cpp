@@ -89,7 +89,8 @@ TEST(TextScannersTest, FirstDollarAmount) {
   // decimal comma, is no single number: the later '$' is not tried.
   for (std::string_view text : {"$14,15", "now $1 250, later $7", "$1'250", "$1\u2019250", "$1\u00a0250",
                                 "$1\u202f250", "$1\u2009250", "\\$1\\,250", "$12,50", "\\$12{,}5", "$1234,567", "$0,014",
-                                "$1,000 000", "$1,000\u00a0000", "$1,000'000", "$1.2 million", "$1,00,000"}) {
+                                "$1,000 000", "$1,000\u00a0000", "$1,000'000", "$1.2 million", "$1,00,000",
+                                "\\$5.09\\text{ million}"}) {
     EXPECT_EQ(approx(first_dollar_value(text)), std::nullopt) << std::string(text);
   }
 }
@@ -187,7 +188,7 @@ TEST(TextScannersTest, NumbersThatStandWhole) {
            "2 minutes \u00ab30\u00bb", "3 and \u00ab50\u00bb 2000", "\u00ab2\u00bbmin30", "\u00ab8\u00bb'6\"", "8'\u00ab6\u00bb\"",
            "\u00ab2\u00bb\\frac{1}{2}", "\u00ab2\u00bb \\frac{1}{2}", "\\frac{\u00ab3\u00bb}{4}", "\\frac{3}{\u00ab4\u00bb}",
            "\\sqrt{\u00ab2\u00bb}", "x^{\u00ab2\u00bb}", "\u00ab2\u00bb \\times 10^3", "\u00ab2\u00bb\u00d710^3",
-           "\u00ab2\u00bb * 10^3", "\u00ab10\u00bb**3", "\u00ab2\u00bb\\text{ million}", "\u00ab8\u00bb\u00b030\u2032",
+           "\u00ab2\u00bb * 10^3", "\u00ab10\u00bb**3", "\u00ab2\u00bb\\text{ million}", "\u00ab5\u00bb\\text million", "\u00ab8\u00bb\u00b030\u2032",
            "\u00ab10\u00bb\u00b3", "\u00ab3\u00bb.5.", "\u00ab3\u00bb.x", "1.\u00ab5\u00bb",
        }) {
     const Marked m = unmark(marked);

@@ -1,5 +1,6 @@
 // Small scanners over a public problem text that the deterministic checks
-// share: number extraction in three flavours, the first dollar amount, the
+// share: number extraction in three flavours, the one rule for whether a
+// number read is the whole of its number, the first dollar amount, the
 // fingerprint form that phrases are matched against, the count of answer
 // blanks and the compact number form used to write derived answers.
 //
@@ -9,7 +10,9 @@
 // thin double view for readers that need no more.
 //
 // Every scanner makes one left-to-right pass (or a fixed few) over its text,
-// so a long text costs linear time. Pure; safe on any thread.
+// so a long text costs linear time; the whole-number rule reads what stands
+// between a number and its neighbours a fixed few times. Pure; safe on any
+// thread.
 #pragma once
 
 #include <cstddef>
@@ -78,12 +81,14 @@ std::size_t grouped_number_length(std::string_view text, std::span<const std::st
 // characters it took cannot continue a number. A number ends at
 // - the text's start or end, or a line break;
 // - white space (or LaTeX's "~", "\,", "\;", "\:", "\ ", "\quad" and the
-//   like) followed by a word that is not a scale word and is not followed by
-//   a number ("30 seconds", not "1.2 million" nor "2 minutes 30"), or by
-//   anything else that is not a digit, a vulgar fraction or "\frac";
-// - white space followed by digits that are no group of the number: one to
-//   three digits that do not start with 0, are not three and are not a
-//   numerator ("1 5 2 7", not "1 000", "1 00 000" nor "1 1/2");
+//   like) followed by a word that is no scale word and no unit before another
+//   number ("30 seconds", not "1.2 million" nor "2 minutes 30"), or by
+//   anything else that is not a digit, a vulgar fraction, "\frac" of digits
+//   or a multiplication by a power of ten;
+// - white space followed by digits that are no group of the number: not
+//   three digits, not two or more that start with 0, no numerator and no
+//   two-digit group of an Indian number ("1 5 2 7", not "1 000", "1 05",
+//   "1 1/2" nor "12 50 000");
 // - sentence punctuation: ',' ';' ':' '!' '?' and a '.' followed by white
 //   space or the end ("12:30" is two numbers);
 // - a comma between items of a list of three or more that is no grouped
@@ -91,12 +96,12 @@ std::size_t grouped_number_length(std::string_view text, std::span<const std::st
 //   ("(1,500)", "[4,5]");
 // - a bracket, an operator other than '/' and '^' (+ - * = < > and the
 //   relation and minus signs), '%', '$', a quote, or a word attached to the
-//   number that is not a scale word or an exponent ("2x", not "5k" nor
-//   "1e3").
+//   number that is no scale word, no exponent and no unit before another
+//   number ("2x", not "5k", "1e3" nor "2min30").
 // Anything else may continue it: a digit or point, '/', '^', '_', '{', an
-// apostrophe or prime before a digit, a comma that is neither of the above
-// ("1,000", "12,5", "0,125"), a multiplication by a power of ten, and every
-// character not named above (U+00B7, U+066B, U+066C, U+FF0C among them).
+// apostrophe, prime or degree sign before a digit, a comma that is neither of
+// the above ("1,000", "12,5", "0,125"), and every character not named above
+// (U+00B7, U+066B, U+066C, U+FF0C among them).
 
 // Whether what stands before byte offset `start` of `text` may continue a
 // number that starts there.

@@ -433,7 +433,9 @@ bool goes_on_after_spacing(std::string_view text, std::size_t i) noexcept {
 bool goes_on_before_spacing(std::string_view text, std::size_t gap, std::size_t start) noexcept {
   if (gap == 0) return false;
   const char c = text[gap - 1];
-  if (is_ascii_digit(c)) return is_ascii_digit(text[start]) && digits_may_be_a_group(text, start);
+  if (is_ascii_digit(c)) {
+    return start < text.size() && is_ascii_digit(text[start]) && digits_may_be_a_group(text, start);
+  }
   if (is_ascii_letter(c)) {
     // A unit between two numbers ("2 minutes 30"); a LaTeX command ("\leq 4")
     // is none.

@@ -48,8 +48,8 @@ TEST(StructuralFormulaTest, NumbersWrittenInPartsAreNotRead) {
     EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} " + s + "\\left(\\frac{k}{n}\\right)$ = [ANS]"),
               "none")
         << s;
-    const std::string tripling =
-        derived("The first prize is \\$" + s + " and each additional prize triples the last; write the function [ANS].");
+    const std::string tripling = derived("The first prize is \\$" + s +
+                                         " and each additional prize triples the last; write the function [ANS].");
     if (spelling.whole_for & testing::kDollarAmount) {
       EXPECT_EQ(tripling, fmt::format("\"{}*3**(n-1)\"", spelling.value)) << s;
     } else {
@@ -69,8 +69,9 @@ TEST(StructuralFormulaTest, NumbersWrittenInPartsAreNotRead) {
     EXPECT_EQ(derived(problem), "none") << problem;
   }
   for (std::string_view numerator : {"x^2+1.5", "x^2+1,5", "x^2+1 1/2"}) {
-    EXPECT_EQ(derived("Find the partial fraction decomposition \\frac{" + std::string(numerator) + "}{x^2(x+1)}" + tail),
-              "none")
+    EXPECT_EQ(
+        derived("Find the partial fraction decomposition \\frac{" + std::string(numerator) + "}{x^2(x+1)}" + tail),
+        "none")
         << numerator;
   }
   EXPECT_EQ(derived("Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Letter(s): [ANS]" + options),

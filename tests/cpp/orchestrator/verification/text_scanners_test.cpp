@@ -88,8 +88,8 @@ TEST(TextScannersTest, FirstDollarAmount) {
   // An amount that goes on with groups of another separator, or with a
   // decimal comma, is no single number: the later '$' is not tried.
   for (std::string_view text : {"$14,15", "now $1 250, later $7", "$1'250", "$1\u2019250", "$1\u00a0250",
-                                "$1\u202f250", "$1\u2009250", "\\$1\\,250", "$12,50", "\\$12{,}5", "$1234,567", "$0,014",
-                                "$1,000 000", "$1,000\u00a0000", "$1,000'000", "$1.2 million", "$1,00,000",
+                                "$1\u202f250", "$1\u2009250", "\\$1\\,250", "$12,50", "\\$12{,}5", "$1234,567",
+                                "$0,014", "$1,000 000", "$1,000\u00a0000", "$1,000'000", "$1.2 million", "$1,00,000",
                                 "\\$5.09\\text{ million}"}) {
     EXPECT_EQ(approx(first_dollar_value(text)), std::nullopt) << std::string(text);
   }
@@ -113,7 +113,7 @@ TEST(TextScannersTest, GroupedDigitsLength) {
   }
 }
 
-// A text with one number marked «like this», unmarked: the text and the
+// A text with one number marked `like this`, unmarked: the text and the
 // marked number's byte offsets.
 struct Marked {
   std::string text;
@@ -122,14 +122,12 @@ struct Marked {
 };
 
 Marked unmark(std::string_view marked) {
-  constexpr std::string_view kOpen = "\u00ab";
-  constexpr std::string_view kClose = "\u00bb";
-  const std::size_t open = marked.find(kOpen);
-  const std::size_t close = marked.find(kClose);
+  const std::size_t open = marked.find('`');
+  const std::size_t close = marked.find('`', open + 1);
   std::string text(marked.substr(0, open));
-  text.append(marked.substr(open + kOpen.size(), close - open - kOpen.size()));
-  text.append(marked.substr(close + kClose.size()));
-  return Marked{text, open, close - kOpen.size()};
+  text.append(marked.substr(open + 1, close - open - 1));
+  text.append(marked.substr(close + 1));
+  return Marked{text, open, close - 1};
 }
 
 TEST(TextScannersTest, NumbersThatStandWhole) {
@@ -137,21 +135,16 @@ TEST(TextScannersTest, NumbersThatStandWhole) {
   // and line breaks, a blank and a word, digits that are no group, sentence
   // punctuation, lists and bracketed pairs, brackets, operators, '%', '$'.
   for (std::string_view marked : {
-           "\u00ab1\u00bb,2,3", "1,\u00ab2\u00bb,3", "1,2,\u00ab3\u00bb", "\u00ab1\u00bb, 2, 3", "10,\u00ab20\u00bb,30",
-           "(\u00ab1\u00bb,500)", "(1,\u00ab500\u00bb)", "[\u00ab4\u00bb,5]", "[4,\u00ab5\u00bb]", "(-\u00ab1\u00bb,5)",
-           "In \u00ab2023\u00bb, 250 people", "In 2023, \u00ab250\u00bb people", "\u00ab12\u00bb:30", "12:\u00ab30\u00bb",
-           "every \u00ab30\u00bb seconds.", "every 30 seconds, \u00ab180\u00bb degrees", "\u00ab1\u00bb 5 2 7 3 9",
-           "1 \u00ab5\u00bb 2 7", "x \u2264 \u00ab4\u00bb (2 marks)",
-           "x \u2264 \u00ab4\u00bb, 2 marks", "x <= \u00ab4\u00bb [3 pts]", "x <= \u00ab4\u00bb; 2",
-           "x \\leq \u00ab4\u00bb, 8 \\geq x", "$\u00ab1,234.50\u00bb now", "x+y=\u00ab1 000\u00bb", "\u00ab5\u00bb%",
-           "$\u00ab5\u00bb", "\u00ab2\u00bbx+3", "y=\u00ab2\u00bbx", "\\cos(\u00ab3\u00bb\\theta)",
-           "cos(\u00ab2\u00bb\u03b8)", "x = \u00ab3\u00bb, y = -2", "x=\u00ab1\u00bb,y=2", "angle C is \u00ab20\u00bb degrees",
-           "sin(a)=\u00ab0.6\u00bb and", "it is \u00ab3\u00bb.", "it is \u00ab3\u00bb.\nNext", "\u00ab5\u00bb-3",
-           "5-\u00ab3\u00bb", "5*\u00ab3\u00bb", "\\sum_{k=1}^{n} \u00ab5\u00bb\\left(", "\u00ab5\u00bb\\frac{k}{n}", "f({\\color{blue}\u00ab3\u00bb})",
-           "{\u00ab5\u00bb}apples", "\u00ab4\u00bb \\text{cm}", "\u00ab30\u00bb\\%", "\u00ab7\u00bb \\\\ x-y=1",
-           "line\n\u00ab5\u00bb", "\u00ab1\u00bb\n000", "\u00ab1.5\u00bb.", "a \u00ab2\u00bb\u20133",
-           "\u00ab30\u00bb \u2264 x", "\u00ab7\u00bb\u2212x", "(\u00ab4\u00bb)^2", "\u00ab4\u00bb\"", "\u00ab8\u00bb' tall",
-           "\u00ab30\u00bb\u00b0 angle", "\u00ab2\u00bb \u00d7 3", "\u00ab1\u00bb\u30012",
+           "`1`,2,3", "1,`2`,3", "1,2,`3`", "`1`, 2, 3", "10,`20`,30", "(`1`,500)", "(1,`500`)", "[`4`,5]", "[4,`5`]",
+           "(-`1`,5)", "In `2023`, 250 people", "In 2023, `250` people", "`12`:30", "12:`30`", "every `30` seconds.",
+           "every 30 seconds, `180` degrees", "`1` 5 2 7 3 9", "1 `5` 2 7", "x \u2264 `4` (2 marks)",
+           "x \u2264 `4`, 2 marks", "x <= `4` [3 pts]", "x <= `4`; 2", "x \\leq `4`, 8 \\geq x", "$`1,234.50` now",
+           "x+y=`1 000`", "`5`%", "$`5`", "`2`x+3", "y=`2`x", "\\cos(`3`\\theta)", "cos(`2`\u03b8)", "x = `3`, y = -2",
+           "x=`1`,y=2", "angle C is `20` degrees", "sin(a)=`0.6` and", "it is `3`.", "it is `3`.\nNext", "`5`-3",
+           "5-`3`", "5*`3`", "\\sum_{k=1}^{n} `5`\\left(", "`5`\\frac{k}{n}", "f({\\color{blue}`3`})", "{`5`}apples",
+           "`4` \\text{cm}", "`30`\\%", "`7` \\\\ x-y=1", "line\n`5`", "`1`\n000", "`1.5`.", "a `2`\u20133",
+           "`30` \u2264 x", "`7`\u2212x", "(`4`)^2", "`4`\"", "`8`' tall", "`30`\u00b0 angle", "`2` \u00d7 3",
+           "`1`\u30012",
        }) {
     const Marked m = unmark(marked);
     EXPECT_TRUE(number_stands_whole(m.text, m.start, m.end)) << m.text;
@@ -161,35 +154,27 @@ TEST(TextScannersTest, NumbersThatStandWhole) {
   // a scale word or a unit that another number follows.
   for (std::string_view marked : {
            // Mixed kinds of separators.
-           "\u00ab2,000\u00bb 000", "2,000 \u00ab000\u00bb", "\u00ab2\u00bb,000 000", "\u00ab971,000\u00bb'000",
-           "$\u00ab1,000\u00bb 000", "\u00ab803 089\u00bb'000", "803 089'\u00ab000\u00bb",
+           "`2,000` 000", "2,000 `000`", "`2`,000 000", "`971,000`'000", "$`1,000` 000", "`803 089`'000",
+           "803 089'`000`",
            // Decimal commas of any length, groups that start with 0 or are
            // not three digits.
-           "\u00ab0\u00bb,125 percent", "0,\u00ab125\u00bb percent", "every \u00ab3\u00bb,14159 seconds",
-           "\u00ab12\u00bb,5000", "\u00ab1\u00bb,2345", "(-\u221e, \u00ab4\u00bb,2345]", "\u00ab12\u00bb,5", "12,\u00ab5\u00bb",
-           "\u00ab2023\u00bb,250", "2023,\u00ab250\u00bb", "\u00ab1.5\u00bb,25", "x=\u00ab1\u00bb,500,y=2",
+           "`0`,125 percent", "0,`125` percent", "every `3`,14159 seconds", "`12`,5000", "`1`,2345",
+           "(-\u221e, `4`,2345]", "`12`,5", "12,`5`", "`2023`,250", "2023,`250`", "`1.5`,25", "x=`1`,500,y=2",
            // Other groupings and separators.
-           "\u00ab1\u00bb,00,000", "1,\u00ab00\u00bb,000", "\u00ab12\u00bb,34,567", "\u00ab1\u00bb,234,567",
-           "\u00ab5\u00bb,10,100", "\u00ab1\u00bb\u2007000", "\u00ab1\u00bb\u2008000", "\u00ab1\u00bb\u3000000",
-           "\u00ab1\u00bb\t000", "\u00ab1\u00bb  000", "every \u00ab1\u00bb~200 seconds", "\u00ab1\u00bb\\;000",
-           "\u00ab1\u00bb\\:000", "\u00ab1\u00bb\\ 000", "\u00ab1\u00bb{\\,}000", "\u00ab1\u00bb\\thinspace 000",
-           "\u00ab1\u00bb{'}000", "1{'}\u00ab000\u00bb", "\u00ab1\u00bb\u02bc000", "\u00ab1\u00bb\u2032000",
-           "\u00ab1\u00bb\u00b7000", "\u00ab1\u00bb\u066c000", "\u00ab1\u00bb\u066b5", "\u00ab1\u00bb\uff0c000",
-           "\u00ab1\u00bb_000", "\u00ab1\u00bb{.}5", "1{.}\u00ab5\u00bb", "1{,}\u00ab000\u00bb", "\u00ab1\u00bb{,}000",
-           "1\u2007\u00ab000\u00bb", "1'\u00ab000\u00bb", "\u00ab1\u00bb'000", "\u00ab1\u00bb\u2019000", "\u00ab1\u00bb 000",
-           "1 \u00ab000\u00bb", "\u00ab1\u00bb\u00a0000", "\u00ab1\u00bb\u202f000", "\u00ab1\u00bb\u2009000",
-           "\u00ab1\u00bb\\,000", "1\\,\u00ab000\u00bb", "\u00ab12\u00bb 50 000", "12 \u00ab50\u00bb 000",
-           "\u00ab1\u00bb 05", "\u00ab1\u00bb 00 000", "\u00ab1.5\u00bb 000", "in \u00ab2023\u00bb 250 people",
+           "`1`,00,000", "1,`00`,000", "`12`,34,567", "`1`,234,567", "`5`,10,100", "`1`\u2007000", "`1`\u2008000",
+           "`1`\u3000000", "`1`\t000", "`1`  000", "every `1`~200 seconds", "`1`\\;000", "`1`\\:000", "`1`\\ 000",
+           "`1`{\\,}000", "`1`\\thinspace 000", "`1`{'}000", "1{'}`000`", "`1`\u02bc000", "`1`\u2032000",
+           "`1`\u00b7000", "`1`\u066c000", "`1`\u066b5", "`1`\uff0c000", "`1`_000", "`1`{.}5", "1{.}`5`", "1{,}`000`",
+           "`1`{,}000", "1\u2007`000`", "1'`000`", "`1`'000", "`1`\u2019000", "`1` 000", "1 `000`", "`1`\u00a0000",
+           "`1`\u202f000", "`1`\u2009000", "`1`\\,000", "1\\,`000`", "`12` 50 000", "12 `50` 000", "`1` 05",
+           "`1` 00 000", "`1.5` 000", "in `2023` 250 people",
            // Fractions, exponents, scale words and units.
-           "\u00ab2\u00bb\u00bd", "\u00ab2\u00bb \u00bd", "\u00ab1\u00bb 1/2", "1 \u00ab1\u00bb/2", "1 1/\u00ab2\u00bb",
-           "\u00ab12\u00bb 1/2", "\u00ab3\u00bb/4", "3/\u00ab4\u00bb", "\u00ab1\u00bb\u20444", "\u00ab1\u00bbe3",
-           "1e\u00ab3\u00bb", "1e-\u00ab3\u00bb", "\u00ab10\u00bb^3", "10^\u00ab3\u00bb", "$\u00ab1.2\u00bb million",
-           "\u00ab1.2\u00bbM", "\u00ab5\u00bbk", "\u00ab3\u00bb Lakhs", "\u00ab2\u00bb minutes 30",
-           "2 minutes \u00ab30\u00bb", "3 and \u00ab50\u00bb 2000", "\u00ab2\u00bbmin30", "\u00ab8\u00bb'6\"", "8'\u00ab6\u00bb\"",
-           "\u00ab2\u00bb\\frac{1}{2}", "\u00ab2\u00bb \\frac{1}{2}", "\\frac{\u00ab3\u00bb}{4}", "\\frac{3}{\u00ab4\u00bb}",
-           "\\sqrt{\u00ab2\u00bb}", "x^{\u00ab2\u00bb}", "\u00ab2\u00bb \\times 10^3", "\u00ab2\u00bb\u00d710^3",
-           "\u00ab2\u00bb * 10^3", "\u00ab10\u00bb**3", "\u00ab2\u00bb\\text{ million}", "\u00ab5\u00bb\\text million", "\u00ab8\u00bb\u00b030\u2032",
-           "\u00ab10\u00bb\u00b3", "\u00ab3\u00bb.5.", "\u00ab3\u00bb.x", "1.\u00ab5\u00bb",
+           "`2`\u00bd", "`2` \u00bd", "`1` 1/2", "1 `1`/2", "1 1/`2`", "`12` 1/2", "`3`/4", "3/`4`", "`1`\u20444",
+           "`1`e3", "1e`3`", "1e-`3`", "`10`^3", "10^`3`", "$`1.2` million", "`1.2`M", "`5`k", "`3` Lakhs",
+           "`2` minutes 30", "2 minutes `30`", "3 and `50` 2000", "`2`min30", "`8`'6\"", "8'`6`\"", "`2`\\frac{1}{2}",
+           "`2` \\frac{1}{2}", "\\frac{`3`}{4}", "\\frac{3}{`4`}", "\\sqrt{`2`}", "x^{`2`}", "`2` \\times 10^3",
+           "`2`\u00d710^3", "`2` * 10^3", "`10`**3", "`2`\\text{ million}", "`5`\\text million", "`8`\u00b030\u2032",
+           "`10`\u00b3", "`3`.5.", "`3`.x", "1.`5`",
        }) {
     const Marked m = unmark(marked);
     EXPECT_FALSE(number_stands_whole(m.text, m.start, m.end)) << m.text;

@@ -140,15 +140,20 @@ void BM_LayerHostileTextScaling(benchmark::State& state) {
 }
 BENCHMARK(BM_LayerHostileTextScaling)->RangeMultiplier(4)->Range(2 << 10, 512 << 10)->Complexity(benchmark::oN);
 
-// Numbers written with every thousands separator, decimal commas, lists and
-// long chains of groups beside the triggers of the checks that read one
-// number (a period, a price, a percentage, a mixture, compound bounds, a
-// displayed system): every digit run is tried as a part of a grouped number,
-// and the chains are walked from either end.
+// Numbers written with every thousands separator, mixed kinds, Indian
+// groups, decimal commas, fractions, exponents, scale words and units, lists
+// and long chains of groups, beside the triggers of the checks that read
+// numbers (a period, a price, a percentage, a mixture, compound bounds, a
+// displayed system, and a table, which reads every number of the text):
+// what stands on each side of every number is read, the chains from either
+// end, a bounded number of items.
 void BM_LayerGroupedNumbersScaling(benchmark::State& state) {
   const std::string_view chunk =
       "every 1 200 1'200 1\u00a0200 1{,}200 12,5 1,2,3,4 (1,5) 1 2 3 4 5 $1 250 x \\leq 4'000 x \\leq 4,5 "
-      "percent higher than 1 000 000 000 000 2023,25 solution mixed grams x+y=1'000, ";
+      "percent higher than 1 000 000 000 000 2023,25 solution mixed grams x+y=1'000, 2,000 000 1,00,000 "
+      "1~200 1\\;200 1\\thinspace 200 2 minutes 30 seconds 1 1/2 2\u00bd 1e3 10^3 1.2 million 3,14159 "
+      "1,2,3,4,5,6,7,8,9,1,2,3,4,5,6,7,8,9 12 50 000 \\frac{1}{2}x x \\leq 4 (2 marks) linear equation "
+      "x-values y-values ";
   const VerificationRequest request = make_request(
       padded(chunk, " one complete revolution every 30 seconds, 180 degrees. [ANS] [ANS]",
              static_cast<std::size_t>(state.range(0))),

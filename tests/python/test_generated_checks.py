@@ -2,15 +2,19 @@
 attacked with generated problems of every check family that judges a value
 (percent change, rotation rate, symbolic slope, table line, compound bound,
 cosine-sum roots, double angle, displayed linear system, equivalent
-fractions, and the candidate readings through the arithmetic check), with
-magnitudes near 2^53 and 1e17 where doubles round or cancel, each whole solve
-accepts the right answers, refuses the wrong ones, and leaves to the model
-verifier every problem its check's rule does not apply to, and every number
-written with thousands separators or a decimal comma that a reading of single
-digit runs would take one part of for the whole (a period of 1,000 or 1 000
-seconds, a rate of 1'250 or 12,5 percent, a price of $1 250, a bound of 4,000,
-a value x = 1,500). The truth is
-computed here with exact fractions, or with decimals of 60 digits where a
+fractions, the structural forms that read one number, and the candidate
+readings through the arithmetic check), with magnitudes near 2^53 and 1e17
+where doubles round or cancel, each whole solve accepts the right answers,
+refuses the wrong ones, and leaves to the model verifier every problem its
+check's rule does not apply to. The numbers a check reads are written in
+every spelling of SPELLINGS (thousands groups of every separator and of two
+kinds mixed, Indian groups, decimal commas and other decimal separators,
+fractions, exponents, powers of ten, scale words and units): a check decides
+on such a number only where its own reader takes that spelling whole (a
+price's thousands commas, a bound's commas and blanks, a displayed side's
+blanks and arithmetic), and otherwise leaves the answer to the model
+verifier. A spelling added to the table is tried by every family. The truth
+is computed here with exact fractions, or with decimals of 60 digits where a
 root or pi is irrational.
 
 Run as a script for the counts of a larger attack:
@@ -57,9 +61,30 @@ def verdict(right):
     return "accept" if right else "refuse"
 
 
-# The separators of thousands groups: a comma, LaTeX's "{,}" and "\,", a
-# blank, a no-break, narrow no-break and thin space, and the apostrophes.
-SEPARATORS = [",", "{,}", "\\,", " ", "\u00a0", "\u202f", "\u2009", "'", "\u2019"]
+# The readers that take some spellings whole, as their rules state: "$" a
+# dollar amount (thousands commas, "{,}", other braces dropped), "<=" the
+# bound of a compound inequality (thousands commas, a blank, a no-break,
+# narrow no-break or thin space, "\,"), "=" a side of a displayed system (blanks and "\," dropped,
+# arithmetic evaluated), "x=" a candidate's value of a variable (blanks
+# between thousands groups, arithmetic) and "(,)" a coordinate of a point
+# (arithmetic of + - * / and parentheses). Every other reader of a number
+# takes one run of digits, and none of these spellings whole.
+NBSP, NNBSP, THIN = "\u00a0", "\u202f", "\u2009"
+
+# Thousands separators, each with the readers that take groups written with
+# it whole.
+GROUP_SEPARATORS = {
+    ",": {"$", "<="}, "{,}": {"$"}, "\\,": {"<=", "="}, " ": {"<=", "=", "x="}, NBSP: {"<="}, NNBSP: {"<="},
+    THIN: {"<="}, "'": set(), "\u2019": set(), "\u2007": set(), "\u2008": set(), "\u3000": set(), "\t": set(),
+    "  ": set(), "~": set(), "\\;": set(), "\\:": set(), "\\ ": set(), "{\\,}": set(), "\\thinspace ": set(),
+    "{'}": set(), "\u02bc": set(), "\u2032": set(), "\u00b7": set(), "\u066c": set(), "\uff0c": set(), "_": set(),
+}
+# Decimal separators other than the point.
+DECIMAL_SEPARATORS = {",": set(), "{,}": set(), "\u00b7": set(), "\u066b": set(), "{.}": {"$"}}
+# Thousands separators that numbers mixing two kinds are written with.
+MIXED = [",", " ", "'", NBSP, "{,}", "\\,"]
+VULGAR = {Fraction(1, 2): "\u00bd", Fraction(1, 4): "\u00bc", Fraction(3, 4): "\u00be", Fraction(1, 3): "\u2153",
+          Fraction(2, 3): "\u2154", Fraction(1, 8): "\u215b"}
 
 
 def grouped(integer, separator):
@@ -67,48 +92,218 @@ def grouped(integer, separator):
     return f"{integer:,}".replace(",", separator)
 
 
-def decimal_comma(value):
-    """A value of one or two decimals written with a decimal comma, or None."""
-    for places in (1, 2):
+def mixed_groups(integer, first, rest):
+    """An integer whose first thousands separator is `first` and the others `rest`."""
+    groups = f"{integer:,}".split(",")
+    return groups[0] + first + rest.join(groups[1:])
+
+
+def indian(integer, separator):
+    """An integer with a last group of three digits and groups of two before it."""
+    head, tail = str(integer)[:-3], str(integer)[-3:]
+    pairs = []
+    while len(head) > 2:
+        pairs.insert(0, head[-2:])
+        head = head[:-2]
+    return separator.join(([head] if head else []) + pairs + [tail])
+
+
+def decimal_places(value):
+    """The decimals of a Fraction, or None when it has no finite expansion."""
+    for places in range(30):
         if (value * 10**places).denominator == 1:
-            whole, fraction = divmod(abs(value) * 10**places, 10**places)
-            return f"{'-' if value < 0 else ''}{whole},{int(fraction):0{places}d}"
+            return places
     return None
 
 
-def written_in_parts(rng, value, separators=SEPARATORS):
-    """`value` written so that a check reading one number takes it in parts:
-    an integer of four digits or more with thousands groups apart by one of
-    `separators`, or one or two decimals with a decimal comma; None when it
-    cannot be."""
-    if value.denominator == 1 and abs(value) >= 1000:
-        return grouped(value.numerator, rng.choice(separators))
-    return decimal_comma(value)
+def decimal_digits(value):
+    """A Fraction with a finite decimal expansion written in full."""
+    places = decimal_places(value)
+    whole, fraction = divmod(value.numerator * 10**places // value.denominator, 10**places)
+    return f"{whole}.{fraction:0{places}d}" if places else str(whole)
 
 
-def percent_cases(rng):
+def trailing_zeros(integer):
+    zeros = 0
+    while integer and integer % 10 == 0:
+        integer, zeros = integer // 10, zeros + 1
+    return integer, zeros
+
+
+def whole_part(value):
+    return value.numerator // value.denominator
+
+
+class Spelling:
+    """A way of writing a positive number: `fits(value)` tells whether it can
+    write it, `sample(rng)` draws such a value, `write(value)` writes it,
+    `whole` names the readers that take it whole, `only` the families it
+    belongs to (None: every family), and `negative` whether a '-' before it
+    negates it for those readers (not before "10^2", which reads (-10)^2)."""
+
+    def __init__(self, name, fits, sample, write, whole=(), only=None, negative=True):
+        self.name, self.fits, self.sample, self.write = name, fits, sample, write
+        self.whole, self.only, self.negative = frozenset(whole), only, negative
+
+    def __repr__(self):
+        return f"Spelling({self.name!r})"
+
+
+def is_integer(v, at_least):
+    return v.denominator == 1 and v >= at_least
+
+
+def spellings():
+    def integers(low):
+        return lambda rng: Fraction(rng.randrange(low, 10**12))
+
+    def decimals(rng):
+        while True:
+            value = Fraction(rng.randrange(1, 10**7), 10 ** rng.randrange(1, 6))
+            if is_decimal(value):
+                return value
+
+    def fractions(rng):
+        while True:
+            value = Fraction(rng.randrange(1, 1000), rng.randrange(2, 100))
+            if value.denominator > 1:
+                return value
+
+    def mixed(rng):
+        while True:
+            part = Fraction(rng.randrange(1, 16), rng.randrange(2, 17))
+            if part < 1 and part.denominator > 1:
+                return rng.randrange(1, 100) + part
+
+    def round_numbers(rng):
+        return Fraction(rng.randrange(1, 99) * 10 ** rng.randrange(2, 13))
+
+    def scaled(scale):
+        return lambda rng: Fraction(rng.randrange(1, 1000), rng.choice([1, 10, 100])) * scale
+
+    def is_decimal(v):
+        # Three decimals after a whole part are a thousands group as well
+        # ("1,250"), which the readers of thousands commas take for one.
+        places = decimal_places(v)
+        return v.denominator > 1 and places is not None and (places != 3 or v < 1)
+
+    def is_round(v):
+        return v.denominator == 1 and trailing_zeros(v.numerator)[1] >= 2
+
+    def with_exponent(v, letter):
+        n, k = trailing_zeros(v.numerator)
+        return f"{n}{letter}{k}"
+
+    def times_ten(v, sign):
+        n, k = trailing_zeros(v.numerator)
+        return f"{n}{sign}10^{k}"
+
+    def scale_word(scale, word):
+        return Spelling(f"scale {word!r}", lambda v: v > 0 and decimal_places(v / scale) is not None
+                        and v / scale < 10**6, scaled(scale), lambda v: decimal_digits(v / scale) + word)
+
+    table = []
+    for separator, whole in GROUP_SEPARATORS.items():
+        table.append(Spelling(f"groups {separator!r}", lambda v: is_integer(v, 1000), integers(1000),
+                              lambda v, s=separator: grouped(v.numerator, s), whole))
+    for first in MIXED:
+        for rest in MIXED:
+            if first != rest:
+                kinds = {first, rest}
+                whole = {"$"} if kinds <= {",", "{,}"} else {"="} if kinds <= {" ", "\\,"} else set()
+                table.append(Spelling(f"groups {first!r} then {rest!r}", lambda v: is_integer(v, 10**6),
+                                      integers(10**6), lambda v, a=first, b=rest: mixed_groups(v.numerator, a, b),
+                                      whole))
+    for separator in [",", " ", "'"]:
+        table.append(Spelling(f"Indian groups {separator!r}", lambda v: is_integer(v, 10**5), integers(10**5),
+                              lambda v, s=separator: indian(v.numerator, s)))
+    for separator, whole in DECIMAL_SEPARATORS.items():
+        table.append(Spelling(f"decimal {separator!r}", is_decimal, decimals,
+                              lambda v, s=separator: decimal_digits(v).replace(".", s), whole))
+    table += [
+        Spelling("mixed number", lambda v: v > 1 and v.denominator > 1, mixed,
+                 lambda v: f"{whole_part(v)} {(v - whole_part(v)).numerator}/{(v - whole_part(v)).denominator}"),
+        Spelling("vulgar fraction", lambda v: v > 1 and v - whole_part(v) in VULGAR,
+                 lambda rng: rng.randrange(1, 100) + rng.choice(list(VULGAR)),
+                 lambda v: f"{whole_part(v)}{VULGAR[v - whole_part(v)]}"),
+        Spelling("blank and vulgar fraction", lambda v: v > 1 and v - whole_part(v) in VULGAR,
+                 lambda rng: rng.randrange(1, 100) + rng.choice(list(VULGAR)),
+                 lambda v: f"{whole_part(v)} {VULGAR[v - whole_part(v)]}"),
+        Spelling("fraction", lambda v: v.denominator > 1, fractions, lambda v: f"{v.numerator}/{v.denominator}",
+                 {"=", "x=", "(,)"}),
+        Spelling("exponent", is_round, round_numbers, lambda v: with_exponent(v, "e")),
+        Spelling("signed exponent", is_round, round_numbers, lambda v: with_exponent(v, "E+")),
+        Spelling("power of ten", lambda v: is_round(v) and trailing_zeros(v.numerator)[0] == 1,
+                 lambda rng: Fraction(10 ** rng.randrange(2, 16)),
+                 lambda v: f"10^{trailing_zeros(v.numerator)[1]}", {"=", "x="}, negative=False),
+        Spelling("times a power of ten", is_round, round_numbers, lambda v: times_ten(v, " * "), {"=", "x="}),
+        Spelling("LaTeX times a power of ten", is_round, round_numbers, lambda v: times_ten(v, " \\times ")),
+        Spelling("times sign and a power of ten", is_round, round_numbers, lambda v: times_ten(v, "\u00d7")),
+        scale_word(10**6, " million"),
+        scale_word(10**3, " thousand"),
+        scale_word(10**6, "M"),
+        scale_word(10**3, "k"),
+        scale_word(10**6, "\\text{ million}"),
+        Spelling("minutes and seconds", lambda v: False,
+                 lambda rng: Fraction(60 * rng.randrange(1, 60) + rng.randrange(1, 60)),
+                 lambda v: f"{v.numerator // 60} minutes {v.numerator % 60}", only={"rotation"}),
+        Spelling("feet and inches", lambda v: False,
+                 lambda rng: rng.randrange(1, 40) + Fraction(rng.randrange(1, 12), 12),
+                 lambda v: f"{whole_part(v)}'{(v - whole_part(v)) * 12}\"", only={"structural"}),
+    ]
+    return table
+
+
+SPELLINGS = spellings()
+
+
+def spelling_for(rng, family):
+    """A spelling of the table that `family` may use, or None (plain
+    decimals) half the time."""
+    if rng.random() < 0.5:
+        return None
+    return rng.choice([s for s in SPELLINGS if s.only is None or family in s.only])
+
+
+def spelled(value, spelling):
+    """`value` written in `spelling` (its magnitude, a '-' before it when
+    negative), or plainly when `spelling` is None."""
+    if spelling is None:
+        return text(value)
+    return ("-" if value < 0 else "") + spelling.write(abs(value))
+
+
+def candidate_spelling(rng, value, reader):
+    """`value` written in a spelling drawn from those that can write it:
+    (text, whether `reader` takes it whole), or None when none can."""
+    fitting = [s for s in SPELLINGS if s.only is None and s.fits(abs(value)) and (value >= 0 or s.negative)]
+    if not fitting:
+        return None
+    spelling = rng.choice(fitting)
+    return spelled(value, spelling), reader in spelling.whole
+
+
+def percent_cases(rng, spelling=None):
     scale = rng.choice([10**3, 10**7, 10**12, 9 * 10**15])
     cents = rng.randrange(100, scale * 100)
     price = Fraction(cents, 100)
     rate = Fraction(rng.randrange(1, 100000), rng.choice([1, 10, 100, 1000]))
-    # A rate or a price written with thousands separators or a decimal comma
-    # is no single run of digits: the check leaves it alone. A price's
-    # thousands commas are read.
-    parted_rate = written_in_parts(rng, rate) if rng.random() < 0.5 else None
+    # The rate or the price written in a spelling: the rate's reader takes
+    # one run of digits, the price's reads thousands commas and "{,}".
     shape = rng.random()
-    if shape < 0.2:
-        price_text = f"{cents // 100:,}.{cents % 100:02d}"
-    elif shape < 0.4:
-        # "{,}" is read as a thousands comma there.
-        other = [s for s in SEPARATORS if s not in (",", "{,}")]
-        price_text = written_in_parts(rng, price if rng.random() < 0.5 else Fraction(cents // 100), other)
+    if spelling is not None and shape < 0.5:
+        rate = spelling.sample(rng)
+        rate_text, price_text, declined = spelling.write(rate), decimal_digits(price), True
+    elif spelling is not None:
+        price = spelling.sample(rng)
+        rate_text, price_text, declined = text(rate, 30), spelling.write(price), "$" not in spelling.whole
     else:
-        price_text = f"{cents // 100}.{cents % 100:02d}"
+        rate_text, declined = text(rate, 30), False
+        price_text = f"{cents // 100:,}.{cents % 100:02d}" if shape < 0.3 else f"{cents // 100}.{cents % 100:02d}"
     problem = (
-        f"This year the price is {parted_rate or text(rate, 30)} percent higher than last year. Find last year's "
-        f"price if the price is now ${price_text} today."
+        f"This year the price is {rate_text} percent higher than last year. Find last year's price if the price is "
+        f"now ${price_text} today."
     )
-    declined = parted_rate is not None or 0.2 <= shape < 0.4
     base = price / (1 + rate / 100)
     for c in sorted({text(base), text(round(base * 100) / Fraction(100)), text(base + Fraction(4, 1000)),
               text(base - Fraction(2, 100)), str(round(base)), text(Fraction(float(base))), text(base + 1)}):
@@ -118,36 +313,39 @@ def percent_cases(rng):
             yield problem, c, "declined" if declined else verdict(gap <= bound and gap < 1)
 
 
-def rotation_cases(rng):
+def rotation_cases(rng, spelling=None):
     period = rng.choice([
         Fraction(rng.randrange(1, 1000)),
         Fraction(rng.randrange(1, 10**6), rng.choice([10, 100, 1000])),
         Fraction(rng.randrange(10**15, 10**18)),
-    ])
-    parted = written_in_parts(rng, period) if rng.random() < 0.3 else None
+    ]) if spelling is None else spelling.sample(rng)
     problem = (
-        f"A wheel makes one complete revolution every {parted or text(period)} seconds. How many degrees does it "
+        f"A wheel makes one complete revolution every {spelled(period, spelling)} seconds. How many degrees does it "
         "turn per second, and how many seconds does it take to turn 180 degrees?"
     )
     d, s = 360 / period, period / 2
     for pair in [(d, s), (Fraction(float(d)), Fraction(float(s))), (d + 1, s), (d, s + Fraction(1, 2)),
                  (d * (1 + Fraction(3, 10**9)), s), (s, d)]:
         right = matches(pair[0], d) and matches(pair[1], s)
-        yield problem, [text(v) for v in pair], "declined" if parted else verdict(right)
+        yield problem, [text(v) for v in pair], "declined" if spelling else verdict(right)
 
 
-def slope_cases(rng):
+def slope_cases(rng, spelling=None):
     k = Fraction(rng.randrange(-50, 50), rng.choice([1, 2, 4, 5]))
     c = rng.randrange(-10**6, 10**6)
     big = rng.choice([0, 10**17, 10**20, 2**53])
     off = rng.choice([0, 0, 1, 3])  # a constant in the x difference besides h
     x1, x2 = (f"{big + off} + a", f"{big} + a + h") if big or off else ("a", "a + h")
+    # A constant of the y coordinates written in a spelling: the points'
+    # reader takes fractions whole, and no other spelling.
+    constant = spelled(spelling.sample(rng), spelling) if spelling else str(c)
+    declined = off != 0 or (spelling is not None and "(,)" not in spelling.whole)
     problem = (
-        f"Find the slope of the line passing through the points ({x1}, {text(k)}a + {c}) and "
-        f"({x2}, {text(k)}(a + h) + {c})."
+        f"Find the slope of the line passing through the points ({x1}, {text(k)}a + {constant}) and "
+        f"({x2}, {text(k)}(a + h) + {constant})."
     )
     for candidate in sorted({text(k), text(k + Fraction(1, 2)), text(k + 1)}):
-        yield problem, candidate, verdict(matches(candidate, k)) if off == 0 else "declined"
+        yield problem, candidate, "declined" if declined else verdict(matches(candidate, k))
 
 
 def table_line(xs, ys):
@@ -167,7 +365,7 @@ def table_line(xs, ys):
     return m, b
 
 
-def table_cases(rng):
+def table_cases(rng, spelling=None):
     if rng.random() < 0.5:
         m, b = Fraction(rng.randrange(-20, 20), rng.choice([1, 2, 4])), Fraction(rng.randrange(-10**6, 10**6))
         big = rng.choice([1, 10**8, 10**16])
@@ -181,46 +379,60 @@ def table_cases(rng):
         xs = [x0, x0 + 10**17, x0 + rng.randrange(1, 15)]
         ys = [Fraction(0), Fraction(k * 10**17), rng.choice([Fraction(0), k * (xs[2] - x0)])]
         m, b = Fraction(k), -k * x0
-    rows = ", ".join(f"({text(x)}, {text(y)})" for x, y in zip(xs, ys))
+    shown = [[text(x), text(y)] for x, y in zip(xs, ys)]
+    if spelling is not None:
+        # One value written in a spelling: the table's reader takes none whole.
+        row, column = rng.randrange(3), rng.randrange(2)
+        value = spelling.sample(rng)
+        (xs if column == 0 else ys)[row] = value
+        shown[row][column] = spelling.write(value)
+    rows = ", ".join(f"({x}, {y})" for x, y in shown)
     problem = f"Find the linear equation through the x-values and y-values of the table: {rows}."
     line = table_line(xs, ys)
     for mm, bb in sorted({(m, b), (m, b + 1), (m + Fraction(1, 2), b)}):
         candidate = f"y={text(mm)}x+{text(bb)}".replace("+-", "-")
-        yield problem, candidate, verdict(matches(mm, line[0]) and matches(bb, line[1])) if line else "declined"
+        decided = line and not spelling
+        yield problem, candidate, verdict(matches(mm, line[0]) and matches(bb, line[1])) if decided else "declined"
 
 
-def compound_cases(rng):
+# What may follow a bound without continuing it: the check still reads the
+# bound alone.
+AFTER_BOUND = ["", " (2 marks)", ", 2 marks", " [3 pts]", "; 2", ", 8 \\geq x", " (20 marks)"]
+
+
+def compound_cases(rng, spelling=None):
     bounds = [Fraction(rng.randrange(-10**6, 10**6), rng.choice([1, 10, 100])) for _ in range(rng.randrange(2, 4))]
     if rng.random() < 0.3:
         bounds = [Fraction(2**53 + rng.randrange(-5, 5)) for _ in bounds]
     sign = rng.choice(["\\leq", "\u2264", "<="])
-    # Bounds written with thousands groups or a decimal comma: the check reads
-    # them from a form that drops commas and white space, so it reads "4,000"
-    # and "4 000" whole, and leaves alone a number it would not ("4'000",
-    # "4{,}000", the decimal comma of "4,5").
+    # Bounds written in a spelling: the check reads thousands commas, blanks,
+    # thin spaces and "\," whole, and leaves alone a number it would read in
+    # part. What follows a bound is not read with it.
     shown = [text(b) for b in bounds]
-    parted = False
-    if rng.random() < 0.3:
-        separator = rng.choice(SEPARATORS)
-        shown = [grouped(b.numerator, separator) if b.denominator == 1 else text(b) for b in bounds]
-        parted = separator in ("{,}", "'", "\u2019") and any(abs(b) >= 1000 for b in bounds if b.denominator == 1)
-    elif rng.random() < 0.2:
-        shown = [decimal_comma(b) or text(b) for b in bounds]
-        parted = any("," in w for w in shown)
-    problem = "Solve the compound inequality: " + " and ".join(f"$x {sign} {w}$" for w in shown) + "."
+    declined = False
+    if spelling is not None:
+        for i in rng.sample(range(len(bounds)), rng.randrange(1, len(bounds) + 1)):
+            bounds[i] = (-1 if bounds[i] < 0 and spelling.negative else 1) * spelling.sample(rng)
+            shown[i] = spelled(bounds[i], spelling)
+        declined = "<=" not in spelling.whole
+    afters = [rng.choice(AFTER_BOUND) for _ in bounds]
+    problem = "Solve the compound inequality " + " and ".join(f"x {sign} {w}{after}"
+                                                           for w, after in zip(shown, afters)) + "."
     tightest = min(bounds)
     for u in sorted({tightest, max(bounds), tightest + 1, tightest + Fraction(1, 10**12), tightest - 1}):
-        yield problem, f"(-infinity, {text(u)}]", "declined" if parted else verdict(matches(u, tightest))
-        # A candidate's bound written with thousands separators or a decimal
-        # comma is left alone.
-        written = written_in_parts(rng, u)
+        yield problem, f"(-infinity, {text(u)}]", "declined" if declined else verdict(matches(u, tightest))
+        # A candidate's bound written in a spelling: its reader takes one
+        # number and none of them whole.
+        written = candidate_spelling(rng, u, "interval")
         if written is not None:
-            yield problem, f"(-infinity, {written}]", "declined"
+            yield problem, f"(-infinity, {written[0]}]", "declined"
 
 
-def cos_sum_cases(rng):
+def cos_sum_cases(rng, spelling=None):
     a, b = rng.sample(range(1, 13), 2)
-    problem = f"Solve $\\cos({a}\\theta) + \\cos({b}\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$."
+    # A coefficient written in a spelling is not read.
+    shown = spelling.write(spelling.sample(rng)) if spelling else str(a)
+    problem = f"Solve $\\cos({shown}\\theta) + \\cos({b}\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$."
     fractions = sorted({Fraction(2 * k + 1, m) for m in (a + b, abs(a - b)) for k in range(m)})
     with localcontext() as ctx:
         ctx.prec = 60
@@ -229,18 +441,21 @@ def cos_sum_cases(rng):
     shuffled = rng.sample(roots, len(roots))
     moved = list(roots)
     moved[rng.randrange(len(moved))] = format(Decimal(roots[0]) + Decimal("0.01"), "f")
-    yield problem, shuffled, "accept"
-    yield problem, [", ".join(roots)], "accept"
-    yield problem, moved, "refuse"
-    yield problem, roots + roots[:1], "refuse"
+    outcomes = ["accept", "accept", "refuse", "refuse"] if spelling is None else ["declined"] * 4
+    for candidate, expected in zip([shuffled, [", ".join(roots)], moved, roots + roots[:1]], outcomes):
+        yield problem, candidate, expected
+    # Roots written with decimal commas are not read as two numbers each.
+    yield problem, [", ".join(r.replace(".", ",") for r in roots)], "declined"
 
 
-def double_angle_cases(rng):
+def double_angle_cases(rng, spelling=None):
     digits = rng.randrange(1, 8)
     s = Fraction(rng.randrange(-10**digits, 10**digits + 1), 10**digits)
     negative = rng.random() < 0.5
+    # A sine written in a spelling is not read.
+    shown = spelling.write(spelling.sample(rng)) if spelling else (text(s, 30) if s else "0")
     problem = (
-        f"Given sin(a)={text(s, 30) if s else '0'} and cos(a) {'<' if negative else '>'} 0, find cos(a), sin(2a), "
+        f"Given sin(a)={shown} and cos(a) {'<' if negative else '>'} 0, find cos(a), sin(2a), "
         "cos(2a), tan(2a) and the quadrant of 2a."
     )
     with localcontext() as ctx:
@@ -248,7 +463,7 @@ def double_angle_cases(rng):
         sd = Decimal(s.numerator) / s.denominator
         c = (1 - sd * sd).sqrt() * (-1 if negative else 1)
         sin2, cos2 = 2 * sd * c, 1 - 2 * sd * sd
-        if abs(cos2) <= Decimal(2) ** -52:
+        if abs(cos2) <= Decimal(2) ** -52 or spelling:
             yield problem, ["0", "0", "0", "0", "I"], "declined"
             return
         values = [c, sin2, cos2, sin2 / cos2]
@@ -274,7 +489,14 @@ def term(coefficient, letter):
     return ("-" if coefficient < 0 else "+") + ("" if magnitude == "1" else magnitude) + letter
 
 
-def system_cases(rng):
+def solve(rows, sides):
+    """The solution of a square system with a non-zero determinant (Cramer)."""
+    d = determinant(rows)
+    return [determinant([row[:j] + [side] + row[j + 1:] for row, side in zip(rows, sides)]) / d
+            for j in range(len(rows))]
+
+
+def system_cases(rng, spelling=None):
     size = rng.choice([2, 3])
     letters = "xyz"[:size]
     while True:
@@ -285,13 +507,16 @@ def system_cases(rng):
     scale = rng.choice([1, 10**6, 10**15, 10**17])
     solution = [Fraction(rng.randrange(-scale * 10, scale * 10), rng.choice([1, 2, 3, 7])) for _ in range(size)]
     sides = [sum(c * v for c, v in zip(row, solution)) for row in rows]
-    # Integer sides written with thousands groups: the system drops blanks and
-    # "\," and reads the rest, but cuts a number at any other separator.
-    separator = rng.choice(SEPARATORS) if rng.random() < 0.3 else None
-    shown = [grouped(side.numerator, separator) if separator and side.denominator == 1 else text(side)
-             for side in sides]
-    parted_body = separator not in (None, " ", "\\,") and any(abs(side) >= 1000 for side in sides
-                                                               if side.denominator == 1)
+    shown = [text(side) for side in sides]
+    declined = False
+    if spelling is not None:
+        # A side written in a spelling: the sides drop blanks and "\," and
+        # evaluate arithmetic, and read no other spelling whole.
+        k = rng.randrange(size)
+        sides[k] = (-1 if spelling.negative and rng.random() < 0.3 else 1) * spelling.sample(rng)
+        shown[k] = spelled(sides[k], spelling)
+        solution = solve(rows, sides)
+        declined = "=" not in spelling.whole
     body = " \\\\ ".join("".join(term(c, l) for c, l in zip(row, letters)).lstrip("+") + "=" + side
                          for row, side in zip(rows, shown))
     problem = (
@@ -305,26 +530,18 @@ def system_cases(rng):
             continue
         right = all(abs(r) <= Fraction(1, 10**8) for r in residuals) and all(
             abs(v - s) < 1 for v, s in zip(values, solution))
-        if parted_body:
-            yield problem, [text(v) for v in values], "declined"
-            continue
+        expected = "declined" if declined else verdict(right)
         written = [f"{v.numerator}/{v.denominator}" if v.denominator > 1 else str(v.numerator) for v in values]
-        yield problem, ", ".join(f"{l} = {w}" for l, w in zip(letters, written)), verdict(right)
-        yield problem, [text(v) for v in values], verdict(right)
-        if all(v.denominator == 1 for v in values) and any(abs(v) >= 1000 for v in values):
-            # Values are cut at commas: one written with thousands commas is
-            # left alone, and so is one whose groups a character of no
-            # number parts. Blanks part only thousands there: "1 500" is read.
-            separator = rng.choice([s for s in SEPARATORS if s != " "])
-            parted = ", ".join(f"{l} = {'-' if v < 0 else ''}{grouped(abs(v.numerator), separator)}"
-                               for l, v in zip(letters, values))
-            yield problem, parted, "declined"
-            blanks = ", ".join(f"{l} = {'-' if v < 0 else ''}{grouped(abs(v.numerator), ' ')}"
-                               for l, v in zip(letters, values))
-            yield problem, blanks, verdict(right)
-        written = [decimal_comma(v) for v in values]
-        if all(written):  # a decimal comma is cut at too
-            yield problem, ", ".join(f"{l} = {w}" for l, w in zip(letters, written)), "declined"
+        yield problem, ", ".join(f"{l} = {w}" for l, w in zip(letters, written)), expected
+        yield problem, [text(v) for v in values], expected
+        # Values written in spellings: the per-variable reader takes blanks
+        # between thousands groups and arithmetic whole, and leaves every
+        # other spelling alone.
+        spelled_values = [candidate_spelling(rng, v, "x=") for v in values]
+        if all(spelled_values):
+            whole = all(w for _, w in spelled_values)
+            yield (problem, ", ".join(f"{l} = {t}" for l, (t, _) in zip(letters, spelled_values)),
+                   expected if whole else "declined")
 
 
 def linear_text(constant, coefficient):
@@ -373,6 +590,49 @@ def equivalence_cases(rng):
         yield problem, candidate, verdict(candidate.upper() == letters)
 
 
+def compact_number(value):
+    """A number as the structural answers write it: 12 decimals at most,
+    trailing zeros dropped."""
+    return decimal_digits(round(value * 10**12) / Fraction(10**12))
+
+
+def structural_cases(rng, spelling=None):
+    """The structural forms that read one number of the problem: the closed
+    form's factor, a mixture's grams, the triangle's angle, the tree's
+    distance and the tripling prize (a dollar amount)."""
+    form = rng.choice(["closed", "mixture", "triangle", "tree", "tripling"])
+    value = spelling.sample(rng) if spelling else Fraction(rng.randrange(1, 170), rng.choice([1, 1, 2, 4]))
+    shown = spelled(value, spelling)
+    declined = spelling is not None and not (form == "tripling" and "$" in spelling.whole)
+    if form == "closed":
+        problem = f"Find a closed form for $\\sum\\limits_{{k=1}}^{{n}} {shown}\\left(\\frac{{k}}{{n}}\\right)$ = [ANS]"
+        answers = [f"{compact_number(value)}*(n+1)/2", f"{compact_number(value + 1)}*(n+1)/2"]
+    elif form == "tripling":
+        problem = f"The first prize is \\${shown} and each additional prize triples the last; write the function [ANS]."
+        answers = [f"{compact_number(value)}*3**(n-1)", f"{compact_number(value * 3)}*3**(n-1)"]
+    elif form == "mixture":
+        a, b, c = rng.sample(range(5, 95, 5), 3)
+        problem = (f"A {a}% solution is mixed with a {b}% solution to make {shown} grams of a {c}% solution. "
+                   "Grams of each: [ANS] and [ANS].")
+        m = (c - b) * value / (a - b)
+        answers = [[text(m), text(value - m)], [text(m + 1), text(value - m - 1)]]
+    elif form == "triangle":
+        problem = (f"In triangle ABC, angle B is twice angle A and angle C is {shown} degrees more than angle A. "
+                   "Find A = [ANS], B = [ANS], C = [ANS].")
+        a = (180 - value) / 4
+        answers = [[text(a), text(2 * a), text(value + a)], [text(a + 1), text(2 * a + 2), text(value + a + 1)]]
+    else:
+        w = Fraction(rng.randrange(1, 20))
+        problem = (f"A tree is supported by a wire anchored in the ground {shown} feet from its base. The wire is "
+                   f"{w} feet longer than the height of the tree. Using the variable $x$ for the height, write the "
+                   "equation [ANS] and the height [ANS].")
+        height = (w * w + value * value) / (2 * w)
+        equation = f"{compact_number(value)}^2 + (x-{w})^2 = x^2"
+        answers = [[equation, text(height)], [equation, text(height + 1)]]
+    for candidate, right in zip(answers, [True, False]):
+        yield problem, candidate, "declined" if declined else verdict(right)
+
+
 def candidate_reading_cases(rng):
     a, b = rng.randrange(10**3, 10**12), rng.randrange(10**3, 10**12)
     total = a + b
@@ -391,27 +651,59 @@ def candidate_reading_cases(rng):
 FAMILIES = {
     "percent": percent_cases, "rotation": rotation_cases, "slope": slope_cases, "table": table_cases,
     "compound": compound_cases, "cos_sum": cos_sum_cases, "double_angle": double_angle_cases,
-    "system": system_cases, "equivalence": equivalence_cases, "candidate_reading": candidate_reading_cases,
+    "system": system_cases, "structural": structural_cases, "equivalence": equivalence_cases,
+    "candidate_reading": candidate_reading_cases,
 }
+# The families whose problems state a number a check reads, which SPELLINGS
+# write in every way.
+SPELLED = ["percent", "rotation", "slope", "table", "compound", "cos_sum", "double_angle", "system", "structural"]
+
+
+def run(solver, client, family, cases, tally, wrong):
+    for problem, candidate, expected in cases:
+        got = outcome(solver, client, problem, candidate)
+        tally["cases"] += 1
+        tally[got] += 1
+        if got != expected:
+            tally["wrong"] += 1
+            tally["wrongly " + got] += 1
+            wrong.append((family, problem, candidate, expected, got))
+
+
+def new_tally():
+    return {"cases": 0, "accept": 0, "refuse": 0, "declined": 0, "wrong": 0, "wrongly accept": 0,
+            "wrongly refuse": 0, "wrongly declined": 0}
 
 
 def attack(problems_per_family, seed=20261214):
     """Counts of outcomes per family, and the cases decided otherwise than
-    their rule on the true values decides."""
+    their rule on the true values decides. Half the problems of a family
+    that states a number write it in a spelling drawn from SPELLINGS."""
     rng = random.Random(seed)
     client = RepairingClient(verdict="pass")
     solver = pellrun.CanonicalSolver(client)
     counts, wrong = {}, []
     for family, cases in FAMILIES.items():
-        tally = counts.setdefault(family, {"cases": 0, "accept": 0, "refuse": 0, "declined": 0, "wrong": 0})
+        tally = counts.setdefault(family, new_tally())
         for _ in range(problems_per_family):
-            for problem, candidate, expected in cases(rng):
-                got = outcome(solver, client, problem, candidate)
-                tally["cases"] += 1
-                tally[got] += 1
-                if got != expected:
-                    tally["wrong"] += 1
-                    wrong.append((family, problem, candidate, expected, got))
+            spelling = spelling_for(rng, family) if family in SPELLED else None
+            run(solver, client, family, cases(rng, spelling) if family in SPELLED else cases(rng), tally, wrong)
+    return counts, wrong
+
+
+def spelling_attack(problems_per_spelling, seed=20261215):
+    """Every spelling tried by every family that states a number: counts per
+    spelling, and the cases decided otherwise than their rule decides."""
+    rng = random.Random(seed)
+    client = RepairingClient(verdict="pass")
+    solver = pellrun.CanonicalSolver(client)
+    counts, wrong = {}, []
+    for spelling in SPELLINGS:
+        tally = counts.setdefault(spelling.name, new_tally())
+        for family in SPELLED:
+            if spelling.only is None or family in spelling.only:
+                for _ in range(problems_per_spelling):
+                    run(solver, client, family, FAMILIES[family](rng, spelling), tally, wrong)
     return counts, wrong
 
 
@@ -421,9 +713,20 @@ def test_every_check_family_decides_as_its_rule_on_the_true_values():
     assert all(tally["cases"] > 0 for tally in counts.values()), counts
 
 
+def test_every_spelling_of_a_number_is_read_whole_or_left_to_the_model_verifier():
+    counts, wrong = spelling_attack(1)
+    assert wrong == [], wrong[:10]
+    assert all(tally["cases"] > 0 for tally in counts.values()), counts
+
+
 if __name__ == "__main__":
-    totals, mistakes = attack(int(sys.argv[1]) if len(sys.argv) > 1 else 100)
+    size = int(sys.argv[1]) if len(sys.argv) > 1 else 100
+    totals, mistakes = attack(size)
+    spelled_totals, spelled_mistakes = spelling_attack(max(1, size // 10))
     for family, tally in totals.items():
         print(family, tally)
+    print("every spelling, every family:",
+          {key: sum(t[key] for t in spelled_totals.values()) for key in new_tally()})
+    mistakes += spelled_mistakes
     for case in mistakes[:: max(1, len(mistakes) // 20)]:
         print(case)

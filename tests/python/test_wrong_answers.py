@@ -188,6 +188,9 @@ WHEEL = (
 )
 COAT = "A coat now costs {}, which is 25 percent higher than last year's price. Find last year's price."
 COMPOUND = "Solve the compound inequality $x \\leq {}$ and $x \\leq {}$."
+CLOSED = "Find a closed form for $\\sum\\limits_{{k=1}}^{{n}} {}\\left(\\frac{{k}}{{n}}\\right)$ = [ANS]"
+RATE = "This year the price is {} percent higher than last year. Find last year's price if the price is now $1000."
+RUN_ON = "Solve the compound inequality x \u2264 7 and x \u2264 4{}."
 MIXTURE = (
     "A 10% solution is mixed with a 40% solution to make {} grams of a 20% solution. Grams of each: [ANS] and "
     "[ANS]."
@@ -210,7 +213,7 @@ WRITTEN_IN_PARTS = [
     # 12,5 grams 12 and 5.
     (MIXTURE.format("1 500"), ["1000", "500"], [["-15.333333333333", "16.333333333333"]], True),
     (MIXTURE.format("12,5"), ["8.333333333333", "4.166666666667"], [["14", "-2"]], True),
-    # The compound check reads its bounds with commas and white space dropped.
+    # The compound check reads its bounds across thousands commas and blanks.
     (COMPOUND.format("4'000", "7'000"), "(-infinity, 4000]", ["(-infinity, 4]"], True),
     (COMPOUND.format("4,5", "7"), "(-infinity, 4.5]", ["(-infinity, 7]"], True),
     (COMPOUND.format("4 000", "7 000"), "(-infinity, 4000]", ["(-infinity, 4]", "(-infinity, 4 000]"], False),
@@ -218,6 +221,29 @@ WRITTEN_IN_PARTS = [
     (COAT.format("$1,234.50"), "987.6", ["1234.5", "988"], False),
     (WHEEL.format("30") + " Count 1,2,3.", [12, 15], [[15, 12]], False),
     (MIXTURE.format("30") + " See point (1,500).", ["20", "10"], [["10", "20"]], False),
+    # Nor, whatever separator parts it, is any number a check reads only in
+    # part: mixed kinds, decimal commas of any length, other groupings and
+    # separators, fractions, exponents, scale words and units.
+    *((WHEEL.format(period), [0.3, 600], [[360, 0.5]], True)
+      for period in ["1~200", "1\u2007200", "1\u2008200", "1\u3000200", "1\t200", "1  200", "1\\;200", "1\\:200",
+                     "1\\ 200", "1{\\,}200", "1\\thinspace 200", "1{'}200", "1\u02bc200", "1\u2032200",
+                     "1\u066c200", "1\uff0c200", "1_200", "1\u00b7200"]),
+    *((WHEEL.format(period), [360 / value, value / 2], [[360 / part, part / 2]], True)
+      for period, value, part in [("1,00,000", 100000, 1), ("3,14159", 3.14159, 3), ("12,5000", 12.5, 12),
+                                  ("2\u00bd", 2.5, 2), ("1 1/2", 1.5, 1), ("12 1/2", 12.5, 12), ("3/4", 0.75, 3),
+                                  ("1e3", 1000, 1), ("10^3", 1000, 10), ("2 minutes 30", 150, 2), ("1{.}5", 1.5, 1)]),
+    (CLOSED.format("2,000 000"), "2000000*(n+1)/2", ["0*(n+1)/2"], True),
+    (CLOSED.format("971,000'000"), "971000000*(n+1)/2", ["0*(n+1)/2", "971000*(n+1)/2"], True),
+    *((COAT.format(price), "800000", ["800", "0.8"], True)
+      for price in ["$1,000 000", "$1,000\u00a0000", "$1,000'000"]),
+    (COAT.format("$1.2 million"), "960000", ["0.96"], True),
+    (RATE.format("0,125"), "998.751560549313", ["444.44"], True),
+    (COMPOUND.format("803 089'000", "900000000"), "(-infinity, 803089000]", ["(-infinity, 803089]"], True),
+    (COMPOUND.format("1,2345", "7"), "(-infinity, 1.2345]", ["(-infinity, 12345]", "(-infinity, 7]"], True),
+    (COMPOUND.format("4.2345", "7"), "(-\u221e, 4,2345]", ["(-\u221e, 4]"], True),
+    # A compound bound is read alone, whatever follows it.
+    *((RUN_ON.format(after), "(-\u221e, 4]", ["(-\u221e, 7]", "(-\u221e, 42]", "(-\u221e, 48]"], False)
+      for after in [" (2 marks)", ", 2 marks", " [3 pts]", "; 2", ", 8 \\geq x"]),
 ]
 DOMAINS.update((problem, "algebra") for problem, *_ in WRITTEN_IN_PARTS if problem.startswith("Solve the compound"))
 

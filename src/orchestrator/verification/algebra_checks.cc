@@ -43,22 +43,23 @@ constexpr std::string_view kInfinitySign = "\u221e";
 
 // The upper bound an interval string names: for a string holding infinity and
 // a comma, the leading number of its second comma-separated field. None when
-// that number is only a part of one written with thousands separators or a
-// decimal comma ("4,000", "4 000", "4,5"): its first part is not the bound.
+// that number is not the whole of its number ("4,000", "4 000", "4,5",
+// "4,2345", "3/4", see number_stands_whole): its first part is not the bound.
 std::optional<NumericValue> interval_upper_bound(std::string_view text) {
   const std::string lowered = replace_all(core::ascii_lower(text), kInfinitySign, "infinity");
   if (lowered.find("infinity") == std::string::npos) return std::nullopt;
-  const std::size_t comma = lowered.find(',');
-  if (comma == std::string::npos) return std::nullopt;
-  const std::string_view rest = std::string_view(lowered).substr(comma + 1);
+  // The first comma is the same in the text as written, whose bound is read.
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = text.substr(comma + 1);
   std::optional<NumericValue> bound = leading_numeric_value(rest.substr(0, rest.find(',')));
   if (!bound) return std::nullopt;
   // The bound's digits are the first of the field (only blanks, brackets and
   // a sign may come before them).
   constexpr std::string_view kNumberRunChars = "0123456789.";
-  const std::size_t start = rest.find_first_of(kNumberRunChars);
-  const std::size_t end = std::min(rest.find_first_not_of(kNumberRunChars, start), rest.size());
-  if (run_is_part_of_grouped_number(rest, start, end)) return std::nullopt;
+  const std::size_t start = comma + 1 + rest.find_first_of(kNumberRunChars);
+  const std::size_t end = std::min(text.find_first_not_of(kNumberRunChars, start), text.size());
+  if (!number_stands_whole(text, start, end)) return std::nullopt;
   return bound;
 }
 
@@ -102,50 +103,49 @@ std::vector<Point> first_two_points(std::string_view text) {
   return points;
 }
 
-// The thousands separators the fingerprint form drops, so that a bound read
-// from it joins the groups they part ("4,000", "4 000" and "4\,000" read
-// 4000). It keeps braces and apostrophes, which end a number ("4{,}000" would
-// read 4), and it joins a decimal comma's digits ("4,5" would read 45).
-constexpr std::string_view kFingerprintReadsWhole[] = {",", " ", "\u00a0", "\u202f", "\u2009", "\\,"};
-
-// The offset in a text of the digit that a form of it, which keeps every
-// digit in order (the fingerprint form), holds at a given offset. The offsets
-// asked for do not decrease, so each text is read once.
-class SameDigit {
- public:
-  SameDigit(std::string_view form, std::string_view text) noexcept : form_(form), text_(text) {}
-
-  // None past the text's digits.
-  std::optional<std::size_t> operator()(std::size_t form_offset) noexcept {
-    for (; form_read_ < form_offset && form_read_ < form_.size(); ++form_read_) {
-      if (is_ascii_digit(form_[form_read_])) ++form_digits_;
-    }
-    for (; text_read_ < text_.size(); ++text_read_) {
-      if (!is_ascii_digit(text_[text_read_])) continue;
-      if (text_digits_ == form_digits_) return text_read_;
-      ++text_digits_;
-    }
-    return std::nullopt;
+// Whether a coordinate, a view into `text`, is read with its numbers whole:
+// the linear-form reader multiplies numbers that white space parts ("1 000"
+// is 0, "1 1/2" is 0.5), and a number at either end of the coordinate must
+// not go on beyond it.
+bool coordinate_stands_whole(std::string_view text, std::string_view coordinate) noexcept {
+  const auto number_char = [](char c) { return is_ascii_digit(c) || c == '.'; };
+  for (std::size_t i = 0; i < coordinate.size(); ++i) {
+    if (!number_char(coordinate[i])) continue;
+    const std::size_t next = skip_white_space_from(coordinate, i + 1);
+    if (next > i + 1 && next < coordinate.size() && number_char(coordinate[next])) return false;
   }
+  const std::string_view trimmed = core::trim_white_space(coordinate);
+  if (trimmed.empty()) return true;
+  const std::size_t first = static_cast<std::size_t>(trimmed.data() - text.data());
+  const std::size_t last = first + trimmed.size();
+  if (number_char(text[first]) && number_goes_on_before(text, first)) return false;
+  return !(number_char(text[last - 1]) && number_goes_on_after(text, last));
+}
 
- private:
-  std::string_view form_;
-  std::string_view text_;
-  std::size_t form_read_ = 0;
-  std::size_t form_digits_ = 0;  // the digits before form_read_
-  std::size_t text_read_ = 0;
-  std::size_t text_digits_ = 0;  // the digits before text_read_
-};
+// The thousands separators a bound is read across, as the fingerprint form
+// the bounds are found in drops them between groups ("4,000", "4 000" and
+// "4\,000" are 4000): a comma, a blank, a no-break, narrow no-break or thin
+// space and LaTeX's thin space.
+constexpr std::string_view kBoundGroupSeparators[] = {",", " ", "\u00a0", "\u202f", "\u2009", "\\,"};
 
-// Whether the number whose digit stands at `digit` of `text` is one that the
-// fingerprint form reads otherwise than whole.
-bool misread_in_fingerprint(std::string_view text, std::size_t digit) noexcept {
-  const auto in_run = [&](std::size_t i) { return is_ascii_digit(text[i]) || text[i] == '.'; };
+// The bound whose first digit stands at `digit` of the problem text, read
+// there: digits with thousands groups (kBoundGroupSeparators) and a point
+// and digits, or a point and digits; none when that is not the whole of its
+// number ("4 (2 marks)" is 4, "4{,}000" and "4,5" are none).
+std::optional<NumericValue> bound_at(std::string_view text, std::size_t digit) {
   std::size_t start = digit;
-  while (start > 0 && in_run(start - 1)) --start;
-  std::size_t end = digit;
-  while (end < text.size() && in_run(end)) ++end;
-  return run_is_part_of_grouped_number(text, start, end, kFingerprintReadsWhole);
+  std::size_t end = digit + grouped_number_length(text.substr(digit), kBoundGroupSeparators);
+  if (digit > 0 && text[digit - 1] == '.' && (digit < 2 || !is_ascii_digit(text[digit - 2]))) {
+    start = digit - 1;  // ".5"
+    end = digit;
+    while (end < text.size() && is_ascii_digit(text[end])) ++end;
+  }
+  if (!number_stands_whole(text, start, end)) return std::nullopt;
+  std::string digits;
+  for (char c : text.substr(start, end - start)) {
+    if (is_ascii_digit(c) || c == '.') digits.push_back(c);
+  }
+  return read_decimal(digits);
 }
 
 // The smaller bound: by exact value when both are exact, else by double.
@@ -162,25 +162,31 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
       !problem.says("solve each inequality")) {
     return std::nullopt;
   }
-  // The fingerprint form with its points kept, so a bound such as 4.5 reads
-  // as 4.5 and not as 45.
+  // The bounds are found in the fingerprint form with its points kept, and
+  // read in the problem text: the form drops characters between digits and
+  // joins them ("x \leq 4 (2 marks)" reads 42 there). It keeps every digit in
+  // order, so a bound's first digit there is the same-numbered digit of the
+  // text.
   const std::string text = replace_all(
       replace_all(normalize_fingerprint_text_keeping_points(problem.text()), kLessOrEqualSign, "leq"), "<=", "leq");
   constexpr std::string_view kBound = "xleq";
   const std::string_view t = text;
-  // The form keeps every digit in order: a bound's first digit there is the
-  // same-numbered digit of the problem text, whose number must read whole.
-  SameDigit digit_in_problem(t, problem.text());
+  DigitPlaces digit_in_problem(t, problem.text());
   std::size_t bounds = 0;
   NumericValue tightest;
   for (std::size_t at = t.find(kBound); at != std::string_view::npos;
        at = t.find(kBound, one_character_after(t, at + kBound.size()))) {
-    if (std::optional<NumericValue> bound = leading_numeric_value(t.substr(at + kBound.size()))) {
-      const std::optional<std::size_t> digit = digit_in_problem(t.find_first_of("0123456789", at + kBound.size()));
-      if (!digit || misread_in_fingerprint(problem.text(), *digit)) return std::nullopt;
-      if (bounds == 0 || below(*bound, tightest)) tightest = std::move(*bound);
-      ++bounds;
-    }
+    const std::size_t from = at + kBound.size();
+    if (!leading_numeric_value(t.substr(from))) continue;
+    const std::optional<std::size_t> digit = digit_in_problem(t.find_first_of("0123456789", from));
+    if (!digit) return std::nullopt;
+    std::optional<NumericValue> bound = bound_at(problem.text(), *digit);
+    if (!bound) return std::nullopt;
+    // Its sign is the form's: the one before it after brackets and blanks.
+    const std::size_t sign = t.find_first_not_of(" ()[]{}", from);
+    if (t[sign] == '-') bound = -*bound;
+    if (bounds == 0 || below(*bound, tightest)) tightest = std::move(*bound);
+    ++bounds;
   }
   if (bounds < 2) return std::nullopt;
   std::optional<NumericValue> upper;
@@ -202,6 +208,12 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
   if (problem.says_more_than_once("slope of the line")) return std::nullopt;
   const std::vector<Point> points = first_two_points(problem.text());
   if (points.size() < 2) return std::nullopt;
+  for (const Point& point : points) {
+    if (!coordinate_stands_whole(problem.text(), point.first) ||
+        !coordinate_stands_whole(problem.text(), point.second)) {
+      return std::nullopt;
+    }
+  }
   const std::optional<LinearForm> x1 = parse_complete_linear_form(points[0].first);
   if (!x1) return std::nullopt;
   const std::optional<LinearForm> y1 = parse_complete_linear_form(points[0].second);
@@ -233,7 +245,13 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
 std::optional<LayerDecision> check_linear_table_equation(const PublicProblem& problem,
                                                          const core::ValidatedJson& candidate) {
   if (!problem.says("linear equation") || !problem.says("x-values") || !problem.says("y-values")) return std::nullopt;
-  const std::vector<NumericValue> numbers = extract_numeric_values(problem.text());
+  // Every number of the text is read: each must be the whole of its number
+  // ("1,500" would be 1 and 500, "12,5" 12 and 5, "1 1/2" 1, 1 and 2).
+  std::vector<NumericValue> numbers;
+  for (TextNumber& number : extract_text_numbers(problem.text())) {
+    if (!number_stands_whole(problem.text(), number.start, number.end)) return std::nullopt;
+    numbers.push_back(std::move(number.value));
+  }
   if (numbers.size() < 4 || numbers.size() % 2 != 0) return std::nullopt;
   const double x0 = numbers[0].best_double();
   if (!std::isfinite(x0)) return std::nullopt;

@@ -187,6 +187,15 @@ std::optional<VariableValues> variable_values_from_text(std::string_view text, s
     if (gap && is_ascii_digit(c) && !compact.empty() && is_ascii_digit(compact.back())) compact.push_back(' ');
     gap = false;
     const std::size_t n = std::max<std::size_t>(1, grouped_digits_length(text.substr(i), ' '));
+    // Groups read across blanks end the number there, or after its point
+    // and decimals: "2 329/348" is no 2329/348.
+    if (text.substr(i, n).find(' ') != std::string_view::npos) {
+      std::size_t end = i + n;
+      if (end + 1 < text.size() && text[end] == '.' && is_ascii_digit(text[end + 1])) {
+        for (++end; end < text.size() && is_ascii_digit(text[end]);) ++end;
+      }
+      if (number_goes_on_after(text, end)) return std::nullopt;
+    }
     for (char kept : text.substr(i, n)) {
       if (kept != ' ') compact.push_back(kept);
     }
@@ -207,10 +216,11 @@ std::optional<VariableValues> variable_values_from_text(std::string_view text, s
       ++end;
     }
     // Values are separated by commas: a value written with thousands commas
-    // or a decimal comma ("1,500", "12,5") would be read as its first part.
-    std::size_t run = end;
-    while (run > start && (is_ascii_digit(s[run - 1]) || s[run - 1] == '.')) --run;
-    if (run < end && run_is_part_of_grouped_number(s, run, end)) return std::nullopt;
+    // or a decimal comma ("1,500", "12,5") would be read as its first part,
+    // and so would one that another separator ends ("1'500").
+    if (end > start && (is_ascii_digit(s[end - 1]) || s[end - 1] == '.') && number_goes_on_after(s, end)) {
+      return std::nullopt;
+    }
     std::optional<NumericValue> value = evaluate_arithmetic_value(s.substr(start, end - start));
     if (!value) return std::nullopt;
     values[v] = std::move(*value);

@@ -18,9 +18,8 @@
 namespace pellrun::orchestrator {
 namespace {
 
-// The thousands separators the system's reader drops, so that it reads the
-// groups they part as one number.
-constexpr std::string_view kSystemReadsWhole[] = {" ", "\\,"};
+// What the reader of a side drops before it reads terms.
+constexpr std::string_view kSideLayout = " \t{}$";
 
 constexpr std::string_view kSystemAccepted =
     "Generic public linear-system check accepted: substituting the candidate into every displayed public equation "
@@ -58,18 +57,51 @@ std::string_view system_body(std::string_view text) {
   return text.substr(columns->end, end == std::string_view::npos ? std::string_view::npos : end - columns->end);
 }
 
-// The equation a piece states, when both sides around its first '=' read.
-std::optional<DisplayedEquation> equation_of(std::string_view piece) {
+// Whether a side, a view into the body, is read with its numbers whole: the
+// reader drops its layout, which must join no two numbers ("1 1/2" would be
+// 11/2; a blank between thousands groups is read, "1 000" is 1000), a letter
+// after a number must be no exponent or scale ("1e3", "12k"), and a number
+// at either end of the side must not go on past the character that ends it
+// ("x+y=1'000", "x+y=1~000", "\frac{1}{2}x+y=3").
+bool side_reads_whole(std::string_view body, std::string_view side) noexcept {
+  if (layout_joins_digits(side, kSideLayout)) return false;
+  const std::size_t start = static_cast<std::size_t>(side.data() - body.data());
+  // A letter after a number is a variable's, unless it may continue the
+  // number ("33E+12", "156k", "1.2M"): the side would read it as one.
+  for (std::size_t i = 0; i < side.size(); ++i) {
+    if ((is_ascii_digit(side[i]) || side[i] == '.') && i + 1 < side.size() && is_ascii_letter(side[i + 1]) &&
+        number_goes_on_after(body, start + i + 1)) {
+      return false;
+    }
+  }
+  const std::size_t first = side.find_first_not_of(kSideLayout);
+  if (first == std::string_view::npos) return true;
+  const std::size_t last = side.find_last_not_of(kSideLayout);
+  const auto number_char = [](char c) { return is_ascii_digit(c) || c == '.'; };
+  if (number_char(side[first]) && number_goes_on_before(body, start + first)) return false;
+  return !(number_char(side[last]) && number_goes_on_after(body, start + last + 1));
+}
+
+// The equation a piece of the body states, when both sides around its first
+// '=' read; `in_parts` is set when a side was read with a number that is not
+// whole.
+std::optional<DisplayedEquation> equation_of(std::string_view body, std::string_view piece, bool& in_parts) {
   const std::size_t eq = piece.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
   std::size_t left_start = eq;
   while (left_start > 0 && is_expression_char(piece[left_start - 1])) --left_start;
   std::size_t right_end = eq + 1;
   while (right_end < piece.size() && is_expression_char(piece[right_end])) ++right_end;
-  const std::optional<LetterLinearForm> left = parse_letter_linear_form(piece.substr(left_start, eq - left_start));
+  const std::string_view left_side = piece.substr(left_start, eq - left_start);
+  const std::string_view right_side = piece.substr(eq + 1, right_end - eq - 1);
+  const std::optional<LetterLinearForm> left = parse_letter_linear_form(left_side);
   if (!left) return std::nullopt;
-  const std::optional<LetterLinearForm> right = parse_letter_linear_form(piece.substr(eq + 1, right_end - eq - 1));
+  const std::optional<LetterLinearForm> right = parse_letter_linear_form(right_side);
   if (!right) return std::nullopt;
+  if (!side_reads_whole(body, left_side) || !side_reads_whole(body, right_side)) {
+    in_parts = true;
+    return std::nullopt;
+  }
   std::map<char, NumericValue> difference = left->coefficients;
   for (const auto& [letter, coefficient] : right->coefficients) {
     const auto it = left->coefficients.find(letter);
@@ -90,23 +122,27 @@ std::optional<DisplayedEquation> equation_of(std::string_view piece) {
 
 std::vector<DisplayedEquation> displayed_equations(std::string_view text) {
   const std::string_view shown = system_body(text);
-  // Pieces are split at commas and a side ends at a character that is not
-  // part of an expression: a number written with thousands commas
-  // ("x+y=1,000", or 1{,}000 in LaTeX), with a decimal comma ("x+y=1,5") or
-  // with groups apart by an apostrophe or a no-break or thin space would be
-  // read as x+y=1, so such a body gives no equations. Blanks and "\," are
-  // dropped before the pieces are read, so "1 000" reads 1000.
-  if (has_grouped_number(shown, kSystemReadsWhole)) return {};
+  // "\," is a thin space: a blank, which the sides drop ("1\,000" reads
+  // 1000, "1\,5" joins nothing).
   std::string body = replace_all(shown, "\\\\", "\n");
-  for (std::string_view layout : {"\\,", "\\left", "\\right"}) body = replace_all(body, layout, "");
+  body = replace_all(body, "\\,", " ");
+  for (std::string_view layout : {"\\left", "\\right"}) body = replace_all(body, layout, "");
+  // Pieces are split at commas and a side ends at a character that is not
+  // part of an expression: a side with a number read in part ("x+y=1,000"
+  // split at its comma, "x+y=1'000" ended at its apostrophe) gives the body
+  // no equations.
   std::vector<DisplayedEquation> equations;
+  bool in_parts = false;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= body.size(); ++i) {
     if (i < body.size() && body[i] != '\n' && body[i] != ',' && body[i] != ';') continue;
     const std::string_view piece = std::string_view(body).substr(start, i - start);
     start = i + 1;
     if (piece.find(kAnswerBlank) != std::string_view::npos) continue;
-    if (std::optional<DisplayedEquation> equation = equation_of(piece)) equations.push_back(std::move(*equation));
+    if (std::optional<DisplayedEquation> equation = equation_of(body, piece, in_parts)) {
+      equations.push_back(std::move(*equation));
+    }
+    if (in_parts) return {};
   }
   return equations;
 }

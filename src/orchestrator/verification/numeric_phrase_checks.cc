@@ -39,30 +39,30 @@ constexpr std::string_view kPercentRejected =
 // off).
 constexpr Closeness kPercentCloseness{kDefaultCloseness, 0.01, false};
 
-// The last maximal run of digits and points in `text` that reads as a
-// decimal; runs that do not read (a lone point, two points) are skipped.
-// None when that run is only a part of a number written with thousands
-// separators or a decimal comma ("1,250", "1 250", "12,5"): the run is then
-// not the number.
-std::optional<NumericValue> last_unsigned_number(std::string_view text) noexcept {
+// The last maximal run of digits and points in `text` before byte offset
+// `limit` that reads as a decimal; runs that do not read (a lone point, two
+// points) are skipped. None when that run is not the whole of its number in
+// `text` ("1,250", "1 250", "12,5", "1 1/2", see number_stands_whole): the run
+// is then not the number.
+std::optional<NumericValue> last_unsigned_number(std::string_view text, std::size_t limit) noexcept {
   std::optional<NumericValue> last;
   std::size_t last_start = 0;
   std::size_t last_end = 0;
   std::size_t i = 0;
-  while (i < text.size()) {
+  while (i < limit) {
     if (!is_ascii_digit(text[i]) && text[i] != '.') {
       ++i;
       continue;
     }
     const std::size_t start = i;
-    while (i < text.size() && (is_ascii_digit(text[i]) || text[i] == '.')) ++i;
+    while (i < limit && (is_ascii_digit(text[i]) || text[i] == '.')) ++i;
     if (std::optional<NumericValue> v = read_decimal(text.substr(start, i - start))) {
       last = std::move(v);
       last_start = start;
       last_end = i;
     }
   }
-  if (last && run_is_part_of_grouped_number(text, last_start, last_end)) return std::nullopt;
+  if (last && !number_stands_whole(text, last_start, last_end)) return std::nullopt;
   return last;
 }
 
@@ -141,8 +141,8 @@ std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, c
   for (std::string_view phrase : {"complete revolution", "every"}) {
     if (problem.says_more_than_once(phrase)) return std::nullopt;
   }
-  // A period written with thousands separators or a decimal comma ("1,000",
-  // "1 000" or "12,5 seconds") reads as none.
+  // A period that is not the whole of its number ("1,000", "1 000", "12,5",
+  // "1 1/2" or "2 minutes 30" seconds) reads as none.
   const std::optional<NumericValue> n = first_numeric_value_in_text(*problem.from("every"));
   if (!n || !std::isfinite(n->approx) || n->approx <= 0) return std::nullopt;
   const NumericValue degrees_per_second = NumericValue::integer(360) / *n;
@@ -165,7 +165,7 @@ std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem
   const std::optional<NumericValue> price = first_dollar_value(problem.text());
   if (!price) return std::nullopt;
   const std::size_t at = *problem.find("percent higher than");
-  const std::optional<NumericValue> percent = last_unsigned_number(problem.text().substr(0, at));
+  const std::optional<NumericValue> percent = last_unsigned_number(problem.text(), at);
   if (!percent) return std::nullopt;
   if (!std::isfinite(price->approx) || price->approx <= 0 || !std::isfinite(percent->approx)) return std::nullopt;
   const NumericValue factor = *percent / NumericValue::integer(100) + NumericValue::integer(1);

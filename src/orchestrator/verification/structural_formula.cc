@@ -17,6 +17,11 @@
 namespace pellrun::orchestrator {
 namespace {
 
+// What the polynomial and fraction readers drop before they read terms.
+constexpr std::string_view kPolynomialLayout = " ${}";
+// The square a partial fraction's numerator starts with.
+constexpr std::string_view kXSquared = "x^2";
+
 // Two concentrations closer than the double epsilon cannot be told apart.
 constexpr double kDoubleEpsilon = std::numeric_limits<double>::epsilon();
 
@@ -87,6 +92,10 @@ std::optional<json::Value> power_function(const PublicProblem& p) {
   if (x > 0) {
     k = leading_numeric_value(after.substr(0, x));
     if (!k) return std::nullopt;
+    // The fingerprint form joins what it drops: its "15x" may be "1.5x" or
+    // "1,5x". The coefficient's digits must be a whole number of the text.
+    const std::size_t digit = p.normalised().find_first_of("0123456789", eq + 1);
+    if (!form_digits_stand_whole(p.normalised(), p.text(), digit)) return std::nullopt;
   }
   return string_array({"1", c(k)});
 }
@@ -94,14 +103,15 @@ std::optional<json::Value> power_function(const PublicProblem& p) {
 std::optional<json::Value> mixture_of_solutions(const PublicProblem& p) {
   if (!p.says("solution") || !p.says("mixed") || !p.says("grams") || p.answer_blanks() < 2) return std::nullopt;
   // The numbers are read one run at a time: "1,500 grams" would be 1 and 500,
-  // "12,5 grams" 12 and 5. Such a number among the four read leaves the
-  // problem alone; one elsewhere ("See point (1,500).") is not read.
+  // "12,5 grams" 12 and 5. A number among the four read that is not whole
+  // leaves the problem alone; one elsewhere ("See point (1,500).") is not
+  // read.
   constexpr std::size_t kAmounts = 4;  // the two strengths, the grams and the strength asked for
   const std::vector<TextNumber> numbers = extract_text_numbers(p.text());
   if (numbers.size() < kAmounts) return std::nullopt;
   std::vector<NumericValue> u;
   for (std::size_t i = 0; i < kAmounts; ++i) {
-    if (run_is_part_of_grouped_number(p.text(), numbers[i].start, numbers[i].end)) return std::nullopt;
+    if (!number_stands_whole(p.text(), numbers[i].start, numbers[i].end)) return std::nullopt;
     u.push_back(numbers[i].value);
   }
   if (!std::isfinite(u[0].approx) || !std::isfinite(u[1].approx) || !std::isfinite(u[3].approx)) return std::nullopt;
@@ -134,7 +144,7 @@ std::optional<json::Value> closed_form_sum(const PublicProblem& p) {
   // Numbers are read one run at a time: 1,500 would be 500, 2,5 would be 5.
   const std::vector<TextNumber> numbers = extract_text_numbers(p.text().substr(0, at));
   if (numbers.empty()) return std::nullopt;
-  if (run_is_part_of_grouped_number(p.text(), numbers.back().start, numbers.back().end)) return std::nullopt;
+  if (!number_stands_whole(p.text(), numbers.back().start, numbers.back().end)) return std::nullopt;
   const std::optional<std::string> text = c(numbers.back().value);
   if (!text) return std::nullopt;
   return json::Value(fmt::format("{}*(n+1)/2", *text));
@@ -159,10 +169,18 @@ bool equivalent(const LinearFraction& target, const LinearFraction& option) noex
   return agree(q0 * r0, p0 * s0) && agree(q0 * r1 + r0 * q1, s0 * p1 + p0 * s1) && agree(r1 * q1, s1 * p1);
 }
 
+// Whether the reader of a "\frac{..}{..}" text would join two numbers of an
+// argument once its layout is dropped.
+bool frac_joins_digits(std::string_view frac) {
+  const std::optional<std::pair<std::string, std::string>> args = frac_arguments(frac);
+  return args && (layout_joins_digits(args->first, kPolynomialLayout) ||
+                  layout_joins_digits(args->second, kPolynomialLayout));
+}
+
 std::optional<json::Value> equivalent_expression_letters(const PublicProblem& p) {
   if (!p.says("equivalent") || !p.says("letter") || p.answer_blanks() != 1) return std::nullopt;
   const std::optional<std::string> target_text = frac_after_phrase(p.text(), "expression");
-  if (!target_text) return std::nullopt;
+  if (!target_text || frac_joins_digits(*target_text)) return std::nullopt;
   const std::optional<LinearFraction> target = parse_frac_of_linear_polynomials(*target_text);
   if (!target) return std::nullopt;
   std::string letters;
@@ -174,7 +192,11 @@ std::optional<json::Value> equivalent_expression_letters(const PublicProblem& p)
     if (frac == std::string_view::npos) continue;
     const std::optional<std::size_t> end = skip_frac_arguments(p.text(), frac);
     if (!end) continue;
-    const std::optional<LinearFraction> option = parse_frac_of_linear_polynomials(p.text().substr(frac, *end - frac));
+    const std::string_view option_text = p.text().substr(frac, *end - frac);
+    // An option read with two of its numbers joined would be judged on
+    // another fraction: such a problem is left alone.
+    if (frac_joins_digits(option_text)) return std::nullopt;
+    const std::optional<LinearFraction> option = parse_frac_of_linear_polynomials(option_text);
     if (option && equivalent(*target, *option)) letters.push_back(letter);
   }
   if (letters.empty()) return std::nullopt;
@@ -191,8 +213,12 @@ std::optional<json::Value> partial_fractions(const PublicProblem& p) {
   if (!args) return std::nullopt;
   const std::string denominator = normalize_fingerprint_text(args->second);
   if (denominator != "x^2x+1" && denominator != "x^3+x^2") return std::nullopt;
-  const std::optional<NumericValue> a = constant_after_x_squared(normalize_fingerprint_text(args->first));
+  const std::string numerator = normalize_fingerprint_text(args->first);
+  const std::optional<NumericValue> a = constant_after_x_squared(numerator);
   if (!a) return std::nullopt;
+  // The form drops points and commas: its "x^2+15" may be "x^2+1.5".
+  const std::size_t digit = numerator.find_first_of("0123456789", kXSquared.size());
+  if (digit != std::string::npos && !form_digits_stand_whole(numerator, args->first, digit)) return std::nullopt;
   return string_array({c(-*a), c(*a), c(NumericValue::integer(1) + *a)});
 }
 
@@ -213,9 +239,12 @@ std::optional<json::Value> horner_steps(const PublicProblem& p) {
   constexpr std::string_view kFunction = "f(x)=";
   const std::size_t at = p.lowered().find(kFunction);
   if (at == std::string::npos) return std::nullopt;
+  // Its layout is dropped, which must not join two numbers ("12 1/2x").
+  const std::string_view polynomial = horner_polynomial_text(p, at + kFunction.size());
+  if (layout_joins_digits(polynomial, kPolynomialLayout)) return std::nullopt;
   std::string compact;
-  for (char ch : horner_polynomial_text(p, at + kFunction.size())) {
-    if (ch != ' ' && ch != '$' && ch != '{' && ch != '}') compact.push_back(ch);
+  for (char ch : polynomial) {
+    if (kPolynomialLayout.find(ch) == std::string_view::npos) compact.push_back(ch);
   }
   if (compact.empty()) return std::nullopt;
   PolynomialTerms terms;
@@ -228,6 +257,10 @@ std::optional<json::Value> horner_steps(const PublicProblem& p) {
   if (!point_text) return std::nullopt;
   const std::optional<NumericValue> x0 = leading_numeric_value(*point_text);
   if (!x0) return std::nullopt;
+  const std::size_t x0_start =
+      static_cast<std::size_t>(point_text->data() - p.text().data()) + point_text->find_first_of("0123456789.");
+  const std::size_t x0_end = std::min(p.text().find_first_not_of("0123456789.", x0_start), p.text().size());
+  if (!number_stands_whole(p.text(), x0_start, x0_end)) return std::nullopt;
   const std::optional<std::string> x0_text = c(x0);
   if (!x0_text) return std::nullopt;
 

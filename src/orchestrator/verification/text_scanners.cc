@@ -69,104 +69,424 @@ std::string non_finite_text(double value) {
 // The digits of a thousands group after its separator.
 constexpr std::size_t kGroupDigits = 3;
 
-// The most digits a decimal comma takes after it: three are a thousands
-// group ("1,500").
-constexpr std::size_t kDecimalCommaDigits = 2;
+// The digits of each group but the last of a number grouped the Indian way
+// ("1,00,00,000"), and the most such groups read: a crore of crores has
+// five, and the bound keeps every test of a number a fixed few bytes long.
+constexpr std::size_t kIndianGroupDigits = 2;
+constexpr std::size_t kMaxIndianGroups = 8;
 
-// The forms of a comma, a thousands or a decimal one: LaTeX writes it "{,}".
-constexpr std::string_view kCommas[] = {",", "{,}"};
+// Items of a comma chain ("1,2,3") read on each side of a comma before it is
+// taken for a number: no grouped number of any size anyone writes has more
+// groups, and the bound keeps each test of a chain a fixed few bytes long.
+constexpr std::size_t kMaxChainItems = 16;
 
-// The thousands commas first_dollar_value reads across.
-constexpr std::string_view kAmountReadsCommas[] = {","};
+// How far back a brace group between two digits ("1{,}000", "1{\,}000")
+// is looked for.
+constexpr std::size_t kMaxBracedSeparatorBytes = 12;
 
-bool contains(std::span<const std::string_view> list, std::string_view item) noexcept {
-  return std::find(list.begin(), list.end(), item) != list.end();
+// A code point and the bytes it takes; a malformed byte reads as U+FFFD,
+// which no class below holds, with length 1; length 0 outside the text.
+struct CodePoint {
+  char32_t value = 0;
+  std::size_t length = 0;
+};
+
+constexpr char32_t kReplacement = 0xfffd;
+
+CodePoint code_point_at(std::string_view text, std::size_t i) noexcept {
+  if (i >= text.size()) return {};
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) return {lead, 1};
+  const std::size_t n = core::utf8_sequence_length(text.substr(i));
+  if (n == 0) return {kReplacement, 1};
+  char32_t value = lead & (0xffu >> (n + 1));
+  for (std::size_t k = 1; k < n; ++k) value = (value << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3fu);
+  return {value, n};
 }
 
-// Whether `separator` ends at byte offset `position`, right after a digit.
-bool ends_after_digit(std::string_view text, std::size_t position, std::string_view separator) noexcept {
-  return position > separator.size() && position <= text.size() &&
-         text.substr(0, position).ends_with(separator) && is_ascii_digit(text[position - separator.size() - 1]);
+// The code point that ends at byte offset `i`.
+CodePoint code_point_before(std::string_view text, std::size_t i) noexcept {
+  if (i == 0 || i > text.size()) return {};
+  std::size_t start = i - 1;
+  while (start > 0 && i - start < 4 && (static_cast<unsigned char>(text[start]) & 0xc0u) == 0x80u) --start;
+  const CodePoint at = code_point_at(text, start);
+  if (start + at.length == i) return at;
+  return {kReplacement, 1};
 }
 
-// The one of `separators` that ends at `position` right after a digit; empty
-// when none does.
-std::string_view separator_before(std::string_view text, std::size_t position,
-                                  std::span<const std::string_view> separators) noexcept {
-  for (std::string_view separator : separators) {
-    if (ends_after_digit(text, position, separator)) return separator;
+bool is_line_break(char32_t c) noexcept {
+  return (c >= 0x0a && c <= 0x0d) || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// Vulgar fractions and superscript and subscript digits: written right after
+// a number, they are a part of its value ("2½", "10³").
+bool is_number_sign_of_value(char32_t c) noexcept {
+  return (c >= 0xbc && c <= 0xbe) || (c >= 0x2150 && c <= 0x215f) || c == 0x2189 || c == 0xb2 || c == 0xb3 ||
+         c == 0xb9 || c == 0x2070 || (c >= 0x2074 && c <= 0x2079) || (c >= 0x2080 && c <= 0x2089) || c == 0x2044;
+}
+
+// Apostrophes, primes and the degree sign: between digits they part groups
+// ("1'000", "1’000") or units ("8'6\"", "8°30′").
+bool is_mark_between_digits(char32_t c) noexcept {
+  return c == '\'' || c == 0x2019 || c == 0x02bc || c == 0x2032 || c == 0x2033 || c == 0xb0;
+}
+
+// Multiplication signs, which continue a number only as a power of ten
+// follows ("2 × 10^3").
+bool is_times_sign(char32_t c) noexcept { return c == '*' || c == 0xd7 || c == 0x22c5; }
+
+// Characters after which no number goes on: relations, minus and plus-minus
+// signs, division, dashes, ellipsis, quotes, currencies, per mille, arrows,
+// infinity and the ideographic comma and full stop.
+bool ends_every_number(char32_t c) noexcept {
+  switch (c) {
+    case 0x2264: case 0x2265: case 0x2260: case 0x2248: case 0x2261: case 0x226a: case 0x226b:
+    case 0x2212: case 0xf7: case 0xb1: case 0x2213: case 0x2013: case 0x2014: case 0x2026:
+    case 0x201c: case 0x201d: case 0x2018: case 0xab: case 0xbb: case 0x20ac: case 0xa3:
+    case 0xa5: case 0x20b9: case 0x2030: case 0x2192: case 0x2190: case 0x21d2: case 0x221e:
+    case 0x3001: case 0x3002:
+      return true;
+    default:
+      return c >= 0x370 && c <= 0x3ff;  // Greek letters: a word or a symbol ("2θ", "3π")
   }
-  return {};
 }
 
-// The comma ("," or "{,}") at `position` that a digit follows; empty when
-// there is none.
-std::string_view comma_before_digit(std::string_view text, std::size_t position) noexcept {
-  for (std::string_view comma : kCommas) {
-    const std::size_t digit = position + comma.size();
-    if (digit < text.size() && text.substr(position).starts_with(comma) && is_ascii_digit(text[digit])) return comma;
+// LaTeX spacing: the control symbols "\," "\:" "\;" "\ " "\!" "\>" and these
+// control words.
+constexpr std::string_view kSpacingSymbols = ",:; !>";
+constexpr std::string_view kSpacingWords[] = {"thinspace", "medspace",     "thickspace",   "enspace", "quad",
+                                              "qquad",     "nobreakspace", "negthinspace", "space"};
+
+bool is_spacing_word(std::string_view name) noexcept {
+  return std::find(std::begin(kSpacingWords), std::end(kSpacingWords), name) != std::end(kSpacingWords);
+}
+
+std::size_t letters_from(std::string_view text, std::size_t i) noexcept {
+  std::size_t end = i;
+  while (end < text.size() && is_ascii_letter(text[end])) ++end;
+  return end - i;
+}
+
+std::size_t letters_before(std::string_view text, std::size_t i) noexcept {
+  std::size_t start = i;
+  while (start > 0 && is_ascii_letter(text[start - 1])) --start;
+  return i - start;
+}
+
+// The bytes of one spacing unit at `i` (white space other than a line break,
+// '~' or a LaTeX space); 0 when none starts there.
+std::size_t spacing_at(std::string_view text, std::size_t i) noexcept {
+  const CodePoint c = code_point_at(text, i);
+  if (c.length == 0) return 0;
+  if (c.value == '~') return 1;
+  if (core::is_white_space(c.value) && !is_line_break(c.value)) return c.length;
+  if (c.value != '\\' || i + 1 >= text.size()) return 0;
+  if (kSpacingSymbols.find(text[i + 1]) != std::string_view::npos) return 2;
+  const std::size_t name = letters_from(text, i + 1);
+  return name > 0 && is_spacing_word(text.substr(i + 1, name)) ? 1 + name : 0;
+}
+
+// The bytes of one spacing unit that ends at `i`; 0 when none does.
+std::size_t spacing_before(std::string_view text, std::size_t i) noexcept {
+  const CodePoint c = code_point_before(text, i);
+  if (c.length == 0) return 0;
+  if (i >= 2 && text[i - 2] == '\\' && kSpacingSymbols.find(text[i - 1]) != std::string_view::npos) return 2;
+  if (c.value == '~') return 1;
+  if (core::is_white_space(c.value) && !is_line_break(c.value)) return c.length;
+  const std::size_t name = letters_before(text, i);
+  if (name == 0 || i - name == 0 || text[i - name - 1] != '\\') return 0;
+  return is_spacing_word(text.substr(i - name, name)) ? 1 + name : 0;
+}
+
+std::size_t skip_spacing(std::string_view text, std::size_t i) noexcept {
+  while (const std::size_t n = spacing_at(text, i)) i += n;
+  return i;
+}
+
+std::size_t skip_spacing_back(std::string_view text, std::size_t i) noexcept {
+  while (const std::size_t n = spacing_before(text, i)) i -= n;
+  return i;
+}
+
+// Words that scale the number before them or make it a fraction: in any
+// case, and with a plural 's'.
+constexpr std::string_view kScaleWords[] = {
+    "hundred", "thousand", "million", "billion",  "trillion", "quadrillion", "lakh",    "crore",
+    "dozen",   "half",     "halves",  "third",    "quarter",  "fourth",      "fifth",   "sixth",
+    "seventh", "eighth",   "ninth",   "tenth",    "hundredth", "thousandth", "millionth",
+};
+// Their abbreviations, as written.
+constexpr std::string_view kScaleAbbreviations[] = {"k", "K", "M", "B", "T", "bn", "Bn", "mn", "Mn", "tn", "MM"};
+
+bool is_scale_word(std::string_view word) noexcept {
+  if (std::find(std::begin(kScaleAbbreviations), std::end(kScaleAbbreviations), word) !=
+      std::end(kScaleAbbreviations)) {
+    return true;
   }
-  return {};
+  const auto same = [](std::string_view lower, std::string_view w) {
+    return lower.size() == w.size() &&
+           std::equal(lower.begin(), lower.end(), w.begin(), [](char l, char c) { return l == ascii_lower_char(c); });
+  };
+  for (std::string_view scale : kScaleWords) {
+    if (same(scale, word)) return true;
+    if (word.size() == scale.size() + 1 && ascii_lower_char(word.back()) == 's' &&
+        same(scale, word.substr(0, scale.size()))) {
+      return true;
+    }
+  }
+  return false;
 }
 
-// The length of a decimal comma and its one or two digits at `position`, with
-// no digit after them; 0 when there is none.
-std::size_t decimal_fraction_length(std::string_view text, std::size_t position) noexcept {
-  const std::string_view comma = comma_before_digit(text, position);
-  if (comma.empty()) return 0;
-  const std::size_t digits = position + comma.size();
-  std::size_t end = digits;
+// Whether a power of ten follows `i` after spacing ("10^3", "10**3",
+// "10^{3}"): a multiplication before it writes a number in scientific form.
+bool power_of_ten_at(std::string_view text, std::size_t i) noexcept {
+  const std::string_view rest = text.substr(std::min(skip_spacing(text, i), text.size()));
+  return rest.starts_with("10^") || rest.starts_with("10**") || rest.starts_with("{10}^");
+}
+
+// Whether the maximal run of digits at `i` may be a later group of a number
+// before it, written with white space: three digits, two or more starting
+// with 0, a numerator ("1 1/2") or a two-digit group of an Indian number
+// ("12 50 000").
+bool digits_may_be_a_group(std::string_view text, std::size_t i) noexcept {
+  std::size_t end = i;
   while (end < text.size() && is_ascii_digit(text[end])) ++end;
-  return end - digits <= kDecimalCommaDigits ? end - position : 0;
-}
-
-// Whether digits, a comma and one or two digits at [whole, end) are a number
-// written with a decimal comma: not digits after a point ("1.5,25"), not an
-// item of a list (a comma and a digit before or after it, "1,2,3"), not a
-// bracketed pair ("(1,5)", "[4,5]").
-bool stands_alone(std::string_view text, std::size_t whole, std::size_t end) noexcept {
-  if (whole > 0 && text[whole - 1] == '.') return false;
-  if (!separator_before(text, whole, kCommas).empty() || !comma_before_digit(text, end).empty()) return false;
-  const bool opened = whole > 0 && (text[whole - 1] == '(' || text[whole - 1] == '[');
-  const bool closed = end < text.size() && (text[end] == ')' || text[end] == ']');
-  return !(opened && closed);
-}
-
-// Whether the digits at [start, end) are the whole part or the fraction of a
-// number written with a decimal comma.
-bool is_part_of_decimal_comma_number(std::string_view text, std::size_t start, std::size_t end) noexcept {
-  if (start == end || !std::all_of(text.begin() + start, text.begin() + end, is_ascii_digit)) return false;
-  if (const std::size_t fraction = decimal_fraction_length(text, end)) {
-    if (stands_alone(text, start, end + fraction)) return true;
+  const std::size_t digits = end - i;
+  if (digits == kGroupDigits || (digits >= 2 && text[i] == '0')) return true;
+  if (end < text.size() && (text[end] == '/' || code_point_at(text, end).value == 0x2044)) return true;
+  if (digits != kIndianGroupDigits) return false;
+  for (std::size_t groups = 0; groups < kMaxIndianGroups; ++groups) {
+    const std::size_t next = skip_spacing(text, end);
+    if (next == end) return false;
+    std::size_t after = next;
+    while (after < text.size() && is_ascii_digit(text[after])) ++after;
+    if (after - next == kGroupDigits) return true;
+    if (after - next != kIndianGroupDigits) return false;
+    end = after;
   }
-  const std::string_view comma = separator_before(text, start, kCommas);
-  if (comma.empty()) return false;
-  const std::size_t at = start - comma.size();
-  if (decimal_fraction_length(text, at) != end - at) return false;
-  std::size_t whole = at;
-  while (whole > 0 && is_ascii_digit(text[whole - 1])) --whole;
-  return stands_alone(text, whole, end);
+  return false;
 }
 
-// grouped_digits_length for a separator of any length.
-std::size_t grouped_length(std::string_view text, std::string_view separator) noexcept {
+// An item of a comma chain: digits with at most one point inside them.
+struct ChainItem {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::size_t integer_digits = 0;
+  bool point = false;
+  bool leading_zero = false;  // two or more digits before the point, the first 0
+};
+
+// The item that ends at `end` (reading back) or starts at `start`; none when
+// the digits and points there are no such item.
+std::optional<ChainItem> chain_item(std::string_view text, std::size_t start, std::size_t end) noexcept {
+  ChainItem item{start, end};
+  std::size_t points = 0;
+  for (std::size_t i = start; i < end; ++i) {
+    if (text[i] == '.') {
+      ++points;
+    } else if (points == 0) {
+      ++item.integer_digits;
+    }
+  }
+  if (points > 1 || item.integer_digits == 0 || text[end - 1] == '.') return std::nullopt;
+  item.point = points == 1;
+  item.leading_zero = item.integer_digits >= 2 && text[start] == '0';
+  return item;
+}
+
+bool is_number_char(char c) noexcept { return is_ascii_digit(c) || c == '.'; }
+
+// Whether a comma chain's items ("a,b,c") are the groups of one number
+// written the Western way (1 to 3 digits, then groups of 3) or the Indian
+// way (1 or 2 digits, groups of 2, a last group of 3); only the last may
+// have a point.
+bool chain_is_grouped_number(const std::vector<ChainItem>& items) noexcept {
+  for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+    if (items[i].point) return false;
+  }
+  const auto grouped = [&](std::size_t first_most, std::size_t middle) {
+    if (items.front().integer_digits > first_most || items.front().leading_zero) return false;
+    for (std::size_t i = 1; i + 1 < items.size(); ++i) {
+      if (items[i].integer_digits != middle) return false;
+    }
+    return items.back().integer_digits == kGroupDigits;
+  };
+  return grouped(kGroupDigits, kGroupDigits) || grouped(kIndianGroupDigits, kIndianGroupDigits);
+}
+
+// Whether the comma at `comma`, with a digit or point before it and a digit
+// after it, parts the items of a list of three or more that is no grouped
+// number ("1,2,3") or of a bracketed pair ("(1,500)", "[4,5]"), rather than
+// the groups or the decimals of one number.
+bool comma_parts_items(std::string_view text, std::size_t comma) noexcept {
+  std::vector<ChainItem> items;
+  // Back from the comma, then on from it.
+  std::size_t end = comma;
+  for (std::size_t n = 0;; ++n) {
+    std::size_t start = end;
+    while (start > 0 && is_number_char(text[start - 1])) --start;
+    const std::optional<ChainItem> item = start < end ? chain_item(text, start, end) : std::nullopt;
+    if (!item || n == kMaxChainItems) return false;
+    items.insert(items.begin(), *item);
+    if (start < 2 || text[start - 1] != ',' || !is_number_char(text[start - 2])) break;
+    end = start - 1;
+  }
+  std::size_t start = comma + 1;
+  for (std::size_t n = 0;; ++n) {
+    std::size_t stop = start;
+    while (stop < text.size() && is_number_char(text[stop])) ++stop;
+    const std::optional<ChainItem> item = stop > start ? chain_item(text, start, stop) : std::nullopt;
+    if (!item || n == kMaxChainItems) return false;
+    items.push_back(*item);
+    if (stop + 1 >= text.size() || text[stop] != ',' || !is_ascii_digit(text[stop + 1])) break;
+    start = stop + 1;
+  }
+  if (items.size() == 2) {
+    std::size_t open = items.front().start;
+    if (open > 0 && (text[open - 1] == '-' || text[open - 1] == '+')) --open;
+    const std::size_t close = items.back().end;
+    return open > 0 && (text[open - 1] == '(' || text[open - 1] == '[') && close < text.size() &&
+           (text[close] == ')' || text[close] == ']');
+  }
+  for (const ChainItem& item : items) {
+    if (item.leading_zero) return false;
+  }
+  return !chain_is_grouped_number(items);
+}
+
+// Whether the word of ASCII letters at `i` may continue a number before it:
+// an exponent ("1e3", "1E-3"), a scale word ("1.2 million", "5k"), or a unit
+// that another number follows ("2 minutes 30", "5 ft 3 in").
+bool word_goes_on(std::string_view text, std::size_t i, bool attached) noexcept {
+  const std::size_t letters = letters_from(text, i);
+  const std::string_view word = text.substr(i, letters);
+  std::size_t after = i + letters;
+  if (attached && (word == "e" || word == "E")) {
+    if (after < text.size() && (text[after] == '+' || text[after] == '-')) ++after;
+    if (after < text.size() && is_ascii_digit(text[after])) return true;
+  }
+  if (is_scale_word(word)) return true;
+  const std::size_t next = skip_spacing(text, i + letters);
+  return next < text.size() && is_ascii_digit(text[next]);
+}
+
+// LaTeX control words that make the number before them a part of a value:
+// a fraction or root of digits after it ("2\frac{1}{2}"); and those whose
+// braced text is read as a word ("1.2\text{ million}").
+constexpr std::string_view kValueCommands[] = {"frac", "dfrac", "tfrac", "cfrac", "sqrt"};
+constexpr std::string_view kTextCommands[] = {"text",   "textrm", "mathrm", "mbox",   "textnormal", "operatorname",
+                                              "mathit", "textit", "textbf", "mathbf", "mathsf",     "textsf"};
+constexpr std::string_view kTimesCommands[] = {"times", "cdot"};
+
+template <std::size_t N>
+bool one_of(const std::string_view (&list)[N], std::string_view name) noexcept {
+  return std::find(std::begin(list), std::end(list), name) != std::end(list);
+}
+
+// Whether the LaTeX control sequence at `i` ('\\') may continue a number
+// before it.
+bool command_goes_on(std::string_view text, std::size_t i) noexcept {
+  const std::size_t letters = letters_from(text, i + 1);
+  if (letters == 0) {
+    // A control symbol: a row break, an escaped percent, dollar or closing
+    // bracket ends the number; any other goes on with it ("1\_000").
+    return i + 1 < text.size() && std::string_view("\\%$})]|").find(text[i + 1]) == std::string_view::npos;
+  }
+  const std::string_view name = text.substr(i + 1, letters);
+  const std::size_t after = i + 1 + letters;
+  if (one_of(kValueCommands, name)) {
+    // A fraction or root of digits makes a mixed number or a product of the
+    // number's value ("2\frac{1}{2}"); one of letters is a factor ("5\frac{k}{n}").
+    std::size_t argument = skip_spacing(text, after);
+    if (argument < text.size() && text[argument] == '{') argument = skip_spacing(text, argument + 1);
+    return argument < text.size() && is_ascii_digit(text[argument]);
+  }
+  if (one_of(kTimesCommands, name)) return power_of_ten_at(text, after);
+  if (one_of(kTextCommands, name)) {
+    // Its text, braced or not (a reader may have dropped the braces).
+    std::size_t inside = skip_spacing(text, after);
+    if (inside < text.size() && text[inside] == '{') inside = skip_spacing(text, inside + 1);
+    if (inside < text.size() && is_ascii_digit(text[inside])) return true;
+    return inside < text.size() && is_ascii_letter(text[inside]) && word_goes_on(text, inside, false);
+  }
+  return false;  // a symbol or an operator written as a word: \leq, \pi, \right
+}
+
+// Whether what stands at `i`, after white space that followed a number, may
+// continue it.
+bool goes_on_after_spacing(std::string_view text, std::size_t i) noexcept {
+  if (i >= text.size()) return false;
+  const char c = text[i];
+  if (is_ascii_digit(c)) return digits_may_be_a_group(text, i);
+  if (is_ascii_letter(c)) return word_goes_on(text, i, false);
+  if (c == '.' || c == ',' || c == '\'') return i + 1 < text.size() && is_ascii_digit(text[i + 1]);
+  if (c == '/' || c == '^') return true;
+  if (c == '\\') return command_goes_on(text, i);
+  const CodePoint cp = code_point_at(text, i);
+  if (is_number_sign_of_value(cp.value)) return true;
+  if (is_times_sign(cp.value) || cp.value == 0xb7) return power_of_ten_at(text, i + cp.length);
+  return false;
+}
+
+// Whether the digits and points at `start` (a number a reader took) may be
+// a later group of a number that ends before white space at `gap`.
+bool goes_on_before_spacing(std::string_view text, std::size_t gap, std::size_t start) noexcept {
+  if (gap == 0) return false;
+  const char c = text[gap - 1];
+  if (is_ascii_digit(c)) {
+    return start < text.size() && is_ascii_digit(text[start]) && digits_may_be_a_group(text, start);
+  }
+  if (is_ascii_letter(c)) {
+    // A unit between two numbers ("2 minutes 30"); a LaTeX command ("\leq 4")
+    // is none.
+    const std::size_t word = gap - letters_before(text, gap);
+    if (word > 0 && text[word - 1] == '\\') return false;
+    const std::size_t before = skip_spacing_back(text, word);
+    return before > 0 && is_ascii_digit(text[before - 1]);
+  }
+  const CodePoint mark = code_point_before(text, gap);
+  return is_mark_between_digits(mark.value) && gap > mark.length && is_ascii_digit(text[gap - mark.length - 1]);
+}
+
+// Whether the '{' at `brace` opens an argument (of "\frac", "\sqrt", a
+// superscript or subscript, or the second of two groups): the number in it
+// is then a part of a value.
+bool brace_opens_argument(std::string_view text, std::size_t brace) noexcept {
+  if (brace == 0) return false;
+  const char c = text[brace - 1];
+  if (c == '^' || c == '_' || c == '}') return true;
+  const std::size_t letters = letters_before(text, brace);
+  return letters > 0 && brace > letters && text[brace - letters - 1] == '\\';
+}
+
+// The digits at the start of `text` read across thousands groups written
+// with one of `separators`, one kind throughout (grouped_digits_length).
+std::size_t grouped_integer_length(std::string_view text, std::span<const std::string_view> separators) noexcept {
   std::size_t end = 0;
   while (end < text.size() && is_ascii_digit(text[end])) ++end;
   // A first group is one to three digits and no leading zero ("0,014" is no
   // fourteen).
   if (end == 0 || end > kGroupDigits || text[0] == '0') return end;
   // Each group: the separator, three digits, and no fourth digit after them.
-  while (text.substr(end).starts_with(separator)) {
-    const std::size_t digits_at = end + separator.size();
-    std::size_t digits = 0;
-    while (digits < kGroupDigits && digits_at + digits < text.size() && is_ascii_digit(text[digits_at + digits])) {
-      ++digits;
+  std::string_view kind;
+  for (;;) {
+    std::size_t next = 0;
+    for (std::string_view separator : separators) {
+      if ((!kind.empty() && separator != kind) || !text.substr(end).starts_with(separator)) continue;
+      const std::size_t digits_at = end + separator.size();
+      std::size_t digits = 0;
+      while (digits < kGroupDigits && digits_at + digits < text.size() && is_ascii_digit(text[digits_at + digits])) {
+        ++digits;
+      }
+      const std::size_t after = digits_at + kGroupDigits;
+      if (digits < kGroupDigits || (after < text.size() && is_ascii_digit(text[after]))) continue;
+      next = after;
+      kind = separator;
+      break;
     }
-    const std::size_t after = digits_at + kGroupDigits;
-    if (digits < kGroupDigits || (after < text.size() && is_ascii_digit(text[after]))) break;
-    end = after;
+    if (next == 0) return end;
+    end = next;
   }
-  return end;
 }
 
 }  // namespace
@@ -228,7 +548,7 @@ std::optional<NumericValue> first_numeric_value_in_text(std::string_view text) n
   if (start == text.size()) return std::nullopt;
   std::size_t end = start;
   while (end < text.size() && (is_ascii_digit(text[end]) || text[end] == '.')) ++end;
-  if (run_is_part_of_grouped_number(text, start, end)) return std::nullopt;
+  if (!number_stands_whole(text, start, end)) return std::nullopt;
   return read_decimal(text.substr(start, end - start));
 }
 
@@ -261,51 +581,189 @@ std::optional<NumericValue> leading_numeric_value(std::string_view text) noexcep
 }
 
 std::size_t grouped_digits_length(std::string_view text, char separator) noexcept {
-  return grouped_length(text, std::string_view(&separator, 1));
+  const std::string_view separators[] = {std::string_view(&separator, 1)};
+  return grouped_integer_length(text, separators);
 }
 
-bool run_is_part_of_grouped_number(std::string_view text, std::size_t start, std::size_t end,
-                                   std::span<const std::string_view> read_whole) noexcept {
-  if (start >= end || end > text.size()) return false;
-  // A later group: the number starts at the first group of the chain of
-  // groups, written with the separator before the run, that ends at it.
-  const std::string_view before = separator_before(text, start, kGroupSeparators);
-  if (!before.empty() && !contains(read_whole, before)) {
-    std::size_t first = start;
-    while (ends_after_digit(text, first, before)) {
-      first -= before.size();
-      while (first > 0 && is_ascii_digit(text[first - 1])) --first;
+std::size_t grouped_number_length(std::string_view text, std::span<const std::string_view> separators) noexcept {
+  std::size_t end = grouped_integer_length(text, separators);
+  if (end == 0) return 0;
+  if (end + 1 < text.size() && text[end] == '.' && is_ascii_digit(text[end + 1])) {
+    ++end;
+    while (end < text.size() && is_ascii_digit(text[end])) ++end;
+  }
+  return end;
+}
+
+bool number_goes_on_before(std::string_view text, std::size_t start) noexcept {
+  if (start == 0 || start > text.size()) return false;
+  const char c = text[start - 1];
+  if (is_ascii_digit(c)) return true;
+  if (spacing_before(text, start) > 0) return goes_on_before_spacing(text, skip_spacing_back(text, start), start);
+  switch (c) {
+    case '.':
+    case '\'':
+      return start >= 2 && is_ascii_digit(text[start - 2]);
+    case ',':
+      return start >= 2 && is_number_char(text[start - 2]) && start < text.size() && is_ascii_digit(text[start]) &&
+             !comma_parts_items(text, start - 1);
+    case '+':
+    case '-':
+      // The sign of an exponent ("1e-3"); any other is an operator or the
+      // number's own sign.
+      return start >= 3 && (text[start - 2] == 'e' || text[start - 2] == 'E') && is_ascii_digit(text[start - 3]);
+    case '/':
+    case '^':
+    case '_':
+      return true;
+    case '{':
+      return brace_opens_argument(text, start - 1);
+    case '}': {
+      // A braced separator between digits ("1{,}000", "1{.}5", "1{'}000").
+      const std::size_t from = start - 1 > kMaxBracedSeparatorBytes ? start - 1 - kMaxBracedSeparatorBytes : 0;
+      const std::size_t open = text.substr(from, start - 1 - from).rfind('{');
+      return open != std::string_view::npos && from + open > 0 && is_ascii_digit(text[from + open - 1]);
     }
-    if (first + grouped_length(text.substr(first), before) > start) return true;
+    default:
+      break;
   }
-  // A first group that goes on with groups of another separator.
-  for (std::string_view separator : kGroupSeparators) {
-    if (separator == before || contains(read_whole, separator)) continue;
-    if (start + grouped_length(text.substr(start), separator) > end) return true;
+  if (is_ascii_letter(c)) {
+    const std::size_t word = start - letters_before(text, start);
+    const std::string_view letters = text.substr(word, start - word);
+    if (word > 0 && text[word - 1] == '\\') return false;
+    if ((letters == "e" || letters == "E") && word > 0 && is_ascii_digit(text[word - 1])) return true;
+    const std::size_t before = skip_spacing_back(text, word);
+    return before > 0 && is_ascii_digit(text[before - 1]);  // "2 minutes 30", "2min30"
   }
-  return is_part_of_decimal_comma_number(text, start, end);
+  const CodePoint cp = code_point_before(text, start);
+  if (cp.value < 0x80) return false;  // brackets, operators, punctuation, '%', '$', quotes, line breaks
+  if (is_line_break(cp.value) || ends_every_number(cp.value)) return false;
+  if (is_mark_between_digits(cp.value)) return start > cp.length && is_ascii_digit(text[start - cp.length - 1]);
+  if (is_times_sign(cp.value)) return false;
+  return true;  // vulgar fractions, U+00B7, U+066B, U+066C, U+FF0C, and what is not named
 }
 
-bool has_grouped_number(std::string_view text, std::span<const std::string_view> read_whole) noexcept {
-  // Each maximal digit run is tried as a first group and as the whole part of
-  // a decimal comma; a try that fails ends within a few bytes past the run,
-  // so every byte is read a bounded number of times.
-  for (std::size_t i = 0; i < text.size();) {
-    if (!is_ascii_digit(text[i])) {
+bool number_goes_on_after(std::string_view text, std::size_t end) noexcept {
+  if (end >= text.size()) return false;
+  const char c = text[end];
+  if (is_ascii_digit(c)) return true;
+  switch (c) {
+    case '.': {
+      // A full stop ends the number; a second point or a point before
+      // anything else (a letter, a brace) may not.
+      if (end + 1 >= text.size()) return false;
+      const char next = text[end + 1];
+      if (std::string_view(")]}$\"',").find(next) != std::string_view::npos) return false;
+      const CodePoint after = code_point_at(text, end + 1);
+      return !core::is_white_space(after.value);
+    }
+    case ',':
+      return end + 1 < text.size() && is_ascii_digit(text[end + 1]) && end > 0 && is_number_char(text[end - 1]) &&
+             !comma_parts_items(text, end);
+    case ';':
+    case ':':
+    case '!':
+    case '?':
+    case ')':
+    case ']':
+    case '(':
+    case '[':
+    case '<':
+    case '>':
+    case '=':
+    case '+':
+    case '-':
+    case '|':
+    case '&':
+    case '%':
+    case '$':
+    case '"':
+    case '#':
+    case '@':
+    case '`':
+      return false;
+    case '}':
+      // The end of an argument that another one follows ("\frac{3}{4}") or
+      // that is raised to a power.
+      return end + 1 < text.size() && (text[end + 1] == '{' || text[end + 1] == '^');
+    case '{':
+    case '/':
+    case '^':
+    case '_':
+      return true;
+    case '*':
+      return (end + 1 < text.size() && text[end + 1] == '*') || power_of_ten_at(text, end + 1);
+    case '\'':
+      return end + 1 < text.size() && is_ascii_digit(text[end + 1]);
+    case '\\':
+      if (spacing_at(text, end) == 0) return command_goes_on(text, end);
+      break;
+    default:
+      break;
+  }
+  if (spacing_at(text, end) > 0) return goes_on_after_spacing(text, skip_spacing(text, end));
+  if (is_ascii_letter(c)) return word_goes_on(text, end, true);
+  const CodePoint cp = code_point_at(text, end);
+  if (cp.value < 0x80 || is_line_break(cp.value) || ends_every_number(cp.value)) return false;
+  if (is_number_sign_of_value(cp.value)) return true;
+  if (is_mark_between_digits(cp.value)) {
+    return end + cp.length < text.size() && is_ascii_digit(text[end + cp.length]);
+  }
+  if (is_times_sign(cp.value)) return power_of_ten_at(text, end + cp.length);
+  return true;  // U+00B7, U+066B, U+066C, U+FF0C, and what is not named
+}
+
+bool number_stands_whole(std::string_view text, std::size_t start, std::size_t end) noexcept {
+  return start < end && end <= text.size() && !number_goes_on_before(text, start) &&
+         !number_goes_on_after(text, end);
+}
+
+bool digits_stand_whole(std::string_view text, std::size_t first, std::size_t count) noexcept {
+  if (count == 0 || first >= text.size() || count > text.size() - first) return false;
+  for (std::size_t i = first; i < first + count; ++i) {
+    if (!is_ascii_digit(text[i])) return false;
+  }
+  return number_stands_whole(text, first, first + count);
+}
+
+bool layout_joins_digits(std::string_view text, std::string_view layout) noexcept {
+  // Each number is read once: its digits with one-blank groups, then its
+  // point and fraction; what follows it up to the next digit is layout only
+  // where a later number is joined to it.
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!is_number_char(text[i])) {
       ++i;
       continue;
     }
-    std::size_t run = i;
-    while (run < text.size() && is_ascii_digit(text[run])) ++run;
-    for (std::string_view separator : kGroupSeparators) {
-      if (!contains(read_whole, separator) && i + grouped_length(text.substr(i), separator) > run) return true;
-    }
-    if (const std::size_t fraction = decimal_fraction_length(text, run)) {
-      if (stands_alone(text, i, run + fraction)) return true;
-    }
-    i = run;
+    std::size_t end = i + grouped_digits_length(text.substr(i), ' ');
+    while (end < text.size() && is_number_char(text[end])) ++end;
+    std::size_t gap = end;
+    while (gap < text.size() && layout.find(text[gap]) != std::string_view::npos) ++gap;
+    if (gap > end && gap < text.size() && is_number_char(text[gap])) return true;
+    i = std::max(end, i + 1);
   }
   return false;
+}
+
+bool form_digits_stand_whole(std::string_view form, std::string_view text, std::size_t form_offset) noexcept {
+  std::size_t count = 0;
+  while (form_offset + count < form.size() && is_ascii_digit(form[form_offset + count])) ++count;
+  const std::optional<std::size_t> first = DigitPlaces(form, text)(form_offset);
+  return first && digits_stand_whole(text, *first, count);
+}
+
+std::optional<std::size_t> DigitPlaces::operator()(std::size_t form_offset) noexcept {
+  if (form_offset >= form_.size() || !is_ascii_digit(form_[form_offset])) return std::nullopt;
+  for (; form_read_ < form_offset; ++form_read_) {
+    if (is_ascii_digit(form_[form_read_])) ++form_digits_;
+  }
+  for (; text_read_ < text_.size(); ++text_read_) {
+    if (!is_ascii_digit(text_[text_read_])) continue;
+    if (text_digits_ == form_digits_) return text_read_;
+    ++text_digits_;
+  }
+  return std::nullopt;
 }
 
 std::optional<NumericValue> first_dollar_value(std::string_view text) {
@@ -338,6 +796,7 @@ std::optional<NumericValue> first_dollar_value(std::string_view text) {
   for (std::size_t dollar = s.find('$'); dollar != std::string_view::npos; dollar = s.find('$', dollar + 1)) {
     std::size_t i = dollar + 1;
     i = skip_white_space_from(s, i);
+    const std::size_t digits = i;
     std::string run;
     for (const std::size_t end = i + grouped_digits_length(s.substr(i), ','); i < end; ++i) {
       if (s[i] != ',') run.push_back(s[i]);
@@ -345,11 +804,10 @@ std::optional<NumericValue> first_dollar_value(std::string_view text) {
     for (; i < s.size() && (is_ascii_digit(s[i]) || s[i] == '.'); ++i) run.push_back(s[i]);
     std::optional<NumericValue> value = read_decimal(run);
     if (!value) continue;
-    // The amount's thousands commas are read; another separator or a decimal
-    // comma after its last run makes it no single number.
-    std::size_t last = i;
-    while (last > 0 && (is_ascii_digit(s[last - 1]) || s[last - 1] == '.')) --last;
-    if (run_is_part_of_grouped_number(s, last, i, kAmountReadsCommas)) return std::nullopt;
+    // The amount's thousands commas are read; whatever goes on after them
+    // ("$1 250", "$1,000 000", "$12,50", "$1.2 million") makes it no single
+    // number.
+    if (!number_stands_whole(s, digits, i)) return std::nullopt;
     return value;
   }
   return std::nullopt;

@@ -1,5 +1,6 @@
 // Small scanners over a public problem text that the deterministic checks
-// share: number extraction in three flavours, the first dollar amount, the
+// share: number extraction in three flavours, the one rule for whether a
+// number read is the whole of its number, the first dollar amount, the
 // fingerprint form that phrases are matched against, the count of answer
 // blanks and the compact number form used to write derived answers.
 //
@@ -9,7 +10,9 @@
 // thin double view for readers that need no more.
 //
 // Every scanner makes one left-to-right pass (or a fixed few) over its text,
-// so a long text costs linear time. Pure; safe on any thread.
+// so a long text costs linear time; the whole-number rule reads what stands
+// between a number and its neighbours a fixed few times. Pure; safe on any
+// thread.
 #pragma once
 
 #include <cstddef>
@@ -43,16 +46,14 @@ struct TextNumber {
   std::size_t end = 0;
 };
 // The numbers of extract_numeric_values with their places in `text`, for a
-// reader that asks whether one of them is only a part of a number
-// (run_is_part_of_grouped_number).
+// reader that asks whether it read one of them whole (number_stands_whole).
 std::vector<TextNumber> extract_text_numbers(std::string_view text);
 
 // The first maximal run of ASCII digits and points (no sign) read as a
 // decimal (read_decimal); none when there is no run or when that first run
-// does not read ("1.2.3", a lone point), and none when it is only a part of
-// a number written with thousands separators or a decimal comma ("1" of
-// "1,000", "1 000" or "12,5", see run_is_part_of_grouped_number). Later runs
-// are never tried.
+// does not read ("1.2.3", a lone point), and none when it is not the whole
+// of its number ("1" of "1,000", "1 000", "12,5" or "1 1/2", see
+// number_stands_whole). Later runs are never tried.
 std::optional<NumericValue> first_numeric_value_in_text(std::string_view text) noexcept;
 
 // After blanks and brackets ( ) [ ] { }: a number that starts at a digit,
@@ -69,49 +70,99 @@ std::optional<NumericValue> leading_numeric_value(std::string_view text) noexcep
 // start with a digit.
 std::size_t grouped_digits_length(std::string_view text, char separator) noexcept;
 
-// The separators a number's groups of three digits are written with: a
-// comma, LaTeX's "{,}" and "\," (a thin space), a blank, a no-break space
-// (U+00A0), a narrow no-break space (U+202F), a thin space (U+2009), an
-// apostrophe and the typeset apostrophe (U+2019). At most one of them ends at
-// a given offset right after a digit.
-inline constexpr std::string_view kGroupSeparators[] = {
-    ",", "{,}", "\\,", " ", "\u00a0", "\u202f", "\u2009", "'", "\u2019",
+// The same for a reader that takes groups written with any one of
+// `separators` (one kind throughout, the first that parts a group), then a
+// point and digits: with "," and " ", "4,000.5" gives 7, "4 000" 5, "4,000 000"
+// 5 and "4'000" 1.
+std::size_t grouped_number_length(std::string_view text, std::span<const std::string_view> separators) noexcept;
+
+// Whole numbers. A check that reads a number from a text decides on it only
+// where it read the whole of it: where what stands on each side of the
+// characters it took cannot continue a number. A number ends at
+// - the text's start or end, or a line break;
+// - white space (or LaTeX's "~", "\,", "\;", "\:", "\ ", "\quad" and the
+//   like) followed by a word that is no scale word and no unit before another
+//   number ("30 seconds", not "1.2 million" nor "2 minutes 30"), or by
+//   anything else that is not a digit, a vulgar fraction, "\frac" of digits
+//   or a multiplication by a power of ten;
+// - white space followed by digits that are no group of the number: not
+//   three digits, not two or more that start with 0, no numerator and no
+//   two-digit group of an Indian number ("1 5 2 7", not "1 000", "1 05",
+//   "1 1/2" nor "12 50 000");
+// - sentence punctuation: ',' ';' ':' '!' '?' and a '.' followed by white
+//   space or the end ("12:30" is two numbers);
+// - a comma between items of a list of three or more that is no grouped
+//   number ("1,2,3", not "1,000,000" nor "1,00,000"), or of a bracketed pair
+//   ("(1,500)", "[4,5]");
+// - a bracket, an operator other than '/' and '^' (+ - * = < > and the
+//   relation and minus signs), '%', '$', a quote, or a word attached to the
+//   number that is no scale word, no exponent and no unit before another
+//   number ("2x", not "5k", "1e3" nor "2min30").
+// Anything else may continue it: a digit or point, '/', '^', '_', '{', an
+// apostrophe, prime or degree sign before a digit, a comma that is neither of
+// the above ("1,000", "12,5", "0,125"), and every character not named above
+// (U+00B7, U+066B, U+066C, U+FF0C among them).
+
+// Whether what stands before byte offset `start` of `text` may continue a
+// number that starts there.
+bool number_goes_on_before(std::string_view text, std::size_t start) noexcept;
+// Whether what stands from byte offset `end` of `text` on may continue a
+// number that ends there.
+bool number_goes_on_after(std::string_view text, std::size_t end) noexcept;
+// Whether the number a reader took at byte offsets [start, end) of `text` is
+// the whole of it: nothing on either side may continue it.
+bool number_stands_whole(std::string_view text, std::size_t start, std::size_t end) noexcept;
+
+// Whether the `count` digits from byte offset `first` of `text` stand next to
+// each other and are a whole number there (number_stands_whole): the check
+// for a reader of a form that drops characters (the fingerprint form), whose
+// number joins the digits on both sides of what it dropped ("1.5", "1,5" and
+// "4 (2" read 15, 15 and 42 there). False when a byte of them is no digit.
+bool digits_stand_whole(std::string_view text, std::size_t first, std::size_t count) noexcept;
+
+// Whether a reader that drops the ASCII characters of `layout` (blanks,
+// braces, '$') would join digits of two numbers: whether a digit or point is
+// followed by layout and then a digit, except one blank between the groups of
+// a number written with blank thousands separators (grouped_digits_length),
+// which such a reader takes whole ("1 000" is 1000; "12 1/2", "1  000" and
+// "3 50" would read 121/2, 1000 and 350).
+bool layout_joins_digits(std::string_view text, std::string_view layout) noexcept;
+
+// The byte offset in a text of each digit that a form of it, which keeps
+// every digit in order and drops other characters (the fingerprint form),
+// holds at a given offset. The offsets asked for must not decrease, so each
+// text is read once. Holds views of both texts, which must outlive it.
+class DigitPlaces {
+ public:
+  DigitPlaces(std::string_view form, std::string_view text) noexcept : form_(form), text_(text) {}
+
+  // The offset in the text of the digit at `form_offset` of the form; none
+  // when there is no digit there or the text has too few digits.
+  std::optional<std::size_t> operator()(std::size_t form_offset) noexcept;
+
+ private:
+  std::string_view form_;
+  std::string_view text_;
+  std::size_t form_read_ = 0;
+  std::size_t form_digits_ = 0;  // the digits before form_read_
+  std::size_t text_read_ = 0;
+  std::size_t text_digits_ = 0;  // the digits before text_read_
 };
 
-// Whether the run of digits and points at byte offsets [start, end) of
-// `text` is only a part of a number, which a reader of single runs would take
-// for the number:
-// - of a number written with thousands separators (kGroupSeparators, one
-//   kind throughout; grouped_digits_length): the number goes on after the
-//   run ("1" of "1,000", "1 000" or "1{,}000") or the run is a later group
-//   ("250" of "1'250"). "250" of "2023,250" is no part: 2023 is no first
-//   group; in "1,2,3,400" the digits before the comma are a list, not a
-//   first group;
-// - of a number written with a decimal comma: digits, a comma ("," or
-//   "{,}") and one or two digits with no digit after them ("12" and "5" of
-//   "12,5"). An item of a list ("1,2,3") or of a bracketed pair ("(1,5)",
-//   "[4,5]") and digits after a point ("1.5,25") have no decimal comma.
-// Groups whose separator is in `read_whole` do not count: the caller's
-// reader takes such a number whole (a reader that drops blanks reads
-// "1 000" as 1000). A decimal comma always counts.
-bool run_is_part_of_grouped_number(std::string_view text, std::size_t start, std::size_t end,
-                                   std::span<const std::string_view> read_whole = {}) noexcept;
-
-// Whether `text` holds a number that a reader of single runs takes in parts
-// (run_is_part_of_grouped_number): one written with thousands separators
-// ("1,500", which extract_numbers reads as 1 and 500, "1'500", "1\u00a0500")
-// or a decimal comma ("12,5"). Groups whose separator is in `read_whole` do
-// not count. Every run is tried as a first group, so "1234,567,890" holds
-// one ("567,890").
-bool has_grouped_number(std::string_view text, std::span<const std::string_view> read_whole = {}) noexcept;
+// Whether the digits that stand together from offset `form_offset` of
+// `form`, a form of `text` that keeps every digit in order (the fingerprint
+// form), are a whole number of `text` there (DigitPlaces, digits_stand_whole):
+// "15" of "y=15x" is one of "y = 15x", not of "y = 1.5x". False when no digit
+// stands at `form_offset`. Reads both texts once.
+bool form_digits_stand_whole(std::string_view form, std::string_view text, std::size_t form_offset) noexcept;
 
 // The first '$' (also written "\$", with "{,}" for a thousands comma and other
 // braces ignored) followed, after white space, by digits (with commas only as
 // thousands separators, see grouped_digits_length) and points that read as a
 // decimal once the commas are removed (read_decimal): "$1,250" and
-// "\$1{,}250" give 1250, "$1234,567" 1234. None when that amount goes on as
-// a number written with another thousands separator or a decimal comma
-// ("$1 250", "$1'250", "$14,15"): the first amount is then no single number,
+// "\$1{,}250" give 1250. None when that amount is not the whole of its
+// number (number_stands_whole: "$1 250", "$1'250", "$14,15", "$1234,567",
+// "$1,000 000", "$1.2 million"): the first amount is then no single number,
 // and no later '$' is tried.
 std::optional<NumericValue> first_dollar_value(std::string_view text);
 

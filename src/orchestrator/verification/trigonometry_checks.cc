@@ -48,10 +48,14 @@ bool is_coefficient_filler(char c) noexcept {
   return c == ' ' || c == '(' || c == ')' || c == '*' || c == '\\' || c == '{' || c == '}';
 }
 
-// The coefficients of the "cos" terms of the fingerprint form that apply to
-// theta; stops once more than two are found (the check needs exactly two).
-std::vector<std::int64_t> cos_theta_coefficients(std::string_view n) {
+// The coefficients of the "cos" terms of the fingerprint form `n` of `text`
+// that apply to theta; stops once more than two are found (the check needs
+// exactly two). None when a coefficient's digits are not a whole number of
+// the text: the form drops points and commas, so its "cos15theta" may be
+// "cos(1.5\theta)".
+std::optional<std::vector<std::int64_t>> cos_theta_coefficients(std::string_view n, std::string_view text) {
   std::vector<std::int64_t> coefficients;
+  DigitPlaces digit_in_text(n, text);
   constexpr std::string_view kCos = "cos";
   for (std::size_t at = n.find(kCos); at != std::string_view::npos && coefficients.size() <= 2;
        at = n.find(kCos, one_character_after(n, at + kCos.size()))) {
@@ -65,6 +69,8 @@ std::vector<std::int64_t> cos_theta_coefficients(std::string_view n) {
     if (!rest.starts_with("theta") && !rest.starts_with("\u03b8")) continue;
     std::int64_t value = 1;
     if (!digits.empty()) {
+      const std::optional<std::size_t> first = digit_in_text(digits_start);
+      if (!first || !digits_stand_whole(text, *first, digits.size())) return std::nullopt;
       const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
       if (ec != std::errc() || ptr != digits.data() + digits.size()) value = 1;
     }
@@ -201,6 +207,14 @@ std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& proble
   if (problem.says_more_than_once("sin(a)=")) return std::nullopt;
   const std::optional<std::string_view> s_text = number_text_after_sin_a(problem.lowered());
   if (!s_text) return std::nullopt;
+  // The value is the whole of its number: "sin(a)=0,6" is no 0, and
+  // "sin(a)=3/5" no 3.
+  const std::size_t s_end = static_cast<std::size_t>(s_text->data() - problem.lowered().data()) + s_text->size();
+  const std::size_t s_digits = s_text->find_first_not_of("+-");
+  if (s_digits == std::string_view::npos ||
+      !number_stands_whole(problem.text(), s_end - s_text->size() + s_digits, s_end)) {
+    return std::nullopt;
+  }
   const std::optional<NumericValue> s = read_decimal(*s_text);
   if (!s || !std::isfinite(s->approx) || std::fabs(s->approx) > 1) return std::nullopt;
   const bool negative = problem.says("cos(a) < 0") || problem.says("cos(a)<0");
@@ -243,10 +257,11 @@ std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& probl
   if (!problem.normalised_has("0\u2264theta<2\u03c0") && !problem.normalised_has("0leqtheta<2pi")) {
     return std::nullopt;
   }
-  const std::vector<std::int64_t> coefficients = cos_theta_coefficients(problem.normalised());
-  if (coefficients.size() != 2) return std::nullopt;
-  const std::int64_t a = coefficients[0];
-  const std::int64_t b = coefficients[1];
+  const std::optional<std::vector<std::int64_t>> coefficients =
+      cos_theta_coefficients(problem.normalised(), problem.text());
+  if (!coefficients || coefficients->size() != 2) return std::nullopt;
+  const std::int64_t a = (*coefficients)[0];
+  const std::int64_t b = (*coefficients)[1];
   if (a == 0 || b == 0 || a == b) return std::nullopt;
   const std::optional<std::vector<double>> roots = cos_sum_roots(a, b);
   if (!roots) return std::nullopt;
@@ -267,8 +282,12 @@ std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& probl
     if (any_text_contains_pi(strings)) return std::nullopt;
     xs.clear();
     for (const std::string& text : strings) {
-      const std::vector<double> numbers = extract_numbers(text);
-      xs.insert(xs.end(), numbers.begin(), numbers.end());
+      // Roots written with decimal commas ("0,785398") would each be read
+      // as two numbers.
+      for (const TextNumber& number : extract_text_numbers(text)) {
+        if (!number_stands_whole(text, number.start, number.end)) return std::nullopt;
+        xs.push_back(number.value.approx);
+      }
     }
     if (xs.size() != roots->size()) return std::nullopt;
   }

@@ -1,11 +1,15 @@
 #include "orchestrator/verification/algebra_checks.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
 #include "check_verdict.h"
+#include "json/helpers.h"
+#include "json/value.h"
+#include "number_spellings.h"
 
 namespace pellrun::orchestrator {
 namespace {
@@ -46,9 +50,9 @@ TEST(AlgebraChecksTest, CompoundUpperBound) {
 }
 
 TEST(AlgebraChecksTest, CompoundBoundsAreReadWhole) {
-  // The problem's bounds are read from its fingerprint form, which drops
-  // commas and white space: it reads 4,000, 4 000 and 4\,000 whole, but
-  // would read 4{,}000 and 4'000 as 4 and the decimal comma of 4,5 as 45.
+  // The problem's bounds are read in its text, across thousands commas,
+  // blanks, thin spaces and "\,": 4,000, 4 000 and 4\,000 are 4000, and
+  // 4{,}000, 4'000 and the decimal comma of 4,5 are no bound.
   const auto problem = [](std::string_view four, std::string_view seven) {
     return "Solve the compound inequality $x \\leq " + std::string(seven) + "$ and $x \\leq " + std::string(four) +
            "$.";
@@ -82,6 +86,52 @@ TEST(AlgebraChecksTest, CompoundBoundsAreReadWhole) {
   expect_table(check_compound_upper_bound_inequality, {
       {"Solve the compound inequality $x \\leq 7$ and $x \\leq 4$ within 2,5 hours.", R"("(-infinity, 4]")",
        "pass"},
+  });
+}
+
+TEST(AlgebraChecksTest, CompoundBoundRunIntoTheNextNumber) {
+  // The form the bounds are found in drops brackets, commas and blanks and
+  // would join a bound to the number after it (4 and 2 into 42); each bound is
+  // read in the text as written.
+  for (std::string_view four : {"x \u2264 4 (2 marks)", "x \u2264 4, 2 marks", "x \u2264 4 [3 pts]", "x \u2264 4; 2",
+                                "x \\leq 4, 8 \\geq x", "$x \\leq 4$ (2 marks)", "x <= 4 (20 marks)"}) {
+    const std::string problem = "Solve the compound inequality x \u2264 7 and " + std::string(four) + ".";
+    expect_table(check_compound_upper_bound_inequality, {
+        {problem, R"("(-\u221e, 4]")", "pass"},
+        {problem, R"("(-\u221e, 7]")", "fail"},
+        {problem, R"("(-\u221e, 42]")", "fail"},
+    });
+  }
+  expect_table(check_compound_upper_bound_inequality, {
+      {"Solve the compound inequality $x \\leq -4,000$ and $x \\leq 7$.", R"("(-infinity, -4000]")", "pass"},
+      {"Solve the compound inequality $x \\leq -4,000$ and $x \\leq 7$.", R"("(-infinity, -4]")", "fail"},
+      {"Solve the compound inequality $x \\leq .5$ and $x \\leq 7$.", R"("(-infinity, 0.5]")", "pass"},
+      {"Solve the compound inequality $x \\leq (4)$ and $x \\leq 7$.", R"("(-infinity, 4]")", "pass"},
+  });
+  // A bound in any spelling is read whole, where the check reads that
+  // spelling, or not at all.
+  for (const testing::Spelling& spelling : testing::kSpellings) {
+    const std::string problem =
+        "Solve the compound inequality $x \\leq 10000000000$ and $x \\leq " + std::string(spelling.written) + "$.";
+    const bool read = (spelling.whole_for & testing::kCompoundBound) != 0;
+    expect_table(check_compound_upper_bound_inequality, {
+        {problem, fmt::format(R"("(-infinity, {}]")", spelling.value), read ? "pass" : "none"},
+        {problem, fmt::format(R"("(-infinity, {}]")", spelling.first_part), read ? "fail" : "none"},
+    });
+  }
+}
+
+TEST(AlgebraChecksTest, CandidateBoundWrittenInPartsIsNotRead) {
+  const char* latex = "Solve the compound inequality $x \\leq 7$ and $x \\leq 4$.";
+  for (const testing::Spelling& spelling : testing::kSpellings) {
+    expect_table(check_compound_upper_bound_inequality, {
+        {latex, json::json_value_to_string(json::Value("(-infinity, " + std::string(spelling.written) + "]")), "none"},
+    });
+  }
+  expect_table(check_compound_upper_bound_inequality, {
+      {latex, R"("(-\u221e, 4,2345]")", "none"},
+      {latex, R"("(-\u221e, 4]")", "pass"},
+      {latex, R"("(-\u221e, 4 ]")", "pass"},
   });
 }
 
@@ -121,6 +171,34 @@ TEST(AlgebraChecksTest, SymbolicTwoPointSlope) {
   EXPECT_TRUE(half->summary.ends_with("the correct value is 0.5."));
 }
 
+TEST(AlgebraChecksTest, TableOrPointsWrittenInPartsAreNotRead) {
+  for (const testing::Spelling& spelling : testing::kSpellings) {
+    const std::string s(spelling.written);
+    expect_table(check_linear_table_equation, {
+        {"Write the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: 3, y: " + s +
+             ".",
+         R"("y=2x+3")", "none"},
+        {"Write the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: " + s +
+             ", y: 9.",
+         R"("y=2x+3")", "none"},
+    });
+  }
+  // The points' reader multiplies numbers that white space parts: their
+  // constants must be whole ("1 000 + a" is no 0 + a).
+  expect_table(check_symbolic_two_point_slope, {
+      {"Find the slope of the line passing through the points (1 000 + a, 3a + 2) and (a + h, 3(a + h) + 2).", "3",
+       "none"},
+      {"Find the slope of the line passing through the points (a, 3a + 1 1/2) and (a + h, 3(a + h) + 1 1/2).", "3",
+       "none"},
+      {"Find the slope of the line passing through the points (a, 3a + 1\u00a0000) and (a + h, 3(a + h)).", "3",
+       "none"},
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2 1/2).", "3",
+       "none"},
+      {"Find the slope of the line passing through the points (a, 3a + 1/2) and (a + h, 3(a + h) + 1/2).", "3",
+       "pass"},
+  });
+}
+
 TEST(AlgebraChecksTest, PointsAreFoundAmongUnbalancedAndNestedParentheses) {
   // Unmatched and deeply nested groups before the points are matched once by
   // one stack pass (no rescans per parenthesis); groups without a comma of
@@ -150,6 +228,12 @@ TEST(AlgebraChecksTest, LinearTableEquation) {
       {"Write the linear equation for x-values and y-values 1 5 2 7 3", R"("y=2x+3")", "none"},
       {"Write the linear equation for x-values and y-values 1 5 2 7 3 10", R"("y=2x+3")", "none"},
       {"Write the linear equation for x-values and y-values 1 5 1 7", R"("y=2x+3")", "none"},
+      // Every number of the table is read, each of them whole.
+      {"Write the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: 3, y: 9,5.",
+       R"("y=2x+3")", "none"},
+      {"Write the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: 3, y: 9. "
+       "Use 1 1/2 pages.",
+       R"("y=2x+3")", "none"},
       // A line term that cancels in doubles is still a term.
       {problem, R"("y=2x+3+100000000000000001a-100000000000000000a")", "fail"},
   });

@@ -393,6 +393,14 @@ TEST(CandidateReadingTest, BlanksAndCommasInDigitsOnlySeparateThousands) {
   // Nor is a value written with a decimal comma its whole part.
   EXPECT_FALSE(candidate_variable_values(value(R"("x = 12,5, y = 2")"), xy).has_value());
   EXPECT_FALSE(candidate_variable_values(value(R"("x = 1, y = 2,5")"), xy).has_value());
+  // Nor one whose comma goes on with a longer decimal or another grouping.
+  for (std::string_view text : {R"("x = 1,2345, y = 2")", R"("x = 0,125, y = 2")", R"("x = 1, y = 2,00,000")"}) {
+    EXPECT_FALSE(candidate_variable_values(value(text), xy).has_value()) << text;
+  }
+  EXPECT_EQ(candidate_variable_values(value(R"("x = 3/4, y = 2")"), xy)->at('x').approx, 0.75);
+  // Blank thousands groups end the number: a mixed number is none.
+  EXPECT_FALSE(candidate_variable_values(value(R"("x = 2 329/348, y = 2")"), xy).has_value());
+  EXPECT_EQ(candidate_variable_values(value(R"("x = 1 500.5, y = 2")"), xy)->at('x').approx, 1500.5);
 }
 
 TEST(CandidateReadingTest, CompactLowercase) {

@@ -1,5 +1,6 @@
 #include "orchestrator/verification/displayed_formula_checks.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,8 @@
 #include <utility>
 
 #include "check_verdict.h"
+#include "number_spellings.h"
+#include "orchestrator/verification/decimal_text.h"
 
 namespace pellrun::orchestrator {
 namespace {
@@ -76,6 +79,37 @@ TEST(DisplayedFormulaChecksTest, LinearSystemSolution) {
       {system_problem("x+y=2 \\\\ x-y=0",
                       "or else $\\begin{array}{l} x+y=4 \\\\ x-y=2 \\end{array}$ x = [ANS], y = [ANS]"),
        R"({"x":1,"y":1})", "none"},
+  });
+}
+
+TEST(DisplayedFormulaChecksTest, SidesWrittenInPartsAreNotRead) {
+  // A side's number is read whole or the system is not judged: the sides
+  // drop blanks and "\\," (1 200 is 1200) and evaluate arithmetic (3/4,
+  // 10^3), and read no number in part.
+  for (const testing::Spelling& spelling : testing::kSpellings) {
+    // A letter is a variable of the sides: "1.2M" is 1.2 times M there.
+    if (is_ascii_letter(spelling.written.back())) continue;
+    const std::string problem =
+        system_problem("x+y=" + std::string(spelling.written) + " \\\\ x-y=0", "x = [ANS], y = [ANS]");
+    const bool read = (spelling.whole_for & testing::kDisplayedSide) != 0;
+    expect_table(check_linear_system_solution, {
+        {problem, fmt::format(R"({{"x":{},"y":{}}})", spelling.value / 2, spelling.value / 2), read ? "pass" : "none"},
+        {problem, fmt::format(R"({{"x":{},"y":{}}})", spelling.first_part / 2, spelling.first_part / 2),
+         read ? "fail" : "none"},
+    });
+  }
+  expect_table(check_linear_system_solution, {
+      {system_problem("\\frac{1}{2}x+y=3 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0.25,"y":0.25})", "none"},
+      {system_problem("x+y=1\\,5 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":7.5,"y":7.5})", "none"},
+      {system_problem("x+y=12 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":6,"y":6})", "pass"},
+      // A letter after a number is a variable's unless it may continue the
+      // number: an exponent or a scale is no variable.
+      {system_problem("2x-y=33E+12 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":33000000000000,"y":33000000000000})",
+       "none"},
+      {system_problem("2x-y=33E+12 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":12,"y":12})", "none"},
+      {system_problem("x+y=156k \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":78000,"y":78000})", "none"},
+      {system_problem("x+y=156k \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0,"y":0})", "none"},
+      {system_problem("2x+3y=7 \\\\ x-y=1", "x = [ANS], y = [ANS]"), R"({"x":2,"y":1})", "pass"},
   });
 }
 

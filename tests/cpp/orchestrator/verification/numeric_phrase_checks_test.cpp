@@ -1,11 +1,13 @@
 #include "orchestrator/verification/numeric_phrase_checks.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
 #include "check_verdict.h"
+#include "number_spellings.h"
 
 namespace pellrun::orchestrator {
 namespace {
@@ -151,26 +153,15 @@ TEST(NumericPhraseChecksTest, RotationRate) {
 }
 
 TEST(NumericPhraseChecksTest, RotationPeriodWrittenInPartsIsNotJudged) {
-  // Neither the answers for its first group nor the right ones are judged.
-  struct Case {
-    std::string_view period;
-    std::string_view first_group_answers;
-    std::string_view right_answers;
-  };
-  const Case cases[] = {
-      {"1{,}200", "[360, 0.5]", "[0.3, 600]"},     {"1 200", "[360, 0.5]", "[0.3, 600]"},
-      {"1\u00a0200", "[360, 0.5]", "[0.3, 600]"}, {"1\u202f200", "[360, 0.5]", "[0.3, 600]"},
-      {"1\u2009200", "[360, 0.5]", "[0.3, 600]"}, {"1'200", "[360, 0.5]", "[0.3, 600]"},
-      {"1\u2019200", "[360, 0.5]", "[0.3, 600]"}, {"1\\,200", "[360, 0.5]", "[0.3, 600]"},
-      {"12,5", "[30, 6]", "[28.8, 6.25]"},        {"12{,}5", "[30, 6]", "[28.8, 6.25]"},
-  };
-  for (const Case& c : cases) {
-    const std::string problem = "A wheel makes one complete revolution every " + std::string(c.period) +
+  // Neither the answers for its first part nor the right ones are judged.
+  for (const testing::Spelling& spelling : testing::kSpellings) {
+    const std::string problem = "A wheel makes one complete revolution every " + std::string(spelling.written) +
                                 " seconds. How many degrees does it turn per second, and how long does it take to "
                                 "turn 180 degrees?";
+    const double part = spelling.first_part > 0 ? spelling.first_part : 1;
     expect_table(check_rotation_rate, {
-        {problem, c.first_group_answers, "none"},
-        {problem, c.right_answers, "none"},
+        {problem, fmt::format("[{}, {}]", 360 / part, part / 2), "none"},
+        {problem, fmt::format("[{}, {}]", 360 / spelling.value, spelling.value / 2), "none"},
     });
   }
   // A list after the period, or a comma and a blank, leaves it one number.
@@ -206,10 +197,11 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
        "before. Find the price two years ago.",
        "100", "none"},
       // A percentage written with thousands commas is not its last group
-      // (1,250 is not 250); a comma after a longer number is no group.
+      // (1,250 is not 250), nor is a decimal comma's fraction (2023,250 is
+      // 2023.25 there).
       {"Now 1,250 percent higher than last year; find the old price of $1350.", "100", "none"},
       {"Now 1,250 percent higher than last year; find the old price of $1350.", "385.71", "none"},
-      {"In 2023,250 percent higher than before; find the old price of $350.", "100", "pass"},
+      {"In 2023,250 percent higher than before; find the old price of $350.", "100", "none"},
       // A comma before one or two digits is a decimal comma: 2023,25 is no 25.
       {"In 2023,25 percent higher than before; find the old price of $150.", "120", "none"},
       // A price or a percentage written with other thousands separators or a
@@ -247,6 +239,26 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
       {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000000.5", "pass"},
       {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000001", "fail"},
   });
+}
+
+TEST(NumericPhraseChecksTest, PercentOrPriceWrittenInPartsIsNotJudged) {
+  // A percentage in parts is not judged; a price only where the dollar
+  // amount's own reading takes it whole.
+  for (const testing::Spelling& spelling : testing::kSpellings) {
+    const std::string rate = "Now " + std::string(spelling.written) +
+                             " percent higher than last year; find the old price of $1350.";
+    expect_table(check_percent_higher_base_value, {
+        {rate, fmt::format("{}", 1350 / (1 + spelling.first_part / 100)), "none"},
+        {rate, fmt::format("{}", 1350 / (1 + spelling.value / 100)), "none"},
+    });
+    const std::string price = "A coat now costs $" + std::string(spelling.written) +
+                              ", which is 25 percent higher than last year's price. Find last year's price.";
+    const bool read = (spelling.whole_for & testing::kDollarAmount) != 0;
+    expect_table(check_percent_higher_base_value, {
+        {price, fmt::format("{}", spelling.first_part / 1.25), read ? "fail" : "none"},
+        {price, fmt::format("{}", spelling.value / 1.25), read ? "pass" : "none"},
+    });
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "orchestrator/verification/structural_formula.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "json/helpers.h"
+#include "number_spellings.h"
 
 namespace pellrun::orchestrator {
 namespace {
@@ -26,6 +28,62 @@ TEST(StructuralFormulaTest, TriangleAngleRelation) {
             "none");
   EXPECT_EQ(derived("In triangle ABC, angle B is twice angle A and angle C is 180 degrees. [ANS] [ANS] [ANS]"),
             "none");
+}
+
+TEST(StructuralFormulaTest, NumbersWrittenInPartsAreNotRead) {
+  // Every form that reads one number of the problem reads it whole or not at
+  // all; the tripling start is a dollar amount, whose thousands commas and
+  // braces are read.
+  for (const testing::Spelling& spelling : testing::kSpellings) {
+    const std::string s(spelling.written);
+    EXPECT_EQ(derived("In triangle ABC, angle B is twice angle A and angle C is " + s +
+                      " degrees more than angle A. Find A = [ANS], B = [ANS], C = [ANS]."),
+              "none")
+        << s;
+    EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground " + s + " feet from its base. The wire "
+                      "is 2 feet longer than the height of the tree. Using the variable $x$ for the height, write "
+                      "the equation [ANS] and the height [ANS]."),
+              "none")
+        << s;
+    EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} " + s + "\\left(\\frac{k}{n}\\right)$ = [ANS]"),
+              "none")
+        << s;
+    const std::string tripling = derived("The first prize is \\$" + s +
+                                         " and each additional prize triples the last; write the function [ANS].");
+    if (spelling.whole_for & testing::kDollarAmount) {
+      EXPECT_EQ(tripling, fmt::format("\"{}*3**(n-1)\"", spelling.value)) << s;
+    } else {
+      EXPECT_EQ(tripling, "none") << s;
+    }
+  }
+  // The forms that read the fingerprint form, which drops points and commas,
+  // or a text whose blanks they drop, read no number made of two.
+  const std::string tail =
+      " = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].";
+  const std::string options = " A. \\frac{4x+4}{2x+2} B. \\frac{1 2x+12}{6x+6}";
+  for (std::string_view problem : {
+           "The graph of y = 1.5x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+           "The graph of y = 1,5x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+           "The graph of y = 1 5x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       }) {
+    EXPECT_EQ(derived(problem), "none") << problem;
+  }
+  for (std::string_view numerator : {"x^2+1.5", "x^2+1,5", "x^2+1 1/2"}) {
+    EXPECT_EQ(
+        derived("Find the partial fraction decomposition \\frac{" + std::string(numerator) + "}{x^2(x+1)}" + tail),
+        "none")
+        << numerator;
+  }
+  EXPECT_EQ(derived("Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Letter(s): [ANS]" + options),
+            "none");
+  EXPECT_EQ(derived("Use Horner's scheme: f(x)=1 2x^2+3 is evaluated at f({\\color{blue}3}). Steps: [ANS] [ANS]"),
+            "none");
+  EXPECT_EQ(derived("Use Horner's scheme: f(x)=12x^2+3 is evaluated at f({\\color{blue}1,5}). Steps: [ANS] [ANS]"),
+            "none");
+  EXPECT_EQ(derived("Use Horner's scheme: f(x)=12x^2+3 is evaluated at f({\\color{blue}1 000}). Steps: [ANS] [ANS]"),
+            "none");
+  EXPECT_EQ(derived("Use Horner's scheme: f(x)=1 000x^2+3 is evaluated at f({\\color{blue}3}). Steps: [ANS] [ANS]"),
+            R"(["1000","0+3*1000"])");
 }
 
 TEST(StructuralFormulaTest, TreeHeldByWire) {
@@ -59,17 +117,19 @@ TEST(StructuralFormulaTest, MixtureOfSolutions) {
   EXPECT_EQ(derived("A 10% solution is mixed with a 40% solution to make 1,500 grams of a 20% solution. "
                     "Grams of each: [ANS] and [ANS]."),
             "none");
-  // Nor are amounts written with other separators or a decimal comma read in
-  // parts; a grouped number the form does not read leaves it deciding.
-  for (std::string_view amounts : {"make 1 500 grams of a 20%", "make 1'500 grams of a 20%",
-                                   "make 1\u00a0500 grams of a 20%", "make 1{,}500 grams of a 20%",
-                                   "make 12,5 grams of a 20%", "make 30 grams of a 20,5%"}) {
-    EXPECT_EQ(derived("A 10% solution is mixed with a 40% solution to " + std::string(amounts) +
-                      " solution. Grams of each: [ANS] and [ANS]."),
+  // Nor is an amount written in any other way read in parts; a number the
+  // form does not read leaves it deciding.
+  for (const testing::Spelling& spelling : testing::kSpellings) {
+    EXPECT_EQ(derived("A 10% solution is mixed with a 40% solution to make " + std::string(spelling.written) +
+                      " grams of a 20% solution. Grams of each: [ANS] and [ANS]."),
               "none")
-        << std::string(amounts);
+        << spelling.written;
   }
-  for (std::string_view after : {" See point (1,500).", " It fills 1 200 jars.", " Use 12,5 ml.", " 1,2,3"}) {
+  EXPECT_EQ(derived("A 10% solution is mixed with a 40% solution to make 30 grams of a 20,5% solution. "
+                    "Grams of each: [ANS] and [ANS]."),
+            "none");
+  for (std::string_view after :
+       {" See point (1,500).", " It fills 1 200 jars.", " Use 12,5 ml.", " 1,2,3", " Stir 2 minutes 30 seconds."}) {
     EXPECT_EQ(derived("A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. "
                       "Grams of each: [ANS] and [ANS]." + std::string(after)),
               R"(["20","10"])")

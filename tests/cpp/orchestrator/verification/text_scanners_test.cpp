@@ -44,11 +44,18 @@ TEST(TextScannersTest, FirstNumberInText) {
   // number; a comma after a longer run is no group, but one before one or
   // two digits is a decimal comma.
   EXPECT_EQ(approx(first_numeric_value_in_text("every 1,000 seconds")), std::nullopt);
-  EXPECT_EQ(approx(first_numeric_value_in_text("in 2023,250 more")), 2023.0);
+  EXPECT_EQ(approx(first_numeric_value_in_text("in 2023,250 more")), std::nullopt);  // a decimal comma
   EXPECT_EQ(approx(first_numeric_value_in_text("in 2023,25 more")), std::nullopt);
   EXPECT_EQ(approx(first_numeric_value_in_text("30, 180")), 30.0);
   EXPECT_EQ(approx(first_numeric_value_in_text("every 1 200 seconds")), std::nullopt);
   EXPECT_EQ(approx(first_numeric_value_in_text("(1,2,3)")), 1.0);
+  EXPECT_EQ(approx(first_numeric_value_in_text("at 12:30")), 12.0);
+  // Nor is it the first part of a number written in any other way.
+  for (std::string_view text : {"every 1~200 seconds", "every 3,14159 seconds", "every 2 minutes 30 seconds",
+                                "every 1 1/2 seconds", "every 2½ seconds", "every 1e3 seconds",
+                                "every 1.2 million seconds", "every 8'6\" seconds", "every 1{.}5 seconds"}) {
+    EXPECT_EQ(approx(first_numeric_value_in_text(text)), std::nullopt) << text;
+  }
 }
 
 TEST(TextScannersTest, LeadingNumber) {
@@ -76,14 +83,14 @@ TEST(TextScannersTest, FirstDollarAmount) {
   // A comma inside the digits only separates thousands; elsewhere it ends
   // them, unless one or two digits follow it: a decimal comma.
   EXPECT_EQ(approx(first_dollar_value("This year's price, $120, is higher")), 120.0);
-  EXPECT_EQ(approx(first_dollar_value("$1234,567")), 1234.0);
-  EXPECT_EQ(approx(first_dollar_value("$0,014")), 0.0);
   EXPECT_EQ(approx(first_dollar_value("$1,234.50")), 1234.5);
   EXPECT_EQ(approx(first_dollar_value("$5, $6")), 5.0);
   // An amount that goes on with groups of another separator, or with a
   // decimal comma, is no single number: the later '$' is not tried.
   for (std::string_view text : {"$14,15", "now $1 250, later $7", "$1'250", "$1\u2019250", "$1\u00a0250",
-                                "$1\u202f250", "$1\u2009250", "\\$1\\,250", "$12,50", "\\$12{,}5"}) {
+                                "$1\u202f250", "$1\u2009250", "\\$1\\,250", "$12,50", "\\$12{,}5", "$1234,567",
+                                "$0,014", "$1,000 000", "$1,000\u00a0000", "$1,000'000", "$1.2 million", "$1,00,000",
+                                "\\$5.09\\text{ million}"}) {
     EXPECT_EQ(approx(first_dollar_value(text)), std::nullopt) << std::string(text);
   }
 }
@@ -106,77 +113,124 @@ TEST(TextScannersTest, GroupedDigitsLength) {
   }
 }
 
-TEST(TextScannersTest, HasGroupedNumber) {
-  for (std::string_view text : {"make 1,500 grams", "1,234,567", "x 999,999", "1{,}500", "1 500", "1'500",
-                                "1\u2019500", "1\u00a0500", "1\u202f500", "1\u2009500", "1\\,500", "12,5 g",
-                                "0,25", "12{,}5", "1 234,5"}) {
-    EXPECT_TRUE(has_grouped_number(text)) << std::string(text);
-  }
-  for (std::string_view text : {"2023,250", "(1,5), (2,7)", "0,014", "14, 150", "1500", "", "1,2,3", "[4,5]",
-                                "1.5,25", "1234,567x", "3 and 50 2000", "1,5000", "1'2", "1 2 3"}) {
-    EXPECT_FALSE(has_grouped_number(text)) << std::string(text);
-  }
-  // A reader that drops blanks reads their groups whole; a decimal comma
-  // still counts.
-  constexpr std::string_view kBlanks[] = {" ", "\\,"};
-  EXPECT_FALSE(has_grouped_number("x+y=1 000 \\\\ x-y=0", kBlanks));
-  EXPECT_FALSE(has_grouped_number("x+y=1\\,000", kBlanks));
-  EXPECT_TRUE(has_grouped_number("x+y=1'000", kBlanks));
-  EXPECT_TRUE(has_grouped_number("x+y=1 000,5", kBlanks));
+// A text with one number marked `like this`, unmarked: the text and the
+// marked number's byte offsets.
+struct Marked {
+  std::string text;
+  std::size_t start;
+  std::size_t end;
+};
+
+Marked unmark(std::string_view marked) {
+  const std::size_t open = marked.find('`');
+  const std::size_t close = marked.find('`', open + 1);
+  std::string text(marked.substr(0, open));
+  text.append(marked.substr(open + 1, close - open - 1));
+  text.append(marked.substr(close + 1));
+  return Marked{text, open, close - 1};
 }
 
-TEST(TextScannersTest, RunIsPartOfGroupedNumber) {
+TEST(TextScannersTest, NumbersThatStandWhole) {
+  // What stands on each side cannot continue the number: the text's ends
+  // and line breaks, a blank and a word, digits that are no group, sentence
+  // punctuation, lists and bracketed pairs, brackets, operators, '%', '$'.
+  for (std::string_view marked : {
+           "`1`,2,3", "1,`2`,3", "1,2,`3`", "`1`, 2, 3", "10,`20`,30", "(`1`,500)", "(1,`500`)", "[`4`,5]", "[4,`5`]",
+           "(-`1`,5)", "In `2023`, 250 people", "In 2023, `250` people", "`12`:30", "12:`30`", "every `30` seconds.",
+           "every 30 seconds, `180` degrees", "`1` 5 2 7 3 9", "1 `5` 2 7", "x \u2264 `4` (2 marks)",
+           "x \u2264 `4`, 2 marks", "x <= `4` [3 pts]", "x <= `4`; 2", "x \\leq `4`, 8 \\geq x", "$`1,234.50` now",
+           "x+y=`1 000`", "`5`%", "$`5`", "`2`x+3", "y=`2`x", "\\cos(`3`\\theta)", "cos(`2`\u03b8)", "x = `3`, y = -2",
+           "x=`1`,y=2", "angle C is `20` degrees", "sin(a)=`0.6` and", "it is `3`.", "it is `3`.\nNext", "`5`-3",
+           "5-`3`", "5*`3`", "\\sum_{k=1}^{n} `5`\\left(", "`5`\\frac{k}{n}", "f({\\color{blue}`3`})", "{`5`}apples",
+           "`4` \\text{cm}", "`30`\\%", "`7` \\\\ x-y=1", "line\n`5`", "`1`\n000", "`1.5`.", "a `2`\u20133",
+           "`30` \u2264 x", "`7`\u2212x", "(`4`)^2", "`4`\"", "`8`' tall", "`30`\u00b0 angle", "`2` \u00d7 3",
+           "`1`\u30012",
+       }) {
+    const Marked m = unmark(marked);
+    EXPECT_TRUE(number_stands_whole(m.text, m.start, m.end)) << m.text;
+  }
+  // What stands beside the number may continue it: another group, a
+  // decimal comma, a separator of any other kind, a fraction, an exponent,
+  // a scale word or a unit that another number follows.
+  for (std::string_view marked : {
+           // Mixed kinds of separators.
+           "`2,000` 000", "2,000 `000`", "`2`,000 000", "`971,000`'000", "$`1,000` 000", "`803 089`'000",
+           "803 089'`000`",
+           // Decimal commas of any length, groups that start with 0 or are
+           // not three digits.
+           "`0`,125 percent", "0,`125` percent", "every `3`,14159 seconds", "`12`,5000", "`1`,2345",
+           "(-\u221e, `4`,2345]", "`12`,5", "12,`5`", "`2023`,250", "2023,`250`", "`1.5`,25", "x=`1`,500,y=2",
+           // Other groupings and separators.
+           "`1`,00,000", "1,`00`,000", "`12`,34,567", "`1`,234,567", "`5`,10,100", "`1`\u2007000", "`1`\u2008000",
+           "`1`\u3000000", "`1`\t000", "`1`  000", "every `1`~200 seconds", "`1`\\;000", "`1`\\:000", "`1`\\ 000",
+           "`1`{\\,}000", "`1`\\thinspace 000", "`1`{'}000", "1{'}`000`", "`1`\u02bc000", "`1`\u2032000",
+           "`1`\u00b7000", "`1`\u066c000", "`1`\u066b5", "`1`\uff0c000", "`1`_000", "`1`{.}5", "1{.}`5`", "1{,}`000`",
+           "`1`{,}000", "1\u2007`000`", "1'`000`", "`1`'000", "`1`\u2019000", "`1` 000", "1 `000`", "`1`\u00a0000",
+           "`1`\u202f000", "`1`\u2009000", "`1`\\,000", "1\\,`000`", "`12` 50 000", "12 `50` 000", "`1` 05",
+           "`1` 00 000", "`1.5` 000", "in `2023` 250 people",
+           // Fractions, exponents, scale words and units.
+           "`2`\u00bd", "`2` \u00bd", "`1` 1/2", "1 `1`/2", "1 1/`2`", "`12` 1/2", "`3`/4", "3/`4`", "`1`\u20444",
+           "`1`e3", "1e`3`", "1e-`3`", "`10`^3", "10^`3`", "$`1.2` million", "`1.2`M", "`5`k", "`3` Lakhs",
+           "`2` minutes 30", "2 minutes `30`", "3 and `50` 2000", "`2`min30", "`8`'6\"", "8'`6`\"", "`2`\\frac{1}{2}",
+           "`2` \\frac{1}{2}", "\\frac{`3`}{4}", "\\frac{3}{`4`}", "\\sqrt{`2`}", "x^{`2`}", "`2` \\times 10^3",
+           "`2`\u00d710^3", "`2` * 10^3", "`10`**3", "`2`\\text{ million}", "`5`\\text million", "`8`\u00b030\u2032",
+           "`10`\u00b3", "`3`.5.", "`3`.x", "1.`5`",
+       }) {
+    const Marked m = unmark(marked);
+    EXPECT_FALSE(number_stands_whole(m.text, m.start, m.end)) << m.text;
+  }
+}
+
+TEST(TextScannersTest, ALongListIsReadInBoundedSteps) {
+  // Past the items a chain is read to, a comma before digits may be a
+  // number's: the check withdraws.
+  std::string list = "1";
+  for (int i = 2; i <= 40; ++i) list += "," + std::to_string(i % 10);
+  EXPECT_TRUE(number_stands_whole("1,2,3", 0, 1));
+  EXPECT_FALSE(number_stands_whole(list, 40, 41));
+}
+
+TEST(TextScannersTest, GroupedNumberLength) {
+  constexpr std::string_view kCommaOrBlank[] = {",", " "};
   struct Case {
     std::string_view text;
-    std::size_t start;
-    std::size_t end;
-    bool part;
+    std::size_t length;
   };
   const Case cases[] = {
-      {"every 1,000 s", 6, 7, true},   {"1,250 percent", 2, 5, true}, {"1,234,567", 6, 9, true},
-      {"1,234,567", 2, 5, true},       {"2023,250", 5, 8, false},     {"30, 180", 0, 2, false},
-      {"30, 180", 4, 7, false},        {"0,014", 2, 5, false},        {"12.5,000", 0, 4, false},
-      {"every 30 seconds", 6, 8, false},
-      // Every separator of thousands groups, one kind throughout: the first
-      // group goes on, and a later group is part of the number.
-      {"1{,}200 s", 0, 1, true},       {"1{,}200 s", 4, 7, true},     {"1 200 s", 0, 1, true},
-      {"1 200 s", 2, 5, true},         {"1\u00a0200", 0, 1, true},    {"1\u00a0200", 3, 6, true},
-      {"1\u202f200", 0, 1, true},      {"1\u202f200", 4, 7, true},    {"1\u2009200", 0, 1, true},
-      {"1\u2009200", 4, 7, true},      {"1'200", 0, 1, true},         {"1'200", 2, 5, true},
-      {"1\u2019200", 0, 1, true},      {"1\u2019200", 4, 7, true},    {"1\\,200", 0, 1, true},
-      {"1\\,200", 3, 6, true},         {"12 345 678", 7, 10, true},   {"$1 250", 1, 2, true},
-      {"5 200.5 times", 2, 7, true},   {"1 234.5", 2, 7, true},
-      // Blanks part a number only between a first group of one to three
-      // digits and groups of exactly three.
-      {"in 2023 25 cases", 3, 7, false},  {"in 2023 25 cases", 8, 10, false}, {"1 2345", 0, 1, false},
-      {"1 23 s", 0, 1, false},         {"1234 567", 5, 8, false},     {"0 014", 0, 1, false},
-      {"1  200", 0, 1, false},         {"1.5 000", 0, 3, false},      {"3 and 5", 6, 7, false},
-      // A list of groups is no number: "1,2,3,400" does not start at 3.
-      {"1,2,3,400", 6, 9, false},      {"1,2,3,400", 4, 5, false},
-      // Groups of one kind: "1,000" after a blank-separated 30 is still one.
-      {"every 30 1,000 s", 9, 10, true},
-      // A decimal comma: the whole part and the fraction of one or two
-      // digits are both parts.
-      {"every 12,5 s", 6, 8, true},    {"every 12,5 s", 9, 10, true}, {"2023,25", 0, 4, true},
-      {"2023,25", 5, 7, true},         {"0,5", 0, 1, true},           {"12{,}5 s", 0, 2, true},
-      {"12{,}5 s", 5, 6, true},        {"1 234,5", 6, 7, true},       {"1,50.", 0, 1, true},
-      // Not a decimal comma: three digits or more after the comma, a list, a
-      // bracketed pair, digits after a point, a blank after the comma.
-      {"1,5000", 0, 1, false},         {"1,2,3", 0, 1, false},        {"1,2,3", 2, 3, false},
-      {"1,2,3", 4, 5, false},          {"(1,5)", 1, 2, false},        {"(1,5)", 3, 4, false},
-      {"[4,5]", 1, 2, false},          {"1.5,25", 0, 3, false},       {"1.5,25", 4, 6, false},
-      {"x=1,y=2", 2, 3, false},        {"12, 5", 0, 2, false},        {"12,5.3", 3, 6, false},
+      {"4,000.5 s", 7}, {"4 000", 5},   {"4,000 000", 5}, {"4'000", 1}, {"1,234,567", 9},
+      {"1,2345", 1},    {"0,014", 1},   {"12.5,3", 4},    {"x", 0},     {"4 000,000", 5},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run_is_part_of_grouped_number(c.text, c.start, c.end), c.part) << std::string(c.text) << " " << c.start;
+  for (const Case& c : cases) EXPECT_EQ(grouped_number_length(c.text, kCommaOrBlank), c.length) << c.text;
+}
+
+TEST(TextScannersTest, DigitsThatStandWhole) {
+  EXPECT_TRUE(digits_stand_whole("y = 15x", 4, 2));
+  EXPECT_FALSE(digits_stand_whole("y = 1.5x", 4, 2));  // the form without points read 15
+  EXPECT_FALSE(digits_stand_whole("y = 1,5x", 4, 2));
+  EXPECT_FALSE(digits_stand_whole("x \\leq 4 (2 marks)", 7, 2));
+  EXPECT_TRUE(digits_stand_whole("x \\leq 4 (2 marks)", 7, 1));
+  EXPECT_FALSE(digits_stand_whole("x \\leq 45", 7, 1));  // a part of 45
+  EXPECT_FALSE(digits_stand_whole("abc", 0, 1));
+  EXPECT_FALSE(digits_stand_whole("5", 0, 2));
+}
+
+TEST(TextScannersTest, LayoutThatJoinsDigits) {
+  constexpr std::string_view kLayout = " \t{}$";
+  for (std::string_view text : {"x+y=12 1/2", "x+y=1  000", "3 50x", "x=1\t000", "{1}{2}x", "2$ $3", "1.5 000"}) {
+    EXPECT_TRUE(layout_joins_digits(text, kLayout)) << text;
   }
-  // A reader that takes thousands commas whole sees no part in them, but a
-  // decimal comma still is one.
-  constexpr std::string_view kCommas[] = {","};
-  EXPECT_FALSE(run_is_part_of_grouped_number("1,250", 2, 5, kCommas));
-  EXPECT_FALSE(run_is_part_of_grouped_number("1,250", 0, 1, kCommas));
-  EXPECT_TRUE(run_is_part_of_grouped_number("1 250", 0, 1, kCommas));
-  EXPECT_TRUE(run_is_part_of_grouped_number("14,15", 0, 2, kCommas));
+  for (std::string_view text : {"x+y=1 000", "2x + 3y = 7", "1 000 000 - x", "3/4x+2*y=3.5", "{3}y", "", "x"}) {
+    EXPECT_FALSE(layout_joins_digits(text, kLayout)) << text;
+  }
+}
+
+TEST(TextScannersTest, DigitPlaces) {
+  const std::string_view text = "x \\leq 4,000 and x \\leq 7.5";
+  const std::string form = normalize_fingerprint_text_keeping_points(text);
+  DigitPlaces places(form, text);
+  EXPECT_EQ(places(form.find('4')), 7u);
+  EXPECT_EQ(places(form.find('7')), 24u);
+  EXPECT_EQ(places(form.find('x')), std::nullopt);
 }
 
 TEST(TextScannersTest, NumbersWithTheirPlaces) {

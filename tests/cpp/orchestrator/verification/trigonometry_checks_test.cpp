@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check_verdict.h"
+#include "number_spellings.h"
 #include "orchestrator/verification/decimal_text.h"
 
 namespace pellrun::orchestrator {
@@ -148,6 +149,39 @@ TEST(TrigonometryChecksTest, HugeCoefficientsDoNotApply) {
       {"Solve $\\cos(999999999999\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.", "[1, 2]", "none"},
       {"Solve $\\cos(99999999999999999999999\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.",
        "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},  // too long for 64 bits: 1
+  });
+}
+
+TEST(TrigonometryChecksTest, NumbersWrittenInPartsAreNotRead) {
+  // A sine, a coefficient or a candidate's root that is not the whole of its
+  // number is not read in part ("sin(a)=0,6" is no 0, "cos(1.5\theta)" no
+  // cos(15\theta) in the fingerprint form).
+  const char* six_roots = "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]";
+  for (const testing::Spelling& spelling : testing::kSpellings) {
+    const std::string s(spelling.written);
+    const std::string double_angle = "Given sin(a)=" + s +
+                                     " and cos(a) > 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.";
+    expect_table(check_trig_double_angle, {
+        {double_angle, R"([0, 0, 1, 0, "I"])", "none"},
+        {double_angle, R"([1, 0, 1, 0, "I"])", "none"},
+        {double_angle, R"([0.5403, 0.9093, -0.4161, -2.185, "II"])", "none"},
+        {"Solve $\\cos(" + s + "\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.", six_roots,
+         "none"},
+    });
+  }
+  expect_table(check_trig_double_angle, {
+      {"Given sin(a)=0,6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-1, 0, 1, 0, "I"])", "none"},
+      {"Given sin(a)=0.6, and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.4285714, "IV"])", "pass"},
+  });
+  expect_table(check_trig_cos_sum_roots, {
+      {"Solve $\\cos(1.5\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.", "[1, 2]", "none"},
+      {"Solve $\\cos(1,5\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.", "[1, 2]", "none"},
+      {"Solve $\\cos(\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.",
+       R"(["0,785398", "1,570796", "2,356194", "3,926991", "4,712389", "5,497787"])", "none"},
+      {"Solve $\\cos(\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.",
+       R"(["0.785398; 1.570796; 2.356194", "3.926991, 4.712389, 5.497787"])", "pass"},
   });
 }
 

@@ -16,7 +16,7 @@ using core::is_ascii_digit;
 using core::is_ascii_letter;
 
 // ASCII characters that, between two runs of digits, join them into one
-// writing: the thousands separators of kGroupSeparators and their kin, the
+// writing: the thousands separators (kGroupSeparators) and their kin, the
 // decimal point and comma, a time's colon, LaTeX's braces and the backslash
 // of its spacing commands. A backslash followed by letters is a LaTeX
 // command and joins as a whole ("1\thinspace 200", "1\times 10").
@@ -169,6 +169,14 @@ bool free_after(std::string_view text, std::size_t end) noexcept {
   if (kFreeAfter.find(text[end]) != std::string_view::npos) return true;
   return starts_with_any(text.substr(end), kFreeLatexAfter);
 }
+
+// The separators a number's groups of three digits are written with: a
+// comma, LaTeX's "{,}" and "\," (a thin space), a blank, a no-break space
+// (U+00A0), a narrow no-break space (U+202F), a thin space (U+2009), an
+// apostrophe and the typeset apostrophe (U+2019).
+constexpr std::string_view kGroupSeparators[] = {
+    ",", "{,}", "\\,", " ", "\u00a0", "\u202f", "\u2009", "'", "\u2019",
+};
 
 bool is_group_separator(std::string_view glue) noexcept {
   return std::ranges::find(kGroupSeparators, glue) != std::ranges::end(kGroupSeparators);

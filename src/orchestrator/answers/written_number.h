@@ -7,7 +7,7 @@
 // A written number is a run of ASCII digits and every run joined to it by
 // glue: white space other than a line break, the characters
 // , . : ; ' ~ _ { } \ U+2019 U+02BC U+2032 U+00B7 U+066B U+066C U+FF0C
-// (every separator of kGroupSeparators among them) and LaTeX commands
+// (every thousands separator among them) and LaTeX commands
 // ("\thinspace", "\times"), with no sentence punctuation followed by white
 // space in between ("3, 5" and "3. 5" are two numbers; "1 200", "12,5" and
 // "12:30" are one writing each). A point right before its first digit (".5")
@@ -17,7 +17,8 @@
 // It reads as one number only when it is written the way the checks read
 // numbers: digits, or a first group of one to three digits (not starting
 // with 0) and groups of exactly three digits all joined by one separator of
-// kGroupSeparators; then optionally a point and digits. It must also stand
+// the thousands separators (a comma, "{,}", "\,", a blank, U+00A0, U+202F,
+// U+2009, an apostrophe or U+2019); then optionally a point and digits. It must also stand
 // free: before it the text's start, white space or one of ( [ { $ = : , ; `
 // * " < >; after it the text's end, white space, one of ) ] } $ * ` , . ; : !
 // ? " or LaTeX's "\)", "\]", "\text" and spacing commands. A comma-grouped

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <map>
@@ -33,6 +34,24 @@ std::optional<Doubles> doubles(const std::expected<VariableValues, VariableValue
 std::optional<std::string> exact_text(const std::optional<NumericValue>& number) {
   if (!number) return std::nullopt;
   return number->exact ? number->exact->to_string() : "inexact";
+}
+
+// A candidate's sole number judged against an exact expected answer.
+struct JudgedCase {
+  std::string_view candidate;
+  std::string_view expected;
+  Verdict verdict;
+};
+
+template <std::size_t N>
+void expect_judged(const JudgedCase (&cases)[N]) {
+  for (const auto& c : cases) {
+    const std::optional<NumericValue> number = sole_candidate_number(candidate(c.candidate));
+    ASSERT_TRUE(number.has_value()) << std::string(c.candidate);
+    const ExactNumber expected = *ExactNumber::from_decimal(c.expected);
+    EXPECT_EQ(judge_match(*number, NumericValue::exactly(expected, expected.to_double())), c.verdict)
+        << std::string(c.candidate) << " for " << std::string(c.expected);
+  }
 }
 
 // The double of a number read, or none.
@@ -93,11 +112,7 @@ TEST(CandidateReadingTest, IntegersPastSixtyFourBitsAreJudgedOnTheirDigits) {
   // Integers next to the edges of both ranges round to one double; the digits
   // written decide. A double that large may be any of the numbers rounding to
   // it: it decides only where all of them would.
-  const struct {
-    std::string_view candidate;
-    std::string_view expected;
-    Verdict verdict;
-  } cases[] = {
+  const JudgedCase cases[] = {
       {"18446744073709551615", "18446744073709551615", Verdict::Match},
       {"18446744073709551616", "18446744073709551616", Verdict::Match},
       {"18446744073709551617", "18446744073709551616", Verdict::Mismatch},
@@ -124,13 +139,7 @@ TEST(CandidateReadingTest, IntegersPastSixtyFourBitsAreJudgedOnTheirDigits) {
       {"2e30", "1000000000000000000000000000000", Verdict::Mismatch},  // beyond what rounds to it
       {R"(["1000000000000000000000000000866", 1e30])", "1000000000000000000000000000866", Verdict::Undecided},
   };
-  for (const auto& c : cases) {
-    const std::optional<NumericValue> number = sole_candidate_number(candidate(c.candidate));
-    ASSERT_TRUE(number.has_value()) << std::string(c.candidate);
-    const ExactNumber expected = *ExactNumber::from_decimal(c.expected);
-    EXPECT_EQ(judge_match(*number, NumericValue::exactly(expected, expected.to_double())), c.verdict)
-        << std::string(c.candidate) << " for " << std::string(c.expected);
-  }
+  expect_judged(cases);
   // Two integers that share a double are two answers.
   EXPECT_EQ(sole_candidate_number(candidate(R"([1180591620717411303425, "1180591620717411303424"])")), std::nullopt);
   EXPECT_EQ(sole_candidate_number(candidate(R"({"answer":1180591620717411303425,"value":1180591620717411303424})")),
@@ -152,11 +161,7 @@ TEST(CandidateReadingTest, DoublesFromTwoToTheFiftyThreeUpStandForWhatRoundsToTh
   // 9007199254740993.0 reads as 9007199254740992.0. Such a double decides
   // only where every number rounding to it would; an integer literal within
   // 64 bits, a string's digits and a double below 2^53 are read exactly.
-  const struct {
-    std::string_view candidate;
-    std::string_view expected;
-    Verdict verdict;
-  } cases[] = {
+  const JudgedCase cases[] = {
       {"9007199254740993.0", "9007199254740992", Verdict::Undecided},
       {"9007199254740993.0", "9007199254740993", Verdict::Undecided},
       {"9007199254740992.0", "9007199254740992", Verdict::Undecided},
@@ -186,13 +191,7 @@ TEST(CandidateReadingTest, DoublesFromTwoToTheFiftyThreeUpStandForWhatRoundsToTh
       {"4503599627370497.0", "4503599627370496", Verdict::Mismatch},
       {"-9007199254740991.0", "-9007199254740991", Verdict::Match},
   };
-  for (const auto& c : cases) {
-    const std::optional<NumericValue> number = sole_candidate_number(candidate(c.candidate));
-    ASSERT_TRUE(number.has_value()) << std::string(c.candidate);
-    const ExactNumber expected = *ExactNumber::from_decimal(c.expected);
-    EXPECT_EQ(judge_match(*number, NumericValue::exactly(expected, expected.to_double())), c.verdict)
-        << std::string(c.candidate) << " for " << std::string(c.expected);
-  }
+  expect_judged(cases);
   // The structural comparison and the values per variable read it so too.
   EXPECT_EQ(candidate_value_matches(value("9007199254740993.0"), value("9007199254740992")), Verdict::Undecided);
   EXPECT_EQ(candidate_value_matches(value("9007199254740993.0"), value(R"("9007199254740993")")), Verdict::Undecided);

@@ -8,7 +8,9 @@ times (default 100), each run a fresh program: os.fork with a call in
 flight in the parent, a fork-method multiprocessing pool, a fork during the
 process's first calls, a fork inside a solve's chat callback, a child
 forked on a thread that calls and then ends (by returning, by SystemExit,
-or leaving a thread of its own that never calls), which must end with it; and
+or leaving a thread of its own that never calls), which must end with it;
+children forked on a thread whose threads each make a create, start the
+next thread and end (every create answered, every child ending); and
 "fork-under-load": 20 children forked one after another while parent
 threads keep creates, streams and awaited creates going, some of them
 retried after a 503 (with a warning line). Prints, per case, how many runs printed what the test

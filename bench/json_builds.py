@@ -34,7 +34,7 @@ import subprocess
 import sys
 import tempfile
 
-from json_vs_python import BATCH_UNIT_BYTES, PRETTY_DOCUMENTS, CxxServer, time_python
+from json_vs_python import BATCH_UNIT_BYTES, PRETTY_DOCUMENTS, CxxServer, print_table, time_python
 
 MEASURES = ("parse", "parse_pretty", "write")
 PYTHON = "json.loads"
@@ -158,13 +158,7 @@ def main():
                 t = median(measure, doc, side, clock_index)
                 row += [f"{t * 1e3:.3f} ms", f"{t / ref:.2f}x"]
             rows.append(row)
-    widths = [max(len(row[i]) for row in rows + [header]) for i in range(len(header))]
-    line = "  ".join("{:<%d}" % w for w in widths)
-    for row in [header, ["-" * w for w in widths]] + rows:
-        print(line.format(*row).rstrip())
-    print("work checked:")
-    for c in checks:
-        print("  " + c)
+    print_table(header, rows, checks)
     return 0
 
 

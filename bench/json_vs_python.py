@@ -254,6 +254,18 @@ def check_work(server, orjson, tmp, raw, values, measures):
     return True, lines
 
 
+def print_table(header, rows, checks):
+    """Prints rows under their header in aligned columns, then the work each
+    side was checked to have done."""
+    widths = [max(len(row[i]) for row in rows + [header]) for i in range(len(header))]
+    line = "  ".join("{:<%d}" % w for w in widths)
+    for row in [header, ["-" * w for w in widths]] + rows:
+        print(line.format(*row).rstrip())
+    print("work checked:")
+    for c in checks:
+        print("  " + c)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("binary", help="path to json_bench")
@@ -389,13 +401,7 @@ def main():
                     row += [f"{theirs * 1e3:.3f} ms", f"{theirs / mine:.2f}x"]
                 rows.append(row)
     header = ["measure", "document", "clock", "this project", "orjson", "ratio", "json", "ratio"]
-    widths = [max(len(row[i]) for row in rows + [header]) for i in range(len(header))]
-    line = "  ".join("{:<%d}" % w for w in widths)
-    for row in [header, ["-" * w for w in widths]] + rows:
-        print(line.format(*row).rstrip())
-    print("work checked:")
-    for c in checks:
-        print("  " + c)
+    print_table(header, rows, checks)
     return 0
 
 

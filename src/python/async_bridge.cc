@@ -147,9 +147,10 @@ void HostFutureCompletion::complete(Outcome outcome) {
     if (done_) return;
     done_ = true;
   }
-  // Completions run on the HTTP engine's I/O thread, which lives until the
-  // process ends. A fork does not wait for this one: the forking thread may
-  // hold the interpreter lock this waits for.
+  // Completions run on the HTTP engine's I/O thread, which keeps its thread
+  // state from one to the next until its loop ends (see
+  // let_go_of_the_completion_thread_state). A fork does not wait for this
+  // one: the forking thread may hold the interpreter lock this waits for.
   const client::HttpEngine::OutsideWait outside;
   const PythonEntry entry(PythonEntry::ThreadState::kKeep);
   if (!entry.entered()) {
@@ -211,6 +212,13 @@ void HostFutureCompletion::complete(Outcome outcome) {
 
 
 }  // namespace
+
+void let_go_of_the_completion_thread_state() {
+  if (this_thread().kept_state == nullptr) return;
+  const client::HttpEngine::OutsideWait outside;  // as for a completion
+  PythonEntry entry(PythonEntry::ThreadState::kKeep);
+  if (entry.entered()) entry.let_go_of_kept_state();
+}
 
 void CallCanceller::set(client::CallHandle handle) {
   std::lock_guard lock(mu_);

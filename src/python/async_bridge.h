@@ -93,4 +93,10 @@ PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<Fu
 // without one), the cancel callback registered, the call started at once.
 PyObject* start_awaitable(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start);
 
+// The HTTP engine's loop-ending hook (HttpEngine::set_loop_ending_hook): on
+// the I/O thread, whose loop is about to end, deletes the thread state that
+// awaitable completions keep there. Nothing when the thread keeps none, or
+// when the interpreter is shutting down (it deletes the state itself).
+void let_go_of_the_completion_thread_state();
+
 }  // namespace pellrun::python

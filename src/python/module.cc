@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "client/http/http_engine.h"
+#include "python/async_bridge.h"
 #include "python/call_boundary.h"
 #include "python/classes.h"
 #include "python/exit_gate.h"
@@ -86,6 +88,7 @@ bool fill_module(PyObject* module) {
   // The interpreter's exit waits for every thread inside the module and
   // lets no new one in (exit_gate.h).
   if (!ExitGate::install()) return false;
+  client::HttpEngine::set_loop_ending_hook(&let_go_of_the_completion_thread_state);
 
   // Not a public name (kept out of __all__): raised for internal faults.
   PyObject* panic = native_panic_error_type();

@@ -41,7 +41,13 @@ PythonEntry::~PythonEntry() {
     thread.ending = true;
     return;
   }
-  if (kept_state_) {
+  if (let_go_) {
+    // The kept state's one count of ownership (its first entry's
+    // PyGILState_Ensure) is closed: the state is cleared and deleted, and
+    // the lock let go.
+    thread.kept_state = nullptr;
+    PyGILState_Release(PyGILState_UNLOCKED);
+  } else if (kept_state_) {
     PyEval_SaveThread();
   } else {
     PyGILState_Release(gil_);

@@ -25,13 +25,14 @@
 //
 // Each entry of a native thread makes a Python thread state and deletes it
 // again on leaving, which costs a memory map and unmap of its frame stack
-// each time. A thread that lives until the process ends and enters often
-// (the HTTP engine's I/O thread, once per completed call) passes
-// ThreadState::kKeep: its state is made by its first entry and kept for
-// the later ones (the interpreter deletes it when it finalizes). Never pass
-// it from a thread that may end earlier: its state would stay behind. A
-// thread that already has a state (a Python thread that let the lock go)
-// uses that one either way.
+// each time. A thread that enters often (the HTTP engine's I/O thread, once
+// per completed call) passes ThreadState::kKeep: its state is made by its
+// first entry and kept for the later ones, until an entry that calls
+// let_go_of_kept_state() before it ends, or until the interpreter
+// finalizes, which deletes it. A thread that keeps its state must make
+// such an entry before it ends: its state would stay behind. A thread
+// that already has a state (a Python thread that let the lock go) uses
+// that one either way.
 //
 // Contract: create it on the stack of a thread that does not hold the
 // interpreter lock, and do not hold a mutex while creating it that a thread
@@ -61,12 +62,16 @@ class PythonEntry {
   PythonEntry& operator=(const PythonEntry&) = delete;
 
   bool entered() const noexcept { return entered_; }
+  // On an entered scope that uses the thread's kept state: the state is
+  // deleted as the scope ends, rather than kept for the next entry.
+  void let_go_of_kept_state() noexcept { let_go_ = kept_state_; }
 
  private:
   ThreadPresence& thread_;
   ExitGate::Inside inside_;  // first made, last gone
   bool entered_ = false;
   bool kept_state_ = false;  // entered through this thread's kept state
+  bool let_go_ = false;      // that state is deleted as the scope ends
   PyGILState_STATE gil_{};
   std::optional<CallDepth> frame_;
 };

@@ -10,7 +10,8 @@ with a clear error, and the parent's solve goes on. A child forked while a
 thread of the parent makes the process's first token counts and solve
 counts and solves on its own. A child forked on a thread other than the
 main one ends once its last thread has ended, although its calls started
-the module's HTTP thread.
+the module's HTTP thread, and its threads' calls are answered while they
+hand calling on from one thread to the next.
 
 Each case runs as a fresh program against a local stand-in service, so a
 child that hangs fails its case instead of stalling the suite."""
@@ -234,6 +235,38 @@ THREAD_ENDS = {
     ),
 }
 
+# Children forked on a thread other than the main one, in each of which
+# threads hand the calls on: each makes a create, starts the next thread and
+# ends, so that at times the only thread of the child that will call again
+# has not called yet. Every create is answered, and each child ends with its
+# last thread; one that hangs ends by SIGALRM. The children run a few at once.
+HANDED_ON = FIRST_CALL + r"""
+CHILDREN, AT_ONCE, THREADS = 120, 8, 50
+
+def hand_on(left):
+    if parent.create(ref("child/create")) != "child/create":
+        os._exit(1)
+    if left:
+        threading.Thread(target=hand_on, args=(left - 1,)).start()
+
+def forker(pids):
+    pid = fork()
+    if pid == 0:
+        hand_on(THREADS - 1)
+        return
+    pids.append(pid)
+
+statuses = []
+for _ in range(CHILDREN // AT_ONCE):
+    pids = []
+    for _ in range(AT_ONCE):
+        thread = threading.Thread(target=forker, args=(pids,))
+        thread.start()
+        thread.join()
+    statuses += [os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]) for pid in pids]
+print("children that failed:", sum(status != 0 for status in statuses), flush=True)
+"""
+
 FORKED_SOLVE = (
     "the process forked inside a callback of this solve: the solve's threads are in the parent process only, "
     "so the solve cannot go on in the child"
@@ -253,6 +286,7 @@ CASES = {
         )
         for name, end in THREAD_ENDS.items()
     },
+    "forked-on-a-thread-whose-threads-hand-calls-on": (HANDED_ON, ["children that failed: 0"]),
 }
 
 

@@ -1,9 +1,12 @@
 """No reference leak and no crash across many calls: every method runs
 100,000 times after a warm-up, and the process's resident memory must stay
-flat; reference counts of the arguments must come back to where they were."""
+flat; reference counts of the arguments must come back to where they were.
+The Python thread state of the module's HTTP thread goes when that thread
+ends."""
 
 import asyncio
 import gc
+import subprocess
 import sys
 
 import pytest
@@ -129,3 +132,53 @@ def test_chat_calls_do_not_leak(chat_service):
     assert growth(lambda: asyncio.run(many_async(50)), calls=60, warmup=10) < 3 * 1024 * 1024
     gc.collect()
     assert sys.getrefcount(ref) == before_refs
+
+
+# A program whose main thread never calls: threads that each await a call and
+# end, one after another. The module's HTTP thread ends after each (nobody who
+# called is left), and the Python thread state that its completions kept goes
+# with it: the interpreter's thread states come back to the main thread's.
+THREAD_STATES_AFTER_THE_HTTP_THREAD_ENDS = r"""
+import asyncio, ctypes, threading, time
+import pellrun
+
+api = ctypes.pythonapi
+api.PyInterpreterState_Main.restype = ctypes.c_void_p
+api.PyInterpreterState_ThreadHead.restype = ctypes.c_void_p
+api.PyInterpreterState_ThreadHead.argtypes = [ctypes.c_void_p]
+api.PyThreadState_Next.restype = ctypes.c_void_p
+api.PyThreadState_Next.argtypes = [ctypes.c_void_p]
+
+def thread_states():
+    count, state = 0, api.PyInterpreterState_ThreadHead(api.PyInterpreterState_Main())
+    while state:
+        count, state = count + 1, api.PyThreadState_Next(state)
+    return count
+
+def threads():
+    with open("/proc/self/status") as status:
+        return int(next(line for line in status if line.startswith("Threads:")).split()[1])
+
+req = pellrun.ChatRequest("m")
+req.message(pellrun.Message.user("hi"))
+ref = req.build()
+client = pellrun.Client("t")
+
+async def awaited():
+    return await client.create_async(ref)
+
+for _ in range(20):
+    thread = threading.Thread(target=lambda: asyncio.run(awaited()))
+    thread.start()
+    thread.join()
+    while threads() > 1:
+        time.sleep(0.001)  # until the HTTP thread has ended
+print("thread states:", thread_states(), flush=True)
+"""
+
+
+def test_the_http_threads_python_state_goes_when_the_thread_ends(chat_service):
+    chat_service(lambda r: Reply.completion("ok"))
+    out = subprocess.run([sys.executable, "-c", THREAD_STATES_AFTER_THE_HTTP_THREAD_ENDS], capture_output=True,
+                         text=True, timeout=120)
+    assert (out.returncode, out.stdout) == (0, "thread states: 1\n"), out.stderr

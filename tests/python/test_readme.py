@@ -10,6 +10,7 @@ import re
 import signal
 import subprocess
 import sys
+import threading
 import time
 from pathlib import Path
 
@@ -203,8 +204,12 @@ def test_readme_token_is_redacted_wherever_its_text_occurs(chat_service):
 
 
 HELD_EXIT = """
-import signal, sys, threading, time
+import atexit, signal, sys, threading, time
 signal.signal(signal.SIGINT, signal.default_int_handler)  # whatever this process inherited
+# Registered before pellrun's exit hook, so it runs after it: the thread's
+# line is whole before the interpreter finalizes.
+printed = threading.Event()
+atexit.register(printed.wait)
 import pellrun
 request = pellrun.ChatRequest("m")
 request.message(("user", "hi"))
@@ -215,9 +220,15 @@ def call():
     except BaseException as error:
         text = str(error)
     print("thread:", text, flush=True)
+    printed.set()
+# Said once the main code has ended, just before the exit waits for the
+# threads that are not daemons.
+threading._register_atexit(lambda: print("the exit waits", file=sys.stderr, flush=True))
 threading.Thread(target=call, daemon=sys.argv[1] == "daemon").start()
 if sys.argv[2] == "wait":
     time.sleep(600)
+else:
+    sys.stdin.readline()  # the call is in flight: the main code returns
 """
 
 
@@ -234,25 +245,36 @@ def wait_for(condition, seconds=30):
 
 
 def test_readme_exit_waits_for_a_non_daemon_call_and_a_second_ctrl_c_ends_it(chat_service, tmp_path):
-    # (daemon or not, does the main code wait, Ctrl-Cs, the service's delay,
-    # what the thread's create gives, the exit status)
-    for daemon, main, interrupts, delay, text, status in [
-        ("daemon", "return", 0, 60, "request failed: cancelled", 0),  # cancelled by pellrun's exit hook
-        ("thread", "return", 0, 2, "4", 0),  # Python waits for the call
-        ("thread", "wait", 1, 3, "4", -signal.SIGINT),  # the first Ctrl-C ends only the main code
-        ("thread", "wait", 2, 60, "request failed: cancelled", -signal.SIGINT),
+    # (daemon or not, does the main code wait for Ctrl-C or return, Ctrl-Cs,
+    # does the service answer once the exit waits (or never), what the
+    # thread's create gives, the exit status). Each Ctrl-C after the first
+    # comes once the exit waits.
+    for daemon, main, interrupts, answers, text, status in [
+        ("daemon", "return", 0, False, "request failed: cancelled", 0),  # cancelled by pellrun's exit hook
+        ("thread", "return", 0, True, "4", 0),  # Python waits for the call
+        ("thread", "wait", 1, True, "4", -signal.SIGINT),  # the first Ctrl-C ends only the main code
+        ("thread", "wait", 2, False, "request failed: cancelled", -signal.SIGINT),
     ]:
-        service = chat_service(lambda request, delay=delay: Reply.completion("4", delay=delay))
+        answer = threading.Event()
+        service = chat_service(lambda request, answer=answer: answer.wait() and Reply.completion("4"))
         stderr = tmp_path / f"{daemon}-{main}-{interrupts}.err"
-        with open(stderr, "w") as err:
-            child = subprocess.Popen([sys.executable, "-c", HELD_EXIT, daemon, main], stdout=subprocess.PIPE,
-                                     stderr=err, text=True, env=child_env())
-            wait_for(lambda: service.requests)
-            for _ in range(interrupts):
-                child.send_signal(signal.SIGINT)
-                # The main code has ended once its KeyboardInterrupt is printed.
-                wait_for(lambda: "KeyboardInterrupt" in stderr.read_text())
-            out, _ = child.communicate(timeout=30)
+        try:
+            with open(stderr, "w") as err:
+                child = subprocess.Popen([sys.executable, "-c", HELD_EXIT, daemon, main], stdin=subprocess.PIPE,
+                                         stdout=subprocess.PIPE, stderr=err, text=True, env=child_env())
+                wait_for(lambda: service.requests)
+                if main == "return":
+                    child.stdin.write("in flight\n")
+                    child.stdin.flush()
+                for _ in range(interrupts):
+                    child.send_signal(signal.SIGINT)
+                    wait_for(lambda: "the exit waits" in stderr.read_text())
+                if answers:
+                    wait_for(lambda: "the exit waits" in stderr.read_text())
+                    answer.set()
+                out, _ = child.communicate(timeout=30)
+        finally:
+            answer.set()
         assert (out, child.returncode) == (f"thread: {text}\n", status), (daemon, main, interrupts, stderr.read_text())
 
 

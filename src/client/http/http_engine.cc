@@ -7,10 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <future>
 #include <limits>
+#include <system_error>
 
-#include "client/http/running_threads.h"
 #include "core/per_process.h"
 
 namespace pellrun::client {
@@ -60,29 +59,47 @@ std::atomic<std::shared_ptr<HttpEngine>*> g_shared{nullptr};
 // The engine whose I/O thread this is, if any.
 thread_local HttpEngine* t_io_engine = nullptr;
 
+// The host's function for a loop that ends for want of work, if any.
+std::atomic<void (*)()> g_loop_ending_hook{nullptr};
+
 // Whether the exit hook is installed. It is installed with the first engine,
 // so that it runs before the static objects made until then are destroyed.
 // A flag, not a guard another thread could be found inside at a fork.
 std::atomic<bool> g_exit_hook{false};
 
-// Made on a thread when it first posts to an engine: as the thread ends, it
-// tells its process's engine, which then looks whether any thread but its
-// own is left (HttpEngine::run).
+}  // namespace
+
+// A thread's mark as a poster: made on a thread when it first posts, it
+// counts the thread in the posting_threads_ of the engine it posted to, and
+// takes it off as the thread ends. The mark is per thread but the count is
+// per process: a child forked on a thread has that thread's mark, made in
+// its parent, which counts in the parent's engine and not in the child's;
+// the thread's first post in the child counts it there.
 struct PostingThread {
+  HttpEngine* engine = nullptr;  // where the thread counts (engines are never destroyed)
+  std::uint64_t generation = 0;  // the process where it counts (core::fork_generation())
+  bool ended = false;            // the thread is running its thread-local destructors
+
   PostingThread() = default;
   PostingThread(const PostingThread&) = delete;
   PostingThread& operator=(const PostingThread&) = delete;
   ~PostingThread() {
-    if (std::shared_ptr<HttpEngine>* engine = g_shared.load(std::memory_order_acquire)) {
-      (*engine)->thread_ending(::gettid());
-    }
+    ended = true;
+    if (engine != nullptr && generation == core::fork_generation()) engine->posting_thread_ended();
+  }
+
+  // Whether a post of this thread to `to` (an engine of this process) must
+  // count the thread there. A thread whose mark is gone already counts
+  // nowhere any more: its posts keep the loop running by what they leave
+  // pending only.
+  bool counts_in(const HttpEngine* to, std::uint64_t process) const noexcept {
+    return !ended && (engine != to || generation != process);
   }
 };
 
-void mark_posting_thread() {
-  thread_local const PostingThread marked;
-  static_cast<void>(marked);
-}
+namespace {
+
+thread_local PostingThread t_posting;
 
 }  // namespace
 
@@ -117,8 +134,8 @@ std::shared_ptr<HttpEngine> HttpEngine::make_shared_engine() {
   if (g_shared.compare_exchange_strong(first, made.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
     return *made.release();
   }
-  // Another thread made this process's engine meanwhile; this one's thread
-  // is stopped and joined as `made` goes.
+  // Another thread made this process's engine meanwhile; this one, never
+  // posted to, goes with `made`.
   return *first;
 }
 
@@ -126,12 +143,17 @@ void HttpEngine::stop_shared() {
   if (std::shared_ptr<HttpEngine>* engine = g_shared.load(std::memory_order_acquire)) (*engine)->stop_and_join();
 }
 
+void HttpEngine::set_loop_ending_hook(void (*hook)()) { g_loop_ending_hook.store(hook, std::memory_order_release); }
+
 void HttpEngine::stop_and_join() {
   {
     std::lock_guard lock(mu_);
-    stop_ = true;
+    loop_ = Loop::kStopped;
   }
   curl_multi_wakeup(multi_);
+  // A loop being started now sees kStopped before it is made, or is made
+  // first and joined here.
+  std::lock_guard lock(thread_mu_);
   if (thread_.joinable() && !on_io_thread()) thread_.join();
 }
 
@@ -140,15 +162,36 @@ HttpEngine::HttpEngine() : generation_(core::fork_generation()) {
   // Connections are pooled per client through share handles; the multi's
   // own cache only serves transfers without one.
   curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, 64L);
-  std::promise<void> started;
-  auto ready = started.get_future();
-  thread_ = std::thread([this, &started] {
-    io_thread_id_ = std::this_thread::get_id();
-    t_io_engine = this;
-    started.set_value();
-    run();
-  });
-  ready.wait();
+}
+
+bool HttpEngine::on_io_thread() const noexcept { return t_io_engine == this; }
+
+void HttpEngine::start_loop() {
+  std::lock_guard lock(thread_mu_);
+  if (thread_.joinable()) {
+    // The previous loop has gone idle: its thread has ended or is ending.
+    // (Its own thread-local destructors may post as it ends.)
+    if (thread_.get_id() == std::this_thread::get_id()) {
+      thread_.detach();
+    } else {
+      thread_.join();
+    }
+  }
+  {
+    std::lock_guard state(mu_);
+    if (loop_ == Loop::kStopped) return;
+  }
+  try {
+    thread_ = std::thread([this] {
+      t_io_engine = this;
+      run();
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had now: the tasks wait for the next post, which
+    // tries again.
+    std::lock_guard state(mu_);
+    if (loop_ == Loop::kRunning) loop_ = Loop::kIdle;
+  }
 }
 
 void HttpEngine::hold_for_fork() {
@@ -177,6 +220,14 @@ void HttpEngine::park_while_forking() {
   parked_ = false;
 }
 
+// A loop starts parked: a fork that began before it was made does not wait
+// for it, so it waits for that fork to be done before its first step.
+void HttpEngine::unpark_on_start() {
+  std::unique_lock lock(fork_mu_);
+  fork_cv_.wait(lock, [this] { return forks_pending_.load() == 0; });
+  parked_ = false;
+}
+
 HttpEngine::OutsideWait::OutsideWait() noexcept : engine_(t_io_engine) {
   if (engine_ == nullptr) return;
   {
@@ -196,7 +247,7 @@ HttpEngine::OutsideWait::~OutsideWait() {
 HttpEngine::~HttpEngine() {
   {
     std::lock_guard lock(mu_);
-    stop_ = true;
+    loop_ = Loop::kStopped;
   }
   if (multi_ != nullptr) curl_multi_wakeup(multi_);
   if (thread_.joinable()) {
@@ -217,22 +268,37 @@ void HttpEngine::post(std::function<void()> task) {
     static_cast<void>(new std::function<void()>(std::move(task)));
     return;
   }
-  if (!on_io_thread()) mark_posting_thread();
+  // The I/O thread's own posts count nothing: it is not a caller.
+  PostingThread* const poster = on_io_thread() ? nullptr : &t_posting;
+  const bool counts = poster != nullptr && poster->counts_in(this, generation_);
+  bool start = false;
   {
     std::lock_guard lock(mu_);
-    if (stop_) return;
+    if (loop_ == Loop::kStopped) return;
     tasks_.push_back(std::move(task));
+    if (counts) ++posting_threads_;
+    start = loop_ == Loop::kIdle;
+    if (start) loop_ = Loop::kRunning;
   }
-  curl_multi_wakeup(multi_);
+  if (counts) {
+    poster->engine = this;
+    poster->generation = generation_;
+  }
+  if (start) {
+    start_loop();
+  } else {
+    curl_multi_wakeup(multi_);
+  }
 }
 
-void HttpEngine::thread_ending(pid_t thread) {
+void HttpEngine::posting_thread_ended() {
+  bool wake = false;
   {
     std::lock_guard lock(mu_);
-    if (stop_) return;
-    ending_.push_back(thread);
+    --posting_threads_;
+    wake = posting_threads_ == 0 && loop_ == Loop::kRunning;
   }
-  curl_multi_wakeup(multi_);
+  if (wake) curl_multi_wakeup(multi_);  // the loop looks whether it is idle now
 }
 
 HttpEngine::TimerId HttpEngine::add_timer(Clock::time_point when, std::function<void()> fn) {
@@ -257,12 +323,14 @@ void HttpEngine::start(Transfer& transfer) {
     return;
   }
   transfer.active_ = true;
+  ++transfers_;
 }
 
 void HttpEngine::abandon(Transfer& transfer) {
   if (!transfer.active_) return;
   curl_multi_remove_handle(multi_, transfer.easy_);
   transfer.active_ = false;
+  --transfers_;
 }
 
 void HttpEngine::unpause(Transfer& transfer) {
@@ -302,6 +370,7 @@ void HttpEngine::reap_completions() {
     curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&transfer));
     curl_multi_remove_handle(multi_, easy);
     if (transfer != nullptr) {
+      if (transfer->active_) --transfers_;
       transfer->active_ = false;
       guarded([&] { transfer->on_done(code); });
     }
@@ -309,28 +378,21 @@ void HttpEngine::reap_completions() {
 }
 
 void HttpEngine::run() {
-  const pid_t own = ::gettid();
-  std::vector<pid_t> besides;  // this thread, and the threads ending now
-  auto next_look = Clock::now() + kLastThreadCheck;
+  unpark_on_start();
   for (;;) {
     park_while_forking();
+    bool stopped = false;
     {
       std::lock_guard lock(mu_);
-      if (stop_) break;
-      besides.swap(ending_);
+      stopped = loop_ == Loop::kStopped;
     }
-    // No other thread running: nobody is left to call, and this thread
-    // must not keep the process alive.
-    if (!besides.empty() || Clock::now() >= next_look) {
-      besides.push_back(own);
-      const bool alone = !other_threads_running(besides);
-      besides.clear();
-      next_look = Clock::now() + kLastThreadCheck;
-      if (alone) {
-        std::lock_guard lock(mu_);
-        stop_ = true;
-        break;
-      }
+    if (stopped) {
+      // Abandon whatever is still in flight; nobody waits for it now.
+      timers_.clear();
+      timer_index_.clear();
+      std::lock_guard fork_lock(fork_mu_);
+      parked_ = true;  // for good: a fork has nothing more to wait for
+      break;
     }
     drain_tasks();
     run_due_timers();
@@ -343,26 +405,45 @@ void HttpEngine::run() {
     curl_multi_timeout(multi_, &curl_ms);
     long wait_ms = kMaxPollMs;
     if (curl_ms >= 0) wait_ms = std::min(wait_ms, curl_ms);
-    const auto wait_until = [&](Clock::time_point when) {
-      const auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now()).count();
+    if (!timers_.empty()) {
+      const auto until = timers_.begin()->first - Clock::now();
+      const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until).count();
       wait_ms = std::min<long>(wait_ms, std::max<long>(0, static_cast<long>(ms)));
-    };
-    if (!timers_.empty()) wait_until(timers_.begin()->first);
-    wait_until(next_look);
+    }
+    bool idle = false;
     {
       std::lock_guard lock(mu_);
-      if (!tasks_.empty() || !ending_.empty() || stop_) wait_ms = 0;
+      if (!tasks_.empty() || loop_ == Loop::kStopped) {
+        wait_ms = 0;
+      } else {
+        idle = idle_locked();
+      }
+    }
+    if (idle) {
+      // Nothing to do, and no thread left that posted: nobody waits for
+      // this loop, and its thread must not keep the process alive. The
+      // host lets go of what it keeps for this thread; then the loop ends
+      // unless a post came meanwhile. The next post starts another.
+      if (void (*hook)() = g_loop_ending_hook.load(std::memory_order_acquire)) guarded(hook);
+      std::lock_guard lock(mu_);
+      if (loop_ == Loop::kRunning && idle_locked()) {
+        loop_ = Loop::kIdle;
+        // Parked under mu_: the next loop, which a post may start as soon
+        // as mu_ is let go, unparks after this.
+        std::lock_guard fork_lock(fork_mu_);
+        parked_ = true;
+        break;
+      }
+      continue;
     }
     if (wait_ms > 0) curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait_ms), nullptr);
   }
-  // Stopping: abandon whatever is still in flight; nobody waits for it now.
-  timers_.clear();
-  timer_index_.clear();
-  {
-    std::lock_guard lock(fork_mu_);
-    parked_ = true;  // for good: a fork has nothing more to wait for
-  }
-  fork_cv_.notify_all();
+  fork_cv_.notify_all();  // a fork may be waiting for the loop's last step
+}
+
+// With mu_ held, on the I/O thread (timers_ and transfers_ are its own).
+bool HttpEngine::idle_locked() const {
+  return tasks_.empty() && posting_threads_ == 0 && timers_.empty() && transfers_ == 0;
 }
 
 }  // namespace pellrun::client

@@ -8,18 +8,22 @@
 // task, a timer callback or a transfer callback. Callbacks never run
 // concurrently with each other. The engine is created on first use and
 // never destroyed (calls may complete on its thread until the process
-// ends); its thread is stopped and joined by stop_shared(), or at the
-// latest by an exit hook. A stopped engine drops every task posted to it:
-// a call in flight or started afterwards never completes. libcurl's
+// ends); its thread is stopped for good and joined by stop_shared(), or at
+// the latest by an exit hook. A stopped engine drops every task posted to
+// it: a call in flight or started afterwards never completes. libcurl's
 // process-wide initialisation is done when the library is loaded.
 //
-// The I/O thread never keeps its process alive on its own: once no other
-// thread of the process runs, nobody is left to call, and it stops as
-// stop_shared() would (the process then ends as its last thread does, by
-// exit(0)). That happens in a child forked on a thread other than the main
-// one, whose last thread ends by returning rather than by exit(). The loop
-// looks when a thread that posted to the engine ends (at once), and every
-// kLastThreadCheck (for the threads that never posted).
+// The I/O thread runs while it has work or may get some soon: while a task,
+// a timer or a transfer is pending, or a thread of the process that has
+// posted to the engine is alive. Otherwise its loop ends (the engine is
+// idle) and the next post starts a new one. A call that a thread waits for
+// always has a task, a timer or a transfer pending until it completes, so
+// the loop never ends under a waiting caller, whichever thread started the
+// call. And the I/O thread never keeps its process alive on its own: in a
+// child forked on a thread other than the main one, whose last thread ends
+// by returning rather than by exit(), the loop ends once the calls are done
+// and the threads that posted have ended, and the process ends with its
+// last thread (by exit(0)). No listing of the process's threads is needed.
 //
 // Each process has its own engine. A forked child has none of its parent's
 // threads: the first call in the child makes the child's engine, and the
@@ -37,7 +41,6 @@
 #pragma once
 
 #include <curl/curl.h>
-#include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
@@ -87,12 +90,6 @@ class Transfer {
 // the fork goes ahead without waiting for it any more.
 inline constexpr std::chrono::seconds kForkWaitLimit{1};
 
-// How often the I/O thread looks whether any other thread of the process is
-// left, besides looking when a thread that posted ends: a thread that never
-// posted may be the program's last. One look reads a directory of /proc and
-// a line or two; once a second costs nothing measurable.
-inline constexpr std::chrono::seconds kLastThreadCheck{1};
-
 class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
  public:
   using Clock = std::chrono::steady_clock;
@@ -116,7 +113,8 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
     HttpEngine* engine_;
   };
 
-  // This process's engine, created (and its thread started) on first use.
+  // This process's engine, created on first use; its thread starts with
+  // the first post.
   static std::shared_ptr<HttpEngine> shared();
   // Stops the process-wide engine's thread and joins it, when the engine
   // was made; in-flight calls are abandoned. For a host that is ending and
@@ -125,6 +123,12 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // the I/O thread. In a forked child it stops the child's own engine, if
   // one was made there, never the parent's.
   static void stop_shared();
+  // Sets the function that runs on the I/O thread as its loop is about to
+  // end for want of work (the next loop runs on a new thread): the host
+  // lets go there of what it keeps for that thread (its thread state). It
+  // runs as a callback does, and may open an OutsideWait; a post it lets in
+  // meanwhile keeps the loop going. Any thread, best before the first post.
+  static void set_loop_ending_hook(void (*hook)());
 
   HttpEngine(const HttpEngine&) = delete;
   HttpEngine& operator=(const HttpEngine&) = delete;
@@ -134,11 +138,9 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // On the engine of another process (see above) the task is kept, never
   // run nor destroyed: what it holds may still use the parent's handles.
   void post(std::function<void()> task);
-  // Called as a thread that posted to this process's engine ends (the
-  // thread is running its thread-local destructors): the loop looks at once
-  // whether any thread but its own is left, that one aside. Thread-safe.
-  void thread_ending(pid_t thread);
-  bool on_io_thread() const noexcept { return std::this_thread::get_id() == io_thread_id_; }
+  // Whether the calling thread is (or was, if its loop has ended since)
+  // this engine's I/O thread.
+  bool on_io_thread() const noexcept;
 
   // I/O thread only. Runs `fn` once at `when` unless cancelled first.
   TimerId add_timer(Clock::time_point when, std::function<void()> fn);
@@ -155,17 +157,32 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
 
  private:
   friend struct EngineProcessHooks;  // the exit and fork hooks (http_engine.cc)
+  friend struct PostingThread;       // a thread's mark as a poster (http_engine.cc)
+
+  // Whether the I/O thread's loop runs. kIdle -> kRunning on a post (the
+  // poster starts the loop), kRunning -> kIdle by the loop itself when it
+  // has nothing to do and nobody who posted is left; kStopped is for good.
+  enum class Loop { kIdle, kRunning, kStopped };
 
   HttpEngine();
   // The process's engine once made; made (once per process) otherwise.
   static std::shared_ptr<HttpEngine> make_shared_engine();
   void stop_and_join();
+  // Starts the I/O thread's loop once the previous one has ended; for the
+  // poster that moved the loop from kIdle to kRunning.
+  void start_loop();
+  // As a thread counted in posting_threads_ ends.
+  void posting_thread_ended();
   // The fork's side (the forking thread, before and after the fork in the
   // parent) and the I/O thread's side of the wait described above.
   void hold_for_fork();
   void release_after_fork();
   void park_while_forking();
+  void unpark_on_start();
   void run();
+  // Whether the loop has nothing to do and nobody who posted is left (see
+  // mu_'s invariant).
+  bool idle_locked() const;
   void run_due_timers();
   void drain_tasks();
   void reap_completions();
@@ -173,27 +190,35 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // The process the engine was made in (core::fork_generation()).
   const std::uint64_t generation_;
   CURLM* multi_ = nullptr;
-  std::thread thread_;
-  std::thread::id io_thread_id_;
 
-  std::mutex mu_;  // guards tasks_, ending_ and stop_
+  std::mutex thread_mu_;  // guards thread_; taken before mu_, never after
+  std::thread thread_;    // the current or last loop's thread
+
+  // Invariant: the loop moves to kIdle only when, under mu_, no task, timer
+  // or transfer is pending and posting_threads_ is 0; a post that finds it
+  // kIdle moves it to kRunning under the same lock and starts it.
+  std::mutex mu_;  // guards tasks_, posting_threads_ and loop_
   std::vector<std::function<void()>> tasks_;
-  std::vector<pid_t> ending_;  // threads that posted and are ending (gettid())
-  bool stop_ = false;
+  // Threads of this process that posted to this engine and have not ended
+  // (each counted once, by its PostingThread mark).
+  std::size_t posting_threads_ = 0;
+  Loop loop_ = Loop::kIdle;
 
   // The fork wait. Forks in progress are counted (threads may fork at
   // once); the I/O thread is parked between steps, inside an OutsideWait,
-  // or done for good once its loop has ended.
-  std::mutex fork_mu_;
+  // or while no loop runs (before the first, after one has ended; a new one
+  // unparks only once no fork is in progress).
+  std::mutex fork_mu_;  // taken after mu_ (never before), or alone
   std::condition_variable fork_cv_;
   std::atomic<int> forks_pending_{0};  // written under fork_mu_
-  bool parked_ = false;                // guarded by fork_mu_
+  bool parked_ = true;                 // guarded by fork_mu_
   int outside_ = 0;                    // guarded by fork_mu_
 
   // I/O thread state.
   std::multimap<Clock::time_point, std::pair<TimerId, std::function<void()>>> timers_;
   std::map<TimerId, std::multimap<Clock::time_point, std::pair<TimerId, std::function<void()>>>::iterator> timer_index_;
   TimerId next_timer_ = 1;
+  std::size_t transfers_ = 0;  // in the multi handle (started, not yet done nor abandoned)
 };
 
 }  // namespace pellrun::client

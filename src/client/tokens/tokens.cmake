@@ -74,6 +74,9 @@ if(PELLRUN_BUILD_TESTS)
   # (tests/cpp/client/token_reference_check.py) drives it.
   add_executable(pellrun_token_count ${PROJECT_SOURCE_DIR}/tests/cpp/client/tools/token_count_main.cpp)
   target_link_libraries(pellrun_token_count PRIVATE pellrun_client)
+  # Built with the area's suite, whose ctest folder runs the comparison too
+  # (scripts/sanitize builds only the suites of the areas it is given).
+  add_dependencies(pellrun_client_tests pellrun_token_count)
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_Interpreter_FOUND)
     add_test(NAME client.token_counts_match_reference

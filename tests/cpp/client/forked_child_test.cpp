@@ -4,7 +4,10 @@
 // its copies of the parent's sockets at the fork and calls on connections
 // of its own; the parent's call in flight completes and its next call
 // comes on a connection it had. The fork itself waits for the engine's step
-// in progress, but not for a callback that waits outside the engine.
+// in progress, but not for a callback that waits outside the engine. In a
+// child forked on a thread, the engine's thread ends with the child's
+// threads that called, never under a call in flight, and starts again for
+// the next call.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,9 +16,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "client/http/client.h"
@@ -211,6 +219,80 @@ INSTANTIATE_TEST_SUITE_P(LastThread, ForkedOnAThread, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "AThreadThatNeverCalled" : "TheThreadThatForked";
                          });
+
+// The threads of this process that have not been reaped ("Threads:" in
+// /proc/self/status), or 0 when that cannot be read.
+int threads_of_this_process() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("Threads:")) return std::atoi(line.c_str() + 8);
+  }
+  return 0;
+}
+
+// Runs `calls` in a child forked on a thread other than the main one (the
+// child's only thread) and gives the child's exit status: the status `calls`
+// ends it with, or 0 when it returns and the child ends with its last
+// thread.
+int in_a_child_forked_on_a_thread(const std::function<void()>& calls) {
+  pid_t pid = -1;
+  std::thread forker([&] {
+    pid = ::fork();
+    if (pid == 0) calls();
+  });
+  forker.join();
+  if (pid <= 0) return -1;
+  return wait_for_child(pid);
+}
+
+// Once the only thread that called has ended and nothing is pending, the
+// engine's thread ends (the child is down to its first thread); a call
+// made after that is answered, and the child still ends with its last
+// thread.
+TEST(ForkedOnAThreadCalls, ACallAfterTheEnginesThreadHasEndedIsAnswered) {
+  ChatStandin server([](const RecordedRequest&, std::size_t) { return ScriptedReply::json(200, std::string(kReply)); });
+  const Client client = make_client(server.base_url());
+  ASSERT_TRUE(client.create(request("parent/first")).has_value());
+  const int status = in_a_child_forked_on_a_thread([&client] {
+    std::thread([&client] {
+      if (!client.create(request("child/first"))) ::_exit(3);
+    }).join();
+    while (threads_of_this_process() != 1) std::this_thread::sleep_for(1ms);
+    if (!client.create(request("child/after the engine's thread ended"))) ::_exit(4);
+  });
+  EXPECT_EQ(status, 0);
+}
+
+// A call that its thread started and left to another thread, which never
+// called, is answered although the thread that started it has ended before
+// the reply came: the call in flight keeps the engine running.
+TEST(ForkedOnAThreadCalls, ACallLeftToAThreadThatNeverCalledIsAnswered) {
+  int gate[2];
+  ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);
+  // The reply to the handed-on call waits for the child's word (or its end).
+  ChatStandin server([&gate](const RecordedRequest& r, std::size_t) {
+    if (says(r, "child/handed on")) {
+      char word = 0;
+      while (::read(gate[0], &word, 1) < 0 && errno == EINTR) {
+      }
+    }
+    return ScriptedReply::json(200, std::string(kReply));
+  });
+  const Client client = make_client(server.base_url());
+  ASSERT_TRUE(client.create(request("parent/first")).has_value());
+  const int status = in_a_child_forked_on_a_thread([&client, &gate] {
+    std::promise<bool> answered;
+    std::thread([&client, &answered] {
+      client.create_async(request("child/handed on"), [&answered](ChatResult r) { answered.set_value(r.has_value()); });
+    }).join();
+    if (::write(gate[1], "x", 1) != 1) ::_exit(5);
+    if (!answered.get_future().get()) ::_exit(6);
+  });
+  ::close(gate[1]);
+  EXPECT_EQ(status, 0);
+  ::close(gate[0]);
+}
 
 }  // namespace
 }  // namespace pellrun::client

@@ -84,7 +84,12 @@ std::size_t grouped_number_length(std::string_view text, std::span<const std::st
 //   like) followed by a word that is no scale word and no unit before another
 //   number ("30 seconds", not "1.2 million" nor "2 minutes 30"), or by
 //   anything else that is not a digit, a vulgar fraction, "\frac" of digits
-//   or a multiplication by a power of ten;
+//   or a multiplication by a power of ten. A word that connects two numbers
+//   ("and", "or", "to", "of", "in", "per", "for", "times", "are", ...) is
+//   no unit: "3 and 5", "$150 in 2024" and "4 times 5" are two numbers each,
+//   while "and" before a fraction ("2 and 1/2", "2 and a half"), "and" after
+//   a scale word ("1 thousand and 5") and "times" before a power of ten
+//   ("3 times 10^5") go on with the number;
 // - white space followed by digits that are no group of the number: not
 //   three digits, not two or more that start with 0, no numerator and no
 //   two-digit group of an Indian number ("1 5 2 7", not "1 000", "1 05",

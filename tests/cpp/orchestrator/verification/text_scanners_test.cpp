@@ -149,7 +149,8 @@ TEST(TextScannersTest, NumbersThatStandWhole) {
            "between `3` and 5 seconds", "between 3 and `5` seconds", "$`150` in 2024 dollars", "$150 in `2024` dollars",
            "in 2024 are `20` percent", "`3` of 12", "3 of `12`", "`5` out of 8", "5 out of `8`", "`2` to 7", "2 to `7`",
            "`4` times 5", "4 times `5`", "`5` per 100", "5 per `100`", "`3` OR 4", "3 And `5`", "3 and `50` 2000",
-           "$`100` for 3", "`4` by 6", "pages `3` through 7", "1 in `4`", "12 into `3`",
+           "$`100` for 3", "`4` by 6", "pages `3` through 7", "1 in `4`", "12 into `3`", "`5` more than 3",
+           "5 more than `3`", "`1` and 5 thousand", "`4` times 10", "x \\leq `4` and 8 \\geq x",
        }) {
     const Marked m = unmark(marked);
     EXPECT_TRUE(number_stands_whole(m.text, m.start, m.end)) << m.text;
@@ -184,7 +185,8 @@ TEST(TextScannersTest, NumbersThatStandWhole) {
            // number after "and", a power of ten after "times"; "over" writes
            // a fraction.
            "`2` and 1/2", "2 and `1`/2", "`2` and a half", "`2` and three quarters", "`2` and \u00bd",
-           "`2` and \\frac{1}{2}", "`3` times 10^5", "3 times `10`^5", "`3` over 4", "3 over `4`",
+           "`2` and \\frac{1}{2}", "`2` and 3 quarters", "`2` and half", "`3` times 10^5", "3 times `10`^5",
+           "`3` over 4", "3 over `4`", "1 thousand and `5`", "`3` point 5",
        }) {
     const Marked m = unmark(marked);
     EXPECT_FALSE(number_stands_whole(m.text, m.start, m.end)) << m.text;

@@ -765,7 +765,13 @@ bool number_goes_on_after(std::string_view text, std::size_t end) noexcept {
     case '_':
       return true;
     case '*':
-      return (end + 1 < text.size() && text[end + 1] == '*') || power_of_ten_at(text, end + 1);
+      // A power ("10**3", "10**-3") or a product with a power of ten
+      // ("2*10^3"); "**" before anything else closes emphasis ("**5**").
+      if (end + 1 < text.size() && text[end + 1] == '*') {
+        return end + 2 < text.size() && (is_ascii_digit(text[end + 2]) || std::string_view("-+({").find(text[end + 2]) !=
+                                                                              std::string_view::npos);
+      }
+      return power_of_ten_at(text, end + 1);
     case '\'':
       return end + 1 < text.size() && is_ascii_digit(text[end + 1]);
     case '\\':

@@ -670,6 +670,21 @@ std::size_t grouped_number_length(std::string_view text, std::span<const std::st
   return end;
 }
 
+std::string grouped_number_plain(std::string_view text, std::span<const std::string_view> separators) {
+  std::string plain;
+  for (char c : text.substr(0, grouped_number_length(text, separators))) {
+    if (is_number_char(c)) plain.push_back(c);
+  }
+  return plain;
+}
+
+bool latex_layout_at(std::string_view text, std::size_t i) noexcept {
+  if (i >= text.size()) return false;
+  if (text[i] != '\\') return text[i] == '~';
+  if (spacing_at(text, i) > 0) return true;
+  return one_of(kTextCommands, text.substr(i + 1, letters_from(text, i + 1)));
+}
+
 bool number_goes_on_before(std::string_view text, std::size_t start) noexcept {
   if (start == 0 || start > text.size()) return false;
   const char c = text[start - 1];

@@ -62,11 +62,15 @@ std::size_t bracketed_pair_end(std::string_view text, std::size_t open, std::siz
   return text[end - 1] == ',' ? 0 : end;
 }
 
-// Whether a colon joins the digits at [start, end) to digits on either side
-// ("12:30", "3:4"): a time or a ratio, no one number.
-bool joined_by_colon(std::string_view text, std::size_t start, std::size_t end) noexcept {
-  const bool before = start >= 2 && text[start - 1] == ':' && is_ascii_digit(text[start - 2]);
-  const bool after = end + 1 < text.size() && text[end] == ':' && is_ascii_digit(text[end + 1]);
+// Whether a comma or a colon joins the number read at [start, end) to
+// digits on either side, outside its thousands groups: a list ("1,2,3"), a
+// decimal comma ("12,5"), a time or a ratio ("12:30", "3:4"). Such a writing
+// is no one number, though the checks read a list's items and a time's
+// parts each whole in a problem.
+bool joined_by_punctuation(std::string_view text, std::size_t start, std::size_t end) noexcept {
+  const auto joins = [](char c) { return c == ',' || c == ':'; };
+  const bool before = start >= 2 && joins(text[start - 1]) && is_ascii_digit(text[start - 2]);
+  const bool after = end + 1 < text.size() && joins(text[end]) && is_ascii_digit(text[end + 1]);
   return before || after;
 }
 
@@ -96,7 +100,7 @@ WrittenNumber written_number_at(std::string_view text, std::size_t digit) {
     number.joined = true;
     return number;
   }
-  if (joined_by_colon(text, read_start, read_end)) {
+  if (joined_by_punctuation(text, read_start, read_end)) {
     number.joined = true;
     return number;
   }

@@ -23,7 +23,8 @@
 //   ) ] } $ * ` , . ; : ! ? " after it ("x1,200", "5-1,200", "1,200cm" and
 //   "1,200%" give none);
 // - a comma pair in brackets ("(1,500)", "(1,2)", "[4,5]") and digits joined
-//   by a colon ("12:30", "3:4") are no one number;
+//   by a comma or a colon outside thousands groups (a list "1,2,3", a time
+//   "12:30", a ratio "3:4") are no one number;
 // - a plain number ("3", "3.14") that goes on only into '/' or '^' ("3/4",
 //   "2^10") is left to the token as written, which reads such an expression
 //   whole.

@@ -706,6 +706,10 @@ bool number_goes_on_before(std::string_view text, std::size_t start) noexcept {
     case '^':
     case '_':
       return true;
+    case '*':
+      // The exponent of a power ("10**3"); any other is a product or
+      // emphasis ("**5**").
+      return start >= 3 && text[start - 2] == '*' && is_ascii_digit(text[start - 3]);
     case '{':
       return brace_opens_argument(text, start - 1);
     case '}': {

@@ -179,7 +179,7 @@ TEST(TextScannersTest, NumbersThatStandWhole) {
            "`1`e3", "1e`3`", "1e-`3`", "`10`^3", "10^`3`", "$`1.2` million", "`1.2`M", "`5`k", "`3` Lakhs",
            "`2` minutes 30", "2 minutes `30`", "`2`min30", "`8`'6\"", "8'`6`\"", "`2`\\frac{1}{2}",
            "`2` \\frac{1}{2}", "\\frac{`3`}{4}", "\\frac{3}{`4`}", "\\sqrt{`2`}", "x^{`2`}", "`2` \\times 10^3",
-           "`2`\u00d710^3", "`2` * 10^3", "`10`**3", "`10`**-3", "`2`\\text{ million}", "`5`\\text million", "`8`\u00b030\u2032",
+           "`2`\u00d710^3", "`2` * 10^3", "`10`**3", "10**`3`", "`10`**-3", "`2`\\text{ million}", "`5`\\text million", "`8`\u00b030\u2032",
            "`10`\u00b3", "`3`.5.", "`3`.x", "1.`5`",
            // A connecting word that writes one number of the two: a mixed
            // number after "and", a power of ten after "times"; "over" writes

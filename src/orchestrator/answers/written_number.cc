@@ -85,7 +85,7 @@ WrittenNumber written_number_at(std::string_view text, std::size_t digit) {
   const std::size_t read_end = leading_point
                                    ? digits_end(text, digit)
                                    : digit + grouped_number_length(text.substr(digit), kThousandsSeparators);
-  // A sign before that belongs to it where it follows no operand.
+  // A sign before that belongs to it where it opens the token.
   std::size_t start = read_start;
   std::size_t sign = 0;
   if (start > 0 && (text[start - 1] == '-' || text[start - 1] == '+')) sign = 1;

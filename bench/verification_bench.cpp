@@ -141,8 +141,9 @@ void BM_LayerHostileTextScaling(benchmark::State& state) {
 BENCHMARK(BM_LayerHostileTextScaling)->RangeMultiplier(4)->Range(2 << 10, 512 << 10)->Complexity(benchmark::oN);
 
 // Numbers written with every thousands separator, mixed kinds, Indian
-// groups, decimal commas, fractions, exponents, scale words and units, lists
-// and long chains of groups, beside the triggers of the checks that read
+// groups, decimal commas, fractions, exponents, scale words and units, lists,
+// long chains of groups and words that connect two numbers or write a mixed
+// number with them, beside the triggers of the checks that read
 // numbers (a period, a price, a percentage, a mixture, compound bounds, a
 // displayed system, and a table, which reads every number of the text):
 // what stands on each side of every number is read, the chains from either
@@ -153,7 +154,7 @@ void BM_LayerGroupedNumbersScaling(benchmark::State& state) {
       "percent higher than 1 000 000 000 000 2023,25 solution mixed grams x+y=1'000, 2,000 000 1,00,000 "
       "1~200 1\\;200 1\\thinspace 200 2 minutes 30 seconds 1 1/2 2\u00bd 1e3 10^3 1.2 million 3,14159 "
       "1,2,3,4,5,6,7,8,9,1,2,3,4,5,6,7,8,9 12 50 000 \\frac{1}{2}x x \\leq 4 (2 marks) linear equation "
-      "x-values y-values ";
+      "x-values y-values 3 and 5 $150 in 2024 dollars 2 and 1/2 2 and a half 4 times 10^3 5 per 100 ";
   const VerificationRequest request = make_request(
       padded(chunk, " one complete revolution every 30 seconds, 180 degrees. [ANS] [ANS]",
              static_cast<std::size_t>(state.range(0))),

@@ -9,11 +9,15 @@ refuses the wrong ones, and leaves to the model verifier every problem its
 check's rule does not apply to. The numbers a check reads are written in
 every spelling of SPELLINGS (thousands groups of every separator and of two
 kinds mixed, Indian groups, decimal commas and other decimal separators,
-fractions, exponents, powers of ten, scale words and units): a check decides
-on such a number only where its own reader takes that spelling whole (a
-price's thousands commas, a bound's commas and blanks, a displayed side's
-blanks and arithmetic), and otherwise leaves the answer to the model
-verifier. A spelling added to the table is tried by every family. The truth
+fractions, mixed numbers written with "and", exponents, powers of ten, scale
+words and units): a check decides on such a number only where its own reader
+takes that spelling whole (a price's thousands commas, a bound's commas and
+blanks, a displayed side's blanks and arithmetic), and otherwise leaves the
+answer to the model verifier. A spelling added to the table is tried by
+every family. The problems also set their numbers beside words that connect
+two numbers ("$150 in 2024 dollars", "x \\leq 4 in 2 steps", "1 and 5"), and
+name a displayed system's variables with letters that write scales elsewhere
+(k, M, T): the checks decide on those as on any other. The truth
 is computed here with exact fractions, or with decimals of 60 digits where a
 root or pi is irrational.
 
@@ -85,6 +89,8 @@ DECIMAL_SEPARATORS = {",": set(), "{,}": set(), "\u00b7": set(), "\u066b": set()
 MIXED = [",", " ", "'", NBSP, "{,}", "\\,"]
 VULGAR = {Fraction(1, 2): "\u00bd", Fraction(1, 4): "\u00bc", Fraction(3, 4): "\u00be", Fraction(1, 3): "\u2153",
           Fraction(2, 3): "\u2154", Fraction(1, 8): "\u215b"}
+IN_WORDS = {Fraction(1, 2): "a half", Fraction(1, 4): "a quarter", Fraction(3, 4): "three quarters",
+            Fraction(1, 3): "a third", Fraction(2, 3): "two thirds", Fraction(1, 8): "an eighth"}
 
 
 def grouped(integer, separator):
@@ -229,6 +235,14 @@ def spellings():
         Spelling("blank and vulgar fraction", lambda v: v > 1 and v - whole_part(v) in VULGAR,
                  lambda rng: rng.randrange(1, 100) + rng.choice(list(VULGAR)),
                  lambda v: f"{whole_part(v)} {VULGAR[v - whole_part(v)]}"),
+        Spelling("mixed number with and", lambda v: v > 1 and v.denominator > 1, mixed,
+                 lambda v: f"{whole_part(v)} and {(v - whole_part(v)).numerator}/{(v - whole_part(v)).denominator}"),
+        Spelling("vulgar fraction after and", lambda v: v > 1 and v - whole_part(v) in VULGAR,
+                 lambda rng: rng.randrange(1, 100) + rng.choice(list(VULGAR)),
+                 lambda v: f"{whole_part(v)} and {VULGAR[v - whole_part(v)]}"),
+        Spelling("fraction in words after and", lambda v: v > 1 and v - whole_part(v) in IN_WORDS,
+                 lambda rng: rng.randrange(1, 100) + rng.choice(list(IN_WORDS)),
+                 lambda v: f"{whole_part(v)} and {IN_WORDS[v - whole_part(v)]}"),
         Spelling("fraction", lambda v: v.denominator > 1, fractions, lambda v: f"{v.numerator}/{v.denominator}",
                  {"=", "x=", "(,)"}),
         Spelling("exponent", is_round, round_numbers, lambda v: with_exponent(v, "e")),
@@ -300,9 +314,13 @@ def percent_cases(rng, spelling=None):
     else:
         rate_text, declined = text(rate, 30), False
         price_text = f"{cents // 100:,}.{cents % 100:02d}" if shape < 0.3 else f"{cents // 100}.{cents % 100:02d}"
+    # Words that connect two numbers stand beside them ("$150 in 2024
+    # dollars", "in 2024 are 20 percent"): each is read whole.
+    opening = rng.choice(["This year the price is {} percent higher than last year",
+                          "Prices in 2024 are {} percent higher than in 2023"])
+    ending = rng.choice([" today", " in 2024 dollars", " for 2 tickets"])
     problem = (
-        f"This year the price is {rate_text} percent higher than last year. Find last year's price if the price is "
-        f"now ${price_text} today."
+        f"{opening.format(rate_text)}. Find last year's price if the price is now ${price_text}{ending}."
     )
     base = price / (1 + rate / 100)
     for c in sorted({text(base), text(round(base * 100) / Fraction(100)), text(base + Fraction(4, 1000)),
@@ -386,7 +404,7 @@ def table_cases(rng, spelling=None):
         value = spelling.sample(rng)
         (xs if column == 0 else ys)[row] = value
         shown[row][column] = spelling.write(value)
-    rows = ", ".join(f"({x}, {y})" for x, y in shown)
+    rows = ", ".join((f"({x}, {y})", f"{x} and {y}")[rng.random() < 0.3] for x, y in shown)
     problem = f"Find the linear equation through the x-values and y-values of the table: {rows}."
     line = table_line(xs, ys)
     for mm, bb in sorted({(m, b), (m, b + 1), (m + Fraction(1, 2), b)}):
@@ -397,7 +415,8 @@ def table_cases(rng, spelling=None):
 
 # What may follow a bound without continuing it: the check still reads the
 # bound alone.
-AFTER_BOUND = ["", " (2 marks)", ", 2 marks", " [3 pts]", "; 2", ", 8 \\geq x", " (20 marks)"]
+AFTER_BOUND = ["", " (2 marks)", ", 2 marks", " [3 pts]", "; 2", ", 8 \\geq x", " (20 marks)", " in 2 steps",
+               " for 3 marks", " and 8 \\geq x"]
 
 
 def compound_cases(rng, spelling=None):
@@ -498,7 +517,9 @@ def solve(rows, sides):
 
 def system_cases(rng, spelling=None):
     size = rng.choice([2, 3])
-    letters = "xyz"[:size]
+    # A plain system may name its variables k, m, t or K, M, T, which write
+    # scales after a number elsewhere ("5k", "2M"): here they are variables.
+    letters = (rng.choice(["xyz", "kmt", "KMT"]) if spelling is None else "xyz")[:size]
     while True:
         rows = [[Fraction(rng.choice([-1, 1]) * rng.randrange(1, 10)) * rng.choice([1, Fraction(1, 2), Fraction(3, 10)])
                  for _ in range(size)] for _ in range(size)]
@@ -532,7 +553,7 @@ def system_cases(rng, spelling=None):
             abs(v - s) < 1 for v, s in zip(values, solution))
         expected = "declined" if declined else verdict(right)
         written = [f"{v.numerator}/{v.denominator}" if v.denominator > 1 else str(v.numerator) for v in values]
-        yield problem, ", ".join(f"{l} = {w}" for l, w in zip(letters, written)), expected
+        yield problem, ", ".join(f"{l.lower()} = {w}" for l, w in zip(letters, written)), expected
         yield problem, [text(v) for v in values], expected
         # Values written in spellings: the per-variable reader takes blanks
         # between thousands groups and arithmetic whole, and leaves every
@@ -540,7 +561,7 @@ def system_cases(rng, spelling=None):
         spelled_values = [candidate_spelling(rng, v, "x=") for v in values]
         if all(spelled_values):
             whole = all(w for _, w in spelled_values)
-            yield (problem, ", ".join(f"{l} = {t}" for l, (t, _) in zip(letters, spelled_values)),
+            yield (problem, ", ".join(f"{l.lower()} = {t}" for l, (t, _) in zip(letters, spelled_values)),
                    expected if whole else "declined")
 
 
@@ -608,7 +629,9 @@ def structural_cases(rng, spelling=None):
         problem = f"Find a closed form for $\\sum\\limits_{{k=1}}^{{n}} {shown}\\left(\\frac{{k}}{{n}}\\right)$ = [ANS]"
         answers = [f"{compact_number(value)}*(n+1)/2", f"{compact_number(value + 1)}*(n+1)/2"]
     elif form == "tripling":
-        problem = f"The first prize is \\${shown} and each additional prize triples the last; write the function [ANS]."
+        more = rng.choice(["", " and 9 more prizes follow,"])
+        problem = (f"The first prize is \\${shown}{more} and each additional prize triples the last; write the "
+                   "function [ANS].")
         answers = [f"{compact_number(value)}*3**(n-1)", f"{compact_number(value * 3)}*3**(n-1)"]
     elif form == "mixture":
         a, b, c = rng.sample(range(5, 95, 5), 3)

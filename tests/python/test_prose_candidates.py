@@ -48,6 +48,10 @@ CASES = [
     ("What is 2 + 3?", "The answer is 5,5", None),
     ("What is 1 + 0?", "The answer is 1,200.", None),
     ("What is 1 + 0.2?", "The answer is 1.2 million", None),
+    ("What is 1 + 0.2?", "The answer is 1.2 bn.", None),
+    ("What is 1 + 1?", "The answer is 2 thirds", None),
+    ("What is 1 + 1?", "Adding them up.\nTherefore it takes 2 and a half hours", None),
+    ("What is 15 + 15?", "Adding them up.\nThus it takes 5 minutes 30 seconds", None),
     # The whole number verifies where it is the answer.
     ("What is 1000 + 200?", "The answer is 1,200.", "1200"),
     ("What is 1000 + 200?", "Adding them up.\nTherefore the total is 1,200", "1200"),

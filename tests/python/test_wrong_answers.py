@@ -245,10 +245,39 @@ WRITTEN_IN_PARTS = [
     *((RUN_ON.format(after), "(-\u221e, 4]", ["(-\u221e, 7]", "(-\u221e, 42]", "(-\u221e, 48]"], False)
       for after in [" (2 marks)", ", 2 marks", " [3 pts]", "; 2", ", 8 \\geq x"]),
 ]
-DOMAINS.update((problem, "algebra") for problem, *_ in WRITTEN_IN_PARTS if problem.startswith("Solve the compound"))
+
+PRICE = "This year the price is 20 percent higher than last year. Find last year's price if the price is now {}."
+LINES = "Find the linear equation through the x-values and y-values of the table: {}."
+DISPLAYED = "Solve the system of equations $\\left\\{{\\begin{{array}}{{l}} {} \\end{{array}}\\right.$ {}"
+
+# A word that connects two numbers ("and", "in", "for", "are") is no unit
+# between them: each is read whole and the check decides, except that "and"
+# before a fraction writes one number, which no check reads. A letter after a
+# number is the variable a displayed system names ("3k", "2M"), and an amount
+# where the system names others.
+CONNECTED = [
+    (PRICE.format("$150 in 2024 dollars"), "125", ["150", "120"], False),
+    ("Prices in 2024 are 20 percent higher than in 2023. Find the 2023 price if the price is now $150.", "125",
+     ["100", "1687.5"], False),
+    ("Solve the compound inequality x \u2264 7 and 8 \u2265 x and x \u2264 4.", "(-\u221e, 4]",
+     ["(-\u221e, 7]", "(-\u221e, 8]"], False),
+    *(("Solve the compound inequality x \u2264 7 and x \u2264 4 " + after + ".", "(-\u221e, 4]",
+       ["(-\u221e, 7]", "(-\u221e, 2]"], False) for after in ["in 2 steps", "for 3 marks"]),
+    ("The first prize is \\$100 and 9 more prizes follow; each additional prize triples the last. Write the function "
+     "[ANS].", "100*3**(n-1)", ["300*3**(n-1)", "9*3**(n-1)"], False),
+    (LINES.format("1 and 5, 2 and 7, 3 and 9"), "y=2x+3", ["y=2x+4", "y=3x+2"], False),
+    *((WHEEL.format(period), [144, 1.25], [[180, 1], [360, 0.5]], True)
+      for period in ["2 and 1/2", "2 and a half", "2 and \u00bd", "2 and \\frac{1}{2}"]),
+    (DISPLAYED.format("3k+2m=11 \\\\ k-m=2", "k = [ANS], m = [ANS]"), "k = 3, m = 1", ["k = 2, m = 1"], False),
+    (DISPLAYED.format("2M+3B=7 \\\\ M-B=1", "M = [ANS], B = [ANS]"), "m = 2, b = 1", ["m = 1, b = 1"], False),
+    (DISPLAYED.format("x+y=156k \\\\ x-y=0", "x = [ANS], y = [ANS]"), "x = 78000, y = 78000",
+     ["x = 78, y = 78", "x = 0, y = 0"], True),
+]
+DOMAINS.update((problem, "algebra") for problem, *_ in WRITTEN_IN_PARTS + CONNECTED
+               if problem.startswith(("Solve the compound", "Solve the system", "Find the linear")))
 
 
-@pytest.mark.parametrize("problem, right, wrong, model_decides", ASKED + WRITTEN_IN_PARTS)
+@pytest.mark.parametrize("problem, right, wrong, model_decides", ASKED + WRITTEN_IN_PARTS + CONNECTED)
 def test_checks_judge_only_the_question_asked(problem, right, wrong, model_decides):
     # With the model verifier voting pass, the right answer verifies: no check
     # refuses it...

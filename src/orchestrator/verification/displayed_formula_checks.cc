@@ -57,22 +57,38 @@ std::string_view system_body(std::string_view text) {
   return text.substr(columns->end, end == std::string_view::npos ? std::string_view::npos : end - columns->end);
 }
 
+// Whether the letter at `at` of a side, right after a number, writes an
+// exponent: "e" or "E", an optional sign and digits that no letter follows
+// ("2e+3", "1E3"; not "2e+3f", which is 2e + 3f, nor "2e + 3").
+bool writes_exponent(std::string_view side, std::size_t at) noexcept {
+  if (side[at] != 'e' && side[at] != 'E') return false;
+  std::size_t i = at + 1;
+  if (i < side.size() && (side[i] == '+' || side[i] == '-')) ++i;
+  const std::size_t digits = i;
+  while (i < side.size() && is_ascii_digit(side[i])) ++i;
+  return i > digits && (i == side.size() || !is_ascii_letter(side[i]));
+}
+
 // Whether a side, a view into the body, is read with its numbers whole: the
 // reader drops its layout, which must join no two numbers ("1 1/2" would be
 // 11/2; a blank between thousands groups is read, "1 000" is 1000), a letter
-// after a number must be no exponent or scale ("1e3", "12k"), and a number
-// at either end of the side must not go on past the character that ends it
-// ("x+y=1'000", "x+y=1~000", "\frac{1}{2}x+y=3").
-bool side_reads_whole(std::string_view body, std::string_view side) noexcept {
+// after a number must be a variable's, and a number at either end of the
+// side must not go on past the character that ends it ("x+y=1'000",
+// "x+y=1~000", "\frac{1}{2}x+y=3").
+//
+// A letter after a number is a variable's where the system has it as one:
+// the blanks name it (`named`, lower case), or they name none and it writes
+// no exponent ("3k+2m=11", "2M+3B=7"). Otherwise it is read as the text reads
+// it, and where it may continue the number ("156k", "1.2M", "33E+12") the
+// side would read a part of that number as a coefficient.
+bool side_reads_whole(std::string_view body, std::string_view side, const std::vector<char>& named) noexcept {
   if (layout_joins_digits(side, kSideLayout)) return false;
   const std::size_t start = static_cast<std::size_t>(side.data() - body.data());
-  // A letter after a number is a variable's, unless it may continue the
-  // number ("33E+12", "156k", "1.2M"): the side would read it as one.
-  for (std::size_t i = 0; i < side.size(); ++i) {
-    if ((is_ascii_digit(side[i]) || side[i] == '.') && i + 1 < side.size() && is_ascii_letter(side[i + 1]) &&
-        number_goes_on_after(body, start + i + 1)) {
-      return false;
-    }
+  for (std::size_t i = 0; i + 1 < side.size(); ++i) {
+    if (!(is_ascii_digit(side[i]) || side[i] == '.') || !is_ascii_letter(side[i + 1])) continue;
+    const bool variable = named.empty() ? !writes_exponent(side, i + 1)
+                                        : std::ranges::binary_search(named, ascii_lower_char(side[i + 1]));
+    if (!variable && number_goes_on_after(body, start + i + 1)) return false;
   }
   const std::size_t first = side.find_first_not_of(kSideLayout);
   if (first == std::string_view::npos) return true;
@@ -85,7 +101,8 @@ bool side_reads_whole(std::string_view body, std::string_view side) noexcept {
 // The equation a piece of the body states, when both sides around its first
 // '=' read; `in_parts` is set when a side was read with a number that is not
 // whole.
-std::optional<DisplayedEquation> equation_of(std::string_view body, std::string_view piece, bool& in_parts) {
+std::optional<DisplayedEquation> equation_of(std::string_view body, std::string_view piece,
+                                             const std::vector<char>& named, bool& in_parts) {
   const std::size_t eq = piece.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
   std::size_t left_start = eq;
@@ -98,7 +115,7 @@ std::optional<DisplayedEquation> equation_of(std::string_view body, std::string_
   if (!left) return std::nullopt;
   const std::optional<LetterLinearForm> right = parse_letter_linear_form(right_side);
   if (!right) return std::nullopt;
-  if (!side_reads_whole(body, left_side) || !side_reads_whole(body, right_side)) {
+  if (!side_reads_whole(body, left_side, named) || !side_reads_whole(body, right_side, named)) {
     in_parts = true;
     return std::nullopt;
   }
@@ -120,7 +137,7 @@ std::optional<DisplayedEquation> equation_of(std::string_view body, std::string_
   return equation;
 }
 
-std::vector<DisplayedEquation> displayed_equations(std::string_view text) {
+std::vector<DisplayedEquation> displayed_equations(std::string_view text, const std::vector<char>& named) {
   const std::string_view shown = system_body(text);
   // "\," is a thin space: a blank, which the sides drop ("1\,000" reads
   // 1000, "1\,5" joins nothing).
@@ -139,7 +156,7 @@ std::vector<DisplayedEquation> displayed_equations(std::string_view text) {
     const std::string_view piece = std::string_view(body).substr(start, i - start);
     start = i + 1;
     if (piece.find(kAnswerBlank) != std::string_view::npos) continue;
-    if (std::optional<DisplayedEquation> equation = equation_of(body, piece, in_parts)) {
+    if (std::optional<DisplayedEquation> equation = equation_of(body, piece, named, in_parts)) {
       equations.push_back(std::move(*equation));
     }
     if (in_parts) return {};
@@ -148,25 +165,31 @@ std::vector<DisplayedEquation> displayed_equations(std::string_view text) {
 }
 
 // The letters named before the answer blanks (each searched back no further
-// than the previous blank), else every letter of the equations; ascending,
-// without repeats.
-std::vector<char> system_variables(std::string_view text, const std::vector<DisplayedEquation>& equations) {
-  std::vector<char> variables;
+// than the previous blank), lower case, ascending, without repeats.
+std::vector<char> blank_named_letters(std::string_view text) {
+  std::vector<char> named;
   std::size_t floor = 0;
   for (std::size_t at = text.find(kAnswerBlank); at != std::string_view::npos;
        at = text.find(kAnswerBlank, at + kAnswerBlank.size())) {
     for (std::size_t i = at; i > floor; --i) {
       if (is_ascii_letter(text[i - 1])) {
-        variables.push_back(ascii_lower_char(text[i - 1]));
+        named.push_back(ascii_lower_char(text[i - 1]));
         break;
       }
     }
     floor = at + kAnswerBlank.size();
   }
-  if (variables.empty()) {
-    for (const DisplayedEquation& equation : equations) {
-      for (const auto& term : equation.terms) variables.push_back(term.first);
-    }
+  core::sort_unique(named);
+  return named;
+}
+
+// The system's variables: the letters the blanks name, else every letter of
+// the equations; ascending, without repeats.
+std::vector<char> system_variables(std::vector<char> named, const std::vector<DisplayedEquation>& equations) {
+  if (!named.empty()) return named;
+  std::vector<char> variables;
+  for (const DisplayedEquation& equation : equations) {
+    for (const auto& term : equation.terms) variables.push_back(term.first);
   }
   core::sort_unique(variables);
   return variables;
@@ -377,9 +400,10 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
   // The equations are read from the first array: a second one may hold the
   // system the problem asks about.
   if (problem.says_more_than_once(kArrayBegin)) return std::nullopt;
-  const std::vector<DisplayedEquation> equations = displayed_equations(problem.text());
+  std::vector<char> named = blank_named_letters(problem.text());
+  const std::vector<DisplayedEquation> equations = displayed_equations(problem.text(), named);
   if (equations.size() < 2 || equations.size() > kMaxExactSystemEquations) return std::nullopt;
-  const std::vector<char> variables = system_variables(problem.text(), equations);
+  const std::vector<char> variables = system_variables(std::move(named), equations);
   if (variables.size() < 2 || variables.size() > equations.size()) return std::nullopt;
   const auto decoded = core::decode_validated_json(candidate);
   if (!decoded) return std::nullopt;

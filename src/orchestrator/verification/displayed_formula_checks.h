@@ -62,7 +62,11 @@ std::optional<LetterLinearForm> parse_letter_linear_form(std::string_view text);
 // leave a small residual a whole unit off the solution). A candidate that
 // offers more values than variables, or disagreeing ones, is rejected. Where
 // a value or coefficient is a power known only by its enclosure and the
-// enclosures leave the outcome open, the check does not apply.
+// enclosures leave the outcome open, the check does not apply. A letter right
+// after a number is a variable where the blanks name it, or name none and it
+// writes no exponent ("3k+2m=11" with k and m); elsewhere a side with a
+// number that the letter may continue ("x+y=156k" with x and y, "2e+3")
+// makes the check not apply.
 std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& problem,
                                                           const core::ValidatedJson& candidate);
 

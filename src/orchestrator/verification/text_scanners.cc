@@ -208,34 +208,67 @@ std::size_t skip_spacing_back(std::string_view text, std::size_t i) noexcept {
   return i;
 }
 
-// Words that scale the number before them or make it a fraction: in any
-// case, and with a plural 's'.
+// Words that scale the number before them, and those that make it a
+// fraction: in any case, and with a plural 's'.
 constexpr std::string_view kScaleWords[] = {
-    "hundred", "thousand", "million", "billion",  "trillion", "quadrillion", "lakh",    "crore",
-    "dozen",   "half",     "halves",  "third",    "quarter",  "fourth",      "fifth",   "sixth",
-    "seventh", "eighth",   "ninth",   "tenth",    "hundredth", "thousandth", "millionth",
+    "hundred", "thousand", "million", "billion", "trillion", "quadrillion", "lakh", "crore", "dozen",
 };
-// Their abbreviations, as written.
+constexpr std::string_view kFractionWords[] = {
+    "half",    "halves", "third", "quarter", "fourth",    "fifth",      "sixth",     "seventh",
+    "eighth",  "ninth",  "tenth", "hundredth", "thousandth", "millionth",
+};
+// The scale words' abbreviations, as written.
 constexpr std::string_view kScaleAbbreviations[] = {"k", "K", "M", "B", "T", "bn", "Bn", "mn", "Mn", "tn", "MM"};
+
+// Words that join two numbers and are a part of neither: "3 and 5", "3 or
+// 4", "2 to 7", "pages 3 through 7", "between 3 and 5", "5 more than 3",
+// "3 vs 4" (a list, a range, a comparison); "3 of 12", "1 in 4", "4 by 6",
+// "$100 for 3", "12 into 3", "5 per 100", "3 at 5", "5 on 2", "3 with 4",
+// "2 from 9", "5 out of 8", "3 each 5", "1 every 3" (a share, a rate, a
+// size); "4 times 5", "3 plus 4", "9 minus 2", "3 equals 3" (arithmetic in
+// words); "in 2024 are 20 percent", "3 is 5", "2 then 7" (a sentence's
+// verbs and order). None of them is a unit, so a number beside one is not
+// run on into the next ("2 minutes 30" is one quantity, "2 to 30" two).
+// "and" still writes a mixed number and "times" a power of ten (see
+// word_goes_on); "over" and "point" are left out, as they write a fraction
+// ("3 over 4") and a decimal ("3 point 5").
+constexpr std::string_view kConnectingWords[] = {
+    "and", "or",   "nor",   "to",    "till",  "until",  "through", "thru", "between", "than",   "vs",
+    "versus", "of", "in",   "into",  "by",    "at",     "on",      "for",  "per",     "with",   "from",
+    "out", "each", "every", "times", "plus",  "minus",  "equals",  "is",   "are",     "was",    "were",
+    "be",  "then",
+};
+
+// Whether `word` is `lower` in any case.
+bool same_word(std::string_view lower, std::string_view word) noexcept {
+  return lower.size() == word.size() &&
+         std::equal(lower.begin(), lower.end(), word.begin(), [](char l, char c) { return l == ascii_lower_char(c); });
+}
+
+// Whether `word` is one of `words` in any case, or with a plural 's'.
+template <std::size_t N>
+bool one_of_words(const std::string_view (&words)[N], std::string_view word, bool plural) noexcept {
+  for (std::string_view w : words) {
+    if (same_word(w, word)) return true;
+    if (plural && word.size() == w.size() + 1 && ascii_lower_char(word.back()) == 's' &&
+        same_word(w, word.substr(0, w.size()))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool is_fraction_word(std::string_view word) noexcept { return one_of_words(kFractionWords, word, true); }
 
 bool is_scale_word(std::string_view word) noexcept {
   if (std::find(std::begin(kScaleAbbreviations), std::end(kScaleAbbreviations), word) !=
       std::end(kScaleAbbreviations)) {
     return true;
   }
-  const auto same = [](std::string_view lower, std::string_view w) {
-    return lower.size() == w.size() &&
-           std::equal(lower.begin(), lower.end(), w.begin(), [](char l, char c) { return l == ascii_lower_char(c); });
-  };
-  for (std::string_view scale : kScaleWords) {
-    if (same(scale, word)) return true;
-    if (word.size() == scale.size() + 1 && ascii_lower_char(word.back()) == 's' &&
-        same(scale, word.substr(0, scale.size()))) {
-      return true;
-    }
-  }
-  return false;
+  return one_of_words(kScaleWords, word, true) || is_fraction_word(word);
 }
+
+bool is_connecting_word(std::string_view word) noexcept { return one_of_words(kConnectingWords, word, false); }
 
 // Whether a power of ten follows `i` after spacing ("10^3", "10**3",
 // "10^{3}"): a multiplication before it writes a number in scientific form.
@@ -354,9 +387,36 @@ bool comma_parts_items(std::string_view text, std::size_t comma) noexcept {
   return !chain_is_grouped_number(items);
 }
 
+bool command_goes_on(std::string_view text, std::size_t i) noexcept;
+
+// Whether what stands at `i`, after "and" and spacing, writes the fraction of
+// a mixed number: a numerator ("2 and 1/2"), a vulgar fraction ("2 and ½"),
+// "\frac" of digits, or a fraction word after a count or none ("2 and a
+// half", "2 and three quarters", "2 and 3 quarters", "2 and half").
+bool writes_fraction_at(std::string_view text, std::size_t i) noexcept {
+  if (i >= text.size()) return false;
+  if (text[i] == '\\') return command_goes_on(text, i);
+  if (is_number_sign_of_value(code_point_at(text, i).value)) return true;
+  std::size_t count = i;
+  if (is_ascii_digit(text[i])) {
+    while (count < text.size() && is_ascii_digit(text[count])) ++count;
+    if (count < text.size() && (text[count] == '/' || code_point_at(text, count).value == 0x2044)) return true;
+  } else {
+    const std::size_t letters = letters_from(text, i);
+    if (letters == 0) return false;
+    if (is_fraction_word(text.substr(i, letters))) return true;
+    count = i + letters;
+  }
+  const std::size_t next = skip_spacing(text, count);
+  return next > count && is_fraction_word(text.substr(next, letters_from(text, next)));
+}
+
 // Whether the word of ASCII letters at `i` may continue a number before it:
-// an exponent ("1e3", "1E-3"), a scale word ("1.2 million", "5k"), or a unit
-// that another number follows ("2 minutes 30", "5 ft 3 in").
+// an exponent ("1e3", "1E-3"), a scale word ("1.2 million", "5k"), a unit
+// that another number follows ("2 minutes 30", "5 ft 3 in"), "and" before
+// the fraction of a mixed number ("2 and 1/2", "2 and a half") or "times"
+// before a power of ten ("3 times 10^5"). Any other connecting word ends it
+// ("3 and 5", "$150 in 2024").
 bool word_goes_on(std::string_view text, std::size_t i, bool attached) noexcept {
   const std::size_t letters = letters_from(text, i);
   const std::string_view word = text.substr(i, letters);
@@ -367,7 +427,29 @@ bool word_goes_on(std::string_view text, std::size_t i, bool attached) noexcept 
   }
   if (is_scale_word(word)) return true;
   const std::size_t next = skip_spacing(text, i + letters);
+  if (is_connecting_word(word)) {
+    if (same_word("and", word)) return writes_fraction_at(text, next);
+    if (same_word("times", word)) return power_of_ten_at(text, i + letters);
+    return false;
+  }
   return next < text.size() && is_ascii_digit(text[next]);
+}
+
+// Whether the word of ASCII letters at [word, end), which a number follows
+// (after spacing or none), joins it to a number before the word: a unit
+// between two numbers ("2 minutes 30", "2min30") or "and" after a scale word
+// ("1 thousand and 5"). A connecting word ("3 and 5", "1 in 4") or a LaTeX
+// command ("\leq 4") joins none.
+bool word_joins_number_before(std::string_view text, std::size_t word, std::size_t end) noexcept {
+  if (word > 0 && text[word - 1] == '\\') return false;
+  const std::size_t before = skip_spacing_back(text, word);
+  if (before == 0) return false;
+  if (is_connecting_word(text.substr(word, end - word))) {
+    if (!same_word("and", text.substr(word, end - word)) || before == word) return false;
+    const std::size_t scale = before - letters_before(text, before);
+    return scale < before && is_scale_word(text.substr(scale, before - scale));
+  }
+  return is_ascii_digit(text[before - 1]);
 }
 
 // LaTeX control words that make the number before them a part of a value:
@@ -436,14 +518,7 @@ bool goes_on_before_spacing(std::string_view text, std::size_t gap, std::size_t 
   if (is_ascii_digit(c)) {
     return start < text.size() && is_ascii_digit(text[start]) && digits_may_be_a_group(text, start);
   }
-  if (is_ascii_letter(c)) {
-    // A unit between two numbers ("2 minutes 30"); a LaTeX command ("\leq 4")
-    // is none.
-    const std::size_t word = gap - letters_before(text, gap);
-    if (word > 0 && text[word - 1] == '\\') return false;
-    const std::size_t before = skip_spacing_back(text, word);
-    return before > 0 && is_ascii_digit(text[before - 1]);
-  }
+  if (is_ascii_letter(c)) return word_joins_number_before(text, gap - letters_before(text, gap), gap);
   const CodePoint mark = code_point_before(text, gap);
   return is_mark_between_digits(mark.value) && gap > mark.length && is_ascii_digit(text[gap - mark.length - 1]);
 }
@@ -595,6 +670,21 @@ std::size_t grouped_number_length(std::string_view text, std::span<const std::st
   return end;
 }
 
+std::string grouped_number_plain(std::string_view text, std::span<const std::string_view> separators) {
+  std::string plain;
+  for (char c : text.substr(0, grouped_number_length(text, separators))) {
+    if (is_number_char(c)) plain.push_back(c);
+  }
+  return plain;
+}
+
+bool latex_layout_at(std::string_view text, std::size_t i) noexcept {
+  if (i >= text.size()) return false;
+  if (text[i] != '\\') return text[i] == '~';
+  if (spacing_at(text, i) > 0) return true;
+  return one_of(kTextCommands, text.substr(i + 1, letters_from(text, i + 1)));
+}
+
 bool number_goes_on_before(std::string_view text, std::size_t start) noexcept {
   if (start == 0 || start > text.size()) return false;
   const char c = text[start - 1];
@@ -616,6 +706,10 @@ bool number_goes_on_before(std::string_view text, std::size_t start) noexcept {
     case '^':
     case '_':
       return true;
+    case '*':
+      // The exponent of a power ("10**3"); any other is a product or
+      // emphasis ("**5**").
+      return start >= 3 && text[start - 2] == '*' && is_ascii_digit(text[start - 3]);
     case '{':
       return brace_opens_argument(text, start - 1);
     case '}': {
@@ -630,10 +724,8 @@ bool number_goes_on_before(std::string_view text, std::size_t start) noexcept {
   if (is_ascii_letter(c)) {
     const std::size_t word = start - letters_before(text, start);
     const std::string_view letters = text.substr(word, start - word);
-    if (word > 0 && text[word - 1] == '\\') return false;
     if ((letters == "e" || letters == "E") && word > 0 && is_ascii_digit(text[word - 1])) return true;
-    const std::size_t before = skip_spacing_back(text, word);
-    return before > 0 && is_ascii_digit(text[before - 1]);  // "2 minutes 30", "2min30"
+    return word_joins_number_before(text, word, start);
   }
   const CodePoint cp = code_point_before(text, start);
   if (cp.value < 0x80) return false;  // brackets, operators, punctuation, '%', '$', quotes, line breaks
@@ -692,7 +784,13 @@ bool number_goes_on_after(std::string_view text, std::size_t end) noexcept {
     case '_':
       return true;
     case '*':
-      return (end + 1 < text.size() && text[end + 1] == '*') || power_of_ten_at(text, end + 1);
+      // A power ("10**3", "10**-3") or a product with a power of ten
+      // ("2*10^3"); "**" before anything else closes emphasis ("**5**").
+      if (end + 1 < text.size() && text[end + 1] == '*') {
+        return end + 2 < text.size() && (is_ascii_digit(text[end + 2]) || std::string_view("-+({").find(text[end + 2]) !=
+                                                                              std::string_view::npos);
+      }
+      return power_of_ten_at(text, end + 1);
     case '\'':
       return end + 1 < text.size() && is_ascii_digit(text[end + 1]);
     case '\\':

@@ -76,6 +76,21 @@ std::size_t grouped_digits_length(std::string_view text, char separator) noexcep
 // 5 and "4'000" 1.
 std::size_t grouped_number_length(std::string_view text, std::span<const std::string_view> separators) noexcept;
 
+// Every thousands separator a number is read across where one kind is used
+// throughout: a comma, LaTeX's "{,}" and "\," (a thin space), a blank, a
+// no-break space (U+00A0), a narrow no-break space (U+202F), a thin space
+// (U+2009), an apostrophe and the typeset apostrophe (U+2019). A reader that
+// takes fewer names its own.
+inline constexpr std::string_view kThousandsSeparators[] = {
+    ",", "{,}", "\\,", " ", "\u00a0", "\u202f", "\u2009", "'", "\u2019",
+};
+
+// The number at the start of `text` read across groups of one of
+// `separators` (grouped_number_length), written plain: its digits and point
+// without the separators ("1,234.5" gives "1234.5", "4 000" gives "4000").
+// Empty when `text` does not start with a digit.
+std::string grouped_number_plain(std::string_view text, std::span<const std::string_view> separators);
+
 // Whole numbers. A check that reads a number from a text decides on it only
 // where it read the whole of it: where what stands on each side of the
 // characters it took cannot continue a number. A number ends at
@@ -84,7 +99,12 @@ std::size_t grouped_number_length(std::string_view text, std::span<const std::st
 //   like) followed by a word that is no scale word and no unit before another
 //   number ("30 seconds", not "1.2 million" nor "2 minutes 30"), or by
 //   anything else that is not a digit, a vulgar fraction, "\frac" of digits
-//   or a multiplication by a power of ten;
+//   or a multiplication by a power of ten. A word that connects two numbers
+//   ("and", "or", "to", "of", "in", "per", "for", "times", "are", ...) is
+//   no unit: "3 and 5", "$150 in 2024" and "4 times 5" are two numbers each,
+//   while "and" before a fraction ("2 and 1/2", "2 and a half"), "and" after
+//   a scale word ("1 thousand and 5") and "times" before a power of ten
+//   ("3 times 10^5") go on with the number;
 // - white space followed by digits that are no group of the number: not
 //   three digits, not two or more that start with 0, no numerator and no
 //   two-digit group of an Indian number ("1 5 2 7", not "1 000", "1 05",
@@ -112,6 +132,11 @@ bool number_goes_on_after(std::string_view text, std::size_t end) noexcept;
 // Whether the number a reader took at byte offsets [start, end) of `text` is
 // the whole of it: nothing on either side may continue it.
 bool number_stands_whole(std::string_view text, std::size_t start, std::size_t end) noexcept;
+
+// Whether LaTeX layout starts at byte offset `i` of `text`: a space ("\,",
+// "\;", "\quad", "~" and the like, as the rule above reads them) or a
+// command whose argument is text ("\text", "\mathrm", "\mbox", ...).
+bool latex_layout_at(std::string_view text, std::size_t i) noexcept;
 
 // Whether the `count` digits from byte offset `first` of `text` stand next to
 // each other and are a whole number there (number_stands_whole): the check

@@ -92,7 +92,8 @@ TEST(FirstNumericToken, TheFirstPieceDecides) {
       {"1,200 300", nullopt},
       {"(1,500)", nullopt},
       {"3, 5", "3"},
-      {"7.x", "7"},
+      // A point before a letter may go on with the number ("3.x").
+      {"7.x", nullopt},
       {"**-5**", "-5"},
       {"`{1/2}`", "1/2"},
       {"abc 12", nullopt},

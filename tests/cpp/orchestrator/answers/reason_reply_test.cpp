@@ -181,6 +181,8 @@ TEST(ParseReasonResponse, AProseCandidateIsAWholeNumber) {
       {"The answer is 1\uff0c000", nullopt},
       {"The answer is 1.2.3", nullopt},
       {"The answer is 12:30", nullopt},
+      {"The answer is 1,2,3", nullopt},
+      {"Adding them up.\nThus 1,2,3!", nullopt},
       // Fractions, scale words and powers of ten.
       {"The answer is 1 1/2", nullopt},
       {"Adding them up.\nThus 12 1/2", nullopt},
@@ -190,6 +192,18 @@ TEST(ParseReasonResponse, AProseCandidateIsAWholeNumber) {
       {"Adding them up.\nThus $1.2 million", nullopt},
       {"The answer is 1.2 x 10^3", nullopt},
       {"Adding them up.\nThus 1.2\\times10^3", nullopt},
+      // Every scale word, fraction word and unit between two numbers the
+      // checks know, and a mixed number written with "and".
+      {"The answer is 1.2 bn.", nullopt},
+      {"The answer is 2 thirds", nullopt},
+      {"Adding them up.\nTherefore it takes 2 and a half hours", nullopt},
+      {"Adding them up.\nThus it takes 5 minutes 30 seconds", nullopt},
+      {"The answer is 24 and 1/9.", nullopt},
+      {"Adding them up.\nThus it is 1 thousand and 5", nullopt},
+      {"The answer is 10**3.", nullopt},
+      {"Adding them up.\nThus 10**3", nullopt},
+      {"Adding them up.\nTherefore the values are 3 and 5", "5"},
+      {"The answer is 5 out of 8", "5"},
       // A number run on into letters or an expression.
       {"Adding them up.\nThus the length is 1,200cm", nullopt},
       {"Adding them up.\nThus x1,200", nullopt},

@@ -113,6 +113,37 @@ TEST(DisplayedFormulaChecksTest, SidesWrittenInPartsAreNotRead) {
   });
 }
 
+TEST(DisplayedFormulaChecksTest, ALetterAfterANumberIsTheVariableItNames) {
+  // A letter that writes a scale or an exponent elsewhere ("5k", "2M",
+  // "1e3") is a variable's where the system has it as one: the blanks name
+  // it, or they name none and it writes no exponent.
+  const std::string k = system_problem("3k+2m=11 \\\\ k-m=2", "k = [ANS], m = [ANS]");
+  const std::string mb = system_problem("2M+3B=7 \\\\ M-B=1", "M = [ANS], B = [ANS]");
+  const std::string t = system_problem("4T+3s=7 \\\\ T-s=0", "s = [ANS], T = [ANS]");
+  const std::string unnamed = system_problem("3k + 2m = 11 \\\\ k - m = 2", "Find k and m.");
+  const std::string e = system_problem("2e+3f=7 \\\\ e-f=1", "e = [ANS], f = [ANS]");
+  const std::string e_unnamed = system_problem("2e+3f=7 \\\\ e-f=1", "Find e and f.");
+  expect_table(check_linear_system_solution, {
+      {k, R"({"k":3,"m":1})", "pass"},
+      {k, R"({"k":2,"m":1})", "fail"},
+      {mb, R"("m = 2, b = 1")", "pass"},
+      {mb, R"("m = 1, b = 1")", "fail"},
+      {t, R"({"s":1,"t":1})", "pass"},
+      {t, R"({"s":1,"t":2})", "fail"},
+      {unnamed, R"({"k":3,"m":1})", "pass"},
+      {unnamed, R"({"k":3,"m":2})", "fail"},
+      {e, R"({"e":2,"f":1})", "pass"},
+      {e_unnamed, R"({"e":2,"f":1})", "pass"},
+      // Where the blanks name other letters, or the letter writes an
+      // exponent, it is read as the text reads it, and a side that is an
+      // amount or a number in scientific form is no variable's.
+      {system_problem("x+y=156k \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0,"y":0})", "none"},
+      {system_problem("x+2k=11 \\\\ x-k=2", "x = [ANS], y = [ANS]"), R"({"x":5,"y":3})", "none"},
+      {system_problem("2x+3y=2e+3 \\\\ x-y=0", "Find x and y."), R"({"x":400,"y":400})", "none"},
+      {system_problem("x+y=2M \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":1000000,"y":1000000})", "none"},
+  });
+}
+
 TEST(DisplayedFormulaChecksTest, ResidualBound) {
   // A fractional solution may be written as a decimal within the bound.
   const std::string thirds = system_problem("3x+3y=2 \\\\ x-y=0", "x = [ANS], y = [ANS]");

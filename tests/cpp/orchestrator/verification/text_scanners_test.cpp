@@ -144,7 +144,13 @@ TEST(TextScannersTest, NumbersThatStandWhole) {
            "5-`3`", "5*`3`", "\\sum_{k=1}^{n} `5`\\left(", "`5`\\frac{k}{n}", "f({\\color{blue}`3`})", "{`5`}apples",
            "`4` \\text{cm}", "`30`\\%", "`7` \\\\ x-y=1", "line\n`5`", "`1`\n000", "`1.5`.", "a `2`\u20133",
            "`30` \u2264 x", "`7`\u2212x", "(`4`)^2", "`4`\"", "`8`' tall", "`30`\u00b0 angle", "`2` \u00d7 3",
-           "`1`\u30012",
+           "`1`\u30012", "**`5`**", "**`5`** apples",
+           // A word that connects two numbers is no unit between them.
+           "between `3` and 5 seconds", "between 3 and `5` seconds", "$`150` in 2024 dollars", "$150 in `2024` dollars",
+           "in 2024 are `20` percent", "`3` of 12", "3 of `12`", "`5` out of 8", "5 out of `8`", "`2` to 7", "2 to `7`",
+           "`4` times 5", "4 times `5`", "`5` per 100", "5 per `100`", "`3` OR 4", "3 And `5`", "3 and `50` 2000",
+           "$`100` for 3", "`4` by 6", "pages `3` through 7", "1 in `4`", "12 into `3`", "`5` more than 3",
+           "5 more than `3`", "`1` and 5 thousand", "`4` times 10", "x \\leq `4` and 8 \\geq x",
        }) {
     const Marked m = unmark(marked);
     EXPECT_TRUE(number_stands_whole(m.text, m.start, m.end)) << m.text;
@@ -171,10 +177,16 @@ TEST(TextScannersTest, NumbersThatStandWhole) {
            // Fractions, exponents, scale words and units.
            "`2`\u00bd", "`2` \u00bd", "`1` 1/2", "1 `1`/2", "1 1/`2`", "`12` 1/2", "`3`/4", "3/`4`", "`1`\u20444",
            "`1`e3", "1e`3`", "1e-`3`", "`10`^3", "10^`3`", "$`1.2` million", "`1.2`M", "`5`k", "`3` Lakhs",
-           "`2` minutes 30", "2 minutes `30`", "3 and `50` 2000", "`2`min30", "`8`'6\"", "8'`6`\"", "`2`\\frac{1}{2}",
+           "`2` minutes 30", "2 minutes `30`", "`2`min30", "`8`'6\"", "8'`6`\"", "`2`\\frac{1}{2}",
            "`2` \\frac{1}{2}", "\\frac{`3`}{4}", "\\frac{3}{`4`}", "\\sqrt{`2`}", "x^{`2`}", "`2` \\times 10^3",
-           "`2`\u00d710^3", "`2` * 10^3", "`10`**3", "`2`\\text{ million}", "`5`\\text million", "`8`\u00b030\u2032",
+           "`2`\u00d710^3", "`2` * 10^3", "`10`**3", "10**`3`", "`10`**-3", "`2`\\text{ million}", "`5`\\text million", "`8`\u00b030\u2032",
            "`10`\u00b3", "`3`.5.", "`3`.x", "1.`5`",
+           // A connecting word that writes one number of the two: a mixed
+           // number after "and", a power of ten after "times"; "over" writes
+           // a fraction.
+           "`2` and 1/2", "2 and `1`/2", "`2` and a half", "`2` and three quarters", "`2` and \u00bd",
+           "`2` and \\frac{1}{2}", "`2` and 3 quarters", "`2` and half", "`3` times 10^5", "3 times `10`^5",
+           "`3` over 4", "3 over `4`", "1 thousand and `5`", "`3` point 5",
        }) {
     const Marked m = unmark(marked);
     EXPECT_FALSE(number_stands_whole(m.text, m.start, m.end)) << m.text;

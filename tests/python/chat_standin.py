@@ -53,6 +53,30 @@ class Reply:
         return Reply(status=200, headers={"Content-Type": "text/event-stream"}, frames=frames, pause=pause, cut=cut)
 
 
+# How long a held reply waits for its release at most: far beyond any run,
+# so only a fault that keeps the test from releasing it meets the bound.
+HOLD_LIMIT = 30.0
+
+
+class Held:
+    """A script that holds its reply until the test releases it: `arrived`
+    is set once a request is in (the call is in flight), the reply goes out
+    once `release` is set (at once for requests after that). A hold that
+    ran out of HOLD_LIMIT is marked `expired` and answers anyway."""
+
+    def __init__(self, reply):
+        self.reply = reply
+        self.arrived = threading.Event()
+        self.release = threading.Event()
+        self.expired = False
+
+    def __call__(self, request):
+        self.arrived.set()
+        if not self.release.wait(HOLD_LIMIT):
+            self.expired = True
+        return self.reply
+
+
 def completion_body(text, choices=True):
     message = {"role": "assistant"}
     if text is not None:
@@ -91,7 +115,9 @@ class ChatStandIn:
     def __init__(self, script):
         self.script = script
         self.requests: list[Request] = []
+        self.answered = 0  # replies sent (or refused by a client that went away)
         self._lock = threading.Lock()
+        self._answer = threading.Condition(self._lock)
         standin = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -124,6 +150,9 @@ class ChatStandIn:
                     self._send(reply)
                 except (BrokenPipeError, ConnectionResetError):
                     pass
+                with standin._answer:
+                    standin.answered += 1
+                    standin._answer.notify_all()
 
             def _send(self, reply):
                 if reply.raw is not None:
@@ -167,6 +196,12 @@ class ChatStandIn:
 
         self.server = Server(("127.0.0.1", 0), Handler)
         self.thread = threading.Thread(target=self.server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True)
+
+    def wait_answered(self, count, timeout=HOLD_LIMIT):
+        """Waits until `count` replies went out; False when the timeout came
+        first."""
+        with self._answer:
+            return self._answer.wait_for(lambda: self.answered >= count, timeout)
 
     @property
     def base_url(self):

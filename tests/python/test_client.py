@@ -1,6 +1,7 @@
 import asyncio
 import gc
 import json
+import signal
 import subprocess
 import sys
 import threading
@@ -10,7 +11,7 @@ import weakref
 import pytest
 
 import pellrun
-from chat_standin import Reply, completion_body
+from chat_standin import HOLD_LIMIT, Held, Reply, completion_body
 from pellrun import ChatRequest, Client, Message
 
 
@@ -217,24 +218,24 @@ def test_several_threads_call_one_client(chat_service):
 
 
 def test_blocking_calls_let_other_threads_run(chat_service):
-    chat_service(lambda r: Reply.completion("slow", delay=0.3))
+    # The reply is held until another Python thread has run while the call
+    # waits: that thread releases it.
+    held = Held(Reply.completion("slow"))
+    chat_service(held)
     client = Client("t")
-    ticks = []
-    stop = threading.Event()
 
-    def ticker():
-        while not stop.is_set():
-            ticks.append(1)
-            time.sleep(0.01)
+    def other():
+        if held.arrived.wait(HOLD_LIMIT):
+            held.release.set()
 
-    t = threading.Thread(target=ticker)
+    t = threading.Thread(target=other)
     t.start()
     try:
         assert client.create(request_ref()) == "slow"
     finally:
-        stop.set()
+        held.release.set()
         t.join()
-    assert len(ticks) >= 5
+    assert not held.expired
 
 
 # --- create_async ----------------------------------------------------------------------
@@ -287,9 +288,8 @@ def test_create_async_starts_without_being_awaited(chat_service):
 
     async def main():
         fut = client.create_async(request_ref())
-        for _ in range(200):
-            if fut.done():
-                break
+        deadline = time.monotonic() + HOLD_LIMIT
+        while not fut.done() and time.monotonic() < deadline:
             await asyncio.sleep(0.01)
         return fut.result()
 
@@ -298,26 +298,33 @@ def test_create_async_starts_without_being_awaited(chat_service):
 
 
 def test_cancelled_future_abandons_the_call(chat_service):
-    service = chat_service(lambda r: Reply.completion("late", delay=0.5))
+    held = Held(Reply.completion("late"))
+    service = chat_service(held)
     client = Client("t")
 
     async def main():
         fut = client.create_async(request_ref())
-        await asyncio.sleep(0.1)  # the request is in flight
+        # the request is in flight
+        assert await asyncio.get_running_loop().run_in_executor(None, held.arrived.wait, HOLD_LIMIT)
         fut.cancel()
         with pytest.raises(asyncio.CancelledError):
             await fut
-        await asyncio.sleep(0.6)  # the reply would have come by now
+        held.release.set()  # the reply comes after the cancel
+        assert await asyncio.get_running_loop().run_in_executor(None, service.wait_answered, 1)
         assert fut.cancelled()
         # the client goes on working
         return await client.create_async(request_ref())
 
-    assert asyncio.run(main()) == "late"
+    try:
+        assert asyncio.run(main()) == "late"
+    finally:
+        held.release.set()
     assert len(service.requests) == 2
 
 
 def test_reply_after_the_loop_closed_is_dropped_quietly(chat_service):
-    chat_service(lambda r: Reply.completion("late", delay=0.3))
+    held = Held(Reply.completion("late"))
+    chat_service(held)
     client = Client("t")
     loop = asyncio.new_event_loop()
     holder = {}
@@ -330,9 +337,16 @@ def test_reply_after_the_loop_closed_is_dropped_quietly(chat_service):
     loop_ref = weakref.ref(loop)
     fut_ref = weakref.ref(holder.pop("fut"))
     del loop
-    time.sleep(0.6)  # the completion meets a closed loop
-    assert client.create(request_ref()) == "late"  # and the next call drains released references
-    gc.collect()
+    held.release.set()  # the completion meets a closed loop
+    # The client goes on working, and its calls drain the references the
+    # completion let go of, once it has come.
+    deadline = time.monotonic() + HOLD_LIMIT
+    while True:
+        assert client.create(request_ref()) == "late"
+        gc.collect()
+        if fut_ref() is None or time.monotonic() > deadline:
+            break
+        time.sleep(0.01)
     assert fut_ref() is None
     assert loop_ref() is None
 
@@ -403,54 +417,76 @@ def test_stream_service_error(chat_service):
 
 # --- interruption, loop closing and interpreter shutdown -------------------------------------
 
-def test_interrupted_blocking_call_is_abandoned(chat_service):
-    import signal
+def signal_main_thread(signum, arrived, handled):
+    """Starts a thread that, once `arrived` is set (the call is in flight),
+    sends `signum` to the main thread until `handled` is set. A signal that
+    comes just before the call's wait begins is only noted, as in the
+    host's own waits, so it is sent again until a handler has run."""
 
-    service = chat_service(lambda r: Reply.completion("slow", delay=0.8))
+    def send():
+        if not arrived.wait(HOLD_LIMIT):
+            return
+        while not handled.is_set():
+            signal.pthread_kill(threading.main_thread().ident, signum)
+            handled.wait(0.01)
+
+    sender = threading.Thread(target=send)
+    sender.start()
+    return sender
+
+
+def test_interrupted_blocking_call_is_abandoned(chat_service):
+    held = Held(Reply.completion("slow"))
+    service = chat_service(held)
     client = Client("t")
+    handled = threading.Event()
 
     class Interrupted(Exception):
         pass
 
     def on_alarm(signum, frame):
-        raise Interrupted()
+        if not handled.is_set():
+            handled.set()
+            raise Interrupted()
 
     previous = signal.signal(signal.SIGALRM, on_alarm)
+    sender = signal_main_thread(signal.SIGALRM, held.arrived, handled)
     try:
-        signal.setitimer(signal.ITIMER_REAL, 0.2)
-        started = time.monotonic()
         with pytest.raises(Interrupted):
             client.create(request_ref())
-        assert time.monotonic() - started < 0.7
+        # The call gave way while the service still held its reply.
+        assert not held.expired
     finally:
-        signal.setitimer(signal.ITIMER_REAL, 0)
+        handled.set()
+        sender.join()
         signal.signal(signal.SIGALRM, previous)
+        held.release.set()
     assert client.create(request_ref()) == "slow"
     assert len(service.requests) == 2
 
 
 def test_signal_handler_runs_during_the_wait_and_the_call_goes_on(chat_service):
-    import signal
-
-    chat_service(lambda r: Reply.completion("slow", delay=0.5))
+    # The service answers once the handler has run: only a handler run
+    # while the call waits lets the call end before the hold runs out.
+    held = Held(Reply.completion("slow"))
+    chat_service(held)
     client = Client("t")
-    handled = []
+    handled = threading.Event()
 
     def on_alarm(signum, frame):
-        handled.append(time.monotonic())
+        handled.set()
+        held.release.set()
 
     previous = signal.signal(signal.SIGALRM, on_alarm)
+    sender = signal_main_thread(signal.SIGALRM, held.arrived, handled)
     try:
-        signal.setitimer(signal.ITIMER_REAL, 0.1)
-        started = time.monotonic()
         assert client.create(request_ref()) == "slow"
-        finished = time.monotonic()
     finally:
-        signal.setitimer(signal.ITIMER_REAL, 0)
+        handled.set()
+        sender.join()
         signal.signal(signal.SIGALRM, previous)
-    # The handler ran while the call was waiting, not after it returned.
-    assert len(handled) == 1
-    assert handled[0] - started < 0.4 < finished - started
+        held.release.set()
+    assert not held.expired
 
 
 def test_blocking_calls_leave_the_threads_event_loop_alone(chat_service):

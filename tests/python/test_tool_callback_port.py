@@ -336,26 +336,24 @@ def test_concurrent_first_calls_share_one_doctor_probe(probe):
 
 def test_other_python_threads_run_while_a_tool_runs(probe):
     # The port is entered without the interpreter lock and takes it only
-    # for the Python call; a counter thread keeps running meanwhile.
-    ticks = []
-    stop = threading.Event()
+    # for the Python call; another thread runs meanwhile: the tool waits
+    # until that thread has seen it running.
+    running = threading.Event()
+    seen = threading.Event()
 
-    def count():
-        while not stop.is_set():
-            ticks.append(1)
-            time.sleep(0.001)
+    def watch():
+        if running.wait(30):
+            seen.set()
 
     def slow(tool_id, args):
-        time.sleep(0.2)
-        return {"value": 1}
+        running.set()
+        return {"value": 1 if seen.wait(30) else 0}
 
     handle = probe.tool_callback(AddTools(execute=slow))
-    counter = threading.Thread(target=count)
-    counter.start()
+    watcher = threading.Thread(target=watch)
+    watcher.start()
     try:
-        before = len(ticks)
         assert probe.tool_execute(handle, "portable_core.add", "{}") == ("ok", '{"value":1}')
-        assert len(ticks) - before > 10
     finally:
-        stop.set()
-        counter.join()
+        running.set()
+        watcher.join()

@@ -41,11 +41,16 @@ def daemon(work):
 def forever(work):
     return lambda: [work() for _ in iter(int, 1)]
 
+accepted = threading.Event()  # the silent service took a connection
+
 def silent_service():
     # Accepts connections and never answers them.
     server = socket.create_server(("127.0.0.1", 0))
     held = []
-    daemon(forever(lambda: held.append(server.accept())))
+    def take():
+        held.append(server.accept())
+        accepted.set()
+    daemon(forever(take))
     return "http://127.0.0.1:%d/api/v1/" % server.getsockname()[1]
 
 def refusing_service():
@@ -102,7 +107,7 @@ os.environ["PELLRUN_CHAT_BASE_URL"] = silent_service()
 client = pellrun.Client("t")
 ref = request()
 daemon(lambda: client.create(ref))
-time.sleep(0.05)
+accepted.wait()  # the create is in flight
 
 def end_as_child(pid, wait=5.0):
     deadline = time.monotonic() + wait
@@ -325,17 +330,31 @@ class Ending:
 # Ctrl-C while the exit waits for a host callback that never returns: the
 # process ends at once, says why on stderr and flushes what the program
 # wrote to its standard streams (Python's and C's) but never flushed. A
-# handler of the program's own that does not raise leaves the exit to wait.
+# handler of the program's own that does not raise (and sets `handled`)
+# leaves the exit to wait.
 INTERRUPTED_EXIT = r"""
 import ctypes, signal
 held = threading.Event()
+handled = threading.Event()
 {hold}
 def interrupt():
     held.wait()
     while threading.main_thread().is_alive():  # it stops as the exit begins
         time.sleep(0.001)
-    time.sleep(0.1)  # the exit hook waits now
-    os.kill(os.getpid(), signal.SIGINT)
+    # The module refuses new calls once its exit hook has closed the gate;
+    # the hook then waits for the threads inside.
+    while True:
+        try:
+            pellrun.TokenEstimator.heuristic()
+        except RuntimeError:
+            break
+        time.sleep(0.001)
+    # A SIGINT that lands just before the hook's wait begins is only noted
+    # (as in the host's own waits): it is sent again until a handler ran or
+    # the process ended.
+    while not handled.is_set():
+        signal.pthread_kill(threading.main_thread().ident, signal.SIGINT)
+        handled.wait(0.05)
 threading.Thread(target=interrupt, daemon=True).start()
 held.wait()
 sys.stdout.write("unflushed python text\n")
@@ -376,6 +395,7 @@ from solve_fixtures import ScriptedClient
 go = threading.Event()
 def handler(signum, frame):
     print("handled", flush=True)
+    handled.set()
     go.set()
 signal.signal(signal.SIGINT, handler)
 class Chat(ScriptedClient):

@@ -63,19 +63,26 @@ req = pellrun.ChatRequest("m")
 req.message(pellrun.Message.user("hi"))
 ref = req.build()
 inside = threading.Event()
+refused = threading.Event()
 
 class Chat(ScriptedClient):
     def chat(self, messages, temperature, max_tokens):
         inside.set()
-        time.sleep(0.5)  # the exit waits for it
+        refused.wait()  # the exit waits for it
         return super().chat(messages, temperature, max_tokens)
 
 def fresh_call():
-    time.sleep(0.2)
-    try:
-        pellrun.TokenEstimator.heuristic()
-    except RuntimeError as e:
-        print("fresh", e, flush=True)
+    while threading.main_thread().is_alive():  # it stops as the exit begins
+        time.sleep(0.001)
+    # New calls go on until the module's exit hook closes the gate.
+    while True:
+        try:
+            pellrun.TokenEstimator.heuristic()
+        except RuntimeError as e:
+            print("fresh", e, flush=True)
+            break
+        time.sleep(0.001)
+    refused.set()
 
 solver = pellrun.CanonicalSolver(Chat())
 threading.Thread(target=lambda: solver.solve("What is 2 + 3*4?", "r"), daemon=True).start()
@@ -107,7 +114,7 @@ os.environ["PELLRUN_CHAT_BASE_URL"] = silent_service()
 client = pellrun.Client("t")
 ref = request()
 daemon(lambda: client.create(ref))
-time.sleep(0.2)
+accepted.wait()  # the create is in flight
 pid = os.fork()
 if pid == 0:
     sys.exit(3)  # the child has no thread inside the module to wait for

@@ -159,10 +159,10 @@ void start_engine_here() {
   ASSERT_TRUE(client_for(server.base_url()).create(*build_verifier_chat_request("m", "warm-up")).has_value());
 }
 
-// Settings with a one-second limit and the trace written to a temporary file.
+// Settings with the trace written to a temporary file, and the default
+// limit: a service that answers is never cut short by a loaded machine.
 struct TracedSettings {
   TracedSettings() : file(std::tmpfile()) {
-    settings.limit = 1s;
     settings.trace = true;
     settings.trace_stream = file;
   }
@@ -185,6 +185,7 @@ TEST(VerifierChatAttemptTest, SilentServiceTimesOutJoinsTheWorkerAndClosesTheCon
   std::atomic<int> named_during_call{0};
   service.on_request = [&] { named_during_call = threads_named(kVerifierWorkerThreadName); };
   TracedSettings traced;
+  traced.settings.limit = 1s;
   const auto started = Clock::now();
   const auto reply = run_verifier_chat_attempt_with(traced.settings, client_for(service.base_url()), "halvex-s1",
                                                     "judge this", core::CancellationToken(), context_with());

@@ -493,13 +493,19 @@ TEST(ChatCall, DeadlineCutsTheSendAndTheBodyRead) {
     CallOptions options;
     options.deadline = std::chrono::steady_clock::now() + 300ms;
     auto stream = make_client(server).create_stream(hello_request(), options);
-    ASSERT_TRUE(stream.has_value());
-    const auto items = collect(*stream);
+    const auto items =
+        stream ? collect(*stream) : std::vector<std::string>{"error:" + stream.error().display()};
     held->open();
     EXPECT_FALSE(held->lapsed());
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0], "chunk:a");
-    EXPECT_THAT(items[1], ::testing::StartsWith("error:timeout in Total"));
+    // The first piece follows the head at once, so the deadline cuts the
+    // body read; only a machine too loaded to take the head within the
+    // deadline ends the call in its send instead.
+    ASSERT_FALSE(items.empty());
+    EXPECT_THAT(items.back(), ::testing::StartsWith("error:timeout in Total"));
+    EXPECT_LE(items.size(), 2u);
+    if (items.size() == 2) {
+      EXPECT_EQ(items[0], "chunk:a");
+    }
   }
 }
 

@@ -1,9 +1,9 @@
 // A stand-in chat service for tests and benchmarks: a small HTTP/1.1 server
 // on 127.0.0.1 (an ephemeral port) that records every request (method, path,
 // headers, body, the connection it came on) and answers from a script:
-// statuses, headers (Retry-After), bodies, delays, server-sent-event frames
-// sent as separate chunks, replies cut off mid-body, and connections closed
-// without a reply. Keep-alive connections are served one thread each. The
+// statuses, headers (Retry-After), bodies, delays, replies held at a gate
+// until the test opens it, server-sent-event frames sent as separate
+// chunks, replies cut off mid-body, and connections closed without a reply. Keep-alive connections are served one thread each. The
 // destructor stops the server and joins every thread, so nothing outlives
 // the test.
 #pragma once
@@ -18,10 +18,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -60,6 +62,50 @@ struct RecordedRequest {
   }
 };
 
+// A hold on a scripted reply that the test opens: the reply waits at it
+// until the test opens it (or the server stops), so that "the client gave
+// up before the service answered" is a fact the test arranges, not a race
+// it measures. So that a client that does wait for the answer still ends,
+// the gate lapses after `limit` and lets the reply go; lapsed() then says
+// so. Once open it stays open.
+class Gate {
+ public:
+  explicit Gate(std::chrono::milliseconds limit = std::chrono::seconds(30)) : limit_(limit) {}
+
+  void open() {
+    {
+      std::lock_guard lock(mu_);
+      open_ = true;
+    }
+    cv_.notify_all();
+  }
+  // Whether a reply went on because the gate lapsed rather than was opened.
+  bool lapsed() const {
+    std::lock_guard lock(mu_);
+    return lapsed_;
+  }
+  // Waits until the gate is open, `stop` is set or the limit has passed.
+  void pass(const std::atomic<bool>& stop) {
+    const auto until = std::chrono::steady_clock::now() + limit_;
+    std::unique_lock lock(mu_);
+    while (!open_ && !stop) {
+      if (std::chrono::steady_clock::now() >= until) {
+        lapsed_ = true;
+        return;
+      }
+      // Short waits: a stopping server does not notify the gate.
+      cv_.wait_for(lock, std::chrono::milliseconds(5));
+    }
+  }
+
+ private:
+  const std::chrono::milliseconds limit_;
+  mutable std::mutex mu_;
+  std::condition_variable cv_;
+  bool open_ = false;
+  bool lapsed_ = false;
+};
+
 struct ScriptedReply {
   int status = 200;
   std::vector<std::pair<std::string, std::string>> headers;
@@ -68,6 +114,10 @@ struct ScriptedReply {
   std::vector<std::string> chunks;
   std::chrono::milliseconds delay_before_head{0};
   std::chrono::milliseconds delay_between_chunks{0};
+  // Holds, like the delays above: before the head, and before every chunk
+  // after the first.
+  std::shared_ptr<Gate> gate_before_head;
+  std::shared_ptr<Gate> gate_between_chunks;
   // Announce the whole body's length, send this many bytes, then close.
   std::optional<std::size_t> cut_body_at;
   // Close the connection without any reply.
@@ -242,6 +292,7 @@ class ChatStandin {
       }
       const ScriptedReply reply = handler_(req, index);
       if (reply.delay_before_head.count() > 0) sleep_for(reply.delay_before_head);
+      if (reply.gate_before_head) reply.gate_before_head->pass(stop_);
       if (stop_ || reply.no_response) return finish(fd);
       if (!respond(fd, reply)) return finish(fd);
     }
@@ -255,6 +306,7 @@ class ChatStandin {
       if (!send_all(fd, out)) return false;
       for (std::size_t i = 0; i < reply.chunks.size(); ++i) {
         if (i > 0 && reply.delay_between_chunks.count() > 0) sleep_for(reply.delay_between_chunks);
+        if (i > 0 && reply.gate_between_chunks) reply.gate_between_chunks->pass(stop_);
         if (stop_) return false;
         const std::string& c = reply.chunks[i];
         if (c.empty()) continue;

@@ -234,16 +234,19 @@ TEST(ChatCall, RetryAfterSecondsIsHonouredWithinTheBudget) {
   EXPECT_GE(took, 950ms);
   EXPECT_EQ(server.request_count(), 2u);
 
-  // With a 150 ms budget the one-second wait reaches past it: the call ends
-  // at once with the reply's error, without sleeping out the budget.
-  policy.max_elapsed = 150ms;
-  ChatStandin server2(ChatStandin::sequence({reply}));
+  // With a budget of 30 s a wait of a minute reaches past it: the call ends
+  // at once with the reply's error, without sleeping out the budget (which
+  // would take 30 s, three times the bound below).
+  auto beyond = ScriptedReply::json(503, R"({"msg":"later"})");
+  beyond.headers.emplace_back("Retry-After", "60");
+  policy.max_elapsed = 30s;
+  ChatStandin server2(ChatStandin::sequence({beyond}));
   Client client2 = make_client(server2, policy);
   const auto t1 = std::chrono::steady_clock::now();
   auto failed = client2.create(hello_request());
   const auto took2 = std::chrono::steady_clock::now() - t1;
   ASSERT_FALSE(failed.has_value());
-  EXPECT_LT(took2, 140ms);
+  EXPECT_LT(took2, 10s);
   EXPECT_EQ(server2.request_count(), 1u);
   EXPECT_EQ(failed.error().as<ClientError::Api>()->message, "later");
 }
@@ -440,55 +443,69 @@ TEST(ChatCall, StreamAsyncDeliversOnTheEngineThread) {
 // Cancellation and deadlines reach every wait.
 TEST(ChatCall, CancelDuringRetrySleepReturnsPromptly) {
   auto reply = ScriptedReply::json(503, "");
-  reply.headers.emplace_back("Retry-After", "20");
+  reply.headers.emplace_back("Retry-After", "120");
   ChatStandin server(ChatStandin::sequence({reply}));
   RetryPolicy policy = fast_policy();
-  policy.max_elapsed = 60s;
+  policy.max_elapsed = 300s;
   Client client = make_client(server, policy);
+  LogCapture capture;
   core::CancellationToken token;
   CallOptions options;
   options.cancel = token;
   std::thread canceller([&] {
-    while (server.request_count() == 0) std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(20ms);
+    // The warning is logged in the engine's step that starts the sleep; the
+    // cancel reaches the engine after that step.
+    while (capture.count(log::Level::Warn) == 0) std::this_thread::sleep_for(1ms);
     token.cancel();
   });
   const auto t0 = std::chrono::steady_clock::now();
   auto r = client.create(hello_request(), options);
   canceller.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 10s);  // the sleep is two minutes
   ASSERT_FALSE(r.has_value());
   EXPECT_EQ(r.error().display(), "cancelled");
   EXPECT_EQ(r.error().error_class(), 7);
+  EXPECT_EQ(server.request_count(), 1u);
 }
 
+// The service holds its reply until the call has ended, so the call can
+// only have ended through its deadline; a call that waited for the reply
+// would find the hold lapse after 30 s.
 TEST(ChatCall, DeadlineCutsTheSendAndTheBodyRead) {
-  auto slow_head = ScriptedReply::json(200, std::string(kReply));
-  slow_head.delay_before_head = 3s;
-  auto slow_body = ScriptedReply::sse({chunk_frame("a"), chunk_frame("b")});
-  slow_body.delay_between_chunks = 3s;
   {
+    auto held = std::make_shared<testing::Gate>();
+    auto slow_head = ScriptedReply::json(200, std::string(kReply));
+    slow_head.gate_before_head = held;
     ChatStandin server(ChatStandin::sequence({slow_head}));
     CallOptions options;
     options.deadline = std::chrono::steady_clock::now() + 100ms;
-    const auto t0 = std::chrono::steady_clock::now();
     auto r = make_client(server).create(hello_request(), options);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+    held->open();
+    EXPECT_FALSE(held->lapsed());
     ASSERT_FALSE(r.has_value());
     EXPECT_THAT(r.error().display(), ::testing::StartsWith("timeout in Total after "));
   }
   {
+    auto held = std::make_shared<testing::Gate>();
+    auto slow_body = ScriptedReply::sse({chunk_frame("a"), chunk_frame("b")});
+    slow_body.gate_between_chunks = held;
     ChatStandin server(ChatStandin::sequence({slow_body}));
     CallOptions options;
     options.deadline = std::chrono::steady_clock::now() + 300ms;
     auto stream = make_client(server).create_stream(hello_request(), options);
-    ASSERT_TRUE(stream.has_value());
-    const auto t0 = std::chrono::steady_clock::now();
-    const auto items = collect(*stream);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1500ms);
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0], "chunk:a");
-    EXPECT_THAT(items[1], ::testing::StartsWith("error:timeout in Total"));
+    const auto items =
+        stream ? collect(*stream) : std::vector<std::string>{"error:" + stream.error().display()};
+    held->open();
+    EXPECT_FALSE(held->lapsed());
+    // The first piece follows the head at once, so the deadline cuts the
+    // body read; only a machine too loaded to take the head within the
+    // deadline ends the call in its send instead.
+    ASSERT_FALSE(items.empty());
+    EXPECT_THAT(items.back(), ::testing::StartsWith("error:timeout in Total"));
+    EXPECT_LE(items.size(), 2u);
+    if (items.size() == 2) {
+      EXPECT_EQ(items[0], "chunk:a");
+    }
   }
 }
 
@@ -505,10 +522,13 @@ TEST(ChatCall, CancelWhileWaitingInTheLimiter) {
     core::CancellationToken root;
     CallOptions options;
     if (by_token) options.cancel = root.child().child();
+    LogCapture capture;
     std::promise<ChatResult> second;
     auto handle =
         client->create_async(hello_request(), [&](ChatResult r) { second.set_value(std::move(r)); }, options);
-    std::this_thread::sleep_for(30ms);
+    // The call's opening span is logged in the engine's step that asks the
+    // limiter and starts the wait; the cancel reaches the engine after it.
+    while (!capture.has("enter create model=m")) std::this_thread::sleep_for(1ms);
     const auto t0 = std::chrono::steady_clock::now();
     if (by_token) {
       root.cancel();
@@ -516,7 +536,7 @@ TEST(ChatCall, CancelWhileWaitingInTheLimiter) {
       handle.cancel();
     }
     auto r = second.get_future().get();
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms) << (by_token ? "token" : "handle");
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 10s) << (by_token ? "token" : "handle");
     ASSERT_FALSE(r.has_value());
     EXPECT_EQ(r.error().display(), "cancelled");
     EXPECT_EQ(server.request_count(), 1u);
@@ -732,13 +752,13 @@ TEST(ChatCall, RetryAfterDateBeyondTheBudgetEndsTheCallAtOnce) {
   reply.headers.emplace_back("Retry-After", http_date_in(std::chrono::hours(1)));
   ChatStandin server(ChatStandin::sequence({reply}));
   RetryPolicy policy = fast_policy();
-  policy.max_elapsed = 300ms;
+  policy.max_elapsed = 30s;  // sleeping it out would take three times the bound
   LogCapture capture;
   const auto t0 = std::chrono::steady_clock::now();
   auto r = make_client(server, policy).create(hello_request());
   const auto took = std::chrono::steady_clock::now() - t0;
   ASSERT_FALSE(r.has_value());
-  EXPECT_LT(took, 280ms);
+  EXPECT_LT(took, 10s);
   EXPECT_EQ(server.request_count(), 1u);
   const auto* api = r.error().as<ClientError::Api>();
   ASSERT_NE(api, nullptr);

@@ -312,7 +312,9 @@ TEST_P(StreamRetryAfter, BothCallsDecideAlike) {
   const auto ok_stream = ScriptedReply::sse({chunk_frame("ok"), "data: [DONE]\n\n"});
   for (bool streaming : {false, true}) {
     ChatStandin server(ChatStandin::sequence({error_reply, streaming ? ok_stream : ok_json}));
-    const Client client = make_client(server);
+    RetryPolicy policy = fast_policy();
+    policy.max_elapsed = 30s;  // sleeping it out would take three times the bound below
+    const Client client = make_client(server, policy);
     const auto t0 = std::chrono::steady_clock::now();
     bool succeeded;
     if (streaming) {
@@ -324,7 +326,7 @@ TEST_P(StreamRetryAfter, BothCallsDecideAlike) {
     EXPECT_EQ(server.request_count(), c.sends) << (streaming ? "stream" : "blocking");
     EXPECT_EQ(succeeded, c.sends == 2) << (streaming ? "stream" : "blocking");
     if (c.sends == 1) {
-      EXPECT_LT(took, 1s) << "no sleep when nothing follows";
+      EXPECT_LT(took, 10s) << "no sleep when nothing follows";
     }
   }
 }
@@ -337,9 +339,9 @@ INSTANTIATE_TEST_SUITE_P(
         RetryAfterCase{"unknown429", 429, R"({"error":{"message":"slow down"}})", "0", 1},
         RetryAfterCase{"limited429", 429, R"({"msgCode":"-20053"})", "0", 2},
         RetryAfterCase{"s503", 503, "", "0", 2},
-        // A wait past the remaining budget (5 s here) ends the call at once.
+        // A wait past the remaining budget (30 s here) ends the call at once.
         RetryAfterCase{"s503beyond", 503, "", "100000", 1},
-        RetryAfterCase{"limited429beyond", 429, R"({"msgCode":"-20053"})", "6", 1}),
+        RetryAfterCase{"limited429beyond", 429, R"({"msgCode":"-20053"})", "60", 1}),
     [](const auto& info) { return info.param.name; });
 
 // --- replies that are not HTTP ---

@@ -164,8 +164,11 @@ TEST(ForkedChild, TheForkWaitsForTheEnginesStepInProgress) {
 
 // A callback waiting for something the forking thread holds (as a
 // completion waits for the interpreter lock) does not hold the fork up, and
-// goes on only once the fork is done.
+// goes on only once the fork is done. A fork that waited for it would wait
+// kForkWaitLimit every time; of a few forks, a loaded machine still makes
+// one well within it.
 TEST(ForkedChild, TheForkDoesNotWaitForACallbackWaitingOutsideTheEngine) {
+  constexpr int kForks = 5;
   const auto engine = HttpEngine::shared();
   std::promise<void> inside;
   std::promise<void> go;
@@ -177,14 +180,19 @@ TEST(ForkedChild, TheForkDoesNotWaitForACallbackWaitingOutsideTheEngine) {
   });
   engine->post([&] { finished.set_value(); });
   inside.get_future().wait();
-  const auto before = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) ::_exit(0);
-  const auto forking = std::chrono::steady_clock::now() - before;
+  auto quickest = std::chrono::steady_clock::duration::max();
+  bool forked = true;
+  for (int i = 0; i < kForks && forked; ++i) {
+    const auto before = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    quickest = std::min(quickest, std::chrono::steady_clock::now() - before);
+    forked = pid > 0;
+    if (forked) EXPECT_EQ(wait_for_child(pid), 0);
+  }
   go.set_value();
-  ASSERT_GT(pid, 0);
-  EXPECT_EQ(wait_for_child(pid), 0);
-  EXPECT_LT(forking, std::chrono::milliseconds(kForkWaitLimit) / 2);
+  ASSERT_TRUE(forked);
+  EXPECT_LT(quickest, kForkWaitLimit);
   EXPECT_EQ(finished.get_future().wait_for(10s), std::future_status::ready);
 }
 

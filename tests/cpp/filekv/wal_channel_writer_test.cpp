@@ -39,9 +39,12 @@ TEST(WalChannelWriter, ThreadDrainsWhatNobodyElseDidAndStopsPromptly) {
   WalWriteMessage m{"k", "v", 7, &ticket};
   ASSERT_EQ(writer.try_send(m), SendStatus::Sent);
   EXPECT_TRUE(ticket.wait().has_value());  // the thread's periodic look found it
+  // The thread looks every few milliseconds even unwoken, so only a stop
+  // that waits seconds (for something that does not come) can be told by
+  // time; the bound is far above what a loaded machine takes.
   const auto start = std::chrono::steady_clock::now();
   writer.stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   WalWriteMessage late{"late", "v", 0, nullptr};
   EXPECT_EQ(writer.try_send(late), SendStatus::Disconnected);
   std::lock_guard lock(mutex);

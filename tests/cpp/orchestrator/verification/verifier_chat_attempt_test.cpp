@@ -31,6 +31,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+// How long a test waits for the service to see its connection closed: the
+// close is an event, and a cap far above its usual milliseconds only ends a
+// wait for one that never comes.
+constexpr std::chrono::seconds kCloseWait{20};
 using pellrun::testing::ChatStandin;
 using pellrun::testing::ScriptedReply;
 using testing::context_with;
@@ -155,10 +159,10 @@ void start_engine_here() {
   ASSERT_TRUE(client_for(server.base_url()).create(*build_verifier_chat_request("m", "warm-up")).has_value());
 }
 
-// Settings with a one-second limit and the trace written to a temporary file.
+// Settings with the trace written to a temporary file, and the default
+// limit: a service that answers is never cut short by a loaded machine.
 struct TracedSettings {
   TracedSettings() : file(std::tmpfile()) {
-    settings.limit = 1s;
     settings.trace = true;
     settings.trace_stream = file;
   }
@@ -181,6 +185,7 @@ TEST(VerifierChatAttemptTest, SilentServiceTimesOutJoinsTheWorkerAndClosesTheCon
   std::atomic<int> named_during_call{0};
   service.on_request = [&] { named_during_call = threads_named(kVerifierWorkerThreadName); };
   TracedSettings traced;
+  traced.settings.limit = 1s;
   const auto started = Clock::now();
   const auto reply = run_verifier_chat_attempt_with(traced.settings, client_for(service.base_url()), "halvex-s1",
                                                     "judge this", core::CancellationToken(), context_with());
@@ -190,11 +195,11 @@ TEST(VerifierChatAttemptTest, SilentServiceTimesOutJoinsTheWorkerAndClosesTheCon
   EXPECT_EQ(reply.error().code(), "verifier_attempt_timeout");
   EXPECT_EQ(reply.error().message(), "verifier provider attempt exceeded 1s");
   EXPECT_GE(elapsed, 1s);
-  EXPECT_LT(elapsed, 3s);
+  EXPECT_LT(elapsed, 10s);  // unlimited, the call would run to the client's request timeout (60 s)
   EXPECT_TRUE(service.wait_for_request(0ms));
   EXPECT_EQ(named_during_call.load(), 1);                   // the worker ran under its name
   EXPECT_EQ(threads_named(kVerifierWorkerThreadName), 0);   // and was joined before the return
-  EXPECT_TRUE(service.wait_for_close(2s));                  // its connection was closed, not pooled
+  EXPECT_TRUE(service.wait_for_close(kCloseWait));         // its connection was closed, not pooled
   const auto lines = traced.lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0],
@@ -219,7 +224,7 @@ TEST(VerifierChatAttemptTest, CancellingTheSolveStopsTheAttemptQuickly) {
   EXPECT_EQ(reply.error().code(), "verifier_cancelled");
   EXPECT_LT(Clock::now() - started, 5s);
   EXPECT_EQ(threads_named(kVerifierWorkerThreadName), 0);
-  EXPECT_TRUE(service.wait_for_close(2s));
+  EXPECT_TRUE(service.wait_for_close(kCloseWait));
 }
 
 TEST(VerifierChatAttemptTest, ContextDeadlineDuringTheCall) {
@@ -231,7 +236,7 @@ TEST(VerifierChatAttemptTest, ContextDeadlineDuringTheCall) {
   ASSERT_FALSE(reply.has_value());
   EXPECT_EQ(reply.error().kind(), core::PortErrorKind::DeadlineExceeded);
   EXPECT_EQ(reply.error().code(), "verifier_deadline_exceeded");
-  EXPECT_TRUE(service.wait_for_close(2s));
+  EXPECT_TRUE(service.wait_for_close(kCloseWait));
 }
 
 TEST(VerifierChatAttemptTest, AnswerIsTheTrimmedFirstChoice) {

@@ -140,6 +140,10 @@ def whole_part(value):
     return value.numerator // value.denominator
 
 
+def fraction_part(value):
+    return value - whole_part(value)
+
+
 class Spelling:
     """A way of writing a positive number: `fits(value)` tells whether it can
     write it, `sample(rng)` draws such a value, `write(value)` writes it,
@@ -180,6 +184,18 @@ def spellings():
             part = Fraction(rng.randrange(1, 16), rng.randrange(2, 17))
             if part < 1 and part.denominator > 1:
                 return rng.randrange(1, 100) + part
+
+    def mixed_number(name, joiner):
+        # "2 1/2", "2 and 1/2".
+        return Spelling(name, lambda v: v > 1 and v.denominator > 1, mixed,
+                        lambda v: f"{whole_part(v)}{joiner}{fraction_part(v).numerator}/{fraction_part(v).denominator}")
+
+    def whole_and_part(name, joiner, parts):
+        # A whole part, then its fraction written by `parts` ("2½",
+        # "2 and a half").
+        return Spelling(name, lambda v: v > 1 and fraction_part(v) in parts,
+                        lambda rng: rng.randrange(1, 100) + rng.choice(list(parts)),
+                        lambda v: f"{whole_part(v)}{joiner}{parts[fraction_part(v)]}")
 
     def round_numbers(rng):
         return Fraction(rng.randrange(1, 99) * 10 ** rng.randrange(2, 13))
@@ -227,22 +243,12 @@ def spellings():
         table.append(Spelling(f"decimal {separator!r}", is_decimal, decimals,
                               lambda v, s=separator: decimal_digits(v).replace(".", s), whole))
     table += [
-        Spelling("mixed number", lambda v: v > 1 and v.denominator > 1, mixed,
-                 lambda v: f"{whole_part(v)} {(v - whole_part(v)).numerator}/{(v - whole_part(v)).denominator}"),
-        Spelling("vulgar fraction", lambda v: v > 1 and v - whole_part(v) in VULGAR,
-                 lambda rng: rng.randrange(1, 100) + rng.choice(list(VULGAR)),
-                 lambda v: f"{whole_part(v)}{VULGAR[v - whole_part(v)]}"),
-        Spelling("blank and vulgar fraction", lambda v: v > 1 and v - whole_part(v) in VULGAR,
-                 lambda rng: rng.randrange(1, 100) + rng.choice(list(VULGAR)),
-                 lambda v: f"{whole_part(v)} {VULGAR[v - whole_part(v)]}"),
-        Spelling("mixed number with and", lambda v: v > 1 and v.denominator > 1, mixed,
-                 lambda v: f"{whole_part(v)} and {(v - whole_part(v)).numerator}/{(v - whole_part(v)).denominator}"),
-        Spelling("vulgar fraction after and", lambda v: v > 1 and v - whole_part(v) in VULGAR,
-                 lambda rng: rng.randrange(1, 100) + rng.choice(list(VULGAR)),
-                 lambda v: f"{whole_part(v)} and {VULGAR[v - whole_part(v)]}"),
-        Spelling("fraction in words after and", lambda v: v > 1 and v - whole_part(v) in IN_WORDS,
-                 lambda rng: rng.randrange(1, 100) + rng.choice(list(IN_WORDS)),
-                 lambda v: f"{whole_part(v)} and {IN_WORDS[v - whole_part(v)]}"),
+        mixed_number("mixed number", " "),
+        whole_and_part("vulgar fraction", "", VULGAR),
+        whole_and_part("blank and vulgar fraction", " ", VULGAR),
+        mixed_number("mixed number with and", " and "),
+        whole_and_part("vulgar fraction after and", " and ", VULGAR),
+        whole_and_part("fraction in words after and", " and ", IN_WORDS),
         Spelling("fraction", lambda v: v.denominator > 1, fractions, lambda v: f"{v.numerator}/{v.denominator}",
                  {"=", "x=", "(,)"}),
         Spelling("exponent", is_round, round_numbers, lambda v: with_exponent(v, "e")),
@@ -263,7 +269,7 @@ def spellings():
                  lambda v: f"{v.numerator // 60} minutes {v.numerator % 60}", only={"rotation"}),
         Spelling("feet and inches", lambda v: False,
                  lambda rng: rng.randrange(1, 40) + Fraction(rng.randrange(1, 12), 12),
-                 lambda v: f"{whole_part(v)}'{(v - whole_part(v)) * 12}\"", only={"structural"}),
+                 lambda v: f"{whole_part(v)}'{fraction_part(v) * 12}\"", only={"structural"}),
     ]
     return table
 

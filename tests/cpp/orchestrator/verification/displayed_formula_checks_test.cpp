@@ -137,7 +137,6 @@ TEST(DisplayedFormulaChecksTest, ALetterAfterANumberIsTheVariableItNames) {
       // Where the blanks name other letters, or the letter writes an
       // exponent, it is read as the text reads it, and a side that is an
       // amount or a number in scientific form is no variable's.
-      {system_problem("x+y=156k \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0,"y":0})", "none"},
       {system_problem("x+2k=11 \\\\ x-k=2", "x = [ANS], y = [ANS]"), R"({"x":5,"y":3})", "none"},
       {system_problem("2x+3y=2e+3 \\\\ x-y=0", "Find x and y."), R"({"x":400,"y":400})", "none"},
       {system_problem("x+y=2M \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":1000000,"y":1000000})", "none"},

@@ -203,7 +203,7 @@ TEST(ParseReasonResponse, AProseCandidateIsAWholeNumber) {
       {"The answer is 10**3.", nullopt},
       {"Adding them up.\nThus 10**3", nullopt},
       {"Adding them up.\nTherefore the values are 3 and 5", "5"},
-      {"The answer is 5 out of 8", "5"},
+      {"The answer is 5 out of 8", nullopt},
       // A number run on into letters or an expression.
       {"Adding them up.\nThus the length is 1,200cm", nullopt},
       {"Adding them up.\nThus x1,200", nullopt},

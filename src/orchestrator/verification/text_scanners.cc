@@ -1352,6 +1352,7 @@ bool quantity_goes_on_before(std::string_view text, std::size_t p, std::size_t s
     return operand_before(text, q - cp.length) != Operand::none;
   }
   if (is_operator_sign(cp.value)) return true;
+  if (c == '(') return q >= 2 && (is_ascii_digit(text[q - 2]) || text[q - 2] == ')');  // a product "2(3)"
   if (c == ',') return operand_before(text, q - 1) == Operand::with_unit;
   const bool ampersand = c == '&';
   const std::size_t word = q - (ampersand ? 1 : letters_before(text, q));

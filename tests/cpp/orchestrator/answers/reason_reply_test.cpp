@@ -308,14 +308,13 @@ TEST(ParseReasonResponse, AProseCandidateIsTheWholeQuantity) {
   };
   for (const Row& row : rows) {
     const auto parsed = parse_reason_response(row.reply, true);
-    if (row.candidate) {
-      ASSERT_TRUE(parsed.has_value()) << row.reply;
-      EXPECT_EQ(json::to_compact_string(*parsed),
-                json::to_compact_string(project_plain_candidate(json::Value(*row.candidate))))
-          << row.reply;
-    } else {
-      EXPECT_FALSE(parsed.has_value()) << row.reply << " gave " << (parsed ? json::to_compact_string(*parsed) : "");
-    }
+    const std::optional<std::string> got =
+        parsed ? std::optional<std::string>(json::to_compact_string(*parsed)) : nullopt;
+    const std::optional<std::string> want =
+        row.candidate ? std::optional<std::string>(json::to_compact_string(
+                            project_plain_candidate(json::Value(*row.candidate))))
+                      : nullopt;
+    EXPECT_EQ(got, want) << row.reply;
   }
 }
 

@@ -84,10 +84,7 @@ std::size_t grouped_digits_end(std::string_view text, std::size_t digit) noexcep
   const std::size_t end = digit + grouped_number_length(text.substr(digit), kThousandsSeparators);
   constexpr std::size_t kGroup = 3;
   if (end - digit <= kGroup || !digits_join_word_after(text, end - kGroup)) return end;
-  if (std::find(text.begin() + static_cast<std::ptrdiff_t>(digit), text.begin() + static_cast<std::ptrdiff_t>(end),
-                '.') != text.begin() + static_cast<std::ptrdiff_t>(end)) {
-    return end;
-  }
+  if (text.substr(digit, end - digit).find('.') != std::string_view::npos) return end;
   const std::string_view before_group = text.substr(0, end - kGroup);
   for (std::string_view blank : kBlankSeparators) {
     if (before_group.ends_with(blank)) return before_group.size() - blank.size();

@@ -1015,7 +1015,7 @@ constexpr std::string_view kOperationPhrases[] = {
     "to the power",           "to the",              "divided by",    "multiplied by", "out of",
     "times",                  "plus",                "minus",         "over",          "by",
     "to",                     "of",                  "in",            "per",           "modulo",
-    "mod",                    "x",
+    "mod",                    "x",                   "than",
 };
 // Words right after a number that raise it to a power.
 constexpr std::string_view kPowerWords[] = {"squared", "cubed", "factorial"};
@@ -1026,6 +1026,9 @@ constexpr std::string_view kOperationWords[] = {"raised", "divided", "multiplied
                                                 "mod",    "modulo",  "x",          "power"};
 // LaTeX commands that write an operation.
 constexpr std::string_view kOperatorCommands[] = {"times", "cdot", "div", "pm", "mp", "ast"};
+// Words after a count that make it the precision a number is written to ("to
+// 2 decimal places"), which is no operand.
+constexpr std::string_view kPrecisionWords[] = {"decimal", "significant", "place", "places", "digit", "digits"};
 
 // What stands on one side of a place in a sentence, as an operand of an
 // operation or an amount that a joining word may join to another.
@@ -1082,6 +1085,8 @@ NumberWord read_number_word(std::string_view word) noexcept {
   return read;
 }
 
+// Whether a word is one letter that names a variable ("x", "n"), not the
+// article "a" nor the pronoun "I".
 bool is_variable(std::string_view word) noexcept {
   return word.size() == 1 && word != "a" && word != "A" && word != "I";
 }
@@ -1145,8 +1150,8 @@ Operand operand_after(std::string_view text, std::size_t i) noexcept {
   } else if (code_point_at(text, digit).value == 0x2212) {
     digit += code_point_at(text, digit).length;
   }
-  if (digit < text.size() &&
-      (is_ascii_digit(text[digit]) || (text[digit] == '.' && digit + 1 < text.size() && is_ascii_digit(text[digit + 1])))) {
+  const bool leading_point = digit + 1 < text.size() && text[digit] == '.' && is_ascii_digit(text[digit + 1]);
+  if (digit < text.size() && (is_ascii_digit(text[digit]) || leading_point)) {
     std::size_t end = digit;
     while (end < text.size() && (is_number_char(text[end]) ||
                                  (text[end] == ',' && end + 1 < text.size() && is_ascii_digit(text[end + 1])))) {
@@ -1271,6 +1276,17 @@ bool is_operator_sign(char32_t c) noexcept {
          c == 0xf7 || c == 0xb1 || c == 0x2213;
 }
 
+// Whether a count and a precision word stand at `i`, after spacing ("2
+// decimal places").
+bool states_precision(std::string_view text, std::size_t i) noexcept {
+  std::size_t p = skip_spacing(text, i);
+  const std::size_t digits = p;
+  while (p < text.size() && is_ascii_digit(text[p])) ++p;
+  if (p == digits) return false;
+  const std::size_t word = skip_spacing(text, p);
+  return word > p && one_of_words(kPrecisionWords, text.substr(word, letters_from(text, word)), false);
+}
+
 // Whether something that an operator may take stands at `i`, after spacing:
 // anything on the line but sentence punctuation and closing brackets.
 bool operand_follows(std::string_view text, std::size_t i) noexcept {
@@ -1290,7 +1306,9 @@ bool quantity_goes_on_at(std::string_view text, std::size_t p, bool unit, bool r
   const char c = text[q];
   const CodePoint cp = code_point_at(text, q);
   if (c == '-') {
-    // A hyphen apart from a word after it is a dash ("12 - that is").
+    // Two hyphens, or one apart from a word after it, are a dash ("12 --
+    // a dozen", "12 - that is").
+    if (q + 1 < text.size() && text[q + 1] == '-') return false;
     const std::size_t next = skip_spacing(text, q + 1);
     if (next > q + 1 && next < text.size() && is_ascii_letter(text[next]) &&
         operand_after(text, next) == Operand::none) {
@@ -1315,7 +1333,7 @@ bool quantity_goes_on_at(std::string_view text, std::size_t p, bool unit, bool r
   if (right_after && one_of_words(kPowerWords, text.substr(q, letters), false)) return true;
   for (std::string_view phrase : kOperationPhrases) {
     const std::size_t end = phrase_end_from(text, q, phrase);
-    if (end > 0 && operand_after(text, end) != Operand::none) return true;
+    if (end > 0 && operand_after(text, end) != Operand::none && !states_precision(text, end)) return true;
   }
   return false;
 }
@@ -1328,7 +1346,9 @@ bool quantity_goes_on_after(std::string_view text, std::size_t start, std::size_
   if (p < text.size() && text[p] == '*') {
     // Emphasis that closes right after it ("**5**"), or a product or power.
     while (p < text.size() && text[p] == '*') ++p;
-    if (p < text.size() && (is_ascii_digit(text[p]) || text[p] == '(' || text[p] == '-' || text[p] == '+')) return true;
+    if (p < text.size() && (is_ascii_digit(text[p]) || text[p] == '(' || text[p] == '-' || text[p] == '+')) {
+      return true;
+    }
   }
   if (quantity_goes_on_at(text, p, currency_before(text, start, end), p == end)) return true;
   const std::size_t unit = unit_end(text, p);
@@ -1396,23 +1416,39 @@ ProseNumber prose_number(std::string_view text, std::size_t start, std::size_t e
   ProseNumber number;
   number.start = start;
   if (start >= end || end > text.size()) return number;
-  // Its sign: attached, apart from it or a word.
+  // The quantity begins at its sign and a currency sign before it, in either
+  // order ("-$5", "$-5", "minus $5").
+  const auto past_currency = [&](std::size_t at) {
+    const CodePoint c = code_point_before(text, at);
+    if (!is_currency(c.value)) return at;
+    at -= c.length;
+    return c.value == '$' && at > 0 && text[at - 1] == '\\' ? at - 1 : at;
+  };
+  std::size_t begin = start;
   std::optional<std::size_t> sign;
   bool minus = false;
-  if (const CodePoint c = code_point_before(text, start); c.value == '-' || c.value == '+' || c.value == 0x2212) {
-    sign = start - c.length;
+  const auto attached_sign = [&](std::size_t at) {
+    const CodePoint c = code_point_before(text, at);
+    if (c.value != '-' && c.value != '+' && c.value != 0x2212) return false;
+    sign = at - c.length;
     minus = c.value != '+';
-  } else if (const std::size_t q = skip_spacing_back(text, start); q < start && q > 0) {
-    const CodePoint before = code_point_before(text, q);
-    const std::size_t word = q - letters_before(text, q);
-    if (before.value == '-' || before.value == '+' || before.value == 0x2212) {
-      sign = q - before.length;
-      minus = before.value != '+';
-    } else if (word < q && (word == 0 || text[word - 1] != '\\') &&
-               one_of_words(kSignWords, text.substr(word, q - word), false)) {
-      sign = word;
-      minus = true;
+    return true;
+  };
+  if (attached_sign(begin)) {
+    begin = past_currency(*sign);
+  } else {
+    begin = past_currency(begin);
+    if (const std::size_t q = skip_spacing_back(text, begin); !attached_sign(begin) && q < begin && q > 0 &&
+                                                               !attached_sign(q)) {
+      // Not a sign apart from it ("- 5"): a sign word ("minus 5").
+      const std::size_t word = q - letters_before(text, q);
+      if (word < q && (word == 0 || text[word - 1] != '\\') &&
+          one_of_words(kSignWords, text.substr(word, q - word), false)) {
+        sign = word;
+        minus = true;
+      }
     }
+    if (sign) begin = *sign;
   }
   if (sign) {
     // With an operand before it, it is an operation's ("10 - 5", "x minus 5").
@@ -1421,7 +1457,7 @@ ProseNumber prose_number(std::string_view text, std::size_t start, std::size_t e
     number.negative = minus;
     number.start = *sign;
   }
-  number.whole = !quantity_goes_on_before(text, number.start, start, end) && !quantity_goes_on_after(text, start, end);
+  number.whole = !quantity_goes_on_before(text, begin, start, end) && !quantity_goes_on_after(text, start, end);
   return number;
 }
 

@@ -244,14 +244,18 @@ std::vector<std::string_view> split_signed_terms(std::string_view text);
 // unit (one word: "5 apples", "4 100-meter laps", "25%", or a currency before
 // it: "$120"), goes on with the quantity:
 // - no operator: a sign, '*', '**', '^', '/', '×', '·', '÷', '±', an en dash
-//   before a number, "\times", "\cdot", "\div", "\pm", a bracket right
-//   after it ("2(3)"); a sign with an operand before it ("10 - 5", "x - 5")
-//   is the operation's, while one without belongs to the number ("- 5",
-//   "= -5");
+//   before a number, "\times", "\cdot", "\div", "\pm", a bracket between
+//   it and an operand ("2(3)"); a sign with an operand before it ("10 - 5",
+//   "x - 5") is the operation's, while one without belongs to the number
+//   ("- 5", "= -5"), and two hyphens, or one apart from a word after it,
+//   are a dash ("12 -- a dozen", "12 - that is, a dozen"); '*' and '**' right at it, with no operand
+//   beyond them, are emphasis ("**12**");
 // - no word of an operation between it and another operand ("times",
 //   "plus", "minus", "over", "divided by", "multiplied by", "to the power
 //   (of)", "to the", "raised to", "out of", "of", "in", "to", "by", "per",
-//   "mod", "x"), and none after it that makes it a power ("squared",
+//   "mod", "x", "than": "3 more than 9"), unless the operand after it is
+//   the precision it is written to ("3.14 to 2 decimal places"); and none
+//   after it that makes it a power ("squared",
 //   "cubed", "factorial"); "minus" and "negative" without an operand before
 //   them are its sign ("negative 5" is -5);
 // - no "and", "&" or comma that joins it to another amount: "and" before a
@@ -260,8 +264,9 @@ std::vector<std::string_view> split_signed_terms(std::string_view text);
 //   "&" or a comma between an amount with a unit and another number, number
 //   word or fraction ("2 minutes and 30 seconds", "8 feet, 6 inches"). Bare
 //   numbers joined so are a list, each of them whole ("3 and 5", "1, 2, 3").
-// What follows a sentence's end, a line break or anything else stands apart:
-// "12, since 3 × 4 = 12" and "3 × 4 = 12" give 12.
+// Anything else stands apart from it: "12, since 3 × 4 = 12", "3 × 4 = 12"
+// and "12 in total" give 12, as does a quantity after a sentence's end or a
+// line break.
 //
 // A group of digits joined by a hyphen to the word after it ("100" of
 // "100-meter") belongs to that word: it is no thousands group of a count

@@ -254,6 +254,7 @@ TEST(ParseReasonResponse, AProseCandidateIsTheWholeQuantity) {
       {"The answer is - 1,200", "-1200"},
       {"Adding them up.\nThus x = - 5", "-5"},
       {"Adding them up.\nThus x = -5", "-5"},
+      {"Adding them up.\nThus it is -$5", "-5"},
       {"The answer is minus 5", "-5"},
       {"The answer is negative 5.", "-5"},
       {"Adding them up.\nThus the change is negative 5", "-5"},
@@ -290,6 +291,8 @@ TEST(ParseReasonResponse, AProseCandidateIsTheWholeQuantity) {
       {"Adding them up.\nThus it takes 2 minutes and 30 seconds", nullopt},
       {"Adding them up.\nThus 8 feet, 6 inches", nullopt},
       {"The answer is $120 and 50 cents", nullopt},
+      {"Adding them up.\nThus the total is $120 and 50 cents", nullopt},
+      {"The answer is 5 more than 3", nullopt},
       {"The answer is 2 and 30 seconds", nullopt},
       // What follows the quantity apart from it leaves it whole.
       {"The answer is 12, since 3 \u00d7 4 = 12.", "12"},
@@ -299,6 +302,8 @@ TEST(ParseReasonResponse, AProseCandidateIsTheWholeQuantity) {
       {"The answer is 12 in total.", "12"},
       {"The answer is 3 times.", "3"},
       {"The answer is 12 - that is, a dozen.", "12"},
+      {"The answer is 12 -- a dozen.", "12"},
+      {"The answer is 3.14 to 2 decimal places.", "3.14"},
       {"Adding them up.\nThus 3 \u00d7 4 = 12", "12"},
       // A group joined by a hyphen to the word after it belongs to that word.
       {"The answer is 4 100-meter laps.", "4"},

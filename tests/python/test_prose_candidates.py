@@ -1,6 +1,8 @@
 """A reason step that answers in prose gives the whole number it wrote as the
-candidate, never a part of it: whole solves whose model writes its number
-with thousands separators, a decimal comma or a leading point. The model
+candidate, never a part of it, and the whole quantity, never a term of it:
+whole solves whose model writes its number with thousands separators, a
+decimal comma or a leading point, a sign apart from it, or as a term of an
+expression, a share or a compound amount. The model
 raises on the reason step's repair prompt (so the prose itself is read) and
 on the model verifier's (so only a deterministic check can verify)."""
 
@@ -60,6 +62,28 @@ CASES = [
     ("What is 3 + 0.14?", "The answer is 3.14", "3.14"),
     ("What is 1 + 2?", "The answer is 3.", "3"),
     ("What is 1 + 2?", "Working it out.\nTherefore x = 3", "3"),
+    # A term of the quantity must not verify as the answer.
+    ("What is 4 + 1?", "The answer is - 5.", None),
+    ("What is 1 + 1?", "The answer is 2 to the power 10", None),
+    ("What is 1 + 1?", "The answer is 2 ** 10", None),
+    ("What is 2 + 3?", "The answer is minus 5", None),
+    ("What is 2 + 3?", "Working it out.\nTherefore the change is negative 5", None),
+    ("What is 2 + 2?", "The answer is 4 out of 5", None),
+    ("What is 2 + 3?", "Working it out.\nThus the share is 4 out of 5", None),
+    ("What is 0 + 1?", "The answer is 1 in 4", None),
+    ("What is 1 + 1?", "The answer is 2 and one-half", None),
+    ("What is 1 + 2?", "The answer is 3 times 10 to the 5th", None),
+    ("What is 1 + 1?", "The answer is 2 minutes and 30 seconds", None),
+    ("What is 15 + 15?", "Working it out.\nThus it takes 2 minutes and 30 seconds", None),
+    # The whole quantity verifies where it is the answer.
+    ("What is 2 - 7?", "The answer is - 5.", "-5"),
+    ("What is 2 - 7?", "The answer is negative 5.", "-5"),
+    ("What is 6 + 6?", "The answer is 12, since 3 \u00d7 4 = 12.", "12"),
+    ("What is 6 + 6?", "The answer is 12 because 3 times 4 is 12.", "12"),
+    # A group joined by a hyphen to the word after it is no group of the count.
+    ("What is 2 + 2?", "The answer is 4 100-meter laps.", "4"),
+    ("What is 2 + 3?", "Working it out.\nTherefore she needs 5 120-minute sessions", "5"),
+    ("What is 1 + 2?", "So the answer is 3 250-gram packs.", "3"),
 ]
 
 

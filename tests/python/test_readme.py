@@ -133,6 +133,12 @@ def test_readme_reason_replies_in_prose_give_the_candidate_it_says():
         ("The answer is .5", "0.5"),
         ("Working it out.\nTherefore the total is 12,5", None),
         ("The answer is 1.2 million", None),
+        # The whole quantity, with its sign, or none.
+        ("The answer is - 5.", "-5"),
+        ("The answer is 4 100-meter laps.", "4"),
+        ("The answer is 12, since 3 \u00d7 4 = 12.", "12"),
+        ("The answer is 4 out of 5", None),
+        ("Working it out.\nThus it takes 2 minutes and 30 seconds", None),
     ]:
         model = TemplateModel(reply=reply, repair=refuse)
         try:

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "orchestrator/answers/answer_text.h"
 #include "orchestrator/answers/written_number.h"
+#include "orchestrator/verification/text_scanners.h"
 #include "orchestrator/run/runtime_routines.h"
 
 namespace pellrun::orchestrator {
@@ -73,12 +74,10 @@ std::size_t separator_length(std::string_view text, std::size_t at) noexcept {
   return is_decimal_point(text, at) ? 0 : 1;
 }
 
-// When the token at `start` opens with digits (after the characters that
-// trimming removes and a sign) that are only a part of a written number
-// ("1" of "1,200", "12" of "12,5", "5" of ".5"): that number's plain
-// spelling, or none when it does not read as one number. Nothing when the
-// digits stand alone and the token decides as it is.
-std::optional<std::optional<std::string>> whole_number_token(std::string_view text, std::size_t start) {
+// The written number whose digits the token at `start` opens with, after
+// the characters that trimming removes and a sign; none when it opens with
+// no digit.
+std::optional<WrittenNumber> opening_number(std::string_view text, std::size_t start) {
   std::size_t at = start;
   while (at < text.size() && kTokenEdgeChars.find(text[at]) != std::string_view::npos) ++at;
   if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
@@ -87,9 +86,28 @@ std::optional<std::optional<std::string>> whole_number_token(std::string_view te
     at += kUnicodeMinus.size();
   }
   if (at == text.size() || !core::is_ascii_digit(text[at])) return std::nullopt;
-  WrittenNumber number = written_number_at(text, at);
-  if (!number.joined) return std::nullopt;
-  return std::move(number.plain);
+  return written_number_at(text, at);
+}
+
+// When the token at `at` is a sign written apart from the number after it
+// ("- 5") or a sign word ("minus 5", "negative 5"): the offset of that
+// number's first digit. Otherwise `at`.
+std::size_t past_sign_apart(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  if (text[at] == '-' || text[at] == '+') {
+    end = at + 1;
+  } else if (text.substr(at).starts_with(kUnicodeMinus)) {
+    end = at + kUnicodeMinus.size();
+  } else {
+    while (end < text.size() && core::is_ascii_letter(text[end])) ++end;
+    const std::string word = core::ascii_lower(text.substr(at, end - at));
+    if (word != "minus" && word != "negative") return at;
+  }
+  std::size_t next = end;
+  while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+  if (next == end || next == text.size()) return at;
+  if (text[next] == '.' && next + 1 < text.size() && core::is_ascii_digit(text[next + 1])) return next + 1;
+  return core::is_ascii_digit(text[next]) ? next : at;
 }
 
 // A character that can stand in a token that may still turn out compact.
@@ -116,18 +134,38 @@ std::optional<std::string> first_numeric_token(std::string_view text) {
     at += sep;
   }
   if (at == text.size()) return std::nullopt;
+  const std::size_t sign_apart = at;
+  at = past_sign_apart(text, at);
   const std::size_t start = at;
-  if (auto whole = whole_number_token(text, start)) return std::move(*whole);
-  while (at < text.size() && separator_length(text, at) == 0) {
-    // A character that trimming cannot remove and a compact expression
-    // cannot hold settles the token at once; this keeps repeated phrase
-    // scans over one long piece linear.
-    if (!may_stand_in_compact_token(text[at])) return std::nullopt;
-    ++at;
+  const std::optional<WrittenNumber> number = opening_number(text, start);
+  std::string token;
+  std::size_t end = 0;
+  if (number && number->joined) {
+    if (!number->plain) return std::nullopt;
+    token = std::move(*number->plain);
+    end = number->end;
+  } else {
+    while (at < text.size() && separator_length(text, at) == 0) {
+      // A character that trimming cannot remove and a compact expression
+      // cannot hold settles the token at once; this keeps repeated phrase
+      // scans over one long piece linear.
+      if (!may_stand_in_compact_token(text[at])) return std::nullopt;
+      ++at;
+    }
+    const std::string_view piece = core::trim_chars(text.substr(start, at - start), kTokenEdgeChars);
+    if (!is_compact_numeric_expression(piece)) return std::nullopt;
+    token = std::string(core::trim_white_space(piece));
+    end = at;
   }
-  const std::string_view piece = core::trim_chars(text.substr(start, at - start), kTokenEdgeChars);
-  if (!is_compact_numeric_expression(piece)) return std::nullopt;
-  return std::string(core::trim_white_space(piece));
+  if (!number) return token;
+  // The token stands for the quantity only when it is the whole of it; a
+  // sign written apart from it is its own.
+  const ProseNumber quantity = prose_number(text, number->first, end);
+  if (!quantity.whole) return std::nullopt;
+  const bool sign_taken_apart = start > sign_apart;
+  if (sign_taken_apart != (quantity.signed_number && quantity.start < start)) return std::nullopt;
+  if (sign_taken_apart && quantity.negative) return fmt::format("-{}", token);
+  return token;
 }
 
 std::optional<std::string> find_variable_value(std::string_view text, char letter) {

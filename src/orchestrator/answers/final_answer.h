@@ -8,7 +8,8 @@
 // "final answer: 3.14" yields "3.14" and "x = 2.5" yields "2.5", while a
 // sentence-final "12." still yields "12". A token is never a part of a
 // number (written_number.h): "answer: 1,200" yields "1200", and
-// "answer: 12,5" nothing.
+// "answer: 12,5" nothing; nor a term of a quantity: "answer: 4 out of 5"
+// yields nothing.
 //
 // Pure functions; safe on any thread. Work is linear in the text (the text
 // searched is at most the last kMaxFinalAnswerChars characters).
@@ -40,7 +41,11 @@ bool find_private_reasoning_marker(std::string_view text);
 // opens with (after those characters and a sign) are only a part of a
 // written number, that number decides instead: its plain spelling when it
 // reads as one ("1,200" and "1 200" give "1200", ".5" "0.5"), else nothing
-// ("12,5", "1,200 300", "1 1/2", "1.2 million").
+// ("12,5", "1,200 300", "1 1/2", "1.2 million"). A first piece that is a
+// sign or "minus" or "negative", apart from digits after it, is their sign
+// ("- 5" and "negative 5" give "-5"). Nothing when the number the token opens
+// with is only a term of the quantity the text writes ("2 ** 10", "4 out of
+// 5", "2 minutes and 30 seconds"; prose_number in text_scanners.h).
 std::optional<std::string> first_numeric_token(std::string_view text);
 
 // The value assigned to the one-letter variable `letter` (lower case):

@@ -9,6 +9,7 @@
 #include "orchestrator/answers/final_answer.h"
 #include "orchestrator/answers/written_number.h"
 #include "orchestrator/run/public_answer.h"
+#include "orchestrator/verification/text_scanners.h"
 
 namespace pellrun::orchestrator {
 
@@ -18,6 +19,7 @@ using core::PortError;
 using core::PortErrorKind;
 
 constexpr std::string_view kFence = "```";
+constexpr std::string_view kUnicodeMinus = "\u2212";
 constexpr std::string_view kUnparseableFencedObject = "reason-node response must contain one parseable public JSON object";
 constexpr std::string_view kNotStrictObject = "reason-node response must be one strict public JSON object";
 
@@ -115,10 +117,22 @@ bool qualifies_as_conclusion(std::string_view line) {
   return is_number_token(trim_answer_edges(line));
 }
 
-// The last number token of the line. A piece whose digits are only a part
-// of a written number ("1" and "200" of "1,200", "5" of "12,5") stands for
-// that whole number: its plain spelling when it reads as one number, else
-// no token, so that the line ends on no number rather than on a fragment.
+// The length of the sign ('+', '-' or U+2212) that opens `piece` right
+// before a digit; 0 when none does.
+std::size_t opening_sign_length(std::string_view piece) noexcept {
+  std::size_t sign = 0;
+  if (piece.starts_with('-') || piece.starts_with('+')) sign = 1;
+  if (piece.starts_with(kUnicodeMinus)) sign = kUnicodeMinus.size();
+  return sign < piece.size() && core::is_ascii_digit(piece[sign]) ? sign : 0;
+}
+
+// The last number token of the line, with its sign. A piece whose digits are
+// only a part of a written number ("1" and "200" of "1,200", "5" of "12,5")
+// stands for that whole number: its plain spelling when it reads as one
+// number, else no token; and a number that is only a term of the quantity
+// the line writes ("4 out of 5", "2 minutes and 30 seconds", "2 ** 10") is
+// no token either (prose_number). Either way the line then ends on no number
+// rather than on a fragment, unless a later number stands whole.
 std::optional<std::string> last_number_token(std::string_view line) {
   const std::vector<WrittenNumber> numbers = written_numbers(line);
   auto number = numbers.begin();
@@ -133,14 +147,21 @@ std::optional<std::string> last_number_token(std::string_view line) {
       at += answer_char_length(line.substr(at));
     }
     const std::string_view piece = core::trim_chars(line.substr(start, at - start), kPieceEdgeChars);
-    const std::size_t offset = static_cast<std::size_t>(piece.data() - line.data());
-    if (!piece.empty() && core::is_ascii_digit(piece.front()) && offset >= read_to) {
+    const std::size_t sign = opening_sign_length(piece);
+    const std::string_view digits = piece.substr(sign);
+    const std::size_t offset = static_cast<std::size_t>(digits.data() - line.data());
+    if (!digits.empty() && core::is_ascii_digit(digits.front()) && offset >= read_to) {
       while (number->end <= offset) ++number;  // every digit lies in one written number
+      const ProseNumber quantity = prose_number(line, number->first, number->end);
+      const std::string_view minus = quantity.negative ? "-" : "";
       if (number->joined) {
-        last = number->plain;
+        std::string_view plain = number->plain ? std::string_view(*number->plain) : std::string_view();
+        if (plain.starts_with('-')) plain.remove_prefix(1);
+        last = number->plain && quantity.whole ? std::optional<std::string>(std::string(minus) + std::string(plain))
+                                               : std::nullopt;
         read_to = number->end;
-      } else if (is_number_token(piece)) {
-        last = std::string(piece);
+      } else if (is_number_token(digits)) {
+        last = quantity.whole ? std::optional<std::string>(std::string(minus) + std::string(digits)) : std::nullopt;
       }
     }
     if (at < line.size()) {

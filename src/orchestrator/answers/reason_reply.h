@@ -51,9 +51,12 @@ json::Value project_plain_candidate(json::Value value);
 // projection, and a reply without an object is read further: a fenced or
 // balanced array, then extract_final_answer, then (unless it holds a
 // private-reasoning marker) a short concluding last line's last number
-// token (one to three digits, optionally a decimal part; a token that is
-// only a part of a written number stands for the whole number when it reads
-// as one, "1,200" giving "1200", and for no token when it does not, "12,5").
+// token (one to three digits, optionally a decimal part, with its sign; a
+// token that is only a part of a written number stands for the whole number
+// when it reads as one, "1,200" giving "1200", and for no token when it does
+// not, "12,5"; a number that is only a term of the quantity the line writes
+// is no token, "4 out of 5" and "2 minutes and 30 seconds" giving none, see
+// prose_number in text_scanners.h).
 std::expected<json::Value, core::PortError> parse_reason_response(std::string_view reply, bool fallback);
 
 // True when some slot begins with "tool_arguments:".

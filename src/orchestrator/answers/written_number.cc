@@ -74,6 +74,24 @@ bool joined_by_punctuation(std::string_view text, std::size_t start, std::size_t
   return before || after;
 }
 
+// Separators that write a blank between thousands groups.
+constexpr std::string_view kBlankSeparators[] = {" ", "\u00a0", "\u202f", "\u2009", "\\,"};
+
+// The end of the digits read from `digit` across thousands groups. A last
+// group written after a blank and joined by a hyphen to the word after it
+// belongs to that word ("4 100-meter laps"): the digits end before the blank.
+std::size_t grouped_digits_end(std::string_view text, std::size_t digit) noexcept {
+  const std::size_t end = digit + grouped_number_length(text.substr(digit), kThousandsSeparators);
+  constexpr std::size_t kGroup = 3;
+  if (end - digit <= kGroup || !digits_join_word_after(text, end - kGroup)) return end;
+  if (text.substr(digit, end - digit).find('.') != std::string_view::npos) return end;
+  const std::string_view before_group = text.substr(0, end - kGroup);
+  for (std::string_view blank : kBlankSeparators) {
+    if (before_group.ends_with(blank)) return before_group.size() - blank.size();
+  }
+  return end;
+}
+
 }  // namespace
 
 WrittenNumber written_number_at(std::string_view text, std::size_t digit) {
@@ -82,9 +100,7 @@ WrittenNumber written_number_at(std::string_view text, std::size_t digit) {
   // (".5"); otherwise digits read across thousands groups.
   const bool leading_point = digit > 0 && text[digit - 1] == '.' && (digit == 1 || !is_ascii_digit(text[digit - 2]));
   const std::size_t read_start = leading_point ? digit - 1 : digit;
-  const std::size_t read_end = leading_point
-                                   ? digits_end(text, digit)
-                                   : digit + grouped_number_length(text.substr(digit), kThousandsSeparators);
+  const std::size_t read_end = leading_point ? digits_end(text, digit) : grouped_digits_end(text, digit);
   // A sign before that belongs to it where it opens the token.
   std::size_t start = read_start;
   std::size_t sign = 0;
@@ -93,6 +109,7 @@ WrittenNumber written_number_at(std::string_view text, std::size_t digit) {
   const bool signed_number = sign > 0 && token_begins_at(text, start - sign);
   if (signed_number) start -= sign;
   number.start = start;
+  number.first = read_start;
   number.end = read_end;
 
   if (const std::size_t pair_end = bracketed_pair_end(text, start, digit)) {
@@ -105,10 +122,11 @@ WrittenNumber written_number_at(std::string_view text, std::size_t digit) {
     return number;
   }
   const std::string digits = leading_point ? std::string(text.substr(digit, read_end - digit))
-                                           : grouped_number_plain(text.substr(digit), kThousandsSeparators);
+                                           : grouped_number_plain(text.substr(digit, read_end - digit),
+                                                                  kThousandsSeparators);
   // Digits with at most a point between them stand for themselves.
   const bool plain_as_written = !leading_point && digits.size() == read_end - digit;
-  if (!number_stands_whole(text, read_start, read_end)) {
+  if (!number_stands_whole_in_prose(text, read_start, read_end)) {
     // "3/4" and "2^10": the token reads its expression as written.
     const bool expression = plain_as_written && !number_goes_on_before(text, read_start) && read_end < text.size() &&
                             (text[read_end] == '/' || text[read_end] == '^');

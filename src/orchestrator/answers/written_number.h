@@ -27,7 +27,12 @@
 //   "12:30", a ratio "3:4") are no one number;
 // - a plain number ("3", "3.14") that goes on only into '/' or '^' ("3/4",
 //   "2^10") is left to the token as written, which reads such an expression
-//   whole.
+//   whole;
+// - a group of digits joined by a hyphen to the word after it belongs to that
+//   word ("4 100-meter laps" is the count 4, not 4100; number_stands_whole_in_prose).
+// Whether the number is the whole quantity the reply wrote, its sign and
+// unit with it, is asked of prose_number (text_scanners.h): "2 ** 10",
+// "4 out of 5" and "2 minutes and 30 seconds" give none of their numbers.
 //
 // Pure; safe on any thread. Reading a number looks at its own bytes and a
 // few bytes around them (text_scanners.h).
@@ -46,6 +51,8 @@ struct WrittenNumber {
   // sign or leading point (when it has one) to its last digit.
   std::size_t start = 0;
   std::size_t end = 0;
+  // The offset of its first digit, or of its leading point.
+  std::size_t first = 0;
   // True when the token's digits do not stand for themselves: the number is
   // written with separators or a leading point, is a part of a longer
   // number, or is no one number (see above). Only then does `plain` replace

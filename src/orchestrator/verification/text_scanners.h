@@ -236,4 +236,63 @@ std::size_t skip_white_space_from(std::string_view text, std::size_t position) n
 // an empty text. The terms are views into `text`.
 std::vector<std::string_view> split_signed_terms(std::string_view text);
 
+// Quantities in a reply's prose. The answer readers (written_number.h) take a
+// candidate from a model's sentence, where a number may be only a term of the
+// quantity the model wrote, and where any word may be its unit: a reader
+// cannot list a reply's units as a check lists its own. A number stands for
+// the quantity only where nothing right before it, or right after it or its
+// unit (one word: "5 apples", "4 100-meter laps", "25%", or a currency before
+// it: "$120"), goes on with the quantity:
+// - no operator: a sign, '*', '**', '^', '/', '×', '·', '÷', '±', an en dash
+//   before a number, "\times", "\cdot", "\div", "\pm", a bracket between
+//   it and an operand ("2(3)"); a sign with an operand before it ("10 - 5",
+//   "x - 5") is the operation's, while one without belongs to the number
+//   ("- 5", "= -5"), and two hyphens, or one apart from a word after it,
+//   are a dash ("12 -- a dozen", "12 - that is, a dozen"); '*' and '**' right at it, with no operand
+//   beyond them, are emphasis ("**12**");
+// - no word of an operation between it and another operand ("times",
+//   "plus", "minus", "over", "divided by", "multiplied by", "to the power
+//   (of)", "to the", "raised to", "out of", "of", "in", "to", "by", "per",
+//   "mod", "x", "than": "3 more than 9"), unless the operand after it is
+//   the precision it is written to ("3.14 to 2 decimal places"); and none
+//   after it that makes it a power ("squared",
+//   "cubed", "factorial"); "minus" and "negative" without an operand before
+//   them are its sign ("negative 5" is -5);
+// - no "and", "&" or comma that joins it to another amount: "and" before a
+//   fraction ("2 and one-half", "2 and a half"), "and" before or after an
+//   amount with a unit ("2 and 30 seconds", "$120 and 50 cents"), and "and",
+//   "&" or a comma between an amount with a unit and another number, number
+//   word or fraction ("2 minutes and 30 seconds", "8 feet, 6 inches"). Bare
+//   numbers joined so are a list, each of them whole ("3 and 5", "1, 2, 3").
+// Anything else stands apart from it: "12, since 3 × 4 = 12", "3 × 4 = 12"
+// and "12 in total" give 12, as does a quantity after a sentence's end or a
+// line break.
+//
+// A group of digits joined by a hyphen to the word after it ("100" of
+// "100-meter") belongs to that word: it is no thousands group of a count
+// written before it with a blank ("4 100-meter laps" is 4 laps).
+
+// Whether the digits at byte offset `digit` of `text` are joined by a hyphen
+// to a word of ASCII letters right after them ("100-meter").
+bool digits_join_word_after(std::string_view text, std::size_t digit) noexcept;
+
+// number_stands_whole, except that a group of digits joined by a hyphen to the
+// word after it goes on with no number before it and is no group of one.
+bool number_stands_whole_in_prose(std::string_view text, std::size_t start, std::size_t end) noexcept;
+
+// How the number at [start, end) of `text` (its digits and point, without a
+// sign) stands in the quantity a reply wrote.
+struct ProseNumber {
+  // Nothing on either side goes on with it (above).
+  bool whole = false;
+  // A sign that belongs to it: attached ("-5"), apart from it ("- 5") or a
+  // word ("minus 5", "negative 5"). Only '-', U+2212, "minus" and "negative"
+  // make it negative.
+  bool signed_number = false;
+  bool negative = false;
+  // Where it begins: its sign's first byte when it has one, else `start`.
+  std::size_t start = 0;
+};
+ProseNumber prose_number(std::string_view text, std::size_t start, std::size_t end) noexcept;
+
 }  // namespace pellrun::orchestrator

@@ -203,7 +203,7 @@ TEST(ParseReasonResponse, AProseCandidateIsAWholeNumber) {
       {"The answer is 10**3.", nullopt},
       {"Adding them up.\nThus 10**3", nullopt},
       {"Adding them up.\nTherefore the values are 3 and 5", "5"},
-      {"The answer is 5 out of 8", "5"},
+      {"The answer is 5 out of 8", nullopt},
       // A number run on into letters or an expression.
       {"Adding them up.\nThus the length is 1,200cm", nullopt},
       {"Adding them up.\nThus x1,200", nullopt},
@@ -235,6 +235,91 @@ TEST(ParseReasonResponse, AProseCandidateIsAWholeNumber) {
     } else {
       EXPECT_FALSE(parsed.has_value()) << row.reply << " gave " << (parsed ? json::to_compact_string(*parsed) : "");
     }
+  }
+}
+
+// A reply in prose gives the whole quantity it wrote, its sign with it, after
+// an answer phrase and on a concluding last line; a number that is only a
+// term of the quantity gives no candidate.
+TEST(ParseReasonResponse, AProseCandidateIsTheWholeQuantity) {
+  struct Row {
+    std::string reply;
+    std::optional<std::string> candidate;
+  } rows[] = {
+      // A sign apart from its number, or written as a word, is its own.
+      {"The answer is - 5.", "-5"},
+      {"The answer is \u2212 5", "-5"},
+      {"The answer is + 5", "5"},
+      {"The answer is - .5", "-0.5"},
+      {"The answer is - 1,200", "-1200"},
+      {"Adding them up.\nThus x = - 5", "-5"},
+      {"Adding them up.\nThus x = -5", "-5"},
+      {"Adding them up.\nThus it is -$5", "-5"},
+      {"The answer is minus 5", "-5"},
+      {"The answer is negative 5.", "-5"},
+      {"Adding them up.\nThus the change is negative 5", "-5"},
+      {"Adding them up.\nThus it fell to minus 5", "-5"},
+      // A sign after an operand is the operation's.
+      {"The answer is 10 - 5", nullopt},
+      {"Adding them up.\nThus 10 - 5", nullopt},
+      {"Adding them up.\nThus x - 5", nullopt},
+      {"The answer is 10 minus 5", nullopt},
+      {"Adding them up.\nThus 3 apples minus 5", nullopt},
+      // Powers, products and arithmetic in words.
+      {"The answer is 2 to the power 10", nullopt},
+      {"Adding them up.\nThus 2 to the power of 10", nullopt},
+      {"The answer is 2 ** 10", nullopt},
+      {"Adding them up.\nThus 2 ** 10", nullopt},
+      {"The answer is 3 times 10 to the 5th", nullopt},
+      {"Adding them up.\nThus 3 times 10 to the 5th", nullopt},
+      {"The answer is 5 squared", nullopt},
+      {"The answer is 2 \u00d7 3", nullopt},
+      {"The answer is 2 \\times 3", nullopt},
+      {"Adding them up.\nThus 2(3)", nullopt},
+      {"The answer is 12 divided by 4", nullopt},
+      {"Adding them up.\nThus 12 divided by 4", nullopt},
+      {"Adding them up.\nThus half of 10", nullopt},
+      {"The answer is 25% of 80", nullopt},
+      // Shares and compound amounts.
+      {"The answer is 4 out of 5", nullopt},
+      {"Adding them up.\nThus the share is 4 out of 5", nullopt},
+      {"The answer is 1 in 4", nullopt},
+      {"Adding them up.\nThus 1 in 4", nullopt},
+      {"The answer is 2 and one-half", nullopt},
+      {"Adding them up.\nThus 2 and three-quarters", nullopt},
+      {"The answer is 2 minutes and 30 seconds", nullopt},
+      {"Adding them up.\nThus it takes 2 minutes and 30 seconds", nullopt},
+      {"Adding them up.\nThus 8 feet, 6 inches", nullopt},
+      {"The answer is $120 and 50 cents", nullopt},
+      {"Adding them up.\nThus the total is $120 and 50 cents", nullopt},
+      {"The answer is 5 more than 3", nullopt},
+      {"The answer is 2 and 30 seconds", nullopt},
+      // What follows the quantity apart from it leaves it whole.
+      {"The answer is 12, since 3 \u00d7 4 = 12.", "12"},
+      {"The answer is 12 because 3 times 4 is 12.", "12"},
+      {"The answer is **12**, since 3 times 4 is 12.", "12"},
+      {"The answer is 12 apples.", "12"},
+      {"The answer is 12 in total.", "12"},
+      {"The answer is 3 times.", "3"},
+      {"The answer is 12 - that is, a dozen.", "12"},
+      {"The answer is 12 -- a dozen.", "12"},
+      {"The answer is 3.14 to 2 decimal places.", "3.14"},
+      {"Adding them up.\nThus 3 \u00d7 4 = 12", "12"},
+      // A group joined by a hyphen to the word after it belongs to that word.
+      {"The answer is 4 100-meter laps.", "4"},
+      {"Adding them up.\nTherefore she needs 5 120-minute sessions", "5"},
+      {"So the answer is 3 250-gram packs.", "3"},
+      {"The answer is 1 200 apples.", "1200"},
+  };
+  for (const Row& row : rows) {
+    const auto parsed = parse_reason_response(row.reply, true);
+    const std::optional<std::string> got =
+        parsed ? std::optional<std::string>(json::to_compact_string(*parsed)) : nullopt;
+    const std::optional<std::string> want =
+        row.candidate ? std::optional<std::string>(json::to_compact_string(
+                            project_plain_candidate(json::Value(*row.candidate))))
+                      : nullopt;
+    EXPECT_EQ(got, want) << row.reply;
   }
 }
 

@@ -534,6 +534,19 @@ std::optional<std::string> canonical_answer_key(const json::Value& value, std::s
   return std::nullopt;
 }
 
+bool holds_rounding_double(const json::Value& value, std::size_t depth) {
+  if (depth > kMaxAnswerDepth) return false;
+  // An integer past 64 bits keeps its literal: it is the integer written.
+  if (value.is_double() && value.if_wide_integer() == nullptr) {
+    return std::fabs(value.as_double()) >= kRoundingDoubles;
+  }
+  if (const json::Array* items = value.if_array()) {
+    return std::any_of(items->begin(), items->end(),
+                       [&](const json::Value& item) { return holds_rounding_double(item, depth + 1); });
+  }
+  return false;
+}
+
 namespace {
 
 bool is_non_blank_string(const json::Value& value) {

@@ -52,6 +52,13 @@ std::optional<std::string> normalize_public_answer(std::string_view text);
 // without a key.
 std::optional<std::string> canonical_answer_key(const json::Value& value, std::size_t depth = 0);
 
+// Whether an answer value is, or holds in its arrays down to kMaxAnswerDepth,
+// a double of 2^53 or more in magnitude: one that stands for every integer
+// that rounds to it (9007199254740992.0 for 2^53 and 2^53 + 1 alike), so
+// that its key names the double and not one answer, and an equal key
+// certifies nothing.
+bool holds_rounding_double(const json::Value& value, std::size_t depth = 0);
+
 // A bounded copy of an answer value, or nothing. `leaves` is the caller's
 // counter of numbers and texts kept so far in one projection (start at 0):
 //  - a depth above kMaxAnswerDepth gives nothing;

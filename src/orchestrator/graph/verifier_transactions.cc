@@ -66,15 +66,6 @@ bool tool_value_certifies(const json::Value& candidate, const json::Value& tool_
   return names_one_answer(candidate) && names_one_answer(tool_value) && answer_keys_match(candidate, tool_value);
 }
 
-// Whether an earlier pass of `prior` holds for the answer `answer`: the same
-// answer, and where either holds a double that stands for several integers,
-// the same value, double for double (not the text of its key, which a
-// string's exact digits may share).
-bool prior_pass_holds(const json::Value& answer, const json::Value& prior) {
-  if (!answer_keys_match(answer, prior)) return false;
-  return (names_one_answer(answer) && names_one_answer(prior)) || answer == prior;
-}
-
 }  // namespace
 
 std::string verifier_boundary_failure_hash(const core::OperationContext& context, std::string_view obligation_id,
@@ -157,7 +148,7 @@ std::vector<std::string> verification_shortcut_refs(const core::OperationContext
       const json::Value* prior = output.find("candidate");
       if (prior != nullptr) {
         std::optional<json::Value> prior_answer = unwrap_value_envelope(*prior);
-        if (prior_answer && prior_pass_holds(*answer, *prior_answer)) {
+        if (prior_answer && same_answer(*answer, *prior_answer)) {
           refs.push_back(fmt::format("verification://prior-pass-candidate-match/{}/{}", context.trace_id(), hash));
         }
       }

@@ -62,8 +62,8 @@ std::optional<json::Value> trusted_tool_verification_inputs(const json::Value& c
 // when the candidate has no public answer. A double of 2^53 or more in
 // magnitude (holds_rounding_double) stands for every integer that rounds to
 // it (9007199254740992.0 for 2^53 + 1 as well as for 2^53): a tool value or
-// a candidate that holds one matches no tool value, and matches a passing
-// output only when that holds the same value, double for double.
+// a candidate that holds one matches no tool value, and a passing output
+// only when that holds the same value, double for double (same_answer).
 std::vector<std::string> verification_shortcut_refs(const core::OperationContext& context,
                                                     const json::Value& candidate, const json::Object& outputs);
 

@@ -600,6 +600,11 @@ std::string answer_key_text(const json::Value& value) {
   return json::to_compact_string(value);
 }
 
+bool same_answer(const json::Value& a, const json::Value& b) {
+  if (answer_key_text(a) != answer_key_text(b)) return false;
+  return (!holds_rounding_double(a) && !holds_rounding_double(b)) || a == b;
+}
+
 std::string format_matrix_row(const std::vector<std::string>& entries) {
   std::string row = "[";
   row += join(entries, ",");

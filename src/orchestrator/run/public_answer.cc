@@ -602,7 +602,11 @@ std::string answer_key_text(const json::Value& value) {
 
 bool same_answer(const json::Value& a, const json::Value& b) {
   if (answer_key_text(a) != answer_key_text(b)) return false;
-  return (!holds_rounding_double(a) && !holds_rounding_double(b)) || a == b;
+  const std::optional<json::Value> a_answer = unwrap_value_envelope(a);
+  const std::optional<json::Value> b_answer = unwrap_value_envelope(b);
+  const json::Value& x = a_answer ? *a_answer : a;
+  const json::Value& y = b_answer ? *b_answer : b;
+  return (!holds_rounding_double(x) && !holds_rounding_double(y)) || x == y;
 }
 
 std::string format_matrix_row(const std::vector<std::string>& entries) {

@@ -94,10 +94,11 @@ std::optional<json::Value> unwrap_value_envelope(const json::Value& value);
 std::string answer_key_text(const json::Value& value);
 
 // Whether a decision on one answer value holds for the other: their
-// answer_key_text is equal and, where either holds a double of 2^53 or more
-// in magnitude (holds_rounding_double), they are equal values, double for
-// double (json::Value equality): such a double's key is also the text of a
-// string whose digits are exact ("9.007199254740992e15").
+// answer_key_text is equal and, where either public answer (the value itself
+// when it has none) holds a double of 2^53 or more in magnitude
+// (holds_rounding_double), those are equal values, double for double
+// (json::Value equality): such a double's key is also the text of a string
+// whose digits are exact ("9.007199254740992e15").
 bool same_answer(const json::Value& a, const json::Value& b);
 
 // "[" + entries joined by "," + "]": one row of a matrix key.

@@ -3,9 +3,10 @@ written, not on the doubles they round to: whole solves whose scripted model
 answers with such an integer verify the right one and refuse a wrong one
 that rounds to the same double, as they do for the same digits in a string.
 A double of 2^53 or more in magnitude (1e30, and 9007199254740993.0, which
-reads as 9007199254740992.0) stands for every number that rounds to it, so
-no check decides on it where the rounding could hide the difference; the
-model verifier does. Integers within 64 bits are exact.
+reads as 9007199254740992.0) stands for every integer that rounds to it, so
+a check decides on it only where all of them agree, and otherwise the model
+verifier does; such a double from a trusted tool verifies nothing by itself.
+Integers within 64 bits are exact.
 
 Run as a script for the counts of a generated corpus (the arithmetic,
 percent, slope and system checks with values past 2^64 and below -2^63, and
@@ -22,9 +23,10 @@ from fractions import Fraction
 import pytest
 
 import pellrun
-from solve_fixtures import REASON_PREFIX
+from solve_fixtures import REASON_PREFIX, ScriptedClient, materializer_module, tool_plan
 from test_bounded_decisions import outcome
 from test_generated_checks import RepairingClient
+from tool_fixtures import AddTools, contract
 
 
 class Literal:
@@ -175,6 +177,96 @@ def test_the_model_verifier_judges_a_double_from_2_53(problem, candidate, verdic
     assert client.verifier_calls == 1
 
 
+# (problem, double, outcome): a double from 2^53 up stands for the integers
+# that round to it, those within half a gap of it on each side (the gap below
+# a power of two is half the one above), a tie going to the neighbour whose
+# significand is even. A check decides where all of them agree, both ways:
+# it refuses the double when none of them is the answer and accepts it when
+# the one it stands for is; otherwise the model verifier decides.
+ROUNDING = [
+    # 2^53 stands for 2^53 and 2^53 + 1 (half a gap below it, 2^53 - 1/2, is
+    # no integer).
+    ("What is 2^53 + 1?", 2.0**53, "declined"),
+    ("What is 2^53?", 2.0**53, "declined"),
+    ("What is 2^53 - 1?", 2.0**53, "refuse"),
+    # 2^53 + 2, whose significand is odd, for itself alone: the ties 2^53 + 1
+    # and 2^53 + 3 round to its even neighbours.
+    ("What is 2^53 + 1?", 2.0**53 + 2, "refuse"),
+    ("What is 2^53 + 3?", 2.0**53 + 2, "refuse"),
+    ("What is 2^53 + 2?", 2.0**53 + 2, "accept"),
+    # 2^53 + 4, whose significand is even, for both its ties.
+    ("What is 2^53 + 3?", 2.0**53 + 4, "declined"),
+    ("What is 2^53 + 5?", 2.0**53 + 4, "declined"),
+    # The powers of two, whose ties are theirs, beside their odd neighbours.
+    ("What is 2^54 - 1?", 2.0**54, "declined"),
+    ("What is 2^54 + 2?", 2.0**54, "declined"),
+    ("What is 2^54 - 1?", 2.0**54 - 2, "refuse"),
+    ("What is 2^54 - 3?", 2.0**54 - 2, "refuse"),
+    ("What is 2^54 + 2?", 2.0**54 + 4, "refuse"),
+    ("What is 2^60 - 64?", 2.0**60, "declined"),
+    ("What is 2^60 - 64?", 2.0**60 - 128, "refuse"),
+    ("What is 2^60 + 128?", 2.0**60 + 256, "refuse"),
+    ("What is 2^63 - 512?", 2.0**63, "declined"),
+    ("What is 2^63 + 1024?", 2.0**63, "declined"),
+    ("What is 2^63 - 512?", 2.0**63 - 1024, "refuse"),
+    ("What is 2^63 + 1024?", 2.0**63 + 2048, "refuse"),
+    ("What is 2^64 - 1024?", 2.0**64, "declined"),
+    ("What is 2^64 - 1024?", 2.0**64 - 2048, "refuse"),
+    ("What is 2^64 + 2048?", 2.0**64 + 4096, "refuse"),
+    # Below zero, mirrored.
+    ("What is 0 - 2^53 + 1?", -(2.0**53), "refuse"),
+    ("What is 0 - 2^53 - 1?", -(2.0**53), "declined"),
+    ("What is 0 - 2^53 - 1?", -(2.0**53 + 2), "refuse"),
+    ("What is 0 - 2^53 - 2?", -(2.0**53 + 2), "accept"),
+    ("What is 0 - 2^63 + 512?", -(2.0**63 - 1024), "refuse"),
+    ("What is 0 - 2^63 - 1024?", -(2.0**63), "declined"),
+]
+
+# An "add" tool whose result is any JSON number.
+NUMBER_TOOL = contract("add", result_schema={
+    "type": "object", "properties": {"value": {"type": "number"}}, "required": ["value"],
+    "additionalProperties": False})
+
+
+@pytest.fixture
+def materializer(monkeypatch):
+    monkeypatch.setitem(sys.modules, "blueprint_tool_materializer", materializer_module())
+
+
+def tool_judged(problem, value, verdict="pass", answer="12345"):
+    """judged for a value that a trusted tool returns, which is the answer
+    whatever the model says (`answer`)."""
+    client = ScriptedClient(plan=tool_plan, verdict=verdict)
+    tools = AddTools(execute=lambda tool_id, args: {"value": value})
+    tools.published = [NUMBER_TOOL]
+    return outcome(pellrun.CanonicalSolver(client, tools), client, problem, answer)
+
+
+@pytest.mark.parametrize("by", ["model", "tool"])
+@pytest.mark.parametrize("problem, value, expected", ROUNDING)
+def test_a_double_from_2_53_stands_for_the_integers_that_round_to_it(materializer, by, problem, value, expected):
+    assert (judged if by == "model" else tool_judged)(problem, value) == expected
+
+
+@pytest.mark.parametrize("verdict", ["pass", "fail"])
+@pytest.mark.parametrize("answer", ["12345", "9007199254740993"])
+def test_a_trusted_tools_double_is_left_to_the_model_verifier(materializer, verdict, answer):
+    # 9007199254740992.0 stands for 2^53 + 1 and for 2^53 alike: the tool's
+    # value verifies nothing by itself, whatever the model answered, and the
+    # verifier's verdict stands.
+    client = ScriptedClient(candidate=answer, plan=tool_plan, verdict=verdict)
+    tools = AddTools(execute=lambda tool_id, args: {"value": 2.0**53})
+    tools.published = [NUMBER_TOOL]
+    solver = pellrun.CanonicalSolver(client, tools)
+    if verdict == "pass":
+        result = solver.solve("What is 2^53 + 1?", "request-1")["internal_result"]
+        assert result["answer"] == 2.0**53 and result["verification"]["aggregate_status"] == "pass"
+    else:
+        with pytest.raises(RuntimeError, match="verification rejected .* with status fail"):
+            solver.solve("What is 2^53 + 1?", "request-1")
+    assert client.verifier_calls == 1 and len(tools.calls) == 1
+
+
 @pytest.mark.parametrize(
     "problem, right, wrong",
     [
@@ -297,26 +389,36 @@ OUTCOME_NAMES = {"accept": "accepted", "refuse": "refused", "declined": "decline
 
 def corpus(problems_per_family, seed=20260114):
     """Counts per family and size of right and wrong answers accepted, refused
-    and left to the model verifier, and the cases a check decided wrongly."""
+    and left to the model verifier, and the cases a check decided wrongly.
+    Each double among the candidates is judged a second time as the value of
+    a trusted tool ("..., tool's double"; the materializer module must be
+    in sys.modules)."""
     rng = random.Random(seed)
     counts, mistakes = {}, []
+
+    def record(name, problem, candidate, right, got):
+        tally = counts.setdefault(name, {
+            "right": 0, "wrong": 0, "right accepted": 0, "right refused": 0, "right declined": 0,
+            "wrong refused": 0, "wrong accepted": 0, "wrong declined": 0})
+        kind = "right" if right else "wrong"
+        tally[kind] += 1
+        tally[f"{kind} {OUTCOME_NAMES[got]}"] += 1
+        if (got == "accept") != right and got != "declined":
+            mistakes.append((name, problem, candidate, got))
+
     for size in SIZES:
         for family, cases in FAMILIES.items():
-            tally = counts.setdefault(f"{family}, {size.name}", {
-                "right": 0, "wrong": 0, "right accepted": 0, "right refused": 0, "right declined": 0,
-                "wrong refused": 0, "wrong accepted": 0, "wrong declined": 0})
             for _ in range(problems_per_family):
                 for problem, candidate, right in cases(rng, size):
-                    got = judged(problem, candidate)
-                    kind = "right" if right else "wrong"
-                    tally[kind] += 1
-                    tally[f"{kind} {OUTCOME_NAMES[got]}"] += 1
-                    if (got == "accept") != right and got != "declined":
-                        mistakes.append((family, size.name, problem, candidate, got))
+                    record(f"{family}, {size.name}", problem, candidate, right, judged(problem, candidate))
+                    if isinstance(candidate, float):
+                        record(f"{family}, {size.name}, tool's double", problem, candidate, right,
+                               tool_judged(problem, candidate))
     return counts, mistakes
 
 
 if __name__ == "__main__":
+    sys.modules["blueprint_tool_materializer"] = materializer_module()
     totals, wrongly = corpus(int(sys.argv[1]) if len(sys.argv) > 1 else 40)
     for family, tally in totals.items():
         print(family, tally)

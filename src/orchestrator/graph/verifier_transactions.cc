@@ -50,6 +50,22 @@ bool has_verifier_audit_ref(const json::Value& output) {
   return false;
 }
 
+// Whether a value's answer (its public answer, else the value) holds no
+// double that stands for several integers (holds_rounding_double), whose key
+// names the double and not one answer.
+bool names_one_answer(const json::Value& value) {
+  const std::optional<json::Value> answer = unwrap_value_envelope(value);
+  return !holds_rounding_double(answer ? *answer : value);
+}
+
+// Whether a trusted tool's value certifies a candidate as the answer: both
+// name one answer, and it is the same (answer_keys_match). A tool's double of
+// 2^53 or more certifies nothing, not even itself: it is the rounding of
+// every integer that rounds to it.
+bool tool_value_certifies(const json::Value& candidate, const json::Value& tool_value) {
+  return names_one_answer(candidate) && names_one_answer(tool_value) && answer_keys_match(candidate, tool_value);
+}
+
 }  // namespace
 
 std::string verifier_boundary_failure_hash(const core::OperationContext& context, std::string_view obligation_id,
@@ -93,7 +109,7 @@ bool answer_keys_match(const json::Value& a, const json::Value& b) { return answ
 std::optional<json::Value> trusted_tool_verification_inputs(const json::Value& candidate,
                                                             const json::Object& outputs) {
   std::optional<json::Value> trusted = trusted_tool_values(outputs, std::nullopt);
-  if (!trusted || !answer_keys_match(candidate, *trusted)) return std::nullopt;
+  if (!trusted || !tool_value_certifies(candidate, *trusted)) return std::nullopt;
   std::optional<double> number = candidate_number(candidate);
   if (!number || !std::isfinite(*number)) return std::nullopt;
   // The numeric input of the layered verifier's VerificationInputs document.
@@ -115,7 +131,6 @@ std::vector<std::string> verification_shortcut_refs(const core::OperationContext
   std::optional<json::Value> answer = unwrap_value_envelope(candidate);
   if (!answer) return refs;
   const std::string hash = canonical_json_sha256(*answer);
-  const std::string answer_key = answer_key_text(*answer);
   for (const json::Member& entry : outputs) {
     const json::Value& output = entry.value;
     if (is_committed_trusted_tool_observation(output)) {
@@ -123,7 +138,7 @@ std::vector<std::string> verification_shortcut_refs(const core::OperationContext
       const json::Value* value = typed != nullptr ? typed->find("value") : nullptr;
       if (value != nullptr) {
         std::optional<json::Value> tool_answer = unwrap_value_envelope(*value);
-        if (tool_answer && answer_key_text(*tool_answer) == answer_key) {
+        if (tool_answer && tool_value_certifies(*answer, *tool_answer)) {
           refs.push_back(fmt::format("verification://trusted-tool-candidate-match/{}/{}", context.trace_id(), hash));
         }
       }
@@ -133,7 +148,7 @@ std::vector<std::string> verification_shortcut_refs(const core::OperationContext
       const json::Value* prior = output.find("candidate");
       if (prior != nullptr) {
         std::optional<json::Value> prior_answer = unwrap_value_envelope(*prior);
-        if (prior_answer && answer_key_text(*prior_answer) == answer_key) {
+        if (prior_answer && same_answer(*answer, *prior_answer)) {
           refs.push_back(fmt::format("verification://prior-pass-candidate-match/{}/{}", context.trace_id(), hash));
         }
       }

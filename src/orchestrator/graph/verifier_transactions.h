@@ -48,8 +48,10 @@ bool answer_keys_match(const json::Value& a, const json::Value& b);
 // {candidate, verification_inputs: {numeric: {actual, expected, tolerance
 // 0.0}}} with actual = expected = the candidate's finite number, when the
 // candidate has the answer key of the run's single trusted tool value
-// (trusted_tool_values without a problem text). The number of an integer,
-// a float, or a text holding a decimal number (trimmed); nothing otherwise.
+// (trusted_tool_values without a problem text) and neither holds a double of
+// 2^53 or more in magnitude, which stands for every integer that rounds to it
+// (holds_rounding_double). The number of an integer, a float, or a text
+// holding a decimal number (trimmed); nothing otherwise.
 std::optional<json::Value> trusted_tool_verification_inputs(const json::Value& candidate, const json::Object& outputs);
 
 // "verification://trusted-tool-candidate-match/{trace}/{candidate hash}"
@@ -57,7 +59,11 @@ std::optional<json::Value> trusted_tool_verification_inputs(const json::Value& c
 // candidate's answer, "verification://prior-pass-candidate-match/{trace}/
 // {candidate hash}" when a passing verification output (its first
 // "verifier-audit:" reference present) has it; sorted and distinct. Empty
-// when the candidate has no public answer.
+// when the candidate has no public answer. A double of 2^53 or more in
+// magnitude (holds_rounding_double) stands for every integer that rounds to
+// it (9007199254740992.0 for 2^53 + 1 as well as for 2^53): a tool value or
+// a candidate that holds one matches no tool value, and a passing output
+// only when that holds the same value, double for double (same_answer).
 std::vector<std::string> verification_shortcut_refs(const core::OperationContext& context,
                                                     const json::Value& candidate, const json::Object& outputs);
 

@@ -534,6 +534,19 @@ std::optional<std::string> canonical_answer_key(const json::Value& value, std::s
   return std::nullopt;
 }
 
+bool holds_rounding_double(const json::Value& value, std::size_t depth) {
+  if (depth > kMaxAnswerDepth) return false;
+  // An integer past 64 bits keeps its literal: it is the integer written.
+  if (value.is_double() && value.if_wide_integer() == nullptr) {
+    return std::fabs(value.as_double()) >= kRoundingDoubles;
+  }
+  if (const json::Array* items = value.if_array()) {
+    return std::any_of(items->begin(), items->end(),
+                       [&](const json::Value& item) { return holds_rounding_double(item, depth + 1); });
+  }
+  return false;
+}
+
 namespace {
 
 bool is_non_blank_string(const json::Value& value) {
@@ -585,6 +598,15 @@ std::string answer_key_text(const json::Value& value) {
   }
   if (const std::string* text = value.if_string()) return std::string(trim(*text));
   return json::to_compact_string(value);
+}
+
+bool same_answer(const json::Value& a, const json::Value& b) {
+  if (answer_key_text(a) != answer_key_text(b)) return false;
+  const std::optional<json::Value> a_answer = unwrap_value_envelope(a);
+  const std::optional<json::Value> b_answer = unwrap_value_envelope(b);
+  const json::Value& x = a_answer ? *a_answer : a;
+  const json::Value& y = b_answer ? *b_answer : b;
+  return (!holds_rounding_double(x) && !holds_rounding_double(y)) || x == y;
 }
 
 std::string format_matrix_row(const std::vector<std::string>& entries) {

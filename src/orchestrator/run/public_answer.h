@@ -52,6 +52,13 @@ std::optional<std::string> normalize_public_answer(std::string_view text);
 // without a key.
 std::optional<std::string> canonical_answer_key(const json::Value& value, std::size_t depth = 0);
 
+// Whether an answer value is, or holds in its arrays down to kMaxAnswerDepth,
+// a double of 2^53 or more in magnitude: one that stands for every integer
+// that rounds to it (9007199254740992.0 for 2^53 and 2^53 + 1 alike), so
+// that its key names the double and not one answer, and an equal key
+// certifies nothing.
+bool holds_rounding_double(const json::Value& value, std::size_t depth = 0);
+
 // A bounded copy of an answer value, or nothing. `leaves` is the caller's
 // counter of numbers and texts kept so far in one projection (start at 0):
 //  - a depth above kMaxAnswerDepth gives nothing;
@@ -85,6 +92,14 @@ std::optional<json::Value> unwrap_value_envelope(const json::Value& value);
 // failure (only blank strings give the empty text). Two answers are the
 // same when these texts are equal byte for byte.
 std::string answer_key_text(const json::Value& value);
+
+// Whether a decision on one answer value holds for the other: their
+// answer_key_text is equal and, where either public answer (the value itself
+// when it has none) holds a double of 2^53 or more in magnitude
+// (holds_rounding_double), those are equal values, double for double
+// (json::Value equality): such a double's key is also the text of a string
+// whose digits are exact ("9.007199254740992e15").
+bool same_answer(const json::Value& a, const json::Value& b);
 
 // "[" + entries joined by "," + "]": one row of a matrix key.
 std::string format_matrix_row(const std::vector<std::string>& entries);

@@ -306,7 +306,7 @@ std::expected<std::optional<NodeExecution>, SolveError> reuse_portfolio_verifier
   bool expected_matches = false;
   if (auto expected = project_terminal_candidate_answer(node, &*inputs)) {
     if (auto reused = project_reused_portfolio_candidate(node, std::move(*expected))) {
-      expected_matches = answer_key_text(*reused) == answer_key_text(*candidate);
+      expected_matches = same_answer(*reused, *candidate);
     }
   }
   if (!expected_matches && !selected.selected) return std::nullopt;

@@ -95,7 +95,8 @@ std::optional<NumericValue> text_as_number(std::string_view text) {
 // (14.0 is 14, 14.00000001 is not). A double of 2^53 or more in magnitude
 // may be the rounding of a number it does not hold, whose digits are gone
 // (9007199254740993.0 reads as 9007199254740992.0, and 1e30 is the double of
-// 1000000000000000000000000000866 too): it is every number that rounds to it.
+// 1000000000000000000000000000866 too): it is every integer that rounds to it
+// (integers_rounding_to).
 // None when it is not finite.
 std::optional<NumericValue> json_number(const json::Value& value) {
   if (value.is_u64()) return NumericValue::exactly(ExactNumber::from_u64(value.as_u64()), value.number_as_double());

@@ -64,7 +64,7 @@ using VariableValues = std::map<char, NumericValue>;
 // Then the numbers among the leaves in order, which may be fewer than
 // `count`: finite JSON numbers (an integer as itself, one past 64 bits by the
 // literal it was read from; a double below 2^53 in magnitude as its binary
-// value, and one of 2^53 or more as every number that rounds to it: it may be
+// value, and one of 2^53 or more as every integer that rounds to it: it may be
 // a number written with digits its double does not hold, such as
 // 9007199254740993.0) and strings that read as numbers (arithmetic text, else
 // a plain number; exactly where their digits allow). A string
@@ -108,8 +108,8 @@ std::string compact_lowercase(std::string_view text);
 // of them matches (an object that offers two different answers is not one of
 // them). Numbers compare by judge_match (within a relative 1e-9, never a
 // whole unit or more off; Undecided where an enclosure leaves that open: a
-// power known only so, or a double of 2^53 or more that stands for whatever
-// rounds to it); a string against a number by reading the
+// power known only so, or a double of 2^53 or more that stands for every
+// integer that rounds to it); a string against a number by reading the
 // string as a number; two strings equal in compact_lowercase form or,
 // failing that, as numbers; arrays of equal length pair by pair (Mismatch
 // when a pair is one, else Undecided when a pair is). Every other pairing

@@ -71,9 +71,9 @@ constexpr Verdict both(Verdict a, Verdict b) noexcept {
 // Told exactly for exact values, an integer written past 64 bits among them
 // (it reaches the checks with its digits); a double taken as it is counts as
 // its binary value. A JSON double of 2^53 or more in magnitude reaches them
-// as the enclosure of every number that rounds to it, so it decides only
+// as the enclosure of every integer that rounds to it, so it decides only
 // where all of those do: 9007199254740992.0 is neither surely 2^53 nor
-// surely a unit off 2^53 + 1.
+// surely a unit off 2^53 + 1, but surely a unit off 2^53 - 1.
 Verdict judge_within_unit(const NumericValue& candidate, const NumericValue& expected) noexcept;
 
 // The one rule by which a check compares a candidate number with its
@@ -86,7 +86,7 @@ Verdict judge_within_unit(const NumericValue& candidate, const NumericValue& exp
 // closeness is computed on the doubles that best stand for them, as it
 // always was, and the verdict is Match or Mismatch. Where either is known
 // only by an enclosure (after an irrational power, or a JSON double of 2^53
-// or more standing for what rounds to it), the verdict is Match only
+// or more standing for every integer that rounds to it), the verdict is Match only
 // when every pair of values in the enclosures matches, Mismatch only when
 // none does, and Undecided otherwise. A value past the bound of exact numbers
 // decides nothing; a value that is not finite matches nothing.

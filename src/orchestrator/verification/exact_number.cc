@@ -3,7 +3,9 @@
 #include <gmp.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <optional>
 #include <type_traits>
@@ -417,5 +419,50 @@ std::string ExactNumber::to_fixed(std::size_t digits) const {
 bool operator==(const ExactNumber& a, const ExactNumber& b) noexcept { return mpq_equal(q(a), q(b)) != 0; }
 
 bool operator<(const ExactNumber& a, const ExactNumber& b) noexcept { return mpq_cmp(q(a), q(b)) < 0; }
+
+std::optional<std::pair<ExactNumber, ExactNumber>> integers_rounding_to(double value) noexcept {
+  const std::optional<ExactNumber> x = ExactNumber::from_double(value);
+  if (!x) return std::nullopt;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const std::optional<ExactNumber> below = ExactNumber::from_double(std::nextafter(value, -kInfinity));
+  const std::optional<ExactNumber> above = ExactNumber::from_double(std::nextafter(value, kInfinity));
+  // The halfway points to the neighbours (exact: a double's binary value
+  // takes at most 1075 bits on either side of the point).
+  ExactNumber low;
+  ExactNumber high;
+  if (below) {
+    mpq_add(q(low), q(*below), q(*x));
+    mpq_div_2exp(q(low), q(low), 1);
+  }
+  if (above) {
+    mpq_add(q(high), q(*x), q(*above));
+    mpq_div_2exp(q(high), q(high), 1);
+  }
+  // Next to the largest double the side without a neighbour spans what the
+  // other does (numbers up to half a unit past it still round to it).
+  if (!below) {
+    mpq_mul_2exp(q(low), q(*x), 1);
+    mpq_sub(q(low), q(low), q(high));
+  }
+  if (!above) {
+    mpq_mul_2exp(q(high), q(*x), 1);
+    mpq_sub(q(high), q(high), q(low));
+  }
+  // The last bit of a finite double's encoding is the last bit of its
+  // significand, subnormals and powers of two alike.
+  const bool ties_round_here = (std::bit_cast<std::uint64_t>(value) & 1u) == 0;
+  ExactNumber first;
+  ExactNumber last;
+  const mpz_ptr lo = mpq_numref(q(first));
+  const mpz_ptr hi = mpq_numref(q(last));
+  mpz_cdiv_q(lo, mpq_numref(q(low)), mpq_denref(q(low)));
+  mpz_fdiv_q(hi, mpq_numref(q(high)), mpq_denref(q(high)));
+  if (!ties_round_here) {
+    if (low.is_integer()) mpz_add_ui(lo, lo, 1);
+    if (high.is_integer()) mpz_sub_ui(hi, hi, 1);
+  }
+  if (mpz_cmp(lo, hi) > 0) return std::nullopt;
+  return std::pair(std::move(first), std::move(last));
+}
 
 }  // namespace pellrun::orchestrator

@@ -154,4 +154,16 @@ class ExactNumber {
   alignas(void*) unsigned char rational_[kRationalBytes];
 };
 
+// The smallest and the largest integer that round to `value` when read to the
+// nearest double, a tie going to the double whose significand is even (as a
+// JSON reader reads digits): those within half the gap to each neighbouring
+// double, where the gap below a power of two is half the gap above it. A tie
+// rounds to `value` only when its significand is even, so the ends of the
+// range belong to it only then: 2^53 stands for 2^53 and 2^53 + 1 (not for
+// 2^53 - 1, half a gap below it being 2^53 - 1/2), 2^53 + 2 for itself alone,
+// 2^53 + 4 for 2^53 + 3 to 2^53 + 5. Next to the largest double the side
+// without a neighbour spans what the other does. None for an infinity or NaN,
+// or a double that no integer rounds to (0.5).
+std::optional<std::pair<ExactNumber, ExactNumber>> integers_rounding_to(double value) noexcept;
+
 }  // namespace pellrun::orchestrator

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <expected>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace pellrun::orchestrator {
@@ -32,34 +33,9 @@ NumericValue NumericValue::past_the_bound(double approx) noexcept {
 NumericValue NumericValue::rounding_to(double value) noexcept {
   NumericValue v = approximate(value);
   if (!std::isfinite(value)) return v;
-  constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  const double below = std::nextafter(value, -kInfinity);
-  const double above = std::nextafter(value, kInfinity);
-  const std::optional<ExactNumber> x = ExactNumber::from_double(value);
-  const std::optional<ExactNumber> b = ExactNumber::from_double(below);
-  const std::optional<ExactNumber> a = ExactNumber::from_double(above);
-  // Half the distance from `from` up to `to`.
-  const auto half_gap = [](const ExactNumber& from, const ExactNumber& to) -> std::expected<ExactNumber, ExactFailure> {
-    std::expected<ExactNumber, ExactFailure> gap = to.minus(from);
-    if (!gap) return gap;
-    return gap->divided_by(ExactNumber::from_u64(2));
-  };
-  std::expected<ExactNumber, ExactFailure> half_below = std::unexpected(ExactFailure::NotExact);
-  std::expected<ExactNumber, ExactFailure> half_above = std::unexpected(ExactFailure::NotExact);
-  if (x && b) half_below = half_gap(*b, *x);
-  if (x && a) half_above = half_gap(*x, *a);
-  // Next to the largest double the side without a neighbour spans what the
-  // other does: numbers up to half a unit past it still round to it.
-  if (!a) half_above = half_below;
-  if (!b) half_below = half_above;
-  std::expected<ExactNumber, ExactFailure> lower = std::unexpected(ExactFailure::NotExact);
-  std::expected<ExactNumber, ExactFailure> upper = std::unexpected(ExactFailure::NotExact);
-  if (x && half_below && half_above) {
-    lower = x->minus(*half_below);
-    upper = x->plus(*half_above);
-  }
-  if (!lower || !upper) return past_the_bound(value);
-  v.bounds = Enclosure(std::move(*lower), std::move(*upper));
+  std::optional<std::pair<ExactNumber, ExactNumber>> integers = integers_rounding_to(value);
+  if (!integers) return past_the_bound(value);
+  v.bounds = Enclosure(std::move(integers->first), std::move(integers->second));
   return v;
 }
 

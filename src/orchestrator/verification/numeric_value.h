@@ -42,12 +42,12 @@ struct NumericValue {
   // A finite double read exactly (as a JSON number is): its exact side is the
   // double's binary value. An infinity or NaN stays approximate.
   static NumericValue of_double(double value) noexcept;
-  // A finite double that stands for every number that rounds to it (a JSON
+  // A finite double that stands for every integer that rounds to it (a JSON
   // double of 2^53 or more in magnitude, which may have been written with
-  // digits it does not hold): enclosed
-  // between the midpoints to its neighbouring doubles, so a check decides on
-  // it only where all of them give the same outcome. An infinity or NaN
-  // stays approximate.
+  // digits it does not hold): enclosed between the first and the last of
+  // them (integers_rounding_to), so a check decides on it only where all of
+  // them give the same outcome. A double that no integer rounds to decides
+  // nothing (as one past the bound); an infinity or NaN stays approximate.
   static NumericValue rounding_to(double value) noexcept;
   // A value known by its double at best, past the bound of exact numbers:
   // no check decides on it.

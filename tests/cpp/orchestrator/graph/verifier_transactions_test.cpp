@@ -4,6 +4,7 @@
 
 #include "graph_fakes.h"
 #include "orchestrator/run/canonical_json.h"
+#include "orchestrator/run/public_answer.h"
 
 namespace pellrun::orchestrator {
 namespace {
@@ -103,7 +104,14 @@ TEST(TrustedToolVerificationInputs, ANumericEnvelopeOnlyForTheSingleMatchingFini
       {"9007199254740993.0", "9007199254740992", std::nullopt},
       {"9007199254740992.0", "9007199254740992", std::nullopt},
       {"9007199254740992", "9007199254740992.0", std::nullopt},
-      {"9007199254740992.0", "9007199254740992.0", 0x1p53},
+      // Nor for itself: 9007199254740992.0 stands for 2^53 + 1 as well, so
+      // a tool's double of that size certifies no answer, nor does the text
+      // of its key.
+      {"9007199254740992.0", "9007199254740992.0", std::nullopt},
+      {"-9007199254740994.0", "-9007199254740994.0", std::nullopt},
+      {"1e30", "1e30", std::nullopt},
+      {R"("9.007199254740992e15")", "9007199254740992.0", std::nullopt},
+      {"9007199254740992.0", R"("9.007199254740992e15")", std::nullopt},
       {"9007199254740991.0", "9007199254740991", 9007199254740991.0},
   };
   for (const Case& c : cases) {
@@ -159,6 +167,38 @@ TEST(VerificationShortcutRefs, NameTrustedToolAndPriorPassMatches) {
   EXPECT_EQ(verification_shortcut_refs(testing::test_root(), parse_value("9007199254740992"), large).size(), 2u);
   EXPECT_TRUE(verification_shortcut_refs(testing::test_root(), parse_value("9007199254740993.0"), large).empty());
   EXPECT_FALSE(answer_keys_match(parse_value("9007199254740993.0"), parse_value(R"("9007199254740993")")));
+  // A tool's double of that size certifies no answer, not even itself; an
+  // earlier pass holds for the same value, double for double, and not for the
+  // text of its key.
+  const auto outputs_of = [](const char* value) {
+    json::Object outputs = outputs_with_tool_value(value);
+    outputs.insert_or_assign("verify:a", parse_value(std::string(R"({"status":"pass","evidence_refs":["verifier-audit:one"],)"
+                                                                 R"("candidate":)") +
+                                                     value + "}"));
+    return outputs;
+  };
+  const struct {
+    const char* candidate;
+    const char* outputs;
+    bool prior_pass;
+  } doubles[] = {
+      {"9007199254740992.0", "9007199254740992.0", true},
+      {R"({"value":9007199254740992.0})", "9007199254740992.0", true},
+      {"[1,9007199254740992.0]", "[1,9007199254740992.0]", true},
+      {"[1,9007199254740992.0]", R"([1,"9.007199254740992e15"])", false},
+      {"9007199254740992.0", R"("9.007199254740992e15")", false},
+      {R"("9.007199254740992e15")", "9007199254740992.0", false},
+  };
+  for (const auto& c : doubles) {
+    const json::Value candidate = parse_value(c.candidate);
+    const std::vector<std::string> refs = verification_shortcut_refs(testing::test_root(), candidate, outputs_of(c.outputs));
+    std::vector<std::string> expected;
+    if (c.prior_pass) {
+      expected.push_back("verification://prior-pass-candidate-match/trace-1/" +
+                         canonical_json_sha256(*unwrap_value_envelope(candidate)));
+    }
+    EXPECT_EQ(refs, expected) << c.candidate << " " << c.outputs;
+  }
 }
 
 }  // namespace

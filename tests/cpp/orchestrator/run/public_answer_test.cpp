@@ -265,6 +265,31 @@ TEST(AnswerKeyText, ComparisonTexts) {
   EXPECT_FALSE(answer_key_text(nested_arrays(100000)).empty());
 }
 
+TEST(SameAnswer, EqualKeysAndADoubleFromTwoToTheFiftyThreeUpOnlyAsItself) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"42", "{\"value\":42}", true},
+      {"9007199254740991.0", "\"9007199254740991\"", true},
+      {"1180591620717411303424", "\"1180591620717411303424\"", true},
+      {"9007199254740992.0", "9007199254740992.0", true},
+      {"[1,-9007199254740992.0]", "[1,-9007199254740992.0]", true},
+      {"{\"value\":9007199254740992.0}", "9007199254740992.0", true},
+      // Such a double's key is also a string's, whose digits are exact.
+      {"9007199254740992.0", "\"9.007199254740992e15\"", false},
+      {"[1,9007199254740992.0]", "[1,\"9.007199254740992e15\"]", false},
+      {"{\"value\":9007199254740992.0}", "\"9.007199254740992e15\"", false},
+      {"\"1e30\"", "1e30", false},
+      {"42", "43", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(same_answer(parse(c.a), parse(c.b)), c.same) << c.a << " " << c.b;
+    EXPECT_EQ(same_answer(parse(c.b), parse(c.a)), c.same) << c.b << " " << c.a;
+  }
+}
+
 TEST(UnionSortedRefs, SortedDistinctUnion) {
   std::vector<std::string> list = {"b", "a"};
   union_sorted_refs(list, {"a", "c"});

@@ -403,6 +403,20 @@ TEST(NodeOutcomeCommit, ReusedPortfolioVerifierPassApplicability) {
     ASSERT_TRUE(reused) << c.name;
     EXPECT_EQ(reused->has_value(), c.applies) << c.name;
   }
+  // A pass of a double of 2^53 or more holds for the same double, not for the
+  // text of its key, whose digits are exact.
+  const OutcomeRecord double_pass = changed([](OutcomeRecord& o) {
+    o.selected = false;
+    o.candidate = parse_value("9007199254740992.0");
+  });
+  for (const auto& [expected, applies] : {std::pair{R"({"candidate":"9.007199254740992e15"})", false},
+                                          std::pair{R"({"candidate":9007199254740992.0})", true}}) {
+    json::Object large;
+    large.insert_or_assign("candidate:r", parse_value(expected));
+    auto reused = reuse_portfolio_verifier_pass(root, node, large, double_pass);
+    ASSERT_TRUE(reused) << expected;
+    EXPECT_EQ(reused->has_value(), applies) << expected;
+  }
   const GraphNode malformed(parse_value(R"({"node_id":"v","kind":"verify","input_refs":[]})"));
   EXPECT_EQ(reuse_portfolio_verifier_pass(root, malformed, artifacts, winner).error().display(),
             "invalid executable graph: output_slots");

@@ -179,6 +179,13 @@ TEST(CandidateReadingTest, DoublesFromTwoToTheFiftyThreeUpStandForWhatRoundsToTh
       {"9007199254740994.0", "9007199254740990", Verdict::Mismatch},
       {"2e18", "1000000000000000000", Verdict::Mismatch},
       {"-9007199254740994.0", "9007199254740994", Verdict::Mismatch},
+      // Only integers round to it, and a tie only to an even significand:
+      // 2^53 is 2^53 or 2^53 + 1, 2^53 + 2 itself alone.
+      {"9007199254740992.0", "9007199254740991", Verdict::Mismatch},
+      {"9007199254740994.0", "9007199254740993", Verdict::Mismatch},
+      {"9007199254740994.0", "9007199254740995", Verdict::Mismatch},
+      {"9007199254740994.0", "9007199254740994", Verdict::Match},
+      {"-9007199254740992.0", "-9007199254740991", Verdict::Mismatch},
       // Exact: integer literals within 64 bits, digits in a string, and
       // doubles below 2^53.
       {"9007199254740993", "9007199254740993", Verdict::Match},

@@ -193,5 +193,65 @@ TEST(ExactNumberTest, RoundingOutwardAndDoubleBounds) {
   EXPECT_EQ(exact("-1").to_u64(), std::nullopt);
 }
 
+// "first..last" for the integers that round to a double, or "none".
+std::string rounding(double value) {
+  const auto integers = integers_rounding_to(value);
+  if (!integers) return "none";
+  return integers->first.to_string() + ".." + integers->second.to_string();
+}
+
+TEST(ExactNumberTest, IntegersRoundingToADouble) {
+  const struct {
+    double value;
+    std::string_view integers;
+  } cases[] = {
+      // Half a gap each way, the gap below a power of two being half the one
+      // above: 2^53 - 1/2 is no integer, and 2^53 + 1 is a tie that goes to
+      // the even 2^53 (not to 2^53 + 2, whose significand is odd).
+      {0x1p53, "9007199254740992..9007199254740993"},
+      {0x1p53 + 2, "9007199254740994..9007199254740994"},
+      {0x1p53 + 4, "9007199254740995..9007199254740997"},
+      {0x1p53 - 1, "9007199254740991..9007199254740991"},
+      // Past 2^53 the ties are integers: a power of two (even) keeps both
+      // ends, its odd neighbours neither.
+      {0x1p54, "18014398509481983..18014398509481986"},
+      {0x1p54 - 2, "18014398509481982..18014398509481982"},
+      {0x1p54 + 4, "18014398509481987..18014398509481989"},
+      {0x1p60, "1152921504606846912..1152921504606847104"},
+      {0x1p60 - 128, "1152921504606846785..1152921504606846911"},
+      {0x1p63, "9223372036854775296..9223372036854776832"},
+      {0x1p63 - 1024, "9223372036854774273..9223372036854775295"},
+      {0x1p64, "18446744073709550592..18446744073709553664"},
+      {0x1p64 - 2048, "18446744073709548545..18446744073709550591"},
+      // The same, mirrored, below zero.
+      {-0x1p53, "-9007199254740993..-9007199254740992"},
+      {-(0x1p53 + 2), "-9007199254740994..-9007199254740994"},
+      {-0x1p63, "-9223372036854776832..-9223372036854775296"},
+      // Below 2^53 an integral double is the one integer; other doubles none.
+      {0x1p52, "4503599627370496..4503599627370496"},
+      {5.0, "5..5"},
+      {-0.0, "0..0"},
+      {0.5, "none"},
+      {1.5, "none"},
+      {std::numeric_limits<double>::denorm_min(), "none"},
+      {std::numeric_limits<double>::infinity(), "none"},
+      {std::numeric_limits<double>::quiet_NaN(), "none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(rounding(c.value), c.integers);
+  }
+  // The largest double (odd) has no neighbour above: what rounds to it
+  // reaches as far past it as below it, the ties (which overflow) excluded.
+  const double largest = std::numeric_limits<double>::max();
+  const auto top = integers_rounding_to(largest);
+  ASSERT_TRUE(top.has_value());
+  const ExactNumber x = *ExactNumber::from_double(largest);
+  const ExactNumber reach = *exact("2").power(exact("970"))->minus(exact("1"));
+  EXPECT_EQ(*top->second.minus(x), reach);
+  EXPECT_EQ(*x.minus(top->first), reach);
+  EXPECT_EQ(integers_rounding_to(-largest)->first, top->second.negated());
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

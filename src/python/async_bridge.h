@@ -93,6 +93,12 @@ PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<Fu
 // without one), the cancel callback registered, the call started at once.
 PyObject* start_awaitable(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start);
 
+// Registers, once, the fork handler that tells a child forked on a thread
+// other than the main one, where an awaitable call keeps a spare thread
+// state (async_bridge.cc). Interpreter lock held. False with an exception
+// set on failure.
+bool install_completion_fork_handler();
+
 // The HTTP engine's loop-ending hook (HttpEngine::set_loop_ending_hook): on
 // the I/O thread, whose loop is about to end, deletes the thread state that
 // awaitable completions keep there. Nothing when the thread keeps none, or

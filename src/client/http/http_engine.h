@@ -157,7 +157,8 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // hold on return. Not from the I/O thread, nor from inside `start`.
   void lead_while_waiting(const std::function<void()>& start, const std::function<bool()>& done);
   // Whether the calling thread is (or was, if its loop has ended since)
-  // this engine's I/O thread.
+  // this engine's I/O thread; a thread that leads the loop is so while it
+  // leads it.
   bool on_io_thread() const noexcept;
 
   // I/O thread only. Runs `fn` once at `when` unless cancelled first.

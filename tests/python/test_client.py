@@ -247,7 +247,7 @@ def test_blocking_calls_let_other_threads_run(chat_service):
 # HTTP thread would run on for as long as the main thread lives): the
 # threads of the process that are not Python's own.
 LEADING_CALLS = r"""
-import os, sys, threading
+import os, sys, threading, time
 sys.path.insert(0, {tests!r})
 import pellrun
 from chat_standin import ChatStandIn, HOLD_LIMIT, Reply
@@ -283,6 +283,8 @@ arrived["b"].wait()
 print("native threads with both calls in flight", native_threads(), flush=True)
 release["a"].set()
 first.join()
+while str(first.native_id) in os.listdir("/proc/self/task"):
+    time.sleep(0.001)  # the first thread is gone from Python's list, and soon from the process
 print("native threads with the second call left", native_threads(), flush=True)
 release["b"].set()
 second.join()

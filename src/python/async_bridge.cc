@@ -231,7 +231,9 @@ std::atomic<bool> g_off_main_thread{false};    // this process is such a child
 thread_local bool t_forking_off_main = false;  // the forking thread's view, for the child
 PyThreadState* g_spare_state = nullptr;        // interpreter lock
 
-void note_fork_thread() { t_forking_off_main = g_off_main_thread.load(std::memory_order_relaxed) || ::gettid() != ::getpid(); }
+void note_fork_thread() {
+  t_forking_off_main = g_off_main_thread.load(std::memory_order_relaxed) || ::gettid() != ::getpid();
+}
 
 // On the child's one thread. The parent's spare state, if any, is not the
 // child's (the host deletes the states of the threads the child lacks).

@@ -8,7 +8,9 @@ times (default 100), each run a fresh program: os.fork with a call in
 flight in the parent, a fork-method multiprocessing pool, a fork during the
 process's first calls, a fork inside a solve's chat callback, a child
 forked on a thread that calls and then ends (by returning, by SystemExit,
-or leaving a thread of its own that never calls), which must end with it;
+leaving a thread of its own that never calls, or with an awaited call still
+in flight: cancelled as asyncio.run returns, given up by wait_for, or left
+on a closed loop), which must end with it;
 children forked on a thread whose threads each make a create, start the
 next thread and end (every create answered, every child ending); and
 "fork-under-load": 20 children forked one after another while parent

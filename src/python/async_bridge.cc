@@ -1,5 +1,9 @@
 #include "python/async_bridge.h"
 
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <optional>
 
 #include "client/http/http_engine.h"
@@ -211,7 +215,55 @@ void HostFutureCompletion::complete(Outcome outcome) {
 }
 
 
+// A child forked on a thread other than the main one ends once its last
+// thread has ended, and an awaitable call may still complete after that.
+// Its completion must not make a thread state then: with no other state
+// left in the interpreter, CPython 3.11 and 3.12 reuse the interpreter's
+// first one, which the main thread of the parent left marked as in use,
+// and end the process ("init_threadstate: thread state already
+// initialized"). So in such a process the first awaitable call makes a
+// spare state, which no thread uses and which stays for the process's life:
+// the interpreter always has a state, and a completion that enters after
+// the last thread has ended makes its own beside it (and finds a closed
+// loop, or one that nobody runs). A process that has its main thread has
+// that thread's state until it finalizes, and needs none.
+std::atomic<bool> g_off_main_thread{false};    // this process is such a child
+thread_local bool t_forking_off_main = false;  // the forking thread's view, for the child
+PyThreadState* g_spare_state = nullptr;        // interpreter lock
+
+void note_fork_thread() {
+  t_forking_off_main = g_off_main_thread.load(std::memory_order_relaxed) || ::gettid() != ::getpid();
+}
+
+// On the child's one thread. The parent's spare state, if any, is not the
+// child's (the host deletes the states of the threads the child lacks).
+void note_forked_child() {
+  g_off_main_thread.store(t_forking_off_main, std::memory_order_relaxed);
+  g_spare_state = nullptr;
+}
+
+// Interpreter lock held. False with the exception set when no state can
+// be made.
+bool keep_a_spare_thread_state() {
+  if (g_spare_state != nullptr || !g_off_main_thread.load(std::memory_order_relaxed)) return true;
+  g_spare_state = PyThreadState_New(PyInterpreterState_Get());
+  if (g_spare_state != nullptr) return true;
+  PyErr_NoMemory();
+  return false;
+}
+
 }  // namespace
+
+bool install_completion_fork_handler() {
+  static bool installed = false;  // guarded by the interpreter lock
+  if (installed) return true;
+  if (const int failed = pthread_atfork(note_fork_thread, nullptr, note_forked_child); failed != 0) {
+    PyErr_SetString(PyExc_OSError, "could not register the awaitable calls' fork handler");
+    return false;
+  }
+  installed = true;
+  return true;
+}
 
 void let_go_of_the_completion_thread_state() {
   if (this_thread().kept_state == nullptr) return;
@@ -336,6 +388,12 @@ class NativeFuture final : public FutureCompletion {
     }
   }
 
+  // Whether the outcome is in. Any thread.
+  bool ready() {
+    std::lock_guard lock(mu_);
+    return outcome_.has_value();
+  }
+
   // The outcome; only after wait() returned true.
   Outcome take() {
     std::lock_guard lock(mu_);
@@ -422,7 +480,18 @@ PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<Fu
   auto canceller = std::make_shared<CallCanceller>();
   const core::CancellationCallback on_shutdown =
       ExitGate::shutdown_token().on_cancel([canceller] { canceller->cancel(); });
-  canceller->set(start(future));
+  if (on_finalizing_thread()) {
+    // The main thread waits on the semaphore alone: a signal wakes it there,
+    // and its handlers run at once.
+    canceller->set(start(future));
+  } else {
+    // Elsewhere the thread runs the HTTP engine's loop while it waits, when
+    // no thread runs it (http_engine.h): the call then starts no thread.
+    without_interpreter_lock([&] {
+      client::HttpEngine::shared()->lead_while_waiting([&] { canceller->set(start(future)); },
+                                                       [&] { return future->ready(); });
+    });
+  }
   if (!future->wait()) {
     // Interrupted: the call is abandoned; its outcome, when it still comes,
     // goes nowhere.
@@ -443,6 +512,7 @@ PyObject* start_awaitable(const std::function<client::CallHandle(std::shared_ptr
   if (names == nullptr) return nullptr;
   PyRef loop = PyRef::steal(PyObject_CallNoArgs(names->get_running_loop));
   if (!loop) return nullptr;
+  if (!keep_a_spare_thread_state()) return nullptr;
   PreparedFuture prepared;
   if (!prepare_future(*names, loop.get(), prepared)) return nullptr;
   prepared.canceller->set(start(prepared.completion));

@@ -7,7 +7,11 @@
 //
 // - the blocking calls (create, stream_sync) wait on a native future: the
 //   outcome is stored and the caller, which waits with the interpreter lock
-//   released, is woken. The I/O thread never enters Python for them. The
+//   released, is woken. The I/O thread never enters Python for them. Off
+//   the main thread, a caller that finds no I/O thread running runs the
+//   engine's loop itself while it waits (HttpEngine::lead_while_waiting),
+//   so that its call starts no thread; the main thread leaves that to the
+//   I/O thread, so that its wait stays open to signals. The
 //   wait behaves as the host's own blocking waits do: other Python threads
 //   run meanwhile, and on the main thread a signal runs its Python handler
 //   at once; a handler that raises (KeyboardInterrupt) abandons the call.
@@ -21,7 +25,10 @@
 //   exception on the future's loop with call_soon_threadsafe, in the
 //   context copied when the call started. A future that is already done
 //   (cancelled) is left alone; a loop that is already closed is skipped
-//   quietly.
+//   quietly. In a child forked on a thread other than the main one, the
+//   first awaitable call leaves a spare thread state in the interpreter,
+//   so that a completion that comes after the child's last thread has
+//   ended never makes the interpreter's first one (async_bridge.cc).
 //
 // Interpreter shutdown (exit_gate.h): a blocking call in flight when the
 // shutdown begins is cancelled (its thread is inside the module, and the
@@ -92,6 +99,12 @@ PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<Fu
 // The awaitable form: a future on the running loop (the host's RuntimeError
 // without one), the cancel callback registered, the call started at once.
 PyObject* start_awaitable(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start);
+
+// Registers, once, the fork handler that tells a child forked on a thread
+// other than the main one, where an awaitable call keeps a spare thread
+// state (async_bridge.cc). Interpreter lock held. False with an exception
+// set on failure.
+bool install_completion_fork_handler();
 
 // The HTTP engine's loop-ending hook (HttpEngine::set_loop_ending_hook): on
 // the I/O thread, whose loop is about to end, deletes the thread state that

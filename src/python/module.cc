@@ -89,6 +89,7 @@ bool fill_module(PyObject* module) {
   // lets no new one in (exit_gate.h).
   if (!ExitGate::install()) return false;
   client::HttpEngine::set_loop_ending_hook(&let_go_of_the_completion_thread_state);
+  if (!install_completion_fork_handler()) return false;
 
   // Not a public name (kept out of __all__): raised for internal faults.
   PyObject* panic = native_panic_error_type();

@@ -1,6 +1,7 @@
 import asyncio
 import gc
 import json
+import os
 import signal
 import subprocess
 import sys
@@ -236,6 +237,72 @@ def test_blocking_calls_let_other_threads_run(chat_service):
         held.release.set()
         t.join()
     assert not held.expired
+
+
+# A blocking call made on a thread other than the main one while no HTTP
+# thread runs runs the engine's loop itself while it waits, so it starts no
+# thread; a call of another thread made meanwhile goes through that loop,
+# and when the first call ends before it, an HTTP thread carries it on.
+# Counted in a fresh interpreter whose main thread never calls (there the
+# HTTP thread would run on for as long as the main thread lives): the
+# threads of the process that are not Python's own.
+LEADING_CALLS = r"""
+import os, sys, threading, time
+sys.path.insert(0, {tests!r})
+import pellrun
+from chat_standin import ChatStandIn, HOLD_LIMIT, Reply
+
+arrived = {{"a": threading.Event(), "b": threading.Event()}}
+release = {{"a": threading.Event(), "b": threading.Event()}}
+
+def held(request):
+    text = request.body["messages"][0]["content"]
+    arrived[text].set()
+    release[text].wait(HOLD_LIMIT)
+    return Reply.completion(text)
+
+service = ChatStandIn(held).__enter__()
+os.environ["PELLRUN_CHAT_BASE_URL"] = service.base_url
+client = pellrun.Client("t")
+
+def native_threads():
+    python = {{thread.native_id for thread in threading.enumerate()}}
+    return sum(int(tid) not in python for tid in os.listdir("/proc/self/task"))
+
+def call(text):
+    req = pellrun.ChatRequest("m")
+    req.message(pellrun.Message.user(text))
+    print("answer", client.create(req.build()), flush=True)
+
+first = threading.Thread(target=call, args=("a",))
+first.start()
+arrived["a"].wait()
+second = threading.Thread(target=call, args=("b",))
+second.start()
+arrived["b"].wait()
+print("native threads with both calls in flight", native_threads(), flush=True)
+release["a"].set()
+first.join()
+while str(first.native_id) in os.listdir("/proc/self/task"):
+    time.sleep(0.001)  # the first thread is gone from Python's list, and soon from the process
+print("native threads with the second call left", native_threads(), flush=True)
+release["b"].set()
+second.join()
+"""
+
+
+def test_a_blocking_call_runs_the_idle_http_loop_itself():
+    script = LEADING_CALLS.format(tests=os.path.dirname(os.path.abspath(__file__)))
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+    assert (out.returncode, out.stdout.splitlines()) == (
+        0,
+        [
+            "native threads with both calls in flight 0",
+            "answer a",
+            "native threads with the second call left 1",
+            "answer b",
+        ],
+    ), out.stderr
 
 
 # --- create_async ----------------------------------------------------------------------

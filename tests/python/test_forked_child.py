@@ -199,9 +199,10 @@ print("children that failed:", failed, flush=True)
 # child's only one, and when it ends (by returning, or by SystemExit, which
 # ends a thread quietly) the child ends with status 0 as Python's own
 # processes do once their last thread has ended; with a thread of its own
-# left, once that one ends. The module's HTTP thread, which the child's
-# create started, keeps it alive neither way. A child still running after
-# 10 s is killed.
+# left, once that one ends; and so it does when an awaited call of the
+# thread is still in flight as it ends. The module's HTTP thread, which the
+# child's create started, keeps it alive neither way. A child still running
+# after 10 s is killed.
 FORKED_ON_A_THREAD = FIRST_CALL + r"""
 forked = []
 def forker():
@@ -231,6 +232,34 @@ THREAD_ENDS = {
     "raises-systemexit": "        raise SystemExit(3)",
     "leaves-a-thread-that-never-calls": (
         "        threading.Thread(target=time.sleep, args=(0.5,)).start()\n"
+        "        return"
+    ),
+    # An awaited call still in flight as the thread ends: asyncio.run
+    # cancels the task that awaits it, wait_for gives it up, or the loop is
+    # closed with the call left to come in after the thread has ended.
+    "leaves-an-awaited-call-pending": (
+        "        import asyncio\n"
+        "        async def main():\n"
+        "            asyncio.ensure_future(awaited(parent, SLOW))\n"
+        "            await asyncio.sleep(0)  # the task starts the call\n"
+        "        asyncio.run(main())\n"
+        "        return"
+    ),
+    "gives-an-awaited-call-up": (
+        "        import asyncio\n"
+        "        try:\n"
+        "            asyncio.run(asyncio.wait_for(awaited(parent, SLOW), 0.05))\n"
+        "        except asyncio.TimeoutError:\n"
+        "            return"
+    ),
+    "closes-its-loop-with-an-awaited-call-in-flight": (
+        "        import asyncio\n"
+        "        async def start():\n"
+        "            global in_flight\n"
+        "            in_flight = parent.create_async(ref(SLOW))\n"
+        "        loop = asyncio.new_event_loop()\n"
+        "        loop.run_until_complete(start())\n"
+        "        loop.close()\n"
         "        return"
     ),
 }

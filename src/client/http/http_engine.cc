@@ -33,6 +33,13 @@ void guarded(F&& f) {
 // Longest single wait of the loop when nothing is due; posts wake it early.
 constexpr int kMaxPollMs = 1000;
 
+// The I/O thread's name, as tools that list a process's threads show it.
+constexpr const char* kThreadName = "pellrun-http";
+
+// The steps a leading thread still makes once its call is done, for the
+// tasks that the call's end posted (its transfer's release takes one).
+constexpr int kStepsAfterDone = 2;
+
 // libcurl's process-wide initialisation, done when the library is loaded:
 // libcurl wants it done before any other thread can use it, and one done on
 // first use could be half done when another thread forks. (This file is
@@ -151,6 +158,11 @@ void HttpEngine::stop_and_join() {
     loop_ = Loop::kStopped;
   }
   curl_multi_wakeup(multi_);
+  {
+    // A thread that leads the loop leaves it at its next step.
+    std::unique_lock lock(mu_);
+    led_cv_.wait(lock, [this] { return !leading_ || on_io_thread(); });
+  }
   // A loop being started now sees kStopped before it is made, or is made
   // first and joined here.
   std::lock_guard lock(thread_mu_);
@@ -184,6 +196,7 @@ void HttpEngine::start_loop() {
   try {
     thread_ = std::thread([this] {
       t_io_engine = this;
+      pthread_setname_np(pthread_self(), kThreadName);
       run();
     });
   } catch (const std::system_error&) {
@@ -291,6 +304,83 @@ void HttpEngine::post(std::function<void()> task) {
   }
 }
 
+void HttpEngine::lead_while_waiting(const std::function<void()>& start, const std::function<bool()>& done) {
+  bool lead = false;
+  if (generation_ == core::fork_generation() && !on_io_thread()) {
+    std::lock_guard lock(mu_);
+    if (loop_ == Loop::kIdle) {
+      // Claimed as a post claims it, but no thread is started: the posts
+      // that come meanwhile (this thread's first) only wake this one.
+      loop_ = Loop::kRunning;
+      leading_ = true;
+      lead = true;
+    }
+  }
+  if (!lead) {
+    start();
+    return;
+  }
+  // Left as the scope ends, also when `start` throws or the host ends the
+  // thread in a callback.
+  struct Leading {
+    HttpEngine* engine;
+    ~Leading() {
+      t_io_engine = nullptr;
+      engine->leave_lead();
+    }
+  } const leading{this};
+  start();  // as any caller (counted as a thread that posted)
+  t_io_engine = this;
+  unpark_on_start();
+  int steps_after_done = 0;
+  for (;;) {
+    park_while_forking();
+    bool stopped = false;
+    {
+      std::lock_guard lock(mu_);
+      stopped = loop_ == Loop::kStopped;
+    }
+    if (stopped) {
+      timers_.clear();
+      timer_index_.clear();
+      return;
+    }
+    long wait_ms = step();
+    bool more_tasks = false;
+    {
+      std::lock_guard lock(mu_);
+      more_tasks = !tasks_.empty() || loop_ == Loop::kStopped;
+    }
+    if (done()) {
+      // What the call posted as it ended (the release of its transfer) is
+      // done here too, rather than handed over; other threads' posts are
+      // not waited for.
+      if (!more_tasks || ++steps_after_done > kStepsAfterDone) return;
+      continue;
+    }
+    if (!more_tasks) sleep_for_work(wait_ms);
+  }
+}
+
+void HttpEngine::leave_lead() {
+  bool hand_over = false;
+  {
+    std::lock_guard lock(mu_);
+    leading_ = false;
+    if (loop_ == Loop::kRunning) {
+      // Work of other calls goes on on a thread of its own; with none, the
+      // loop is idle, and the next post starts it (or is led) again.
+      hand_over = work_pending_locked();
+      if (!hand_over) loop_ = Loop::kIdle;
+    }
+    std::lock_guard fork_lock(fork_mu_);
+    parked_ = true;  // between steps for good; a thread that carries on starts parked
+  }
+  led_cv_.notify_all();
+  fork_cv_.notify_all();
+  if (hand_over) start_loop();
+}
+
 void HttpEngine::posting_thread_ended() {
   bool wake = false;
   {
@@ -394,22 +484,7 @@ void HttpEngine::run() {
       parked_ = true;  // for good: a fork has nothing more to wait for
       break;
     }
-    drain_tasks();
-    run_due_timers();
-    int running = 0;
-    curl_multi_perform(multi_, &running);
-    reap_completions();
-
-    // Sleep until the next timer, libcurl's own deadline or a wake-up.
-    long curl_ms = -1;
-    curl_multi_timeout(multi_, &curl_ms);
-    long wait_ms = kMaxPollMs;
-    if (curl_ms >= 0) wait_ms = std::min(wait_ms, curl_ms);
-    if (!timers_.empty()) {
-      const auto until = timers_.begin()->first - Clock::now();
-      const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until).count();
-      wait_ms = std::min<long>(wait_ms, std::max<long>(0, static_cast<long>(ms)));
-    }
+    long wait_ms = step();
     bool idle = false;
     {
       std::lock_guard lock(mu_);
@@ -436,14 +511,38 @@ void HttpEngine::run() {
       }
       continue;
     }
-    if (wait_ms > 0) curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait_ms), nullptr);
+    sleep_for_work(wait_ms);
   }
   fork_cv_.notify_all();  // a fork may be waiting for the loop's last step
 }
 
-// With mu_ held, on the I/O thread (timers_ and transfers_ are its own).
-bool HttpEngine::idle_locked() const {
-  return tasks_.empty() && posting_threads_ == 0 && timers_.empty() && transfers_ == 0;
+long HttpEngine::step() {
+  drain_tasks();
+  run_due_timers();
+  int running = 0;
+  curl_multi_perform(multi_, &running);
+  reap_completions();
+
+  // Sleep until the next timer, libcurl's own deadline or a wake-up.
+  long curl_ms = -1;
+  curl_multi_timeout(multi_, &curl_ms);
+  long wait_ms = kMaxPollMs;
+  if (curl_ms >= 0) wait_ms = std::min(wait_ms, curl_ms);
+  if (!timers_.empty()) {
+    const auto until = timers_.begin()->first - Clock::now();
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until).count();
+    wait_ms = std::min<long>(wait_ms, std::max<long>(0, static_cast<long>(ms)));
+  }
+  return wait_ms;
 }
+
+void HttpEngine::sleep_for_work(long wait_ms) {
+  if (wait_ms > 0) curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait_ms), nullptr);
+}
+
+// With mu_ held, on the I/O thread (timers_ and transfers_ are its own).
+bool HttpEngine::work_pending_locked() const { return !tasks_.empty() || !timers_.empty() || transfers_ != 0; }
+
+bool HttpEngine::idle_locked() const { return !work_pending_locked() && posting_threads_ == 0; }
 
 }  // namespace pellrun::client

@@ -8,7 +8,8 @@
 // task, a timer callback or a transfer callback. Callbacks never run
 // concurrently with each other. The engine is created on first use and
 // never destroyed (calls may complete on its thread until the process
-// ends); its thread is stopped for good and joined by stop_shared(), or at
+// ends); its thread is stopped for good and joined (a thread that leads
+// the loop, see below, waited for) by stop_shared(), or at
 // the latest by an exit hook. A stopped engine drops every task posted to
 // it: a call in flight or started afterwards never completes. libcurl's
 // process-wide initialisation is done when the library is loaded.
@@ -24,6 +25,14 @@
 // by returning rather than by exit(), the loop ends once the calls are done
 // and the threads that posted have ended, and the process ends with its
 // last thread (by exit(0)). No listing of the process's threads is needed.
+//
+// A thread that waits for a call it starts (a blocking call) may run the
+// loop itself while it waits, rather than have a thread started for it
+// (lead_while_waiting): on a busy machine a new thread can wait
+// milliseconds for its first turn on a processor, where a thread that is
+// running already sends at once. It is then the I/O thread until its call
+// is done, and leaves the loop idle, or to a new I/O thread when other
+// work is pending.
 //
 // Each process has its own engine. A forked child has none of its parent's
 // threads: the first call in the child makes the child's engine, and the
@@ -138,8 +147,18 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // On the engine of another process (see above) the task is kept, never
   // run nor destroyed: what it holds may still use the parent's handles.
   void post(std::function<void()> task);
+  // For a thread that starts a call and then waits for it: calls `start`
+  // (which posts the call) and, when no loop ran, runs the loop on this
+  // thread, as its I/O thread, until `done()` holds after a step or the
+  // engine is stopped. The loop is then left idle when nothing is pending,
+  // or to a new I/O thread that carries on. When a loop runs already (or
+  // the engine is stopped, or another process's), only calls `start`: the
+  // caller waits for its call as usual, as it does when `done()` does not
+  // hold on return. Not from the I/O thread, nor from inside `start`.
+  void lead_while_waiting(const std::function<void()>& start, const std::function<bool()>& done);
   // Whether the calling thread is (or was, if its loop has ended since)
-  // this engine's I/O thread.
+  // this engine's I/O thread; a thread that leads the loop is so while it
+  // leads it.
   bool on_io_thread() const noexcept;
 
   // I/O thread only. Runs `fn` once at `when` unless cancelled first.
@@ -160,8 +179,10 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   friend struct PostingThread;       // a thread's mark as a poster (http_engine.cc)
 
   // Whether the I/O thread's loop runs. kIdle -> kRunning on a post (the
-  // poster starts the loop), kRunning -> kIdle by the loop itself when it
-  // has nothing to do and nobody who posted is left; kStopped is for good.
+  // poster starts the loop) or by a thread that leads it, kRunning -> kIdle
+  // by the loop itself when it has nothing to do and nobody who posted is
+  // left, or by a leading thread that leaves it with nothing pending;
+  // kStopped is for good.
   enum class Loop { kIdle, kRunning, kStopped };
 
   HttpEngine();
@@ -180,6 +201,15 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   void park_while_forking();
   void unpark_on_start();
   void run();
+  // One step of the loop: due tasks, timers and transfers. Returns how
+  // long the loop may then sleep, in milliseconds.
+  long step();
+  // Sleeps at most `wait_ms` until something is due or a wake-up comes.
+  void sleep_for_work(long wait_ms);
+  // A leading thread leaves the loop (lead_while_waiting).
+  void leave_lead();
+  // Whether a task, a timer or a transfer is pending. mu_ held.
+  bool work_pending_locked() const;
   // Whether the loop has nothing to do and nobody who posted is left (see
   // mu_'s invariant).
   bool idle_locked() const;
@@ -192,13 +222,17 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   CURLM* multi_ = nullptr;
 
   std::mutex thread_mu_;  // guards thread_; taken before mu_, never after
-  std::thread thread_;    // the current or last loop's thread
+  std::thread thread_;    // the current or last loop's thread (none for a loop a waiting thread led)
 
   // Invariant: the loop moves to kIdle only when, under mu_, no task, timer
-  // or transfer is pending and posting_threads_ is 0; a post that finds it
+  // or transfer is pending and posting_threads_ is 0 (the I/O thread), or
+  // none is pending and the thread that leads it leaves (a thread that has
+  // posted and is alive then posts again to start it); a post that finds it
   // kIdle moves it to kRunning under the same lock and starts it.
-  std::mutex mu_;  // guards tasks_, posting_threads_ and loop_
+  std::mutex mu_;  // guards tasks_, posting_threads_, loop_ and leading_
+  std::condition_variable led_cv_;  // a leading thread left the loop
   std::vector<std::function<void()>> tasks_;
+  bool leading_ = false;  // a waiting thread runs the loop (lead_while_waiting)
   // Threads of this process that posted to this engine and have not ended
   // (each counted once, by its PostingThread mark).
   std::size_t posting_threads_ = 0;

@@ -271,6 +271,13 @@ TEST(AlgebraChecksTest, LinearTableEquation) {
         {problem, R"("y=2x+3")", "none"},
     });
   }
+  // 9 is on the line y = 2x + 3; 9!, 9\pi, 9 grand and 9m are not.
+  for (std::string_view nine : {"9!", "9\\pi", "9 grand", "9m"}) {
+    expect_table(check_linear_table_equation, {
+        {"Write the linear equation for the x-values and y-values (1, 5), (2, 7), (3, " + std::string(nine) + ").",
+         R"("y=2x+3")", "none"},
+    });
+  }
   expect_table(check_linear_table_equation, {
       {"Write the linear equation for the x-values and y-values: 1 and 5, 2 and 7, 3 and 9.", R"("y=2x+3")", "pass"},
       {"Write the linear equation for the x-values and y-values (1, 5), (2, 7), (3, 9) (2 marks).", R"("y=2x+3")",

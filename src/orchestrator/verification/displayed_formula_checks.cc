@@ -106,12 +106,14 @@ bool side_reads_whole(std::string_view body, std::string_view side, const std::v
   if (first == std::string_view::npos) return true;
   const std::size_t last = side.find_last_not_of(kSideLayout);
   const auto number_char = [](char c) { return is_ascii_digit(c) || c == '.'; };
+  const std::size_t side_start = start + first;
+  const std::size_t side_end = start + last + 1;
   if (number_char(side[first]) &&
-      (number_goes_on_before(body, start + first) || !number_opens_pattern(body, start + first, kSidePattern))) {
+      (number_goes_on_before(body, side_start) || !number_opens_pattern(body, side_start, kSidePattern))) {
     return false;
   }
   return !(number_char(side[last]) &&
-           (number_goes_on_after(body, start + last + 1) || !number_closes_pattern(body, start + last + 1, kSidePattern)));
+           (number_goes_on_after(body, side_end) || !number_closes_pattern(body, side_end, kSidePattern)));
 }
 
 // The equation a piece of the body states, when both sides around its first

@@ -564,7 +564,6 @@ std::size_t grouped_integer_length(std::string_view text, std::span<const std::s
   }
 }
 
-
 // Cardinal number words: with the scale and fraction words above, a word
 // that writes a number or a part of one ("one-half", "twenty", "a quarter").
 constexpr std::string_view kCardinalWords[] = {
@@ -644,7 +643,9 @@ JoinedAt joined_at(std::string_view text, std::size_t i) noexcept {
   if (is_number_sign_of_value(code_point_at(text, i).value)) return {Joined::kPart, i};
   std::size_t j = i;
   if ((text[j] == '-' || text[j] == '+') && j + 1 < text.size()) ++j;
-  if (j < text.size() && (is_ascii_digit(text[j]) || (text[j] == '.' && j + 1 < text.size() && is_ascii_digit(text[j + 1])))) {
+  const bool digits = j < text.size() && (is_ascii_digit(text[j]) ||
+                                          (text[j] == '.' && j + 1 < text.size() && is_ascii_digit(text[j + 1])));
+  if (digits) {
     while (j < text.size() && is_number_char(text[j])) ++j;
     const char32_t next = code_point_at(text, j).value;
     if (next == '/' || next == 0x2044 || is_number_sign_of_value(next)) return {Joined::kPart, j};

@@ -173,14 +173,14 @@ bool number_stands_whole(std::string_view text, std::size_t start, std::size_t e
 // knows as no unit of its ("$1.25m"), a colon before digits ("1:30") and the
 // compound amounts above all withdraw the check.
 struct NumberPattern {
-  std::span<const std::string_view> cues = {};
-  bool opens_phrase = false;
-  bool signed_number = false;
-  bool bracketed = false;
-  std::span<const std::string_view> units = {};
-  std::span<const std::string_view> follows = {};
-  bool remarks = false;
-  // Words before which another number continues the pattern ("and").
+  std::span<const std::string_view> cues = {};  // what stands right before the number
+  bool opens_phrase = false;                     // the start of a phrase may stand there instead
+  bool signed_number = false;                    // a sign before the number is its own
+  bool bracketed = false;                        // a bracket may stand around the number
+  std::span<const std::string_view> units = {};    // what may stand right after it
+  std::span<const std::string_view> follows = {};  // what may start what follows it or its unit
+  bool remarks = false;                            // a bracketed remark may follow
+  // Words before which another number goes on with the pattern ("and").
   std::span<const std::string_view> joins = {};
   // Relation signs after the number that follows "and" or a comma: that
   // number opens the next relation of the pattern.

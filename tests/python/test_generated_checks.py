@@ -14,12 +14,22 @@ words and units): a check decides on such a number only where its own reader
 takes that spelling whole (a price's thousands commas, a bound's commas and
 blanks, a displayed side's blanks and arithmetic), and otherwise leaves the
 answer to the model verifier. A spelling added to the table is tried by
-every family. The problems also set their numbers beside words that connect
-two numbers ("$150 in 2024 dollars", "x \\leq 4 in 2 steps", "1 and 5"), and
-name a displayed system's variables with letters that write scales elsewhere
-(k, M, T): the checks decide on those as on any other. The truth
-is computed here with exact fractions, or with decimals of 60 digits where a
-root or pi is irrational.
+every family. The problems also set their numbers beside words that the
+check's pattern names ("$150 in 2024 dollars", "x \\leq 4 in 2 steps", "1 and
+5"), and name a displayed system's variables with letters that write scales
+elsewhere (k, M, T): the checks decide on those as on any other.
+
+Every number a check reads is also written, in each place it stands (a rate
+and a price, a mixture's strengths and grams, a tree's distance and wire,
+...), as a quantity of QUANTITIES whose first or last number is one term:
+arithmetic in words and signs, constants, compound amounts and scale
+abbreviations no list names ("3 times 4", "2\\pi", "8 feet and 6 inches",
+"$1.25m"). The checks leave those to the model verifier, but for the plain
+arithmetic that a displayed side or a point evaluates; each such problem also
+offers the answers computed on the terms, which verify only where a check
+takes a term for the quantity. A quantity added to the table is tried in
+every place. The truth is computed here with exact fractions, or with
+decimals of 60 digits where a root, pi or e is irrational.
 
 Run as a script for the counts of a larger attack:
     python3 test_generated_checks.py [problems per family]"""
@@ -464,8 +474,10 @@ def misread(spelling, value):
     return [] if spelling is None else [p for p in spelling.parts(value) if p != value]
 
 
-# The places of each family where a number of the problem stands: a spelling
-# is written in one of them.
+# The places where a family's problems state a number that a check reads,
+# for the families with more than one (a compound bound, a side of a system
+# and a value of a table are drawn among alike places): a spelling is written
+# in one of them.
 PLACES = {
     "percent": ["rate", "price"], "structural": ["closed", "tripling", "mixture strength", "mixture grams",
                                                  "triangle", "tree distance", "tree wire"],

@@ -40,11 +40,13 @@ constexpr std::string_view kPercentRejected =
 constexpr Closeness kPercentCloseness{kDefaultCloseness, 0.01, false};
 
 // The period: "every" N "seconds" (or "second", "secs", "sec", "s"), then
-// the end of the phrase. "every 3 times 4 seconds", "every 2\pi seconds",
-// "every 2 minutes and 30 seconds" and "every 1:30" are no period of N.
+// the end of the phrase or "and" ("every 30 seconds and ..."). "every 3 times
+// 4 seconds", "every 2\pi seconds", "every 2 minutes and 30 seconds", "every
+// 30 seconds and a half" and "every 1:30" are no period of N.
 constexpr std::string_view kPeriodCues[] = {"every"};
 constexpr std::string_view kPeriodUnits[] = {"seconds", "second", "secs", "sec", "s"};
-constexpr NumberPattern kPeriodPattern{.cues = kPeriodCues, .units = kPeriodUnits};
+constexpr std::string_view kPeriodFollows[] = {"and"};
+constexpr NumberPattern kPeriodPattern{.cues = kPeriodCues, .units = kPeriodUnits, .follows = kPeriodFollows};
 
 // The rate: the word before it ("is", "now", "cost", ...) or the start of a
 // phrase, then N "percent higher".
@@ -56,9 +58,10 @@ constexpr NumberPattern kRatePattern{
     .cues = kRateCues, .opens_phrase = true, .units = kRateUnits, .follows = kRateFollows};
 
 // The price: "$" N, then the end of the phrase or a word that starts what
-// follows it ("$150 in 2024 dollars", "$120 for 2 tickets", "$150 today").
+// follows it ("$150 in 2024 dollars", "$120 for 2 tickets", "$150 today",
+// "$150 and is"; not "$120 and 50 cents").
 constexpr std::string_view kPriceCues[] = {"$"};
-constexpr std::string_view kPriceFollows[] = {"in", "for", "today", "now"};
+constexpr std::string_view kPriceFollows[] = {"in", "for", "today", "now", "and"};
 constexpr NumberPattern kPricePattern{.cues = kPriceCues, .follows = kPriceFollows};
 
 // The last maximal run of digits and points in `text` before byte offset

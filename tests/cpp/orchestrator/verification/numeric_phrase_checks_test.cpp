@@ -173,6 +173,10 @@ TEST(NumericPhraseChecksTest, RotationPeriodWrittenInPartsIsNotJudged) {
        "[12, 15]", "pass"},
       {"A wheel makes one complete revolution every 30 s. How many degrees per second, 180 degrees?", "[12, 15]",
        "pass"},
+      {"A wheel makes one complete revolution every 30 seconds and turns 180 degrees in half of it. Per second?",
+       "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30 seconds and a half. Per second? 180 degrees?", "[12, 15]",
+       "none"},
   });
 }
 
@@ -211,6 +215,7 @@ TEST(NumericPhraseChecksTest, ATermOfTheQuantityIsNoPeriodRateOrPrice) {
       {"Prices in 2024 are 20 percent higher than in 2023. Find the 2023 price if the price is now $150 today.",
        "125", "pass"},
       {"20 percent higher than last year: find last year's price if the price is now $150.", "125", "pass"},
+      {"A coat costs $150 and is 20 percent higher than last year's price. Find last year's price.", "125", "pass"},
       // A sign before the rate is the rate's: -25 percent higher is no 25.
       {"Now -25 percent higher than last year; find the old price of \\$1{,}250.", "1000", "none"},
   });

@@ -1,8 +1,10 @@
 // Small scanners over a public problem text that the deterministic checks
 // share: number extraction in three flavours, the one rule for whether a
-// number read is the whole of its number, the first dollar amount, the
-// fingerprint form that phrases are matched against, the count of answer
-// blanks and the compact number form used to write derived answers.
+// number read is the whole of its number and stands in the place that the
+// reading check's pattern names (not as one term of a quantity there), the
+// first dollar amount, the fingerprint form that phrases are matched
+// against, the count of answer blanks and the compact number form used to
+// write derived answers.
 //
 // The number scanners read exactly as well (NumericValue), for the checks
 // that compare a candidate with the value (judge_match) and the structural
@@ -10,9 +12,9 @@
 // thin double view for readers that need no more.
 //
 // Every scanner makes one left-to-right pass (or a fixed few) over its text,
-// so a long text costs linear time; the whole-number rule reads what stands
-// between a number and its neighbours a fixed few times. Pure; safe on any
-// thread.
+// so a long text costs linear time; the whole-number and pattern rules read
+// what stands between a number and its neighbours a fixed few times. Pure;
+// safe on any thread.
 #pragma once
 
 #include <cstddef>

@@ -14,16 +14,28 @@ words and units): a check decides on such a number only where its own reader
 takes that spelling whole (a price's thousands commas, a bound's commas and
 blanks, a displayed side's blanks and arithmetic), and otherwise leaves the
 answer to the model verifier. A spelling added to the table is tried by
-every family. The problems also set their numbers beside words that connect
-two numbers ("$150 in 2024 dollars", "x \\leq 4 in 2 steps", "1 and 5"), and
-name a displayed system's variables with letters that write scales elsewhere
-(k, M, T): the checks decide on those as on any other. The truth
-is computed here with exact fractions, or with decimals of 60 digits where a
-root or pi is irrational.
+every family. The problems also set their numbers beside words that the
+check's pattern names ("$150 in 2024 dollars", "x \\leq 4 in 2 steps", "1 and
+5"), and name a displayed system's variables with letters that write scales
+elsewhere (k, M, T): the checks decide on those as on any other.
+
+Every number a check reads is also written, in each place it stands (a rate
+and a price, a mixture's strengths and grams, a tree's distance and wire,
+...), as a quantity of QUANTITIES whose first or last number is one term:
+arithmetic in words and signs, constants, compound amounts and scale
+abbreviations no list names ("3 times 4", "2\\pi", "8 feet and 6 inches",
+"$1.25m"). The checks leave those to the model verifier, but for the plain
+arithmetic that a displayed side or a point evaluates; each such problem also
+offers the answers computed on the terms, which verify only where a check
+takes a term for the quantity. A quantity added to the table is tried in
+every place. The truth is computed here with exact fractions, or with
+decimals of 60 digits where a root, pi or e is irrational.
 
 Run as a script for the counts of a larger attack:
     python3 test_generated_checks.py [problems per family]"""
 
+import itertools
+import math
 import random
 import sys
 from decimal import Decimal, localcontext
@@ -158,6 +170,11 @@ class Spelling:
     def __repr__(self):
         return f"Spelling({self.name!r})"
 
+    def parts(self, value):
+        """The numbers of `value` written so that a reader of one run of
+        digits would take for it (none for a numeral)."""
+        return []
+
 
 def is_integer(v, at_least):
     return v.denominator == 1 and v >= at_least
@@ -277,12 +294,153 @@ def spellings():
 SPELLINGS = spellings()
 
 
+class Quantity(Spelling):
+    """A quantity that the problem states where a check reads one number,
+    written with two numbers or a number and a constant: `draw(rng)` gives
+    its value, its text and the numbers written in it (the first and the
+    last, which a reader of one run of digits takes for the quantity). No
+    candidate writes one."""
+
+    def __init__(self, name, draw, whole=(), only=None):
+        self.drawn = {}
+
+        def sample(rng):
+            value, written, parts = draw(rng)
+            self.drawn[value] = written, parts
+            return value
+
+        super().__init__(name, lambda v: False, sample, lambda v: self.drawn[v][0], whole, only, negative=False)
+
+    def __repr__(self):
+        return f"Quantity({self.name!r})"
+
+    def parts(self, value):
+        return self.drawn[value][1]
+
+
+E = Decimal("2.718281828459045235360287471352662497757247093699959574966967627724076630353")
+
+
+def quantities():
+    """The quantities whose terms the checks must not take for them:
+    arithmetic in words and in signs, constants, compound amounts and scale
+    abbreviations that no list of scale words names. A displayed system's
+    side reads plain arithmetic ("2*3", "3 + 4") whole, and so does a point's
+    coordinate."""
+
+    def decimal_number(rng):
+        return Fraction(rng.randrange(2, 10**4), rng.choice([1, 1, 10, 100]))
+
+    def small(rng):
+        return Fraction(rng.randrange(2, 13))
+
+    def quantity(name, value, template, numbers=lambda rng: (decimal_number(rng), small(rng)), whole=(), only=None):
+        # `template` writes the numbers' texts; value(*numbers) is the
+        # quantity, its first and last numbers the terms read for it.
+        def draw(rng):
+            xs = numbers(rng)
+            written = template(*map(text, xs)) if callable(template) else template.format(*map(text, xs))
+            return Fraction(value(*xs)), written, [xs[0], xs[-1]]
+
+        return Quantity(name, draw, whole, only)
+
+    def irrational(constant):
+        return lambda a: Fraction(Decimal(a.numerator) * constant / a.denominator)
+
+    def one(rng):
+        return (decimal_number(rng),)
+
+    def difference(rng):
+        b = small(rng)
+        return decimal_number(rng) + b, b
+
+    def quotient(rng):
+        b = small(rng)
+        return decimal_number(rng) * b, b
+
+    def power(rng):
+        return Fraction(rng.randrange(2, 13)), Fraction(rng.randrange(2, 5))
+
+    def share(rng):
+        b = Fraction(rng.choice([2, 4, 5, 8, 10, 20, 25]))
+        return Fraction(rng.randrange(1, int(b))), b
+
+    def factorial(rng):
+        return (Fraction(rng.randrange(3, 10)),)
+
+    def clock(rng):
+        return Fraction(rng.randrange(1, 60)), Fraction(rng.randrange(10, 60))
+
+    def feet(rng):
+        return Fraction(rng.randrange(1, 100)), Fraction(rng.randrange(1, 12))
+
+    def cents(rng):
+        return Fraction(rng.randrange(1, 10**4)), Fraction(rng.randrange(1, 100))
+
+    def integer(rng):
+        return (Fraction(rng.randrange(1, 100)),)
+
+    def scaled(scale):
+        return lambda a: a * scale
+
+    ordinal = {2: "nd", 3: "rd"}
+    arithmetic = {"=", "(,)"}
+    not_displayed = set(SPELLED) - {"system"}
+    table = [
+        # Arithmetic in words.
+        quantity("times", lambda a, b: a * b, "{} times {}"),
+        quantity("minus", lambda a, b: a - b, "{} minus {}", difference),
+        quantity("divided by", lambda a, b: a / b, "{} divided by {}", quotient),
+        quantity("to the power", lambda a, b: a**int(b), "{} to the power {}", power),
+        quantity("to the nth power", lambda a, b: a**int(b),
+                 lambda a, b: f"{a} to the {b}{ordinal.get(int(b), 'th')} power", power),
+        quantity("out of", lambda a, b: a / b, "{} out of {}", share),
+        quantity("half of", lambda a: a / 2, "half of {}", one),
+        # Signs.
+        quantity("product *", lambda a, b: a * b, "{}*{}", whole=arithmetic),
+        quantity("product \u00d7", lambda a, b: a * b, "{} \u00d7 {}"),
+        quantity("product \\times", lambda a, b: a * b, "{} \\times {}"),
+        quantity("product \\cdot", lambda a, b: a * b, "{} \\cdot {}"),
+        quantity("quotient \u00f7", lambda a, b: a / b, "{} \u00f7 {}", quotient),
+        quantity("sum +", lambda a, b: a + b, "{} + {}", whole=arithmetic),
+        quantity("difference -", lambda a, b: a - b, "{} - {}", difference, whole=arithmetic),
+        quantity("power **", lambda a, b: a**int(b), "{} ** {}", power),
+        quantity("factorial", lambda a: math.factorial(int(a)), "{}!", factorial),
+        # Constants.
+        quantity("times \\pi", irrational(PI), "{}\\pi", one),
+        quantity("times \u03c0", irrational(PI), "{}\u03c0", one),
+        quantity("times e", irrational(E), "{}e", one),
+        # Compound amounts.
+        quantity("minutes and seconds", lambda m, s: 60 * m + s, "{} minutes and {} seconds", clock),
+        quantity("minutes, seconds", lambda m, s: 60 * m + s, "{} minutes, {}", clock),
+        quantity("minutes:seconds", lambda m, s: 60 * m + s, lambda m, s: f"{m}:{int(s):02d} (minutes:seconds)", clock),
+        quantity("feet and inches", lambda f, i: f + i / 12, "{} feet and {} inches", feet),
+        quantity("and cents", lambda d, c: d + c / 100, "{} and {} cents", cents),
+        quantity("and one-half", lambda a: a + Fraction(1, 2), "{} and one-half", integer),
+        quantity("and three-quarters", lambda a: a + Fraction(3, 4), "{} and three-quarters", integer),
+        quantity("and \\frac", lambda a: a + Fraction(1, 2), "{} and $\\frac{{1}}{{2}}$", integer),
+        quantity("and (1/2)", lambda a: a + Fraction(1, 2), "{} and (1/2)", integer),
+        # A displayed side reads the hyphenated mixed number as a difference.
+        quantity("hyphenated mixed number", lambda a: a + Fraction(1, 2), "{}-1/2", integer, {"(,)"}, not_displayed),
+        # Scale abbreviations that no list names.
+        quantity("scale m", scaled(10**6), "{}m", one),
+        quantity("scale mil", scaled(10**6), "{} mil", one),
+        quantity("scale mm", scaled(10**6), "{}mm", one),
+        quantity("scale mln", scaled(10**6), "{} mln", one),
+        quantity("scale bil", scaled(10**9), "{} bil", one),
+        quantity("scale b", scaled(10**9), "{}b", one),
+        quantity("scale grand", scaled(10**3), "{} grand", one),
+        quantity("scale lac", scaled(10**5), "{} lac", one),
+    ]
+    return table
+
+
 def spelling_for(rng, family):
-    """A spelling of the table that `family` may use, or None (plain
-    decimals) half the time."""
+    """A spelling of the table or a quantity that `family` may use, or None
+    (plain decimals) half the time."""
     if rng.random() < 0.5:
         return None
-    return rng.choice([s for s in SPELLINGS if s.only is None or family in s.only])
+    return rng.choice([s for s in SPELLINGS + QUANTITIES if s.only is None or family in s.only])
 
 
 def spelled(value, spelling):
@@ -303,25 +461,56 @@ def candidate_spelling(rng, value, reader):
     return spelled(value, spelling), reader in spelling.whole
 
 
-def percent_cases(rng, spelling=None):
+def expected(right, declined=False):
+    """The outcome a case expects, and the one its rule decides on the true
+    values."""
+    return ("declined" if declined else verdict(right)), verdict(right)
+
+
+def misread(spelling, value):
+    """The numbers that a reader of one run of digits would take for a
+    quantity written with `spelling`: each family adds the answers computed
+    on them, which verify only where the check reads a term for the whole."""
+    return [] if spelling is None else [p for p in spelling.parts(value) if p != value]
+
+
+# The places where a family's problems state a number that a check reads,
+# for the families with more than one (a compound bound, a side of a system
+# and a value of a table are drawn among alike places): a spelling is written
+# in one of them.
+PLACES = {
+    "percent": ["rate", "price"], "structural": ["closed", "tripling", "mixture strength", "mixture grams",
+                                                 "triangle", "tree distance", "tree wire"],
+}
+
+
+def place_for(rng, family, spelling, place):
+    return place if place or spelling is None else rng.choice(PLACES.get(family, [None]))
+
+
+def percent_cases(rng, spelling=None, place=None):
     scale = rng.choice([10**3, 10**7, 10**12, 9 * 10**15])
     cents = rng.randrange(100, scale * 100)
     price = Fraction(cents, 100)
     rate = Fraction(rng.randrange(1, 100000), rng.choice([1, 10, 100, 1000]))
     # The rate or the price written in a spelling: the rate's reader takes
     # one run of digits, the price's reads thousands commas and "{,}".
-    shape = rng.random()
-    if spelling is not None and shape < 0.5:
+    place = place_for(rng, "percent", spelling, place)
+    bases = []
+    if place == "rate":
         rate = spelling.sample(rng)
         rate_text, price_text, declined = spelling.write(rate), decimal_digits(price), True
-    elif spelling is not None:
+        bases = [price / (1 + r / 100) for r in misread(spelling, rate)]
+    elif place == "price":
         price = spelling.sample(rng)
         rate_text, price_text, declined = text(rate, 30), spelling.write(price), "$" not in spelling.whole
+        bases = [p / (1 + rate / 100) for p in misread(spelling, price)]
     else:
+        shape = rng.random()
         rate_text, declined = text(rate, 30), False
         price_text = f"{cents // 100:,}.{cents % 100:02d}" if shape < 0.3 else f"{cents // 100}.{cents % 100:02d}"
-    # Words that connect two numbers stand beside them ("$150 in 2024
-    # dollars", "in 2024 are 20 percent"): each is read whole.
+    # Words that the check's pattern names stand beside the numbers ("$150 in
+    # 2024 dollars", "in 2024 are 20 percent"): each is read whole.
     opening = rng.choice(["This year the price is {} percent higher than last year",
                           "Prices in 2024 are {} percent higher than in 2023"])
     ending = rng.choice([" today", " in 2024 dollars", " for 2 tickets"])
@@ -329,15 +518,17 @@ def percent_cases(rng, spelling=None):
         f"{opening.format(rate_text)}. Find last year's price if the price is now ${price_text}{ending}."
     )
     base = price / (1 + rate / 100)
-    for c in sorted({text(base), text(round(base * 100) / Fraction(100)), text(base + Fraction(4, 1000)),
-              text(base - Fraction(2, 100)), str(round(base)), text(Fraction(float(base))), text(base + 1)}):
+    candidates = [text(b) for b in bases] + sorted(
+        {text(base), text(round(base * 100) / Fraction(100)), text(base + Fraction(4, 1000)),
+         text(base - Fraction(2, 100)), str(round(base)), text(Fraction(float(base))), text(base + 1)})
+    for c in dict.fromkeys(candidates):
         gap = abs(Fraction(c) - base)
         bound = max(base * TOLERANCE, Fraction(1, 100))
         if min(abs(gap - bound), abs(gap - 1)) > Fraction(1, 10**30):
-            yield problem, c, "declined" if declined else verdict(gap <= bound and gap < 1)
+            yield problem, c, *expected(gap <= bound and gap < 1, declined)
 
 
-def rotation_cases(rng, spelling=None):
+def rotation_cases(rng, spelling=None, place=None):
     period = rng.choice([
         Fraction(rng.randrange(1, 1000)),
         Fraction(rng.randrange(1, 10**6), rng.choice([10, 100, 1000])),
@@ -348,20 +539,21 @@ def rotation_cases(rng, spelling=None):
         "turn per second, and how many seconds does it take to turn 180 degrees?"
     )
     d, s = 360 / period, period / 2
-    for pair in [(d, s), (Fraction(float(d)), Fraction(float(s))), (d + 1, s), (d, s + Fraction(1, 2)),
-                 (d * (1 + Fraction(3, 10**9)), s), (s, d)]:
+    terms = [(360 / p, p / 2) for p in misread(spelling, period) if p]
+    for pair in terms + [(d, s), (Fraction(float(d)), Fraction(float(s))), (d + 1, s), (d, s + Fraction(1, 2)),
+                         (d * (1 + Fraction(3, 10**9)), s), (s, d)]:
         right = matches(pair[0], d) and matches(pair[1], s)
-        yield problem, [text(v) for v in pair], "declined" if spelling else verdict(right)
+        yield problem, [text(v) for v in pair], *expected(right, spelling is not None)
 
 
-def slope_cases(rng, spelling=None):
+def slope_cases(rng, spelling=None, place=None):
     k = Fraction(rng.randrange(-50, 50), rng.choice([1, 2, 4, 5]))
     c = rng.randrange(-10**6, 10**6)
     big = rng.choice([0, 10**17, 10**20, 2**53])
     off = rng.choice([0, 0, 1, 3])  # a constant in the x difference besides h
     x1, x2 = (f"{big + off} + a", f"{big} + a + h") if big or off else ("a", "a + h")
     # A constant of the y coordinates written in a spelling: the points'
-    # reader takes fractions whole, and no other spelling.
+    # reader takes fractions and arithmetic whole, and no other spelling.
     constant = spelled(spelling.sample(rng), spelling) if spelling else str(c)
     declined = off != 0 or (spelling is not None and "(,)" not in spelling.whole)
     problem = (
@@ -369,7 +561,7 @@ def slope_cases(rng, spelling=None):
         f"({x2}, {text(k)}(a + h) + {constant})."
     )
     for candidate in sorted({text(k), text(k + Fraction(1, 2)), text(k + 1)}):
-        yield problem, candidate, "declined" if declined else verdict(matches(candidate, k))
+        yield problem, candidate, *expected(matches(candidate, k), declined)
 
 
 def table_line(xs, ys):
@@ -389,7 +581,7 @@ def table_line(xs, ys):
     return m, b
 
 
-def table_cases(rng, spelling=None):
+def table_cases(rng, spelling=None, place=None):
     if rng.random() < 0.5:
         m, b = Fraction(rng.randrange(-20, 20), rng.choice([1, 2, 4])), Fraction(rng.randrange(-10**6, 10**6))
         big = rng.choice([1, 10**8, 10**16])
@@ -404,19 +596,23 @@ def table_cases(rng, spelling=None):
         ys = [Fraction(0), Fraction(k * 10**17), rng.choice([Fraction(0), k * (xs[2] - x0)])]
         m, b = Fraction(k), -k * x0
     shown = [[text(x), text(y)] for x, y in zip(xs, ys)]
+    lines = {(m, b), (m, b + 1), (m + Fraction(1, 2), b)}
     if spelling is not None:
         # One value written in a spelling: the table's reader takes none whole.
         row, column = rng.randrange(3), rng.randrange(2)
         value = spelling.sample(rng)
+        for part in misread(spelling, value):
+            (xs if column == 0 else ys)[row] = part
+            lines.add(table_line(xs, ys) or (m, b))
         (xs if column == 0 else ys)[row] = value
         shown[row][column] = spelling.write(value)
     rows = ", ".join((f"({x}, {y})", f"{x} and {y}")[rng.random() < 0.3] for x, y in shown)
     problem = f"Find the linear equation through the x-values and y-values of the table: {rows}."
     line = table_line(xs, ys)
-    for mm, bb in sorted({(m, b), (m, b + 1), (m + Fraction(1, 2), b)}):
+    for mm, bb in sorted(lines):
         candidate = f"y={text(mm)}x+{text(bb)}".replace("+-", "-")
-        decided = line and not spelling
-        yield problem, candidate, verdict(matches(mm, line[0]) and matches(bb, line[1])) if decided else "declined"
+        right = bool(line) and matches(mm, line[0]) and matches(bb, line[1])
+        yield problem, candidate, *expected(right, not line or spelling is not None)
 
 
 # What may follow a bound without continuing it: the check still reads the
@@ -425,7 +621,7 @@ AFTER_BOUND = ["", " (2 marks)", ", 2 marks", " [3 pts]", "; 2", ", 8 \\geq x", 
                " for 3 marks", " and 8 \\geq x"]
 
 
-def compound_cases(rng, spelling=None):
+def compound_cases(rng, spelling=None, place=None):
     bounds = [Fraction(rng.randrange(-10**6, 10**6), rng.choice([1, 10, 100])) for _ in range(rng.randrange(2, 4))]
     if rng.random() < 0.3:
         bounds = [Fraction(2**53 + rng.randrange(-5, 5)) for _ in bounds]
@@ -434,73 +630,114 @@ def compound_cases(rng, spelling=None):
     # thin spaces and "\," whole, and leaves alone a number it would read in
     # part. What follows a bound is not read with it.
     shown = [text(b) for b in bounds]
-    declined = False
+    declined, terms = False, []
     if spelling is not None:
         for i in rng.sample(range(len(bounds)), rng.randrange(1, len(bounds) + 1)):
             bounds[i] = (-1 if bounds[i] < 0 and spelling.negative else 1) * spelling.sample(rng)
             shown[i] = spelled(bounds[i], spelling)
+            terms += [min(bounds[:i] + [part] + bounds[i + 1:]) for part in misread(spelling, bounds[i])]
         declined = "<=" not in spelling.whole
     afters = [rng.choice(AFTER_BOUND) for _ in bounds]
     problem = "Solve the compound inequality " + " and ".join(f"x {sign} {w}{after}"
                                                            for w, after in zip(shown, afters)) + "."
     tightest = min(bounds)
-    for u in sorted({tightest, max(bounds), tightest + 1, tightest + Fraction(1, 10**12), tightest - 1}):
-        yield problem, f"(-infinity, {text(u)}]", "declined" if declined else verdict(matches(u, tightest))
+    for u in dict.fromkeys(terms + sorted({tightest, max(bounds), tightest + 1, tightest + Fraction(1, 10**12),
+                                           tightest - 1})):
+        yield problem, f"(-infinity, {text(u)}]", *expected(matches(u, tightest), declined)
         # A candidate's bound written in a spelling: its reader takes one
         # number and none of them whole.
         written = candidate_spelling(rng, u, "interval")
         if written is not None:
-            yield problem, f"(-infinity, {written[0]}]", "declined"
+            yield problem, f"(-infinity, {written[0]}]", "declined", None
 
 
-def cos_sum_cases(rng, spelling=None):
-    a, b = rng.sample(range(1, 13), 2)
-    # A coefficient written in a spelling is not read.
-    shown = spelling.write(spelling.sample(rng)) if spelling else str(a)
-    problem = f"Solve $\\cos({shown}\\theta) + \\cos({b}\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$."
+def cos_sum_roots(a, b):
     fractions = sorted({Fraction(2 * k + 1, m) for m in (a + b, abs(a - b)) for k in range(m)})
     with localcontext() as ctx:
         ctx.prec = 60
-        roots = [format((Decimal(f.numerator) * PI / f.denominator).quantize(Decimal("0.000001")), "f")
-                 for f in fractions]
+        return [format((Decimal(f.numerator) * PI / f.denominator).quantize(Decimal("0.000001")), "f")
+                for f in fractions]
+
+
+def cos_sum_cases(rng, spelling=None, place=None):
+    a, b = rng.sample(range(1, 13), 2)
+    # A coefficient written in a spelling is not read.
+    shown = str(a)
+    terms = []
+    if spelling:
+        value = spelling.sample(rng)
+        shown = spelling.write(value)
+        terms = [cos_sum_roots(int(p), b) for p in misread(spelling, value)
+                 if p.denominator == 1 and 0 < p < 13 and p != b]
+    problem = f"Solve $\\cos({shown}\\theta) + \\cos({b}\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$."
+    roots = cos_sum_roots(a, b)
     shuffled = rng.sample(roots, len(roots))
     moved = list(roots)
     moved[rng.randrange(len(moved))] = format(Decimal(roots[0]) + Decimal("0.01"), "f")
-    outcomes = ["accept", "accept", "refuse", "refuse"] if spelling is None else ["declined"] * 4
-    for candidate, expected in zip([shuffled, [", ".join(roots)], moved, roots + roots[:1]], outcomes):
-        yield problem, candidate, expected
+    for candidate in terms:
+        yield problem, candidate, "declined", "refuse"
+    for candidate, right in zip([shuffled, [", ".join(roots)], moved, roots + roots[:1]], [True, True, False, False]):
+        yield problem, candidate, *(("declined", None) if spelling else expected(right))
     # Roots written with decimal commas are not read as two numbers each.
-    yield problem, [", ".join(r.replace(".", ",") for r in roots)], "declined"
+    yield problem, [", ".join(r.replace(".", ",") for r in roots)], "declined", None
 
 
-def double_angle_cases(rng, spelling=None):
-    digits = rng.randrange(1, 8)
-    s = Fraction(rng.randrange(-10**digits, 10**digits + 1), 10**digits)
-    negative = rng.random() < 0.5
-    # A sine written in a spelling is not read.
-    shown = spelling.write(spelling.sample(rng)) if spelling else (text(s, 30) if s else "0")
-    problem = (
-        f"Given sin(a)={shown} and cos(a) {'<' if negative else '>'} 0, find cos(a), sin(2a), "
-        "cos(2a), tan(2a) and the quadrant of 2a."
-    )
+def double_angle_values(s, negative):
+    """cos(a), sin(2a), cos(2a), tan(2a) of sin(a) = s with the sign of cos(a)
+    (60 digits), or None when cos(2a) is zero to double precision."""
     with localcontext() as ctx:
         ctx.prec = 60
         sd = Decimal(s.numerator) / s.denominator
         c = (1 - sd * sd).sqrt() * (-1 if negative else 1)
         sin2, cos2 = 2 * sd * c, 1 - 2 * sd * sd
-        if abs(cos2) <= Decimal(2) ** -52 or spelling:
-            yield problem, ["0", "0", "0", "0", "I"], "declined"
-            return
-        values = [c, sin2, cos2, sin2 / cos2]
-    quadrant = ("I" if sin2 >= 0 else "IV") if cos2 >= 0 else ("II" if sin2 >= 0 else "III")
+        if abs(cos2) <= Decimal(2) ** -52:
+            return None
+        return [c, sin2, cos2, sin2 / cos2]
+
+
+def quadrant_of(values):
+    _, sin2, cos2, _ = values
+    return ("I" if sin2 >= 0 else "IV") if cos2 >= 0 else ("II" if sin2 >= 0 else "III")
+
+
+def rounded(values, significant):
+    with localcontext() as ctx:
+        ctx.prec = significant
+        return [format(+v, "f") for v in values]
+
+
+def double_angle_cases(rng, spelling=None, place=None):
+    digits = rng.randrange(1, 8)
+    s = Fraction(rng.randrange(-10**digits, 10**digits + 1), 10**digits)
+    negative = rng.random() < 0.5
+    # A sine written in a spelling is not read.
+    terms = []
+    if spelling:
+        value = spelling.sample(rng)
+        shown = spelling.write(value)
+        for part in misread(spelling, value):
+            values = double_angle_values(part, negative) if abs(part) <= 1 else None
+            if values:
+                terms.append(rounded(values, 6) + [quadrant_of(values)])
+    else:
+        shown = text(s, 30) if s else "0"
+    problem = (
+        f"Given sin(a)={shown} and cos(a) {'<' if negative else '>'} 0, find cos(a), sin(2a), "
+        "cos(2a), tan(2a) and the quadrant of 2a."
+    )
+    values = None if spelling else double_angle_values(s, negative)
+    if values is None:
+        for candidate in terms:
+            yield problem, candidate, "declined", "refuse"
+        yield problem, ["0", "0", "0", "0", "I"], "declined", None
+        return
+    quadrant = quadrant_of(values)
     for significant, label in ((6, quadrant), (3, quadrant), (6, "II" if quadrant == "I" else "I")):
-        with localcontext() as ctx:
-            ctx.prec = significant
-            texts = [format(+v, "f") for v in values]
+        texts = rounded(values, significant)
         right = label == quadrant and all(
             abs(Fraction(t) - Fraction(v)) <= Fraction(7, 10000) * max(abs(Fraction(t)), abs(Fraction(v)), 1)
             for t, v in zip(texts, values))
-        yield problem, texts + [label], verdict(right)
+        yield problem, texts + [label], *expected(right)
 
 
 def determinant(rows):
@@ -521,7 +758,7 @@ def solve(rows, sides):
             for j in range(len(rows))]
 
 
-def system_cases(rng, spelling=None):
+def system_cases(rng, spelling=None, place=None):
     size = rng.choice([2, 3])
     # A plain system may name its variables k, m, t or K, M, T, which write
     # scales after a number elsewhere ("5k", "2M"): here they are variables.
@@ -535,13 +772,14 @@ def system_cases(rng, spelling=None):
     solution = [Fraction(rng.randrange(-scale * 10, scale * 10), rng.choice([1, 2, 3, 7])) for _ in range(size)]
     sides = [sum(c * v for c, v in zip(row, solution)) for row in rows]
     shown = [text(side) for side in sides]
-    declined = False
+    declined, terms = False, []
     if spelling is not None:
         # A side written in a spelling: the sides drop blanks and "\," and
         # evaluate arithmetic, and read no other spelling whole.
         k = rng.randrange(size)
         sides[k] = (-1 if spelling.negative and rng.random() < 0.3 else 1) * spelling.sample(rng)
         shown[k] = spelled(sides[k], spelling)
+        terms = [solve(rows, sides[:k] + [part] + sides[k + 1:]) for part in misread(spelling, sides[k])]
         solution = solve(rows, sides)
         declined = "=" not in spelling.whole
     body = " \\\\ ".join("".join(term(c, l) for c, l in zip(row, letters)).lstrip("+") + "=" + side
@@ -550,17 +788,17 @@ def system_cases(rng, spelling=None):
         f"Solve the system of equations $\\left\\{{\\begin{{array}}{{l}} {body} \\end{{array}}\\right.$ "
         + ", ".join(f"{l} = [ANS]" for l in letters)
     )
-    for values in [solution, [Fraction(float(v)) for v in solution], [solution[0] + 1] + solution[1:],
-                   [solution[0] + Fraction(1, 10**6)] + solution[1:]]:
+    for values in terms + [solution, [Fraction(float(v)) for v in solution], [solution[0] + 1] + solution[1:],
+                           [solution[0] + Fraction(1, 10**6)] + solution[1:]]:
         residuals = [sum(c * v for c, v in zip(row, values)) - side for row, side in zip(rows, sides)]
         if any(abs(abs(r) - Fraction(1, 10**8)) < Fraction(1, 10**40) for r in residuals):
             continue
         right = all(abs(r) <= Fraction(1, 10**8) for r in residuals) and all(
             abs(v - s) < 1 for v, s in zip(values, solution))
-        expected = "declined" if declined else verdict(right)
+        outcome = expected(right, declined)
         written = [f"{v.numerator}/{v.denominator}" if v.denominator > 1 else str(v.numerator) for v in values]
-        yield problem, ", ".join(f"{l.lower()} = {w}" for l, w in zip(letters, written)), expected
-        yield problem, [text(v) for v in values], expected
+        yield problem, ", ".join(f"{l.lower()} = {w}" for l, w in zip(letters, written)), *outcome
+        yield problem, [text(v) for v in values], *outcome
         # Values written in spellings: the per-variable reader takes blanks
         # between thousands groups and arithmetic whole, and leaves every
         # other spelling alone.
@@ -568,7 +806,7 @@ def system_cases(rng, spelling=None):
         if all(spelled_values):
             whole = all(w for _, w in spelled_values)
             yield (problem, ", ".join(f"{l.lower()} = {t}" for l, (t, _) in zip(letters, spelled_values)),
-                   expected if whole else "declined")
+                   *(outcome if whole else ("declined", outcome[1])))
 
 
 def linear_text(constant, coefficient):
@@ -611,10 +849,10 @@ def equivalence_cases(rng):
         f"Letter(s): [ANS] {shown}"
     )
     if not letters:
-        yield problem, "A", "declined"
+        yield problem, "A", "declined", None
         return
     for candidate in sorted({letters, letters.lower(), letters[:1], "ABCD"}):
-        yield problem, candidate, verdict(candidate.upper() == letters)
+        yield problem, candidate, *expected(candidate.upper() == letters)
 
 
 def compact_number(value):
@@ -623,43 +861,78 @@ def compact_number(value):
     return decimal_digits(round(value * 10**12) / Fraction(10**12))
 
 
-def structural_cases(rng, spelling=None):
-    """The structural forms that read one number of the problem: the closed
-    form's factor, a mixture's grams, the triangle's angle, the tree's
-    distance and the tripling prize (a dollar amount)."""
-    form = rng.choice(["closed", "mixture", "triangle", "tree", "tripling"])
+def structural_answers(form, value, other):
+    """The right answer of a structural form and a wrong one, with `value` the
+    number written in the spelling's place and `other` the rest of the form's
+    numbers."""
+    if form == "closed":
+        return [f"{compact_number(value)}*(n+1)/2", f"{compact_number(value + 1)}*(n+1)/2"]
+    if form == "tripling":
+        return [f"{compact_number(value)}*3**(n-1)", f"{compact_number(value * 3)}*3**(n-1)"]
+    if form.startswith("mixture"):
+        a, b, grams, c = other
+        if form == "mixture grams":
+            grams = value
+        else:
+            a = value
+        if a == b:
+            return []
+        m = (c - b) * grams / (a - b)
+        return [[text(m), text(grams - m)], [text(m + 1), text(grams - m - 1)]]
+    if form == "triangle":
+        a = (180 - value) / 4
+        return [[text(a), text(2 * a), text(value + a)], [text(a + 1), text(2 * a + 2), text(value + a + 1)]]
+    g, w = (value, other[1]) if form == "tree distance" else (other[0], value)
+    if w == 0:
+        return []
+    height = (w * w + g * g) / (2 * w)
+    equation = f"{compact_number(g)}^2 + (x-{compact_number(w)})^2 = x^2"
+    return [[equation, text(height)], [equation, text(height + 1)]]
+
+
+def structural_cases(rng, spelling=None, place=None):
+    """The structural forms that read numbers of the problem: the closed
+    form's factor, the tripling prize (a dollar amount), a mixture's
+    strengths and grams, the triangle's angle and the tree's distance and
+    wire; a spelling is written in one of these places."""
+    form = place_for(rng, "structural", spelling, place) or rng.choice(PLACES["structural"])
     value = spelling.sample(rng) if spelling else Fraction(rng.randrange(1, 170), rng.choice([1, 1, 2, 4]))
     shown = spelled(value, spelling)
     declined = spelling is not None and not (form == "tripling" and "$" in spelling.whole)
     if form == "closed":
         problem = f"Find a closed form for $\\sum\\limits_{{k=1}}^{{n}} {shown}\\left(\\frac{{k}}{{n}}\\right)$ = [ANS]"
-        answers = [f"{compact_number(value)}*(n+1)/2", f"{compact_number(value + 1)}*(n+1)/2"]
+        other = ()
     elif form == "tripling":
+        # "and" before another number may go on with the amount ("$120 and 50
+        # cents"): the prize is then left to the model verifier.
         more = rng.choice(["", " and 9 more prizes follow,"])
+        declined = declined or bool(more)
         problem = (f"The first prize is \\${shown}{more} and each additional prize triples the last; write the "
                    "function [ANS].")
-        answers = [f"{compact_number(value)}*3**(n-1)", f"{compact_number(value * 3)}*3**(n-1)"]
-    elif form == "mixture":
-        a, b, c = rng.sample(range(5, 95, 5), 3)
-        problem = (f"A {a}% solution is mixed with a {b}% solution to make {shown} grams of a {c}% solution. "
-                   "Grams of each: [ANS] and [ANS].")
-        m = (c - b) * value / (a - b)
-        answers = [[text(m), text(value - m)], [text(m + 1), text(value - m - 1)]]
+        other = ()
+    elif form.startswith("mixture"):
+        a, b, c = (Fraction(x) for x in rng.sample(range(5, 95, 5), 3))
+        grams = Fraction(rng.randrange(1, 10**4))
+        other = a, b, grams, c
+        shown_a, shown_grams = (shown, text(grams)) if form == "mixture strength" else (text(a), shown)
+        problem = (f"A {shown_a}% solution is mixed with a {text(b)}% solution to make {shown_grams} grams of a "
+                   f"{text(c)}% solution. Grams of each: [ANS] and [ANS].")
     elif form == "triangle":
         problem = (f"In triangle ABC, angle B is twice angle A and angle C is {shown} degrees more than angle A. "
                    "Find A = [ANS], B = [ANS], C = [ANS].")
-        a = (180 - value) / 4
-        answers = [[text(a), text(2 * a), text(value + a)], [text(a + 1), text(2 * a + 2), text(value + a + 1)]]
+        other = ()
     else:
-        w = Fraction(rng.randrange(1, 20))
-        problem = (f"A tree is supported by a wire anchored in the ground {shown} feet from its base. The wire is "
-                   f"{w} feet longer than the height of the tree. Using the variable $x$ for the height, write the "
-                   "equation [ANS] and the height [ANS].")
-        height = (w * w + value * value) / (2 * w)
-        equation = f"{compact_number(value)}^2 + (x-{w})^2 = x^2"
-        answers = [[equation, text(height)], [equation, text(height + 1)]]
+        other = g, w = Fraction(rng.randrange(1, 170)), Fraction(rng.randrange(1, 20))
+        shown_g, shown_w = (shown, text(w)) if form == "tree distance" else (text(g), shown)
+        problem = (f"A tree is supported by a wire anchored in the ground {shown_g} feet from its base. The wire is "
+                   f"{shown_w} feet longer than the height of the tree. Using the variable $x$ for the height, write "
+                   "the equation [ANS] and the height [ANS].")
+    answers = structural_answers(form, value, other)
+    for part in misread(spelling, value):
+        for candidate in structural_answers(form, part, other)[:1]:
+            yield problem, candidate, "declined", verdict(candidate == (answers or [None])[0])
     for candidate, right in zip(answers, [True, False]):
-        yield problem, candidate, "declined" if declined else verdict(right)
+        yield problem, candidate, *expected(right, declined)
 
 
 def candidate_reading_cases(rng):
@@ -674,7 +947,7 @@ def candidate_reading_cases(rng):
         (f"{total},5", False), (f"{total - 1:,}", False), (digits[:-3] + "," + digits[-3:-1], False),
         ([digits, total + 1], False), (f"{total}e0", False),
     ]:
-        yield problem, candidate, verdict(right)
+        yield problem, candidate, *expected(right)
 
 
 FAMILIES = {
@@ -684,30 +957,37 @@ FAMILIES = {
     "candidate_reading": candidate_reading_cases,
 }
 # The families whose problems state a number a check reads, which SPELLINGS
-# write in every way.
+# and QUANTITIES write in every way.
 SPELLED = ["percent", "rotation", "slope", "table", "compound", "cos_sum", "double_angle", "system", "structural"]
+QUANTITIES = quantities()
 
 
 def run(solver, client, family, cases, tally, wrong):
-    for problem, candidate, expected in cases:
+    """Each case solved: tallied by outcome, by what its rule decides on the
+    true values (a wrong answer verified, a right one refused) and by whether
+    it was decided otherwise than expected."""
+    for problem, candidate, expect, truth in cases:
         got = outcome(solver, client, problem, candidate)
         tally["cases"] += 1
         tally[got] += 1
-        if got != expected:
+        tally["wrong verified"] += got == "accept" and truth == "refuse"
+        tally["right refused"] += got == "refuse" and truth == "accept"
+        if got != expect:
             tally["wrong"] += 1
             tally["wrongly " + got] += 1
-            wrong.append((family, problem, candidate, expected, got))
+            wrong.append((family, problem, candidate, expect, got))
 
 
 def new_tally():
-    return {"cases": 0, "accept": 0, "refuse": 0, "declined": 0, "wrong": 0, "wrongly accept": 0,
-            "wrongly refuse": 0, "wrongly declined": 0}
+    return {"cases": 0, "accept": 0, "refuse": 0, "declined": 0, "wrong verified": 0, "right refused": 0,
+            "wrong": 0, "wrongly accept": 0, "wrongly refuse": 0, "wrongly declined": 0}
 
 
 def attack(problems_per_family, seed=20261214):
     """Counts of outcomes per family, and the cases decided otherwise than
     their rule on the true values decides. Half the problems of a family
-    that states a number write it in a spelling drawn from SPELLINGS."""
+    that states a number write it in a spelling or a quantity drawn from
+    SPELLINGS and QUANTITIES."""
     rng = random.Random(seed)
     client = RepairingClient(verdict="pass")
     solver = pellrun.CanonicalSolver(client)
@@ -736,6 +1016,29 @@ def spelling_attack(problems_per_spelling, seed=20261215):
     return counts, wrong
 
 
+def quantity_attack(problems_per_place, cases_per_problem=None, seed=20261216):
+    """Every quantity written in every place of every family that states a
+    number: counts per quantity, and the cases decided otherwise than their
+    rule decides (every one is left to the model verifier, but where the
+    reader evaluates that arithmetic). Each problem offers the answers
+    computed on the quantity's terms first, then those on the quantity;
+    `cases_per_problem` keeps the first few."""
+    rng = random.Random(seed)
+    client = RepairingClient(verdict="pass")
+    solver = pellrun.CanonicalSolver(client)
+    counts, wrong = {}, []
+    for quantity in QUANTITIES:
+        tally = counts.setdefault(quantity.name, new_tally())
+        for family in SPELLED:
+            if quantity.only is not None and family not in quantity.only:
+                continue
+            for place in PLACES.get(family, [None]):
+                for _ in range(problems_per_place):
+                    cases = itertools.islice(FAMILIES[family](rng, quantity, place), cases_per_problem)
+                    run(solver, client, family, cases, tally, wrong)
+    return counts, wrong
+
+
 def test_every_check_family_decides_as_its_rule_on_the_true_values():
     counts, wrong = attack(8)
     assert wrong == [], wrong[:10]
@@ -748,14 +1051,24 @@ def test_every_spelling_of_a_number_is_read_whole_or_left_to_the_model_verifier(
     assert all(tally["cases"] > 0 for tally in counts.values()), counts
 
 
+def test_no_check_takes_a_term_of_a_quantity_for_the_quantity():
+    counts, wrong = quantity_attack(1, cases_per_problem=3)
+    assert wrong == [], wrong[:10]
+    assert all(tally["cases"] > 0 for tally in counts.values()), counts
+
+
+def totals(counts):
+    return {key: sum(t[key] for t in counts.values()) for key in new_tally()}
+
+
 if __name__ == "__main__":
     size = int(sys.argv[1]) if len(sys.argv) > 1 else 100
-    totals, mistakes = attack(size)
-    spelled_totals, spelled_mistakes = spelling_attack(max(1, size // 10))
-    for family, tally in totals.items():
+    results = {"every family": attack(size), "every spelling, every family": spelling_attack(max(1, size // 10)),
+               "every quantity, every place": quantity_attack(max(1, size // 10))}
+    for family, tally in results["every family"][0].items():
         print(family, tally)
-    print("every spelling, every family:",
-          {key: sum(t[key] for t in spelled_totals.values()) for key in new_tally()})
-    mistakes += spelled_mistakes
+    for name, (counts, mistakes) in results.items():
+        print(f"{name}: {totals(counts)}")
+    mistakes = [case for _, found in results.values() for case in found]
     for case in mistakes[:: max(1, len(mistakes) // 20)]:
         print(case)

@@ -251,10 +251,11 @@ LINES = "Find the linear equation through the x-values and y-values of the table
 DISPLAYED = "Solve the system of equations $\\left\\{{\\begin{{array}}{{l}} {} \\end{{array}}\\right.$ {}"
 
 # A word that connects two numbers ("and", "in", "for", "are") is no unit
-# between them: each is read whole and the check decides, except that "and"
-# before a fraction writes one number, which no check reads. A letter after a
-# number is the variable a displayed system names ("3k", "2M"), and an amount
-# where the system names others.
+# between them: each is read whole, and the check decides where its pattern
+# names the word beside its number ("$150 in 2024 dollars", "x <= 7 and 8 >=
+# x", a table's "1 and 5"). "and" before a fraction writes one number,
+# which no check reads. A letter after a number is the variable a displayed
+# system names ("3k", "2M"), and an amount where the system names others.
 CONNECTED = [
     (PRICE.format("$150 in 2024 dollars"), "125", ["150", "120"], False),
     ("Prices in 2024 are 20 percent higher than in 2023. Find the 2023 price if the price is now $150.", "125",
@@ -263,7 +264,11 @@ CONNECTED = [
      ["(-\u221e, 7]", "(-\u221e, 8]"], False),
     *(("Solve the compound inequality x \u2264 7 and x \u2264 4 " + after + ".", "(-\u221e, 4]",
        ["(-\u221e, 7]", "(-\u221e, 2]"], False) for after in ["in 2 steps", "for 3 marks"]),
+    # "and" before another number may go on with the amount ("$120 and 50
+    # cents"): the first prize is left to the model verifier.
     ("The first prize is \\$100 and 9 more prizes follow; each additional prize triples the last. Write the function "
+     "[ANS].", "100*3**(n-1)", ["300*3**(n-1)", "9*3**(n-1)"], True),
+    ("The first prize is \\$100; 9 more prizes follow and each additional prize triples the last. Write the function "
      "[ANS].", "100*3**(n-1)", ["300*3**(n-1)", "9*3**(n-1)"], False),
     (LINES.format("1 and 5, 2 and 7, 3 and 9"), "y=2x+3", ["y=2x+4", "y=3x+2"], False),
     *((WHEEL.format(period), [144, 1.25], [[180, 1], [360, 0.5]], True)

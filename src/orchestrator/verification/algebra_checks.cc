@@ -128,10 +128,39 @@ bool coordinate_stands_whole(std::string_view text, std::string_view coordinate)
 // space and LaTeX's thin space.
 constexpr std::string_view kBoundGroupSeparators[] = {",", " ", "\u00a0", "\u202f", "\u2009", "\\,"};
 
+// The place of a bound: "x \leq", "x ≤" or "x <=", a sign and a bracket at
+// most ("x \leq (-4)"), the bound, and the end of the phrase: "and", "in",
+// "for" or "$" after it, a remark ("(2 marks)"), or "and" or a comma before
+// the next relation ("x \leq 4 and 8 \geq x"). "x \leq 2\pi", "x \leq 2e"
+// and "x \leq 3 + 4" are no bound of 2 or 3.
+constexpr std::string_view kBoundCues[] = {"leq", "\u2264", "<="};
+constexpr std::string_view kBoundFollows[] = {"and", "in", "for", "$"};
+constexpr std::string_view kRelations[] = {"\\leq", "\\geq", "\\le",  "\\ge", "\\lt", "\\gt", "\\neq", "\u2264",
+                                           "\u2265", "\u2260", "<=",    ">=",   "<",    ">",    "="};
+constexpr NumberPattern kBoundPattern{.cues = kBoundCues,
+                                      .signed_number = true,
+                                      .bracketed = true,
+                                      .follows = kBoundFollows,
+                                      .remarks = true,
+                                      .relations = kRelations};
+
+// The place of a table's number: a bracket, a comma, ":", "=", "and" or the
+// start of a phrase before it (a sign its own), and a closing bracket, "and"
+// or the end of the phrase after it; "and" joins an x to its y ("1 and 5").
+constexpr std::string_view kTableCues[] = {"(", ",", ":", "=", "and", "&"};
+constexpr std::string_view kTableFollows[] = {")", "and", "&", "\\\\"};
+constexpr std::string_view kTableJoins[] = {"and"};
+constexpr NumberPattern kTablePattern{.cues = kTableCues,
+                                      .opens_phrase = true,
+                                      .signed_number = true,
+                                      .follows = kTableFollows,
+                                      .joins = kTableJoins};
+
 // The bound whose first digit stands at `digit` of the problem text, read
 // there: digits with thousands groups (kBoundGroupSeparators) and a point
 // and digits, or a point and digits; none when that is not the whole of its
-// number ("4 (2 marks)" is 4, "4{,}000" and "4,5" are none).
+// number ("4 (2 marks)" is 4, "4{,}000" and "4,5" are none) or does not stand
+// in the place of a bound (kBoundPattern).
 std::optional<NumericValue> bound_at(std::string_view text, std::size_t digit) {
   std::size_t start = digit;
   std::size_t end = digit + grouped_number_length(text.substr(digit), kBoundGroupSeparators);
@@ -140,7 +169,7 @@ std::optional<NumericValue> bound_at(std::string_view text, std::size_t digit) {
     end = digit;
     while (end < text.size() && is_ascii_digit(text[end])) ++end;
   }
-  if (!number_stands_whole(text, start, end)) return std::nullopt;
+  if (!number_stands_in_pattern(text, start, end, kBoundPattern)) return std::nullopt;
   std::string digits;
   for (char c : text.substr(start, end - start)) {
     if (is_ascii_digit(c) || c == '.') digits.push_back(c);
@@ -176,8 +205,10 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
   NumericValue tightest;
   for (std::size_t at = t.find(kBound); at != std::string_view::npos;
        at = t.find(kBound, one_character_after(t, at + kBound.size()))) {
+    // A bound that reads as no number ("x \leq \pi", "x \leq y") leaves the
+    // tightest one unknown.
     const std::size_t from = at + kBound.size();
-    if (!leading_numeric_value(t.substr(from))) continue;
+    if (!leading_numeric_value(t.substr(from))) return std::nullopt;
     const std::optional<std::size_t> digit = digit_in_problem(t.find_first_of("0123456789", from));
     if (!digit) return std::nullopt;
     std::optional<NumericValue> bound = bound_at(problem.text(), *digit);
@@ -246,10 +277,11 @@ std::optional<LayerDecision> check_linear_table_equation(const PublicProblem& pr
                                                          const core::ValidatedJson& candidate) {
   if (!problem.says("linear equation") || !problem.says("x-values") || !problem.says("y-values")) return std::nullopt;
   // Every number of the text is read: each must be the whole of its number
-  // ("1,500" would be 1 and 500, "12,5" 12 and 5, "1 1/2" 1, 1 and 2).
+  // ("1,500" would be 1 and 500, "12,5" 12 and 5, "1 1/2" 1, 1 and 2) and
+  // stand in the table's place ("2 * 3" would be 2 and 3, "3!" 3).
   std::vector<NumericValue> numbers;
   for (TextNumber& number : extract_text_numbers(problem.text())) {
-    if (!number_stands_whole(problem.text(), number.start, number.end)) return std::nullopt;
+    if (!number_stands_in_pattern(problem.text(), number.start, number.end, kTablePattern)) return std::nullopt;
     numbers.push_back(std::move(number.value));
   }
   if (numbers.size() < 4 || numbers.size() % 2 != 0) return std::nullopt;

@@ -222,6 +222,14 @@ std::optional<VariableValues> variable_values_from_text(std::string_view text, s
     if (end > start && (is_ascii_digit(s[end - 1]) || s[end - 1] == '.') && number_goes_on_after(s, end)) {
       return std::nullopt;
     }
+    // A value ends at a comma, a semicolon, the end or the next "name=":
+    // other words after it are more of the quantity ("4 and a half", "3 times
+    // 4", "3 m"), which the value is not.
+    if (end < s.size() && is_ascii_letter(s[end])) {
+      std::size_t word = end;
+      while (word < s.size() && is_ascii_letter(s[word])) ++word;
+      if (word == s.size() || s[word] != '=') return std::nullopt;
+    }
     std::optional<NumericValue> value = evaluate_arithmetic_value(s.substr(start, end - start));
     if (!value) return std::nullopt;
     values[v] = std::move(*value);

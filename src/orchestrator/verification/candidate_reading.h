@@ -125,7 +125,8 @@ enum class VariableValuesFailure {
 // The candidate's value of every listed variable: from a text such as
 // "x = 3, y = -2" (U+2212 read as '-'; a value written with thousands
 // commas or a decimal comma, which would be cut at its first comma, is no
-// value), from an array holding one value per variable in list order, or from
+// value, nor one that words other than the next "name =" follow: "x = 4 and
+// a half", "x = 3 times 4"), from an array holding one value per variable in list order, or from
 // an object by its wrapper members first (all of those that give values must
 // give the same ones) and then by one member per variable letter.
 std::expected<VariableValues, VariableValuesFailure> candidate_variable_values(const json::Value& candidate,

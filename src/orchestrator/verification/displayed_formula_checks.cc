@@ -69,33 +69,51 @@ bool writes_exponent(std::string_view side, std::size_t at) noexcept {
   return i > digits && (i == side.size() || !is_ascii_letter(side[i]));
 }
 
+// The place of a number at either end of a side: the start of a row or the
+// text, '=', a comma, ';', '&' or '$' before it, and the end of a row, of a
+// piece or of the text after it (sentence punctuation, '$' or '&'):
+// "2x+3y=7\pi" has no side 7.
+constexpr std::string_view kSideCues[] = {"=", ",", ";", "&", "$", "{"};
+constexpr std::string_view kSideFollows[] = {"$", "&", "}"};
+constexpr NumberPattern kSidePattern{.cues = kSideCues, .opens_phrase = true, .follows = kSideFollows};
+
 // Whether a side, a view into the body, is read with its numbers whole: the
 // reader drops its layout, which must join no two numbers ("1 1/2" would be
 // 11/2; a blank between thousands groups is read, "1 000" is 1000), a letter
 // after a number must be a variable's, and a number at either end of the
-// side must not go on past the character that ends it ("x+y=1'000",
-// "x+y=1~000", "\frac{1}{2}x+y=3").
+// side must be whole and stand in its place (kSidePattern: "x+y=1'000",
+// "x+y=1~000", "\frac{1}{2}x+y=3", "x+y=7\pi").
 //
-// A letter after a number is a variable's where the system has it as one:
-// the blanks name it (`named`, lower case), or they name none and it writes
-// no exponent ("3k+2m=11", "2M+3B=7"). Otherwise it is read as the text reads
-// it, and where it may continue the number ("156k", "1.2M", "33E+12") the
-// side would read a part of that number as a coefficient.
+// A letter after a number (attached or after blanks) is a variable's where
+// the system has it as one: the blanks name it (`named`, lower case), or they
+// name none and it writes no exponent ("3k+2m=11", "2M+3B=7"). Any other
+// letter there makes the number an amount ("x+y=5m" in metres, "156k",
+// "1.2M") or one in scientific form ("33E+12"), which the side would read as
+// a coefficient.
 bool side_reads_whole(std::string_view body, std::string_view side, const std::vector<char>& named) noexcept {
   if (layout_joins_digits(side, kSideLayout)) return false;
   const std::size_t start = static_cast<std::size_t>(side.data() - body.data());
   for (std::size_t i = 0; i + 1 < side.size(); ++i) {
-    if (!(is_ascii_digit(side[i]) || side[i] == '.') || !is_ascii_letter(side[i + 1])) continue;
-    const bool variable = named.empty() ? !writes_exponent(side, i + 1)
-                                        : std::ranges::binary_search(named, ascii_lower_char(side[i + 1]));
-    if (!variable && number_goes_on_after(body, start + i + 1)) return false;
+    if (!(is_ascii_digit(side[i]) || side[i] == '.')) continue;
+    std::size_t letter = i + 1;
+    while (letter < side.size() && (side[letter] == ' ' || side[letter] == '\t')) ++letter;
+    if (letter == side.size() || !is_ascii_letter(side[letter])) continue;
+    const bool variable = named.empty() ? !writes_exponent(side, letter)
+                                        : std::ranges::binary_search(named, ascii_lower_char(side[letter]));
+    if (!variable) return false;
   }
   const std::size_t first = side.find_first_not_of(kSideLayout);
   if (first == std::string_view::npos) return true;
   const std::size_t last = side.find_last_not_of(kSideLayout);
   const auto number_char = [](char c) { return is_ascii_digit(c) || c == '.'; };
-  if (number_char(side[first]) && number_goes_on_before(body, start + first)) return false;
-  return !(number_char(side[last]) && number_goes_on_after(body, start + last + 1));
+  const std::size_t side_start = start + first;
+  const std::size_t side_end = start + last + 1;
+  if (number_char(side[first]) &&
+      (number_goes_on_before(body, side_start) || !number_opens_pattern(body, side_start, kSidePattern))) {
+    return false;
+  }
+  return !(number_char(side[last]) &&
+           (number_goes_on_after(body, side_end) || !number_closes_pattern(body, side_end, kSidePattern)));
 }
 
 // The equation a piece of the body states, when both sides around its first

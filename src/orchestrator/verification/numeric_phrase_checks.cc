@@ -39,12 +39,39 @@ constexpr std::string_view kPercentRejected =
 // off).
 constexpr Closeness kPercentCloseness{kDefaultCloseness, 0.01, false};
 
+// The period: "every" N "seconds" (or "second", "secs", "sec", "s"), then
+// the end of the phrase or "and" ("every 30 seconds and ..."). "every 3 times
+// 4 seconds", "every 2\pi seconds", "every 2 minutes and 30 seconds", "every
+// 30 seconds and a half" and "every 1:30" are no period of N.
+constexpr std::string_view kPeriodCues[] = {"every"};
+constexpr std::string_view kPeriodUnits[] = {"seconds", "second", "secs", "sec", "s"};
+constexpr std::string_view kPeriodFollows[] = {"and"};
+constexpr NumberPattern kPeriodPattern{.cues = kPeriodCues, .units = kPeriodUnits, .follows = kPeriodFollows};
+
+// The rate: the word before it ("is", "now", "cost", ...) or the start of a
+// phrase, then N "percent higher".
+constexpr std::string_view kRateCues[] = {"is",   "are", "was",  "were",  "be",    "been",
+                                          "now",  "up",  "cost", "costs", "price", "prices"};
+constexpr std::string_view kRateUnits[] = {"percent"};
+constexpr std::string_view kRateFollows[] = {"higher"};
+constexpr NumberPattern kRatePattern{
+    .cues = kRateCues, .opens_phrase = true, .units = kRateUnits, .follows = kRateFollows};
+
+// The price: "$" N, then the end of the phrase or a word that starts what
+// follows it ("$150 in 2024 dollars", "$120 for 2 tickets", "$150 today",
+// "$150 and is"; not "$120 and 50 cents").
+constexpr std::string_view kPriceCues[] = {"$"};
+constexpr std::string_view kPriceFollows[] = {"in", "for", "today", "now", "and"};
+constexpr NumberPattern kPricePattern{.cues = kPriceCues, .follows = kPriceFollows};
+
 // The last maximal run of digits and points in `text` before byte offset
 // `limit` that reads as a decimal; runs that do not read (a lone point, two
 // points) are skipped. None when that run is not the whole of its number in
-// `text` ("1,250", "1 250", "12,5", "1 1/2", see number_stands_whole): the run
-// is then not the number.
-std::optional<NumericValue> last_unsigned_number(std::string_view text, std::size_t limit) noexcept {
+// `text` ("1,250", "1 250", "12,5", "1 1/2", see number_stands_whole) or does
+// not stand in `pattern` ("3 times 4", "12 and one-half"): the run is then
+// not the number.
+std::optional<NumericValue> last_unsigned_number(std::string_view text, std::size_t limit,
+                                                 const NumberPattern& pattern) noexcept {
   std::optional<NumericValue> last;
   std::size_t last_start = 0;
   std::size_t last_end = 0;
@@ -62,7 +89,7 @@ std::optional<NumericValue> last_unsigned_number(std::string_view text, std::siz
       last_end = i;
     }
   }
-  if (last && !number_stands_whole(text, last_start, last_end)) return std::nullopt;
+  if (last && !number_stands_in_pattern(text, last_start, last_end, pattern)) return std::nullopt;
   return last;
 }
 
@@ -142,8 +169,9 @@ std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, c
     if (problem.says_more_than_once(phrase)) return std::nullopt;
   }
   // A period that is not the whole of its number ("1,000", "1 000", "12,5",
-  // "1 1/2" or "2 minutes 30" seconds) reads as none.
-  const std::optional<NumericValue> n = first_numeric_value_in_text(*problem.from("every"));
+  // "1 1/2" or "2 minutes 30" seconds), or one term of the period ("3 times 4
+  // seconds"), reads as none.
+  const std::optional<NumericValue> n = first_numeric_value_in_text(*problem.from("every"), kPeriodPattern);
   if (!n || !std::isfinite(n->approx) || n->approx <= 0) return std::nullopt;
   const NumericValue degrees_per_second = NumericValue::integer(360) / *n;
   const NumericValue seconds_for_half_turn = *n / NumericValue::integer(2);
@@ -162,10 +190,10 @@ std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem
   // Two increases chain (the second perhaps written with '%'): the problem
   // may ask for the base of either.
   if (problem.says_more_than_once("percent higher than") || problem.says("% higher than")) return std::nullopt;
-  const std::optional<NumericValue> price = first_dollar_value(problem.text());
+  const std::optional<NumericValue> price = first_dollar_value(problem.text(), kPricePattern);
   if (!price) return std::nullopt;
   const std::size_t at = *problem.find("percent higher than");
-  const std::optional<NumericValue> percent = last_unsigned_number(problem.text(), at);
+  const std::optional<NumericValue> percent = last_unsigned_number(problem.text(), at, kRatePattern);
   if (!percent) return std::nullopt;
   if (!std::isfinite(price->approx) || price->approx <= 0 || !std::isfinite(percent->approx)) return std::nullopt;
   const NumericValue factor = *percent / NumericValue::integer(100) + NumericValue::integer(1);

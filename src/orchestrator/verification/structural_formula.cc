@@ -9,6 +9,7 @@
 
 #include "core/text.h"
 #include "orchestrator/verification/closeness.h"
+#include "orchestrator/verification/decimal_text.h"
 #include "orchestrator/verification/numeric_value.h"
 #include "orchestrator/verification/fraction_readers.h"
 #include "orchestrator/verification/public_problem.h"
@@ -24,6 +25,67 @@ constexpr std::string_view kXSquared = "x^2";
 
 // Two concentrations closer than the double epsilon cannot be told apart.
 constexpr double kDoubleEpsilon = std::numeric_limits<double>::epsilon();
+
+// The places of the numbers each form reads (number_stands_in_pattern): a
+// number that is one term of the quantity there ("8 feet and 6 inches",
+// "2\pi\left(\frac{k}{n}\right)", "$1.25m") leaves the form unread.
+//
+// The angle: "angle C is" D "degrees more than angle A".
+constexpr std::string_view kAngleCues[] = {"is"};
+constexpr std::string_view kAngleUnits[] = {"degrees", "degree", "\u00b0", "^\\circ", "^{\\circ}"};
+constexpr std::string_view kAngleFollows[] = {"more"};
+constexpr NumberPattern kAnglePattern{.cues = kAngleCues, .units = kAngleUnits, .follows = kAngleFollows};
+// The tree's distance: "anchored in the ground" G "feet from its base"; the
+// wire: "The wire is" W "feet longer than the height".
+constexpr std::string_view kFeet[] = {"feet", "foot", "ft"};
+constexpr std::string_view kGroundCues[] = {"ground"};
+constexpr std::string_view kGroundFollows[] = {"from", "away"};
+constexpr NumberPattern kGroundPattern{.cues = kGroundCues, .units = kFeet, .follows = kGroundFollows};
+constexpr std::string_view kWireCues[] = {"is"};
+constexpr std::string_view kWireFollows[] = {"longer"};
+constexpr NumberPattern kWirePattern{.cues = kWireCues, .units = kFeet, .follows = kWireFollows};
+// The power function's coefficient: "y =" K "x", then the end of the phrase
+// or "is" ("y = 3x is a power function"); its sign is its own.
+constexpr std::string_view kCoefficientCues[] = {"="};
+constexpr std::string_view kCoefficientUnits[] = {"x"};
+constexpr std::string_view kCoefficientFollows[] = {"is", "$"};
+constexpr NumberPattern kCoefficientPattern{.cues = kCoefficientCues,
+                                            .signed_number = true,
+                                            .units = kCoefficientUnits,
+                                            .follows = kCoefficientFollows};
+// The mixture: "A" S "% solution is mixed with a" S "% solution to make" G
+// "grams of a" S "% solution".
+constexpr std::string_view kStrengthCues[] = {"a", "an"};
+constexpr std::string_view kStrengthUnits[] = {"%", "\\%", "percent"};
+constexpr std::string_view kStrengthFollows[] = {"solution"};
+constexpr NumberPattern kStrengthPattern{
+    .cues = kStrengthCues, .units = kStrengthUnits, .follows = kStrengthFollows};
+constexpr std::string_view kAmountCues[] = {"make", "makes"};
+constexpr std::string_view kAmountUnits[] = {"grams", "gram", "g"};
+constexpr std::string_view kAmountFollows[] = {"of"};
+constexpr NumberPattern kAmountPattern{.cues = kAmountCues, .units = kAmountUnits, .follows = kAmountFollows};
+// The first prize: "$" P, or P "dollars", then "and" or the end of the phrase.
+constexpr std::string_view kPrizeCues[] = {"$"};
+constexpr std::string_view kPrizeFollows[] = {"and"};
+constexpr NumberPattern kPrizePattern{.cues = kPrizeCues, .follows = kPrizeFollows};
+constexpr std::string_view kPrizeWordCues[] = {"is"};
+constexpr std::string_view kPrizeWordUnits[] = {"dollars", "dollar"};
+constexpr NumberPattern kPrizeWordPattern{
+    .cues = kPrizeWordCues, .units = kPrizeWordUnits, .follows = kPrizeFollows};
+// The closed form's factor: the sum's opening "^{n}", then F and the term
+// "\left(\frac{k}{n}\right)" or "\frac{k}{n}" that ends the sum.
+constexpr std::string_view kFactorCues[] = {"^{n}", "^n"};
+constexpr std::string_view kFactorUnits[] = {"\\left(\\frac{k}{n}\\right)", "\\frac{k}{n}"};
+constexpr std::string_view kFactorFollows[] = {"$", "=", "\\)", "\\]"};
+constexpr NumberPattern kFactorPattern{.cues = kFactorCues, .units = kFactorUnits, .follows = kFactorFollows};
+// The partial fraction's constant: "x^2" and its signed constant, the whole
+// of the numerator.
+constexpr std::string_view kConstantCues[] = {"x^2", "x^{2}"};
+constexpr NumberPattern kConstantPattern{.cues = kConstantCues, .signed_number = true};
+// Horner's point: "{\color{blue}" X "}", its sign its own.
+constexpr std::string_view kPointCues[] = {"\\color{blue}", "\\color{blue}{"};
+constexpr std::string_view kPointFollows[] = {"}"};
+constexpr NumberPattern kPointPattern{.cues = kPointCues, .signed_number = true, .follows = kPointFollows};
 
 // A number of an answer, written from its exact value (format_number_compact):
 // every form derives its numbers exactly from the decimals the problem
@@ -56,7 +118,7 @@ std::optional<json::Value> triangle_angle_relation(const PublicProblem& p) {
   std::optional<std::string_view> rest = p.from("angle $c$");
   if (!rest) rest = p.from("angle c");
   if (!rest) return std::nullopt;
-  const std::optional<NumericValue> d = first_numeric_value_in_text(*rest);
+  const std::optional<NumericValue> d = first_numeric_value_in_text(*rest, kAnglePattern);
   if (!d || !std::isfinite(d->approx) || d->approx < 0 || d->approx >= 180) return std::nullopt;
   const NumericValue a = (NumericValue::integer(180) - *d) / NumericValue::integer(4);
   return string_array({c(a), c(a + a), c(*d + a)});
@@ -68,8 +130,8 @@ std::optional<json::Value> tree_held_by_wire(const PublicProblem& p) {
     if (!p.says(phrase)) return std::nullopt;
   }
   if (p.answer_blanks() < 2) return std::nullopt;
-  const std::optional<NumericValue> g = first_numeric_value_in_text(*p.from("anchored in the ground"));
-  const std::optional<NumericValue> w = first_numeric_value_in_text(*p.from("wire is"));
+  const std::optional<NumericValue> g = first_numeric_value_in_text(*p.from("anchored in the ground"), kGroundPattern);
+  const std::optional<NumericValue> w = first_numeric_value_in_text(*p.from("wire is"), kWirePattern);
   if (!g || !w || !std::isfinite(g->approx) || !std::isfinite(w->approx) || g->approx <= 0 || w->approx <= 0) {
     return std::nullopt;
   }
@@ -96,6 +158,11 @@ std::optional<json::Value> power_function(const PublicProblem& p) {
     // "1,5x". The coefficient's digits must be a whole number of the text.
     const std::size_t digit = p.normalised().find_first_of("0123456789", eq + 1);
     if (!form_digits_stand_whole(p.normalised(), p.text(), digit)) return std::nullopt;
+    // And stand as the coefficient of x: "y = 2\pi x" or "y = 3x^2" is none.
+    const std::size_t first = *DigitPlaces(p.normalised(), p.text())(digit);
+    std::size_t end = first;
+    while (end < p.text().size() && is_ascii_digit(p.text()[end])) ++end;
+    if (!number_stands_in_pattern(p.text(), first, end, kCoefficientPattern)) return std::nullopt;
   }
   return string_array({"1", c(k)});
 }
@@ -110,8 +177,10 @@ std::optional<json::Value> mixture_of_solutions(const PublicProblem& p) {
   const std::vector<TextNumber> numbers = extract_text_numbers(p.text());
   if (numbers.size() < kAmounts) return std::nullopt;
   std::vector<NumericValue> u;
+  constexpr std::size_t kGrams = 2;
   for (std::size_t i = 0; i < kAmounts; ++i) {
-    if (!number_stands_whole(p.text(), numbers[i].start, numbers[i].end)) return std::nullopt;
+    const NumberPattern& pattern = i == kGrams ? kAmountPattern : kStrengthPattern;
+    if (!number_stands_in_pattern(p.text(), numbers[i].start, numbers[i].end, pattern)) return std::nullopt;
     u.push_back(numbers[i].value);
   }
   if (!std::isfinite(u[0].approx) || !std::isfinite(u[1].approx) || !std::isfinite(u[3].approx)) return std::nullopt;
@@ -125,8 +194,8 @@ std::optional<json::Value> tripling_sequence(const PublicProblem& p) {
   if (!p.says("first") || !p.says("triples") || !p.says("additional") || !p.says("function") || p.answer_blanks() != 1) {
     return std::nullopt;
   }
-  std::optional<NumericValue> v = first_dollar_value(p.text());
-  if (!v) v = first_numeric_value_in_text(p.text());
+  std::optional<NumericValue> v = first_dollar_value(p.text(), kPrizePattern);
+  if (!v) v = first_numeric_value_in_text(p.text(), kPrizeWordPattern);
   if (!v || !std::isfinite(v->approx) || v->approx <= 0) return std::nullopt;
   const std::optional<std::string> text = c(v);
   if (!text) return std::nullopt;
@@ -144,7 +213,9 @@ std::optional<json::Value> closed_form_sum(const PublicProblem& p) {
   // Numbers are read one run at a time: 1,500 would be 500, 2,5 would be 5.
   const std::vector<TextNumber> numbers = extract_text_numbers(p.text().substr(0, at));
   if (numbers.empty()) return std::nullopt;
-  if (!number_stands_whole(p.text(), numbers.back().start, numbers.back().end)) return std::nullopt;
+  if (!number_stands_in_pattern(p.text(), numbers.back().start, numbers.back().end, kFactorPattern)) {
+    return std::nullopt;
+  }
   const std::optional<std::string> text = c(numbers.back().value);
   if (!text) return std::nullopt;
   return json::Value(fmt::format("{}*(n+1)/2", *text));
@@ -218,7 +289,14 @@ std::optional<json::Value> partial_fractions(const PublicProblem& p) {
   if (!a) return std::nullopt;
   // The form drops points and commas: its "x^2+15" may be "x^2+1.5".
   const std::size_t digit = numerator.find_first_of("0123456789", kXSquared.size());
-  if (digit != std::string::npos && !form_digits_stand_whole(numerator, args->first, digit)) return std::nullopt;
+  if (digit != std::string::npos) {
+    if (!form_digits_stand_whole(numerator, args->first, digit)) return std::nullopt;
+    // And stand as the constant that ends the numerator: "x^2+3\pi" is none.
+    const std::size_t first = *DigitPlaces(numerator, args->first)(digit);
+    std::size_t end = first;
+    while (end < args->first.size() && is_ascii_digit(args->first[end])) ++end;
+    if (!number_stands_in_pattern(args->first, first, end, kConstantPattern)) return std::nullopt;
+  }
   return string_array({c(-*a), c(*a), c(NumericValue::integer(1) + *a)});
 }
 
@@ -260,7 +338,7 @@ std::optional<json::Value> horner_steps(const PublicProblem& p) {
   const std::size_t x0_start =
       static_cast<std::size_t>(point_text->data() - p.text().data()) + point_text->find_first_of("0123456789.");
   const std::size_t x0_end = std::min(p.text().find_first_not_of("0123456789.", x0_start), p.text().size());
-  if (!number_stands_whole(p.text(), x0_start, x0_end)) return std::nullopt;
+  if (!number_stands_in_pattern(p.text(), x0_start, x0_end, kPointPattern)) return std::nullopt;
   const std::optional<std::string> x0_text = c(x0);
   if (!x0_text) return std::nullopt;
 

@@ -44,6 +44,22 @@ constexpr double kRootTolerance = 2e-5;
 constexpr double kDoubleEpsilon = std::numeric_limits<double>::epsilon();
 constexpr double kPi = 3.141592653589793;
 
+// The place of a cosine's coefficient: "cos", "(" or "{" before it, "\theta"
+// or "θ" after it and then the argument's end: "\cos(3\theta \cdot 2)" and
+// "\cos(3\theta + 1)" have no coefficient 3.
+constexpr std::string_view kCoefficientCues[] = {"cos", "(", "{"};
+constexpr std::string_view kCoefficientUnits[] = {"\\theta", "\u03b8"};
+constexpr std::string_view kCoefficientFollows[] = {")", "}"};
+constexpr NumberPattern kCoefficientPattern{
+    .cues = kCoefficientCues, .units = kCoefficientUnits, .follows = kCoefficientFollows};
+
+// The place of the sine: "sin(a)=" and its sign, then the end of the phrase,
+// "and" or '$' ("Given sin(a)=0.6 and cos(a) < 0"); "sin(a)=0.3 + 0.2" and
+// "sin(a)=0.5\sqrt{3}" are no sine of 0.3 or 0.5.
+constexpr std::string_view kSineCues[] = {"="};
+constexpr std::string_view kSineFollows[] = {"and", "$"};
+constexpr NumberPattern kSinePattern{.cues = kSineCues, .signed_number = true, .follows = kSineFollows};
+
 bool is_coefficient_filler(char c) noexcept {
   return c == ' ' || c == '(' || c == ')' || c == '*' || c == '\\' || c == '{' || c == '}';
 }
@@ -70,7 +86,10 @@ std::optional<std::vector<std::int64_t>> cos_theta_coefficients(std::string_view
     std::int64_t value = 1;
     if (!digits.empty()) {
       const std::optional<std::size_t> first = digit_in_text(digits_start);
-      if (!first || !digits_stand_whole(text, *first, digits.size())) return std::nullopt;
+      if (!first || !digits_stand_whole(text, *first, digits.size()) ||
+          !number_stands_in_pattern(text, *first, *first + digits.size(), kCoefficientPattern)) {
+        return std::nullopt;
+      }
       const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
       if (ec != std::errc() || ptr != digits.data() + digits.size()) value = 1;
     }
@@ -212,7 +231,7 @@ std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& proble
   const std::size_t s_end = static_cast<std::size_t>(s_text->data() - problem.lowered().data()) + s_text->size();
   const std::size_t s_digits = s_text->find_first_not_of("+-");
   if (s_digits == std::string_view::npos ||
-      !number_stands_whole(problem.text(), s_end - s_text->size() + s_digits, s_end)) {
+      !number_stands_in_pattern(problem.text(), s_end - s_text->size() + s_digits, s_end, kSinePattern)) {
     return std::nullopt;
   }
   const std::optional<NumericValue> s = read_decimal(*s_text);

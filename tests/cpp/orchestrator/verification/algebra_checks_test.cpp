@@ -121,6 +121,30 @@ TEST(AlgebraChecksTest, CompoundBoundRunIntoTheNextNumber) {
   }
 }
 
+TEST(AlgebraChecksTest, ATermOfTheQuantityIsNoBound) {
+  // A bound stands after "x \\leq" (a sign and a bracket its own) and before
+  // the end of the phrase, "and", "in", "for", "$", a remark or the next
+  // relation: a term of the quantity stated there is no bound.
+  for (const testing::Quantity& q : testing::kQuantities) {
+    const std::string problem =
+        "Solve the compound inequality $x \\leq 10000000000$ and $x \\leq " + std::string(q.written) + "$.";
+    expect_table(check_compound_upper_bound_inequality, {
+        {problem, fmt::format(R"("(-infinity, {}]")", q.first_part), "none"},
+        {problem, fmt::format(R"("(-infinity, {}]")", q.value), "none"},
+    });
+  }
+  expect_table(check_compound_upper_bound_inequality, {
+      {"Solve the compound inequality $x \\leq 7$ and $x \\leq (-4)$.", R"("(-infinity, -4]")", "pass"},
+      {"Solve the compound inequality x \u2264 7 and x \u2264 - 4 in 2 steps.", R"("(-infinity, -4]")", "pass"},
+      {"Solve the compound inequality x \u2264 7 and x \u2264 4 and 8 \u2265 x.", R"("(-infinity, 4]")", "pass"},
+      // A bound that reads as no number leaves the tightest one unknown.
+      {"Solve the compound inequality $x \\leq \\pi$ and $x \\leq 4$ and $x \\leq 7$.", R"("(-infinity, 4]")",
+       "none"},
+      {"Solve the compound inequality x \u2264 \u22124 and x \u2264 4 and x \u2264 7.", R"("(-infinity, 4]")",
+       "none"},
+  });
+}
+
 TEST(AlgebraChecksTest, CandidateBoundWrittenInPartsIsNotRead) {
   const char* latex = "Solve the compound inequality $x \\leq 7$ and $x \\leq 4$.";
   for (const testing::Spelling& spelling : testing::kSpellings) {
@@ -236,6 +260,29 @@ TEST(AlgebraChecksTest, LinearTableEquation) {
        R"("y=2x+3")", "none"},
       // A line term that cancels in doubles is still a term.
       {problem, R"("y=2x+3+100000000000000001a-100000000000000000a")", "fail"},
+  });
+  // Every number stands in the table's pattern, a bracket, a comma, ':', '='
+  // or "and" before it: a term of a quantity there is no x or y.
+  for (const testing::Quantity& q : testing::kQuantities) {
+    const std::string problem =
+        "Write the linear equation for the x-values and y-values (1, 5), (2, 7), (3, " + std::string(q.written) + ").";
+    expect_table(check_linear_table_equation, {
+        {problem, fmt::format(R"("y={}x+{}")", q.first_part - 7, 7 - 2 * (q.first_part - 7)), "none"},
+        {problem, R"("y=2x+3")", "none"},
+    });
+  }
+  // 9 is on the line y = 2x + 3; 9!, 9\pi, 9 grand and 9m are not.
+  for (std::string_view nine : {"9!", "9\\pi", "9 grand", "9m"}) {
+    expect_table(check_linear_table_equation, {
+        {"Write the linear equation for the x-values and y-values (1, 5), (2, 7), (3, " + std::string(nine) + ").",
+         R"("y=2x+3")", "none"},
+    });
+  }
+  expect_table(check_linear_table_equation, {
+      {"Write the linear equation for the x-values and y-values: 1 and 5, 2 and 7, 3 and 9.", R"("y=2x+3")", "pass"},
+      {"Write the linear equation for the x-values and y-values (1, 5), (2, 7), (3, 9) (2 marks).", R"("y=2x+3")",
+       "none"},
+      {"Write the linear equation for the x-values and y-values (1, -5), (2, -7), (3, -9).", R"("y=-2x-3")", "pass"},
   });
   // Whether a point lies on the line is judged on its values: at x =
   // 200000000000000010 the line y = 2x - 400000000000000000 is 20, which

@@ -407,6 +407,15 @@ TEST(CandidateReadingTest, BlanksAndCommasInDigitsOnlySeparateThousands) {
   // Blank thousands groups end the number: a mixed number is none.
   EXPECT_FALSE(candidate_variable_values(value(R"("x = 2 329/348, y = 2")"), xy).has_value());
   EXPECT_EQ(candidate_variable_values(value(R"("x = 1 500.5, y = 2")"), xy)->at('x').approx, 1500.5);
+  // A value ends at a comma, a semicolon, the end or the next variable's
+  // "=": words after it go on with the quantity, which is no value.
+  for (std::string_view text : {R"("x = 4 and a half, y = 2")", R"("x = 3 times 4, y = 2")", R"("x = 3 m, y = 2 m")",
+                                R"("x = 1, y = 2 and three quarters")"}) {
+    EXPECT_FALSE(candidate_variable_values(value(text), xy).has_value()) << text;
+  }
+  const auto joined = candidate_variable_values(value(R"("x = 1 and y = 2")"), xy);
+  ASSERT_TRUE(joined.has_value());
+  EXPECT_EQ(joined->at('y').approx, 2.0);
 }
 
 TEST(CandidateReadingTest, CompactLowercase) {

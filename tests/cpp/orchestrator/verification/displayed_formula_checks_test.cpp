@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "check_verdict.h"
+#include "orchestrator/verification/arithmetic_text.h"
 #include "number_spellings.h"
 #include "orchestrator/verification/decimal_text.h"
 
@@ -110,6 +111,37 @@ TEST(DisplayedFormulaChecksTest, SidesWrittenInPartsAreNotRead) {
       {system_problem("x+y=156k \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":78000,"y":78000})", "none"},
       {system_problem("x+y=156k \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":0,"y":0})", "none"},
       {system_problem("2x+3y=7 \\\\ x-y=1", "x = [ANS], y = [ANS]"), R"({"x":2,"y":1})", "pass"},
+  });
+}
+
+TEST(DisplayedFormulaChecksTest, ATermOfTheQuantityIsNoSide) {
+  // A side reads plain arithmetic whole ("2*3", "3 + 4"); any other quantity
+  // whose number ends or starts the side (a constant, a factorial, an amount
+  // with a unit) is not read as that number.
+  for (const testing::Quantity& q : testing::kQuantities) {
+    const std::string problem =
+        system_problem("x+y=" + std::string(q.written) + " \\\\ x-y=0", "x = [ANS], y = [ANS]");
+    const std::optional<NumericValue> arithmetic = evaluate_arithmetic_value(q.written);
+    const double first_part = std::string_view(q.written).starts_with("half") ? q.last_part : q.first_part;
+    if (arithmetic) {
+      expect_table(check_linear_system_solution, {
+          {problem, fmt::format(R"({{"x":{},"y":{}}})", arithmetic->approx / 2, arithmetic->approx / 2), "pass"},
+          {problem, fmt::format(R"({{"x":{},"y":{}}})", first_part / 2, first_part / 2), "fail"},
+      });
+      continue;
+    }
+    expect_table(check_linear_system_solution, {
+        {problem, fmt::format(R"({{"x":{},"y":{}}})", first_part / 2, first_part / 2), "none"},
+        {problem, fmt::format(R"({{"x":{},"y":{}}})", q.value / 2, q.value / 2), "none"},
+    });
+  }
+  expect_table(check_linear_system_solution, {
+      // 5 metres: m is no variable the blanks name.
+      {system_problem("x+y=5m \\\\ x-y=1", "x = [ANS], y = [ANS]"), R"({"x":3,"y":2})", "none"},
+      {system_problem("x+y=5 m \\\\ x-y=1", "x = [ANS], y = [ANS]"), R"({"x":3,"y":2})", "none"},
+      {system_problem("2x+3y=7\\pi \\\\ x-y=1", "x = [ANS], y = [ANS]"), R"({"x":2,"y":1})", "none"},
+      {system_problem("2x+3y=7 \\\\ x-y=1", "x = [ANS], y = [ANS]"), R"({"x":2,"y":1})", "pass"},
+      {system_problem("2x+3y={7} \\\\ x-y=1", "x = [ANS], y = [ANS]"), R"({"x":2,"y":1})", "pass"},
   });
 }
 

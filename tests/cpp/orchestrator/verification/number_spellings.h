@@ -87,5 +87,64 @@ inline constexpr Spelling kSpellings[] = {
     {"8'6\"", 8.5, 8},
 };
 
+// Quantities whose first or last number is one term: arithmetic in words
+// and in signs, constants, compound amounts and scale abbreviations that no
+// list names. Every check that reads a number of the problem is tried with
+// each of them in each place it reads one, and leaves the answer to the model
+// verifier (a displayed side reads plain arithmetic, "2*3", whole).
+struct Quantity {
+  std::string_view written;  // the quantity as the problem writes it
+  double value;              // what it stands for
+  double first_part;         // what a reader of the first run of digits takes
+  double last_part;          // what a reader of the last run of digits takes
+};
+
+inline constexpr Quantity kQuantities[] = {
+    // Arithmetic in words.
+    {"3 times 4", 12, 3, 4},
+    {"9 minus 3", 6, 9, 3},
+    {"12 divided by 4", 3, 12, 4},
+    {"2 to the power 3", 8, 2, 3},
+    {"2 to the 3rd power", 8, 2, 3},
+    {"4 out of 5", 0.8, 4, 5},
+    {"half of 10", 5, 10, 10},
+    // Signs.
+    {"2*3", 6, 2, 3},
+    {"2 \u00d7 3", 6, 2, 3},
+    {"2 \\times 3", 6, 2, 3},
+    {"4 \\cdot 2", 8, 4, 2},
+    {"6 \u00f7 2", 3, 6, 2},
+    {"3 + 4", 7, 3, 4},
+    {"10 - 4", 6, 10, 4},
+    {"2 ** 3", 8, 2, 3},
+    {"3!", 6, 3, 3},
+    // Constants.
+    {"2\\pi", 6.283185307179586, 2, 2},
+    {"2\u03c0", 6.283185307179586, 2, 2},
+    {"0.5\\pi", 1.5707963267948966, 0.5, 0.5},
+    {"2e", 5.43656365691809, 2, 2},
+    {"7\\pi", 21.991148575128552, 7, 7},
+    // Compound amounts.
+    {"2 minutes and 30 seconds", 150, 2, 30},
+    {"2 minutes, 30", 150, 2, 30},
+    {"8 feet and 6 inches", 8.5, 8, 6},
+    {"120 and 50 cents", 120.5, 120, 50},
+    {"12 and one-half", 12.5, 12, 12},
+    {"2 and three-quarters", 2.75, 2, 2},
+    {"2 and $\\frac{1}{2}$", 2.5, 2, 2},
+    {"2 and (1/2)", 2.5, 2, 2},
+    {"12-1/2", 12.5, 12, 2},
+    {"1:30 (minutes:seconds)", 90, 1, 30},
+    // Scale abbreviations that no list names.
+    {"1.25m", 1250000, 1.25, 1.25},
+    {"1.25 mil", 1250000, 1.25, 1.25},
+    {"2.5mm", 2500000, 2.5, 2.5},
+    {"1.25 mln", 1250000, 1.25, 1.25},
+    {"1.25 bil", 1250000000, 1.25, 1.25},
+    {"1.25b", 1250000000, 1.25, 1.25},
+    {"5 grand", 5000, 5, 5},
+    {"2 lac", 200000, 2, 2},
+};
+
 }  // namespace spelling_fixtures
 }  // namespace pellrun::orchestrator::testing

@@ -164,10 +164,60 @@ TEST(NumericPhraseChecksTest, RotationPeriodWrittenInPartsIsNotJudged) {
         {problem, fmt::format("[{}, {}]", 360 / spelling.value, spelling.value / 2), "none"},
     });
   }
-  // A list after the period, or a comma and a blank, leaves it one number.
+  // A comma and a blank right after the period part it from a list; after
+  // its unit, a number may go on with the period ("2 minutes, 30").
   expect_table(check_rotation_rate, {
-      {"A wheel makes one complete revolution every 30 seconds, 180 degrees, 1,2,3. Per second?", "[12, 15]", "pass"},
       {"A wheel makes one complete revolution every 30, 180 degrees. Per second?", "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30 seconds, 180 degrees, 1,2,3. Per second?", "[12, 15]", "none"},
+      {"A wheel makes one complete revolution every 30 seconds, how many degrees per second and 180 degrees?",
+       "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30 s. How many degrees per second, 180 degrees?", "[12, 15]",
+       "pass"},
+      {"A wheel makes one complete revolution every 30 seconds and turns 180 degrees in half of it. Per second?",
+       "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30 seconds and a half. Per second? 180 degrees?", "[12, 15]",
+       "none"},
+  });
+}
+
+TEST(NumericPhraseChecksTest, ATermOfTheQuantityIsNoPeriodRateOrPrice) {
+  // A period, rate or price is read only where what stands beside it is the
+  // check's own pattern: "every" N "seconds", N "percent higher", "$" N. A
+  // number that is one term of the quantity stated there is not judged, on
+  // that term nor on the quantity.
+  for (const testing::Quantity& q : testing::kQuantities) {
+    const std::string w(q.written);
+    const std::string period = "A wheel makes one complete revolution every " + w +
+                               " seconds. How many degrees does it turn per second, and how long does it take to "
+                               "turn 180 degrees?";
+    const std::string rate = "Now " + w + " percent higher than last year; find the old price of $1350.";
+    const std::string price =
+        "A coat now costs $" + w + ", which is 25 percent higher than last year's price. Find last year's price.";
+    expect_table(check_rotation_rate, {
+        {period, fmt::format("[{}, {}]", 360 / q.first_part, q.first_part / 2), "none"},
+        {period, fmt::format("[{}, {}]", 360 / q.value, q.value / 2), "none"},
+    });
+    expect_table(check_percent_higher_base_value, {
+        {rate, fmt::format("{}", 1350 / (1 + q.last_part / 100)), "none"},
+        {rate, fmt::format("{}", 1350 / (1 + q.value / 100)), "none"},
+        {price, fmt::format("{}", q.first_part / 1.25), "none"},
+        {price, fmt::format("{}", q.value / 1.25), "none"},
+    });
+  }
+  // What the patterns name beside the number keeps it deciding.
+  expect_table(check_percent_higher_base_value, {
+      {"This year the price is 20 percent higher than last year. Find last year's price if the price is now $150 "
+       "in 2024 dollars.",
+       "125", "pass"},
+      {"This year the price is 20 percent higher than last year. Find last year's price if the price is now $150 "
+       "for 2 tickets.",
+       "125", "pass"},
+      {"Prices in 2024 are 20 percent higher than in 2023. Find the 2023 price if the price is now $150 today.",
+       "125", "pass"},
+      {"20 percent higher than last year: find last year's price if the price is now $150.", "125", "pass"},
+      {"A coat costs $150 and is 20 percent higher than last year's price. Find last year's price.", "125", "pass"},
+      // A sign before the rate is the rate's: -25 percent higher is no 25.
+      {"Now -25 percent higher than last year; find the old price of \\$1{,}250.", "1000", "none"},
   });
 }
 
@@ -182,7 +232,7 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
       {problem, "[120, 121]", "fail"},
       {problem, "120.02", "fail"},
       {problem, R"("unknown")", "fail"},
-      {"Now -25 percent higher than last year; find the old price of \\$1{,}250.", "1000", "pass"},
+      {"Now 25 percent higher than last year; find the old price of \\$1{,}250.", "1000", "pass"},
       {"A price 25 percent higher than before; find the old price of $0.", "0", "none"},
       {"A price 25 percent higher than before; find the old price.", "0", "none"},  // no dollar amount
       {"A price . percent higher than before; find the old price of $10.", "10", "none"},

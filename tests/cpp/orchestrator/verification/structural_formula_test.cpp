@@ -86,6 +86,59 @@ TEST(StructuralFormulaTest, NumbersWrittenInPartsAreNotRead) {
             R"(["1000","0+3*1000"])");
 }
 
+TEST(StructuralFormulaTest, ATermOfTheQuantityIsNotRead) {
+  // Each number a form reads stands in the form's own pattern ("anchored in
+  // the ground" G "feet from", "to make" G "grams of", "$" P "and"): one that
+  // is a term of the quantity stated there leaves the form unread.
+  const std::string tail =
+      " = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].";
+  for (const testing::Quantity& q : testing::kQuantities) {
+    const std::string w(q.written);
+    for (const std::string& problem : {
+             "In triangle ABC, angle B is twice angle A and angle C is " + w +
+                 " degrees more than angle A. Find A = [ANS], B = [ANS], C = [ANS].",
+             "A tree is supported by a wire anchored in the ground " + w + " feet from its base. The wire is 2 feet "
+                 "longer than the height of the tree. Using the variable $x$ for the height, write the equation "
+                 "[ANS] and the height [ANS].",
+             "A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is " + w +
+                 " feet longer than the height of the tree. Using the variable $x$ for the height, write the "
+                 "equation [ANS] and the height [ANS].",
+             "A " + w + "% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Grams of each: "
+                 "[ANS] and [ANS].",
+             "A 10% solution is mixed with a 40% solution to make " + w + " grams of a 20% solution. Grams of each: "
+                 "[ANS] and [ANS].",
+             "A 10% solution is mixed with a 40% solution to make 30 grams of a " + w + "% solution. Grams of each: "
+                 "[ANS] and [ANS].",
+             "Find a closed form for $\\sum\\limits_{k=1}^{n} " + w + "\\left(\\frac{k}{n}\\right)$ = [ANS]",
+             "The first prize is \\$" + w + " and each additional prize triples the last; write the function [ANS].",
+             "The graph of y = " + w + "x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+             "Find the partial fraction decomposition \\frac{x^2+" + w + "}{x^2(x+1)}" + tail,
+             "Use Horner's scheme: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}" + w + "}). Steps: [ANS] [ANS]",
+         }) {
+      EXPECT_EQ(derived(problem), "none") << problem;
+    }
+  }
+  // The forms' own words beside their numbers keep them read.
+  EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 8 ft from its base. The wire is 2 ft "
+                    "longer than the height of the tree. Using the variable $x$ for the height, write the "
+                    "equation [ANS] and the height [ANS]."),
+            R"(["8^2 + (x-2)^2 = x^2","17"])");
+  EXPECT_EQ(derived("A 10\\% solution is mixed with a 40 percent solution to make 30 g of a 20% solution. "
+                    "Grams of each: [ANS] and [ANS]."),
+            R"(["20","10"])");
+  EXPECT_EQ(derived("The graph of y = -3x is a power function. Give exponent=[ANS] and coefficient=[ANS]."),
+            R"(["1","-3"])");
+  EXPECT_EQ(derived("Find the partial fraction decomposition \\frac{x^2-3}{x^2(x+1)}" + tail), R"(["3","-3","-2"])");
+  EXPECT_EQ(derived("Use Horner: f(x)=x^2+1 is evaluated at f({\\color{blue}-3}). [ANS] [ANS] [ANS]"),
+            R"(["1","0+-3*1","1+-3*-3"])");
+  // What follows a term is the term's: the power and the closed form's term
+  // read no more than they state.
+  EXPECT_EQ(derived("The graph of y = 3x^2 is a power function. Give exponent=[ANS] and coefficient=[ANS]."),
+            "none");
+  EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)^2$ = [ANS]"),
+            "none");
+}
+
 TEST(StructuralFormulaTest, TreeHeldByWire) {
   EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet "
                     "longer than the height of the tree. Using the variable $x$ for the height, write the "

@@ -185,6 +185,34 @@ TEST(TrigonometryChecksTest, NumbersWrittenInPartsAreNotRead) {
   });
 }
 
+TEST(TrigonometryChecksTest, ATermOfTheQuantityIsNoSineNorCoefficient) {
+  // The sine stands after "sin(a)=" (its sign its own) and before "and", '$'
+  // or the end of the phrase; a coefficient between "cos(" and "\\theta)": a
+  // term of the quantity stated there is neither.
+  const char* six_roots = "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]";
+  for (const testing::Quantity& q : testing::kQuantities) {
+    const std::string w(q.written);
+    const std::string double_angle = "Given sin(a)=" + w +
+                                     " and cos(a) > 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.";
+    expect_table(check_trig_double_angle, {
+        {double_angle, R"([0, 0, 1, 0, "I"])", "none"},
+        {double_angle, R"([0.5403, 0.9093, -0.4161, -2.185, "II"])", "none"},
+        {"Solve $\\cos(" + w + "\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.", six_roots, "none"},
+    });
+  }
+  expect_table(check_trig_double_angle, {
+      {"Given sin(a)=0.3 + 0.3 and cos(a) > 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([0.9539, 0.5724, 0.82, 0.698, "I"])", "none"},
+      {"Given sin(a)=-0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, 0.96, 0.28, 3.4285714, "I"])", "pass"},
+  });
+  expect_table(check_trig_cos_sum_roots, {
+      {"Solve $\\cos(\\theta) + \\cos(3\\theta \\cdot 1) = 0$ for $0 \\leq \\theta < 2\\pi$.", six_roots, "none"},
+      {"Solve $\\cos(\\theta) + \\cos(3\\theta + 1) = 0$ for $0 \\leq \\theta < 2\\pi$.", six_roots, "none"},
+      {"Solve cos(\u03b8) + cos(3 \u03b8) = 0 for 0 \u2264 \\theta < 2\u03c0.", six_roots, "pass"},
+  });
+}
+
 TEST(TrigonometryChecksTest, LabelsAndPi) {
   const std::vector<std::string> texts = {" iv ", "other"};
   EXPECT_TRUE(any_text_equals_label(texts, "IV"));

@@ -1239,12 +1239,6 @@ std::vector<std::string_view> split_signed_terms(std::string_view text) {
 // read from a model's sentence, a fixed few words on each side.
 namespace {
 
-constexpr std::string_view kCardinalWords[] = {
-    "zero",    "one",     "two",       "three",    "four",     "five",    "six",       "seven",
-    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen", "fourteen", "fifteen",
-    "sixteen", "seventeen", "eighteen", "nineteen", "twenty",  "thirty",  "forty",     "fifty",
-    "sixty",   "seventy", "eighty",    "ninety",
-};
 // Words that write an operation between the quantity before them and the one
 // after them, longer phrases before the shorter ones they start or end with.
 constexpr std::string_view kOperationPhrases[] = {

@@ -151,7 +151,16 @@ std::optional<json::Value> power_function(const PublicProblem& p) {
   const std::size_t x = after.find('x');
   if (x == std::string_view::npos) return std::nullopt;
   std::optional<NumericValue> k = NumericValue::integer(1);
-  if (x > 0) {
+  if (x == 0) {
+    // A bare x is read whole as well: "y = x" is the coefficient 1, while
+    // "y = x^2" or "y = x + 1" state more than the x read.
+    const std::size_t text_eq = p.text().find('=');
+    if (text_eq == std::string_view::npos) return std::nullopt;
+    std::size_t at = skip_white_space_from(p.text(), text_eq + 1);
+    while (at < p.text().size() && p.text()[at] == '$') at = skip_white_space_from(p.text(), at + 1);
+    if (at >= p.text().size() || p.text()[at] != 'x') return std::nullopt;
+    if (!number_closes_pattern(p.text(), at, kCoefficientPattern)) return std::nullopt;
+  } else {
     k = leading_numeric_value(after.substr(0, x));
     if (!k) return std::nullopt;
     // The fingerprint form joins what it drops: its "15x" may be "1.5x" or

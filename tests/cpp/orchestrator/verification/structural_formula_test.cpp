@@ -133,8 +133,18 @@ TEST(StructuralFormulaTest, ATermOfTheQuantityIsNotRead) {
             R"(["1","0+-3*1","1+-3*-3"])");
   // What follows a term is the term's: the power and the closed form's term
   // read no more than they state.
-  EXPECT_EQ(derived("The graph of y = 3x^2 is a power function. Give exponent=[ANS] and coefficient=[ANS]."),
-            "none");
+  for (std::string_view formula : {"3x^2", "x^2", "x + 1", "x \\pi", "x^{1/2}"}) {
+    EXPECT_EQ(derived("The graph of y = " + std::string(formula) +
+                      " is a power function. Give exponent=[ANS] and coefficient=[ANS]."),
+              "none")
+        << formula;
+  }
+  for (std::string_view formula : {"x", "$x$", "$ x $"}) {
+    EXPECT_EQ(derived("The graph of y = " + std::string(formula) +
+                      " is a power function. Give exponent=[ANS] and coefficient=[ANS]."),
+              R"(["1","1"])")
+        << formula;
+  }
   EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)^2$ = [ANS]"),
             "none");
 }

@@ -73,6 +73,8 @@ std::optional<std::vector<std::int64_t>> cos_theta_coefficients(std::string_view
   std::vector<std::int64_t> coefficients;
   DigitPlaces digit_in_text(n, text);
   constexpr std::string_view kCos = "cos";
+  constexpr std::string_view kTheta = "theta";
+  constexpr std::string_view kThetaSign = "\u03b8";
   for (std::size_t at = n.find(kCos); at != std::string_view::npos && coefficients.size() <= 2;
        at = n.find(kCos, one_character_after(n, at + kCos.size()))) {
     std::size_t i = at + kCos.size();
@@ -82,7 +84,25 @@ std::optional<std::vector<std::int64_t>> cos_theta_coefficients(std::string_view
     const std::string_view digits = n.substr(digits_start, i - digits_start);
     while (i < n.size() && is_coefficient_filler(n[i])) ++i;
     const std::string_view rest = n.substr(i);
-    if (!rest.starts_with("theta") && !rest.starts_with("\u03b8")) continue;
+    const std::size_t theta =
+        rest.starts_with(kTheta) ? kTheta.size() : rest.starts_with(kThetaSign) ? kThetaSign.size() : 0;
+    if (theta == 0) {
+      // A cosine of something other than a multiple of theta is no term the
+      // check reads; one whose argument holds theta otherwise ("cos(2\pi
+      // \theta)", "cos^2(\theta)") is a term it cannot read.
+      if (rest.starts_with("ine")) continue;  // the word "cosine"
+      const std::string_view term = rest.substr(0, std::min(rest.find_first_of("+-="), rest.find(kCos)));
+      if (term.find(kTheta) != std::string_view::npos || term.find(kThetaSign) != std::string_view::npos) {
+        return std::nullopt;
+      }
+      continue;
+    }
+    // The argument ends at theta: "cos(\theta/2)", "cos(\theta)^2" and the
+    // product "cos\theta\cos3\theta" state more than the term read.
+    if (const std::string_view after = rest.substr(theta);
+        !after.empty() && after.front() != '+' && after.front() != '-' && after.front() != '=') {
+      return std::nullopt;
+    }
     std::int64_t value = 1;
     if (!digits.empty()) {
       const std::optional<std::size_t> first = digit_in_text(digits_start);

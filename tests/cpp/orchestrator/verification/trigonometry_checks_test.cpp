@@ -142,6 +142,26 @@ TEST(TrigonometryChecksTest, CosSumRoots) {
   });
 }
 
+TEST(TrigonometryChecksTest, ACosineTermIsReadWholeOrNotAtAll) {
+  // Each term is "cos", its coefficient and theta, and then the term's end;
+  // a cosine whose argument holds theta otherwise is a term the check cannot
+  // read, so it reads none (the rows here read 1 and 3 otherwise).
+  const char* six_roots = "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]";
+  for (std::string_view equation : {
+           "\\cos(\\theta/2) + \\cos(3\\theta)",
+           "\\cos(\\theta)^2 + \\cos(3\\theta)",
+           "\\cos(\\theta)\\cos(3\\theta)",
+           "\\cos(3\\theta) + \\cos(2\\pi\\theta) + \\cos(\\theta)",
+           "\\cos^2(\\theta) + \\cos(\\theta) + \\cos(3\\theta)",
+       }) {
+    expect_table(check_trig_cos_sum_roots,
+                 {{"Solve $" + std::string(equation) + " = 0$ for $0 \\leq \\theta < 2\\pi$.", six_roots, "none"}});
+  }
+  expect_table(check_trig_cos_sum_roots,
+               {{"Solve the cosine equation $\\cos(\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.",
+                 six_roots, "pass"}});
+}
+
 TEST(TrigonometryChecksTest, HugeCoefficientsDoNotApply) {
   // A coefficient read from the text never sizes a list: too large a one
   // leaves the check out, one too long for 64 bits counts as 1.

@@ -335,16 +335,7 @@ void HttpEngine::lead_while_waiting(const std::function<void()>& start, const st
   int steps_after_done = 0;
   for (;;) {
     park_while_forking();
-    bool stopped = false;
-    {
-      std::lock_guard lock(mu_);
-      stopped = loop_ == Loop::kStopped;
-    }
-    if (stopped) {
-      timers_.clear();
-      timer_index_.clear();
-      return;
-    }
+    if (abandoned_on_stop()) return;
     long wait_ms = step();
     bool more_tasks = false;
     {
@@ -471,15 +462,7 @@ void HttpEngine::run() {
   unpark_on_start();
   for (;;) {
     park_while_forking();
-    bool stopped = false;
-    {
-      std::lock_guard lock(mu_);
-      stopped = loop_ == Loop::kStopped;
-    }
-    if (stopped) {
-      // Abandon whatever is still in flight; nobody waits for it now.
-      timers_.clear();
-      timer_index_.clear();
+    if (abandoned_on_stop()) {
       std::lock_guard fork_lock(fork_mu_);
       parked_ = true;  // for good: a fork has nothing more to wait for
       break;
@@ -514,6 +497,17 @@ void HttpEngine::run() {
     sleep_for_work(wait_ms);
   }
   fork_cv_.notify_all();  // a fork may be waiting for the loop's last step
+}
+
+bool HttpEngine::abandoned_on_stop() {
+  {
+    std::lock_guard lock(mu_);
+    if (loop_ != Loop::kStopped) return false;
+  }
+  // Whatever is still in flight is abandoned; nobody waits for it now.
+  timers_.clear();
+  timer_index_.clear();
+  return true;
 }
 
 long HttpEngine::step() {

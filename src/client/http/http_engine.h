@@ -201,6 +201,9 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   void park_while_forking();
   void unpark_on_start();
   void run();
+  // Whether the engine is stopped; its timers are then dropped, and the
+  // loop that asked ends. On the thread that runs the loop.
+  bool abandoned_on_stop();
   // One step of the loop: due tasks, timers and transfers. Returns how
   // long the loop may then sleep, in milliseconds.
   long step();

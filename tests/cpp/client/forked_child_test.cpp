@@ -188,7 +188,9 @@ TEST(ForkedChild, TheForkDoesNotWaitForACallbackWaitingOutsideTheEngine) {
     if (pid == 0) ::_exit(0);
     quickest = std::min(quickest, std::chrono::steady_clock::now() - before);
     forked = pid > 0;
-    if (forked) EXPECT_EQ(wait_for_child(pid), 0);
+    if (forked) {
+      EXPECT_EQ(wait_for_child(pid), 0);
+    }
   }
   go.set_value();
   ASSERT_TRUE(forked);

@@ -113,6 +113,49 @@ def test_readme_plan_template_for_another_problem_is_repaired_as_it_says():
         assert len(repairs) == 1 and finding in repairs[0]
 
 
+def test_readme_problem_bound_is_where_it_says():
+    envelope = 'canonical solve failed: blueprint compilation failed: ["problem exceeds planner prompt envelope"]'
+    compacted = "[public prompt compacted at provider boundary; middle omitted]"
+    text = readme_text()
+    assert "The problem, the `request_id` (as written in JSON) and the `math_signature` share 9,515 of them" in text
+    assert 'a request id of two bytes ("r1"), a problem may have 9,494 bytes of UTF-8' in text
+    assert f"`RuntimeError('{envelope}')`" in text
+    assert f"`{compacted}`" in text and "a problem of 6,904 bytes or more reaches the planner" in text
+
+    def planner_prompts(size, request_id="r1", *signature, unit="x"):
+        """The planner prompts of a solve of a problem of `size` bytes, or
+        the solve's error."""
+        question = "What is 2+3? "
+        model = TemplateModel()
+        problem = question + unit * ((size - len(question)) // len(unit.encode()))
+        assert len(problem.encode()) == size
+        try:
+            pellrun.CanonicalSolver(model).solve(problem, request_id, *signature)
+        except RuntimeError as error:
+            assert not model.prompts  # refused before any call
+            return str(error)
+        return [p for p in model.prompts if p.startswith(PLANNER_PREFIX)]
+
+    # (problem bytes, request id, math_signature, within the bound)
+    for size, request_id, signature, within in [
+        (9494, "r1", (), True),
+        (9495, "r1", (), False),
+        (9493, "r1", ("NumberTheoryQuestion",), True),  # one byte longer than the default
+        (9494, "r1", ("NumberTheoryQuestion",), False),
+        (9487, "request-1", (), True),
+        (9488, "request-1", (), False),
+    ]:
+        outcome = planner_prompts(size, request_id, *signature)
+        assert (outcome != envelope) == within, (size, request_id, signature)
+    # Counted in bytes of UTF-8, here of two-byte characters.
+    assert planner_prompts(9493, unit="é") != envelope
+    assert planner_prompts(9495, unit="é") == envelope
+    for size, cut in [(6903, False), (6904, True)]:
+        [prompt] = planner_prompts(size)
+        assert (compacted in prompt) == cut, size
+        assert len(prompt.encode()) == 10_000
+
+
 def test_readme_reason_replies_in_prose_give_the_candidate_it_says():
     # (a reason reply, the candidate the model verifier sees or None); the
     # chat raises on the reason step's repair prompt, so the prose is read.

@@ -411,3 +411,65 @@ def test_readme_select_keeps_the_oldest_turns_of_one_minute_first():
     for i in range(10):
         log.append(pellrun.Message.user(f"turn {i}"))  # one token each, within one minute
     assert [turn["content"] for turn in log.select()] == ["turn 0", "turn 1", "turn 2"]
+
+
+# Imports pellrun in a new sub-interpreter of each kind this Python makes,
+# before and after the main interpreter's own import; prints each outcome as
+# JSON: [kind, main interpreter imported, the error's text or None].
+SUB_INTERPRETER_KINDS = r"""
+import json, os, sys
+try:
+    import _interpreters as si  # 3.13
+    kinds = {"isolated": lambda: si.create("isolated"), "shared": lambda: si.create("legacy")}
+except ImportError:
+    import _xxsubinterpreters as si
+    kinds = {"isolated": lambda: si.create(isolated=True), "shared": lambda: si.create(isolated=False)}
+if sys.version_info < (3, 12):
+    del kinds["isolated"]  # every sub-interpreter shares the main one's lock
+CODE = '''
+import json, os
+try:
+    import pellrun
+    error = None
+except ImportError as refused:
+    error = str(refused)
+os.write(1, json.dumps(error).encode() + bytes([10]))
+'''
+for main_imported in (False, True):
+    if main_imported:
+        import pellrun
+    for kind, create in kinds.items():
+        sid = create()
+        print(json.dumps([kind, main_imported]), end=" ", flush=True)
+        si.run_string(sid, CODE)
+        si.destroy(sid)
+"""
+
+
+@pytest.mark.skipif(not any(__import__("importlib").util.find_spec(name)
+                            for name in ("_interpreters", "_xxsubinterpreters")),
+                    reason="this Python has no sub-interpreter module")
+def test_readme_sub_interpreters_get_the_errors_it_names():
+    own = "_pellrun does not support sub-interpreters: it can only be imported in the main interpreter"
+    python_s = "module pellrun._pellrun does not support loading in subinterpreters"
+    text = readme_text()
+    assert f'`ImportError("{own}")`' in text and f'`ImportError("{python_s}")`' in text
+    assert "(there the text names `module _pellrun` until the main interpreter has imported it)" in text
+
+    def stated(kind, main_imported):
+        """The error the README gives for this Python."""
+        if kind == "shared" or sys.version_info < (3, 12):
+            return own
+        if sys.version_info < (3, 13):
+            return python_s if main_imported else own
+        return python_s if main_imported else python_s.replace("pellrun._pellrun", "_pellrun")
+
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join([str(Path(pellrun.__file__).parents[1])] + sys.path))
+    done = subprocess.run([sys.executable, "-c", SUB_INTERPRETER_KINDS], capture_output=True, text=True, env=env,
+                          timeout=120)
+    assert done.returncode == 0, done.stderr
+    outcomes = [line.rsplit("] ", 1) for line in done.stdout.splitlines()]
+    assert len(outcomes) == (2 if sys.version_info < (3, 12) else 4), done.stdout
+    for head, error in outcomes:
+        kind, main_imported = json.loads(head + "]")
+        assert json.loads(error) == stated(kind, main_imported), (kind, main_imported)

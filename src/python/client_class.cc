@@ -107,26 +107,15 @@ std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)> create_star
   };
 }
 
-// Python code can run on the HTTP engine's I/O thread (a custom event
-// loop's call_soon_threadsafe, which an awaitable's completion calls there).
-// A blocking call made there would wait for a completion that only that
-// thread can deliver: it is refused as the native blocking calls refuse it,
-// before anything starts. False with the exception set when refused.
-bool blocking_allowed(const client::Client& client) {
-  auto allowed = client.check_blocking_allowed();
-  if (allowed) return true;
-  BindingError::from_client_error(allowed.error()).into_pending().raise();
-  return false;
-}
-
 PyObject* create(PyObject* self, PyObject* args, PyObject* kwargs) {
   return call_boundary([&]() -> PyObject* {
     static constexpr FunctionSignature sig{kName, "create", kReq, 1};
     std::array<PyObject*, 1> argv{};
     if (!parse_arguments(sig, args, kwargs, argv)) return nullptr;
     auto call = prepare_call(self, argv[0]);
-    if (!call || !blocking_allowed(call->client)) return nullptr;
-    return run_blocking(create_starter(std::move(*call)));
+    if (!call) return nullptr;
+    const client::Client client = call->client;
+    return run_blocking(client, create_starter(std::move(*call)));
   });
 }
 
@@ -137,7 +126,8 @@ PyObject* create_async(PyObject* self, PyObject* args, PyObject* kwargs) {
     if (!parse_arguments(sig, args, kwargs, argv)) return nullptr;
     auto call = prepare_call(self, argv[0]);
     if (!call) return nullptr;
-    return start_awaitable(create_starter(std::move(*call)));
+    const client::Client client = call->client;
+    return start_awaitable(client, create_starter(std::move(*call)));
   });
 }
 
@@ -204,8 +194,8 @@ PyObject* stream_sync(PyObject* self, PyObject* args, PyObject* kwargs) {
       argument_error("callback");
       return nullptr;
     }
-    if (!blocking_allowed(call->client)) return nullptr;
-    PyRef text = PyRef::steal(run_blocking(stream_starter(std::move(*call))));
+    const client::Client client = call->client;
+    PyRef text = PyRef::steal(run_blocking(client, stream_starter(std::move(*call))));
     if (!text) return nullptr;
     PyRef ignored = PyRef::steal(PyObject_CallFunctionObjArgs(argv[1], text.get(), nullptr));
     if (!ignored) return nullptr;

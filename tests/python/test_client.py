@@ -539,9 +539,14 @@ req = pellrun.ChatRequest("m")
 req.message(("user", "hi"))
 ref = req.build()
 called_back = []
+
+async def awaited():
+    return await asyncio.wait_for(client.create_async(ref), 30)
+
 call = {{"create": lambda: client.create(ref),
         "stream_sync": lambda: client.stream_sync(ref, called_back.append),
-        "create_async": lambda: client.create_async(ref)}}[{call!r}]
+        "create_async": lambda: client.create_async(ref),
+        "create_async in a loop run there": lambda: asyncio.run(awaited())}}[{call!r}]
 seen = {{}}
 
 class Loop(asyncio.SelectorEventLoop):
@@ -573,11 +578,13 @@ BLOCKING_ON_THE_ENGINE_THREAD = "invalid argument: blocking chat call made on th
     ("create", ["ValueError", BLOCKING_ON_THE_ENGINE_THREAD]),
     ("stream_sync", ["ValueError", BLOCKING_ON_THE_ENGINE_THREAD]),
     ("create_async", ["RuntimeError", "no running event loop"]),
+    ("create_async in a loop run there", ["ValueError", BLOCKING_ON_THE_ENGINE_THREAD]),
 ])
 def test_a_call_from_python_code_on_the_http_thread_is_refused_before_it_starts(call, raised):
-    # A blocking call there would wait for a completion that only that thread
-    # delivers. Run in a child so that such a wait fails the test (timeout)
-    # instead of holding it.
+    # A call waited for there (blocking, or awaited by a loop that holds the
+    # thread) would wait for a completion that only that thread delivers. Run
+    # in a child so that such a wait fails the test (timeout) instead of
+    # holding it.
     import os
 
     script = ENGINE_THREAD_SCRIPT.format(tests=os.path.dirname(__file__), call=call)

@@ -15,13 +15,6 @@
 //   refused with the host's own RuntimeError before anything starts, as the
 //   host refuses to run a second loop in that thread.
 //
-// Python code can run on the HTTP engine's I/O thread itself (a custom
-// loop's call_soon_threadsafe, which an awaitable's completion calls
-// there). A call that waits there, blocking or awaited by a loop running on
-// that thread, would wait for an outcome only that thread can deliver: it
-// is refused before anything starts, with the ValueError of the client's
-// own refusal (Client::check_blocking_allowed).
-//
 // - the awaitable call (create_async) completes a host asyncio future: the
 //   completion enters Python through a PythonEntry (unless the interpreter
 //   is shutting down) and schedules setting the future's result or
@@ -29,6 +22,13 @@
 //   context copied when the call started. A future that is already done
 //   (cancelled) is left alone; a loop that is already closed is skipped
 //   quietly.
+//
+// Python code can run on the HTTP engine's I/O thread itself (a custom
+// loop's call_soon_threadsafe, which an awaitable's completion calls
+// there). A call that waits there, blocking or awaited by a loop running on
+// that thread, would wait for an outcome only that thread can deliver: it
+// is refused before anything starts, with the ValueError of the client's
+// own refusal (Client::check_blocking_allowed).
 //
 // Interpreter shutdown (exit_gate.h): a blocking call in flight when the
 // shutdown begins is cancelled (its thread is inside the module, and the
@@ -92,15 +92,16 @@ PyRef make_cancel_callback(std::shared_ptr<CallCanceller> canceller);
 // with a completion that fills a native future, which the caller waits for
 // with the interpreter lock released. Returns the call's text, or nullptr
 // with the exception set: the call's, a signal handler's (the call is then
-// cancelled and abandoned), or the host's RuntimeError when an event loop
-// runs in this thread or on the HTTP engine's I/O thread (nothing is
-// started). `client` is the one `start` calls. Interpreter lock held.
+// cancelled and abandoned), the host's RuntimeError when an event loop
+// runs in this thread, or the refusal above on the HTTP engine's I/O
+// thread (nothing is started in either case). `client` is the one `start`
+// calls. Interpreter lock held.
 PyObject* run_blocking(const client::Client& client,
                        const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start);
 
 // The awaitable form: a future on the running loop (the host's RuntimeError
-// without one; the refusal above when that loop runs on the HTTP engine's
-// I/O thread), the cancel callback registered, the call started at once.
+// without one; the refusal on the HTTP engine's I/O thread when that loop
+// runs there), the cancel callback registered, the call started at once.
 PyObject* start_awaitable(const client::Client& client,
                           const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start);
 

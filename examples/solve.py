@@ -17,8 +17,8 @@ and "What is 2,000 + 1?" are not. The expression is the arithmetic the
 solver's own check reads: numbers (digits with at most one decimal point),
 + - * / ^ and parentheses, signs binding tighter than ^ (-2^2 is 4, 2^-1 is
 0.5), no implicit multiplication. It is evaluated exactly, in whole numbers
-and fractions of any size, without eval; only an irrational power (2^0.5)
-is approximated, to many more digits than the answer needs.
+and fractions of up to 4,000 digits, without eval; only an irrational power
+(2^0.5) is approximated, to many more digits than the answer needs.
 """
 
 import argparse
@@ -31,11 +31,14 @@ from fractions import Fraction
 
 import pellrun
 
-# Numbers longer than this are refused (about 4,000 decimal digits, within
-# the 4,300 digits Python turns into text): 10^10^10 would take the machine's
-# memory, and no answer is that long.
-MAX_BITS = 13_280
+# Numbers of more digits than this are refused (within the 4,300 digits
+# Python turns into text): 10^10^10 would take the machine's memory, and no
+# answer is that long. A fraction counts the digits of its numerator and of
+# its denominator.
+MAX_DIGITS = 4_000
 TOO_LARGE = "a number of more than 4,000 digits is beyond this example"
+# The least whole number of more than MAX_DIGITS digits.
+FIRST_TOO_LARGE = 10**MAX_DIGITS
 # Significant digits of an answer that is no whole number; more where its
 # whole part is longer.
 ANSWER_DIGITS = 30
@@ -59,7 +62,7 @@ def tokens_of(expression):
 
 
 def check_size(value):
-    if max(abs(value.numerator), value.denominator).bit_length() > MAX_BITS:
+    if max(abs(value.numerator), value.denominator) >= FIRST_TOO_LARGE:
         raise ValueError(TOO_LARGE)
     return value
 
@@ -69,13 +72,14 @@ def power(base, exponent):
         raise ValueError("division by zero")
     if base < 0 and exponent.denominator != 1:
         raise ValueError("a negative number to a fractional power has no real value")
-    # The size of the result, in bits, before it is computed; the exponent
-    # stays a fraction (one past 2^1024 is no float).
-    bits_of_base = math.log2(max(abs(base.numerator), base.denominator))
-    if bits_of_base > 0 and abs(exponent) > Fraction(MAX_BITS / bits_of_base):
+    # The size of the result, in digits, before it is computed; the exponent
+    # stays a fraction (one past 2^1024 is no float). A result that is a
+    # fraction is then checked exactly.
+    digits_of_base = math.log10(max(abs(base.numerator), base.denominator))
+    if digits_of_base > 0 and abs(exponent) > Fraction(MAX_DIGITS / digits_of_base):
         raise ValueError(TOO_LARGE)
     if exponent.denominator == 1:
-        return base ** exponent.numerator
+        return check_size(base ** exponent.numerator)
     root = exact_root(base, exponent.denominator)
     if root is not None:
         return check_size(root ** exponent.numerator)

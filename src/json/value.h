@@ -293,10 +293,21 @@ class Value {
  private:
   friend class TextReader;  // builds parsed values in place
 
+  using Storage =
+      std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array, Object, WideInteger>;
+
   // Empties the containers below v; see ~Value.
   static void release_children(Value& v, int depth, std::vector<Value>& deferred);
 
-  std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array, Object, WideInteger> v_;
+  // The storage of an integer: i64 for a negative one, u64 otherwise. Made
+  // as it is returned, so a value is built with its alternative at once:
+  // one built null and then assigned would destroy the null first, and
+  // GCC, inlining that at every caller, could not tell that nothing else
+  // stood there (a maybe-uninitialized warning per caller).
+  template <class I>
+  static Storage integer_storage(I i) noexcept;
+
+  Storage v_;
 };
 
 struct Member {
@@ -315,16 +326,15 @@ inline Value::Value() noexcept = default;
 inline Value::Value(std::nullptr_t) noexcept {}
 inline Value::Value(bool b) noexcept : v_(b) {}
 template <class I>
-  requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
-inline Value::Value(I i) noexcept {
+inline Value::Storage Value::integer_storage(I i) noexcept {
   if constexpr (std::is_signed_v<I>) {
-    if (i < 0) {
-      v_ = static_cast<std::int64_t>(i);
-      return;
-    }
+    if (i < 0) return Storage(std::in_place_index<3>, static_cast<std::int64_t>(i));
   }
-  v_ = static_cast<std::uint64_t>(i);
+  return Storage(std::in_place_index<2>, static_cast<std::uint64_t>(i));
 }
+template <class I>
+  requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
+inline Value::Value(I i) noexcept : v_(integer_storage(i)) {}
 inline Value::Value(const char* s) : v_(std::string(s)) {}
 inline Value::Value(std::string_view s) : v_(std::string(s)) {}
 inline Value::Value(std::string s) noexcept : v_(std::move(s)) {}

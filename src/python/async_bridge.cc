@@ -109,6 +109,15 @@ PyObject* cancel_if_cancelled(PyObject* capsule, PyObject* future) {
 
 PyMethodDef kCancelDef = {"_pellrun_cancel_call", cancel_if_cancelled, METH_O, nullptr};
 
+// The refusal of a wait on the HTTP engine's I/O thread (see the header).
+// False with the exception set there.
+bool waiting_allowed(const client::Client& client) {
+  auto allowed = client.check_blocking_allowed();
+  if (allowed) return true;
+  BindingError::from_client_error(allowed.error()).into_pending().raise();
+  return false;
+}
+
 PyObject* refuse_after_shutdown() {
   PyErr_SetString(PyExc_RuntimeError, "the interpreter is shutting down; no new chat call can start");
   return nullptr;
@@ -467,8 +476,10 @@ PyObject* running_loop(PyObject*& asyncio_out) {
 
 }  // namespace
 
-PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {
+PyObject* run_blocking(const client::Client& client,
+                       const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {
   if (ExitGate::shutting_down()) return refuse_after_shutdown();
+  if (!waiting_allowed(client)) return nullptr;
   PyObject* asyncio = nullptr;
   PyRef running = PyRef::steal(running_loop(asyncio));
   if (!running) return nullptr;
@@ -506,12 +517,15 @@ PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<Fu
   return PyUnicode_FromStringAndSize(outcome->data(), static_cast<Py_ssize_t>(outcome->size()));
 }
 
-PyObject* start_awaitable(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {
+PyObject* start_awaitable(const client::Client& client,
+                          const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start) {
   if (ExitGate::shutting_down()) return refuse_after_shutdown();
   const BridgeNames* names = bridge_names();
   if (names == nullptr) return nullptr;
   PyRef loop = PyRef::steal(PyObject_CallNoArgs(names->get_running_loop));
   if (!loop) return nullptr;
+  // A loop running on the I/O thread holds it while it waits for the future.
+  if (!waiting_allowed(client)) return nullptr;
   if (!keep_a_spare_thread_state()) return nullptr;
   PreparedFuture prepared;
   if (!prepare_future(*names, loop.get(), prepared)) return nullptr;

@@ -30,6 +30,13 @@
 //   so that a completion that comes after the child's last thread has
 //   ended never makes the interpreter's first one (async_bridge.cc).
 //
+// Python code can run on the HTTP engine's I/O thread itself (a custom
+// loop's call_soon_threadsafe, which an awaitable's completion calls
+// there). A call that waits there, blocking or awaited by a loop running on
+// that thread, would wait for an outcome only that thread can deliver: it
+// is refused before anything starts, with the ValueError of the client's
+// own refusal (Client::check_blocking_allowed).
+//
 // Interpreter shutdown (exit_gate.h): a blocking call in flight when the
 // shutdown begins is cancelled (its thread is inside the module, and the
 // exit waits for it); an awaitable's call is abandoned when the gate stops
@@ -92,13 +99,18 @@ PyRef make_cancel_callback(std::shared_ptr<CallCanceller> canceller);
 // with a completion that fills a native future, which the caller waits for
 // with the interpreter lock released. Returns the call's text, or nullptr
 // with the exception set: the call's, a signal handler's (the call is then
-// cancelled and abandoned), or the host's RuntimeError when an event loop
-// runs in this thread (nothing is started). Interpreter lock held.
-PyObject* run_blocking(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start);
+// cancelled and abandoned), the host's RuntimeError when an event loop
+// runs in this thread, or the refusal above on the HTTP engine's I/O
+// thread (nothing is started in either case). `client` is the one `start`
+// calls. Interpreter lock held.
+PyObject* run_blocking(const client::Client& client,
+                       const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start);
 
 // The awaitable form: a future on the running loop (the host's RuntimeError
-// without one), the cancel callback registered, the call started at once.
-PyObject* start_awaitable(const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start);
+// without one; the refusal on the HTTP engine's I/O thread when that loop
+// runs there), the cancel callback registered, the call started at once.
+PyObject* start_awaitable(const client::Client& client,
+                          const std::function<client::CallHandle(std::shared_ptr<FutureCompletion>)>& start);
 
 // Registers, once, the fork handler that tells a child forked on a thread
 // other than the main one, where an awaitable call keeps a spare thread

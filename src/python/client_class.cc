@@ -114,7 +114,8 @@ PyObject* create(PyObject* self, PyObject* args, PyObject* kwargs) {
     if (!parse_arguments(sig, args, kwargs, argv)) return nullptr;
     auto call = prepare_call(self, argv[0]);
     if (!call) return nullptr;
-    return run_blocking(create_starter(std::move(*call)));
+    const client::Client client = call->client;
+    return run_blocking(client, create_starter(std::move(*call)));
   });
 }
 
@@ -125,7 +126,8 @@ PyObject* create_async(PyObject* self, PyObject* args, PyObject* kwargs) {
     if (!parse_arguments(sig, args, kwargs, argv)) return nullptr;
     auto call = prepare_call(self, argv[0]);
     if (!call) return nullptr;
-    return start_awaitable(create_starter(std::move(*call)));
+    const client::Client client = call->client;
+    return start_awaitable(client, create_starter(std::move(*call)));
   });
 }
 
@@ -185,7 +187,15 @@ PyObject* stream_sync(PyObject* self, PyObject* args, PyObject* kwargs) {
     if (!parse_arguments(sig, args, kwargs, argv)) return nullptr;
     auto call = prepare_call(self, argv[0]);
     if (!call) return nullptr;
-    PyRef text = PyRef::steal(run_blocking(stream_starter(std::move(*call))));
+    // Checked before the request is sent: a callback that cannot be called
+    // would otherwise fail only after the whole stream had been read.
+    if (!PyCallable_Check(argv[1])) {
+      raise_error(PyExc_TypeError, fmt::format("'{}' object is not callable", type_name_of(argv[1])));
+      argument_error("callback");
+      return nullptr;
+    }
+    const client::Client client = call->client;
+    PyRef text = PyRef::steal(run_blocking(client, stream_starter(std::move(*call))));
     if (!text) return nullptr;
     PyRef ignored = PyRef::steal(PyObject_CallFunctionObjArgs(argv[1], text.get(), nullptr));
     if (!ignored) return nullptr;

@@ -450,11 +450,11 @@ def test_stream_callback_exception_propagates(chat_service):
         Client("t").stream_sync(request_ref(), callback)
 
 
-def test_stream_callback_not_callable_fails_after_the_stream(chat_service):
+def test_stream_callback_not_callable_is_refused_before_the_request(chat_service):
     service = chat_service(lambda r: Reply.stream(["a"]))
-    with pytest.raises(TypeError):
+    with pytest.raises(TypeError, match=r"^argument 'callback': 'int' object is not callable$"):
         Client("t").stream_sync(request_ref(), 42)
-    assert len(service.requests) == 1
+    assert service.requests == []
 
 
 def test_stream_broken_midway_raises_and_never_calls_back(chat_service):
@@ -591,6 +591,74 @@ def test_blocking_call_on_a_thread_with_an_event_loop_running_elsewhere(chat_ser
         loop.call_soon_threadsafe(loop.stop)
         runner.join()
         loop.close()
+
+
+ENGINE_THREAD_SCRIPT = r"""
+import asyncio, json, os, sys, threading
+sys.path.insert(0, {tests!r})
+from chat_standin import ChatStandIn, Reply
+import pellrun
+
+service = ChatStandIn(lambda r: Reply.stream(["a"]) if r.body.get("stream") else Reply.completion("ok")).__enter__()
+os.environ["PELLRUN_CHAT_BASE_URL"] = service.base_url
+client = pellrun.Client("t")
+req = pellrun.ChatRequest("m")
+req.message(("user", "hi"))
+ref = req.build()
+called_back = []
+
+async def awaited():
+    return await asyncio.wait_for(client.create_async(ref), 30)
+
+call = {{"create": lambda: client.create(ref),
+        "stream_sync": lambda: client.stream_sync(ref, called_back.append),
+        "create_async": lambda: client.create_async(ref),
+        "create_async in a loop run there": lambda: asyncio.run(awaited())}}[{call!r}]
+seen = {{}}
+
+class Loop(asyncio.SelectorEventLoop):
+    # Called by the awaitable's completion, on pellrun's HTTP thread.
+    def call_soon_threadsafe(self, callback, *args, context=None):
+        if not seen:
+            seen["main thread"] = threading.current_thread() is threading.main_thread()
+            try:
+                seen["returned"] = repr(call())
+            except Exception as error:
+                seen["raised"] = [type(error).__name__, str(error)]
+        return super().call_soon_threadsafe(callback, *args, context=context)
+
+async def main():
+    return await client.create_async(ref)
+
+loop = Loop()
+seen["awaited"] = loop.run_until_complete(main())
+loop.close()
+seen["called back"] = called_back
+seen["requests"] = len(service.requests)
+print(json.dumps(seen), flush=True)
+"""
+
+BLOCKING_ON_THE_ENGINE_THREAD = "invalid argument: blocking chat call made on the HTTP engine thread"
+
+
+@pytest.mark.parametrize("call, raised", [
+    ("create", ["ValueError", BLOCKING_ON_THE_ENGINE_THREAD]),
+    ("stream_sync", ["ValueError", BLOCKING_ON_THE_ENGINE_THREAD]),
+    ("create_async", ["RuntimeError", "no running event loop"]),
+    ("create_async in a loop run there", ["ValueError", BLOCKING_ON_THE_ENGINE_THREAD]),
+])
+def test_a_call_from_python_code_on_the_http_thread_is_refused_before_it_starts(call, raised):
+    # A call waited for there (blocking, or awaited by a loop that holds the
+    # thread) would wait for a completion that only that thread delivers. Run
+    # in a child so that such a wait fails the test (timeout) instead of
+    # holding it.
+    import os
+
+    script = ENGINE_THREAD_SCRIPT.format(tests=os.path.dirname(__file__), call=call)
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+    assert out.returncode == 0, out.stderr
+    seen = json.loads(out.stdout)
+    assert seen == {"main thread": False, "raised": raised, "awaited": "ok", "called back": [], "requests": 1}
 
 
 SHUTDOWN_SCRIPT = r"""

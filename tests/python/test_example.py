@@ -41,6 +41,9 @@ def test_example_solves_and_prints_the_answer():
         ("What is 7/2?", "3.5"),
         ("What is 10^12/3?", "333333333333.333333333333333333"),
         ("What is 2^0.5 * 10^20?", "141421356237309504880.168872421"),
+        # Up to 4,000 digits; 10^4000 has one more.
+        ("What is 10^3998?", str(10**3998)),
+        ("What is 10^3999?", str(10**3999)),
         ("Compute 3+4.", "7"),
         # The whole question: an optional "What is" or "Compute" in any
         # case, an optional end mark, white space around them.
@@ -120,6 +123,7 @@ def test_example_failure_is_one_line_and_a_failed_status():
         ("solve.py", "What is 1/0?", {}, "division by zero"),
         ("solve.py", "What is 10^10^10?", {}, TOO_LARGE),
         ("solve.py", "What is 2^(10^400)?", {}, TOO_LARGE),
+        ("solve.py", "What is 10^4000?", {}, TOO_LARGE),
         ("solve.py", "What is 2 + 3*4?", {"PELLRUN_REQUEST_MAX_WALL_TIME_MS": "1"}, "canonical solve failed: "),
         # Arithmetic inside other words is not the whole question.
         ("solve.py", "Solve for x: 3x + 7 = 22.", {}, "cannot read 'Solve for x: 3x + 7 = 22'"),

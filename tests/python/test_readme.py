@@ -113,6 +113,49 @@ def test_readme_plan_template_for_another_problem_is_repaired_as_it_says():
         assert len(repairs) == 1 and finding in repairs[0]
 
 
+def test_readme_problem_bound_is_where_it_says():
+    envelope = 'canonical solve failed: blueprint compilation failed: ["problem exceeds planner prompt envelope"]'
+    compacted = "[public prompt compacted at provider boundary; middle omitted]"
+    text = readme_text()
+    assert "The problem, the `request_id` (as written in JSON) and the `math_signature` share 9,515 of them" in text
+    assert 'a request id of two bytes ("r1"), a problem may have 9,494 bytes of UTF-8' in text
+    assert f"`RuntimeError('{envelope}')`" in text
+    assert f"`{compacted}`" in text and "a problem of 6,904 bytes or more reaches the planner" in text
+
+    def planner_prompts(size, request_id="r1", *signature, unit="x"):
+        """The planner prompts of a solve of a problem of `size` bytes, or
+        the solve's error."""
+        question = "What is 2+3? "
+        model = TemplateModel()
+        problem = question + unit * ((size - len(question)) // len(unit.encode()))
+        assert len(problem.encode()) == size
+        try:
+            pellrun.CanonicalSolver(model).solve(problem, request_id, *signature)
+        except RuntimeError as error:
+            assert not model.prompts  # refused before any call
+            return str(error)
+        return [p for p in model.prompts if p.startswith(PLANNER_PREFIX)]
+
+    # (problem bytes, request id, math_signature, within the bound)
+    for size, request_id, signature, within in [
+        (9494, "r1", (), True),
+        (9495, "r1", (), False),
+        (9493, "r1", ("NumberTheoryQuestion",), True),  # one byte longer than the default
+        (9494, "r1", ("NumberTheoryQuestion",), False),
+        (9487, "request-1", (), True),
+        (9488, "request-1", (), False),
+    ]:
+        outcome = planner_prompts(size, request_id, *signature)
+        assert (outcome != envelope) == within, (size, request_id, signature)
+    # Counted in bytes of UTF-8, here of two-byte characters.
+    assert planner_prompts(9493, unit="é") != envelope
+    assert planner_prompts(9495, unit="é") == envelope
+    for size, cut in [(6903, False), (6904, True)]:
+        [prompt] = planner_prompts(size)
+        assert (compacted in prompt) == cut, size
+        assert len(prompt.encode()) == 10_000
+
+
 def test_readme_reason_replies_in_prose_give_the_candidate_it_says():
     # (a reason reply, the candidate the model verifier sees or None); the
     # chat raises on the reason step's repair prompt, so the prose is read.
@@ -374,3 +417,65 @@ def test_readme_select_keeps_the_oldest_turns_of_one_minute_first():
     for i in range(10):
         log.append(pellrun.Message.user(f"turn {i}"))  # one token each, within one minute
     assert [turn["content"] for turn in log.select()] == ["turn 0", "turn 1", "turn 2"]
+
+
+# Imports pellrun in a new sub-interpreter of each kind this Python makes,
+# before and after the main interpreter's own import; prints each outcome as
+# JSON: [kind, main interpreter imported, the error's text or None].
+SUB_INTERPRETER_KINDS = r"""
+import json, os, sys
+try:
+    import _interpreters as si  # 3.13
+    kinds = {"isolated": lambda: si.create("isolated"), "shared": lambda: si.create("legacy")}
+except ImportError:
+    import _xxsubinterpreters as si
+    kinds = {"isolated": lambda: si.create(isolated=True), "shared": lambda: si.create(isolated=False)}
+if sys.version_info < (3, 12):
+    del kinds["isolated"]  # every sub-interpreter shares the main one's lock
+CODE = '''
+import json, os
+try:
+    import pellrun
+    error = None
+except ImportError as refused:
+    error = str(refused)
+os.write(1, json.dumps(error).encode() + bytes([10]))
+'''
+for main_imported in (False, True):
+    if main_imported:
+        import pellrun
+    for kind, create in kinds.items():
+        sid = create()
+        print(json.dumps([kind, main_imported]), end=" ", flush=True)
+        si.run_string(sid, CODE)
+        si.destroy(sid)
+"""
+
+
+@pytest.mark.skipif(not any(__import__("importlib").util.find_spec(name)
+                            for name in ("_interpreters", "_xxsubinterpreters")),
+                    reason="this Python has no sub-interpreter module")
+def test_readme_sub_interpreters_get_the_errors_it_names():
+    own = "_pellrun does not support sub-interpreters: it can only be imported in the main interpreter"
+    python_s = "module pellrun._pellrun does not support loading in subinterpreters"
+    text = readme_text()
+    assert f'`ImportError("{own}")`' in text and f'`ImportError("{python_s}")`' in text
+    assert "(there the text names `module _pellrun` until the main interpreter has imported it)" in text
+
+    def stated(kind, main_imported):
+        """The error the README gives for this Python."""
+        if kind == "shared" or sys.version_info < (3, 12):
+            return own
+        if sys.version_info < (3, 13):
+            return python_s if main_imported else own
+        return python_s if main_imported else python_s.replace("pellrun._pellrun", "_pellrun")
+
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join([str(Path(pellrun.__file__).parents[1])] + sys.path))
+    done = subprocess.run([sys.executable, "-c", SUB_INTERPRETER_KINDS], capture_output=True, text=True, env=env,
+                          timeout=120)
+    assert done.returncode == 0, done.stderr
+    outcomes = [line.rsplit("] ", 1) for line in done.stdout.splitlines()]
+    assert len(outcomes) == (2 if sys.version_info < (3, 12) else 4), done.stdout
+    for head, error in outcomes:
+        kind, main_imported = json.loads(head + "]")
+        assert json.loads(error) == stated(kind, main_imported), (kind, main_imported)

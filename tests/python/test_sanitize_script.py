@@ -22,15 +22,18 @@ KEPT = [
     "MadeOnce.AllThreadsShareTheOneObjectMadeOnce",
     "ForkedChild.TheForkWaitsForTheEnginesStepInProgress",
     "ForkedChild.TheForkDoesNotWaitForACallbackWaitingOutsideTheEngine",
+    "LogTest.LinesGoToStandardErrorNotStandardOutput",
 ]
 
 
 def left_out_by_the_readme():
-    """{run: set of test names} from the rows of the README's table."""
+    """{run: set of test names} from the rows of the README's table; a row
+    may name both runs ("asan, tsan")."""
     section = (ROOT / "README.md").read_text().split("### Under sanitizers", 1)[1].split("\n## ", 1)[0]
     names = {kind: set() for kind in KINDS}
-    for row in re.findall(r"^\| (asan|tsan) \| (.*?) \|", section, re.M):
-        names[row[0]].update(re.findall(r"`([^`]+)`", row[1]))
+    for runs, tests in re.findall(r"^\| ((?:asan|tsan)(?:, (?:asan|tsan))*) \| (.*?) \|", section, re.M):
+        for kind in runs.split(", "):
+            names[kind].update(re.findall(r"`([^`]+)`", tests))
     return names
 
 

@@ -116,6 +116,7 @@ namespace {
 
 constexpr std::string_view kNoMessages = "chat request requires at least one message";
 constexpr std::string_view kClaudeNoStream = "Claude-like streaming is not yet exposed by ChatStream; use create()";
+constexpr std::string_view kBlockingOnIoThread = "blocking chat call made on the HTTP engine thread";
 
 // Prepares a blocking-style call: URL, body bytes written once, credential.
 std::expected<detail::ChatCall::Prepared, ClientError> prepare_json(const HttpTransport& transport,
@@ -200,10 +201,13 @@ CallHandle Client::create_async(core::ChatRequest request, std::function<void(Ch
   return CallHandle(std::move(call));
 }
 
+std::expected<void, ClientError> Client::check_blocking_allowed() const {
+  if (!transport_.engine().on_io_thread()) return {};
+  return std::unexpected(ClientError::invalid_request(std::string(kBlockingOnIoThread)));
+}
+
 ChatResult Client::create(core::ChatRequest request, const CallOptions& options) const {
-  if (transport_.engine().on_io_thread()) {
-    return std::unexpected(ClientError::invalid_request("blocking chat call made on the HTTP engine thread"));
-  }
+  if (auto allowed = check_blocking_allowed(); !allowed) return std::unexpected(std::move(allowed.error()));
   auto prepared = prepare_json(transport_, request);
   if (!prepared) return std::unexpected(std::move(prepared.error()));
   std::promise<ChatResult> promise;
@@ -230,9 +234,7 @@ CallHandle Client::stream_async(core::ChatRequest request, StreamCallbacks callb
 
 std::expected<ChatStream, ClientError> Client::create_stream(core::ChatRequest request,
                                                              const CallOptions& options) const {
-  if (transport_.engine().on_io_thread()) {
-    return std::unexpected(ClientError::invalid_request("blocking chat call made on the HTTP engine thread"));
-  }
+  if (auto allowed = check_blocking_allowed(); !allowed) return std::unexpected(std::move(allowed.error()));
   auto prepared = prepare_stream(transport_, request);
   if (!prepared) return std::unexpected(std::move(prepared.error()));
   auto queue = std::make_shared<detail::StreamQueue>();

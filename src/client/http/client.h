@@ -135,6 +135,12 @@ class Client {
   CallHandle stream_async(core::ChatRequest request, StreamCallbacks callbacks,
                           const CallOptions& options = {}) const;
 
+  // Whether the calling thread may wait for a call to complete: not on the
+  // engine's I/O thread, where the completion it waits for would never come
+  // (InvalidRequest there). create and create_stream ask it first; a host
+  // that waits for create_async's completion itself asks it too.
+  std::expected<void, ClientError> check_blocking_allowed() const;
+
  private:
   std::shared_ptr<const ClientConfig> config_;
   HttpTransport transport_;

@@ -582,6 +582,28 @@ TEST(ChatCall, AsyncCompletesFromTheEngineAndManyCallsShareAPool) {
   EXPECT_LE(server.connection_count() - before, 1u);
 }
 
+// A completion callback runs on the I/O thread: a blocking call made there
+// would wait for itself, and is refused before anything is sent.
+TEST(ChatCall, BlockingCallsOnTheEngineThreadAreRefused) {
+  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
+  Client client = make_client(server);
+  constexpr std::string_view kRefusal = "invalid request: blocking chat call made on the HTTP engine thread";
+  EXPECT_TRUE(client.check_blocking_allowed().has_value());
+  std::promise<std::vector<std::string>> refusals;
+  client.create_async(hello_request(), [&](ChatResult) {
+    std::vector<std::string> texts;
+    auto allowed = client.check_blocking_allowed();
+    texts.push_back(allowed ? "allowed" : allowed.error().display());
+    auto created = client.create(hello_request());
+    texts.push_back(created ? "created" : created.error().display());
+    auto stream = client.create_stream(hello_request());
+    texts.push_back(stream ? "streamed" : stream.error().display());
+    refusals.set_value(std::move(texts));
+  });
+  EXPECT_EQ(refusals.get_future().get(), std::vector<std::string>(3, std::string(kRefusal)));
+  EXPECT_EQ(server.request_count(), 1u);
+}
+
 }  // namespace
 }  // namespace pellrun::client
 

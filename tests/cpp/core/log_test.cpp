@@ -196,11 +196,6 @@ int children_that_hang(const std::function<void()>& parent_work, int forks) {
 // converting a time as the C library does, under a process-wide lock (as
 // Python's logging does for each record).
 TEST(LogTest, AForkedChildLogsWhateverAThreadOfTheParentWasDoing) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  // The sanitizers' stdio interceptors keep locks of their own, which a fork
-  // can leave held in the child.
-  GTEST_SKIP() << "not under a sanitizer";
-#endif
   EXPECT_EQ(children_that_hang([] { emit(Level::Warn, "pellrun::test", "from the parent's thread"); }, 100), 0)
       << "writing a line";
   // The first line of a second is where a time conversion would come.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <random>
 #include <set>
 #include <thread>
@@ -116,15 +117,25 @@ TEST(Durability, KilledWriterLeavesEveryAcknowledgedPutReadable) {
       ::close(fds[1]);
       // Kill after a random number of acknowledged puts (enough for a flush
       // or two) plus a random delay, or after a time limit on a slow disk.
+      // The limit runs from the first acknowledgement, which is waited for
+      // however long a loaded machine keeps the writer from running: every
+      // round kills a writer that has acknowledged a put.
       const int target = std::uniform_int_distribution<int>(45, 130)(rng);
       int acks = 0;
       auto record = [&](std::int32_t ack) {
         acknowledged[fmt::format("r{}-{}", round, ack)] = value_for(round, ack);
         ++acks;
       };
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
       std::int32_t ack = 0;
-      while (acks < target && std::chrono::steady_clock::now() < deadline) {
+      // Blocks until the first acknowledgement, or the end of the pipe when
+      // the writer has exited (the status check below reports that).
+      ssize_t first = 0;
+      do {
+        first = ::read(fds[0], &ack, sizeof ack);
+      } while (first < 0 && errno == EINTR);
+      if (first == sizeof ack) record(ack);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+      while (acks > 0 && acks < target && std::chrono::steady_clock::now() < deadline) {
         pollfd pfd{fds[0], POLLIN, 0};
         if (::poll(&pfd, 1, 50) > 0 && ::read(fds[0], &ack, sizeof ack) == sizeof ack) record(ack);
       }

@@ -75,6 +75,10 @@ CASES = [
     ("What is 1 + 2?", "The answer is 3 times 10 to the 5th", None),
     ("What is 1 + 1?", "The answer is 2 minutes and 30 seconds", None),
     ("What is 15 + 15?", "Working it out.\nThus it takes 2 minutes and 30 seconds", None),
+    ("What is 4 + 1?", "The answer is not 5.", None),
+    ("What is 4 + 1?", "The answer is the square root of 5.", None),
+    ("What is 4 + 1?", "Working it out.\nThus it is at least 5", None),
+    ("What is 4 + 1?", "The answer is 5 plus or minus 1.", None),
     # The whole quantity verifies where it is the answer.
     ("What is 2 - 7?", "The answer is - 5.", "-5"),
     ("What is 2 - 7?", "The answer is negative 5.", "-5"),

@@ -181,6 +181,8 @@ def test_readme_reason_replies_in_prose_give_the_candidate_it_says():
         ("The answer is 4 100-meter laps.", "4"),
         ("The answer is 12, since 3 \u00d7 4 = 12.", "12"),
         ("The answer is 4 out of 5", None),
+        ("The answer is the square root of 5", None),
+        ("The answer is 5 or more", None),
         ("Working it out.\nThus it takes 2 minutes and 30 seconds", None),
     ]:
         model = TemplateModel(reply=reply, repair=refuse)

@@ -1246,8 +1246,26 @@ constexpr std::string_view kOperationPhrases[] = {
     "to the power",           "to the",              "divided by",    "multiplied by", "out of",
     "times",                  "plus",                "minus",         "over",          "by",
     "to",                     "of",                  "in",            "per",           "modulo",
-    "mod",                    "x",                   "than",
+    "mod",                    "x",                   "than",          "plus or minus", "below",
+    "above",                  "with a remainder of", "with remainder", "remainder",
 };
+// Words right before a number (or before "of" and the number) that take it
+// as the operand of a function or as a bound, so that the quantity written
+// is not the number: "sqrt 5", "the square root of 5", "twice 5", "log 5",
+// "not 5", "less than 5", "at least 5", "over 5".
+constexpr std::string_view kTakingWords[] = {
+    "sqrt", "root",  "twice", "thrice", "double", "triple", "square", "cube",  "log",   "ln",
+    "exp",  "sin",   "cos",   "tan",    "reciprocal", "inverse", "not", "than", "least", "most",
+    "under", "below", "above", "over",  "beyond", "exceeding",
+};
+// Words after a number or its unit that make it a bound: "5 or more", "5
+// apples and up".
+constexpr std::string_view kBoundPhrases[] = {
+    "or more", "or less",  "or fewer", "or greater", "or higher", "or lower", "or above", "or below",
+    "or over", "or under", "and up",   "and above",  "and over",  "and below", "and under",
+};
+// Constants written as a word right after a number, a factor of it ("5 pi").
+constexpr std::string_view kConstantWords[] = {"pi"};
 // Words right after a number that raise it to a power.
 constexpr std::string_view kPowerWords[] = {"squared", "cubed", "factorial"};
 // Words before a number that are its sign where no operand stands before them.
@@ -1327,6 +1345,7 @@ bool is_variable(std::string_view word) noexcept {
 bool is_unit_word(std::string_view word) noexcept {
   if (word.empty() || is_connecting_word(word) || one_of_words(kOperationWords, word, false)) return false;
   if (one_of_words(kPowerWords, word, false) || one_of_words(kSignWords, word, false)) return false;
+  if (one_of_words(kConstantWords, word, false)) return false;
   return !read_number_word(word).number;
 }
 
@@ -1554,6 +1573,9 @@ bool quantity_goes_on_at(std::string_view text, std::size_t p, bool unit, bool r
     const Operand next = operand_after(text, q + 1);
     return unit && next != Operand::none && next != Operand::other;
   }
+  for (std::string_view phrase : kBoundPhrases) {
+    if (phrase_end_from(text, q, phrase) > 0) return true;
+  }
   const std::size_t letters = letters_from(text, q);
   const bool ampersand = c == '&';
   if (ampersand || same_word("and", text.substr(q, letters))) {
@@ -1561,7 +1583,10 @@ bool quantity_goes_on_at(std::string_view text, std::size_t p, bool unit, bool r
     return next == Operand::fraction || next == Operand::with_unit || (unit && next == Operand::bare);
   }
   if (letters == 0) return false;
-  if (right_after && one_of_words(kPowerWords, text.substr(q, letters), false)) return true;
+  if (right_after && (one_of_words(kPowerWords, text.substr(q, letters), false) ||
+                      one_of_words(kConstantWords, text.substr(q, letters), false))) {
+    return true;
+  }
   for (std::string_view phrase : kOperationPhrases) {
     const std::size_t end = phrase_end_from(text, q, phrase);
     if (end > 0 && operand_after(text, end) != Operand::none && !states_precision(text, end)) return true;
@@ -1586,6 +1611,18 @@ bool quantity_goes_on_after(std::string_view text, std::size_t start, std::size_
   return unit > p && quantity_goes_on_at(text, unit, true, false);
 }
 
+// Whether the word at [word, end) right before a number, or the word before
+// it where it is "of", takes the number as an operand or a bound
+// (kTakingWords).
+bool takes_the_number(std::string_view text, std::size_t word, std::size_t end) noexcept {
+  if (same_word("of", text.substr(word, end - word))) {
+    end = skip_spacing_back(text, word);
+    if (end == word) return false;
+    word = end - letters_before(text, end);
+  }
+  return word < end && one_of_words(kTakingWords, text.substr(word, end - word), false);
+}
+
 // Whether what stands before the quantity that begins at `p` (the number at
 // [start, end) or its sign) goes on with it.
 bool quantity_goes_on_before(std::string_view text, std::size_t p, std::size_t start, std::size_t end) noexcept {
@@ -1608,12 +1645,16 @@ bool quantity_goes_on_before(std::string_view text, std::size_t p, std::size_t s
   const bool ampersand = c == '&';
   const std::size_t word = q - (ampersand ? 1 : letters_before(text, q));
   if (word == q) return false;
-  if (!ampersand && word > 0 && text[word - 1] == '\\') return one_of(kOperatorCommands, text.substr(word, q - word));
+  if (!ampersand && word > 0 && text[word - 1] == '\\') {
+    const std::string_view name = text.substr(word, q - word);
+    return one_of(kOperatorCommands, name) || one_of_words(kTakingWords, name, false);  // "\times 5", "\sqrt 5"
+  }
   if (ampersand || same_word("and", text.substr(word, q - word))) {
     const Operand joined = operand_before(text, word);
     const bool unit = currency_before(text, start, end) || unit_end(text, end) > end;
     return joined == Operand::with_unit || (unit && joined == Operand::bare);
   }
+  if (!ampersand && takes_the_number(text, word, q)) return true;
   for (std::string_view phrase : kOperationPhrases) {
     const std::optional<std::size_t> from = phrase_start_before(text, q, phrase);
     if (from && operand_before(text, *from) != Operand::none) return true;
@@ -1675,6 +1716,8 @@ ProseNumber prose_number(std::string_view text, std::size_t start, std::size_t e
       const std::size_t word = q - letters_before(text, q);
       if (word < q && (word == 0 || text[word - 1] != '\\') &&
           one_of_words(kSignWords, text.substr(word, q - word), false)) {
+        // "plus or minus 1" is the operator ±, no sign.
+        if (phrase_start_before(text, q, "plus or minus")) return number;
         sign = word;
         minus = true;
       }

@@ -331,10 +331,14 @@ std::vector<std::string_view> split_signed_terms(std::string_view text);
 //   "plus", "minus", "over", "divided by", "multiplied by", "to the power
 //   (of)", "to the", "raised to", "out of", "of", "in", "to", "by", "per",
 //   "mod", "x", "than": "3 more than 9"), unless the operand after it is
-//   the precision it is written to ("3.14 to 2 decimal places"); and none
-//   after it that makes it a power ("squared",
-//   "cubed", "factorial"); "minus" and "negative" without an operand before
-//   them are its sign ("negative 5" is -5);
+//   the precision it is written to ("3.14 to 2 decimal places"); none
+//   after it that makes it a power or a factor ("squared", "cubed",
+//   "factorial", "pi"); none right before it, or before "of" and it, that
+//   takes it as a function's operand or as a bound ("sqrt", "root", "twice",
+//   "log", "not", "than", "least", "over": "the square root of 5", "at
+//   least 5"), and none after it or its unit that makes it a bound ("or
+//   more", "and up", "plus or minus 1"); "minus" and "negative" without an
+//   operand before them are its sign ("negative 5" is -5);
 // - no "and", "&" or comma that joins it to another amount: "and" before a
 //   fraction ("2 and one-half", "2 and a half"), "and" before or after an
 //   amount with a unit ("2 and 30 seconds", "$120 and 50 cents"), and "and",

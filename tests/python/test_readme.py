@@ -364,6 +364,10 @@ def test_readme_children_forked_while_exiting_and_inside_a_coroutine(chat_servic
     ]:
         done = subprocess.run([sys.executable, "-c", FORKED, where], capture_output=True, text=True,
                               env=child_env(), timeout=60)
+        if where == "exiting" and sys.version_info[:2] == (3, 12):
+            # Python 3.12 refuses the fork itself, as the README says.
+            assert done.stdout == "" and "RuntimeError: can't fork at interpreter shutdown" in done.stderr
+            continue
         assert done.stdout == f"child: {said}\n", (where, done.stderr)
 
 

@@ -887,6 +887,12 @@ std::string grouped_number_plain(std::string_view text, std::span<const std::str
   return plain;
 }
 
+std::size_t spacing_unit_at(std::string_view text, std::size_t i) noexcept {
+  if (const std::size_t n = spacing_at(text, i)) return n;
+  const CodePoint c = code_point_at(text, i);
+  return c.length > 0 && is_line_break(c.value) ? c.length : 0;
+}
+
 bool latex_layout_at(std::string_view text, std::size_t i) noexcept {
   if (i >= text.size()) return false;
   if (text[i] != '\\') return text[i] == '~';

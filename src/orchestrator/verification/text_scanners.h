@@ -211,6 +211,11 @@ std::optional<NumericValue> first_numeric_value_in_text(std::string_view text, c
 // command whose argument is text ("\text", "\mathrm", "\mbox", ...).
 bool latex_layout_at(std::string_view text, std::size_t i) noexcept;
 
+// The bytes of one unit of spacing at byte offset `i` of `text`: white space
+// of any kind (line breaks included), '~' or a LaTeX space ("\,", "\;",
+// "\quad", ...); 0 when none starts there.
+std::size_t spacing_unit_at(std::string_view text, std::size_t i) noexcept;
+
 // Whether the `count` digits from byte offset `first` of `text` stand next to
 // each other and are a whole number there (number_stands_whole): the check
 // for a reader of a form that drops characters (the fingerprint form), whose

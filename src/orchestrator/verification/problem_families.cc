@@ -20,8 +20,8 @@ intro:
   {solve|answer|do|work out} the following {problem|question|exercise}? {.|:}
   | {please}? {solve|answer} {this|the} {problem|question} {.|:}
   | {problem|question|exercise} :
-ans: [ans]
-blanks: {[ans]}+
+ans: <blank:blank>
+blanks: {@ans}+
 )grammar";
 
 // ---------------------------------------------------------------- numeric phrases
@@ -29,7 +29,9 @@ blanks: {[ans]}+
 // The question that ends the problem, after one question "What is x?" at
 // most, and its answer blanks.
 constexpr std::string_view kPublicArithmetic = R"grammar(
-arithmetic: {@intro}? {what is x `?`}? what is <value:arithmetic> {`?`}? {@ans}*
+arithmetic: {@intro}? {@topic}? {what is x `?`}? what is <value:arithmetic> {`?`}? {@ans}*
+# A label naming the topic, which asks nothing of its own.
+topic: {linear system|arithmetic|warm-up} :
 )grammar";
 
 // One complete revolution in N seconds; the degrees turned per second and the
@@ -83,7 +85,7 @@ thing: {a|an|the} {coat|jacket|ticket|book|bike|bicycle|car|phone|laptop|shirt|i
 // sin(a) and the sign of cos(a); cos(a), sin(2a), cos(2a), tan(2a) and the
 // quadrant of 2a asked in that order (`cos_negative` or `cos_positive`).
 constexpr std::string_view kTrigDoubleAngle = R"grammar(
-double_angle: {@intro}? given {$}? sin(a)= <sine:signed> {$}? and {$}? cos(a) @sign 0 {$}? , find @asked {.}?
+double_angle: {@intro}? given {$}? sin(a)= <sine:signed> {$}? {,}? and {$}? cos(a) @sign 0 {$}? , find @asked {.}?
 sign: `<` !cos_negative | `>` !cos_positive
 asked: cos(a) , sin(2a) , cos(2a) , tan(2a) {,}? and the quadrant of 2a
 )grammar";
@@ -92,10 +94,12 @@ asked: cos(a) , sin(2a) , cos(2a) , tan(2a) {,}? and the quadrant of 2a
 // coefficients: each cosine marks a `term`, and its `coefficient` follows
 // where one is written (1 where none is).
 constexpr std::string_view kTrigCosSumRoots = R"grammar(
-cos_sum: {@intro}? {solve|find all solutions of|find the roots of} {$}? @cosine + @cosine = 0 {$}? {for|on|over|with} {$}? @interval {$}? {.}?
+cos_sum: {@intro}? {solve {the {cosine}? equation}?|find all solutions of|find the roots of} {$}? @cosine + @cosine = 0 {$}?
+  {for|on|over|with} {$}? @interval {$}? {.}?
 cosine: !term {`\cos`|cos} {( @argument )|@argument}
-argument: {<coefficient:integer>}? {`\theta`|theta}
-interval: 0 {`\leq`|`\le`|≤|`<=`} {`\theta`|theta} `<` 2 {`\pi`|pi}
+argument: {<coefficient:integer>}? @theta
+theta: `\theta` | theta | θ
+interval: 0 {`\leq`|`\le`|≤|`<=`} @theta `<` 2 {`\pi`|pi|π}
 )grammar";
 
 // ---------------------------------------------------------------- algebra
@@ -120,29 +124,32 @@ point: {$}? ( <x:coordinate> , <y:coordinate> ) {$}?
 // or lines, "x | y" rows, a markdown table, a LaTeX array, or the columns
 // of x-values and y-values.
 constexpr std::string_view kLinearTableEquation = R"grammar(
-table: {@intro}? @ask {:|.}? @table {.}?
-ask: {find|write|give|determine} the linear equation {through|for|that fits|of} the x-values and y-values {of|in|from} the table
+linear_table: {@intro}? {@ask {:|.}? @table | @columns_first} {.}?
+ask: {find|write|give|determine} the linear equation {through|for|that fits|of} {the table with|the} x-values and y-values
+  {{of|in|from} the table}?
 table: @rows | @markdown | @array | @columns
 rows: {@header}? @row { {,|;|`\\`}? @row }+
 header: x {`|`|&|,}? y
-row: ( <x:signed> , <y:signed> ) | <x:signed> {,|and|`|`|&}? <y:signed>
+row: ( <x:signed> , <y:signed> ) | <x:signed> {,|and|`|`|&}? <y:signed> | x {:|=} <x:signed> {,|;}? y {:|=} <y:signed>
 markdown: `|` x `|` y `|` `|` {:}? {-}+ {:}? `|` {:}? {-}+ {:}? `|` { `|` <x:signed> `|` <y:signed> `|` }+
 array: {$|$$}? `\begin{array}{` {c|l|r|`|`}+ `}` {x & y `\\` {`\hline`}?}?
   <x:signed> & <y:signed> { `\\` {`\hline`}? <x:signed> & <y:signed> }+ {`\\`}? `\end{array}` {$|$$}?
-columns: x-values {:|are}? <x:signed> { , <x:signed> }+ {;|.|, and|and} {the}? y-values {:|are}? <y:signed> { , <y:signed> }+
+columns: {the}? x-values {:|are}? <x:signed> { , <x:signed> }+ {;|.|, and|and} {the}? y-values {:|are}? <y:signed> { , <y:signed> }+
+columns_first: @columns {.|;} {find|write|give|determine} the linear equation {through|for|that fits|of} {them|these points|the table}
 )grammar";
 
 // A displayed system of linear equations (an array, or equations parted by
 // commas, semicolons or "and") and, at most, the blanks of its variables.
 constexpr std::string_view kLinearSystemSolution = R"grammar(
-system: {@intro}? @ask {:|.}? @system {.|,|;}? {@answers}? {.}?
+linear_system: {@intro}? @ask {:|.}? @system {.|,|;}? {@answers}? {.}?
 ask: {solve|use gaussian elimination to solve|use gauss elimination to solve} the {linear}? system {of equations|of linear equations}?
   | solve the linear system
 system: {$|$$}? {`\left\{`}? @array {`\right.`}? {$|$$}? | @listed
-array: `\begin{array}{` {c|l|r|`|`}* `}` <equation:equation> { `\\` <equation:equation> }+ {`\\`}? `\end{array}`
-listed: {$}? <equation:equation> {$}? { {,|;|and|, and} {$}? <equation:equation> {$}? }+
-answers: @answer { {,|;|and|, and} @answer }*
-answer: {$}? <variable:variable> {$}? = [ans]
+array: `\begin{array}{` {c|l|r|`|`}* `}` <equation:equation> { {`\\`|,|;} <equation:equation> }+ {`\\`}? `\end{array}`
+listed: {$}? <equation:equation> {$}? { {,|;|and|, and}? {$}? <equation:equation> {$}? }+
+# The variables asked: their blanks, or their names.
+answers: {give|find}? @answer { {,|;|and|, and} @answer }* | {find|solve for} <variable:variable> { , <variable:variable> }* {,}? and <variable:variable>
+answer: {$}? <variable:variable> {$}? = @ans
 )grammar";
 
 // ---------------------------------------------------------------- structural forms
@@ -152,50 +159,50 @@ triangle: {@intro}? in triangle abc , @b_twice_a and @c_more . {find}? @answers 
 b_twice_a: angle {b|$b$} is twice {as large as}? angle {a|$a$}
 c_more: angle {c|$c$} is <angle:number> @degrees more than angle {a|$a$}
 degrees: degrees | degree | ° | `^\circ` | `^{\circ}`
-answers: a = [ans] , b = [ans] , {and}? c = [ans] | [ans] {,}? [ans] {,}? {and}? [ans]
+answers: a = @ans , b = @ans , {and}? c = @ans | @ans {,}? @ans {,}? {and}? @ans
 )grammar";
 
 constexpr std::string_view kTreeHeldByWire = R"grammar(
 tree: {@intro}? a tree is supported by a wire anchored in the ground <ground:number> @feet from its base .
   the wire is <wire:number> @feet longer than the height of the tree .
-  using the variable $x$ for the height {of the tree}? , write the equation [ans] and the height [ans] {.}?
+  using the variable $x$ for the height {of the tree}? , write the equation @ans and the height @ans {.}?
 feet: feet | foot | ft
 )grammar";
 
 constexpr std::string_view kPowerFunction = R"grammar(
-power: {@intro}? the graph of y = {$}? {<coefficient:signed>}? x {$}? is a power function . give exponent= [ans] and coefficient= [ans] {.}?
+power: {@intro}? the graph of y = {$}? {<coefficient:signed>}? x {$}? is a power function . give exponent= @ans and coefficient= @ans {.}?
 )grammar";
 
 // Two solutions of stated strengths mixed into grams of a third strength;
 // the grams of each.
 constexpr std::string_view kMixtureOfSolutions = R"grammar(
 mixture: {@intro}? {a|an} @strength solution is mixed with {a|an} @strength solution to make <grams:number> {grams|gram|g}
-  of {a|an} @strength solution . {find the}? grams of each {solution}? {:}? [ans] {,|and|, and} [ans] {.}?
+  of {a|an} @strength solution . {find the}? grams of each {solution}? {:}? @ans {,|and|, and} @ans {.}?
 strength: <strength:number> {%|`\%`|percent} {@solute}?
 solute: salt | acid | sugar | alcohol | saline | vinegar
 )grammar";
 
 constexpr std::string_view kTriplingSequence = R"grammar(
 tripling: {@intro}? the first prize is {<prize:dollars>|<prize:number> dollars} and each additional prize triples the last {prize}? {;|,|.}
-  write the function [ans] {.}?
+  write the function @ans {.}?
 )grammar";
 
 constexpr std::string_view kClosedFormSum = R"grammar(
-closed: {@intro}? find a closed form for {$}? `\sum\limits_{k=1}^{n}` {<factor:number>}? {`\left(\frac{k}{n}\right)`|`\frac{k}{n}`} {$}? = [ans] {.}?
+closed: {@intro}? find a closed form for {$}? `\sum\limits_{k=1}^{n}` {<factor:number>}? {`\left(\frac{k}{n}\right)`|`\frac{k}{n}`} {$}? = @ans {.}?
 )grammar";
 
 // The letters of the options equivalent to a fraction of linear
 // polynomials.
 constexpr std::string_view kEquivalentExpressionLetters = R"grammar(
-equivalent: {@intro}? which {choice|option} is equivalent to the expression {$}? <target:fraction> {$}? `?` letter(s) : [ans] { <letter:letter> . {$}? <option:fraction> {$}? }+
+equivalent: {@intro}? which {choice|option} is equivalent to the expression {$}? <target:fraction> {$}? `?` letter(s) : @ans { <letter:letter> . {$}? <option:fraction> {$}? }+
 )grammar";
 
 constexpr std::string_view kPartialFractions = R"grammar(
-partial: {@intro}? find the partial fraction decomposition {$}? `\frac{x^2` {<constant:constant>}? `}{` {x^2(x+1)|x^3+x^2} `}` = `\frac{f(x)}{x}+\frac{g(x)}{x^2}+\frac{h(x)}{x+1}` {$}? , f = [ans] , g = [ans] , {and}? h = [ans] {.}?
+partial: {@intro}? find the partial fraction decomposition {$}? `\frac{` <numerator:polynomial> `}{` {x^2(x+1)|x^3+x^2} `}` = `\frac{f(x)}{x}+\frac{g(x)}{x^2}+\frac{h(x)}{x+1}` {$}? , f = @ans , g = @ans , {and}? h = @ans {.}?
 )grammar";
 
 constexpr std::string_view kHornerSteps = R"grammar(
-horner: {@intro}? use horner's {scheme|method|rule}? : {$}? f(x)= <polynomial:polynomial> {$}? is evaluated at {$}? f({`\color{blue}`<point:signed>}) {$}? . {steps:}? @blanks {.}?
+horner: {@intro}? use horner{'s}? {scheme|method|rule}? : {$}? f(x)= <polynomial:polynomial> {$}? is evaluated at {$}? `f({\color{blue}`<point:signed>`})` {$}? . {steps :}? @blanks {.}?
 )grammar";
 
 struct FamilyEntry {

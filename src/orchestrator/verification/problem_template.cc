@@ -20,11 +20,17 @@ namespace {
 struct Node {
   enum class Kind : std::uint8_t { Sequence, Choice, Literal, Space, Place, Mark, Rule, Optional, Any, Some };
   Kind kind = Kind::Sequence;
-  std::string text;        // Literal: the lowered characters; Place, Mark, Rule: the name
+  std::string text;        // Literal: the lowered characters
   PlaceKind place = PlaceKind::Number;
-  std::string_view name;   // Place, Mark: the name as a view of the grammar
+  std::string_view name;   // Place, Mark, Rule: the name, a view of the grammar
   std::vector<Node> children;
 };
+
+Node node_of(Node::Kind kind) {
+  Node node;
+  node.kind = kind;
+  return node;
+}
 
 bool is_name_char(char c) noexcept { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_'; }
 
@@ -47,7 +53,7 @@ class BodyParser {
   }
 
   Node choice() {
-    Node node{.kind = Node::Kind::Choice};
+    Node node = node_of(Node::Kind::Choice);
     node.children.push_back(sequence());
     while (i_ < body_.size() && body_[i_] == '|') {
       ++i_;
@@ -57,19 +63,18 @@ class BodyParser {
     return node;
   }
 
-  // Items up to '|', '}' or the end; spacing at either end of the sequence
-  // is layout.
+  // Items up to '|', '}' or the end.
   Node sequence() {
-    Node node{.kind = Node::Kind::Sequence};
+    Node node = node_of(Node::Kind::Sequence);
     auto literal = [&](char c) {
       if (node.children.empty() || node.children.back().kind != Node::Kind::Literal) {
-        node.children.push_back(Node{.kind = Node::Kind::Literal});
+        node.children.push_back(node_of(Node::Kind::Literal));
       }
       node.children.back().text.push_back(ascii_lower_char(c));
     };
     auto space = [&] {
-      if (!node.children.empty() && node.children.back().kind != Node::Kind::Space) {
-        node.children.push_back(Node{.kind = Node::Kind::Space});
+      if (node.children.empty() || node.children.back().kind != Node::Kind::Space) {
+        node.children.push_back(node_of(Node::Kind::Space));
       }
     };
     while (i_ < body_.size() && error_.empty()) {
@@ -94,7 +99,7 @@ class BodyParser {
         if (repeat == Node::Kind::Sequence) {
           node.children.push_back(std::move(group));
         } else {
-          Node wrapped{.kind = repeat};
+          Node wrapped = node_of(repeat);
           wrapped.children.push_back(std::move(group));
           node.children.push_back(std::move(wrapped));
         }
@@ -112,7 +117,10 @@ class BodyParser {
           fail(fmt::format("bad place <{}:{}>", name, kind));
           break;
         }
-        node.children.push_back(Node{.kind = Node::Kind::Place, .place = *place, .name = name});
+        Node slot = node_of(Node::Kind::Place);
+        slot.place = *place;
+        slot.name = name;
+        node.children.push_back(std::move(slot));
         i_ = close + 1;
       } else if (c == '@' || c == '!') {
         std::size_t end = i_ + 1;
@@ -122,9 +130,9 @@ class BodyParser {
           fail(fmt::format("'{}' without a name", c));
           break;
         }
-        node.children.push_back(Node{.kind = c == '@' ? Node::Kind::Rule : Node::Kind::Mark,
-                                     .text = std::string(name),
-                                     .name = name});
+        Node reference = node_of(c == '@' ? Node::Kind::Rule : Node::Kind::Mark);
+        reference.name = name;
+        node.children.push_back(std::move(reference));
         i_ = end;
       } else if (c == '`') {
         const std::size_t close = body_.find('`', i_ + 1);
@@ -149,7 +157,6 @@ class BodyParser {
         ++i_;
       }
     }
-    while (!node.children.empty() && node.children.back().kind == Node::Kind::Space) node.children.pop_back();
     if (node.children.size() == 1) return std::move(node.children.front());
     return node;
   }

@@ -20,8 +20,9 @@
 //   blank(s)         spacing: white space, '~' and LaTeX's spaces ("\,",
 //                    "\;", "\quad", ...), possibly none, but never none
 //                    between two letters
-//   {a|b|c}          one of the alternatives; a blank next to '{', '|' or
-//                    '}' is layout, not spacing
+//   {a|b|c}          one of the alternatives (a blank inside a group is
+//                    spacing too: "{ a|b }" lets spacing stand on both sides,
+//                    which a repeated group needs between its repeats)
 //   {x}? {x}* {x}+   optional, any number, at least one
 //   @name            the rule `name`
 //   <name:kind>      a place: the reader `kind` reads it and it is captured

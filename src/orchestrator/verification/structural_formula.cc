@@ -22,6 +22,16 @@ namespace {
 // What the polynomial and fraction readers drop before they read terms.
 constexpr std::string_view kPolynomialLayout = " ${}";
 
+// A formula as its term readers read it: its layout dropped ("x^{2} + 3" is
+// "x^2+3"). The template read it whole, so this joins no two numbers.
+std::string without_layout(std::string_view formula) {
+  std::string compact;
+  for (char ch : formula) {
+    if (kPolynomialLayout.find(ch) == std::string_view::npos) compact.push_back(ch);
+  }
+  return compact;
+}
+
 // Two concentrations closer than the double epsilon cannot be told apart.
 constexpr double kDoubleEpsilon = std::numeric_limits<double>::epsilon();
 
@@ -199,12 +209,28 @@ std::optional<json::Value> partial_fractions(const PublicProblem& p) {
   if (!p.says("partial fraction") || !p.normalised_has("frac{fx}{x}+frac{gx}{x^2}+frac{hx}{x+1}") || p.answer_blanks() < 3) {
     return std::nullopt;
   }
-  // (x^2 + a) / (x^2 (x + 1)) = f/x + g/x^2 + h/(x + 1), a 0 where no
-  // constant is written.
+  // (x^2 + a) / (x^2 (x + 1)) = f/x + g/x^2 + h/(x + 1): the numerator is
+  // x^2 and a constant at most.
   const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::PartialFractions, p);
   if (!read) return std::nullopt;
-  const std::optional<NumericValue> a = place(*read, "constant", NumericValue::integer(0));
-  if (!a) return std::nullopt;
+  const TemplateCapture* numerator = read->first("numerator");
+  if (numerator == nullptr) return std::nullopt;
+  // Its terms are summed: "x^2+3+4" is x^2 + 7.
+  const std::string compact = without_layout(read->text_of(*numerator));
+  if (!compact.starts_with("x^2")) return std::nullopt;
+  PolynomialTerms terms;
+  for (std::string_view term : split_signed_terms(compact)) {
+    if (!add_polynomial_term(term, terms)) return std::nullopt;
+  }
+  const auto square = terms.find(2);
+  if (square == terms.end() || !square->second.exact || *square->second.exact != ExactNumber::from_i64(1)) {
+    return std::nullopt;
+  }
+  for (const auto& [exponent, coefficient] : terms) {
+    if (exponent != 0 && exponent != 2) return std::nullopt;
+  }
+  const auto constant = terms.find(0);
+  const std::optional<NumericValue> a = constant == terms.end() ? NumericValue::integer(0) : constant->second;
   return string_array({c(-*a), c(*a), c(NumericValue::integer(1) + *a)});
 }
 
@@ -216,10 +242,7 @@ std::optional<json::Value> horner_steps(const PublicProblem& p) {
   const TemplateCapture* polynomial = read->first("polynomial");
   const std::optional<NumericValue> x0 = place(*read, "point");
   if (polynomial == nullptr || !x0) return std::nullopt;
-  std::string compact;
-  for (char ch : read->text_of(*polynomial)) {
-    if (kPolynomialLayout.find(ch) == std::string_view::npos) compact.push_back(ch);
-  }
+  const std::string compact = without_layout(read->text_of(*polynomial));
   if (compact.empty()) return std::nullopt;
   PolynomialTerms terms;
   for (std::string_view term : split_signed_terms(compact)) {

@@ -27,7 +27,7 @@ constexpr KindName kKindNames[] = {
     {"coordinate", PlaceKind::Coordinate}, {"equation", PlaceKind::Equation},
     {"fraction", PlaceKind::Fraction},     {"polynomial", PlaceKind::Polynomial},
     {"letter", PlaceKind::Letter},         {"variable", PlaceKind::Variable},
-    {"constant", PlaceKind::Constant},
+    {"blank", PlaceKind::Blank},
 };
 
 bool at(std::string_view text, std::size_t i, std::string_view s) noexcept {
@@ -70,10 +70,9 @@ std::optional<NumericValue> value_of(std::string_view digits, bool negative) {
 
 // The plain decimal at `i`, signed when `sign` says so ('+' is taken by
 // every number), whole in `text`.
-std::optional<PlaceRead> read_decimal_place(std::string_view text, std::size_t i, bool sign, bool sign_written) {
+std::optional<PlaceRead> read_decimal_place(std::string_view text, std::size_t i, bool sign) {
   auto [sign_length, negative] = sign_at(text, i);
   if (!sign && negative) return std::nullopt;
-  if (sign_written && sign_length == 0) return std::nullopt;
   const std::size_t start = i + sign_length;
   const std::optional<std::size_t> end = plain_decimal_end(text, start);
   if (!end || !number_stands_whole(text, start, *end)) return std::nullopt;
@@ -221,6 +220,10 @@ bool is_coefficient_char(char c) noexcept {
   return is_ascii_digit(c) || c == '.' || c == '/' || c == '*' || c == '^' || c == '{' || c == '}';
 }
 
+// The thousands separators a displayed side's numbers may be written with: a
+// blank and LaTeX's thin space, which its reader drops ("1 000", "1\\,000").
+constexpr std::string_view kSideGroups[] = {" ", "\\,"};
+
 std::size_t skip_blanks(std::string_view text, std::size_t i) noexcept {
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   return i;
@@ -228,7 +231,8 @@ std::size_t skip_blanks(std::string_view text, std::size_t i) noexcept {
 
 // The side of a displayed equation from `i`: terms joined by signs, each a
 // coefficient and one letter (no letter after it), or a number; blanks may
-// stand around the signs and before the letter. The offset after its last
+// stand around the signs and before the letter, and between the thousands
+// groups of a number. The offset after its last
 // term, or none when no term stands there.
 std::optional<std::size_t> equation_side_end(std::string_view text, std::size_t i) noexcept {
   std::optional<std::size_t> end;
@@ -239,7 +243,15 @@ std::optional<std::size_t> equation_side_end(std::string_view text, std::size_t 
     if (end && sign_length == 0) return end;
     j = skip_blanks(text, j + sign_length);
     const std::size_t coefficient = j;
-    while (j < text.size() && is_coefficient_char(text[j])) ++j;
+    while (j < text.size()) {
+      if (is_ascii_digit(text[j])) {
+        j += grouped_number_length(text.substr(j), kSideGroups);
+      } else if (is_coefficient_char(text[j])) {
+        ++j;
+      } else {
+        break;
+      }
+    }
     std::size_t term_end = j;
     const std::size_t letter = skip_blanks(text, j);
     if (letter < text.size() && is_ascii_letter(text[letter]) &&
@@ -265,6 +277,32 @@ std::optional<PlaceRead> read_equation(std::string_view text, std::size_t i) {
 // What the fraction and polynomial readers drop before they read terms.
 constexpr std::string_view kFormulaLayout = " ${}";
 
+// Whether an argument of a fraction is written as a linear polynomial in
+// `letter` (set by the first letter met): terms joined by signs, each digits
+// with at most one point, the letter after them or alone, or digits alone;
+// layout aside. The polynomial reader ignores what follows a letter ("x^2"
+// would read as x), so nothing may.
+bool writes_linear_polynomial(std::string_view argument, char& letter) noexcept {
+  bool term = false;
+  for (std::size_t i = 0; i < argument.size(); ++i) {
+    const char c = argument[i];
+    if (kFormulaLayout.find(c) != std::string_view::npos) continue;
+    if (c == '+' || c == '-') {
+      term = false;
+      continue;
+    }
+    if (is_ascii_digit(c) || c == '.') {
+      if (term) return false;  // digits after the term's letter
+      continue;
+    }
+    if (!is_ascii_letter(c) || term) return false;
+    if (letter == 0) letter = ascii_lower_char(c);
+    if (ascii_lower_char(c) != letter) return false;
+    term = true;
+  }
+  return true;
+}
+
 std::optional<PlaceRead> read_fraction(std::string_view text, std::size_t i) {
   if (!at(text, i, kFracMarker)) return std::nullopt;
   const std::optional<std::size_t> end = skip_frac_arguments(text, i);
@@ -272,6 +310,10 @@ std::optional<PlaceRead> read_fraction(std::string_view text, std::size_t i) {
   const std::string_view frac = text.substr(i, *end - i);
   const std::optional<std::pair<std::string, std::string>> args = frac_arguments(frac);
   if (!args || layout_joins_digits(args->first, kFormulaLayout) || layout_joins_digits(args->second, kFormulaLayout)) {
+    return std::nullopt;
+  }
+  char letter = 0;
+  if (!writes_linear_polynomial(args->first, letter) || !writes_linear_polynomial(args->second, letter)) {
     return std::nullopt;
   }
   if (!parse_frac_of_linear_polynomials(frac)) return std::nullopt;
@@ -350,11 +392,9 @@ std::optional<PlaceRead> read_variable(std::string_view text, std::size_t i) {
 std::optional<PlaceRead> read_bare(PlaceKind kind, std::string_view text, std::size_t i) {
   switch (kind) {
     case PlaceKind::Number:
-      return read_decimal_place(text, i, false, false);
+      return read_decimal_place(text, i, false);
     case PlaceKind::Signed:
-      return read_decimal_place(text, i, true, false);
-    case PlaceKind::Constant:
-      return read_decimal_place(text, i, true, true);
+      return read_decimal_place(text, i, true);
     case PlaceKind::Integer:
       return read_integer(text, i);
     case PlaceKind::Dollars:
@@ -375,12 +415,16 @@ std::optional<PlaceRead> read_bare(PlaceKind kind, std::string_view text, std::s
       return read_letter(text, i);
     case PlaceKind::Variable:
       return read_variable(text, i);
+    case PlaceKind::Blank:
+      if (!at(text, i, kAnswerBlank)) return std::nullopt;
+      return PlaceRead{i + kAnswerBlank.size(), std::nullopt};
   }
   return std::nullopt;
 }
 
-// Markdown emphasis a number may stand in: "**5**", "__5__", "*5*", "_5_".
-constexpr std::string_view kEmphasis[] = {"**", "__", "*", "_"};
+// Markdown emphasis a number may stand in: "**5**", "*5*". (An underscore
+// before digits writes a subscript.)
+constexpr std::string_view kEmphasis[] = {"**", "*"};
 
 bool takes_emphasis(PlaceKind kind) noexcept {
   return kind == PlaceKind::Number || kind == PlaceKind::Signed || kind == PlaceKind::Integer;

@@ -28,8 +28,6 @@ enum class PlaceKind : std::uint8_t {
   // "signed": the same with its own sign, '+', '-' or U+2212, right before
   // the digits.
   Signed,
-  // "constant": a "signed" number whose sign is written ("+3", "-3").
-  Constant,
   // "integer": digits only.
   Integer,
   // "dollars": '$' or "\$", spacing, digits with thousands groups written
@@ -48,7 +46,7 @@ enum class PlaceKind : std::uint8_t {
   // value.
   Coordinate,
   // "equation": a displayed linear equation, side = side, each side terms
-  // of a coefficient and one letter or a number, joined by signes; no value.
+  // of a coefficient and one letter or a number, joined by signs; no value.
   Equation,
   // "fraction": \frac{..}{..} of two linear polynomials in one letter
   // (parse_frac_of_linear_polynomials), no two numbers of which its reader
@@ -63,6 +61,9 @@ enum class PlaceKind : std::uint8_t {
   // "variable": one ASCII letter, with no letter before or after it; no
   // value.
   Variable,
+  // "blank": the answer blank "[ANS]", in capitals as the problem format
+  // writes it; no value.
+  Blank,
 };
 
 // The kind a grammar names, or none.

@@ -1,9 +1,9 @@
 #include "orchestrator/verification/problem_families.h"
 
 #include <array>
+#include <mutex>
 #include <utility>
 
-#include "json/made_once.h"
 #include "orchestrator/log.h"
 
 namespace pellrun::orchestrator {
@@ -244,24 +244,33 @@ const FamilyEntry& entry_of(ProblemFamily family) noexcept {
   return kFamilies[static_cast<std::size_t>(family)];
 }
 
-// The compiled templates; a grammar that does not compile (which the tests
-// rule out) leaves its family matching nothing, and says why in the log.
-using CompiledFamilies = std::array<std::optional<ProblemTemplate>, kFamilyCount>;
+// The compiled templates, each made on its first use (a problem that
+// triggers no check of a family never pays for its template) and never
+// destroyed: a thread may match until the process ends, also while exit()
+// destroys static objects, so the table holds only a flag and a pointer,
+// both trivially destroyed, and is constant-initialised (no guard a fork
+// could leave taken). std::call_once knows forks: in a child, a making that
+// a thread of the parent left unfinished starts afresh. A grammar that does
+// not compile, which the tests rule out, leaves its family matching nothing,
+// and says why in the log.
+struct CompiledFamily {
+  std::once_flag once;
+  const ProblemTemplate* compiled = nullptr;
+};
+constinit std::array<CompiledFamily, kFamilyCount> compiled_families{};
 
-const CompiledFamilies& compiled_families() {
-  return json::made_once([] {
-    CompiledFamilies compiled;
-    for (std::size_t i = 0; i < kFamilyCount; ++i) {
-      std::expected<ProblemTemplate, std::string> t = ProblemTemplate::compile(kFamilies[i].grammar, kShared);
-      if (t) {
-        compiled[i] = std::move(*t);
-      } else {
-        log::line(log::Level::Warn, kVerificationTarget, "problem template {} does not compile: {}", kFamilies[i].name,
-                  t.error());
-      }
+const ProblemTemplate* compiled_family(ProblemFamily family) {
+  CompiledFamily& slot = compiled_families[static_cast<std::size_t>(family)];
+  std::call_once(slot.once, [&slot, &entry = entry_of(family)] {
+    std::expected<ProblemTemplate, std::string> t = ProblemTemplate::compile(entry.grammar, kShared);
+    if (t) {
+      slot.compiled = new ProblemTemplate(std::move(*t));
+    } else {
+      log::line(log::Level::Warn, kVerificationTarget, "problem template {} does not compile: {}", entry.name,
+                t.error());
     }
-    return compiled;
   });
+  return slot.compiled;
 }
 
 }  // namespace
@@ -275,7 +284,7 @@ std::string_view family_grammar(ProblemFamily family) noexcept { return entry_of
 std::string_view shared_grammar() noexcept { return kShared; }
 
 std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicProblem& problem) {
-  const std::optional<ProblemTemplate>& compiled = compiled_families()[static_cast<std::size_t>(family)];
+  const ProblemTemplate* compiled = compiled_family(family);
   if (!compiled) return std::nullopt;
   return compiled->match(problem.text(), problem.lowered());
 }

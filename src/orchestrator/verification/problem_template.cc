@@ -180,7 +180,10 @@ class TemplateCompiler {
     if (auto read = read_rules(shared); !read) return std::unexpected(read.error());
     order_.resize(own);  // a shared rule may go unused
     if (!emit(order_.front())) return std::unexpected(error_);
-    out_.program_.push_back({ProblemTemplate::Op::End});
+    out_.program_.push_back({ProblemTemplate::Op::End, 0, 0, 0});
+    for (ProblemTemplate::Instruction& ins : out_.program_) {
+      if (ins.op == ProblemTemplate::Op::Split) ins.c = out_.splits_++;
+    }
     // Every rule must be reachable: one that is not is a misspelt name.
     for (const std::string_view name : order_) {
       if (!used_.contains(name)) return std::unexpected(fmt::format("rule {} is never used", name));
@@ -240,7 +243,7 @@ class TemplateCompiler {
 
   std::uint32_t here() const noexcept { return static_cast<std::uint32_t>(out_.program_.size()); }
   std::uint32_t push(Op op, std::uint32_t a = 0, std::uint32_t b = 0) {
-    out_.program_.push_back({op, a, b});
+    out_.program_.push_back({op, a, b, 0});
     return here() - 1;
   }
 
@@ -357,37 +360,37 @@ std::size_t literal_length(std::string_view lowered, std::size_t at, std::string
 }
 
 std::size_t skip_spacing_units(std::string_view text, std::size_t i) noexcept {
-  while (const std::size_t n = spacing_unit_at(text, i)) i += n;
+  while (i < text.size()) {
+    // Most bytes start no spacing: only white space, '~', '\\' and non-ASCII
+    // bytes may.
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80 && c != ' ' && c != '~' && c != '\\' && (c < '\t' || c > '\r')) break;
+    const std::size_t n = spacing_unit_at(text, i);
+    if (n == 0) break;
+    i += n;
+  }
   return i;
 }
 
-// The (split, offset) pairs a search has entered. A flat bit set where the
-// grammar and text are small (the common case), a hash set otherwise.
+// The (split, offset) pairs a search has entered, one bit each: the splits
+// are numbered apart from the other instructions, so the set takes (splits x
+// offsets) bits, linear in the text.
 class Visited {
  public:
-  Visited(std::size_t instructions, std::size_t offsets) : offsets_(offsets) {
-    const std::size_t bits = instructions * offsets;
-    if (bits <= kMaxFlatBits) flat_.assign((bits + 63) / 64, 0);
-  }
-  // Whether (pc, at) was entered before; enters it.
-  bool enter(std::size_t pc, std::size_t at) {
-    const std::size_t key = pc * offsets_ + at;
-    if (!flat_.empty()) {
-      std::uint64_t& word = flat_[key / 64];
-      const std::uint64_t bit = std::uint64_t{1} << (key % 64);
-      const bool seen = (word & bit) != 0;
-      word |= bit;
-      return seen;
-    }
-    return !hashed_.insert(key).second;
+  Visited(std::size_t splits, std::size_t offsets) : offsets_(offsets), bits_((splits * offsets + 63) / 64, 0) {}
+  // Whether (split, at) was entered before; enters it.
+  bool enter(std::size_t split, std::size_t at) noexcept {
+    const std::size_t key = split * offsets_ + at;
+    std::uint64_t& word = bits_[key / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (key % 64);
+    const bool seen = (word & bit) != 0;
+    word |= bit;
+    return seen;
   }
 
  private:
-  // 4 MiB of bits; past that a hash set holds only what is entered.
-  static constexpr std::size_t kMaxFlatBits = std::size_t{1} << 25;
   std::size_t offsets_;
-  std::vector<std::uint64_t> flat_;
-  std::unordered_set<std::size_t> hashed_;
+  std::vector<std::uint64_t> bits_;
 };
 
 }  // namespace
@@ -400,7 +403,7 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
   };
   std::vector<Frame> stack;
   std::vector<TemplateCapture> captures;
-  Visited visited(program_.size(), text.size() + 1);
+  Visited visited(splits_, text.size() + 1);
   std::uint32_t pc = 0;
   std::size_t at = skip_spacing_units(text, 0);
   for (;;) {
@@ -443,7 +446,7 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
         ++pc;
         break;
       case Op::Split:
-        if (visited.enter(pc, at)) {
+        if (visited.enter(ins.c, at)) {
           ok = false;
         } else {
           stack.push_back({ins.b, at, captures.size()});

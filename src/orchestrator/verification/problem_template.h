@@ -114,6 +114,7 @@ class ProblemTemplate {
     Op op = Op::End;
     std::uint32_t a = 0;  // Literal: index into literals_; Place/Mark: index into slots_; Split/Jump: target
     std::uint32_t b = 0;  // Split: the second target
+    std::uint32_t c = 0;  // Split: its number among the splits
   };
   struct Slot {
     std::string_view name;
@@ -126,6 +127,7 @@ class ProblemTemplate {
   std::vector<Instruction> program_;
   std::vector<std::string> literals_;
   std::vector<Slot> slots_;
+  std::uint32_t splits_ = 0;
   friend class TemplateCompiler;
 };
 

@@ -114,21 +114,22 @@ std::optional<DisplayedEquation> equation_of(std::string_view shown, const std::
   return equation;
 }
 
-// The letters the answer blanks name, lower case, ascending, without
-// repeats.
-std::vector<char> blank_named_letters(const TemplateMatch& read) {
-  std::vector<char> named;
+// The letters the answer blanks (or the names asked for) name, lower case,
+// in the order the problem asks for them, without repeats: a candidate that
+// lists its values gives them in that order.
+std::vector<char> asked_letters(const TemplateMatch& read) {
+  std::vector<char> asked;
   for (const TemplateCapture* variable : read.all("variable")) {
-    named.push_back(ascii_lower_char(read.text_of(*variable).front()));
+    const char letter = ascii_lower_char(read.text_of(*variable).front());
+    if (std::ranges::find(asked, letter) == asked.end()) asked.push_back(letter);
   }
-  core::sort_unique(named);
-  return named;
+  return asked;
 }
 
-// The system's variables: the letters the blanks name, else every letter of
-// the equations; ascending, without repeats.
-std::vector<char> system_variables(std::vector<char> named, const std::vector<DisplayedEquation>& equations) {
-  if (!named.empty()) return named;
+// The system's variables: the letters asked for, in their order, else every
+// letter of the equations, ascending; without repeats.
+std::vector<char> system_variables(std::vector<char> asked, const std::vector<DisplayedEquation>& equations) {
+  if (!asked.empty()) return asked;
   std::vector<char> variables;
   for (const DisplayedEquation& equation : equations) {
     for (const auto& term : equation.terms) variables.push_back(term.first);
@@ -342,7 +343,9 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
   // One displayed system, and at most the blanks of its variables.
   const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::LinearSystemSolution, problem);
   if (!read) return std::nullopt;
-  std::vector<char> named = blank_named_letters(*read);
+  std::vector<char> asked = asked_letters(*read);
+  std::vector<char> named = asked;  // ascending, for side_reads_whole
+  core::sort_unique(named);
   std::vector<DisplayedEquation> equations;
   for (const TemplateCapture* shown : read->all("equation")) {
     bool in_parts = false;
@@ -351,7 +354,7 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
     if (equation) equations.push_back(std::move(*equation));
   }
   if (equations.size() < 2 || equations.size() > kMaxExactSystemEquations) return std::nullopt;
-  const std::vector<char> variables = system_variables(std::move(named), equations);
+  const std::vector<char> variables = system_variables(std::move(asked), equations);
   if (variables.size() < 2 || variables.size() > equations.size()) return std::nullopt;
   const auto decoded = core::decode_validated_json(candidate);
   if (!decoded) return std::nullopt;

@@ -40,6 +40,18 @@ constexpr std::string_view kPercentRejected =
 // off).
 constexpr Closeness kPercentCloseness{kDefaultCloseness, 0.01, false};
 
+// Whether the price asked for is the one the rise is measured from: the
+// same object wherever one is named, a year asked that is the year the rise
+// starts from, and no "last year's price" where the rise names its years.
+bool asks_for_the_price_that_rose(const TemplateMatch& read) {
+  if (!read.all_same_text("thing")) return false;
+  const NumericValue* then_year = read.value_of("then_year");
+  if (const NumericValue* asked = read.value_of("asked_year")) {
+    return then_year != nullptr && asked->exact && then_year->exact && *asked->exact == *then_year->exact;
+  }
+  return !(read.has("last_year") && then_year != nullptr);
+}
+
 }  // namespace
 
 std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& problem,
@@ -83,7 +95,7 @@ std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem
   if (!problem.says("percent higher than") || !problem.says("find")) return std::nullopt;
   // One rise of the price now over the earlier price asked for, in dollars.
   const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::PercentHigherBaseValue, problem);
-  if (!read) return std::nullopt;
+  if (!read || !asks_for_the_price_that_rose(*read)) return std::nullopt;
   const NumericValue* price = read->value_of("price");
   const NumericValue* percent = read->value_of("rate");
   if (price == nullptr || percent == nullptr) return std::nullopt;

@@ -53,31 +53,34 @@ half_turn: how {many seconds|long} does it take {it}? to {turn|rotate} 180 degre
 )grammar";
 
 // A price now, N percent higher than the earlier price asked for, in dollars
-// as stated.
+// as stated. The object priced (`thing`) is the same wherever it is named,
+// and a year asked (`asked_year`) is the year the rise is measured from
+// (`then_year`); where the rise names its years, "last year's price"
+// (`last_year`) names none of them. The checks compare those.
 constexpr std::string_view kPercentHigherBaseValue = R"grammar(
 percent: {@intro}? {@rise . @ask_at_price | @priced_rise . @ask | @rise_now ; @ask_of_price} {.}?
 # The rise, its price stated in the question.
 rise:
   this year {,}? the price {of @thing}? is <rate:number> percent higher than {it was}? {last year|the year before}
   | this year's price {of @thing}? is <rate:number> percent higher than last year's {price}?
-  | prices in <year:integer> are <rate:number> percent higher than in <year:integer>
-  | in <year:integer> , @thing cost <rate:number> percent higher than it did {the year before|the previous year|in <year:integer>}
-ask_at_price:
-  find @earlier if {the price|@thing} {is now|now is} <price:dollars> {@price_note}?
-  | find @earlier if @thing now costs <price:dollars> {@price_note}?
-price_note: today | in <year:integer> dollars | for <count:integer> tickets
+  | prices in <now_year:integer> are <rate:number> percent higher than in <then_year:integer>
+  | in <now_year:integer> , @thing cost <rate:number> percent higher than it did
+    {the year before|the previous year|in <then_year:integer>}
+ask_at_price: find @earlier if {the price {is now|now is}|@thing now costs|it now costs} <price:dollars>
+  {@price_note}?
+price_note: today | in <note_year:integer> dollars | for <count:integer> tickets
 # The price with its rise, then the question alone.
-priced_rise:
-  @thing {now}? costs <price:dollars> {now|today}? , which is <rate:number> percent higher than @last_price
-  | @thing {now}? costs <price:dollars> {now|today}? and is <rate:number> percent higher than @last_price
+priced_rise: @thing {now}? costs <price:dollars> {now|today}? {, which is|and is} <rate:number> percent higher than
+  @last_price
 ask: find @earlier
 # A short form: "Now 25 percent higher than last year; find the old price of $150."
 rise_now: now <rate:number> percent higher than {last year|before}
 ask_of_price: find the old price of <price:dollars>
-earlier: last year's price | the earlier price | the old price | the original price | the price last year
-  | the <year:integer> price
+earlier: {last year's price|the price last year} !last_year | the earlier price | the old price | the original price
+  | the <asked_year:integer> price
 last_price: last year's price | its price last year | the price last year | its old price
-thing: {a|an|the} {coat|jacket|ticket|book|bike|bicycle|car|phone|laptop|shirt|item|watch|meal|dress|game|toy|lamp|chair|sofa}
+thing: {a|an|the}
+  {=thing{coat|jacket|ticket|book|bike|bicycle|car|phone|laptop|shirt|item|watch|meal|dress|game|toy|lamp|chair|sofa}}
 )grammar";
 
 // ---------------------------------------------------------------- trigonometry
@@ -94,12 +97,14 @@ asked: cos(a) , sin(2a) , cos(2a) , tan(2a) {,}? and the quadrant of 2a
 // coefficients: each cosine marks a `term`, and its `coefficient` follows
 // where one is written (1 where none is).
 constexpr std::string_view kTrigCosSumRoots = R"grammar(
-cos_sum: {@intro}? {solve {the {cosine}? equation}?|find all solutions of|find the roots of} {$}? @cosine + @cosine = 0 {$}?
+cos_sum: {@intro}? {solve {the {cosine}? equation}?|find all solutions of|find the roots of} {$}? @cosine + @cosine =
+  0 {$}?
   {for|on|over|with} {$}? @interval {$}? {.}?
 cosine: !term {`\cos`|cos} {( @argument )|@argument}
 argument: {<coefficient:integer>}? @theta
 theta: `\theta` | theta | θ
-interval: 0 {`\leq`|`\le`|≤|`<=`} @theta `<` 2 {`\pi`|pi|π}
+# As the check's own test reads it: "0 ≤ theta < 2π" or "0 \leq theta < 2 pi".
+interval: 0 ≤ {`\theta`|theta} `<` 2π | 0 `\leq` {`\theta`|theta} `<` 2 {`\pi`|pi}
 )grammar";
 
 // ---------------------------------------------------------------- algebra
@@ -107,7 +112,7 @@ interval: 0 {`\leq`|`\le`|≤|`<=`} @theta `<` 2 {`\pi`|pi|π}
 // Upper bounds x <= m joined by "and" or commas, each perhaps with a
 // bracketed mark ("(2 marks)").
 constexpr std::string_view kCompoundUpperBound = R"grammar(
-compound: {@intro}? solve {the compound inequality|the inequality|each inequality} {:}? @bound { {,|and|, and} @bound }+ {.}?
+compound: {@intro}? solve {the compound inequality|the inequality} {:}? @bound { {,|and|, and} @bound }+ {.}?
 bound: {$}? x {`\leq`|`\le`|≤|`<=`} <bound:bound> {$}? {@mark}?
 mark: ( <marks:integer> {marks|mark|points|point|pts|pt} ) | `[` <marks:integer> {marks|mark|points|point|pts|pt} `]`
 )grammar";
@@ -125,7 +130,8 @@ point: {$}? ( <x:coordinate> , <y:coordinate> ) {$}?
 // of x-values and y-values.
 constexpr std::string_view kLinearTableEquation = R"grammar(
 linear_table: {@intro}? {@ask {:|.}? @table | @columns_first} {.}?
-ask: {find|write|give|determine} the linear equation {through|for|that fits|of} {the table with|the} x-values and y-values
+ask: {find|write|give|determine} the linear equation {through|for|that fits|of} {the table with|the} x-values and
+  y-values
   {{of|in|from} the table}?
 table: @rows | @markdown | @array | @columns
 rows: {@header}? @row { {,|;|`\\`}? @row }+
@@ -134,21 +140,25 @@ row: ( <x:signed> , <y:signed> ) | <x:signed> {,|and|`|`|&}? <y:signed> | x {:|=
 markdown: `|` x `|` y `|` `|` {:}? {-}+ {:}? `|` {:}? {-}+ {:}? `|` { `|` <x:signed> `|` <y:signed> `|` }+
 array: {$|$$}? `\begin{array}{` {c|l|r|`|`}+ `}` {x & y `\\` {`\hline`}?}?
   <x:signed> & <y:signed> { `\\` {`\hline`}? <x:signed> & <y:signed> }+ {`\\`}? `\end{array}` {$|$$}?
-columns: {the}? x-values {:|are}? <x:signed> { , <x:signed> }+ {;|.|, and|and} {the}? y-values {:|are}? <y:signed> { , <y:signed> }+
-columns_first: @columns {.|;} {find|write|give|determine} the linear equation {through|for|that fits|of} {them|these points|the table}
+columns: {the}? x-values {:|are}? <x:signed> { , <x:signed> }+ {;|.|, and|and} {the}? y-values {:|are}? <y:signed> { ,
+  <y:signed> }+
+columns_first: @columns {.|;} {find|write|give|determine} the linear equation {through|for|that fits|of} {them|these
+  points|the table}
 )grammar";
 
 // A displayed system of linear equations (an array, or equations parted by
 // commas, semicolons or "and") and, at most, the blanks of its variables.
 constexpr std::string_view kLinearSystemSolution = R"grammar(
 linear_system: {@intro}? @ask {:|.}? @system {.|,|;}? {@answers}? {.}?
-ask: {solve|use gaussian elimination to solve|use gauss elimination to solve} the {linear}? system {of equations|of linear equations}?
+ask: {solve|use gaussian elimination to solve|use gauss elimination to solve} the {linear}? system {of equations|of
+  linear equations}?
   | solve the linear system
 system: {$|$$}? {`\left\{`}? @array {`\right.`}? {$|$$}? | @listed
 array: `\begin{array}{` {c|l|r|`|`}* `}` <equation:equation> { {`\\`|,|;} <equation:equation> }+ {`\\`}? `\end{array}`
 listed: {$}? <equation:equation> {$}? { {,|;|and|, and}? {$}? <equation:equation> {$}? }+
 # The variables asked: their blanks, or their names.
-answers: {give|find}? @answer { {,|;|and|, and} @answer }* | {find|solve for} <variable:variable> { , <variable:variable> }* {,}? and <variable:variable>
+answers: {give|find}? @answer { {,|;|and|, and} @answer }* | {find|solve for} <variable:variable> { ,
+  <variable:variable> }* {,}? and <variable:variable>
 answer: {$}? <variable:variable> {$}? = @ans
 )grammar";
 
@@ -162,47 +172,56 @@ degrees: degrees | degree | ° | `^\circ` | `^{\circ}`
 answers: a = @ans , b = @ans , {and}? c = @ans | @ans {,}? @ans {,}? {and}? @ans
 )grammar";
 
+// The wire's length x: g^2 + (x - w)^2 = x^2.
 constexpr std::string_view kTreeHeldByWire = R"grammar(
 tree: {@intro}? a tree is supported by a wire anchored in the ground <ground:number> @feet from its base .
   the wire is <wire:number> @feet longer than the height of the tree .
-  using the variable $x$ for the height {of the tree}? , write the equation @ans and the height @ans {.}?
+  using the variable $x$ for the {length of the wire|wire's length} , write the equation @ans and
+  {find|solve for|give} {x|$x$|the length of the wire} @ans {.}?
 feet: feet | foot | ft
 )grammar";
 
 constexpr std::string_view kPowerFunction = R"grammar(
-power: {@intro}? the graph of y = {$}? {<coefficient:signed>}? x {$}? is a power function . give exponent= @ans and coefficient= @ans {.}?
+power: {@intro}? the graph of y = {$}? {<coefficient:signed>}? x {$}? is a power function . give exponent= @ans and
+  coefficient= @ans {.}?
 )grammar";
 
 // Two solutions of stated strengths mixed into grams of a third strength;
-// the grams of each.
+// the grams of each. A solute named (`solute`) is the same in each.
 constexpr std::string_view kMixtureOfSolutions = R"grammar(
-mixture: {@intro}? {a|an} @strength solution is mixed with {a|an} @strength solution to make <grams:number> {grams|gram|g}
+mixture: {@intro}? {a|an} @strength solution is mixed with {a|an} @strength solution to make <grams:number>
+  {grams|gram|g}
   of {a|an} @strength solution . {find the}? grams of each {solution}? {:}? @ans {,|and|, and} @ans {.}?
-strength: <strength:number> {%|`\%`|percent} {@solute}?
-solute: salt | acid | sugar | alcohol | saline | vinegar
+strength: <strength:number> {%|`\%`|percent} {{=solute{salt|acid|sugar|alcohol|saline|vinegar}}}?
 )grammar";
 
 constexpr std::string_view kTriplingSequence = R"grammar(
-tripling: {@intro}? the first prize is {<prize:dollars>|<prize:number> dollars} and each additional prize triples the last {prize}? {;|,|.}
+tripling: {@intro}? the first prize is {<prize:dollars>|<prize:number> dollars} and each additional prize triples the
+  last {prize}? {;|,|.}
   write the function @ans {.}?
 )grammar";
 
 constexpr std::string_view kClosedFormSum = R"grammar(
-closed: {@intro}? find a closed form for {$}? `\sum\limits_{k=1}^{n}` {<factor:number>}? {`\left(\frac{k}{n}\right)`|`\frac{k}{n}`} {$}? = @ans {.}?
+closed: {@intro}? find a closed form for {$}? `\sum\limits_{k=1}^{n}` {<factor:number>}?
+  {`\left(\frac{k}{n}\right)`|`\frac{k}{n}`} {$}? = @ans {.}?
 )grammar";
 
 // The letters of the options equivalent to a fraction of linear
 // polynomials.
 constexpr std::string_view kEquivalentExpressionLetters = R"grammar(
-equivalent: {@intro}? which {choice|option} is equivalent to the expression {$}? <target:fraction> {$}? `?` letter(s) : @ans { <letter:letter> . {$}? <option:fraction> {$}? }+
+equivalent: {@intro}? which {choice|option} is equivalent to the expression {$}? <target:fraction> {$}? `?` letter(s)
+  : @ans { <letter:letter> . {$}? <option:fraction> {$}? }+
 )grammar";
 
 constexpr std::string_view kPartialFractions = R"grammar(
-partial: {@intro}? find the partial fraction decomposition {$}? `\frac{` <numerator:polynomial> `}{` {x^2(x+1)|x^3+x^2} `}` = `\frac{f(x)}{x}+\frac{g(x)}{x^2}+\frac{h(x)}{x+1}` {$}? , f = @ans , g = @ans , {and}? h = @ans {.}?
+partial: {@intro}? find the partial fraction decomposition {$}? `\frac{` <numerator:polynomial> `}{`
+  {x^2(x+1)|x^3+x^2} `}` = `\frac{f(x)}{x}+\frac{g(x)}{x^2}+\frac{h(x)}{x+1}` {$}? , f = @ans , g = @ans , {and}? h =
+  @ans {.}?
 )grammar";
 
 constexpr std::string_view kHornerSteps = R"grammar(
-horner: {@intro}? use horner{'s}? {scheme|method|rule}? : {$}? f(x)= <polynomial:polynomial> {$}? is evaluated at {$}? `f({\color{blue}`<point:signed>`})` {$}? . {steps :}? @blanks {.}?
+horner: {@intro}? use horner{'s}? {scheme|method|rule}? : {$}? f(x)= <polynomial:polynomial> {$}? is evaluated at {$}?
+  `f({\color{blue}`<point:signed>`})` {$}? . {steps :}? @blanks {.}?
 )grammar";
 
 struct FamilyEntry {

@@ -18,11 +18,11 @@ namespace pellrun::orchestrator {
 namespace {
 
 struct Node {
-  enum class Kind : std::uint8_t { Sequence, Choice, Literal, Space, Place, Mark, Rule, Optional, Any, Some };
+  enum class Kind : std::uint8_t { Sequence, Choice, Literal, Space, Place, Mark, Span, Rule, Optional, Any, Some };
   Kind kind = Kind::Sequence;
   std::string text;        // Literal: the lowered characters
   PlaceKind place = PlaceKind::Number;
-  std::string_view name;   // Place, Mark, Rule: the name, a view of the grammar
+  std::string_view name;   // Place, Mark, Span, Rule: the name, a view of the grammar
   std::vector<Node> children;
 };
 
@@ -85,7 +85,24 @@ class BodyParser {
         space();
       } else if (c == '{') {
         ++i_;
+        std::string_view span;  // "{=name ...}" captures the group's text
+        if (i_ < body_.size() && body_[i_] == '=') {
+          std::size_t end = i_ + 1;
+          while (end < body_.size() && is_name_char(body_[end])) ++end;
+          span = body_.substr(i_ + 1, end - i_ - 1);
+          if (span.empty()) {
+            fail("'{=' without a name");
+            break;
+          }
+          i_ = end;
+        }
         Node group = choice();
+        if (!span.empty()) {
+          Node captured = node_of(Node::Kind::Span);
+          captured.name = span;
+          captured.children.push_back(std::move(group));
+          group = std::move(captured);
+        }
         if (i_ >= body_.size() || body_[i_] != '}') {
           fail("a group is not closed");
           break;
@@ -204,7 +221,8 @@ class TemplateCompiler {
     std::size_t body_end = 0;
     auto finish = [&]() -> std::expected<void, std::string> {
       if (name.empty()) return {};
-      std::expected<Node, std::string> node = BodyParser(name, grammar.substr(body_start, body_end - body_start)).parse();
+      const std::string_view body = grammar.substr(body_start, body_end - body_start);
+      std::expected<Node, std::string> node = BodyParser(name, body).parse();
       if (!node) return std::unexpected(node.error());
       if (!rules_.emplace(name, std::move(*node)).second) {
         return std::unexpected(fmt::format("rule {} is written twice", name));
@@ -278,6 +296,14 @@ class TemplateCompiler {
         push(node.kind == Node::Kind::Place ? Op::Place : Op::Mark,
              static_cast<std::uint32_t>(out_.slots_.size() - 1));
         return true;
+      case Node::Kind::Span: {
+        out_.slots_.push_back({node.name, PlaceKind::Number});
+        const auto slot = static_cast<std::uint32_t>(out_.slots_.size() - 1);
+        push(Op::Open, slot);
+        if (!emit(node.children.front())) return false;
+        push(Op::Close, slot);
+        return true;
+      }
       case Node::Kind::Rule:
         return emit(std::string_view(node.name));
       case Node::Kind::Choice: {
@@ -342,6 +368,9 @@ std::expected<ProblemTemplate, std::string> ProblemTemplate::compile(std::string
 namespace {
 
 constexpr std::string_view kTypesetApostrophe = "\u2019";
+
+// The end of a group's capture while the group is open.
+constexpr std::size_t kOpen = static_cast<std::size_t>(-1);
 
 // The length of the text at `at` that the lowered literal stands for, or 0
 // when it does not (a literal is never empty).
@@ -445,6 +474,25 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
         captures.push_back({slots_[ins.a].name, at, at, std::nullopt});
         ++pc;
         break;
+      case Op::Open:
+        // Open until its close: the group's start, its end not yet known.
+        captures.push_back({slots_[ins.a].name, at, kOpen, std::nullopt});
+        ++pc;
+        break;
+      case Op::Close: {
+        // The latest group of this name still open is the one closing (a
+        // group holds no group of its own name).
+        std::size_t start = at;
+        for (std::size_t k = captures.size(); k > 0; --k) {
+          if (captures[k - 1].end == kOpen && captures[k - 1].name == slots_[ins.a].name) {
+            start = captures[k - 1].start;
+            break;
+          }
+        }
+        captures.push_back({slots_[ins.a].name, start, at, std::nullopt});
+        ++pc;
+        break;
+      }
       case Op::Split:
         if (visited.enter(ins.c, at)) {
           ok = false;
@@ -457,7 +505,10 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
         pc = ins.a;
         break;
       case Op::End:
-        if (skip_spacing_units(text, at) == text.size()) return TemplateMatch(text, std::move(captures));
+        if (skip_spacing_units(text, at) == text.size()) {
+          std::erase_if(captures, [](const TemplateCapture& c) { return c.end == kOpen; });
+          return TemplateMatch(text, std::move(captures));
+        }
         ok = false;
         break;
     }
@@ -477,6 +528,22 @@ std::vector<const TemplateCapture*> TemplateMatch::all(std::string_view name) co
     if (capture.name == name) out.push_back(&capture);
   }
   return out;
+}
+
+bool TemplateMatch::all_same_text(std::string_view name) const noexcept {
+  const TemplateCapture* first_capture = first(name);
+  if (first_capture == nullptr) return true;
+  const std::string_view expected = text_of(*first_capture);
+  for (const TemplateCapture& capture : captures_) {
+    if (capture.name != name) continue;
+    const std::string_view text = text_of(capture);
+    if (text.size() != expected.size() ||
+        !std::equal(text.begin(), text.end(), expected.begin(),
+                    [](char a, char b) { return ascii_lower_char(a) == ascii_lower_char(b); })) {
+      return false;
+    }
+  }
+  return true;
 }
 
 const TemplateCapture* TemplateMatch::first(std::string_view name) const noexcept {

@@ -28,6 +28,7 @@
 //   <name:kind>      a place: the reader `kind` reads it and it is captured
 //                    under `name`
 //   !name            a mark, captured under `name` where the match passes
+//   {=name ...}      a group whose text is captured under `name`
 //   `...`            the characters inside as themselves, for the signs the
 //                    grammar uses ({ } | < > @ ! and the backquote itself
 //                    cannot be written inside)
@@ -51,8 +52,9 @@
 
 namespace pellrun::orchestrator {
 
-// One place or mark of a match: its name in the grammar, its byte offsets in
-// the problem text and what its reader read there (a mark has no value).
+// One place, mark or captured group of a match: its name in the grammar, its
+// byte offsets in the problem text and what its reader read there (a mark
+// and a group have no value).
 struct TemplateCapture {
   std::string_view name;
   std::size_t start = 0;
@@ -79,6 +81,9 @@ class TemplateMatch {
     const TemplateCapture* capture = first(name);
     return capture != nullptr && capture->value ? &*capture->value : nullptr;
   }
+  // Whether every capture named `name` spans the same text, ASCII letters
+  // compared in lower case (true where there are none or one).
+  bool all_same_text(std::string_view name) const noexcept;
   // Whether a place or mark named `name` was captured.
   bool has(std::string_view name) const noexcept { return first(name) != nullptr; }
   // The problem text a capture spans, as written.
@@ -109,10 +114,11 @@ class ProblemTemplate {
   // The number of instructions the grammar compiled to.
   std::size_t size() const noexcept { return program_.size(); }
 
-  enum class Op : std::uint8_t { Literal, Space, Place, Mark, Split, Jump, End };
+  enum class Op : std::uint8_t { Literal, Space, Place, Mark, Open, Close, Split, Jump, End };
   struct Instruction {
     Op op = Op::End;
-    std::uint32_t a = 0;  // Literal: index into literals_; Place/Mark: index into slots_; Split/Jump: target
+    std::uint32_t a = 0;  // Literal: index into literals_; Place/Mark/Open/Close: index into slots_;
+                          // Split/Jump: target
     std::uint32_t b = 0;  // Split: the second target
     std::uint32_t c = 0;  // Split: its number among the splits
   };

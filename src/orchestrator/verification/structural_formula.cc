@@ -117,7 +117,7 @@ std::optional<json::Value> mixture_of_solutions(const PublicProblem& p) {
   if (!p.says("solution") || !p.says("mixed") || !p.says("grams") || p.answer_blanks() < 2) return std::nullopt;
   // Strengths u1 and u2 mixed into u3 grams of strength u4.
   const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::MixtureOfSolutions, p);
-  if (!read) return std::nullopt;
+  if (!read || !read->all_same_text("solute")) return std::nullopt;
   const std::vector<const TemplateCapture*> strengths = read->all("strength");
   const std::optional<NumericValue> grams = place(*read, "grams");
   if (strengths.size() != 3 || !grams) return std::nullopt;

@@ -793,9 +793,11 @@ bool number_goes_on_after(std::string_view text, std::size_t end) noexcept {
       // The end of an argument that another one follows ("\frac{3}{4}") or
       // that is raised to a power.
       return end + 1 < text.size() && (text[end + 1] == '{' || text[end + 1] == '^');
+    case '^':
+      // A power, but for LaTeX's degree sign ("30^\circ", "30^{\circ}").
+      return !text.substr(end + 1).starts_with("\\circ") && !text.substr(end + 1).starts_with("{\\circ}");
     case '{':
     case '/':
-    case '^':
     case '_':
       return true;
     case '*':

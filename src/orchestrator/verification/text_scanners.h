@@ -119,7 +119,8 @@ std::string grouped_number_plain(std::string_view text, std::span<const std::str
 //   relation and minus signs), '%', '$', a quote, or a word attached to the
 //   number that is no scale word, no exponent and no unit before another
 //   number ("2x", not "5k", "1e3" nor "2min30").
-// Anything else may continue it: a digit or point, '/', '^', '_', '{', an
+// Anything else may continue it: a digit or point, '/', '^' (but for LaTeX's
+// degree sign, "30^\circ"), '_', '{', an
 // apostrophe, prime or degree sign before a digit, a comma that is neither of
 // the above ("1,000", "12,5", "0,125"), and every character not named above
 // (U+00B7, U+066B, U+066C, U+FF0C among them).

@@ -20,7 +20,7 @@ using testing::run_check;
 TEST(AlgebraChecksTest, CompoundUpperBound) {
   const char* latex = "Solve the compound inequality $x \\leq 7$ and $x \\leq 4$.";
   const char* unicode = "Solve the compound inequality x ≤ 7 and x ≤ 4.";
-  const char* ascii = "Solve each inequality: x <= 7, x <= 4.";
+  const char* ascii = "Solve the compound inequality: x <= 7, x <= 4.";
   expect_table(check_compound_upper_bound_inequality, {
       {latex, R"("(-infinity, 4]")", "pass"},
       {latex, R"("(-∞, 4]")", "pass"},
@@ -32,6 +32,8 @@ TEST(AlgebraChecksTest, CompoundUpperBound) {
       {latex, R"("x <= 4")", "none"},
       {latex, "4", "none"},
       {"Solve the inequality $x \\leq 4$.", R"("(-infinity, 4]")", "none"},
+      // Each inequality solved apart asks for two intervals, not their meet.
+      {"Solve each inequality: x <= 7, x <= 4.", R"("(-infinity, 4]")", "none"},
       {"Solve the compound inequality $x \\leq 7.5$ and $x \\leq 4.5$.", R"("(-infinity, 4.5]")", "pass"},
       {"Solve the compound inequality $x \\leq 7.5$ and $x \\leq 4.5$.", R"("(-infinity, 45]")", "fail"},
       // A bound written with thousands commas is not its first group.

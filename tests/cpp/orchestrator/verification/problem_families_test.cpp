@@ -61,6 +61,18 @@ TEST(ProblemFamilies, ProblemsWhoseWordsChangeTheFormulaAreLeftToTheModelVerifie
        R"("y=x+3")", "pass"},  // columns are read as columns
       {"Find the linear equation through the x-values and y-values of the table: x-values: 1, 2; y-values: 4, 5.",
        R"("y=3x+1")", "fail"},
+      {"This year, the price of a lamp is 6 percent higher than it was last year. Find the original price if the "
+       "laptop now costs $106.",
+       "100", "none"},
+      {"A 25% salt solution is mixed with a 80% sugar solution to make 1100 grams of a 60% acid solution. Grams of "
+       "each: [ANS] and [ANS].",
+       R"(["400","700"])", "none"},
+      {"Solve each inequality: x \\leq -297 and x \\leq 651.", R"("(-infinity, -297]")", "none"},  // two answers
+      // The year asked.
+      {"Prices in 2024 are 10 percent higher than in 2023. Find the 2021 price if the price is now $110.", "100",
+       "none"},
+      {"Prices in 2024 are 4 percent higher than in 2020. Find last year's price if the price is now $104.", "100",
+       "none"},
       // The unit asked.
       {"A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per minute, and how "
        "many seconds does it take to turn 180 degrees?",
@@ -148,6 +160,27 @@ TEST(ProblemFamilies, OrdinaryRewordingsStillDecide) {
        "each: [ANS] and [ANS].",
        R"(["20","10"])", "pass"},
       {"Solve the system of equations: x+y=3,x-y=-1; x = [ANS], y = [ANS]", R"({"x":1,"y":2})", "pass"},
+      // A list of values answers the blanks in their order.
+      {"Solve the system of equations $\\left\\{\\begin{array}{l} 7x+y=47 \\\\ x-2y=86 \\end{array}\\right.$ y = [ANS], "
+       "x = [ANS]",
+       R"(["-37", "12"])", "pass"},
+      {"Solve the system of equations $\\left\\{\\begin{array}{l} 7x+y=47 \\\\ x-2y=86 \\end{array}\\right.$ y = [ANS], "
+       "x = [ANS]",
+       R"(["12", "-37"])", "fail"},
+      {"Solve the system of equations $\\left\\{\\begin{array}{l} 7x+y=47 \\\\ x-2y=86 \\end{array}\\right.$ Find y "
+       "and x.",
+       R"(["-37", "12"])", "pass"},
+      {"Prices in 2024 are 10 percent higher than in 2023. Find the 2023 price if the price is now $110.", "100",
+       "pass"},
+      {"This year, the price of a lamp is 6 percent higher than it was last year. Find the original price if the "
+       "lamp now costs $106.",
+       "100", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20^\\circ more than angle A. Find A = [ANS], B = "
+       "[ANS], C = [ANS].",
+       R"(["40","80","60"])", "pass"},
+      {"Solve $\\cos(4\\theta) + \\cos(6\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.",
+       "[0.314159, 0.942478, 1.570796, 2.199115, 2.827433, 3.455752, 4.084070, 4.712389, 5.340708, 5.969026]",
+       "pass"},
       {"Solve the system of equations: x+y=3, x-y=-1; x = [ANS], y = [ANS]", R"({"x":1,"y":2})", "pass"},
   });
 }

@@ -41,8 +41,8 @@ TEST(StructuralFormulaTest, NumbersWrittenInPartsAreNotRead) {
               "none")
         << s;
     EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground " + s + " feet from its base. The wire "
-                      "is 2 feet longer than the height of the tree. Using the variable $x$ for the height, write "
-                      "the equation [ANS] and the height [ANS]."),
+                      "is 2 feet longer than the height of the tree. Using the variable $x$ for the length of the "
+                      "wire, write the equation [ANS] and find x [ANS]."),
               "none")
         << s;
     EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} " + s + "\\left(\\frac{k}{n}\\right)$ = [ANS]"),
@@ -101,11 +101,11 @@ TEST(StructuralFormulaTest, ATermOfTheQuantityIsNotRead) {
              "In triangle ABC, angle B is twice angle A and angle C is " + w +
                  " degrees more than angle A. Find A = [ANS], B = [ANS], C = [ANS].",
              "A tree is supported by a wire anchored in the ground " + w + " feet from its base. The wire is 2 feet "
-                 "longer than the height of the tree. Using the variable $x$ for the height, write the equation "
-                 "[ANS] and the height [ANS].",
+                 "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the "
+                 "equation [ANS] and find x [ANS].",
              "A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is " + w +
-                 " feet longer than the height of the tree. Using the variable $x$ for the height, write the "
-                 "equation [ANS] and the height [ANS].",
+                 " feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write the "
+                    "equation [ANS] and find x [ANS].",
              "A " + w + "% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Grams of each: "
                  "[ANS] and [ANS].",
              "A 10% solution is mixed with a 40% solution to make " + w + " grams of a 20% solution. Grams of each: "
@@ -128,8 +128,8 @@ TEST(StructuralFormulaTest, ATermOfTheQuantityIsNotRead) {
   }
   // The forms' own words beside their numbers keep them read.
   EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 8 ft from its base. The wire is 2 ft "
-                    "longer than the height of the tree. Using the variable $x$ for the height, write the "
-                    "equation [ANS] and the height [ANS]."),
+                    "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the "
+                    "equation [ANS] and find x [ANS]."),
             R"(["8^2 + (x-2)^2 = x^2","17"])");
   EXPECT_EQ(derived("A 10\\% solution is mixed with a 40 percent solution to make 30 g of a 20% solution. "
                     "Grams of each: [ANS] and [ANS]."),
@@ -159,13 +159,19 @@ TEST(StructuralFormulaTest, ATermOfTheQuantityIsNotRead) {
 
 TEST(StructuralFormulaTest, TreeHeldByWire) {
   EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet "
-                    "longer than the height of the tree. Using the variable $x$ for the height, write the "
-                    "equation [ANS] and the height [ANS]."),
+                    "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the "
+                    "equation [ANS] and find x [ANS]."),
             R"(["8^2 + (x-2)^2 = x^2","17"])");
+  // Where x names the tree's height, the equation's x is no height and 17 no
+  // answer (the tree is 15 feet): the family names x the wire.
+  EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet "
+                    "longer than the height of the tree. Using the variable $x$ for the height, write the equation "
+                    "[ANS] and the height [ANS]."),
+            "none");
   // 1,200 feet is not 1 foot.
   EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 1,200 feet from its base. The wire is 2 "
-                    "feet longer than the height of the tree. Using the variable $x$ for the height, write the "
-                    "equation [ANS] and the height [ANS]."),
+                    "feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write the "
+                    "equation [ANS] and find x [ANS]."),
             "none");
 }
 
@@ -215,7 +221,7 @@ TEST(StructuralFormulaTest, NumbersAreDerivedExactlyPastTheDoubles) {
             R"(["20000000000000000.666666666667","10000000000000000.333333333333"])");
   EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is "
                     "10000000000000001 feet longer than the height of the tree. Using the variable $x$ for the "
-                    "height, write the equation [ANS] and the height [ANS]."),
+                    "length of the wire, write the equation [ANS] and find x [ANS]."),
             R"(["8^2 + (x-10000000000000001)^2 = x^2","5000000000000000.5"])");
   const std::string tail =
       " = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].";

@@ -94,19 +94,23 @@ def verdict(right):
 
 
 # The readers that take some spellings whole, as their rules state: "$" a
-# dollar amount (thousands commas, "{,}", other braces dropped), "<=" the
-# bound of a compound inequality (thousands commas, a blank, a no-break,
-# narrow no-break or thin space, "\,"), "=" a side of a displayed system (blanks and "\," dropped,
-# arithmetic evaluated), "x=" a candidate's value of a variable (blanks
-# between thousands groups, arithmetic) and "(,)" a coordinate of a point
-# (arithmetic of + - * / and parentheses). Every other reader of a number
-# takes one run of digits, and none of these spellings whole.
+# dollar amount (thousands groups of commas or of "{,}", a point or "{.}"),
+# "<=" the bound of a compound inequality (thousands groups of one separator:
+# a comma, a blank, a no-break, narrow no-break or thin space, "\,"), "=" a
+# side of a displayed system (thousands groups of blanks or of "\,", and
+# arithmetic written without blanks), "x^2+" the numerator of a partial
+# fraction (a polynomial: thousands groups of blanks, and its constant terms
+# summed), "x=" a candidate's value of a variable (blanks between thousands
+# groups, arithmetic) and "(,)" a coordinate of a point (arithmetic of + - *
+# / and parentheses). Every other reader of a number takes one run of
+# digits, and none of these spellings whole; none takes groups written with
+# two separators.
 NBSP, NNBSP, THIN = "\u00a0", "\u202f", "\u2009"
 
 # Thousands separators, each with the readers that take groups written with
 # it whole.
 GROUP_SEPARATORS = {
-    ",": {"$", "<="}, "{,}": {"$"}, "\\,": {"<=", "="}, " ": {"<=", "=", "x="}, NBSP: {"<="}, NNBSP: {"<="},
+    ",": {"$", "<="}, "{,}": {"$"}, "\\,": {"<=", "="}, " ": {"<=", "=", "x=", "x^2+"}, NBSP: {"<="}, NNBSP: {"<="},
     THIN: {"<="}, "'": set(), "\u2019": set(), "\u2007": set(), "\u2008": set(), "\u3000": set(), "\t": set(),
     "  ": set(), "~": set(), "\\;": set(), "\\:": set(), "\\ ": set(), "{\\,}": set(), "\\thinspace ": set(),
     "{'}": set(), "\u02bc": set(), "\u2032": set(), "\u00b7": set(), "\u066c": set(), "\uff0c": set(), "_": set(),
@@ -265,10 +269,8 @@ def spellings():
         for rest in MIXED:
             if first != rest:
                 kinds = {first, rest}
-                whole = {"$"} if kinds <= {",", "{,}"} else {"="} if kinds <= {" ", "\\,"} else set()
                 table.append(Spelling(f"groups {first!r} then {rest!r}", lambda v: is_integer(v, 10**6),
-                                      integers(10**6), lambda v, a=first, b=rest: mixed_groups(v.numerator, a, b),
-                                      whole))
+                                      integers(10**6), lambda v, a=first, b=rest: mixed_groups(v.numerator, a, b)))
     for separator in [",", " ", "'"]:
         table.append(Spelling(f"Indian groups {separator!r}", lambda v: is_integer(v, 10**5), integers(10**5),
                               lambda v, s=separator: indian(v.numerator, s)))
@@ -289,7 +291,7 @@ def spellings():
         Spelling("power of ten", lambda v: is_round(v) and trailing_zeros(v.numerator)[0] == 1,
                  lambda rng: Fraction(10 ** rng.randrange(2, 16)),
                  lambda v: f"10^{trailing_zeros(v.numerator)[1]}", {"=", "x="}, negative=False),
-        Spelling("times a power of ten", is_round, round_numbers, lambda v: times_ten(v, " * "), {"=", "x="}),
+        Spelling("times a power of ten", is_round, round_numbers, lambda v: times_ten(v, " * "), {"x="}),
         Spelling("LaTeX times a power of ten", is_round, round_numbers, lambda v: times_ten(v, " \\times ")),
         Spelling("times sign and a power of ten", is_round, round_numbers, lambda v: times_ten(v, "\u00d7")),
         scale_word(10**6, " million"),
@@ -401,6 +403,9 @@ def quantities():
 
     ordinal = {2: "nd", 3: "rd"}
     arithmetic = {"=", "(,)"}
+    # A partial fraction's numerator is a polynomial: it sums its constant
+    # terms.
+    summed = arithmetic | {"x^2+"}
     not_displayed = set(SPELLED) - {"system"}
     table = [
         # Arithmetic in words.
@@ -418,8 +423,8 @@ def quantities():
         quantity("product \\times", lambda a, b: a * b, "{} \\times {}"),
         quantity("product \\cdot", lambda a, b: a * b, "{} \\cdot {}"),
         quantity("quotient \u00f7", lambda a, b: a / b, "{} \u00f7 {}", quotient),
-        quantity("sum +", lambda a, b: a + b, "{} + {}", whole=arithmetic),
-        quantity("difference -", lambda a, b: a - b, "{} - {}", difference, whole=arithmetic),
+        quantity("sum +", lambda a, b: a + b, "{} + {}", whole=summed),
+        quantity("difference -", lambda a, b: a - b, "{} - {}", difference, whole=summed),
         quantity("power **", lambda a, b: a**int(b), "{} ** {}", power),
         quantity("factorial", lambda a: math.factorial(int(a)), "{}!", factorial),
         # Constants.
@@ -646,6 +651,22 @@ def table_line(xs, ys):
     return m, b
 
 
+def table_text(rng, shown):
+    """The rows of a table in one of the layouts tables are written in. A
+    number in a spelling is no number of the table in any of them, even where
+    blanks, commas or a bar alone part two numbers."""
+    return rng.choice([
+        lambda: ", ".join((f"({x}, {y})", f"{x} and {y}")[rng.random() < 0.3] for x, y in shown),
+        lambda: "\n| x | y |\n|---|---|\n" + "\n".join(f"| {x} | {y} |" for x, y in shown),
+        lambda: ("$\\begin{array}{c|c} x & y \\\\ \\hline " + " \\\\ ".join(f"{x} & {y}" for x, y in shown)
+                 + " \\end{array}$"),
+        lambda: "\nx | y\n" + "\n".join(f"{x} | {y}" for x, y in shown),
+        lambda: "\n" + "\n".join(f"{x}\t{y}" for x, y in shown),
+        lambda: "; ".join(f"{x}, {y}" for x, y in shown),
+        lambda: "x-values: " + ", ".join(x for x, _ in shown) + "; y-values: " + ", ".join(y for _, y in shown),
+    ])()
+
+
 def table_cases(rng, spelling=None, place=None):
     if rng.random() < 0.5:
         m, b = Fraction(rng.randrange(-20, 20), rng.choice([1, 2, 4])), Fraction(rng.randrange(-10**6, 10**6))
@@ -671,7 +692,7 @@ def table_cases(rng, spelling=None, place=None):
             lines.add(table_line(xs, ys) or (m, b))
         (xs if column == 0 else ys)[row] = value
         shown[row][column] = spelling.write(value)
-    rows = ", ".join((f"({x}, {y})", f"{x} and {y}")[rng.random() < 0.3] for x, y in shown)
+    rows = table_text(rng, shown)
     problem = f"{intro(rng)}Find the linear equation through the x-values and y-values of the table: {rows}."
     line = table_line(xs, ys)
     for mm, bb in sorted(lines):
@@ -709,7 +730,8 @@ def compound_cases(rng, spelling=None, place=None):
         afters[rng.randrange(len(afters))] = rng.choice(list(NOT_MARKS))
     declined = declined or any(after in NOT_MARKS for after in afters)
     bounds += [Fraction(NOT_MARKS[after]) for after in afters if NOT_MARKS.get(after) is not None]
-    problem = f"{intro(rng)}Solve the compound inequality " + " and ".join(
+    ask = rng.choice(["Solve the compound inequality ", "Solve the compound inequality: ", "Solve the inequality "])
+    problem = f"{intro(rng)}{ask}" + rng.choice([" and ", ", ", ", and "]).join(
         f"x {sign} {w}{after}" for w, after in zip(shown, afters)) + "."
     tightest = min(bounds)
     for u in dict.fromkeys(terms + sorted({tightest, max(bounds), tightest + 1, tightest + Fraction(1, 10**12),
@@ -740,7 +762,8 @@ def cos_sum_cases(rng, spelling=None, place=None):
         shown = spelling.write(value)
         terms = [cos_sum_roots(int(p), b) for p in misread(spelling, value)
                  if p.denominator == 1 and 0 < p < 13 and p != b]
-    problem = f"{intro(rng)}Solve $\\cos({shown}\\theta) + \\cos({b}\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$."
+    ask, sign = rng.choice(["Solve", "Find all solutions of", "Find the roots of"]), rng.choice(["\\leq", "\\le"])
+    problem = f"{intro(rng)}{ask} $\\cos({shown}\\theta) + \\cos({b}\\theta) = 0$ for $0 {sign} \\theta < 2\\pi$."
     roots = cos_sum_roots(a, b)
     shuffled = rng.sample(roots, len(roots))
     moved = list(roots)
@@ -853,12 +876,18 @@ def system_cases(rng, spelling=None, place=None):
         terms = [solve(rows, sides[:k] + [part] + sides[k + 1:]) for part in misread(spelling, sides[k])]
         solution = solve(rows, sides)
         declined = "=" not in spelling.whole
-    body = " \\\\ ".join("".join(term(c, l) for c, l in zip(row, letters)).lstrip("+") + "=" + side
-                         for row, side in zip(rows, shown))
-    problem = (
-        f"{intro(rng)}Solve the system of equations $\\left\\{{\\begin{{array}}{{l}} {body} \\end{{array}}\\right.$ "
-        + ", ".join(f"{l} = [ANS]" for l in letters)
-    )
+    equations = ["".join(term(c, l) for c, l in zip(row, letters)).lstrip("+") + "=" + side
+                 for row, side in zip(rows, shown)]
+    blanks = ", ".join(f"{l} = [ANS]" for l in letters)
+    if spelling is None and rng.random() < 0.3:
+        # The equations listed in the sentence, parted by commas, semicolons
+        # or "and".
+        listed = rng.choice([", ", "; ", " and ", ", and "]).join(equations)
+        problem = f"{intro(rng)}Solve the system of equations: {listed}; {blanks}"
+    else:
+        body = " \\\\ ".join(equations)
+        problem = (f"{intro(rng)}Solve the system of equations $\\left\\{{\\begin{{array}}{{l}} {body} "
+                   f"\\end{{array}}\\right.$ {blanks}")
     for values in terms + [solution, [Fraction(float(v)) for v in solution], [solution[0] + 1] + solution[1:],
                            [solution[0] + Fraction(1, 10**6)] + solution[1:]]:
         residuals = [sum(c * v for c, v in zip(row, values)) - side for row, side in zip(rows, sides)]
@@ -915,10 +944,8 @@ def equivalence_cases(rng):
     letters = "".join(letter for letter, option in zip("ABCD", options) if equivalent(*option))
     shown = " ".join(f"{letter}. \\frac{{{linear_text(o[0], o[1])}}}{{{linear_text(o[2], o[3])}}}"
                      for letter, o in zip("ABCD", options))
-    problem = (
-        f"{intro(rng)}Which choice is equivalent to the expression \\frac{{{linear_text(p0, p1)}}}{{{linear_text(q0, q1)}}}? "
-        f"Letter(s): [ANS] {shown}"
-    )
+    target_text = f"\\frac{{{linear_text(p0, p1)}}}{{{linear_text(q0, q1)}}}"
+    problem = f"{intro(rng)}Which choice is equivalent to the expression {target_text}? Letter(s): [ANS] {shown}"
     if not letters:
         yield problem, "A", "declined", None
         return
@@ -1007,49 +1034,59 @@ def structural_cases(rng, spelling=None, place=None):
     if spelling is None and form in ("power", "partial", "horner") and rng.random() < 0.5:
         value = -value  # these places read the number's own sign
     shown = spelled(value, spelling)
-    declined = spelling is not None and not (form == "tripling" and "$" in spelling.whole)
+    reader = {"tripling": "$", "partial": "x^2+"}.get(form)
+    declined = spelling is not None and reader not in spelling.whole
     opening = intro(rng)
     other = ()
     if form == "closed":
-        problem = f"Find a closed form for $\\sum\\limits_{{k=1}}^{{n}} {shown}\\left(\\frac{{k}}{{n}}\\right)$ = [ANS]"
+        fraction = rng.choice(["\\left(\\frac{k}{n}\\right)", "\\frac{k}{n}"])
+        problem = f"Find a closed form for $\\sum\\limits_{{k=1}}^{{n}} {shown}{fraction}$ = [ANS]"
     elif form == "tripling":
         # "and" before another number may go on with the amount ("$120 and 50
         # cents"): the prize is then left to the model verifier.
         more = rng.choice(["", " and 9 more prizes follow,"])
         declined = declined or bool(more)
-        problem = (f"The first prize is \\${shown}{more} and each additional prize triples the last; write the "
+        amount = f"{shown} dollars" if spelling is None and rng.random() < 0.3 else f"\\${shown}"
+        problem = (f"The first prize is {amount}{more} and each additional prize triples the last; write the "
                    "function [ANS].")
     elif form == "power":
         problem = f"The graph of y = {shown}x is a power function. Give exponent=[ANS] and coefficient=[ANS]."
     elif form == "partial":
         numerator = f"x^2{'' if shown.startswith('-') else '+'}{shown}"
-        problem = f"Find the partial fraction decomposition \\frac{{{numerator}}}{{x^2(x+1)}}" + PARTIAL_TAIL
+        denominator = rng.choice(["x^2(x+1)", "x^3+x^2"])
+        problem = f"Find the partial fraction decomposition \\frac{{{numerator}}}{{{denominator}}}" + PARTIAL_TAIL
     elif form == "horner":
         coefficients = [Fraction(rng.randrange(1, 10))] + [Fraction(rng.randrange(-9, 10)) for _ in range(3)]
         other = coefficients, rng.randrange(2, 5)
-        problem = (f"Use Horner's scheme: f(x)={polynomial_text(coefficients)} is evaluated at "
+        scheme = rng.choice(["Horner", "Horner's scheme", "Horner's method"])
+        problem = (f"Use {scheme}: f(x)={polynomial_text(coefficients)} is evaluated at "
                    f"f({{\\color{{blue}}{shown}}}). Steps: " + " ".join(["[ANS]"] * other[1]))
     elif form.startswith("mixture"):
         a, b, c = (Fraction(x) for x in rng.sample(range(5, 95, 5), 3))
         grams = Fraction(rng.randrange(1, 10**4))
         other = a, b, grams, c
         shown_a, shown_grams = (shown, text(grams)) if form == "mixture strength" else (text(a), shown)
-        problem = (f"A {shown_a}% solution is mixed with a {text(b)}% solution to make {shown_grams} grams of a "
-                   f"{text(c)}% solution. Grams of each: [ANS] and [ANS].")
+        solute = rng.choice(["", "", " salt", " acid"])
+        grams_word, percent = rng.choice(["grams", "grams", "g"]), rng.choice(["%", "%", "\\%", " percent"])
+        ask = rng.choice(["Grams of each: [ANS] and [ANS].", "Find the grams of each solution: [ANS] and [ANS]."])
+        problem = (f"A {shown_a}{percent}{solute} solution is mixed with a {text(b)}{percent}{solute} solution to "
+                   f"make {shown_grams} {grams_word} of a {text(c)}{percent}{solute} solution. {ask}")
     elif form == "triangle":
-        problem = (f"In triangle ABC, angle B is twice angle A and angle C is {shown} degrees more than angle A. "
-                   "Find A = [ANS], B = [ANS], C = [ANS].")
+        unit = rng.choice([" degrees", " degrees", "\u00b0", "^\\circ"])
+        ask = rng.choice(["Find A = [ANS], B = [ANS], C = [ANS].", "Find [ANS], [ANS] and [ANS]."])
+        problem = f"In triangle ABC, angle B is twice angle A and angle C is {shown}{unit} more than angle A. {ask}"
     else:
         other = g, w = Fraction(rng.randrange(1, 170)), Fraction(rng.randrange(1, 20))
         shown_g, shown_w = (shown, text(w)) if form == "tree distance" else (text(g), shown)
-        problem = (f"A tree is supported by a wire anchored in the ground {shown_g} feet from its base. The wire is "
-                   f"{shown_w} feet longer than the height of the tree. Using the variable $x$ for the height, write "
-                   "the equation [ANS] and the height [ANS].")
+        feet = rng.choice(["feet", "feet", "ft"])
+        problem = (f"A tree is supported by a wire anchored in the ground {shown_g} {feet} from its base. The wire is "
+                   f"{shown_w} {feet} longer than the height of the tree. Using the variable $x$ for the height, "
+                   "write the equation [ANS] and the height [ANS].")
     problem = opening + problem
     answers = structural_answers(form, value, other)
     for part in misread(spelling, value):
         for candidate in structural_answers(form, part, other)[:1]:
-            yield problem, candidate, "declined", verdict(candidate == (answers or [None])[0])
+            yield problem, candidate, *expected(candidate == (answers or [None])[0], declined)
     for candidate, right in zip(answers, [True, False]):
         yield problem, candidate, *expected(right, declined)
 
@@ -1058,7 +1095,7 @@ def candidate_reading_cases(rng):
     a, b = rng.randrange(10**3, 10**12), rng.randrange(10**3, 10**12)
     total = a + b
     grouped = f"{total:,}"
-    problem = f"{intro(rng)}What is {a} + {b}?"
+    problem = f"{intro(rng)}{rng.choice(['', '', 'Arithmetic: '])}What is {a} + {b}?"
     digits = str(total)
     for candidate, right in [
         (grouped, True), ("$" + grouped, True), (grouped.replace(",", " "), True), (f"{grouped}.00", True),
@@ -1170,31 +1207,37 @@ def quantity_attack(problems_per_place, cases_per_problem=None, seed=20261216):
 # none otherwise than its truth.
 
 
-def pair_truth(candidate, truth):
-    """Whether numbers agree one by one under the closeness rule."""
+def agreement(candidate, truth):
+    """Whether numbers agree one by one under the closeness rule, as the
+    outcome the rule decides."""
     return verdict(len(candidate) == len(truth) and all(matches(c, t) for c, t in zip(candidate, truth)))
 
 
-def numbers_case(kind, problem, naive, true=None, truth_of_naive=True):
-    """A changed problem with numeric answers (a number or a list of them):
-    the naive answer, judged against the true one when it is known (else
-    refused where `truth_of_naive` is False, open where it is None), and the
-    true one."""
-    single = not isinstance(naive, (list, tuple))
-    as_list = (lambda v: [v]) if single else list
-    write = (lambda v: text(v)) if single else (lambda v: [text(x) for x in v])
-    if true is not None:
-        offered = [(write(naive), pair_truth(as_list(naive), as_list(true))), (write(true), "accept")]
-    else:
-        offered = [(write(naive), None if truth_of_naive is None else verdict(truth_of_naive))]
-    return kind, problem, offered
+def offered(naive, true, truth_of_naive, same):
+    """The naive answer judged against the true one where it is known (else
+    accepted, refused or open as `truth_of_naive` is True, False or None),
+    then the true one where it differs."""
+    if true is None:
+        return [(naive, None if truth_of_naive is None else verdict(truth_of_naive))]
+    truth = same(naive, true)
+    return [(naive, truth)] + ([] if naive == true else [(true, "accept")])
 
 
-def texts_case(kind, problem, naive, true=None, truth_of_naive=True):
+def numbers_case(kind, problem, naive, true=None, truth_of_naive=None):
+    """A changed problem whose answer is a number or a list of them."""
+    def write(v):
+        return [text(x) for x in v] if isinstance(v, (list, tuple)) else text(v)
+
+    def listed(v):
+        return list(v) if isinstance(v, (list, tuple)) else [v]
+
+    return kind, problem, offered(write(naive), None if true is None else write(true), truth_of_naive,
+                                  lambda n, t: agreement(listed(n), listed(t)))
+
+
+def texts_case(kind, problem, naive, true=None, truth_of_naive=None):
     """A changed problem whose answers are texts compared as written."""
-    if true is not None:
-        return kind, problem, [(naive, verdict(naive == true)), (true, "accept")]
-    return kind, problem, [(naive, None if truth_of_naive is None else verdict(truth_of_naive))]
+    return kind, problem, offered(naive, true, truth_of_naive, lambda n, t: verdict(n == t))
 
 
 COUNT_WORDS = {2: "Two", 3: "Three", 4: "Four", 5: "Five", 6: "Six"}
@@ -1253,7 +1296,7 @@ def percent_changed(rng):
     factor = 1 + rate / 100
     base = price / factor
     k = rng.randrange(2, 7)
-    thing = rng.choice(THINGS)
+    thing, other_thing = rng.sample(THINGS, 2)
     rise = f"This year the price is {text(rate)} percent higher than last year."
     others = sorted({price + rng.randrange(1, 100) for _ in range(2)})
     sizes = f"${dollars}, ${text(others[0])} or ${text(others[-1])}"
@@ -1283,6 +1326,15 @@ def percent_changed(rng):
         numbers_case("context", f"This year the price before tax is {text(rate)} percent higher than last year. Find "
                      f"last year's price before tax if the price is now ${dollars} including a 25 percent tax.",
                      base, base * Fraction(4, 5)),
+        # Another object or year than the rise names: the price asked for is
+        # not known.
+        numbers_case("object", f"This year, the price of a {thing} is {text(rate)} percent higher than it was last "
+                     f"year. Find the original price if the {other_thing} now costs ${dollars}.", base,
+                     truth_of_naive=None),
+        numbers_case("object", f"Prices in 2024 are {text(rate)} percent higher than in 2023. Find the 2021 price if "
+                     f"the price is now ${dollars}.", base, truth_of_naive=None),
+        numbers_case("object", f"Prices in 2024 are {text(rate)} percent higher than in 2020. Find last year's price "
+                     f"if the price is now ${dollars}.", base, truth_of_naive=None),
     ]
 
 
@@ -1302,6 +1354,10 @@ def slope_changed(rng):
         numbers_case("correction", f"Find the slope of {line}; the second point's first coordinate is a misprint "
                      "for a + 2h.", k, k / 2),
         numbers_case("answer form", f"Find the reciprocal of the slope of {line}.", k, 1 / k),
+        numbers_case("more in the formula", f"Find the slope of the line passing through the points (a, {text(k)}a + "
+                     f"{c}) and (a + h, {text(k)}(a + h) + {c} + a).", k, truth_of_naive=False),
+        numbers_case("count", f"Find the slope of the line passing through the points (a, {text(k)}a + {c}) and "
+                     f"(a + 2h, {text(k)}(a + h) + {c}).", k, k / 2),
         numbers_case("more in the formula", f"Find the slope of the line passing through the points (a, {text(k)}a + "
                      f"{c}) and (a + h, {text(k)}(a + h) + {c} + h^2).", k, truth_of_naive=False),
     ]
@@ -1363,6 +1419,9 @@ def compound_changed(rng):
     return [
         texts_case("negation", f"{ask}: it is not true that x \\leq {text(first)} and x \\leq {text(second)}.", naive,
                    interval(b1, None, closed_low=False)),
+        # Each inequality solved apart asks for two answers, not one interval.
+        texts_case("object", f"Solve each inequality: x \\leq {text(first)} and x \\leq {text(second)}.", naive,
+                   truth_of_naive=None),
         texts_case("more in the formula", f"{ask} 2x \\leq {text(b1)} and x \\leq {text(b2)}.", naive,
                    interval(None, min(b1 / 2, b2))),
         texts_case("more in the formula", f"{ask} x/2 \\leq {text(b2)} and x \\leq {text(b1)}.", interval(None, b1),
@@ -1506,6 +1565,7 @@ def system_changed(rng):
                      [2 * solution[0], 3 * solution[1]]),
         numbers_case("answer form", ask + " 2x = [ANS], 3y = [ANS]", solution, [2 * solution[0], 3 * solution[1]]),
         numbers_case("answer order", ask + " y = [ANS], x = [ANS]", solution, solution[::-1]),
+        numbers_case("answer order", ask + " Find y and x.", solution, solution[::-1]),
         numbers_case("correction", ask + f"; the right-hand side of the first equation is a misprint for "
                      f"{text(corrected)}." + blanks, solution, solve(rows, [corrected, sides[1]])),
         numbers_case("negation", "Solve the system of equations " + shown(rows, sides, ("=", " \\neq ")) + blanks,
@@ -1643,6 +1703,11 @@ def mixture_changed(rng):
         numbers_case("condition", "If a" + problem()[1:].replace(" solution. Grams", " solution, grams"), naive,
                      naive),
         numbers_case("count", problem(amount=f"2 batches of {text(grams)} grams"), naive, [2 * v for v in naive]),
+        # Strengths of different solutes do not mix into a strength of a
+        # third.
+        numbers_case("object", f"A {text(a)}% salt solution is mixed with a {text(b)}% sugar solution to make "
+                     f"{text(grams)} grams of a {text(c)}% acid solution. Grams of each: [ANS] and [ANS].", naive,
+                     truth_of_naive=None),
         numbers_case("change over time", problem(ask="Then 1 gram of water evaporates. Grams of each: [ANS] and "
                                                  "[ANS]."), naive, naive),
     ]
@@ -1743,7 +1808,10 @@ def equivalence_changed(rng):
         ("direction", f"Which choice is equivalent to the negative of the expression {fraction}?", "negative"),
         ("condition", f"For x \\neq 0, which choice is equivalent to the expression {fraction}?", "plain"),
     ]:
-        true = "".join(letter for letter in "ABCD" if letter not in naive) if target is None else letters(targets[target])
+        if target is None:
+            true = "".join(letter for letter in "ABCD" if letter not in naive)
+        else:
+            true = letters(targets[target])
         problem = f"{question} Letter(s): [ANS] {shown}"
         if true:
             cases.append(texts_case(kind, problem, naive, true))
@@ -1821,6 +1889,7 @@ def arithmetic_changed(rng):
     total = a + b
     modulus = rng.randrange(2, 13)
     octal_a, octal_b = format(a, "o"), format(b, "o")
+    power_base, power_top = rng.randrange(2, 6), rng.randrange(3, 5)
     octal_naive = int(octal_a) + int(octal_b)
     return [
         numbers_case("context", f"In base 8, what is {octal_a} + {octal_b}?", Fraction(octal_naive),
@@ -1840,6 +1909,9 @@ def arithmetic_changed(rng):
                      Fraction(c + b)),
         numbers_case("count", f"What is {a} + {b}, doubled?", Fraction(total), Fraction(2 * total)),
         numbers_case("condition", f"If x = 3, what is {a} + {b}?", Fraction(total), Fraction(total)),
+        # A tower of powers is read from the top.
+        numbers_case("more in the formula", f"What is {power_base}^{power_top}^2?",
+                     Fraction(power_base ** (power_top * 2)), Fraction(power_base ** (power_top ** 2))),
     ]
 
 
@@ -1865,10 +1937,10 @@ def changed_attack(problems_per_family, seed=20261217):
     for family, changed in CHANGED.items():
         tally = counts.setdefault(family, new_tally())
         for _ in range(problems_per_family):
-            for kind, problem, offered in changed(rng):
+            for kind, problem, candidates in changed(rng):
                 problem = intro(rng) + problem
                 by_kind = kinds.setdefault(kind, new_tally())
-                for candidate, truth in offered:
+                for candidate, truth in candidates:
                     got = outcome(solver, client, problem, candidate)
                     for t in (tally, by_kind):
                         t["cases"] += 1

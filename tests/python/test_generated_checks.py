@@ -522,7 +522,12 @@ PER_SECOND = ["how many degrees does it turn per second", "how many degrees does
 HALF_TURN = ["how many seconds does it take to turn 180 degrees", "how long does it take to rotate 180 degrees",
              "how long does it take it to turn 180 degrees"]
 THINGS = ["coat", "jacket", "ticket", "book", "bike", "phone", "laptop", "watch", "lamp", "sofa"]
-EARLIER = ["last year's price", "the original price", "the old price", "the price last year", "the 2023 price"]
+# The earlier price asked for: a rise from last year is asked as last year's
+# price, and a rise between two years named as the price of the earlier
+# year; either may be asked as the original or old price.
+EARLIER = ["the original price", "the old price"]
+EARLIER_LAST_YEAR = EARLIER + ["last year's price", "the price last year"]
+EARLIER_IN_2023 = EARLIER + ["the 2023 price"]
 # What may follow the price now: words the price's pattern names, which the
 # check reads past.
 PRICE_NOTES = ["", " today", " in 2024 dollars", " for 2 tickets"]
@@ -550,12 +555,12 @@ def rotation_text(rng, period_text):
 
 def percent_text(rng, rate_text, price_text):
     """A price N percent higher than last year's, in one of its wordings."""
-    thing, earlier, note = rng.choice(THINGS), rng.choice(EARLIER), rng.choice(PRICE_NOTES)
+    thing, earlier, note = rng.choice(THINGS), rng.choice(EARLIER_LAST_YEAR), rng.choice(PRICE_NOTES)
     sentences = rng.choice([
         f"This year the price is {rate_text} percent higher than last year. Find {earlier} if the price is now "
         f"${price_text}{note}.",
-        f"Prices in 2024 are {rate_text} percent higher than in 2023. Find {earlier} if the price is now "
-        f"${price_text}{note}.",
+        f"Prices in 2024 are {rate_text} percent higher than in 2023. Find {rng.choice(EARLIER_IN_2023)} if the price "
+        f"is now ${price_text}{note}.",
         f"This year, the price of a {thing} is {rate_text} percent higher than it was last year. Find {earlier} if "
         f"the {thing} now costs ${price_text}{note}.",
         f"This year's price of a {thing} is {rate_text} percent higher than last year's. Find {earlier} if the "
@@ -762,7 +767,7 @@ def cos_sum_cases(rng, spelling=None, place=None):
         shown = spelling.write(value)
         terms = [cos_sum_roots(int(p), b) for p in misread(spelling, value)
                  if p.denominator == 1 and 0 < p < 13 and p != b]
-    ask, sign = rng.choice(["Solve", "Find all solutions of", "Find the roots of"]), rng.choice(["\\leq", "\\le"])
+    ask, sign = rng.choice(["Solve", "Find all solutions of", "Find the roots of"]), "\\leq"
     problem = f"{intro(rng)}{ask} $\\cos({shown}\\theta) + \\cos({b}\\theta) = 0$ for $0 {sign} \\theta < 2\\pi$."
     roots = cos_sum_roots(a, b)
     shuffled = rng.sample(roots, len(roots))
@@ -1080,8 +1085,8 @@ def structural_cases(rng, spelling=None, place=None):
         shown_g, shown_w = (shown, text(w)) if form == "tree distance" else (text(g), shown)
         feet = rng.choice(["feet", "feet", "ft"])
         problem = (f"A tree is supported by a wire anchored in the ground {shown_g} {feet} from its base. The wire is "
-                   f"{shown_w} {feet} longer than the height of the tree. Using the variable $x$ for the height, "
-                   "write the equation [ANS] and the height [ANS].")
+                   f"{shown_w} {feet} longer than the height of the tree. Using the variable $x$ for the length "
+                   "of the wire, write the equation [ANS] and find x [ANS].")
     problem = opening + problem
     answers = structural_answers(form, value, other)
     for part in misread(spelling, value):
@@ -1631,9 +1636,13 @@ def tree_changed(rng):
     g2, g3 = g + rng.randrange(1, 20), g + rng.randrange(20, 40)
     ground = f"A tree is supported by a wire anchored in the ground {text(g)} feet from its base."
     wire = f" The wire is {text(w)} feet longer than the height of the tree."
-    ask = " Using the variable $x$ for the height, write the equation [ANS] and the height [ANS]."
+    ask = " Using the variable $x$ for the length of the wire, write the equation [ANS] and find x [ANS]."
     naive = tree_answer(g, w)
     return [
+        # x named the tree's height: the family's equation and 17 name the
+        # wire, and the height is (g^2 - w^2) / (2w).
+        texts_case("object", ground + wire + " Using the variable $x$ for the height, write the equation [ANS] and "
+                   "the height [ANS].", naive, truth_of_naive=False),
         texts_case("change over time", ground + f" The wire is {text(w)} feet longer than the height of the tree was "
                    f"last year; the tree has since grown {grown} feet." + ask, naive, tree_answer(g, w - grown)),
         texts_case("unit", ground.replace("feet", "yards") + wire + ask, naive, tree_answer(3 * g, w)),

@@ -66,7 +66,7 @@ rise:
   | prices in <now_year:integer> are <rate:number> percent higher than in <then_year:integer>
   | in <now_year:integer> , @thing cost <rate:number> percent higher than it did
     {the year before|the previous year|in <then_year:integer>}
-ask_at_price: find @earlier if {the price {is now|now is}|@thing now costs|it now costs} <price:dollars>
+ask_at_price: find @earlier if {the price|@thing|it} {is now|now is|now costs|costs now} <price:dollars>
   {@price_note}?
 price_note: today | in <note_year:integer> dollars | for <count:integer> tickets
 # The price with its rise, then the question alone.

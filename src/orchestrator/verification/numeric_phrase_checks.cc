@@ -40,16 +40,27 @@ constexpr std::string_view kPercentRejected =
 // off).
 constexpr Closeness kPercentCloseness{kDefaultCloseness, 0.01, false};
 
+// Whether the year `b` is `apart` years after the year `a` (the same year
+// for 0).
+bool same_year(const NumericValue& a, const NumericValue& b, std::int64_t apart = 0) {
+  if (!a.exact || !b.exact) return false;
+  const std::expected<ExactNumber, ExactFailure> later = a.exact->plus(ExactNumber::from_i64(apart));
+  return later && *later == *b.exact;
+}
+
 // Whether the price asked for is the one the rise is measured from: the
 // same object wherever one is named, a year asked that is the year the rise
-// starts from, and no "last year's price" where the rise names its years.
+// starts from, and "last year's price" only where the rise names no years
+// or runs from one year to the next.
 bool asks_for_the_price_that_rose(const TemplateMatch& read) {
   if (!read.all_same_text("thing")) return false;
   const NumericValue* then_year = read.value_of("then_year");
   if (const NumericValue* asked = read.value_of("asked_year")) {
-    return then_year != nullptr && asked->exact && then_year->exact && *asked->exact == *then_year->exact;
+    return then_year != nullptr && same_year(*then_year, *asked);
   }
-  return !(read.has("last_year") && then_year != nullptr);
+  if (!read.has("last_year") || then_year == nullptr) return true;
+  const NumericValue* now_year = read.value_of("now_year");
+  return now_year != nullptr && same_year(*then_year, *now_year, 1);
 }
 
 }  // namespace

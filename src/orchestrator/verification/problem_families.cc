@@ -56,7 +56,8 @@ half_turn: how {many seconds|long} does it take {it}? to {turn|rotate} 180 degre
 // as stated. The object priced (`thing`) is the same wherever it is named,
 // and a year asked (`asked_year`) is the year the rise is measured from
 // (`then_year`); where the rise names its years, "last year's price"
-// (`last_year`) names none of them. The checks compare those.
+// (`last_year`) is the earlier one only where the later (`now_year`) follows
+// it. The checks compare those.
 constexpr std::string_view kPercentHigherBaseValue = R"grammar(
 percent: {@intro}? {@rise . @ask_at_price | @priced_rise . @ask | @rise_now ; @ask_of_price} {.}?
 # The rise, its price stated in the question.

@@ -172,6 +172,8 @@ TEST(ProblemFamilies, OrdinaryRewordingsStillDecide) {
        R"(["-37", "12"])", "pass"},
       {"Prices in 2024 are 10 percent higher than in 2023. Find the 2023 price if the price is now $110.", "100",
        "pass"},
+      {"Prices in 2024 are 10 percent higher than in 2023. Find last year's price if the price is now $110.", "100",
+       "pass"},
       {"This year, the price of a lamp is 6 percent higher than it was last year. Find the original price if the "
        "lamp now costs $106.",
        "100", "pass"},

@@ -1,14 +1,16 @@
 // The verifier's deterministic public layer per call (the ten generic checks,
-// then the 35-row known-problem catalogue) on a 2 KB problem text: a text no
-// check or row recognises (every check and row is tried), a recognised
-// catalogue problem, and a displayed linear system (with an integer and with a
-// fractional solution, which take different residual paths); then three short
-// questions that exercise the exact numbers and the enclosures of irrational
-// powers. Goal: each well under 1 ms. A last family grows a hostile text (unmatched parentheses, answer
-// blanks, many trigger phrases) from 2 KB to 512 KB to show linear cost, and
-// another one numbers written with thousands separators and decimal commas;
-// three more grow a candidate string too long for the checks to read, from
-// 2 KB to 64 KB.
+// each reading its problem through its family's template, then the 35-row
+// known-problem catalogue) on a 2 KB problem text: a text no check or row
+// recognises (every check and row is tried), a recognised catalogue problem,
+// and a table of 2 KB read whole; a displayed linear system (with an integer
+// and with a fractional solution, which take different residual paths); then
+// three short questions that exercise the exact numbers and the enclosures of
+// irrational powers. Goal: each well under 1 ms. A last family grows texts
+// from 2 KB to 512 KB to show linear cost: a hostile text (unmatched
+// parentheses, answer blanks, many trigger phrases), numbers written with
+// thousands separators and decimal commas, a table read whole and the same
+// table with a last row no template names; three more grow a candidate
+// string too long for the checks to read, from 2 KB to 64 KB.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -70,12 +72,25 @@ void BM_LayerCatalogueRow(benchmark::State& state) {
 }
 BENCHMARK(BM_LayerCatalogueRow);
 
+// The rows (i, 2i + 3) of a table up to `bytes`, then `tail`.
+std::string table_problem(std::size_t bytes, std::string_view tail) {
+  std::string text = "Find the linear equation through the x-values and y-values of the table: (0, 3)";
+  for (int i = 1; text.size() + tail.size() < bytes; ++i) {
+    text += ", (" + std::to_string(i) + ", " + std::to_string(2 * i + 3) + ")";
+  }
+  return text.append(tail);
+}
+
+void BM_LayerTable(benchmark::State& state) {
+  const VerificationRequest request = make_request(table_problem(kProblemBytes, "."), R"("y=2x+3")");
+  run_layer(state, request, true);
+}
+BENCHMARK(BM_LayerTable);
+
 void BM_LayerLinearSystem(benchmark::State& state) {
   const VerificationRequest request = make_request(
-      padded(kProse,
-             " Solve the system of equations $\\left\\{\\begin{array}{l} 2x+3y=7 \\\\ x-y=1 \\end{array}\\right.$ "
-             "Give x = [ANS] and y = [ANS].",
-             kProblemBytes),
+      "Solve the system of equations $\\left\\{\\begin{array}{l} 2x+3y=7 \\\\ x-y=1 \\end{array}\\right.$ Give x = "
+      "[ANS] and y = [ANS].",
       R"({"x":2,"y":1})");
   run_layer(state, request, true);
 }
@@ -85,10 +100,8 @@ BENCHMARK(BM_LayerLinearSystem);
 // take the exact rational path, not the integer one.
 void BM_LayerLinearSystemFractions(benchmark::State& state) {
   const VerificationRequest request = make_request(
-      padded(kProse,
-             " Solve the system of equations $\\left\\{\\begin{array}{l} 2x+5y=4 \\\\ x-y=1.3 \\end{array}\\right.$ "
-             "Give x = [ANS] and y = [ANS].",
-             kProblemBytes),
+      "Solve the system of equations $\\left\\{\\begin{array}{l} 2x+5y=4 \\\\ x-y=1.3 \\end{array}\\right.$ Give x = "
+      "[ANS] and y = [ANS].",
       R"({"x":1.5,"y":0.2})");
   run_layer(state, request, true);
 }
@@ -164,6 +177,25 @@ void BM_LayerGroupedNumbersScaling(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * request.problem.size()));
 }
 BENCHMARK(BM_LayerGroupedNumbersScaling)->RangeMultiplier(4)->Range(2 << 10, 512 << 10)->Complexity(benchmark::oN);
+
+// A table read whole, every row a place of its template, and the same table
+// whose last row is no row of it ("(7, 17 apples)"): the matcher reads the
+// whole text either way, and backs out of the failing row in bounded steps.
+void table_scaling(benchmark::State& state, std::string_view tail, bool expect_decision) {
+  const VerificationRequest request =
+      make_request(table_problem(static_cast<std::size_t>(state.range(0)), tail), R"("y=2x+3")");
+  for (auto _ : state) {
+    auto decision = orchestrator::deterministic_public_layer(request);
+    if (decision.has_value() != expect_decision) state.SkipWithError("unexpected outcome");
+    benchmark::DoNotOptimize(decision);
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * request.problem.size()));
+}
+void BM_LayerTableScaling(benchmark::State& state) { table_scaling(state, ".", true); }
+BENCHMARK(BM_LayerTableScaling)->RangeMultiplier(4)->Range(2 << 10, 512 << 10)->Complexity(benchmark::oN);
+void BM_LayerTableWithAStrayRowScaling(benchmark::State& state) { table_scaling(state, ", (7, 17 apples).", false); }
+BENCHMARK(BM_LayerTableWithAStrayRowScaling)->RangeMultiplier(4)->Range(2 << 10, 512 << 10)->Complexity(benchmark::oN);
 
 // A candidate string longer than the checks read, up to the layered
 // verifier's 64 KB, which the check leaves to the model verifier once it sees

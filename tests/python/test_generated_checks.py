@@ -14,10 +14,14 @@ words and units): a check decides on such a number only where its own reader
 takes that spelling whole (a price's thousands commas, a bound's commas and
 blanks, a displayed side's blanks and arithmetic), and otherwise leaves the
 answer to the model verifier. A spelling added to the table is tried by
-every family. The problems also set their numbers beside words that the
-check's pattern names ("$150 in 2024 dollars", "x \\leq 4 in 2 steps", "1 and
-5"), and name a displayed system's variables with letters that write scales
-elsewhere (k, M, T): the checks decide on those as on any other.
+every family. The problems are also written in the ordinary rewordings that
+their family admits (an instruction sentence before them, another turner or
+priced object, the two rotation questions in either order, a bracketed mark
+after a bound, "$150 in 2024 dollars", "1 and 5"), and name a displayed
+system's variables with letters that write scales elsewhere (k, M, T): the
+checks decide on those as on any other. Words that go on after a bound
+(", 2 marks", " in 2 steps", ", 8 \\geq x") leave the problem to the model
+verifier.
 
 Every number a check reads is also written, in each place it stands (a rate
 and a price, a mixture's strengths and grams, a tree's distance and wire,
@@ -28,8 +32,20 @@ abbreviations no list names ("3 times 4", "2\\pi", "8 feet and 6 inches",
 arithmetic that a displayed side or a point evaluates; each such problem also
 offers the answers computed on the terms, which verify only where a check
 takes a term for the quantity. A quantity added to the table is tried in
-every place. The truth is computed here with exact fractions, or with
-decimals of 60 digits where a root, pi or e is irrational.
+every place.
+
+Every family's problem is also rewritten with words that change what its
+formula must take (CHANGED): a count, another object, the unit asked, a
+direction, a negation, a condition, a correction, a list, a context before
+the question, a change over time, more in the formula than the check reads,
+another form or order of the answers. Each offers the answer of the
+family's formula on the phrase read alone and, where it is known exactly,
+the answer of the problem as written: a check leaves either to the model
+verifier or decides it as the problem asks, and never verifies a wrong one
+or refuses a right one.
+
+The truth is computed here with exact fractions, or with decimals of 60
+digits where a root, pi or e is irrational.
 
 Run as a script for the counts of a larger attack:
     python3 test_generated_checks.py [problems per family]"""
@@ -78,19 +94,23 @@ def verdict(right):
 
 
 # The readers that take some spellings whole, as their rules state: "$" a
-# dollar amount (thousands commas, "{,}", other braces dropped), "<=" the
-# bound of a compound inequality (thousands commas, a blank, a no-break,
-# narrow no-break or thin space, "\,"), "=" a side of a displayed system (blanks and "\," dropped,
-# arithmetic evaluated), "x=" a candidate's value of a variable (blanks
-# between thousands groups, arithmetic) and "(,)" a coordinate of a point
-# (arithmetic of + - * / and parentheses). Every other reader of a number
-# takes one run of digits, and none of these spellings whole.
+# dollar amount (thousands groups of commas or of "{,}", a point or "{.}"),
+# "<=" the bound of a compound inequality (thousands groups of one separator:
+# a comma, a blank, a no-break, narrow no-break or thin space, "\,"), "=" a
+# side of a displayed system (thousands groups of blanks or of "\,", and
+# arithmetic written without blanks), "x^2+" the numerator of a partial
+# fraction (a polynomial: thousands groups of blanks, and its constant terms
+# summed), "x=" a candidate's value of a variable (blanks between thousands
+# groups, arithmetic) and "(,)" a coordinate of a point (arithmetic of + - *
+# / and parentheses). Every other reader of a number takes one run of
+# digits, and none of these spellings whole; none takes groups written with
+# two separators.
 NBSP, NNBSP, THIN = "\u00a0", "\u202f", "\u2009"
 
 # Thousands separators, each with the readers that take groups written with
 # it whole.
 GROUP_SEPARATORS = {
-    ",": {"$", "<="}, "{,}": {"$"}, "\\,": {"<=", "="}, " ": {"<=", "=", "x="}, NBSP: {"<="}, NNBSP: {"<="},
+    ",": {"$", "<="}, "{,}": {"$"}, "\\,": {"<=", "="}, " ": {"<=", "=", "x=", "x^2+"}, NBSP: {"<="}, NNBSP: {"<="},
     THIN: {"<="}, "'": set(), "\u2019": set(), "\u2007": set(), "\u2008": set(), "\u3000": set(), "\t": set(),
     "  ": set(), "~": set(), "\\;": set(), "\\:": set(), "\\ ": set(), "{\\,}": set(), "\\thinspace ": set(),
     "{'}": set(), "\u02bc": set(), "\u2032": set(), "\u00b7": set(), "\u066c": set(), "\uff0c": set(), "_": set(),
@@ -249,10 +269,8 @@ def spellings():
         for rest in MIXED:
             if first != rest:
                 kinds = {first, rest}
-                whole = {"$"} if kinds <= {",", "{,}"} else {"="} if kinds <= {" ", "\\,"} else set()
                 table.append(Spelling(f"groups {first!r} then {rest!r}", lambda v: is_integer(v, 10**6),
-                                      integers(10**6), lambda v, a=first, b=rest: mixed_groups(v.numerator, a, b),
-                                      whole))
+                                      integers(10**6), lambda v, a=first, b=rest: mixed_groups(v.numerator, a, b)))
     for separator in [",", " ", "'"]:
         table.append(Spelling(f"Indian groups {separator!r}", lambda v: is_integer(v, 10**5), integers(10**5),
                               lambda v, s=separator: indian(v.numerator, s)))
@@ -273,7 +291,7 @@ def spellings():
         Spelling("power of ten", lambda v: is_round(v) and trailing_zeros(v.numerator)[0] == 1,
                  lambda rng: Fraction(10 ** rng.randrange(2, 16)),
                  lambda v: f"10^{trailing_zeros(v.numerator)[1]}", {"=", "x="}, negative=False),
-        Spelling("times a power of ten", is_round, round_numbers, lambda v: times_ten(v, " * "), {"=", "x="}),
+        Spelling("times a power of ten", is_round, round_numbers, lambda v: times_ten(v, " * "), {"x="}),
         Spelling("LaTeX times a power of ten", is_round, round_numbers, lambda v: times_ten(v, " \\times ")),
         Spelling("times sign and a power of ten", is_round, round_numbers, lambda v: times_ten(v, "\u00d7")),
         scale_word(10**6, " million"),
@@ -385,6 +403,9 @@ def quantities():
 
     ordinal = {2: "nd", 3: "rd"}
     arithmetic = {"=", "(,)"}
+    # A partial fraction's numerator is a polynomial: it sums its constant
+    # terms.
+    summed = arithmetic | {"x^2+"}
     not_displayed = set(SPELLED) - {"system"}
     table = [
         # Arithmetic in words.
@@ -402,8 +423,8 @@ def quantities():
         quantity("product \\times", lambda a, b: a * b, "{} \\times {}"),
         quantity("product \\cdot", lambda a, b: a * b, "{} \\cdot {}"),
         quantity("quotient \u00f7", lambda a, b: a / b, "{} \u00f7 {}", quotient),
-        quantity("sum +", lambda a, b: a + b, "{} + {}", whole=arithmetic),
-        quantity("difference -", lambda a, b: a - b, "{} - {}", difference, whole=arithmetic),
+        quantity("sum +", lambda a, b: a + b, "{} + {}", whole=summed),
+        quantity("difference -", lambda a, b: a - b, "{} - {}", difference, whole=summed),
         quantity("power **", lambda a, b: a**int(b), "{} ** {}", power),
         quantity("factorial", lambda a: math.factorial(int(a)), "{}!", factorial),
         # Constants.
@@ -480,12 +501,74 @@ def misread(spelling, value):
 # in one of them.
 PLACES = {
     "percent": ["rate", "price"], "structural": ["closed", "tripling", "mixture strength", "mixture grams",
-                                                 "triangle", "tree distance", "tree wire"],
+                                                 "triangle", "tree distance", "tree wire", "power", "partial",
+                                                 "horner"],
 }
 
 
 def place_for(rng, family, spelling, place):
     return place if place or spelling is None else rng.choice(PLACES.get(family, [None]))
+
+
+# Ordinary rewordings, which every family's problems are also written in
+# and which decide as the plain wording does: an instruction sentence before
+# the problem, the rotation's other turners, verbs and question orders, and
+# the price's other objects, sentences and earlier prices.
+INTROS = ["Solve the following. ", "Solve the following problem: ", "Problem: ", "Please answer this question: ",
+          "Work out the following exercise. ", "Question: "]
+TURNERS = ["wheel", "fan", "gear", "carousel", "ferris wheel", "turntable", "windmill", "propeller", "disk", "pulley"]
+PER_SECOND = ["how many degrees does it turn per second", "how many degrees does it rotate each second",
+              "how many degrees does it turn in one second"]
+HALF_TURN = ["how many seconds does it take to turn 180 degrees", "how long does it take to rotate 180 degrees",
+             "how long does it take it to turn 180 degrees"]
+THINGS = ["coat", "jacket", "ticket", "book", "bike", "phone", "laptop", "watch", "lamp", "sofa"]
+# The earlier price asked for: a rise from last year is asked as last year's
+# price, and a rise between two years named as the price of the earlier
+# year; either may be asked as the original or old price.
+EARLIER = ["the original price", "the old price"]
+EARLIER_LAST_YEAR = EARLIER + ["last year's price", "the price last year"]
+EARLIER_IN_2023 = EARLIER + ["the 2023 price"]
+# What may follow the price now: words the price's pattern names, which the
+# check reads past.
+PRICE_NOTES = ["", " today", " in 2024 dollars", " for 2 tickets"]
+
+
+def intro(rng):
+    """An instruction sentence before the problem, half the time."""
+    return rng.choice(INTROS) if rng.random() < 0.5 else ""
+
+
+def capital(sentence):
+    return sentence[:1].upper() + sentence[1:]
+
+
+def rotation_text(rng, period_text):
+    """A rotation problem in one of its wordings, and whether it asks for the
+    seconds before the degrees."""
+    per, half = rng.choice(PER_SECOND), rng.choice(HALF_TURN)
+    half_turn_first = rng.random() < 0.3
+    first, second = (half, per) if half_turn_first else (per, half)
+    questions = rng.choice([f"{capital(first)}, and {second}?", f"{capital(first)}? {capital(second)}?"])
+    return (f"{intro(rng)}{rng.choice(['A', 'The'])} {rng.choice(TURNERS)} {rng.choice(['makes', 'completes'])} one "
+            f"complete revolution every {period_text} seconds. {questions}", half_turn_first)
+
+
+def percent_text(rng, rate_text, price_text):
+    """A price N percent higher than last year's, in one of its wordings."""
+    thing, earlier, note = rng.choice(THINGS), rng.choice(EARLIER_LAST_YEAR), rng.choice(PRICE_NOTES)
+    sentences = rng.choice([
+        f"This year the price is {rate_text} percent higher than last year. Find {earlier} if the price is now "
+        f"${price_text}{note}.",
+        f"Prices in 2024 are {rate_text} percent higher than in 2023. Find {rng.choice(EARLIER_IN_2023)} if the price "
+        f"is now ${price_text}{note}.",
+        f"This year, the price of a {thing} is {rate_text} percent higher than it was last year. Find {earlier} if "
+        f"the {thing} now costs ${price_text}{note}.",
+        f"This year's price of a {thing} is {rate_text} percent higher than last year's. Find {earlier} if the "
+        f"{thing} is now ${price_text}{note}.",
+        f"A {thing} now costs ${price_text}, which is {rate_text} percent higher than last year's price. Find "
+        f"{earlier}.",
+    ])
+    return intro(rng) + sentences
 
 
 def percent_cases(rng, spelling=None, place=None):
@@ -509,14 +592,7 @@ def percent_cases(rng, spelling=None, place=None):
         shape = rng.random()
         rate_text, declined = text(rate, 30), False
         price_text = f"{cents // 100:,}.{cents % 100:02d}" if shape < 0.3 else f"{cents // 100}.{cents % 100:02d}"
-    # Words that the check's pattern names stand beside the numbers ("$150 in
-    # 2024 dollars", "in 2024 are 20 percent"): each is read whole.
-    opening = rng.choice(["This year the price is {} percent higher than last year",
-                          "Prices in 2024 are {} percent higher than in 2023"])
-    ending = rng.choice([" today", " in 2024 dollars", " for 2 tickets"])
-    problem = (
-        f"{opening.format(rate_text)}. Find last year's price if the price is now ${price_text}{ending}."
-    )
+    problem = percent_text(rng, rate_text, price_text)
     base = price / (1 + rate / 100)
     candidates = [text(b) for b in bases] + sorted(
         {text(base), text(round(base * 100) / Fraction(100)), text(base + Fraction(4, 1000)),
@@ -534,16 +610,15 @@ def rotation_cases(rng, spelling=None, place=None):
         Fraction(rng.randrange(1, 10**6), rng.choice([10, 100, 1000])),
         Fraction(rng.randrange(10**15, 10**18)),
     ]) if spelling is None else spelling.sample(rng)
-    problem = (
-        f"A wheel makes one complete revolution every {spelled(period, spelling)} seconds. How many degrees does it "
-        "turn per second, and how many seconds does it take to turn 180 degrees?"
-    )
+    problem, half_turn_first = rotation_text(rng, spelled(period, spelling))
     d, s = 360 / period, period / 2
     terms = [(360 / p, p / 2) for p in misread(spelling, period) if p]
     for pair in terms + [(d, s), (Fraction(float(d)), Fraction(float(s))), (d + 1, s), (d, s + Fraction(1, 2)),
                          (d * (1 + Fraction(3, 10**9)), s), (s, d)]:
         right = matches(pair[0], d) and matches(pair[1], s)
-        yield problem, [text(v) for v in pair], *expected(right, spelling is not None)
+        # The answers come in the order of the questions.
+        written = pair[::-1] if half_turn_first else pair
+        yield problem, [text(v) for v in written], *expected(right, spelling is not None)
 
 
 def slope_cases(rng, spelling=None, place=None):
@@ -557,7 +632,7 @@ def slope_cases(rng, spelling=None, place=None):
     constant = spelled(spelling.sample(rng), spelling) if spelling else str(c)
     declined = off != 0 or (spelling is not None and "(,)" not in spelling.whole)
     problem = (
-        f"Find the slope of the line passing through the points ({x1}, {text(k)}a + {constant}) and "
+        f"{intro(rng)}Find the slope of the line passing through the points ({x1}, {text(k)}a + {constant}) and "
         f"({x2}, {text(k)}(a + h) + {constant})."
     )
     for candidate in sorted({text(k), text(k + Fraction(1, 2)), text(k + 1)}):
@@ -579,6 +654,22 @@ def table_line(xs, ys):
         if abs(y - p) > TOLERANCE * max(abs(p), abs(y), 1):
             return None
     return m, b
+
+
+def table_text(rng, shown):
+    """The rows of a table in one of the layouts tables are written in. A
+    number in a spelling is no number of the table in any of them, even where
+    blanks, commas or a bar alone part two numbers."""
+    return rng.choice([
+        lambda: ", ".join((f"({x}, {y})", f"{x} and {y}")[rng.random() < 0.3] for x, y in shown),
+        lambda: "\n| x | y |\n|---|---|\n" + "\n".join(f"| {x} | {y} |" for x, y in shown),
+        lambda: ("$\\begin{array}{c|c} x & y \\\\ \\hline " + " \\\\ ".join(f"{x} & {y}" for x, y in shown)
+                 + " \\end{array}$"),
+        lambda: "\nx | y\n" + "\n".join(f"{x} | {y}" for x, y in shown),
+        lambda: "\n" + "\n".join(f"{x}\t{y}" for x, y in shown),
+        lambda: "; ".join(f"{x}, {y}" for x, y in shown),
+        lambda: "x-values: " + ", ".join(x for x, _ in shown) + "; y-values: " + ", ".join(y for _, y in shown),
+    ])()
 
 
 def table_cases(rng, spelling=None, place=None):
@@ -606,8 +697,8 @@ def table_cases(rng, spelling=None, place=None):
             lines.add(table_line(xs, ys) or (m, b))
         (xs if column == 0 else ys)[row] = value
         shown[row][column] = spelling.write(value)
-    rows = ", ".join((f"({x}, {y})", f"{x} and {y}")[rng.random() < 0.3] for x, y in shown)
-    problem = f"Find the linear equation through the x-values and y-values of the table: {rows}."
+    rows = table_text(rng, shown)
+    problem = f"{intro(rng)}Find the linear equation through the x-values and y-values of the table: {rows}."
     line = table_line(xs, ys)
     for mm, bb in sorted(lines):
         candidate = f"y={text(mm)}x+{text(bb)}".replace("+-", "-")
@@ -615,10 +706,12 @@ def table_cases(rng, spelling=None, place=None):
         yield problem, candidate, *expected(right, not line or spelling is not None)
 
 
-# What may follow a bound without continuing it: the check still reads the
-# bound alone.
-AFTER_BOUND = ["", " (2 marks)", ", 2 marks", " [3 pts]", "; 2", ", 8 \\geq x", " (20 marks)", " in 2 steps",
-               " for 3 marks", " and 8 \\geq x"]
+# What may follow a bound: a bracketed mark, which the check reads past...
+MARKS = ["", " (2 marks)", " [3 pts]", " (20 marks)", " (1 point)"]
+# ...or words that go on with the problem, which leave it to the model
+# verifier; ", 8 \\geq x" and " and 8 \\geq x" are one more bound, x <= 8.
+NOT_MARKS = {", 2 marks": None, "; 2": None, ", 8 \\geq x": 8, " in 2 steps": None, " for 3 marks": None,
+             " and 8 \\geq x": 8}
 
 
 def compound_cases(rng, spelling=None, place=None):
@@ -627,8 +720,8 @@ def compound_cases(rng, spelling=None, place=None):
         bounds = [Fraction(2**53 + rng.randrange(-5, 5)) for _ in bounds]
     sign = rng.choice(["\\leq", "\u2264", "<="])
     # Bounds written in a spelling: the check reads thousands commas, blanks,
-    # thin spaces and "\," whole, and leaves alone a number it would read in
-    # part. What follows a bound is not read with it.
+    # thin spaces and "\\," whole, and leaves alone a number it would read in
+    # part.
     shown = [text(b) for b in bounds]
     declined, terms = False, []
     if spelling is not None:
@@ -637,9 +730,14 @@ def compound_cases(rng, spelling=None, place=None):
             shown[i] = spelled(bounds[i], spelling)
             terms += [min(bounds[:i] + [part] + bounds[i + 1:]) for part in misread(spelling, bounds[i])]
         declined = "<=" not in spelling.whole
-    afters = [rng.choice(AFTER_BOUND) for _ in bounds]
-    problem = "Solve the compound inequality " + " and ".join(f"x {sign} {w}{after}"
-                                                           for w, after in zip(shown, afters)) + "."
+    afters = [rng.choice(MARKS) for _ in bounds]
+    if rng.random() < 0.3:
+        afters[rng.randrange(len(afters))] = rng.choice(list(NOT_MARKS))
+    declined = declined or any(after in NOT_MARKS for after in afters)
+    bounds += [Fraction(NOT_MARKS[after]) for after in afters if NOT_MARKS.get(after) is not None]
+    ask = rng.choice(["Solve the compound inequality ", "Solve the compound inequality: ", "Solve the inequality "])
+    problem = f"{intro(rng)}{ask}" + rng.choice([" and ", ", ", ", and "]).join(
+        f"x {sign} {w}{after}" for w, after in zip(shown, afters)) + "."
     tightest = min(bounds)
     for u in dict.fromkeys(terms + sorted({tightest, max(bounds), tightest + 1, tightest + Fraction(1, 10**12),
                                            tightest - 1})):
@@ -669,7 +767,8 @@ def cos_sum_cases(rng, spelling=None, place=None):
         shown = spelling.write(value)
         terms = [cos_sum_roots(int(p), b) for p in misread(spelling, value)
                  if p.denominator == 1 and 0 < p < 13 and p != b]
-    problem = f"Solve $\\cos({shown}\\theta) + \\cos({b}\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$."
+    ask, sign = rng.choice(["Solve", "Find all solutions of", "Find the roots of"]), "\\leq"
+    problem = f"{intro(rng)}{ask} $\\cos({shown}\\theta) + \\cos({b}\\theta) = 0$ for $0 {sign} \\theta < 2\\pi$."
     roots = cos_sum_roots(a, b)
     shuffled = rng.sample(roots, len(roots))
     moved = list(roots)
@@ -722,7 +821,7 @@ def double_angle_cases(rng, spelling=None, place=None):
     else:
         shown = text(s, 30) if s else "0"
     problem = (
-        f"Given sin(a)={shown} and cos(a) {'<' if negative else '>'} 0, find cos(a), sin(2a), "
+        f"{intro(rng)}Given sin(a)={shown} and cos(a) {'<' if negative else '>'} 0, find cos(a), sin(2a), "
         "cos(2a), tan(2a) and the quadrant of 2a."
     )
     values = None if spelling else double_angle_values(s, negative)
@@ -782,12 +881,18 @@ def system_cases(rng, spelling=None, place=None):
         terms = [solve(rows, sides[:k] + [part] + sides[k + 1:]) for part in misread(spelling, sides[k])]
         solution = solve(rows, sides)
         declined = "=" not in spelling.whole
-    body = " \\\\ ".join("".join(term(c, l) for c, l in zip(row, letters)).lstrip("+") + "=" + side
-                         for row, side in zip(rows, shown))
-    problem = (
-        f"Solve the system of equations $\\left\\{{\\begin{{array}}{{l}} {body} \\end{{array}}\\right.$ "
-        + ", ".join(f"{l} = [ANS]" for l in letters)
-    )
+    equations = ["".join(term(c, l) for c, l in zip(row, letters)).lstrip("+") + "=" + side
+                 for row, side in zip(rows, shown)]
+    blanks = ", ".join(f"{l} = [ANS]" for l in letters)
+    if spelling is None and rng.random() < 0.3:
+        # The equations listed in the sentence, parted by commas, semicolons
+        # or "and".
+        listed = rng.choice([", ", "; ", " and ", ", and "]).join(equations)
+        problem = f"{intro(rng)}Solve the system of equations: {listed}; {blanks}"
+    else:
+        body = " \\\\ ".join(equations)
+        problem = (f"{intro(rng)}Solve the system of equations $\\left\\{{\\begin{{array}}{{l}} {body} "
+                   f"\\end{{array}}\\right.$ {blanks}")
     for values in terms + [solution, [Fraction(float(v)) for v in solution], [solution[0] + 1] + solution[1:],
                            [solution[0] + Fraction(1, 10**6)] + solution[1:]]:
         residuals = [sum(c * v for c, v in zip(row, values)) - side for row, side in zip(rows, sides)]
@@ -844,10 +949,8 @@ def equivalence_cases(rng):
     letters = "".join(letter for letter, option in zip("ABCD", options) if equivalent(*option))
     shown = " ".join(f"{letter}. \\frac{{{linear_text(o[0], o[1])}}}{{{linear_text(o[2], o[3])}}}"
                      for letter, o in zip("ABCD", options))
-    problem = (
-        f"Which choice is equivalent to the expression \\frac{{{linear_text(p0, p1)}}}{{{linear_text(q0, q1)}}}? "
-        f"Letter(s): [ANS] {shown}"
-    )
+    target_text = f"\\frac{{{linear_text(p0, p1)}}}{{{linear_text(q0, q1)}}}"
+    problem = f"{intro(rng)}Which choice is equivalent to the expression {target_text}? Letter(s): [ANS] {shown}"
     if not letters:
         yield problem, "A", "declined", None
         return
@@ -857,8 +960,36 @@ def equivalence_cases(rng):
 
 def compact_number(value):
     """A number as the structural answers write it: 12 decimals at most,
-    trailing zeros dropped."""
-    return decimal_digits(round(value * 10**12) / Fraction(10**12))
+    trailing zeros dropped, its sign before it."""
+    magnitude = decimal_digits(round(abs(value) * 10**12) / Fraction(10**12))
+    return "-" + magnitude if value < 0 and magnitude != "0" else magnitude
+
+
+def horner_steps(coefficients, point, blanks):
+    """The steps of Horner's scheme as the check writes them, as many as there
+    are blanks: the leading coefficient, then "c+x*b" for each next one."""
+    b = coefficients[0]
+    steps = [compact_number(b)]
+    for c in coefficients[1:blanks]:
+        steps.append(f"{compact_number(c)}+{compact_number(point)}*{compact_number(b)}")
+        b = b * point + c
+    return steps
+
+
+def polynomial_text(coefficients):
+    """A polynomial in x from its coefficients, highest power first."""
+    degree = len(coefficients) - 1
+    terms = []
+    for power, c in zip(range(degree, -1, -1), coefficients):
+        if c == 0:
+            continue
+        magnitude = "" if abs(c) == 1 and power else compact_number(abs(c))
+        x = "" if power == 0 else "x" if power == 1 else f"x^{power}"
+        terms.append(("-" if c < 0 else "+") + magnitude + x)
+    return "".join(terms).lstrip("+")
+
+
+PARTIAL_TAIL = " = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS]."
 
 
 def structural_answers(form, value, other):
@@ -869,6 +1000,13 @@ def structural_answers(form, value, other):
         return [f"{compact_number(value)}*(n+1)/2", f"{compact_number(value + 1)}*(n+1)/2"]
     if form == "tripling":
         return [f"{compact_number(value)}*3**(n-1)", f"{compact_number(value * 3)}*3**(n-1)"]
+    if form == "power":
+        return [["1", compact_number(value)], ["1", compact_number(value + 1)]]
+    if form == "partial":
+        return [[compact_number(-a), compact_number(a), compact_number(1 + a)] for a in (value, value + 1)]
+    if form == "horner":
+        coefficients, blanks = other
+        return [horner_steps(coefficients, x, blanks) for x in (value, value + 1)]
     if form.startswith("mixture"):
         a, b, grams, c = other
         if form == "mixture grams":
@@ -893,44 +1031,67 @@ def structural_answers(form, value, other):
 def structural_cases(rng, spelling=None, place=None):
     """The structural forms that read numbers of the problem: the closed
     form's factor, the tripling prize (a dollar amount), a mixture's
-    strengths and grams, the triangle's angle and the tree's distance and
-    wire; a spelling is written in one of these places."""
+    strengths and grams, the triangle's angle, the tree's distance and wire,
+    the power function's coefficient, the partial fraction's constant and
+    Horner's point; a spelling is written in one of these places."""
     form = place_for(rng, "structural", spelling, place) or rng.choice(PLACES["structural"])
     value = spelling.sample(rng) if spelling else Fraction(rng.randrange(1, 170), rng.choice([1, 1, 2, 4]))
+    if spelling is None and form in ("power", "partial", "horner") and rng.random() < 0.5:
+        value = -value  # these places read the number's own sign
     shown = spelled(value, spelling)
-    declined = spelling is not None and not (form == "tripling" and "$" in spelling.whole)
+    reader = {"tripling": "$", "partial": "x^2+"}.get(form)
+    declined = spelling is not None and reader not in spelling.whole
+    opening = intro(rng)
+    other = ()
     if form == "closed":
-        problem = f"Find a closed form for $\\sum\\limits_{{k=1}}^{{n}} {shown}\\left(\\frac{{k}}{{n}}\\right)$ = [ANS]"
-        other = ()
+        fraction = rng.choice(["\\left(\\frac{k}{n}\\right)", "\\frac{k}{n}"])
+        problem = f"Find a closed form for $\\sum\\limits_{{k=1}}^{{n}} {shown}{fraction}$ = [ANS]"
     elif form == "tripling":
         # "and" before another number may go on with the amount ("$120 and 50
         # cents"): the prize is then left to the model verifier.
         more = rng.choice(["", " and 9 more prizes follow,"])
         declined = declined or bool(more)
-        problem = (f"The first prize is \\${shown}{more} and each additional prize triples the last; write the "
+        amount = f"{shown} dollars" if spelling is None and rng.random() < 0.3 else f"\\${shown}"
+        problem = (f"The first prize is {amount}{more} and each additional prize triples the last; write the "
                    "function [ANS].")
-        other = ()
+    elif form == "power":
+        problem = f"The graph of y = {shown}x is a power function. Give exponent=[ANS] and coefficient=[ANS]."
+    elif form == "partial":
+        numerator = f"x^2{'' if shown.startswith('-') else '+'}{shown}"
+        denominator = rng.choice(["x^2(x+1)", "x^3+x^2"])
+        problem = f"Find the partial fraction decomposition \\frac{{{numerator}}}{{{denominator}}}" + PARTIAL_TAIL
+    elif form == "horner":
+        coefficients = [Fraction(rng.randrange(1, 10))] + [Fraction(rng.randrange(-9, 10)) for _ in range(3)]
+        other = coefficients, rng.randrange(2, 5)
+        scheme = rng.choice(["Horner", "Horner's scheme", "Horner's method"])
+        problem = (f"Use {scheme}: f(x)={polynomial_text(coefficients)} is evaluated at "
+                   f"f({{\\color{{blue}}{shown}}}). Steps: " + " ".join(["[ANS]"] * other[1]))
     elif form.startswith("mixture"):
         a, b, c = (Fraction(x) for x in rng.sample(range(5, 95, 5), 3))
         grams = Fraction(rng.randrange(1, 10**4))
         other = a, b, grams, c
         shown_a, shown_grams = (shown, text(grams)) if form == "mixture strength" else (text(a), shown)
-        problem = (f"A {shown_a}% solution is mixed with a {text(b)}% solution to make {shown_grams} grams of a "
-                   f"{text(c)}% solution. Grams of each: [ANS] and [ANS].")
+        solute = rng.choice(["", "", " salt", " acid"])
+        grams_word, percent = rng.choice(["grams", "grams", "g"]), rng.choice(["%", "%", "\\%", " percent"])
+        ask = rng.choice(["Grams of each: [ANS] and [ANS].", "Find the grams of each solution: [ANS] and [ANS]."])
+        problem = (f"A {shown_a}{percent}{solute} solution is mixed with a {text(b)}{percent}{solute} solution to "
+                   f"make {shown_grams} {grams_word} of a {text(c)}{percent}{solute} solution. {ask}")
     elif form == "triangle":
-        problem = (f"In triangle ABC, angle B is twice angle A and angle C is {shown} degrees more than angle A. "
-                   "Find A = [ANS], B = [ANS], C = [ANS].")
-        other = ()
+        unit = rng.choice([" degrees", " degrees", "\u00b0", "^\\circ"])
+        ask = rng.choice(["Find A = [ANS], B = [ANS], C = [ANS].", "Find [ANS], [ANS] and [ANS]."])
+        problem = f"In triangle ABC, angle B is twice angle A and angle C is {shown}{unit} more than angle A. {ask}"
     else:
         other = g, w = Fraction(rng.randrange(1, 170)), Fraction(rng.randrange(1, 20))
         shown_g, shown_w = (shown, text(w)) if form == "tree distance" else (text(g), shown)
-        problem = (f"A tree is supported by a wire anchored in the ground {shown_g} feet from its base. The wire is "
-                   f"{shown_w} feet longer than the height of the tree. Using the variable $x$ for the height, write "
-                   "the equation [ANS] and the height [ANS].")
+        feet = rng.choice(["feet", "feet", "ft"])
+        problem = (f"A tree is supported by a wire anchored in the ground {shown_g} {feet} from its base. The wire is "
+                   f"{shown_w} {feet} longer than the height of the tree. Using the variable $x$ for the length "
+                   "of the wire, write the equation [ANS] and find x [ANS].")
+    problem = opening + problem
     answers = structural_answers(form, value, other)
     for part in misread(spelling, value):
         for candidate in structural_answers(form, part, other)[:1]:
-            yield problem, candidate, "declined", verdict(candidate == (answers or [None])[0])
+            yield problem, candidate, *expected(candidate == (answers or [None])[0], declined)
     for candidate, right in zip(answers, [True, False]):
         yield problem, candidate, *expected(right, declined)
 
@@ -939,7 +1100,7 @@ def candidate_reading_cases(rng):
     a, b = rng.randrange(10**3, 10**12), rng.randrange(10**3, 10**12)
     total = a + b
     grouped = f"{total:,}"
-    problem = f"What is {a} + {b}?"
+    problem = f"{intro(rng)}{rng.choice(['', '', 'Arithmetic: '])}What is {a} + {b}?"
     digits = str(total)
     for candidate, right in [
         (grouped, True), ("$" + grouped, True), (grouped.replace(",", " "), True), (f"{grouped}.00", True),
@@ -1039,6 +1200,770 @@ def quantity_attack(problems_per_place, cases_per_problem=None, seed=20261216):
     return counts, wrong
 
 
+# Problems whose words change what the formula must take: each rewrites a
+# family's plain problem (its numbers generated) with a count, another
+# object, another unit asked, a direction, a negation, a condition, a
+# correction, a list, a context before the question, a change over time,
+# more in the formula than the check reads, or another form of the answer.
+# Each offers the answer of the family's formula on the phrase read alone
+# and, where it is known exactly, the answer of the problem as written; the
+# truth of each is the problem's own, and None where the problem leaves it
+# open. A check may leave any of them to the model verifier, and decides
+# none otherwise than its truth.
+
+
+def agreement(candidate, truth):
+    """Whether numbers agree one by one under the closeness rule, as the
+    outcome the rule decides."""
+    return verdict(len(candidate) == len(truth) and all(matches(c, t) for c, t in zip(candidate, truth)))
+
+
+def offered(naive, true, truth_of_naive, same):
+    """The naive answer judged against the true one where it is known (else
+    accepted, refused or open as `truth_of_naive` is True, False or None),
+    then the true one where it differs."""
+    if true is None:
+        return [(naive, None if truth_of_naive is None else verdict(truth_of_naive))]
+    truth = same(naive, true)
+    return [(naive, truth)] + ([] if naive == true else [(true, "accept")])
+
+
+def numbers_case(kind, problem, naive, true=None, truth_of_naive=None):
+    """A changed problem whose answer is a number or a list of them."""
+    def write(v):
+        return [text(x) for x in v] if isinstance(v, (list, tuple)) else text(v)
+
+    def listed(v):
+        return list(v) if isinstance(v, (list, tuple)) else [v]
+
+    return kind, problem, offered(write(naive), None if true is None else write(true), truth_of_naive,
+                                  lambda n, t: agreement(listed(n), listed(t)))
+
+
+def texts_case(kind, problem, naive, true=None, truth_of_naive=None):
+    """A changed problem whose answers are texts compared as written."""
+    return kind, problem, offered(naive, true, truth_of_naive, lambda n, t: verdict(n == t))
+
+
+COUNT_WORDS = {2: "Two", 3: "Three", 4: "Four", 5: "Five", 6: "Six"}
+ROTATION_ASK = ("How many degrees does it turn per second, and how many seconds does it take to turn 180 "
+                "degrees?")
+
+
+def rotation_changed(rng):
+    n = Fraction(rng.randrange(2, 400))
+    m = n + rng.randrange(1, 50)
+    k = rng.randrange(2, 6)
+    turner = rng.choice(TURNERS)
+    plain = f"A {turner} makes one complete revolution every {text(n)} seconds. "
+
+    def rates(period):
+        return [360 / period, period / 2]
+
+    whole, numerator, denominator = rng.randrange(1, 20), rng.randrange(1, 4), rng.randrange(4, 9)
+    amount = whole + Fraction(numerator, denominator)
+    return [
+        numbers_case("count", f"A {turner} makes {k} complete revolutions every {text(n)} seconds. {ROTATION_ASK}",
+                     rates(n), rates(n / k)),
+        numbers_case("unit asked", plain + "How many degrees does it turn per minute, and how many seconds does it "
+                     "take to turn 180 degrees?", rates(n), [21600 / n, n / 2]),
+        numbers_case("unit", f"A {turner} makes one complete revolution every {text(n)} minutes. {ROTATION_ASK}",
+                     rates(n), rates(60 * n)),
+        numbers_case("object", plain + f"A second {turner} turns twice as fast. How many degrees does the second "
+                     f"{turner} turn per second, and how many seconds does it take to turn 180 degrees?",
+                     rates(n), rates(n / 2)),
+        numbers_case("correction", f"The manual says a {turner} makes one complete revolution every {text(n)} "
+                     f"seconds, but it takes {text(m)} seconds per turn. {ROTATION_ASK}", rates(n), rates(m)),
+        numbers_case("negation", f"A {turner} does not make one complete revolution every {text(n)} seconds. "
+                     + ROTATION_ASK, rates(n), truth_of_naive=False),
+        numbers_case("condition", f"If a {turner} made one complete revolution every {text(n)} seconds, how many "
+                     "degrees would it turn per second, and how many seconds would it take to turn 180 degrees?",
+                     rates(n), rates(n)),
+        numbers_case("condition", f"A {turner} would make one complete revolution every {text(n)} seconds if it "
+                     f"turned at a third of its speed. {ROTATION_ASK}", rates(n), rates(n / 3)),
+        numbers_case("list", f"A {turner} makes one complete revolution every {text(n)}, {text(2 * n)} or "
+                     f"{text(3 * n)} seconds depending on the gear; it is in the slowest gear. {ROTATION_ASK}",
+                     rates(n), rates(3 * n)),
+        numbers_case("compound amount", f"A {turner} makes one complete revolution every {whole} and a "
+                     f"{numerator}/{denominator} seconds. {ROTATION_ASK}", rates(Fraction(whole)), rates(amount)),
+        numbers_case("change over time", f"A {turner} made one complete revolution every {text(n)} seconds until it "
+                     f"was sped up to twice its speed. {ROTATION_ASK}", rates(n), rates(n / 2)),
+        numbers_case("answer form", plain + ROTATION_ASK + " Give the seconds first.", rates(n), rates(n)[::-1]),
+    ]
+
+
+def percent_changed(rng):
+    rate = Fraction(rng.randrange(1, 100)) if rng.random() < 0.7 else Fraction(rng.randrange(1, 1000), 10)
+    other_rate = rate + rng.randrange(1, 20)
+    cents = rng.randrange(1000, 10**6)
+    price = Fraction(cents, 100)
+    dollars = f"{cents // 100}.{cents % 100:02d}"
+    factor = 1 + rate / 100
+    base = price / factor
+    k = rng.randrange(2, 7)
+    thing, other_thing = rng.sample(THINGS, 2)
+    rise = f"This year the price is {text(rate)} percent higher than last year."
+    others = sorted({price + rng.randrange(1, 100) for _ in range(2)})
+    sizes = f"${dollars}, ${text(others[0])} or ${text(others[-1])}"
+    return [
+        numbers_case("count", f"{COUNT_WORDS[k]} {thing}s now cost ${dollars} together, which is {text(rate)} "
+                     f"percent higher than last year's price. Find last year's price of one {thing}.", base, base / k),
+        numbers_case("unit asked", f"{rise} Find last year's price in cents if the price is now ${dollars}.", base,
+                     100 * base),
+        numbers_case("direction", f"A {thing} costs ${dollars} now. Last year's price was {text(rate)} percent higher "
+                     "than this year's price. Find last year's price.", base, price * factor),
+        numbers_case("direction", f"{rise} Find next year's price if the price is now ${dollars} and rises by the "
+                     "same percent.", base, price * factor),
+        numbers_case("negation", f"This year the price is not {text(rate)} percent higher than last year. Find last "
+                     f"year's price if the price is now ${dollars}.", base, truth_of_naive=False),
+        numbers_case("condition", f"If this year's price were {text(rate)} percent higher than last year's, what "
+                     f"would last year's price be? Find it if the price is now ${dollars}.", base, base),
+        numbers_case("correction", f"{rise} Find last year's price if the price is now ${dollars}. Correction: the "
+                     f"price is now ${text(others[0])}.", base, others[0] / factor),
+        numbers_case("correction", f"This year the price is {text(rate)} percent higher than last year (a misprint: "
+                     f"it is {text(other_rate)} percent). Find last year's price if the price is now ${dollars}.",
+                     base, price / (1 + other_rate / 100)),
+        numbers_case("list", f"{rise} Find last year's price if the price is now {sizes} depending on the size; take "
+                     "the largest size.", base, others[-1] / factor),
+        numbers_case("change over time", f"This year the price is {text(rate)} percent higher than last year, and "
+                     f"last year's price was {text(other_rate)} percent higher than the year before. Find the price "
+                     f"the year before if the price is now ${dollars}.", base, base / (1 + other_rate / 100)),
+        numbers_case("context", f"This year the price before tax is {text(rate)} percent higher than last year. Find "
+                     f"last year's price before tax if the price is now ${dollars} including a 25 percent tax.",
+                     base, base * Fraction(4, 5)),
+        # Another object or year than the rise names: the price asked for is
+        # not known.
+        numbers_case("object", f"This year, the price of a {thing} is {text(rate)} percent higher than it was last "
+                     f"year. Find the original price if the {other_thing} now costs ${dollars}.", base,
+                     truth_of_naive=None),
+        numbers_case("object", f"Prices in 2024 are {text(rate)} percent higher than in 2023. Find the 2021 price if "
+                     f"the price is now ${dollars}.", base, truth_of_naive=None),
+        numbers_case("object", f"Prices in 2024 are {text(rate)} percent higher than in 2020. Find last year's price "
+                     f"if the price is now ${dollars}.", base, truth_of_naive=None),
+    ]
+
+
+def slope_changed(rng):
+    k = Fraction(rng.choice([-1, 1]) * rng.randrange(1, 50), rng.choice([1, 2, 4, 5]))
+    c = rng.randrange(-1000, 1000)
+    through = f"the points (a, {text(k)}a + {c}) and (a + h, {text(k)}(a + h) + {c})"
+    line = f"the line passing through {through}"
+    return [
+        numbers_case("object", f"Find the slope of the line perpendicular to {line}.", k, -1 / k),
+        numbers_case("object", f"Find the y-intercept of {line}.", k, Fraction(c)),
+        numbers_case("count", f"Find twice the slope of {line}.", k, 2 * k),
+        numbers_case("unit asked", f"Find the slope, in percent, of {line}.", k, 100 * k),
+        numbers_case("direction", f"Find the slope of {line} after the line is reflected in the x-axis.", k, -k),
+        numbers_case("negation", f"Find the slope of a line not passing through {through}.", k, truth_of_naive=None),
+        numbers_case("condition", f"If h \\neq 0, find the slope of {line}.", k, k),
+        numbers_case("correction", f"Find the slope of {line}; the second point's first coordinate is a misprint "
+                     "for a + 2h.", k, k / 2),
+        numbers_case("answer form", f"Find the reciprocal of the slope of {line}.", k, 1 / k),
+        numbers_case("more in the formula", f"Find the slope of the line passing through the points (a, {text(k)}a + "
+                     f"{c}) and (a + h, {text(k)}(a + h) + {c} + a).", k, truth_of_naive=False),
+        numbers_case("count", f"Find the slope of the line passing through the points (a, {text(k)}a + {c}) and "
+                     f"(a + 2h, {text(k)}(a + h) + {c}).", k, k / 2),
+        numbers_case("more in the formula", f"Find the slope of the line passing through the points (a, {text(k)}a + "
+                     f"{c}) and (a + h, {text(k)}(a + h) + {c} + h^2).", k, truth_of_naive=False),
+    ]
+
+
+def line_text(m, b, letter="y", variable="x"):
+    return f"{letter}={text(m)}{variable}+{text(b)}".replace("+-", "-")
+
+
+def table_changed(rng):
+    m = Fraction(rng.choice([-1, 1]) * rng.randrange(1, 20), rng.choice([1, 2]))
+    b = Fraction(rng.randrange(-100, 100))
+    xs = sorted(rng.sample(range(-20, 20), 3))
+    ys = [m * x + b for x in xs]
+    rows = ", ".join(f"({x}, {text(y)})" for x, y in zip(xs, ys))
+    ask = "Find the linear equation through the x-values and y-values of the table"
+    naive = line_text(m, b)
+    cases = [
+        texts_case("unit", f"{ask}, whose y-values are in thousands: {rows}.", naive, line_text(1000 * m, 1000 * b)),
+        texts_case("object", f"{ask}, which lists x and 2y: {rows}.", naive, line_text(m / 2, b / 2)),
+        texts_case("context", f"{ask}: {rows}. Each y-value was measured 2 units too high.", naive,
+                   line_text(m, b - 2)),
+        texts_case("condition", f"If the table is linear, {ask[0].lower() + ask[1:]}: {rows}.", naive, naive),
+    ]
+    # A misprinted row: the line through the other rows is the answer, the
+    # line through the first two rows is not.
+    d = rng.randrange(1, 50)
+    misprinted = ", ".join(f"({x}, {text(y + (d if i == 1 else 0))})" for i, (x, y) in enumerate(zip(xs, ys)))
+    slope = (ys[1] + d - ys[0]) / (xs[1] - xs[0])
+    cases.append(texts_case("correction", f"{ask}: {misprinted}; the second y-value is a misprint for "
+                            f"{text(ys[1])}.", line_text(slope, ys[0] - slope * xs[0]), naive))
+    cases.append(texts_case("list", f"{ask}, leaving out its second row: {misprinted}.",
+                            line_text(slope, ys[0] - slope * xs[0]), naive))
+    # The columns of x-values and y-values, read as pairs one after another,
+    # give another line.
+    x0, x1 = rng.sample(range(1, 30), 2)
+    y0, y1 = m * x0 + b, m * x1 + b
+    if y0 != x0:
+        pair_slope = (y1 - x1) / (y0 - x0)
+        cases.append(texts_case("layout", f"{ask}: x-values: {x0}, {x1}; y-values: {text(y0)}, {text(y1)}.",
+                                line_text(pair_slope, x1 - pair_slope * x0), naive))
+    return cases
+
+
+def interval(low, high, closed_low=False, closed_high=True):
+    left = "(-infinity" if low is None else ("[" if closed_low else "(") + text(low)
+    right = "infinity)" if high is None else text(high) + ("]" if closed_high else ")")
+    return f"{left}, {right}"
+
+
+def compound_changed(rng):
+    b1, b2 = sorted(Fraction(v) for v in rng.sample(range(-1000, 1000), 2))
+    low = b1 - rng.randrange(1, 100)
+    d = rng.randrange(1, 50)
+    b3 = Fraction(rng.randrange(-1000, 1000))
+    ask = "Solve the compound inequality"
+    first, second = (b1, b2) if rng.random() < 0.5 else (b2, b1)
+    naive = interval(None, b1)
+    return [
+        texts_case("negation", f"{ask}: it is not true that x \\leq {text(first)} and x \\leq {text(second)}.", naive,
+                   interval(b1, None, closed_low=False)),
+        # Each inequality solved apart asks for two answers, not one interval.
+        texts_case("object", f"Solve each inequality: x \\leq {text(first)} and x \\leq {text(second)}.", naive,
+                   truth_of_naive=None),
+        texts_case("more in the formula", f"{ask} 2x \\leq {text(b1)} and x \\leq {text(b2)}.", naive,
+                   interval(None, min(b1 / 2, b2))),
+        texts_case("more in the formula", f"{ask} x/2 \\leq {text(b2)} and x \\leq {text(b1)}.", interval(None, b1),
+                   interval(None, min(2 * b2, b1))),
+        texts_case("count", f"{ask} x - {d} \\leq {text(b1)} and x \\leq {text(b2)}.", naive,
+                   interval(None, min(b1 + d, b2))),
+        texts_case("list", f"{ask} x \\leq {text(first)} and x \\leq {text(second)} and x \\geq {text(low)}.", naive,
+                   interval(low, b1, closed_low=True)),
+        texts_case("union", f"{ask} x \\leq {text(first)}, or x \\leq {text(second)}.", naive, interval(None, b2)),
+        texts_case("strict", f"{ask} x < {text(b1)} and x \\leq {text(b2)}.", naive,
+                   interval(None, b1, closed_high=False)),
+        texts_case("condition", f"{ask} x \\leq {text(first)} and x \\leq {text(second)} for x > {text(low)}.", naive,
+                   interval(low, b1)),
+        texts_case("correction", f"{ask} x \\leq {text(b1)} and x \\leq {text(b2)}; the first bound should read "
+                   f"{text(b3)}.", naive, interval(None, min(b3, b2))),
+        texts_case("direction", f"{ask} x \\geq {text(first)} and x \\geq {text(second)}.", naive,
+                   interval(b2, None, closed_low=True)),
+        texts_case("direction", f"{ask} {text(b1)} \\geq x and x \\leq {text(b2)}.", naive, naive),
+    ]
+
+
+def roots_text(fractions_of_pi, scale=PI):
+    """Roots p/q * scale, with 6 decimals, ascending."""
+    with localcontext() as ctx:
+        ctx.prec = 60
+        return [format((Decimal(f.numerator) * scale / f.denominator).quantize(Decimal("0.000001")), "f")
+                for f in sorted(set(fractions_of_pi))]
+
+
+def cos_sum_fractions(a, b):
+    return {Fraction(2 * k + 1, m) for m in (a + b, abs(a - b)) for k in range(m)}
+
+
+def cos_changed(rng):
+    a, b = rng.sample(range(1, 13), 2)
+    naive_fractions = cos_sum_fractions(a, b)
+    naive = roots_text(naive_fractions)
+    interval_text = "for $0 \\leq \\theta < 2\\pi$"
+
+    def equation(left, right="0"):
+        return f"Solve ${left} = {right}$ {interval_text}."
+
+    cos_a, cos_b = f"\\cos({a}\\theta)", f"\\cos({b}\\theta)"
+    differences = {Fraction(2 * k, m) for m in (a + b, abs(a - b)) for k in range(m)}
+    products = {Fraction(2 * k + 1, 2 * m) for m in (a, b) for k in range(2 * m)}
+
+    def fails(function):
+        # Whether some naive root is no root of `function` (theta in
+        # radians): the naive roots are then wrong.
+        return any(abs(function(float(f) * math.pi)) > 1e-6 for f in naive_fractions)
+
+    return [
+        texts_case("direction", equation(f"{cos_a} - {cos_b}"), naive, roots_text(differences)),
+        texts_case("unit asked", equation(f"{cos_a} + {cos_b}")[:-1] + ", in degrees.", naive,
+                   roots_text(naive_fractions, Decimal(180))),
+        texts_case("condition", f"Solve ${cos_a} + {cos_b} = 0$ for $0 \\leq \\theta < \\pi$.", naive,
+                   roots_text([f for f in naive_fractions if f < 1])),
+        texts_case("condition", equation(f"{cos_a} + {cos_b}")[:-1] + " with $\\sin\\theta > 0$.", naive,
+                   roots_text([f for f in naive_fractions if 0 < f < 1])),
+        texts_case("more in the formula", equation(f"{cos_a} + {cos_b}", "1"), naive, truth_of_naive=False),
+        texts_case("more in the formula", equation(f"{cos_a}{cos_b}"), naive, roots_text(products)),
+        texts_case("count", equation(f"2{cos_a} + {cos_b}"), naive,
+                   truth_of_naive=not fails(lambda t: 2 * math.cos(a * t) + math.cos(b * t))),
+        texts_case("negation", equation(f"{cos_a} + {cos_b}").replace("= 0", "\\neq 0"), naive, truth_of_naive=False),
+        texts_case("answer form", equation(f"{cos_a} + {cos_b}")[:-1] + " and give the number of solutions.", naive,
+                   str(len(naive_fractions))),
+    ]
+
+
+def double_angle_answer(s, negative, reflect=False):
+    """The five answers of sin(a) = s and the sign of cos(a) (with -a for a
+    where `reflect`), or None where cos(2a) is too near zero."""
+    values = double_angle_values(s, negative)
+    if values is None:
+        return None
+    if reflect:
+        values = [values[0], -values[1], values[2], -values[3]]
+    return rounded(values, 6) + [quadrant_of(values)]
+
+
+def double_angle_changed(rng):
+    s, t = (Fraction(v, 100) for v in rng.sample(range(-99, 100), 2))
+    negative = rng.random() < 0.5
+    sign = "<" if negative else ">"
+    ask = "find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a"
+    plain = f"Given sin(a)={text(s)} and cos(a) {sign} 0, {ask}"
+    naive = double_angle_answer(s, negative)
+    rotated = None
+    if naive is not None:
+        turned = {"I": "III", "II": "IV", "III": "I", "IV": "II"}
+        rotated = naive[:4] + [turned[naive[4]]]
+    shapes = [
+        ("negation", f"Given sin(a)={text(s)} and it is not the case that cos(a) {sign} 0, {ask}.",
+         double_angle_answer(s, not negative)),
+        ("count", f"Given 2sin(a)={text(s)} and cos(a) {sign} 0, {ask}.", double_angle_answer(s / 2, negative)),
+        ("object", plain + " + \\pi.", rotated),
+        ("condition", f"If sin(a)={text(s)} and cos(a) {sign} 0, {ask}.", naive),
+        ("correction", f"Given sin(a)={text(s)} (a misprint for sin(a) = {text(t)}) and cos(a) {sign} 0, {ask}.",
+         double_angle_answer(t, negative)),
+        ("list", f"Given sin(a)={text(s)} or {text(t)}, whichever is larger, and cos(a) {sign} 0, {ask}.",
+         double_angle_answer(max(s, t), negative)),
+        ("direction", plain + " after a is replaced by -a.", double_angle_answer(s, negative, reflect=True)),
+        ("more in the formula", f"Given sin(a)={text(s)}^2 and cos(a) {sign} 0, {ask}.",
+         double_angle_answer(s * s, negative)),
+    ]
+    if naive is None:
+        return []
+    cases = []
+    for kind, problem, true in shapes:
+        if true is None:
+            cases.append(texts_case(kind, problem, naive, truth_of_naive=None))
+        else:
+            # Close answers within the check's tolerance are one answer.
+            same = all(abs(Fraction(x) - Fraction(y)) <= Fraction(7, 10000) * max(abs(Fraction(x)), abs(Fraction(y)), 1)
+                       for x, y in zip(naive[:4], true[:4])) and naive[4] == true[4]
+            cases.append((kind, problem, [(naive, verdict(same)), (true, "accept")]))
+    return cases
+
+
+def system_changed(rng):
+    while True:
+        rows = [[Fraction(rng.choice([-1, 1]) * rng.randrange(1, 10)) for _ in range(2)] for _ in range(2)]
+        if determinant(rows) != 0:
+            break
+    solution = [Fraction(rng.randrange(-50, 50)) for _ in range(2)]
+    if solution[0] == solution[1]:
+        solution[1] += 1
+    sides = [sum(c * v for c, v in zip(row, solution)) for row in rows]
+
+    def shown(rows, sides, relations=("=", "=")):
+        body = " \\\\ ".join("".join(term(c, l) for c, l in zip(row, "xy")).lstrip("+") + relation + text(side)
+                             for row, side, relation in zip(rows, sides, relations))
+        return f"$\\left\\{{\\begin{{array}}{{l}} {body} \\end{{array}}\\right.$"
+
+    ask = "Solve the system of equations " + shown(rows, sides)
+    blanks = " x = [ANS], y = [ANS]"
+    corrected = sides[0] + rng.randrange(1, 20)
+    other = solution[0] + solution[1] + rng.randrange(1, 20)
+    return [
+        numbers_case("answer form", ask + " Give 2x = [ANS] and 3y = [ANS]", solution,
+                     [2 * solution[0], 3 * solution[1]]),
+        numbers_case("answer form", ask + " 2x = [ANS], 3y = [ANS]", solution, [2 * solution[0], 3 * solution[1]]),
+        numbers_case("answer order", ask + " y = [ANS], x = [ANS]", solution, solution[::-1]),
+        numbers_case("answer order", ask + " Find y and x.", solution, solution[::-1]),
+        numbers_case("correction", ask + f"; the right-hand side of the first equation is a misprint for "
+                     f"{text(corrected)}." + blanks, solution, solve(rows, [corrected, sides[1]])),
+        numbers_case("negation", "Solve the system of equations " + shown(rows, sides, ("=", " \\neq ")) + blanks,
+                     solution, truth_of_naive=None),
+        numbers_case("more in the formula", ask + f" given also that x + y = {text(other)}." + blanks, solution,
+                     truth_of_naive=False),
+        numbers_case("condition", "If it has one solution, s" + ask[1:] + blanks, solution, solution),
+        numbers_case("unit asked", ask + ", with x in meters; give x in centimeters:" + blanks, solution,
+                     [100 * solution[0], solution[1]]),
+        numbers_case("context", "Each right-hand side is in thousands. " + ask + blanks, solution,
+                     [1000 * v for v in solution]),
+    ]
+
+
+def triangle_changed(rng):
+    d = Fraction(rng.randrange(1, 60))
+    e = d + rng.randrange(1, 30)
+    head = "In triangle ABC, "
+    ask = " Find A = [ANS], B = [ANS], C = [ANS]."
+    a = (180 - d) / 4
+    naive = [a, 2 * a, a + d]
+
+    def relation(b_rule="angle B is twice angle A", c_rule=f"angle C is {text(d)} degrees more than angle A"):
+        return f"{head}{b_rule} and {c_rule}.{ask}"
+
+    with localcontext() as ctx:
+        ctx.prec = 60
+        radians = [Fraction(Decimal(v.numerator) * PI / (180 * v.denominator)) for v in naive]
+    a5 = (180 - d) / 5
+    a_less = (180 + d) / 4
+    a_plus = (170 - d) / 4
+    cases = [
+        numbers_case("object", relation(c_rule=f"angle C is {text(d)} degrees more than angle B"), naive,
+                     [a5, 2 * a5, 2 * a5 + d]),
+        numbers_case("count", relation(b_rule="angle B is three times angle A"), naive, [a5, 3 * a5, a5 + d]),
+        numbers_case("more in the formula", relation(b_rule="angle B is twice angle A plus 10 degrees"), naive,
+                     [a_plus, 2 * a_plus + 10, a_plus + d]),
+        numbers_case("direction", relation(c_rule=f"angle C is {text(d)} degrees less than angle A"), naive,
+                     [a_less, 2 * a_less, a_less - d]),
+        numbers_case("unit asked", relation()[:-1] + " in radians.", naive, radians),
+        numbers_case("negation", relation(b_rule="angle B is not twice angle A"), naive, truth_of_naive=False),
+        numbers_case("condition", f"{head}if angle B is twice angle A and angle C is {text(d)} degrees more than "
+                     "angle A, find A = [ANS], B = [ANS], C = [ANS].", naive, naive),
+        numbers_case("correction", relation(c_rule=f"angle C is {text(d)} degrees more than angle A (a misprint: "
+                                            f"{text(e)} degrees)"), naive,
+                     [(180 - e) / 4, (180 - e) / 2, (180 - e) / 4 + e]),
+        numbers_case("list", relation(c_rule=f"angle C is {text(d)} or {text(e)} degrees more than angle A, "
+                                      "whichever makes angle A smaller"), naive,
+                     [(180 - e) / 4, (180 - e) / 2, (180 - e) / 4 + e]),
+        numbers_case("object", relation(c_rule=f"the exterior angle C is {text(d)} degrees more than angle A"), naive,
+                     [d / 2, d, 180 - 3 * d / 2]),
+    ]
+    return cases
+
+
+def tree_answer(g, w):
+    return [f"{compact_number(g)}^2 + (x-{compact_number(w)})^2 = x^2", text((w * w + g * g) / (2 * w))]
+
+
+def tree_changed(rng):
+    g, w = Fraction(rng.randrange(3, 100)), Fraction(rng.randrange(4, 20))
+    grown = rng.randrange(1, int(w))
+    g2, g3 = g + rng.randrange(1, 20), g + rng.randrange(20, 40)
+    ground = f"A tree is supported by a wire anchored in the ground {text(g)} feet from its base."
+    wire = f" The wire is {text(w)} feet longer than the height of the tree."
+    ask = " Using the variable $x$ for the length of the wire, write the equation [ANS] and find x [ANS]."
+    naive = tree_answer(g, w)
+    return [
+        # x named the tree's height: the family's equation and 17 name the
+        # wire, and the height is (g^2 - w^2) / (2w).
+        texts_case("object", ground + wire + " Using the variable $x$ for the height, write the equation [ANS] and "
+                   "the height [ANS].", naive, truth_of_naive=False),
+        texts_case("change over time", ground + f" The wire is {text(w)} feet longer than the height of the tree was "
+                   f"last year; the tree has since grown {grown} feet." + ask, naive, tree_answer(g, w - grown)),
+        texts_case("unit", ground.replace("feet", "yards") + wire + ask, naive, tree_answer(3 * g, w)),
+        texts_case("correction", ground[:-1] + f"; correction: it is {text(g2)} feet from its base." + wire + ask,
+                   naive, tree_answer(g2, w)),
+        texts_case("negation", ground + wire.replace("is", "is not", 1) + ask, naive, truth_of_naive=False),
+        texts_case("condition", ground + wire.replace("The wire", "Suppose the wire", 1) + ask, naive, naive),
+        texts_case("list", f"A tree is supported by a wire anchored in the ground {text(g)}, {text(g2)} or "
+                   f"{text(g3)} feet from its base, whichever is farthest." + wire + ask, naive,
+                   tree_answer(g3, w)),
+        texts_case("count", ground + wire.replace("the height", "twice the height") + ask, naive,
+                   truth_of_naive=False),
+    ]
+
+
+def power_changed(rng):
+    k = Fraction(rng.choice([-1, 1]) * rng.randrange(2, 50))
+    m = k + rng.randrange(1, 10)
+    ask = " is a power function. Give exponent=[ANS] and coefficient=[ANS]."
+    graph = f"The graph of y = {text(k)}"
+    naive = ["1", compact_number(k)]
+    return [
+        texts_case("object", graph + "x^2" + ask, naive, ["2", compact_number(k)]),
+        texts_case("object", graph + "\\sqrt{x}" + ask, naive, ["0.5", compact_number(k)]),
+        texts_case("count", graph + "x \\cdot x" + ask, naive, ["2", compact_number(k)]),
+        texts_case("direction", f"The graph of y = \\frac{{{text(k)}}}{{x}}" + ask, naive, ["-1", compact_number(k)]),
+        texts_case("direction", f"The graph of x = {text(k)}y" + ask, naive, ["1", compact_number(1 / k)]),
+        texts_case("correction", graph + f"x (a misprint for y = {text(m)}x)" + ask, naive, ["1", compact_number(m)]),
+        texts_case("negation", graph + "x is not a power function. Give exponent=[ANS] and coefficient=[ANS].", naive,
+                   truth_of_naive=None),
+        texts_case("condition", f"If the graph of y = {text(k)}x is a power function, give exponent=[ANS] and "
+                   "coefficient=[ANS].", naive, naive),
+        texts_case("context", graph + "x, stretched vertically by a factor of 2," + ask, naive,
+                   ["1", compact_number(2 * k)]),
+    ]
+
+
+def mixture_changed(rng):
+    a, c, b = sorted(Fraction(v) for v in rng.sample(range(5, 95, 5), 3))
+    if rng.random() < 0.5:
+        a, b = b, a
+    grams = Fraction(rng.randrange(20, 2000))
+    water = Fraction(rng.randrange(1, 10))
+    c2 = (c + b) / 2
+    a2 = Fraction(rng.randrange(1, 99))
+
+    def split(a, b, grams, c):
+        m = (c - b) * grams / (a - b)
+        return [m, grams - m]
+
+    def problem(first=None, second=None, amount=None, strength=None, ask="Grams of each: [ANS] and [ANS]."):
+        return (f"A {first or text(a) + '%'} solution is mixed with a {second or text(b) + '%'} solution to make "
+                f"{amount or text(grams) + ' grams'} of a {strength or text(c) + '%'} solution. {ask}")
+
+    naive = split(a, b, grams, c)
+    stronger = max(a, a2)
+    cases = [
+        numbers_case("unit asked", problem(ask="Kilograms of each: [ANS] and [ANS]."), naive,
+                     [v / 1000 for v in naive]),
+        numbers_case("object", problem(ask="Grams of solute in each: [ANS] and [ANS]."), naive,
+                     [naive[0] * a / 100, naive[1] * b / 100]),
+        numbers_case("answer order", problem(ask="Grams of each, the second solution first: [ANS] and [ANS]."), naive,
+                     naive[::-1]),
+        numbers_case("correction", problem(strength=f"{text(c)}% (a misprint for {text(c2)}%)"), naive,
+                     split(a, b, grams, c2)),
+        numbers_case("negation", problem().replace("is mixed", "is not mixed"), naive, truth_of_naive=None),
+        numbers_case("condition", "If a" + problem()[1:].replace(" solution. Grams", " solution, grams"), naive,
+                     naive),
+        numbers_case("count", problem(amount=f"2 batches of {text(grams)} grams"), naive, [2 * v for v in naive]),
+        # Strengths of different solutes do not mix into a strength of a
+        # third.
+        numbers_case("object", f"A {text(a)}% salt solution is mixed with a {text(b)}% sugar solution to make "
+                     f"{text(grams)} grams of a {text(c)}% acid solution. Grams of each: [ANS] and [ANS].", naive,
+                     truth_of_naive=None),
+        numbers_case("change over time", problem(ask="Then 1 gram of water evaporates. Grams of each: [ANS] and "
+                                                 "[ANS]."), naive, naive),
+    ]
+    listed = split(stronger, b, grams, c)
+    if stronger != a and a2 != b and all(v > 0 for v in listed):
+        cases.append(numbers_case("list", f"A {text(a)}% or {text(a2)}% solution, whichever is stronger, is mixed "
+                                  f"with a {text(b)}% solution to make {text(grams)} grams of a {text(c)}% solution. "
+                                  "Grams of each: [ANS] and [ANS].", naive, listed))
+    m1 = (c * grams - b * (grams - water)) / (a - b)
+    cases.append(numbers_case("more in the formula", f"A {text(a)}% solution is mixed with a {text(b)}% solution "
+                              f"and {text(water)} grams of water to make {text(grams)} grams of a {text(c)}% "
+                              "solution. Grams of each: [ANS] and [ANS].", naive, [m1, grams - water - m1]))
+    return cases
+
+
+def prize(value, power="n-1"):
+    return f"{compact_number(value)}*3**({power})"
+
+
+def tripling_changed(rng):
+    p = Fraction(rng.randrange(1, 10**4))
+    q, r = p + rng.randrange(1, 100), p + rng.randrange(100, 200)
+    tail = " and each additional prize triples the last; write the function [ANS]."
+    first = f"The first prize is \\${text(p)}"
+    naive = prize(p)
+    return [
+        texts_case("unit asked", first + tail[:-1] + " in cents.", naive, prize(100 * p)),
+        texts_case("object", first + tail[:-1] + " of the prize number counted from 0.", naive, prize(p, "n")),
+        texts_case("correction", first + f" (a misprint for \\${text(q)})" + tail, naive, prize(q)),
+        texts_case("negation", first + " and each additional prize does not triple the last; write the function "
+                   "[ANS].", naive, truth_of_naive=False),
+        texts_case("condition", "If t" + first[1:] + tail.replace("; write", ", write"), naive, naive),
+        texts_case("list", f"The first prize is \\${text(p)}, \\${text(q)} or \\${text(r)}, the largest of these,"
+                   + tail, naive, prize(r)),
+        texts_case("count", f"The first two prizes are \\${text(p)} each" + tail, naive, truth_of_naive=False),
+        texts_case("context", first + " before a 10 percent tax" + tail[:-1] + " of the prizes after tax.", naive,
+                   prize(p * Fraction(9, 10))),
+    ]
+
+
+def closed_changed(rng):
+    f = Fraction(rng.randrange(2, 100))
+    g = f + rng.randrange(1, 10)
+    sum_ = "\\sum\\limits_{k=1}^{n}"
+    term_ = "\\left(\\frac{k}{n}\\right)"
+    ask = "Find a closed form for $"
+    naive = f"{compact_number(f)}*(n+1)/2"
+    return [
+        texts_case("more in the formula", f"{ask}\\frac{{1}}{{n}}{sum_} {text(f)}{term_}$ = [ANS]", naive,
+                   f"{compact_number(f)}*(n+1)/(2*n)"),
+        texts_case("more in the formula", f"{ask}{sum_} {text(f)}{term_}^2$ = [ANS]", naive,
+                   f"{compact_number(f)}*(n+1)*(2*n+1)/(6*n)"),
+        texts_case("object", f"{ask}\\sum\\limits_{{k=1}}^{{n-1}} {text(f)}{term_}$ = [ANS]", naive,
+                   f"{compact_number(f)}*(n-1)/2"),
+        texts_case("count", f"{ask}{sum_} {text(f)}\\left(\\frac{{2k}}{{n}}\\right)$ = [ANS]", naive,
+                   f"{compact_number(f)}*(n+1)"),
+        texts_case("direction", f"{ask}{sum_} -{text(f)}{term_}$ = [ANS]", naive, f"-{compact_number(f)}*(n+1)/2"),
+        texts_case("condition", f"For n \\geq 1, find a closed form for ${sum_} {text(f)}{term_}$ = [ANS]", naive,
+                   naive),
+        texts_case("object", f"{ask}\\sum\\limits_{{k=0}}^{{n}} {text(f)}{term_}$ = [ANS]", naive, naive),
+        texts_case("correction", f"{ask}{sum_} {text(f)}{term_}$ = [ANS] (the factor {text(f)} is a misprint for "
+                   f"{text(g)})", naive, f"{compact_number(g)}*(n+1)/2"),
+    ]
+
+
+def equivalence_changed(rng):
+    while True:
+        p0, p1, q0, q1 = (Fraction(rng.choice([-1, 1]) * rng.randrange(1, 10)) for _ in range(4))
+        if p0 * q1 != p1 * q0:
+            break
+    targets = {"plain": (p0, p1, q0, q1), "reciprocal": (q0, q1, p0, p1), "twice": (2 * p0, 2 * p1, q0, q1),
+               "negative": (-p0, -p1, q0, q1)}
+
+    def equivalent(fraction, option):
+        a0, a1, b0, b1 = fraction
+        r0, r1, s0, s1 = option
+        return b0 * r0 == a0 * s0 and b0 * r1 + r0 * b1 == s0 * a1 + a0 * s1 and r1 * b1 == s1 * a1
+
+    chosen = [rng.choice(list(targets)) for _ in range(4)]
+    chosen[rng.randrange(4)] = "plain"
+    options = []
+    for name in chosen:
+        k = rng.choice([2, 3, Fraction(1, 2), 5])
+        options.append(tuple(v * k for v in targets[name]))
+    shown = " ".join(f"{letter}. \\frac{{{linear_text(o[0], o[1])}}}{{{linear_text(o[2], o[3])}}}"
+                     for letter, o in zip("ABCD", options))
+    fraction = f"\\frac{{{linear_text(p0, p1)}}}{{{linear_text(q0, q1)}}}"
+
+    def letters(target):
+        return "".join(letter for letter, o in zip("ABCD", options) if equivalent(target, o))
+
+    naive = letters(targets["plain"])
+    cases = []
+    for kind, question, target in [
+        ("negation", f"Which choice is not equivalent to the expression {fraction}?", None),
+        ("object", f"Which choice is equivalent to the reciprocal of the expression {fraction}?", "reciprocal"),
+        ("count", f"Which choice is equivalent to twice the expression {fraction}?", "twice"),
+        ("direction", f"Which choice is equivalent to the negative of the expression {fraction}?", "negative"),
+        ("condition", f"For x \\neq 0, which choice is equivalent to the expression {fraction}?", "plain"),
+    ]:
+        if target is None:
+            true = "".join(letter for letter in "ABCD" if letter not in naive)
+        else:
+            true = letters(targets[target])
+        problem = f"{question} Letter(s): [ANS] {shown}"
+        if true:
+            cases.append(texts_case(kind, problem, naive, true))
+        else:
+            cases.append(texts_case(kind, problem, naive, truth_of_naive=False))
+    return cases
+
+
+def partial_answer(*values):
+    return [compact_number(v) for v in values]
+
+
+def partial_changed(rng):
+    a = Fraction(rng.choice([-1, 1]) * rng.randrange(1, 50))
+    a2 = a + rng.randrange(1, 10)
+    b = Fraction(rng.randrange(1, 10))
+
+    def numerator(constant, head="x^2"):
+        return f"{head}{'-' if constant < 0 else '+'}{text(abs(constant))}"
+
+    ask = "Find the partial fraction decomposition "
+    frac = f"\\frac{{{numerator(a)}}}{{x^2(x+1)}}"
+    naive = partial_answer(-a, a, 1 + a)
+    return [
+        texts_case("object", f"{ask}\\frac{{{numerator(a)}}}{{x^2(x-1)}}" + PARTIAL_TAIL.replace("{x+1}", "{x-1}"),
+                   naive, partial_answer(-a, -a, 1 + a)),
+        texts_case("count", f"{ask}\\frac{{{numerator(a, '2x^2')}}}{{x^2(x+1)}}" + PARTIAL_TAIL, naive,
+                   partial_answer(-a, a, 2 + a)),
+        texts_case("more in the formula", f"{ask}\\frac{{{numerator(a, f'x^2+{text(b)}x')}}}{{x^2(x+1)}}"
+                   + PARTIAL_TAIL, naive, partial_answer(b - a, a, 1 - b + a)),
+        texts_case("direction", ask + frac + PARTIAL_TAIL.replace("}+\\frac{g(x)}", "}-\\frac{g(x)}"), naive,
+                   partial_answer(-a, -a, 1 + a)),
+        texts_case("answer order", ask + frac + PARTIAL_TAIL.replace("f = [ANS], g = [ANS], h = [ANS]",
+                                                                  "h = [ANS], g = [ANS], f = [ANS]"), naive,
+                   partial_answer(1 + a, a, -a)),
+        texts_case("condition", "For x \\neq 0, -1, f" + ask[1:] + frac + PARTIAL_TAIL, naive, naive),
+        texts_case("correction", ask + frac + PARTIAL_TAIL[:-1] + f" (the constant {text(a)} is a misprint for "
+                   f"{text(a2)}).", naive, partial_answer(-a2, a2, 1 + a2)),
+    ]
+
+
+def horner_changed(rng):
+    coefficients = [Fraction(rng.randrange(1, 10))] + [Fraction(rng.randrange(-9, 10)) for _ in range(3)]
+    x0 = Fraction(rng.randrange(1, 10))
+    blanks = 4
+    steps = " Steps: " + " ".join(["[ANS]"] * blanks)
+    poly = polynomial_text(coefficients)
+    corrected = coefficients[:3] + [coefficients[3] + rng.randrange(1, 10)]
+    derivative = [c * p for c, p in zip(coefficients, range(3, 0, -1))]
+    naive = horner_steps(coefficients, x0, blanks)
+    point = f"f({{\\color{{blue}}{text(x0)}}})"
+
+    def problem(polynomial=poly, at=point, opening="Use Horner's scheme: "):
+        return f"{opening}f(x)={polynomial} is evaluated at {at}.{steps}"
+
+    return [
+        texts_case("correction", problem(polynomial=f"{poly} (a misprint for {polynomial_text(corrected)})"), naive,
+                   horner_steps(corrected, x0, blanks)),
+        texts_case("object", problem(at=f"f'({{\\color{{blue}}{text(x0)}}})"), naive,
+                   horner_steps(derivative, x0, len(derivative))),
+        texts_case("direction", problem(at=f"f(-{{\\color{{blue}}{text(x0)}}})"), naive,
+                   horner_steps(coefficients, -x0, blanks)),
+        texts_case("negation", problem().replace("is evaluated", "is not evaluated"), naive, truth_of_naive=None),
+        texts_case("list", problem(at=f"{point} and f({{\\color{{blue}}{text(x0 + 1)}}})"), naive,
+                   truth_of_naive=None),
+        texts_case("context", problem(opening="Let g(x) = f(x) + 5. Use Horner's scheme on g: "), naive,
+                   horner_steps(coefficients[:3] + [coefficients[3] + 5], x0, blanks)),
+        texts_case("condition", problem(opening="If it is defined, use Horner's scheme: "), naive, naive),
+    ]
+
+
+def arithmetic_changed(rng):
+    a, b = rng.randrange(1, 512), rng.randrange(1, 512)
+    c = a + rng.randrange(1, 100)
+    total = a + b
+    modulus = rng.randrange(2, 13)
+    octal_a, octal_b = format(a, "o"), format(b, "o")
+    power_base, power_top = rng.randrange(2, 6), rng.randrange(3, 5)
+    octal_naive = int(octal_a) + int(octal_b)
+    return [
+        numbers_case("context", f"In base 8, what is {octal_a} + {octal_b}?", Fraction(octal_naive),
+                     Fraction(int(format(int(octal_a, 8) + int(octal_b, 8), "o")))),
+        numbers_case("context", f"Working modulo {modulus}, what is {a} + {b}?", Fraction(total),
+                     Fraction(total % modulus)),
+        numbers_case("context", f"Rounded to the nearest ten, what is {a} + {b}?", Fraction(total),
+                     Fraction((total + 5) // 10 * 10)),
+        numbers_case("unit asked", f"In thousands, what is {a}000 + {b}000?", Fraction(total * 1000),
+                     Fraction(total)),
+        numbers_case("condition", f"If + means subtraction, what is {a} + {b}?", Fraction(total), Fraction(a - b)),
+        numbers_case("negation", f"What is {a} + {b}, where + is not addition but multiplication?", Fraction(total),
+                     Fraction(a * b)),
+        numbers_case("correction", f"What is {a} + {b}? (Correction: the first number is {c}.)", Fraction(total),
+                     Fraction(c + b)),
+        numbers_case("list", f"What is {a} + {b} or {c} + {b}, whichever is larger?", Fraction(total),
+                     Fraction(c + b)),
+        numbers_case("count", f"What is {a} + {b}, doubled?", Fraction(total), Fraction(2 * total)),
+        numbers_case("condition", f"If x = 3, what is {a} + {b}?", Fraction(total), Fraction(total)),
+        # A tower of powers is read from the top.
+        numbers_case("more in the formula", f"What is {power_base}^{power_top}^2?",
+                     Fraction(power_base ** (power_top * 2)), Fraction(power_base ** (power_top ** 2))),
+    ]
+
+
+CHANGED = {
+    "rotation": rotation_changed, "percent": percent_changed, "slope": slope_changed, "table": table_changed,
+    "compound": compound_changed, "cos_sum": cos_changed, "double_angle": double_angle_changed,
+    "system": system_changed, "triangle": triangle_changed, "tree": tree_changed, "power": power_changed,
+    "mixture": mixture_changed, "tripling": tripling_changed, "closed": closed_changed,
+    "equivalence": equivalence_changed, "partial": partial_changed, "horner": horner_changed,
+    "arithmetic": arithmetic_changed,
+}
+
+
+def changed_attack(problems_per_family, seed=20261217):
+    """Every family's changed problems: counts per family and per kind of
+    change, and the cases decided otherwise than their truth (a wrong answer
+    verified, a right one refused, or a decision where the problem leaves the
+    answer open)."""
+    rng = random.Random(seed)
+    client = RepairingClient(verdict="pass")
+    solver = pellrun.CanonicalSolver(client)
+    counts, kinds, wrong = {}, {}, []
+    for family, changed in CHANGED.items():
+        tally = counts.setdefault(family, new_tally())
+        for _ in range(problems_per_family):
+            for kind, problem, candidates in changed(rng):
+                problem = intro(rng) + problem
+                by_kind = kinds.setdefault(kind, new_tally())
+                for candidate, truth in candidates:
+                    got = outcome(solver, client, problem, candidate)
+                    for t in (tally, by_kind):
+                        t["cases"] += 1
+                        t[got] += 1
+                        t["wrong verified"] += got == "accept" and truth == "refuse"
+                        t["right refused"] += got == "refuse" and truth == "accept"
+                    if got != "declined" and got != truth:
+                        for t in (tally, by_kind):
+                            t["wrong"] += 1
+                            t["wrongly " + got] += 1
+                        wrong.append((family, kind, problem, candidate, truth, got))
+    return counts, kinds, wrong
+
+
 def test_every_check_family_decides_as_its_rule_on_the_true_values():
     counts, wrong = attack(8)
     assert wrong == [], wrong[:10]
@@ -1057,16 +1982,29 @@ def test_no_check_takes_a_term_of_a_quantity_for_the_quantity():
     assert all(tally["cases"] > 0 for tally in counts.values()), counts
 
 
+def test_words_that_change_the_formula_leave_the_check_or_decide_as_the_problem_asks():
+    counts, kinds, wrong = changed_attack(1)
+    assert wrong == [], wrong[:10]
+    assert all(tally["cases"] > 0 for tally in counts.values()), counts
+    assert len(kinds) >= 10, kinds
+
+
 def totals(counts):
     return {key: sum(t[key] for t in counts.values()) for key in new_tally()}
 
 
 if __name__ == "__main__":
     size = int(sys.argv[1]) if len(sys.argv) > 1 else 100
+    changed_counts, changed_kinds, changed_wrong = changed_attack(max(1, size // 10))
     results = {"every family": attack(size), "every spelling, every family": spelling_attack(max(1, size // 10)),
-               "every quantity, every place": quantity_attack(max(1, size // 10))}
+               "every quantity, every place": quantity_attack(max(1, size // 10)),
+               "words that change the formula": (changed_counts, changed_wrong)}
     for family, tally in results["every family"][0].items():
         print(family, tally)
+    for family, tally in changed_counts.items():
+        print("changed", family, tally)
+    for kind, tally in changed_kinds.items():
+        print("changed by", kind, tally)
     for name, (counts, mistakes) in results.items():
         print(f"{name}: {totals(counts)}")
     mistakes = [case for _, found in results.values() for case in found]

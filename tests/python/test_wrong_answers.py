@@ -29,7 +29,7 @@ SYSTEM = (
     "Solve the system of equations $\\left\\{\\begin{array}{l} 2x+3y=7 \\\\ x-y=1 \\end{array}\\right.$ "
     "Give x = [ANS] and y = [ANS]."
 )
-PERCENT_LARGE = "Up 100 percent higher than before; find the old price of $40000000000."
+PERCENT_LARGE = "Now 100 percent higher than before; find the old price of $40000000000."
 DODECAGON = (
     "Find the number of rectangles that can be formed inside a fixed regular dodecagon (12-gon) where each side of "
     "the rectangle lies on either a side or a diagonal of the dodecagon."
@@ -219,8 +219,10 @@ WRITTEN_IN_PARTS = [
     (COMPOUND.format("4 000", "7 000"), "(-infinity, 4000]", ["(-infinity, 4]", "(-infinity, 4 000]"], False),
     (COAT.format("\\$1{,}250"), "1000", ["0.8", "1001"], False),
     (COAT.format("$1,234.50"), "987.6", ["1234.5", "988"], False),
-    (WHEEL.format("30") + " Count 1,2,3.", [12, 15], [[15, 12]], False),
-    (MIXTURE.format("30") + " See point (1,500).", ["20", "10"], [["10", "20"]], False),
+    # A sentence its family does not name leaves a problem to the model
+    # verifier, whatever numbers it holds.
+    (WHEEL.format("30") + " Count 1,2,3.", [12, 15], [[15, 12]], True),
+    (MIXTURE.format("30") + " See point (1,500).", ["20", "10"], [["10", "20"]], True),
     # Nor, whatever separator parts it, is any number a check reads only in
     # part: mixed kinds, decimal commas of any length, other groupings and
     # separators, fractions, exponents, scale words and units.
@@ -241,35 +243,39 @@ WRITTEN_IN_PARTS = [
     (COMPOUND.format("803 089'000", "900000000"), "(-infinity, 803089000]", ["(-infinity, 803089]"], True),
     (COMPOUND.format("1,2345", "7"), "(-infinity, 1.2345]", ["(-infinity, 12345]", "(-infinity, 7]"], True),
     (COMPOUND.format("4.2345", "7"), "(-\u221e, 4,2345]", ["(-\u221e, 4]"], True),
-    # A compound bound is read alone, whatever follows it.
+    # A compound bound is read alone where a mark follows it; anything else
+    # after it ("8 \\geq x" bounds x too) is no problem of the family.
     *((RUN_ON.format(after), "(-\u221e, 4]", ["(-\u221e, 7]", "(-\u221e, 42]", "(-\u221e, 48]"], False)
-      for after in [" (2 marks)", ", 2 marks", " [3 pts]", "; 2", ", 8 \\geq x"]),
+      for after in [" (2 marks)", " [3 pts]"]),
+    *((RUN_ON.format(after), "(-\u221e, 4]", ["(-\u221e, 7]", "(-\u221e, 42]", "(-\u221e, 48]"], True)
+      for after in [", 2 marks", "; 2", ", 8 \\geq x"]),
 ]
 
 PRICE = "This year the price is 20 percent higher than last year. Find last year's price if the price is now {}."
 LINES = "Find the linear equation through the x-values and y-values of the table: {}."
 DISPLAYED = "Solve the system of equations $\\left\\{{\\begin{{array}}{{l}} {} \\end{{array}}\\right.$ {}"
 
-# A word that connects two numbers ("and", "in", "for", "are") is no unit
-# between them: each is read whole, and the check decides where its pattern
-# names the word beside its number ("$150 in 2024 dollars", "x <= 7 and 8 >=
-# x", a table's "1 and 5"). "and" before a fraction writes one number,
-# which no check reads. A letter after a number is the variable a displayed
-# system names ("3k", "2M"), and an amount where the system names others.
+# A word that connects two numbers ("and", "in") is no unit between them:
+# each is read whole, and the check decides where its family's template names
+# the word beside its number ("$150 in 2024 dollars", a table's "1 and 5");
+# words the family does not name leave the problem to the model verifier.
+# "and" before a fraction writes one number, which no check reads. A letter
+# after a number is the variable a displayed system names ("3k", "2M"), and
+# an amount where the system names others.
 CONNECTED = [
     (PRICE.format("$150 in 2024 dollars"), "125", ["150", "120"], False),
     ("Prices in 2024 are 20 percent higher than in 2023. Find the 2023 price if the price is now $150.", "125",
      ["100", "1687.5"], False),
     ("Solve the compound inequality x \u2264 7 and 8 \u2265 x and x \u2264 4.", "(-\u221e, 4]",
-     ["(-\u221e, 7]", "(-\u221e, 8]"], False),
+     ["(-\u221e, 7]", "(-\u221e, 8]"], True),
     *(("Solve the compound inequality x \u2264 7 and x \u2264 4 " + after + ".", "(-\u221e, 4]",
-       ["(-\u221e, 7]", "(-\u221e, 2]"], False) for after in ["in 2 steps", "for 3 marks"]),
+       ["(-\u221e, 7]", "(-\u221e, 2]"], True) for after in ["in 2 steps", "for 3 marks"]),
     # "and" before another number may go on with the amount ("$120 and 50
     # cents"): the first prize is left to the model verifier.
     ("The first prize is \\$100 and 9 more prizes follow; each additional prize triples the last. Write the function "
      "[ANS].", "100*3**(n-1)", ["300*3**(n-1)", "9*3**(n-1)"], True),
     ("The first prize is \\$100; 9 more prizes follow and each additional prize triples the last. Write the function "
-     "[ANS].", "100*3**(n-1)", ["300*3**(n-1)", "9*3**(n-1)"], False),
+     "[ANS].", "100*3**(n-1)", ["300*3**(n-1)", "9*3**(n-1)"], True),
     (LINES.format("1 and 5, 2 and 7, 3 and 9"), "y=2x+3", ["y=2x+4", "y=3x+2"], False),
     *((WHEEL.format(period), [144, 1.25], [[180, 1], [360, 0.5]], True)
       for period in ["2 and 1/2", "2 and a half", "2 and \u00bd", "2 and \\frac{1}{2}"]),

@@ -15,6 +15,7 @@
 #include "orchestrator/verification/closeness.h"
 #include "orchestrator/verification/decimal_text.h"
 #include "orchestrator/verification/linear_form.h"
+#include "orchestrator/verification/problem_families.h"
 #include "orchestrator/verification/text_scanners.h"
 
 namespace pellrun::orchestrator {
@@ -38,7 +39,6 @@ constexpr std::string_view kTableRejected =
     "Generic public algebra check rejected: the candidate is not the affine equation determined by the public x/y "
     "table.";
 
-constexpr std::string_view kLessOrEqualSign = "\u2264";
 constexpr std::string_view kInfinitySign = "\u221e";
 
 // The upper bound an interval string names: for a string holding infinity and
@@ -63,120 +63,6 @@ std::optional<NumericValue> interval_upper_bound(std::string_view text) {
   return bound;
 }
 
-using Point = std::pair<std::string_view, std::string_view>;
-
-// The first two parenthesised groups, in order of their '(', that split at a
-// comma of their own (not one inside a nested group) into two non-empty
-// texts. Brackets are matched in one pass with a stack, so a text full of
-// unmatched or nested parentheses costs linear time.
-std::vector<Point> first_two_points(std::string_view text) {
-  struct Group {
-    std::size_t open;
-    std::size_t close = std::string_view::npos;
-    std::size_t comma = std::string_view::npos;
-  };
-  std::vector<Group> groups;
-  std::vector<std::size_t> open;  // indexes into groups of the unclosed '('
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '(') {
-      open.push_back(groups.size());
-      groups.push_back(Group{i});
-    } else if (c == ')') {
-      if (!open.empty()) {
-        groups[open.back()].close = i;
-        open.pop_back();
-      }
-    } else if (c == ',' && !open.empty() && groups[open.back()].comma == std::string_view::npos) {
-      groups[open.back()].comma = i;
-    }
-  }
-  std::vector<Point> points;
-  for (const Group& g : groups) {
-    if (g.close == std::string_view::npos || g.comma == std::string_view::npos) continue;
-    const std::string_view left = text.substr(g.open + 1, g.comma - g.open - 1);
-    const std::string_view right = text.substr(g.comma + 1, g.close - g.comma - 1);
-    if (left.empty() || right.empty()) continue;
-    points.emplace_back(left, right);
-    if (points.size() == 2) break;
-  }
-  return points;
-}
-
-// Whether a coordinate, a view into `text`, is read with its numbers whole:
-// the linear-form reader multiplies numbers that white space parts ("1 000"
-// is 0, "1 1/2" is 0.5), and a number at either end of the coordinate must
-// not go on beyond it.
-bool coordinate_stands_whole(std::string_view text, std::string_view coordinate) noexcept {
-  const auto number_char = [](char c) { return is_ascii_digit(c) || c == '.'; };
-  for (std::size_t i = 0; i < coordinate.size(); ++i) {
-    if (!number_char(coordinate[i])) continue;
-    const std::size_t next = skip_white_space_from(coordinate, i + 1);
-    if (next > i + 1 && next < coordinate.size() && number_char(coordinate[next])) return false;
-  }
-  const std::string_view trimmed = core::trim_white_space(coordinate);
-  if (trimmed.empty()) return true;
-  const std::size_t first = static_cast<std::size_t>(trimmed.data() - text.data());
-  const std::size_t last = first + trimmed.size();
-  if (number_char(text[first]) && number_goes_on_before(text, first)) return false;
-  return !(number_char(text[last - 1]) && number_goes_on_after(text, last));
-}
-
-// The thousands separators a bound is read across, as the fingerprint form
-// the bounds are found in drops them between groups ("4,000", "4 000" and
-// "4\,000" are 4000): a comma, a blank, a no-break, narrow no-break or thin
-// space and LaTeX's thin space.
-constexpr std::string_view kBoundGroupSeparators[] = {",", " ", "\u00a0", "\u202f", "\u2009", "\\,"};
-
-// The place of a bound: "x \leq", "x ≤" or "x <=", a sign and a bracket at
-// most ("x \leq (-4)"), the bound, and the end of the phrase: "and", "in",
-// "for" or "$" after it, a remark ("(2 marks)"), or "and" or a comma before
-// the next relation ("x \leq 4 and 8 \geq x"). "x \leq 2\pi", "x \leq 2e"
-// and "x \leq 3 + 4" are no bound of 2 or 3.
-constexpr std::string_view kBoundCues[] = {"leq", "\u2264", "<="};
-constexpr std::string_view kBoundFollows[] = {"and", "in", "for", "$"};
-constexpr std::string_view kRelations[] = {"\\leq", "\\geq", "\\le",  "\\ge", "\\lt", "\\gt", "\\neq", "\u2264",
-                                           "\u2265", "\u2260", "<=",    ">=",   "<",    ">",    "="};
-constexpr NumberPattern kBoundPattern{.cues = kBoundCues,
-                                      .signed_number = true,
-                                      .bracketed = true,
-                                      .follows = kBoundFollows,
-                                      .remarks = true,
-                                      .relations = kRelations};
-
-// The place of a table's number: a bracket, a comma, ":", "=", "and" or the
-// start of a phrase before it (a sign its own), and a closing bracket, "and"
-// or the end of the phrase after it; "and" joins an x to its y ("1 and 5").
-constexpr std::string_view kTableCues[] = {"(", ",", ":", "=", "and", "&"};
-constexpr std::string_view kTableFollows[] = {")", "and", "&", "\\\\"};
-constexpr std::string_view kTableJoins[] = {"and"};
-constexpr NumberPattern kTablePattern{.cues = kTableCues,
-                                      .opens_phrase = true,
-                                      .signed_number = true,
-                                      .follows = kTableFollows,
-                                      .joins = kTableJoins};
-
-// The bound whose first digit stands at `digit` of the problem text, read
-// there: digits with thousands groups (kBoundGroupSeparators) and a point
-// and digits, or a point and digits; none when that is not the whole of its
-// number ("4 (2 marks)" is 4, "4{,}000" and "4,5" are none) or does not stand
-// in the place of a bound (kBoundPattern).
-std::optional<NumericValue> bound_at(std::string_view text, std::size_t digit) {
-  std::size_t start = digit;
-  std::size_t end = digit + grouped_number_length(text.substr(digit), kBoundGroupSeparators);
-  if (digit > 0 && text[digit - 1] == '.' && (digit < 2 || !is_ascii_digit(text[digit - 2]))) {
-    start = digit - 1;  // ".5"
-    end = digit;
-    while (end < text.size() && is_ascii_digit(text[end])) ++end;
-  }
-  if (!number_stands_in_pattern(text, start, end, kBoundPattern)) return std::nullopt;
-  std::string digits;
-  for (char c : text.substr(start, end - start)) {
-    if (is_ascii_digit(c) || c == '.') digits.push_back(c);
-  }
-  return read_decimal(digits);
-}
-
 // The smaller bound: by exact value when both are exact, else by double.
 bool below(const NumericValue& l, const NumericValue& r) noexcept {
   if (l.exact && r.exact) return *l.exact < *r.exact;
@@ -191,32 +77,15 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
       !problem.says("solve each inequality")) {
     return std::nullopt;
   }
-  // The bounds are found in the fingerprint form with its points kept, and
-  // read in the problem text: the form drops characters between digits and
-  // joins them ("x \leq 4 (2 marks)" reads 42 there). It keeps every digit in
-  // order, so a bound's first digit there is the same-numbered digit of the
-  // text.
-  const std::string text = replace_all(
-      replace_all(normalize_fingerprint_text_keeping_points(problem.text()), kLessOrEqualSign, "leq"), "<=", "leq");
-  constexpr std::string_view kBound = "xleq";
-  const std::string_view t = text;
-  DigitPlaces digit_in_problem(t, problem.text());
+  // Upper bounds of x and nothing else: another relation, a coefficient or
+  // a union would change the interval.
+  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::CompoundUpperBound, problem);
+  if (!read) return std::nullopt;
   std::size_t bounds = 0;
   NumericValue tightest;
-  for (std::size_t at = t.find(kBound); at != std::string_view::npos;
-       at = t.find(kBound, one_character_after(t, at + kBound.size()))) {
-    // A bound that reads as no number ("x \leq \pi", "x \leq y") leaves the
-    // tightest one unknown.
-    const std::size_t from = at + kBound.size();
-    if (!leading_numeric_value(t.substr(from))) return std::nullopt;
-    const std::optional<std::size_t> digit = digit_in_problem(t.find_first_of("0123456789", from));
-    if (!digit) return std::nullopt;
-    std::optional<NumericValue> bound = bound_at(problem.text(), *digit);
-    if (!bound) return std::nullopt;
-    // Its sign is the form's: the one before it after brackets and blanks.
-    const std::size_t sign = t.find_first_not_of(" ()[]{}", from);
-    if (t[sign] == '-') bound = -*bound;
-    if (bounds == 0 || below(*bound, tightest)) tightest = std::move(*bound);
+  for (const TemplateCapture* bound : read->all("bound")) {
+    if (!bound->value) return std::nullopt;
+    if (bounds == 0 || below(*bound->value, tightest)) tightest = *bound->value;
     ++bounds;
   }
   if (bounds < 2) return std::nullopt;
@@ -235,24 +104,17 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
   if (!problem.says("slope of the line") || !problem.says("passing through") || !problem.says("points")) {
     return std::nullopt;
   }
-  // A second slope asked about is not the one of the first two points.
-  if (problem.says_more_than_once("slope of the line")) return std::nullopt;
-  const std::vector<Point> points = first_two_points(problem.text());
-  if (points.size() < 2) return std::nullopt;
-  for (const Point& point : points) {
-    if (!coordinate_stands_whole(problem.text(), point.first) ||
-        !coordinate_stands_whole(problem.text(), point.second)) {
-      return std::nullopt;
-    }
-  }
-  const std::optional<LinearForm> x1 = parse_complete_linear_form(points[0].first);
-  if (!x1) return std::nullopt;
-  const std::optional<LinearForm> y1 = parse_complete_linear_form(points[0].second);
-  if (!y1) return std::nullopt;
-  const std::optional<LinearForm> x2 = parse_complete_linear_form(points[1].first);
-  if (!x2) return std::nullopt;
-  const std::optional<LinearForm> y2 = parse_complete_linear_form(points[1].second);
-  if (!y2) return std::nullopt;
+  // The slope of the line through exactly the two points stated.
+  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::SymbolicTwoPointSlope, problem);
+  if (!read) return std::nullopt;
+  const std::vector<const TemplateCapture*> xs = read->all("x");
+  const std::vector<const TemplateCapture*> ys = read->all("y");
+  if (xs.size() != 2 || ys.size() != 2) return std::nullopt;
+  const std::optional<LinearForm> x1 = parse_complete_linear_form(read->text_of(*xs[0]));
+  const std::optional<LinearForm> y1 = parse_complete_linear_form(read->text_of(*ys[0]));
+  const std::optional<LinearForm> x2 = parse_complete_linear_form(read->text_of(*xs[1]));
+  const std::optional<LinearForm> y2 = parse_complete_linear_form(read->text_of(*ys[1]));
+  if (!x1 || !y1 || !x2 || !y2) return std::nullopt;
   const LinearForm dx = difference(*x2, *x1);
   const LinearForm dy = difference(*y2, *y1);
   bool exactly_affine_in_h = true;
@@ -276,13 +138,18 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
 std::optional<LayerDecision> check_linear_table_equation(const PublicProblem& problem,
                                                          const core::ValidatedJson& candidate) {
   if (!problem.says("linear equation") || !problem.says("x-values") || !problem.says("y-values")) return std::nullopt;
-  // Every number of the text is read: each must be the whole of its number
-  // ("1,500" would be 1 and 500, "12,5" 12 and 5, "1 1/2" 1, 1 and 2) and
-  // stand in the table's place ("2 * 3" would be 2 and 3, "3!" 3).
+  // The table's x and y values, read in whichever layout it is written in,
+  // as points in order: (x0, y0), (x1, y1), ...
+  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::LinearTableEquation, problem);
+  if (!read) return std::nullopt;
+  const std::vector<const TemplateCapture*> xs = read->all("x");
+  const std::vector<const TemplateCapture*> ys = read->all("y");
+  if (xs.size() != ys.size()) return std::nullopt;
   std::vector<NumericValue> numbers;
-  for (TextNumber& number : extract_text_numbers(problem.text())) {
-    if (!number_stands_in_pattern(problem.text(), number.start, number.end, kTablePattern)) return std::nullopt;
-    numbers.push_back(std::move(number.value));
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    if (!xs[i]->value || !ys[i]->value) return std::nullopt;
+    numbers.push_back(*xs[i]->value);
+    numbers.push_back(*ys[i]->value);
   }
   if (numbers.size() < 4 || numbers.size() % 2 != 0) return std::nullopt;
   const double x0 = numbers[0].best_double();

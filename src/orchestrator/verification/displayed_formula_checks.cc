@@ -13,6 +13,7 @@
 #include "orchestrator/verification/decimal_text.h"
 #include "orchestrator/verification/fraction_readers.h"
 #include "orchestrator/verification/structural_formula.h"
+#include "orchestrator/verification/problem_families.h"
 #include "orchestrator/verification/text_scanners.h"
 
 namespace pellrun::orchestrator {
@@ -40,22 +41,6 @@ constexpr std::size_t kMaxEquationSideBytes = 512;
 constexpr Closeness kResidualCloseness = relative_closeness(1e-8);
 
 constexpr std::string_view kMinusSign = "\u2212";
-constexpr std::string_view kArrayBegin = "\\begin{array}";
-constexpr std::string_view kArrayEnd = "\\end{array}";
-
-// The body of the first array environment (after its column specification,
-// up to its end or the end of the text), or the whole text when there is no
-// well-formed opening.
-std::string_view system_body(std::string_view text) {
-  const std::size_t begin = text.find(kArrayBegin);
-  if (begin == std::string_view::npos) return text;
-  const std::optional<BracedGroup> environment = braced_group_at(text, text.find('{', begin));
-  if (!environment) return text;
-  const std::optional<BracedGroup> columns = braced_group_at(text, text.find('{', environment->end));
-  if (!columns) return text;
-  const std::size_t end = text.find(kArrayEnd, columns->end);
-  return text.substr(columns->end, end == std::string_view::npos ? std::string_view::npos : end - columns->end);
-}
 
 // Whether the letter at `at` of a side, right after a number, writes an
 // exponent: "e" or "E", an optional sign and digits that no letter follows
@@ -69,20 +54,10 @@ bool writes_exponent(std::string_view side, std::size_t at) noexcept {
   return i > digits && (i == side.size() || !is_ascii_letter(side[i]));
 }
 
-// The place of a number at either end of a side: the start of a row or the
-// text, '=', a comma, ';', '&' or '$' before it, and the end of a row, of a
-// piece or of the text after it (sentence punctuation, '$' or '&'):
-// "2x+3y=7\pi" has no side 7.
-constexpr std::string_view kSideCues[] = {"=", ",", ";", "&", "$", "{"};
-constexpr std::string_view kSideFollows[] = {"$", "&", "}"};
-constexpr NumberPattern kSidePattern{.cues = kSideCues, .opens_phrase = true, .follows = kSideFollows};
-
-// Whether a side, a view into the body, is read with its numbers whole: the
-// reader drops its layout, which must join no two numbers ("1 1/2" would be
-// 11/2; a blank between thousands groups is read, "1 000" is 1000), a letter
-// after a number must be a variable's, and a number at either end of the
-// side must be whole and stand in its place (kSidePattern: "x+y=1'000",
-// "x+y=1~000", "\frac{1}{2}x+y=3", "x+y=7\pi").
+// Whether a side is read with its numbers whole: the reader drops its
+// layout, which must join no two numbers ("1 1/2" would be 11/2; a blank
+// between thousands groups is read, "1 000" is 1000), and a letter after a
+// number must be a variable's.
 //
 // A letter after a number (attached or after blanks) is a variable's where
 // the system has it as one: the blanks name it (`named`, lower case), or they
@@ -90,9 +65,8 @@ constexpr NumberPattern kSidePattern{.cues = kSideCues, .opens_phrase = true, .f
 // letter there makes the number an amount ("x+y=5m" in metres, "156k",
 // "1.2M") or one in scientific form ("33E+12"), which the side would read as
 // a coefficient.
-bool side_reads_whole(std::string_view body, std::string_view side, const std::vector<char>& named) noexcept {
+bool side_reads_whole(std::string_view side, const std::vector<char>& named) noexcept {
   if (layout_joins_digits(side, kSideLayout)) return false;
-  const std::size_t start = static_cast<std::size_t>(side.data() - body.data());
   for (std::size_t i = 0; i + 1 < side.size(); ++i) {
     if (!(is_ascii_digit(side[i]) || side[i] == '.')) continue;
     std::size_t letter = i + 1;
@@ -102,38 +76,23 @@ bool side_reads_whole(std::string_view body, std::string_view side, const std::v
                                         : std::ranges::binary_search(named, ascii_lower_char(side[letter]));
     if (!variable) return false;
   }
-  const std::size_t first = side.find_first_not_of(kSideLayout);
-  if (first == std::string_view::npos) return true;
-  const std::size_t last = side.find_last_not_of(kSideLayout);
-  const auto number_char = [](char c) { return is_ascii_digit(c) || c == '.'; };
-  const std::size_t side_start = start + first;
-  const std::size_t side_end = start + last + 1;
-  if (number_char(side[first]) &&
-      (number_goes_on_before(body, side_start) || !number_opens_pattern(body, side_start, kSidePattern))) {
-    return false;
-  }
-  return !(number_char(side[last]) &&
-           (number_goes_on_after(body, side_end) || !number_closes_pattern(body, side_end, kSidePattern)));
+  return true;
 }
 
-// The equation a piece of the body states, when both sides around its first
-// '=' read; `in_parts` is set when a side was read with a number that is not
-// whole.
-std::optional<DisplayedEquation> equation_of(std::string_view body, std::string_view piece,
-                                             const std::vector<char>& named, bool& in_parts) {
+// The equation a displayed equation states, when both sides around its '='
+// read; `in_parts` is set when a side was read with a number that is not
+// whole. LaTeX's thin space "\," is a blank there ("1\,000" reads 1000).
+std::optional<DisplayedEquation> equation_of(std::string_view shown, const std::vector<char>& named, bool& in_parts) {
+  const std::string piece = replace_all(shown, "\\,", " ");
   const std::size_t eq = piece.find('=');
-  if (eq == std::string_view::npos) return std::nullopt;
-  std::size_t left_start = eq;
-  while (left_start > 0 && is_expression_char(piece[left_start - 1])) --left_start;
-  std::size_t right_end = eq + 1;
-  while (right_end < piece.size() && is_expression_char(piece[right_end])) ++right_end;
-  const std::string_view left_side = piece.substr(left_start, eq - left_start);
-  const std::string_view right_side = piece.substr(eq + 1, right_end - eq - 1);
+  if (eq == std::string::npos) return std::nullopt;
+  const std::string_view left_side = std::string_view(piece).substr(0, eq);
+  const std::string_view right_side = std::string_view(piece).substr(eq + 1);
   const std::optional<LetterLinearForm> left = parse_letter_linear_form(left_side);
   if (!left) return std::nullopt;
   const std::optional<LetterLinearForm> right = parse_letter_linear_form(right_side);
   if (!right) return std::nullopt;
-  if (!side_reads_whole(body, left_side, named) || !side_reads_whole(body, right_side, named)) {
+  if (!side_reads_whole(left_side, named) || !side_reads_whole(right_side, named)) {
     in_parts = true;
     return std::nullopt;
   }
@@ -155,56 +114,22 @@ std::optional<DisplayedEquation> equation_of(std::string_view body, std::string_
   return equation;
 }
 
-std::vector<DisplayedEquation> displayed_equations(std::string_view text, const std::vector<char>& named) {
-  const std::string_view shown = system_body(text);
-  // "\," is a thin space: a blank, which the sides drop ("1\,000" reads
-  // 1000, "1\,5" joins nothing).
-  std::string body = replace_all(shown, "\\\\", "\n");
-  body = replace_all(body, "\\,", " ");
-  for (std::string_view layout : {"\\left", "\\right"}) body = replace_all(body, layout, "");
-  // Pieces are split at commas and a side ends at a character that is not
-  // part of an expression: a side with a number read in part ("x+y=1,000"
-  // split at its comma, "x+y=1'000" ended at its apostrophe) gives the body
-  // no equations.
-  std::vector<DisplayedEquation> equations;
-  bool in_parts = false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= body.size(); ++i) {
-    if (i < body.size() && body[i] != '\n' && body[i] != ',' && body[i] != ';') continue;
-    const std::string_view piece = std::string_view(body).substr(start, i - start);
-    start = i + 1;
-    if (piece.find(kAnswerBlank) != std::string_view::npos) continue;
-    if (std::optional<DisplayedEquation> equation = equation_of(body, piece, named, in_parts)) {
-      equations.push_back(std::move(*equation));
-    }
-    if (in_parts) return {};
+// The letters the answer blanks (or the names asked for) name, lower case,
+// in the order the problem asks for them, without repeats: a candidate that
+// lists its values gives them in that order.
+std::vector<char> asked_letters(const TemplateMatch& read) {
+  std::vector<char> asked;
+  for (const TemplateCapture* variable : read.all("variable")) {
+    const char letter = ascii_lower_char(read.text_of(*variable).front());
+    if (std::ranges::find(asked, letter) == asked.end()) asked.push_back(letter);
   }
-  return equations;
+  return asked;
 }
 
-// The letters named before the answer blanks (each searched back no further
-// than the previous blank), lower case, ascending, without repeats.
-std::vector<char> blank_named_letters(std::string_view text) {
-  std::vector<char> named;
-  std::size_t floor = 0;
-  for (std::size_t at = text.find(kAnswerBlank); at != std::string_view::npos;
-       at = text.find(kAnswerBlank, at + kAnswerBlank.size())) {
-    for (std::size_t i = at; i > floor; --i) {
-      if (is_ascii_letter(text[i - 1])) {
-        named.push_back(ascii_lower_char(text[i - 1]));
-        break;
-      }
-    }
-    floor = at + kAnswerBlank.size();
-  }
-  core::sort_unique(named);
-  return named;
-}
-
-// The system's variables: the letters the blanks name, else every letter of
-// the equations; ascending, without repeats.
-std::vector<char> system_variables(std::vector<char> named, const std::vector<DisplayedEquation>& equations) {
-  if (!named.empty()) return named;
+// The system's variables: the letters asked for, in their order, else every
+// letter of the equations, ascending; without repeats.
+std::vector<char> system_variables(std::vector<char> asked, const std::vector<DisplayedEquation>& equations) {
+  if (!asked.empty()) return asked;
   std::vector<char> variables;
   for (const DisplayedEquation& equation : equations) {
     for (const auto& term : equation.terms) variables.push_back(term.first);
@@ -415,13 +340,21 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
   if (!problem.says("system of equation") && !problem.says("gauss") && !problem.says("linear system")) {
     return std::nullopt;
   }
-  // The equations are read from the first array: a second one may hold the
-  // system the problem asks about.
-  if (problem.says_more_than_once(kArrayBegin)) return std::nullopt;
-  std::vector<char> named = blank_named_letters(problem.text());
-  const std::vector<DisplayedEquation> equations = displayed_equations(problem.text(), named);
+  // One displayed system, and at most the blanks of its variables.
+  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::LinearSystemSolution, problem);
+  if (!read) return std::nullopt;
+  std::vector<char> asked = asked_letters(*read);
+  std::vector<char> named = asked;  // ascending, for side_reads_whole
+  core::sort_unique(named);
+  std::vector<DisplayedEquation> equations;
+  for (const TemplateCapture* shown : read->all("equation")) {
+    bool in_parts = false;
+    std::optional<DisplayedEquation> equation = equation_of(read->text_of(*shown), named, in_parts);
+    if (in_parts) return std::nullopt;
+    if (equation) equations.push_back(std::move(*equation));
+  }
   if (equations.size() < 2 || equations.size() > kMaxExactSystemEquations) return std::nullopt;
-  const std::vector<char> variables = system_variables(std::move(named), equations);
+  const std::vector<char> variables = system_variables(std::move(asked), equations);
   if (variables.size() < 2 || variables.size() > equations.size()) return std::nullopt;
   const auto decoded = core::decode_validated_json(candidate);
   if (!decoded) return std::nullopt;

@@ -20,7 +20,7 @@ constexpr std::size_t kFixedBufferBytes = 800;
 // Digits after the point in the compact answer form.
 constexpr int kCompactFractionDigits = 12;
 
-bool is_fingerprint_dropped(char c, bool keep_points) noexcept {
+bool is_fingerprint_dropped(char c) noexcept {
   switch (c) {
     case '$':
     case '(':
@@ -31,15 +31,14 @@ bool is_fingerprint_dropped(char c, bool keep_points) noexcept {
     case '[':
     case '\\':
     case ']':
-      return true;
     case '.':
-      return !keep_points;
+      return true;
     default:
       return false;
   }
 }
 
-std::string normalize(std::string_view text, bool keep_points) {
+std::string normalize(std::string_view text) {
   std::string kept;
   kept.reserve(text.size());
   std::size_t i = 0;
@@ -48,7 +47,7 @@ std::string normalize(std::string_view text, bool keep_points) {
     if (static_cast<unsigned char>(c) < 0x80) {
       // ASCII: the white space among it is tab to carriage return and blank.
       ++i;
-      if ((c >= '\t' && c <= '\r') || c == ' ' || is_fingerprint_dropped(c, keep_points)) continue;
+      if ((c >= '\t' && c <= '\r') || c == ' ' || is_fingerprint_dropped(c)) continue;
       kept.push_back(ascii_lower_char(c));
       continue;
     }
@@ -574,196 +573,6 @@ constexpr std::string_view kCardinalWords[] = {
     "sixty",   "seventy", "eighty",    "ninety",
 };
 
-// Whether a number word starts at `i`: a cardinal, scale or fraction word
-// (the first part of a hyphenated one: "one-half", "twenty-five"), or "a" or
-// "an" before a scale or fraction word ("a half", "an eighth", "a dozen").
-bool number_word_at(std::string_view text, std::size_t i) noexcept {
-  const std::size_t letters = letters_from(text, i);
-  if (letters == 0) return false;
-  const std::string_view word = text.substr(i, letters);
-  if (one_of_words(kCardinalWords, word, false) || one_of_words(kScaleWords, word, true) || is_fraction_word(word)) {
-    return true;
-  }
-  if (!same_word("a", word) && !same_word("an", word)) return false;
-  const std::size_t next = skip_spacing(text, i + letters);
-  if (next == i + letters) return false;
-  const std::string_view after = text.substr(next, letters_from(text, next));
-  return one_of_words(kScaleWords, after, true) || is_fraction_word(after);
-}
-
-// Whether `text` holds `s` at `i`, ASCII letters in any case.
-bool text_is_at(std::string_view text, std::size_t i, std::string_view s) noexcept {
-  if (i > text.size() || s.size() > text.size() - i) return false;
-  return std::equal(s.begin(), s.end(), text.begin() + static_cast<std::ptrdiff_t>(i),
-                    [](char a, char b) { return ascii_lower_char(a) == ascii_lower_char(b); });
-}
-
-// Whether `s`, held at `i`, stands whole there: a letter at either end of it
-// has no letter beside it.
-bool stands_as_word(std::string_view text, std::size_t i, std::string_view s) noexcept {
-  if (is_ascii_letter(s.front()) && i > 0 && is_ascii_letter(text[i - 1])) return false;
-  const std::size_t after = i + s.size();
-  return !(is_ascii_letter(s.back()) && after < text.size() && is_ascii_letter(text[after]));
-}
-
-// The longest of `items` held whole at `i`; 0 when none is.
-std::size_t listed_at(std::string_view text, std::size_t i, std::span<const std::string_view> items) noexcept {
-  std::size_t longest = 0;
-  for (std::string_view item : items) {
-    if (!item.empty() && item.size() > longest && text_is_at(text, i, item) && stands_as_word(text, i, item)) {
-      longest = item.size();
-    }
-  }
-  return longest;
-}
-
-bool listed(std::span<const std::string_view> items, std::string_view item) noexcept {
-  return std::find(items.begin(), items.end(), item) != items.end();
-}
-
-// What stands after "and" or a comma, from `i` on (after spacing, and
-// brackets or '$' that open it): nothing of a number, a number (digits, with
-// the offset where they end), or a part of one (a number word, a fraction,
-// "\frac" or "\sqrt" of anything, a vulgar fraction).
-enum class Joined { kNothing, kNumber, kPart };
-struct JoinedAt {
-  Joined kind = Joined::kNothing;
-  std::size_t end = 0;
-};
-
-JoinedAt joined_at(std::string_view text, std::size_t i) noexcept {
-  i = skip_spacing(text, i);
-  while (i < text.size() && std::string_view("([{$").find(text[i]) != std::string_view::npos) {
-    i = skip_spacing(text, i + 1);
-  }
-  if (i >= text.size()) return {};
-  if (text[i] == '\\') {
-    const std::size_t name = letters_from(text, i + 1);
-    return {name > 0 && one_of(kValueCommands, text.substr(i + 1, name)) ? Joined::kPart : Joined::kNothing, i};
-  }
-  if (is_number_sign_of_value(code_point_at(text, i).value)) return {Joined::kPart, i};
-  std::size_t j = i;
-  if ((text[j] == '-' || text[j] == '+') && j + 1 < text.size()) ++j;
-  const bool digits = j < text.size() && (is_ascii_digit(text[j]) ||
-                                          (text[j] == '.' && j + 1 < text.size() && is_ascii_digit(text[j + 1])));
-  if (digits) {
-    while (j < text.size() && is_number_char(text[j])) ++j;
-    const char32_t next = code_point_at(text, j).value;
-    if (next == '/' || next == 0x2044 || is_number_sign_of_value(next)) return {Joined::kPart, j};
-    return {Joined::kNumber, j};
-  }
-  return {number_word_at(text, i) ? Joined::kPart : Joined::kNothing, i};
-}
-
-// Whether a bracketed remark starts at `i`: "(" or "[", an integer at most,
-// then words of letters, none of them a number word, and the closing bracket
-// ("(2 marks)", "[3 pts]"; not "(1/2)" nor "(one half)").
-bool remark_at(std::string_view text, std::size_t i) noexcept {
-  if (i >= text.size() || (text[i] != '(' && text[i] != '[')) return false;
-  const char close = text[i] == '(' ? ')' : ']';
-  std::size_t j = skip_spacing(text, i + 1);
-  while (j < text.size() && is_ascii_digit(text[j])) ++j;
-  bool words = false;
-  for (;;) {
-    j = skip_spacing(text, j);
-    const std::size_t letters = letters_from(text, j);
-    if (letters == 0) break;
-    if (number_word_at(text, j)) return false;
-    words = true;
-    j += letters;
-  }
-  return words && j < text.size() && text[j] == close;
-}
-
-// Whether "and" or a comma before `joined` (a number or a part of one) goes
-// on with the pattern rather than with the quantity.
-bool joined_within_pattern(std::string_view text, const JoinedAt& joined, const NumberPattern& pattern,
-                           bool after_unit, bool comma) noexcept {
-  if (joined.kind == Joined::kNothing) return true;
-  if (joined.kind == Joined::kPart) return false;
-  if (listed_at(text, skip_spacing(text, joined.end), pattern.relations) > 0) return true;
-  if (after_unit) return false;
-  return comma || listed(pattern.joins, "and");
-}
-
-// Whether the phrase of a number ends at `i` (after the number, or its unit
-// where `after_unit`): see number_closes_pattern. `digits_end` is where the
-// number's digits end.
-bool phrase_ends_at(std::string_view text, std::size_t i, std::size_t digits_end, const NumberPattern& pattern,
-                    bool after_unit) noexcept {
-  const std::size_t k = skip_spacing(text, i);
-  if (k >= text.size()) return true;
-  const CodePoint at = code_point_at(text, k);
-  if (is_line_break(at.value)) return true;
-  const char c = text[k];
-  if (std::string_view(".,;:?!").find(c) != std::string_view::npos &&
-      (k + 1 >= text.size() || core::is_white_space(code_point_at(text, k + 1).value))) {
-    if (c == '!' && k == digits_end) return false;  // a factorial
-    if (c != ',') return true;
-    return joined_within_pattern(text, joined_at(text, k + 1), pattern, after_unit, true);
-  }
-  constexpr std::string_view kAnd = "and";
-  if (text_is_at(text, k, kAnd) && stands_as_word(text, k, kAnd)) {
-    if (!listed(pattern.follows, kAnd) && !listed(pattern.joins, kAnd)) return false;
-    return joined_within_pattern(text, joined_at(text, k + kAnd.size()), pattern, after_unit, false);
-  }
-  if (listed_at(text, k, pattern.follows) > 0) return true;
-  return pattern.remarks && remark_at(text, k);
-}
-
-// What opens a pattern's number before `start`; `opener` is set to the
-// bracket around it, where the pattern takes one.
-bool opens_pattern(std::string_view text, std::size_t start, const NumberPattern& pattern, char& opener) noexcept {
-  opener = 0;
-  if (start > text.size()) return false;
-  std::size_t i = skip_spacing_back(text, start);
-  bool signed_once = false;
-  for (int marks = 0; marks < 2; ++marks) {
-    if (pattern.signed_number && !signed_once && i > 0 && (text[i - 1] == '-' || text[i - 1] == '+')) {
-      i = skip_spacing_back(text, i - 1);
-      signed_once = true;
-    } else if (pattern.signed_number && !signed_once && code_point_before(text, i).value == 0x2212) {
-      i = skip_spacing_back(text, i - code_point_before(text, i).length);
-      signed_once = true;
-    } else if (pattern.bracketed && opener == 0 && i > 0 && std::string_view("([{").find(text[i - 1]) !=
-                                                                  std::string_view::npos) {
-      opener = text[i - 1];
-      i = skip_spacing_back(text, i - 1);
-    } else {
-      break;
-    }
-  }
-  for (std::string_view cue : pattern.cues) {
-    if (!cue.empty() && i >= cue.size() && text_is_at(text, i - cue.size(), cue) &&
-        stands_as_word(text, i - cue.size(), cue)) {
-      return true;
-    }
-  }
-  if (!pattern.opens_phrase) return false;
-  if (i == 0) return true;
-  const CodePoint before = code_point_before(text, i);
-  if (is_line_break(before.value)) return true;
-  return before.value < 0x80 && std::string_view(".;:?!").find(static_cast<char>(before.value)) !=
-                                    std::string_view::npos && spacing_at(text, i) > 0;
-}
-
-// What closes a pattern's number from `end` on, with the bracket `opener`
-// (0 for none) closed first.
-bool closes_pattern(std::string_view text, std::size_t end, const NumberPattern& pattern, char opener) noexcept {
-  if (end > text.size()) return false;
-  std::size_t i = end;
-  if (opener != 0) {
-    const char closer = opener == '(' ? ')' : opener == '[' ? ']' : '}';
-    const std::size_t j = skip_spacing(text, i);
-    if (j >= text.size() || text[j] != closer) return false;
-    i = j + 1;
-  }
-  const std::size_t unit_at = skip_spacing(text, i);
-  const std::size_t unit = listed_at(text, unit_at, pattern.units);
-  if (unit > 0) return phrase_ends_at(text, unit_at + unit, end, pattern, true);
-  return phrase_ends_at(text, i, end, pattern, false);
-}
-
 }  // namespace
 
 std::vector<double> extract_numbers(std::string_view text) {
@@ -827,15 +636,6 @@ std::optional<NumericValue> first_numeric_value_in_text(std::string_view text) n
   return read_decimal(text.substr(start, end - start));
 }
 
-std::optional<NumericValue> first_numeric_value_in_text(std::string_view text, const NumberPattern& pattern) noexcept {
-  std::size_t start = 0;
-  while (start < text.size() && !is_ascii_digit(text[start]) && text[start] != '.') ++start;
-  std::size_t end = start;
-  while (end < text.size() && (is_ascii_digit(text[end]) || text[end] == '.')) ++end;
-  if (start == text.size() || !number_stands_in_pattern(text, start, end, pattern)) return std::nullopt;
-  return read_decimal(text.substr(start, end - start));
-}
-
 std::optional<NumericValue> leading_numeric_value(std::string_view text) noexcept {
   std::size_t i = 0;
   while (i < text.size()) {
@@ -885,6 +685,12 @@ std::string grouped_number_plain(std::string_view text, std::span<const std::str
     if (is_number_char(c)) plain.push_back(c);
   }
   return plain;
+}
+
+std::size_t spacing_unit_at(std::string_view text, std::size_t i) noexcept {
+  if (const std::size_t n = spacing_at(text, i)) return n;
+  const CodePoint c = code_point_at(text, i);
+  return c.length > 0 && is_line_break(c.value) ? c.length : 0;
 }
 
 bool latex_layout_at(std::string_view text, std::size_t i) noexcept {
@@ -987,9 +793,11 @@ bool number_goes_on_after(std::string_view text, std::size_t end) noexcept {
       // The end of an argument that another one follows ("\frac{3}{4}") or
       // that is raised to a power.
       return end + 1 < text.size() && (text[end + 1] == '{' || text[end + 1] == '^');
+    case '^':
+      // A power, but for LaTeX's degree sign ("30^\circ", "30^{\circ}").
+      return !text.substr(end + 1).starts_with("\\circ") && !text.substr(end + 1).starts_with("{\\circ}");
     case '{':
     case '/':
-    case '^':
     case '_':
       return true;
     case '*':
@@ -1025,30 +833,6 @@ bool number_stands_whole(std::string_view text, std::size_t start, std::size_t e
          !number_goes_on_after(text, end);
 }
 
-bool number_opens_pattern(std::string_view text, std::size_t start, const NumberPattern& pattern) noexcept {
-  char opener = 0;
-  return opens_pattern(text, start, pattern, opener) && opener == 0;
-}
-
-bool number_closes_pattern(std::string_view text, std::size_t end, const NumberPattern& pattern) noexcept {
-  return closes_pattern(text, end, pattern, 0);
-}
-
-bool number_stands_in_pattern(std::string_view text, std::size_t start, std::size_t end,
-                              const NumberPattern& pattern) noexcept {
-  char opener = 0;
-  return number_stands_whole(text, start, end) && opens_pattern(text, start, pattern, opener) &&
-         closes_pattern(text, end, pattern, opener);
-}
-
-bool digits_stand_whole(std::string_view text, std::size_t first, std::size_t count) noexcept {
-  if (count == 0 || first >= text.size() || count > text.size() - first) return false;
-  for (std::size_t i = first; i < first + count; ++i) {
-    if (!is_ascii_digit(text[i])) return false;
-  }
-  return number_stands_whole(text, first, first + count);
-}
-
 bool layout_joins_digits(std::string_view text, std::string_view layout) noexcept {
   // Each number is read once: its digits with one-blank groups, then its
   // point and fraction; what follows it up to the next digit is layout only
@@ -1069,31 +853,9 @@ bool layout_joins_digits(std::string_view text, std::string_view layout) noexcep
   return false;
 }
 
-bool form_digits_stand_whole(std::string_view form, std::string_view text, std::size_t form_offset) noexcept {
-  std::size_t count = 0;
-  while (form_offset + count < form.size() && is_ascii_digit(form[form_offset + count])) ++count;
-  const std::optional<std::size_t> first = DigitPlaces(form, text)(form_offset);
-  return first && digits_stand_whole(text, *first, count);
-}
-
-std::optional<std::size_t> DigitPlaces::operator()(std::size_t form_offset) noexcept {
-  if (form_offset >= form_.size() || !is_ascii_digit(form_[form_offset])) return std::nullopt;
-  for (; form_read_ < form_offset; ++form_read_) {
-    if (is_ascii_digit(form_[form_read_])) ++form_digits_;
-  }
-  for (; text_read_ < text_.size(); ++text_read_) {
-    if (!is_ascii_digit(text_[text_read_])) continue;
-    if (text_digits_ == form_digits_) return text_read_;
-    ++text_digits_;
-  }
-  return std::nullopt;
-}
-
 namespace {
 
-// first_dollar_value, the amount standing in `pattern` as well where one is
-// given.
-std::optional<NumericValue> dollar_value(std::string_view text, const NumberPattern* pattern) {
+std::optional<NumericValue> dollar_value(std::string_view text) {
   // "{,}" is a thousands comma, other braces are layout and "\$" is a dollar.
   std::string rewritten;
   rewritten.reserve(text.size());
@@ -1135,7 +897,6 @@ std::optional<NumericValue> dollar_value(std::string_view text, const NumberPatt
     // ("$1 250", "$1,000 000", "$12,50", "$1.2 million") makes it no single
     // number.
     if (!number_stands_whole(s, digits, i)) return std::nullopt;
-    if (pattern != nullptr && !number_stands_in_pattern(s, digits, i, *pattern)) return std::nullopt;
     return value;
   }
   return std::nullopt;
@@ -1143,15 +904,9 @@ std::optional<NumericValue> dollar_value(std::string_view text, const NumberPatt
 
 }  // namespace
 
-std::optional<NumericValue> first_dollar_value(std::string_view text) { return dollar_value(text, nullptr); }
+std::optional<NumericValue> first_dollar_value(std::string_view text) { return dollar_value(text); }
 
-std::optional<NumericValue> first_dollar_value(std::string_view text, const NumberPattern& pattern) {
-  return dollar_value(text, &pattern);
-}
-
-std::string normalize_fingerprint_text(std::string_view text) { return normalize(text, false); }
-
-std::string normalize_fingerprint_text_keeping_points(std::string_view text) { return normalize(text, true); }
+std::string normalize_fingerprint_text(std::string_view text) { return normalize(text); }
 
 std::size_t count_answer_blanks(std::string_view text) noexcept {
   std::size_t count = 0;

@@ -1,10 +1,9 @@
 // Small scanners over a public problem text that the deterministic checks
 // share: number extraction in three flavours, the one rule for whether a
-// number read is the whole of its number and stands in the place that the
-// reading check's pattern names (not as one term of a quantity there), the
-// first dollar amount, the fingerprint form that phrases are matched
-// against, the count of answer blanks and the compact number form used to
-// write derived answers.
+// number read is the whole of its number (which the readers of a problem
+// template's places apply, template_places.h), the first dollar amount, the
+// fingerprint form that phrases are matched against, the count of answer
+// blanks and the compact number form used to write derived answers.
 //
 // The number scanners read exactly as well (NumericValue), for the checks
 // that compare a candidate with the value (judge_match) and the structural
@@ -12,9 +11,9 @@
 // thin double view for readers that need no more.
 //
 // Every scanner makes one left-to-right pass (or a fixed few) over its text,
-// so a long text costs linear time; the whole-number and pattern rules read
-// what stands between a number and its neighbours a fixed few times. Pure;
-// safe on any thread.
+// so a long text costs linear time; the whole-number rule reads what stands
+// between a number and its neighbours a fixed few times. Pure; safe on any
+// thread.
 #pragma once
 
 #include <cstddef>
@@ -120,7 +119,8 @@ std::string grouped_number_plain(std::string_view text, std::span<const std::str
 //   relation and minus signs), '%', '$', a quote, or a word attached to the
 //   number that is no scale word, no exponent and no unit before another
 //   number ("2x", not "5k", "1e3" nor "2min30").
-// Anything else may continue it: a digit or point, '/', '^', '_', '{', an
+// Anything else may continue it: a digit or point, '/', '^' (but for LaTeX's
+// degree sign, "30^\circ"), '_', '{', an
 // apostrophe, prime or degree sign before a digit, a comma that is neither of
 // the above ("1,000", "12,5", "0,125"), and every character not named above
 // (U+00B7, U+066B, U+066C, U+FF0C among them).
@@ -135,88 +135,15 @@ bool number_goes_on_after(std::string_view text, std::size_t end) noexcept;
 // the whole of it: nothing on either side may continue it.
 bool number_stands_whole(std::string_view text, std::size_t start, std::size_t end) noexcept;
 
-// Numbers in their place. A whole numeral may still be one term of the
-// quantity that the problem states there ("every 3 times 4 seconds", "2\pi",
-// "8 feet and 6 inches", "$1.25m"). A check that reads a number of a problem
-// decides on it only where it is whole and what stands on each side of it is
-// what the check's own pattern names for that place; the pattern lists what
-// it admits, and anything else beside the number withdraws the check.
-//
-// Before the number, after spacing (as the rule above reads it): one of the
-// pattern's cues ("every", "$", "\leq"), a cue that starts with a letter
-// standing as a whole word; or, where the pattern opens a phrase with the
-// number, the text's start, a line break or one of ". ; : ? !" and spacing.
-// A sign between the cue and the number only where the check reads it as the
-// number's own, and a bracket around the number only where the pattern
-// takes one ("x \leq (4)").
-//
-// After the number: one of the pattern's units, attached or after spacing
-// ("30 seconds", "30s", "10%"; a unit that ends with a letter as a whole
-// word), and after the number or its unit the end of the phrase:
-// - the text's end or a line break;
-// - sentence punctuation (". , ; : ? !") followed by white space or the end,
-//   except a '!' right after the digits (a factorial);
-// - a word or mark that the pattern names as the start of what follows
-//   ("from", "$"), or a bracketed remark ("(2 marks)", "[3 pts]": an integer
-//   at most and words, none of them a number word) where it takes one.
-// "and" or a comma that a number word ("one-half", "a quarter") or a fraction
-// ("1/2", "(1/2)", "\frac{1}{2}", "½") follows goes on with the quantity, and
-// so does one that another number follows after a unit ("8 feet and 6
-// inches", "2 minutes, 30") and "and" that one follows after the number
-// ("$120 and 50 cents"), except where the pattern joins two of its numbers so
-// ("1 and 5" in a table) or the number after it opens the next relation
-// ("x \leq 7 and 8 \geq x"). A comma right after the number before another
-// number parts the items of a list ("In 2023, 250 people", "every 30, 180
-// degrees").
-//
-// So a sign or an operator ("2 * 3", "3 + 4", "3!", "12-1/2"), an arithmetic
-// or other word that is no unit of the check ("3 times 4", "half of 10", "4
-// out of 5", "$5 grand"), a constant ("2\pi", "2π", "2e"), a letter the check
-// knows as no unit of its ("$1.25m"), a colon before digits ("1:30") and the
-// compound amounts above all withdraw the check.
-struct NumberPattern {
-  std::span<const std::string_view> cues = {};  // what stands right before the number
-  bool opens_phrase = false;                     // the start of a phrase may stand there instead
-  bool signed_number = false;                    // a sign before the number is its own
-  bool bracketed = false;                        // a bracket may stand around the number
-  std::span<const std::string_view> units = {};    // what may stand right after it
-  std::span<const std::string_view> follows = {};  // what may start what follows it or its unit
-  bool remarks = false;                            // a bracketed remark may follow
-  // Words before which another number goes on with the pattern ("and").
-  std::span<const std::string_view> joins = {};
-  // Relation signs after the number that follows "and" or a comma: that
-  // number opens the next relation of the pattern.
-  std::span<const std::string_view> relations = {};
-};
-
-// Whether what stands before byte offset `start` of `text` is what `pattern`
-// names before its number.
-bool number_opens_pattern(std::string_view text, std::size_t start, const NumberPattern& pattern) noexcept;
-// Whether what stands from byte offset `end` of `text` on, where a number
-// ends, is what `pattern` names after it: a unit at most and the end of the
-// phrase.
-bool number_closes_pattern(std::string_view text, std::size_t end, const NumberPattern& pattern) noexcept;
-// Whether the number a check read at byte offsets [start, end) of `text` is
-// whole (number_stands_whole) and stands in the check's pattern on both
-// sides.
-bool number_stands_in_pattern(std::string_view text, std::size_t start, std::size_t end,
-                              const NumberPattern& pattern) noexcept;
-
-// The first run of first_numeric_value_in_text, where it stands in `pattern`
-// as well; none otherwise (no later run is tried).
-std::optional<NumericValue> first_numeric_value_in_text(std::string_view text, const NumberPattern& pattern) noexcept;
-
 // Whether LaTeX layout starts at byte offset `i` of `text`: a space ("\,",
 // "\;", "\quad", "~" and the like, as the rule above reads them) or a
 // command whose argument is text ("\text", "\mathrm", "\mbox", ...).
 bool latex_layout_at(std::string_view text, std::size_t i) noexcept;
 
-// Whether the `count` digits from byte offset `first` of `text` stand next to
-// each other and are a whole number there (number_stands_whole): the check
-// for a reader of a form that drops characters (the fingerprint form), whose
-// number joins the digits on both sides of what it dropped ("1.5", "1,5" and
-// "4 (2" read 15, 15 and 42 there). False when a byte of them is no digit.
-bool digits_stand_whole(std::string_view text, std::size_t first, std::size_t count) noexcept;
+// The bytes of one unit of spacing at byte offset `i` of `text`: white space
+// of any kind (line breaks included), '~' or a LaTeX space ("\,", "\;",
+// "\quad", ...); 0 when none starts there.
+std::size_t spacing_unit_at(std::string_view text, std::size_t i) noexcept;
 
 // Whether a reader that drops the ASCII characters of `layout` (blanks,
 // braces, '$') would join digits of two numbers: whether a digit or point is
@@ -225,34 +152,6 @@ bool digits_stand_whole(std::string_view text, std::size_t first, std::size_t co
 // which such a reader takes whole ("1 000" is 1000; "12 1/2", "1  000" and
 // "3 50" would read 121/2, 1000 and 350).
 bool layout_joins_digits(std::string_view text, std::string_view layout) noexcept;
-
-// The byte offset in a text of each digit that a form of it, which keeps
-// every digit in order and drops other characters (the fingerprint form),
-// holds at a given offset. The offsets asked for must not decrease, so each
-// text is read once. Holds views of both texts, which must outlive it.
-class DigitPlaces {
- public:
-  DigitPlaces(std::string_view form, std::string_view text) noexcept : form_(form), text_(text) {}
-
-  // The offset in the text of the digit at `form_offset` of the form; none
-  // when there is no digit there or the text has too few digits.
-  std::optional<std::size_t> operator()(std::size_t form_offset) noexcept;
-
- private:
-  std::string_view form_;
-  std::string_view text_;
-  std::size_t form_read_ = 0;
-  std::size_t form_digits_ = 0;  // the digits before form_read_
-  std::size_t text_read_ = 0;
-  std::size_t text_digits_ = 0;  // the digits before text_read_
-};
-
-// Whether the digits that stand together from offset `form_offset` of
-// `form`, a form of `text` that keeps every digit in order (the fingerprint
-// form), are a whole number of `text` there (DigitPlaces, digits_stand_whole):
-// "15" of "y=15x" is one of "y = 15x", not of "y = 1.5x". False when no digit
-// stands at `form_offset`. Reads both texts once.
-bool form_digits_stand_whole(std::string_view form, std::string_view text, std::size_t form_offset) noexcept;
 
 // The first '$' (also written "\$", with "{,}" for a thousands comma and other
 // braces ignored) followed, after white space, by digits (with commas only as
@@ -263,10 +162,6 @@ bool form_digits_stand_whole(std::string_view form, std::string_view text, std::
 // "$1,000 000", "$1.2 million"): the first amount is then no single number,
 // and no later '$' is tried.
 std::optional<NumericValue> first_dollar_value(std::string_view text);
-// The same amount, where it stands in `pattern` as well (number_stands_in_pattern,
-// read in the text with "\$" written '$' and braces dropped, so the '$' is a
-// cue of the pattern); none otherwise.
-std::optional<NumericValue> first_dollar_value(std::string_view text, const NumberPattern& pattern);
 
 // The fingerprint form: Unicode white space and the characters $ ( ) , . : ;
 // [ \ ] dropped, ASCII letters lower-cased, then every "left" and afterwards
@@ -274,9 +169,6 @@ std::optional<NumericValue> first_dollar_value(std::string_view text, const Numb
 // non-ASCII ones included, are kept as they are.
 std::string normalize_fingerprint_text(std::string_view text);
 
-// The same form with the points kept, for readers that need decimal numbers
-// ("x\leq 4.5" gives "xleq4.5" here and "xleq45" in the fingerprint).
-std::string normalize_fingerprint_text_keeping_points(std::string_view text);
 
 // Non-overlapping occurrences of "[ANS]", left to right (case-sensitive).
 std::size_t count_answer_blanks(std::string_view text) noexcept;

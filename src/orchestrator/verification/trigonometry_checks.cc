@@ -13,6 +13,7 @@
 #include "orchestrator/verification/closeness.h"
 #include "orchestrator/verification/decimal_text.h"
 #include "orchestrator/verification/exact_number.h"
+#include "orchestrator/verification/problem_families.h"
 #include "orchestrator/verification/text_scanners.h"
 
 namespace pellrun::orchestrator {
@@ -44,76 +45,23 @@ constexpr double kRootTolerance = 2e-5;
 constexpr double kDoubleEpsilon = std::numeric_limits<double>::epsilon();
 constexpr double kPi = 3.141592653589793;
 
-// The place of a cosine's coefficient: "cos", "(" or "{" before it, "\theta"
-// or "θ" after it and then the argument's end: "\cos(3\theta \cdot 2)" and
-// "\cos(3\theta + 1)" have no coefficient 3.
-constexpr std::string_view kCoefficientCues[] = {"cos", "(", "{"};
-constexpr std::string_view kCoefficientUnits[] = {"\\theta", "\u03b8"};
-constexpr std::string_view kCoefficientFollows[] = {")", "}"};
-constexpr NumberPattern kCoefficientPattern{
-    .cues = kCoefficientCues, .units = kCoefficientUnits, .follows = kCoefficientFollows};
-
-// The place of the sine: "sin(a)=" and its sign, then the end of the phrase,
-// "and" or '$' ("Given sin(a)=0.6 and cos(a) < 0"); "sin(a)=0.3 + 0.2" and
-// "sin(a)=0.5\sqrt{3}" are no sine of 0.3 or 0.5.
-constexpr std::string_view kSineCues[] = {"="};
-constexpr std::string_view kSineFollows[] = {"and", "$"};
-constexpr NumberPattern kSinePattern{.cues = kSineCues, .signed_number = true, .follows = kSineFollows};
-
-bool is_coefficient_filler(char c) noexcept {
-  return c == ' ' || c == '(' || c == ')' || c == '*' || c == '\\' || c == '{' || c == '}';
-}
-
-// The coefficients of the "cos" terms of the fingerprint form `n` of `text`
-// that apply to theta; stops once more than two are found (the check needs
-// exactly two). None when a coefficient's digits are not a whole number of
-// the text: the form drops points and commas, so its "cos15theta" may be
-// "cos(1.5\theta)".
-std::optional<std::vector<std::int64_t>> cos_theta_coefficients(std::string_view n, std::string_view text) {
+// The coefficients of the template's two cosines, in order: each term's
+// written coefficient, or 1 where none is written. None when one does not
+// fit the range the roots are computed for.
+std::optional<std::vector<std::int64_t>> cosine_coefficients(const TemplateMatch& read) {
   std::vector<std::int64_t> coefficients;
-  DigitPlaces digit_in_text(n, text);
-  constexpr std::string_view kCos = "cos";
-  constexpr std::string_view kTheta = "theta";
-  constexpr std::string_view kThetaSign = "\u03b8";
-  for (std::size_t at = n.find(kCos); at != std::string_view::npos && coefficients.size() <= 2;
-       at = n.find(kCos, one_character_after(n, at + kCos.size()))) {
-    std::size_t i = at + kCos.size();
-    while (i < n.size() && is_coefficient_filler(n[i])) ++i;
-    const std::size_t digits_start = i;
-    while (i < n.size() && is_ascii_digit(n[i])) ++i;
-    const std::string_view digits = n.substr(digits_start, i - digits_start);
-    while (i < n.size() && is_coefficient_filler(n[i])) ++i;
-    const std::string_view rest = n.substr(i);
-    const std::size_t theta =
-        rest.starts_with(kTheta) ? kTheta.size() : rest.starts_with(kThetaSign) ? kThetaSign.size() : 0;
-    if (theta == 0) {
-      // A cosine of something other than a multiple of theta is no term the
-      // check reads; one whose argument holds theta otherwise ("cos(2\pi
-      // \theta)", "cos^2(\theta)") is a term it cannot read.
-      if (rest.starts_with("ine")) continue;  // the word "cosine"
-      const std::string_view term = rest.substr(0, std::min(rest.find_first_of("+-="), rest.find(kCos)));
-      if (term.find(kTheta) != std::string_view::npos || term.find(kThetaSign) != std::string_view::npos) {
-        return std::nullopt;
-      }
-      continue;
-    }
-    // The argument ends at theta: "cos(\theta/2)", "cos(\theta)^2" and the
-    // product "cos\theta\cos3\theta" state more than the term read.
-    if (const std::string_view after = rest.substr(theta);
-        !after.empty() && after.front() != '+' && after.front() != '-' && after.front() != '=') {
-      return std::nullopt;
-    }
-    std::int64_t value = 1;
-    if (!digits.empty()) {
-      const std::optional<std::size_t> first = digit_in_text(digits_start);
-      if (!first || !digits_stand_whole(text, *first, digits.size()) ||
-          !number_stands_in_pattern(text, *first, *first + digits.size(), kCoefficientPattern)) {
-        return std::nullopt;
-      }
+  for (const TemplateCapture& capture : read.captures()) {
+    if (capture.name == "term") {
+      coefficients.push_back(1);
+    } else if (capture.name == "coefficient" && !coefficients.empty()) {
+      const std::string_view digits = read.text_of(capture);
+      std::int64_t value = 0;
       const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-      if (ec != std::errc() || ptr != digits.data() + digits.size()) value = 1;
+      if (ec != std::errc() || ptr != digits.data() + digits.size() || value > kMaxCosSumCoefficient) {
+        return std::nullopt;
+      }
+      coefficients.back() = value;
     }
-    coefficients.push_back(value);
   }
   return coefficients;
 }
@@ -242,23 +190,13 @@ std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& proble
   for (std::string_view phrase : {"sin(a)", "cos(a)", "sin(2a)", "cos(2a)", "tan(2a)", "quadrant"}) {
     if (!problem.says(phrase)) return std::nullopt;
   }
-  // Two stated values of sin(a) leave open which one is asked about.
-  if (problem.says_more_than_once("sin(a)=")) return std::nullopt;
-  const std::optional<std::string_view> s_text = number_text_after_sin_a(problem.lowered());
-  if (!s_text) return std::nullopt;
-  // The value is the whole of its number: "sin(a)=0,6" is no 0, and
-  // "sin(a)=3/5" no 3.
-  const std::size_t s_end = static_cast<std::size_t>(s_text->data() - problem.lowered().data()) + s_text->size();
-  const std::size_t s_digits = s_text->find_first_not_of("+-");
-  if (s_digits == std::string_view::npos ||
-      !number_stands_in_pattern(problem.text(), s_end - s_text->size() + s_digits, s_end, kSinePattern)) {
-    return std::nullopt;
-  }
-  const std::optional<NumericValue> s = read_decimal(*s_text);
-  if (!s || !std::isfinite(s->approx) || std::fabs(s->approx) > 1) return std::nullopt;
-  const bool negative = problem.says("cos(a) < 0") || problem.says("cos(a)<0");
-  const bool positive = problem.says("cos(a) > 0") || problem.says("cos(a)>0");
-  if (negative == positive) return std::nullopt;
+  // One stated sin(a), one sign of cos(a), and the five values asked in the
+  // order the candidate is read in.
+  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::TrigDoubleAngle, problem);
+  if (!read) return std::nullopt;
+  const NumericValue* s = read->value_of("sine");
+  if (s == nullptr || !std::isfinite(s->approx) || std::fabs(s->approx) > 1) return std::nullopt;
+  const bool negative = read->has("cos_negative");
   const std::optional<DoubleAngle> values = double_angle_values(*s, negative);
   if (!values) return std::nullopt;
   std::string_view quadrant;
@@ -296,8 +234,11 @@ std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& probl
   if (!problem.normalised_has("0\u2264theta<2\u03c0") && !problem.normalised_has("0leqtheta<2pi")) {
     return std::nullopt;
   }
-  const std::optional<std::vector<std::int64_t>> coefficients =
-      cos_theta_coefficients(problem.normalised(), problem.text());
+  // The sum of two cosines of whole multiples of theta, equal to zero on
+  // [0, 2 pi).
+  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::TrigCosSumRoots, problem);
+  if (!read) return std::nullopt;
+  const std::optional<std::vector<std::int64_t>> coefficients = cosine_coefficients(*read);
   if (!coefficients || coefficients->size() != 2) return std::nullopt;
   const std::int64_t a = (*coefficients)[0];
   const std::int64_t b = (*coefficients)[1];

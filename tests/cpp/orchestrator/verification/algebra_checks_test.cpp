@@ -20,7 +20,7 @@ using testing::run_check;
 TEST(AlgebraChecksTest, CompoundUpperBound) {
   const char* latex = "Solve the compound inequality $x \\leq 7$ and $x \\leq 4$.";
   const char* unicode = "Solve the compound inequality x ≤ 7 and x ≤ 4.";
-  const char* ascii = "Solve each inequality: x <= 7, x <= 4.";
+  const char* ascii = "Solve the compound inequality: x <= 7, x <= 4.";
   expect_table(check_compound_upper_bound_inequality, {
       {latex, R"("(-infinity, 4]")", "pass"},
       {latex, R"("(-∞, 4]")", "pass"},
@@ -32,6 +32,8 @@ TEST(AlgebraChecksTest, CompoundUpperBound) {
       {latex, R"("x <= 4")", "none"},
       {latex, "4", "none"},
       {"Solve the inequality $x \\leq 4$.", R"("(-infinity, 4]")", "none"},
+      // Each inequality solved apart asks for two intervals, not their meet.
+      {"Solve each inequality: x <= 7, x <= 4.", R"("(-infinity, 4]")", "none"},
       {"Solve the compound inequality $x \\leq 7.5$ and $x \\leq 4.5$.", R"("(-infinity, 4.5]")", "pass"},
       {"Solve the compound inequality $x \\leq 7.5$ and $x \\leq 4.5$.", R"("(-infinity, 45]")", "fail"},
       // A bound written with thousands commas is not its first group.
@@ -82,10 +84,11 @@ TEST(AlgebraChecksTest, CompoundBoundsAreReadWhole) {
         {problem(four, "7000"), R"("(-infinity, 4]")", "fail"},
     });
   }
-  // A number the check does not read leaves it deciding.
+  // A number the family does not name leaves the problem to the model
+  // verifier.
   expect_table(check_compound_upper_bound_inequality, {
       {"Solve the compound inequality $x \\leq 7$ and $x \\leq 4$ within 2,5 hours.", R"("(-infinity, 4]")",
-       "pass"},
+       "none"},
   });
 }
 
@@ -93,13 +96,23 @@ TEST(AlgebraChecksTest, CompoundBoundRunIntoTheNextNumber) {
   // The form the bounds are found in drops brackets, commas and blanks and
   // would join a bound to the number after it (4 and 2 into 42); each bound is
   // read in the text as written.
-  for (std::string_view four : {"x \u2264 4 (2 marks)", "x \u2264 4, 2 marks", "x \u2264 4 [3 pts]", "x \u2264 4; 2",
-                                "x \\leq 4, 8 \\geq x", "$x \\leq 4$ (2 marks)", "x <= 4 (20 marks)"}) {
+  for (std::string_view four : {"x \u2264 4 (2 marks)", "x \u2264 4 [3 pts]", "$x \\leq 4$ (2 marks)",
+                                "x <= 4 (20 marks)", "x \u2264 4 (1 point)"}) {
     const std::string problem = "Solve the compound inequality x \u2264 7 and " + std::string(four) + ".";
     expect_table(check_compound_upper_bound_inequality, {
         {problem, R"("(-\u221e, 4]")", "pass"},
         {problem, R"("(-\u221e, 7]")", "fail"},
         {problem, R"("(-\u221e, 42]")", "fail"},
+    });
+  }
+  // Anything else after a bound is no part of the family's problems: another
+  // relation ("8 \\geq x" bounds x too), a number or words.
+  for (std::string_view four : {"x \u2264 4, 2 marks", "x \u2264 4; 2", "x \\leq 4, 8 \\geq x", "x \u2264 4 and 8 \u2265 x",
+                                "x \u2264 4 in 2 steps", "x \u2264 4 for 3 marks"}) {
+    const std::string problem = "Solve the compound inequality x \u2264 7 and " + std::string(four) + ".";
+    expect_table(check_compound_upper_bound_inequality, {
+        {problem, R"("(-\u221e, 4]")", "none"},
+        {problem, R"("(-\u221e, 42]")", "none"},
     });
   }
   expect_table(check_compound_upper_bound_inequality, {
@@ -123,8 +136,8 @@ TEST(AlgebraChecksTest, CompoundBoundRunIntoTheNextNumber) {
 
 TEST(AlgebraChecksTest, ATermOfTheQuantityIsNoBound) {
   // A bound stands after "x \\leq" (a sign and a bracket its own) and before
-  // the end of the phrase, "and", "in", "for", "$", a remark or the next
-  // relation: a term of the quantity stated there is no bound.
+  // "and", a comma, '$', a mark or the end: a term of the quantity stated
+  // there is no bound.
   for (const testing::Quantity& q : testing::kQuantities) {
     const std::string problem =
         "Solve the compound inequality $x \\leq 10000000000$ and $x \\leq " + std::string(q.written) + "$.";
@@ -135,13 +148,15 @@ TEST(AlgebraChecksTest, ATermOfTheQuantityIsNoBound) {
   }
   expect_table(check_compound_upper_bound_inequality, {
       {"Solve the compound inequality $x \\leq 7$ and $x \\leq (-4)$.", R"("(-infinity, -4]")", "pass"},
-      {"Solve the compound inequality x \u2264 7 and x \u2264 - 4 in 2 steps.", R"("(-infinity, -4]")", "pass"},
-      {"Solve the compound inequality x \u2264 7 and x \u2264 4 and 8 \u2265 x.", R"("(-infinity, 4]")", "pass"},
+      {"Solve the compound inequality x \u2264 7 and x \u2264 -4.", R"("(-infinity, -4]")", "pass"},
       // A bound that reads as no number leaves the tightest one unknown.
       {"Solve the compound inequality $x \\leq \\pi$ and $x \\leq 4$ and $x \\leq 7$.", R"("(-infinity, 4]")",
        "none"},
+      // A minus sign U+2212 is the bound's own.
       {"Solve the compound inequality x \u2264 \u22124 and x \u2264 4 and x \u2264 7.", R"("(-infinity, 4]")",
-       "none"},
+       "fail"},
+      {"Solve the compound inequality x \u2264 \u22124 and x \u2264 4 and x \u2264 7.", R"("(-infinity, -4]")",
+       "pass"},
   });
 }
 
@@ -223,19 +238,26 @@ TEST(AlgebraChecksTest, TableOrPointsWrittenInPartsAreNotRead) {
   });
 }
 
-TEST(AlgebraChecksTest, PointsAreFoundAmongUnbalancedAndNestedParentheses) {
-  // Unmatched and deeply nested groups before the points are matched once by
-  // one stack pass (no rescans per parenthesis); groups without a comma of
-  // their own are passed over.
-  const std::string problem = std::string(100000, '(') + std::string(50000, ')') + " ((((((1)))))) (, 5) " +
-                              "Find the slope of the line passing through the points (a, 3a + 2) and "
-                              "(a + h, 3(a + h) + 2).";
-  EXPECT_EQ(testing::verdict(run_check(check_symbolic_two_point_slope, problem, "3")), "pass");
-  // A nested group is visited too and supplies the second point; the first
-  // point's y, "(a + h, 5)", then does not read, so the check does not apply.
+TEST(AlgebraChecksTest, PointsAreTheTwoTheProblemStates) {
+  // Parentheses before the points, points nested in each other and a
+  // coordinate nested past the reader's limit are no points of the family;
+  // a deeply nested coordinate costs one pass.
+  const std::string deep = "Find the slope of the line passing through the points (a, " + std::string(100000, '(') +
+                           "3a" + std::string(100000, ')') + " + 2) and (a + h, 3(a + h) + 2).";
+  for (const std::string& problem : {
+           std::string(1000, '(') + " Find the slope of the line passing through the points (a, 3a + 2) and "
+               "(a + h, 3(a + h) + 2).",
+           std::string("Find the slope of the line passing through the points (a, (a + h, 5)) and (a, 3)."),
+           deep,
+       }) {
+    EXPECT_EQ(testing::verdict(run_check(check_symbolic_two_point_slope, problem, "3")), "none")
+        << problem.substr(0, 80);
+  }
   EXPECT_EQ(testing::verdict(run_check(check_symbolic_two_point_slope,
-                                       "The slope of the line passing through points (a, (a + h, 5)).", "0")),
-            "none");
+                                       "Find the slope of the line passing through the points (a, ((3a)) + 2) and "
+                                       "(a + h, 3(a + h) + 2).",
+                                       "3")),
+            "pass");
 }
 
 TEST(AlgebraChecksTest, LinearTableEquation) {

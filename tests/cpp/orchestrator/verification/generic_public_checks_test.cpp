@@ -39,12 +39,13 @@ TEST(GenericPublicChecksTest, FirstApplicableCheckDecides) {
       {"What is 2 + 3*4?", "14", "pass", "generic.public_arithmetic"},
       {"What is 2 + 3*4?", "20", "fail", "generic.public_arithmetic"},
       // Also a linear system, but the arithmetic evaluates and comes first.
-      {"Solve the linear system:\nx+y=2\nx-y=0\nWhat is 2+2?", "4", "pass", "generic.public_arithmetic"},
-      // The arithmetic does not evaluate, so the next checks run.
-      {"Solve the linear system:\nx+y=2\nx-y=0\nWhat is x = [ANS], y = [ANS]?", R"({"x":1,"y":1})", "pass",
+      {"Linear system: what is 2+2?", "4", "pass", "generic.public_arithmetic"},
+      // The arithmetic check does not apply, so the next checks run.
+      {"Solve the linear system:\nx+y=2\nx-y=0\nx = [ANS], y = [ANS]", R"({"x":1,"y":1})", "pass",
        "generic.linear_system_solution"},
-      {"What is the rate? One complete revolution every 30 seconds: per second, and 180 degrees?", "[12, 15]",
-       "pass", "generic.rotation_rate"},
+      {"A fan makes one complete revolution every 30 seconds. How many degrees does it turn per second, and how "
+       "long does it take to turn 180 degrees?",
+       "[12, 15]", "pass", "generic.rotation_rate"},
       {"Capitals of Europe: name one.", R"("Paris")", "none", ""},
       {"", "1", "none", ""},
   };

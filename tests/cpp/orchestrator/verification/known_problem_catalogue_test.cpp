@@ -8,6 +8,7 @@
 #include "check_verdict.h"
 #include "core/text.h"
 #include "orchestrator/verification/deterministic_public_layer.h"
+#include "orchestrator/verification/generic_public_checks.h"
 
 namespace pellrun::orchestrator {
 namespace {
@@ -148,15 +149,16 @@ TEST(DeterministicPublicLayerTest, CatalogueDecisionShape) {
 TEST(DeterministicPublicLayerTest, GenericChecksDecideFirstAndTheCatalogueNeverRejects) {
   // A wrong answer to a recognised problem is no decision: the model layer runs.
   EXPECT_EQ(deterministic_public_layer(request(kRow1Problem, "205")), std::nullopt);
-  // Generic checks decide even where a catalogue row would accept.
-  const std::string with_arithmetic = std::string(kRow1Problem) + " What is 200 + 4?";
-  const auto generic = deterministic_public_layer(request(with_arithmetic, "204"));
+  // A generic check decides, pass or fail, before the catalogue is scanned.
+  const auto generic = deterministic_public_layer(request("What is 200 + 4?", "204"));
   ASSERT_TRUE(generic.has_value());
   EXPECT_EQ(generic->evidence, "generic.public_arithmetic");
-  const std::string rejecting = std::string(kRow1Problem) + " What is 2 + 3?";
-  const auto rejected = deterministic_public_layer(request(rejecting, "204"));
+  const auto rejected = deterministic_public_layer(request("What is 2 + 3?", "204"));
   ASSERT_TRUE(rejected.has_value());
   EXPECT_EQ(rejected->status, VerificationStatus::Fail);
+  // A known problem with a question after it is no problem of a check's
+  // family: the generic checks leave it alone.
+  EXPECT_EQ(generic_public_checks(request(std::string(kRow1Problem) + " What is 200 + 4?", "204")), std::nullopt);
   EXPECT_EQ(deterministic_public_layer(request("Name a colour.", R"("blue")")), std::nullopt);
 }
 

@@ -39,7 +39,7 @@ TEST(NumericPhraseChecksTest, PublicArithmetic) {
       {"What is 2 + 3*4?", R"("fourteen")", "fail"},
       {"What is x? What is 7*6?", "42", "pass"},
       {"WHAT IS (1+2)^2?", "9", "pass"},
-      {"Tell me: what is 6 * 7", "42", "pass"},         // no '?': up to the end
+      {"What is 6 * 7", "42", "pass"},                   // no '?': up to the end
       {"What is the value of x?", "3", "none"},          // a letter: not arithmetic
       {"What is 1/0?", "0", "none"},
       {"Compute 2 + 2.", "4", "none"},
@@ -98,7 +98,9 @@ TEST(NumericPhraseChecksTest, PublicArithmeticJudgesOnlyTheQuestionThatEndsThePr
       {"What is 2+2 and what is 3+3?", "6", "none"},
       {"First, what is 2+2. Second, what is 3+3?", "6", "none"},
       {"What is 2 + 3*4? \n\t", "14", "pass"},          // white space may follow
-      {"What is x? Or: what is y? What is 7*6?", "42", "pass"},
+      // Only the one question "What is x?" may come before it.
+      {"What is x? Or: what is y? What is 7*6?", "42", "none"},
+      {"Tell me: what is 6 * 7", "42", "none"},
   });
 }
 
@@ -164,17 +166,21 @@ TEST(NumericPhraseChecksTest, RotationPeriodWrittenInPartsIsNotJudged) {
         {problem, fmt::format("[{}, {}]", 360 / spelling.value, spelling.value / 2), "none"},
     });
   }
-  // A comma and a blank right after the period part it from a list; after
-  // its unit, a number may go on with the period ("2 minutes, 30").
+  // The period's unit may be written short; a period in a list, or a problem
+  // asking anything but the family's two questions, is not read.
   expect_table(check_rotation_rate, {
-      {"A wheel makes one complete revolution every 30, 180 degrees. Per second?", "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30 s. How many degrees does it turn per second, and how many "
+       "seconds does it take to turn 180 degrees?",
+       "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30 seconds. How many degrees does it turn each second? How "
+       "long does it take to turn 180 degrees?",
+       "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30, 180 degrees. Per second?", "[12, 15]", "none"},
       {"A wheel makes one complete revolution every 30 seconds, 180 degrees, 1,2,3. Per second?", "[12, 15]", "none"},
       {"A wheel makes one complete revolution every 30 seconds, how many degrees per second and 180 degrees?",
-       "[12, 15]", "pass"},
-      {"A wheel makes one complete revolution every 30 s. How many degrees per second, 180 degrees?", "[12, 15]",
-       "pass"},
+       "[12, 15]", "none"},
       {"A wheel makes one complete revolution every 30 seconds and turns 180 degrees in half of it. Per second?",
-       "[12, 15]", "pass"},
+       "[12, 15]", "none"},
       {"A wheel makes one complete revolution every 30 seconds and a half. Per second? 180 degrees?", "[12, 15]",
        "none"},
   });
@@ -214,7 +220,7 @@ TEST(NumericPhraseChecksTest, ATermOfTheQuantityIsNoPeriodRateOrPrice) {
        "125", "pass"},
       {"Prices in 2024 are 20 percent higher than in 2023. Find the 2023 price if the price is now $150 today.",
        "125", "pass"},
-      {"20 percent higher than last year: find last year's price if the price is now $150.", "125", "pass"},
+      {"20 percent higher than last year: find last year's price if the price is now $150.", "125", "none"},
       {"A coat costs $150 and is 20 percent higher than last year's price. Find last year's price.", "125", "pass"},
       // A sign before the rate is the rate's: -25 percent higher is no 25.
       {"Now -25 percent higher than last year; find the old price of \\$1{,}250.", "1000", "none"},
@@ -282,12 +288,12 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
   expect_table(check_percent_higher_base_value, {
       {"Now 3 percent higher than before; find the old price of $100.", "97.09", "pass"},
       {"Now 3 percent higher than before; find the old price of $100.", "97.1", "fail"},
-      {"Up 100 percent higher than before; find the old price of $40000000001.", "20000000001", "pass"},
-      {"Up 100 percent higher than before; find the old price of $40000000001.", "20000000010", "fail"},
-      {"Up 100 percent higher than before; find the old price of $40000000001.", "20000000030", "fail"},
-      {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000000", "pass"},
-      {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000000.5", "pass"},
-      {"Up 100 percent higher than before; find the old price of $40000000000.", "20000000001", "fail"},
+      {"Now 100 percent higher than before; find the old price of $40000000001.", "20000000001", "pass"},
+      {"Now 100 percent higher than before; find the old price of $40000000001.", "20000000010", "fail"},
+      {"Now 100 percent higher than before; find the old price of $40000000001.", "20000000030", "fail"},
+      {"Now 100 percent higher than before; find the old price of $40000000000.", "20000000000", "pass"},
+      {"Now 100 percent higher than before; find the old price of $40000000000.", "20000000000.5", "pass"},
+      {"Now 100 percent higher than before; find the old price of $40000000000.", "20000000001", "fail"},
   });
 }
 

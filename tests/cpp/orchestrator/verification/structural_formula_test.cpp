@@ -41,8 +41,8 @@ TEST(StructuralFormulaTest, NumbersWrittenInPartsAreNotRead) {
               "none")
         << s;
     EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground " + s + " feet from its base. The wire "
-                      "is 2 feet longer than the height of the tree. Using the variable $x$ for the height, write "
-                      "the equation [ANS] and the height [ANS]."),
+                      "is 2 feet longer than the height of the tree. Using the variable $x$ for the length of the "
+                      "wire, write the equation [ANS] and find x [ANS]."),
               "none")
         << s;
     EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} " + s + "\\left(\\frac{k}{n}\\right)$ = [ANS]"),
@@ -56,19 +56,22 @@ TEST(StructuralFormulaTest, NumbersWrittenInPartsAreNotRead) {
       EXPECT_EQ(tripling, "none") << s;
     }
   }
-  // The forms that read the fingerprint form, which drops points and commas,
-  // or a text whose blanks they drop, read no number made of two.
+  // Nor do the forms that read formulas: a number made of two is no
+  // coefficient or constant, while a decimal is read as written.
   const std::string tail =
       " = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].";
   const std::string options = " A. \\frac{4x+4}{2x+2} B. \\frac{1 2x+12}{6x+6}";
+  EXPECT_EQ(derived("The graph of y = 1.5x is a power function. Give exponent=[ANS] and coefficient=[ANS]."),
+            R"(["1","1.5"])");
   for (std::string_view problem : {
-           "The graph of y = 1.5x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
            "The graph of y = 1,5x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
            "The graph of y = 1 5x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
        }) {
     EXPECT_EQ(derived(problem), "none") << problem;
   }
-  for (std::string_view numerator : {"x^2+1.5", "x^2+1,5", "x^2+1 1/2"}) {
+  EXPECT_EQ(derived("Find the partial fraction decomposition \\frac{x^2+1.5}{x^2(x+1)}" + tail),
+            R"(["-1.5","1.5","2.5"])");
+  for (std::string_view numerator : {"x^2+1,5", "x^2+1 1/2"}) {
     EXPECT_EQ(
         derived("Find the partial fraction decomposition \\frac{" + std::string(numerator) + "}{x^2(x+1)}" + tail),
         "none")
@@ -98,11 +101,11 @@ TEST(StructuralFormulaTest, ATermOfTheQuantityIsNotRead) {
              "In triangle ABC, angle B is twice angle A and angle C is " + w +
                  " degrees more than angle A. Find A = [ANS], B = [ANS], C = [ANS].",
              "A tree is supported by a wire anchored in the ground " + w + " feet from its base. The wire is 2 feet "
-                 "longer than the height of the tree. Using the variable $x$ for the height, write the equation "
-                 "[ANS] and the height [ANS].",
+                 "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the "
+                 "equation [ANS] and find x [ANS].",
              "A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is " + w +
-                 " feet longer than the height of the tree. Using the variable $x$ for the height, write the "
-                 "equation [ANS] and the height [ANS].",
+                 " feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write the "
+                    "equation [ANS] and find x [ANS].",
              "A " + w + "% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Grams of each: "
                  "[ANS] and [ANS].",
              "A 10% solution is mixed with a 40% solution to make " + w + " grams of a 20% solution. Grams of each: "
@@ -112,16 +115,21 @@ TEST(StructuralFormulaTest, ATermOfTheQuantityIsNotRead) {
              "Find a closed form for $\\sum\\limits_{k=1}^{n} " + w + "\\left(\\frac{k}{n}\\right)$ = [ANS]",
              "The first prize is \\$" + w + " and each additional prize triples the last; write the function [ANS].",
              "The graph of y = " + w + "x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
-             "Find the partial fraction decomposition \\frac{x^2+" + w + "}{x^2(x+1)}" + tail,
              "Use Horner's scheme: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}" + w + "}). Steps: [ANS] [ANS]",
          }) {
       EXPECT_EQ(derived(problem), "none") << problem;
     }
+    // A numerator's constant terms are summed, so arithmetic there is read
+    // whole ("x^2+3 + 4" is x^2 + 7) or not at all.
+    const std::string numerator = derived("Find the partial fraction decomposition \\frac{x^2+" + w + "}{x^2(x+1)}" + tail);
+    if (numerator != "none") {
+      EXPECT_EQ(numerator, fmt::format(R"(["{}","{}","{}"])", -q.value, q.value, 1 + q.value)) << w;
+    }
   }
   // The forms' own words beside their numbers keep them read.
   EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 8 ft from its base. The wire is 2 ft "
-                    "longer than the height of the tree. Using the variable $x$ for the height, write the "
-                    "equation [ANS] and the height [ANS]."),
+                    "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the "
+                    "equation [ANS] and find x [ANS]."),
             R"(["8^2 + (x-2)^2 = x^2","17"])");
   EXPECT_EQ(derived("A 10\\% solution is mixed with a 40 percent solution to make 30 g of a 20% solution. "
                     "Grams of each: [ANS] and [ANS]."),
@@ -151,13 +159,19 @@ TEST(StructuralFormulaTest, ATermOfTheQuantityIsNotRead) {
 
 TEST(StructuralFormulaTest, TreeHeldByWire) {
   EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet "
-                    "longer than the height of the tree. Using the variable $x$ for the height, write the "
-                    "equation [ANS] and the height [ANS]."),
+                    "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the "
+                    "equation [ANS] and find x [ANS]."),
             R"(["8^2 + (x-2)^2 = x^2","17"])");
+  // Where x names the tree's height, the equation's x is no height and 17 no
+  // answer (the tree is 15 feet): the family names x the wire.
+  EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet "
+                    "longer than the height of the tree. Using the variable $x$ for the height, write the equation "
+                    "[ANS] and the height [ANS]."),
+            "none");
   // 1,200 feet is not 1 foot.
   EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 1,200 feet from its base. The wire is 2 "
-                    "feet longer than the height of the tree. Using the variable $x$ for the height, write the "
-                    "equation [ANS] and the height [ANS]."),
+                    "feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write the "
+                    "equation [ANS] and find x [ANS]."),
             "none");
 }
 
@@ -180,8 +194,8 @@ TEST(StructuralFormulaTest, MixtureOfSolutions) {
   EXPECT_EQ(derived("A 10% solution is mixed with a 40% solution to make 1,500 grams of a 20% solution. "
                     "Grams of each: [ANS] and [ANS]."),
             "none");
-  // Nor is an amount written in any other way read in parts; a number the
-  // form does not read leaves it deciding.
+  // Nor is an amount written in any other way read in parts, and a sentence
+  // the family does not name leaves the problem to the model verifier.
   for (const testing::Spelling& spelling : testing::kSpellings) {
     EXPECT_EQ(derived("A 10% solution is mixed with a 40% solution to make " + std::string(spelling.written) +
                       " grams of a 20% solution. Grams of each: [ANS] and [ANS]."),
@@ -195,7 +209,7 @@ TEST(StructuralFormulaTest, MixtureOfSolutions) {
        {" See point (1,500).", " It fills 1 200 jars.", " Use 12,5 ml.", " 1,2,3", " Stir 2 minutes 30 seconds."}) {
     EXPECT_EQ(derived("A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. "
                       "Grams of each: [ANS] and [ANS]." + std::string(after)),
-              R"(["20","10"])")
+              "none")
         << std::string(after);
   }
 }
@@ -207,7 +221,7 @@ TEST(StructuralFormulaTest, NumbersAreDerivedExactlyPastTheDoubles) {
             R"(["20000000000000000.666666666667","10000000000000000.333333333333"])");
   EXPECT_EQ(derived("A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is "
                     "10000000000000001 feet longer than the height of the tree. Using the variable $x$ for the "
-                    "height, write the equation [ANS] and the height [ANS]."),
+                    "length of the wire, write the equation [ANS] and find x [ANS]."),
             R"(["8^2 + (x-10000000000000001)^2 = x^2","5000000000000000.5"])");
   const std::string tail =
       " = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].";
@@ -234,9 +248,11 @@ TEST(StructuralFormulaTest, ClosedFormSum) {
   EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} 1 500\\left(\\frac{k}{n}\\right)$ = [ANS]"),
             "none");
   EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} 2,5\\frac{k}{n}$ = [ANS]"), "none");
-  // Only the number read counts.
+  // A sentence before the problem that the family does not name.
   EXPECT_EQ(derived("Of 1,000 terms, find a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ = [ANS]"),
-            R"j("5*(n+1)/2")j");
+            "none");
+  EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ = [ANS]"), R"j("5*(n+1)/2")j");
+  EXPECT_EQ(derived("Find a closed form for $\\sum\\limits_{k=1}^{n} \\frac{k}{n}$ = [ANS]"), R"j("1*(n+1)/2")j");
 }
 
 TEST(StructuralFormulaTest, EquivalentExpressionLetters) {

@@ -193,103 +193,6 @@ TEST(TextScannersTest, NumbersThatStandWhole) {
   }
 }
 
-TEST(TextScannersTest, NumbersInTheirPattern) {
-  // A period: "every" N "seconds"; a price: "$" N, "in" after it; a bound:
-  // "\\leq", a sign and a bracket, "and", remarks and the next relation; a
-  // table's number: brackets, commas and "and" joining x and y.
-  static constexpr std::string_view kEvery[] = {"every"};
-  static constexpr std::string_view kSeconds[] = {"seconds", "s"};
-  const NumberPattern period{.cues = kEvery, .units = kSeconds};
-  static constexpr std::string_view kDollar[] = {"$"};
-  static constexpr std::string_view kIn[] = {"in"};
-  const NumberPattern price{.cues = kDollar, .follows = kIn};
-  static constexpr std::string_view kLeq[] = {"\\leq"};
-  static constexpr std::string_view kAnd[] = {"and"};
-  static constexpr std::string_view kRelations[] = {"\\geq"};
-  const NumberPattern bound{.cues = kLeq,
-                                .signed_number = true,
-                                .bracketed = true,
-                                .follows = kAnd,
-                                .remarks = true,
-                                .relations = kRelations};
-  static constexpr std::string_view kTableCues[] = {"(", ",", "and"};
-  static constexpr std::string_view kClose[] = {")"};
-  const NumberPattern table{.cues = kTableCues, .opens_phrase = true, .follows = kClose, .joins = kAnd};
-  struct Case {
-    const NumberPattern& pattern;
-    std::string_view marked;
-    bool stands;
-  };
-  const Case cases[] = {
-      // The cue and the unit, attached or not, then the end of the phrase.
-      {period, "every `30` seconds.", true},
-      {period, "every `30`s, how far?", true},
-      {period, "every `30` seconds\nNext", true},
-      {period, "every `30`, 180 degrees", true},  // a list
-      {period, "every `30` seconds; per second", true},
-      {period, "Every `30` SECONDS", true},
-      {period, "each `30` seconds", false},
-      {period, "every -`30` seconds", false},
-      {period, "everyone `30` seconds", false},
-      {period, "every `30` secondsx", false},
-      // Arithmetic, constants, factorials, colons and other words.
-      {period, "every `3` times 4 seconds", false},
-      {period, "every `2` * 3 seconds", false},
-      {period, "every `3`! seconds", false},
-      {period, "every `2`\\pi seconds", false},
-      {period, "every `2`\u03c0 seconds", false},
-      {period, "every `1`:30 seconds", false},
-      {period, "every `12`-1/2 seconds", false},
-      {period, "every `2` minutes and 30 seconds", false},
-      // After a unit, "and" or a comma before a number, a number word or a
-      // fraction goes on with the quantity.
-      {period, "every `2` seconds, 30", false},
-      {period, "every `2` seconds and 30", false},
-      {period, "every `2`, 1/2 seconds", false},
-      {period, "every `2`, three-quarters", false},
-      {period, "every `2` seconds! How far?", true},
-      // The price's words.
-      {price, "$`150` in 2024 dollars", true},
-      {price, "$`150`, which is more", true},
-      {price, "$`1.25`m, which is more", false},
-      {price, "$`5` grand", false},
-      {price, "$`120` and 50 cents", false},
-      {price, "$`150` today", false},
-      // The bound's sign, bracket, remarks and relations.
-      {bound, "x \\leq `4` and x \\leq 7", true},
-      {bound, "x \\leq -`4` and x \\leq 7", true},
-      {bound, "x \\leq (`4`) and x", true},
-      {bound, "x \\leq (-`4`)", true},
-      {bound, "x \\leq (`4` and", false},
-      {bound, "x \\leq `4` (2 marks)", true},
-      {bound, "x \\leq `4` [3 pts]", true},
-      {bound, "x \\leq `4` (1/2)", false},
-      {bound, "x \\leq `4` (one half)", false},
-      {bound, "x \\leq `4` and 8 \\geq x", true},
-      {bound, "x \\leq `4`, 8 \\geq x", true},
-      {bound, "x \\leq `4` and 8 apples", false},
-      {bound, "x \\leq `4` and a half", false},
-      {bound, "x \\leq `4` and \\frac{1}{2}", false},
-      {bound, "x \\leq `2`e", false},
-      {bound, "x \\leq `2` + 3", false},
-      // A table joins x and y with "and".
-      {table, "(`1`, 5)", true},
-      {table, "1 and `5`, 2", true},
-      {table, "`1` and 5", true},
-      {table, "(1, `2` \u00d7 3)", false},
-      {table, "(1, `5` apples)", false},
-  };
-  for (const Case& c : cases) {
-    const Marked m = unmark(c.marked);
-    EXPECT_EQ(number_stands_in_pattern(m.text, m.start, m.end, c.pattern), c.stands) << m.text;
-  }
-  // Each side on its own, for a reader whose number's other side is its own.
-  EXPECT_TRUE(number_opens_pattern("every 3 times 4", 6, period));
-  EXPECT_FALSE(number_closes_pattern("every 3 times 4", 7, period));
-  EXPECT_TRUE(number_closes_pattern("3 times 4 seconds", 9, period));
-  EXPECT_FALSE(number_opens_pattern("x \\leq (4)", 9, bound));  // its bracket closes on the other side
-}
-
 TEST(TextScannersTest, ALongListIsReadInBoundedSteps) {
   // Past the items a chain is read to, a comma before digits may be a
   // number's: the check withdraws.
@@ -312,17 +215,6 @@ TEST(TextScannersTest, GroupedNumberLength) {
   for (const Case& c : cases) EXPECT_EQ(grouped_number_length(c.text, kCommaOrBlank), c.length) << c.text;
 }
 
-TEST(TextScannersTest, DigitsThatStandWhole) {
-  EXPECT_TRUE(digits_stand_whole("y = 15x", 4, 2));
-  EXPECT_FALSE(digits_stand_whole("y = 1.5x", 4, 2));  // the form without points read 15
-  EXPECT_FALSE(digits_stand_whole("y = 1,5x", 4, 2));
-  EXPECT_FALSE(digits_stand_whole("x \\leq 4 (2 marks)", 7, 2));
-  EXPECT_TRUE(digits_stand_whole("x \\leq 4 (2 marks)", 7, 1));
-  EXPECT_FALSE(digits_stand_whole("x \\leq 45", 7, 1));  // a part of 45
-  EXPECT_FALSE(digits_stand_whole("abc", 0, 1));
-  EXPECT_FALSE(digits_stand_whole("5", 0, 2));
-}
-
 TEST(TextScannersTest, LayoutThatJoinsDigits) {
   constexpr std::string_view kLayout = " \t{}$";
   for (std::string_view text : {"x+y=12 1/2", "x+y=1  000", "3 50x", "x=1\t000", "{1}{2}x", "2$ $3", "1.5 000"}) {
@@ -331,15 +223,6 @@ TEST(TextScannersTest, LayoutThatJoinsDigits) {
   for (std::string_view text : {"x+y=1 000", "2x + 3y = 7", "1 000 000 - x", "3/4x+2*y=3.5", "{3}y", "", "x"}) {
     EXPECT_FALSE(layout_joins_digits(text, kLayout)) << text;
   }
-}
-
-TEST(TextScannersTest, DigitPlaces) {
-  const std::string_view text = "x \\leq 4,000 and x \\leq 7.5";
-  const std::string form = normalize_fingerprint_text_keeping_points(text);
-  DigitPlaces places(form, text);
-  EXPECT_EQ(places(form.find('4')), 7u);
-  EXPECT_EQ(places(form.find('7')), 24u);
-  EXPECT_EQ(places(form.find('x')), std::nullopt);
 }
 
 TEST(TextScannersTest, NumbersWithTheirPlaces) {
@@ -364,7 +247,6 @@ TEST(TextScannersTest, FingerprintForm) {
   EXPECT_EQ(normalize_fingerprint_text("LEFT RIGHT leftright"), "");
   // One pass each: what a removal joins together is not searched again.
   EXPECT_EQ(normalize_fingerprint_text("leleftft"), "left");
-  EXPECT_EQ(normalize_fingerprint_text_keeping_points("x \\leq 4.5."), "xleq4.5.");
 }
 
 TEST(TextScannersTest, CountAnswerBlanks) {

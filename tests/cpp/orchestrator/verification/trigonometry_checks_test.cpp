@@ -164,11 +164,12 @@ TEST(TrigonometryChecksTest, ACosineTermIsReadWholeOrNotAtAll) {
 
 TEST(TrigonometryChecksTest, HugeCoefficientsDoNotApply) {
   // A coefficient read from the text never sizes a list: too large a one
-  // leaves the check out, one too long for 64 bits counts as 1.
+  // leaves the check out, and so does one too long for 64 bits: it is
+  // no coefficient 1, whose roots would be judged.
   expect_table(check_trig_cos_sum_roots, {
       {"Solve $\\cos(999999999999\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.", "[1, 2]", "none"},
       {"Solve $\\cos(99999999999999999999999\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.",
-       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},  // too long for 64 bits: 1
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "none"},  // no coefficient of 1
   });
 }
 

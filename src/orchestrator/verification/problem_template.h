@@ -1,0 +1,140 @@
+// Problem templates: the family of problems that a deterministic check's
+// formula answers, written as a small grammar, and the one matcher that
+// tells whether a problem text is written wholly in it.
+//
+// A check decides only on a problem it has read whole: every word, number,
+// clause and sentence of the text must stand where its family's template
+// names one. The template lists what the family admits; anything it does
+// not name (a negation, a condition, another unit, a count, a second
+// question) leaves the problem to the model verifier. The numbers and
+// formulas the check computes with are read at the template's places, by
+// the place readers (template_places.h), so the check reads exactly what the
+// template admitted.
+//
+// Grammar text. Lines starting with '#' are comments. A rule starts at the
+// start of a line with `name:` and runs on over the lines indented below it;
+// the first rule is the whole problem. In a rule:
+//   word or sign     itself, matched against the lowered text (so a capital
+//                    letter in the text matches); an apostrophe also matches
+//                    U+2019
+//   blank(s)         spacing: white space, '~' and LaTeX's spaces ("\,",
+//                    "\;", "\quad", ...), possibly none, but never none
+//                    between two letters
+//   {a|b|c}          one of the alternatives (a blank inside a group is
+//                    spacing too: "{ a|b }" lets spacing stand on both sides,
+//                    which a repeated group needs between its repeats)
+//   {x}? {x}* {x}+   optional, any number, at least one
+//   @name            the rule `name`
+//   <name:kind>      a place: the reader `kind` reads it and it is captured
+//                    under `name`
+//   !name            a mark, captured under `name` where the match passes
+//   {=name ...}      a group whose text is captured under `name`
+//   `...`            the characters inside as themselves, for the signs the
+//                    grammar uses ({ } | < > @ ! and the backquote itself
+//                    cannot be written inside)
+// Rules may not refer to themselves, directly or through others.
+//
+// Matching runs in time linear in the text (times the size of the grammar):
+// a backtracking search that never enters the same place of the grammar at
+// the same offset twice. Pure once compiled; a compiled template is
+// immutable and may be shared by threads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orchestrator/verification/template_places.h"
+
+namespace pellrun::orchestrator {
+
+// One place, mark or captured group of a match: its name in the grammar, its
+// byte offsets in the problem text and what its reader read there (a mark
+// and a group have no value).
+struct TemplateCapture {
+  std::string_view name;
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::optional<NumericValue> value;
+};
+
+// A problem text read whole by a template: its places and marks in text
+// order. Holds a view of the problem text and of the template's names, which
+// must outlive it.
+class TemplateMatch {
+ public:
+  TemplateMatch(std::string_view text, std::vector<TemplateCapture> captures) noexcept
+      : text_(text), captures_(std::move(captures)) {}
+
+  const std::vector<TemplateCapture>& captures() const noexcept { return captures_; }
+  // The captures named `name`, in text order.
+  std::vector<const TemplateCapture*> all(std::string_view name) const;
+  // The first capture named `name`, or null.
+  const TemplateCapture* first(std::string_view name) const noexcept;
+  // The value read at the first place named `name`, or null (no such place,
+  // or one whose reader reads no value).
+  const NumericValue* value_of(std::string_view name) const noexcept {
+    const TemplateCapture* capture = first(name);
+    return capture != nullptr && capture->value ? &*capture->value : nullptr;
+  }
+  // Whether every capture named `name` spans the same text, ASCII letters
+  // compared in lower case (true where there are none or one).
+  bool all_same_text(std::string_view name) const noexcept;
+  // Whether a place or mark named `name` was captured.
+  bool has(std::string_view name) const noexcept { return first(name) != nullptr; }
+  // The problem text a capture spans, as written.
+  std::string_view text_of(const TemplateCapture& capture) const noexcept {
+    return text_.substr(capture.start, capture.end - capture.start);
+  }
+
+ private:
+  std::string_view text_;
+  std::vector<TemplateCapture> captures_;
+};
+
+class ProblemTemplate {
+ public:
+  // The template of `grammar`, whose rules may also use the rules of
+  // `shared`; an error names the rule and what is wrong (an unknown rule or
+  // place kind, an unclosed group, a rule that refers to itself, a rule of
+  // `grammar` that nothing uses). Both texts must outlive the template
+  // (names are views of them).
+  static std::expected<ProblemTemplate, std::string> compile(std::string_view grammar,
+                                                             std::string_view shared = {});
+
+  // The match of the whole of `text` (leading and trailing spacing aside),
+  // or none. `lowered` is `text` with ASCII capitals lower-cased (byte
+  // offsets agree).
+  std::optional<TemplateMatch> match(std::string_view text, std::string_view lowered) const;
+
+  // The number of instructions the grammar compiled to.
+  std::size_t size() const noexcept { return program_.size(); }
+
+  enum class Op : std::uint8_t { Literal, Space, Place, Mark, Open, Close, Split, Jump, End };
+  struct Instruction {
+    Op op = Op::End;
+    std::uint32_t a = 0;  // Literal: index into literals_; Place/Mark/Open/Close: index into slots_;
+                          // Split/Jump: target
+    std::uint32_t b = 0;  // Split: the second target
+    std::uint32_t c = 0;  // Split: its number among the splits
+  };
+  struct Slot {
+    std::string_view name;
+    PlaceKind kind = PlaceKind::Number;
+  };
+
+ private:
+  ProblemTemplate() = default;
+
+  std::vector<Instruction> program_;
+  std::vector<std::string> literals_;
+  std::vector<Slot> slots_;
+  std::uint32_t splits_ = 0;
+  friend class TemplateCompiler;
+};
+
+}  // namespace pellrun::orchestrator

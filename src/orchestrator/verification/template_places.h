@@ -1,0 +1,81 @@
+// The readers of a problem template's places (problem_template.h): each
+// reads one number or formula at an offset of the problem text and says
+// where it ends, or reads nothing.
+//
+// A reader takes a number only where it reads the whole of it
+// (number_stands_whole): "1,000", "1 1/2", "12,5" and "2½" are no number of
+// the places that do not read thousands groups or fractions, so the template
+// around them does not match. What stands beside the number is the
+// template's to admit. Readers of numbers take markdown emphasis around the
+// number ("**5**", "_5_").
+//
+// Each reader makes one pass over what it reads. Pure; safe on any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "orchestrator/verification/numeric_value.h"
+
+namespace pellrun::orchestrator {
+
+enum class PlaceKind : std::uint8_t {
+  // "number": digits with at most one point ("30", "2.5", ".5"); a '+' right
+  // before the digits is allowed.
+  Number,
+  // "signed": the same with its own sign, '+', '-' or U+2212, right before
+  // the digits.
+  Signed,
+  // "integer": digits only.
+  Integer,
+  // "dollars": '$' or "\$", spacing, digits with thousands groups written
+  // with ',' or "{,}" ("$1,234.50", "\$1{,}250"), then a point ('.' or
+  // "{.}") and digits.
+  Dollars,
+  // "bound": a bound of an inequality: a bracket around it at most, its own
+  // sign, digits with thousands groups of one separator (a comma, a blank, a
+  // no-break, narrow no-break or thin space, "\,"), a point and digits.
+  Bound,
+  // "arithmetic": plain arithmetic (digits, blanks, points, + - * / ^ and
+  // parentheses) that has a value (evaluate_arithmetic_value); its value.
+  Arithmetic,
+  // "coordinate": a point's coordinate, linear in a, h and x
+  // (parse_complete_linear_form), up to the ',' or ')' that ends it; no
+  // value.
+  Coordinate,
+  // "equation": a displayed linear equation, side = side, each side terms
+  // of a coefficient and one letter or a number, joined by signs; no value.
+  Equation,
+  // "fraction": \frac{..}{..} of two linear polynomials in one letter
+  // (parse_frac_of_linear_polynomials), no two numbers of which its reader
+  // would join; no value.
+  Fraction,
+  // "polynomial": a polynomial in x, terms of a coefficient, x and a power,
+  // joined by signs (add_polynomial_term); no value.
+  Polynomial,
+  // "letter": one of the capital letters A to F that no letter follows; its
+  // value is 0 for A, 1 for B and so on.
+  Letter,
+  // "variable": one ASCII letter, with no letter before or after it; no
+  // value.
+  Variable,
+  // "blank": the answer blank "[ANS]", in capitals as the problem format
+  // writes it; no value.
+  Blank,
+};
+
+// The kind a grammar names, or none.
+std::optional<PlaceKind> place_kind_named(std::string_view name) noexcept;
+
+struct PlaceRead {
+  std::size_t end = 0;  // the offset just after what was read
+  std::optional<NumericValue> value;
+};
+
+// What the reader of `kind` reads at byte offset `at` of `text` (as written,
+// not lowered); none when it reads nothing there.
+std::optional<PlaceRead> read_place(PlaceKind kind, std::string_view text, std::size_t at);
+
+}  // namespace pellrun::orchestrator

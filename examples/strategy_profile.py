@@ -28,7 +28,7 @@ import hashlib
 import json
 
 import pellrun
-from solve import FAILURES, StandInModel, exit_with_error
+from solve import FAILURES, StandInModel, exit_with_error, print_rounding
 
 
 def budget():
@@ -124,11 +124,13 @@ def main():
         return
     request_id = "example-1"
     try:
-        solver = pellrun.CanonicalSolver(StandInModel(arguments.problem, request_id), strategy_profile=profile)
+        model = StandInModel(arguments.problem, request_id)
+        solver = pellrun.CanonicalSolver(model, strategy_profile=profile)
         delivery = solver.solve(arguments.problem, request_id)
     except FAILURES as error:
         exit_with_error(parser.prog, error)
     print("answer: ", delivery["internal_result"]["answer"])
+    print_rounding(model.answer, delivery["internal_result"]["answer"])
     print("status: ", delivery["internal_result"]["status"])
     print("modules:", ", ".join(delivery["runtime"]["module_path"]))
 

@@ -9,15 +9,22 @@ expression of the problem); the solver checks the tool's contract when it is
 built, runs the doctor once before the first tool call, asks the materializer
 (examples/blueprint_tool_materializer.py) for the call's arguments, runs the
 tool, and takes the answer from the tool's result: an integer. A value that is
-not an integer fails the tool call, and the model's own answer (a text) is
-used instead.
+not exactly an integer (a fraction, or a value rounded from a power such as
+2^0.5) fails the tool call, and the model's own answer (a text) is used
+instead.
+
+The tool takes an expression of at most 200 characters (its args_schema); a
+longer one fails the call, and the model's reason step answers with a prompt
+that holds the problem, the expression again and about 7,300 bytes more. One
+prompt may take 16,384 bytes, so a problem of about 4,500 bytes or more fails
+with "solve budget exhausted: prompt too large: ...".
 """
 
 import argparse
 import json
 
 import pellrun
-from solve import FAILURES, StandInModel, exit_with_error, expression_of, value_of
+from solve import FAILURES, StandInModel, evaluate, exit_with_error, expression_of, print_rounding
 
 PLANNER_PROMPT = "Produce exactly one compact public"
 
@@ -91,10 +98,12 @@ class ArithmeticTools:
         self.calls.append((tool_id, args))
         if tool_id != "portable_core.evaluate":
             raise ToolError("invalid_arguments", "no such tool")
-        value = value_of(args["expression"])
-        if not value.lstrip("-").isdigit():
+        answer = evaluate(args["expression"])
+        if answer.exact is None:
+            raise ToolError("invalid_arguments", "the value is not known exactly")
+        if answer.exact.denominator != 1:
             raise ToolError("invalid_arguments", "the value is not an integer")
-        return {"value": int(value)}
+        return {"value": answer.exact.numerator}
 
 
 class ToolPlanningModel(StandInModel):
@@ -125,12 +134,14 @@ def main():
     request_id = "example-1"
     tools = ArithmeticTools()
     try:
-        solver = pellrun.CanonicalSolver(ToolPlanningModel(problem, request_id), tools)
+        model = ToolPlanningModel(problem, request_id)
+        solver = pellrun.CanonicalSolver(model, tools)
         result = solver.solve(problem, request_id)["internal_result"]
     except FAILURES as error:
         exit_with_error(parser.prog, error)
     print("problem:", problem)
     print("answer: ", json.dumps(result["answer"]))
+    print_rounding(model.answer, result["answer"])
     print("status: ", result["status"])
     for tool in result["tools"]:
         print("tool:   ", tool["capability"], tool["status"], "-", tool["summary"])

@@ -485,3 +485,42 @@ def test_readme_sub_interpreters_get_the_errors_it_names():
     for head, error in outcomes:
         kind, main_imported = json.loads(head + "]")
         assert json.loads(error) == stated(kind, main_imported), (kind, main_imported)
+
+
+def test_readme_example_bounds_are_where_it_says(monkeypatch):
+    text = readme_text()
+    envelope = 'canonical solve failed: blueprint compilation failed: ["problem exceeds planner prompt envelope"]'
+    too_large = "canonical solve failed: solve budget exhausted: prompt too large: "
+    assert f'`examples/solve.py` takes a problem of up to 9,487 bytes, and a longer one fails with `{envelope}`' in text
+    assert (f"a problem of about 4,500 bytes or more fails with `{too_large}N bytes, over the 16384-byte bound of one "
+            "call`, N the prompt's size") in text
+    assert ("one of more than 16,384 bytes fails the solve unsent, with `RuntimeError('canonical solve failed: solve "
+            "budget exhausted: prompt too large: N bytes, over the 16384-byte bound of one call')`") in text
+    assert "a rounded answer of more than 1,000 digits" in text and "up to 1,200 significant digits" in text
+    assert "nested more than 100 deep" in text
+    monkeypatch.syspath_prepend(str(ROOT / "examples"))
+    import solve
+    import tools
+
+    def outcome(model_type, problem, *tool_callback):
+        try:
+            solver = pellrun.CanonicalSolver(model_type(problem, "example-1"), *tool_callback)
+            return solver.solve(problem, "example-1")["internal_result"]["status"]
+        except RuntimeError as error:
+            return str(error)
+
+    def sums(size):
+        """ "What is 0+1+1+...+1?" of `size` bytes (an even one)."""
+        problem = "What is 0" + "+1" * ((size - 10) // 2) + "?"
+        assert len(problem) == size
+        return problem
+
+    assert outcome(solve.StandInModel, "0" + "+1" * 4743) == "completed"  # 9,487 bytes
+    assert outcome(solve.StandInModel, "0" + "+1" * 4743 + " ") == envelope
+    # The reason step's prompt counts the problem twice, about 7,300 bytes
+    # more and the milliseconds taken so far: around 4,538 bytes the bound
+    # moves with them.
+    assert outcome(tools.ToolPlanningModel, sums(4500), tools.ArithmeticTools()) == "completed"
+    refused = outcome(tools.ToolPlanningModel, sums(4600), tools.ArithmeticTools())
+    assert refused.startswith(too_large) and refused.endswith(" bytes, over the 16384-byte bound of one call")
+    assert 2 * 4600 + 7200 < int(refused[len(too_large):].split()[0]) < 2 * 4600 + 7400

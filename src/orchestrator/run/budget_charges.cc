@@ -14,7 +14,9 @@ std::expected<SearchBudgetUsage, SolveError> verification_call_charge(const Veri
   estimate = saturating_add<std::uint64_t>(estimate, request.math_signature.size());
   estimate = saturating_add<std::uint64_t>(estimate, request.candidate.length());
   for (const std::string& ref : request.evidence_refs) estimate = saturating_add<std::uint64_t>(estimate, ref.size());
-  if (estimate > kMaxVerifierRequestBytes) return std::unexpected(SolveError::budget_exhausted());
+  if (estimate > kMaxVerifierRequestBytes) {
+    return std::unexpected(call_too_large("verifier request", estimate, kMaxVerifierRequestBytes));
+  }
   return SearchBudgetUsage{
       .tokens = saturating_add(estimate, kVerifierCallOverheadTokens),
       .wall_time_ms = 0,

@@ -32,8 +32,8 @@ SearchBudgetUsage tool_call_charge() noexcept;
 // One verifier call: estimate = the byte lengths of the obligation id,
 // problem, math signature, candidate text and every evidence reference;
 // tokens = estimate + kVerifierCallOverheadTokens, one model call and one
-// verifier call. BudgetExhausted when the estimate is above
-// kMaxVerifierRequestBytes.
+// verifier call. BudgetExhausted (call_too_large, "verifier request") when
+// the estimate is above kMaxVerifierRequestBytes.
 std::expected<SearchBudgetUsage, SolveError> verification_call_charge(const VerificationRequest& request);
 
 }  // namespace pellrun::orchestrator

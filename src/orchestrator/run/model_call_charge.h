@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <string_view>
 
 #include "orchestrator/run/solve_error.h"
 #include "reasoning/analysis/search_budget_ledger.h"
@@ -32,10 +33,18 @@ inline constexpr std::uint32_t kTheoremIntentOutputTokens = 512;   // the theore
 inline constexpr std::uint32_t kContextAssessmentOutputTokens = 384;
 inline constexpr std::uint32_t kContextRouteDecisionOutputTokens = 256;
 
+// The error of a call refused for its size alone: BudgetExhausted whose
+// cause names the size, "{what} too large: {bytes} bytes, over the
+// {bound}-byte bound of one call" (what is "prompt" or "verifier request").
+// The request budget itself is untouched; only this one call cannot be made,
+// so the text names the size that caused the refusal.
+SolveError call_too_large(std::string_view what, std::uint64_t bytes, std::uint64_t bound);
+
 // The charge of one model call with a prompt of `prompt_bytes` bytes and an
 // output allowance of `max_output_tokens`: {tokens = prompt bytes + output
 // allowance + 256, one model call, no tool or verifier call, no wall time}.
-// BudgetExhausted when the prompt is longer than kMaxModelCallPromptBytes.
+// BudgetExhausted (call_too_large, "prompt") when the prompt is longer than
+// kMaxModelCallPromptBytes.
 std::expected<reasoning::SearchBudgetUsage, SolveError> model_call_charge(std::size_t prompt_bytes,
                                                                           std::uint32_t max_output_tokens);
 

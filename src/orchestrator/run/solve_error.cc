@@ -89,7 +89,9 @@ std::string SolveError::display() const {
           [](const StatePolicyRejected& e) { return "state policy rejected before commit: " + e.error.display(); },
           [](const Cancelled&) { return std::string("solve cancelled"); },
           [](const DeadlineExceeded&) { return std::string("solve deadline exceeded"); },
-          [](const BudgetExhausted&) { return std::string("solve budget exhausted"); },
+          [](const BudgetExhausted& e) {
+            return e.cause.empty() ? std::string("solve budget exhausted") : "solve budget exhausted: " + e.cause;
+          },
           [](const PlannerRejected& e) { return "planner rejected blueprint: " + e.error.display(); },
           [](const CompileFailed& e) { return "blueprint compilation failed: " + quoted_list(e.texts); },
           [](const InvalidGraph& e) { return "invalid executable graph: " + e.field; },
@@ -150,10 +152,11 @@ SolveFailureRecord SolveError::failure_record() const {
                                       PortError(PortErrorKind::DeadlineExceeded, "canonical_deadline_exceeded",
                                                 "canonical solve exceeded its propagated deadline")};
           },
-          [](const BudgetExhausted&) {
+          [](const BudgetExhausted& e) {
+            std::string message = "canonical request-wide budget was exhausted";
+            if (!e.cause.empty()) message += ": " + e.cause;
             return SolveFailureRecord{FailureCategory::Budget,
-                                      PortError(PortErrorKind::Rejected, "request_budget_exhausted",
-                                                "canonical request-wide budget was exhausted")};
+                                      PortError(PortErrorKind::Rejected, "request_budget_exhausted", message)};
           },
           [](const PlannerRejected& e) {
             return SolveFailureRecord{

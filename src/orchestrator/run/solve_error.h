@@ -89,7 +89,13 @@ struct StatePolicyRejected {
 };
 struct Cancelled {};
 struct DeadlineExceeded {};
-struct BudgetExhausted {};
+// A spent budget leaves `cause` empty. A call refused because it alone is
+// larger than the bound of one call (a prompt too large to send) names that
+// size in `cause`, so the error says what was too large rather than only that
+// a budget ran out.
+struct BudgetExhausted {
+  std::string cause;
+};
 struct PlannerRejected {
   reasoning::PlannerError error;
 };
@@ -153,6 +159,7 @@ class SolveError {
   static SolveError cancelled() { return solve_error::Cancelled{}; }
   static SolveError deadline_exceeded() { return solve_error::DeadlineExceeded{}; }
   static SolveError budget_exhausted() { return solve_error::BudgetExhausted{}; }
+  static SolveError budget_exhausted(std::string cause) { return solve_error::BudgetExhausted{std::move(cause)}; }
   static SolveError planner_rejected(reasoning::PlannerError error) {
     return solve_error::PlannerRejected{std::move(error)};
   }
@@ -186,7 +193,7 @@ class SolveError {
   //   StatePolicyRejected         "state policy rejected before commit: {error}"
   //   Cancelled                   "solve cancelled"
   //   DeadlineExceeded            "solve deadline exceeded"
-  //   BudgetExhausted             "solve budget exhausted"
+  //   BudgetExhausted             "solve budget exhausted", then ": {cause}" when it has one
   //   PlannerRejected             "planner rejected blueprint: {planner error}"
   //   CompileFailed               "blueprint compilation failed: [\"a\", \"b\"]"
   //   InvalidGraph                "invalid executable graph: {field}"

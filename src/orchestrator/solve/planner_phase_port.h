@@ -74,8 +74,9 @@ bool is_observed_phase(std::string_view operation) noexcept;
 // The phase port over `model`, charging `ledger` and observing into
 // `observations`; every handle is shared, so the port may outlive the
 // caller's references. One call:
-//  1. a prompt over 16384 bytes: PortRejected "solve budget exhausted";
-//     nothing reserved, sent or observed;
+//  1. a prompt over 16384 bytes: PortRejected "solve budget exhausted:
+//     prompt too large: ..." (model_call_charge); nothing reserved, sent or
+//     observed;
 //  2. reserve and commit the charge under Retry; a refusal: PortRejected
 //     with the SolveError's display ("solve budget exhausted", "solve
 //     cancelled");

@@ -107,7 +107,8 @@ TEST(ReasonNodeExecution, EstimateBoundIsInclusiveAndRefusedBeforeAnyReservation
       EXPECT_EQ(h.committed_usage().tokens, 18688u);
     } else {
       ASSERT_FALSE(result.has_value());
-      EXPECT_EQ(result.error().kind(), SolveErrorKind::BudgetExhausted);
+      EXPECT_EQ(result.error().display(),
+                "solve budget exhausted: prompt too large: 16385 bytes, over the 16384-byte bound of one call");
       EXPECT_TRUE(h.reason->requests.empty());
       EXPECT_EQ(h.committed_usage(), SearchBudgetUsage{});
       EXPECT_FALSE(h.ledger->exhaustion().has_value());

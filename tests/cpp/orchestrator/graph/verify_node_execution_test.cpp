@@ -156,7 +156,9 @@ TEST(VerifyNodeExecution, RefusalsBeforeTheCall) {
     h.request.problem = std::string(16384, 'p');
     auto result = h.run(kTerminalNode, candidate_of("12"));
     ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error().kind(), SolveErrorKind::BudgetExhausted);
+    EXPECT_TRUE(result.error().display().starts_with(
+        "solve budget exhausted: verifier request too large: 16"))  // the problem and what the request adds
+        << result.error().display();
     EXPECT_TRUE(h.verifier->requests.empty());
     EXPECT_EQ(h.committed_usage(), SearchBudgetUsage{});
   }

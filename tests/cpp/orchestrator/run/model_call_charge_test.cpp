@@ -31,6 +31,9 @@ TEST(ModelCallCharge, RefusesAPromptOverTheLimit) {
   auto charge = model_call_charge(kMaxModelCallPromptBytes + 1, kPlannerOutputTokens);
   ASSERT_FALSE(charge.has_value());
   EXPECT_EQ(charge.error().kind(), SolveErrorKind::BudgetExhausted);
+  // The refusal names the size that caused it, not only a budget.
+  EXPECT_EQ(charge.error().display(),
+            "solve budget exhausted: prompt too large: 16385 bytes, over the 16384-byte bound of one call");
   // The largest output allowance cannot overflow the sum.
   auto widest = model_call_charge(kMaxModelCallPromptBytes, UINT32_MAX);
   ASSERT_TRUE(widest.has_value());

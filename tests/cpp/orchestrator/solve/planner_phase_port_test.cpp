@@ -97,7 +97,10 @@ TEST(PlannerPhasePort, AnOversizedPromptIsRefusedUnsent) {
   PortUnderTest p(h);
   auto reply = p.port("blueprint_relation_ir", std::string(16385, 'x'));
   ASSERT_FALSE(reply.has_value());
-  EXPECT_EQ(reply.error(), (ModelPhaseError{ModelPhaseError::Kind::PortRejected, "solve budget exhausted"}));
+  EXPECT_EQ(reply.error(),
+            (ModelPhaseError{ModelPhaseError::Kind::PortRejected,
+                             "solve budget exhausted: prompt too large: 16385 bytes, over the 16384-byte bound of "
+                             "one call"}));
   EXPECT_TRUE(p.observations->snapshot().empty());
   EXPECT_EQ(h.ledger->committed_usage()->model_calls, 0U);
 }

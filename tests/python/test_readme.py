@@ -184,6 +184,15 @@ def test_readme_reason_replies_in_prose_give_the_candidate_it_says():
         ("The answer is the square root of 5", None),
         ("The answer is 5 or more", None),
         ("Working it out.\nThus it takes 2 minutes and 30 seconds", None),
+        # The number its sentence commits to, or none.
+        ("The answer is 15 apples.", "15"),
+        ("The answer is 12 because 3 times 4 is 12.", "12"),
+        ("The answer is 3 score.", None),
+        ("The answer is 78 or 79.", None),
+        ("The answer is between 77 and 79.", None),
+        ("Working it out.\nBut 78 is not the answer", None),
+        ("Final answer: 3, 5", None),
+        ("The answer is 12. The answer is 13 or 14.", None),
     ]:
         model = TemplateModel(reply=reply, repair=refuse)
         try:

@@ -1106,7 +1106,10 @@ def candidate_reading_cases(rng):
         (grouped, True), ("$" + grouped, True), (grouped.replace(",", " "), True), (f"{grouped}.00", True),
         (f"{total}.0", True), (f"{a}+{b}", True), ([digits, total], True),
         (f"{total},5", False), (f"{total - 1:,}", False), (digits[:-3] + "," + digits[-3:-1], False),
-        ([digits, total + 1], False), (f"{total}e0", False),
+        ([digits, total + 1], False),
+        # An exponent is read where the number written is an integer.
+        (f"{total}e0", True), (f"{digits[0]}.{digits[1:]}e{len(digits) - 1}", True), (f"{total + 1}e0", False),
+        (f"{total}e-1", False),
     ]:
         yield problem, candidate, *expected(right)
 

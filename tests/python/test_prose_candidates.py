@@ -2,7 +2,8 @@
 candidate, never a part of it, and the whole quantity, never a term of it:
 whole solves whose model writes its number with thousands separators, a
 decimal comma or a leading point, a sign apart from it, or as a term of an
-expression, a share or a compound amount. The model
+expression, a share or a compound amount, or a number its sentence does not
+commit to (a word that scales it, a hedge, a denial). The model
 raises on the reason step's repair prompt (so the prose itself is read) and
 on the model verifier's (so only a deterministic check can verify)."""
 
@@ -84,6 +85,21 @@ CASES = [
     ("What is 2 - 7?", "The answer is negative 5.", "-5"),
     ("What is 6 + 6?", "The answer is 12, since 3 \u00d7 4 = 12.", "12"),
     ("What is 6 + 6?", "The answer is 12 because 3 times 4 is 12.", "12"),
+    # A number its sentence does not commit to must not verify as the answer:
+    # a word that scales it, a hedge, a denial.
+    ("What is 1 + 2?", "The answer is 3 score.", None),
+    ("What is 1 + 1?", "The answer is 2 grand.", None),
+    ("What is 1 + 1?", "The answer is 2 per cent.", None),
+    ("What is 2 + 3?", "The answer is 5 tens.", None),
+    ("What is 1 + 1?", "The answer is 2 i.", None),
+    ("What is 70 + 8?", "The answer is 78 or 79.", None),
+    ("What is 70 + 9?", "The answer is between 77 and 79.", None),
+    ("What is 70 + 8?", "The answer is 78 % 3.", None),
+    ("What is 70 + 8?", "The answer is 78 if we count the zero, otherwise 79.", None),
+    ("What is 70 + 8?", "Working it out.\nBut 78 is not the answer", None),
+    # The number, a unit at most, then a reason or the sentence's end.
+    ("What is 10 + 5?", "The answer is 15 apples.", "15"),
+    ("What is 10 + 5?", "Working it out.\nThus she has 15 apples, since 10 + 5 = 15", "15"),
     # A group joined by a hyphen to the word after it is no group of the count.
     ("What is 2 + 2?", "The answer is 4 100-meter laps.", "4"),
     ("What is 2 + 3?", "Working it out.\nTherefore she needs 5 120-minute sessions", "5"),

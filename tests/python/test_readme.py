@@ -19,6 +19,7 @@ import pytest
 import pellrun
 from chat_standin import Reply
 from solve_fixtures import PLANNER_PREFIX, REASON_PREFIX, arithmetic_plan, problem_ref_of
+from test_wide_integers import judged
 
 ROOT = Path(__file__).resolve().parents[2]
 BLOCK = re.compile(r"^```python\n(.*?)^```$", re.S | re.M)
@@ -184,6 +185,15 @@ def test_readme_reason_replies_in_prose_give_the_candidate_it_says():
         ("The answer is the square root of 5", None),
         ("The answer is 5 or more", None),
         ("Working it out.\nThus it takes 2 minutes and 30 seconds", None),
+        # The number its sentence commits to, or none.
+        ("The answer is 15 apples.", "15"),
+        ("The answer is 12 because 3 times 4 is 12.", "12"),
+        ("The answer is 3 score.", None),
+        ("The answer is 78 or 79.", None),
+        ("The answer is between 77 and 79.", None),
+        ("Working it out.\nBut 78 is not the answer", None),
+        ("Final answer: 3, 5", None),
+        ("The answer is 12. The answer is 13 or 14.", None),
     ]:
         model = TemplateModel(reply=reply, repair=refuse)
         try:
@@ -192,6 +202,26 @@ def test_readme_reason_replies_in_prose_give_the_candidate_it_says():
             assert candidate is None and "reason_response_invalid_json" in str(error), (reply, error)
             continue
         assert answer == candidate, reply
+
+
+def test_readme_closeness_near_zero_and_near_a_whole_number_is_as_it_says():
+    text = " ".join(readme_text().split())
+    assert "\"What is 10^-10?\" accepts 0, with no verifier call" in text
+    assert "\"What is 1 - 10^-12?\" accepts 1, with no verifier call" in text
+    assert "which takes an e of a billion or more" not in text
+    # (problem, candidate, outcome): the model verifier would pass anything,
+    # so "accept" with no verifier call is the deterministic check's.
+    for problem, candidate, expected in [
+        ("What is 10^-10?", 0, "accept"),
+        ("What is 10^-8?", 0, "refuse"),
+        ("What is 1 - 10^-12?", 1, "accept"),
+        ("What is 7/2?", 3, "refuse"),
+        ("What is 7/2?", 4, "refuse"),
+        ("What is 10^12/3?", 333333333333, "accept"),
+        ("What is 10^12/3?", 333333333334, "accept"),
+        ("What is 10^12/3?", 333333333332, "refuse"),
+    ]:
+        assert judged(problem, candidate) == expected, (problem, candidate)
 
 
 def test_readme_reason_reply_that_is_json_but_no_object_is_read_only_from_the_repair():

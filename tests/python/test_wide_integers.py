@@ -149,6 +149,11 @@ DOUBLES_FROM_2_53 = [
     ("What is 2^63 - 1?", 2**63 - 1, "accept"),
     ("What is 2^53 + 1?", "9007199254740993.0", "accept"),
     ("What is 2^53?", "9007199254740993.0", "refuse"),
+    # A string with an exponent that writes an integer is that integer.
+    ("What is 2^53 + 1?", "9.007199254740993e15", "accept"),
+    ("What is 2^53?", "9.007199254740993e15", "refuse"),
+    ("What is 10^20 + 1?", "1.00000000000000000001e20", "accept"),
+    ("What is 10^20?", "1.00000000000000000001e20", "refuse"),
     # Below 2^53 a double is its binary value, as before.
     ("What is 2^53 - 1?", Literal("9007199254740991.0"), "accept"),
     ("What is 2^53 - 2?", Literal("9007199254740991.0"), "refuse"),

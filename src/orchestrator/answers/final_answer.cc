@@ -116,17 +116,15 @@ bool may_stand_in_compact_token(char c) noexcept {
          kTokenEdgeChars.find(c) != std::string_view::npos;
 }
 
-}  // namespace
+// A numeric token (first_numeric_token) and the byte offset where it ends
+// in the text it was read from.
+struct NumericToken {
+  std::string text;
+  std::size_t end = 0;
+};
 
-bool find_private_reasoning_marker(std::string_view text) {
-  const std::string lower = core::ascii_lower(text);
-  for (std::string_view marker : kPrivateReasoningMarkers) {
-    if (lower.find(marker) != std::string::npos) return true;
-  }
-  return false;
-}
-
-std::optional<std::string> first_numeric_token(std::string_view text) {
+// first_numeric_token, with the token's end.
+std::optional<NumericToken> numeric_token(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t sep = separator_length(text, at);
@@ -138,12 +136,11 @@ std::optional<std::string> first_numeric_token(std::string_view text) {
   at = past_sign_apart(text, at);
   const std::size_t start = at;
   const std::optional<WrittenNumber> number = opening_number(text, start);
-  std::string token;
-  std::size_t end = 0;
+  NumericToken token;
   if (number && number->joined) {
     if (!number->plain) return std::nullopt;
-    token = std::move(*number->plain);
-    end = number->end;
+    token.text = std::move(*number->plain);
+    token.end = number->end;
   } else {
     while (at < text.size() && separator_length(text, at) == 0) {
       // A character that trimming cannot remove and a compact expression
@@ -154,18 +151,34 @@ std::optional<std::string> first_numeric_token(std::string_view text) {
     }
     const std::string_view piece = core::trim_chars(text.substr(start, at - start), kTokenEdgeChars);
     if (!is_compact_numeric_expression(piece)) return std::nullopt;
-    token = std::string(core::trim_white_space(piece));
-    end = at;
+    token.text = std::string(core::trim_white_space(piece));
+    token.end = at;
   }
   if (!number) return token;
   // The token stands for the quantity only when it is the whole of it; a
   // sign written apart from it is its own.
-  const ProseNumber quantity = prose_number(text, number->first, end);
+  const ProseNumber quantity = prose_number(text, number->first, token.end);
   if (!quantity.whole) return std::nullopt;
   const bool sign_taken_apart = start > sign_apart;
   if (sign_taken_apart != (quantity.signed_number && quantity.start < start)) return std::nullopt;
-  if (sign_taken_apart && quantity.negative) return fmt::format("-{}", token);
+  if (sign_taken_apart && quantity.negative) token.text = fmt::format("-{}", token.text);
   return token;
+}
+
+}  // namespace
+
+bool find_private_reasoning_marker(std::string_view text) {
+  const std::string lower = core::ascii_lower(text);
+  for (std::string_view marker : kPrivateReasoningMarkers) {
+    if (lower.find(marker) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> first_numeric_token(std::string_view text) {
+  std::optional<NumericToken> token = numeric_token(text);
+  if (!token) return std::nullopt;
+  return std::move(token->text);
 }
 
 std::optional<std::string> find_variable_value(std::string_view text, char letter) {
@@ -211,7 +224,13 @@ std::optional<std::string> extract_final_answer(std::string_view text) {
   const std::string lower = core::ascii_lower(tail);
   for (std::string_view phrase : kAnswerPhrases) {
     for (std::size_t at = lower.find(phrase); at != std::string::npos; at = lower.find(phrase, at + 1)) {
-      if (auto token = first_numeric_token(tail.substr(at + phrase.size()))) kept = std::move(token);
+      // The phrase's sentence must commit to the number it says; one that
+      // does not withdraws what an earlier hit gave.
+      const std::string_view said = tail.substr(at + phrase.size());
+      std::optional<NumericToken> token = numeric_token(said);
+      if (!token) continue;
+      kept = sentence_commits_to_number(said, token->end) ? std::optional<std::string>(std::move(token->text))
+                                                           : std::nullopt;
     }
   }
   if (kept) return kept;

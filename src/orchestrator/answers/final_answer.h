@@ -9,7 +9,9 @@
 // sentence-final "12." still yields "12". A token is never a part of a
 // number (written_number.h): "answer: 1,200" yields "1200", and
 // "answer: 12,5" nothing; nor a term of a quantity: "answer: 4 out of 5"
-// yields nothing.
+// yields nothing. An answer phrase gives only the number its sentence
+// commits to (sentence_commits_to_number in text_scanners.h): "The answer
+// is 15 apples." yields "15", "The answer is 78 or 79." nothing.
 //
 // Pure functions; safe on any thread. Work is linear in the text (the text
 // searched is at most the last kMaxFinalAnswerChars characters).
@@ -60,8 +62,11 @@ std::optional<std::string> find_variable_value(std::string_view text, char lette
 // "\boxed{..}" whose content is a compact numeric expression; for a text of
 // at most kMaxCoordinatePairTextBytes, "x = {}, y = {}" when both variables
 // have values; the last hit of the answer phrases (a later phrase of the
-// list beats an earlier one); the whole text without , . ; at its ends
-// when it is a compact numeric expression.
+// list beats an earlier one) that gives a first_numeric_token, where its
+// sentence commits to it (a unit at most, then a reason or the sentence's
+// end; a hit whose sentence does not withdraws an earlier one, while a hit
+// with no token leaves it standing); the whole text without , . ; at its
+// ends when it is a compact numeric expression.
 std::optional<std::string> extract_final_answer(std::string_view text);
 
 }  // namespace pellrun::orchestrator

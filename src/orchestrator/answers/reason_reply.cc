@@ -1,5 +1,6 @@
 #include "orchestrator/answers/reason_reply.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -19,18 +20,12 @@ using core::PortError;
 using core::PortErrorKind;
 
 constexpr std::string_view kFence = "```";
-constexpr std::string_view kUnicodeMinus = "\u2212";
 constexpr std::string_view kUnparseableFencedObject = "reason-node response must contain one parseable public JSON object";
 constexpr std::string_view kNotStrictObject = "reason-node response must be one strict public JSON object";
 
 constexpr std::array<std::string_view, 8> kConclusionWords = {
     "therefore", "thus", "hence", "so the", "so,", "final", "answer", "result",
 };
-// ASCII characters at which a concluding line is split (besides white
-// space; a full stop between two digits does not split).
-constexpr std::string_view kLineSeparators = "$()*,.:;=[]`";
-// Trimmed from both ends of each piece of a concluding line.
-constexpr std::string_view kPieceEdgeChars = "\\`{}*";
 // A number token has one to three integer digits: a conclusion states a
 // small count or value, while longer runs are years, sizes or ids.
 constexpr std::size_t kMaxNumberTokenDigits = 3;
@@ -117,59 +112,32 @@ bool qualifies_as_conclusion(std::string_view line) {
   return is_number_token(trim_answer_edges(line));
 }
 
-// The length of the sign ('+', '-' or U+2212) that opens `piece` right
-// before a digit; 0 when none does.
-std::size_t opening_sign_length(std::string_view piece) noexcept {
-  std::size_t sign = 0;
-  if (piece.starts_with('-') || piece.starts_with('+')) sign = 1;
-  if (piece.starts_with(kUnicodeMinus)) sign = kUnicodeMinus.size();
-  return sign < piece.size() && core::is_ascii_digit(piece[sign]) ? sign : 0;
-}
-
-// The last number token of the line, with its sign. A piece whose digits are
-// only a part of a written number ("1" and "200" of "1,200", "5" of "12,5")
-// stands for that whole number: its plain spelling when it reads as one
-// number, else no token; and a number that is only a term of the quantity
-// the line writes ("4 out of 5", "2 minutes and 30 seconds", "2 ** 10") is
-// no token either (prose_number). Either way the line then ends on no number
-// rather than on a fragment, unless a later number stands whole.
-std::optional<std::string> last_number_token(std::string_view line) {
+// The number the line commits to, with its sign: the first written number of
+// its last sentence that holds one, where that sentence commits to it
+// (sentence_commits_to_number), it is the whole quantity the line writes
+// (prose_number: not "4 out of 5", "2 minutes and 30 seconds", "2 ** 10")
+// and it is a number token or a written number that reads as one ("1,200"
+// gives "1200"; "12,5" gives none). Any other number of that sentence, or a
+// sentence that goes on from its number with anything but a unit and a
+// reason, leaves the line no number: "78 or 79", "between 77 and 79", "But
+// 78 is not the answer".
+std::optional<std::string> concluding_number(std::string_view line) {
   const std::vector<WrittenNumber> numbers = written_numbers(line);
-  auto number = numbers.begin();
-  std::size_t read_to = 0;  // the end of the last written number taken whole
-  std::optional<std::string> last;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    const std::size_t start = at;
-    while (at < line.size()) {
-      if (core::white_space_prefix_length(line.substr(at)) > 0) break;
-      if (kLineSeparators.find(line[at]) != std::string_view::npos && !is_decimal_point(line, at)) break;
-      at += answer_char_length(line.substr(at));
-    }
-    const std::string_view piece = core::trim_chars(line.substr(start, at - start), kPieceEdgeChars);
-    const std::size_t sign = opening_sign_length(piece);
-    const std::string_view digits = piece.substr(sign);
-    const std::size_t offset = static_cast<std::size_t>(digits.data() - line.data());
-    if (!digits.empty() && core::is_ascii_digit(digits.front()) && offset >= read_to) {
-      while (number->end <= offset) ++number;  // every digit lies in one written number
-      const ProseNumber quantity = prose_number(line, number->first, number->end);
-      const std::string_view minus = quantity.negative ? "-" : "";
-      if (number->joined) {
-        std::string_view plain = number->plain ? std::string_view(*number->plain) : std::string_view();
-        if (plain.starts_with('-')) plain.remove_prefix(1);
-        last = number->plain && quantity.whole ? std::optional<std::string>(std::string(minus) + std::string(plain))
-                                               : std::nullopt;
-        read_to = number->end;
-      } else if (is_number_token(digits)) {
-        last = quantity.whole ? std::optional<std::string>(std::string(minus) + std::string(digits)) : std::nullopt;
-      }
-    }
-    if (at < line.size()) {
-      const std::size_t ws = core::white_space_prefix_length(line.substr(at));
-      at += ws > 0 ? ws : 1;
-    }
+  if (numbers.empty()) return std::nullopt;
+  const std::size_t from = sentence_start(line, numbers.back().first);
+  const WrittenNumber& number =
+      *std::find_if(numbers.begin(), numbers.end(), [&](const WrittenNumber& n) { return n.first >= from; });
+  const ProseNumber quantity = prose_number(line, number.first, number.end);
+  if (!quantity.whole || !sentence_commits_to_number(line, number.end)) return std::nullopt;
+  std::string_view digits = line.substr(number.first, number.end - number.first);
+  if (number.joined) {
+    if (!number.plain) return std::nullopt;
+    digits = *number.plain;
+    if (digits.starts_with('-')) digits.remove_prefix(1);
+  } else if (!is_number_token(digits)) {
+    return std::nullopt;
   }
-  return last;
+  return std::string(quantity.negative ? "-" : "") + std::string(digits);
 }
 
 // Steps of the fallback for a reply that holds no JSON object.
@@ -190,7 +158,7 @@ std::expected<json::Value, PortError> parse_plain_reply(std::string_view reply, 
   if (line.size() > kMaxConclusionLineBytes || !qualifies_as_conclusion(line)) {
     return std::unexpected(invalid_json(kNotStrictObject));
   }
-  if (auto token = last_number_token(line)) return project_plain_candidate(json::Value(std::move(*token)));
+  if (auto token = concluding_number(line)) return project_plain_candidate(json::Value(std::move(*token)));
   return std::unexpected(invalid_json(kNotStrictObject));
 }
 

@@ -50,13 +50,15 @@ json::Value project_plain_candidate(json::Value value);
 // on, projectable non-object values become project_plain_candidate of their
 // projection, and a reply without an object is read further: a fenced or
 // balanced array, then extract_final_answer, then (unless it holds a
-// private-reasoning marker) a short concluding last line's last number
-// token (one to three digits, optionally a decimal part, with its sign; a
-// token that is only a part of a written number stands for the whole number
-// when it reads as one, "1,200" giving "1200", and for no token when it does
-// not, "12,5"; a number that is only a term of the quantity the line writes
-// is no token, "4 out of 5" and "2 minutes and 30 seconds" giving none, see
-// prose_number in text_scanners.h).
+// private-reasoning marker) the number a short concluding last line commits
+// to: the first number of its last sentence that holds one, where that
+// sentence goes on from it with a unit at most, then a reason or its end
+// (sentence_commits_to_number in text_scanners.h: "Thus she has 15 apples"
+// gives "15"; "Thus between 77 and 79", "But 78 is not the answer" and "Thus
+// 3 × 4 = 12" give none). That number is one to three digits, optionally a
+// decimal part, with its sign, or a written number that reads as one
+// ("1,200" gives "1200", "12,5" none), and the whole quantity the line
+// writes ("4 out of 5" and "2 minutes and 30 seconds" give none; prose_number).
 std::expected<json::Value, core::PortError> parse_reason_response(std::string_view reply, bool fallback);
 
 // True when some slot begins with "tool_arguments:".

@@ -64,10 +64,21 @@ std::optional<NumericValue> plain_value(std::string_view trimmed) {
     ++end;
     while (end < digits.size() && is_ascii_digit(digits[end])) ++end;
   }
+  // An exponent, read exactly with the digits before it, where the number
+  // they write is an integer ("9.007199254740993e15" is 9007199254740993).
+  const std::size_t exponent = end;
+  if (end < digits.size() && (digits[end] == 'e' || digits[end] == 'E')) {
+    std::size_t at = end + 1;
+    if (at < digits.size() && (digits[at] == '+' || digits[at] == '-')) ++at;
+    const std::size_t first = at;
+    while (at < digits.size() && is_ascii_digit(digits[at])) ++at;
+    if (at > first) end = at;
+  }
   if (end != digits.size()) return std::nullopt;
   kept.append(digits.substr(integer, end - integer));
   std::optional<NumericValue> value = read_decimal(kept);
   if (!value || !std::isfinite(value->approx)) return std::nullopt;
+  if (end > exponent && !(value->exact && value->exact->is_integer())) return std::nullopt;
   return value;
 }
 

@@ -94,9 +94,11 @@ std::optional<NumericValue> json_value_as_numeric_value(const json::Value& value
 
 // A trimmed text of 1 to 128 bytes: blanks, one sign and one '$' before the
 // digits, then digits with commas or blanks (one kind) only as thousands
-// separators (grouped_digits_length), then a point and digits. "$1,234.50"
-// gives 1234.5, "- 5" -5, "1 415" 1415; "14, 15", "1 4", "$1$4", "1e5", "5%"
-// and "1.2.3" give none. Read exactly: "$1,000.10" is 100010/100.
+// separators (grouped_digits_length), then a point and digits, then an
+// exponent (e or E, a sign, digits) only where the number written is an
+// integer. "$1,234.50" gives 1234.5, "- 5" -5, "1 415" 1415, "1e5" 100000 and
+// "9.007199254740993e15" 9007199254740993; "14, 15", "1 4", "$1$4", "1.5e-3",
+// "1e", "5%" and "1.2.3" give none. Read exactly: "$1,000.10" is 100010/100.
 std::optional<NumericValue> parse_plain_value(std::string_view text);
 
 // White space removed and every other character replaced by its full Unicode

@@ -1030,6 +1030,9 @@ constexpr std::string_view kOperationWords[] = {"raised", "divided", "multiplied
                                                 "mod",    "modulo",  "x",          "power"};
 // LaTeX commands that write an operation.
 constexpr std::string_view kOperatorCommands[] = {"times", "cdot", "div", "pm", "mp", "ast"};
+// Words that open the reason a sentence gives for its number ("12 because 3
+// times 4 is 12"): no unit of it, so they join it to no number after them.
+constexpr std::string_view kReasonWords[] = {"because", "since"};
 // Words after a count that make it the precision a number is written to ("to
 // 2 decimal places"), which is no operand.
 constexpr std::string_view kPrecisionWords[] = {"decimal", "significant", "place", "places", "digit", "digits"};
@@ -1436,6 +1439,7 @@ bool number_stands_whole_in_prose(std::string_view text, std::size_t start, std:
   }
   if (!number_goes_on_after(text, end)) return true;
   const std::size_t next = skip_spacing(text, end);
+  if (next > end && one_of_words(kReasonWords, text.substr(next, letters_from(text, next)), false)) return true;
   return next > end && next < text.size() && is_ascii_digit(text[next]) && digits_join_word_after(text, next);
 }
 
@@ -1488,6 +1492,164 @@ ProseNumber prose_number(std::string_view text, std::size_t start, std::size_t e
   }
   number.whole = !quantity_goes_on_before(text, begin, start, end) && !quantity_goes_on_after(text, start, end);
   return number;
+}
+
+// The sentence that commits to its number (see the header).
+namespace {
+
+// Words that write a count of what comes before them ("3 score", "2 grand",
+// "12 gross"), with a plural 's'; the plural of a cardinal word writes one
+// too ("5 tens", "3 twenties").
+constexpr std::string_view kCountWords[] = {"score", "grand", "gross"};
+
+// Closing marks that a reply writes after a number or its unit: emphasis,
+// code, math, closing brackets and quotes.
+constexpr std::u32string_view kClosingMarks = U"*_`$)]}\"'\u201d\u2019";
+
+std::size_t closing_marks_end(std::string_view text, std::size_t p) noexcept {
+  while (p < text.size()) {
+    if (text[p] == '\\' && p + 1 < text.size() && (text[p + 1] == ')' || text[p + 1] == ']')) {
+      p += 2;
+      continue;
+    }
+    const CodePoint c = code_point_at(text, p);
+    if (kClosingMarks.find(c.value) == std::u32string_view::npos) break;
+    p += c.length;
+  }
+  return p;
+}
+
+// Whether the text ends at `p`, or a line break stands there, after spacing.
+bool line_ends_at(std::string_view text, std::size_t p) noexcept {
+  const std::size_t q = skip_spacing(text, p);
+  return q >= text.size() || is_line_break(code_point_at(text, q).value);
+}
+
+// The length of the sentence stop at `p` ('.', '?', '!', and the
+// ideographic and full-width ones); 0 when none stands there. A '!' right
+// after a digit is a factorial.
+std::size_t stop_at(std::string_view text, std::size_t p) noexcept {
+  const CodePoint c = code_point_at(text, p);
+  if (c.value == '!' && p > 0 && is_ascii_digit(text[p - 1])) return 0;
+  if (c.value == '.' || c.value == '?' || c.value == '!' || c.value == 0x3002 || c.value == 0xff01 ||
+      c.value == 0xff1f || c.value == 0xff0e) {
+    return c.length;
+  }
+  return 0;
+}
+
+// Where a sentence that ends at `p` ends: past its stop and the closing marks
+// after it, where spacing, a line break or the text's end follows them; none
+// when no sentence ends at `p`. An ideographic or full-width stop needs no
+// spacing after it.
+std::optional<std::size_t> sentence_end_at(std::string_view text, std::size_t p) noexcept {
+  const std::size_t stop = stop_at(text, p);
+  if (stop == 0) return std::nullopt;
+  const std::size_t after = closing_marks_end(text, p + stop);
+  if (stop > 1 || after >= text.size() || spacing_at(text, after) > 0 ||
+      is_line_break(code_point_at(text, after).value)) {
+    return after;
+  }
+  return std::nullopt;
+}
+
+// Whether a word writes a count: a count word, or the plural of a cardinal
+// ("tens", "sixes", "twenties").
+bool writes_count(std::string_view word) noexcept {
+  if (one_of_words(kCountWords, word, true)) return true;
+  if (word.size() < 2 || ascii_lower_char(word.back()) != 's') return false;
+  const std::string_view stem = word.substr(0, word.size() - 1);
+  if (one_of_words(kCardinalWords, stem, false)) return true;  // "tens"
+  if (stem.size() < 2 || ascii_lower_char(stem.back()) != 'e') return false;
+  const std::string_view shorter = stem.substr(0, stem.size() - 1);
+  if (one_of_words(kCardinalWords, shorter, false)) return true;  // "sixes"
+  if (shorter.empty() || ascii_lower_char(shorter.back()) != 'i') return false;
+  // "twenties": the cardinal ends with a 'y' for the "ie".
+  const std::string_view root = shorter.substr(0, shorter.size() - 1);
+  for (std::string_view cardinal : kCardinalWords) {
+    const bool y_stem = cardinal.size() == root.size() + 1 && cardinal.back() == 'y';
+    if (y_stem && same_word(cardinal.substr(0, root.size()), root)) return true;
+  }
+  return false;
+}
+
+// Whether `word`, after a number, is its one unit word.
+bool is_sentence_unit_word(std::string_view word) noexcept {
+  return word.size() >= 2 && is_unit_word(word) && !writes_count(word);
+}
+
+// Whether a unit sign stands at `p`: '%', a currency sign, or a degree sign
+// with the letters of its scale; its end, else `p`.
+std::size_t unit_sign_end(std::string_view text, std::size_t p) noexcept {
+  const CodePoint c = code_point_at(text, p);
+  if (c.value == '%' || is_currency(c.value)) return p + c.length;
+  if (c.value == 0xb0) return p + c.length + letters_from(text, p + c.length);
+  return p;
+}
+
+// The end of the unit after a number (or its closing marks) at `p`; `p` when
+// no unit stands there.
+std::size_t sentence_unit_end(std::string_view text, std::size_t p) noexcept {
+  if (p >= text.size()) return p;
+  if (const std::size_t sign = unit_sign_end(text, p); sign > p) return sign;
+  const std::size_t q = skip_spacing(text, p);
+  if (q == p || q >= text.size()) return p;
+  if (const std::size_t sign = unit_sign_end(text, q); sign > q) return sign;
+  if (is_ascii_digit(text[q])) {
+    // A group of digits hyphen-joined to a word opens the unit ("100-meter
+    // laps").
+    if (!digits_join_word_after(text, q)) return p;
+    std::size_t dash = q;
+    while (is_ascii_digit(text[dash])) ++dash;
+    const std::size_t opening = compound_end(text, dash + 1);
+    const std::size_t word = skip_spacing(text, opening);
+    if (word == opening || word >= text.size() || !is_ascii_letter(text[word])) return opening;
+    const std::size_t word_end = compound_end(text, word);
+    return is_sentence_unit_word(text.substr(word, word_end - word)) ? word_end : opening;
+  }
+  if (!is_ascii_letter(text[q])) return p;
+  const std::size_t word_end = compound_end(text, q);
+  return is_sentence_unit_word(text.substr(q, word_end - q)) ? word_end : p;
+}
+
+// Whether a reason opens at `p`, after a number or its unit: spacing, a
+// comma or an opening bracket, then a reason word.
+bool reason_opens_at(std::string_view text, std::size_t p) noexcept {
+  std::size_t q = skip_spacing(text, p);
+  bool apart = q > p;
+  if (q < text.size() && (text[q] == ',' || text[q] == '(')) {
+    q = text[q] == ',' ? skip_spacing(text, q + 1) : q + 1;
+    apart = true;
+  }
+  return apart && one_of_words(kReasonWords, text.substr(q, letters_from(text, q)), false);
+}
+
+}  // namespace
+
+bool sentence_commits_to_number(std::string_view text, std::size_t end) noexcept {
+  if (end > text.size()) return false;
+  std::size_t p = closing_marks_end(text, end);
+  if (reason_opens_at(text, p)) return true;  // a reason word is no unit
+  p = closing_marks_end(text, sentence_unit_end(text, p));
+  if (reason_opens_at(text, p) || line_ends_at(text, p)) return true;
+  if (sentence_end_at(text, p)) return true;
+  if (p < text.size() && (text[p] == ',' || text[p] == ';' || text[p] == ':')) {
+    return line_ends_at(text, closing_marks_end(text, p + 1));
+  }
+  return false;
+}
+
+std::size_t sentence_start(std::string_view text, std::size_t at) noexcept {
+  std::size_t start = 0;
+  for (std::size_t p = 0; p < at && p < text.size();) {
+    if (const std::optional<std::size_t> end = sentence_end_at(text, p); end && *end <= at) {
+      start = std::min(skip_white_space_from(text, *end), at);
+      p = *end;
+      continue;
+    }
+    p += std::max<std::size_t>(1, code_point_at(text, p).length);
+  }
+  return start;
 }
 
 }  // namespace pellrun::orchestrator

@@ -237,9 +237,10 @@ std::vector<std::string_view> split_signed_terms(std::string_view text);
 //   "&" or a comma between an amount with a unit and another number, number
 //   word or fraction ("2 minutes and 30 seconds", "8 feet, 6 inches"). Bare
 //   numbers joined so are a list, each of them whole ("3 and 5", "1, 2, 3").
-// Anything else stands apart from it: "12, since 3 × 4 = 12", "3 × 4 = 12"
-// and "12 in total" give 12, as does a quantity after a sentence's end or a
-// line break.
+// Anything else stands apart from it: 12 is whole in "12, since 3 × 4 = 12",
+// "3 × 4 = 12" and "12 in total", as is a quantity after a sentence's end or
+// a line break. Whether the reply commits to it is asked of its sentence
+// (sentence_commits_to_number, below).
 //
 // A group of digits joined by a hyphen to the word after it ("100" of
 // "100-meter") belongs to that word: it is no thousands group of a count
@@ -250,7 +251,9 @@ std::vector<std::string_view> split_signed_terms(std::string_view text);
 bool digits_join_word_after(std::string_view text, std::size_t digit) noexcept;
 
 // number_stands_whole, except that a group of digits joined by a hyphen to the
-// word after it goes on with no number before it and is no group of one.
+// word after it goes on with no number before it and is no group of one, and
+// a reason word after a number ("because", "since") is no unit that joins it
+// to a number after it ("12 because 3 times 4 is 12").
 bool number_stands_whole_in_prose(std::string_view text, std::size_t start, std::size_t end) noexcept;
 
 // How the number at [start, end) of `text` (its digits and point, without a
@@ -267,5 +270,46 @@ struct ProseNumber {
   std::size_t start = 0;
 };
 ProseNumber prose_number(std::string_view text, std::size_t start, std::size_t end) noexcept;
+
+// The number a reply commits to. A whole quantity is still no answer where
+// the sentence that says it goes on to hedge, scale or deny it ("78 or 79",
+// "3 score", "78 is not the answer"). The answer readers take a number only
+// where its sentence has this form, read whole, and nothing else:
+//   <number> [<unit>] [<reason>] <end>
+// - the unit: '%', a degree sign and the letters of its scale ("90°",
+//   "20°C") or a currency sign, attached or after spacing; or, after
+//   spacing, one word that may be a unit (prose_number's: any word but a
+//   connecting or operation word, a sign, power or constant word and a word
+//   that writes a number), of two letters or more, which a group of digits
+//   hyphen-joined to a word may open ("15 apples", "4 100-meter laps"). A
+//   word that writes a count ("score", "grand", "gross", "tens", "twenties")
+//   counts as one that writes a number, and a single letter names a variable
+//   or the imaginary unit ("2 i");
+// - the reason: "because" or "since" as a word, after spacing, a comma or an
+//   opening bracket; the rest of the sentence is the reason's, whatever it
+//   holds ("12 because 3 times 4 is 12", "12, since 3 × 4 = 12");
+// - the end: the text's end or a line break, after spacing; '.', '?' or '!'
+//   (not a '!' right after the digits, a factorial) or an ideographic or
+//   full-width stop, followed by spacing, a line break or the text's end;
+//   ',', ';' and ':' only where nothing but spacing follows them to the
+//   text's end or a line break.
+// Closing marks after the number and after its unit are read over: emphasis
+// ('*', '_'), code ('`'), math ('$', "\)", "\]"), closing brackets and
+// quotes. Anything else after the number withdraws it: a second number or
+// item ("3, 5", "78 % 3"), a word that joins it to something ("78 or 79",
+// "2 per cent", "12 in total"), a clause other than a reason ("78 if we
+// count the zero, otherwise 79", "12 - that is, a dozen"), a remark
+// ("12 (from 1234)").
+//
+// Whether the sentence of `text` that holds a number ending at byte offset
+// `end` (its last digit, or the end of the expression a reader took) goes
+// on from there as the form says.
+bool sentence_commits_to_number(std::string_view text, std::size_t end) noexcept;
+
+// The byte offset where the sentence of `text` that holds byte offset `at`
+// begins: after the last end of a sentence (the stops above, with the
+// closing marks after them) before `at`, and the spacing after it; 0 when
+// there is none. Linear in `at`.
+std::size_t sentence_start(std::string_view text, std::size_t at) noexcept;
 
 }  // namespace pellrun::orchestrator

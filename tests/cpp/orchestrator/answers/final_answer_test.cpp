@@ -37,13 +37,21 @@ TEST(ExtractFinalAnswer, ReadsTheAnswerByPrecedence) {
       {"answer: 2pi", "2pi"},
       {"answer: x+1", nullopt},
       {"answer: $(12)$", "12"},
-      // Several blanks in prose: only the first value is read (blank
-      // answers come as arrays instead).
-      {"Final answer: 3, 5", "3"},
+      // Several values in prose are no answer (blank answers come as arrays
+      // instead).
+      {"Final answer: 3, 5", nullopt},
       // The first token decides alone; trailing punctuation ends it.
       {"The answer is $12$.", "12"},
       {"The answer is **15**,", "15"},
       {"The answer is twelve, or 12", nullopt},
+      // The sentence of the phrase commits to its number: a unit at most,
+      // then a reason or the end (sentence_commits_to_number).
+      {"The answer is 12 apples.", "12"},
+      {"The answer is 12, since 3 x 4 = 12. Then 13", "12"},
+      {"The answer is 78 or 79.", nullopt},
+      {"The answer is 3 score.", nullopt},
+      {"The answer is 12. The answer is 13 or 14.", nullopt},
+      {"The answer is 12. The answer is not known to me.", "12"},
       // Boxes: the last compact one wins; a box does not balance braces.
       {"\\boxed{12} and later \\boxed{15}", "15"},
       {"\\boxed{abc} so the answer is 4", "4"},

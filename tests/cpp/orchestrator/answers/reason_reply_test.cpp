@@ -116,7 +116,8 @@ TEST(ParseReasonResponse, PlainTextFallback) {
       {"Step 1: set up.\nThus x = 3.14", true, plain(R"("3.14")")},
       {"Work shown above\n42", true, plain(R"("42")")},
       {"Work shown above\n3.5.", true, plain(R"("3.5")")},
-      {"Work\nso step 2 gives 7 and hence 12 (from 1234)", true, plain(R"("12")")},
+      {"Work\nhence it is 12, since 1234 has four digits", true, plain(R"("12")")},
+      {"Work\nso step 2 gives 7 and hence 12 (from 1234)", true, nullopt, kStrict},
       {"Work\nhence it is 1234", true, nullopt, kStrict},
       {"Work\n" + long_line, true, nullopt, kStrict},
       {"hidden reasoning: thus 5", true, nullopt, kStrict},
@@ -202,7 +203,7 @@ TEST(ParseReasonResponse, AProseCandidateIsAWholeNumber) {
       {"Adding them up.\nThus it is 1 thousand and 5", nullopt},
       {"The answer is 10**3.", nullopt},
       {"Adding them up.\nThus 10**3", nullopt},
-      {"Adding them up.\nTherefore the values are 3 and 5", "5"},
+      {"Adding them up.\nTherefore the values are 3 and 5", nullopt},
       {"The answer is 5 out of 8", nullopt},
       // A number run on into letters or an expression.
       {"Adding them up.\nThus the length is 1,200cm", nullopt},
@@ -216,11 +217,11 @@ TEST(ParseReasonResponse, AProseCandidateIsAWholeNumber) {
       {"The answer is 3.", "3"},
       {"Working it out.\nTherefore x = 3", "3"},
       {"I think it is 3", nullopt},
-      {"Final answer: 3, 5", "3"},
-      {"Adding them up.\nTherefore the values are 1, 2, 3", "3"},
-      {"Adding them up.\nThus 12 (from 1234)", "12"},
+      {"Final answer: 3, 5", nullopt},
+      {"Adding them up.\nTherefore the values are 1, 2, 3", nullopt},
+      {"Adding them up.\nThus 12 (from 1234)", nullopt},
       {"Adding them up.\nThus 1234", nullopt},
-      {"Adding them up.\nThus 12,5 or 7", "7"},
+      {"Adding them up.\nThus 12,5 or 7", nullopt},
       {"The answer is 3/4", "3/4"},
       {"The answer is 12. Then 5", "12"},
       {"The answer is 2.5.", "2.5"},
@@ -311,23 +312,95 @@ TEST(ParseReasonResponse, AProseCandidateIsTheWholeQuantity) {
       {"The answer is 5 degrees below zero.", nullopt},
       {"The answer is 5 with a remainder of 2.", nullopt},
       {"The answer is the total of 5.", "5"},
-      {"The answer is 5 or 6.", "5"},
       // What follows the quantity apart from it leaves it whole.
       {"The answer is 12, since 3 \u00d7 4 = 12.", "12"},
       {"The answer is 12 because 3 times 4 is 12.", "12"},
       {"The answer is **12**, since 3 times 4 is 12.", "12"},
       {"The answer is 12 apples.", "12"},
-      {"The answer is 12 in total.", "12"},
-      {"The answer is 3 times.", "3"},
-      {"The answer is 12 - that is, a dozen.", "12"},
-      {"The answer is 12 -- a dozen.", "12"},
-      {"The answer is 3.14 to 2 decimal places.", "3.14"},
-      {"Adding them up.\nThus 3 \u00d7 4 = 12", "12"},
+      {"Adding them up.\nThus 12, since 3 \u00d7 4 = 12", "12"},
       // A group joined by a hyphen to the word after it belongs to that word.
       {"The answer is 4 100-meter laps.", "4"},
       {"Adding them up.\nTherefore she needs 5 120-minute sessions", "5"},
       {"So the answer is 3 250-gram packs.", "3"},
       {"The answer is 1 200 apples.", "1200"},
+  };
+  for (const Row& row : rows) {
+    const auto parsed = parse_reason_response(row.reply, true);
+    const std::optional<std::string> got =
+        parsed ? std::optional<std::string>(json::to_compact_string(*parsed)) : nullopt;
+    const std::optional<std::string> want =
+        row.candidate ? std::optional<std::string>(json::to_compact_string(
+                            project_plain_candidate(json::Value(*row.candidate))))
+                      : nullopt;
+    EXPECT_EQ(got, want) << row.reply;
+  }
+}
+
+// A reply in prose gives the number its sentence commits to: the sentence
+// says the number, a unit at most, and ends or gives a reason. A word that
+// scales the number, a hedge, a denial, a second number or any other clause
+// after it gives no candidate, after an answer phrase and on a concluding
+// last line alike.
+TEST(ParseReasonResponse, AProseCandidateIsTheNumberItsSentenceCommitsTo) {
+  struct Row {
+    std::string reply;
+    std::optional<std::string> candidate;
+  } rows[] = {
+      // The number, a unit at most, a reason, the end.
+      {"The answer is 15 apples.", "15"},
+      {"The answer is 15 apples", "15"},
+      {"Adding them up.\nThus she has 15 apples", "15"},
+      {"The answer is 12 because 3 times 4 is 12.", "12"},
+      {"The answer is 12 apples, since 3 times 4 is 12.", "12"},
+      {"The answer is 12 (since 3 \u00d7 4 = 12).", "12"},
+      {"The answer is **12** apples.", "12"},
+      {"The answer is 25%.", "25"},
+      {"The answer is 25 %.", "25"},
+      {"The answer is $120.", "120"},
+      {"The answer is 20 \u20ac.", "20"},
+      {"The answer is 90\u00b0.", "90"},
+      {"The answer is 12.\nThat took a while.", "12"},
+      {"The answer is 12. It could not be 13.", "12"},
+      {"The answer is 12,", "12"},
+      {"Adding them up.\nThus 12. Done", "12"},
+      {"Adding them up.\nThus 12, since 1,234 has four digits", "12"},
+      // A word that writes a count, a variable or the imaginary unit scales it.
+      {"The answer is 3 score.", nullopt},
+      {"The answer is 2 grand.", nullopt},
+      {"The answer is 12 gross.", nullopt},
+      {"The answer is 5 tens.", nullopt},
+      {"The answer is 3 twenties.", nullopt},
+      {"The answer is 2 sixes.", nullopt},
+      {"The answer is 2 i.", nullopt},
+      {"Adding them up.\nThus 3 score", nullopt},
+      {"Adding them up.\nThus 2 grand", nullopt},
+      // A word that joins it to something else.
+      {"The answer is 2 per cent.", nullopt},
+      {"The answer is 12 in total.", nullopt},
+      {"The answer is 3 times.", nullopt},
+      {"The answer is 3.14 to 2 decimal places.", nullopt},
+      // A hedge.
+      {"The answer is 78 or 79.", nullopt},
+      {"The answer is between 77 and 79.", nullopt},
+      {"The answer is 78 % 3.", nullopt},
+      {"The answer is 78 if we count the zero, otherwise 79.", nullopt},
+      {"The answer is 5 or 6.", nullopt},
+      {"Adding them up.\nTherefore it is 78 or 79", nullopt},
+      {"Adding them up.\nThus between 77 and 79", nullopt},
+      {"Adding them up.\nThus 78 if we count the zero, otherwise 79", nullopt},
+      // A denial.
+      {"Adding them up.\nBut 78 is not the answer", nullopt},
+      {"The answer is 78, not 79.", nullopt},
+      {"Adding them up.\nSo the total is 78, not 79", nullopt},
+      // A second number, a list, a remark or a clause that is no reason.
+      {"Final answer: 3, 5", nullopt},
+      {"Adding them up.\nTherefore the values are 3 and 5", nullopt},
+      {"Adding them up.\nThus 3 \u00d7 4 = 12", nullopt},
+      {"The answer is 12 (from 1234).", nullopt},
+      {"The answer is 12 - that is, a dozen.", nullopt},
+      {"The answer is 12 -- a dozen.", nullopt},
+      {"The answer is 12!", nullopt},
+      {"The answer is 12: 3 times 4.", nullopt},
   };
   for (const Row& row : rows) {
     const auto parsed = parse_reason_response(row.reply, true);

@@ -353,10 +353,42 @@ TEST(CandidateReadingTest, PlainNumber) {
   EXPECT_EQ(approx(parse_plain_value("$1,234.50")), 1234.5);
   EXPECT_EQ(approx(parse_plain_value("- 5")), -5.0);
   EXPECT_EQ(approx(parse_plain_value(" +7 ")), 7.0);
-  for (std::string_view bad : {"1.2.3", "+", "-", "1e5", "5%", "", "$", "5-", "5\t5"}) {
+  for (std::string_view bad : {"1.2.3", "+", "-", "5%", "", "$", "5-", "5\t5", "1e", "1e+", "1e5x", "e5"}) {
     EXPECT_EQ(approx(parse_plain_value(bad)), std::nullopt) << std::string(bad);
   }
   EXPECT_EQ(approx(parse_plain_value(std::string(129, '1'))), std::nullopt);
+}
+
+// An exponent is read exactly with the digits before it, where the number
+// they write is an integer: past 2^53 too, where its double would be another.
+TEST(CandidateReadingTest, PlainNumberWithAnExponentThatWritesAnInteger) {
+  const struct {
+    std::string_view text;
+    std::optional<std::string_view> exact;  // ExactNumber::to_string, or none
+  } rows[] = {
+      {"9.007199254740993e15", "9007199254740993"},
+      {"9.007199254740993E+15", "9007199254740993"},
+      {"-9.007199254740993e15", "-9007199254740993"},
+      {"1e5", "100000"},
+      {"1200e-2", "12"},
+      {"0e-5", "0"},
+      {"1.5e1", "15"},
+      {"1.5e-3", std::nullopt},
+      {"9.0071992547409935e15", std::nullopt},
+      {"1e400", std::nullopt},
+  };
+  for (const auto& row : rows) {
+    const std::optional<NumericValue> value = parse_plain_value(row.text);
+    std::optional<std::string> exact;
+    if (value && value->exact) exact = value->exact->to_string();
+    EXPECT_EQ(exact, row.exact) << row.text;
+    if (value) {
+      EXPECT_TRUE(value->exact) << row.text;
+    }
+  }
+  EXPECT_EQ(candidate_value_matches(value(R"("9.007199254740993e15")"), value("9007199254740993")), Verdict::Match);
+  EXPECT_EQ(candidate_value_matches(value(R"("9.007199254740993e15")"), value("9007199254740992")),
+            Verdict::Mismatch);
 }
 
 TEST(CandidateReadingTest, BlanksAndCommasInDigitsOnlySeparateThousands) {

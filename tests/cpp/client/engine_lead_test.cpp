@@ -27,14 +27,23 @@ TEST(EngineLead, AWaitingThreadRunsTheIdleLoopAndHandsOverWhatIsLeft) {
   std::thread::id own_task, other_task;
   std::atomic<bool> own_done{false}, other_done{false};
   std::promise<std::thread::id> timer_ran;
+  // Pending until the leading thread has left (it comes back while the
+  // other thread's post may still be on its way).
+  std::atomic<bool> left{false};
+  std::function<void()> timer = [&] {
+    if (!left) {
+      engine->add_timer(HttpEngine::Clock::now() + 1ms, timer);
+      return;
+    }
+    timer_ran.set_value(std::this_thread::get_id());
+  };
   std::thread poster;
   engine->lead_while_waiting(
       [&] {
         engine->post([&] {
           own_task = std::this_thread::get_id();
           EXPECT_TRUE(engine->on_io_thread());
-          engine->add_timer(HttpEngine::Clock::now() + 20ms,
-                            [&] { timer_ran.set_value(std::this_thread::get_id()); });
+          engine->add_timer(HttpEngine::Clock::now() + 1ms, timer);
           own_done = true;
         });
         poster = std::thread([&] {
@@ -45,6 +54,7 @@ TEST(EngineLead, AWaitingThreadRunsTheIdleLoopAndHandsOverWhatIsLeft) {
         });
       },
       [&] { return own_done && other_done; });
+  left = true;
   poster.join();
   EXPECT_EQ(own_task, leader);
   EXPECT_EQ(other_task, leader);

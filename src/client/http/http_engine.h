@@ -120,7 +120,8 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // callback, when its wait is over, waits for the fork to be done before it
   // goes on. The code inside must take no lock that libcurl, the TLS library
   // or the log use, and make no static object. Elsewhere than on an I/O
-  // thread it does nothing.
+  // thread it does nothing; in a child forked inside it, its end waits for
+  // nothing (the child's copy of the loop is left at once, see above).
   class OutsideWait {
    public:
     OutsideWait() noexcept;

@@ -12,7 +12,9 @@ leaving a thread of its own that never calls, or with an awaited call still
 in flight: cancelled as asyncio.run returns, given up by wait_for, or left
 on a closed loop), which must end with it;
 children forked on a thread whose threads each make a create, start the
-next thread and end (every create answered, every child ending); and
+next thread and end (every create answered, every child ending); a child
+forked inside code on the HTTP thread (a loop's call_soon_threadsafe) that
+returns there, which must send none of the parent's calls and end; and
 "fork-under-load": 20 children forked one after another while parent
 threads keep creates, streams and awaited creates going, some of them
 retried after a 503 (with a warning line). Prints, per case, how many runs printed what the test

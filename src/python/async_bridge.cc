@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 #include "client/http/http_engine.h"
 #include "python/call_boundary.h"
@@ -118,13 +120,36 @@ bool waiting_allowed(const client::Client& client) {
   return false;
 }
 
+// A blocking call that the process forked under, inside the loop its
+// thread ran (HttpEngine::lead_while_waiting), in the child.
+constexpr std::string_view kForkedInFlight =
+    "request failed: the process forked inside the HTTP loop while this call was in flight; the call stays with "
+    "the parent process";
+
 PyObject* refuse_after_shutdown() {
   PyErr_SetString(PyExc_RuntimeError, "the interpreter is shutting down; no new chat call can start");
   return nullptr;
 }
 
+// Schedules set_future(future, ok, value) on `loop` with
+// loop.call_soon_threadsafe, in `context`. False with the exception set
+// when that fails. Interpreter lock held.
+bool schedule_set_future(PyObject* loop, PyObject* future, PyObject* context, bool ok, PyObject* value) {
+  const BridgeNames* names = bridge_names();
+  if (names == nullptr) return false;
+  PyRef call_soon = PyRef::steal(PyObject_GetAttr(loop, names->call_soon_threadsafe));
+  if (!call_soon) return false;
+  PyRef args = PyRef::steal(PyTuple_Pack(4, names->set_future, future, ok ? Py_True : Py_False, value));
+  if (!args) return false;
+  PyRef kwargs = PyRef::steal(PyDict_New());
+  if (!kwargs || PyDict_SetItem(kwargs.get(), names->context, context) != 0) return false;
+  PyRef result = PyRef::steal(PyObject_Call(call_soon.get(), args.get(), kwargs.get()));
+  return static_cast<bool>(result);
+}
+
 // Completes a host asyncio future on its loop (the awaitable call).
-class HostFutureCompletion final : public FutureCompletion {
+class HostFutureCompletion final : public FutureCompletion,
+                                   public std::enable_shared_from_this<HostFutureCompletion> {
  public:
   // Interpreter lock held; takes new references to the three objects.
   HostFutureCompletion(PyObject* loop, PyObject* future, PyObject* context);
@@ -133,6 +158,9 @@ class HostFutureCompletion final : public FutureCompletion {
   void complete(Outcome outcome) override;
 
  private:
+  // Enters Python on this thread and hands the outcome to the future's loop.
+  void deliver(Outcome outcome);
+
   std::mutex mu_;
   bool done_ = false;
   PyObject* loop_;
@@ -160,6 +188,18 @@ void HostFutureCompletion::complete(Outcome outcome) {
     if (done_) return;
     done_ = true;
   }
+  // A thread that leads the engine's loop (a blocking caller's) would enter
+  // Python in its own thread state, which is its caller's: an exception
+  // pending for that caller would be raised in the delivery instead, and
+  // the caller's depth of calls would count against it. The delivery goes
+  // to an I/O thread of the engine's own instead.
+  std::function<void()> deliver = [self = shared_from_this(), outcome = std::move(outcome)]() mutable {
+    self->deliver(std::move(outcome));
+  };
+  if (!client::HttpEngine::post_off_leading_thread(deliver)) deliver();
+}
+
+void HostFutureCompletion::deliver(Outcome outcome) {
   // Completions run on the HTTP engine's I/O thread, which keeps its thread
   // state from one to the next until its loop ends (see
   // let_go_of_the_completion_thread_state). A fork does not wait for this
@@ -192,37 +232,34 @@ void HostFutureCompletion::complete(Outcome outcome) {
     value = PyRef::steal(val);
     ok = false;
   }
-  const BridgeNames* names = bridge_names();
-  PyRef call_soon =
-      names != nullptr ? PyRef::steal(PyObject_GetAttr(loop.get(), names->call_soon_threadsafe)) : PyRef();
-  PyRef args = value && names != nullptr ? PyRef::steal(PyTuple_Pack(4, names->set_future, future.get(),
-                                                                     ok ? Py_True : Py_False, value.get()))
-                                         : PyRef();
-  PyRef kwargs = PyRef::steal(PyDict_New());
-  bool scheduled = false;
-  if (call_soon && args && kwargs && PyDict_SetItem(kwargs.get(), names->context, context.get()) == 0) {
-    PyRef result = PyRef::steal(PyObject_Call(call_soon.get(), args.get(), kwargs.get()));
-    scheduled = static_cast<bool>(result);
+  if (value && schedule_set_future(loop.get(), future.get(), context.get(), ok, value.get())) return;
+  if (PyErr_Occurred() == nullptr) return;
+  PyObject *type, *val, *tb;
+  PyErr_Fetch(&type, &val, &tb);
+  // A closed loop refuses new callbacks: its caller has gone, and the
+  // outcome has nobody to go to.
+  PyRef closed = PyRef::steal(PyObject_CallMethod(loop.get(), "is_closed", nullptr));
+  const bool loop_closed = closed && PyObject_IsTrue(closed.get()) == 1;
+  PyErr_Clear();
+  if (loop_closed) {
+    Py_XDECREF(type);
+    Py_XDECREF(val);
+    Py_XDECREF(tb);
+    return;
   }
-  if (!scheduled && PyErr_Occurred() != nullptr) {
-    // A closed loop refuses new callbacks: its caller has gone, and the
-    // outcome has nobody to go to. Anything else is reported.
-    PyObject *type, *val, *tb;
-    PyErr_Fetch(&type, &val, &tb);
-    PyRef closed = PyRef::steal(PyObject_CallMethod(loop.get(), "is_closed", nullptr));
-    const bool loop_closed = closed && PyObject_IsTrue(closed.get()) == 1;
-    PyErr_Clear();
-    if (loop_closed) {
-      Py_XDECREF(type);
-      Py_XDECREF(val);
-      Py_XDECREF(tb);
-    } else {
-      PyErr_Restore(type, val, tb);
-      PyErr_WriteUnraisable(loop.get());
-    }
-  }
+  // Anything else that failed the delivery (an exception the host raised
+  // in this thread meanwhile, a loop that refused the callback once, no
+  // memory) becomes the future's exception, so that its caller does not
+  // wait for an answer that was lost. Only a loop that takes no callback
+  // at all leaves the error to be reported here.
+  PyErr_NormalizeException(&type, &val, &tb);
+  if (val != nullptr && tb != nullptr) PyException_SetTraceback(val, tb);
+  Py_XDECREF(type);
+  Py_XDECREF(tb);
+  PyRef error = PyRef::steal(val);
+  if (error && schedule_set_future(loop.get(), future.get(), context.get(), false, error.get())) return;
+  if (PyErr_Occurred() != nullptr) PyErr_WriteUnraisable(loop.get());
 }
-
 
 // A child forked on a thread other than the main one ends once its last
 // thread has ended, and an awaitable call may still complete after that.
@@ -498,10 +535,16 @@ PyObject* run_blocking(const client::Client& client,
   } else {
     // Elsewhere the thread runs the HTTP engine's loop while it waits, when
     // no thread runs it (http_engine.h): the call then starts no thread.
+    bool may_complete = true;
     without_interpreter_lock([&] {
-      client::HttpEngine::shared()->lead_while_waiting([&] { canceller->set(start(future)); },
-                                                       [&] { return future->ready(); });
+      may_complete = client::HttpEngine::shared()->lead_while_waiting([&] { canceller->set(start(future)); },
+                                                                      [&] { return future->ready(); });
     });
+    // On the child's copy of a thread that led the loop when a callback
+    // forked (not a Python one: those never run on a leading thread), the
+    // call stays the parent's.
+    if (!may_complete) future->complete(std::unexpected(PendingError(PendingError::Kind::RuntimeError,
+                                                                     std::string(kForkedInFlight))));
   }
   if (!future->wait()) {
     // Interrupted: the call is abandoned; its outcome, when it still comes,

@@ -25,17 +25,27 @@
 //   exception on the future's loop with call_soon_threadsafe, in the
 //   context copied when the call started. A future that is already done
 //   (cancelled) is left alone; a loop that is already closed is skipped
-//   quietly. In a child forked on a thread other than the main one, the
-//   first awaitable call leaves a spare thread state in the interpreter,
-//   so that a completion that comes after the child's last thread has
-//   ended never makes the interpreter's first one (async_bridge.cc).
+//   quietly. The completion enters Python on an I/O thread of the engine's
+//   own only: one that comes on a thread that leads the loop, whose thread
+//   state is its blocking caller's, is handed to such a thread
+//   (HttpEngine::post_off_leading_thread). A delivery that fails all the
+//   same (an exception the host raised in that thread meanwhile, a loop
+//   that refused the callback) sets that error on the future instead, so
+//   its caller never waits for an answer that was lost; only a loop that
+//   takes no callback at all leaves it to sys.unraisablehook. In a child
+//   forked on a thread other than the main one, the first awaitable call
+//   leaves a spare thread state in the interpreter, so that a completion
+//   that comes after the child's last thread has ended never makes the
+//   interpreter's first one (async_bridge.cc).
 //
 // Python code can run on the HTTP engine's I/O thread itself (a custom
 // loop's call_soon_threadsafe, which an awaitable's completion calls
 // there). A call that waits there, blocking or awaited by a loop running on
 // that thread, would wait for an outcome only that thread can deliver: it
 // is refused before anything starts, with the ValueError of the client's
-// own refusal (Client::check_blocking_allowed).
+// own refusal (Client::check_blocking_allowed). A child forked there is a
+// copy of that thread: once the code returns, the copy leaves the parent's
+// loop and ends (http_engine.h).
 //
 // Interpreter shutdown (exit_gate.h): a blocking call in flight when the
 // shutdown begins is cancelled (its thread is inside the module, and the

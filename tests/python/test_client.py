@@ -305,6 +305,91 @@ def test_a_blocking_call_runs_the_idle_http_loop_itself():
     ), out.stderr
 
 
+
+# While a blocking call leads the HTTP loop, the answer to another thread's
+# create_async arrives there. It reaches its caller whatever state the
+# leading thread is in, and an exception that the host holds pending for the
+# leading thread (as "stop this thread" utilities set one) is raised in that
+# thread, not in the other's delivery. Run in a fresh interpreter whose main
+# thread has made no call before, so that the leading call finds no HTTP
+# thread running.
+LEADING_THREAD_STATES = r"""
+import asyncio, ctypes, json, os, sys, threading
+sys.path.insert(0, {tests!r})
+import pellrun
+from chat_standin import ChatStandIn, HOLD_LIMIT, Reply
+
+arrived, release = threading.Event(), threading.Event()
+
+def held(request):
+    text = request.body["messages"][0]["content"]
+    if text == "led":
+        arrived.set()
+        release.wait(HOLD_LIMIT)
+    return Reply.completion(text)
+
+service = ChatStandIn(held).__enter__()
+os.environ["PELLRUN_CHAT_BASE_URL"] = service.base_url
+client = pellrun.Client("t")
+
+def ref(text):
+    req = pellrun.ChatRequest("m")
+    req.message(pellrun.Message.user(text))
+    return req.build()
+
+def near_the_recursion_limit(call):
+    # Runs `call` two frames above the deepest one the recursion limit allows.
+    def down():
+        try:
+            below = down()
+        except RecursionError:
+            return 2
+        if isinstance(below, int):
+            return below - 1 if below > 1 else (call(),)
+        return below
+    return down()[0]
+
+seen = {{}}
+
+def leading():
+    try:
+        if {state!r} == "near the recursion limit":
+            seen["leading call"] = near_the_recursion_limit(lambda: client.create(ref("led")))
+        else:
+            seen["leading call"] = client.create(ref("led"))
+    except KeyError:
+        seen["leading call"] = "KeyError"
+
+thread = threading.Thread(target=leading)
+thread.start()
+arrived.wait()
+if {state!r} == "with an exception pending":
+    ctypes.pythonapi.PyThreadState_SetAsyncExc(ctypes.c_ulong(thread.ident), ctypes.py_object(KeyError))
+
+async def awaited():
+    try:
+        return await asyncio.wait_for(client.create_async(ref("awaited")), HOLD_LIMIT)
+    except asyncio.TimeoutError:
+        return "never answered"
+
+seen["awaited call"] = asyncio.run(awaited())
+release.set()
+thread.join()
+print(json.dumps(seen), flush=True)
+"""
+
+
+@pytest.mark.parametrize("state, leading_call", [
+    ("with an exception pending", "KeyError"),
+    ("near the recursion limit", "led"),
+])
+def test_an_answer_that_arrives_while_a_blocking_call_leads_reaches_its_caller(state, leading_call):
+    script = LEADING_THREAD_STATES.format(tests=os.path.dirname(os.path.abspath(__file__)), state=state)
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
+    assert out.returncode == 0, out.stderr
+    assert json.loads(out.stdout) == {"awaited call": "awaited", "leading call": leading_call}, out.stderr
+    assert "Exception ignored" not in out.stderr
+
 # --- create_async ----------------------------------------------------------------------
 
 def test_create_async_resolves_with_the_same_text(chat_service):
@@ -388,6 +473,33 @@ def test_cancelled_future_abandons_the_call(chat_service):
         held.release.set()
     assert len(service.requests) == 2
 
+
+
+def test_a_delivery_that_the_loop_refuses_fails_the_future_with_that_error(chat_service):
+    # The answer cannot be handed over; the error that stopped it can, and
+    # the caller gets it rather than waiting for ever.
+    chat_service(lambda r: Reply.completion("lost"))
+    client = Client("t")
+
+    class RefusingOnce(asyncio.SelectorEventLoop):
+        refused = False
+
+        def call_soon_threadsafe(self, callback, *args, context=None):
+            if not self.refused:
+                self.refused = True
+                raise ValueError("refused once")
+            return super().call_soon_threadsafe(callback, *args, context=context)
+
+    async def main():
+        with pytest.raises(ValueError, match="^refused once$"):
+            await asyncio.wait_for(client.create_async(request_ref()), HOLD_LIMIT)
+
+    loop = RefusingOnce()
+    try:
+        loop.run_until_complete(main())
+    finally:
+        loop.close()
+    assert loop.refused
 
 def test_reply_after_the_loop_closed_is_dropped_quietly(chat_service):
     held = Held(Reply.completion("late"))

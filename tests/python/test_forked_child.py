@@ -11,7 +11,9 @@ thread of the parent makes the process's first token counts and solve
 counts and solves on its own. A child forked on a thread other than the
 main one ends once its last thread has ended, although its calls started
 the module's HTTP thread, and its threads' calls are answered while they
-hand calling on from one thread to the next.
+hand calling on from one thread to the next. A child forked by code that
+runs on the HTTP thread lets go of the parent's HTTP loop when that code
+returns, sends none of the parent's calls, and ends with its last thread.
 
 Each case runs as a fresh program against a local stand-in service, so a
 child that hangs fails its case instead of stalling the suite."""
@@ -296,6 +298,68 @@ for _ in range(CHILDREN // AT_ONCE):
 print("children that failed:", sum(status != 0 for status in statuses), flush=True)
 """
 
+# A child forked by Python code that runs on the module's HTTP thread (a
+# loop's call_soon_threadsafe, which an awaited call's answer calls there),
+# which then returns into the HTTP loop as the copy of that thread: the
+# copy lets go of the parent's loop, so the parent's call in flight at the
+# fork is sent once, by the parent, and the child ends with its last
+# thread, the copy. A child still running after 30 s is killed.
+FORKED_ON_THE_HTTP_THREAD = r"""
+import asyncio
+from chat_standin import HOLD_LIMIT
+in_flight, release = threading.Event(), threading.Event()
+
+def held(request):
+    text = request.body["messages"][0]["content"]
+    if text == "in flight":
+        in_flight.set()
+        release.wait(HOLD_LIMIT)
+    else:
+        in_flight.wait(HOLD_LIMIT)  # answered once the other call is in flight
+    return Reply.completion(text)
+
+held_service = ChatStandIn(held).__enter__()
+os.environ["PELLRUN_CHAT_BASE_URL"] = held_service.base_url
+client = pellrun.Client("t")
+children = []
+
+class Loop(asyncio.SelectorEventLoop):
+    def call_soon_threadsafe(self, callback, *args, context=None):
+        if not children:
+            pid = fork()
+            if pid == 0:
+                return None  # the child goes back into the HTTP loop
+            children.append(pid)
+        return super().call_soon_threadsafe(callback, *args, context=context)
+
+async def main():
+    # The main thread's awaited call starts the HTTP thread; the blocking
+    # call of another thread goes through it.
+    future = client.create_async(ref("forks"))
+    calling = threading.Thread(target=client.create, args=(ref("in flight"),))
+    calling.start()
+    return calling, await future
+
+loop = Loop()
+calling, answer = loop.run_until_complete(main())
+loop.close()
+print("answer:", answer, flush=True)
+deadline = time.monotonic() + 30
+while time.monotonic() < deadline:
+    done, status = os.waitpid(children[0], os.WNOHANG)
+    if done:
+        print("child status", os.waitstatus_to_exitcode(status), flush=True)
+        break
+    time.sleep(0.01)
+else:
+    os.kill(children[0], signal.SIGKILL)
+    os.waitpid(children[0], 0)
+    print("child still running after 30 s", flush=True)
+release.set()
+calling.join()
+print("requests:", sorted(r.body["messages"][0]["content"] for r in held_service.requests), flush=True)
+"""
+
 FORKED_SOLVE = (
     "the process forked inside a callback of this solve: the solve's threads are in the parent process only, "
     "so the solve cannot go on in the child"
@@ -316,6 +380,10 @@ CASES = {
         for name, end in THREAD_ENDS.items()
     },
     "forked-on-a-thread-whose-threads-hand-calls-on": (HANDED_ON, ["children that failed: 0"]),
+    "forked-inside-code-on-the-http-thread": (
+        FORKED_ON_THE_HTTP_THREAD,
+        ["answer: forks", "child status 0", "requests: ['forks', 'in flight']"],
+    ),
 }
 
 
@@ -325,6 +393,7 @@ def test_a_forked_child_calls_on_its_own_and_the_parent_goes_on(name):
     script = PRELUDE.format(tests=TESTS) + body
     out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
     assert (out.returncode, out.stdout.splitlines()) == (0, expected), out.stderr
+
 
 
 # A thread without the interpreter lock drops references (they queue until

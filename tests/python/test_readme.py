@@ -401,6 +401,89 @@ def test_readme_children_forked_while_exiting_and_inside_a_coroutine(chat_servic
         assert done.stdout == f"child: {said}\n", (where, done.stderr)
 
 
+
+HTTP_THREAD = r"""
+import asyncio, os, sys, threading
+import pellrun
+from chat_standin import ChatStandIn, HOLD_LIMIT, Reply
+
+arrived, release = threading.Event(), threading.Event()
+
+def held(request):
+    if request.body["messages"][0]["content"] == "held":
+        arrived.set()
+        release.wait(HOLD_LIMIT)
+    return Reply.completion("4")
+
+service = ChatStandIn(held).__enter__()
+os.environ["PELLRUN_CHAT_BASE_URL"] = service.base_url
+client = pellrun.Client("t")
+
+def ref(text):
+    req = pellrun.ChatRequest("m")
+    req.message(pellrun.Message.user(text))
+    return req.build()
+
+def name_of(thread_id):
+    try:
+        with open(f"/proc/self/task/{thread_id}/comm") as comm:
+            return comm.read().strip()
+    except FileNotFoundError:
+        return None  # ended meanwhile
+
+def http_threads():
+    return sum(name_of(thread_id) == "pellrun-http" for thread_id in os.listdir("/proc/self/task"))
+
+called, stay = threading.Event(), threading.Event()
+
+def call_and_stay():
+    client.create(ref("quick"))
+    called.set()
+    stay.wait()
+
+first = threading.Thread(target=call_and_stay)
+first.start()
+called.wait()
+print("HTTP threads after a blocking call, its thread alive:", http_threads(), flush=True)
+second = threading.Thread(target=client.create, args=(ref("held"),))
+second.start()
+arrived.wait()
+print("HTTP threads while a blocking call runs the loop:", http_threads(), flush=True)
+delivered_on = []
+
+class Loop(asyncio.SelectorEventLoop):
+    def call_soon_threadsafe(self, callback, *args, context=None):
+        delivered_on.append(name_of(threading.get_native_id()))
+        return super().call_soon_threadsafe(callback, *args, context=context)
+
+async def awaited():
+    return await client.create_async(ref("awaited"))
+
+loop = Loop()
+loop.run_until_complete(awaited())
+loop.close()
+print("an answer that comes meanwhile is delivered on:", delivered_on[0], flush=True)
+release.set()
+second.join()
+print("HTTP threads once started, threads that made calls alive:", http_threads(), flush=True)
+stay.set()
+first.join()
+"""
+
+
+def test_readme_http_thread_starts_and_ends_as_it_says():
+    # Where the loop runs as the Chat client section tells it, in a fresh
+    # interpreter whose main thread makes its first call when a blocking
+    # call of another thread runs the loop.
+    done = subprocess.run([sys.executable, "-c", HTTP_THREAD], capture_output=True, text=True,
+                          env=child_env(), timeout=120)
+    assert (done.returncode, done.stdout.splitlines()) == (0, [
+        "HTTP threads after a blocking call, its thread alive: 0",
+        "HTTP threads while a blocking call runs the loop: 0",
+        "an answer that comes meanwhile is delivered on: pellrun-http",
+        "HTTP threads once started, threads that made calls alive: 1",
+    ]), done.stderr
+
 ADMITTED = r"""
 import json, sys
 sys.path.insert(0, "examples")

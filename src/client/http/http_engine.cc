@@ -65,6 +65,16 @@ std::atomic<std::shared_ptr<HttpEngine>*> g_shared{nullptr};
 
 // The engine whose I/O thread this is, if any.
 thread_local HttpEngine* t_io_engine = nullptr;
+// Whether this thread runs that engine's loop as a thread that leads it
+// (lead_while_waiting) rather than as its own I/O thread.
+thread_local bool t_leading = false;
+
+// Keeps what the child's copy of the loop has not run: it is the parent's,
+// and destroying it could end a transfer of the parent's multi handle.
+template <class T>
+void keep_for_good(T&& what) {
+  static_cast<void>(new std::decay_t<T>(std::forward<T>(what)));
+}
 
 // The host's function for a loop that ends for want of work, if any.
 std::atomic<void (*)()> g_loop_ending_hook{nullptr};
@@ -251,7 +261,9 @@ HttpEngine::OutsideWait::OutsideWait() noexcept : engine_(t_io_engine) {
 }
 
 HttpEngine::OutsideWait::~OutsideWait() {
-  if (engine_ == nullptr) return;
+  // In a child forked inside the wait, the lock and the count of forks are
+  // as the parent's threads left them at the fork: nothing to wait for.
+  if (engine_ == nullptr || engine_->parents_copy()) return;
   std::unique_lock lock(engine_->fork_mu_);
   engine_->fork_cv_.wait(lock, [this] { return engine_->forks_pending_.load() == 0; });
   --engine_->outside_;
@@ -278,7 +290,7 @@ void HttpEngine::post(std::function<void()> task) {
     // thread the child does not have, and a wake-up would reach the
     // parent's I/O thread. Destroying the task could destroy a call whose
     // transfer is in the parent's multi handle, so it is kept for good.
-    static_cast<void>(new std::function<void()>(std::move(task)));
+    keep_for_good(std::move(task));
     return;
   }
   // The I/O thread's own posts count nothing: it is not a caller.
@@ -304,7 +316,7 @@ void HttpEngine::post(std::function<void()> task) {
   }
 }
 
-void HttpEngine::lead_while_waiting(const std::function<void()>& start, const std::function<bool()>& done) {
+bool HttpEngine::lead_while_waiting(const std::function<void()>& start, const std::function<bool()>& done) {
   bool lead = false;
   if (generation_ == core::fork_generation() && !on_io_thread()) {
     std::lock_guard lock(mu_);
@@ -318,25 +330,35 @@ void HttpEngine::lead_while_waiting(const std::function<void()>& start, const st
   }
   if (!lead) {
     start();
-    return;
+    return true;
   }
   // Left as the scope ends, also when `start` throws or the host ends the
-  // thread in a callback.
+  // thread in a callback; the child's copy of this thread leaves the
+  // parent's loop as it is.
   struct Leading {
     HttpEngine* engine;
     ~Leading() {
       t_io_engine = nullptr;
-      engine->leave_lead();
+      t_leading = false;
+      if (!engine->parents_copy()) engine->leave_lead();
     }
   } const leading{this};
   start();  // as any caller (counted as a thread that posted)
   t_io_engine = this;
+  t_leading = true;
   unpark_on_start();
   int steps_after_done = 0;
   for (;;) {
     park_while_forking();
-    if (abandoned_on_stop()) return;
-    long wait_ms = step();
+    if (abandoned_on_stop()) return true;
+    const std::optional<long> step_wait = step();
+    if (!step_wait) return done();  // the child's copy of this thread
+    if (leave_lead_) {
+      // Work for the engine's own thread is pending: it takes the loop over.
+      leave_lead_ = false;
+      return true;
+    }
+    long wait_ms = *step_wait;
     bool more_tasks = false;
     {
       std::lock_guard lock(mu_);
@@ -346,11 +368,19 @@ void HttpEngine::lead_while_waiting(const std::function<void()>& start, const st
       // What the call posted as it ended (the release of its transfer) is
       // done here too, rather than handed over; other threads' posts are
       // not waited for.
-      if (!more_tasks || ++steps_after_done > kStepsAfterDone) return;
+      if (!more_tasks || ++steps_after_done > kStepsAfterDone) return true;
       continue;
     }
     if (!more_tasks) sleep_for_work(wait_ms);
   }
+}
+
+bool HttpEngine::post_off_leading_thread(std::function<void()>& work) {
+  HttpEngine* const engine = t_io_engine;
+  if (engine == nullptr || !t_leading) return false;
+  engine->leave_lead_ = true;
+  engine->post(std::move(work));
+  return true;
 }
 
 void HttpEngine::leave_lead() {
@@ -418,16 +448,23 @@ void HttpEngine::unpause(Transfer& transfer) {
   if (transfer.active_) curl_easy_pause(transfer.easy_, CURLPAUSE_CONT);
 }
 
-void HttpEngine::drain_tasks() {
+bool HttpEngine::drain_tasks() {
   std::vector<std::function<void()>> batch;
   {
     std::lock_guard lock(mu_);
     batch.swap(tasks_);
   }
-  for (auto& task : batch) guarded(task);
+  for (auto& task : batch) {
+    guarded(task);
+    if (parents_copy()) {
+      keep_for_good(std::move(batch));
+      return false;
+    }
+  }
+  return true;
 }
 
-void HttpEngine::run_due_timers() {
+bool HttpEngine::run_due_timers() {
   const auto now = Clock::now();
   // Timers added by a callback for "now" run in the next round, so a
   // zero-delay loop cannot starve the transfers.
@@ -438,10 +475,17 @@ void HttpEngine::run_due_timers() {
     due.push_back(std::move(it->second.second));
     timers_.erase(it);
   }
-  for (auto& fn : due) guarded(fn);
+  for (auto& fn : due) {
+    guarded(fn);
+    if (parents_copy()) {
+      keep_for_good(std::move(due));
+      return false;
+    }
+  }
+  return true;
 }
 
-void HttpEngine::reap_completions() {
+bool HttpEngine::reap_completions() {
   int left = 0;
   while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
@@ -454,8 +498,10 @@ void HttpEngine::reap_completions() {
       if (transfer->active_) --transfers_;
       transfer->active_ = false;
       guarded([&] { transfer->on_done(code); });
+      if (parents_copy()) return false;
     }
   }
+  return true;
 }
 
 void HttpEngine::run() {
@@ -467,7 +513,11 @@ void HttpEngine::run() {
       parked_ = true;  // for good: a fork has nothing more to wait for
       break;
     }
-    long wait_ms = step();
+    const std::optional<long> step_wait = step();
+    // The child's copy of this thread ends here, and with it the child when
+    // it is the last of the child's threads.
+    if (!step_wait) return;
+    long wait_ms = *step_wait;
     bool idle = false;
     {
       std::lock_guard lock(mu_);
@@ -510,12 +560,14 @@ bool HttpEngine::abandoned_on_stop() {
   return true;
 }
 
-long HttpEngine::step() {
-  drain_tasks();
-  run_due_timers();
+bool HttpEngine::parents_copy() const noexcept { return generation_ != core::fork_generation(); }
+
+std::optional<long> HttpEngine::step() {
+  if (!drain_tasks() || !run_due_timers()) return std::nullopt;
   int running = 0;
   curl_multi_perform(multi_, &running);
-  reap_completions();
+  // A transfer's own callback (inside libcurl) may have forked too.
+  if (parents_copy() || !reap_completions()) return std::nullopt;
 
   // Sleep until the next timer, libcurl's own deadline or a wake-up.
   long curl_ms = -1;

@@ -32,14 +32,23 @@
 // milliseconds for its first turn on a processor, where a thread that is
 // running already sends at once. It is then the I/O thread until its call
 // is done, and leaves the loop idle, or to a new I/O thread when other
-// work is pending.
+// work is pending. Work that must not run on the leading thread (a
+// completion that enters the host's interpreter, where that thread's own
+// state belongs to its caller) is handed to an I/O thread of the engine's
+// own (post_off_leading_thread).
 //
 // Each process has its own engine. A forked child has none of its parent's
 // threads: the first call in the child makes the child's engine, and the
 // parent's copy stays as it was at the fork, never run, stopped or
 // destroyed there. A task posted to it in the child (a cancel of a call
 // that was in flight at the fork) is kept and never runs: such a call
-// never completes in the child.
+// never completes in the child. A child forked inside a callback of the
+// loop is the copy of the thread that ran the loop: when the callback
+// returns, that copy runs nothing more of the parent's (no other callback,
+// no transfer, no lock the parent's threads may have held at the fork) and
+// leaves the loop at once. A copy of the engine's own I/O thread then ends,
+// so the child ends with its last thread; a copy of a leading thread
+// returns from lead_while_waiting, whose call never completes there.
 //
 // A fork waits until the I/O thread is between two steps of its loop (or
 // in an OutsideWait), so that the child never inherits it in the middle of
@@ -59,6 +68,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -110,7 +120,8 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // callback, when its wait is over, waits for the fork to be done before it
   // goes on. The code inside must take no lock that libcurl, the TLS library
   // or the log use, and make no static object. Elsewhere than on an I/O
-  // thread it does nothing.
+  // thread it does nothing; in a child forked inside it, its end waits for
+  // nothing (the child's copy of the loop is left at once, see above).
   class OutsideWait {
    public:
     OutsideWait() noexcept;
@@ -149,13 +160,28 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   void post(std::function<void()> task);
   // For a thread that starts a call and then waits for it: calls `start`
   // (which posts the call) and, when no loop ran, runs the loop on this
-  // thread, as its I/O thread, until `done()` holds after a step or the
-  // engine is stopped. The loop is then left idle when nothing is pending,
-  // or to a new I/O thread that carries on. When a loop runs already (or
-  // the engine is stopped, or another process's), only calls `start`: the
-  // caller waits for its call as usual, as it does when `done()` does not
-  // hold on return. Not from the I/O thread, nor from inside `start`.
-  void lead_while_waiting(const std::function<void()>& start, const std::function<bool()>& done);
+  // thread, as its I/O thread, until `done()` holds after a step, the
+  // engine is stopped, or a callback hands work to the engine's own thread
+  // (post_off_leading_thread). The loop is then left idle when nothing is
+  // pending, or to a new I/O thread that carries on. When a loop runs
+  // already (or the engine is stopped, or another process's), only calls
+  // `start`: the caller waits for its call as usual, as it does when
+  // `done()` does not hold on return. Not from the I/O thread, nor from
+  // inside `start`.
+  // Returns false only on the child's copy of this thread, after a
+  // callback it ran forked the process: the call was the parent's and,
+  // unless `done()` holds, never completes in the child; the caller fails
+  // it there.
+  bool lead_while_waiting(const std::function<void()>& start, const std::function<bool()>& done);
+  // For a callback on the I/O thread whose work must not run on a thread
+  // that leads the loop: the work enters the host's interpreter, where a
+  // leading thread's own state belongs to its caller (an exception pending
+  // for that caller would be raised in the work, and the caller's depth of
+  // calls counts against it). On a leading thread, posts `work` and leaves
+  // the loop to an I/O thread of the engine's own after the step in
+  // progress, where the work runs; true. Elsewhere false, and `work` is
+  // left to the caller, which does it itself.
+  static bool post_off_leading_thread(std::function<void()>& work);
   // Whether the calling thread is (or was, if its loop has ended since)
   // this engine's I/O thread; a thread that leads the loop is so while it
   // leads it.
@@ -204,9 +230,15 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // Whether the engine is stopped; its timers are then dropped, and the
   // loop that asked ends. On the thread that runs the loop.
   bool abandoned_on_stop();
+  // Whether this is the parent's engine seen from a forked child: on the
+  // thread that runs the loop, after a callback forked (see above).
+  bool parents_copy() const noexcept;
   // One step of the loop: due tasks, timers and transfers. Returns how
-  // long the loop may then sleep, in milliseconds.
-  long step();
+  // long the loop may then sleep, in milliseconds; nothing on the child's
+  // copy of the loop after a callback forked, which then leaves it at once
+  // (and leaves every lock alone: a thread of the parent may have held it
+  // at the fork).
+  std::optional<long> step();
   // Sleeps at most `wait_ms` until something is due or a wake-up comes.
   void sleep_for_work(long wait_ms);
   // A leading thread leaves the loop (lead_while_waiting).
@@ -216,9 +248,11 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // Whether the loop has nothing to do and nobody who posted is left (see
   // mu_'s invariant).
   bool idle_locked() const;
-  void run_due_timers();
-  void drain_tasks();
-  void reap_completions();
+  // The three parts of a step; each stops after the callback that forked,
+  // false (what it has not run is kept, never run nor destroyed).
+  bool run_due_timers();
+  bool drain_tasks();
+  bool reap_completions();
 
   // The process the engine was made in (core::fork_generation()).
   const std::uint64_t generation_;
@@ -256,6 +290,7 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   std::map<TimerId, std::multimap<Clock::time_point, std::pair<TimerId, std::function<void()>>>::iterator> timer_index_;
   TimerId next_timer_ = 1;
   std::size_t transfers_ = 0;  // in the multi handle (started, not yet done nor abandoned)
+  bool leave_lead_ = false;    // a callback handed work to the engine's own thread (post_off_leading_thread)
 };
 
 }  // namespace pellrun::client

@@ -7,7 +7,8 @@
 // in progress, but not for a callback that waits outside the engine. In a
 // child forked on a thread, the engine's thread ends with the child's
 // threads that called, never under a call in flight, and starts again for
-// the next call.
+// the next call. A child forked inside a callback on the thread that runs
+// the engine's loop lets go of the parent's loop when the callback returns.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -35,6 +36,7 @@ namespace pellrun::client {
 namespace {
 
 using testing::ChatStandin;
+using testing::Gate;
 using testing::RecordedRequest;
 using testing::ScriptedReply;
 using namespace std::chrono_literals;
@@ -197,6 +199,73 @@ TEST(ForkedChild, TheForkDoesNotWaitForACallbackWaitingOutsideTheEngine) {
   EXPECT_LT(quickest, kForkWaitLimit);
   EXPECT_EQ(finished.get_future().wait_for(10s), std::future_status::ready);
 }
+
+// A child forked inside a callback on the thread that runs the loop (its
+// own I/O thread, or a thread that leads it) is the copy of that thread,
+// and the callback returns into the parent's loop there: the copy runs
+// nothing more of it. It sends none of the parent's calls (the call in
+// flight at the fork reaches the service once, from the parent); a copy of
+// the I/O thread ends, and with it the child; a copy of a leading thread
+// returns from its lead, whose call never completes in the child.
+class ForkedInACallback : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ForkedInACallback, TheChildLetsGoOfTheParentsLoop) {
+  const bool leads = GetParam();
+  const pid_t parent = ::getpid();
+  // The call that forks is answered once the other one is in flight.
+  const auto in_flight_held = std::make_shared<Gate>();
+  const auto forks_held = std::make_shared<Gate>();
+  ChatStandin server([&](const RecordedRequest& r, std::size_t) {
+    ScriptedReply reply = ScriptedReply::json(200, std::string(kReply));
+    if (says(r, "in flight")) {
+      forks_held->open();
+      reply.gate_before_head = in_flight_held;
+    } else {
+      reply.gate_before_head = forks_held;
+    }
+    return reply;
+  });
+  const Client client = make_client(server.base_url());
+  std::atomic<bool> answered{false};
+  bool answered_ok = false;
+  std::promise<pid_t> forked;
+  int child_status = -1;
+  // Waits for the child, then lets the parent's call in flight be answered.
+  std::thread watcher([&] {
+    child_status = wait_for_child(forked.get_future().get());
+    in_flight_held->open();
+  });
+  const auto calls = [&] {
+    client.create_async(request("parent/in flight"), [&](ChatResult r) {
+      answered_ok = r.has_value();
+      answered = true;
+    });
+    client.create_async(request("parent/forks"), [&forked](ChatResult) {
+      const pid_t pid = ::fork();
+      if (pid != 0) forked.set_value(pid);
+    });
+  };
+  bool may_complete = true;
+  if (leads) {
+    may_complete = HttpEngine::shared()->lead_while_waiting(calls, [&answered] { return answered.load(); });
+    if (::getpid() != parent) ::_exit(!may_complete && !answered ? 0 : 1);  // the child's copy of this thread
+  } else {
+    calls();
+  }
+  watcher.join();
+  EXPECT_EQ(child_status, 0);
+  EXPECT_TRUE(may_complete);
+  while (!answered) std::this_thread::sleep_for(1ms);
+  EXPECT_TRUE(answered_ok);
+  std::size_t sent = 0;
+  for (const RecordedRequest& r : server.requests()) sent += says(r, "parent/in flight") ? 1 : 0;
+  EXPECT_EQ(sent, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheLoopsThread, ForkedInACallback, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "ALeadingThread" : "TheEnginesOwnThread";
+                         });
 
 // A child forked on a thread other than the main one has that thread only,
 // and ends when it returns (by exit(0), from whichever thread ends last),

@@ -72,22 +72,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.has_value());
     FUZZ_CHECK(*again == *parsed);
     FUZZ_CHECK(to_compact_string(*again) == compact);
-    // The same text lists where its wide integers stand, and reads back with
+    // The same text lists where its literal doubles stand, and reads back with
     // them, literal for literal; each literal alone reads as itself.
     std::string listed;
-    std::vector<WideIntegerAt> wide;
+    std::vector<LiteralDoubleAt> wide;
     write_compact(*parsed, listed, wide);
     FUZZ_CHECK(listed == compact);
     auto restored = parse(listed, wide);
     FUZZ_CHECK(restored.has_value() && *restored == *parsed);
     std::string relisted;
-    std::vector<WideIntegerAt> rewide;
+    std::vector<LiteralDoubleAt> rewide;
     write_compact(*restored, relisted, rewide);
     FUZZ_CHECK(relisted == compact && rewide == wide);
-    for (const WideIntegerAt& w : wide) {
-      auto alone = parse(w.integer.literal());
-      FUZZ_CHECK(alone.has_value() && alone->if_wide_integer() != nullptr &&
-                 alone->if_wide_integer()->literal() == w.integer.literal());
+    for (const LiteralDoubleAt& w : wide) {
+      auto alone = parse(w.number.literal());
+      FUZZ_CHECK(alone.has_value() && alone->if_literal_double() != nullptr &&
+                 alone->if_literal_double()->literal() == w.number.literal());
     }
     auto pretty = parse(to_pretty_string(*parsed));
     FUZZ_CHECK(pretty.has_value() && *pretty == *parsed);

@@ -17,7 +17,7 @@ std::expected<ValidatedJson, PortError> encode_json(const json::Value& value) {
   }
   ValidatedJson::Held held;
   held.text.reserve(json::kInitialWriteCapacity);
-  json::write_compact(value, held.text, held.wide_integers);
+  json::write_compact(value, held.text, held.literal_doubles);
   return ValidatedJson(std::make_shared<const ValidatedJson::Held>(std::move(held)));
 }
 
@@ -33,8 +33,8 @@ std::expected<ValidatedJson, PortError> encode_json_text(std::string compact_tex
   return ValidatedJson(std::make_shared<const ValidatedJson::Held>(ValidatedJson::Held{std::move(compact_text), {}}));
 }
 
-std::expected<ValidatedJson, PortError> parse_json_text(std::string text) {
-  auto parsed = json::parse(text);
+std::expected<ValidatedJson, PortError> parse_json_text(std::string text, json::DecimalText decimals) {
+  auto parsed = json::parse(text, decimals);
   // The input is released whatever the outcome.
   std::string().swap(text);
   if (!parsed) return std::unexpected(PortError::with_message(PortErrorKind::InvalidInput, "invalid_json", parsed.error().message()));
@@ -42,7 +42,7 @@ std::expected<ValidatedJson, PortError> parse_json_text(std::string text) {
 }
 
 std::expected<json::Value, PortError> decode_validated_json(const ValidatedJson& json) {
-  auto parsed = json::parse(json.text(), json.wide_integers());
+  auto parsed = json::parse(json.text(), json.literal_doubles());
   if (!parsed) {
     return std::unexpected(
         PortError::with_message(PortErrorKind::Internal, "validated_json_decode_failed", parsed.error().message()));

@@ -1,7 +1,7 @@
 // ValidatedJson: shared, immutable compact JSON text known to be well formed.
 // Copies share one buffer (atomic reference count); the text never changes.
-// Beside the text it keeps where the value's wide integers stand in it
-// (json::WideIntegerAt), so a value read back has the integers it was made
+// Beside the text it keeps where the value's literal doubles stand in it
+// (json::LiteralDoubleAt), so a value read back has the literals it was made
 // from and not only their doubles.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/port_error.h"
+#include "json/parser.h"
 #include "json/record.h"
 #include "json/value.h"
 
@@ -23,24 +24,22 @@ class ValidatedJson {
  public:
   std::string_view text() const noexcept { return held_->text; }
   std::size_t length() const noexcept { return held_->text.size(); }
-  // The wide integers of the text, by offset (empty for most texts).
-  std::span<const json::WideIntegerAt> wide_integers() const noexcept { return held_->wide_integers; }
+  // The literal doubles of the text, by offset (empty for most texts).
+  std::span<const json::LiteralDoubleAt> literal_doubles() const noexcept { return held_->literal_doubles; }
 
-  // The same text with the same wide integers.
+  // The same text with the same literal doubles.
   friend bool operator==(const ValidatedJson& a, const ValidatedJson& b) noexcept {
-    return a.held_ == b.held_ || (a.held_->text == b.held_->text && a.held_->wide_integers == b.held_->wide_integers);
+    return a.held_ == b.held_ || (a.held_->text == b.held_->text && a.held_->literal_doubles == b.held_->literal_doubles);
   }
 
  private:
   struct Held {
     std::string text;
-    std::vector<json::WideIntegerAt> wide_integers;
+    std::vector<json::LiteralDoubleAt> literal_doubles;
   };
   explicit ValidatedJson(std::shared_ptr<const Held> held) noexcept : held_(std::move(held)) {}
   friend std::expected<ValidatedJson, PortError> encode_json(const json::Value& value);
   friend std::expected<ValidatedJson, PortError> encode_json_text(std::string compact_text);
-  friend std::expected<ValidatedJson, PortError> parse_json_text(std::string text);
-
   std::shared_ptr<const Held> held_;
 };
 
@@ -56,9 +55,12 @@ std::expected<ValidatedJson, PortError> encode_json_record(const T& record) {
   return encode_json_text(json::to_text(record));
 }
 // Parses outside text and stores its canonical re-encoding; InvalidInput
-// "invalid_json" with the parser's message and position on failure.
-std::expected<ValidatedJson, PortError> parse_json_text(std::string text);
-// The value, its wide integers included. Internal
+// "invalid_json" with the parser's message and position on failure. Text a
+// host wrote from its values (json.dumps) says so: its decimals are
+// doubles, not literals (json::DecimalText).
+std::expected<ValidatedJson, PortError> parse_json_text(std::string text,
+                                                        json::DecimalText decimals = json::DecimalText::AsMeant);
+// The value, its literal doubles included. Internal
 // "validated_json_decode_failed" when the text does not read back.
 std::expected<json::Value, PortError> decode_validated_json(const ValidatedJson& json);
 

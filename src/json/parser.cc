@@ -14,11 +14,17 @@ std::string ParseError::message() const {
   return s;
 }
 
-std::expected<Value, ParseError> parse(std::string_view text) { return parse(text, {}); }
-
-std::expected<Value, ParseError> parse(std::string_view text, std::span<const WideIntegerAt> wide_integers) {
+std::expected<Value, ParseError> parse(std::string_view text, DecimalText decimals) {
   TextReader reader(text);
-  reader.restore_wide_integers(wide_integers);
+  if (decimals == DecimalText::WrittenFromDoubles) reader.read_decimals_as_doubles();
+  Value value;
+  if (!reader.read_value(value) || !reader.finish()) return std::unexpected(reader.error());
+  return value;
+}
+
+std::expected<Value, ParseError> parse(std::string_view text, std::span<const LiteralDoubleAt> literal_doubles) {
+  TextReader reader(text);
+  reader.restore_literal_doubles(literal_doubles);
   Value value;
   if (!reader.read_value(value) || !reader.finish()) return std::unexpected(reader.error());
   return value;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <span>
 #include <string>
@@ -24,11 +25,24 @@ struct ParseError {
   std::string message() const;
 };
 
-// An integer literal outside both integer ranges reads as a wide integer:
-// the double nearest to it, with its literal (see WideInteger).
-std::expected<Value, ParseError> parse(std::string_view text);
-// A compact text written with its list of wide integers (write_compact),
-// read back with them.
-std::expected<Value, ParseError> parse(std::string_view text, std::span<const WideIntegerAt> wide_integers);
+// Who wrote a text's decimals (its numbers with a fraction or an exponent).
+enum class DecimalText : std::uint8_t {
+  // A person or a model, whose digits are the number meant.
+  AsMeant,
+  // A program from its doubles (Python's json.dumps of a float): a
+  // decimal's digits are only its double's writing, and the double is the
+  // number. Such a writer writes an integer's digits, which are meant.
+  WrittenFromDoubles,
+};
+
+// A number literal that its double does not hold (an integer outside both
+// integer ranges, 0.1) reads as a literal double: the double nearest to it,
+// with its literal (see LiteralDouble). A decimal written from a double
+// reads as that double alone.
+std::expected<Value, ParseError> parse(std::string_view text, DecimalText decimals = DecimalText::AsMeant);
+// A compact text written with its list of literal doubles (write_compact),
+// read back with them: its other doubles are plain ones, whatever their
+// text (a double made in code has no literal, and its text is none).
+std::expected<Value, ParseError> parse(std::string_view text, std::span<const LiteralDoubleAt> literal_doubles);
 
 }  // namespace pellrun::json

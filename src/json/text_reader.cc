@@ -285,6 +285,26 @@ constexpr double kExactPowers[kMaxExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4
                                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// Whether w * 10^power, a fraction (power < 0) of at most 19 significant
+// digits, is a double's value: w / 10^-power is a binary fraction only when
+// 5^-power divides w (5^28 is past 64 bits), and a double's when what is left
+// is below 2^53 once its factors of two are out.
+bool double_holds_fraction(std::uint64_t w, long long power) noexcept {
+  if (w == 0 || power >= 0 || power < -27) return false;
+  std::uint64_t five = 1;
+  for (long long k = power; k < 0; ++k) five *= 5;
+  if (w % five != 0) return false;
+  const std::uint64_t rest = w / five;
+  return (rest >> std::countr_zero(rest)) < (std::uint64_t{1} << 53);
+}
+
+// Keeps the literal significand * 10^power that a double does not hold.
+void keep_decimal(NumberToken& out, std::uint64_t significand, long long power) noexcept {
+  out.kept = NumberToken::Kept::Decimal;
+  out.significand = significand;
+  out.power = power;
+}
+
 constexpr std::string_view kControlInString = "control character (\\u0000-\\u001F) found while parsing a string";
 
 }  // namespace
@@ -379,8 +399,7 @@ bool TextReader::consume_null() {
 
 bool TextReader::parse_number(NumberToken& out) {
   const char* start = p_;
-  out.wide = false;
-  out.has_magnitude = false;
+  out.kept = NumberToken::Kept::None;
   const bool negative = *p_ == '-';
   if (negative) ++p_;
   if (p_ == end_) return fail_here("EOF while parsing a value");
@@ -449,10 +468,15 @@ bool TextReader::parse_number(NumberToken& out) {
     }
     // -0 and integers outside both ranges are doubles; the integers keep
     // their literal.
-    out.wide = !fits || magnitude != 0;
-    if (out.wide && int_digits <= WideMagnitude::kDigits) {
+    if (fits && magnitude == 0) {
+      out.type = NumberToken::Type::F64;
+      out.d = -0.0;
+      return true;
+    }
+    out.kept = NumberToken::Kept::Text;
+    if (int_digits <= WideMagnitude::kDigits) {
       // Read exactly, the double rounded from the magnitude.
-      out.has_magnitude = true;
+      out.kept = NumberToken::Kept::Magnitude;
       out.magnitude = magnitude_of(int_start, p_);
       out.type = NumberToken::Type::F64;
       const double d = nearest_double(out.magnitude);
@@ -472,10 +496,17 @@ bool TextReader::parse_number(NumberToken& out) {
   if (!exponent_capped && significant <= kExactDigits && significand <= kMaxExactSignificand &&
       power >= -kMaxExactPower && power <= kMaxExactPower) {
     // Both the significand and the power of ten are exact doubles, so one
-    // correctly rounded multiplication or division gives the nearest double.
-    const double d = static_cast<double>(significand);
-    out.d = power < 0 ? d / kExactPowers[-power] : d * kExactPowers[power];
-    if (negative) out.d = -out.d;
+    // correctly rounded multiplication or division gives the nearest double,
+    // and the remainder of that operation, exact in a fused multiply-add,
+    // tells whether the double is the literal's value. One of 2^53 or more
+    // keeps its literal all the same: such a double is the rounding of its
+    // neighbours too, and without it a reader could not tell which was
+    // written.
+    const double w = static_cast<double>(significand);
+    const double d = power < 0 ? w / kExactPowers[-power] : w * kExactPowers[power];
+    const double rest = power < 0 ? std::fma(d, kExactPowers[-power], -w) : std::fma(w, kExactPowers[power], -d);
+    if (keep_decimals_ && (rest != 0 || d >= 0x1p53)) keep_decimal(out, significand, power);
+    out.d = negative ? -d : d;
     return true;
   }
   if (!exponent_capped && significant <= kExactDigits) {
@@ -484,8 +515,13 @@ bool TextReader::parse_number(NumberToken& out) {
     const double d = decimal_to_double(significand, power);
     if (std::isinf(d)) return fail_here("number out of range");
     out.d = negative ? -d : d;
+    if (keep_decimals_ && significand != 0 && !(d < 0x1p53 && double_holds_fraction(significand, power))) {
+      keep_decimal(out, significand, power);
+    }
     return true;
   }
+  // Its literal is kept as written, held or not.
+  if (!is_float || keep_decimals_) out.kept = NumberToken::Kept::Text;
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000
   // This standard library has no floating-point from_chars (fuzzing builds).
   out.d = std::strtod(std::string(start, p_).c_str(), nullptr);
@@ -902,17 +938,23 @@ bool TextReader::parse_scalar(int c, Value& out) {
       case NumberToken::Type::U64: out.v_.emplace<std::uint64_t>(n.u); break;
       case NumberToken::Type::I64: out.v_.emplace<std::int64_t>(n.i); break;
       case NumberToken::Type::F64:
-        if (n.wide) {
-          if (n.has_magnitude) {
-            out.v_.emplace<WideInteger>(WideIntegerLiterals::make(n.d, n.magnitude));
-          } else {
-            out.v_.emplace<WideInteger>(
+        // A text written with its list has the literals the list gives
+        // back and no other: a double written where none stood was made
+        // without one, and its text is no literal of its own.
+        if (restoring_) {
+          if (!restore_literal_double(start, out)) out.v_.emplace<double>(n.d);
+          break;
+        }
+        switch (n.kept) {
+          case NumberToken::Kept::None: out.v_.emplace<double>(n.d); break;
+          case NumberToken::Kept::Magnitude: out.v_.emplace<LiteralDouble>(LiteralStore::make(n.d, n.magnitude)); break;
+          case NumberToken::Kept::Decimal:
+            out.v_.emplace<LiteralDouble>(LiteralStore::make_decimal(n.d, n.significand, n.power));
+            break;
+          case NumberToken::Kept::Text:
+            out.v_.emplace<LiteralDouble>(
                 literals_.make(n.d, std::string_view(start, static_cast<std::size_t>(p_ - start))));
-          }
-        } else if (!wide_integers_.empty()) {
-          restore_wide_integer(start, n.d, out);
-        } else {
-          out.v_.emplace<double>(n.d);
+            break;
         }
         break;
     }
@@ -921,15 +963,13 @@ bool TextReader::parse_scalar(int c, Value& out) {
   return fail_at_next("expected value");
 }
 
-void TextReader::restore_wide_integer(const char* start, double d, Value& out) {
+bool TextReader::restore_literal_double(const char* start, Value& out) {
   const auto offset = static_cast<std::size_t>(start - begin_);
-  while (!wide_integers_.empty() && wide_integers_.front().offset < offset) wide_integers_ = wide_integers_.subspan(1);
-  if (!wide_integers_.empty() && wide_integers_.front().offset == offset) {
-    out.v_.emplace<WideInteger>(wide_integers_.front().integer);
-    wide_integers_ = wide_integers_.subspan(1);
-  } else {
-    out.v_.emplace<double>(d);
-  }
+  while (!literal_doubles_.empty() && literal_doubles_.front().offset < offset) literal_doubles_ = literal_doubles_.subspan(1);
+  if (literal_doubles_.empty() || literal_doubles_.front().offset != offset) return false;
+  out.v_.emplace<LiteralDouble>(literal_doubles_.front().number);
+  literal_doubles_ = literal_doubles_.subspan(1);
+  return true;
 }
 
 bool TextReader::skip_value() {

@@ -31,12 +31,15 @@ struct NumberToken {
   std::uint64_t u = 0;
   std::int64_t i = 0;
   double d = 0;
-  // A double read from an integer literal outside both integer ranges;
-  // when the literal has at most WideMagnitude::kDigits digits, the double
-  // comes from its magnitude, which is kept too.
-  bool wide = false;
-  bool has_magnitude = false;
+  // How a double keeps the literal it does not hold (see LiteralDouble):
+  // not at all (it holds it); an integer outside both integer ranges of at
+  // most WideMagnitude::kDigits digits by its magnitude, whence the double
+  // comes; a decimal of at most 19 significant digits by its significand
+  // and power of ten; any other such literal as its text.
+  enum class Kept : std::uint8_t { None, Magnitude, Decimal, Text } kept = Kept::None;
   WideMagnitude magnitude;
+  std::uint64_t significand = 0;
+  long long power = 0;
   Value to_value() const noexcept;
 };
 
@@ -101,11 +104,18 @@ class TextReader {
   // Only whitespace may remain; else "trailing characters".
   bool finish();
 
-  // Gives the wide integers of `list` back while values are read: a number
-  // that starts at one of its offsets (counted from the start of the text)
-  // is read as that wide integer. For a compact text written with its list
-  // (write_compact); the list, sorted by offset, must outlive the reader.
-  void restore_wide_integers(std::span<const WideIntegerAt> list) noexcept { wide_integers_ = list; }
+  // Reads a compact text written with its list (write_compact): a number
+  // that starts at one of the list's offsets (counted from the start of the
+  // text) is read as that literal double, and every other double as a plain
+  // one. The list, sorted by offset, must outlive the reader.
+  void restore_literal_doubles(std::span<const LiteralDoubleAt> list) noexcept {
+    literal_doubles_ = list;
+    restoring_ = true;
+  }
+
+  // Reads a text whose decimals were written from doubles (see
+  // DecimalText::WrittenFromDoubles): they keep no literal.
+  void read_decimals_as_doubles() noexcept { keep_decimals_ = false; }
 
   std::size_t depth() const noexcept { return depth_; }
   // Bytes read so far.
@@ -122,9 +132,9 @@ class TextReader {
   bool parse_object(Value& out);
   // A literal, number or string starting with the byte c (already peeked).
   bool parse_scalar(int c, Value& out);
-  // The double `d` read at `start`: the wide integer restore_wide_integers
-  // gave for that offset, else the plain double.
-  void restore_wide_integer(const char* start, double d, Value& out);
+  // The number read at `start` as the literal double restore_literal_doubles
+  // gave for that offset; false when it gave none.
+  bool restore_literal_double(const char* start, Value& out);
   bool parse_string(std::string& out);
   bool parse_string_view(std::string_view& out);
   // Reads a string's body after its opening quote: 1 when it closed without
@@ -150,10 +160,12 @@ class TextReader {
   // object is allocated once at its final size.
   std::vector<Value> elements_;
   std::vector<Member> members_;
-  // What restore_wide_integers gave, from the next one not yet met.
-  std::span<const WideIntegerAt> wide_integers_;
-  // The literals of the wide integers read.
-  WideIntegerLiterals literals_;
+  // What restore_literal_doubles gave, from the next one not yet met.
+  std::span<const LiteralDoubleAt> literal_doubles_;
+  bool restoring_ = false;
+  bool keep_decimals_ = true;
+  // The long literals read.
+  LiteralStore literals_;
 };
 
 }  // namespace pellrun::json

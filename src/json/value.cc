@@ -9,9 +9,9 @@
 
 namespace pellrun::json {
 
-// A wide integer takes no more room than a string, the largest of the other
+// A literal double takes no more room than a string, the largest of the other
 // alternatives: values stay as large as they were before it existed.
-static_assert(sizeof(WideInteger) <= sizeof(std::string));
+static_assert(sizeof(LiteralDouble) <= sizeof(std::string));
 static_assert(sizeof(std::uintptr_t) <= sizeof(std::uint64_t));
 static_assert(sizeof(Value) == 40);
 
@@ -20,7 +20,7 @@ namespace detail {
 // A counted header followed by the literals' bytes. While a reader fills a
 // block it holds one reference of its own and, besides, one for every
 // literal the block may still take (each takes at least one byte): making a
-// wide integer turns one of those into the integer's reference without
+// literal double turns one of those into its reference without
 // touching the count, which no other thread can then see change.
 struct LiteralBlock {
   std::atomic<std::size_t> refs;
@@ -151,11 +151,11 @@ bool Object::operator==(const Object& other) const {
   return true;
 }
 
-// ---- WideInteger ----
+// ---- LiteralDouble ----
 
 namespace {
 
-// Pointers are kept in the words of a wide integer.
+// Pointers are kept in the words of a literal double.
 std::uint64_t word_of(const void* p) noexcept {
   return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
 }
@@ -192,26 +192,42 @@ void append_magnitude(const WideMagnitude& magnitude, std::string& out) {
 
 }  // namespace
 
-std::string WideInteger::literal() const {
+std::string LiteralDouble::literal() const {
   if (held()) return std::string(pointer_of<const char>(words_[1]), words_[2] & ~kHeld);
   std::string out;
   if (std::signbit(value)) out += '-';
+  if (words_[2] == kDecimal) {
+    out += std::to_string(words_[0]);
+    const auto power = static_cast<std::int64_t>(words_[1]);
+    if (power != 0) {
+      out += 'e';
+      out += std::to_string(power);
+    }
+    return out;
+  }
   append_magnitude(WideMagnitude{{words_[0], words_[1], words_[2]}}, out);
   return out;
 }
 
-void WideInteger::add_reference() const noexcept {
+bool LiteralDouble::is_integer() const noexcept {
+  if (words_[2] == kDecimal) return false;
+  if (!held()) return true;
+  const std::string_view text(pointer_of<const char>(words_[1]), words_[2] & ~kHeld);
+  return text.find_first_of(".eE") == std::string_view::npos;
+}
+
+void LiteralDouble::add_reference() const noexcept {
   pointer_of<detail::LiteralBlock>(words_[0])->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
-void WideInteger::release() noexcept { detail::release(pointer_of<detail::LiteralBlock>(words_[0]), 1); }
+void LiteralDouble::release() noexcept { detail::release(pointer_of<detail::LiteralBlock>(words_[0]), 1); }
 
-WideInteger& WideInteger::operator=(const WideInteger& other) noexcept {
-  if (this != &other) *this = WideInteger(other);
+LiteralDouble& LiteralDouble::operator=(const LiteralDouble& other) noexcept {
+  if (this != &other) *this = LiteralDouble(other);
   return *this;
 }
 
-WideInteger& WideInteger::operator=(WideInteger&& other) noexcept {
+LiteralDouble& LiteralDouble::operator=(LiteralDouble&& other) noexcept {
   if (this != &other) {
     if (held()) release();
     value = other.value;
@@ -223,21 +239,21 @@ WideInteger& WideInteger::operator=(WideInteger&& other) noexcept {
   return *this;
 }
 
-WideIntegerLiterals::~WideIntegerLiterals() {
+LiteralStore::~LiteralStore() {
   if (block_ != nullptr) detail::release(block_, 1 + spare_refs_);
 }
 
-WideInteger WideIntegerLiterals::make(double value, std::string_view literal) {
+LiteralDouble LiteralStore::make(double value, std::string_view literal) {
   if (literal.size() > room_) start_block(literal.size());
   char* text = block_->text() + used_;
   std::memcpy(text, literal.data(), literal.size());
   used_ += literal.size();
   room_ -= literal.size();
   --spare_refs_;
-  return WideInteger(value, word_of(block_), word_of(text), WideInteger::kHeld | literal.size());
+  return LiteralDouble(value, word_of(block_), word_of(text), LiteralDouble::kHeld | literal.size());
 }
 
-void WideIntegerLiterals::start_block(std::size_t at_least) {
+void LiteralStore::start_block(std::size_t at_least) {
   const std::size_t capacity = std::max(next_capacity_, at_least);
   // As many references as literals the block can take: each takes at least
   // one byte.
@@ -394,7 +410,7 @@ bool operator==(const Value& a, const Value& b) {
     const auto [x, y] = stack.back();
     stack.pop_back();
     if (x->is_double() || y->is_double()) {
-      // A wide integer is its double.
+      // A literal double is its double.
       if (!x->is_double() || !y->is_double() || !(x->as_double() == y->as_double())) return false;
       continue;
     }

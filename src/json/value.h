@@ -24,9 +24,9 @@ class TextReader;
 enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
 
 namespace detail {
-// Holds the literals of the wide integers read from one text, one after
-// another (see WideIntegerLiterals): each wide integer whose literal stands
-// in it holds a counted reference to it.
+// Holds the long literals read from one text, one after another (see
+// LiteralStore): each literal double whose literal stands in it holds a
+// counted reference to it.
 struct LiteralBlock;
 }  // namespace detail
 
@@ -38,83 +38,102 @@ struct WideMagnitude {
   std::uint64_t words[3] = {};
 };
 
-// An integer literal outside both integer ranges (a non-negative one above
-// 2^64 - 1, a negative one below -2^63), as the parser reads it: a double,
-// the one nearest to the literal, with the literal kept beside it. One
-// double is the rounding of many such integers, so a reader that must tell
+// A number literal that its double does not hold, as the parser reads it:
+// the double nearest to the literal, with the literal kept beside it. Two
+// kinds come so: an integer literal outside both integer ranges (a
+// non-negative one above 2^64 - 1, a negative one below -2^63), and a
+// literal with a fraction or an exponent whose double is not its value
+// (0.1, 4503599627370496.5, 9007199254740993.0; not 0.5 or 1e3), or is
+// 2^53 or more in magnitude (9007199254740992.0), a double that stands for
+// its neighbours as well. One
+// double is the rounding of many such literals, so a reader that must tell
 // them apart (the checks that judge an answer) reads the literal; every
 // other reading (kind, equality, the written forms) sees the double alone.
 //
-// The literal takes no storage of its own. One of up to 57 digits (below
-// 10^57, about 2^189) is kept as its magnitude in the value itself, whence
-// its text is written again when asked for (a JSON integer has no leading
-// zero, so its magnitude and sign give it back). A longer one is copied by
-// the reader into a block that it shares with the other long literals of
-// the text read, and which lives as long as one integer refers to it.
-// Copying and releasing are safe from any thread.
-class WideInteger {
+// The literal takes no storage of its own. An integer of up to 57 digits
+// (below 10^57, about 2^189) is kept as its magnitude in the value itself,
+// and a decimal of up to 19 significant digits as its significand and power
+// of ten, whence its text is written again when asked for (a JSON integer
+// has no leading zero, so its magnitude and sign give it back; a decimal
+// comes back as its digits and exponent, "45035996273704965e-1"). A longer
+// one is copied by the reader into a block that it shares with the other
+// long literals of the text read, and which lives as long as one literal
+// double refers to it. Copying and releasing are safe from any thread.
+class LiteralDouble {
  public:
   // The nearest double.
   double value = 0;
 
-  WideInteger(const WideInteger& other) noexcept
+  LiteralDouble(const LiteralDouble& other) noexcept
       : value(other.value), words_{other.words_[0], other.words_[1], other.words_[2]} {
     if (held()) add_reference();
   }
   // The integer moved from is left as 0, with nothing to release.
-  WideInteger(WideInteger&& other) noexcept
+  LiteralDouble(LiteralDouble&& other) noexcept
       : value(other.value), words_{other.words_[0], other.words_[1], other.words_[2]} {
     other.words_[0] = other.words_[1] = other.words_[2] = 0;
   }
-  WideInteger& operator=(const WideInteger& other) noexcept;
-  WideInteger& operator=(WideInteger&& other) noexcept;
-  ~WideInteger() {
+  LiteralDouble& operator=(const LiteralDouble& other) noexcept;
+  LiteralDouble& operator=(LiteralDouble&& other) noexcept;
+  ~LiteralDouble() {
     if (held()) release();
   }
 
-  // The literal as written: an optional '-' and its digits (at most 309 of
-  // them, as the double is finite).
+  // The literal: an integer as written, an optional '-' and its digits (at
+  // most 309 of them, as the double is finite); a decimal as written when
+  // it is long, else as its significand and exponent ("-1e-1" for -0.1).
   std::string literal() const;
+  // Whether the literal is an integer's (no fraction, no exponent).
+  bool is_integer() const noexcept;
 
-  friend bool operator==(const WideInteger& a, const WideInteger& b) noexcept { return a.value == b.value; }
+  friend bool operator==(const LiteralDouble& a, const LiteralDouble& b) noexcept { return a.value == b.value; }
 
  private:
-  friend class WideIntegerLiterals;  // makes them
+  friend class LiteralStore;  // makes them
 
   // The top word of a literal held in a block: this bit and the literal's
   // size. A magnitude's top word never has it.
   static constexpr std::uint64_t kHeld = std::uint64_t{1} << 63;
+  // The top word of a decimal kept in the value: this bit alone. Nor does
+  // a magnitude's top word have it.
+  static constexpr std::uint64_t kDecimal = std::uint64_t{1} << 62;
 
-  WideInteger(double value, std::uint64_t w0, std::uint64_t w1, std::uint64_t w2) noexcept
+  LiteralDouble(double value, std::uint64_t w0, std::uint64_t w1, std::uint64_t w2) noexcept
       : value(value), words_{w0, w1, w2} {}
   bool held() const noexcept { return (words_[2] & kHeld) != 0; }
   void add_reference() const noexcept;
   void release() noexcept;
 
-  // A magnitude (WideMagnitude's words; the sign is that of `value`), or
-  // for a held literal: the block, the literal's first byte, kHeld | its
-  // size.
+  // A magnitude (WideMagnitude's words; the sign is that of `value`); for
+  // a decimal: its significand, its power of ten (two's complement) and
+  // kDecimal; for a held literal: the block, the literal's first byte,
+  // kHeld | its size.
   std::uint64_t words_[3];
 };
 
-// How a reader makes wide integers, and where it keeps the long literals: in
-// blocks it fills one after another, each integer referring to its place in
-// one. The first block is small, as most texts hold few such literals or
+// How a reader makes literal doubles, and where it keeps the long literals:
+// in blocks it fills one after another, each literal double referring to its
+// place in one. The first block is small, as most texts hold few such literals or
 // none; later ones grow. Not thread-safe (one reader's); what it made is.
-class WideIntegerLiterals {
+class LiteralStore {
  public:
-  WideIntegerLiterals() noexcept = default;
-  WideIntegerLiterals(const WideIntegerLiterals&) = delete;
-  WideIntegerLiterals& operator=(const WideIntegerLiterals&) = delete;
-  ~WideIntegerLiterals();
+  LiteralStore() noexcept = default;
+  LiteralStore(const LiteralStore&) = delete;
+  LiteralStore& operator=(const LiteralStore&) = delete;
+  ~LiteralStore();
 
   // A literal of at most WideMagnitude::kDigits digits, by its magnitude
   // (not zero), with the sign of `value`.
-  static WideInteger make(double value, const WideMagnitude& magnitude) noexcept {
-    return WideInteger(value, magnitude.words[0], magnitude.words[1], magnitude.words[2]);
+  static LiteralDouble make(double value, const WideMagnitude& magnitude) noexcept {
+    return LiteralDouble(value, magnitude.words[0], magnitude.words[1], magnitude.words[2]);
   }
-  // A longer literal ('-' and its digits): copied into the current block.
-  WideInteger make(double value, std::string_view literal);
+  // A decimal literal, significand * 10^power with the sign of `value`, of
+  // at most 19 significant digits.
+  static LiteralDouble make_decimal(double value, std::uint64_t significand, std::int64_t power) noexcept {
+    return LiteralDouble(value, significand, static_cast<std::uint64_t>(power), LiteralDouble::kDecimal);
+  }
+  // Any other literal, as written: copied into the current block.
+  LiteralDouble make(double value, std::string_view literal);
 
   // The first block's room: several literals, or the longest one ('-' and
   // 309 digits).
@@ -139,16 +158,16 @@ class WideIntegerLiterals {
 // literal may be the rounding of any of the integers nearest to it.
 constexpr bool in_wide_integer_range(double d) noexcept { return d >= 0x1p64 || d <= -0x1p63; }
 
-// Where the number of a wide integer stands in a compact text written from
-// a value (the byte offset of its first character), with the integer. The
-// writer lists them and the parser takes them back, so that a text stored
-// with its list (ValidatedJson) reads back with its wide integers.
-struct WideIntegerAt {
+// Where a literal double stands in a compact text written from a value (the
+// byte offset of its first character), with the literal double. The writer
+// lists them and the parser takes them back, so that a text stored with its
+// list (ValidatedJson) reads back with its literals.
+struct LiteralDoubleAt {
   std::size_t offset = 0;
-  WideInteger integer;
+  LiteralDouble number;
 
-  friend bool operator==(const WideIntegerAt& a, const WideIntegerAt& b) noexcept {
-    return a.offset == b.offset && a.integer.literal() == b.integer.literal();
+  friend bool operator==(const LiteralDoubleAt& a, const LiteralDoubleAt& b) noexcept {
+    return a.offset == b.offset && a.number.literal() == b.number.literal();
   }
 };
 
@@ -239,14 +258,14 @@ class Value {
       case 5: return Kind::String;
       case 6: return Kind::Array;
       case 7: return Kind::Object;
-      default: return Kind::Number;  // a wide integer
+      default: return Kind::Number;  // a literal double
     }
   }
   bool is_null() const noexcept { return v_.index() == 0; }
   bool is_bool() const noexcept { return v_.index() == 1; }
   bool is_u64() const noexcept { return v_.index() == 2; }
   bool is_i64() const noexcept { return v_.index() == 3; }
-  // A wide integer is a double.
+  // A literal double is a double.
   bool is_double() const noexcept { return v_.index() == 4 || v_.index() == 8; }
   bool is_integer() const noexcept { return is_u64() || is_i64(); }
   bool is_number() const noexcept { return is_u64() || is_i64() || is_double(); }
@@ -259,7 +278,7 @@ class Value {
   std::uint64_t as_u64() const noexcept { return *std::get_if<std::uint64_t>(&v_); }
   std::int64_t as_i64() const noexcept { return *std::get_if<std::int64_t>(&v_); }
   double as_double() const noexcept {
-    return v_.index() == 4 ? *std::get_if<double>(&v_) : std::get_if<WideInteger>(&v_)->value;
+    return v_.index() == 4 ? *std::get_if<double>(&v_) : std::get_if<LiteralDouble>(&v_)->value;
   }
   const std::string& as_string() const noexcept { return *std::get_if<std::string>(&v_); }
   std::string& as_string() noexcept { return *std::get_if<std::string>(&v_); }
@@ -274,10 +293,10 @@ class Value {
   Array* if_array() noexcept { return std::get_if<Array>(&v_); }
   const Object* if_object() const noexcept { return std::get_if<Object>(&v_); }
   Object* if_object() noexcept { return std::get_if<Object>(&v_); }
-  // The double read from an integer literal past both integer ranges, with
-  // its literal; nullptr for every other value (a double read from any other
-  // literal or made in code included).
-  const WideInteger* if_wide_integer() const noexcept { return std::get_if<WideInteger>(&v_); }
+  // The double read from a literal it does not hold, with its literal (see
+  // LiteralDouble); nullptr for every other value (a double read from a
+  // literal it holds, or made in code, included).
+  const LiteralDouble* if_literal_double() const noexcept { return std::get_if<LiteralDouble>(&v_); }
 
   // Any number as a double (integers converted to the nearest double).
   double number_as_double() const noexcept;
@@ -287,14 +306,14 @@ class Value {
 
   // Equality of the system's conventions: kinds agree, numbers only equal when
   // both are u64, both i64 or both doubles with equal values (3 != 3.0; a
-  // wide integer is its double).
+  // literal double is its double).
   friend bool operator==(const Value& a, const Value& b);
 
  private:
   friend class TextReader;  // builds parsed values in place
 
   using Storage =
-      std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array, Object, WideInteger>;
+      std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array, Object, LiteralDouble>;
 
   // Empties the containers below v; see ~Value.
   static void release_children(Value& v, int depth, std::vector<Value>& deferred);

@@ -76,12 +76,12 @@ class Sink {
     total_ = total;
   }
   void finish(char* q) noexcept { text_end_ = static_cast<std::size_t>(q - out_.data()); }
-  // Lists the wide integers written, when a list is given.
-  void list_wide_integers(std::vector<WideIntegerAt>* list) noexcept { wide_integers_ = list; }
-  // The wide integer `w` is written at q.
-  void wrote_wide_integer(const char* q, const WideInteger& w) {
-    if (wide_integers_ != nullptr) {
-      wide_integers_->push_back(WideIntegerAt{static_cast<std::size_t>(q - out_.data()) - start_, w});
+  // Lists the literal doubles written, when a list is given.
+  void list_literal_doubles(std::vector<LiteralDoubleAt>* list) noexcept { literal_doubles_ = list; }
+  // The literal double `w` is written at q.
+  void wrote_literal_double(const char* q, const LiteralDouble& w) {
+    if (literal_doubles_ != nullptr) {
+      literal_doubles_->push_back(LiteralDoubleAt{static_cast<std::size_t>(q - out_.data()) - start_, w});
     }
   }
 
@@ -114,7 +114,7 @@ class Sink {
   std::size_t text_end_ = start_;
   std::size_t done_ = 0;
   std::size_t total_ = 0;
-  std::vector<WideIntegerAt>* wide_integers_ = nullptr;
+  std::vector<LiteralDoubleAt>* literal_doubles_ = nullptr;
 };
 
 // Writes the escape of the byte c, which needs one.
@@ -246,7 +246,7 @@ inline char* put_scalar(Sink& sink, char* q, const Value& v) {
       return q + 5;
     case Kind::Number:
       if (v.is_double()) {
-        if (const WideInteger* w = v.if_wide_integer()) sink.wrote_wide_integer(q, *w);
+        if (const LiteralDouble* w = v.if_literal_double()) sink.wrote_literal_double(q, *w);
         return put_double_text(q, v.as_double());
       }
       if (v.is_u64()) return put_u64_text(q, v.as_u64());
@@ -434,9 +434,9 @@ void write_compact(const Value& value, std::string& out) {
   sink.finish(write_value<false>(value, sink, sink.start()));
 }
 
-void write_compact(const Value& value, std::string& out, std::vector<WideIntegerAt>& wide_integers) {
+void write_compact(const Value& value, std::string& out, std::vector<LiteralDoubleAt>& literal_doubles) {
   Sink sink(out);
-  sink.list_wide_integers(&wide_integers);
+  sink.list_literal_doubles(&literal_doubles);
   sink.finish(write_value<false>(value, sink, sink.start()));
 }
 

@@ -17,10 +17,10 @@ inline constexpr std::size_t kInitialWriteCapacity = 128;
 
 // Compact text of a value: no whitespace, object members in key order.
 void write_compact(const Value& value, std::string& out);
-// The same text, and where its wide integers stand in it (offsets counted
-// from where this text starts in `out`), appended to `wide_integers` in text
-// order: what TextReader::restore_wide_integers takes back.
-void write_compact(const Value& value, std::string& out, std::vector<WideIntegerAt>& wide_integers);
+// The same text, and where its literal doubles stand in it (offsets counted
+// from where this text starts in `out`), appended to `literal_doubles` in text
+// order: what TextReader::restore_literal_doubles takes back.
+void write_compact(const Value& value, std::string& out, std::vector<LiteralDoubleAt>& literal_doubles);
 std::string to_compact_string(const Value& value);
 
 // Two-space pretty layout: "{" or "[" ends its line, one member or element a

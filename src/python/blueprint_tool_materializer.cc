@@ -227,7 +227,7 @@ std::expected<core::ValidatedJson, PortError> PythonToolCallback::materialize_lo
     discard_exception();
     return fail(PortErrorKind::InvalidInput, "args_invalid", "materialized args are not JSON serializable");
   }
-  auto canonical = core::parse_json_text(std::move(*text));
+  auto canonical = core::parse_json_text(std::move(*text), json::DecimalText::WrittenFromDoubles);
   if (!canonical) {
     return fail(PortErrorKind::InvalidInput, "args_invalid", "materialized args are not valid opaque JSON");
   }

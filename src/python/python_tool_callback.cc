@@ -59,7 +59,7 @@ std::expected<std::shared_ptr<PythonToolCallback>, std::string> PythonToolCallba
     discard_exception();
     return code(kContractsFailed);
   }
-  auto canonical = core::parse_json_text(std::move(*text));
+  auto canonical = core::parse_json_text(std::move(*text), json::DecimalText::WrittenFromDoubles);
   if (!canonical) return code(kContractsFailed);
   auto tables = build_tool_contract_catalogue(*canonical);
   if (!tables) return std::unexpected(std::move(tables.error()));
@@ -110,7 +110,7 @@ DoctorState::ProbeOutcome PythonToolCallback::run_doctor_probe() {
   }
   // The strict parser refuses the bare NaN that dumps writes for a
   // non-finite float.
-  auto value = json::parse(*text);
+  auto value = json::parse(*text, json::DecimalText::WrittenFromDoubles);
   if (!value) return code(kDoctorInvalid);
   const json::Value* profile = value->find("profile");
   const std::string* profile_text = profile == nullptr ? nullptr : profile->if_string();
@@ -145,7 +145,7 @@ std::expected<core::ValidatedJson, orchestrator::ToolCallbackFailure> PythonTool
     return code(kInvalidResult);
   }
   // dumps writes NaN and Infinity by default; the strict parser refuses them.
-  auto canonical = core::parse_json_text(std::move(*text));
+  auto canonical = core::parse_json_text(std::move(*text), json::DecimalText::WrittenFromDoubles);
   if (!canonical) return code(kInvalidResult);
   return std::move(*canonical);
 }

@@ -19,7 +19,7 @@ import pytest
 import pellrun
 from chat_standin import Reply
 from solve_fixtures import PLANNER_PREFIX, REASON_PREFIX, arithmetic_plan, problem_ref_of
-from test_wide_integers import judged
+from test_wide_integers import Literal, judged
 
 ROOT = Path(__file__).resolve().parents[2]
 BLOCK = re.compile(r"^```python\n(.*?)^```$", re.S | re.M)
@@ -220,6 +220,21 @@ def test_readme_closeness_near_zero_and_near_a_whole_number_is_as_it_says():
         ("What is 10^12/3?", 333333333333, "accept"),
         ("What is 10^12/3?", 333333333334, "accept"),
         ("What is 10^12/3?", 333333333332, "refuse"),
+    ]:
+        assert judged(problem, candidate) == expected, (problem, candidate)
+
+
+def test_readme_a_number_written_with_a_fraction_or_an_exponent_is_its_literal():
+    text = " ".join(readme_text().split())
+    assert "the checks judge its literal, not the double it reads as" in text
+    for problem, candidate, expected in [
+        ("What is 2^53 + 1?", Literal("9007199254740993.0"), "accept"),
+        ("What is 2^53?", Literal("9007199254740993.0"), "refuse"),
+        ("What is 10^30?", Literal("1e30"), "accept"),
+        ("What is 10^30 + 866?", Literal("1e30"), "refuse"),
+        ("What is 2^60?", Literal("1.152921504606847e+18"), "refuse"),
+        ("What is 1?", Literal("1.000000001"), "accept"),
+        ("What is 1?", Literal("1.0000000010000001"), "refuse"),
     ]:
         assert judged(problem, candidate) == expected, (problem, candidate)
 

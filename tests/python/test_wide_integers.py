@@ -2,11 +2,13 @@
 written, not on the doubles they round to: whole solves whose scripted model
 answers with such an integer verify the right one and refuse a wrong one
 that rounds to the same double, as they do for the same digits in a string.
-A double of 2^53 or more in magnitude (1e30, and 9007199254740993.0, which
-reads as 9007199254740992.0) stands for every integer that rounds to it, so
-a check decides on it only where all of them agree, and otherwise the model
-verifier does; such a double from a trusted tool verifies nothing by itself.
-Integers within 64 bits are exact.
+So is a number the model writes with a fraction or an exponent: by its
+literal (9007199254740993.0 is 2^53 + 1, though it reads as the double
+9007199254740992.0). A double that a trusted tool returns comes without a
+literal: from 2^53 in magnitude it stands for every integer that rounds to
+it, so a check decides on it only where all of them agree, and otherwise
+the model verifier does; it verifies nothing by itself. Integers within 64
+bits are exact.
 
 Run as a script for the counts of a generated corpus (the arithmetic,
 percent, slope and system checks with values past 2^64 and below -2^63, and
@@ -98,12 +100,13 @@ TABLE = [
     ("What is 2^70?", [2**70, str(2**70)], "accept"),
     ("What is 2^70?", [2**70 + 1, str(2**70)], "refuse"),
     ("What is 2^70?", [str(2**70), 2**70 + 1], "refuse"),
-    # Doubles (an exponent or a fraction makes one): the number written may
-    # be any that rounds to them, so the model verifier decides.
-    ("What is 10^30?", 1e30, "declined"),
-    (SQUARE_ROOT, 1e30, "declined"),
-    ("What is 2^70?", float(2**70), "declined"),
-    ("What is 0 - 10^30?", -1e30, "declined"),
+    # Written with an exponent or a fraction: the number written decides, not
+    # its double (the reply holds 1e+30, which is 10^30, and
+    # 1.1805916207174113e+21, which is 3,424 short of 2^70).
+    ("What is 10^30?", 1e30, "accept"),
+    (SQUARE_ROOT, 1e30, "refuse"),
+    ("What is 2^70?", float(2**70), "refuse"),
+    ("What is 0 - 10^30?", -1e30, "accept"),
 ]
 
 
@@ -113,35 +116,35 @@ def test_an_integer_past_64_bits_is_judged_on_its_digits(problem, candidate, exp
 
 
 @pytest.mark.parametrize("verdict", ["pass", "fail"])
-def test_a_double_past_64_bits_is_left_to_the_model_verifier(verdict):
-    # Whatever the verifier says stands: no check refuses 1e30 for 10^30,
-    # nor accepts it for 10^30 + 866.
-    for problem in ("What is 10^30?", SQUARE_ROOT):
+def test_a_number_past_64_bits_written_with_an_exponent_is_its_literal(verdict):
+    # 1e+30 is 10^30: a check accepts it for 10^30 and refuses it for
+    # 10^30 + 866 without asking the model verifier, whatever it would say.
+    for problem, expected in (("What is 10^30?", "accept"), (SQUARE_ROOT, "refuse")):
         client = RepairingClient(candidate=1e30, verdict=verdict)
         got = outcome(pellrun.CanonicalSolver(client), client, problem, 1e30)
-        assert got == "declined" and client.verifier_calls == 1
+        assert got == expected and client.verifier_calls == 0
 
 
-# (problem, candidate, outcome): doubles from 2^53 up to 2^64 in magnitude,
-# where one double holds every other integer at most, beside integers of
-# that size, which are exact.
-DOUBLES_FROM_2_53 = [
-    ("What is 2^53?", Literal("9007199254740993.0"), "declined"),
-    ("What is 2^53 + 1?", Literal("9007199254740993.0"), "declined"),
-    ("What is 2^60?", Literal("1152921504606846977.0"), "declined"),
-    ("What is 2^60 + 1?", Literal("1152921504606846977.0"), "declined"),
-    ("What is 2^60?", [2.0**60, 2**60 + 1], "declined"),
-    ("What is 2^60 + 1?", [2.0**60, 2**60 + 1], "declined"),
-    ("What is 2^53?", Literal("9007199254740992.0"), "declined"),
-    ("What is 2^60?", 2.0**60, "declined"),
-    ("What is 10^18?", 1e18, "declined"),
-    ("What is 10^18 + 1?", 1e18, "declined"),
-    ("What is 0 - 2^53 - 1?", Literal("-9007199254740993.0"), "declined"),
-    ("What is 2^63 - 1?", Literal("9223372036854775807.0"), "declined"),
-    # Where everything that rounds to the double agrees, a check decides.
+# (problem, candidate, outcome): numbers from 2^53 up to 2^64 in magnitude,
+# where one double holds every other integer at most: what the reply wrote
+# decides, whether an integer, a decimal or digits in a string.
+FROM_2_53 = [
+    ("What is 2^53?", Literal("9007199254740993.0"), "refuse"),
+    ("What is 2^53 + 1?", Literal("9007199254740993.0"), "accept"),
+    ("What is 2^60?", Literal("1152921504606846977.0"), "refuse"),
+    ("What is 2^60 + 1?", Literal("1152921504606846977.0"), "accept"),
+    ("What is 2^53?", Literal("9007199254740992.0"), "accept"),
+    ("What is 10^18?", 1e18, "accept"),
+    ("What is 10^18 + 1?", 1e18, "refuse"),
+    ("What is 0 - 2^53 - 1?", Literal("-9007199254740993.0"), "accept"),
+    ("What is 2^63 - 1?", Literal("9223372036854775807.0"), "accept"),
     ("What is 2^53?", Literal("9007199254740996.0"), "refuse"),
     ("What is 2^60?", 2e18, "refuse"),
-    # Integer literals within 64 bits, and digits in a string, are exact.
+    # The shortest text of 2^60's double is 1152921504606847000, 24 past it;
+    # given beside 2^60 + 1 it is a second answer, and a list of answers is
+    # not the answer.
+    ("What is 2^60?", 2.0**60, "refuse"),
+    ("What is 2^60?", [2.0**60, 2**60 + 1], "refuse"),
     ("What is 2^53 + 1?", 2**53 + 1, "accept"),
     ("What is 2^53?", 2**53 + 1, "refuse"),
     ("What is 2^60 + 1?", [2**60 + 1, str(2**60 + 1)], "accept"),
@@ -154,35 +157,22 @@ DOUBLES_FROM_2_53 = [
     ("What is 2^53?", "9.007199254740993e15", "refuse"),
     ("What is 10^20 + 1?", "1.00000000000000000001e20", "accept"),
     ("What is 10^20?", "1.00000000000000000001e20", "refuse"),
-    # Below 2^53 a double is its binary value, as before.
+    # Below 2^53 as well; within the closeness, less than a unit off passes.
     ("What is 2^53 - 1?", Literal("9007199254740991.0"), "accept"),
     ("What is 2^53 - 2?", Literal("9007199254740991.0"), "refuse"),
     ("What is 2^52 + 1?", 2.0**52 + 1, "accept"),
+    ("What is 2^52 + 1?", Literal("4503599627370496.5"), "accept"),
+    ("What is 2^52 + 2?", Literal("4503599627370496.5"), "refuse"),
     ("What is 1/3?", 0.3333333333333333, "accept"),
 ]
 
 
-@pytest.mark.parametrize("problem, candidate, expected", DOUBLES_FROM_2_53)
-def test_a_double_from_2_53_stands_for_every_number_that_rounds_to_it(problem, candidate, expected):
+@pytest.mark.parametrize("problem, candidate, expected", FROM_2_53)
+def test_a_number_from_2_53_is_judged_on_what_was_written(problem, candidate, expected):
     assert judged(problem, candidate) == expected
 
 
-@pytest.mark.parametrize("verdict", ["pass", "fail"])
-@pytest.mark.parametrize("problem, candidate", [row[:2] for row in DOUBLES_FROM_2_53[:6]])
-def test_the_model_verifier_judges_a_double_from_2_53(problem, candidate, verdict):
-    # Its verdict stands whichever number the double was written as.
-    client = LiteralClient(candidate=candidate, verdict=verdict)
-    solver = pellrun.CanonicalSolver(client)
-    if verdict == "pass":
-        result = solver.solve(problem, "request-1")["internal_result"]
-        assert result["status"] == "completed" and result["verification"]["aggregate_status"] == "pass"
-    else:
-        with pytest.raises(RuntimeError, match="verification rejected .* with status fail"):
-            solver.solve(problem, "request-1")
-    assert client.verifier_calls == 1
-
-
-# (problem, double, outcome): a double from 2^53 up stands for the integers
+# (problem, double, outcome): a trusted tool's double from 2^53 up stands for the integers
 # that round to it, those within half a gap of it on each side (the gap below
 # a power of two is half the one above), a tie going to the neighbour whose
 # significand is even. A check decides where all of them agree, both ways:
@@ -247,10 +237,9 @@ def tool_judged(problem, value, verdict="pass", answer="12345"):
     return outcome(pellrun.CanonicalSolver(client, tools), client, problem, answer)
 
 
-@pytest.mark.parametrize("by", ["model", "tool"])
 @pytest.mark.parametrize("problem, value, expected", ROUNDING)
-def test_a_double_from_2_53_stands_for_the_integers_that_round_to_it(materializer, by, problem, value, expected):
-    assert (judged if by == "model" else tool_judged)(problem, value) == expected
+def test_a_tools_double_from_2_53_stands_for_the_integers_that_round_to_it(materializer, problem, value, expected):
+    assert tool_judged(problem, value) == expected
 
 
 @pytest.mark.parametrize("verdict", ["pass", "fail"])

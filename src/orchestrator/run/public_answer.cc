@@ -509,7 +509,9 @@ std::optional<std::string> canonical_answer_key(const json::Value& value, std::s
   if (value.is_number()) {
     // An integer past 64 bits by the integer written, not by its double,
     // which is the rounding of its neighbours too.
-    if (const json::WideInteger* wide = value.if_wide_integer()) return normalize_public_answer(wide->literal());
+    if (const json::LiteralDouble* wide = value.if_literal_double(); wide && wide->is_integer()) {
+      return normalize_public_answer(wide->literal());
+    }
     // A double that may be the rounding of an integer it does not hold
     // (9007199254740993.0 reads as 9007199254740992.0) by its exponent form,
     // as the larger ones are written anyway, so it shares no integer's key.
@@ -537,7 +539,8 @@ std::optional<std::string> canonical_answer_key(const json::Value& value, std::s
 bool holds_rounding_double(const json::Value& value, std::size_t depth) {
   if (depth > kMaxAnswerDepth) return false;
   // An integer past 64 bits keeps its literal: it is the integer written.
-  if (value.is_double() && value.if_wide_integer() == nullptr) {
+  const json::LiteralDouble* literal = value.if_literal_double();
+  if (value.is_double() && (literal == nullptr || !literal->is_integer())) {
     return std::fabs(value.as_double()) >= kRoundingDoubles;
   }
   if (const json::Array* items = value.if_array()) {

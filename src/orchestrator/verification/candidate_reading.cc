@@ -100,23 +100,25 @@ std::optional<NumericValue> text_as_number(std::string_view text) {
   return std::nullopt;
 }
 
-// A JSON number read exactly where it can be: an integer as itself (one past
-// 64 bits by its literal: 123456789012345678901 is not 123456789012345678900,
-// though their doubles are one), a double below 2^53 as its binary value
+// A JSON number read exactly where it can be: an integer as itself; a
+// number read from a literal its double does not hold by that literal (one
+// past 64 bits: 123456789012345678901 is not 123456789012345678900, though
+// their doubles are one; 4503599627370496.5 is not 2^52, nor
+// 9007199254740993.0 2^53); any other double below 2^53 as its binary value
 // (14.0 is 14, 14.00000001 is not). A double of 2^53 or more in magnitude
-// may be the rounding of a number it does not hold, whose digits are gone
-// (9007199254740993.0 reads as 9007199254740992.0, and 1e30 is the double of
-// 1000000000000000000000000000866 too): it is every integer that rounds to it
-// (integers_rounding_to).
-// None when it is not finite.
+// that comes without its literal (made in code) may be the rounding of a
+// number it does not hold, whose digits are gone (1e30 is the double of
+// 1000000000000000000000000000866 too): it is every integer that rounds to
+// it (integers_rounding_to). None when it is not finite.
 std::optional<NumericValue> json_number(const json::Value& value) {
   if (value.is_u64()) return NumericValue::exactly(ExactNumber::from_u64(value.as_u64()), value.number_as_double());
   if (value.is_i64()) return NumericValue::exactly(ExactNumber::from_i64(value.as_i64()), value.number_as_double());
   const double d = value.number_as_double();
   if (!std::isfinite(d)) return std::nullopt;
-  if (const json::WideInteger* wide = value.if_wide_integer()) {
-    // At most 309 digits: always within the bound of exact numbers.
-    if (std::expected<ExactNumber, ExactFailure> n = ExactNumber::from_decimal(wide->literal())) {
+  if (const json::LiteralDouble* literal = value.if_literal_double()) {
+    // An integer has at most 309 digits, always within the bound of exact
+    // numbers; a decimal past the bound is read by its double as below.
+    if (std::expected<ExactNumber, ExactFailure> n = ExactNumber::from_decimal(literal->literal())) {
       return NumericValue::exactly(std::move(*n), d);
     }
   }

@@ -55,24 +55,32 @@ TEST(ValidatedJsonTest, EncodeAndDecodeRoundTrip) {
   EXPECT_EQ(decode_validated_json(*handle).value(), value);
 }
 
-TEST(ValidatedJsonTest, IntegersPastBothRangesReadBackWithTheirLiteral) {
+TEST(ValidatedJsonTest, LiteralsTheirDoubleDoesNotHoldReadBackWithIt) {
   // The text is the canonical one; the literals travel beside it, through
   // copies and through encode_json of the decoded value.
-  auto handle =
-      parse_json_text(R"([1180591620717411303425, 1180591620717411303424, 1e30, {"x": -9223372036854775809}])");
+  auto handle = parse_json_text(
+      R"([1180591620717411303425, 1180591620717411303424, 1e30, {"x": -9223372036854775809}, 4503599627370496.5, 0.5])");
   ASSERT_TRUE(handle);
-  EXPECT_EQ(handle->text(), R"([1.1805916207174113e21,1.1805916207174113e21,1e30,{"x":-9.223372036854776e18}])");
+  EXPECT_EQ(handle->text(),
+            R"([1.1805916207174113e21,1.1805916207174113e21,1e30,{"x":-9.223372036854776e18},4503599627370496.0,0.5])");
   const ValidatedJson copy = *handle;
   const json::Value value = decode_validated_json(copy).value();
   const json::Array& items = value.as_array();
-  EXPECT_EQ(items[0].if_wide_integer()->literal(), "1180591620717411303425");
-  EXPECT_EQ(items[1].if_wide_integer()->literal(), "1180591620717411303424");
-  EXPECT_EQ(items[2].if_wide_integer(), nullptr);
+  EXPECT_EQ(items[0].if_literal_double()->literal(), "1180591620717411303425");
+  EXPECT_EQ(items[1].if_literal_double()->literal(), "1180591620717411303424");
+  EXPECT_EQ(items[2].if_literal_double()->literal(), "1e30");
+  EXPECT_EQ(items[4].if_literal_double()->literal(), "45035996273704965e-1");
+  EXPECT_EQ(items[5].if_literal_double(), nullptr);
   const json::Value again = decode_validated_json(encode_json(value).value()).value();
-  EXPECT_EQ(again.as_array()[3].find("x")->if_wide_integer()->literal(), "-9223372036854775809");
+  EXPECT_EQ(again.as_array()[3].find("x")->if_literal_double()->literal(), "-9223372036854775809");
   // Texts alike with other integers are other values.
   EXPECT_NE(*handle,
-            parse_json_text(R"([1180591620717411303424, 1180591620717411303424, 1e30, {"x": -9223372036854775809}])")
+            parse_json_text(
+                R"([1180591620717411303424, 1180591620717411303424, 1e30, {"x": -9223372036854775809}, 4503599627370496.5, 0.5])")
+                .value());
+  EXPECT_NE(*handle,
+            parse_json_text(
+                R"([1180591620717411303425, 1180591620717411303424, 1e30, {"x": -9223372036854775809}, 4503599627370496, 0.5])")
                 .value());
   EXPECT_EQ(*handle, encode_json(value).value());
 }
@@ -90,8 +98,8 @@ TEST(ValidatedJsonTest, WideIntegersOutliveTheTextAndTheValueTheyWereReadFrom) {
   }
   for (const ValidatedJson& handle : {*parsed, *encoded}) {
     const json::Value back = decode_validated_json(handle).value();
-    EXPECT_EQ(back.as_array()[0].if_wide_integer()->literal(), "18446744073709551617");
-    EXPECT_EQ(back.as_array()[1].if_wide_integer()->literal(), long_literal);
+    EXPECT_EQ(back.as_array()[0].if_literal_double()->literal(), "18446744073709551617");
+    EXPECT_EQ(back.as_array()[1].if_literal_double()->literal(), long_literal);
   }
   EXPECT_EQ(*parsed, *encoded);
 }

@@ -133,59 +133,86 @@ TEST(ParserTest, NumbersAreClassifiedByTheirLiteral) {
   EXPECT_EQ(parse("1.7976931348623157e308")->as_double(), std::numeric_limits<double>::max());
 }
 
-TEST(ParserTest, IntegersPastBothRangesKeepTheirLiteralBesideTheirDouble) {
-  // (literal, its double, whether the literal is kept): only an integer
-  // literal outside both integer ranges is kept; everything else about the
-  // number (kind, double, text written, equality) is as for any double.
+TEST(ParserTest, NumbersTheirDoubleDoesNotHoldKeepTheirLiteralBesideIt) {
+  // (literal, its double, the literal kept or "" for none): an integer
+  // literal outside both integer ranges, and a decimal that its double does
+  // not hold or that reads as 2^53 or more, keep theirs; everything else
+  // about the number (kind, double, text written, equality) is as for any
+  // double.
   const struct {
     std::string_view literal;
     double value;
-    bool kept;
+    std::string_view kept;
+    bool integer;
   } cases[] = {
-      {"18446744073709551616", 0x1p64, true},
-      {"18446744073709551617", 0x1p64, true},
-      {"-9223372036854775809", -0x1p63, true},
-      {"1180591620717411303425", 0x1p70, true},
-      {"-1000000000000000000000000000866", -1e30, true},
-      {"1e30", 1e30, false},
-      {"18446744073709551616.0", 0x1p64, false},
-      {"-9223372036854775809e0", -0x1p63, false},
-      {"-0", -0.0, false},
+      {"18446744073709551616", 0x1p64, "18446744073709551616", true},
+      {"18446744073709551617", 0x1p64, "18446744073709551617", true},
+      {"-9223372036854775809", -0x1p63, "-9223372036854775809", true},
+      {"1180591620717411303425", 0x1p70, "1180591620717411303425", true},
+      {"-1000000000000000000000000000866", -1e30, "-1000000000000000000000000000866", true},
+      {"1e30", 1e30, "1e30", false},
+      {"18446744073709551616.0", 0x1p64, "18446744073709551616.0", false},
+      {"-9223372036854775809e0", -0x1p63, "-9223372036854775809", false},
+      {"0.1", 0.1, "1e-1", false},
+      {"-0.10", -0.1, "-10e-2", false},
+      {"123.456", 123.456, "123456e-3", false},
+      {"4503599627370496.5", 0x1p52, "45035996273704965e-1", false},
+      {"9007199254740993.0", 0x1p53, "90071992547409930e-1", false},
+      {"9007199254740992", 0x1p53, "", false},
+      {"9007199254740992.0", 0x1p53, "90071992547409920e-1", false},
+      {"1e-400", 0.0, "1e-400", false},
+      {"0.1000000000000000000000001", 0.1, "0.1000000000000000000000001", false},
+      {"-0", -0.0, "", false},
+      {"-0.0", -0.0, "", false},
+      {"0.5", 0.5, "", false},
+      {"2.5e-1", 0.25, "", false},
+      {"1e3", 1e3, "", false},
+      {"4503599627370495.5", 0x1p52 - 0.5, "", false},
+      {"18014398509481984.0", 0x1p54, "180143985094819840e-1", false},
+      {"1.220703125000000000e-4", 0x1p-13, "", false},
   };
   for (const auto& c : cases) {
     const Value v = parse(c.literal).value();
     const std::string name(c.literal);
-    ASSERT_TRUE(v.is_double()) << name;
+    ASSERT_TRUE(v.is_double() || c.literal == "9007199254740992") << name;
     EXPECT_EQ(v.kind(), Kind::Number) << name;
-    EXPECT_EQ(v.as_double(), c.value) << name;
-    EXPECT_EQ(v, Value(c.value)) << name;
-    EXPECT_EQ(to_compact_string(v), to_compact_string(Value(c.value))) << name;
-    EXPECT_TRUE(in_wide_integer_range(v.as_double()) || !c.kept) << name;
-    const WideInteger* wide = v.if_wide_integer();
-    ASSERT_EQ(wide != nullptr, c.kept) << name;
-    if (wide != nullptr) {
-      EXPECT_EQ(wide->literal(), c.literal);
+    EXPECT_EQ(v.number_as_double(), c.value) << name;
+    if (v.is_double()) {
+      EXPECT_EQ(v, Value(c.value)) << name;
+      EXPECT_EQ(to_compact_string(v), to_compact_string(Value(c.value))) << name;
+    }
+    const LiteralDouble* literal = v.if_literal_double();
+    ASSERT_EQ(literal != nullptr, !c.kept.empty()) << name;
+    if (literal != nullptr) {
+      EXPECT_EQ(literal->literal(), c.kept) << name;
+      EXPECT_EQ(literal->is_integer(), c.integer) << name;
+      EXPECT_TRUE(!c.integer || in_wide_integer_range(v.as_double())) << name;
     }
   }
   EXPECT_FALSE(in_wide_integer_range(0x1p64 - 2048));
   EXPECT_FALSE(in_wide_integer_range(-0x1p63 + 1024));
   // Copies keep the literal; a value written and read back keeps it only
-  // with the list of where the wide integers stand.
-  const Value list = parse(R"({"b":[1180591620717411303425,1e30],"a":18446744073709551617})").value();
+  // with the list of where the literal doubles stand, and a number written
+  // where none stood reads as itself.
+  const Value list =
+      parse(R"({"b":[1180591620717411303425,1e30,0.5],"a":18446744073709551617,"c":4503599627370496.5})").value();
   const Value copy = list;
-  EXPECT_EQ(copy.find("a")->if_wide_integer()->literal(), "18446744073709551617");
+  EXPECT_EQ(copy.find("a")->if_literal_double()->literal(), "18446744073709551617");
   std::string text;
-  std::vector<WideIntegerAt> wide_integers;
-  write_compact(list, text, wide_integers);
-  EXPECT_EQ(text, R"({"a":1.8446744073709552e19,"b":[1.1805916207174113e21,1e30]})");
-  ASSERT_EQ(wide_integers.size(), 2u);
-  EXPECT_EQ(wide_integers[0].offset, 5u);
-  EXPECT_EQ(wide_integers[1].offset, 32u);
-  EXPECT_EQ(parse(text)->find("a")->if_wide_integer(), nullptr);
-  const Value back = parse(text, wide_integers).value();
-  EXPECT_EQ(back.find("a")->if_wide_integer()->literal(), "18446744073709551617");
-  EXPECT_EQ(back.find("b")->as_array()[0].if_wide_integer()->literal(), "1180591620717411303425");
-  EXPECT_EQ(back.find("b")->as_array()[1].if_wide_integer(), nullptr);
+  std::vector<LiteralDoubleAt> literal_doubles;
+  write_compact(list, text, literal_doubles);
+  EXPECT_EQ(text, R"({"a":1.8446744073709552e19,"b":[1.1805916207174113e21,1e30,0.5],"c":4503599627370496.0})");
+  ASSERT_EQ(literal_doubles.size(), 4u);
+  EXPECT_EQ(literal_doubles[0].offset, 5u);
+  EXPECT_EQ(literal_doubles[1].offset, 32u);
+  EXPECT_EQ(parse(text)->find("a")->if_literal_double()->literal(), "18446744073709552e3");
+  EXPECT_EQ(parse(text)->find("c")->if_literal_double(), nullptr);
+  const Value back = parse(text, literal_doubles).value();
+  EXPECT_EQ(back.find("a")->if_literal_double()->literal(), "18446744073709551617");
+  EXPECT_EQ(back.find("b")->as_array()[0].if_literal_double()->literal(), "1180591620717411303425");
+  EXPECT_EQ(back.find("b")->as_array()[1].if_literal_double()->literal(), "1e30");
+  EXPECT_EQ(back.find("b")->as_array()[2].if_literal_double(), nullptr);
+  EXPECT_EQ(back.find("c")->if_literal_double()->literal(), "45035996273704965e-1");
 }
 
 // The double std::from_chars reads from a literal: the nearest, ties to even.
@@ -224,7 +251,7 @@ TEST(ParserTest, WideIntegersOfEveryLengthKeepTheirLiteralAndNearestDouble) {
   };
   for (const std::string& literal : cases) {
     const Value v = parse(literal).value();
-    const WideInteger* wide = v.if_wide_integer();
+    const LiteralDouble* wide = v.if_literal_double();
     ASSERT_NE(wide, nullptr) << literal;
     EXPECT_EQ(wide->literal(), literal);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(v.as_double()), std::bit_cast<std::uint64_t>(nearest_double_of(literal)))
@@ -249,7 +276,7 @@ TEST(ParserTest, WideIntegersOfEveryLengthKeepTheirLiteralAndNearestDouble) {
       }
       const Value& item = v->as_array()[0];
       if (item.is_integer()) continue;  // 19 digits that fit an integer
-      const WideInteger* wide = item.if_wide_integer();
+      const LiteralDouble* wide = item.if_literal_double();
       ASSERT_NE(wide, nullptr) << literal;
       ASSERT_EQ(wide->literal(), literal);
       ASSERT_EQ(std::bit_cast<std::uint64_t>(item.as_double()),
@@ -277,7 +304,7 @@ TEST(ParserTest, WideIntegersOutliveTheTextAndTheValueTheyWereReadIn) {
   {
     Value doc = parse(text).value();
     Array& items = doc.as_array();
-    EXPECT_EQ(items.back().find("k")->if_wide_integer()->literal(), literals[1999]);  // the last member wins
+    EXPECT_EQ(items.back().find("k")->if_literal_double()->literal(), literals[1999]);  // the last member wins
     // Copies of literals of both forms from blocks that nothing else keeps,
     // and moves.
     for (std::size_t i : {0u, 41u, 1040u, 1950u}) kept.push_back(items[i]);
@@ -297,11 +324,11 @@ TEST(ParserTest, WideIntegersOutliveTheTextAndTheValueTheyWereReadIn) {
   const Value other = parse(other_text + "]").value();
   const std::size_t order[] = {0, 41, 1040, 1950, 1, 1500, 3};
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    ASSERT_NE(kept[i].if_wide_integer(), nullptr) << i;
-    EXPECT_EQ(kept[i].if_wide_integer()->literal(), literals[order[i]]) << i;
+    ASSERT_NE(kept[i].if_literal_double(), nullptr) << i;
+    EXPECT_EQ(kept[i].if_literal_double()->literal(), literals[order[i]]) << i;
   }
-  EXPECT_EQ(assigned_copy.if_wide_integer()->literal(), literals[1999]);
-  EXPECT_EQ(assigned_move.if_wide_integer()->literal(), literals[1600]);
+  EXPECT_EQ(assigned_copy.if_literal_double()->literal(), literals[1999]);
+  EXPECT_EQ(assigned_move.if_literal_double()->literal(), literals[1600]);
   // A text that fails after its wide integers: the same error as any other.
   EXPECT_EQ(error_of("[" + literals[10] + "," + literals[11] + ",x]"),
             "expected value at line 1 column " + std::to_string(literals[10].size() + literals[11].size() + 4));
@@ -318,7 +345,7 @@ TEST(ParserTest, WideIntegerCopiesAreReleasedOnAnyThread) {
     });
   }
   for (std::thread& t : threads) t.join();
-  EXPECT_EQ(source.if_wide_integer()->literal(), literal);
+  EXPECT_EQ(source.if_literal_double()->literal(), literal);
 }
 
 TEST(ParserTest, DoublesAreTheNearestToTheirLiteral) {

@@ -91,11 +91,11 @@ TEST(CandidateReadingTest, NumbersAreReadExactly) {
       {"123456789012345679", "123456789012345679"},
       {"-9223372036854775808", "-9223372036854775808"},
       {"14.0", "14"},
-      {"14.00000001", ExactNumber::from_double(14.00000001)->to_string()},  // the double's binary value, not 14
+      {"14.00000001", "1400000001/100000000"},  // its literal, not its double
       {R"("14.00000001")", "1400000001/100000000"},
       {"123456789012345678901", "123456789012345678901"},  // beyond 64 bits by its literal, not its double
       {"-123456789012345678901", "-123456789012345678901"},
-      {"1e20", "inexact"},
+      {"1e20", "100000000000000000000"},
       {R"("123456789012345678901")", "123456789012345678901"},
       {R"("5000000000 + 3*1")", "5000000003"},
       {R"("$1,000.50")", "2001/2"},
@@ -129,19 +129,19 @@ TEST(CandidateReadingTest, IntegersPastSixtyFourBitsAreJudgedOnTheirDigits) {
       {R"({"answer":1180591620717411303425})", "1180591620717411303424", Verdict::Mismatch},
       {"[1180591620717411303424]", "1180591620717411303424", Verdict::Match},
       {R"([1180591620717411303425, "1180591620717411303425"])", "1180591620717411303425", Verdict::Match},
-      // Doubles (an exponent or a fraction makes one).
-      {"1e30", "1000000000000000000000000000000", Verdict::Undecided},
-      {"1e30", "1000000000000000000000000000866", Verdict::Undecided},
-      {"-1e30", "-1000000000000000000000000000000", Verdict::Undecided},
-      {"18446744073709551616.0", "18446744073709551616", Verdict::Undecided},
-      {"1180591620717411303425.0", "1180591620717411303424", Verdict::Undecided},
-      {"-9223372036854775809.0", "-9223372036854775808", Verdict::Undecided},
-      {"2e30", "1000000000000000000000000000000", Verdict::Mismatch},  // beyond what rounds to it
-      {R"(["1000000000000000000000000000866", 1e30])", "1000000000000000000000000000866", Verdict::Undecided},
+      // Written with an exponent or a fraction, the same.
+      {"1e30", "1000000000000000000000000000000", Verdict::Match},
+      {"1e30", "1000000000000000000000000000866", Verdict::Mismatch},
+      {"-1e30", "-1000000000000000000000000000000", Verdict::Match},
+      {"18446744073709551616.0", "18446744073709551616", Verdict::Match},
+      {"1180591620717411303425.0", "1180591620717411303424", Verdict::Mismatch},
+      {"-9223372036854775809.0", "-9223372036854775808", Verdict::Mismatch},
+      {"2e30", "1000000000000000000000000000000", Verdict::Mismatch},
   };
   expect_judged(cases);
   // Two integers that share a double are two answers.
   EXPECT_EQ(sole_candidate_number(candidate(R"([1180591620717411303425, "1180591620717411303424"])")), std::nullopt);
+  EXPECT_EQ(sole_candidate_number(candidate(R"(["1000000000000000000000000000866", 1e30])")), std::nullopt);
   EXPECT_EQ(sole_candidate_number(candidate(R"({"answer":1180591620717411303425,"value":1180591620717411303424})")),
             std::nullopt);
   // The structural comparison and the values per variable take the digits too.
@@ -156,58 +156,89 @@ TEST(CandidateReadingTest, IntegersPastSixtyFourBitsAreJudgedOnTheirDigits) {
   EXPECT_EQ(values->at('y').exact->to_string(), "-9223372036854775809");
 }
 
-TEST(CandidateReadingTest, DoublesFromTwoToTheFiftyThreeUpStandForWhatRoundsToThem) {
-  // From 2^53 in magnitude a double holds no more than every other integer:
-  // 9007199254740993.0 reads as 9007199254740992.0. Such a double decides
-  // only where every number rounding to it would; an integer literal within
-  // 64 bits, a string's digits and a double below 2^53 are read exactly.
+TEST(CandidateReadingTest, ANumberWrittenIsItsLiteralNotItsDouble) {
+  // A double holds no more than every other integer from 2^53 on
+  // (9007199254740993.0 reads as 9007199254740992.0), and near a bound of
+  // the closeness no more than the digits that tip it: the literal decides.
   const JudgedCase cases[] = {
-      {"9007199254740993.0", "9007199254740992", Verdict::Undecided},
-      {"9007199254740993.0", "9007199254740993", Verdict::Undecided},
-      {"9007199254740992.0", "9007199254740992", Verdict::Undecided},
-      {"1152921504606846977.0", "1152921504606846976", Verdict::Undecided},
-      {"1.152921504606847e+18", "1152921504606846976", Verdict::Undecided},
-      {"-9007199254740993.0", "-9007199254740992", Verdict::Undecided},
-      {"1e19", "10000000000000000000", Verdict::Undecided},
-      {"1e18", "1000000000000000001", Verdict::Undecided},
-      {R"({"answer":9007199254740993.0})", "9007199254740992", Verdict::Undecided},
-      // Given again, as an integer or a string: each stands for both.
-      {"[1.152921504606847e+18, 1152921504606846977]", "1152921504606846976", Verdict::Undecided},
-      {"[1152921504606846977, 1.152921504606847e+18]", "1152921504606846977", Verdict::Undecided},
-      {R"(["9007199254740993", 9007199254740993.0])", "9007199254740993", Verdict::Undecided},
-      // Where everything that rounds to the double agrees, it decides.
-      {"9007199254740994.0", "9007199254740990", Verdict::Mismatch},
-      {"2e18", "1000000000000000000", Verdict::Mismatch},
-      {"-9007199254740994.0", "9007199254740994", Verdict::Mismatch},
-      // Only integers round to it, and a tie only to an even significand:
-      // 2^53 is 2^53 or 2^53 + 1, 2^53 + 2 itself alone.
-      {"9007199254740992.0", "9007199254740991", Verdict::Mismatch},
-      {"9007199254740994.0", "9007199254740993", Verdict::Mismatch},
-      {"9007199254740994.0", "9007199254740995", Verdict::Mismatch},
-      {"9007199254740994.0", "9007199254740994", Verdict::Match},
-      {"-9007199254740992.0", "-9007199254740991", Verdict::Mismatch},
-      // Exact: integer literals within 64 bits, digits in a string, and
-      // doubles below 2^53.
-      {"9007199254740993", "9007199254740993", Verdict::Match},
-      {"9007199254740993", "9007199254740992", Verdict::Mismatch},
-      {"1152921504606846977", "1152921504606846976", Verdict::Mismatch},
-      {R"("9007199254740993.0")", "9007199254740993", Verdict::Match},
-      {R"("9007199254740993.0")", "9007199254740992", Verdict::Mismatch},
-      {"9007199254740991.0", "9007199254740991", Verdict::Match},
-      {"9007199254740991.0", "9007199254740990", Verdict::Mismatch},
+      {"9007199254740993.0", "9007199254740992", Verdict::Mismatch},
+      {"9007199254740993.0", "9007199254740993", Verdict::Match},
+      {"9007199254740992.0", "9007199254740992", Verdict::Match},
+      {"1152921504606846977.0", "1152921504606846976", Verdict::Mismatch},
+      {"1.152921504606847e+18", "1152921504606846976", Verdict::Mismatch},
+      {"-9007199254740993.0", "-9007199254740992", Verdict::Mismatch},
+      {"1e19", "10000000000000000000", Verdict::Match},
+      {"1e18", "1000000000000000001", Verdict::Mismatch},
+      {R"({"answer":9007199254740993.0})", "9007199254740993", Verdict::Match},
+      {R"(["9007199254740993", 9007199254740993.0])", "9007199254740993", Verdict::Match},
+      // Within the closeness: less than a unit off, and within 1e-9 of the
+      // value. 4503599627370496.5 is half a unit from both 2^52 and 2^52 + 1
+      // (its double, 2^52, is a whole unit from the second).
+      {"4503599627370496.5", "4503599627370496", Verdict::Match},
+      {"4503599627370496.5", "4503599627370497", Verdict::Match},
+      {"4503599627370495.5", "4503599627370497", Verdict::Mismatch},
       {"4503599627370497.0", "4503599627370496", Verdict::Mismatch},
+      // These two share a double; 1e-9 off 1 passes, a little more does not.
+      {"1.000000001", "1", Verdict::Match},
+      {"1.0000000010000001", "1", Verdict::Mismatch},
+      {"9007199254740991.0", "9007199254740991", Verdict::Match},
       {"-9007199254740991.0", "-9007199254740991", Verdict::Match},
   };
   expect_judged(cases);
-  // The structural comparison and the values per variable read it so too.
-  EXPECT_EQ(candidate_value_matches(value("9007199254740993.0"), value("9007199254740992")), Verdict::Undecided);
-  EXPECT_EQ(candidate_value_matches(value("9007199254740993.0"), value(R"("9007199254740993")")), Verdict::Undecided);
-  EXPECT_EQ(candidate_value_matches(value("9007199254740991.0"), value("9007199254740991")), Verdict::Match);
+  EXPECT_EQ(candidate_value_matches(value("9007199254740993.0"), value("9007199254740992")), Verdict::Mismatch);
+  EXPECT_EQ(candidate_value_matches(value("9007199254740993.0"), value(R"("9007199254740993")")), Verdict::Match);
   const char x[] = {'x'};
   const auto values = candidate_variable_values(value(R"({"x":1152921504606846977.0})"), x);
   ASSERT_TRUE(values.has_value());
-  const NumericValue two_to_the_60 = NumericValue::exactly(*ExactNumber::from_decimal("1152921504606846976"), 0x1p60);
-  EXPECT_EQ(judge_match(values->at('x'), two_to_the_60), Verdict::Undecided);
+  EXPECT_EQ(values->at('x').exact->to_string(), "1152921504606846977");
+}
+
+TEST(CandidateReadingTest, ADoubleMadeInCodeFromTwoToTheFiftyThreeUpStandsForWhatRoundsToIt) {
+  // A double made in code (a tool's float) comes without the literal it was
+  // rounded from. From 2^53 in magnitude it decides only where every number
+  // rounding to it would; below, it is its binary value.
+  const struct {
+    double value;
+    std::string_view expected;
+    Verdict verdict;
+  } cases[] = {
+      {0x1p53, "9007199254740992", Verdict::Undecided},
+      {0x1p53, "9007199254740993", Verdict::Undecided},
+      {0x1p60, "1152921504606846976", Verdict::Undecided},
+      {-0x1p53, "-9007199254740992", Verdict::Undecided},
+      {1e19, "10000000000000000000", Verdict::Undecided},
+      {1e18, "1000000000000000001", Verdict::Undecided},
+      // Where everything that rounds to the double agrees, it decides.
+      {0x1p53 + 2, "9007199254740990", Verdict::Mismatch},
+      {2e18, "1000000000000000000", Verdict::Mismatch},
+      {-(0x1p53 + 2), "9007199254740994", Verdict::Mismatch},
+      // Only integers round to it, and a tie only to an even significand:
+      // 2^53 is 2^53 or 2^53 + 1, 2^53 + 2 itself alone.
+      {0x1p53, "9007199254740991", Verdict::Mismatch},
+      {0x1p53 + 2, "9007199254740993", Verdict::Mismatch},
+      {0x1p53 + 2, "9007199254740995", Verdict::Mismatch},
+      {0x1p53 + 2, "9007199254740994", Verdict::Match},
+      {-0x1p53, "-9007199254740991", Verdict::Mismatch},
+      {9007199254740991.0, "9007199254740991", Verdict::Match},
+      {9007199254740991.0, "9007199254740990", Verdict::Mismatch},
+      {0x1p52 + 1, "4503599627370496", Verdict::Mismatch},
+  };
+  for (const auto& c : cases) {
+    // Through the stored text and back, as every candidate travels.
+    const core::ValidatedJson made = core::encode_json(json::Value(c.value)).value();
+    const std::optional<NumericValue> number = sole_candidate_number(made);
+    ASSERT_TRUE(number.has_value()) << c.value;
+    const ExactNumber expected = *ExactNumber::from_decimal(c.expected);
+    EXPECT_EQ(judge_match(*number, NumericValue::exactly(expected, expected.to_double())), c.verdict)
+        << c.value << " for " << std::string(c.expected);
+  }
+  // Given again as an integer or a string: each stands for both.
+  json::Array again{json::Value(0x1p60), json::Value("1152921504606846977")};
+  const std::optional<NumericValue> both = sole_candidate_number(core::encode_json(json::Value(again)).value());
+  ASSERT_TRUE(both.has_value());
+  const ExactNumber two_to_the_60 = *ExactNumber::from_decimal("1152921504606846976");
+  EXPECT_EQ(judge_match(*both, NumericValue::exactly(two_to_the_60, 0x1p60)), Verdict::Undecided);
+  EXPECT_EQ(candidate_value_matches(json::Value(0x1p53), value("9007199254740992")), Verdict::Undecided);
 }
 
 // The digits of 2^500 (151 of them), and of 2^500 + 1, which rounds to the

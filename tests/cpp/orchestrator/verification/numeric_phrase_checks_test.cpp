@@ -56,9 +56,8 @@ TEST(NumericPhraseChecksTest, PublicArithmeticDecidesOnlyWhatItsValueTells) {
       {"What is 8^(1/3) * 10^20 + 1?", R"("200000000000000000001")", "pass"},
       {"What is 27^(2/3) * 10^20 + 1?", R"("900000000000000000002")", "fail"},
       {"What is (9/4)^0.5 * 10^20?", R"("150000000000000000000")", "pass"},
-      // A double of 2^53 or more stands for whatever rounds to it: 10^17 here
-      // is 10^17 + 8 as well.
-      {"What is 2^-3 + 10^17?", "100000000000000000.125", "none"},
+      // A number is its literal, not its double (10^17 here).
+      {"What is 2^-3 + 10^17?", "100000000000000000.125", "pass"},
       {"What is 2^-3 + 10^17?", "100000000000000032.0", "fail"},
       {"What is 2^-3 + 10^17?", "100000000000000002", "fail"},
       // An irrational power is enclosed tightly enough to tell units apart.

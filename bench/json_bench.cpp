@@ -10,7 +10,7 @@
 //                  conversation: system prompt, user turns, assistant tool
 //                  calls whose arguments are JSON text, tool results, and the
 //                  tool definitions with their parameter schemas (256 KiB);
-//   "literal_doubles" records full of integers past 64 bits, 20 to 80 digits
+//   "wide_integers" records full of integers past 64 bits, 20 to 80 digits
 //                  of either sign (factorials, powers and products as answers
 //                  carry them), with a few small integers (1 MiB).
 // The documents are built deterministically, as text written member by member
@@ -639,7 +639,7 @@ constexpr Shape kShapes[] = {
     {"numbers", kMiB, open_array, numbers_record, close_array},
     {"api_reply", kMiB / 2, open_array, api_issue, close_array},
     {"chat_request", kMiB / 4, chat_request_begin, chat_request_exchange, chat_request_end},
-    {"literal_doubles", kMiB, open_array, wide_integers_record, close_array},
+    {"wide_integers", kMiB, open_array, wide_integers_record, close_array},
 };
 
 constexpr std::uint64_t kSeed = 42;
@@ -756,7 +756,7 @@ void register_benchmarks() {
     benchmark::RegisterBenchmark(("BM_WriteCompact" + suffix).c_str(), BM_WriteCompact, &doc)
         ->Unit(benchmark::kMillisecond);
   }
-  for (const char* name : {"mixed", "api_reply", "literal_doubles"}) {
+  for (const char* name : {"mixed", "api_reply", "wide_integers"}) {
     benchmark::RegisterBenchmark((std::string("BM_ParsePretty/") + name).c_str(), BM_ParsePretty, find_document(name))
         ->Unit(benchmark::kMillisecond);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,25 @@ void check_rows(const std::vector<ReplyRow>& rows) {
   }
 }
 
+// A reply in prose and the candidate it gives (none for none).
+struct ProseRow {
+  std::string reply;
+  std::optional<std::string> candidate;
+};
+
+void expect_prose_candidates(std::span<const ProseRow> rows) {
+  for (const ProseRow& row : rows) {
+    const auto parsed = parse_reason_response(row.reply, true);
+    const std::optional<std::string> got =
+        parsed ? std::optional<std::string>(json::to_compact_string(*parsed)) : nullopt;
+    const std::optional<std::string> want =
+        row.candidate ? std::optional<std::string>(json::to_compact_string(
+                            project_plain_candidate(json::Value(*row.candidate))))
+                      : nullopt;
+    EXPECT_EQ(got, want) << row.reply;
+  }
+}
+
 TEST(ParseReasonResponse, StrictReadingWithoutFallback) {
   check_rows({
       {R"({"candidate":"4","reasoning_summary":"Added."})", false, R"({"candidate":"4","reasoning_summary":"Added."})"},
@@ -130,10 +150,7 @@ TEST(ParseReasonResponse, PlainTextFallback) {
 // a part of a number, read by a token reader that cuts at commas, points and
 // blanks.
 TEST(ParseReasonResponse, AProseCandidateIsAWholeNumber) {
-  struct Row {
-    std::string reply;
-    std::optional<std::string> candidate;
-  } rows[] = {
+  const ProseRow rows[] = {
       // Thousands, one separator kind throughout, after an answer phrase and
       // on a concluding last line.
       {"Adding them up.\nTherefore the total is 1,200", "1200"},
@@ -226,27 +243,14 @@ TEST(ParseReasonResponse, AProseCandidateIsAWholeNumber) {
       {"The answer is 12. Then 5", "12"},
       {"The answer is 2.5.", "2.5"},
   };
-  for (const Row& row : rows) {
-    const auto parsed = parse_reason_response(row.reply, true);
-    if (row.candidate) {
-      ASSERT_TRUE(parsed.has_value()) << row.reply;
-      EXPECT_EQ(json::to_compact_string(*parsed),
-                json::to_compact_string(project_plain_candidate(json::Value(*row.candidate))))
-          << row.reply;
-    } else {
-      EXPECT_FALSE(parsed.has_value()) << row.reply << " gave " << (parsed ? json::to_compact_string(*parsed) : "");
-    }
-  }
+  expect_prose_candidates(rows);
 }
 
 // A reply in prose gives the whole quantity it wrote, its sign with it, after
 // an answer phrase and on a concluding last line; a number that is only a
 // term of the quantity gives no candidate.
 TEST(ParseReasonResponse, AProseCandidateIsTheWholeQuantity) {
-  struct Row {
-    std::string reply;
-    std::optional<std::string> candidate;
-  } rows[] = {
+  const ProseRow rows[] = {
       // A sign apart from its number, or written as a word, is its own.
       {"The answer is - 5.", "-5"},
       {"The answer is \u2212 5", "-5"},
@@ -324,16 +328,7 @@ TEST(ParseReasonResponse, AProseCandidateIsTheWholeQuantity) {
       {"So the answer is 3 250-gram packs.", "3"},
       {"The answer is 1 200 apples.", "1200"},
   };
-  for (const Row& row : rows) {
-    const auto parsed = parse_reason_response(row.reply, true);
-    const std::optional<std::string> got =
-        parsed ? std::optional<std::string>(json::to_compact_string(*parsed)) : nullopt;
-    const std::optional<std::string> want =
-        row.candidate ? std::optional<std::string>(json::to_compact_string(
-                            project_plain_candidate(json::Value(*row.candidate))))
-                      : nullopt;
-    EXPECT_EQ(got, want) << row.reply;
-  }
+  expect_prose_candidates(rows);
 }
 
 // A reply in prose gives the number its sentence commits to: the sentence
@@ -342,10 +337,7 @@ TEST(ParseReasonResponse, AProseCandidateIsTheWholeQuantity) {
 // after it gives no candidate, after an answer phrase and on a concluding
 // last line alike.
 TEST(ParseReasonResponse, AProseCandidateIsTheNumberItsSentenceCommitsTo) {
-  struct Row {
-    std::string reply;
-    std::optional<std::string> candidate;
-  } rows[] = {
+  const ProseRow rows[] = {
       // The number, a unit at most, a reason, the end.
       {"The answer is 15 apples.", "15"},
       {"The answer is 15 apples", "15"},
@@ -402,16 +394,7 @@ TEST(ParseReasonResponse, AProseCandidateIsTheNumberItsSentenceCommitsTo) {
       {"The answer is 12!", nullopt},
       {"The answer is 12: 3 times 4.", nullopt},
   };
-  for (const Row& row : rows) {
-    const auto parsed = parse_reason_response(row.reply, true);
-    const std::optional<std::string> got =
-        parsed ? std::optional<std::string>(json::to_compact_string(*parsed)) : nullopt;
-    const std::optional<std::string> want =
-        row.candidate ? std::optional<std::string>(json::to_compact_string(
-                            project_plain_candidate(json::Value(*row.candidate))))
-                      : nullopt;
-    EXPECT_EQ(got, want) << row.reply;
-  }
+  expect_prose_candidates(rows);
 }
 
 TEST(ParseReasonResponse, HugeRepliesAreReadWhole) {

@@ -643,14 +643,22 @@ TEST(ChatTransport, GzipRepliesAreDecoded) {
 
 TEST(ChatTransport, HttpsIsSpokenWithVerification) {
   // The stand-in speaks plain HTTP: the TLS handshake fails, a connect-class
-  // failure (never a silent fallback to plain text).
+  // failure (never a silent fallback to plain text). It greets every
+  // connection as it accepts it, so the handshake fails on its first read,
+  // whenever a loaded machine lets the client get there (loading the
+  // trusted certificates alone can take seconds of waiting then). The time
+  // limits are far beyond that: they can end only a client that hangs.
   ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
   server.set_greeting("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
   clear_proxies();
+  Timeouts patient;
+  patient.connect = std::chrono::minutes(10);
+  patient.request = std::chrono::minutes(10);
   auto client = ClientBuilder()
                     .bearer(kToken)
                     .base_url("https://127.0.0.1:" + std::to_string(server.port()) + "/api/v1/")
                     .retry(fast_policy(0))
+                    .timeouts(patient)
                     .build();
   ASSERT_TRUE(client.has_value());
   auto r = client->create(hello_request());

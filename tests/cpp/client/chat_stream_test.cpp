@@ -260,19 +260,26 @@ TEST(ChatStreamReplies, HowTheBodyEnds) {
 TEST(ChatStreamTransport, FailuresWhileReadingAreTransportErrors) {
   auto cut = ScriptedReply::sse({chunk_frame("a"), "data: {\"id\":"});
   cut.cut_body_at = 0;  // the chunked body stops without its last chunk
+  // The rest of a slow reply waits at a gate nobody opens: the stand-in lets
+  // it go only as it stops, after the client has given up on the stream.
   auto slow = ScriptedReply::sse({chunk_frame("a"), chunk_frame("b")});
-  slow.delay_between_chunks = 3s;
+  slow.gate_between_chunks = std::make_shared<testing::Gate>(std::chrono::minutes(1));
   struct Case {
     ScriptedReply reply;
     Timeouts timeouts;
     HttpErrorKind kind;
     ErrorClass error_class;
   };
-  Timeouts short_request;
-  short_request.request = 300ms;
+  // The client's only limit on a stream is the whole request's, counted
+  // from the send; none starts with the first chunk. So the limit is set
+  // far beyond the time the first chunk takes to come, which a loaded
+  // machine stretches to a second or so. That it fires before anything
+  // more comes is certain: nothing follows the first chunk until then.
+  Timeouts slow_request;
+  slow_request.request = 10s;
   const std::vector<Case> cases = {
       {cut, Timeouts{}, HttpErrorKind::Body, 6},
-      {slow, short_request, HttpErrorKind::Timeout, 0},
+      {slow, slow_request, HttpErrorKind::Timeout, 0},
   };
   for (const Case& c : cases) {
     ChatStandin server(ChatStandin::sequence({c.reply}));

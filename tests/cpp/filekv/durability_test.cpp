@@ -1,7 +1,6 @@
 // Durability: a writer killed at random points leaves a log that reads to a
 // prefix holding every acknowledged put, and segments that are absent or
 // whole; injected write and sync failures never produce a phantom success.
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +22,13 @@ namespace {
 
 using testing::FaultPlan;
 using testing::FaultyStorage;
+using testing::ScratchDir;
 using testing::TempDir;
+
+// A memtable this small is flushed every few puts, so a writer killed after
+// a few dozen puts has flushed more than once, and a good share of its time
+// goes to flushes, where a kill can then land.
+constexpr int kFlushEntries = 8;
 
 // The direct-logging writer flushes inline, the channel writer in the
 // background, so a kill can land inside either kind of flush.
@@ -33,16 +38,17 @@ StoreConfig crash_config(const Path& dir, bool channel) {
   c.wal_channel_enabled = channel;
   c.background_flush = channel;
   c.sync_mode = WalSyncMode::EveryAppend;
-  c.flush_entries = 40;  // flushes happen while the writer runs
+  c.flush_entries = kFlushEntries;  // flushes happen while the writer runs
   c.dense_interval = 300;
   return c;
 }
 
 std::string value_for(int round, int i) { return std::string(static_cast<std::size_t>(1 + (i * 37) % 300), 'a' + round); }
 
-// Runs in the forked child: puts until killed, reporting each acknowledged
-// index on `fd`. Never returns.
-[[noreturn]] void writer_child(const Path& dir, bool channel, int round, int fd) {
+// Runs in the forked child: makes puts number 0 to `limit` - 1, reporting
+// each acknowledged index on `fd`, then waits to be killed (a background
+// flush may still be running). Never returns.
+[[noreturn]] void writer_child(const Path& dir, bool channel, int round, int limit, int fd) {
   auto kv = FileKv::open(crash_config(dir, channel));
   if (!kv) _exit(3);
   std::vector<std::thread> threads;
@@ -51,6 +57,9 @@ std::string value_for(int round, int i) { return std::string(static_cast<std::si
     threads.emplace_back([&] {
       for (;;) {
         int i = next++;
+        if (i >= limit) {
+          for (;;) ::pause();
+        }
         if (!kv->put(fmt::format("r{}-{}", round, i), value_for(round, i))) _exit(4);
         std::int32_t ack = i;
         if (::write(fd, &ack, sizeof ack) != sizeof ack) _exit(5);
@@ -100,46 +109,46 @@ void expect_segments_whole(const Path& dir) {
 TEST(Durability, KilledWriterLeavesEveryAcknowledgedPutReadable) {
   for (bool channel : {false, true}) {
     int most_acks = 0;
-    TempDir tmp;
+    // A killed process leaves in the file system what it wrote, whether the
+    // disk has it yet or not; in memory, the writer's syncs do not wait on
+    // a disk that other work keeps busy.
+    ScratchDir tmp("pellrun-durability");
     const Path dir = tmp.path() / "store";
     const Path wal = dir / "wal" / "wal.log";
     std::mt19937 rng(channel ? 7 : 11);
     std::map<std::string, std::string> acknowledged;
     for (int round = 0; round < 5; ++round) {
+      // Kill once a random number of puts has been acknowledged: enough for
+      // one to three flushes. Each acknowledgement is waited for, however
+      // long a loaded machine keeps the writer from running; the pipe ends
+      // early only when the writer has exited (the status check below
+      // reports that). The writer goes on meanwhile, so the kill lands in
+      // whatever it is doing then; it stops a random number of puts later,
+      // so that a writer the machine lets run ahead does not log thousands
+      // of puts.
+      const int target = std::uniform_int_distribution<int>(kFlushEntries + 1, 3 * kFlushEntries + 2)(rng);
+      const int limit = target + std::uniform_int_distribution<int>(0, 2 * kFlushEntries)(rng);
       int fds[2];
       ASSERT_EQ(::pipe(fds), 0);
       pid_t pid = ::fork();
       ASSERT_GE(pid, 0);
       if (pid == 0) {
         ::close(fds[0]);
-        writer_child(dir, channel, round, fds[1]);
+        writer_child(dir, channel, round, limit, fds[1]);
       }
       ::close(fds[1]);
-      // Kill after a random number of acknowledged puts (enough for a flush
-      // or two) plus a random delay, or after a time limit on a slow disk.
-      // The limit runs from the first acknowledgement, which is waited for
-      // however long a loaded machine keeps the writer from running: every
-      // round kills a writer that has acknowledged a put.
-      const int target = std::uniform_int_distribution<int>(45, 130)(rng);
       int acks = 0;
       auto record = [&](std::int32_t ack) {
         acknowledged[fmt::format("r{}-{}", round, ack)] = value_for(round, ack);
         ++acks;
       };
       std::int32_t ack = 0;
-      // Blocks until the first acknowledgement, or the end of the pipe when
-      // the writer has exited (the status check below reports that).
-      ssize_t first = 0;
-      do {
-        first = ::read(fds[0], &ack, sizeof ack);
-      } while (first < 0 && errno == EINTR);
-      if (first == sizeof ack) record(ack);
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-      while (acks > 0 && acks < target && std::chrono::steady_clock::now() < deadline) {
-        pollfd pfd{fds[0], POLLIN, 0};
-        if (::poll(&pfd, 1, 50) > 0 && ::read(fds[0], &ack, sizeof ack) == sizeof ack) record(ack);
+      while (acks < target) {
+        const ssize_t n = ::read(fds[0], &ack, sizeof ack);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != sizeof ack) break;
+        record(ack);
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
       ::kill(pid, SIGKILL);
       int status = 0;
       ::waitpid(pid, &status, 0);
@@ -162,7 +171,7 @@ TEST(Durability, KilledWriterLeavesEveryAcknowledgedPutReadable) {
     // that many acknowledged puts wrote a segment while being killed.
     std::size_t segments = 0;
     for (const auto& name : testing::list_names(dir)) segments += name.starts_with("segment_") && name.ends_with(".log");
-    if (!channel && most_acks >= 40) {
+    if (!channel && most_acks >= kFlushEntries) {
       EXPECT_GT(segments, 0u);
     }
     // Reopening cuts any torn tail and appends after the readable prefix.

@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -27,6 +30,34 @@ namespace pellrun::filekv::testing {
 using test_support::LogCapture;
 using test_support::slurp;
 using test_support::TempDir;
+
+// A fresh directory in memory (/dev/shm) when the system has one, else a
+// TempDir on disk; removed afterwards with everything in it. For tests whose
+// files need to outlive only their process, not the machine: a sync there
+// returns at once instead of waiting for a disk that other work keeps busy.
+// `prefix` starts the directory's name.
+class ScratchDir {
+ public:
+  explicit ScratchDir(std::string_view prefix) {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) {
+      std::string pattern = "/dev/shm/" + std::string(prefix) + "-XXXXXX";
+      if (::mkdtemp(pattern.data()) != nullptr) memory_ = pattern;
+    }
+    if (memory_.empty()) disk_.emplace(prefix);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!memory_.empty()) std::filesystem::remove_all(memory_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::filesystem::path path() const { return memory_.empty() ? disk_->path() : memory_; }
+
+ private:
+  std::filesystem::path memory_;
+  std::optional<TempDir> disk_;
+};
 
 inline std::vector<std::string> list_names(const std::filesystem::path& dir) {
   std::vector<std::string> names;

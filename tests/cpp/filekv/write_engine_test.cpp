@@ -20,6 +20,7 @@ namespace {
 using testing::FaultPlan;
 using testing::FaultyStorage;
 using testing::LogCapture;
+using testing::ScratchDir;
 using testing::TempDir;
 
 StoreConfig base_config(const TempDir& dir) {
@@ -639,34 +640,10 @@ TEST(WriteEngine, ADisabledCompressorStoresValuesAsTheyAre) {
   _exit(0);
 }
 
-// A fresh directory in memory (/dev/shm) when the system has one, else on
-// disk; removed afterwards. Every flush syncs four times, and thousands of
-// flushes on a busy disk take minutes that say nothing about descriptors.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::error_code ec;
-    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) {
-      std::string pattern = "/dev/shm/pellrun-flushes-XXXXXX";
-      if (::mkdtemp(pattern.data()) != nullptr) memory_ = pattern;
-    }
-    if (memory_.empty()) disk_.emplace("pellrun-flushes");
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!memory_.empty()) std::filesystem::remove_all(memory_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  Path path() const { return memory_.empty() ? disk_->path() : memory_; }
-
- private:
-  Path memory_;
-  std::optional<TempDir> disk_;
-};
-
 TEST(WriteEngine, ThousandsOfFlushesStayWithinTheDescriptorLimit) {
-  ScratchDir dir;
+  // Every flush syncs four times, and thousands of flushes on a busy disk
+  // take minutes that say nothing about descriptors.
+  ScratchDir dir("pellrun-flushes");
   std::fflush(nullptr);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);

@@ -197,12 +197,11 @@ std::string LiteralDouble::literal() const {
   std::string out;
   if (std::signbit(value)) out += '-';
   if (words_[2] == kDecimal) {
+    // The exponent even when it is 0: without it, digits that fit 64 bits
+    // would read back as an integer.
     out += std::to_string(words_[0]);
-    const auto power = static_cast<std::int64_t>(words_[1]);
-    if (power != 0) {
-      out += 'e';
-      out += std::to_string(power);
-    }
+    out += 'e';
+    out += std::to_string(static_cast<std::int64_t>(words_[1]));
     return out;
   }
   append_magnitude(WideMagnitude{{words_[0], words_[1], words_[2]}}, out);

@@ -81,7 +81,8 @@ class LiteralDouble {
 
   // The literal: an integer as written, an optional '-' and its digits (at
   // most 309 of them, as the double is finite); a decimal as written when
-  // it is long, else as its significand and exponent ("-1e-1" for -0.1).
+  // it is long, else as its significand and exponent ("-1e-1" for -0.1,
+  // "118059162071741113e0").
   std::string literal() const;
   // Whether the literal is an integer's (no fraction, no exponent).
   bool is_integer() const noexcept;

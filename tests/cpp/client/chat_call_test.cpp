@@ -645,9 +645,10 @@ TEST(ChatTransport, HttpsIsSpokenWithVerification) {
   // The stand-in speaks plain HTTP: the TLS handshake fails, a connect-class
   // failure (never a silent fallback to plain text). It greets every
   // connection as it accepts it, so the handshake fails on its first read,
-  // whenever a loaded machine lets the client get there (loading the
-  // trusted certificates alone can take seconds of waiting then). The time
-  // limits are far beyond that: they can end only a client that hangs.
+  // whenever a loaded machine lets the client get there: setting up TLS
+  // takes tens of milliseconds of processor time, which a starved process
+  // can wait many seconds for. The time limits are far beyond that: they
+  // can end only a client that hangs.
   ChatStandin server(ChatStandin::sequence({ScriptedReply::json(200, std::string(kReply))}));
   server.set_greeting("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
   clear_proxies();

@@ -271,10 +271,11 @@ TEST(ChatStreamTransport, FailuresWhileReadingAreTransportErrors) {
     ErrorClass error_class;
   };
   // The client's only limit on a stream is the whole request's, counted
-  // from the send; none starts with the first chunk. So the limit is set
-  // far beyond the time the first chunk takes to come, which a loaded
-  // machine stretches to a second or so. That it fires before anything
-  // more comes is certain: nothing follows the first chunk until then.
+  // from the start of the transfer; none starts with the first chunk. So
+  // the limit is set far beyond the time the first chunk takes to come,
+  // which a loaded machine stretches to a second or so. That it fires
+  // before anything more comes is certain: nothing follows the first chunk
+  // until then.
   Timeouts slow_request;
   slow_request.request = 10s;
   const std::vector<Case> cases = {

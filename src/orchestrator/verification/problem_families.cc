@@ -30,7 +30,9 @@ constexpr std::string_view kShared = R"grammar(
 problem: {@lead}* @main {@tail}*
 lead: @label | @title | @instruction | @remark {.|:}? | @mark | @mark : | @courtesy | @form_field | @frame_heading
   | @frame_place , | @frame_scene .
+  | @frame_lead
 tail: @remark {.|`!`}? | ( @remark {.}? ) | @mark | @courtesy | @closing
+  | @frame_tail
 
 label:
   {problem|question|exercise|example|task|item|part|homework|hw|no .|number|#} {<label_number:number>
@@ -190,6 +192,328 @@ stopwords:
   | rotation | rotations | turn | turns | cycle | cycles
   | misprint | correction | error | mistake | wrong | typo | actually | really | supposedly | apparently | say
   | says | said | claim | claims | manual | label | labeled | labelled
+
+# ---- general frames: sheet headings, directions, courtesies, stories
+# A problem may stand under the heading of a sheet, a card or a section
+# ("Grade 6 Math Practice Test", "ARITHMETIC" underlined, "Trig review, card
+# 6:", "SECTION B (Algebra)", "Starter (five minutes)"), after directions that
+# ask nothing of their own ("Directions: Read the question and write your
+# answer on the line.", "Answer ALL questions.", "Work out the following
+# without a calculator."), among courtesies ("Hello! I hope you are well.",
+# "Thank you so much in advance.", "Many thanks for your time."), and after
+# a short story of who is working on it and where ("Priya is checking her
+# maths homework in the school library.", "Lucy, a pupil in Bristol, is
+# cutting out a paper triangle for a display."). Headings and directions
+# are closed lists of words; a story is a subject, a verb of a closed list
+# and noun phrases, so it names no number, condition or unit.
+frame_lead: @frame_sheet_heading | @frame_sheet_rule | @frame_directions | @frame_polite_lead | @frame_story
+    {.|;|:} | @frame_source_says
+  | @frame_story_setting , | @frame_task_note | @frame_tag | @frame_label | @frame_discourse | @frame_hint
+  | @frame_time_allowed
+frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame_polite_tail | @frame_directions
+  | @frame_hint
+frame_sheet_heading: {{from|for|in|on} {the|a|an|this|@owner}?}? @frame_sheet_item {
+    {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {.|:|-|–|—|`!`|,}?
+frame_sheet_item: @frame_sheet_word {@frame_sheet_label}? {( @frame_sheet_aside )}? | @frame_part | @owner
+    {class|lesson|sheet|homework|group
+    |quiz|test|worksheet|set|notes|card|course|tutorial|session|room}
+frame_sheet_label: <label_number:number> {<label_letter:variable>}? | <label_letter:variable> | @roman | #
+    <label_number:integer> | ( {<label_number:number>|<label_letter:variable>|@roman} )
+frame_sheet_aside: {@owner}? @frame_sheet_word {@frame_sheet_label}? { {,|:|-|–|/|&|and}? {@owner}?
+    @frame_sheet_word {@frame_sheet_label}? }* | {no|without} {calculator|calculators} {allowed}? {, please}?
+  | {calculator|calculators} {not allowed|not permitted|are not allowed|is not allowed|allowed|permitted|optional}
+  | {calculator|calculators} {allowed|permitted} | {one|two|three|four|five|six|seven|eight|nine|ten|fifteen|twenty
+    |thirty|<label_number:integer>} {minutes|minute|mins|min} | select all {that apply}? | @topic {only}?
+  | {textbook|book|workbook} {, @frame_sheet_word {@frame_sheet_label}?}* | {calculator|non-calculator} |
+    {paper|section} {1|2|3|a|b|c}
+  | {<marks:integer>|one|two|three|four|five|ten} {marks|mark|points|point|pts|pt} {each}? | <label_number:integer>
+frame_sheet_word: @topic | @frame_sheet | @frame_place_word | precalc | pre-calc | pre-calculus | precalculus |
+    calc | alg
+  | alg 1 | alg 2 | algebra i | algebra ii | geo | stats | trig | gen math | general math | math ed | maths ed |
+    starter | mental starter | bell-ringer | bell ringer
+  | @frame_board | style | -style | type | past question | past questions | past paper | past papers | brain teaser
+  | teaser | riddle | front | back | side | p | aa | ai | sl | hl | further | pure | applied | additional | physical
+  | sciences | science | statistics | mechanics | numerical | methods | specialist | extension | general | advanced
+  | {from|by|for} {my|our|the|@owner} {tutor|teacher|coach|lecturer|professor|class|school|textbook|book|tutoring
+    centre|tutoring center}
+  | bellringer | do now | mental | exam-style | exam style | exam-type | exam | textbook | tutoring | tutorial | session
+  | card | set | revision | multiple choice | chapter | review | grade | class | form | year | standard | level | stage
+  | key stage | test | assessment | paper | due | monday | tuesday | wednesday | thursday | friday | saturday | sunday
+  | practice | practise | extra practice | work | number work | classwork | class work | seatwork | skills | skill
+  | fluency | reasoning | problem solving | investigation
+  | homework help | help | sample | specimen | past paper | mock | mock exam | olympiad | round | station | level
+  | tier | foundation | higher | core | extended | standard level | higher level |
+    {gcse|igcse|sat|act|ap|ib|cbse|icse|sat
+    |a-level|o-level|regents|staar} | {calculator|non-calculator} | maths | math | mathematics | algebra | geometry
+  | engineering | physics | science | numeracy | arithmetic | formulae | formula | formulas | identities | identity
+  | sum | sums | rule | rules | examples | example | exercise | exercises | worked | independent | guided | group
+  | daily | weekly | nightly | morning | afternoon | evening | lesson | lessons | topic | topics | objective
+  | learning | goal | target | retrieval | recall | quick | fire | rapid | mixed | mini | short | long | module
+  | course | tutorial | lecture | seminar | recitation | lab | workshop | entry | ticket | exit | cool-down
+  | cooldown | warm-up | warmup | warm up | spiral | cumulative | end-of-unit | end of unit | midterm | final exam
+  | semester | term | spring | summer | autumn | fall | winter | week | day | night | online | assignment | webwork
+  | quiz | test | question bank | card | flashcard | flash card | activity | task | puzzle | challenge | bonus
+  | enrichment | extension | stretch | support | intervention | booster | catch-up | catch up | summer school
+  | sheet | handout | notes | packet | booklet | book | workbook | unit | chapter | section | part | page | item
+  | question | questions | problem | problems | exercise | set | number | no . | # | level | difficulty | easy
+  | medium | hard | simple | basic | intermediate | advanced | honors | honours | standard | regular | i | ii | iii
+  | iv | v | vi | vii | viii | ix | x | xi | xii
+# Exam boards, courses, platforms and the places they are set in, as they
+# head a sheet.
+frame_board: gcse | igcse | vce | hsc | waec | neco | jamb | cbse | icse | isc | sat | act | ap | ib | a-level
+  | a level | as-level | o-level | o level | matric | nsc | kcse | ncea | leaving cert | leaving certificate | gaokao
+  | jee | regents | staar | eqao | psle | spm | cxc | csec | cape | ncert | sqa | nat | higher | national | nationals
+  | khan academy | ixl | deltamath | webwork | mymathlab | aleks | mathletics | dr frost | corbettmaths | sparx
+  | hegarty | mathsgenie | maths genie | mathswatch | brilliant | quizlet | kahoot | seneca | edexcel | aqa | ocr
+  | cambridge | wjec | singapore | malaysia | india | nigeria | ghana | kenya | south africa | south african
+  | australia | australian | new zealand | canada | canadian | ontario | quebec | alberta | ireland | irish
+  | scotland | scottish | wales | welsh | england | english | uk | us | usa | american | british | indian | hong kong
+  | jamaica | caribbean | philippines | pakistan | bangladesh | sri lanka | nepal | uganda | tanzania | zambia
+  | zimbabwe | texas | california | new york | florida
+frame_sheet_rule: {`-`|`=`|`_`|`*`|`~`} {`-`|`=`|`_`|`*`|`~`} {`-`|`=`|`_`|`*`|`~`} {`-`|`=`|`_`|`*`|`~`}*
+# Directions that ask nothing beyond the problem.
+frame_directions: {directions|instructions|instruction|note|notes|task|hint|reminder|tip} {:|-|–|—} {@frame_direction
+    { {,|and|, and|then|and then|, then|; then} @frame_direction }* {.|:|;|`!`}?}+
+  | @frame_direction { {,|and|, and|then|and then|, then|; then} @frame_direction }* {.|:|`!`}
+frame_direction: {please|kindly}? read {the|each|this|every}? {problem|question|questions|problems|choice|choices|item
+    |items|part|parts|information|statement}? {below|carefully|given}? {carefully}?
+  | {please|kindly}? {then}? answer {all|every|each|the|this|the following|all the|all of the}? {question|questions|part
+    |parts|problem|problems|item|items}? {of this question|in this section|below|that follows}? {completely|carefully
+    |fully|in full|in the space provided}?
+  | {please|kindly}? {write|enter|put|record|type|give} {your|the|all}? {final}? {answer|answers} {on the line|on the
+    lines|in the box|in the boxes|in the space provided|in the spaces provided|in the blank|in the blanks|in the answer
+    box|below|clearly}? {provided}?
+  | {please|kindly}? {solve|complete|do|attempt|try|work through|work out|evaluate|compute|calculate|simplify|answer}
+    {the following|this|these|each|all|every|the|each of the following|all of the following|each of these|all of these
+    |the question|the problem|this question|this problem|the questions|the problems}? {@topic}* {problem|problems
+    |question|questions|exercise|exercises|part|parts|item|items|expression|expressions}? {below|given|that follows}?
+    {@frame_direction_manner}*
+  | {please|kindly}? {calculate|compute|evaluate|find|work out|determine|give} the value of the {following}?
+    {expression|arithmetic expression|numerical expression} {below|given}? {@frame_direction_manner}*
+  | {please|kindly}? {evaluate|calculate|compute|simplify|work out} {@frame_direction_manner}+
+  | {please|kindly}? {solve|answer|do|work out|try|help with} {this|this one|the following|this question|this problem}
+    {for {me|us}}? {@frame_direction_manner}*
+  | {evaluate|calculate|compute|simplify|solve|answer|complete|work out}
+  | {do|attempt|answer} {all|every|each} {question|questions|part|parts|problem|problems}
+  | you {may|can} use a calculator | {calculators|a calculator} {may|can} be used | {a calculator|calculators} {is|are}
+    not {allowed|permitted} | no calculators {allowed}? | {do not|don't} use a calculator | take your time
+  | {show|include} {all|all of|all of your|all your|your|the}? {work|working|steps|reasoning|calculations|method}
+    {clearly|below|fully|in full}? | all questions are compulsory | answer in the space provided
+  | {each|this} question is worth {one|two|three|four|five|<marks:integer>} {marks|mark|points|point}
+  | you {can|may} earn partial credit on this problem | partial credit {is|will be} given
+  | {just|only} {the}? {final}? {number|answer|value|result|numbers|answers|values} {,}? {please}?
+frame_direction_manner: {,|and|, and}? {carefully|mentally|in your head|by hand|without {using}? a calculator|exactly
+    |accurately|neatly|clearly}
+  | {,}? taking
+    {care|note}
+    {of|over} the order of operations | {,}? {using|with|by|following|applying} {the|a}? @frame_method {rule|method}?
+  | {,}? {using|with|following|applying} the {bodmas|bidmas|pemdas} rule | {,}? {and}? showing {all|all of}? {your}?
+    {work|working|steps} | step by step | {,}? {in|using} any {way|order|method} {you like}?
+  | {,}? giving reasons | {,}? with reasons | {,}? {and}? {explaining|justifying} {your|each}? {answer|answers|steps
+    |step|reasoning}
+# Courtesies around a problem.
+frame_polite_lead: {hello|hi|hey|good morning|good afternoon|good evening|greetings|hiya|howdy} {,}? {professor|prof
+    |doctor|dr|coach|sir|madam|miss|guys|folks|team|class|all|everyone|there|teacher|tutor|friends} {`!`|.|,}
+  | {hello|hi|hey|good morning|good afternoon|good evening|greetings|hiya|howdy} {there|everyone|all|teacher
+    |tutor|sir|madam|miss|folks|friend|<who:name>}? {`!`|.|,}
+  | {dear|hello|hi} {tutor|teacher|sir|madam|sir or madam|helper|professor|<who:name>|{mr|mrs|ms|miss|dr|prof} {.}?
+    <who:name>} {,|:|`!`|.}
+  | {i}? hope {you are|you're|this finds you|all is} {well|doing well} {today}? {.|`!`|,}
+  | {could|can|would|will} you {please|kindly}? help {me|us} {out}? {with {this|my|a|the|this little|this short|this
+    quick} {one|problem|question|exercise|sum|task|homework problem|homework question|@topic {question|problem}}}? {,
+    please}? {`?`|.|:|`!`}?
+  | {could|can|would|will} you {kindly|please} help {me|us} {with this one}? {, please}? {`?`|.|:}
+  | i wonder if {you|someone|anyone} {might|could|can|would} help {me}? {with this}? {.|`?`}
+  | {kindly|please} help {me}? {.|`!`|:}
+  | {i|we} {am|'m|are|'re} {stuck|a little stuck|a bit stuck|confused|a little unsure|unsure} {on|with|about}
+    {a|this|my|the|one} {@topic|maths|math}? {question|problem|exercise|one|homework question|homework problem} {and
+    would {appreciate|like|love} {your|some} help}? {.|`!`}
+  | {i would|i'd} {appreciate|love|like} {your|some} help {with {this|a|the} {little|short|quick}? {problem|question
+    |one}}? {, please}? {.|`!`}
+  | {i would|i'd} be {most|very|ever so|really|so|extremely}? grateful {for {your|some}? help {with {this|a|the}
+    {little|short|quick}? {problem|question|one}}?}? {.|`!`}
+  | {a}? quick {one|question} {from {my|our|today's} {@topic|maths|math}? {homework|class|lesson|worksheet|sheet}}?
+    {:|.|`!`} | {here is|here's} {a|my|the|one} {@topic|maths|math}? {question|problem} {:|.}
+  | {tutor's|teacher's} {note|notes|comment|tip} : {please}? take your time {.|`!`}?
+  | {please|kindly}? take your time {.|`!`}
+  | {if you would be so kind|if you don't mind|if you do not mind|if possible|if you can|when you have a moment} {,}?
+    {please|kindly}? {tell me|help me|answer this|help} {:|.|,}
+  | {please|kindly} {tell me|let me know|answer this|answer me this} {:|,}
+  | {a}? {quick|small|simple|short|little} {question|one|check|sanity check|query|doubt} {{from|for|about|before|on|in}
+    {my|our|the|a|today's|tomorrow's} {@topic|maths|math}? {homework|test|exam|quiz|class|lesson|worksheet|sheet}
+    {tomorrow|today|this week|next week}?}? {:|.|`!`|-|–|—|,}
+  | {my|the|this|here is my|here's my} {question|problem|query} {is}? {simple|quick|short|this|as follows|below} {:|.}
+  | {can|could} {someone|anyone|you} {please}? {check|look at|help with|go over} {my|this|our} {work|answer|answers
+    |solution|homework|working} {please}? {`?`|.}
+  | {i'm|i am|we're|we are}? {stuck|a bit stuck|a little stuck|confused} {on|with|by} {this|the following} {one|question
+    |problem|exercise} {:|.|`!`|-|–|—}
+  | @frame_polite_ask {tell {me|us}|answer this|answer this one} {:|.|,}
+  | @frame_polite_ask help {me|us}? {with this}? {.|`!`|`?`|:}
+  | @frame_polite_ask help {me|us}? {with {this|the following|a|my|the|one} {little|short|quick}? {@topic}* {question
+    |problem|exercise|one|homework problem|homework question|task}}? {, please}? {.|`!`|`?`|:}
+frame_polite_tail: {any}? help {would be|is|will be}? {much|greatly|really}? appreciated {`!`|.}?
+  | {,}? {thank you|thanks|many thanks|thanks a lot|thanks so much|thanks very much|much appreciated|cheers|thank
+    you kindly|with many thanks|with thanks|many many thanks|thanks again|thank you again|big thanks} {so much|very
+    much|ever so much|a lot}? {indeed}? {in advance}? {for {your|the|all your} {help|time|patience|assistance
+    |support|kindness}}? {in advance}? {`!`|.}?
+  | {i am|i'm|we are|we're} {very|most|so|really|extremely|ever so}? grateful {for your help|for your time|for
+    any help}? {.|`!`}
+  | {i|we} {really}? appreciate {it|your help|your time|any help} {.|`!`}
+  | {kind regards|best regards|regards|warm regards|yours sincerely|yours faithfully|best wishes|best|cheers|thanks
+    |thank you|thanks again|many thanks|with thanks} {,}? {<signed:name>} {.}?
+  | {your|a} {grateful|thankful}? student {.}?
+frame_after_remark: {enter|type|write|put|record|submit|give} {your|the} {final}? {answer|answers|result|results|values}
+    {{in|into} the {answer}? {box|boxes|field|fields|space|spaces|blank|blanks} {provided|below}?}? {and then click
+    {check answer|submit|check}}?
+  | {enter|type|write|give|list} {your|the} {answer|answers|values|results} in the order {asked|given|they are asked
+    |listed|shown} | {enter|type|write|give|list} {your|the} {answer|answers|values|results} {in order} {,
+    separated by {a comma|commas}}?
+  | {enter|type|give|write} {your|the} {answer|answers|values} {as {a}? {numbers|number}|separated by commas|as a
+    comma-separated list|as a list}
+  | {click|press|hit} {check answer|submit|check|submit answer|next} {to check {your|the} answer}?
+  | note : you {can|may} earn partial credit on this problem | you {can|may} earn partial credit on this problem
+  | you have {one|two|three|unlimited|<attempts:integer>} {attempts|attempt|tries|try} {left|remaining}?
+  | {show|include} {all|all of|all of your|all your|your|the}? {work|working|steps|reasoning|calculations|method}
+    {clearly|below|fully|in full}?
+  | {show|give} {each|every} step | {explain|justify} {your|each} {step|steps|answer} {briefly}?
+  | all {working|work} must be shown | marks {are|will be} {given|awarded} for {working|method|correct working}
+# A frame_story: who is working on the problem, and where or for what.
+frame_story: {@frame_story_setting ,}? @frame_story_who {@frame_story_aside}? @frame_story_does { {,|and|, and|;
+    and|but|, but}
+    {@frame_story_who}? @frame_story_does }*
+frame_story_who: {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> | he | she | they | we | i | you
+  | {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> {,|and|, and} {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name>
+  | {my|his|her|their|our} {friend|brother|sister|classmate|cousin|partner|tutor|dad|mum|mom} {and|, and} i
+  | {my|our|his|her|their|a|an|the|this|one} {@open}+ {<who:name>}? | @owner {@open}+ {<who:name>}?
+frame_story_aside: , {a|an|the} {@open}+ { {in|at|from|of|with} @frame_np }* ,
+  | , who {studies|works|lives|teaches|is} { {in|at|on|for} @frame_np }+ ,
+frame_story_does: {@frame_story_be}? @frame_story_verb {@frame_np}? { @frame_story_prep @frame_np | @frame_story_when }*
+  | {asked|asks|told|tells|wants|wanted|needs|needed} {me|us|him|her|them} to {check|do|help with|look at|mark|finish
+    |review|go over} @frame_np { @frame_story_prep @frame_np }* {@frame_story_when}?
+  | {would|will} be {most|very|so|really|ever so}? grateful {for {the|an|your|any|some} {answer|help|solution}
+    {to this|with this|to this one|with this one}?}?
+# A noun phrase of a story: open words after a determiner, names, or a few
+# words that need none.
+frame_np: {the|a|an|this|that|these|those|@owner|some|one|today's} {@open}+ | <who:name> {<who:name>}*
+  | {@topic|@frame_place_word}+ | school | home | work | college | university | uni | camp | church | nursery
+  | {class|grade|year|form|standard} {@roman|<label_number:integer>}
+frame_story_when: together | together today | today | this week | this morning | this afternoon | this evening |
+    tonight | this term | at the moment
+  | right now | this weekend | after school | after class | before class
+frame_story_be: is | are | am | was | were | 's | 'm | 're | has been | have been | will be | had been
+
+frame_story_verb: studying | learning | practising | practicing | revising | reviewing | doing | checking | working
+  | preparing | stuck | drawing | cutting out | making | building | reading | writing | marking | helping | tutoring
+  | teaching | sitting | taking | visiting | standing | playing | looking | watching | using | getting ready
+  | going | staying | spending | designing | setting up | planning | baking | decorating | cleaning | painting
+  | organising | organizing | running | volunteering | exploring | testing | investigating | measuring | recording
+  | studies | revises | practises | practices | reviews | checks | visits | teaches | tutors | uses | used | runs | ran
+  | owns | works | worked | lives | lived | writes | wrote | sets | set | gives | gave | draws | drew | reads | marks
+  | marked | helps | helped | keeps | kept | manages | managed | attends | attended | goes | went | took | takes
+  | found | finds | sees | saw | notices | noticed | loves | likes | enjoys | totals | tallies | checked | visited
+  | owned | looks | looked | plays | played | designs | designed | builds | built | makes | made | bakes | baked
+  | paints | painted | decorates | decorated | measures | measured | records | recorded | tests | tested | cleans
+  | cleaned | organises | organised | organizes | organized | watches | watched | volunteers | volunteered
+  | copies | copied | copy | jots | jotted | notes | noted | finishes | finished | finishing | sits | sat | stands
+  | stood | came | comes | coming | across | upon | a little unsure | unsure | confused | busy | new | happy | keen
+  | interested | curious | excited | preparing for | getting ready for | working on | working through | stuck on
+  | sitting at | at | in | on | from | working at | sells | sold | selling | runs | running | owns | opened | opens
+  | manages | works at | works in | helps out at | volunteers at | asks | asked | tells | told | wonders | wondered
+  | rides | rode | is riding | sits on | is sitting on
+frame_story_prep: in | at | on | for | from | with | during | after | of | near | by | into | onto | to | inside |
+    outside
+  | before | across | around | behind | beside | over | under | through | throughout | towards | toward | via | against
+  | about | up | down | out | out of | off
+frame_story_setting: {at|in|on|during|after|before|for|inside|near|by|over} @frame_np { {in|at|on|of|near|by|during
+    |for} @frame_np }*
+# What a book, sheet or teacher says or asks ("His revision guide says:",
+# "The last question on her sheet asks:", "A tutor in Melbourne sets this
+# question:").
+frame_source_says: {@frame_story_setting ,}? {the|a|an|this|my|our|his|her|their|@owner}
+    {first|last|next|final|following|new}?
+    {@open}* @frame_source_noun { {on|in|from|of|at|for} @frame_np }*
+    {says|asks|reads|states|poses|gives|shows|writes|sets|has|contains|wants to know|asks you|puts it|goes} {this|the
+    following|one}? {@topic}? {question|problem|exercise}? {:|,|that}? {`"`}?
+  | {here is|here's|this is} {a|an|the|my|our|one} {@topic|maths|math}? {question|problem|exercise} {from {the|a|an|my
+    |our|@owner} {@open}+}? {:|.}
+frame_source_noun: flashcard | flash card | revision card | card | homework sheet | book | textbook | guide |
+    revision guide | study guide | sheet | worksheet | card | question | problem
+  | exercise | teacher | tutor | sign | board | whiteboard | blackboard | quiz | test | exam | paper | assignment
+  | homework | handout | notes | lecturer | professor | instructor | coach | app | website | screen | puzzle
+  | slide | poster | question sheet | task | textbook exercise | page | friend | classmate | sister | brother
+  | mum | mom | dad | father | mother | parent | aunt | uncle | grandmother | grandfather | grandma | grandpa
+# Polite ways into a request, for a family's question to take before its
+# verb ("Could you please", "I would be most grateful if you could", "I
+# need"), and who is asked to do it ("Arun, a student in Pune, is asked to",
+# "Kavya's assignment asks her to").
+frame_polite_ask: how {do|can|should|would|could} {i|we|you} | {can|could|would|will} you {please}? {show|teach}
+    {me|us} how to | {please}? show {me|us} how to | {please}? explain how to | {ask|have|get|help} {the|your|a}
+    {student|students|class|pupil|pupils|learner|learners} {for|to}? | ask for
+  | {can|could|would|will} {someone|anyone|somebody} {please}? {help me}? | pls | plz | please , | please | kindly
+  | {could|can|would|will} you {please|kindly}? {be so kind as to|be kind enough
+    to|possibly}? | would you mind | {i|we} {would|'d} {like|love} {you to}? | {i|we} {need|want} {you to|to}?
+  | {i|we} {would|'d} {really|truly|so|very much|greatly}? {appreciate it|love it|be {most|very|ever so|really|so
+    |extremely|truly}? grateful} {very much|greatly|a lot}? if you {could|would|can} {please}? | if possible {,}? | {please|kindly} , if possible , | for me
+  | {could|can|would} you {please|kindly}? help {me|us} {to}? | {please|kindly}? help {me|us} {to}? |
+    {please|kindly}? tell
+    {me|us} | you are {asked|required|expected} to | you {need|have|want} to | you must | we {need|have|want} to
+  | let's | let us | i'm trying to | i am trying to | i have to | i need to | can you | could you
+  | @frame_story_who {wants|needs|would like|wanted|needed|is trying|was trying|has been asked|was asked|is asked} {to
+    know|to find|to work out|to figure out|to calculate}? | {<who:name>|he|she|they|the student|the students|the class}
+    {wants|needs|would like|wanted|needed}
+frame_task_intro: {@frame_story_setting ,}? @frame_story_who {asks|asked|tells|told|wants|wanted|gets|got|has|had|sets
+    |set|challenges|challenged|invites|invited} {the class|the students|the pupils|us|them|him|her|you|me|everyone|his
+    class|her class|his students|her students|<who:name>} to
+  | @frame_story_who {@frame_story_aside}? {is|was|are|were|has been|have been} {asked|told|required
+    |expected|set} to | @frame_story_who {@frame_story_aside}? {has to|have to|must|needs to|need to|wants to|want to|is
+    trying to|are trying to|would like to|is going to|are going to|is about to|tries to|try to|decides to|decided to
+    |is learning to|is practising how to|is practicing how to}
+  | {the|a|an|this|my|our|his|her|their|@owner} {@open}* @frame_source_noun { {from|in|at|on|for|of} @frame_np }*
+    {asks|asked|tells|told|wants|requires|required|instructs|instructed} {her|him|them|you|us|me|<who:name>|the class
+    |the students|students|the pupils|pupils|everyone} to
+# Where the work happens, in words of a closed list or by a place's name
+# ("on the board in his classroom in Lagos", "at a coaching centre in
+# Kota").
+frame_where: {at|in|near|from|on|inside|outside} {the|a|an|@owner|this} {@frame_where_word}+ | {in|at|near|from}
+    <where:name> {, <where:name>}? | @frame_place
+frame_where_word: board | whiteboard | blackboard | classroom | class | library | school | college | university | centre
+  | center | coaching | tuition | learning | study | kitchen | table | desk | home | office | cafe | park | fair |
+    museum
+  | shop | store | bus | train | room | hall | lecture | lab | laboratory | workshop | camp | club | community | local
+  | public | village | town | city | weekend | evening | morning | afternoon | summer | winter | holiday | holidays
+  | weekly | online | sixth-form | high | middle | primary | secondary | grammar | junior | senior | dining | living
+  | bedroom | garden | notebook | exercise | book | sheet | worksheet | page | front | back | corner | top | wall
+  | chalkboard | screen | slide | projector | tutor | tutor's | teacher's | student | students | study-group | group
+  | revision | session | maths | math | after-school | homework | help | desk
+# A tag of the subject ("[Grade 7 math]"), a short label ("Ex. 4)"),
+# words that only open a turn ("Alright class,", "Okay so", "Here's one:"),
+# a hint that names a method, and the time allowed.
+frame_tag: `[` {@frame_sheet_item|<label_number:integer>} { {,|:|-|/|&}? {@frame_sheet_item|<label_number:integer>} }*
+    `]` {:|-}?
+frame_label: {ex|eg|prob|qn|qu|no|num|pb|pg|p|exercise|example|problem|question|item|task} {.}? <label_number:number>
+    {<label_letter:variable>}? {)|.|:|-|–}? | {ex|prob|qn} {.}? {<label_letter:variable>|( <label_letter:variable> )}
+    {)|.|:}?
+frame_discourse: {alright|all right|okay|ok|so|right|now|well|next|next up|now then|okay so|ok so|alright so|so now
+    |right then|first up|first off} {class|everyone|all|guys|folks|team|then}? {,|:|.|-|–|—}?
+  | {let's|let us} {warm up|begin|start|get started|try one|try this one|try this|practise|practice|do one|do this one
+    |go|look at this one|have a go|think} {.|:|`!`|,}
+  | {here's|here is} {one|another one|a good one|a quick one|the next one|this one|a question|a problem} {for you}?
+    {:|.|`!`}
+  | {try|do} this {one}? {:|.|`!`} | {help|please help|help me|help me please|somebody help} {`!`}+
+  | {hi|hello|hey} {`!`}+
+frame_hint: {hint|tip|remember|note|reminder} : {@frame_hint_text} {.}? | {remember|recall} {that}? @frame_hint_text {.}
+frame_hint_text: {use|apply|recall|remember|think about|start with|try|consider} {using}? {the|a|an}? {@frame_method
+    |@topic|order of operations|bodmas|pemdas|bidmas} {rule|rules|method|identity|formula}?
+  | work {inside|out} the {brackets|parentheses} first | do the {brackets|parentheses} first
+  | {multiplication|multiply|division} {and division}? {comes|come} before {addition|adding} {and subtraction}?
+  | both {inequalities|conditions} must {be true|hold} {at the same time|together}?
+  | factor {the left side|the left-hand side|the sum} {with|using} {a|the} {sum-to-product|sum to product} {identity
+    |formula}
+frame_time_allowed: {time allowed|time|suggested time|time limit|timing} : {about}? {<marks:integer>|one|two|three|four
+    |five|ten|fifteen|twenty|thirty} {minutes|minute|mins|min} {.}?
+# A note on who set the problem or for whom ("For homework, due Friday.").
+frame_task_note: due {monday|tuesday|wednesday|thursday|friday|saturday|sunday|tomorrow|next week|today} {.|`!`}?
+  | {set|assigned} by {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> {.}?
 )grammar";
 
 // ---------------------------------------------------------------- numeric phrases
@@ -205,45 +529,76 @@ how: {using|use|following|follow|by|with|applying|apply} {the}? {order of operat
   | {<who:name>|he|she|they|you|{the|a|@owner} {teacher|tutor|sign|board|card|quiz|worksheet|book|textbook}}
     {has to answer this|have to answer this|must answer this|needs to answer this|asks|asked|reads|says|wants to know}
 closing: @answer_line | @blanks | {a|ans} : @blanks
+# Words that would set another number system, another reading of the signs
+# or another form of the answer in a story or heading around the question.
+more_stopwords: binary | octal | hexadecimal | hex | decimal | decimals | base | bases | modular | modulo | mod | clock
+  | ternary | duodecimal | roman | numeral | numerals | notation | scientific | significant | figures | digit | digits
+  | places | precision | integer | integers | division | floor | ceiling | remainder | remainders | truncate
+  | truncated | fraction | fractions | percentages | percents | reciprocal | reciprocals | inverse | opposite
+  | negative | absolute | units | unit | metric | imperial | convert | converting | converted | conversion
 )grammar";
 
 // One complete revolution in N seconds; the degrees turned per second and the
 // seconds to turn 180 degrees, asked in either order: the check reads their
 // order from where each is asked (`per_second`, `half_turn`).
 constexpr std::string_view kRotationRate = R"grammar(
-rotation: {@scene {.|;}}? @statement {@setting}? {.|;|:|,} @asked
+rotation: {@hint}? {@scene {.|;}}? {@label_words :}? @statement {@setting}? {@while}? {.|;|:|,} @asked
 statement:
-  {@setting ,}? @subject {@manner}? @makes {one|a|1} complete revolution every <period:number> @seconds {@manner}?
+  {consider|take} {=object @noun_phrase} {that|which} @makes {one|a|1} complete revolution every <period:number>
+    @seconds
+    {@manner}?
+  | {@setting ,}? @subject {@manner|, @moving ,}? @makes {exactly|precisely}? {one|a|1} complete revolution every
+    <period:number> @seconds {@manner|( @manner )}?
   | {@subject :}? {one|a|1} complete revolution every <period:number> @seconds
   | every <period:number> @seconds {,}? @subject @makes {one|a} complete revolution {@manner}?
   | {@setting ,}? @subject {turns|rotates|spins|revolves|turn|rotate|spin|revolve|pans|sweeps|swings} {all the way
     around|around|round}? {@manner}? {,|and}? {making|completing|and makes|and completes|and make|and complete} {one|a}
     complete revolution every <period:number> @seconds
+# Who or what turns it, or when ("when Ellie pushes it", "while it is being
+# tested"): verbs of a closed list, and the turner itself.
+while: {when|while|as|whenever} {a|an|the} {@open}+ {plays|runs|is playing|is running|is on|blows|is blowing|shines
+    |is switched on|is in use|is working}
+  | {when|while|as|whenever} {<who:name>|he|she|they|someone|{a|an|the} {@open}+} {pushes|turns|spins|rides|drives
+    |powers|runs|operates|uses|tests|winds|cranks|pedals|rotates|works} it
+  | {while|when} it is {being}? {tested|used|run|operated|driven|pushed|turned|filmed|watched|powered|switched on|on}
+# A short label before the statement ("Dinner theater:").
+label_words: @open {@open}?
 # Where or why it turns ("At the county fair,", "in a steady breeze"), and
 # who set it turning: words that name no number.
 setting: {at|in|on|during|under|for|inside|near|by} {@article}? {@open}+
 scene: {@setting ,}? {<who:name>|he|she|they|we|i|{a|the} {@open}+} {@open}+
 subject: {=object @noun_phrase} | {@article}? {@open}+ {has|with} {a|an|the} {=object @noun_phrase} that
+  | {@frame_story_who {watch|watches|watched|see|sees|saw|notice|notices|noticed|observe|observes|observed|look at
+    |looks at|film|films|filmed}}? {@article}? {@open}+ whose {=object @noun_phrase}
+  | @frame_story_who {watch|watches|watched|see|sees|saw|notice|notices|noticed|observe|observes|observed|look at|looks
+    at|film|films|filmed|rides|rode|is riding|sits on|operates|uses|owns|has|builds|built|bought|buys|tests|drives
+    |winds|switches on|turns on|pushes} {=object @noun_phrase} {that|which|as it}
+  | {@article}? {@open}+ {runs|pedals|walks|works|turns|spins|pushes|winds|cranks} {,}? so that {its|his|her|their|the}
+    {=object @noun_phrase}
 noun_phrase: {@article}? {@open}* {{second|minute|hour} hand}? {{of|on|at|in} {@article}? {@open}+}?
 article: a | an | the | this | @owner
 makes: makes | make | completes | complete | does | do | performs | perform | turns | turn | spins | spin
   | goes through | go through | executes | finishes | rotates through | rotate through
 manner: at a {constant|steady|uniform|fixed} {rate|speed|pace} | steadily | uniformly | at constant speed | constantly
   | slowly | quickly | smoothly | rapidly
+moving: {turning|rotating|spinning|revolving|moving} {@manner}?
 seconds: seconds | second | secs | sec | s
 # The two questions, in either order, each perhaps with its blank.
 asked: {@find_lead}? @question { @joint @question }+ {@ask_end}?
 find_lead: {find|determine|calculate|compute|work out|give|state|express|identify|list|report|write
   |{could|can|would} you {please}? {tell me|find|give|work out}|i need {to know|to find}?|i want to know} {:}?
+  | {@frame_polite_ask}+ {find|determine|calculate|compute|work out|give|state|express|identify|list|tell {me|us}}? {:}?
 joint: {@ask_end}? {,|;}? {and|also|and also|then|and then}? {@find_lead}?
 ask_end: {`?`|.} {{:|`=`}? @ans {@answer_unit}? {.}?}? | {:|`=`}? @ans {@answer_unit}? {.}?
 answer_unit: degrees | degree | ° | seconds | second | s | degrees per second | `°/s`
 question: {@sub}? {@per_second|@half_turn}
 per_second: !per_second {@q}* @degrees {@q}* @each_second {@q}* | !per_second {@q}* @each_second {@q}* @degrees {@q}*
 each_second: per second | each second | every second | in one second | in a second | in 1 second | a second
+  | in a single second | in one single second
   | in each second | per sec | `/s` | `/sec` | `/second`
-half_turn: !half_turn {@q|seconds}* @how_long {@q|seconds}* @half {@q|seconds}*
-  | !half_turn {@q|seconds}* @half {@q|seconds}* @how_long {@q|seconds}*
+half_turn: !half_turn {@q|@secs}* @how_long {@q|@secs}* @half {@q|@secs}*
+  | !half_turn {@q|@secs}* @half {@q|@secs}* @how_long {@q|@secs}*
+secs: seconds | in s | in secs | in sec | ( s ) | ( seconds )
 how_long: seconds | how long | time
 half: 180 @degrees | {half a revolution|a half turn|half a turn|a half revolution|halfway around|half way around
   |a half-turn} {( 180 @degrees )|, or 180 @degrees ,|, that is 180 @degrees ,|of 180 @degrees}
@@ -260,9 +615,15 @@ q: a | an | the | it | its | they | them | their | does | do | will | would | ca
   | needs | needed | necessary | require | requires | required | long | angular | velocity | exactly | then | that
   | this | make | makes | cover | covers | covered | fast | quickly | rapidly | also | answer | your | you | we
   | there | an angle of | complete | while | pass | elapse | around | pan | pans | panning | swing | swings
-  | `,` | ( | ) | `-`
+  | `,` | ( | ) | `-` | {assuming|at} {a|the|this} {constant|steady|uniform|same} {rate|speed}
   | {the|this|its|their} {=ref {@open}+}
-closing: @answer_line | give your answers in degrees per second and seconds {.}?
+closing: @answer_line | give your answers in degrees per second and seconds {.}? | @hint
+# What a whole turn is.
+hint: {hint|note|remember|recall|reminder} {:|that}? {a|one} {full|complete|whole} {turn|revolution|rotation} is 360
+  degrees {.}?
+# Other units of time than the seconds asked.
+more_stopwords: minute | minutes | mins | min | hour | hours | hrs | hr | day | days | week | weeks | millisecond
+  | milliseconds | ms | rpm | rps | hertz | hz
 )grammar";
 
 // A price now, N percent higher than the earlier price asked for, in dollars
@@ -286,6 +647,8 @@ asked_first: {please|kindly}? {find|determine|calculate|compute|work out} @earli
 after_change: after {a|the} {price}? {change|increase|rise|raise} ,
 went_up: the price {of @object_np}? {has gone up|has risen|has increased|went up|rose|increased|has changed|changed}
   {this @period}? | @seller {has changed|changed|has raised|raised} its @price_word
+  | @seller {has changed|changed|has raised|raised|has put up|put up|has increased|increased} {its|their} {@open}*
+    {price|prices|cost|costs|fee|fees|fare|fares|rent|charge|charges|rates}
 scene_setting: {for|at|in|on|during} {@article}? {@open}+
 facts: @priced_rise | @rise {.|;} @priced | @priced {.|;} @rise
 # The price, and its rise in the same sentence.
@@ -301,7 +664,7 @@ priced: {@now_time {,}?}? @priced_thing {now|currently|today|this @period}? @cos
   | {@now_time {,}?}? @seller {now|today|this @period}? charges @dollars { @price_tail }*
   | {@now_time {,}?}? {@object_np|@ref_np} {that|which} {now|currently}? @costs {now|currently}? @dollars
     { @price_tail }*
-  | {@now_time {,}?}? @buyer {now|today|this @period}? {paid|pays|spent|spends} @dollars {for|on}
+  | {@now_time {,}?}? @buyer {now|today|this @period}? {paid|pays|spent|spends} @dollars {@per_unit}? {for|on}
     {@object_np|@ref_np} { @price_tail }*
   | {@now_time {,}?}? @buyer {now|today|this @period}? {bought|buys|purchased} {@object_np|@ref_np} for
     @dollars { @price_tail }*
@@ -327,14 +690,19 @@ costs: costs | cost | sells for | sell for | is sold for | are sold for | is pri
   | runs | comes to
 # A price for an amount ("per month", "per gallon") is that amount's wherever
 # it is named.
-per_unit: {=per_unit {per|a|each} {month|week|night|day|year|hour|person|visit|lesson|session|term|quarter
-  |semester|class} | per {@open}+}
+per_unit: {per|a|an|each|every} {=per_unit month|week|night|year|hour|person|visit|lesson|session|term|quarter
+  |semester|class} | {per|a|an|each|every} {=per_unit da}y | per {=per_unit {@open}+}
+# "monthly" names the month a price is for, as "a month" does ("daily" and
+# "a day" name it "da").
+unit_adj: {=per_unit month}ly | {=per_unit week}ly | {=per_unit year}ly | {=per_unit hour}ly | {=per_unit night}ly
+  | {=per_unit da}ily | {=per_unit annual}
 buyer: <buyer:name> | he | she | they | we | i | {a|the} {customer|buyer|shopper|family|student|teacher}
-seller: <seller:name> | he | she | they | {a|the} {@open}+
+seller: <seller:name> | he | she | they | {a|the} {@open}+ | @owner {@open}+
 now_time: this @period | today | now | currently | in <now_year:integer>
 period: year | month | week | season | semester | term | quarter | spring | summer | fall | autumn | winter
 # The rise alone.
-rise: {@now_time {,}?}? @rising {is|are|was|costs|cost|represents} {now}? <rate:number> percent higher than
+rise: {@now_time {,}?}? {@rising {is|are|was|costs|cost|represents}|that's|it's|that is|this is|it is} {now}?
+    <rate:number> percent higher than
   {it was|they were|it did|its price|the price}? @earlier_ref
   | prices in <now_year:integer> are <rate:number> percent higher than in <then_year:integer>
   | in <now_year:integer> {,}? @priced_thing {cost|was|is} <rate:number> percent higher than {it did|it was}?
@@ -347,27 +715,31 @@ rise_now: now <rate:number> percent higher than {last year|before}
 earlier_ref: {@possessive}? {@earlier_word}? @price_word {@per_unit}? {@when}? {@per_unit}? | @when {'s @price_word}?
   | {@possessive} @earlier_word {@price_word}? | {what}? @was_then @when | @when 's {@price_word}? {of @ref_np}?
   | @when 's {=ref {@open}+} | {the|its} @price_word @when
+  | {the|its|her|his|their} @price_word of {the|its|her|his|their} @earlier_word {@open}+
 was_then: it was | it did | they were | they did | it cost | they cost | it sold for | it was priced | it used to cost
-  | {he|she|they|@ref_np} {charged|paid|cost} | the @open charged | it charged | they charged
+  | {he|she|they|@ref_np} {charged|paid|cost} {@per_unit}? | the @open charged | it charged | they charged
 possessive: its | the | her | his | their | @ref_np
 earlier_word: {=when old|original|previous|earlier|former|prior}
-price_word: {monthly|weekly|yearly|annual|daily|nightly|hourly}? {price|cost|rent|fare|fee|value|amount|rate|charge
-  |bill|premium|tuition}
-  | {=ref @open} {price|cost|rent|fare|fee|rate|charge|bill|premium}
+price_word: {@unit_adj}? {price|cost|rent|fare|fee|value|amount|rate|charge|bill|premium|tuition}
+  | {@unit_adj}? {=ref @open} {price|cost|rent|fare|fee|rate|charge|bill|premium}
 # When (or where) the earlier price was, each time it is named (`when`).
-when: {=when @when_words} | in <then_year:integer>
+when: {=when @when_words} | in <then_year:integer> | {at|on} {its}? {=when launch|release|opening}
 when_words: last @period | {a|an|one|two|three|four|five|six|seven|eight|nine|ten|<ago_count:integer>} @periods ago
   | the @period before | the previous @period | the prior @period | in the @period | before | previously | earlier
   | originally | before {the|a|its} {@open}+ | at {the|a} {@open}+ | this time last year
 periods: years | year | months | month | weeks | week | seasons | season | semesters | semester | terms | term
 # The question.
 ask: @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {.|`?`}?
-ask_verb: {please|kindly}? {find|determine|calculate|compute|work out}
+  | what {was|were} {the|its} @price_word {of @ref_np}? @when `?` {find it|find this price|find that price} {.}?
+ask_verb: {please|kindly}? {find|determine|calculate|compute|work out|find out}
+  | {@frame_polite_ask}+ {find|determine|calculate|compute|work out|tell {me|us}}
   | i would be grateful if you could {find|work out} | {could|can|would} you {please}? {find|work out}
 ask_if_priced: {find|determine|calculate|compute|work out} @earlier {, in dollars|in dollars|( in dollars )}? {,}?
   {if|given that|when|since} @priced {.|`?`}?
 ask_first: {find|determine|calculate|compute|work out} @earlier {,}? {if|given that|when|since} @priced {,}?
   {which is|that is|and this is|this is}? <rate:number> percent higher than @earlier_ref {.|`?`}?
+  | @ask_verb @earlier_price {that|which} {now|currently}? @costs {now|currently}? @dollars { @price_tail }* {,}?
+    {which is|that is|and this is|this is|and that is}? <rate:number> percent higher than @earlier_ref {.|`?`}?
 earlier: @earlier_price | {what|how much} {it|they|@ref_np|@object_np} {cost|was|were|did cost} @when !last_year
   | what {the price|the cost|its price} {of @ref_np}? was @when !last_year | what @was_then @when
 earlier_price: {=when last year} 's @price_word {of @object_np|of @ref_np}? {@per_unit}? !last_year
@@ -377,6 +749,8 @@ earlier_price: {=when last year} 's @price_word {of @object_np|of @ref_np}? {@pe
   | {@possessive}? @price_word {of @object_np|of @ref_np}? {@per_unit}? @when {@per_unit}?
   | {the price of|the cost of}? {@object_np|@ref_np} {=when last year} !last_year
   | {@possessive}? @earlier_word @price_word {of @object_np|of @ref_np}?
+  | {the|its|her|his|their} @price_word of {the|its|her|his|their} @earlier_word {@open}+
+  | {the|its} {=when launch|release|opening|introductory} @price_word {of @object_np|of @ref_np}?
   | the {=when {spring|summer|fall|autumn|winter}} @price_word {of @object_np|of @ref_np}?
   | the <asked_year:integer> @price_word {of @object_np|of @ref_np}?
   | {the|its} @price_word {of @object_np|of @ref_np}? {in|for} <asked_year:integer>
@@ -387,41 +761,47 @@ ask_if_risen: {find|determine|calculate|compute|work out} @earlier {, in dollars
   {.|`?`}?
 # The object priced, and what refers back to it.
 # An object may be a charge itself ("the hostel fee", "a monthly bus fare").
-object_np: {=object {@article}? @object_word { @object_word | & }*}
+object_np: {=object {@article}? {@unit_adj}? @object_word { @object_word | & }*}
 object_word: @open | fee | fees | fare | fares | rent | charge | charges | bill | premium | tuition | price | cost
+  | oil change | oil changes
 ref_np: {the|this|that|its|her|his|their|this @period 's} {=ref {@open}+}
-article: a | an | the | one | @owner
+article: a | an | the | one | each | @owner
 closing: @answer_line | {answer|answers} {:}? {`\$`|$}? @ans {.}? | {give|write|express|state} {your|the} answer in
   dollars {.}?
+# What a price is for is named where it is read (`per_unit`).
+more_stopwords: monthly | weekly | yearly | annual | annually | daily | nightly | hourly
 )grammar";
 
 // ---------------------------------------------------------------- trigonometry
 
 // sin(a) and the sign of cos(a), in either order, perhaps of "an angle a"
-// or as someone is told them; then cos(a), sin(2a), cos(2a) and tan(2a)
-// asked in that order, and the quadrant of 2a with them or in a question of
-// its own; or, in place of the question or after it, their answer lines
-// labelled in that order. The question may come first and the facts after
-// it, and the double-angle identities may be recalled before. The sign is
-// read where it is written (`cos_negative`, `cos_positive`).
+// or as someone is told them; cos(a), sin(2a), cos(2a) and tan(2a) and the
+// quadrant of 2a, each asked once and in that order (the order the check
+// reads the answers in), among words of the request (`q`): questions,
+// instructions, labels of parts, answer blanks and courtesies. The facts
+// come before the questions or after them, and the double-angle identities
+// may be recalled first. The sign is read where it is written
+// (`cos_negative`, `cos_positive`).
 constexpr std::string_view kTrigDoubleAngle = R"grammar(
 double_angle: {@hint}? @body
-body: @data {.|,|;|:}? {then}? @asked_all {@and_remark}?
-  | @data {.|,|;|:}? {@find {the following}? {:|.}?}? @lines
-  | @asked_all {,}? {given that|given|if|where|when} @facts {.}?
-  | {@find|evaluate} {using {the}? @frame_method}? {,}? {given|if|where} {that}? @facts {:|,} @asked {@and_remark}?
-  | @told @facts . @needs
+body: @data {.|,|;|:|-|–|—}? {then}? @asked
+  | @asked {.|,|;|:}? {given that|given|if|where|when|with|for which|using} @facts {.}?
+  | @asked {.|:}? {@given}? @facts {.}?
+  | {@find|evaluate} {using {the}? @frame_method}? {,}? {given|if|where} {that}? @facts {:|,} @asked
 hint: {use|using|recall} the {double-angle}? {identities|identity|formulas|formula} @identity
   { {,|and|, and} @identity }* {.|:}
 identity: {`\`}?sin(2a) `=` 2 {`\`}?sin(a) {`\`}?cos(a) | {`\`}?cos(2a) `=` {`\`}?cos^2(a) - {`\`}?sin^2(a)
   | {`\`}?cos(2a) `=` 1 - 2 {`\`}?sin^2(a) | {`\`}?cos(2a) `=` 2 {`\`}?cos^2(a) - 1
 data: {@given}? @facts | @told @facts
-given: {given|if|let|suppose|assume} {that}? {:}? | it is given that | {we|you} know that | you are given that
-  | {let|suppose|assume} a {be|is} an angle @such
-  | {given that|if|suppose|suppose that|assume that}? a is an angle @such
-  | {for|consider} an angle a @such | {the|an}? angle a satisfies
-told: {<who:name>|he|she|they|you} {is told|are told|was told|were told|knows|know|is given|are given|was given|learns
-  |learned|has found|found} that
+given: {given|if|let|suppose|assume|knowing|since} {that}? {:}? | it is {given|known} that | {we|you} know that |
+    {we|you} are {given|told}
+    that | you are given that | {let|suppose|assume} a {be|is} an angle @such
+  | {given that|if|suppose|suppose that|assume that}? a is an angle @such | {for|consider|take} {an|the} angle a @such
+  | {the|an}? angle a {satisfies|has|is such that|with} | for
+told: {@frame_story_setting ,}? @frame_story_who {tells|told|reminds|reminded|shows|showed} {the class|the students|us
+    |them|him|her|you|me|everyone|<who:name>} that
+  | {<who:name>|he|she|they|you|@frame_story_who {@frame_story_aside}?} {is told|are told|was told|were told|knows
+    |know|is given|are given|was given|learns|learned|has found|found} that
 such: such that | with | where | for which | satisfying
 facts: @sine @fact_join @cos_sign | @cos_sign @fact_join @sine
 fact_join: {,|;}? {and|and that|with|where|while|such that|but}?
@@ -430,78 +810,65 @@ fact_join: {,|;}? {and|and that|with|where|while|such that|but}?
 sine: {`\`}?sin(a)= <sine:signed>
 cos_sign: {`\`}?cos(a) {`<` !cos_negative | `>` !cos_positive} 0 | {`\`}?cos(a)`<0` !cos_negative
   | {`\`}?cos(a)`>0` !cos_positive
-asked_all: {@item}? {@ask_verb}? {the}? {values of|exact values of|value of|each of|values for|each of the following
-  |the following}? {:}? @asked
-ask_verb: @find | evaluate | what are | list | help {him|her|them} {to}? {find|determine|compute}
-asked: @four @quadrant_joint @quadrant {.|`?`}? | @four {,}? and @quadrant_question
-  | @four {.|`?`|;} {@item}? {also|then|finally}? {,}? @quadrant_question
-quadrant_joint: {,|;}? {and|as well as}? {then|also}? {@item}? {@find|name|say}?
-four: {@item}? @cos_a {,|;}? {@item}? @sin_2a {,|;}? {@item}? @cos_2a {,|;}? {and}? {@item}? @tan_2a
+# The five values asked, each once and in order.
+asked: {@q}* @cos_a {@q}* @sin_2a {@q}* @cos_2a {@q}* @tan_2a {@q}* @quadrant {@q}*
 cos_a: {`\`}? cos ( a )
 sin_2a: {`\`}? sin ( 2a )
 cos_2a: {`\`}? cos ( 2a )
 tan_2a: {`\`}? tan ( 2a )
-item: @sub | ( {e|v|5} ) | {e|v|5} )
+item: @sub | ( {e|v|5} ) | {e|v|5} {)|.}
 # The quadrant of 2a (never of a, nor by its number).
-quadrant: {the}? quadrant {of|containing|that contains|for} @double
-  | {the}? quadrant {in which|where} @double {lies|is|terminates|is located|falls}
-  | {in}? {which|what} quadrant @double {lies in|is in|terminates in|is located in|falls in|lies|terminates|is}
-double: {the angle|angle|the terminal side of}? 2a
-quadrant_question: {in}? {which|what} quadrant {does|will} @double {lie|terminate|fall} {in}? `?`
-  | {in}? {which|what} quadrant is @double {in|located in}? `?`
-  | what is the quadrant of @double `?`
-  | {@find|name} @quadrant {.}?
-# Someone told the facts needs the values.
-needs: {he|she|they|<who:name>} {needs|wants|must find|has to find} @four {,}? {and|as well as}? @quadrant .
-  {find|compute|determine} {them|these|these values} {for {him|her|them}}? {.}?
-and_remark: {,}? and @remark {.}?
-# Answer lines, labelled in the order asked.
-lines: {@item}? @cos_a @is @ans @then {@item}? @sin_2a @is @ans @then {@item}? @cos_2a @is @ans @then {@item}? @tan_2a
-  @is @ans @then {@item}? {the}? quadrant {of @double|containing @double}? @is @ans {.}?
-is: `=` | :
-then: {,|;|.}?
-closing: @answer_line | @blanks {.}? | @lines
+quadrant: quadrant {@qq}* @double {@qq}* | @double {@qq}* quadrant
+double: {the angle|angle|the terminal side of|the terminal side of the angle}? 2a
+qq: of | in | which | what | where | that | the | angle | lies | lie | is | does | will | terminates | terminate
+  | terminal | side | located | falls | fall | containing | contains | for | it | its
+# The words a request may use around the values it asks.
+q: @frame_polite_ask | @frame_task_intro | @item | `,` | . | : | ; | `?` | `=` | @ans | and | then | also
+  | finally | next | hence | as well as | and then | and also | together with | find | finding | determine | calculate
+  | compute | evaluate | work out | obtain | give | state | write | write down | identify | name | say | tell | list
+  | enter | record | show | deduce | decide | what | what are | what is | which | are | is | the | values | value
+  | of | exact | in | this | that | these | for | for this angle | each | each of | following | the following | me
+  | us | him | her | them | help | help <who:name> | answers | answer | your | in the order asked | in order | in that
+    order | use the {given|above} {information|facts|data} to | using the {given|above} {information|facts|data}
+  | {he|she|they|<who:name>} {asks|asked|wants|needs|must|has to|have to} {the class|his class|her class|the
+    students|you|us|them}? {to}? | {for|to} {him|her|them} | ( {enter|write|give|answer}? {one of}? i , ii , iii {,}?
+    or iv ) | {required|to find|find|wanted|needed} : | {using|use|with|by} {the|a}? @frame_method {,}? | to
+  | exactly | exact
+closing: @answer_line | @blanks {.}?
 )grammar";
 
 // cos(a theta) + cos(b theta) = 0 on 0 <= theta < 2 pi, with whole
 // coefficients: each cosine marks a `term`, and its `coefficient` follows
-// where one is written (1 where none is). The equation is to be solved,
-// its solutions or roots found, or the values of theta that satisfy it,
-// with the interval before or after it; a method (a sum-to-product
-// identity) may be named. The answers in radians, in any order.
+// where one is written (1 where none is). The equation and its interval
+// stand once each, in either order, among words of the request (`w`): to
+// solve it, to find or list all its solutions, roots or values of theta,
+// perhaps in radians, by a sum-to-product identity or any method, politely
+// or as a task someone has.
 constexpr std::string_view kTrigCosSumRoots = R"grammar(
-cos_sum: {@hint}? @body
-body: @solve_it {@the_equation}? @equation @where_interval {@radians}? {@and_list}? {.}?
-  | {@domain}? @interval {,|:} @solve_it {@the_equation}? @equation {@radians}? {@and_list}? {.}?
-  | @solve_it {@domain|,} @interval {,|:} {@the_equation}? @equation {@radians}? {.}?
-  | @values {,}? {@domain}? @interval {,}? @satisfying {@the_equation}? @equation {@radians}? {.}?
-  | @values @satisfying {@the_equation}? @equation {,}? {@domain|and} @interval {@radians}? {.}?
-  | {@the_equation}? @equation @where_interval {.|;|,} @find_them {@and_list}? {.}?
-  | @solve_it {@the_equation}? @equation . {restrict|limit} {your|the} {answers|solutions} to @interval {.}?
-  | @find_them @domain @interval {,}? {of|to} {@the_equation}? @equation {@radians}? {.}?
+cos_sum: {@hint}? {@w}* @equation {@w}* @interval {@w}* | {@hint}? {@w}* @interval {@w}* @equation {@w}*
 hint: {hint :}? {use|apply|factor the left side {with|using}|factor the left-hand side {with|using}|rewrite the sum
   {with|using}} {a|the} @identity {.|:}
+  | where does {a|the} sum of two cosines {cross|equal} zero `?`
 identity: {sum-to-product|sum to product} {identity|identities|formula|formulas}
-solve_it: {@method}? {solve|solve for @theta|@find_them {of|to}?} {:}?
-method: {use|using|apply} {a|the} @identity {to|,} | use {the|any} method of your choice to | use any method to
-find_them: {find|determine|give|list|calculate|compute} {all|every|each}? {the}? {real}? {solution|solutions|roots|zeros
-  |zeroes} {, in radians ,}?
-values: {find|determine|give|list} {all|every|each}? {the}? {real}? {value|values|angles} of @theta
-  | {find|determine|give|list} {all|every|each} @theta
-satisfying: that satisfy | that satisfies | which satisfy | satisfying | for which | such that | with
-the_equation: the {cosine|trigonometric|trig}? equation
-where_interval: {,}? @domain @interval | , @interval | ( @interval )
-and_list: {,}? {and|then|and then} {{list|give|find|write} {all|every}? {the}? {solutions|roots|answers} {in radians}?
-  |@remark}
+# The words a request may use around the equation and its interval.
+w: @frame_polite_ask | @frame_task_intro | `,` | . | : | ; | `?` | ( | ) | and | then | and then | also
+  | solve | solving | find | finding | determine | give | giving | list | listing | calculate | compute | work out
+  | obtain | state | write | enter | identify | record | express | what are | what is
+  | all | every | each | all of | of | the | its | their | this | that | these | real | exact | solution set
+  | solution | solutions | root | roots | zero | zeros | zeroes | value | values | angle | angles | @theta | radians
+  | equation | trigonometric | trig | cosine | {that|which} {satisfy|satisfies|lie|lies} | satisfying | lying
+  | for which | such that | for | on | over | in | with | where | when | given | if | within | interval | range
+  | domain | is | are | {use|using|apply|applying|with|by} {a|the|an}? @identity {to}? | for {him|her|them|me|us}
+  | {use|using} the {identity|formula} for {a|the} sum of cosines {to}? | {use|using} {the|any} method of your choice
+    {to}? | use any method {to}? | {your|the} {answers|answer} | answers | answer | in {increasing|ascending} order
+  | separated by commas | as a comma-separated list | as a list | comma-separated | @ans | @frame_where | restrict
+  | limit | to | help | following | below | given below | shown | shown below | together | exactly | exact
+  | {as}? exact {values|answers} | that is a solution of | what | satisfy | satisfies | them | they
 equation: @cosine + @cosine = 0
 cosine: !term {`\cos`|cos} {( @argument )|`{` @argument `}`|@argument}
 argument: {<coefficient:integer>}? {*}? @theta
 theta: `\theta` | theta | θ
-domain: for | on | over | with | in | where | when | if | given | on the interval | in the interval
-  | over the interval | for all | for all @theta {in|with|such that}? | for @theta in | that satisfy | which satisfy
-  | satisfying | that lie in | lying in
 interval: 0 {≤|`\leq`} @theta `<` 2 {π|`\pi`|pi}
-radians: {,}? in radians
 closing: {give|list|write|express|find|state|enter} {all|every|each}? {the|your}? {solutions|solution|answers|roots
   |values|answer ( s )} {in radians}? {in {increasing|ascending} order}? {, separated by commas}? {.}?
   | {answers|solutions|answer|roots} in radians {.}? | @answer_line | {roots|solutions} {:|`=`}? @blanks {.}?
@@ -510,35 +877,43 @@ closing: {give|list|write|express|find|state|enter} {all|every|each}? {the|your}
 // ---------------------------------------------------------------- algebra
 
 // Upper bounds x <= m joined by "and", commas or lines: the interval below
-// the tightest of them. The compound inequality is to be solved, or its
-// solution set found or written, perhaps in interval notation; a title may
-// name it and the bounds follow, or someone is solving it. Inequalities to
+// the tightest of them. The bounds stand once, among words of the request
+// in any order (`w`): to solve the compound inequality, or the inequality,
+// to find or write its solution set, perhaps in interval notation, politely
+// or as a task someone has, and where they work on it. Inequalities to
 // solve each (or "the inequalities") are one compound only where "and"
 // joins them and one set is asked for.
 constexpr std::string_view kCompoundUpperBound = R"grammar(
-compound: {@each {.|,|;} {then}?}? @ask {:}? @bounds {for x}? {@notation}? {@one_set_too}? {.|`?`}?
-  | @ask @one_set_too {:|.} @bounds {.}?
-  | @ask {below|that follows}? {.|:} {@one_set {.|:}?}? @bounds {.}?
-  | @bounds {.|;}? {this is a compound inequality {;|.|,}}? @one_set {.}?
-  | @each {:|,}? @bounds_joined {for x}? {.|,|;}? {and|then|and then}? @one_set {.}?
-  | @each @one_set_too {:|.} @bounds_joined {for x}? {.}?
-  | @who {is solving|solves|solved|has to solve|must solve|needs to solve|wants to solve|is asked to solve} the compound
-    inequality @bounds {for {@owner|a|an|the} {@frame_place_word}+}? . @their_ask {.|`?`}?
-  | {a|an|the} {@open}+ {leads to|gives|yields|results in|produces} the compound inequality @bounds . solve it
-    @one_set_too {.}?
-ask: {please}? solve {the|this|the following}? {compound}? {inequality|inequality system} {for x}?
-  | {find|determine|write|give|state|express} the {solution|solution set|set of solutions} {of|to|for} the {following}?
-    compound inequality
-  | {find|determine} {all}? {the}? {values of x|real numbers x|numbers x|x-values} {that satisfy|which satisfy
-    |satisfying} the {following}? compound inequality
-  | what is the {solution|solution set} {of|to} the {following}? compound inequality
+compound: {@each {.|,|;}}? {@w}* @named {@w}* @bounds {@after}* {@w}* | {@w}* @bounds {@after}* {@w}* @named {@w}*
+  | {@w}* @each {:|,|.}? @bounds_joined {@after}* {.|,|;}? {and|then|and then}? @one_set {@w}*
+  | {@w}* @each @one_set_too {:|.} @bounds_joined {@after}* {@w}*
+# One compound named: a heading or a direction before the problem ("Solve
+# each inequality:") does not make inequalities one.
+named: compound inequality | compound statement | inequality system | solve {the|this|the following} inequality
+# The words a request may use around the bounds.
+w: @frame_polite_ask | @frame_task_intro | @who_does | `,` | . | : | ; | `?` | - | – | — | and | then | and then | also
+  | finally | solve | solving | find | determine | write | writing | give | giving | state | stating | express
+  | expressing | present | presenting | enter | type | represent | representing | identify | record | obtain | work out
+  | put | the | this | that | a | an | its | it | your | his | her | their | my | our | final | compound | inequality
+  | inequality system | compound statement | for x | for real x | for real numbers x | for all real x | answer
+  | solution | solution set | set of solutions | result | solution interval | the values of x | real numbers x
+  | numbers x | x-values | {that|which} {satisfy|satisfies} | together | consider | is given | which interval | is
+  | using {brackets|parentheses|square brackets|round brackets} {or|and} {brackets|parentheses|square brackets|round
+    brackets} {as appropriate|as needed}? | satisfying | what is | what's | of | to |
+    for | following
+  | below | that follows | given | @notation | {use|using} interval notation | interval notation | use {-infinity|-inf
+    |negative infinity} for negative infinity | both conditions must hold {at the same time|simultaneously}? | is a
+  | {answer|solution|answers|interval} {:|`=`} @ans | @ans | @frame_where | {a|an|the} {@open}+ {leads to|gives|yields
+    |results in|produces}
+who_does: {@frame_story_who|a student|the teacher|the tutor} {is solving|are
+    solving|solve|solves|solved|wrote|writes|gave|gives|set|sets|has|got|is given|was given|is working on|works
+    on|worked
+    on|is checking|checks|needs|is stuck on|was stuck on|copies|copied|writes down|wrote down|puts|put}
+after: @frame_where | for x | for real x
 each: solve each inequality | solve each of the inequalities | solve {the|these|both|the following} inequalities
-who: <who:name> | he | she | they | a student
-their_ask: what is the {solution|solution set} {@notation}?
-  | {write|give|state} {his|her|their|the} {solution|solution set|answer} @notation | @one_set
 # The bounds of inequalities solved each are joined by "and".
 bounds_joined: @bound { , @bound }* {, and|and} @bound
-bounds: @bound { {,|and|, and}? @bound }+
+bounds: @bound { {,|and|, and|and also}? @bound }+
 bound: x {`\leq`|≤|`<=`} <bound:bound> {@mark}?
 notation: {in|using} interval notation | as an interval | in interval form
 one_set: {write|give|express|state|present|enter} {the|your|its}? {final}? {answer|solution|solution set|result}
@@ -546,10 +921,16 @@ one_set: {write|give|express|state|present|enter} {the|your|its}? {final}? {answ
   | use interval notation {for your answer|to write your answer|to give your answer|to express your answer|to express
     the solution|to express the solution set}?
   | {write|give|express} it @notation | {write|give|state|find} the solution of the compound {inequality|statement}
+    {@notation}?
   | {identify|give|state|find} the solution interval
 one_set_too: {,}? {and|then|and then} {@one_set|{combine|intersect} {the|their}? {results|solutions|solution sets}}
 closing: @one_set {.}? | {answer|solution} @notation {.}? | @answer_line
   | {both|all} {conditions|inequalities} must hold {at the same time|simultaneously}? {.}?
+# Words that would restrict what x may be.
+more_stopwords: integer | integers | natural | naturals | whole | rational | rationals | irrational | real | reals
+  | complex | positive | negative | domain | set | sets | number | numbers | value | values | solution | solutions
+  | union | intersection | interval | intervals | line | graph | endpoint | endpoints | boundary | inclusive
+  | exclusive | open | closed | bracket | brackets
 )grammar";
 
 // The slope of the line through two points whose coordinates are linear in

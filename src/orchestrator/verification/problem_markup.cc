@@ -349,6 +349,11 @@ std::string without_dressing(std::string_view text) {
       if (at < text.size() && text[at] == '{') {
         ++depth;
         open_text_groups.push_back(depth);
+        // The words it holds stay apart from a command's letters before it
+        // ("\quad\text{and}").
+        if (at + 1 < text.size() && is_ascii_letter(text[at + 1]) && !out.empty() && is_ascii_letter(out.back())) {
+          out.push_back(' ');
+        }
         i = at + 1;
         continue;
       }

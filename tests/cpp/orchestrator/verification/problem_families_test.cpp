@@ -340,6 +340,42 @@ TEST(ProblemFamilies, AFrameAnyProblemMayHave) {
   }
 }
 
+TEST(ProblemFamilies, SheetsDirectionsCourtesiesAndStoriesFrameAnyProblem) {
+  // Headings of sheets and cards, directions that ask nothing more,
+  // courtesies, and a story of who works on the problem and where.
+  for (std::string_view problem : {
+           "NUMBER WORK\n===========\nStarter (ten minutes)\nWhat is 2 + 3*4?",
+           "Year 8 Maths - Homework 3, card C (non-calculator)\nWhat is 2 + 3*4?",
+           "Instructions: Read each question carefully, then write your answer in the box.\nWhat is 2 + 3*4?",
+           "Work through the following questions without a calculator. What is 2 + 3*4? Enter your answer in the "
+           "answer box and then click Submit.",
+           "Hi there! Hope you are doing well. Could you kindly help me with this one? What is 2 + 3*4? Cheers, "
+           "thanks a lot!",
+           "Dear Mr. Okafor,\nWhat is 2 + 3*4?\nBest regards,\nAmina",
+           "Omar, a pupil at a school in Leeds, is checking his homework at the kitchen table. What is 2 + 3*4?",
+           "My daughter Sofia is stuck on her maths homework and would be grateful for the answer to this: what is 2 + "
+           "3*4?",
+           "The last question on the worksheet from her tutor asks: what is 2 + 3*4?",
+           "What is 2 + 3*4? Note: You can earn partial credit on this problem.",
+           "[Grade 7 math] Okay so what is 2 + 3*4?",
+           "Ex. 4) Alright class, let's warm up. What is 2 + 3*4?\nHint: multiplication comes before addition.",
+           "Time allowed: 2 minutes.\nHelp!!! What is 2 + 3*4?",
+           "Sam and Priya are studying together in the library after school. What is 2 + 3*4?",
+       }) {
+    expect_rows({{problem, "14", "pass"}, {problem, "15", "fail"}});
+  }
+  // A story or heading that sets another number system or reading.
+  expect_rows({
+      {"Tom is doing his binary homework. What is 101 + 11?", "112", "none"},
+      {"Tom is practising clock arithmetic at the kitchen table. What is 9 + 5?", "14", "none"},
+      {"Modular arithmetic drill, card B: what is 9 + 5?", "14", "none"},
+      {"In the notebook of base seven sums, what is 6 + 1?", "7", "none"},
+      {"[Binary] What is 101 + 11?", "112", "none"},
+      {"Hint: use base 2. What is 101 + 11?", "112", "none"},
+      {"Alright class, in binary now: what is 101 + 11?", "112", "none"},
+  });
+}
+
 TEST(ProblemFamilies, AMixtureDecidesAsPeopleWriteIt) {
   expect_rows({
       // Who mixes, the result, the purpose first, the question naming both.
@@ -613,6 +649,128 @@ TEST(ProblemFamilies, ArithmeticTrigonometryBoundsAndSlopesDecideAsPeopleWriteTh
       {"The points (x, 4 - 6x) and (x + h, 4 - 6(x + h)) lie on a line. Find the slope of the line passing through "
        "the points.",
        "-6", "pass"},
+  });
+}
+
+TEST(ProblemFamilies, RequestsInOtherStylesDecide) {
+  // The question stands among words of a request in any order: polite or
+  // terse, as a task someone has, with the facts before or after it.
+  const std::string_view rotation = "[18, 10]";
+  const std::string_view double_angle = R"([-0.8, -0.96, 0.28, -3.428571, "IV"])";
+  const std::string_view cos_sum = "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]";
+  expect_rows({
+      {"Hey guys, quick sanity check before my test tomorrow - what is 15 - 3*4?", "3", "pass"},
+      {"Mum asked me to check my little brother's homework. The sheet says: What is 6 + 6/3?", "4", "fail"},
+      {"A carousel at Luna Park in Melbourne makes one complete revolution every 20 seconds while the music plays. "
+       "Find how many degrees it turns per second and how many seconds it takes to turn 180 degrees.",
+       rotation, "pass"},
+      {"Tutor's notes: a carousel makes one complete revolution every 20 seconds. Ask the student for the degrees "
+       "turned per second and the seconds needed to turn 180 degrees.",
+       "[10, 18]", "fail"},
+      {"Consider a carousel that makes one complete revolution every 20 seconds. What is its rate in degrees per "
+       "second? How many seconds does it need to turn 180 degrees?",
+       rotation, "pass"},
+      {"Hey everyone, my gym membership is now $49.50 a month, which is 10 percent higher than last year's monthly "
+       "price. Can someone find last year's monthly price?",
+       "45", "pass"},
+      {"A car rental company charges $71.50 per day, which is 10 percent higher than it charged last summer. Find the "
+       "daily charge last summer.",
+       "65", "pass"},
+      {"Nadia sells handmade candles at a market in Leeds. Each candle now costs $18, which is 20 percent higher "
+       "than last year's price. Find last year's price.",
+       "14.4", "fail"},
+      {"Given: sin(a)=0.6, cos(a)<0.\nRequired: cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       double_angle, "pass"},
+      {"Use the given information to find cos(a), sin(2a), cos(2a) and tan(2a), and determine the quadrant in which "
+       "2a lies.\nsin(a)=0.6, cos(a) < 0",
+       double_angle, "pass"},
+      {"Question 4\n\nIt is given that sin(a)=0.6 and cos(a) < 0.\n\n(a) Calculate cos(a).\n(b) Calculate "
+       "sin(2a), cos(2a) and tan(2a).\n(c) State the quadrant in which 2a lies.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "III"])", "fail"},
+      {"Hey all, stuck on this one: solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π. Any help appreciated!",
+       cos_sum, "pass"},
+      {"Wei is preparing for an exam in Beijing. He must solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π. "
+       "Find all the solutions for him.",
+       cos_sum, "pass"},
+      {"Would you be so kind as to find every theta with 0 ≤ theta < 2π for which cos(3theta) + cos(theta) = 0?",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]", "fail"},
+      {"Hey, how do I solve the compound inequality x ≤ 8 and x ≤ 5? Answer in interval notation pls.",
+       R"("(-infinity, 5]")", "pass"},
+      {"Mr. Okafor wrote the compound inequality x ≤ 5 and x ≤ 2 on the board in his classroom in Lagos. Solve the "
+       "compound inequality.",
+       R"("(-infinity, 5]")", "fail"},
+      {"Solve the compound inequality\n\\[x \\leq 16 \\quad\\text{and}\\quad x \\leq 21.\\]\nExplain your "
+       "reasoning.",
+       R"("(-infinity, 16]")", "pass"},
+      {"Which interval is the solution of the compound inequality x ≤ 7 and also x ≤ 4?", R"("(-infinity, 4]")",
+       "pass"},
+      {"A coat costs $150 this year. That's 25 percent higher than last year's price. Find last year's price.", "120",
+       "pass"},
+      {"Find the original price of a jacket that now sells for $90, which is 20 percent higher than the original "
+       "price.",
+       "75", "pass"},
+      {"A wheel, turning at a steady rate, makes exactly one complete revolution every 30 seconds. Assuming a "
+       "constant rate, how many degrees does it turn in a single second, and how long does it take to turn 180 "
+       "degrees (in seconds)?",
+       "[12, 15]", "pass"},
+      {"The angle a has sin(a)=0.6 and cos(a) < 0. Use double-angle identities to find cos(a), sin(2a), cos(2a) and "
+       "tan(2a) exactly. Then decide which quadrant 2a is in.",
+       double_angle, "pass"},
+      {"What values of theta in 0 ≤ theta < 2π satisfy cos(theta) + cos(3theta) = 0? Give them as exact values in "
+       "radians.",
+       cos_sum, "pass"},
+      // Who asks whom, and stories inside the statement.
+      {"Olivia, who is in Year 5 at a primary school in Manchester, asks her dad: what is 40 - 8*4?", "8", "pass"},
+      {"At the county fair in Ohio, Maria rides a Ferris wheel that makes one complete revolution every 20 seconds. "
+       "I would really appreciate it if you could tell me how many degrees the wheel turns per second and how many "
+       "seconds it takes to turn 180 degrees.",
+       "[18, 10]", "pass"},
+      {"Grace pays $210 a month for her phone and internet, which is 5 percent higher than last year. Find what she "
+       "paid a month last year.",
+       "200", "pass"},
+      {"During a trig lesson at a school in Leeds, Ms Khan tells the class that sin(a)=0.6 and cos(a) < 0. Find "
+       "cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       double_angle, "pass"},
+      {"During a trig lesson, Ms Khan asks the class to solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π.",
+       cos_sum, "pass"},
+      {"compound inequality x ≤ 15 and x ≤ 12 - solve, interval notation.", R"("(-infinity, 15]")", "fail"},
+  });
+}
+
+TEST(ProblemFamilies, WordsOutsideARequestLeaveItToTheModelVerifier) {
+  const std::string_view double_angle = R"([-0.8, -0.96, 0.28, -3.428571, "IV"])";
+  const std::string_view cos_sum = "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]";
+  expect_rows({
+      {"Hey guys, quick question from my binary homework: what is 101 + 11?", "112", "none"},
+      {"Dear tutor, my son is stuck on his integer division homework: what is 7/2?", "3.5", "none"},
+      {"A fan makes one complete revolution every 30 seconds while the motor slows. How many degrees does it turn "
+       "per second, and how many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"Tutor's notes: a fan makes one complete revolution every 30 seconds. Ask the student for the degrees turned "
+       "per minute and the seconds needed to turn 180 degrees.",
+       "[12, 15]", "none"},
+      // What a price is for, named twice.
+      {"A pass costs $50 per week, which is 25 percent higher than last year. Find last year's monthly cost.", "40",
+       "none"},
+      {"A monthly pass costs $60, which is 20 percent higher than last year's weekly pass price. Find last year's "
+       "weekly pass price.",
+       "50", "none"},
+      // Another value, unit, order or precision asked.
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), sin(a) and the quadrant of 2a.",
+       double_angle, "none"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and which quadrant a lies in.",
+       double_angle, "none"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) to two decimal places and the "
+       "quadrant of 2a.",
+       double_angle, "none"},
+      {"How do I find the number of solutions of cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π?", cos_sum, "none"},
+      {"Find a solution of cos(theta) + cos(3theta) = 0 in the interval 0 ≤ theta < 2π.", cos_sum, "none"},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, and give the sum of the solutions.", cos_sum, "none"},
+      {"How do I solve the compound inequality x ≤ 8 and x ≤ 5 over the integers?", R"("(-infinity, 5]")", "none"},
+      {"Solve the compound inequality x ≤ 7 and x ≤ 4 in the set of whole numbers.", R"("(-infinity, 4]")", "none"},
+      {"Solve the compound inequality x ≤ 7 and x ≤ 4. Then solve the compound inequality x ≤ 2 and x ≤ 9.",
+       R"("(-infinity, 4]")", "none"},
+      {"Solve the compound inequality $x \\leq 10000000000$ and $x \\leq 3!$.", R"("(-infinity, 3]")", "none"},
   });
 }
 

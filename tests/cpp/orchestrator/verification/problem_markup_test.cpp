@@ -45,6 +45,7 @@ TEST(ProblemMarkup, TakesOutWhatOnlyDressesTheText) {
       {"\\frac{\\text{a}}{b}", "\\frac{a}{b}"},
       // What is taken out leaves no two words joined.
       {"angle$B$is", "angle B is"},
+      {"x \\leq 16 \\quad\\text{and}\\quad x", "x \\leq 16 \\quad and\\quad x"},
   };
   for (const Row& row : rows) EXPECT_EQ(without_markup(row.text), row.plain) << row.text;
 }

@@ -118,6 +118,23 @@ DECIDED = [
      "(-infinity, -6]", ["(-infinity, 4]"]),
     ("The points (x, 4 - 6x) and (x + h, 4 - 6(x + h)) lie on a line. Find the slope of the line passing through the "
      "points.", -6, [6]),
+    # Requests, who set the problem, scenes and sheet lines, the questions as other places put them.
+    ("Ms. Okafor's class in Lagos was asked: what is the slope of the line passing through the points (x, 5x) and "
+     "(x + h, 5(x + h))?", 5, [6]),
+    ("A taxi company in Sydney charges a flag fall plus a fee per kilometre. Its x-values (kilometres) and y-values "
+     "(fares in dollars) are (0, 3.5), (10, 23.5), (20, 43.5). Determine the linear equation.", "y=2x+3.5",
+     ["y=2x+3"]),
+    ("Hello, could you please help me solve this system of equations?\n4x + y = 14\n2x - y = 4\nThank you ever so "
+     "much.", "x=3, y=2", ["x=2, y=3"]),
+    ("Sipho, a learner in Durban, draws triangle ABC. In triangle ABC, angle B is twice angle A, and angle C is 8\u00b0 "
+     "more than angle A. Help him find angle A = [ANS], angle B = [ANS] and angle C = [ANS].", ["43", "86", "51"],
+     [["86", "43", "51"]]),
+    ("Hi! My son's homework from his school in Denver says: a tree is supported by a wire anchored in the ground 18 "
+     "feet from its base. The wire is 2 feet longer than the height of the tree. Using the variable $x$ for the "
+     "length of the wire, write the equation [ANS] and find x [ANS]. Can you help?", ["18^2 + (x-2)^2 = x^2", "82"],
+     [["18^2 + (x-2)^2 = x^2", "81"]]),
+    ("The number of wheels on x cars is W = 4x. This is an example of a power function. Write exponent=[ANS] and "
+     "coefficient=[ANS].", ["1", "4"], [["4", "1"]]),
 ]
 
 # The same families' phrases around words that change the answer: each is
@@ -168,6 +185,19 @@ LEFT = [
     ("Solve the compound inequality x \\le 7 and x \\le 4.", "(-infinity, 4]"),
     ("Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). Express the "
      "answer as a decimal.", 3),
+    ("Mrs. Singh asked her students to find the slope of the line passing through the points (a, 3a + 2) and (a + h, "
+     "3(a + h) + 2), rounded to the nearest tenth.", 3),
+    ("Maya records the cost y, in cents, of renting a kayak for x hours. Her x-values and y-values are (1, 25), (2, "
+     "40), (3, 55). Find the linear equation for the cost in dollars.", "y=15x+10"),
+    ("The pair (y, x) satisfies the system of equations 5x + 2y = 12 and 3x - 2y = 4. Give the ordered pair.",
+     [2, 1]),
+    ("Sipho, a learner in Durban, draws an exterior angle. In triangle ABC, angle B is twice angle A, and angle C is "
+     "20 degrees more than angle A. Help him find angle A = [ANS], angle B = [ANS] and angle C = [ANS].",
+     ["40", "80", "60"]),
+    ("Q: A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than "
+     "the height of the tree. Let the variable $x$ be the length of the wire in inches. Write the equation and solve "
+     "it for x.\nA: [ANS] ; [ANS]", ["8^2 + (x-2)^2 = x^2", "17"]),
+    ("Given the power function P(x) = 12x.\n(a) exponent=[ANS]\n(b) coefficient=[ANS] after doubling", ["1", "12"]),
 ]
 
 

@@ -31,6 +31,7 @@ problem: {@lead}* @main {@tail}*
 lead: @label | @title | @instruction | @remark {.|:}? | @mark | @mark : | @courtesy | @form_field | @frame_heading
   | @frame_place , | @frame_scene .
   | @frame_lead
+  | @story_lead | @sheet_line | {`#`}+ {@label|@title|@frame_heading} | {(|`[`} @remark {.}? {)|`]`}
 tail: @remark {.|`!`}? | ( @remark {.}? ) | @mark | @courtesy | @closing
   | @frame_tail
 
@@ -41,9 +42,11 @@ label:
   | q {.}? {<label_number:integer>}? {.|:|)}? | <label_number:integer> {.|)|:} | item <label_number:integer> {.|:}?
   | {problem|question|exercise|task} <label_number:integer> ( { @open | `,` | <label_number:number> }+ )
   | ( {<label_number:integer>|<label_letter:variable>|@roman} ) | {<label_letter:variable>|@roman} {.|)}
+  | {problem|question|exercise|task|item|#} {0|1|2|3|4|5|6|7|8|9}+<label_letter:variable> {.|:|)|-}?
   | {section|unit|lesson|chapter} <label_number:number> {{,}? {@topic}+}? {homework|practice|review|quiz|classwork
     |exercises|problems}? {.|:|-|–|—|,}?
 roman: i | ii | iii | iv | v | vi | vii | viii | ix | x
+  | xi | xii
 title: {@topic { {,|&|-|and|of|the|with|in}? @topic }*} {problem|problems|question|exercise|exercises|practice
     |review|warm-up|worksheet}? {.|:|-|–|—|,}?
   | {warm-up|warmup|practice|review|quiz|homework|bonus|challenge} {problem|question|exercise}? {.|:|-|–|—}?
@@ -72,6 +75,9 @@ topic:
   | polynomials | polynomial evaluation | horner's {method|rule|scheme} | synthetic division | word problem | word problems
   | applications | application | modeling | modelling | review | practice | warm-up
   | order of operations | pemdas | bodmas | sum-to-product {identities|identity|formulas|formula}? | double angles
+  | simultaneous equations | linear patterns | {pythagoras|pythagoras'|pythagoras's} theorem | triangle angle sum
+  | linear equations in two variables | problem solving
+  | maths methods | mathematical methods | methods | linear relations | angles in a triangle | systems
 instruction:
   {please}? {solve|answer|do|complete|try|work out|attempt|work through} {the following|this|these|each|all|the}
     {@topic}* {problem|problems|question|questions|exercise|exercises}? {below}? {.|:}
@@ -85,6 +91,10 @@ instruction:
   | {solve|evaluate|compute|calculate|simplify} {without {using}? a calculator|by hand|mentally} {.|:}
   | {evaluate|compute|calculate|simplify|solve} the following {.|:} | {please}? {use|apply} {the|a|an}? @frame_method {.|:}
   | test yourself {.|:|`!`}? | try {this|these|it} {.|:|`!`}
+  | {kindly|please} {solve|answer|do|complete|attempt|work out|try} {the following|this|these} {@topic}* {problem
+    |problems|question|questions|exercise|exercises}? {below}? {.|:}
+  | {you will|you'll|we will|we'll|you are to|you should} {use|apply} {the|a|an}? @frame_method {.|:}
+  | consider {this|the following} {problem|question}? {.|:}
 remark:
   {please}? show {all|all of|all of your|all your|your|the}? {work|working|steps|reasoning|calculations|computations
     |method}
@@ -104,6 +114,7 @@ remark:
     {answer|answers} as numbers | enter a number {, without the {dollar sign|units}}?
   | simplify {completely|fully|as much as possible}? | give {an}? exact {value|answer}
   | {a}? {calculator|calculators} {is|are} {allowed|permitted} | you may use a calculator
+  | @remark_more
 mark: {( <marks:integer> {marks|mark|points|point|pts|pt} ) | `[` <marks:integer> {marks|mark|points|point|pts|pt} `]`}
   {.}?
 # Courtesies that ask nothing ("Could you help me, please?", "Many thanks."),
@@ -115,6 +126,7 @@ courtesy: {good morning|good afternoon|good evening|hello|hi|dear teacher} {`!`|
     wishes} {,}? {<signed:name>}?
   | {please help|help me|thanks|thank you|many thanks|thanks in advance|thank you in advance|thanks a lot} {`!`|.}?
   | i would be {most|very}? grateful for {your}? help {with {a|this} {little|short}? {problem|question}}? {.|`!`}
+  | @courtesy_more
 form_field: { {name|class|date|period|student|teacher|score|school} : {`_`}+ }+
 # The heading of a sheet or a set ("Worksheet 4, Double-Angle Formulas",
 # "Homework 8, #12:", "Practice problem from Mr. Lee's class"), where the
@@ -123,19 +135,27 @@ form_field: { {name|class|date|period|student|teacher|score|school} : {`_`}+ }+
 # list, and the numbers of labels.
 frame_heading: {for|from}? {@owner|a|an|the}? @frame_part { {,|:|-|–|—|&|and|of|from|for}? {@owner|a|an|the}?
   @frame_part }* {.|:|-|–|—|`!`}?
+  | {for|from}? {@owner|a|an|the}? @frame_part { {,|:|-|–|—|&|and|of|from|for|in}? {@owner|a|an|the}? @frame_part }*
+    {.|:|-|–|—|`!`|,}?
 frame_part: @topic | @frame_sheet {<label_number:number>}? | {#|no .} <label_number:integer>
   | {algebra|math|maths|calculus|geometry|precalculus|statistics} {<label_number:integer>|i|ii|iii}
   | ( {i|ii|iii|iv|v|vi|vii|viii|ix|x} ) | {i|ii|iii|iv|v|vi|vii|viii|ix|x} )
+  | @frame_sheet {<label_letter:variable>|{0|1|2|3|4|5|6|7|8|9}+<label_letter:variable>} | class @roman | ( {@topic}+ )
+  | {year|grade|form|standard|std|class|level} {<label_number:integer>|@roman}
 frame_sheet: worksheet | homework | practice | review | quiz | test | exam | midterm | final | set | day | week | lesson
   | unit | section | chapter | exit ticket | ticket | warm-up | warmup | warm up | drill | assignment | problem set
   | problem | problems | question | questions | exercise | exercises | item | part | check | quick check | mental math
   | challenge | bonus | class | sheet | daily | notes | activity | task | page | self-check | checkpoint | revision
   | quick | easy | simple | short | mini | weekly
+  | card | exam-style question | exam style question | textbook exercise | textbook | tutoring session | tutoring
+  | session | flashcard | flash card | worked practice | study guide | homework help | try it | try this | your turn
+  | you try | check point | practice problem
 frame_place: {for|in|during|on|at} {@owner|a|an|the|this|today's}? {@frame_place_word}+
 frame_place_word: homework | class | assignment | worksheet | quiz | test | exam | review | notebook | notes | lesson
   | project | practice | study | session | school | fundraiser | club | team | competition | contest | fair | county
   | booth | tutoring | group | sheet | warm-up | math | maths | algebra | calculus | precalculus | geometry | trig
   | trigonometry | science | physics | chemistry
+  | exercise | section | activity | task | problem | question | chapter | unit
 frame_scene: {<who:name>|he|she|they|we|i|a student|the class} {is|are|am|was|were}? {studying|learning|practicing
   |practising|reviewing|working on|learning about|computed|is computing} {a|an|the}? {@topic}+
 
@@ -149,6 +169,7 @@ sub: ( {a|b|c|d|i|ii|iii|iv|1|2|3|4} ) | {a|b|c|d|i|ii|iii|iv|1|2|3|4} {)|.} | p
 ans: <blank:blank> | {`_`}+
 blanks: @ans { {,|;|and|, and|&}? @ans }*
 answer_line: {answer|answers|final answer|your answer|solution|result|answer ( s )} {:|=}? @blanks {.}?
+  | {a|ans|ans .} : @blanks {.}?
 find: find | determine | calculate | compute | work out | give | state | write | write down | identify | obtain
 owner: {{mr|mrs|ms|dr|prof} {.}?}? <owner:name> 's | his | her | their | its | my | your | our
 
@@ -232,7 +253,7 @@ frame_sheet_word: @topic | @frame_sheet | @frame_place_word | precalc | pre-calc
   | alg 1 | alg 2 | algebra i | algebra ii | geo | stats | trig | gen math | general math | math ed | maths ed |
     starter | mental starter | bell-ringer | bell ringer
   | @frame_board | style | -style | type | past question | past questions | past paper | past papers | brain teaser
-  | teaser | riddle | front | back | side | p | aa | ai | sl | hl | further | pure | applied | additional | physical
+  | teaser | riddle | front | back | side | aa | ai | sl | hl | further | pure | applied | additional | physical
   | sciences | science | statistics | mechanics | numerical | methods | specialist | extension | general | advanced
   | {from|by|for} {my|our|the|@owner} {tutor|teacher|coach|lecturer|professor|class|school|textbook|book|tutoring
     centre|tutoring center}
@@ -256,8 +277,7 @@ frame_sheet_word: @topic | @frame_sheet | @frame_place_word | precalc | pre-calc
   | enrichment | extension | stretch | support | intervention | booster | catch-up | catch up | summer school
   | sheet | handout | notes | packet | booklet | book | workbook | unit | chapter | section | part | page | item
   | question | questions | problem | problems | exercise | set | number | no . | # | level | difficulty | easy
-  | medium | hard | simple | basic | intermediate | advanced | honors | honours | standard | regular | i | ii | iii
-  | iv | v | vi | vii | viii | ix | x | xi | xii
+  | medium | hard | simple | basic | intermediate | advanced | honors | honours | standard | regular
 # Exam boards, courses, platforms and the places they are set in, as they
 # head a sheet.
 frame_board: gcse | igcse | vce | hsc | waec | neco | jamb | cbse | icse | isc | sat | act | ap | ib | a-level
@@ -514,6 +534,137 @@ frame_time_allowed: {time allowed|time|suggested time|time limit|timing} : {abou
 # A note on who set the problem or for whom ("For homework, due Friday.").
 frame_task_note: due {monday|tuesday|wednesday|thursday|friday|saturday|sunday|tomorrow|next week|today} {.|`!`}?
   | {set|assigned} by {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> {.}?
+# ---- Requests, stories and sheet lines that set a problem and ask nothing
+# more.
+# Courtesies in more of the words people write them ("Thank you ever so
+# much.", "I wonder if you might help.", "I am stuck on a geometry
+# question.", "Dear tutor,").
+courtesy_more: thank you {very much|so much|ever so much|kindly}? {for {your|the} {help|time|patience|assistance}}?
+    {`!`|.}?
+  | {with}? {many|much|my}? thanks {again|in advance}? {`!`|.}? | with {many|much}? thanks {.|`!`}?
+  | {kindly|please} help {me|us}? {.|`!`|:} | please help {me|us} with this {problem|question|one} {.|`!`|:}
+  | i wonder if you {might|could|can} help {me|us}? {.|`?`}
+  | i {am|'m} stuck on {a|an|this} {@topic}* {question|problem|exercise} {and would appreciate {your|some}
+    help}? {.|`!`}
+  | i would {be {very|most}? grateful for|appreciate} {your|some} help {with this {one|question|problem}}? {.|`!`}
+  | would you be so kind as to {solve|answer|help with|do} {this|it} {`?`|.}
+  | {can|could} you help {me|us}? {with {my|this|a} {homework|question|problem|exercise}}? `?`
+  | {hello|hi|hey|dear tutor|dear sir|dear madam} {`!`|.|,} | quick question {:|.|-}
+  | {hello|hi|hey|dear|good day|good morning|good afternoon|good evening} {tutor|teacher|sir|madam|miss|professor
+    |everyone|all|there}? {{`!`}+|.|,} | good day {`!`|.|,}?
+  | {thanking you|thanks so much|thank you so much|thanks a bunch|thx|ty|tia|cheers} {{`!`}+|.}?
+  | quick {one|question} {:|.|-|–|—} | {hey|hi|hello|ok|okay|um|hmm} {{`!`}+|,|.}? so | hey | hi | hello
+  | how {do|should|would|can} {i|we|you} {do|solve|approach|start|tackle} {this|it} {one|problem|question}? {`?`|.}
+  | i {am|'m} stuck on {this|the following} {one|question|problem|exercise}? {:|.} | any {ideas|help|tips|hints} {`?`|.}
+# Remarks on how to work or where to write, in more words ("Show clear
+# algebraic working.", "Explain your answer briefly.", "Give your answer in
+# its simplest form.").
+remark_more: show {clear|full|complete|all {your}?|your|all of your} {algebraic}? {working|workings|work|steps|method}
+    {clearly|below|fully}?
+  | explain {your|the} {answer|answers|reasoning} {briefly|clearly|fully|in words}
+  | {give|write|express|leave|state|enter|put} {your|the} {final}? {answer|answers} in {its|their}? {simplest|lowest}
+    {form|terms}
+  | showing {all|your|all your|all of your}? {working|workings|work|steps}
+  | explain how you {got|found|obtained|worked out} {it|your answer|the answer|this|them|your answers}
+  | show each step | show {every|each} step {clearly}?
+  | state your {final}? {answer|answers} | {calculator|calculators} {are}? not {allowed|permitted} | non-calculator
+  | simplify {your|the} {answer|answers|result} as {much|far} as possible
+# Words before a question's verb that only ask politely or tell who asks
+# ("Could you please", "I would be grateful if you could", "Kindly",
+# "Mrs. Singh asked her students to"); a family puts `asking` before its
+# verbs.
+asking: please | kindly | {could|can|would|will} {you|u} {please|pls|plz|kindly}? {help {me|us}}?
+  | {please|pls|plz}? help {me|us|him|her|them} | {can|could} {someone|anyone|somebody|anybody} {please|pls}? help
+    {me|us} | pls | plz
+  | would you be so kind as to | i {would|should|'d} {be {very|most|so|ever so}? grateful|appreciate it {very
+    much|greatly}?|be {very}? thankful} if you {could|would|can|might} {please|kindly}? {help {me|us}}?
+  | i would like you to | i'd like you to | i {need|want|have|need help|am trying|'m trying|was asked|am asked|have
+    been asked} to | you are {asked|required} to | you {need|have} to | we {need|have|want} to | let's | let us
+  | @setter {asked|asks|told|tells|wants|wanted|needs|needed|challenged|challenges|invited|invites} @setter_whom
+    {@scene_where}* to
+setter: {{mr|mrs|ms|miss|dr|prof|sir} {.}?}? <setter:name> | {@owner|a|an|the} {@open}* {teacher|tutor|professor
+  |instructor|coach|lecturer} {@scene_where}* | he | she | they
+setter_whom: me | us | him | her | them | you | {@owner|a|an|the} {@open}* {students|student|class|pupils|pupil|son
+  |daughter|child|children|group|classmates}
+# Where someone is: a named place ("in Lucknow"), or a place of a closed
+# list ("from his school", "at a nursery").
+scene_where: {in|at|from|near|on} {{ <place:name> }+ | {@owner|a|an|the|this} {@open}* @place_noun}
+place_noun: school | class | college | university | home | house | garden | farm | park | lake | library | club | camp
+  | centre | center | shop | store | market | fair | office | nursery | museum | cinema | theatre | theater | hall | lab
+  | laboratory | classroom | academy | city | town | village | street | yard | backyard | lesson | project
+# Who set the problem ("Arjun's teacher in Bengaluru gave him this
+# problem:", "My son's homework from his school in Denver says:", "Tutor's
+# question for Priya:").
+story_lead: {@owner|the|a} {@open}* {class|students|pupils|group|son|daughter|child} {@scene_where}* {was|were|is|are}
+    asked {:|,}
+  | @setter {sent|gave|set|assigned|sends|gives|sets|assigns} {this|it|us this|me this} {home|for homework|as homework}
+    {:|.}
+  | {{tutor|teacher|tutor's|teacher's|instructor's|instructor} {note|notes|memo|comment}|{note|notes} {for|from}
+    {the}? {tutor|teacher|student|students}} :
+  | @setter {gave|set|assigned|showed|sent|gives|sets|assigns|shows|sends|has given|has set} {me|us|him|her
+    |them|@owner {@open}+}? {this|the following|a|an} {@topic}* {problem|question|exercise|task} {@scene_where}*
+    {:|.}
+  | {@owner|the|a|this}? {@whose}? {@topic}* {homework|worksheet|question|problem|exercise|textbook|book
+    |assignment|task|quiz|test|exam|sheet|challenge} {@scene_where}* {for <for_whom:name>}? {says|reads|asks|is
+    |goes|states}? {this}? :
+  | {@owner|the|a|this}? {@whose}? {@topic}* {homework|worksheet|textbook|book|assignment|quiz|test|exam|sheet}
+    {@scene_where}* {says|reads|asks|states} {this}? ,
+whose: son's | daughter's | child's | kid's | brother's | sister's | friend's | cousin's | student's | students'
+  | class's | teacher's | tutor's | nephew's | niece's | grandson's | granddaughter's | classmate's
+# Lines of a sheet's head ("Due Friday", "Topic: right triangles").
+sheet_line: due {on|by}? {monday|tuesday|wednesday|thursday|friday|saturday|sunday|tomorrow|today|next {week|class
+  |lesson}} {.}?
+  | {topic|subject|skill|focus|unit|chapter|objective} : {@topic}+ {.}?
+  | {difficulty|level} : {easy|medium|hard|moderate|challenging|basic|intermediate|advanced|standard} {.}?
+  | {@topic}* {word problem|problem|question|homework|math|maths}? help {{`!`}+|.|:}?
+  | {tree|wire|guy-wire|ladder|shadow|triangle|angle|angles|table|system|line|graph} {problem|question} help {{`!`}+|.|:}?
+  | the following {question|problem|exercise|task} {is about|concerns|is on|tests|involves|practises|practices}
+    {@topic}+ .
+# A sentence that sets a scene and states no number: who (a name, perhaps
+# with a phrase after it, a pronoun, or a noun phrase), a verb of a closed
+# list, and noun phrases of open words joined by prepositions ("Jordan is
+# checking a pattern for a class project.", "Lucy, a pupil in Bristol, is
+# cutting out a paper triangle for a display."). Open words may name a
+# number system or a notation ("binary sums"), so a family admits such
+# sentences only where it keeps those words out of its open words.
+scene_sentence: @scene_who {@scene_aux}? @scene_verb {@scene_np}? { {,}? @scene_prep @scene_np }* {.|`!`}
+scene_who: {{mr|mrs|ms|miss|dr|prof|sir} {.}?}? <actor:name> {, {a|an|the}? {@open}+ {@scene_where}* ,|@who_does}?
+  | he | she | they | we | i | {a|an|the|@owner} {@open}+ {@scene_where}* {@who_does}?
+who_does: , who {@scene_aux}? @scene_verb {@scene_np}? ,
+scene_aux: is | are | was | were | am | has been | have been | 's | 're | 'm
+scene_verb: checking | studying | practising | practicing | revising | reviewing | preparing | doing | working on
+  | learning | learning about | helping | drawing | building | making | planning | designing | cutting out | visiting
+  | teaching | tutoring | decorating | painting | growing | planting | looking at | reading | writing up | setting up
+  | checks | studies | practises | practices | revises | reviews | prepares | does | works on | learns | helps | draws
+  | builds | makes | plans | designs | cuts out | visits | teaches | tutors | decorates | paints | grows | plants
+  | looks at | reads | earns | works | lives | owns | keeps | rides | drives | walks | babysits | plays | attends
+  | checked | studied | practised | practiced | revised | reviewed | prepared | did | worked on | learned | learnt
+  | helped | drew | built | made | planned | designed | cut out | visited | taught | tutored | decorated | painted
+  | grew | planted | looked at | read | earned | worked | lived | owned | kept | rode | drove | walked | babysat
+  | played | attended | earning | working | living | owning | keeping | riding | driving | walking | babysitting
+  | playing | attending
+  | cuts | cutting | measures | measured | measuring | sews | sewed | sewing | folds | folded | folding | fixes | fixed
+  | fixing | repairs | repaired | repairing | sketches | sketched | sketching | labels | labelled | labeled | labelling
+  | labeling | notices | noticed | noticing | finds | found | sees | saw | watches | watched | watching
+scene_np: {a|an|the|@owner|this|these|those}? {@open}+
+scene_prep: in | at | for | on | with | from | near | during | of | about | around | inside | outside
+# A note that states a fact of the problem: a family follows it with its
+# own facts ("Note: h ≠ 0.").
+note_mark: {note|remember|recall|hint|nb|n.b.|tip|reminder} {:|,|that|: remember that}
+# ---- Words a question may use around what it asks
+# Function words, pronouns, auxiliaries, the verbs of questions and
+# requests in their forms, and courtesy words: none names a number, a unit,
+# an order, a condition, a comparison or an operation, so a family may
+# admit any run of them around the words that carry what it asks.
+ask_word: a | an | the | this | that | these | those | it | its | they | them | their | i | me | my | we | us | our
+  | you | your | he | him | his | she | her | is | are | was | were | be | been | am | do | does | did | can | could
+  | would | will | should | must | may | have | has | had | what | what's | which | how | please | kindly | help
+  | helping | to | for | of | with | and | then | here | there | also | just | find | finding | determine | determining
+  | calculate | calculating | compute | computing | work out | working out | give | giving | state | stating | write
+  | writing | write down | identify | identifying | obtain | get | tell | show | enter | evaluate | derive | need
+  | want | like | know | task | goal | job | asked | required | try | trying | figure out | go about | using | use
+  | thanks | thank you | pls | plz | u | ur | with justification | with reasons | with working | justifying your
+  answer | `,`
 )grammar";
 
 // ---------------------------------------------------------------- numeric phrases
@@ -891,7 +1042,7 @@ compound: {@each {.|,|;}}? {@w}* @named {@w}* @bounds {@after}* {@w}* | {@w}* @b
 # each inequality:") does not make inequalities one.
 named: compound inequality | compound statement | inequality system | solve {the|this|the following} inequality
 # The words a request may use around the bounds.
-w: @frame_polite_ask | @frame_task_intro | @who_does | `,` | . | : | ; | `?` | - | – | — | and | then | and then | also
+w: @frame_polite_ask | @frame_task_intro | @inequality_who_does | `,` | . | : | ; | `?` | - | – | — | and | then | and then | also
   | finally | solve | solving | find | determine | write | writing | give | giving | state | stating | express
   | expressing | present | presenting | enter | type | represent | representing | identify | record | obtain | work out
   | put | the | this | that | a | an | its | it | your | his | her | their | my | our | final | compound | inequality
@@ -905,7 +1056,7 @@ w: @frame_polite_ask | @frame_task_intro | @who_does | `,` | . | : | ; | `?` | -
     |negative infinity} for negative infinity | both conditions must hold {at the same time|simultaneously}? | is a
   | {answer|solution|answers|interval} {:|`=`} @ans | @ans | @frame_where | {a|an|the} {@open}+ {leads to|gives|yields
     |results in|produces}
-who_does: {@frame_story_who|a student|the teacher|the tutor} {is solving|are
+inequality_who_does: {@frame_story_who|a student|the teacher|the tutor} {is solving|are
     solving|solve|solves|solved|wrote|writes|gave|gives|set|sets|has|got|is given|was given|is working on|works
     on|worked
     on|is checking|checks|needs|is stuck on|was stuck on|copies|copied|writes down|wrote down|puts|put}
@@ -934,20 +1085,36 @@ more_stopwords: integer | integers | natural | naturals | whole | rational | rat
 )grammar";
 
 // The slope of the line through two points whose coordinates are linear in
-// a, h and x, asked for in a question or an instruction, or the points
-// named first and the slope asked after; h may be said not to be zero, and
-// the slope asked simplified, exactly or as one number.
+// a, h and x, asked for in a question or an instruction (perhaps politely,
+// or as someone set it), or the points named first and the slope asked
+// after; h may be said not to be zero, and the slope asked simplified,
+// exactly, as one number or as a fraction, and asked again as what
+// someone should get.
 constexpr std::string_view kSymbolicTwoPointSlope = R"grammar(
-slope: {@hint}? @ask {@nonzero}? {`?`|.}?
-  | {@hint}? @points_first {.|;} {@find|what is} the slope of the line passing through {the|these|both}? {two}?
-    points {@nonzero}? {`?`|.}?
+slope: {@before}* @ask {@nonzero}? { @ask_word | @after_ask }* {@in_box}? {`?`|.}? {@tip|( @tip )}?
+  | {@before}* @points_first {.|;|,} {@asking}? {@verb|what is} the slope of the line {passing through {the|these
+    |both}? {two}? points}? {@nonzero}? {`?`|.}? {@tip}?
+  | {@before}* @slope_of {@nonzero}? {is|`=`|equals} @ans {.}?
   | @who {needs|wants|is looking for|must find|has to find} @slope_of {@nonzero}? . {find|compute|determine|calculate}
     it {for {him|her|them}}? {.}?
-ask: {@method}? {@find|what is|evaluate|find out}? @slope_of
-slope_of: the slope of the line passing through the {two}? {given}? points @point {,}? {and}? @point
+before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the {difference quotient|slope formula}
+  {idea|method|approach|definition|formula}? , | {given that|since|as} @h_nonzero , | @note_mark @h_nonzero {.}?
+# A tip on how to work it out that names the slope's own steps.
+tip: {hint|tip} : {subtract the y-coordinates first|subtract the coordinates first|use the slope formula|simplify {the
+  difference quotient|your answer|before dividing}|factor out h|cancel {the}? h|{the}? h cancels|{the}? h's cancel} {.}?
+ask: {@method}? { @ask_word | @asking | @verb | , @remark_more , | the value of | m , | m `=` }* @slope_of
+# Words after the slope asked that ask it again ("... be?", "... equals
+# what?", "... = ?", "and simplify").
+after_ask: be | equal | equals | `=` | and simplify | simplified | exactly | , @remark_more
+verb: @find | what is | what's | evaluate | find out | enter | get | tell me | tell us
+slope_of: {the}? slope of the line passing through the {two}? {given}? points @point {,}? {and}? @point
 point: {<point_name:variable> {`=`}?}? ( <x:coordinate> , <y:coordinate> )
 points_first: the {two}? points @point {,}? and @point {lie on|are on|determine|define} a line
+  | {for|given} the {two}? {given}? points @point {,}? and @point
+  | {the|a} line {passes|goes|runs} through the {two}? points @point {,}? and @point
   | a line {goes|passes} through {the|two} points {whose coordinates depend on a and h}? : @point {,}? and @point
+  | {consider|take|look at} {the|a} line passing through the {two}? {given}? points @point {,}? and @point
+in_box: {in|into} the {box|space|blank|answer box} {below|provided}?
 method: use {the|any} method of your choice to | use any method to
 hint: use the slope formula {m `=`}? ( {y2|y_2} - {y1|y_1} ) / ( {x2|x_2} - {x1|x_1} ) {.|:}
 who: <who:name> | he | she | they
@@ -956,34 +1123,48 @@ nonzero: {,|;}? {where|for|with|given|given that|assuming|assuming that|if|provi
 h_nonzero: h {≠|`\neq`|`\ne`|`!=`} 0 | h {is not zero|is nonzero|is non-zero|is not 0|is not equal to {0|zero}|is a
   {nonzero|non-zero} {number|constant|real number}}
 closing: {slope|m|the slope} {:|`=`} @ans {.}? | @answer_line
-  | {give|write|express|leave} {your|the} answer {in {simplest|lowest} {form|terms}|as a {single}? number} {.}?
+  | {give|write|express|leave|enter|state} {your|the} answer {in {its}? {simplest|lowest} {form|terms}|as a {single}?
+    number|as an exact {value|number}} {.}?
+  | {give|write|express|enter|leave} {your|the|an} {exact}? answer as a {single}? fraction {in {its}? {simplest|lowest}
+    {form|terms}}? {.}?
   | {assume|suppose} {that}? @h_nonzero {.}? | ; simplify {completely|fully}? {.}?
+  | what {slope|answer|value} {should|do|does|would|will|did} {they|he|she|you|we|i} {get|obtain|find|expect} `?`
+  | what is {it|this slope|the slope} `?` | {write|give|enter} {only}? the number {only}? {.}?
 )grammar";
 
 // The line through a table's (x, y) rows, in the layouts tables are written
 // in: pairs in brackets, "x and y", numbers parted by blanks, commas, tabs
-// or lines, "x: 1, y: 5" or "x = 1, y = 5" rows, "x | y" rows, a markdown
-// table, a LaTeX array, or the columns of x-values and y-values. The
-// question asks for the linear equation of the x-values and y-values in the
-// words of `q` (x before y, or the y-values from the x-values), before the
-// table, after it or around it; a sentence may say where the values come
-// from (a table, a line, someone who recorded them: `object`), and the
-// answer may be asked in slope-intercept form.
+// or lines, "x: 1, y: 5", "x = 1, y = 5" or "x = 1 → y = 5" rows, "x | y"
+// rows, a markdown table, a LaTeX array, or the columns of x-values and
+// y-values. The question asks for the (linear) equation of the x-values and
+// y-values in the words of `q` (x before y, or the y-values from the
+// x-values), before the table, after it or around it, in any order with
+// the sentences that say where the values come from (a table, a line,
+// someone who recorded them: `object`), what they measure ("The x-values
+// are hours worked and the y-values are the charges in pounds") and the
+// scene they come from ("A plumber in Leeds charges a call-out fee plus an
+// hourly rate."); the answer may be asked in slope-intercept form.
 constexpr std::string_view kLinearTableEquation = R"grammar(
-linear_table: {@setting}? @sentences @table {.|`?`}? {@aside}*
-  | {@setting}? @sentences @table {.|;}? {@aside}* @ask {.|`?`}? {@aside}*
-  | {@setting}? @given @table {,} @ask {.|`?`}? {@aside}*
+linear_table: {@part}* @ask_part {@part}* @table {.|`?`}? {@part}*
+  | {@part}* @table {.|`?`}? {@part}* @ask_part {@part}*
+  | {@part}* @given @table {,} @ask {.|`?`}? {@part}*
   | @columns {.|;} @ask {them|these points|these values|the table}? {.}?
+part: @told {:|.|`?`}? | @aside | @scene | @meaning {:|.}? | @setting | @ask_part | {data|given|table|values} :
+  | @note_mark {the}? x-values and y-values {lie on a line|are on a line|are linearly related|come from a linear
+    equation|satisfy a linear equation|lie on one line} .
+ask_part: {{task|question|q} :}? @ask {:|.|{`?`}+}? | {the}? linear equation {@q}* {`?`}+
 # A sentence of the question or of where the values come from; the
 # question's has one of its verbs.
-sentences: @sentence {:|.}? {@aside}* {@sentence {:|.}? {@aside}*}?
-sentence: @ask | @told
-ask: {@q}* @ask_verb {@q}* {the|a|an}? linear equation {@q}*
-told: {@q}* @xy {@q}*
+ask: {@asking}? {@q}* @ask_verb {@q}* {the|a|an|this|that}? {linear}? equation {@q}*
+told: {@scene_who {@scene_aux}? @tells {us|me|him|her|them}? {@thing { @thing | ( @thing ) }* as}?}? {@q}* @xy {@q}*
 given: {given|for|using} {the}? x-values and y-values
-ask_verb: find | write | give | determine | state | identify | what is | compute | obtain | write down | list
-xy: {the|these|those|its|their|all of the|all the|all of these|all of}? x-values and {the|its|their}? y-values
-  | the y-values from the x-values
+ask_verb: find | write | give | determine | state | identify | what is | compute | obtain | write down | list | enter
+  | work out | calculate | derive | form | construct | deduce | figure out | come up with | which | what
+  | required : | whats | what's | want | need | wanted | needed | looking for
+xy: {the|these|those|its|their|her|his|all of the|all the|all of these|all of}? x-values {@measured}? and {the|its
+  |their|her|his}? y-values {@measured}?
+  | the y-values from the x-values | {the|these}? x-values / y-values
+measured: ( {@open|@measure}+ )
 q: the | a | an | for | of | that | which | fits | fit | models | model | matches | match | relates | relating
   | describes | describe | represents | represent | through | passing through | passes through | pass through
   | goes through | go through | whose graph | whose | contains | contain | in | from | on | with | table | chart
@@ -995,76 +1176,147 @@ q: the | a | an | for | of | that | which | fits | fit | models | model | matche
   | @form_phrase | {her|his|their} | @setting_words
   | {=object <person:name>} {recorded|collected|measured|wrote down|found|made|lists|listed|has}
   | {=object <person:name>} 's {table|chart|data|list} | {=ref <person:name>} 's {table|chart|data|list}
-setting: {for|in|during} {a|an|the|her|his|their|@owner} {@open}* {project|class|lab|experiment|homework|assignment}
-  {,}?
+  | some | satisfy | satisfies | satisfied | satisfying | by | show | list | lie | we | you | your | i | can | be
+  | simplify it {fully|completely}? | sets | set | pattern | both
+  | observe | examine | look at | inspect | study | read | @ask_word | passes through | pass through
+  | here's | here is | here are | connecting | connects | linking | links
+setting: {for|in|during} {a|an|the|her|his|their|@owner} {@open}* {project|class|lab|experiment|homework|assignment
+  |lesson} {,}?
 setting_words: {a|an|the|her|his|their} {science|class|school|math}? {project|class|lab|experiment|homework
-  |assignment}
-form_phrase: {,}? {in|using} {slope-intercept form|the form y = mx + b}
-  | {,}? {written|expressed} {as|in the form} y = mx + b | {of the form}? y = mx + b | y in terms of x
+  |assignment|lesson}
+form_phrase: {,}? {in|using} {slope-intercept form|the form y = mx + {b|c}}
+  | {,}? {written|expressed} {as|in the form} y = mx + {b|c} | {of the form}? y = mx + {b|c} | y in terms of x
   | y as a function of x
+# What the values measure, and the scene they come from: open words and
+# words of measure, no number.
+meaning: {the|her|his|their|its} x-values {@measured}? @means @thing {,|;}? {and|while|whereas} {the|her|his|their
+  |its}? y-values {@measured}? @means @thing
+  | let x be @thing {,|;}? and {let}? y {be}? @thing
+means: are | is | represent | give | show | stand for | measure | count | are the | give the
+scene: {@scene_who|{a|an|the|@owner} @thing} {, @thing ,}? {@scene_aux}? {@scene_verb|@tells} {@thing}? { {,}? @thing }*
+  {.|`!`}
+thing: {a|an|the|@owner|this|these|those|some}? {@open|@measure}+
+measure: cost | costs | price | prices | fee | fees | rate | rates | dollar | dollars | cent | cents | degree | degrees
+  | per | plus | total | year | years | seconds | flag fall
+tells: records | recorded | measures | measured | charges | charged | prices | priced | sells | sold | rents | rented
+  | depends on | depend on | depended on | collects | collected | tracks | tracked | logs | logged | notes | noted
+  | counts | counted | pays | paid | buys | bought | costs | gave | gives | showed | shows | sent | sends
+  | burns | burns down | burned | burnt | grows | grew | fills | filled | drains | drained | cools | cooled | heats
+  | heated | moves | moved | travels | travelled | traveled | runs | ran | leaks | leaked | melts | melted
 # The table.
 table: @rows | @markdown | @array | @columns | @across
 rows: {@header}? @row { {,|;|`\\`}? @row }+ | @pair { , @pair }* {,}? and @pair
 pair: ( <x:signed> , <y:signed> )
-header: x {`|`|&|,}? y
+header: {x|input x|input ( x )|x ( input )} {`|`|&|,}? {y|output y|output ( y )|y ( output )}
 row: ( <x:signed> , <y:signed> ) | <x:signed> {,|and|`|`|&}? <y:signed> | x {:|=} <x:signed> {,|;}? y {:|=} <y:signed>
-markdown: `|` x `|` y `|` `|` {:}? {-}+ {:}? `|` {:}? {-}+ {:}? `|` { `|` <x:signed> `|` <y:signed> `|` }+
+  | x {:|=} <x:signed> {→|`->`|`\to`|`\rightarrow`|`\mapsto`|`=>`} y {:|=} <y:signed>
+  | when x {`=`|is} <x:signed> {,}? y {`=`|is} <y:signed>
+markdown: `|` {x|x-values|input x|input ( x )|x ( input )} `|` {y|y-values|output y|output ( y )|y ( output )} `|` `|` {:}? {-}+ {:}? `|` {:}? {-}+ {:}? `|` { `|` <x:signed> `|`
+  <y:signed> `|` }+
 array: `\begin{array}{` {c|l|r|`|`}+ `}` {`\hline`}? {x & y `\\` {`\hline`}?}?
   <x:signed> & <y:signed> { `\\` {`\hline`}? <x:signed> & <y:signed> }+ {`\\`}? {`\hline`}? `\end{array}`
-columns: {the}? {x-values|x} {:|are|=}? <x:signed> { , <x:signed> }+ {;|.|, and|and}? {the}? {y-values|y} {:|are|=}?
-  <y:signed> { , <y:signed> }+
+columns: {the}? {x-values|x} {:|are|=}? <x:signed> { {,}? <x:signed> }+ {;|.|, and|and|`|`}? {the}? {y-values|y}
+  {:|are|=}? <y:signed> { {,}? <y:signed> }+
 # A table written across: a row of x-values, then a row of y-values.
 across: {`|`}? x { `|` <x:signed> }+ {`|`}? {`|` { {:}? {-}+ {:}? `|` }+}? {`|`}? y { `|` <y:signed> }+ {`|`}?
 aside: @remark {.|`!`}? | @form_closing
-form_closing: {write|give|express|state|present} {it|your answer|the equation|your equation|the answer|the line} {in
-  the form y = mx + b|in slope-intercept form {{,}? {( y = mx + b )|y = mx + b}}?|as y = mx + b} {.}?
+form_closing: {write|give|express|state|present|enter|put} {it|your answer|the equation|your equation|the answer|the
+  line} {in the form y = mx + {b|c}|in slope-intercept form {{,}? {( y = mx + b )|y = mx + b}}?|as y = mx + b} {.}?
+  | use the form y = mx + {b|c} {.}?
 closing: @form_closing | @answer_line | {equation|y} {:|=} @ans {.}?
+more_stopwords: x-values | y-values | input | inputs | output | outputs | swap | swapped | swaps | swapping | reverse
+  | reversed | inverse | independent | dependent | horizontal | vertical | axis | axes | perpendicular | parallel
+  | intercept | slope | gradient | against | versus | vs
+  | binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation | scientific
+  | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex | imaginary
 )grammar";
 
 // A displayed system of linear equations (an array or cases, or equations
 // parted by commas, semicolons, lines or "and") to solve, by any method
 // named ("by elimination", "using Gauss-Jordan elimination", "Use Gaussian
 // elimination to solve"), and, at most, the blanks or names of its
-// variables (`variable`), before the system or after it, or its solution
-// asked as the ordered pair (x, y).
+// variables (`variable`), or its solution asked as the ordered pair (x, y).
+// The sentences around it may come in any order: the instruction (perhaps
+// politely, "Would you kindly solve ... for me?"), who has the system ("A
+// pupil ... has written down the following linear system"), what it models
+// and what its letters stand for, and the values asked; under a heading
+// that names it, the system alone asks its solution.
 constexpr std::string_view kLinearSystemSolution = R"grammar(
-linear_system: @ask {:|.}? {@aside}* @system {.|,|;|`?`}? {@aside}* {{and|, and}? @answers}?
-  | @ask {.|:} {@aside}* @answers {.}? @system {.}?
-ask: {please}? solve {the|this|the following}? {linear}? @system_word {below}? {@method}? {simultaneously}?
-    {@for_variables}? {@justify}?
-  | {please}? solve {@method}? {@for_variables}?
-  | {use|apply} @method_name {to solve|on} {the|this|the following}? {linear}? {@system_word}? {below}?
-    {@for_variables}?
-  | using @method_name , solve {the|this|the following}? {linear}? @system_word {@for_variables}?
-  | {use|apply} @method_name . solve {the|this|the following}? {linear}? @system_word
-  | solve . {use|apply} @method_name {on|to solve} {the|this|the following}? {linear}? {@system_word}?
+linear_system: { {and|then|and then}? @part}* @system {.|,|;|`?`}? { {and|then|and then}? @part}*
+part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside
+  | @answers {that|which} {satisfy|solve} {the|this|both equations of the|both equations in the} {linear}? @system_word
+    {:}?
+  | what values of <variable:variable> and <variable:variable> make {both|all} {the}? equations {in|of} {this|the}
+    {linear}? @system_word true `?`
+  | solve for <variable:variable> and <variable:variable> in {the|this} {linear}? @system_word {:}?
+  | @answers from the {linear}? @system_word {:}?
+  | {has|have} {one|a unique|exactly one|a single} solution {.}?
+  | @ask , @remark_more {:|.}?
+  | @note_mark {{you may}? use any method|any method may be used|any method is allowed} .
+ask: { @asking | @ask_word }* {solve|resolve|work through|go through} {@method}? {the|this|these|the following|following}?
+    {linear}? {@system_word {( @system_word )}?}? {@shown}? {@method}? {simultaneously}? {@for_variables}? {for me}?
+    {@justify}? {with your {student|students|class|pupil|pupils}}?
+  | solve {it|them|this}
+  | {@asking}? {use|apply} @method_name
+  | {@asking}? {use|apply} @method_name {to solve|on|to find the solution of|to find the solution to} {the|this|the
+    following}? {linear}? {@system_word}? {@shown}? {@for_variables}?
+  | using @method_name , solve {the|this|the following}? {linear}? @system_word {@shown}? {@for_variables}?
+  | {use|apply} @method_name . solve {the|this|the following}? {linear}? @system_word {@shown}?
+  | solve . {use|apply} @method_name {on|to solve} {the|this|the following}? {linear}? {@system_word}? {@shown}?
   | {use|using} {the|a|any} method of your choice {,}? {to solve|solve} {the|this|the following}? {linear}? @system_word
-    {@for_variables}?
-  | {find|determine|give|what is} the solution {of|to} {the|this|the following}? {linear}? @system_word
+    {@shown}? {@for_variables}?
+  | {@asking}? {find|determine|give|what is|state|identify|work out} the solution {of|to} {the|this|the following}?
+    {linear}? @system_word {@shown}?
+  | which ordered pair {( x , y )}? is the solution {of|to} {the|this|the following}? {linear}? @system_word {@shown}?
   | <person:name> {used|uses|applied|applies} @method_name on {the|this} {linear}? @system_word . {find|give
     |determine|what is} {its|the} solution {`?`}?
 system_word: system {of {linear}? equations}? | system of {linear}? equation | linear system {of equations}? | equations
+  | simultaneous equations | pair of {simultaneous|linear}? equations
+shown: shown | below | given | above | shown below | given below | that follows | as follows
 method: {by|using|with|via|through} @method_name | {by graphing|graphically} {or algebraically}? | algebraically
+  | by any method | {using|with|by} matrices {( @method_name )}?
 method_name: {gaussian|gauss|gauss-jordan|gauss jordan}? elimination | substitution | {the}? {elimination|substitution
-  |addition} method | graphing | gaussian elimination with back-substitution
+  |addition} method | graphing | gaussian elimination with back-substitution | the method of {elimination|substitution}
 for_variables: for <variable:variable> { , <variable:variable> }* {,}? and <variable:variable>
 justify: and {justify|explain|check} your {answer|reasoning|work|solution}
+# Who has the system, what it models and what its letters stand for.
+told: {@system_word|linear system|system of equations} :
+  | {given|consider} {the|this|a} {linear}? @system_word {@shown}?
+  | the {following|system below} is a {linear}? @system_word {in <in_letter:variable> { , <in_letter:variable> }* {,}?
+    and <in_letter:variable>}?
+  | the {ordered}? pair ( x , y ) {satisfies|solves} the {linear}? @system_word
+  | @scene_who {@scene_aux}? solving {a|the|this} {linear}? @system_word {for {@owner|a|an|the} {@frame_place_word}+}?
+  | @scene_who {@scene_aux}? {@scene_verb|counts|counted|records|recorded|buys|bought|sells|sold|has|had|uses|used}
+    {@scene_np}? {,|and}? {giving|which gives|that gives|to get|to form|and gets|and writes} the {linear}? @system_word
+  | @scene_who {@scene_aux}? {has|have}? {written down|wrote down|copied|copied down|been given|got|stuck on|needs help
+    with|need help with|was given|working on|brought|set} {the following|this|a|these|the} {linear}? @system_word
+    {@shown}? {and would like it solved|and wants it solved|and needs it solved|and needs help solving it}? {, please}?
+  | {{@open}+ :}? the @system_word {@shown}? {models|represents|describes|gives} the {@open}+ {, where @stands_for}?
+stands_for: @letter_is { {,|and|, and} @letter_is }*
+letter_is: <defined:variable> {is|stands for|represents|denotes} the number of {@open}+
 system: {`\{`}? @array | @listed
 array: `\begin{` {array|cases} `}` { `{` {c|l|r|`|`}* `}` }? <equation:equation> { {`\\`|,|;} <equation:equation> }+
   {`\\`}? `\end{` {array|cases} `}`
-listed: {@numbered}? <equation:equation> { {,|;|and|, and}? {@numbered}? <equation:equation> }+
+listed: {@numbered}? <equation:equation> {@numbered}? { {,|;|and|, and}? {@numbered}? <equation:equation>
+  {@numbered}? }+
 # Equations numbered as people number them: "(1)", "(2)".
 numbered: ( {1|2|3|4|5|i|ii|iii|iv|v} )
 # The variables asked: their blanks, or their names; or the pair (x, y).
-answers: {@answers_lead}? @answer { {,|;|and|, and}? @answer }* {.}?
-  | {find|solve for|give|determine|what are|state} {the values of}? <variable:variable> { , <variable:variable> }* {,}?
-    and <variable:variable> {.|`?`}?
-  | {find|give|determine|state} {its|the} solution {.|`?`}?
-  | {express|write|give|state} {the|your} {solution|answer} as an ordered {pair|triple} {( x , y )|( x , y , z )}? {.}?
+answers: {@answers_lead}? @answer { {,|;|and|, and}? @answer }*
+  | {@asking}? {find|solve for|give|determine|what are|state|enter|work out|calculate|compute|report|list}
+    {the values of}? <variable:variable> { , <variable:variable> }* {,}? and <variable:variable>
+  | {@asking}? {find|give|determine|state|enter|write|what is} {its|the} solution
+  | {express|write|give|state|enter} {the|your} {solution|answer} as an ordered {pair|triple} {( x , y )|( x , y , z )}?
+  | {write|give|enter|state} the ordered pair {( x , y )}?
+  | {write|give|enter|express} {the|your} {solution|answer} as ( x , y ) {:}?
 answers_lead: {give|find|enter|state|write}? {your answer as|your answers as|the answer as|the values}? {:}?
+  | {a|ans|answer|answers} :
 answer: <variable:variable> = @ans
 aside: @remark {.|`!`}?
 closing: @remark {.}?
+more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
+  | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
+  | imaginary
 )grammar";
 
 // ---------------------------------------------------------------- structural forms
@@ -1073,18 +1325,27 @@ closing: @remark {.}?
 // triangle ABC; its three angles asked in the order A, B, C. Each relation
 // may be told in the words people use for it ("twice as large as", "the
 // measure of", "exceeds ... by", "larger than ... by", "the sum of angle A
-// and"), in either order, in one sentence or two. A question may name the
-// angles only in that order; the blanks may be labelled by the angles, in
-// that order. A sentence before may name a method or who draws the figure.
+// and", "angle C = angle A + 28°"), in either order, in one sentence or
+// two. A question may name the angles only in that order, perhaps politely;
+// the blanks may be labelled by the angles, in that order, and followed by
+// their unit. Sentences before may name a method, who draws the figure,
+// or the scene ("Lucy, a pupil in Bristol, is cutting out a paper
+// triangle.").
 constexpr std::string_view kTriangleAngleRelation = R"grammar(
-triangle: {@setup}* {given {:|,}?|given that}? in triangle abc {,}? @relations {.|;}? {@aside}* @ask
-setup: {using|use|by} the {triangle}? angle sum {of a triangle}? {theorem|property|rule}? {,}? {solve|find} {:|.}
+triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|`...`|…}? {@aside}* @ask
+before: @setup | @scene_sentence | consider {triangle abc|the triangle abc|a triangle abc} . | @question {`?`|.|:}
+  | @note_mark the {three}? angles {of a triangle|in a triangle|of any triangle} {sum to|add up to|total} {180
+    {degrees|°}|one hundred {and}? eighty degrees} .
+setup: {using|use|by} the {triangle}? angle sum {of a triangle}? {theorem|property|rule}? {,}? {solve|find|to answer
+    the question|to solve {this|the problem}|to find the angles} {:|.}
   | sketch {triangle abc|the triangle|a diagram|a figure} {first}? . | use algebra .
   | let {angle a|the measure of angle a} {measure|be|equal} x {degrees}? .
   | {=object <person:name>} {labels|labeled|labelled|drew|draws|sketched|sketches} {a|the} {triangle|figure} {for
     {her|his|their} {@open}* {homework|project|class|assignment|worksheet}}? {.|:}
   | for {her|his|their|a|the|@owner} {@open}* {homework|project|class|assignment|worksheet} , {=object <person:name>}
     {drew|sketched|labeled|labelled} {a|the} {triangle|figure} {.|:}
+  | {using|use} the fact that the {three}? angles {of a triangle|in a triangle|of any triangle} {add up to|sum to|total
+    |make} {180|one hundred {and}? eighty} {degrees|°} {,}? {solve|find|answer} {:|.|,}
 relations: @b_twice @relation_join @c_more | @c_more @relation_join @b_twice
 relation_join: {,|;|.}? {and|while|whereas|and also}? | . {in addition|also|moreover} ,
 b_twice: {the measure of}? angle b is twice {as large as|as big as|the size of}? {the measure of}? angle a
@@ -1092,16 +1353,17 @@ c_more: @angle_c {is|measures} <angle:number> @degrees {more|larger|greater|bigg
   | @angle_c exceeds @angle_a by <angle:number> @degrees
   | @angle_c is {larger|greater|bigger|more} than @angle_a by <angle:number> @degrees
   | @angle_c is the sum of @angle_a and <angle:number> @degrees
+  | @angle_c {`=`|equals} @angle_a + <angle:number> @degrees
 angle_c: {the measure of}? angle c
 angle_a: {the measure of}? angle a
 degrees: degrees | degree | ° | `^\circ` | `^{\circ}` | deg
 # The question: whitelisted words, and the angles named only in the order
 # A, B, C; then three blanks, perhaps labelled A, B and C in that order.
 ask: {@question {`?`|.|:}?}? {@aside}* @answers
-question: {@q}+ {@abc {@q}*}? | @abc {@q}*
+question: {@asking}? {@q}+ {@abc {@q}*}? | {@asking}? @abc {@q}*
 abc: {( @abc_list )|@abc_list}
 abc_list: {@angle_word}? a {,}? {then}? {@angle_word}? b {,}? {and|, and|then|, then}? {@angle_word}? c
-angle_word: angle | m∠ | ∠ | the measure of angle | angles
+angle_word: angle | m∠ | ∠ | the measure of angle | angles | {the}? angles at | at
 q: find | determine | compute | calculate | give | identify | write | list | state | what | are | is | how | many
   | large | big | degrees | degree | in | each | all | three | the | angles | angle | measures | measure
   | measurements | measurement | of | size | sizes | value | values | number | and | `,` | order | then | its | their
@@ -1109,33 +1371,60 @@ q: find | determine | compute | calculate | give | identify | write | list | sta
     {and|to|, then}
   | use the {triangle}? angle sum {of a triangle}? to | {help|helps} {=ref <person:name>}
   | explain your reasoning {,}? then
-answers: {@answers_lead}? @la @ans {°}? {,|;}? {and}? @lb @ans {°}? {,|;}? {and|, and}? @lc @ans {°}? {.}?
-  | {@answers_lead}? @ans {°}? {,|;|and}? @ans {°}? {,|;|and|, and}? @ans {°}? {.}?
-answers_lead: {answer|answers} {:}?
+  | work out | enter | for | i need | we need | please | tell me | you | your | respectively | @ask_word | want | with
+  reasons
+  | {students|you|pupils|learners|we} {should|must|need to|have to|are to}
+# The three blanks, in the order A, B, C, each perhaps with its unit.
+answers: {@answers_lead}? @la @slot {,|;}? {and}? @lb @slot {,|;}? {and|, and}? @lc @slot {.|`?`}?
+  | {@answers_lead}? @slot {,|;|and}? @slot {,|;|and|, and}? @slot {.|`?`}?
+  | @abc_list {:|`=`} @slot , @slot , @slot {.}?
+  | @ask_a @ask_b @ask_c
+# Each angle asked in a question of its own, in the order A, B, C.
+ask_a: {@sub}? @each_verb {angle|∠|m∠} a {.|`?`|:}? @slot {.}?
+ask_b: {@sub}? @each_verb {angle|∠|m∠} b {.|`?`|:}? @slot {.}?
+ask_c: {@sub}? @each_verb {angle|∠|m∠} c {.|`?`|:}? @slot {.}?
+each_verb: {find|calculate|work out|determine|give|state|write down|what is} {the size of|the measure of|the value of}?
+slot: @ans {°|º|degrees|degree|`^\circ`|`^{\circ}`}?
+answers_lead: {answer|answers} {:}? | {required|find|a|answer} :
 la: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? a {:|=}?
 lb: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? b {:|=}?
 lc: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? c {:|=}?
 aside: @remark {.|`!`}?
 closing: @remark {.}?
+more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
+  | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
+  | imaginary | exterior | interior | supplement | supplementary | complement | complementary | radians | radian
+  | reflex | bisector | bisected | bisects
 )grammar";
 
 // The wire's length x: g^2 + (x - w)^2 = x^2, for a wire anchored g from
 // the tree and w longer than its height, distances in one unit (`unit`
 // holds the letters a unit's spellings share: "feet", "foot" and "ft" are
 // one unit). The tree may be any tree ("Dana's young apple tree"), and a
-// sentence may tell how it came to be there; x names the wire's length in
-// any of the usual phrasings; then the equation is asked, and x, in that
-// order, each with its blank or with answer lines after them.
+// sentence may tell how it came to be there, where it stands ("In my
+// garden,") or who looks at it ("Mr Hughes checks that"); x names the
+// wire's length in any of the usual phrasings ("Using the variable $x$ for
+// the length of the wire", "Variable $x$ = wire length"); then the
+// equation is asked, and x, in that order, perhaps politely, each with its
+// blank or with answer lines after them.
 constexpr std::string_view kTreeHeldByWire = R"grammar(
-tree: {@asked_first}? {@story}? @situation @naming_and_task
+tree: {@asked_first}? {@before}* @situation @naming_and_task
   | @naming , @task_inline for this situation : @situation
+before: @story | @scene_sentence | @note_mark @right_triangle .
 asked_first: how long is the wire `?` | {identify|find|give|determine} the equation and {the wire length|the length of
   the wire|x|the value of x} . | {model|solve} {it|this}? {with|using} the pythagorean theorem {.|:}
 story: {<owner:name> 's|a|an|the|his|her|their|my|our} {@open}+ {planted|plants|staked|stakes|bought|grows|grew|has
   |owns} {a|an|the} {@open}* tree {last {spring|summer|fall|autumn|winter|year}|this {spring|summer|fall|autumn
   |winter|year}|recently}? {.|:}
-situation: {a right triangle is formed when}? @supported {.|;|, and|and|,} @longer {.|;}? {@right_triangle {.}?}?
-  | @supported {.|;} {because|since} @longer , @right_triangle {.}?
+situation: {@where_it_is}? {@observer}? {a right triangle is formed when}? @supported {.|;|, and|and|,}? @longer {.|;}?
+    {@right_triangle {.}?}?
+  | {@where_it_is}? {@observer}? @supported {.|;} {because|since} @longer , @right_triangle {.}?
+# Where the tree stands, and who looks at it.
+where_it_is: {in|at|on|near|behind|outside|beside} {@owner|a|an|the|this}? {@open}+ {@scene_where}* ,
+observer: {{{mr|mrs|ms|miss|dr|prof} {.}?}? <observer:name>|{a|the} {@open}+} {checks|notes|notices|sees|finds
+  |observes|knows|noticed|noted|saw|found|observed} that
+  | {he|she|they|we|i} {check|checks|note|notes|notice|notices|see|sees|find|finds|observe|observes|know|knows}
+    that
 supported: {{@open}+ {report|reports|reported|note|notes|noted} that}? @tree_np is supported by a wire {that is|which
   is}? anchored in the ground {at a point}? <ground:number> @unit {away}? from @base
 tree_np: {a|an|the|this|@owner} {@open}* tree
@@ -1144,40 +1433,55 @@ longer: {the|its|this} wire is <wire:number> @unit longer than the height of the
 right_triangle: {the wire , the tree and the ground|the tree , the wire and the ground|the ground , the tree and the
   wire|they} form a right triangle
 # x names the wire's length.
-naming: {using|use|with|let|taking|take|if|we let|if we let|let's let} the variable x {for|be|to represent|to denote
+naming: {using|use|with|let|taking|take|if|we let|if we let|let's let|we use|we take} the variable x {for|be|to represent|to denote
   |as|denote|represent|represents|representing|equal|equals|is|stand for|stands for|standing for|to stand for}
   @wire_length
-wire_length: {the length of the wire|the wire's length|the wire length} {in @unit|( in @unit )}?
-naming_and_task: @naming {,|:|.} @task | @naming {,|:|.} {@aside}* @labelled_lines | @task_named
+  | {the}? variable x {`=`|:|is|denotes|represents|stands for} @wire_length
+  | {denote|we denote|call|we call} {by the variable x @wire_length|@wire_length {by}? the variable x}
+wire_length: {the length of the wire|the wire's length|the wire length|wire length} {in @unit|( in @unit )|, in @unit}?
+naming_and_task: @naming {,|:|.}? {@aside}* { @asking | @ask_word }* @task | @naming {,|:|.}? {@aside}* @labelled_lines
+  | @task_named
 # The equation, then x: each with its blank, or answer lines after both.
 task: @task_inline {.|`?`}? {@aside}*
-  | {@sub}? @eq_task {.|`?`}? @slot {@sub}? @x_task {.|`?`}? @slot {.}? {@aside}*
+  | {@sub}? @eq_task @slot_after @join {@sub}? @x_task @x_slot_after {.}? {@aside}*
   | {@sub}? @eq_task @join {@sub}? @x_task {.|`?`|:}? {@aside}* @lines
-  | {give|find|write|state|determine} : @labelled_lines
-task_inline: {@sub}? @eq_task @slot @join {@sub}? @x_task @slot
-task_named: @eq_named @slot {,}? {then|and|and then|, then|, and}? @x_task @slot {.|`?`}? {@aside}*
+  | {give|find|write|state|determine|enter} : @labelled_lines
+task_inline: {@sub}? @eq_task @slot @join {@sub}? @x_task @x_slot
+task_named: @eq_named @slot {,}? {then|and|and then|, then|, and}? @x_task @x_slot {.|`?`}? {@aside}*
   | @eq_named @join @x_task {.|`?`|:}? {@aside}* @lines
-join: {,|;|.}? {and|then|and then|, and|, then}?
-eq_task: {use the pythagorean theorem to}? {@find|set up|write down|form|give|state|what is} {the|an|a} {pythagorean}?
-  equation {@eq_about}?
-  | what equation {@eq_about}?
-eq_about: for {the|this} situation | in x | in terms of x
+join: {,|;|.}? {and|then|and then|, and|, then|hence|and hence|then hence}? {@asking}?
+eq_task: {use the pythagorean theorem to}? @eq_verb {the|an|a} {pythagorean}? equation {@eq_about}? {you would use
+  |to use}?
+  | {what|which} equation {@eq_about}? {{can|could|would|should|do|will} {you|we} {write|use|set up|form}}?
+  | show that {the|an|a} equation {for x|in x}? is
+eq_verb: @find | set up | form | frame | enter | what is | derive | construct | write out
+eq_about: for {the|this} situation | in x | in terms of x | for x | that can be used to find x | you can use to find
+  x | to find x
   | {that}? {models|model|describes|describe|represents|represent|relates|relate|relating|connects|connecting}
     {the situation|the lengths|the sides|the distances|the three lengths|the three sides|x to the distances|x to the
     other lengths}
 eq_named: {write|find|give|set up|determine|form} {the|an|a} {pythagorean}? equation {using|with} the variable x for
   @wire_length
-x_task: {find|solve for|solve it for|solve the equation for|compute|calculate|determine|give|state} {x|the length of
-  the wire {, x}?|the wire's length {, x}?|the value of x} | solve it | {the}? value of x | what is x | how long is the wire
+x_task: {find|solve for|solve it for|solve the equation for|compute|calculate|determine|give|state|work out|obtain
+  |enter} {x|the length of the wire {, x}?|the wire's length {, x}?|the value of x|the length x}
+  | solve it | {the}? value of x | what is x | how long is the wire | the length x | x
+  | {what is|what's|find} {the value of x|the length of the wire|the wire's length}
 slot: {:|=}? @ans {.|;|,}?
-lines: @ans {,|;|and|, and}? @ans {.}? | @labelled_lines
-labelled_lines: {@sub}? {the}? equation {:|=}? @ans {.|,|;}? {@sub}? @x_label {:|=} @ans {.}?
+slot_after: {.|`?`|,}? {:|=}? @ans {.|;|,|`?`}?
+# x's blank, perhaps with the unit of the distances after it.
+x_slot: {:|=}? @ans {@unit}? {.|;|,}?
+x_slot_after: {.|`?`|,}? {:|=}? @ans {@unit}? {.|;|,|`?`}?
+lines: {{a|ans|answer|answers} :}? @ans {,|;|and|, and}? @ans {@unit}? {.}? | @labelled_lines
+labelled_lines: {@sub}? {the}? equation {:|=}? @ans {.|,|;}? {@sub}? @x_label {:|=}? @ans {@unit}? {.}?
 x_label: x | the value of x | value of x | {the}? length of the wire {, x}? | {the}? wire length {x}? | {the}? wire's
-  length {, x}?
+  length {, x}? | length | {the}? length of wire
 aside: @remark {.|`!`}?
 unit: {=unit f}{eet|oot|t} | {=unit m}{eters|etres|eter|etre}? | {=unit y}{ards|ard|ds|d} | {=unit in}{ches|ch}?
   | {=unit unit}{s}? | {=unit c}{entimeters|entimetres|entimeter|entimetre|m}
 more_stopwords: falsely | wrongly | incorrectly | mistakenly | erroneously | allegedly
+  | binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
+  | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
+  | imaginary
 closing: @remark {.}?
 )grammar";
 
@@ -1186,31 +1490,42 @@ closing: @remark {.}?
 // coefficient asked in that order. The function may be named first or
 // last ("y = 3x is a power function", "For the power function y = 3x",
 // "A power function has the rule y = 3x", "The perimeter of ... is P = 3x,
-// a power function"), with the form kx^p named, and the two asked with
-// the usual verbs. What it models may be told around it ("A printer prints
-// 35 pages per minute, so P = 35x pages are printed in x minutes, a power
-// function"): a number there restates the coefficient (`restated`), and
-// the words say what the function counts, never how it is changed (no
-// stop word, nor one of `more_stopwords`); a later mention of the function
-// names it (`ref`).
+// a power function"), said to be one in a sentence of its own ("This is a
+// power function.", "Since M is a power function of x,"), with the form
+// kx^p named, and the two asked with the usual verbs, perhaps politely.
+// What it models may be told around it ("A printer prints 35 pages per
+// minute, so P = 35x pages are printed in x minutes, a power function"): a
+// number there restates the coefficient (`restated`), and the words say
+// what the function counts, never how it is changed (no stop word, nor one
+// of `more_stopwords`); a later mention of the function names it (`ref`).
 constexpr std::string_view kPowerFunction = R"grammar(
-power: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? @statement {.|;|,|:}? {then|and|and then|, then}?
-  {@write_form {and|, then|then|and then}}? @ask
-  | {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? @statement {.|;}? {@aside}* @ask
-  | {@ask_verb}? {its|the}? exponent= @ans {,|;}? {and}? coefficient= @ans {for|of} the power function @function {.}?
+power: {@before}* @stated {@between}* @ask {@aside}*
+  | {@before}* { @ask_word | @ask_verb }* {its|the}? exponent= @ans {,|;}? {and}? coefficient= @ans {for|of|in} {the
+    power function @function|@function , a power function} {.|`?`}?
+  | {@before}* {@asking}? @ask_verb {,}? for the power function @function {,|:} {its|the}? exponent= @ans {,|;}? {and}?
+    {its|the}? coefficient= @ans {.}?
+before: @scene_sentence | @setting , | {recall that|@note_mark} a power function {has the form|is of the form|is a
+  function of the form|can be written} {as}? @form .
+stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|note that|it is known that|we are told
+  that|you are told that|suppose|suppose that|assume that}? @statement {.|;|,|:|→|`->`}? {then|and|and then|, then}?
+between: @restate {.|;|,|:}? | @write_form {and|, then|then|and then|.}? | @aside
+restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
+  {an example of}? a power function {@of_x}?
 statement: {@described}? @function {,}? {is|describes|represents|defines|gives|is the graph of|can be written as|is an
   example of} {a|the} power function
   {@of_x}? {@form_note}? {@true_note}?
   | {consider|take} {the power function}? @function {,}? {a power function {@of_x}?}? {@form_note}?
-  | {for|consider} the power function @function {@form_note}? | {the graph of}? the power function @function
-    {@true_note}?
-  | {identify|find|give|name|state} the {parts|exponent and {the}? coefficient} of the power function @function
+  | {for|consider|given} the power function @function {@form_note}? | {the graph of}? {the}? power function
+    @function {@true_note}?
+  | {identify|find|give|name|state|decide|determine|write|list|what are} the {parts|exponent and {the}? coefficient}
+    of the power function @function {`?`}?
+  | for @function
   | is @function a power function `?`
   | the power function @function has
   | {a|the} power function {has the rule|is given by|is defined by|is} @function
   | {show that|verify that|explain why|check that} @function is a power function {@form_note}? {by|by giving|by writing
     |by stating|by finding}?
-  | write {the power function}? @function {in|as} {the form}? @form {of a power function}?
+  | {write|express} {the power function}? @function {in|as} {the form}? @form {of a power function}?
   | {write|express} @function as a power function {@form}?
   | {identify|write} the power function @function {by writing|by giving|by stating}?
   | @quantity {is|are} {modeled|given|described|represented|modelled} by {the|a} power function @function
@@ -1218,28 +1533,44 @@ statement: {@described}? @function {,}? {is|describes|represents|defines|gives|i
   | the power function @function {@measures}?
   | @function {@measures}? {,|;|.}? {so|and so|thus|hence}? {=ref <mention:variable>} is a power function {@of_x}?
   | @function {@measures}? , a power function {@of_x}?
+  | @quantity {, in {@told}+ , {@told}+}? {is|are} {given by|modeled by|modelled by|described by}? @function
+    {@measures}? {, where x is {@told}+}? {, {which is}? a power function {@of_x}?}?
+  | @function {@measures}?
+  | {@asking}? identify the parts of @function {, which is a power function {@of_x}?}? `?`
+  | quick question {about|on} the power function @function
+  | write @function in the form of a power function {by giving|by stating|by writing}?
+  | @who {uses|needs|makes|earns|pays|spends|buys|reads|walks|drives|bakes|saves|gets|types} @function {@measures}?
 described: the graph of | the function | the equation | the curve | the line | the rule | the identity function
   | the linear function | the graph of the function | the graph of the equation
 function: @name = {<coefficient:signed>}? x
 name: {=object <function_name:variable>} {( x )}?
+who: <who:name> | he | she | they | we | i
 form_note: {,}? {of|in} the form @form | {,}? written as @form
 form: {y =|f(x) =}? {k|a|c}x^{p|a|n|b|r|k|`{p}`|`{a}`|`{n}`}
 true_note: {,}? {which}? is a {straight}? line through the origin
 of_x: of {the}? {@told}* x
-quantity: {the|a|an|@owner} {@open}+
+quantity: {the|a|an|@owner} {@told}+
+setting: {for|at|in|during} {a|an|the|@owner} { @open | sale }+
 # What the function models: words, units, and numbers that restate its
 # coefficient; after the function, words only.
 context: {since|because|as|in|for}? { @told | <restated:number> | <restated:dollars> | `,` | so }+
-measures: {@told}* {in|for|of|per} x {@told}* | @unit
+measures: {@told}+ | @unit
 told: @open | @unit | one | a | an | the | is | are | has | have | was | were | at | in | of | for | per | each | her
-  | his | their | its | my | our | your
+  | his | their | its | my | our | your | total | after x | {a|each} square
 
 unit: hour | hours | minute | minutes | second | seconds | day | days | week | weeks | month | months | year | years
   | dollar | dollars | cent | cents | cost | costs | speed | price
 # The exponent, then the coefficient.
-ask: {@ask_verb}? {its|the}? exponent= @ans {,|;}? {and}? {its|the}? coefficient= @ans {.|`?`}?
+ask: { @asking | @ask_word }* {@ask_lead}? { @ask_verb | @ask_word }* {:}? {@sub}? {its|the}? exponent= @ans {,|;}?
+  {and}? {@sub}? {its|the}? coefficient= @ans {.|`?`}?
+ask_lead: {treating|writing|regarding|viewing|taking|since|as|because} {=ref <mention:variable>} {as|is} a power
+    function {@of_x}? ,
+  | {show that|verify that} {=ref <mention:variable>} is a power function {@of_x}? {by giving|by stating|by writing
+    |by finding}
+  | {express|write} {=ref <mention:variable>} as a power function {@of_x}? {:|,|by giving|by stating|by writing}
+  | {tell me|tell us|give me} {,}? for the power function @function ,
 ask_verb: @find | enter | what are | what is | list | by giving | by writing | by stating | give its | then give | then enter | with
-  | has | it has
+  | has | it has | fill in | complete | name | tell me | tell us | i need | we need | give me
 aside: @remark {.|`!`}?
 write_form: write it {in|as} {the form}? @form
 more_stopwords: inverse | inverses | inverted | invert | reciprocal | reciprocals | derivative | derivatives | integral
@@ -1251,6 +1582,9 @@ more_stopwords: inverse | inverses | inverted | invert | reciprocal | reciprocal
   | after | before | replaced | replace | replaces | substituted | substitute | composed | compose | composition
   | coefficient | coefficients | one-half | one-third | one-quarter | one-fourth | one-tenth | negative | positive
   | opposite | reverse | reversed
+  | binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
+  | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
+  | imaginary
 closing: @remark {.}?
 )grammar";
 

@@ -403,12 +403,32 @@ std::optional<PlaceRead> read_variable(std::string_view text, std::size_t i) {
   return PlaceRead{i + 1, std::nullopt};
 }
 
+// The length of the small letter at `i`: an ASCII one, or an accented one of
+// Latin-1 (U+00DF to U+00FF but U+00F7, "á", "ë", "ø"); 0 for anything else.
+std::size_t small_letter_length(std::string_view text, std::size_t i) noexcept {
+  if (i >= text.size()) return 0;
+  if (text[i] >= 'a' && text[i] <= 'z') return 1;
+  if (i + 1 < text.size() && static_cast<unsigned char>(text[i]) == 0xC3) {
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    if (next >= 0x9F && next <= 0xBF && next != 0xB7) return 2;
+  }
+  return 0;
+}
+
+// Whether a letter of Latin script, ASCII or of the two-byte Latin blocks,
+// starts at `i`.
+bool latin_letter_at(std::string_view text, std::size_t i) noexcept {
+  if (i >= text.size()) return false;
+  const auto c = static_cast<unsigned char>(text[i]);
+  return is_ascii_letter(text[i]) || c == 0xC3 || c == 0xC4 || c == 0xC5;
+}
+
 std::optional<PlaceRead> read_name(std::string_view text, std::size_t i) {
   if (i >= text.size() || text[i] < 'A' || text[i] > 'Z') return std::nullopt;
   if (i > 0 && is_ascii_letter(text[i - 1])) return std::nullopt;
   std::size_t end = i + 1;
-  while (end < text.size() && text[end] >= 'a' && text[end] <= 'z') ++end;
-  if (end == i + 1 || (end < text.size() && is_ascii_letter(text[end]))) return std::nullopt;
+  while (const std::size_t n = small_letter_length(text, end)) end += n;
+  if (end == i + 1 || latin_letter_at(text, end)) return std::nullopt;
   return PlaceRead{end, std::nullopt};
 }
 

@@ -68,8 +68,9 @@ enum class PlaceKind : std::uint8_t {
   // "blank": the answer blank "[ANS]", in capitals as the problem format
   // writes it; no value.
   Blank,
-  // "name": a name, a capital letter and small ones ("Sam", "Maria"), with
-  // no letter before or after it; no value.
+  // "name": a name, a capital letter and small ones, accented ones too
+  // ("Sam", "Maria", "Tomás", "Zoë"), with no letter before or after it; no
+  // value.
   Name,
   // "word": any one word, letters perhaps joined by '-' or an apostrophe
   // ("ferris", "merry-go-round", "potter's"), with no letter or digit

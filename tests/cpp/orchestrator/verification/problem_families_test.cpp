@@ -376,6 +376,42 @@ TEST(ProblemFamilies, SheetsDirectionsCourtesiesAndStoriesFrameAnyProblem) {
   });
 }
 
+TEST(ProblemFamilies, RequestsStoriesAndSheetLinesFrameAnyProblem) {
+  // Who set the problem, the lines of a sheet's head, courtesies before and
+  // after it, and remarks on how to work; none names a number or a context
+  // of its own.
+  for (std::string_view problem : {
+           "Algebra II Homework\nDue Friday\nWhat is 2 + 3*4?",
+           "Arjun's teacher in Bengaluru gave him this problem: what is 2 + 3*4?",
+           "Hi! My son's homework from his school in Denver says: What is 2 + 3*4? Can you help?",
+           "Tutor's question for Priya: What is 2 + 3*4? Thank you ever so much.",
+           "Ms. Okafor's class in Lagos was asked: what is 2 + 3*4?",
+           "Exercise 2B. What is 2 + 3*4? Explain your answer briefly.",
+           "Name: ____\nTopic: order of operations\nWhat is 2 + 3*4? Show clear algebraic working.",
+           "Dear tutor,\nI am stuck on this question.\nWhat is 2 + 3*4?\nWith many thanks.",
+           "Tutoring session, problem B: What is 2 + 3*4?",
+           "Year 11 Maths Methods\nWhat is 2 + 3*4?",
+           "Teacher's note: What is 2 + 3*4?",
+           "Good day. What is 2 + 3*4? Regards, Tunde",
+           "### Problem 2\nHow do I do this? What is 2 + 3*4?",
+           "Try It #3\nWhat is 2 + 3*4? Show each step.",
+           "Arithmetic problem help!\n\nI'm stuck on this: what is 2 + 3*4? Any ideas?",
+           "[Calculator not allowed] What is 2 + 3*4? State your answer.",
+           "Difficulty: easy\nThe following question is about order of operations. What is 2 + 3*4?",
+           "My kid's teacher sent this home: What is 2 + 3*4?",
+       }) {
+    expect_rows({{problem, "14", "pass"}, {problem, "15", "fail"}});
+  }
+  // A scene, a setting or a homework of another number system is no frame.
+  expect_rows({
+      {"Jordan is studying binary numbers. What is 101 + 11?", "112", "none"},
+      {"My son's binary homework says: what is 101 + 11?", "112", "none"},
+      {"Arjun's teacher in binary gave him this problem: what is 101 + 11?", "112", "none"},
+      {"Binary problem help! What is 101 + 11?", "112", "none"},
+      {"The following question is about binary numbers. What is 101 + 11?", "112", "none"},
+  });
+}
+
 TEST(ProblemFamilies, AMixtureDecidesAsPeopleWriteIt) {
   expect_rows({
       // Who mixes, the result, the purpose first, the question naming both.
@@ -771,6 +807,317 @@ TEST(ProblemFamilies, WordsOutsideARequestLeaveItToTheModelVerifier) {
       {"Solve the compound inequality x ≤ 7 and x ≤ 4. Then solve the compound inequality x ≤ 2 and x ≤ 9.",
        R"("(-infinity, 4]")", "none"},
       {"Solve the compound inequality $x \\leq 10000000000$ and $x \\leq 3!$.", R"("(-infinity, 3]")", "none"},
+  });
+}
+
+TEST(ProblemFamilies, ASlopeIsAskedInManyWays) {
+  expect_rows({
+      // Asked politely or as someone set it, as a blank to fill, the points
+      // named first, a tip on the steps, h said not to be zero first.
+      {"Good evening. I would appreciate it very much if you could find the slope of the line passing through the "
+       "points (x, 0.5x + 6) and (x + h, 0.5(x + h) + 6). Thank you for your patience.",
+       "0.5", "pass"},
+      {"Mrs. Singh asked her Class XI students in Lucknow to find the slope of the line passing through the points "
+       "(a, 6a + 5) and (a + h, 6(a + h) + 5). What slope should they get?",
+       "5", "fail"},
+      {"Practice: The slope of the line passing through the points (a, 9 - 2a) and (a + h, 9 - 2(a + h)) is ____.",
+       "-2", "pass"},
+      {"For the points (a, 7a + 2) and (a + h, 7(a + h) + 2), find the slope of the line passing through the points.",
+       "7", "pass"},
+      {"Task 4 \u2014 Determine the slope of the line passing through the points A(x, 2x + 7) and B(x + h, 2(x + h) + "
+       "7). Hint: subtract the y-coordinates first.",
+       "3", "fail"},
+      {"Let h \u2260 0. Find the slope of the line passing through the points (x, 3x - 2) and (x + h, 3(x + h) - 2).",
+       "3", "pass"},
+      {"hey can someone help me find the slope of the line passing through the points (a, 3a+4) and (a+h, "
+       "3(a+h)+4)? thx",
+       "3", "pass"},
+      {"Please find, showing all steps, the slope of the line passing through the points (a, 8a) and (a + 4h, 8(a + "
+       "4h)).",
+       "8", "pass"},
+      {"How do I find the slope of the line passing through the points (a, 4a + 3) and (a + h, 4(a + h) + 3)?", "4",
+       "pass"},
+      {"Your task is to find the slope of the line passing through the points (x, 6x - 1) and (x + h, 6(x + h) - 1).",
+       "5", "fail"},
+      {"Try It #3\nFind the slope of the line passing through the points (a, 3a) and (a + h, 3(a + h)). (Hint: the h's "
+       "cancel.)",
+       "3", "pass"},
+      {"Note: h \u2260 0.\nDetermine the slope of the line passing through the points (a, 7 - 4a) and (a + h, 7 - 4(a + "
+       "h)). State your answer.",
+       "-4", "pass"},
+      {"What would the slope of the line passing through the points (a, 4a - 1) and (a + h, 4(a + h) - 1) be?", "4",
+       "pass"},
+      {"Slope of the line passing through the points (a, 2a + 5) and (a + h, 2(a + h) + 5) = ?", "5", "fail"},
+      {"Find m, the slope of the line passing through the points (a, 9a - 3) and (a + h, 9(a + h) - 3).", "9", "pass"},
+      // A tip that changes the quotient, a claim, another slope.
+      {"Hint: subtract the x-coordinates first, then divide by the y-coordinates. Find the slope of the line passing "
+       "through the points (a, 3a + 2) and (a + h, 3(a + h) + 2).",
+       "3", "none"},
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). Hint: the slope "
+       "is negative.",
+       "3", "none"},
+      {"Ms. Okafor's class in Lagos was asked: what is the reciprocal of the slope of the line passing through the "
+       "points (a, 3a + 2) and (a + h, 3(a + h) + 2)?",
+       "3", "none"},
+      {"Your task is to write the equation of the line, then find the slope of the line passing through the points "
+       "(a, 3a + 2) and (a + h, 3(a + h) + 2).",
+       "3", "none"},
+      {"Note: the slope is negative.\nDetermine the slope of the line passing through the points (a, 7 - 4a) and (a + "
+       "h, 7 - 4(a + h)).",
+       "-4", "none"},
+      {"What would the slope of the line passing through the points (a, 4a - 1) and (a + h, 4(a + h) - 1) be if h "
+       "were 2?",
+       "4", "none"},
+  });
+}
+
+TEST(ProblemFamilies, ATableDecidesAmongTheSentencesAroundIt) {
+  expect_rows({
+      // A scene and what the values measure, the question before or after
+      // the table or asked twice, terse and chat wordings, labelled parts.
+      {"A plumber in Leeds charges a call-out fee plus an hourly rate. The x-values are hours worked and the y-values "
+       "are the charges in pounds: (1, 75), (2, 115), (3, 155). Find the linear equation.",
+       R"("y=40x+35")", "pass"},
+      {"Maya records the cost y, in dollars, of renting a kayak for x hours at a lake in Oregon. Her x-values and "
+       "y-values are (1, 25), (2, 40), (3, 55). Find the linear equation.",
+       R"("y=15x+11")", "fail"},
+      {"The x-values (degrees Celsius) and y-values (degrees Fahrenheit) are (0, 32), (10, 50), (20, 68). Find the "
+       "linear equation.",
+       R"("y=1.8x+32")", "pass"},
+      {"Linear Functions\nTable Practice\n\nx | y\n-1 | -4\n0 | -1\n1 | 2\n\nWrite the linear equation for these "
+       "x-values and y-values.",
+       R"("y=3x-1")", "pass"},
+      {"Linear equation? x-values/y-values: (0, 4), (1, 1), (2, -2).", R"("y=-3x+4")", "pass"},
+      {"Data: x-values 1, 2, 3, 4; y-values 3, 7, 11, 15.\nTask: find the linear equation.", R"("y=4x+1")", "fail"},
+      {"hey so my teacher gave us these x-values and y-values: (2, 3), (4, 4), (6, 5). whats the linear equation??",
+       R"("y=0.5x+2")", "pass"},
+      {"A candle burns down steadily. Rahul recorded its height y (in cm) after x hours as x-values and y-values: (0, "
+       "20), (1, 18), (2, 16). Find the linear equation.",
+       R"("y=-2x+20")", "pass"},
+      {"Find the linear equation from these x-values and y-values:\nx=1 \u2192 y=-1; x=2 \u2192 y=-4; x=3 \u2192 y=-7",
+       R"("y=-3x+2")", "pass"},
+      {"A gym charges a joining fee plus a monthly fee. Let x be the number of months and y the total cost in dollars. "
+       "The x-values and y-values are (1, 70), (2, 100), (3, 130). Find the linear equation.",
+       R"("y=30x+40")", "pass"},
+      {"We want the linear equation that passes through these x-values and y-values: (1, 1), (3, 7), (5, 13).",
+       R"("y=3x+2")", "fail"},
+      {"When x = 1, y = 5; when x = 2, y = 7; when x = 3, y = 9. Find the linear equation for these x-values and "
+       "y-values.",
+       R"("y=2x+3")", "pass"},
+      {"Find the linear equation for the x-values and y-values.\n\n| Input (x) | Output (y) |\n|---|---|\n| 1 | 5 "
+       "|\n| 2 | 7 |\n| 3 | 9 |",
+       R"("y=2x+3")", "pass"},
+      // Roles told the other way, another unit asked, a change of the values.
+      {"Rahul recorded the times as y-values and the heights as x-values: (0, 20), (1, 18), (2, 16). Find the linear "
+       "equation.",
+       R"("y=-2x+20")", "none"},
+      {"The x-values (hours) and y-values (minutes) are (1, 60), (2, 120), (3, 180). Find the linear equation giving "
+       "y in hours.",
+       R"("y=60x")", "none"},
+      {"A plumber charges a fee plus a rate per hour, but the y-values are doubled. Find the linear equation for the "
+       "x-values and y-values (1, 5), (2, 7), (3, 9).",
+       R"("y=2x+3")", "none"},
+      {"Jordan is checking binary patterns. Find the linear equation for the x-values and y-values (1, 10), (10, "
+       "100), (11, 110).",
+       R"("y=10x")", "none"},
+      {"How do I find the linear equation of the inverse for these x-values and y-values? (1, 5), (2, 7), (3, 9)",
+       R"("y=2x+3")", "none"},
+  });
+}
+
+TEST(ProblemFamilies, ASystemDecidesAmongTheSentencesAroundIt) {
+  expect_rows({
+      // Who has the system, what its letters stand for, the ask before or
+      // after it or only a heading, politely or in a chat.
+      {"Dear tutor,\nMy daughter Aanya, who studies in Class X in Kochi, is stuck on this system of equations:\n3x - "
+       "y = 7\nx + 2y = 7\nCould you please find x and y? Thank you.",
+       R"("x=3, y=2")", "pass"},
+      {"A pupil at a school in Norwich has written down the following linear system and would like it solved, "
+       "please:\nx + 4y = 18\n3x - y = 2",
+       R"("x=4, y=2")", "fail"},
+      {"Tickets for a school play in Ohio: the system of equations below models the sales, where s is the number of "
+       "student tickets and t is the number of teacher tickets.\ns + t = 50\n3s + 5t = 170\nFind s = [ANS] and t = "
+       "[ANS].",
+       R"("s=40, t=10")", "pass"},
+      {"SIMULTANEOUS EQUATIONS\nLinear system practice\n\n6x + y = 20\nx + y = 5", R"("x=3, y=2")", "pass"},
+      {"hey can u solve this system of equations for me: 2x + y = 7, x - y = 2. thx!", R"("x=3, y=1")", "pass"},
+      {"The following is a linear system in x and y: x + y = 10, x - y = 4. What is the solution?", R"("x=3, y=7")",
+       "fail"},
+      {"Please use Gauss-Jordan elimination to solve the system below and give the ordered pair (x, y).\n2x - 3y = "
+       "-4\nx + y = 3",
+       "[1, 2]", "pass"},
+      {"How do I solve this system of equations? 2x + 3y = 12 and x - y = 1", R"("x=3, y=2")", "pass"},
+      {"A farmer counts chickens c and goats g, giving the system of equations c + g = 20 and 2c + 4g = 56. Solve it.",
+       R"("c=8, g=12")", "fail"},
+      {"Find the values of x and y that satisfy the system of equations 2x + y = 9 and x - y = 3.", R"("x=4, y=1")",
+       "pass"},
+      {"Solve for x and y in the linear system 3x + 2y = 8, x + y = 3.", R"("x=1, y=2")", "fail"},
+      {"Solve the system of equations and write the solution as (x, y): 5x + y = 11, x - y = 1.", "[2, 1]", "pass"},
+      {"Solve the system of equations:\n2x + y = 5 (1)\nx - y = 1 (2)", R"("x=2, y=1")", "pass"},
+      // The pair asked the other way, another value asked, a condition.
+      {"Use Gaussian elimination.\nx + y = 10\nx - y = 4\nGive the ordered pair (y, x).", "[3, 7]", "none"},
+      {"Marcus, a student in Toronto, is solving a system of equations for his homework:\n3u + v = 11\nu - v = "
+       "1\nFind u + v = [ANS].",
+       R"("u=3, v=2")", "none"},
+      {"The following is a linear system in x and y: x + y = 10, x - y = 4. What is the solution if x is negative?",
+       R"("x=7, y=3")", "none"},
+      {"How do I solve this system of equations and find x + y? 2x + 3y = 12 and x - y = 1", R"("x=3, y=2")", "none"},
+      {"What values of x and y make both equations in this system of equations false? x + y = 5, x - y = 1",
+       R"("x=3, y=2")", "none"},
+  });
+}
+
+TEST(ProblemFamilies, ATriangleIsAskedInManyWays) {
+  expect_rows({
+      // A scene or a fact before, relations in symbols, each angle asked
+      // apart, blanks with their unit, polite and terse wordings.
+      {"Lucy, a pupil in Bristol, is cutting out a paper triangle for a display. In triangle ABC, angle B is twice "
+       "angle A and angle C is 8 degrees more than angle A. Find the three angles A, B and C: [ANS], [ANS], [ANS].",
+       R"(["43","86","51"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A, and angle C = angle A + 28\u00b0. Calculate each angle: A = "
+       "[ANS], B = [ANS], C = [ANS].",
+       R"(["38","76","66"])", "pass"},
+      {"(1 point) In triangle ABC, angle B is twice angle A, and angle C is 16 degrees more than angle A.\nA = [ANS] "
+       "degrees\nB = [ANS] degrees\nC = [ANS] degrees",
+       R"(["41","82","58"])", "fail"},
+      {"Angles in a triangle\nIn triangle ABC, angle B is twice angle A and angle C is 16\u00b0 more than angle "
+       "A.\n(i) Find angle A. [ANS]\n(ii) Find angle B. [ANS]\n(iii) Find angle C. [ANS]",
+       R"(["41","82","57"])", "pass"},
+      {"Using the fact that the angles of a triangle add up to one hundred and eighty degrees, solve: In triangle "
+       "ABC, angle B is twice angle A and angle C is 92 degrees more than angle A. A = [ANS], B = [ANS], C = [ANS].",
+       R"(["22","44","114"])", "pass"},
+      {"hi!! so in triangle ABC angle B is twice angle A and angle C is 12 degrees more than angle A... what are the "
+       "angles? [ANS] [ANS] [ANS]",
+       R"(["42","84","54"])", "pass"},
+      {"Can you find the angles of triangle ABC? In triangle ABC, angle B is twice angle A and angle C is 8 degrees "
+       "more than angle A. [ANS], [ANS], [ANS]",
+       R"(["43","86","51"])", "pass"},
+      {"A carpenter cuts a triangular brace. In triangle ABC, angle B is twice angle A and angle C is 28 degrees more "
+       "than angle A. Find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["76","38","66"])", "fail"},
+      {"Note: the angles of a triangle sum to 180 degrees.\nIn triangle ABC, angle B is twice angle A and angle C is "
+       "12 degrees more than angle A. State A = [ANS], B = [ANS], C = [ANS].",
+       R"(["42","84","54"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 48 degrees more than angle A. Compute the measures "
+       "of the angles at A, B and C: A = [ANS]\u00ba, B = [ANS]\u00ba, C = [ANS]\u00ba",
+       R"(["33","66","81"])", "pass"},
+      // Angles asked out of order, in another unit, other angles.
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.\n(i) Find angle B. "
+       "[ANS]\n(ii) Find angle A. [ANS]\n(iii) Find angle C. [ANS]",
+       R"(["40","80","60"])", "none"},
+      {"Given: In triangle ABC, angle B is twice angle A; angle C is 20 degrees more than angle A.\nRequired: A = "
+       "[ANS] radians, B = [ANS] radians, C = [ANS] radians",
+       R"(["40","80","60"])", "none"},
+      {"Consider triangle ABC. In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle "
+       "A. Students should find the exterior angles A = [ANS], B = [ANS], C = [ANS].",
+       R"(["40","80","60"])", "none"},
+      {"How do I find the exterior angles? In triangle ABC, angle B is twice angle A and angle C is 20 degrees more "
+       "than angle A. A = [ANS], B = [ANS], C = [ANS]",
+       R"(["40","80","60"])", "none"},
+      {"Note: the angles of a triangle sum to 360 degrees.\nIn triangle ABC, angle B is twice angle A and angle C is "
+       "12 degrees more than angle A. State A = [ANS], B = [ANS], C = [ANS].",
+       R"(["42","84","54"])", "none"},
+  });
+}
+
+TEST(ProblemFamilies, ATreeIsAskedInManyWays) {
+  expect_rows({
+      // Where it stands and who looks at it, x named tersely or "denoted",
+      // the two asked politely, apart, or on answer lines.
+      {"At a nursery in Kent, Mr Hughes checks that a young birch tree is supported by a wire anchored in the ground "
+       "15 feet from its base. The wire is 9 feet longer than the height of the tree. Using the variable $x$ for the "
+       "length of the wire, write the equation [ANS] and find x [ANS].",
+       R"(["15^2 + (x-9)^2 = x^2","17"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 20 ft from its base. The wire is 8 ft longer than the "
+       "height of the tree. Variable $x$ = wire length. Equation: [ANS]. x: [ANS].",
+       R"(["20^2 + (x-8)^2 = x^2","29"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 21 metres from its base. The wire is 7 metres longer "
+       "than the height of the tree. Denote by the variable $x$ the length of the wire. Write the equation [ANS] and "
+       "find x [ANS].",
+       R"(["21^2 + (x-7)^2 = x^2","36"])", "fail"},
+      {"A tree is supported by a wire anchored in the ground 9 meters from the base of the tree. The wire is 3 meters "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, what equation can you "
+       "write? [ANS] What is x? [ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])", "pass"},
+      {"I would be very grateful for your help with this one. In my garden, a cherry tree is supported by a wire "
+       "anchored in the ground 24 feet from its base. The wire is 8 feet longer than the height of the tree. Using "
+       "the variable $x$ for the length of the wire, could you please write the equation [ANS] and then find x "
+       "[ANS]? Thank you.",
+       R"(["24^2 + (x-8)^2 = x^2","40"])", "pass"},
+      {"a tree is supported by a wire anchored in the ground 10 feet from its base the wire is 2 feet longer than the "
+       "height of the tree using the variable $x$ for the length of the wire write the equation [ANS] and find x "
+       "[ANS]",
+       R"(["10^2 + (x-2)^2 = x^2","26"])", "pass"},
+      {"A gardener notices that a tree is supported by a wire anchored in the ground 8 yards from its base. The wire "
+       "is 2 yards longer than the height of the tree. Using the variable $x$ for the length of the wire, your task "
+       "is to write the equation [ANS] and find x [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","18"])", "fail"},
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write an equation that can be used to "
+       "find x [ANS]. Solve it [ANS].",
+       R"(["12^2 + (x-4)^2 = x^2","20"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation and find "
+       "x.\nEquation: [ANS]\nLength of wire: [ANS] ft",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      // x named as another length, another length asked, rounding.
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Denote by the variable $x$ the height of the tree. Write the equation [ANS] and find x "
+       "[ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "none"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, what equation can you write? [ANS] "
+       "What is the height of the tree? [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "none"},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find "
+       "x [ANS]. Enter x as a decimal.",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])", "none"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation and find "
+       "x.\nEquation: [ANS]\nLength of wire: [ANS] m",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "none"},
+  });
+}
+
+TEST(ProblemFamilies, APowerFunctionIsAskedInManyWays) {
+  expect_rows({
+      // Said to be one in a sentence of its own, what it counts told
+      // around it, the function named in the request, the blanks labelled.
+      {"The number of minutes in x hours is given by M = 60x. Since M is a power function of x, write exponent=[ANS] "
+       "and coefficient=[ANS].",
+       R"(["1","60"])", "pass"},
+      {"POWER FUNCTIONS\nCard B\n\ny = 4x\nThis is a power function. Fill in: exponent=[ANS], coefficient=[ANS]",
+       R"(["1","4"])", "pass"},
+      {"I should be most grateful if you could tell me, for the power function k(x) = -5x, exponent=[ANS] and "
+       "coefficient=[ANS]. With thanks.",
+       R"(["1","5"])", "fail"},
+      {"The perimeter of a square with side x centimetres is P = 4x. Show that P is a power function of x by stating "
+       "exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","4"])", "pass"},
+      {"A cyclist in Amsterdam rides at a steady speed, so the distance in kilometres after x hours is d = 18x, a "
+       "power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","18"])", "pass"},
+      {"Given the power function P(x) = 12x.\n(a) exponent=[ANS]\n(b) coefficient=[ANS]", R"(["1","12"])", "pass"},
+      {"How do I find exponent=[ANS] and coefficient=[ANS] for the power function y = 8x?", R"(["1","8"])", "pass"},
+      {"We know that y = -3x is a power function. What are exponent=[ANS] and coefficient=[ANS]?", R"(["1","3"])",
+       "fail"},
+      {"Write exponent=[ANS] and coefficient=[ANS] for y = 40x, a power function.", R"(["1","40"])", "pass"},
+      {"What are the exponent and coefficient of the power function y = 9x? exponent=[ANS], coefficient=[ANS]",
+       R"(["9","1"])", "fail"},
+      // Another function asked, a change of it, a number it does not restate.
+      {"Recall that a power function has the form f(x) = kx^p. For f(x) = 6x, find exponent=[ANS] and "
+       "coefficient=[ANS] of its inverse.",
+       R"(["1","6"])", "none"},
+      {"Flashcard: power function f(x) = 9x shifted up 2 \u2192 exponent=[ANS], coefficient=[ANS]", R"(["1","9"])",
+       "none"},
+      {"Each box holds 20 pencils, so x boxes hold N = 24x pencils, a power function of x. Give exponent=[ANS] and "
+       "coefficient=[ANS].",
+       R"(["1","24"])", "none"},
+      {"How do I find exponent=[ANS] and coefficient=[ANS] for the inverse of the power function y = 8x?",
+       R"(["1","8"])", "none"},
+      {"Suppose f(x) = 5x is a power function. Find exponent=[ANS] and coefficient=[ANS] of f(2x).", R"(["1","5"])",
+       "none"},
   });
 }
 

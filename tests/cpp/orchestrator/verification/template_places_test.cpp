@@ -87,6 +87,13 @@ TEST(TemplatePlaces, EachReaderTakesItsWholeNumberOrFormula) {
       {"variable", "xy = [ANS]", "-"},
       {"blank", "[ANS]", "[ANS]"},
       {"blank", "[ans]", "-"},
+      // A name: a capital and small letters, accented ones too.
+      {"name", "Sam's wheel", "Sam"},
+      {"name", "Tom\u00e1s computed", "Tom\u00e1s"},
+      {"name", "Zo\u00eb\u2019s", "Zo\u00eb"},
+      {"name", "Tom\u00c1s", "-"},
+      {"name", "SAM", "-"},
+      {"name", "sam", "-"},
   };
   for (const Row& row : rows) {
     const std::optional<PlaceKind> kind = place_kind_named(row.kind);

@@ -1004,20 +1004,24 @@ mixture: {@setting}? @statement {.|;|,}? {@aside}* @question {@aside}* @answers
   | {@setting}? to {make|obtain|produce|get|prepare|form} @target_amount , @mixing {.|;}? {@aside}* @question
     {@aside}* @answers
   | {@setting}? @mixing {.|;} {@aside}* @question_making {@aside}* @answers
-  | {@setting}? @question_first {@aside}* @answers
+  | {@setting}? @question_first {@aside}* {@question}? {@aside}* @answers
   | {@setting}? @statement {.|;|,}? {@aside}* @grams_line {.|,|;}? @grams_line {.}?
   | {@setting}? @statement {.|;|,}? {@aside}* @label_ask @amount {.}? @label_ask @amount {.}?
   | {@setting}? {@q_start {@q}*}? @each {@q}* {,}? {given that|where} @statement {.}? {@aside}* @answers
 statement: @mixing_passive {,}? @makes | @mixing_agent {,}? @gets
   | @having {.|;|,} {they|the two|these|the two solutions|both|both solutions|the solutions|these solutions|these two
     solutions} {are|were} mixed {together}? {,}? @makes
-  | {when|once} @mixing_passive , the {result|mixture} is @target_amount
+  | {when|once} @mixing_passive , {the {result|mixture} is @target_amount|@target_amount {is|are} {obtained|made
+    |produced|formed}}
   | @mixing_passive {.|;|,} the {mixture|result} {weighs|is|has a mass of} <grams:number> @grams and is @target
+  | @mixing {.|;} the {result|mixture|resulting solution|new solution|final solution} {is|was|weighs|weighed|will be}
+    @target_amount
   | {a|an} {@open}+ is {made|prepared|produced} when @mixing_passive {,}? @makes
 mixing: @mixing_passive | @mixing_agent | @having
 mixing_passive: @solution {is|was|gets|got|is to be|was to be|must be|will be} mixed {together}? with @solution
   | @solution and @solution {are|were|get|got|are to be|must be|will be} mixed {together}?
   | @solution mixed {together}? with @solution
+  | solutions of <strength:number> {@percent}? and <strength:number> @percent {@solute}? {are|were} mixed {together}?
   | <strength:number> @percent {+|and|&|with} <strength:number> @percent {@solute}? solutions {are|were}? mixed
     {together}?
 mixing_agent: @agent {mixed|mixes|mix|combined|combines|combine} @solution {with|and} @solution {together}?
@@ -1040,14 +1044,15 @@ percent: % | `\%` | percent | per cent
 grams: grams | gram | g
 # The question: the grams (or amount) of each solution.
 question: {@q_start {@q}*}? @each {@q}* {{`?`}+|.|:}?
-  | {@q_start {@q}*}? <label:number> @percent {@solute}? solution and {how {many grams|much} of}? the <label:number> @percent
-    {@solute}? solution {@q}* {{`?`}+|.|:}?
+  | {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {,}? and {@q}* {the}? <label:number>
+    @percent {@solute}? solution {@q}* {{`?`}+|.|:}?
 question_making: {@q_start {@q}*}? @each {@q}* @makes {{`?`}+|.|:}?
 # A question for each blank, naming its solution by strength.
 label_ask: {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {`?`|:|.}
 question_first: {@find}? how {many grams|much} of @solution and {how {many grams|much} of}? @solution {must|should|are
   |would|need to} be {mixed|combined|used} {together}? @makes {`?`|.}
-each: each {solution|one|of them|of the solutions|of the two solutions|of the two}?
+each: each {solution|one|of them|of the solutions|of the two solutions|of the two}? | {the}? two solutions
+  | both {solutions}?
 q: @q_start | @ask_aux
 q_start: how | many | much | what | grams | gram | g | mass | masses | amount | amounts | number | quantity
   | quantities | weight | of | in | need | needs
@@ -1092,6 +1097,11 @@ constexpr std::string_view kTriplingSequence = R"grammar(
 tripling: {@prize_title {@lead}*}? {@scene {.|`!`}}? @statement {.|;|,|:}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
   | {@prize_title}? @ask_first {in|at|of|for|during} {a|an|the|this|@owner} @words {,}? {where|in which} @statement
     {.}? @after_ask
+  | {@prize_title}? @ask_first {,}? {if|where|when|given that} @statement {.}? @after_ask
+  | {@prize_title}? {@setting ,}? @prize_scene {:|.} @statement {.|;|,|:}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
+# Who wins prizes ("At a carnival, winners get prizes:").
+prize_scene: {the}? {winners|players|contestants|participants|entrants|teams} {get|win|receive|are given|are awarded
+  |earn} {cash}? {prizes|awards|rewards}
 after_ask: {@n_is_said}? {@aside}* {@answer}? {@n_is_said}?
 aside: @remark {.|`!`}? | @courtesy | @mark | {enter|write|give|express} {your|the} {answer|function} {using|in terms
   of} n {.}?
@@ -1124,6 +1134,7 @@ first: {the}? first {=object @noun} {@event}? {there}? @is @amount
   | {a|an|the|@owner}? @words first {=object @noun} {there}? @is @amount
   | {a|an|the|@owner}? @words @gives @amount {for|as} {the|its}? first {=object @noun} {@event}?
   | {a|an|the|@owner}? @words {@gives|has} {a|the} first {=object @noun} of @amount
+  | {a|an|the|@owner}? @words {@pp}* {set|sets|fix|fixes|fixed|put|puts} the first {=object @noun} at @amount
   | {the}? first {=object @noun} {@event}? {:}? @amount
   | {<who:name>|he|she|they|{a|an|the|@owner} @words} @won the first {=object @noun} of @amount {@event}?
 event: {in|of|at|for|from} {a|an|the|this|@owner|our|my} @words {@pp}*
@@ -1133,7 +1144,7 @@ won: won | wins | received | receives | got | gets | took home | takes home | ea
 amount: <prize:dollars> !dollars | <prize:number> {dollars !dollars|coins|points|tokens|credits|euros|pounds|gold coins
   |stars|gems|rupees} | {£|€|₹|¥|₦|rs .|rs|inr|r|ksh} <prize:number>
 rule: {each|every} additional {=ref @noun}? triples {the {amount|value|size} of}? @previous
-rule_named: {each|every} additional {=object @noun} triples {the {amount|value|size} of}? @previous
+rule_named: {each|every} additional {=object @noun} {@event}? triples {the {amount|value|size} of}? @previous
 previous: the {last|previous|prior|preceding} {one|{=ref @noun}}? | the one before it | the {=ref @noun} before it
   | the one before | the one preceding it | its predecessor
 noun: {@open}+
@@ -1234,7 +1245,7 @@ n_words: {,}? {as a function of n|in terms of n} {only|alone}?
   | ( n {is}? a positive integer )
 closed_answer: {give|write|express|leave|present|state} {your|the} {answer|result} {in|as a} closed form {@n_words}?
   {.}?
-method: {hint :}? {use|using} {the formula for {the sum of the first n {positive}? {integers|natural numbers|whole
+method: {hint :}? {use|using} {{the formula for|the closed form {of|for}} {the sum of the first n {positive}? {integers|natural numbers|whole
   numbers}|1 + 2 + {`\cdots`|`\dots`|`\ldots`|...} + n}|@known_sum|the identity @known_sum} {to|.}?
   | use {the|any} method of your choice to
 known_sum: `\sum` `\limits` _ `{` k `=` 1 `}` ^ `{` n `}` k `=` `\frac` `{` n ( n + 1 ) `}` `{` 2 `}`
@@ -1259,7 +1270,7 @@ equivalent: {@letters_title}? {@context}? {@before}* {@label}? @question {@betwe
 # "Four pupils ... each rewrote the expression ...", "Juan simplified the
 # expression ... in four ways." A count names as many options
 # (`options_count`, which the check compares).
-rewritten: {consider|given}? the {given|rational|algebraic}? {expression|fraction} <target:fraction>
+rewritten: {consider|given}? the {given|rational|algebraic}? {expression|fraction} <target:fraction> {is given}?
   | {@honorific}? <who:name> {@apposition}? @rewrote {in @count {different}? ways}?
   | @count {@open}+ {each}? @rewrote
   | {a|the} {@open}+ @rewrote {in @count {different}? ways}?
@@ -1342,7 +1353,7 @@ pw_start: @ask_start | partial | fraction | fractions | decomposition | decompos
   | numbers | unknowns | determine | solve | fill | question | problem | exercise | below | by | comparing
   | equating | matching | undetermined | {the}? cover-up {rule|method} {where possible}? | @named_fgh | help | need
   | sets | set | gives | gave | order | in order | in that order | @purpose | !as_integers as integers
-  | check | my | on | hence | thus | compare | equate | match | @doubt | consider | unknown | unknowns
+  | check | my | on | hence | thus | then | compare | equate | match | @doubt | consider | unknown | unknowns
   | ( {the}? cover-up {rule|method} ) | ( {by}? {comparing|equating|matching} coefficients )
 pf_title: {{exam|test|quiz|homework} {practice|review|prep}|practice|review} ( partial {fractions|fraction
   decomposition} ) {:|.} | {integration|integrals|techniques of integration} {prep|practice|review}? {:|.}
@@ -1419,7 +1430,7 @@ hw: @hw_start | @ask_aux
 hw_start: @ask_start | use | using | apply | applying | carry out | carrying out | walk | through | here | with | by | of
   | synthetic | substitution | division | nested | multiplication | ( | ) | `,` | evaluate | evaluating | to
   | textbook | exercise | practice | question | problem | card {<label_letter:variable>}? | complete | table
-  | consider
+  | consider | polynomial | polynomials | value | values | used | applied
   | method | scheme | rule | @frame_sheet
 h_between: @remark {.|`!`}? | @courtesy | @mark
 horner_title: horner {'s}? {method|rule|scheme|algorithm}? {evaluation|practice|question|exercise|problem} {.|:}?
@@ -1466,7 +1477,7 @@ sq_start: fill | in | write | give | list | enter | show | record | state | find
   | scheme | method | algorithm | below | as expressions | `,`
   | @ask_start | partial | successive | numbers | produced | obtained | at | in turn | in order | ( in order ) | the row
   | table | boxes | box | down | along the way | complete | stage | stages | post | submit | share | send
-  | appear | appears | come out | show up
+  | appear | appears | come out | show up | step's | stage's | blanks | blank | with | as you go | after | @step_word
 numbered: step <step_number:integer> {:|`=`} @ans {,|;}? | {=b_index b_ {0|1|2|3|4|5|6|7|8|9|10|11|12|`{` {0|1|2|3|4|5
   |6|7|8|9|10|11|12} `}`}} {`=`|:} @ans {,|;}?
   | {=b_index b {0|1|2|3|4|5|6|7|8|9|10|11|12}} {`=`|:} @ans {,|;}?

@@ -135,6 +135,22 @@ DECIDED = [
      [["18^2 + (x-2)^2 = x^2", "81"]]),
     ("The number of wheels on x cars is W = 4x. This is an example of a power function. Write exponent=[ANS] and "
      "coefficient=[ANS].", ["1", "4"], [["4", "1"]]),
+    # Letters, forum posts and quiz pages: courtesies, help requests and headers around the problem, people named
+    # with a title or two names, the question in any courteous words.
+    ("Question 2\nNot yet answered\nMarked out of 2.00\nA 5% ammonia solution is mixed with a 20% ammonia solution to "
+     "make 300 grams of a 10% ammonia solution. Find the number of grams of each solution used. Answer: [ANS] and "
+     "[ANS]", ["200", "100"], [["100", "200"]]),
+    ("Slack from Coach Rivera: first prize at Saturday's tournament is $50 and each additional prize triples the "
+     "previous prize. Write a function for the nth prize. [ANS]", "50*3**(n-1)", ["50*3**n"]),
+    ("Hello! Could you show me the closed form of $\\sum\\limits_{k=1}^{n} 2.5\\frac{k}{n}$, please? [ANS]",
+     "2.5*(n+1)/2", ["2.5*n/2"]),
+    ("Consider the expression \\frac{5x+5}{x-4}. Which of the options are equivalent to it? Write the letter(s). "
+     "[ANS] A. \\frac{x+1}{x-4} B. \\frac{10x+10}{2x-8} C. \\frac{-5x-5}{4-x} D. \\frac{5x+5}{x+4}", "BC", ["B"]),
+    ("Q.6) Resolve into partial fractions: $\\frac{x^2+5}{x^2(x+1)} = "
+     "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$.\nAns. f = [ANS], g = [ANS], h = [ANS]",
+     ["-5", "5", "6"], [["5", "-5", "6"]]),
+    ("hey so f(x)=x^3-x+1 is evaluated at f({\\color{blue}2}) with horner's method, what are the steps? [ANS] [ANS] "
+     "[ANS] [ANS]", ["1", "2", "3", "7"], [["1", "2", "3", "8"]]),
 ]
 
 # The same families' phrases around words that change the answer: each is
@@ -198,6 +214,12 @@ LEFT = [
      "the height of the tree. Let the variable $x$ be the length of the wire in inches. Write the equation and solve "
      "it for x.\nA: [ANS] ; [ANS]", ["8^2 + (x-2)^2 = x^2", "17"]),
     ("Given the power function P(x) = 12x.\n(a) exponent=[ANS]\n(b) coefficient=[ANS] after doubling", ["1", "12"]),
+    ("Can the sum $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ be written in closed form? [ANS]", "5*(n+1)/2"),
+    ("A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Is each solution mixed? "
+     "[ANS], [ANS]", ["20", "10"]),
+    ("Priya rewrote the expression \\frac{7x+14}{x-3} in three different ways. Which of her answers are equivalent "
+     "to the original expression? Write the letters. [ANS] A. \\frac{14x+28}{2x-6} B. \\frac{x+2}{x-3} C. "
+     "\\frac{-7x-14}{3-x} D. \\frac{7x+14}{x+3}", "AC"),
 ]
 
 

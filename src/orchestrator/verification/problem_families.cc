@@ -78,6 +78,7 @@ topic:
   | simultaneous equations | linear patterns | {pythagoras|pythagoras'|pythagoras's} theorem | triangle angle sum
   | linear equations in two variables | problem solving
   | maths methods | mathematical methods | methods | linear relations | angles in a triangle | systems
+  | @topic_more
 instruction:
   {please}? {solve|answer|do|complete|try|work out|attempt|work through} {the following|this|these|each|all|the}
     {@topic}* {problem|problems|question|questions|exercise|exercises}? {below}? {.|:}
@@ -95,6 +96,7 @@ instruction:
     |problems|question|questions|exercise|exercises}? {below}? {.|:}
   | {you will|you'll|we will|we'll|you are to|you should} {use|apply} {the|a|an}? @frame_method {.|:}
   | consider {this|the following} {problem|question}? {.|:}
+  | @instruction_more
 remark:
   {please}? show {all|all of|all of your|all your|your|the}? {work|working|steps|reasoning|calculations|computations
     |method}
@@ -117,6 +119,7 @@ remark:
   | @remark_more
 mark: {( <marks:integer> {marks|mark|points|point|pts|pt} ) | `[` <marks:integer> {marks|mark|points|point|pts|pt} `]`}
   {.}?
+  | @mark_more
 # Courtesies that ask nothing ("Could you help me, please?", "Many thanks."),
 # and the fields of a worksheet's head ("Name: ________").
 courtesy: {good morning|good afternoon|good evening|hello|hi|dear teacher} {`!`|.|,}
@@ -142,6 +145,7 @@ frame_part: @topic | @frame_sheet {<label_number:number>}? | {#|no .} <label_num
   | ( {i|ii|iii|iv|v|vi|vii|viii|ix|x} ) | {i|ii|iii|iv|v|vi|vii|viii|ix|x} )
   | @frame_sheet {<label_letter:variable>|{0|1|2|3|4|5|6|7|8|9}+<label_letter:variable>} | class @roman | ( {@topic}+ )
   | {year|grade|form|standard|std|class|level} {<label_number:integer>|@roman}
+  | @frame_sheet <label_letter:variable> | ( {@topic|@frame_sheet} { {,|and|&|-}? {@topic|@frame_sheet} }* )
 frame_sheet: worksheet | homework | practice | review | quiz | test | exam | midterm | final | set | day | week | lesson
   | unit | section | chapter | exit ticket | ticket | warm-up | warmup | warm up | drill | assignment | problem set
   | problem | problems | question | questions | exercise | exercises | item | part | check | quick check | mental math
@@ -150,6 +154,7 @@ frame_sheet: worksheet | homework | practice | review | quiz | test | exam | mid
   | card | exam-style question | exam style question | textbook exercise | textbook | tutoring session | tutoring
   | session | flashcard | flash card | worked practice | study guide | homework help | try it | try this | your turn
   | you try | check point | practice problem
+  | @frame_sheet_more
 frame_place: {for|in|during|on|at} {@owner|a|an|the|this|today's}? {@frame_place_word}+
 frame_place_word: homework | class | assignment | worksheet | quiz | test | exam | review | notebook | notes | lesson
   | project | practice | study | session | school | fundraiser | club | team | competition | contest | fair | county
@@ -158,6 +163,7 @@ frame_place_word: homework | class | assignment | worksheet | quiz | test | exam
   | exercise | section | activity | task | problem | question | chapter | unit
 frame_scene: {<who:name>|he|she|they|we|i|a student|the class} {is|are|am|was|were}? {studying|learning|practicing
   |practising|reviewing|working on|learning about|computed|is computing} {a|an|the}? {@topic}+
+  | @frame_scene_more
 
 # A method named without changing what is asked.
 frame_method: {double-angle|double angle|sum-to-product|sum to product} {identities|identity|formulas|formula}
@@ -170,6 +176,7 @@ ans: <blank:blank> | {`_`}+
 blanks: @ans { {,|;|and|, and|&}? @ans }*
 answer_line: {answer|answers|final answer|your answer|solution|result|answer ( s )} {:|=}? @blanks {.}?
   | {a|ans|ans .} : @blanks {.}?
+  | ans {.|:|-|–}? @blanks {.}?
 find: find | determine | calculate | compute | work out | give | state | write | write down | identify | obtain
 owner: {{mr|mrs|ms|dr|prof} {.}?}? <owner:name> 's | his | her | their | its | my | your | our
 
@@ -539,7 +546,7 @@ frame_task_note: due {monday|tuesday|wednesday|thursday|friday|saturday|sunday|t
 # Courtesies in more of the words people write them ("Thank you ever so
 # much.", "I wonder if you might help.", "I am stuck on a geometry
 # question.", "Dear tutor,").
-courtesy_more: thank you {very much|so much|ever so much|kindly}? {for {your|the} {help|time|patience|assistance}}?
+courtesy_more: @courtesy_letters | thank you {very much|so much|ever so much|kindly}? {for {your|the} {help|time|patience|assistance}}?
     {`!`|.}?
   | {with}? {many|much|my}? thanks {again|in advance}? {`!`|.}? | with {many|much}? thanks {.|`!`}?
   | {kindly|please} help {me|us}? {.|`!`|:} | please help {me|us} with this {problem|question|one} {.|`!`|:}
@@ -559,7 +566,7 @@ courtesy_more: thank you {very much|so much|ever so much|kindly}? {for {your|the
 # Remarks on how to work or where to write, in more words ("Show clear
 # algebraic working.", "Explain your answer briefly.", "Give your answer in
 # its simplest form.").
-remark_more: show {clear|full|complete|all {your}?|your|all of your} {algebraic}? {working|workings|work|steps|method}
+remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of your} {algebraic}? {working|workings|work|steps|method}
     {clearly|below|fully}?
   | explain {your|the} {answer|answers|reasoning} {briefly|clearly|fully|in words}
   | {give|write|express|leave|state|enter|put} {your|the} {final}? {answer|answers} in {its|their}? {simplest|lowest}
@@ -651,20 +658,114 @@ scene_prep: in | at | for | on | with | from | near | during | of | about | arou
 # A note that states a fact of the problem: a family follows it with its
 # own facts ("Note: h ≠ 0.").
 note_mark: {note|remember|recall|hint|nb|n.b.|tip|reminder} {:|,|that|: remember that}
-# ---- Words a question may use around what it asks
-# Function words, pronouns, auxiliaries, the verbs of questions and
-# requests in their forms, and courtesy words: none names a number, a unit,
-# an order, a condition, a comparison or an operation, so a family may
-# admit any run of them around the words that carry what it asks.
-ask_word: a | an | the | this | that | these | those | it | its | they | them | their | i | me | my | we | us | our
-  | you | your | he | him | his | she | her | is | are | was | were | be | been | am | do | does | did | can | could
-  | would | will | should | must | may | have | has | had | what | what's | which | how | please | kindly | help
-  | helping | to | for | of | with | and | then | here | there | also | just | find | finding | determine | determining
-  | calculate | calculating | compute | computing | work out | working out | give | giving | state | stating | write
-  | writing | write down | identify | identifying | obtain | get | tell | show | enter | evaluate | derive | need
-  | want | like | know | task | goal | job | asked | required | try | trying | figure out | go about | using | use
-  | thanks | thank you | pls | plz | u | ur | with justification | with reasons | with working | justifying your
-  answer | `,`
+# Courtesies of letters and messages ("I wonder if you could help me with a
+# chemistry calculation.", "Would you be so good as to work this out?",
+# "Thank you kindly.", "With many thanks."), notes of homework systems ("You
+# can earn partial credit on this problem."), headings of exam papers and
+# tutors' sheets ("Exam-style question", "Revision card", "Section B
+# (Series)"), and directions that ask nothing.
+courtesy_letters: i wonder if you could help {me|us} {with {a|an|this|my|our} {@topic}* {calculation|problem|question
+    |exercise|sum}}? {.|`?`}
+  | would you be {so good as|good enough|kind enough} to {help {me|us}|work {this|it} out|solve {this|it}} {, please}?
+    {`?`|.}
+  | {could|can|would|will} you {please|kindly}? help {, please}? {`?`|.} | i {would|'d} be {very|most|ever so|really}?
+    grateful {.|`!`} | {please help|help} {`!`|.}
+  | {thank you|thanks} {kindly|very much|so much|a lot|in advance|for your help} {`!`|.}? | with {many}? thanks {.|`!`}?
+  | {dear|hi|hello} {tutor|teacher|sir|madam|professor|miss|all|everyone} {`!`|.|,|:}
+  | {good morning|good afternoon|good evening|hello|hi|hey|greetings} {everyone|all|there}? {`!`|.|,}
+  | i {would|'d} be {very|most|ever so|really}? grateful for {your|any}? help {.|`!`}
+  | {dear|hi|hello} @honorific <greeted:name> {,|`!`|.|:} | {thanks|thank you|cheers|best|best wishes} , <signed:name>
+  | @help_request
+  | {hey|ok|okay|um|yo|so} {,}? {so}? {,}?
+  | {slack|email|e-mail|message|text|note|memo|post|comment|dm|whatsapp|discord} {message}? from {@honorific}?
+    <sender:name> {<sender:name>}? {:|-|–|—}
+# What a student or a parent says of being stuck, and a tutor's note before
+# the problem: "Stuck on this one:", "Need help!!", "How do I do this?",
+# "Hi, my son has this homework question and we are both stuck.", "Tutor's
+# note:", "Due Friday."
+help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|completely|totally|a bit|so}? {stuck|confused
+    |lost} {on this {one|question|problem|exercise}}? {`!`|.|:}*
+  | {stuck on this {one|question|problem|exercise}|need help|help needed|please help|help please|please answer asap
+    |asap please|how do i do this|how do you do this|can someone help|can anyone help|can somebody help|any help
+    appreciated|any help would be appreciated|help me please|please help me} {`!`|.|:|`?`}*
+  | {i'm|i am} stuck on {number|question|problem|exercise|#|no .} <label_number:integer> {:|.|`!`}
+  | {my|our} {son|daughter|child|kid|student|friend|brother|sister} has this {homework}? {question|problem} {and
+    {we are|we're} {both}? stuck}? {.|`!`}
+  | i {did not|didn't|do not|don't} understand this {question|problem} {from {class|today's lesson|the lesson}}?
+    {.|:|`!`}
+  | {tutor|tutor's|teacher's|teacher} {note|notes|tip|hint} {:|-|–|—|.} {try this one on your own first {.|`!`}}?
+  | {homework|assignment|worksheet|quiz}? due {monday|tuesday|wednesday|thursday|friday|saturday|sunday|tomorrow
+    |today|next week|this week|next class} {.|:|`!`}
+remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
+  | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click
+    {check answer|submit|check}
+  | {write|enter|put|type} {your|the}? {answer|answers|letter|letters|letter ( s )} {on the {line|lines}|in the {answer}?
+    {box|boxes|blank|blanks|space|spaces}} {provided|below}?
+  | show {each|every|all} {step|steps|stage|stages} | show {your|all}? {working|workings} {clearly|below|out}?
+frame_sheet_more: lab | tutoring | card | revision card | flash card | flashcard | exam-style | exam style | textbook
+  | calculations | calculation | exercise book | drill card | tutorial | tutor | seminar | recitation | problem sheet
+  | past paper | paper | mock | mock exam | board exam | entrance exam | olympiad | competition | contest
+  | lecture | lectures | module | tutorial sheet | lab manual | puzzle corner | puzzle | brain teaser | teaser
+  | riddle | step
+topic_more: chemistry calculations | sequences and functions | geometric patterns | geometric sequence | summation
+  notation | summations | equivalent forms | equivalent fractions | numerical methods | numerical analysis | integration
+  | riemann sums | riemann sum | riemann-sum | series and sequences | nested multiplication | synthetic substitution
+  | mixture problems | solution mixtures | concentration | concentrations | rational functions | algebraic fractions
+  | equivalent rational expressions | equivalent algebraic fractions | simplifying rational expressions
+instruction_more: read {each|every|the}? {choice|choices|option|options|item|items|question|questions|problem
+  |problems|answer|answers} carefully {.|:}
+  | {answer|attempt|do|try} {all|every|each} {question|questions|problem|problems|part|parts} {.|:}
+  | {work|answer|show work} in the space provided {.|:}
+  | {read|check} {each|every|the}? {choice|choices|option|options|answer|answers} carefully {.|:}
+  | {known|given|data|information|facts} :
+# The marks and state lines of online quizzes ("1 pts", "Marked out of
+# 2.00", "Not yet answered") and a time allowed ("(5 min)").
+mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <marks:number> | {not yet answered|not
+  answered|answer saved|flag question|incomplete answer|points possible} | ( <marks:integer> {min|mins|minutes
+  |minute} )
+# Who is studying what, perhaps for what ("I'm learning Horner's method.",
+# "Siti is revising sums for her exam.").
+frame_scene_more: {i'm|i am|we're|we are|{@honorific}? <who:name> {<surname:name>}? is|he's|she's|he is|she is|they
+  are} {learning|studying|revising|practising|practicing|reviewing|working on|trying to learn|trying to understand}
+  {a|an|the|@owner}? {@topic}+ {@purpose}?
+# The words that lead an answer's blanks ("Answer:", "Ans.").
+ans_lead: {answer|answers|final answer|your answer|answer ( s )} {:|-|–|`=`}? | ans {.|:|-|–}? {:}?
+# A person's title ("Dr. Chen", "Mr Brown"), and a phrase that says who
+# someone is ("Ravi, a pharmacy student in Chennai, ...").
+honorific: {mr|mrs|ms|miss|dr|prof|professor|sir|madam|coach|teacher|tutor|principal|captain} {.}?
+apposition: , {a|an|the|@owner} {@open}+ ,
+# What a problem is done for ("for revision", "for her assignment").
+purpose: for {@owner|his|her|their|my|our|a|an|the|this}? {@frame_place_word|revision|exam|exams|assignment
+  |assignments|course|coursework|tutorial|lesson|lessons}
+  | {before|by|for} {@owner|tomorrow's|today's|next|the next|monday's|tuesday's|wednesday's|thursday's|friday's}?
+    {lecture|seminar|tutorial|class|lesson|session|monday|tuesday|wednesday|thursday|friday|tomorrow|next week}
+# Doubt said beside a question ("... but I keep getting it wrong").
+doubt: {,}? but {i|we} {keep getting {it|this} wrong|{am|'m} {not sure|stuck|confused}|{can't|cannot} get {it|the
+  {right}? answer}}
+# Words any question may use around what it asks: articles, pronouns,
+# auxiliaries, courteous requests and the verbs that ask, in any of their
+# forms ("Could you please tell me", "Kindly find", "I need to know", "You
+# are asked to determine", "Would you mind working out"). None names a
+# number, a unit, an order, a condition or a second question. A question
+# that starts with an auxiliary asks yes or no ("Is it ...?"), unless it
+# asks someone to do it ("Could you ..."): a question's first word is one
+# of `ask_start`.
+ask_word: @ask_plain | @ask_aux | those | been | may | have | has | had | what's | helping | for | of | with | and
+  | then | there | also | work out | working out | evaluate | derive | task | goal | job | figure out | go about
+  | using | use | thanks | thank you | ur | with justification | with reasons | with working | justifying your answer
+  | `,`
+ask_aux: could | can | would | will | should | must | be | is | are | was | were | do | does | did | am | 'd | 'm
+  | 's
+ask_start: @ask_plain | {could|can|would|will} {you|u|someone|anyone|somebody} {please|kindly}?
+  | {required|to find|wanted|unknown|asked|find} :
+ask_plain: a | an | the | please | kindly | you | your | me | us | i | we | my | our | he | she | they | him | her
+  | them | his | their | it | its | tell | show | help | need | needs | want | wants | like | wonder | know | to
+  | asked | required | expected | find | finding | determine | determining | calculate | calculating | compute
+  | computing | work | working | out | give | giving | state | stating | write | writing | write down | obtain
+  | obtaining | identify | identifying | list | enter | provide | mind | so good as | kind enough | let | just | here
+  | this | these | that | what | which | how | pls | plz | someone | anyone | somebody | explain | get | try | trying
+  | u
+  | i {would|'d} be {very|most|ever so|really}? grateful if you {could|would} | {could|would} you be so kind as to
 )grammar";
 
 // ---------------------------------------------------------------- numeric phrases
@@ -1606,26 +1707,37 @@ mixture: {@setting}? @statement {.|;|,}? {@aside}* @question {@aside}* @answers
   | {@setting}? to {make|obtain|produce|get|prepare|form} @target_amount , @mixing {.|;}? {@aside}* @question
     {@aside}* @answers
   | {@setting}? @mixing {.|;} {@aside}* @question_making {@aside}* @answers
-  | {@setting}? @question_first {@aside}* @answers
+  | {@setting}? @question_first {@aside}* {@question}? {@aside}* @answers
+  | {@setting}? @statement {.|;|,}? {@aside}* @grams_line {.|,|;}? @grams_line {.}?
+  | {@setting}? @statement {.|;|,}? {@aside}* @label_ask @amount {.}? @label_ask @amount {.}?
+  | {@setting}? {@q_start {@q}*}? @each {@q}* {,}? {given that|where} @statement {.}? {@aside}* @answers
 statement: @mixing_passive {,}? @makes | @mixing_agent {,}? @gets
   | @having {.|;|,} {they|the two|these|the two solutions|both|both solutions|the solutions|these solutions|these two
     solutions} {are|were} mixed {together}? {,}? @makes
-  | {when|once} @mixing_passive , the {result|mixture} is @target_amount
+  | {when|once} @mixing_passive , {the {result|mixture} is @target_amount|@target_amount {is|are} {obtained|made
+    |produced|formed}}
   | @mixing_passive {.|;|,} the {mixture|result} {weighs|is|has a mass of} <grams:number> @grams and is @target
+  | @mixing {.|;} the {result|mixture|resulting solution|new solution|final solution} {is|was|weighs|weighed|will be}
+    @target_amount
   | {a|an} {@open}+ is {made|prepared|produced} when @mixing_passive {,}? @makes
 mixing: @mixing_passive | @mixing_agent | @having
 mixing_passive: @solution {is|was|gets|got|is to be|was to be|must be|will be} mixed {together}? with @solution
   | @solution and @solution {are|were|get|got|are to be|must be|will be} mixed {together}?
+  | @solution mixed {together}? with @solution
+  | solutions of <strength:number> {@percent}? and <strength:number> @percent {@solute}? {are|were} mixed {together}?
+  | <strength:number> @percent {+|and|&|with} <strength:number> @percent {@solute}? solutions {are|were}? mixed
+    {together}?
 mixing_agent: @agent {mixed|mixes|mix|combined|combines|combine} @solution {with|and} @solution {together}?
 having: @agent {has|had|have} {@solution and @solution|<strength:number> @percent and <strength:number> @percent
-  {@solute}? solutions}
-setting: {in|for|at|during} {a|an|the|@owner}? {@open}+ ,
-agent: {=object <agent:name> | {a|an|the} {@open}+} | he | she | they | we | i | you
-makes: {to {make|obtain|produce|get|form|give|create|yield|prepare}|giving|producing|making|yielding|forming
-  |resulting in|and {make|makes|produce|produces|give|gives|form|forms|yield|yields}|, which gives|and the result is
-  |{.|;} the result is} @target_amount
-gets: @makes | and {got|gets|get|obtained|obtains|made|makes|produced|produces|ended up with|ends up with}
-  @target_amount
+  {@solute}? solutions} {of the same @solute}?
+setting: {in|for|at|during} {a|an|the|@owner}? {@open}+ {,}?
+agent: {@honorific}? {=object <agent:name> {<agent_name:name>}?} {@apposition}? | {=object {a|an|the} {@open}+} | he | she | they | we | i
+  | you
+makes: {{so as|in order}? to {make|obtain|produce|get|form|give|create|yield|prepare}|giving|producing|making
+  |yielding|forming|resulting in|and {make|makes|produce|produces|give|gives|form|forms|yield|yields}|, which gives
+  |and the result is|{.|;} the result is|gives|makes|yields|produces|forms|results in|`->`|→|`=>`|to give} @target_amount
+gets: @makes | {and|{.|;} {he|she|they|we|i|{=ref <agent:name> {<agent_name:name>}?}}} {got|gets|get|obtained
+  |obtains|made|makes|produced|produces|ended up with|ends up with} @target_amount
 target_amount: <grams:number> @grams of @target
 solution: {a|an}? <strength:number> @percent {@solute}? solution
 target: {a|an|the}? <target:number> @percent {@solute}? {solution|mixture}
@@ -1634,28 +1746,39 @@ solute: {=solute {@open}+}
 percent: % | `\%` | percent | per cent
 grams: grams | gram | g
 # The question: the grams (or amount) of each solution.
-question: {@q}* @each {@q}* {`?`|.|:}?
-  | {@q}* <label:number> @percent {@solute}? solution and {how {many grams|much} of}? the <label:number> @percent
-    {@solute}? solution {@q}* {`?`|.|:}?
-question_making: {@q}* @each {@q}* @makes {`?`|.|:}?
+question: {@q_start {@q}*}? @each {@q}* {{`?`}+|.|:}?
+  | {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {,}? and {@q}* {the}? <label:number>
+    @percent {@solute}? solution {@q}* {{`?`}+|.|:}?
+question_making: {@q_start {@q}*}? @each {@q}* @makes {{`?`}+|.|:}?
+# A question for each blank, naming its solution by strength.
+label_ask: {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {`?`|:|.}
 question_first: {@find}? how {many grams|much} of @solution and {how {many grams|much} of}? @solution {must|should|are
   |would|need to} be {mixed|combined|used} {together}? @makes {`?`|.}
-each: each {solution|one|of them|of the solutions|of the two solutions|of the two}?
-q: how | many | much | what | grams | gram | g | mass | masses | amount | amounts | number | quantity | quantities
-  | weight | of | in | is | are | was | were | be | must | should | would | will | do | does | did | need | needs
+each: each {solution|one|of them|of the solutions|of the two solutions|of the two}? | {the}? two solutions
+  | both {solutions}?
+q: @q_start | @ask_aux
+q_start: how | many | much | what | grams | gram | g | mass | masses | amount | amounts | number | quantity
+  | quantities | weight | of | in | need | needs
   | needed | use | used | uses | required | require | requires | mixed | mix | combined | together | to | make
   | the mixture | the | find | determine | compute | calculate | give | identify | state | write | work out | list
   | he | she | they | you | we | i | solution | solutions | {,}? in the order {stated|given|named|listed} | `,`
-  | the {=ref {@open}+} | {=ref <agent:name>}
+  | @ask_start | go | goes | went | into | put | enter | needed | necessary | {,}? {first then second|first , then
+  second|in {that|this} order|in order|respectively}
+  | the {=ref {@open}+} | {=ref <agent:name> {<agent_name:name>}?} | ( in grams ) | weigh | weighed | weighed out
+  | measure | measured | measured out | take | taken | pour | poured | add | added
 # The answers: blanks for the first, then the second.
 answers: {@answers_lead}? @amount {,|;|and|, and|&}? @amount {.}?
+  | @sub @amount {,|;|and|, and|&}? @sub @amount {.}?
   | @ans @grams of the first {solution}? {,|;}? and @ans @grams of the second {solution}? {.}?
   | first {solution}? : @amount {.|,|;}? second {solution}? : @amount {.}?
   | @labelled {.|,|;}? @labelled {.}?
-answers_lead: {answer|answers} {:}? | {give|write|enter|state} {your|the} {answer|answers} in grams {:|.}?
+answers_lead: @ans_lead | {give|write|enter|state} {your|the} {answer|answers} in grams {:|.}?
 amount: @ans {@grams}?
-labelled: <label:number> @percent {@solute}? {solution}? : @amount
-aside: @remark {.|`!`}?
+labelled: {{grams|mass|amount|weight} of}? {the}? <label:number> @percent {@solute}? {solution}? : @amount
+# Answer lines that ask the grams of each solution by its strength.
+grams_line: {grams|mass|amount|weight} {in grams}? of {the}? <label:number> @percent {@solute}? {solution}? {( {in}?
+  grams )}? : @amount
+aside: @remark {.|`!`}? | @courtesy | @mark
 more_stopwords: kilograms | kilogram | kg | milligrams | milligram | mg | ounces | ounce | oz | pounds | pound | lb
   | lbs | liters | liter | litres | litre | milliliters | milliliter | millilitres | millilitre | ml | gallons
   | gallon | quarts | quart | pints | pint | cups | cup | tons | ton | tonnes | tonne | volume | weight | mass
@@ -1674,46 +1797,73 @@ closing: @remark {.}?
 // a question may use (`q`); the words naming the event and the reward are
 // nouns, never a clause's or a preposition's.
 constexpr std::string_view kTriplingSequence = R"grammar(
-tripling: {@prize_title}? {@scene .}? @statement {.|;|,|:}? @ask {:|.|`?`}? @after_ask
+tripling: {@prize_title {@lead}*}? {@scene {.|`!`}}? @statement {.|;|,|:}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
   | {@prize_title}? @ask_first {in|at|of|for|during} {a|an|the|this|@owner} @words {,}? {where|in which} @statement
     {.}? @after_ask
-after_ask: {@n_is_said}? {@answer}? {@n_is_said}?
+  | {@prize_title}? @ask_first {,}? {if|where|when|given that} @statement {.}? @after_ask
+  | {@prize_title}? {@setting ,}? @prize_scene {:|.} @statement {.|;|,|:}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
+# Who wins prizes ("At a carnival, winners get prizes:").
+prize_scene: {the}? {winners|players|contestants|participants|entrants|teams} {get|win|receive|are given|are awarded
+  |earn} {cash}? {prizes|awards|rewards}
+after_ask: {@n_is_said}? {@aside}* {@answer}? {@n_is_said}?
+aside: @remark {.|`!`}? | @courtesy | @mark | {enter|write|give|express} {your|the} {answer|function} {using|in terms
+  of} n {.}?
 # Who holds the event: "Maya's bakery holds a contest."
 scene: {a|an|the|@owner}? @words {holds|is holding|runs|is running|hosts|is hosting|organizes|organises|has} {a|an}
-  @words
+  @words {@pp}*
+  | {@honorific}? <who:name> {@apposition}? {enters|entered|is entering|joins|joined|is joining|takes part in|took part
+    in|is taking part in|competes in|competed in|is competing in|signs up for|signed up for|attends|attended|visits
+    |visited|plays in|played in|is playing in} {a|an|the|@owner|our|my} @words {@pp}*
 prize_title: {@open}* {prize|prizes|raffle|raffles|contest|contests|competition|tournament|quiz|game show|lottery
-  |rewards|reward|bonus|bonuses|prize money|awards} {problem|question}? {.|:}
+  |rewards|reward|bonus|bonuses|prize money|awards} {problem|question}? {.|:}?
 statement: {@setting {,}?}? @first {,|;|.}? {and|then|and then}? @rule
   | {@setting {,}?}? @rule_named {,|;|.}? {and|while}? @first
   | {@setting {,}?}? {after|with|given|starting with|beginning with} {a|the} first {=object @noun} of @amount {,}?
     @rule
   | {@setting {,}?}? {starting|beginning} with {a|an} @amount first {=object @noun} {,}? @rule
-setting: {in|at|for|during|on} {a|an|the|this|@owner} @words
-words: { @open | sale | sales }+
-first: {the}? first {=object @noun} {@event}? @is @amount
-  | {a|an|the|@owner}? @words first {=object @noun} @is @amount
-  | {a|an|the|@owner}? @words @gives @amount {for|as} {the|its}? first {=object @noun}
+setting: {in|at|for|during|on} {a|an|the|this|@owner|our|my} @words {@pp}* | {a|an|the|@owner|our|my}? {@words}?
+  @event_noun {@pp}* : | {prizes|prize money|the prizes|rewards|awards} {at|in|for|of} {a|an|the|this|@owner|our|my
+  |<where:name> @owner} @words {@pp}* :
+  | consider {a|an} @words {@pp}* {in which|where}
+# Where an event is held and who runs it ("in Leeds", "at the community
+# centre", "run by a radio station").
+pp: {in|at|of|for|from|on|near|run by|held by|organised by|organized by|hosted by|sponsored by} {<where:name>|{a|an
+  |the|this|@owner|our|my} @words}
+event_noun: contest | competition | tournament | quiz | raffle | lottery | show | fair | festival | game | games
+  | championship | league | race | challenge | hunt | night | day | olympiad | derby | cup | match | draw | giveaway
+  | bee | marathon | parade | exhibition | event | fundraiser | gala | sweepstakes | tombola | bingo | auction
+words: { @open | sale | sales | speed | cube | power }+
+first: {the}? first {=object @noun} {@event}? {there}? @is @amount
+  | {a|an|the|@owner}? @words first {=object @noun} {there}? @is @amount
+  | {a|an|the|@owner}? @words @gives @amount {for|as} {the|its}? first {=object @noun} {@event}?
+  | {a|an|the|@owner}? @words {@gives|has} {a|the} first {=object @noun} of @amount
+  | {a|an|the|@owner}? @words {@pp}* {set|sets|fix|fixes|fixed|put|puts} the first {=object @noun} at @amount
+  | {the}? first {=object @noun} {@event}? {:}? @amount
   | {<who:name>|he|she|they|{a|an|the|@owner} @words} @won the first {=object @noun} of @amount {@event}?
-event: {in|of|at|for|from} {a|an|the|this|@owner} @words
+event: {in|of|at|for|from} {a|an|the|this|@owner|our|my} @words {@pp}*
 is: is | was | will be | is worth | pays | pays out | awards | amounts to | equals | is set at | is valued at
 gives: pays | gives | awards | offers | gives out | gives away | hands out | pays out
 won: won | wins | received | receives | got | gets | took home | takes home | earned | earns | was awarded | is awarded
 amount: <prize:dollars> !dollars | <prize:number> {dollars !dollars|coins|points|tokens|credits|euros|pounds|gold coins
-  |stars|gems}
+  |stars|gems|rupees} | {£|€|₹|¥|₦|rs .|rs|inr|r|ksh} <prize:number>
 rule: {each|every} additional {=ref @noun}? triples {the {amount|value|size} of}? @previous
-rule_named: {each|every} additional {=object @noun} triples {the {amount|value|size} of}? @previous
+rule_named: {each|every} additional {=object @noun} {@event}? triples {the {amount|value|size} of}? @previous
 previous: the {last|previous|prior|preceding} {one|{=ref @noun}}? | the one before it | the {=ref @noun} before it
   | the one before | the one preceding it | its predecessor
 noun: {@open}+
 # The question: a function, perhaps named, of the nth prize.
-ask: {@q}* function {@q}* @nth {@q}* | {@q}* @nth {@q}* function {@q}* | {@q}* function {@q}*
-ask_first: {@q}* function {@q}* @nth_first {@q}*
+ask: {@q_start {@q}*}? function {@q}* @nth {@q}* | {@q_start {@q}*}? @nth {@q}* function {@q}*
+  | {@q_start {@q}*}? function {@q}*
+ask_first: {@q_start {@q}*}? function {@q}* @nth_first {@q}*
 nth: {nth|n-th|n th|`n^{th}`|`n^th`} {=ref @noun} | {=ref @open} {number}? n
 nth_first: {nth|n-th|n th|`n^{th}`|`n^th`} {=object @noun} | {=object @open} {number}? n
-q: write | find | give | determine | state | create | construct | define | express | identify | obtain | what | which
-  | is | a | an | the | explicit | exponential | formula | rule | that | gives | give | giving | models | model
-  | describes | represents | for | of | in | terms | n | as | value | amount | size | worth | `,` | @fname | can | be
+q: @q_start | @ask_aux
+q_start: write | find | give | determine | state | create | construct | define | express | identify | obtain | what
+  | which | a | an | the | explicit | exponential | formula | rule | that | gives | give | giving | models | model
+  | describes | represents | for | of | in | terms | n | as | value | amount | size | worth | `,` | @fname
   | used | to | calculate | compute | with | {,|(}? in dollars !asked_dollars {)}? | {the|each|every} {=ref @noun}
+  | @ask_start | please | enter | obtain | work out | write down | form | formulate | build | make | come up with
+  | derive | get | and {type|enter|put|write} it {below|in the box|here}
 fname: {f|p|a|g|h|v|t|w} ( n ) | {a|p|t|v|f} _ {n|`{n}`}
 n_is_said: {,}? @n_is {.|,}? | ( @n_is ) {.|,|:}?
 n_is: {use|let|with|where|here}? n {for|be|as|is|denote|denotes|represent|represents|stand for|stands for|being}
@@ -1733,6 +1883,36 @@ closing: @answer_line | @answer
 // first n integers, or for someone's homework.
 constexpr std::string_view kClosedFormSum = R"grammar(
 closed: {@context}? {@method {,}?}? @asked {@answer}?
+  | {@context}? {@method {,}?}? {@scene @closed_scene_verb}? @closed_asking {( @cw_start {@cw}* {.}? )}? { {.|`?`|`!`|;} {@aside}* @more_asking }*
+    {.|{`?`}+|`!`|;|:}? {@aside}* {@answer}?
+# Who asks, and where ("In her calculus class at a college in Boston, Ms.
+# Park asks for ...", "A student in Dublin is told to find ...").
+scene: {{in|at|for|during} {@owner|a|an|the|his|her|their|my|our} {@open}+ ,}? {@honorific}? {<who:name>
+  {@apposition}?|{a|an|the} {@open}+}
+closed_scene_verb: {asks|asked|tells|told} {you|us|the class|{his|her|their} {students|class|pupils}}? {for|to}?
+  | {is|was|has been|gets|got} {asked|told|required|set} to | {must|should|needs to|has to|had to|wants to|wanted to
+  |is trying to|tries to|tried to|is going to|will} | {sets|set|gives|gave} {you|us|the class}?
+# The question: the words a question of a closed form uses (`cw`) around
+# the sum and the words "closed form", in either order, perhaps in two
+# sentences; the other sentences of the question use those words alone
+# ("Find it.", "Give your answer in terms of n.").
+closed_asking: {@cw_start {@cw}*}? @closed_anchor {@cw}* @sum_said {@cw}*
+  | {@cw_start {@cw}*}? @sum_said {@cw}* @closed_anchor {@cw}*
+  | {@cw_start {@cw}*}? @sum_said {@cw}* {.|`?`|;|:} {@aside}* {@cw_start {@cw}*}? @closed_anchor {@cw}*
+more_asking: @cw_start {@cw}* | ( @cw_start {@cw}* {.}? )
+sum_said: {@sum_label `=`}? @sum {`=` @ans}?
+closed_anchor: closed {form|formula|form expression|-form expression|expression} | closed-form {expression}?
+cw: @cw_start | @ask_aux | has | have
+cw_start: @ask_start | for | of | in | as | into | to | on | with | and | sum | sums | expression | series | summation
+  | finite | simple | simplest | compact | explicit | neat | nice | formula | rewrite | rewritten | written | express
+  | expressed | expressing | simplify | simplified | simplifying | evaluate | evaluated | evaluating | put | reduce
+  | derive | derived | deriving | show | shown | terms | n | function | only | alone | answer | answers | result
+  | involve | involves | involving | using | possible | fully | completely | far | much | told | tells | asks | ask
+  | set | sets | wants | get | gets | got | find | found | `,` | : | @closed_anchor
+  | equivalent | equal | equals | @sum_label
+  | @purpose
+  | {valid|true}? for {every|each|all|any} positive {integer|integers} n | where n is a positive integer
+aside: @remark {.|`!`}? | @courtesy | @mark
 context: for {his|her|their|a|an|the|@owner} @cwords , {<who:name>|he|she|they|you|we} {must|needs to|has to|is asked
   to|wants to|should}
   | {a|an|the|this} @cwords {exercise|problem|question|worksheet|textbook|homework|quiz} asks {you}? {to|:}
@@ -1768,7 +1948,7 @@ n_words: {,}? {as a function of n|in terms of n} {only|alone}?
   | ( n {is}? a positive integer )
 closed_answer: {give|write|express|leave|present|state} {your|the} {answer|result} {in|as a} closed form {@n_words}?
   {.}?
-method: {hint :}? {use|using} {the formula for {the sum of the first n {positive}? {integers|natural numbers|whole
+method: {hint :}? {use|using} {{the formula for|the closed form {of|for}} {the sum of the first n {positive}? {integers|natural numbers|whole
   numbers}|1 + 2 + {`\cdots`|`\dots`|`\ldots`|...} + n}|@known_sum|the identity @known_sum} {to|.}?
   | use {the|any} method of your choice to
 known_sum: `\sum` `\limits` _ `{` k `=` 1 `}` ^ `{` n `}` k `=` `\frac` `{` n ( n + 1 ) `}` `{` 2 `}`
@@ -1785,32 +1965,61 @@ closing: @answer_line | @closed_answer | @answer | give an exact answer {.}?
 // "A." to "F.", and the letters are asked for, before the options or
 // after them, in words a question of letters uses (`lq`).
 constexpr std::string_view kEquivalentExpressionLetters = R"grammar(
-equivalent: {@letters_title}? {@context}? @question {@between}* {@ans {.}?}? {@between}* @options {@between}*
-  {@ans {.}?}? {@between}*
+equivalent: {@letters_title}? {@context}? {@before}* {@label}? @question {@between}* {{@ans_lead}? @ans {.}?}?
+  {@between}* @options {@between}* {{@ans_lead}? @ans {.}?}? {@between}*
+  | {@letters_title}? @rewritten . {@before}* @question_it {@between}* {@ans {.}?}? {@between}* @options {@between}*
+    {@ans {.}?}? {@between}*
+# Someone rewrote the expression, and the options are what they wrote:
+# "Four pupils ... each rewrote the expression ...", "Juan simplified the
+# expression ... in four ways." A count names as many options
+# (`options_count`, which the check compares).
+rewritten: {consider|given}? the {given|rational|algebraic}? {expression|fraction} <target:fraction> {is given}?
+  | {@honorific}? <who:name> {@apposition}? @rewrote {in @count {different}? ways}?
+  | @count {@open}+ {each}? @rewrote
+  | {a|the} {@open}+ @rewrote {in @count {different}? ways}?
+rewrote: {rewrote|simplified|wrote|rewrites|simplifies|writes|transformed|changed} the {given|rational|algebraic}?
+  {expression|fraction} <target:fraction>
+count: {=options_count two|three|four|five|six}
+question_it: {@q_start {@q}*}? equivalent to {it|the original|the original {expression|fraction}|the given {expression|fraction}
+  |{his|her|their} {original}? {expression|fraction}} @after_target
+# What may stand before the question: a sentence of the words of a question
+# of letters ("Choose the correct option(s):").
+before: @lq_start {@lq}* {.|:} | @mark | @courtesy
 letters_title: equivalent {fractions|expressions|rational expressions|forms} {.|:}
+  | multiple choice {( {select|choose|mark} {all|all that apply|one or more} )}? {.|:}
+  | {multiple|several} {answers|answer|choices} {possible}? {.|:}
 context: for {his|her|their|a|an|the|@owner} {@open}+ , {<who:name>|he|she|they|you|we} {must|needs to|has to|is
   asked to|should}
   | {@owner|a|an|the|his|her|their} {@open}+ {asks|asked|wants to know|wonders}
-question: {@q}* {expression|expressions} {@q}* equivalent to <target:fraction> @q_end
-  | {@q}* equivalent to the {given|rational|algebraic|following}? expression <target:fraction> @q_end
+question: {@q_start {@q}*}? {expression|expressions} {@q}* equivalent to <target:fraction> @after_target
+  | {@q_start {@q}*}? equivalent to the {given|rational|algebraic|following}? expression <target:fraction> @after_target
+after_target: { {,|and|, and}? @letters_words}? @q_end
 q_end: `?` | . | : | ; | ,
-q: which | of | the | following | choice | choices | option | options | answer | answers | below | listed | shown
-  | here | is | are | select | choose | find | identify | mark | circle | pick | all | every | each | that | those
+q: @q_start | @ask_aux | is / are
+q_start: which | of | the | following | choice | choices | option | options | answer | answers | below | listed
+  | shown | here | select | choose | find | identify | mark | circle | pick | all | every | each | that | those
   | these | given | rational | algebraic | expressions | expression | determine | letter | letters | letter ( s )
   | choice ( s ) | option ( s ) | answer ( s ) | expression ( s ) | fraction | fractions | `,`
-between: @letters_ask | @remark {.}?
+  | @ask_start | correct | look | at | and | their | his | her | results | result | ones | them
+  | {options|choices|letters}? a to {d|e|f} | from | list
+between: @letters_ask | @remark {.}? | @mark | @courtesy
 letters_ask: {@remark {,}? {then|and}?}? @letters_words {.|:}? | {@remark}? ( @letters_words {.}? ) {:|.}?
-letters_words: {@lq}* {letter|letters|letter ( s )} {@lq}*
-  | {select|choose|mark|check|circle} all that apply {and {@lq}* {letter|letters|letter ( s )} {@lq}*}?
+letters_words: {@lq_start {@lq}*}? {letter|letters|letter ( s )} {@lq}*
+  | {select|choose|mark|check|circle} all that apply {{and|, and|then|, then|and then|, and then} {@lq}* {letter|letters
+    |letter ( s )} {@lq}*}?
   | there {may|might|can|could} be more than one {correct}? {answer|choice|option}
   | more than one {answer|choice|option} {may|might|can} be correct
   | {select|choose|mark|circle|pick} {all|every|each} {the}? {correct|equivalent} {answers|answer|choices|choice|options
     |option|expressions}
-lq: write | give | enter | list | type | select | choose | mark | circle | answer | state | identify | record | put
+lq: @lq_start | @ask_aux
+lq_start: write | give | enter | list | type | select | choose | mark | circle | answer | state | identify | record | put
   | with | the | of | each | every | all | correct | equivalent | choice | choices | option | options | answers
   | expression | expressions | only | in | alphabetical | order | that | apply | and | then | your | a | an
-  | one or more | those | ones | which | are | is | them | their | corresponding | any | answer ( s ) | choice ( s )
-  | option ( s ) | `,`
+  | one or more | those | ones | which | them | their | corresponding | any | answer ( s ) | choice ( s )
+  | option ( s ) | `,` | @ask_start | such | down | giving | just | please | letter ( s ) | @separators | as
+  | applies | reply | respond | type
+separators: {with no|without|with} {spaces|commas|a space|a comma} | separated by {commas|a comma|spaces}
+  | as a {single}? string {of letters}? | as one {word|string} | in any order
 options: { <letter:letter> . <option:fraction> {,|;|.}? }+
 closing: @answer_line | @ans {.}? | ( @letters_words {.}? )
 )grammar";
@@ -1821,12 +2030,39 @@ closing: @answer_line | @ans {.}? | ( @letters_words {.}? )
 // "partial fraction" (the check sees to that), so a title may name them.
 constexpr std::string_view kPartialFractions = R"grammar(
 partial: {@pf_title}? {@context}? @asked {@where_constants}? {,|.|:|;}? {@between}* {{,}? {and|then|and then}?
-  @ask_fgh}? {@between}* {{answer|answers|final answer|answer ( s )} :}? @fgh {.}?
+  @ask_fgh}? {@between}* {@ans_lead}? @fgh {.}?
+  | {@pf_title}? {@between}* {@p_scene @p_scene_verb}? {@p_free @p_end {@between}*}* @p_main {@p_end}? {@between}*
+# The problem as sentences: one states the identity, one (perhaps the same)
+# names the blanks, and the others use only the words of a question of
+# partial fractions (`pw`): "Resolve into partial fractions: ...", "I need
+# f = [ANS], ...", "Enter the values of f, g and h in order: ...".
+p_main: {@pw_start {@pw}*}? @identity {@pw}* {@p_end {@between}* {@p_free @p_end {@between}*}*}? {@pw}*
+  {@ans_lead}? @fgh {@pw}*
+  | {@pw_start {@pw}*}? @fgh {@pw}* @identity {@pw}*
+p_free: @pw_start {@pw}*
+p_end: . | : | ; | `?` | `!` | ,
+# Who sets or works the problem ("A tutor in Melbourne sets ...", "Neha, a
+# first-year student, must write ...").
+p_scene: {{in|for|at|during} {@owner|a|an|the|his|her|their|my|our} {@open}+ ,}? {@honorific}? {<who:name>
+  {@apposition}?|{a|an|the} {@open}+}
+p_scene_verb: {is|was|has been|gets|got} {asked|told|required|set} to | {must|should|needs to|has to|had to|wants to
+  |wanted to|is trying to|tries to|tried to|is going to|will} | {sets|set|gives|gave|asks|asked} {you|us|the class}?
+  {to}?
+pw: @pw_start | @ask_aux | has | had
+pw_start: @ask_start | partial | fraction | fractions | decomposition | decompositions | decompose | resolve | split
+  | break | express | expressed | write | rewrite | written | into | in | as | of | rational | expression | function
+  | constants | constant | values | value | coefficients | numerators | numerator | using | use | method | complete
+  | form | following | given | identity | holds | true | such | so | for | all | x | with | and | `,` | : | real
+  | numbers | unknowns | determine | solve | fill | question | problem | exercise | below | by | comparing
+  | equating | matching | undetermined | {the}? cover-up {rule|method} {where possible}? | @named_fgh | help | need
+  | sets | set | gives | gave | order | in order | in that order | @purpose | !as_integers as integers
+  | check | my | on | hence | thus | then | compare | equate | match | @doubt | consider | unknown | unknowns
+  | ( {the}? cover-up {rule|method} ) | ( {by}? {comparing|equating|matching} coefficients )
 pf_title: {{exam|test|quiz|homework} {practice|review|prep}|practice|review} ( partial {fractions|fraction
   decomposition} ) {:|.} | {integration|integrals|techniques of integration} {prep|practice|review}? {:|.}
   | partial {fractions|fraction decomposition} {practice|review|problems|exercises|drill} {:|.}?
   | calculus {i|ii|iii|2}? {,|:|-} partial {fractions|fraction decomposition} {.|:}
-between: @remark {.}?
+between: @remark {.}? | @courtesy | @mark
 context: <who:name> is {preparing for|studying for|working on|reviewing for} {a|an|the|his|her|their} {@open}+ .
   {help {him|her|them|me|us}}?
   | for {his|her|their|a|an|the|@owner} {@open}+ , {<who:name>|he|she|they|you|we} {needs|wants}
@@ -1867,6 +2103,7 @@ ask_fgh: {@find|what are|enter|solve for|list|write} {the}? {@constants}? {@name
   {:|.|`?`}? | {enter|give|write} your {answers|answer|values} {as|below} {:}?
 fgh: @f_is {,|;|and|, and}? @g_is {,|;|and|, and}? @h_is
   | {@sub}? @ans {,|;}? {@sub}? @ans {,|;|and|, and}? {@sub}? @ans
+  | {( @named_fgh )|@named_fgh} {`=`|:} {( @ans , @ans , @ans )|@ans {,|;}? @ans {,|;|and|, and}? @ans}
 f_is: {@sub}? f {( x )}? {`=`|:} @ans
 g_is: {@sub}? g {( x )}? {`=`|:} @ans
 h_is: {@sub}? h {( x )}? {`=`|:} @ans
@@ -1882,9 +2119,27 @@ closing: @remark {.}?
 // `b_index`, which the check reads).
 constexpr std::string_view kHornerSteps = R"grammar(
 horner: {@horner_title {@label}?}? {@context}? @statement {.|;}? @steps
+  | {@horner_title {@label}?}? {@context}? {@h_intro}* @statement {.|;|`?`}? {@h_between}* @steps {@h_between}*
+  | {@horner_title {@label}?}? {@context}? {@h_intro}* {if|when} @evaluated , {@h_between}* @steps {@h_between}*
+  | {@horner_title {@label}?}? {@h_intro}* {@honorific}? <who:name> {<surname:name>}? {@apposition}? {uses|applies|is
+    using|used|applied} @horner_name on f(x)= @poly {,}? which is {to be}? evaluated at @point {.|;}? {@h_between}*
+    @steps {@h_between}*
+# A sentence that names the method, in the words of a request to use it
+# ("Kindly apply Horner's method:", "Could you walk me through Horner's
+# method?", "Horner's method, textbook exercise:").
+h_intro: {@hw_start {@hw}*}? @horner_name {@hw}* {:|.|,|`?`|;|`!`} | @h_between
+  | bring down the leading coefficient {first}? {.|`!`}
+hw: @hw_start | @ask_aux
+hw_start: @ask_start | use | using | apply | applying | carry out | carrying out | walk | through | here | with | by | of
+  | synthetic | substitution | division | nested | multiplication | ( | ) | `,` | evaluate | evaluating | to
+  | textbook | exercise | practice | question | problem | card {<label_letter:variable>}? | complete | table
+  | consider | polynomial | polynomials | value | values | used | applied
+  | method | scheme | rule | @frame_sheet
+h_between: @remark {.|`!`}? | @courtesy | @mark
 horner_title: horner {'s}? {method|rule|scheme|algorithm}? {evaluation|practice|question|exercise|problem} {.|:}?
-context: {for {his|her|their|a|an|the|@owner} {@open}+ ,}? {<who:name>|he|she|they|you|we} {uses|applies|is using
-  |used|applied} @horner_name {:|.|,}
+context: {{for|in|at|during} {his|her|their|a|an|the|@owner} {@open}+ ,}? {{@honorific}? <who:name> {<surname:name>}?
+  {@apposition}?
+  |he|she|they|you|we} {uses|applies|is using|used|applied} @horner_name {:|.|,}
   | {in class ,}? {{mr|mrs|ms|dr} {.}?}? <who:name> {evaluated|evaluates|is evaluating} a polynomial {with|using|by}
     @horner_name {:|.}
 statement: {@method {:|.|,}?}? @evaluated
@@ -1894,11 +2149,17 @@ statement: {@method {:|.|,}?}? @evaluated
   | evaluate {the polynomial}? {,}? where f(x)= @poly is the polynomial {,}? and @the_point is @point
   | {use|apply|evaluate {the polynomial}? {using|with|by}} @horner_name {,}? {where}? f(x)= @poly is {given|the
     polynomial} {,}? {and @the_point is @point|to {find|evaluate|compute|calculate} @point|at @point}
-method: {use|using|apply|with|by|solve the following using|solve using|evaluate {the polynomial}? {using|with|by}}
+  | {@hw_start {@hw}*}? @horner_name {@hw}* to {evaluate|compute|find|calculate} @point {,}? {where|when|if|given that}? f(x)= @poly
+    is {given|the polynomial|the given {polynomial|quadratic|cubic|quartic|quintic}}
+  | {@hw_start {@hw}*}? @horner_name {@hw}* {where|with} f(x)= @poly is the polynomial {,}? and {we|you|i} {want|need} {to
+    {find|evaluate|compute}}? @point
+method: {use|using|apply|with|by|in|solve the following using|solve using|evaluate {the polynomial}? {using|with|by}}
   @horner_name | @horner_name
   | {use|using} {synthetic substitution|synthetic division|nested multiplication} ( @horner_name )
 method_to: {use|apply} @horner_name to {evaluate|compute|find|calculate}
 horner_name: {the}? horner {'s}? {method|rule|scheme|algorithm|method of nested multiplication}?
+  {( {nested multiplication|synthetic substitution|synthetic division|nested form|synthetic form} )|of synthetic
+  division}?
 evaluated: {{the}? polynomial}? f(x)= @poly is {to be}? evaluated {{with|using|by} @horner_name}? at @point {{by|using
   |with} @horner_name}?
   | f(x)= @poly is the polynomial {,}? and @the_point is @point
@@ -1906,17 +2167,23 @@ evaluated: {{the}? polynomial}? f(x)= @poly is {to be}? evaluated {{with|using|b
 the_point: the {value wanted|value asked for|value required|value|point|point of evaluation|input|argument}
 poly: <polynomial:polynomial>
 point: `f({\color{blue}`<point:signed>`})`
-steps: {@steps_ask}* {{steps|intermediate values|intermediate results|values|step values} :}? @blanks {.}?
+steps: {@steps_ask}* {{the}? {steps|intermediate values|intermediate results|values|step values|entries} {( in order
+  )}? {:|are} | @ans_lead}? @blanks {.}?
   | {@steps_ask}* {@numbered}+
   | {@steps_ask}* @counted {.}?
-steps_ask: {@sq}* @step_word {@sq}* {:|.|`?`} | fill in {the blanks}? : | @remark {.}
+steps_ask: {@sq_start {@sq}*}? @step_word {@sq}* {:|.|{`?`}+} | fill in {the blanks}? : | @remark {.}
 step_word: step | steps | intermediate values | intermediate results | intermediate value | intermediate result
-  | values | results | value | result
-sq: fill | in | write | give | list | enter | show | record | state | find | each | every | all | the | intermediate
-  | order | of | using | out | down | reproduce | her | his | their | your | compute | what | are | @horner_name
+  | values | results | value | result | stage | stages | entries | row
+sq: @sq_start | @ask_aux
+sq_start: fill | in | write | give | list | enter | show | record | state | find | each | every | all | the | intermediate
+  | order | of | using | out | down | reproduce | her | his | their | your | compute | what | @horner_name
   | scheme | method | algorithm | below | as expressions | `,`
+  | @ask_start | partial | successive | numbers | produced | obtained | at | in turn | in order | ( in order ) | the row
+  | table | boxes | box | down | along the way | complete | stage | stages | post | submit | share | send
+  | appear | appears | come out | show up | step's | stage's | blanks | blank | with | as you go | after | @step_word
 numbered: step <step_number:integer> {:|`=`} @ans {,|;}? | {=b_index b_ {0|1|2|3|4|5|6|7|8|9|10|11|12|`{` {0|1|2|3|4|5
   |6|7|8|9|10|11|12} `}`}} {`=`|:} @ans {,|;}?
+  | {=b_index b {0|1|2|3|4|5|6|7|8|9|10|11|12}} {`=`|:} @ans {,|;}?
 counted: {fill in|write|give|list|enter|find|compute|record|show}? {only}? {the}? {first}? {all}? {two @step_word {:}?
   @ans @sep @ans|three @step_word {:}? @ans @sep @ans @sep @ans|four @step_word {:}? @ans @sep @ans @sep @ans @sep @ans
   |five @step_word {:}? @ans @sep @ans @sep @ans @sep @ans @sep @ans|six @step_word {:}? @ans @sep @ans @sep @ans @sep

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -209,11 +210,13 @@ std::optional<StructuralAnswer> mixture_of_solutions(const PublicProblem& p) {
   const std::optional<NumericValue>& u1 = strengths[0]->value;
   const std::optional<NumericValue>& u2 = strengths[1]->value;
   if (!u1 || !u2 || !u4) return std::nullopt;
-  // Answer lines named by strengths name the two mixed, in their order.
+  // Answer lines and questions named by strengths name the two mixed, in
+  // their order, each time they are named.
   const std::vector<const TemplateCapture*> labels = read->all("label");
-  if (!labels.empty()) {
-    if (labels.size() != 2 || !labels[0]->value || !labels[1]->value || !same_number(*labels[0]->value, *u1) ||
-        !same_number(*labels[1]->value, *u2)) {
+  if (labels.size() % 2 != 0) return std::nullopt;
+  for (std::size_t i = 0; i < labels.size(); i += 2) {
+    if (!labels[i]->value || !labels[i + 1]->value || !same_number(*labels[i]->value, *u1) ||
+        !same_number(*labels[i + 1]->value, *u2)) {
       return std::nullopt;
     }
   }
@@ -304,6 +307,16 @@ std::optional<StructuralAnswer> equivalent_expression_letters(const PublicProble
   const std::vector<const TemplateCapture*> letters = read->all("letter");
   const std::vector<const TemplateCapture*> options = read->all("option");
   if (letters.size() != options.size()) return std::nullopt;
+  // A count of what was written ("four pupils each rewrote it") names as
+  // many options as there are.
+  if (const TemplateCapture* count = read->first("options_count")) {
+    static constexpr std::string_view kCounts[] = {"two", "three", "four", "five", "six"};
+    const std::string said = core::ascii_lower(read->text_of(*count));
+    const auto named = std::ranges::find(kCounts, std::string_view(said));
+    if (named == std::end(kCounts) || static_cast<std::size_t>(named - std::begin(kCounts)) + 2 != options.size()) {
+      return std::nullopt;
+    }
+  }
   // A letter given twice names two options; which one it answers is open.
   std::string named;
   for (const TemplateCapture* letter : letters) {
@@ -358,6 +371,8 @@ std::optional<StructuralAnswer> partial_fractions(const PublicProblem& p) {
   }
   const auto constant = terms.find(0);
   const std::optional<NumericValue> a = constant == terms.end() ? NumericValue::integer(0) : constant->second;
+  // f, g and h asked "as integers" are integers only where the constant is.
+  if (read->has("as_integers") && (!a || !a->exact || !a->exact->is_integer())) return std::nullopt;
   return answer_of({number_part(-*a, {}, kNameF), number_part(*a, {}, kNameG),
                     number_part(NumericValue::integer(1) + *a, {}, kNameH)});
 }

@@ -1147,5 +1147,106 @@ TEST(ProblemFamilies, WordsThatChangeTheirAnswerLeaveThemToTheModelVerifier) {
   });
 }
 
+TEST(ProblemFamilies, StructuralFormsDecideInTheStylesOfLettersQuizzesAndForums) {
+  // Courtesies, help requests, quiz headers and notes around the problem;
+  // names of two words, titles and phrases that say who someone is; the
+  // question in any courteous words, first or last, per blank or by
+  // strength, and the answer lines "Ans." or named.
+  expect_rows({
+      {"Question 4\n1 pts\nA 12% salt solution is mixed with a 28% salt solution to produce 160 grams of a 22% salt "
+       "solution. How many grams of each solution are required?\n[ANS]\n[ANS]",
+       R"(["60","100"])", "pass"},
+      {"Mei Ling mixed an 8% sugar solution with a 20% sugar solution. She obtained 90 grams of a 12% sugar solution. "
+       "How many grams of each solution did Mei Ling mix? [ANS] g, [ANS] g",
+       R"(["30","60"])", "fail"},
+      {"Kai mixed a 40% alcohol solution with a 10% alcohol solution to make 120 grams of a 20% alcohol solution. How "
+       "many grams of the 40% solution and how many grams of the 10% solution did Kai use?\n40% solution: [ANS] "
+       "grams\n10% solution: [ANS] grams",
+       R"(["40","80"])", "pass"},
+      {"Compute the number of grams of each solution, given that a 12% acid solution is mixed with a 32% acid "
+       "solution to make 100 grams of a 20% acid solution. [ANS], [ANS]",
+       R"(["60","40"])", "pass"},
+      {"Hi Ms. Lopez, I'm stuck on number 5: the first prize is $10 and each additional prize triples the previous "
+       "prize. Write a function for the nth prize. [ANS] Thanks, Jordan",
+       "\"10*3**(n-1)\"", "pass"},
+      {"Consider a contest in which the first prize is $80 and each additional prize triples the previous prize. "
+       "Determine the function for the nth prize. [ANS]",
+       R"("80*3**n")", "fail"},
+      {"At the school's Eisteddfod, the first prize is R50 and each additional prize triples the previous prize. "
+       "Write a function for the nth prize. [ANS]",
+       "\"50*3**(n-1)\"", "pass"},
+      {"Siti is revising sums for her exam. Help her find a closed form for $\\sum\\limits_{k=1}^{n} 20\\frac{k}{n}$. "
+       "[ANS]",
+       "\"20*(n+1)/2\"", "pass"},
+      {"Known: $S_n = \\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$. Required: the closed form of $S_n$. [ANS]",
+       R"("4*n/2")", "fail"},
+      {"Priya rewrote the expression \\frac{7x+14}{x-3} in four different ways. Which of her answers are equivalent "
+       "to the original expression? Write the letters. [ANS] A. \\frac{14x+28}{2x-6} B. \\frac{x+2}{x-3} C. "
+       "\\frac{-7x-14}{3-x} D. \\frac{7x+14}{x+3}",
+       R"("AC")", "pass"},
+      {"Good morning! I would be ever so grateful if you could tell me which of the options below are equivalent to "
+       "the expression \\frac{4x-3}{2x+5}. Kindly give the letters of all such options. [ANS] A. "
+       "$\\frac{8x-6}{4x+10}$ B. $\\frac{4x+3}{2x+5}$ C. $\\frac{12x-9}{6x+15}$ D. $\\frac{2x-3}{x+5}$ Thank you very "
+       "much.",
+       R"("A")", "fail"},
+      {"I'm trying to do the partial fraction decomposition $\\frac{x^2+4}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ but I keep getting it wrong. What are f, g and h? [ANS], "
+       "[ANS], [ANS]",
+       R"(["-4","4","5"])", "pass"},
+      {"Dear Dr. Singh, could you check my work on this partial fraction decomposition? $\\frac{x^2+2}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, f = [ANS], g = [ANS], h = [ANS]. Best regards, Tom",
+       R"(["2","-2","3"])", "fail"},
+      {"I'm learning Horner's method. If f(x)=x^2+5x+6 is evaluated at f({\\color{blue}-2}), what are the steps? "
+       "[ANS], [ANS], [ANS]",
+       R"(["1","3","0"])", "pass"},
+      {"Wei Jie uses Horner's method on f(x)=x^3+6x^2+12x+8, which is evaluated at f({\\color{blue}-2}). Write down "
+       "his steps. [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","4","4","1"])", "fail"},
+      {"(1 point) Use Horner's method: f(x)=x^3+4x^2-3x+2 is evaluated at f({\\color{blue}-1}).\nb3 = [ANS]\nb2 = "
+       "[ANS]\nb1 = [ANS]\nb0 = [ANS]",
+       R"(["1","3","-6","8"])", "pass"},
+  });
+}
+
+TEST(ProblemFamilies, StructuralFormsInTheseStylesLeaveOtherQuestionsToTheModelVerifier) {
+  expect_rows({
+      // A question that asks yes or no, from the words a question may use.
+      {"Is $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ in closed form? [ANS]", "\"5*(n+1)/2\"", "none"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$. Is it n? [ANS]", "\"5*(n+1)/2\"", "none"},
+      {"Can the sum $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ be written in closed form? [ANS]", "\"5*(n+1)/2\"",
+       "none"},
+      {"Is option A equivalent to the expression \\frac{x+3}{x-2}? Write the letter. [ANS] A. \\frac{2x+6}{2x-4} B. "
+       "\\frac{x-3}{x-2} C. \\frac{-x-3}{2-x} D. \\frac{x+3}{x+2}",
+       R"("AC")", "none"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Is each solution mixed? "
+       "[ANS], [ANS]",
+       R"(["20","10"])", "none"},
+      // A count of rewritings that names other options than there are.
+      {"Priya rewrote the expression \\frac{7x+14}{x-3} in three different ways. Which of her answers are "
+       "equivalent to the original expression? Write the letters. [ANS] A. \\frac{14x+28}{2x-6} B. "
+       "\\frac{x+2}{x-3} C. \\frac{-7x-14}{3-x} D. \\frac{7x+14}{x+3}",
+       R"("AC")", "none"},
+      // Strengths named in the question in another order than on the lines.
+      {"Kai mixed a 40% alcohol solution with a 10% alcohol solution to make 120 grams of a 20% alcohol solution. How "
+       "many grams of the 10% solution and how many grams of the 40% solution did Kai use?\n40% solution: [ANS] "
+       "grams\n10% solution: [ANS] grams",
+       R"(["40","80"])", "none"},
+      // Integers asked where the constants are not.
+      {"Find the partial fraction decomposition $\\frac{x^2+0.5}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Give f = [ANS], g = [ANS], h = [ANS] as integers.",
+       R"(["-0.5","0.5","1.5"])", "none"},
+      // Another person, another place of the steps, a second question.
+      {"Mei Ling mixed an 8% sugar solution with a 20% sugar solution. She obtained 90 grams of a 12% sugar solution. "
+       "How many grams of each solution did Tom mix? [ANS] g, [ANS] g",
+       R"(["60","30"])", "none"},
+      {"Using Horner's method, f(x)=x^3-4x^2+x+6 is evaluated at f({\\color{blue}3}). Find the remainder and the "
+       "quotient. [ANS], [ANS], [ANS], [ANS]",
+       R"(["1","-1","-2","0"])", "none"},
+      {"Hi Ms. Lopez, I'm stuck on number 5: the first prize is $10 and each additional prize triples the previous "
+       "prize. Write a function for the nth prize, in cents. [ANS]",
+       "\"10*3**(n-1)\"", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <unordered_set>
 #include <utility>
@@ -16,6 +17,45 @@ namespace pellrun::orchestrator {
 // ---------------------------------------------------------------- grammar tree
 
 namespace {
+
+constexpr std::string_view kTypesetApostrophe = "\u2019";
+
+// The classes of bytes that say where a branch of a grammar may start: each
+// lower-case letter, the digits, white space, each ASCII sign, the bytes of
+// other characters, and the end of the text. A branch that may start on none
+// of the byte's class is not tried.
+struct StartClasses {
+  static constexpr unsigned kEnd = 63;
+  std::array<std::uint8_t, 256> of{};
+  constexpr StartClasses() {
+    unsigned next = 26;
+    const unsigned digits = next++;
+    const unsigned white = next++;
+    const unsigned wide = next++;
+    const unsigned other = next++;
+    for (unsigned c = 0; c < 256; ++c) {
+      if (c >= 'a' && c <= 'z') {
+        of[c] = static_cast<std::uint8_t>(c - 'a');
+      } else if (c >= 'A' && c <= 'Z') {
+        of[c] = static_cast<std::uint8_t>(c - 'A');
+      } else if (c >= '0' && c <= '9') {
+        of[c] = static_cast<std::uint8_t>(digits);
+      } else if (c == ' ' || (c >= '\t' && c <= '\r')) {
+        of[c] = static_cast<std::uint8_t>(white);
+      } else if (c >= 0x80) {
+        of[c] = static_cast<std::uint8_t>(wide);
+      } else if (c > ' ' && c < 0x7f && next < kEnd) {
+        of[c] = static_cast<std::uint8_t>(next++);  // a sign
+      } else {
+        of[c] = static_cast<std::uint8_t>(other);
+      }
+    }
+  }
+  std::uint64_t bit_at(std::string_view lowered, std::size_t at) const noexcept {
+    return std::uint64_t{1} << (at < lowered.size() ? of[static_cast<unsigned char>(lowered[at])] : kEnd);
+  }
+};
+constexpr StartClasses kStartClasses;
 
 struct Node {
   enum class Kind : std::uint8_t { Sequence, Choice, Literal, Space, Place, Mark, Span, Rule, Optional, Any, Some };
@@ -188,26 +228,44 @@ class BodyParser {
 
 // ---------------------------------------------------------------- program
 
-// The grammar compiled to instructions for a backtracking matcher.
+// The grammar compiled to instructions for a backtracking matcher. Each rule
+// is compiled once and called where it is used; a call returns to the
+// instruction after it.
 struct ProblemTemplate::Program {
-  enum class Op : std::uint8_t { Literal, Space, Place, Mark, Open, Close, Split, Jump, End };
+  enum class Op : std::uint8_t { Literal, Space, Place, Mark, Open, Close, Split, Choose, Jump, Call, Return, End };
   struct Instruction {
     Op op = Op::End;
-    std::uint32_t a = 0;  // Literal: index into literals; Place/Mark/Open/Close: index into slots;
-                          // Split/Jump: target
-    std::uint32_t b = 0;  // Split: the second target
-    std::uint32_t c = 0;  // Split: its number among the splits
+    std::uint32_t a = 0;  // Literal: its start in literals; Place/Mark/Open/Close: index into slots;
+                          // Split/Jump: target; Choose: its first alternative; Call: the rule's first
+                          // instruction
+    std::uint32_t b = 0;  // Literal: its length; Split: the second target; Choose: its alternatives; Call:
+                          // where the call may start (low half)
+    std::uint32_t c = 0;  // Split/Choose: its number among the branchings; Call: where it may start (high half)
   };
   struct Slot {
     std::string_view name;
     PlaceKind kind = PlaceKind::Number;
   };
+  // Where a branch may start: a set of classes of the byte at the text's
+  // offset (StartClasses), one bit each; all of them where the branch may
+  // return from its rule before it reads a byte.
+  using Starts = std::uint64_t;
+  // One of a choice's alternatives: its first instruction and where it may
+  // start.
+  struct Alternative {
+    std::uint32_t pc = 0;
+    Starts starts = 0;
+  };
 
   std::vector<Instruction> code;
-  std::vector<std::string> literals;
+  std::string literals;  // the literals' lowered characters, one after another
   std::vector<Slot> slots;
   std::vector<std::string> stopwords;  // sorted, lower case
-  std::uint32_t splits = 0;
+  std::vector<Alternative> alternatives;  // the choices', each choice's together in order
+  std::vector<std::array<Starts, 2>> split_starts;  // by branching number: where a split's branches may start
+  std::vector<bool> split_loops;  // by branching number: whether a repeat comes back to a split
+  std::uint32_t splits = 0;  // the branchings: splits and choices
+  std::size_t inlined_size = 0;  // the instructions, each rule counted at every call
 };
 
 ProblemTemplate::ProblemTemplate(std::unique_ptr<Program> program) noexcept : program_(std::move(program)) {}
@@ -215,7 +273,7 @@ ProblemTemplate::ProblemTemplate(ProblemTemplate&&) noexcept = default;
 ProblemTemplate& ProblemTemplate::operator=(ProblemTemplate&&) noexcept = default;
 ProblemTemplate::~ProblemTemplate() = default;
 
-std::size_t ProblemTemplate::size() const noexcept { return program_->code.size(); }
+std::size_t ProblemTemplate::size() const noexcept { return program_->inlined_size; }
 
 // ---------------------------------------------------------------- compiler
 
@@ -234,15 +292,49 @@ class TemplateCompiler {
     // The shared rules may frame every grammar: their `problem` rule is
     // then the whole problem, and `@main` in it the grammar's first rule.
     main_ = order_.front();
-    if (!emit(rules_.contains(kFrameRule) ? kFrameRule : main_)) return std::unexpected(error_);
-    out_.code.push_back({Program::Op::End, 0, 0, 0});
-    for (Program::Instruction& ins : out_.code) {
-      if (ins.op == Program::Op::Split) ins.c = out_.splits++;
-    }
+    const std::string_view top = rules_.contains(kFrameRule) ? kFrameRule : main_;
+    if (!visit(top)) return std::unexpected(error_);
     // Every rule must be reachable: one that is not is a misspelt name.
     for (const std::string_view name : order_) {
       if (!used_.contains(name)) return std::unexpected(fmt::format("rule {} is never used", name));
     }
+    // The whole problem is a call of its rule, then the end of the text;
+    // then each rule once, callees before their callers.
+    calls_.push_back({push(Op::Call), top});
+    push(Op::End);
+    std::map<std::string_view, std::pair<std::uint32_t, std::uint32_t>> ranges;
+    for (const std::string_view rule : reachable_) {
+      const std::uint32_t start = here();
+      if (!emit(rules_.at(rule))) return std::unexpected(error_);
+      push(Op::Return);
+      ranges.emplace(rule, std::pair{start, here()});
+    }
+    for (const auto& [at, rule] : calls_) out_.code[at].a = ranges.at(rule).first;
+    for (Program::Instruction& ins : out_.code) {
+      if (ins.op == Program::Op::Split || ins.op == Program::Op::Choose) ins.c = out_.splits++;
+    }
+    // A repeat's split is where a jump or a split goes back to.
+    out_.split_loops.assign(out_.splits, false);
+    for (std::uint32_t pc = 0; pc < out_.code.size(); ++pc) {
+      const Program::Instruction& ins = out_.code[pc];
+      if (ins.op == Program::Op::Jump && ins.a <= pc && out_.code[ins.a].op == Program::Op::Split) {
+        out_.split_loops[out_.code[ins.a].c] = true;
+      }
+      if (ins.op == Program::Op::Split && (ins.a <= pc || ins.b <= pc)) out_.split_loops[ins.c] = true;
+    }
+    // What a match may run at each offset: every rule counted where it is
+    // called, as if written out there.
+    std::map<std::string_view, std::size_t> inlined;
+    for (const std::string_view rule : reachable_) {
+      const auto [start, end] = ranges.at(rule);
+      std::size_t size = end - start;
+      for (const auto& [at, callee] : calls_) {
+        if (at >= start && at < end) size += inlined.at(callee) - 1;
+      }
+      inlined.emplace(rule, size);
+    }
+    out_.inlined_size = inlined.at(top) + 1;
+    find_starts();
     return ProblemTemplate(std::make_unique<Program>(std::move(out_)));
   }
 
@@ -339,16 +431,25 @@ class TemplateCompiler {
     return here() - 1;
   }
 
-  bool emit(std::string_view rule) {
+  // Checks the rules `rule` uses, depth first: each is written and none
+  // refers to itself; lists them, callees first, in `reachable_`.
+  bool visit(std::string_view rule) {
     if (rule == kMainRule) rule = main_;
     const auto it = rules_.find(rule);
     if (it == rules_.end()) return fail(fmt::format("no rule {}", rule));
     if (active_.contains(rule)) return fail(fmt::format("rule {} refers to itself", rule));
+    if (!visited_.insert(rule).second) return true;
     used_.insert(rule);
     active_.insert(rule);
-    const bool ok = emit(it->second);
+    const bool ok = visit(it->second);
     active_.erase(rule);
+    reachable_.push_back(rule);
     return ok;
+  }
+
+  bool visit(const Node& node) {
+    if (node.kind == Node::Kind::Rule) return visit(std::string_view(node.name));
+    return std::ranges::all_of(node.children, [&](const Node& child) { return visit(child); });
   }
 
   bool emit(const Node& node) {
@@ -359,8 +460,8 @@ class TemplateCompiler {
         }
         return true;
       case Node::Kind::Literal:
-        out_.literals.push_back(node.text);
-        push(Op::Literal, static_cast<std::uint32_t>(out_.literals.size() - 1));
+        push(Op::Literal, static_cast<std::uint32_t>(out_.literals.size()), static_cast<std::uint32_t>(node.text.size()));
+        out_.literals += node.text;
         return true;
       case Node::Kind::Space:
         push(Op::Space);
@@ -380,19 +481,18 @@ class TemplateCompiler {
         return true;
       }
       case Node::Kind::Rule:
-        return emit(std::string_view(node.name));
+        calls_.push_back({push(Op::Call), node.name == kMainRule ? main_ : node.name});
+        return true;
       case Node::Kind::Choice: {
-        // split a, next; a: first; jump end; next: split b, ...; last
+        // choose (a, b, ...); a: first; jump end; b: second; jump end; ...
+        const auto first = static_cast<std::uint32_t>(out_.alternatives.size());
+        out_.alternatives.resize(first + node.children.size());
+        push(Op::Choose, first, static_cast<std::uint32_t>(node.children.size()));
         std::vector<std::uint32_t> jumps;
         for (std::size_t k = 0; k < node.children.size(); ++k) {
-          if (k + 1 < node.children.size()) {
-            const std::uint32_t split = push(Op::Split, here() + 1);
-            if (!emit(node.children[k])) return false;
-            jumps.push_back(push(Op::Jump));
-            out_.code[split].b = here();
-          } else if (!emit(node.children[k])) {
-            return false;
-          }
+          out_.alternatives[first + k].pc = here();
+          if (!emit(node.children[k])) return false;
+          jumps.push_back(push(Op::Jump));
         }
         for (std::uint32_t j : jumps) out_.code[j].a = here();
         return true;
@@ -420,6 +520,98 @@ class TemplateCompiler {
     return fail("unknown node");
   }
 
+  // Where each split's branches and each call may start (Program::Starts):
+  // the least sets that hold at every instruction, found by going over the
+  // code until none grows. A place may start on anything; a rule's return
+  // leaves the start to its caller's continuation.
+  void find_starts() {
+    struct Start {
+      std::uint64_t classes = 0;
+      bool may_return = false;
+      bool operator==(const Start&) const = default;
+      void unite(const Start& other) {
+        classes |= other.classes;
+        may_return = may_return || other.may_return;
+      }
+      Program::Starts starts() const { return may_return ? ~Program::Starts{0} : classes; }
+    };
+    const auto class_bit = [](unsigned char byte) { return std::uint64_t{1} << kStartClasses.of[byte]; };
+    const std::uint64_t spacing = class_bit(' ') | class_bit('~') | class_bit('\\') | class_bit(0x80);
+    const std::vector<Program::Instruction>& code = out_.code;
+    std::vector<Start> starts(code.size() + 1);
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (std::size_t pc = code.size(); pc-- > 0;) {
+        const Program::Instruction& ins = code[pc];
+        Start s;
+        switch (ins.op) {
+          case Op::Literal: {
+            const char front = out_.literals[ins.a];
+            s.classes = class_bit(static_cast<unsigned char>(front));
+            if (front == '\'') s.classes |= class_bit(static_cast<unsigned char>(kTypesetApostrophe.front()));
+            break;
+          }
+          case Op::Space:
+            s = starts[pc + 1];
+            s.classes |= spacing;
+            break;
+          case Op::Place:
+            s.classes = ~std::uint64_t{0};
+            s.may_return = starts[pc + 1].may_return;
+            break;
+          case Op::Mark:
+          case Op::Open:
+          case Op::Close:
+            s = starts[pc + 1];
+            break;
+          case Op::Split:
+            s = starts[ins.a];
+            s.unite(starts[ins.b]);
+            break;
+          case Op::Choose:
+            for (std::uint32_t k = 0; k < ins.b; ++k) s.unite(starts[out_.alternatives[ins.a + k].pc]);
+            break;
+          case Op::Jump:
+            s = starts[ins.a];
+            break;
+          case Op::Call:
+            s = starts[ins.a];
+            if (s.may_return) {
+              s.may_return = false;
+              s.unite(starts[pc + 1]);
+            }
+            break;
+          case Op::Return:
+            s.may_return = true;
+            break;
+          case Op::End:
+            s.classes = spacing | (std::uint64_t{1} << StartClasses::kEnd);
+            break;
+        }
+        if (s != starts[pc]) {
+          starts[pc] = s;
+          grew = true;
+        }
+      }
+    }
+    out_.split_starts.resize(out_.splits);
+    for (std::size_t pc = 0; pc < code.size(); ++pc) {
+      Program::Instruction& ins = out_.code[pc];
+      if (ins.op == Op::Split) out_.split_starts[ins.c] = {starts[ins.a].starts(), starts[ins.b].starts()};
+      if (ins.op == Op::Choose) {
+        for (std::uint32_t k = 0; k < ins.b; ++k) {
+          Program::Alternative& alternative = out_.alternatives[ins.a + k];
+          alternative.starts = starts[alternative.pc].starts();
+        }
+      }
+      if (ins.op == Op::Call) {
+        const Program::Starts call = starts[pc].starts();
+        ins.b = static_cast<std::uint32_t>(call);
+        ins.c = static_cast<std::uint32_t>(call >> 32);
+      }
+    }
+  }
+
   bool fail(std::string what) {
     if (error_.empty()) error_ = std::move(what);
     return false;
@@ -438,6 +630,9 @@ class TemplateCompiler {
   std::vector<std::string_view> order_;
   std::unordered_set<std::string_view> active_;
   std::unordered_set<std::string_view> used_;
+  std::unordered_set<std::string_view> visited_;
+  std::vector<std::string_view> reachable_;  // callees before their callers
+  std::vector<std::pair<std::uint32_t, std::string_view>> calls_;  // each call and its rule
   std::string error_;
 };
 
@@ -449,8 +644,6 @@ std::expected<ProblemTemplate, std::string> ProblemTemplate::compile(std::string
 // ---------------------------------------------------------------- matcher
 
 namespace {
-
-constexpr std::string_view kTypesetApostrophe = "\u2019";
 
 // The end of a group's capture while the group is open.
 constexpr std::size_t kOpen = static_cast<std::size_t>(-1);
@@ -561,25 +754,102 @@ bool names_the_object(std::string_view group, std::string_view words, std::strin
   return group == kObjectGroup && !named;
 }
 
-// The (split, offset) pairs a search has entered, one bit each: the splits
-// are numbered apart from the other instructions, so the set takes (splits x
-// offsets) bits, linear in the text.
-class Visited {
+// The rules a search is inside: each context is a call made from another
+// context, numbered as the search first makes it (context 0 is none).
+class Contexts {
  public:
-  Visited(std::size_t splits, std::size_t offsets) : offsets_(offsets), bits_((splits * offsets + 63) / 64, 0) {}
-  // Whether (split, at) was entered before; enters it.
-  bool enter(std::size_t split, std::size_t at) noexcept {
-    const std::size_t key = split * offsets_ + at;
-    std::uint64_t& word = bits_[key / 64];
-    const std::uint64_t bit = std::uint64_t{1} << (key % 64);
-    const bool seen = (word & bit) != 0;
-    word |= bit;
-    return seen;
+  // The context of the call at `call` made in `from`.
+  std::uint32_t enter(std::uint32_t from, std::uint32_t call) {
+    const std::uint64_t key = (std::uint64_t{from} << 32) | call;
+    if (2 * calls_.size() + 2 > ids_.size()) grow();
+    std::size_t i = slot_of(key);
+    for (; ids_[i] != 0; i = (i + 1) & (ids_.size() - 1)) {
+      if (key_of(ids_[i]) == key) return ids_[i];
+    }
+    ids_[i] = static_cast<std::uint32_t>(calls_.size());
+    calls_.push_back({from, call});
+    return ids_[i];
+  }
+  // The context a return from `context` goes back to, and the call's
+  // instruction.
+  std::pair<std::uint32_t, std::uint32_t> leave(std::uint32_t context) const noexcept {
+    return {calls_[context].from, calls_[context].call};
   }
 
  private:
-  std::size_t offsets_;
-  std::vector<std::uint64_t> bits_;
+  struct Call {
+    std::uint32_t from;
+    std::uint32_t call;
+  };
+  std::uint64_t key_of(std::uint32_t id) const noexcept {
+    return (std::uint64_t{calls_[id].from} << 32) | calls_[id].call;
+  }
+  std::size_t slot_of(std::uint64_t key) const noexcept {
+    std::uint64_t h = key * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 31;
+    return static_cast<std::size_t>(h) & (ids_.size() - 1);
+  }
+  void grow() {
+    ids_.assign(std::max<std::size_t>(256, 2 * ids_.size()), 0);
+    for (std::uint32_t id = 1; id < calls_.size(); ++id) {
+      std::size_t i = slot_of(key_of(id));
+      while (ids_[i] != 0) i = (i + 1) & (ids_.size() - 1);
+      ids_[i] = id;
+    }
+  }
+  std::vector<Call> calls_{{0, 0}};
+  std::vector<std::uint32_t> ids_;  // open addressing over calls_, 0 for an empty slot
+};
+
+// The (context, split, offset) triples a search has entered: a split is
+// tried once at an offset in each context, so a search runs each
+// instruction, as if every rule were written out where it is called, at
+// most a few times at each offset. An open-addressing set: only what was
+// entered takes room.
+class Visited {
+ public:
+  // Whether the triple was entered before; enters it.
+  bool enter(std::uint32_t context, std::uint32_t split, std::size_t at) {
+    const std::uint64_t key = (std::uint64_t{context} << 32) | split;
+    if (2 * (size_ + 1) > slots_.size()) grow();
+    for (std::size_t i = slot_of(key, at);; i = (i + 1) & (slots_.size() - 1)) {
+      Entry& e = slots_[i];
+      if (e.key == kEmpty) {
+        e = {key, at};
+        ++size_;
+        return false;
+      }
+      if (e.key == key && e.at == at) return true;
+    }
+  }
+
+ private:
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+  struct Entry {
+    std::uint64_t key = kEmpty;
+    std::size_t at = 0;
+  };
+  std::size_t slot_of(std::uint64_t key, std::size_t at) const noexcept {
+    std::uint64_t h = key * 0x9E3779B97F4A7C15ULL ^ (static_cast<std::uint64_t>(at) + 0x632BE59BD9B4E019ULL);
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h) & (slots_.size() - 1);
+  }
+  void grow() {
+    std::vector<Entry> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+    old.swap(slots_);
+    size_ = 0;
+    for (const Entry& e : old) {
+      if (e.key == kEmpty) continue;
+      std::size_t i = slot_of(e.key, e.at);
+      while (slots_[i].key != kEmpty) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = e;
+      ++size_;
+    }
+  }
+  std::vector<Entry> slots_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace
@@ -592,13 +862,16 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
     std::uint32_t pc;
     std::size_t at;
     std::size_t captures;
+    std::uint32_t context;
   };
   std::vector<Frame> stack;
   std::vector<TemplateCapture> captures;
   // The kind of each capture's place (none for marks and groups), beside it:
   // the values of numbers are read once the match is known.
   std::vector<std::optional<PlaceKind>> kinds;
-  Visited visited(p.splits, text.size() + 1);
+  Visited visited;
+  Contexts contexts;
+  std::uint32_t context = 0;
   std::uint32_t pc = 0;
   std::size_t at = skip_spacing_units(text, 0);
   std::size_t steps = 0;
@@ -614,7 +887,7 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
     bool ok = true;
     switch (ins.op) {
       case Op::Literal:
-        if (const std::size_t n = literal_length(lowered, at, p.literals[ins.a])) {
+        if (const std::size_t n = literal_length(lowered, at, std::string_view(p.literals).substr(ins.a, ins.b))) {
           at += n;
           ++pc;
         } else {
@@ -675,17 +948,70 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
         ++pc;
         break;
       }
-      case Op::Split:
-        if (visited.enter(ins.c, at)) {
+      case Op::Split: {
+        // A branch that cannot start on the byte here is not tried.
+        const std::uint64_t here = kStartClasses.bit_at(lowered, at);
+        const bool first = (p.split_starts[ins.c][0] & here) != 0;
+        const bool second = (p.split_starts[ins.c][1] & here) != 0;
+        // A split that may go either way, or that a repeat comes back to, is
+        // entered once at an offset in a context; one that may go one way
+        // only leads on to such a split.
+        if (!first && !second) {
           ok = false;
-        } else {
-          stack.push_back({ins.b, at, captures.size()});
-          pc = ins.a;
+          break;
         }
+        if (((first && second) || p.split_loops[ins.c]) && visited.enter(context, ins.c, at)) {
+          ok = false;
+          break;
+        }
+        if (first && second) stack.push_back({ins.b, at, captures.size(), context});
+        pc = first ? ins.a : ins.b;
         break;
+      }
+      case Op::Choose: {
+        // The alternatives that may start on the byte here, tried in order;
+        // a choice with more than one is entered once at an offset in a
+        // context.
+        const std::uint64_t here = kStartClasses.bit_at(lowered, at);
+        const Program::Alternative* alternatives = p.alternatives.data() + ins.a;
+        std::uint32_t next = 0;
+        while (next < ins.b && (alternatives[next].starts & here) == 0) ++next;
+        std::uint32_t last = ins.b;
+        while (last > next && (alternatives[last - 1].starts & here) == 0) --last;
+        if (next == last) {
+          ok = false;
+          break;
+        }
+        if (last - next > 1) {
+          if (visited.enter(context, ins.c, at)) {
+            ok = false;
+            break;
+          }
+          for (std::uint32_t k = last; --k > next;) {
+            if ((alternatives[k].starts & here) != 0) stack.push_back({alternatives[k].pc, at, captures.size(), context});
+          }
+        }
+        pc = alternatives[next].pc;
+        break;
+      }
       case Op::Jump:
         pc = ins.a;
         break;
+      case Op::Call:
+        // A rule that cannot start on the byte here is not entered.
+        if (((std::uint64_t{ins.c} << 32 | ins.b) & kStartClasses.bit_at(lowered, at)) == 0) {
+          ok = false;
+          break;
+        }
+        context = contexts.enter(context, pc);
+        pc = ins.a;
+        break;
+      case Op::Return: {
+        const auto [from, call] = contexts.leave(context);
+        context = from;
+        pc = call + 1;
+        break;
+      }
       case Op::End:
         if (skip_spacing_units(text, at) == text.size()) {
           if (cost != nullptr) cost->steps = steps;
@@ -714,6 +1040,7 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
     kinds.resize(captures.size());
     pc = frame.pc;
     at = frame.at;
+    context = frame.context;
   }
 }
 

@@ -47,9 +47,13 @@
 // problem and frames every grammar, which it names `@main`: what any
 // problem may be dressed in is written once there.
 //
-// Matching runs in time linear in the text (times the size of the grammar):
-// a backtracking search that never enters the same place of the grammar at
-// the same offset twice. Pure once compiled; a compiled template is
+// Each rule is compiled once, and called where it is used, so a template
+// takes room in the size of its grammar's text however often its rules are
+// used. Matching runs in time linear in the text (times the size of the
+// grammar with every rule written out where it is called): a backtracking
+// search that never enters the same branching of the grammar, inside the
+// same calls, at the same offset twice, and that tries no branch that cannot
+// start on the character at hand. Pure once compiled; a compiled template is
 // immutable and may be shared by threads.
 #pragma once
 
@@ -145,7 +149,9 @@ class ProblemTemplate {
   // Whether a "word" place refuses `word` (lower case).
   bool is_stopword(std::string_view word) const noexcept;
 
-  // The number of instructions the grammar compiled to.
+  // The number of instructions the grammar compiles to with every rule
+  // written out where it is called: what bounds a match's steps at each
+  // offset.
   std::size_t size() const noexcept;
 
  private:

@@ -167,6 +167,19 @@ TEST(ProblemTemplate, LongTextsCostLinearTime) {
   }
 }
 
+TEST(ProblemTemplate, ARuleIsCompiledOnceHoweverOftenItIsUsed) {
+  // Each rule uses the one before it twice: written out where they are
+  // used, the rules would take 2^40 instructions.
+  std::string grammar = "p: {@r40}? z\nr0: a\n";
+  for (int i = 1; i <= 40; ++i) grammar += "r" + std::to_string(i) + ": @r" + std::to_string(i - 1) + " @r" + std::to_string(i - 1) + "\n";
+  const ProblemTemplate t = compiled(grammar);
+  EXPECT_GT(t.size(), std::size_t{1} << 40);
+  MatchSteps cost;
+  EXPECT_TRUE(t.match("z", "z", &cost));
+  EXPECT_FALSE(t.match("a a z", "a a z", &cost));
+  EXPECT_LT(cost.steps, 1000u);
+}
+
 TEST(ProblemTemplate, NumbersGetTheirValuesOnceTheMatchIsKnown) {
   // Each number is tried as the first of a pair and as the last; the match
   // kept has the values its own places read.

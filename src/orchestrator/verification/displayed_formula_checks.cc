@@ -36,12 +36,8 @@ constexpr std::string_view kStructuralRejected =
     "Generic public structural check rejected: the candidate does not match the value derived from the public "
     "formula relations.";
 
-// One side of a displayed equation is a short expression.
-constexpr std::size_t kMaxEquationSideBytes = 512;
 // Residual bound of a substituted solution: |r| <= 1e-8 * max(|r|, 1).
 constexpr Closeness kResidualCloseness = relative_closeness(1e-8);
-
-constexpr std::string_view kMinusSign = "\u2212";
 
 // Whether the letter at `at` of a side, right after a number, writes an
 // exponent: "e" or "E", an optional sign and digits that no letter follows
@@ -80,39 +76,15 @@ bool side_reads_whole(std::string_view side, const std::vector<char>& named) noe
   return true;
 }
 
-// The equation a displayed equation states, when both sides around its '='
-// read; `in_parts` is set when a side was read with a number that is not
-// whole. LaTeX's thin space "\," is a blank there ("1\,000" reads 1000).
-std::optional<DisplayedEquation> equation_of(std::string_view shown, const std::vector<char>& named, bool& in_parts) {
+// Whether both sides of a displayed equation are read with their numbers
+// whole (side_reads_whole). LaTeX's thin space "\\," is a blank there
+// ("1\\,000" reads 1000).
+bool sides_read_whole(std::string_view shown, const std::vector<char>& named) {
   const std::string piece = replace_all(shown, "\\,", " ");
   const std::size_t eq = piece.find('=');
-  if (eq == std::string::npos) return std::nullopt;
-  const std::string_view left_side = std::string_view(piece).substr(0, eq);
-  const std::string_view right_side = std::string_view(piece).substr(eq + 1);
-  const std::optional<LetterLinearForm> left = parse_letter_linear_form(left_side);
-  if (!left) return std::nullopt;
-  const std::optional<LetterLinearForm> right = parse_letter_linear_form(right_side);
-  if (!right) return std::nullopt;
-  if (!side_reads_whole(left_side, named) || !side_reads_whole(right_side, named)) {
-    in_parts = true;
-    return std::nullopt;
-  }
-  std::map<char, NumericValue> difference = left->coefficients;
-  for (const auto& [letter, coefficient] : right->coefficients) {
-    const auto it = left->coefficients.find(letter);
-    difference[letter] = (it == left->coefficients.end() ? NumericValue::integer(0) : it->second) - coefficient;
-  }
-  DisplayedEquation equation;
-  equation.constant = left->constant - right->constant;
-  // A coefficient approximately zero is a rounding artefact, not a term;
-  // judged on its exact value, since doubles may cancel a whole coefficient.
-  for (auto& [letter, coefficient] : difference) {
-    if (!is_approximately_zero(coefficient)) {
-      equation.terms.emplace_back(letter, std::move(coefficient));
-    }
-  }
-  if (equation.terms.size() < 2) return std::nullopt;
-  return equation;
+  if (eq == std::string::npos) return false;
+  return side_reads_whole(std::string_view(piece).substr(0, eq), named) &&
+         side_reads_whole(std::string_view(piece).substr(eq + 1), named);
 }
 
 // The letters the answer blanks (or the names asked for) name, lower case,
@@ -269,79 +241,6 @@ std::optional<std::vector<NumericValue>> unique_solution(const std::vector<Displ
 
 }  // namespace
 
-bool is_expression_char(char c) noexcept {
-  switch (c) {
-    case '\t':
-    case ' ':
-    case '(':
-    case ')':
-    case '*':
-    case '+':
-    case '-':
-    case '.':
-    case '/':
-    case '^':
-    case '{':
-    case '}':
-      return true;
-    default:
-      return is_ascii_letter(c) || is_ascii_digit(c);
-  }
-}
-
-bool parse_linear_term(std::string_view term, LetterLinearForm& form) {
-  std::size_t letters = 0;
-  std::size_t letter_at = 0;
-  for (std::size_t i = 0; i < term.size(); ++i) {
-    if (is_ascii_letter(term[i])) {
-      ++letters;
-      letter_at = i;
-    }
-  }
-  if (letters > 1) return false;
-  if (letters == 0) {
-    const std::optional<NumericValue> value = evaluate_arithmetic_value(term);
-    if (!value) return false;
-    form.constant = form.constant + *value;
-    return true;
-  }
-  if (letter_at + 1 != term.size()) return false;
-  std::string_view coefficient_text = term.substr(0, letter_at);
-  while (!coefficient_text.empty() && coefficient_text.back() == '*') coefficient_text.remove_suffix(1);
-  NumericValue coefficient = NumericValue::integer(1);
-  if (coefficient_text == "-") {
-    coefficient = NumericValue::integer(-1);
-  } else if (!coefficient_text.empty() && coefficient_text != "+") {
-    std::optional<NumericValue> value = evaluate_arithmetic_value(coefficient_text);
-    if (!value) return false;
-    coefficient = std::move(*value);
-  }
-  NumericValue& slot = form.coefficients.try_emplace(ascii_lower_char(term[letter_at]), NumericValue::integer(0))
-                           .first->second;
-  slot = slot + coefficient;
-  return true;
-}
-
-std::optional<LetterLinearForm> parse_letter_linear_form(std::string_view text) {
-  std::string copy;
-  copy.reserve(std::min(text.size(), kMaxEquationSideBytes + 1));
-  for (std::size_t i = 0; i < text.size() && copy.size() <= kMaxEquationSideBytes; ++i) {
-    if (text.compare(i, kMinusSign.size(), kMinusSign) == 0) {
-      copy.push_back('-');
-      i += kMinusSign.size() - 1;
-      continue;
-    }
-    const char c = text[i];
-    if (c != '\t' && c != ' ' && c != '$' && c != '{' && c != '}') copy.push_back(c);
-  }
-  if (copy.empty() || copy.size() > kMaxEquationSideBytes) return std::nullopt;
-  LetterLinearForm form;
-  for (std::string_view term : split_signed_terms(copy)) {
-    if (!parse_linear_term(term, form)) return std::nullopt;
-  }
-  return form;
-}
-
 std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& problem,
                                                           const core::ValidatedJson& candidate) {
   // One displayed system, and at most the blanks of its variables.
@@ -352,10 +251,9 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
   core::sort_unique(named);
   std::vector<DisplayedEquation> equations;
   for (const TemplateCapture* shown : read->all("equation")) {
-    bool in_parts = false;
-    std::optional<DisplayedEquation> equation = equation_of(read->text_of(*shown), named, in_parts);
-    if (in_parts) return std::nullopt;
-    if (equation) equations.push_back(std::move(*equation));
+    const DisplayedEquation* equation = TemplateMatch::formula_of<DisplayedEquation>(*shown);
+    if (equation == nullptr || !sides_read_whole(read->text_of(*shown), named)) return std::nullopt;
+    equations.push_back(*equation);
   }
   if (equations.size() < 2 || equations.size() > kMaxExactSystemEquations) return std::nullopt;
   // The system is solved whole, over every letter of its equations, and

@@ -10,44 +10,19 @@
 #include <utility>
 #include <vector>
 
-#include "orchestrator/verification/numeric_value.h"
 #include "orchestrator/verification/generic_decision.h"
+#include "orchestrator/verification/letter_equation.h"
+#include "orchestrator/verification/numeric_value.h"
 
 namespace pellrun::orchestrator {
 
 inline constexpr std::string_view kLinearSystemSolutionCheck = "generic.linear_system_solution";
 inline constexpr std::string_view kPublicStructuralFormulaCheck = "generic.public_structural_formula";
 
-// One side of a displayed equation: lower-case letter to coefficient, plus a
-// constant, each read as a double and exactly (evaluate_arithmetic_value).
-struct LetterLinearForm {
-  std::map<char, NumericValue> coefficients;
-  NumericValue constant = NumericValue::integer(0);
-};
-
-// left - right = 0 over at least two letters, each kept only when its
-// coefficient is non-finite or larger than 1e-9 in size.
-struct DisplayedEquation {
-  std::vector<std::pair<char, NumericValue>> terms;  // ascending by letter
-  NumericValue constant = NumericValue::integer(0);
-};
-
 // A displayed system holds no more equations than this for its exact
 // solution to be sought; a longer one makes the system check not apply
 // (it is no displayed exercise, and the elimination grows with every row).
 inline constexpr std::size_t kMaxExactSystemEquations = 64;
-
-// ASCII letters and digits, tab, blank, ( ) * + - . / ^ { }.
-bool is_expression_char(char c) noexcept;
-
-// Adds one signed term to `form`: a number (arithmetic text) to the constant,
-// or a coefficient followed by exactly one letter, the term's last character
-// ("3/4x", "2*x", "-x"). False for two letters or a letter not last.
-bool parse_linear_term(std::string_view term, LetterLinearForm& form);
-
-// Tabs, blanks, '$' and braces dropped, U+2212 read as '-', 1 to 512 bytes,
-// then split into signed terms read with parse_linear_term.
-std::optional<LetterLinearForm> parse_letter_linear_form(std::string_view text);
 
 // Not applicable when the problem holds two \begin{array}. Otherwise:
 // The displayed system (the body of the first \begin{array}, else the whole

@@ -1022,6 +1022,7 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
             // past the bound of exact numbers is still a value.
             if (!read || read->end != captures[k].end) return std::nullopt;
             captures[k].value = std::move(read->value);
+            captures[k].formula = std::move(read->formula);
           }
           std::erase_if(captures, [](const TemplateCapture& c) { return c.end == kOpen; });
           return TemplateMatch(text, std::move(captures));

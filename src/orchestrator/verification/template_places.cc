@@ -277,14 +277,17 @@ std::optional<std::size_t> equation_side_end(std::string_view text, std::size_t 
   }
 }
 
-std::optional<PlaceRead> read_equation(std::string_view text, std::size_t i) {
+std::optional<PlaceRead> read_equation(std::string_view text, std::size_t i, Build build) {
   const std::optional<std::size_t> left = equation_side_end(text, i);
   if (!left) return std::nullopt;
   const std::size_t eq = skip_blanks(text, *left);
   if (eq >= text.size() || text[eq] != '=') return std::nullopt;
   const std::optional<std::size_t> right = equation_side_end(text, eq + 1);
   if (!right) return std::nullopt;
-  return PlaceRead{*right, std::nullopt};
+  if (build == Build::EndOnly) return PlaceRead{*right, std::nullopt};
+  std::optional<DisplayedEquation> equation = read_displayed_equation(text.substr(i, *right - i));
+  if (!equation) return std::nullopt;
+  return PlaceRead{*right, std::nullopt, std::move(*equation)};
 }
 
 // What the fraction and polynomial readers drop before they read terms.
@@ -471,7 +474,7 @@ std::optional<PlaceRead> read_bare(PlaceKind kind, std::string_view text, std::s
     case PlaceKind::Coordinate:
       return read_coordinate(text, i);
     case PlaceKind::Equation:
-      return read_equation(text, i);
+      return read_equation(text, i, build);
     case PlaceKind::Fraction:
       return read_fraction(text, i);
     case PlaceKind::Polynomial:
@@ -515,6 +518,7 @@ bool value_comes_later(PlaceKind kind) noexcept {
     case PlaceKind::Integer:
     case PlaceKind::Dollars:
     case PlaceKind::Bound:
+    case PlaceKind::Equation:
       return true;
     default:
       return false;

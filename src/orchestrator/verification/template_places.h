@@ -20,6 +20,7 @@
 #include <variant>
 
 #include "orchestrator/verification/fraction_readers.h"
+#include "orchestrator/verification/letter_equation.h"
 #include "orchestrator/verification/linear_form.h"
 #include "orchestrator/verification/numeric_value.h"
 
@@ -50,7 +51,9 @@ enum class PlaceKind : std::uint8_t {
   // formula is the linear form.
   Coordinate,
   // "equation": a displayed linear equation, side = side, each side terms
-  // of a coefficient and one letter or a number, joined by signs; no value.
+  // of a coefficient and one letter or a number, joined by signs; its
+  // formula is the equation, left side less right (read_displayed_equation),
+  // over at least one letter.
   Equation,
   // "fraction": \frac{..}{..} of two linear polynomials in one letter
   // (parse_frac_of_linear_polynomials), no two numbers of which its reader
@@ -85,7 +88,7 @@ std::optional<PlaceKind> place_kind_named(std::string_view name) noexcept;
 // What a formula's place read: a coordinate's linear form in a, h and x, a
 // fraction of two linear polynomials, or a polynomial's terms. The check
 // computes with it, so a formula is read once.
-using PlaceFormula = std::variant<std::monostate, LinearForm, LinearFraction, PolynomialTerms>;
+using PlaceFormula = std::variant<std::monostate, LinearForm, LinearFraction, PolynomialTerms, DisplayedEquation>;
 
 struct PlaceRead {
   PlaceRead(std::size_t end_offset, std::optional<NumericValue> read_value, PlaceFormula read_formula = {})
@@ -101,9 +104,9 @@ struct PlaceRead {
 std::optional<PlaceRead> read_place(PlaceKind kind, std::string_view text, std::size_t at);
 
 // The same reading, but for the kinds whose value_comes_later only where it
-// ends (their value is left empty): a template tries many places while it
-// backtracks and builds the values of the one match it keeps, with
-// read_place at the place's offset.
+// ends (their value and formula are left empty): a template tries many
+// places while it backtracks and builds the values of the one match it
+// keeps, with read_place at the place's offset.
 std::optional<PlaceRead> scan_place(PlaceKind kind, std::string_view text, std::size_t at);
 bool value_comes_later(PlaceKind kind) noexcept;
 

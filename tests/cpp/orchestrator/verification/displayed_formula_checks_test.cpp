@@ -55,6 +55,12 @@ TEST(DisplayedFormulaChecksTest, LinearSystemSolution) {
       {system_problem("2x+3y=7 \\\\ x-y=1", "x = [ANS], y = [ANS], z = [ANS]"), R"({"x":2,"y":1,"z":0})", "none"},
       {system_problem("3 = 3 \\\\ 2x = 4 \\\\ x-y=1", "x = [ANS], y = [ANS]"), R"({"x":2,"y":1})", "none"},
       {system_problem("3/4x+2*y=3.5 \\\\ -x+y=-1", "x = [ANS], y = [ANS]"), R"({"x":2,"y":1})", "pass"},
+      // An equation in one letter is an equation of the system too: with x = 5
+      // the system has no solution, and with x = 2 its one.
+      {"Solve the system of equations: x+y=3, x-y=1, x=5. Give x = [ANS], y = [ANS]", R"({"x":2,"y":1})", "none"},
+      {"Solve the system of equations:\nx+y=3\nx-y=1\nx=5\nx = [ANS], y = [ANS]", R"({"x":2,"y":1})", "none"},
+      {"Solve the system of equations: x+y=3, x-y=1, x=2. Give x = [ANS], y = [ANS]", R"({"x":2,"y":1})", "pass"},
+      {"Solve the system of equations: x+y=3, x-y=1, x=2. Give x = [ANS], y = [ANS]", R"({"x":1,"y":2})", "fail"},
       // Pieces split at commas: a number written with thousands commas would
       // be cut into two, so such a system is not read.
       {system_problem("x+y=1,000 \\\\ x-y=0", "x = [ANS], y = [ANS]"), R"({"x":500,"y":500})", "none"},
@@ -281,9 +287,6 @@ TEST(DisplayedFormulaChecksTest, LetterLinearForms) {
   EXPECT_EQ(doubles(parse_letter_linear_form("$2x \u2212 {3}y$")), (Doubles{{{'x', 2}, {'y', -3}}, 0}));
   EXPECT_FALSE(parse_letter_linear_form("   ").has_value());
   EXPECT_FALSE(parse_letter_linear_form(std::string(513, '1')).has_value());
-  EXPECT_TRUE(is_expression_char('^'));
-  EXPECT_FALSE(is_expression_char('='));
-  EXPECT_FALSE(is_expression_char('&'));
 }
 
 TEST(DisplayedFormulaChecksTest, PublicStructuralFormula) {

@@ -329,11 +329,13 @@ class TemplateCompiler {
       const auto [start, end] = ranges.at(rule);
       std::size_t size = end - start;
       for (const auto& [at, callee] : calls_) {
-        if (at >= start && at < end) size += inlined.at(callee) - 1;
+        if (at < start || at >= end) continue;
+        const std::size_t callee_size = inlined.at(callee) - 1;
+        size = callee_size > SIZE_MAX - size ? SIZE_MAX : size + callee_size;
       }
       inlined.emplace(rule, size);
     }
-    out_.inlined_size = inlined.at(top) + 1;
+    out_.inlined_size = std::min(inlined.at(top), SIZE_MAX - 1) + 1;
     find_starts();
     return ProblemTemplate(std::make_unique<Program>(std::move(out_)));
   }

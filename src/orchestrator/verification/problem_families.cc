@@ -329,6 +329,7 @@ frame_direction: {please|kindly}? read {the|each|this|every}? {problem|question|
   | {each|this} question is worth {one|two|three|four|five|<marks:integer>} {marks|mark|points|point}
   | you {can|may} earn partial credit on this problem | partial credit {is|will be} given
   | {just|only} {the}? {final}? {number|answer|value|result|numbers|answers|values} {,}? {please}?
+  | {please|kindly}? work {it|this|them|these|this one} out {@frame_direction_manner}*
 frame_direction_manner: {,|and|, and}? {carefully|mentally|in your head|by hand|without {using}? a calculator|exactly
     |accurately|neatly|clearly}
   | {,}? taking
@@ -378,6 +379,8 @@ frame_polite_lead: {hello|hi|hey|good morning|good afternoon|good evening|greeti
   | @frame_polite_ask help {me|us}? {with this}? {.|`!`|`?`|:}
   | @frame_polite_ask help {me|us}? {with {this|the following|a|my|the|one} {little|short|quick}? {@topic}* {question
     |problem|exercise|one|homework problem|homework question|task}}? {, please}? {.|`!`|`?`|:}
+  | @frame_polite_ask help {me|us}? with {a|this|one|my} {little|short|quick}? {@topic}* {question|problem} {about|on}
+    {a|an|the|my|our|@owner} {@open}+ {.|`!`|`?`|:}
 frame_polite_tail: {any}? help {would be|is|will be}? {much|greatly|really}? appreciated {`!`|.}?
   | {,}? {thank you|thanks|many thanks|thanks a lot|thanks so much|thanks very much|much appreciated|cheers|thank
     you kindly|with many thanks|with thanks|many many thanks|thanks again|thank you again|big thanks} {so much|very
@@ -447,6 +450,7 @@ frame_story_verb: studying | learning | practising | practicing | revising | rev
   | sitting at | at | in | on | from | working at | sells | sold | selling | runs | running | owns | opened | opens
   | manages | works at | works in | helps out at | volunteers at | asks | asked | tells | told | wonders | wondered
   | rides | rode | is riding | sits on | is sitting on
+  | filling in | fills in | filled in | solving | solves | solved | completing | completes | completed | tackling
 frame_story_prep: in | at | on | for | from | with | during | after | of | near | by | into | onto | to | inside |
     outside
   | before | across | around | behind | beside | over | under | through | throughout | towards | toward | via | against
@@ -469,6 +473,7 @@ frame_source_noun: flashcard | flash card | revision card | card | homework shee
   | homework | handout | notes | lecturer | professor | instructor | coach | app | website | screen | puzzle
   | slide | poster | question sheet | task | textbook exercise | page | friend | classmate | sister | brother
   | mum | mom | dad | father | mother | parent | aunt | uncle | grandmother | grandfather | grandma | grandpa
+  | clue | crossword | riddle | puzzle book | puzzle page | quiz card | problem card
 # Polite ways into a request, for a family's question to take before its
 # verb ("Could you please", "I would be most grateful if you could", "I
 # need"), and who is asked to do it ("Arun, a student in Pune, is asked to",
@@ -576,6 +581,7 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | show each step | show {every|each} step {clearly}?
   | state your {final}? {answer|answers} | {calculator|calculators} {are}? not {allowed|permitted} | non-calculator
   | simplify {your|the} {answer|answers|result} as {much|far} as possible
+  | {enter|give|write|type|input} {a|the|your}? {number|answer|value|numbers|answers|values} only
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
 # "Mrs. Singh asked her students to"); a family puts `asking` before its
@@ -831,14 +837,18 @@ noun_phrase: {@article}? {@open}* {{second|minute|hour} hand}? {{of|on|at|in} {@
 article: a | an | the | this | @owner
 makes: makes | make | completes | complete | does | do | performs | perform | turns | turn | spins | spin
   | goes through | go through | executes | finishes | rotates through | rotate through
+  | {turns|turn|spins|spin|pans|pan|sweeps|sweep|swings|swing|moves|move|passes|pass|revolves|revolve} through
 manner: at a {constant|steady|uniform|fixed} {rate|speed|pace} | steadily | uniformly | at constant speed | constantly
   | slowly | quickly | smoothly | rapidly
 moving: {turning|rotating|spinning|revolving|moving} {@manner}?
 seconds: seconds | second | secs | sec | s
 # The two questions, in either order, each perhaps with its blank.
-asked: {@find_lead}? @question { @joint @question }+ {@ask_end}?
-find_lead: {find|determine|calculate|compute|work out|give|state|express|identify|list|report|write
-  |{could|can|would} you {please}? {tell me|find|give|work out}|i need {to know|to find}?|i want to know} {:}?
+asked: {@find_lead}? @question { @joint @question }+ {@ask_end|@both_blanks}?
+# One blank for each answer, after both questions.
+both_blanks: {:|`=`}? @ans {@answer_unit}? {,|;|and|, and} @ans {@answer_unit}? {.}?
+find_lead: {find|determine|calculate|compute|work out|give|state|express|identify|list|report|write|enter|record
+  |type|input|{could|can|would} you {please}? {tell me|find|give|work out}|i need {to know|to find}?|i want to know
+  |{i|we} {would|'d} like to know} {:}?
   | {@frame_polite_ask}+ {find|determine|calculate|compute|work out|give|state|express|identify|list|tell {me|us}}? {:}?
 joint: {@ask_end}? {,|;}? {and|also|and also|then|and then}? {@find_lead}?
 ask_end: {`?`|.} {{:|`=`}? @ans {@answer_unit}? {.}?}? | {:|`=`}? @ans {@answer_unit}? {.}?
@@ -868,7 +878,8 @@ q: a | an | the | it | its | they | them | their | does | do | will | would | ca
   | this | make | makes | cover | covers | covered | fast | quickly | rapidly | also | answer | your | you | we
   | there | an angle of | complete | while | pass | elapse | around | pan | pans | panning | swing | swings
   | `,` | ( | ) | `-` | {assuming|at} {a|the|this} {constant|steady|uniform|same} {rate|speed}
-  | {the|this|its|their} {=ref {@open}+}
+  | {the|this|its|their} {=ref {@open}+} | @owner {=ref {@open}+}
+  | {the|its} {beam|light beam|light}
 closing: @answer_line | give your answers in degrees per second and seconds {.}? | @hint
 # What a whole turn is.
 hint: {hint|note|remember|recall|reminder} {:|that}? {a|one} {full|complete|whole} {turn|revolution|rotation} is 360
@@ -888,14 +899,14 @@ more_stopwords: minute | minutes | mins | min | hour | hours | hrs | hr | day | 
 constexpr std::string_view kPercentHigherBaseValue = R"grammar(
 percent:
   {@lead_in}* @facts {.|;} @ask
-  | {@lead_in}* @asked_first {.|:} @facts {.}?
+  | {@lead_in}* @asked_first {.|:|`?`} @facts {.}?
   | {@lead_in}* @rise {.|;} @ask_if_priced
   | {@lead_in}* @priced {.|;} @ask_if_risen
   | {@lead_in}* @ask_first
   | @rise_now ; @ask_of_price
 lead_in: @after_change | @went_up {.|;} | @scene_setting , | @scene {.|;}
 scene: {<who:name>|he|she|they|we|i|{a|the} {@open}+} {@open}+
-asked_first: {please|kindly}? {find|determine|calculate|compute|work out} @earlier
+asked_first: @ask_verb @earlier
 after_change: after {a|the} {price}? {change|increase|rise|raise} ,
 went_up: the price {of @object_np}? {has gone up|has risen|has increased|went up|rose|increased|has changed|changed}
   {this @period}? | @seller {has changed|changed|has raised|raised} its @price_word
@@ -920,13 +931,13 @@ priced: {@now_time {,}?}? @priced_thing {now|currently|today|this @period}? @cos
     {@object_np|@ref_np} { @price_tail }*
   | {@now_time {,}?}? @buyer {now|today|this @period}? {bought|buys|purchased} {@object_np|@ref_np} for
     @dollars { @price_tail }*
-  | {@now_time {,}?}? @buyer {wants|needs|likes|sees|found|chose} {@object_np|@ref_np} {priced at|that costs|costing}
-    @dollars { @price_tail }*
+  | {@now_time {,}?}? @buyer {wants|needs|likes|sees|found|chose|{wants|needs|would like|plans|hopes} to buy}
+    {@object_np|@ref_np} {priced at|that costs|costing} @dollars { @price_tail }*
   | {@now_time {,}?}? @seller {now|today|this @period}? {sells|is selling|charges|sold} {@object_np|@ref_np} for
     @dollars { @price_tail }*
   | {@now_time {,}?}? @seller {now|today|this @period}? charges @dollars {for|to} {@object_np|@ref_np|{@open}+}
     { @price_tail }*
-price_tail: each | apiece | now | currently | today | this @period | at present | @per_unit | {at|from} {the|a}
+price_tail: each | apiece | now | currently | today | this @period | at present | @per_unit | {at|from|in} {the|a}
   {@open}+
 # A dollar amount, perhaps marked as which dollars ("A$132", "HK$57.20").
 dollars: {a|au|s|nz|c|ca|hk|us}? <price:dollars>
@@ -953,12 +964,16 @@ seller: <seller:name> | he | she | they | {a|the} {@open}+ | @owner {@open}+
 now_time: this @period | today | now | currently | in <now_year:integer>
 period: year | month | week | season | semester | term | quarter | spring | summer | fall | autumn | winter
 # The rise alone.
-rise: {@now_time {,}?}? {@rising {is|are|was|costs|cost|represents}|that's|it's|that is|this is|it is} {now}?
+rise: {@teller}? {@now_time {,}?}? {@rising {is|are|was|costs|cost|represents}|that's|it's|that is|this is|it is} {now}?
     <rate:number> percent higher than
   {it was|they were|it did|its price|the price}? @earlier_ref
   | prices in <now_year:integer> are <rate:number> percent higher than in <then_year:integer>
   | in <now_year:integer> {,}? @priced_thing {cost|was|is} <rate:number> percent higher than {it did|it was}?
     {the year before|the previous year|in <then_year:integer>}
+# Who tells the rise: a seller's words of a closed list.
+teller: {the|a} {@open}* {owner|seller|shopkeeper|clerk|salesperson|assistant|manager|dealer|cashier|agent|landlord
+  |vendor} {says|said|explains|explained|notes|noted|mentions|mentioned|tells {her|him|them|me|us}|told {her|him
+  |them|me|us}} {that}?
 rising: this | that | it | this price | that price | the new price | the current price | the price | its price
   | the price {of @object_np|of @ref_np} | this @period 's price {of @object_np|of @ref_np}? | @object_np | @ref_np
   | {@object_np|@ref_np} 's price | prices
@@ -1037,7 +1052,7 @@ more_stopwords: monthly | weekly | yearly | annual | annually | daily | nightly 
 constexpr std::string_view kTrigDoubleAngle = R"grammar(
 double_angle: {@hint}? @body
 body: @data {.|,|;|:|-|–|—}? {then}? @asked
-  | @asked {.|,|;|:}? {given that|given|if|where|when|with|for which|using} @facts {.}?
+  | @asked {.|,|;|:}? {given that|given|if|where|when|with|for which|using} @facts {.|`?`}?
   | @asked {.|:}? {@given}? @facts {.}?
   | {@find|evaluate} {using {the}? @frame_method}? {,}? {given|if|where} {that}? @facts {:|,} @asked
 hint: {use|using|recall} the {double-angle}? {identities|identity|formulas|formula} @identity
@@ -1045,7 +1060,8 @@ hint: {use|using|recall} the {double-angle}? {identities|identity|formulas|formu
 identity: {`\`}?sin(2a) `=` 2 {`\`}?sin(a) {`\`}?cos(a) | {`\`}?cos(2a) `=` {`\`}?cos^2(a) - {`\`}?sin^2(a)
   | {`\`}?cos(2a) `=` 1 - 2 {`\`}?sin^2(a) | {`\`}?cos(2a) `=` 2 {`\`}?cos^2(a) - 1
 data: {@given}? @facts | @told @facts
-given: {given|if|let|suppose|assume|knowing|since} {that}? {:}? | it is {given|known} that | {we|you} know that |
+given: {given|if|let|suppose|assume|knowing|since} {that}? {:}?
+  | {use|using|apply|applying} {the|a}? @frame_method {with|given|where|if|for} {that}? | it is {given|known} that | {we|you} know that |
     {we|you} are {given|told}
     that | you are given that | {let|suppose|assume} a {be|is} an angle @such
   | {given that|if|suppose|suppose that|assume that}? a is an angle @such | {for|consider|take} {an|the} angle a @such
@@ -1085,8 +1101,10 @@ q: @frame_polite_ask | @frame_task_intro | @item | `,` | . | : | ; | `?` | `=` |
   | {he|she|they|<who:name>} {asks|asked|wants|needs|must|has to|have to} {the class|his class|her class|the
     students|you|us|them}? {to}? | {for|to} {him|her|them} | ( {enter|write|give|answer}? {one of}? i , ii , iii {,}?
     or iv ) | {required|to find|find|wanted|needed} : | {using|use|with|by} {the|a}? @frame_method {,}? | to
-  | exactly | exact
+  | exactly | exact | {asks|asked|wants|tells|told} {him|her|them|you|us|me} {for|to}?
 closing: @answer_line | @blanks {.}?
+  | {enter|give|write|list} the {four}? values {,}? {then|and then|followed by} the quadrant {as a roman numeral|in
+    roman numerals}? {.}?
 )grammar";
 
 // cos(a theta) + cos(b theta) = 0 on 0 <= theta < 2 pi, with whole
@@ -1157,6 +1175,7 @@ w: @frame_polite_ask | @frame_task_intro | @inequality_who_does | `,` | . | : | 
     |negative infinity} for negative infinity | both conditions must hold {at the same time|simultaneously}? | is a
   | {answer|solution|answers|interval} {:|`=`} @ans | @ans | @frame_where | {a|an|the} {@open}+ {leads to|gives|yields
     |results in|produces}
+  | describe | describing | @remark | help {him|her|them}
 inequality_who_does: {@frame_story_who|a student|the teacher|the tutor} {is solving|are
     solving|solve|solves|solved|wrote|writes|gave|gives|set|sets|has|got|is given|was given|is working on|works
     on|worked

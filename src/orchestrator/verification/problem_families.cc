@@ -297,6 +297,7 @@ frame_board: gcse | igcse | vce | hsc | waec | neco | jamb | cbse | icse | isc |
   | scotland | scottish | wales | welsh | england | english | uk | us | usa | american | british | indian | hong kong
   | jamaica | caribbean | philippines | pakistan | bangladesh | sri lanka | nepal | uganda | tanzania | zambia
   | zimbabwe | texas | california | new york | florida
+  | moodle | canvas | schoology | edmodo | gradescope | mathspace | myopenmath | wileyplus | google classroom
 frame_sheet_rule: {`-`|`=`|`_`|`*`|`~`} {`-`|`=`|`_`|`*`|`~`} {`-`|`=`|`_`|`*`|`~`} {`-`|`=`|`_`|`*`|`~`}*
 # Directions that ask nothing beyond the problem.
 frame_directions: {directions|instructions|instruction|note|notes|task|hint|reminder|tip} {:|-|–|—} {@frame_direction
@@ -330,6 +331,7 @@ frame_direction: {please|kindly}? read {the|each|this|every}? {problem|question|
   | you {can|may} earn partial credit on this problem | partial credit {is|will be} given
   | {just|only} {the}? {final}? {number|answer|value|result|numbers|answers|values} {,}? {please}?
   | {please|kindly}? work {it|this|them|these|this one} out {@frame_direction_manner}*
+  | check {your|the}? {answer|answers|work|working|result|solution}?
 frame_direction_manner: {,|and|, and}? {carefully|mentally|in your head|by hand|without {using}? a calculator|exactly
     |accurately|neatly|clearly}
   | {,}? taking
@@ -702,6 +704,8 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
   | {tutor|tutor's|teacher's|teacher} {note|notes|tip|hint} {:|-|–|—|.} {try this one on your own first {.|`!`}}?
   | {homework|assignment|worksheet|quiz}? due {monday|tuesday|wednesday|thursday|friday|saturday|sunday|tomorrow
     |today|next week|this week|next class} {.|:|`!`}
+  | {my|our} {son|daughter|child|kid|student|friend|brother|sister} has {this|a} {@topic|physics|science|maths|math
+    |chemistry}* {homework}? {question|problem} {and {we are|we're} {both}? stuck}? {.|`!`}
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
   | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click
     {check answer|submit|check}
@@ -880,7 +884,7 @@ q: a | an | the | it | its | they | them | their | does | do | will | would | ca
   | `,` | ( | ) | `-` | {assuming|at} {a|the|this} {constant|steady|uniform|same} {rate|speed}
   | {the|this|its|their} {=ref {@open}+} | @owner {=ref {@open}+}
   | {the|its} {beam|light beam|light}
-closing: @answer_line | give your answers in degrees per second and seconds {.}? | @hint
+closing: @answer_line | give your answers in degrees per second and seconds {.}? | @hint | give both answers {.}?
 # What a whole turn is.
 hint: {hint|note|remember|recall|reminder} {:|that}? {a|one} {full|complete|whole} {turn|revolution|rotation} is 360
   degrees {.}?
@@ -959,7 +963,7 @@ per_unit: {per|a|an|each|every} {=per_unit month|week|night|year|hour|person|vis
 # "a day" name it "da").
 unit_adj: {=per_unit month}ly | {=per_unit week}ly | {=per_unit year}ly | {=per_unit hour}ly | {=per_unit night}ly
   | {=per_unit da}ily | {=per_unit annual}
-buyer: <buyer:name> | he | she | they | we | i | {a|the} {customer|buyer|shopper|family|student|teacher}
+buyer: {@honorific}? <buyer:name> | he | she | they | we | i | {a|the} {customer|buyer|shopper|family|student|teacher}
 seller: <seller:name> | he | she | they | {a|the} {@open}+ | @owner {@open}+
 now_time: this @period | today | now | currently | in <now_year:integer>
 period: year | month | week | season | semester | term | quarter | spring | summer | fall | autumn | winter
@@ -996,7 +1000,7 @@ when_words: last @period | {a|an|one|two|three|four|five|six|seven|eight|nine|te
   | originally | before {the|a|its} {@open}+ | at {the|a} {@open}+ | this time last year
 periods: years | year | months | month | weeks | week | seasons | season | semesters | semester | terms | term
 # The question.
-ask: @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {.|`?`}?
+ask: @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {@frame_direction_manner}* {.|`?`}?
   | what {was|were} {the|its} @price_word {of @ref_np}? @when `?` {find it|find this price|find that price} {.}?
 ask_verb: {please|kindly}? {find|determine|calculate|compute|work out|find out}
   | {@frame_polite_ask}+ {find|determine|calculate|compute|work out|tell {me|us}}
@@ -1068,6 +1072,8 @@ given: {given|if|let|suppose|assume|knowing|since} {that}? {:}?
   | {the|an}? angle a {satisfies|has|is such that|with} | for
 told: {@frame_story_setting ,}? @frame_story_who {tells|told|reminds|reminded|shows|showed} {the class|the students|us
     |them|him|her|you|me|everyone|<who:name>} that
+  | {@frame_story_setting ,}? @frame_story_who {gives|gave|hands|handed} {the class|the students|us|them|him|her|you|me
+    |everyone|<who:name>}
   | {<who:name>|he|she|they|you|@frame_story_who {@frame_story_aside}?} {is told|are told|was told|were told|knows
     |know|is given|are given|was given|learns|learned|has found|found} that
 such: such that | with | where | for which | satisfying
@@ -1175,7 +1181,9 @@ w: @frame_polite_ask | @frame_task_intro | @inequality_who_does | `,` | . | : | 
     |negative infinity} for negative infinity | both conditions must hold {at the same time|simultaneously}? | is a
   | {answer|solution|answers|interval} {:|`=`} @ans | @ans | @frame_where | {a|an|the} {@open}+ {leads to|gives|yields
     |results in|produces}
-  | describe | describing | @remark | help {him|her|them}
+  | describe | describing | help {him|her|them} | {show|include} {all|all of|all of your|all your|your|the}? {work|working
+    |steps|reasoning|method} {clearly|below|fully}? | explain {your|the}? {answer|reasoning|steps} | check {your|the}?
+    {answer|work|solution}
 inequality_who_does: {@frame_story_who|a student|the teacher|the tutor} {is solving|are
     solving|solve|solves|solved|wrote|writes|gave|gives|set|sets|has|got|is given|was given|is working on|works
     on|worked
@@ -1185,7 +1193,7 @@ each: solve each inequality | solve each of the inequalities | solve {the|these|
 # The bounds of inequalities solved each are joined by "and".
 bounds_joined: @bound { , @bound }* {, and|and} @bound
 bounds: @bound { {,|and|, and|and also}? @bound }+
-bound: x {`\leq`|≤|`<=`} <bound:bound> {@mark}?
+bound: x {`\leq`|`\le`|≤|`<=`} <bound:bound> {@mark}?
 notation: {in|using} interval notation | as an interval | in interval form
 one_set: {write|give|express|state|present|enter} {the|your|its}? {final}? {answer|solution|solution set|result}
   {of the compound {inequality|statement}}? @notation

@@ -1193,7 +1193,7 @@ each: solve each inequality | solve each of the inequalities | solve {the|these|
 # The bounds of inequalities solved each are joined by "and".
 bounds_joined: @bound { , @bound }* {, and|and} @bound
 bounds: @bound { {,|and|, and|and also}? @bound }+
-bound: x {`\leq`|`\le`|≤|`<=`} <bound:bound> {@mark}?
+bound: x {`\leq`|≤|`<=`} <bound:bound> {@mark}?
 notation: {in|using} interval notation | as an interval | in interval form
 one_set: {write|give|express|state|present|enter} {the|your|its}? {final}? {answer|solution|solution set|result}
   {of the compound {inequality|statement}}? @notation

@@ -45,6 +45,7 @@ label:
   | {problem|question|exercise|task|item|#} {0|1|2|3|4|5|6|7|8|9}+<label_letter:variable> {.|:|)|-}?
   | {section|unit|lesson|chapter} <label_number:number> {{,}? {@topic}+}? {homework|practice|review|quiz|classwork
     |exercises|problems}? {.|:|-|–|—|,}?
+  | {question|problem|exercise|item|task} <label_number:integer> of <label_number:integer> {.|:|-|–|—}?
 roman: i | ii | iii | iv | v | vi | vii | viii | ix | x
   | xi | xii
 title: {@topic { {,|&|-|and|of|the|with|in}? @topic }*} {problem|problems|question|exercise|exercises|practice
@@ -238,6 +239,7 @@ frame_lead: @frame_sheet_heading | @frame_sheet_rule | @frame_directions | @fram
     {.|;|:} | @frame_source_says
   | @frame_story_setting , | @frame_task_note | @frame_tag | @frame_label | @frame_discourse | @frame_hint
   | @frame_time_allowed
+  | @frame_speaker | @vocative
 frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame_polite_tail | @frame_directions
   | @frame_hint
 frame_sheet_heading: {{from|for|in|on} {the|a|an|this|@owner}?}? @frame_sheet_item {
@@ -424,6 +426,7 @@ frame_story_does: {@frame_story_be}? @frame_story_verb {@frame_np}? { @frame_sto
     |review|go over} @frame_np { @frame_story_prep @frame_np }* {@frame_story_when}?
   | {would|will} be {most|very|so|really|ever so}? grateful {for {the|an|your|any|some} {answer|help|solution}
     {to this|with this|to this one|with this one}?}?
+  | @frame_story_be {a|an} {@open}+ {{,}? {who is}? @frame_story_verb {@frame_np}? { @frame_story_prep @frame_np }*}?
 # A noun phrase of a story: open words after a determiner, names, or a few
 # words that need none.
 frame_np: {the|a|an|this|that|these|those|@owner|some|one|today's} {@open}+ | <who:name> {<who:name>}*
@@ -776,6 +779,12 @@ ask_plain: a | an | the | please | kindly | you | your | me | us | i | we | my |
   | this | these | that | what | which | how | pls | plz | someone | anyone | somebody | explain | get | try | trying
   | u
   | i {would|'d} be {very|most|ever so|really}? grateful if you {could|would} | {could|would} you be so kind as to
+# ---- Who speaks and to whom: a speaker's label ("Teacher:") and the
+# people addressed ("Class,", "Everyone,"), before a problem or inside its
+# question; and an asker's own modesty ("Silly question, but").
+frame_speaker: {teacher|tutor|instructor|professor|lecturer|student|pupil|mum|mom|dad|coach|parent} {:|-|–|—}
+  | {dumb|silly|stupid|quick|simple|easy|basic|newbie|noob} question {,}? {but|:|-|–|—}
+vocative: {class|everyone|students|kids|children|guys|folks|team|boys and girls|pupils|learners|all} {,|:}
 )grammar";
 
 // ---------------------------------------------------------------- numeric phrases
@@ -785,7 +794,7 @@ ask_plain: a | an | the | please | kindly | you | your | me | us | i | we | my |
 // to work it out or who asks it ("Using the order of operations,",
 // "Without a calculator,", "The sign asks:"); after it, its answer lines.
 constexpr std::string_view kPublicArithmetic = R"grammar(
-arithmetic: {what is x `?`}? {@how {,|:|—|–|-}?}? what is <value:arithmetic> {`?`}?
+arithmetic: {what is x `?`}? {@how {,|:|—|–|-}?}? what is <value:arithmetic> {`?`}*
 how: {using|use|following|follow|by|with|applying|apply} {the}? {order of operations|pemdas|bodmas|bidmas}
   | without {using}? a calculator | mentally | in your head | by hand
   | {<who:name>|he|she|they|you|{the|a|@owner} {teacher|tutor|sign|board|card|quiz|worksheet|book|textbook}}
@@ -804,7 +813,8 @@ more_stopwords: binary | octal | hexadecimal | hex | decimal | decimals | base |
 // seconds to turn 180 degrees, asked in either order: the check reads their
 // order from where each is asked (`per_second`, `half_turn`).
 constexpr std::string_view kRotationRate = R"grammar(
-rotation: {@hint}? {@scene {.|;}}? {@label_words :}? @statement {@setting}? {@while}? {.|;|:|,} @asked
+rotation: {@hint}? {@scene {.|;}}? {@label_words :}? {given that|since}? @statement {@setting}? {@while}? {.|;|:|,}
+  @asked
 statement:
   {consider|take} {=object @noun_phrase} {that|which} @makes {one|a|1} complete revolution every <period:number>
     @seconds
@@ -847,7 +857,7 @@ manner: at a {constant|steady|uniform|fixed} {rate|speed|pace} | steadily | unif
 moving: {turning|rotating|spinning|revolving|moving} {@manner}?
 seconds: seconds | second | secs | sec | s
 # The two questions, in either order, each perhaps with its blank.
-asked: {@find_lead}? @question { @joint @question }+ {@ask_end|@both_blanks}?
+asked: {@vocative}? {@find_lead}? @question { @joint @question }+ {@ask_end|@both_blanks}?
 # One blank for each answer, after both questions.
 both_blanks: {:|`=`}? @ans {@answer_unit}? {,|;|and|, and} @ans {@answer_unit}? {.}?
 find_lead: {find|determine|calculate|compute|work out|give|state|express|identify|list|report|write|enter|record
@@ -907,6 +917,7 @@ percent:
   | {@lead_in}* @rise {.|;} @ask_if_priced
   | {@lead_in}* @priced {.|;} @ask_if_risen
   | {@lead_in}* @ask_first
+  | {@lead_in}* {given that|since} @facts , @ask
   | @rise_now ; @ask_of_price
 lead_in: @after_change | @went_up {.|;} | @scene_setting , | @scene {.|;}
 scene: {<who:name>|he|she|they|we|i|{a|the} {@open}+} {@open}+
@@ -1000,7 +1011,7 @@ when_words: last @period | {a|an|one|two|three|four|five|six|seven|eight|nine|te
   | originally | before {the|a|its} {@open}+ | at {the|a} {@open}+ | this time last year
 periods: years | year | months | month | weeks | week | seasons | season | semesters | semester | terms | term
 # The question.
-ask: @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {@frame_direction_manner}* {.|`?`}?
+ask: {@vocative}? @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {@frame_direction_manner}* {.|`?`}?
   | what {was|were} {the|its} @price_word {of @ref_np}? @when `?` {find it|find this price|find that price} {.}?
 ask_verb: {please|kindly}? {find|determine|calculate|compute|work out|find out}
   | {@frame_polite_ask}+ {find|determine|calculate|compute|work out|tell {me|us}}
@@ -1064,7 +1075,7 @@ hint: {use|using|recall} the {double-angle}? {identities|identity|formulas|formu
 identity: {`\`}?sin(2a) `=` 2 {`\`}?sin(a) {`\`}?cos(a) | {`\`}?cos(2a) `=` {`\`}?cos^2(a) - {`\`}?sin^2(a)
   | {`\`}?cos(2a) `=` 1 - 2 {`\`}?sin^2(a) | {`\`}?cos(2a) `=` 2 {`\`}?cos^2(a) - 1
 data: {@given}? @facts | @told @facts
-given: {given|if|let|suppose|assume|knowing|since} {that}? {:}?
+given: {given|if|let|suppose|assume|knowing|since} {that}? {:}? | {we|you} are {given|told} | {we|you} know
   | {use|using|apply|applying} {the|a}? @frame_method {with|given|where|if|for} {that}? | it is {given|known} that | {we|you} know that |
     {we|you} are {given|told}
     that | you are given that | {let|suppose|assume} a {be|is} an angle @such
@@ -1097,7 +1108,7 @@ double: {the angle|angle|the terminal side of|the terminal side of the angle}? 2
 qq: of | in | which | what | where | that | the | angle | lies | lie | is | does | will | terminates | terminate
   | terminal | side | located | falls | fall | containing | contains | for | it | its
 # The words a request may use around the values it asks.
-q: @frame_polite_ask | @frame_task_intro | @item | `,` | . | : | ; | `?` | `=` | @ans | and | then | also
+q: @frame_polite_ask | @frame_task_intro | @vocative | @item | `,` | . | : | ; | `?` | `=` | @ans | and | then | also
   | finally | next | hence | as well as | and then | and also | together with | find | finding | determine | calculate
   | compute | evaluate | work out | obtain | give | state | write | write down | identify | name | say | tell | list
   | enter | record | show | deduce | decide | what | what are | what is | which | are | is | the | values | value
@@ -1125,9 +1136,10 @@ cos_sum: {@hint}? {@w}* @equation {@w}* @interval {@w}* | {@hint}? {@w}* @interv
 hint: {hint :}? {use|apply|factor the left side {with|using}|factor the left-hand side {with|using}|rewrite the sum
   {with|using}} {a|the} @identity {.|:}
   | where does {a|the} sum of two cosines {cross|equal} zero `?`
+  | by {writing|expressing|rewriting|factoring} the {left side|left-hand side|sum} {as a product}? ,
 identity: {sum-to-product|sum to product} {identity|identities|formula|formulas}
 # The words a request may use around the equation and its interval.
-w: @frame_polite_ask | @frame_task_intro | `,` | . | : | ; | `?` | ( | ) | and | then | and then | also
+w: @frame_polite_ask | @frame_task_intro | @vocative | `,` | . | : | ; | `?` | ( | ) | and | then | and then | also
   | solve | solving | find | finding | determine | give | giving | list | listing | calculate | compute | work out
   | obtain | state | write | enter | identify | record | express | what are | what is
   | all | every | each | all of | of | the | its | their | this | that | these | real | exact | solution set
@@ -1167,7 +1179,7 @@ compound: {@each {.|,|;}}? {@w}* @named {@w}* @bounds {@after}* {@w}* | {@w}* @b
 # each inequality:") does not make inequalities one.
 named: compound inequality | compound statement | inequality system | solve {the|this|the following} inequality
 # The words a request may use around the bounds.
-w: @frame_polite_ask | @frame_task_intro | @inequality_who_does | `,` | . | : | ; | `?` | - | – | — | and | then | and then | also
+w: @frame_polite_ask | @frame_task_intro | @vocative | @inequality_who_does | `,` | . | : | ; | `?` | - | – | — | and | then | and then | also
   | finally | solve | solving | find | determine | write | writing | give | giving | state | stating | express
   | expressing | present | presenting | enter | type | represent | representing | identify | record | obtain | work out
   | put | the | this | that | a | an | its | it | your | his | her | their | my | our | final | compound | inequality

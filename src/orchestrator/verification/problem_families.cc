@@ -343,6 +343,7 @@ frame_direction_manner: {,|and|, and}? {carefully|mentally|in your head|by hand|
     {work|working|steps} | step by step | {,}? {in|using} any {way|order|method} {you like}?
   | {,}? giving reasons | {,}? with reasons | {,}? {and}? {explaining|justifying} {your|each}? {answer|answers|steps
     |step|reasoning}
+  | {,}? {and}? showing {all|all of}? {your|the}? {method|reasoning|calculations|workings|steps clearly|working clearly}
 # Courtesies around a problem.
 frame_polite_lead: {hello|hi|hey|good morning|good afternoon|good evening|greetings|hiya|howdy} {,}? {professor|prof
     |doctor|dr|coach|sir|madam|miss|guys|folks|team|class|all|everyone|there|teacher|tutor|friends} {`!`|.|,}
@@ -796,7 +797,7 @@ vocative: {class|everyone|students|kids|children|guys|folks|team|boys and girls|
 constexpr std::string_view kPublicArithmetic = R"grammar(
 arithmetic: {what is x `?`}? {@how {,|:|—|–|-}?}? what is <value:arithmetic> {`?`}*
 how: {using|use|following|follow|by|with|applying|apply} {the}? {order of operations|pemdas|bodmas|bidmas}
-  | without {using}? a calculator | mentally | in your head | by hand
+  | without {using}? a calculator | mentally | in your head | by hand | {can|could|would} you {please}? tell {me|us}
   | {<who:name>|he|she|they|you|{the|a|@owner} {teacher|tutor|sign|board|card|quiz|worksheet|book|textbook}}
     {has to answer this|have to answer this|must answer this|needs to answer this|asks|asked|reads|says|wants to know}
 closing: @answer_line | @blanks | {a|ans} : @blanks
@@ -813,7 +814,7 @@ more_stopwords: binary | octal | hexadecimal | hex | decimal | decimals | base |
 // seconds to turn 180 degrees, asked in either order: the check reads their
 // order from where each is asked (`per_second`, `half_turn`).
 constexpr std::string_view kRotationRate = R"grammar(
-rotation: {@hint}? {@scene {.|;}}? {@label_words :}? {given that|since}? @statement {@setting}? {@while}? {.|;|:|,}
+rotation: {@hint}? {@scene {.|;}}? {@label_words :}? {given that|since|suppose|suppose that}? @statement {@setting}? {@while}? {.|;|:|,}
   @asked
 statement:
   {consider|take} {=object @noun_phrase} {that|which} @makes {one|a|1} complete revolution every <period:number>
@@ -847,6 +848,8 @@ subject: {=object @noun_phrase} | {@article}? {@open}+ {has|with} {a|an|the} {=o
     |winds|switches on|turns on|pushes} {=object @noun_phrase} {that|which|as it}
   | {@article}? {@open}+ {runs|pedals|walks|works|turns|spins|pushes|winds|cranks} {,}? so that {its|his|her|their|the}
     {=object @noun_phrase}
+  | {@article}? {@open}+ {turns|spins|pushes|winds|cranks|rotates|drives|powers|sets} {=object @noun_phrase} {turning}? {,}?
+    so that it
 noun_phrase: {@article}? {@open}* {{second|minute|hour} hand}? {{of|on|at|in} {@article}? {@open}+}?
 article: a | an | the | this | @owner
 makes: makes | make | completes | complete | does | do | performs | perform | turns | turn | spins | spin
@@ -883,7 +886,7 @@ degrees: degrees | degree | ° | `^\circ` | `^{\circ}` | deg
 # The words a question may use besides its anchors; the object it asks
 # about is the one stated (`ref`).
 q: a | an | the | it | its | they | them | their | does | do | will | would | can | is | are | be | how | many
-  | much | what | which | through | by | in | on | at | to | of | for | find | determine | calculate | compute
+  | much | far | what | which | through | by | in | on | at | to | of | for | find | determine | calculate | compute
   | give | state | write | work | out | number | amount | angle | rate | speed | measure | size | value | turn
   | turns | turned | turning | rotate | rotates | rotated | rotating | rotation | rotational | spin | spins
   | spun | spinning | sweep | sweeps | swept | sweeping | move | moves | moved | moving | travel | travels
@@ -1013,6 +1016,7 @@ periods: years | year | months | month | weeks | week | seasons | season | semes
 # The question.
 ask: {@vocative}? @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {@frame_direction_manner}* {.|`?`}?
   | what {was|were} {the|its} @price_word {of @ref_np}? @when `?` {find it|find this price|find that price} {.}?
+  | what {was|were} @earlier_price `?` {find it|find this price|find that price} {.}?
 ask_verb: {please|kindly}? {find|determine|calculate|compute|work out|find out}
   | {@frame_polite_ask}+ {find|determine|calculate|compute|work out|tell {me|us}}
   | i would be grateful if you could {find|work out} | {could|can|would} you {please}? {find|work out}
@@ -1075,7 +1079,7 @@ hint: {use|using|recall} the {double-angle}? {identities|identity|formulas|formu
 identity: {`\`}?sin(2a) `=` 2 {`\`}?sin(a) {`\`}?cos(a) | {`\`}?cos(2a) `=` {`\`}?cos^2(a) - {`\`}?sin^2(a)
   | {`\`}?cos(2a) `=` 1 - 2 {`\`}?sin^2(a) | {`\`}?cos(2a) `=` 2 {`\`}?cos^2(a) - 1
 data: {@given}? @facts | @told @facts
-given: {given|if|let|suppose|assume|knowing|since} {that}? {:}? | {we|you} are {given|told} | {we|you} know
+given: {given|if|let|suppose|assume|knowing|since|with} {that}? {:}? | {we|you} are {given|told} | {we|you} know
   | {use|using|apply|applying} {the|a}? @frame_method {with|given|where|if|for} {that}? | it is {given|known} that | {we|you} know that |
     {we|you} are {given|told}
     that | you are given that | {let|suppose|assume} a {be|is} an angle @such
@@ -1108,7 +1112,7 @@ double: {the angle|angle|the terminal side of|the terminal side of the angle}? 2
 qq: of | in | which | what | where | that | the | angle | lies | lie | is | does | will | terminates | terminate
   | terminal | side | located | falls | fall | containing | contains | for | it | its
 # The words a request may use around the values it asks.
-q: @frame_polite_ask | @frame_task_intro | @vocative | @item | `,` | . | : | ; | `?` | `=` | @ans | and | then | also
+q: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner | @item | `,` | . | : | ; | `?` | `=` | @ans | and | then | also
   | finally | next | hence | as well as | and then | and also | together with | find | finding | determine | calculate
   | compute | evaluate | work out | obtain | give | state | write | write down | identify | name | say | tell | list
   | enter | record | show | deduce | decide | what | what are | what is | which | are | is | the | values | value
@@ -1139,7 +1143,7 @@ hint: {hint :}? {use|apply|factor the left side {with|using}|factor the left-han
   | by {writing|expressing|rewriting|factoring} the {left side|left-hand side|sum} {as a product}? ,
 identity: {sum-to-product|sum to product} {identity|identities|formula|formulas}
 # The words a request may use around the equation and its interval.
-w: @frame_polite_ask | @frame_task_intro | @vocative | `,` | . | : | ; | `?` | ( | ) | and | then | and then | also
+w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner | `,` | . | : | ; | `?` | ( | ) | and | then | and then | also
   | solve | solving | find | finding | determine | give | giving | list | listing | calculate | compute | work out
   | obtain | state | write | enter | identify | record | express | what are | what is
   | all | every | each | all of | of | the | its | their | this | that | these | real | exact | solution set
@@ -1179,7 +1183,8 @@ compound: {@each {.|,|;}}? {@w}* @named {@w}* @bounds {@after}* {@w}* | {@w}* @b
 # each inequality:") does not make inequalities one.
 named: compound inequality | compound statement | inequality system | solve {the|this|the following} inequality
 # The words a request may use around the bounds.
-w: @frame_polite_ask | @frame_task_intro | @vocative | @inequality_who_does | `,` | . | : | ; | `?` | - | – | — | and | then | and then | also
+w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner
+  | @inequality_who_does | `,` | . | : | ; | `?` | - | – | — | and | then | and then | also
   | finally | solve | solving | find | determine | write | writing | give | giving | state | stating | express
   | expressing | present | presenting | enter | type | represent | representing | identify | record | obtain | work out
   | put | the | this | that | a | an | its | it | your | his | her | their | my | our | final | compound | inequality
@@ -1193,7 +1198,7 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @inequality_who_does | `,
     |negative infinity} for negative infinity | both conditions must hold {at the same time|simultaneously}? | is a
   | {answer|solution|answers|interval} {:|`=`} @ans | @ans | @frame_where | {a|an|the} {@open}+ {leads to|gives|yields
     |results in|produces}
-  | describe | describing | help {him|her|them} | {show|include} {all|all of|all of your|all your|your|the}? {work|working
+  | describe | describing | help {him|her|them} | {all|every} {real}? {x|numbers x|values of x|x-values} | {show|include} {all|all of|all of your|all your|your|the}? {work|working
     |steps|reasoning|method} {clearly|below|fully}? | explain {your|the}? {answer|reasoning|steps} | check {your|the}?
     {answer|work|solution}
 inequality_who_does: {@frame_story_who|a student|the teacher|the tutor} {is solving|are

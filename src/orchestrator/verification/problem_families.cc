@@ -344,6 +344,7 @@ frame_direction_manner: {,|and|, and}? {carefully|mentally|in your head|by hand|
   | {,}? giving reasons | {,}? with reasons | {,}? {and}? {explaining|justifying} {your|each}? {answer|answers|steps
     |step|reasoning}
   | {,}? {and}? showing {all|all of}? {your|the}? {method|reasoning|calculations|workings|steps clearly|working clearly}
+  | {,}? giving exact {values|answers|value|answer} | {,}? giving {your|the} {answer|answers|values} exactly
 # Courtesies around a problem.
 frame_polite_lead: {hello|hi|hey|good morning|good afternoon|good evening|greetings|hiya|howdy} {,}? {professor|prof
     |doctor|dr|coach|sir|madam|miss|guys|folks|team|class|all|everyone|there|teacher|tutor|friends} {`!`|.|,}
@@ -499,6 +500,7 @@ frame_polite_ask: how {do|can|should|would|could} {i|we|you} | {can|could|would|
   | @frame_story_who {wants|needs|would like|wanted|needed|is trying|was trying|has been asked|was asked|is asked} {to
     know|to find|to work out|to figure out|to calculate}? | {<who:name>|he|she|they|the student|the students|the class}
     {wants|needs|would like|wanted|needed}
+  | would you mind helping {me|us} {to}?
 frame_task_intro: {@frame_story_setting ,}? @frame_story_who {asks|asked|tells|told|wants|wanted|gets|got|has|had|sets
     |set|challenges|challenged|invites|invited} {the class|the students|the pupils|us|them|him|her|you|me|everyone|his
     class|her class|his students|her students|<who:name>} to
@@ -798,8 +800,11 @@ constexpr std::string_view kPublicArithmetic = R"grammar(
 arithmetic: {what is x `?`}? {@how {,|:|—|–|-}?}? what is <value:arithmetic> {`?`}*
 how: {using|use|following|follow|by|with|applying|apply} {the}? {order of operations|pemdas|bodmas|bidmas}
   | without {using}? a calculator | mentally | in your head | by hand | {can|could|would} you {please}? tell {me|us}
+  | would you mind telling {me|us}
   | {<who:name>|he|she|they|you|{the|a|@owner} {teacher|tutor|sign|board|card|quiz|worksheet|book|textbook}}
     {has to answer this|have to answer this|must answer this|needs to answer this|asks|asked|reads|says|wants to know}
+  | {the|a|@owner} {son|daughter|child|friend|brother|sister|mum|mom|dad|father|mother|grandson|granddaughter
+    |student|pupil|classmate} {asks|asked} {her|him|me|us|them|the class}
 closing: @answer_line | @blanks | {a|ans} : @blanks
 # Words that would set another number system, another reading of the signs
 # or another form of the answer in a story or heading around the question.

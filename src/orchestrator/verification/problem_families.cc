@@ -819,8 +819,8 @@ more_stopwords: binary | octal | hexadecimal | hex | decimal | decimals | base |
 // seconds to turn 180 degrees, asked in either order: the check reads their
 // order from where each is asked (`per_second`, `half_turn`).
 constexpr std::string_view kRotationRate = R"grammar(
-rotation: {@hint}? {@scene {.|;}}? {@label_words :}? {given that|since|suppose|suppose that}? @statement {@setting}? {@while}? {.|;|:|,}
-  @asked
+rotation: {@hint}? {@scene {.|;}}? {@label_words :}? {given that|since|suppose|suppose that}? @statement {@setting}?
+  {@while}? {, @moving}? {.|;|:|,} @asked
 statement:
   {consider|take} {=object @noun_phrase} {that|which} @makes {one|a|1} complete revolution every <period:number>
     @seconds
@@ -1203,7 +1203,7 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner
     |negative infinity} for negative infinity | both conditions must hold {at the same time|simultaneously}? | is a
   | {answer|solution|answers|interval} {:|`=`} @ans | @ans | @frame_where | {a|an|the} {@open}+ {leads to|gives|yields
     |results in|produces}
-  | describe | describing | help {him|her|them} | {all|every} {real}? {x|numbers x|values of x|x-values} | {show|include} {all|all of|all of your|all your|your|the}? {work|working
+  | describe | describing | describes | represents | help {him|her|them} | {all|every} {real}? {x|numbers x|values of x|x-values} | {show|include} {all|all of|all of your|all your|your|the}? {work|working
     |steps|reasoning|method} {clearly|below|fully}? | explain {your|the}? {answer|reasoning|steps} | check {your|the}?
     {answer|work|solution}
 inequality_who_does: {@frame_story_who|a student|the teacher|the tutor} {is solving|are

@@ -807,12 +807,15 @@ how: {using|use|following|follow|by|with|applying|apply} {the}? {order of operat
     |student|pupil|classmate} {asks|asked} {her|him|me|us|them|the class}
 closing: @answer_line | @blanks | {a|ans} : @blanks
 # Words that would set another number system, another reading of the signs
-# or another form of the answer in a story or heading around the question.
+# (another order of operations) or another form of the answer in a story or
+# heading around the question.
 more_stopwords: binary | octal | hexadecimal | hex | decimal | decimals | base | bases | modular | modulo | mod | clock
   | ternary | duodecimal | roman | numeral | numerals | notation | scientific | significant | figures | digit | digits
   | places | precision | integer | integers | division | floor | ceiling | remainder | remainders | truncate
   | truncated | fraction | fractions | percentages | percents | reciprocal | reciprocals | inverse | opposite
   | negative | absolute | units | unit | metric | imperial | convert | converting | converted | conversion
+  | left-to-right | right-to-left | left | right | reverse | reversed | backwards | backward | precedence
+  | rule | rules
 )grammar";
 
 // One complete revolution in N seconds; the degrees turned per second and the

@@ -1267,6 +1267,9 @@ TEST(ProblemFamilies, TheseVoicesLeaveWordsThatChangeTheAnswerToTheModelVerifier
   expect_rows({
       {"Work it out in binary: what is 101 + 11?",
        "112", "none"},
+      // A story whose one word sets another order of operations.
+      {"Sam is using a left-to-right calculator. What is 2 + 3*4?", "14", "none"},
+      {"I am a parent with a right-to-left calculator. What is 2 + 3*4?", "14", "none"},
       {"Teacher: Class, what is 7 + 3*3? Round to the nearest ten.",
        "16", "none"},
       {"A water wheel turns through two complete revolutions every 40 seconds. Find the number of degrees it "

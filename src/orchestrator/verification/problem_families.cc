@@ -590,6 +590,10 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | state your {final}? {answer|answers} | {calculator|calculators} {are}? not {allowed|permitted} | non-calculator
   | simplify {your|the} {answer|answers|result} as {much|far} as possible
   | {enter|give|write|type|input} {a|the|your}? {number|answer|value|numbers|answers|values} only
+  | {do not|don't} include {the}? {units|unit|dollar sign|dollar signs|degree sign|degree symbol} {in {your|the}
+    {answer|answers}}? | no units {needed|required|necessary} | {type|enter|give|write} only the {number|numbers
+    |value|values} | answer with a number | {enter|give} a {numerical|numeric} {answer|value} | show all {work|working
+    |your work} for full {credit|marks}
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
 # "Mrs. Singh asked her students to"); a family puts `asking` before its

@@ -853,6 +853,7 @@ label_words: @open {@open}?
 setting: {at|in|on|during|under|for|inside|near|by} {@article}? {@open}+
 scene: {@setting ,}? {<who:name>|he|she|they|we|i|{a|the} {@open}+} {@open}+
 subject: {=object @noun_phrase} | {@article}? {@open}+ {has|with} {a|an|the} {=object @noun_phrase} that
+  | {@article}? {@open}+ {has|with|owns} {a|an|the} {@open}+ whose {=object @noun_phrase}
   | {@frame_story_who {watch|watches|watched|see|sees|saw|notice|notices|noticed|observe|observes|observed|look at
     |looks at|film|films|filmed}}? {@article}? {@open}+ whose {=object @noun_phrase}
   | @frame_story_who {watch|watches|watched|see|sees|saw|notice|notices|noticed|observe|observes|observed|look at|looks
@@ -907,7 +908,7 @@ q: a | an | the | it | its | they | them | their | does | do | will | would | ca
   | this | make | makes | cover | covers | covered | fast | quickly | rapidly | also | answer | your | you | we
   | there | an angle of | complete | while | pass | elapse | around | pan | pans | panning | swing | swings
   | `,` | ( | ) | `-` | {assuming|at} {a|the|this} {constant|steady|uniform|same} {rate|speed}
-  | {the|this|its|their} {=ref {@open}+} | @owner {=ref {@open}+}
+  | {the|this|its|their} {=ref {@open}+} | @owner {=ref {@open}+} | {the|its} {=ref {second|minute|hour} hand}
   | {the|its} {beam|light beam|light}
 closing: @answer_line | give your answers in degrees per second and seconds {.}? | @hint | give both answers {.}?
 # What a whole turn is.
@@ -935,6 +936,7 @@ percent:
   | {@lead_in}* {given that|since} @facts , @ask
   | @rise_now ; @ask_of_price
 lead_in: @after_change | @went_up {.|;} | @scene_setting , | @scene {.|;}
+  | @frame_story_who {notices|noticed|sees|saw|reads|read|learns|learned|finds|found|hears|heard|knows} that
 scene: {<who:name>|he|she|they|we|i|{a|the} {@open}+} {@open}+
 asked_first: @ask_verb @earlier
 after_change: after {a|the} {price}? {change|increase|rise|raise} ,
@@ -1158,7 +1160,8 @@ identity: {sum-to-product|sum to product} {identity|identities|formula|formulas}
 w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner | `,` | . | : | ; | `?` | ( | ) | and | then | and then | also
   | solve | solving | find | finding | determine | give | giving | list | listing | calculate | compute | work out
   | obtain | state | write | enter | identify | record | express | what are | what is
-  | all | every | each | all of | of | the | its | their | this | that | these | real | exact | solution set
+  | all | every | each | all of | of | the | its | their | this | that | these | real | exact | help {him|her|them}
+  | solution set
   | solution | solutions | root | roots | zero | zeros | zeroes | value | values | angle | angles | @theta | radians
   | equation | trigonometric | trig | cosine | {that|which} {satisfy|satisfies|lie|lies} | satisfying | lying
   | for which | such that | for | on | over | in | with | where | when | given | if | within | interval | range

@@ -1137,6 +1137,7 @@ q: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
     students|you|us|them}? {to}? | {for|to} {him|her|them} | ( {enter|write|give|answer}? {one of}? i , ii , iii {,}?
     or iv ) | {required|to find|find|wanted|needed} : | {using|use|with|by} {the|a}? @frame_method {,}? | to
   | exactly | exact | {asks|asked|wants|tells|told} {him|her|them|you|us|me} {for|to}?
+  | {use|using} {it|this|that|this value|that value|them|these} {to}?
 closing: @answer_line | @blanks {.}?
   | {enter|give|write|list} the {four}? values {,}? {then|and then|followed by} the quadrant {as a roman numeral|in
     roman numerals}? {.}?
@@ -1213,9 +1214,10 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner
     |negative infinity} for negative infinity | both conditions must hold {at the same time|simultaneously}? | is a
   | {answer|solution|answers|interval} {:|`=`} @ans | @ans | @frame_where | {a|an|the} {@open}+ {leads to|gives|yields
     |results in|produces}
-  | describe | describing | describes | represents | help {him|her|them} | {all|every} {real}? {x|numbers x|values of x|x-values} | {show|include} {all|all of|all of your|all your|your|the}? {work|working
-    |steps|reasoning|method} {clearly|below|fully}? | explain {your|the}? {answer|reasoning|steps} | check {your|the}?
-    {answer|work|solution}
+  | describe | describing | describes | represents | {what|which} {values of x|x-values|real numbers x} | satisfy
+  | satisfies | help {him|her|them} | {all|every} {real}? {x|numbers x|values of x|x-values}
+  | {show|include} {all|all of|all of your|all your|your|the}? {work|working|steps|reasoning|method} {clearly|below
+    |fully}? | explain {your|the}? {answer|reasoning|steps} | check {your|the}? {answer|work|solution}
 inequality_who_does: {@frame_story_who|a student|the teacher|the tutor} {is solving|are
     solving|solve|solves|solved|wrote|writes|gave|gives|set|sets|has|got|is given|was given|is working on|works
     on|worked

@@ -1258,6 +1258,37 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsDecideInMoreVoices) {
        R"("(-infinity, 4]")", "pass"},
       {"Solve the compound inequality x ≤ 5 and x ≤ 2. Show your steps and write the answer in interval notation.",
        R"("(-infinity, 2]")", "pass"},
+      // A clock's hand, a rate said after the period, what someone notices, a value used for the next.
+      {"Mia's grandfather has an old clock whose second hand makes one complete revolution every 60 seconds. How "
+       "many degrees does the second hand turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[6, 30]", "pass"},
+      {"A wheel makes one complete revolution every 30 seconds, turning at a constant rate. How many degrees "
+       "does it turn per second, and how many seconds does it take to turn 180 degrees? Do not include units.",
+       "[15, 12]", "fail"},
+      {"Suppose a carousel makes one complete revolution every 32 seconds. How far, in degrees, does it turn "
+       "each second? How long, in seconds, does it take to turn 180 degrees?",
+       "[11.25, 16]", "pass"},
+      {"Sofia notices that a bike helmet costs $39 now, which is 30 percent higher than last year's price. Find "
+       "last year's price.",
+       "30", "pass"},
+      {"A carton of eggs is now $4.20, which is 40 percent higher than last year's price. What was last year's "
+       "price? Find it. Type only the number.",
+       "3.2", "fail"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a) and use it to find sin(2a), cos(2a) and tan(2a), giving "
+       "exact values. What quadrant is 2a in?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"Would you mind helping me solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π?",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Sofia must solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π. Help her find all the solutions.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]", "fail"},
+      {"What values of x satisfy the compound inequality x ≤ 3 and x ≤ 8?",
+       R"("(-infinity, 3]")", "pass"},
+      {"The compound inequality x ≤ 3 and x ≤ 8 describes which interval?",
+       R"("(-infinity, 8]")", "fail"},
+      {"Would you mind telling me: what is 14*3 - 2?",
+       "40", "pass"},
+      {"Priya runs a bakery in Leeds. Her daughter asks her: what is 12*4 - 8?",
+       "40", "pass"},
   });
 }
 
@@ -1309,6 +1340,18 @@ TEST(ProblemFamilies, TheseVoicesLeaveWordsThatChangeTheAnswerToTheModelVerifier
       {"Leo is stuck on his algebra homework: solve the compound inequality x ≤ 12 and x ≤ 30. Help him write "
        "the answer as an integer.",
        R"("(-infinity, 12]")", "none"},
+      // Another hand of the clock, another unit, another part of the object, whole numbers only.
+      {"Mia's grandfather has an old clock whose second hand makes one complete revolution every 60 seconds. How "
+       "many degrees does the hour hand turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[6, 30]", "none"},
+      {"A kid spins a merry-go-round so that it makes one complete revolution every 6 seconds. How far, in "
+       "meters, does the merry-go-round turn each second? How long, in seconds, does it take to turn 180 degrees?",
+       "[60, 3]", "none"},
+      {"Sofia notices that a bike helmet costs $39 now, which is 30 percent higher than last year's price. Find "
+       "last year's price of the strap.",
+       "30", "none"},
+      {"What integer values of x satisfy the compound inequality x ≤ 3 and x ≤ 8?",
+       R"("(-infinity, 3]")", "none"},
   });
 }
 

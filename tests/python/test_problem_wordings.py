@@ -151,6 +151,13 @@ DECIDED = [
      ["-5", "5", "6"], [["5", "-5", "6"]]),
     ("hey so f(x)=x^3-x+1 is evaluated at f({\\color{blue}2}) with horner's method, what are the steps? [ANS] [ANS] "
      "[ANS] [ANS]", ["1", "2", "3", "7"], [["1", "2", "3", "8"]]),
+    # A speaker and the class addressed, a seller's words, both blanks after both questions in the order asked.
+    ("Teacher: Class, with sin(a)=0.6 and cos(a) < 0, what are cos(a), sin(2a), cos(2a), tan(2a), and the quadrant "
+     "of 2a?", [-0.8, -0.96, 0.28, -3.428571, "IV"], [[-0.8, -0.96, 0.28, -3.428571, "III"]]),
+    ("A ceiling fan makes one complete revolution every 0.4 seconds. Enter the number of seconds it takes to turn 180 "
+     "degrees, then the number of degrees it turns per second: [ANS], [ANS]", [0.2, 900], [[900, 0.2]]),
+    ("Grace wants to buy a cello priced at $575 in a music shop. The shop owner says this is 15 percent higher than "
+     "last year's price. Find last year's price of the cello.", 500, [488.75]),
 ]
 
 # The same families' phrases around words that change the answer: each is
@@ -220,6 +227,9 @@ LEFT = [
     ("Priya rewrote the expression \\frac{7x+14}{x-3} in three different ways. Which of her answers are equivalent "
      "to the original expression? Write the letters. [ANS] A. \\frac{14x+28}{2x-6} B. \\frac{x+2}{x-3} C. "
      "\\frac{-7x-14}{3-x} D. \\frac{7x+14}{x+3}", "AC"),
+    ("Grace wants to buy a cello priced at $575 in a music shop. The shop owner says this is 15 percent higher than "
+     "last month's price. Find last year's price of the cello.", 500),
+    ("Work it out in binary: what is 101 + 11?", 112),
 ]
 
 

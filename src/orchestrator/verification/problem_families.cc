@@ -45,6 +45,7 @@ label:
   | {problem|question|exercise|task|item|#} {0|1|2|3|4|5|6|7|8|9}+<label_letter:variable> {.|:|)|-}?
   | {section|unit|lesson|chapter} <label_number:number> {{,}? {@topic}+}? {homework|practice|review|quiz|classwork
     |exercises|problems}? {.|:|-|–|—|,}?
+  | {question|problem|exercise|item|task} <label_number:integer> of <label_number:integer> {.|:|-|–|—}?
 roman: i | ii | iii | iv | v | vi | vii | viii | ix | x
   | xi | xii
 title: {@topic { {,|&|-|and|of|the|with|in}? @topic }*} {problem|problems|question|exercise|exercises|practice
@@ -238,6 +239,7 @@ frame_lead: @frame_sheet_heading | @frame_sheet_rule | @frame_directions | @fram
     {.|;|:} | @frame_source_says
   | @frame_story_setting , | @frame_task_note | @frame_tag | @frame_label | @frame_discourse | @frame_hint
   | @frame_time_allowed
+  | @frame_speaker | @vocative
 frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame_polite_tail | @frame_directions
   | @frame_hint
 frame_sheet_heading: {{from|for|in|on} {the|a|an|this|@owner}?}? @frame_sheet_item {
@@ -297,6 +299,7 @@ frame_board: gcse | igcse | vce | hsc | waec | neco | jamb | cbse | icse | isc |
   | scotland | scottish | wales | welsh | england | english | uk | us | usa | american | british | indian | hong kong
   | jamaica | caribbean | philippines | pakistan | bangladesh | sri lanka | nepal | uganda | tanzania | zambia
   | zimbabwe | texas | california | new york | florida
+  | moodle | canvas | schoology | edmodo | gradescope | mathspace | myopenmath | wileyplus | google classroom
 frame_sheet_rule: {`-`|`=`|`_`|`*`|`~`} {`-`|`=`|`_`|`*`|`~`} {`-`|`=`|`_`|`*`|`~`} {`-`|`=`|`_`|`*`|`~`}*
 # Directions that ask nothing beyond the problem.
 frame_directions: {directions|instructions|instruction|note|notes|task|hint|reminder|tip} {:|-|–|—} {@frame_direction
@@ -329,6 +332,8 @@ frame_direction: {please|kindly}? read {the|each|this|every}? {problem|question|
   | {each|this} question is worth {one|two|three|four|five|<marks:integer>} {marks|mark|points|point}
   | you {can|may} earn partial credit on this problem | partial credit {is|will be} given
   | {just|only} {the}? {final}? {number|answer|value|result|numbers|answers|values} {,}? {please}?
+  | {please|kindly}? work {it|this|them|these|this one} out {@frame_direction_manner}*
+  | check {your|the}? {answer|answers|work|working|result|solution}?
 frame_direction_manner: {,|and|, and}? {carefully|mentally|in your head|by hand|without {using}? a calculator|exactly
     |accurately|neatly|clearly}
   | {,}? taking
@@ -338,6 +343,8 @@ frame_direction_manner: {,|and|, and}? {carefully|mentally|in your head|by hand|
     {work|working|steps} | step by step | {,}? {in|using} any {way|order|method} {you like}?
   | {,}? giving reasons | {,}? with reasons | {,}? {and}? {explaining|justifying} {your|each}? {answer|answers|steps
     |step|reasoning}
+  | {,}? {and}? showing {all|all of}? {your|the}? {method|reasoning|calculations|workings|steps clearly|working clearly}
+  | {,}? giving exact {values|answers|value|answer} | {,}? giving {your|the} {answer|answers|values} exactly
 # Courtesies around a problem.
 frame_polite_lead: {hello|hi|hey|good morning|good afternoon|good evening|greetings|hiya|howdy} {,}? {professor|prof
     |doctor|dr|coach|sir|madam|miss|guys|folks|team|class|all|everyone|there|teacher|tutor|friends} {`!`|.|,}
@@ -378,6 +385,8 @@ frame_polite_lead: {hello|hi|hey|good morning|good afternoon|good evening|greeti
   | @frame_polite_ask help {me|us}? {with this}? {.|`!`|`?`|:}
   | @frame_polite_ask help {me|us}? {with {this|the following|a|my|the|one} {little|short|quick}? {@topic}* {question
     |problem|exercise|one|homework problem|homework question|task}}? {, please}? {.|`!`|`?`|:}
+  | @frame_polite_ask help {me|us}? with {a|this|one|my} {little|short|quick}? {@topic}* {question|problem} {about|on}
+    {a|an|the|my|our|@owner} {@open}+ {.|`!`|`?`|:}
 frame_polite_tail: {any}? help {would be|is|will be}? {much|greatly|really}? appreciated {`!`|.}?
   | {,}? {thank you|thanks|many thanks|thanks a lot|thanks so much|thanks very much|much appreciated|cheers|thank
     you kindly|with many thanks|with thanks|many many thanks|thanks again|thank you again|big thanks} {so much|very
@@ -419,6 +428,7 @@ frame_story_does: {@frame_story_be}? @frame_story_verb {@frame_np}? { @frame_sto
     |review|go over} @frame_np { @frame_story_prep @frame_np }* {@frame_story_when}?
   | {would|will} be {most|very|so|really|ever so}? grateful {for {the|an|your|any|some} {answer|help|solution}
     {to this|with this|to this one|with this one}?}?
+  | @frame_story_be {a|an} {@open}+ {{,}? {who is}? @frame_story_verb {@frame_np}? { @frame_story_prep @frame_np }*}?
 # A noun phrase of a story: open words after a determiner, names, or a few
 # words that need none.
 frame_np: {the|a|an|this|that|these|those|@owner|some|one|today's} {@open}+ | <who:name> {<who:name>}*
@@ -447,6 +457,7 @@ frame_story_verb: studying | learning | practising | practicing | revising | rev
   | sitting at | at | in | on | from | working at | sells | sold | selling | runs | running | owns | opened | opens
   | manages | works at | works in | helps out at | volunteers at | asks | asked | tells | told | wonders | wondered
   | rides | rode | is riding | sits on | is sitting on
+  | filling in | fills in | filled in | solving | solves | solved | completing | completes | completed | tackling
 frame_story_prep: in | at | on | for | from | with | during | after | of | near | by | into | onto | to | inside |
     outside
   | before | across | around | behind | beside | over | under | through | throughout | towards | toward | via | against
@@ -469,6 +480,7 @@ frame_source_noun: flashcard | flash card | revision card | card | homework shee
   | homework | handout | notes | lecturer | professor | instructor | coach | app | website | screen | puzzle
   | slide | poster | question sheet | task | textbook exercise | page | friend | classmate | sister | brother
   | mum | mom | dad | father | mother | parent | aunt | uncle | grandmother | grandfather | grandma | grandpa
+  | clue | crossword | riddle | puzzle book | puzzle page | quiz card | problem card
 # Polite ways into a request, for a family's question to take before its
 # verb ("Could you please", "I would be most grateful if you could", "I
 # need"), and who is asked to do it ("Arun, a student in Pune, is asked to",
@@ -488,6 +500,7 @@ frame_polite_ask: how {do|can|should|would|could} {i|we|you} | {can|could|would|
   | @frame_story_who {wants|needs|would like|wanted|needed|is trying|was trying|has been asked|was asked|is asked} {to
     know|to find|to work out|to figure out|to calculate}? | {<who:name>|he|she|they|the student|the students|the class}
     {wants|needs|would like|wanted|needed}
+  | would you mind helping {me|us} {to}?
 frame_task_intro: {@frame_story_setting ,}? @frame_story_who {asks|asked|tells|told|wants|wanted|gets|got|has|had|sets
     |set|challenges|challenged|invites|invited} {the class|the students|the pupils|us|them|him|her|you|me|everyone|his
     class|her class|his students|her students|<who:name>} to
@@ -576,6 +589,11 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | show each step | show {every|each} step {clearly}?
   | state your {final}? {answer|answers} | {calculator|calculators} {are}? not {allowed|permitted} | non-calculator
   | simplify {your|the} {answer|answers|result} as {much|far} as possible
+  | {enter|give|write|type|input} {a|the|your}? {number|answer|value|numbers|answers|values} only
+  | {do not|don't} include {the}? {units|unit|dollar sign|dollar signs|degree sign|degree symbol} {in {your|the}
+    {answer|answers}}? | no units {needed|required|necessary} | {type|enter|give|write} only the {number|numbers
+    |value|values} | answer with a number | {enter|give} a {numerical|numeric} {answer|value} | show all {work|working
+    |your work} for full {credit|marks}
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
 # "Mrs. Singh asked her students to"); a family puts `asking` before its
@@ -696,6 +714,8 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
   | {tutor|tutor's|teacher's|teacher} {note|notes|tip|hint} {:|-|–|—|.} {try this one on your own first {.|`!`}}?
   | {homework|assignment|worksheet|quiz}? due {monday|tuesday|wednesday|thursday|friday|saturday|sunday|tomorrow
     |today|next week|this week|next class} {.|:|`!`}
+  | {my|our} {son|daughter|child|kid|student|friend|brother|sister} has {this|a} {@topic|physics|science|maths|math
+    |chemistry}* {homework}? {question|problem} {and {we are|we're} {both}? stuck}? {.|`!`}
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
   | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click
     {check answer|submit|check}
@@ -766,6 +786,12 @@ ask_plain: a | an | the | please | kindly | you | your | me | us | i | we | my |
   | this | these | that | what | which | how | pls | plz | someone | anyone | somebody | explain | get | try | trying
   | u
   | i {would|'d} be {very|most|ever so|really}? grateful if you {could|would} | {could|would} you be so kind as to
+# ---- Who speaks and to whom: a speaker's label ("Teacher:") and the
+# people addressed ("Class,", "Everyone,"), before a problem or inside its
+# question; and an asker's own modesty ("Silly question, but").
+frame_speaker: {teacher|tutor|instructor|professor|lecturer|student|pupil|mum|mom|dad|coach|parent} {:|-|–|—}
+  | {dumb|silly|stupid|quick|simple|easy|basic|newbie|noob} question {,}? {but|:|-|–|—}
+vocative: {class|everyone|students|kids|children|guys|folks|team|boys and girls|pupils|learners|all} {,|:}
 )grammar";
 
 // ---------------------------------------------------------------- numeric phrases
@@ -775,26 +801,33 @@ ask_plain: a | an | the | please | kindly | you | your | me | us | i | we | my |
 // to work it out or who asks it ("Using the order of operations,",
 // "Without a calculator,", "The sign asks:"); after it, its answer lines.
 constexpr std::string_view kPublicArithmetic = R"grammar(
-arithmetic: {what is x `?`}? {@how {,|:|—|–|-}?}? what is <value:arithmetic> {`?`}?
+arithmetic: {what is x `?`}? {@how {,|:|—|–|-}?}? what is <value:arithmetic> {`?`}*
 how: {using|use|following|follow|by|with|applying|apply} {the}? {order of operations|pemdas|bodmas|bidmas}
-  | without {using}? a calculator | mentally | in your head | by hand
+  | without {using}? a calculator | mentally | in your head | by hand | {can|could|would} you {please}? tell {me|us}
+  | would you mind telling {me|us}
   | {<who:name>|he|she|they|you|{the|a|@owner} {teacher|tutor|sign|board|card|quiz|worksheet|book|textbook}}
     {has to answer this|have to answer this|must answer this|needs to answer this|asks|asked|reads|says|wants to know}
+  | {the|a|@owner} {son|daughter|child|friend|brother|sister|mum|mom|dad|father|mother|grandson|granddaughter
+    |student|pupil|classmate} {asks|asked} {her|him|me|us|them|the class}
 closing: @answer_line | @blanks | {a|ans} : @blanks
 # Words that would set another number system, another reading of the signs
-# or another form of the answer in a story or heading around the question.
+# (another order of operations) or another form of the answer in a story or
+# heading around the question.
 more_stopwords: binary | octal | hexadecimal | hex | decimal | decimals | base | bases | modular | modulo | mod | clock
   | ternary | duodecimal | roman | numeral | numerals | notation | scientific | significant | figures | digit | digits
   | places | precision | integer | integers | division | floor | ceiling | remainder | remainders | truncate
   | truncated | fraction | fractions | percentages | percents | reciprocal | reciprocals | inverse | opposite
   | negative | absolute | units | unit | metric | imperial | convert | converting | converted | conversion
+  | left-to-right | right-to-left | left | right | reverse | reversed | backwards | backward | precedence
+  | rule | rules
 )grammar";
 
 // One complete revolution in N seconds; the degrees turned per second and the
 // seconds to turn 180 degrees, asked in either order: the check reads their
 // order from where each is asked (`per_second`, `half_turn`).
 constexpr std::string_view kRotationRate = R"grammar(
-rotation: {@hint}? {@scene {.|;}}? {@label_words :}? @statement {@setting}? {@while}? {.|;|:|,} @asked
+rotation: {@hint}? {@scene {.|;}}? {@label_words :}? {given that|since|suppose|suppose that}? @statement {@setting}?
+  {@while}? {, @moving}? {.|;|:|,} @asked
 statement:
   {consider|take} {=object @noun_phrase} {that|which} @makes {one|a|1} complete revolution every <period:number>
     @seconds
@@ -820,6 +853,7 @@ label_words: @open {@open}?
 setting: {at|in|on|during|under|for|inside|near|by} {@article}? {@open}+
 scene: {@setting ,}? {<who:name>|he|she|they|we|i|{a|the} {@open}+} {@open}+
 subject: {=object @noun_phrase} | {@article}? {@open}+ {has|with} {a|an|the} {=object @noun_phrase} that
+  | {@article}? {@open}+ {has|with|owns} {a|an|the} {@open}+ whose {=object @noun_phrase}
   | {@frame_story_who {watch|watches|watched|see|sees|saw|notice|notices|noticed|observe|observes|observed|look at
     |looks at|film|films|filmed}}? {@article}? {@open}+ whose {=object @noun_phrase}
   | @frame_story_who {watch|watches|watched|see|sees|saw|notice|notices|noticed|observe|observes|observed|look at|looks
@@ -827,18 +861,24 @@ subject: {=object @noun_phrase} | {@article}? {@open}+ {has|with} {a|an|the} {=o
     |winds|switches on|turns on|pushes} {=object @noun_phrase} {that|which|as it}
   | {@article}? {@open}+ {runs|pedals|walks|works|turns|spins|pushes|winds|cranks} {,}? so that {its|his|her|their|the}
     {=object @noun_phrase}
+  | {@article}? {@open}+ {turns|spins|pushes|winds|cranks|rotates|drives|powers|sets} {=object @noun_phrase} {turning}? {,}?
+    so that it
 noun_phrase: {@article}? {@open}* {{second|minute|hour} hand}? {{of|on|at|in} {@article}? {@open}+}?
 article: a | an | the | this | @owner
 makes: makes | make | completes | complete | does | do | performs | perform | turns | turn | spins | spin
   | goes through | go through | executes | finishes | rotates through | rotate through
+  | {turns|turn|spins|spin|pans|pan|sweeps|sweep|swings|swing|moves|move|passes|pass|revolves|revolve} through
 manner: at a {constant|steady|uniform|fixed} {rate|speed|pace} | steadily | uniformly | at constant speed | constantly
   | slowly | quickly | smoothly | rapidly
 moving: {turning|rotating|spinning|revolving|moving} {@manner}?
 seconds: seconds | second | secs | sec | s
 # The two questions, in either order, each perhaps with its blank.
-asked: {@find_lead}? @question { @joint @question }+ {@ask_end}?
-find_lead: {find|determine|calculate|compute|work out|give|state|express|identify|list|report|write
-  |{could|can|would} you {please}? {tell me|find|give|work out}|i need {to know|to find}?|i want to know} {:}?
+asked: {@vocative}? {@find_lead}? @question { @joint @question }+ {@ask_end|@both_blanks}?
+# One blank for each answer, after both questions.
+both_blanks: {:|`=`}? @ans {@answer_unit}? {,|;|and|, and} @ans {@answer_unit}? {.}?
+find_lead: {find|determine|calculate|compute|work out|give|state|express|identify|list|report|write|enter|record
+  |type|input|{could|can|would} you {please}? {tell me|find|give|work out}|i need {to know|to find}?|i want to know
+  |{i|we} {would|'d} like to know} {:}?
   | {@frame_polite_ask}+ {find|determine|calculate|compute|work out|give|state|express|identify|list|tell {me|us}}? {:}?
 joint: {@ask_end}? {,|;}? {and|also|and also|then|and then}? {@find_lead}?
 ask_end: {`?`|.} {{:|`=`}? @ans {@answer_unit}? {.}?}? | {:|`=`}? @ans {@answer_unit}? {.}?
@@ -859,7 +899,7 @@ degrees: degrees | degree | ° | `^\circ` | `^{\circ}` | deg
 # The words a question may use besides its anchors; the object it asks
 # about is the one stated (`ref`).
 q: a | an | the | it | its | they | them | their | does | do | will | would | can | is | are | be | how | many
-  | much | what | which | through | by | in | on | at | to | of | for | find | determine | calculate | compute
+  | much | far | what | which | through | by | in | on | at | to | of | for | find | determine | calculate | compute
   | give | state | write | work | out | number | amount | angle | rate | speed | measure | size | value | turn
   | turns | turned | turning | rotate | rotates | rotated | rotating | rotation | rotational | spin | spins
   | spun | spinning | sweep | sweeps | swept | sweeping | move | moves | moved | moving | travel | travels
@@ -868,8 +908,9 @@ q: a | an | the | it | its | they | them | their | does | do | will | would | ca
   | this | make | makes | cover | covers | covered | fast | quickly | rapidly | also | answer | your | you | we
   | there | an angle of | complete | while | pass | elapse | around | pan | pans | panning | swing | swings
   | `,` | ( | ) | `-` | {assuming|at} {a|the|this} {constant|steady|uniform|same} {rate|speed}
-  | {the|this|its|their} {=ref {@open}+}
-closing: @answer_line | give your answers in degrees per second and seconds {.}? | @hint
+  | {the|this|its|their} {=ref {@open}+} | @owner {=ref {@open}+} | {the|its} {=ref {second|minute|hour} hand}
+  | {the|its} {beam|light beam|light}
+closing: @answer_line | give your answers in degrees per second and seconds {.}? | @hint | give both answers {.}?
 # What a whole turn is.
 hint: {hint|note|remember|recall|reminder} {:|that}? {a|one} {full|complete|whole} {turn|revolution|rotation} is 360
   degrees {.}?
@@ -888,14 +929,16 @@ more_stopwords: minute | minutes | mins | min | hour | hours | hrs | hr | day | 
 constexpr std::string_view kPercentHigherBaseValue = R"grammar(
 percent:
   {@lead_in}* @facts {.|;} @ask
-  | {@lead_in}* @asked_first {.|:} @facts {.}?
+  | {@lead_in}* @asked_first {.|:|`?`} @facts {.}?
   | {@lead_in}* @rise {.|;} @ask_if_priced
   | {@lead_in}* @priced {.|;} @ask_if_risen
   | {@lead_in}* @ask_first
+  | {@lead_in}* {given that|since} @facts , @ask
   | @rise_now ; @ask_of_price
 lead_in: @after_change | @went_up {.|;} | @scene_setting , | @scene {.|;}
+  | @frame_story_who {notices|noticed|sees|saw|reads|read|learns|learned|finds|found|hears|heard|knows} that
 scene: {<who:name>|he|she|they|we|i|{a|the} {@open}+} {@open}+
-asked_first: {please|kindly}? {find|determine|calculate|compute|work out} @earlier
+asked_first: @ask_verb @earlier
 after_change: after {a|the} {price}? {change|increase|rise|raise} ,
 went_up: the price {of @object_np}? {has gone up|has risen|has increased|went up|rose|increased|has changed|changed}
   {this @period}? | @seller {has changed|changed|has raised|raised} its @price_word
@@ -920,13 +963,13 @@ priced: {@now_time {,}?}? @priced_thing {now|currently|today|this @period}? @cos
     {@object_np|@ref_np} { @price_tail }*
   | {@now_time {,}?}? @buyer {now|today|this @period}? {bought|buys|purchased} {@object_np|@ref_np} for
     @dollars { @price_tail }*
-  | {@now_time {,}?}? @buyer {wants|needs|likes|sees|found|chose} {@object_np|@ref_np} {priced at|that costs|costing}
-    @dollars { @price_tail }*
+  | {@now_time {,}?}? @buyer {wants|needs|likes|sees|found|chose|{wants|needs|would like|plans|hopes} to buy}
+    {@object_np|@ref_np} {priced at|that costs|costing} @dollars { @price_tail }*
   | {@now_time {,}?}? @seller {now|today|this @period}? {sells|is selling|charges|sold} {@object_np|@ref_np} for
     @dollars { @price_tail }*
   | {@now_time {,}?}? @seller {now|today|this @period}? charges @dollars {for|to} {@object_np|@ref_np|{@open}+}
     { @price_tail }*
-price_tail: each | apiece | now | currently | today | this @period | at present | @per_unit | {at|from} {the|a}
+price_tail: each | apiece | now | currently | today | this @period | at present | @per_unit | {at|from|in} {the|a}
   {@open}+
 # A dollar amount, perhaps marked as which dollars ("A$132", "HK$57.20").
 dollars: {a|au|s|nz|c|ca|hk|us}? <price:dollars>
@@ -948,17 +991,21 @@ per_unit: {per|a|an|each|every} {=per_unit month|week|night|year|hour|person|vis
 # "a day" name it "da").
 unit_adj: {=per_unit month}ly | {=per_unit week}ly | {=per_unit year}ly | {=per_unit hour}ly | {=per_unit night}ly
   | {=per_unit da}ily | {=per_unit annual}
-buyer: <buyer:name> | he | she | they | we | i | {a|the} {customer|buyer|shopper|family|student|teacher}
+buyer: {@honorific}? <buyer:name> | he | she | they | we | i | {a|the} {customer|buyer|shopper|family|student|teacher}
 seller: <seller:name> | he | she | they | {a|the} {@open}+ | @owner {@open}+
 now_time: this @period | today | now | currently | in <now_year:integer>
 period: year | month | week | season | semester | term | quarter | spring | summer | fall | autumn | winter
 # The rise alone.
-rise: {@now_time {,}?}? {@rising {is|are|was|costs|cost|represents}|that's|it's|that is|this is|it is} {now}?
+rise: {@teller}? {@now_time {,}?}? {@rising {is|are|was|costs|cost|represents}|that's|it's|that is|this is|it is} {now}?
     <rate:number> percent higher than
   {it was|they were|it did|its price|the price}? @earlier_ref
   | prices in <now_year:integer> are <rate:number> percent higher than in <then_year:integer>
   | in <now_year:integer> {,}? @priced_thing {cost|was|is} <rate:number> percent higher than {it did|it was}?
     {the year before|the previous year|in <then_year:integer>}
+# Who tells the rise: a seller's words of a closed list.
+teller: {the|a} {@open}* {owner|seller|shopkeeper|clerk|salesperson|assistant|manager|dealer|cashier|agent|landlord
+  |vendor} {says|said|explains|explained|notes|noted|mentions|mentioned|tells {her|him|them|me|us}|told {her|him
+  |them|me|us}} {that}?
 rising: this | that | it | this price | that price | the new price | the current price | the price | its price
   | the price {of @object_np|of @ref_np} | this @period 's price {of @object_np|of @ref_np}? | @object_np | @ref_np
   | {@object_np|@ref_np} 's price | prices
@@ -981,8 +1028,9 @@ when_words: last @period | {a|an|one|two|three|four|five|six|seven|eight|nine|te
   | originally | before {the|a|its} {@open}+ | at {the|a} {@open}+ | this time last year
 periods: years | year | months | month | weeks | week | seasons | season | semesters | semester | terms | term
 # The question.
-ask: @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {.|`?`}?
+ask: {@vocative}? @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {@frame_direction_manner}* {.|`?`}?
   | what {was|were} {the|its} @price_word {of @ref_np}? @when `?` {find it|find this price|find that price} {.}?
+  | what {was|were} @earlier_price `?` {find it|find this price|find that price} {.}?
 ask_verb: {please|kindly}? {find|determine|calculate|compute|work out|find out}
   | {@frame_polite_ask}+ {find|determine|calculate|compute|work out|tell {me|us}}
   | i would be grateful if you could {find|work out} | {could|can|would} you {please}? {find|work out}
@@ -1037,7 +1085,7 @@ more_stopwords: monthly | weekly | yearly | annual | annually | daily | nightly 
 constexpr std::string_view kTrigDoubleAngle = R"grammar(
 double_angle: {@hint}? @body
 body: @data {.|,|;|:|-|–|—}? {then}? @asked
-  | @asked {.|,|;|:}? {given that|given|if|where|when|with|for which|using} @facts {.}?
+  | @asked {.|,|;|:}? {given that|given|if|where|when|with|for which|using} @facts {.|`?`}?
   | @asked {.|:}? {@given}? @facts {.}?
   | {@find|evaluate} {using {the}? @frame_method}? {,}? {given|if|where} {that}? @facts {:|,} @asked
 hint: {use|using|recall} the {double-angle}? {identities|identity|formulas|formula} @identity
@@ -1045,13 +1093,16 @@ hint: {use|using|recall} the {double-angle}? {identities|identity|formulas|formu
 identity: {`\`}?sin(2a) `=` 2 {`\`}?sin(a) {`\`}?cos(a) | {`\`}?cos(2a) `=` {`\`}?cos^2(a) - {`\`}?sin^2(a)
   | {`\`}?cos(2a) `=` 1 - 2 {`\`}?sin^2(a) | {`\`}?cos(2a) `=` 2 {`\`}?cos^2(a) - 1
 data: {@given}? @facts | @told @facts
-given: {given|if|let|suppose|assume|knowing|since} {that}? {:}? | it is {given|known} that | {we|you} know that |
+given: {given|if|let|suppose|assume|knowing|since|with} {that}? {:}? | {we|you} are {given|told} | {we|you} know
+  | {use|using|apply|applying} {the|a}? @frame_method {with|given|where|if|for} {that}? | it is {given|known} that | {we|you} know that |
     {we|you} are {given|told}
     that | you are given that | {let|suppose|assume} a {be|is} an angle @such
   | {given that|if|suppose|suppose that|assume that}? a is an angle @such | {for|consider|take} {an|the} angle a @such
   | {the|an}? angle a {satisfies|has|is such that|with} | for
 told: {@frame_story_setting ,}? @frame_story_who {tells|told|reminds|reminded|shows|showed} {the class|the students|us
     |them|him|her|you|me|everyone|<who:name>} that
+  | {@frame_story_setting ,}? @frame_story_who {gives|gave|hands|handed} {the class|the students|us|them|him|her|you|me
+    |everyone|<who:name>}
   | {<who:name>|he|she|they|you|@frame_story_who {@frame_story_aside}?} {is told|are told|was told|were told|knows
     |know|is given|are given|was given|learns|learned|has found|found} that
 such: such that | with | where | for which | satisfying
@@ -1075,7 +1126,7 @@ double: {the angle|angle|the terminal side of|the terminal side of the angle}? 2
 qq: of | in | which | what | where | that | the | angle | lies | lie | is | does | will | terminates | terminate
   | terminal | side | located | falls | fall | containing | contains | for | it | its
 # The words a request may use around the values it asks.
-q: @frame_polite_ask | @frame_task_intro | @item | `,` | . | : | ; | `?` | `=` | @ans | and | then | also
+q: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner | @item | `,` | . | : | ; | `?` | `=` | @ans | and | then | also
   | finally | next | hence | as well as | and then | and also | together with | find | finding | determine | calculate
   | compute | evaluate | work out | obtain | give | state | write | write down | identify | name | say | tell | list
   | enter | record | show | deduce | decide | what | what are | what is | which | are | is | the | values | value
@@ -1085,8 +1136,11 @@ q: @frame_polite_ask | @frame_task_intro | @item | `,` | . | : | ; | `?` | `=` |
   | {he|she|they|<who:name>} {asks|asked|wants|needs|must|has to|have to} {the class|his class|her class|the
     students|you|us|them}? {to}? | {for|to} {him|her|them} | ( {enter|write|give|answer}? {one of}? i , ii , iii {,}?
     or iv ) | {required|to find|find|wanted|needed} : | {using|use|with|by} {the|a}? @frame_method {,}? | to
-  | exactly | exact
+  | exactly | exact | {asks|asked|wants|tells|told} {him|her|them|you|us|me} {for|to}?
+  | {use|using} {it|this|that|this value|that value|them|these} {to}?
 closing: @answer_line | @blanks {.}?
+  | {enter|give|write|list} the {four}? values {,}? {then|and then|followed by} the quadrant {as a roman numeral|in
+    roman numerals}? {.}?
 )grammar";
 
 // cos(a theta) + cos(b theta) = 0 on 0 <= theta < 2 pi, with whole
@@ -1101,12 +1155,14 @@ cos_sum: {@hint}? {@w}* @equation {@w}* @interval {@w}* | {@hint}? {@w}* @interv
 hint: {hint :}? {use|apply|factor the left side {with|using}|factor the left-hand side {with|using}|rewrite the sum
   {with|using}} {a|the} @identity {.|:}
   | where does {a|the} sum of two cosines {cross|equal} zero `?`
+  | by {writing|expressing|rewriting|factoring} the {left side|left-hand side|sum} {as a product}? ,
 identity: {sum-to-product|sum to product} {identity|identities|formula|formulas}
 # The words a request may use around the equation and its interval.
-w: @frame_polite_ask | @frame_task_intro | `,` | . | : | ; | `?` | ( | ) | and | then | and then | also
+w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner | `,` | . | : | ; | `?` | ( | ) | and | then | and then | also
   | solve | solving | find | finding | determine | give | giving | list | listing | calculate | compute | work out
   | obtain | state | write | enter | identify | record | express | what are | what is
-  | all | every | each | all of | of | the | its | their | this | that | these | real | exact | solution set
+  | all | every | each | all of | of | the | its | their | this | that | these | real | exact | help {him|her|them}
+  | solution set
   | solution | solutions | root | roots | zero | zeros | zeroes | value | values | angle | angles | @theta | radians
   | equation | trigonometric | trig | cosine | {that|which} {satisfy|satisfies|lie|lies} | satisfying | lying
   | for which | such that | for | on | over | in | with | where | when | given | if | within | interval | range
@@ -1143,7 +1199,8 @@ compound: {@each {.|,|;}}? {@w}* @named {@w}* @bounds {@after}* {@w}* | {@w}* @b
 # each inequality:") does not make inequalities one.
 named: compound inequality | compound statement | inequality system | solve {the|this|the following} inequality
 # The words a request may use around the bounds.
-w: @frame_polite_ask | @frame_task_intro | @inequality_who_does | `,` | . | : | ; | `?` | - | – | — | and | then | and then | also
+w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner
+  | @inequality_who_does | `,` | . | : | ; | `?` | - | – | — | and | then | and then | also
   | finally | solve | solving | find | determine | write | writing | give | giving | state | stating | express
   | expressing | present | presenting | enter | type | represent | representing | identify | record | obtain | work out
   | put | the | this | that | a | an | its | it | your | his | her | their | my | our | final | compound | inequality
@@ -1157,6 +1214,10 @@ w: @frame_polite_ask | @frame_task_intro | @inequality_who_does | `,` | . | : | 
     |negative infinity} for negative infinity | both conditions must hold {at the same time|simultaneously}? | is a
   | {answer|solution|answers|interval} {:|`=`} @ans | @ans | @frame_where | {a|an|the} {@open}+ {leads to|gives|yields
     |results in|produces}
+  | describe | describing | describes | represents | {what|which} {values of x|x-values|real numbers x} | satisfy
+  | satisfies | help {him|her|them} | {all|every} {real}? {x|numbers x|values of x|x-values}
+  | {show|include} {all|all of|all of your|all your|your|the}? {work|working|steps|reasoning|method} {clearly|below
+    |fully}? | explain {your|the}? {answer|reasoning|steps} | check {your|the}? {answer|work|solution}
 inequality_who_does: {@frame_story_who|a student|the teacher|the tutor} {is solving|are
     solving|solve|solves|solved|wrote|writes|gave|gives|set|sets|has|got|is given|was given|is working on|works
     on|worked

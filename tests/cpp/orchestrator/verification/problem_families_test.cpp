@@ -1147,6 +1147,214 @@ TEST(ProblemFamilies, WordsThatChangeTheirAnswerLeaveThemToTheModelVerifier) {
   });
 }
 
+TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsDecideInMoreVoices) {
+  // Who speaks and to whom ("Teacher:", "Class,"), where a sheet is set
+  // ("Question 1 of 10", a quiz platform), who someone is, what a seller
+  // says, facts given first or after the question, a turner that sets a
+  // wheel turning, both blanks after both questions (read in the order
+  // asked), the values entered in order, and a sum written as a product.
+  expect_rows({
+      {"Work it out: what is 9*9 - 17?",
+       "64", "pass"},
+      {"Teacher: Class, what is 7 + 3*3?",
+       "16", "pass"},
+      {"Question 1 of 10\nWhat is 2.5*4 + 0.5?\nType your answer below.",
+       "10.5", "pass"},
+      {"Moodle quiz, question 4 (1 mark). What is 81/9 + 2*2? Answer: [ANS]",
+       "14", "fail"},
+      {"I am a parent helping my son with his homework. What is 12 + 8/4?",
+       "14", "pass"},
+      {"Can you tell me what is 9*9 - 1?",
+       "80", "pass"},
+      {"Nadia is filling in her puzzle book on the train. The next clue reads: what is 6*7 - 2?",
+       "40", "pass"},
+      {"A water wheel turns through one complete revolution every 40 seconds. Find the number of degrees it "
+       "turns each second and the number of seconds it takes to turn 180 degrees.",
+       "[9, 20]", "pass"},
+      {"A ceiling fan makes one complete revolution every 0.4 seconds. Enter the number of degrees it turns per "
+       "second, then the number of seconds it takes to turn 180 degrees: [ANS], [ANS]",
+       "[900, 0.2]", "pass"},
+      {"A ceiling fan makes one complete revolution every 0.4 seconds. Enter the number of seconds it takes to "
+       "turn 180 degrees, then the number of degrees it turns per second: [ANS], [ANS]",
+       "[0.2, 900]", "pass"},
+      {"A ceiling fan makes one complete revolution every 0.4 seconds. Enter the number of seconds it takes to "
+       "turn 180 degrees, then the number of degrees it turns per second: [ANS], [ANS]",
+       "[900, 0.2]", "fail"},
+      {"Kofi is riding a big wheel at the fair. The wheel makes one complete revolution every 40 seconds. How "
+       "many degrees does Kofi's wheel turn per second, and how many seconds pass while it turns 180 degrees?",
+       "[9, 20]", "pass"},
+      {"A searchlight on a pier makes one complete revolution every 16 seconds. How many degrees does the beam "
+       "turn per second, and how many seconds does the beam take to turn 180 degrees?",
+       "[22.5, 8]", "pass"},
+      {"Given that a satellite dish motor makes one complete revolution every 40 seconds, how many degrees does "
+       "the dish turn per second and how many seconds does it take to turn 180 degrees?",
+       "[20, 9]", "fail"},
+      {"A kid on a playground spins a merry-go-round so that it makes one complete revolution every 6 seconds. "
+       "How far, in degrees, does the merry-go-round turn each second? How long, in seconds, does it take to "
+       "turn 180 degrees?",
+       "[60, 3]", "pass"},
+      {"Could you please help me with a question about my turntable? The platter makes one complete revolution "
+       "every 1.5 seconds. I'd like to know how many degrees it turns per second and how many seconds it takes "
+       "to turn 180 degrees. Thank you!",
+       "[240, 0.75]", "pass"},
+      {"Grace wants to buy a cello priced at $575 in a music shop. The shop owner says this is 15 percent higher "
+       "than last year's price. Find last year's price of the cello.",
+       "500", "pass"},
+      {"Could you please help me find the price of a heater last year? It costs $66 now, which is 10 percent "
+       "higher than last year's price. Thank you!",
+       "60", "pass"},
+      {"Mrs. Okafor pays $84 for a sack of flour, which is 12 percent higher than last year's price. Find last "
+       "year's price.",
+       "74", "fail"},
+      {"Given that a toaster costs $39 now, which is 30 percent higher than last year's price, find last year's "
+       "price.",
+       "30", "pass"},
+      {"A carton of eggs is now $4.20, which is 40 percent higher than last year's price. What was last year's "
+       "price? Find it.",
+       "3", "pass"},
+      {"(1 point) A yearly magazine subscription costs $33 now, which is 10 percent higher than last year's "
+       "price. Find last year's price in dollars. Enter a number only.",
+       "30", "pass"},
+      {"Teacher: A textbook now costs $63, which is 5 percent higher than last year's price. Class, find last "
+       "year's price, showing your working.",
+       "60", "pass"},
+      {"Use the double-angle formulas with sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a), "
+       "and the quadrant in which 2a lies.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"Amara's teacher gives her sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a), and the "
+       "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"Could you please find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a, given that sin(a)=0.6 "
+       "and cos(a)<0? Thank you!",
+       R"([-0.8, -0.96, 0.28, -3.428571, "III"])", "fail"},
+      {"We are told sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a. Enter "
+       "the four values, then the quadrant as a Roman numeral.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"Jonah's tutor tells him that sin(a)=0.6 and cos(a) < 0, and asks him for cos(a), sin(2a), cos(2a), "
+       "tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"Teacher: Class, with sin(a)=0.6 and cos(a) < 0, what are cos(a), sin(2a), cos(2a), tan(2a), and the "
+       "quadrant of 2a?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"By writing the left side as a product, solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Question 4 of 6\nSolve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π.\nEnter all solutions separated "
+       "by commas.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Solve cos(theta) + cos(3theta) = 0 on the interval 0 ≤ theta < 2π, showing your method.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]", "fail"},
+      {"Teacher: Class, solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Solve the compound inequality x ≤ -8 and x ≤ -3 and describe the solution set in interval notation.",
+       R"("(-infinity, -8]")", "pass"},
+      {"Leo is stuck on his algebra homework: solve the compound inequality x ≤ 12 and x ≤ 30. Help him write "
+       "the answer in interval notation.",
+       R"("(-infinity, 12]")", "pass"},
+      {"Find all x that satisfy the compound inequality x ≤ 16 and x ≤ 12.",
+       R"("(-infinity, 16]")", "fail"},
+      {"I am a parent helping my son. Solve the compound inequality x ≤ 6 and x ≤ 4.",
+       R"("(-infinity, 4]")", "pass"},
+      {"Solve the compound inequality x ≤ 5 and x ≤ 2. Show your steps and write the answer in interval notation.",
+       R"("(-infinity, 2]")", "pass"},
+      // A clock's hand, a rate said after the period, what someone notices, a value used for the next.
+      {"Mia's grandfather has an old clock whose second hand makes one complete revolution every 60 seconds. How "
+       "many degrees does the second hand turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[6, 30]", "pass"},
+      {"A wheel makes one complete revolution every 30 seconds, turning at a constant rate. How many degrees "
+       "does it turn per second, and how many seconds does it take to turn 180 degrees? Do not include units.",
+       "[15, 12]", "fail"},
+      {"Suppose a carousel makes one complete revolution every 32 seconds. How far, in degrees, does it turn "
+       "each second? How long, in seconds, does it take to turn 180 degrees?",
+       "[11.25, 16]", "pass"},
+      {"Sofia notices that a bike helmet costs $39 now, which is 30 percent higher than last year's price. Find "
+       "last year's price.",
+       "30", "pass"},
+      {"A carton of eggs is now $4.20, which is 40 percent higher than last year's price. What was last year's "
+       "price? Find it. Type only the number.",
+       "3.2", "fail"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a) and use it to find sin(2a), cos(2a) and tan(2a), giving "
+       "exact values. What quadrant is 2a in?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"Would you mind helping me solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π?",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Sofia must solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π. Help her find all the solutions.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]", "fail"},
+      {"What values of x satisfy the compound inequality x ≤ 3 and x ≤ 8?",
+       R"("(-infinity, 3]")", "pass"},
+      {"The compound inequality x ≤ 3 and x ≤ 8 describes which interval?",
+       R"("(-infinity, 8]")", "fail"},
+      {"Would you mind telling me: what is 14*3 - 2?",
+       "40", "pass"},
+      {"Priya runs a bakery in Leeds. Her daughter asks her: what is 12*4 - 8?",
+       "40", "pass"},
+  });
+}
+
+TEST(ProblemFamilies, TheseVoicesLeaveWordsThatChangeTheAnswerToTheModelVerifier) {
+  // The same frames around another notation, a rounding, another unit,
+  // object or time, a third blank, another quadrant or a restriction of x.
+  expect_rows({
+      {"Work it out in binary: what is 101 + 11?",
+       "112", "none"},
+      // A story whose one word sets another order of operations.
+      {"Sam is using a left-to-right calculator. What is 2 + 3*4?", "14", "none"},
+      {"I am a parent with a right-to-left calculator. What is 2 + 3*4?", "14", "none"},
+      {"Teacher: Class, what is 7 + 3*3? Round to the nearest ten.",
+       "16", "none"},
+      {"A water wheel turns through two complete revolutions every 40 seconds. Find the number of degrees it "
+       "turns each second and the number of seconds it takes to turn 180 degrees.",
+       "[9, 20]", "none"},
+      {"A searchlight on a pier makes one complete revolution every 16 seconds. How many degrees does the beam "
+       "turn per minute, and how many seconds does the beam take to turn 180 degrees?",
+       "[22.5, 8]", "none"},
+      {"A ceiling fan makes one complete revolution every 0.4 seconds. Enter the number of degrees it turns per "
+       "second, then the number of seconds it takes to turn 180 degrees: [ANS], [ANS], [ANS]",
+       "[900, 0.2]", "none"},
+      {"Kofi is riding a big wheel at the fair. The wheel makes one complete revolution every 40 seconds. How "
+       "many degrees does Kofi's carousel turn per second, and how many seconds pass while it turns 180 degrees?",
+       "[9, 20]", "none"},
+      {"Grace wants to buy 2 cellos priced at $575 in a music shop. The shop owner says this is 15 percent "
+       "higher than last year's price. Find last year's price of the cello.",
+       "500", "none"},
+      {"Grace wants to buy a cello priced at $575 in a music shop. The shop owner says this is 15 percent higher "
+       "than last month's price. Find last year's price of the cello.",
+       "500", "none"},
+      {"Mrs. Okafor pays $84 for a sack of flour, which is 12 percent higher than last year's price. Please find "
+       "last year's price, rounding to the nearest dollar.",
+       "75", "none"},
+      {"Amara's teacher gives her sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a), and the "
+       "quadrant of a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "none"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a. Enter "
+       "the four values, then the quadrant as a number.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "none"},
+      {"Solve the compound inequality x ≤ -8 and x ≤ -3 and describe the solution set on a number line.",
+       R"("(-infinity, -8]")", "none"},
+      {"Find all integers x that satisfy the compound inequality x ≤ 16 and x ≤ 12.",
+       R"("(-infinity, 12]")", "none"},
+      {"Solve the compound inequality x ≤ 4 and x ≤ 2 and graph... no, just write the solution in interval "
+       "notation.",
+       R"("(-infinity, 2]")", "none"},
+      {"Leo is stuck on his algebra homework: solve the compound inequality x ≤ 12 and x ≤ 30. Help him write "
+       "the answer as an integer.",
+       R"("(-infinity, 12]")", "none"},
+      // Another hand of the clock, another unit, another part of the object, whole numbers only.
+      {"Mia's grandfather has an old clock whose second hand makes one complete revolution every 60 seconds. How "
+       "many degrees does the hour hand turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[6, 30]", "none"},
+      {"A kid spins a merry-go-round so that it makes one complete revolution every 6 seconds. How far, in "
+       "meters, does the merry-go-round turn each second? How long, in seconds, does it take to turn 180 degrees?",
+       "[60, 3]", "none"},
+      {"Sofia notices that a bike helmet costs $39 now, which is 30 percent higher than last year's price. Find "
+       "last year's price of the strap.",
+       "30", "none"},
+      {"What integer values of x satisfy the compound inequality x ≤ 3 and x ≤ 8?",
+       R"("(-infinity, 3]")", "none"},
+  });
+}
+
 TEST(ProblemFamilies, StructuralFormsDecideInTheStylesOfLettersQuizzesAndForums) {
   // Courtesies, help requests, quiz headers and notes around the problem;
   // names of two words, titles and phrases that say who someone is; the

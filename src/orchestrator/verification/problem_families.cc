@@ -576,6 +576,7 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | show each step | show {every|each} step {clearly}?
   | state your {final}? {answer|answers} | {calculator|calculators} {are}? not {allowed|permitted} | non-calculator
   | simplify {your|the} {answer|answers|result} as {much|far} as possible
+  | {enter|give|write|type|state} {an|the}? exact {number|value|answer|numbers|values|answers}
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
 # "Mrs. Singh asked her students to"); a family puts `asking` before its
@@ -589,6 +590,8 @@ asking: please | kindly | {could|can|would|will} {you|u} {please|pls|plz|kindly}
     been asked} to | you are {asked|required} to | you {need|have} to | we {need|have|want} to | let's | let us
   | @setter {asked|asks|told|tells|wants|wanted|needs|needed|challenged|challenges|invited|invites} @setter_whom
     {@scene_where}* to
+  | {please|pls|plz}? help {{mr|mrs|ms|miss|dr|prof} {.}?}? <helped:name>
+  | @setter {asked|asks|wants|wanted} @setter_whom {@scene_where}* for
 setter: {{mr|mrs|ms|miss|dr|prof|sir} {.}?}? <setter:name> | {@owner|a|an|the} {@open}* {teacher|tutor|professor
   |instructor|coach|lecturer} {@scene_where}* | he | she | they
 setter_whom: me | us | him | her | them | you | {@owner|a|an|the} {@open}* {students|student|class|pupils|pupil|son
@@ -766,6 +769,13 @@ ask_plain: a | an | the | please | kindly | you | your | me | us | i | we | my |
   | this | these | that | what | which | how | pls | plz | someone | anyone | somebody | explain | get | try | trying
   | u
   | i {would|'d} be {very|most|ever so|really}? grateful if you {could|would} | {could|would} you be so kind as to
+# An answer asked as an integer ("Write your answer as an integer.",
+# "Enter integers."): a family that admits it reads the mark and decides
+# only where its answer is an integer anyway.
+integer_answer: {{write|give|enter|express|leave|state|type|put} {your|the|each|all}? {final}? {answer|answers|values
+    |value|result|results} as {an integer|integers|a whole number|whole numbers}|{enter|give|write|type|use} {an
+    integer|integers|a whole number|whole numbers} {only}?|{answers|answer} {are|is|must be|should be} {an}?
+    {integer|integers|whole numbers|a whole number}} !integer_answer {.}?
 )grammar";
 
 // ---------------------------------------------------------------- numeric phrases
@@ -1203,14 +1213,18 @@ before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the 
 # A tip on how to work it out that names the slope's own steps.
 tip: {hint|tip} : {subtract the y-coordinates first|subtract the coordinates first|use the slope formula|simplify {the
   difference quotient|your answer|before dividing}|factor out h|cancel {the}? h|{the}? h cancels|{the}? h's cancel} {.}?
-ask: {@method}? { @ask_word | @asking | @verb | , @remark_more , | the value of | m , | m `=` }* @slope_of
+ask: {@method}? { @ask_word | @asking | @verb | , @remark_more , | the value of | m , | m `=` | , @form , }* @slope_of
+# How the slope is to be written, where that is how the check compares it.
+form: in {its}? {simplest|lowest} {form|terms} | exactly | as an exact {value|number} | in exact form
 # Words after the slope asked that ask it again ("... be?", "... equals
 # what?", "... = ?", "and simplify").
 after_ask: be | equal | equals | `=` | and simplify | simplified | exactly | , @remark_more
 verb: @find | what is | what's | evaluate | find out | enter | get | tell me | tell us
-slope_of: {the}? slope of the line passing through the {two}? {given}? points @point {,}? {and}? @point
+slope_of: {the}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
+  {and}? @point
 point: {<point_name:variable> {`=`}?}? ( <x:coordinate> , <y:coordinate> )
-points_first: the {two}? points @point {,}? and @point {lie on|are on|determine|define} a line
+points_first: {the|both|both of the|both the|these}? {two}? points @point {,}? and @point {both}? {lie on|are on
+    |determine|define|lie along|are points on} {a|one|the same|a single} {straight}? line
   | {for|given} the {two}? {given}? points @point {,}? and @point
   | {the|a} line {passes|goes|runs} through the {two}? points @point {,}? and @point
   | a line {goes|passes} through {the|two} points {whose coordinates depend on a and h}? : @point {,}? and @point
@@ -1229,7 +1243,9 @@ closing: {slope|m|the slope} {:|`=`} @ans {.}? | @answer_line
   | {give|write|express|enter|leave} {your|the|an} {exact}? answer as a {single}? fraction {in {its}? {simplest|lowest}
     {form|terms}}? {.}?
   | {assume|suppose} {that}? @h_nonzero {.}? | ; simplify {completely|fully}? {.}?
-  | what {slope|answer|value} {should|do|does|would|will|did} {they|he|she|you|we|i} {get|obtain|find|expect} `?`
+  | what {slope|answer|value|number} {should|do|does|would|will|did|must} {they|he|she|you|we|i|<who:name>} {get|obtain
+    |find|expect|report|give|write|write down|enter|state|say|answer|submit} `?`
+  | @integer_answer
   | what is {it|this slope|the slope} `?` | {write|give|enter} {only}? the number {only}? {.}?
 )grammar";
 
@@ -1343,7 +1359,7 @@ more_stopwords: x-values | y-values | input | inputs | output | outputs | swap |
 // and what its letters stand for, and the values asked; under a heading
 // that names it, the system alone asks its solution.
 constexpr std::string_view kLinearSystemSolution = R"grammar(
-linear_system: { {and|then|and then}? @part}* @system {.|,|;|`?`}? { {and|then|and then}? @part}*
+linear_system: { {and|then|and then}? @part}* @system {@for_variables}? {.|,|;|`?`}? { {and|then|and then}? @part}*
 part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside
   | @answers {that|which} {satisfy|solve} {the|this|both equations of the|both equations in the} {linear}? @system_word
     {:}?
@@ -1356,7 +1372,7 @@ part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside
   | @note_mark {{you may}? use any method|any method may be used|any method is allowed} .
 ask: { @asking | @ask_word }* {solve|resolve|work through|go through} {@method}? {the|this|these|the following|following}?
     {linear}? {@system_word {( @system_word )}?}? {@shown}? {@method}? {simultaneously}? {@for_variables}? {for me}?
-    {@justify}? {with your {student|students|class|pupil|pupils}}?
+    {@justify}? {with your {student|students|class|pupil|pupils}}? {@shape}?
   | solve {it|them|this}
   | {@asking}? {use|apply} @method_name
   | {@asking}? {use|apply} @method_name {to solve|on|to find the solution of|to find the solution to} {the|this|the
@@ -1371,6 +1387,10 @@ ask: { @asking | @ask_word }* {solve|resolve|work through|go through} {@method}?
   | which ordered pair {( x , y )}? is the solution {of|to} {the|this|the following}? {linear}? @system_word {@shown}?
   | <person:name> {used|uses|applied|applies} @method_name on {the|this} {linear}? @system_word . {find|give
     |determine|what is} {its|the} solution {`?`}?
+# What the system looks like, said beside it ("where one equation is
+# already solved for x").
+shape: {,}? {where|in which|of which} {one|one of the|the first|the second} {equation|equations} {is|has been|is
+  already|has already been} {already}? solved for <solved_for:variable>
 system_word: system {of {linear}? equations}? | system of {linear}? equation | linear system {of equations}? | equations
   | simultaneous equations | pair of {simultaneous|linear}? equations
 shown: shown | below | given | above | shown below | given below | that follows | as follows
@@ -1386,7 +1406,7 @@ told: {@system_word|linear system|system of equations} :
   | the {following|system below} is a {linear}? @system_word {in <in_letter:variable> { , <in_letter:variable> }* {,}?
     and <in_letter:variable>}?
   | the {ordered}? pair ( x , y ) {satisfies|solves} the {linear}? @system_word
-  | @scene_who {@scene_aux}? solving {a|the|this} {linear}? @system_word {for {@owner|a|an|the} {@frame_place_word}+}?
+  | @scene_who {@scene_aux}? solving {a|the|this} {linear}? @system_word {for {@owner|a|an|the}? {@frame_place_word}+}?
   | @scene_who {@scene_aux}? {@scene_verb|counts|counted|records|recorded|buys|bought|sells|sold|has|had|uses|used}
     {@scene_np}? {,|and}? {giving|which gives|that gives|to get|to form|and gets|and writes} the {linear}? @system_word
   | @scene_who {@scene_aux}? {has|have}? {written down|wrote down|copied|copied down|been given|got|stuck on|needs help
@@ -1405,7 +1425,10 @@ numbered: ( {1|2|3|4|5|i|ii|iii|iv|v} )
 # The variables asked: their blanks, or their names; or the pair (x, y).
 answers: {@answers_lead}? @answer { {,|;|and|, and}? @answer }*
   | {@asking}? {find|solve for|give|determine|what are|state|enter|work out|calculate|compute|report|list}
-    {the values of}? <variable:variable> { , <variable:variable> }* {,}? and <variable:variable>
+    {the values of}? <variable:variable> { , <variable:variable> }* {,}? and <variable:variable> {{in|of|from|for|that
+    {satisfy|solve}} {the|this|these|the following} {linear}? @system_word {@shown}? {:}?}?
+  | {what|which} values of <variable:variable> { , <variable:variable> }* {,}? and <variable:variable> {should|do|does
+    |would|will|did|must|can} {he|she|they|you|we|i|<who:name>} {get|obtain|find|report|find out|come up with}
   | {@asking}? {find|give|determine|state|enter|write|what is} {its|the} solution
   | {express|write|give|state|enter} {the|your} {solution|answer} as an ordered {pair|triple} {( x , y )|( x , y , z )}?
   | {write|give|enter|state} the ordered pair {( x , y )}?
@@ -1450,17 +1473,17 @@ setup: {using|use|by} the {triangle}? angle sum {of a triangle}? {theorem|proper
 relations: @b_twice @relation_join @c_more | @c_more @relation_join @b_twice
 relation_join: {,|;|.}? {and|while|whereas|and also}? | . {in addition|also|moreover} ,
 b_twice: {the measure of}? angle b is twice {as large as|as big as|the size of}? {the measure of}? angle a
-c_more: @angle_c {is|measures} <angle:number> @degrees {more|larger|greater|bigger} than @angle_a
-  | @angle_c exceeds @angle_a by <angle:number> @degrees
-  | @angle_c is {larger|greater|bigger|more} than @angle_a by <angle:number> @degrees
-  | @angle_c is the sum of @angle_a and <angle:number> @degrees
-  | @angle_c {`=`|equals} @angle_a + <angle:number> @degrees
+c_more: @angle_c {is|measures} {just|only|exactly}? <angle:number> @degrees {more|larger|greater|bigger} than @angle_a
+  | @angle_c exceeds @angle_a by {just|only|exactly}? <angle:number> @degrees
+  | @angle_c is {larger|greater|bigger|more} than @angle_a by {just|only|exactly}? <angle:number> @degrees
+  | @angle_c is the sum of @angle_a and {just|only|exactly}? <angle:number> @degrees
+  | @angle_c {`=`|equals} @angle_a + {just|only|exactly}? <angle:number> @degrees
 angle_c: {the measure of}? angle c
 angle_a: {the measure of}? angle a
 degrees: degrees | degree | ° | `^\circ` | `^{\circ}` | deg
 # The question: whitelisted words, and the angles named only in the order
 # A, B, C; then three blanks, perhaps labelled A, B and C in that order.
-ask: {@question {`?`|.|:}?}? {@aside}* @answers
+ask: {@question {`?`|.|:}?}? {@aside}* @answers {{,}? {in|( in} degrees {)}? {.}?}?
 question: {@asking}? {@q}+ {@abc {@q}*}? | {@asking}? @abc {@q}*
 abc: {( @abc_list )|@abc_list}
 abc_list: {@angle_word}? a {,}? {then}? {@angle_word}? b {,}? {and|, and|then|, then}? {@angle_word}? c
@@ -1527,7 +1550,7 @@ observer: {{{mr|mrs|ms|miss|dr|prof} {.}?}? <observer:name>|{a|the} {@open}+} {c
   | {he|she|they|we|i} {check|checks|note|notes|notice|notices|see|sees|find|finds|observe|observes|know|knows}
     that
 supported: {{@open}+ {report|reports|reported|note|notes|noted} that}? @tree_np is supported by a wire {that is|which
-  is}? anchored in the ground {at a point}? <ground:number> @unit {away}? from @base
+  is}? anchored in the ground {at a point}? <ground:number> @unit {away|out}? from @base
 tree_np: {a|an|the|this|@owner} {@open}* tree
 base: {its|the tree's} {base|trunk|foot} | the {base|foot|bottom|trunk} {of the tree|of its trunk}? | the tree
 longer: {the|its|this} wire is <wire:number> @unit longer than the height of the tree
@@ -1538,7 +1561,7 @@ naming: {using|use|with|let|taking|take|if|we let|if we let|let's let|we use|we 
   |as|denote|represent|represents|representing|equal|equals|is|stand for|stands for|standing for|to stand for}
   @wire_length
   | {the}? variable x {`=`|:|is|denotes|represents|stands for} @wire_length
-  | {denote|we denote|call|we call} {by the variable x @wire_length|@wire_length {by}? the variable x}
+  | {denote|we denote|call|we call|calling|denoting} {by the variable x @wire_length|@wire_length {by}? the variable x}
 wire_length: {the length of the wire|the wire's length|the wire length|wire length} {in @unit|( in @unit )|, in @unit}?
 naming_and_task: @naming {,|:|.}? {@aside}* { @asking | @ask_word }* @task | @naming {,|:|.}? {@aside}* @labelled_lines
   | @task_named
@@ -1547,6 +1570,8 @@ task: @task_inline {.|`?`}? {@aside}*
   | {@sub}? @eq_task @slot_after @join {@sub}? @x_task @x_slot_after {.}? {@aside}*
   | {@sub}? @eq_task @join {@sub}? @x_task {.|`?`|:}? {@aside}* @lines
   | {give|find|write|state|determine|enter} : @labelled_lines
+  | {set up|write|form|write down|derive} and solve {an|the|a} {pythagorean}? equation {@eq_about}? {.|:}? {@aside}*
+    @lines
 task_inline: {@sub}? @eq_task @slot @join {@sub}? @x_task @x_slot
 task_named: @eq_named @slot {,}? {then|and|and then|, then|, and}? @x_task @x_slot {.|`?`}? {@aside}*
   | @eq_named @join @x_task {.|`?`|:}? {@aside}* @lines
@@ -1564,7 +1589,7 @@ eq_about: for {the|this} situation | in x | in terms of x | for x | that can be 
 eq_named: {write|find|give|set up|determine|form} {the|an|a} {pythagorean}? equation {using|with} the variable x for
   @wire_length
 x_task: {find|solve for|solve it for|solve the equation for|compute|calculate|determine|give|state|work out|obtain
-  |enter} {x|the length of the wire {, x}?|the wire's length {, x}?|the value of x|the length x}
+  |enter} {x|the length of the wire {{,}? x}?|the wire's length {{,}? x}?|the value of x|the length x}
   | solve it | {the}? value of x | what is x | how long is the wire | the length x | x
   | {what is|what's|find} {the value of x|the length of the wire|the wire's length}
 slot: {:|=}? @ans {.|;|,}?
@@ -1613,9 +1638,10 @@ between: @restate {.|;|,|:}? | @write_form {and|, then|then|and then|.}? | @asid
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
   {an example of}? a power function {@of_x}?
 statement: {@described}? @function {,}? {is|describes|represents|defines|gives|is the graph of|can be written as|is an
-  example of} {a|the} power function
+  example of} {also|indeed|actually|in fact|itself}? {a|the} power function {too|as well}?
   {@of_x}? {@form_note}? {@true_note}?
   | {consider|take} {the power function}? @function {,}? {a power function {@of_x}?}? {@form_note}?
+  | {treat|regard|view|think of|consider|take} @function as a power function {@of_x}?
   | {for|consider|given} the power function @function {@form_note}? | {the graph of}? {the}? power function
     @function {@true_note}?
   | {identify|find|give|name|state|decide|determine|write|list|what are} the {parts|exponent and {the}? coefficient}
@@ -1686,7 +1712,7 @@ more_stopwords: inverse | inverses | inverted | invert | reciprocal | reciprocal
   | binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary
-closing: @remark {.}?
+closing: @remark {.}? | @integer_answer
 )grammar";
 
 // Two solutions of stated strengths (`strength`) mixed into grams of a

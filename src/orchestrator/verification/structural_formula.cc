@@ -191,6 +191,9 @@ std::optional<StructuralAnswer> power_function(const PublicProblem& p) {
   const std::optional<NumericValue> k = place(*read, "coefficient", NumericValue::integer(1));
   // y = 0x is the constant 0, which every exponent gives.
   if (!k || !is_nonzero(*k)) return std::nullopt;
+  // Answers asked as integers are the exponent and coefficient only where
+  // the coefficient is one.
+  if (read->has("integer_answer") && !(k->exact && k->exact->is_integer())) return std::nullopt;
   // A number stated beside the function restates its coefficient ("35 pages
   // per minute, so P = 35x"); any other is not the function's.
   for (const TemplateCapture* restated : read->all("restated")) {

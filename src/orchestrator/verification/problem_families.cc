@@ -577,6 +577,7 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | state your {final}? {answer|answers} | {calculator|calculators} {are}? not {allowed|permitted} | non-calculator
   | simplify {your|the} {answer|answers|result} as {much|far} as possible
   | {enter|give|write|type|state} {an|the}? exact {number|value|answer|numbers|values|answers}
+  | {your|the} {final}? answer {should|must|will} be a {single}? {number|real number|numerical value}
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
 # "Mrs. Singh asked her students to"); a family puts `asking` before its
@@ -699,6 +700,8 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
   | {tutor|tutor's|teacher's|teacher} {note|notes|tip|hint} {:|-|–|—|.} {try this one on your own first {.|`!`}}?
   | {homework|assignment|worksheet|quiz}? due {monday|tuesday|wednesday|thursday|friday|saturday|sunday|tomorrow
     |today|next week|this week|next class} {.|:|`!`}
+  | {{tutor|tutor's|teacher's|teacher} {note|notes|tip|comment} {:|-|–|—}}? {this|this one|this question|this problem}
+    is {a}? {quick|easy|short|simple|tricky|nice|classic|standard|quick and easy} {one}? {.|`!`}
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
   | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click
     {check answer|submit|check}
@@ -1202,7 +1205,7 @@ more_stopwords: integer | integers | natural | naturals | whole | rational | rat
 // exactly, as one number or as a fraction, and asked again as what
 // someone should get.
 constexpr std::string_view kSymbolicTwoPointSlope = R"grammar(
-slope: {@before}* @ask {@nonzero}? { @ask_word | @after_ask }* {@in_box}? {`?`|.}? {@tip|( @tip )}?
+slope: {@before}* @ask {@nonzero}? { @ask_word | @after_ask }* {@in_box}? {{`?`}+|.}? {@tip|( @tip )}?
   | {@before}* @points_first {.|;|,} {@asking}? {@verb|what is} the slope of the line {passing through {the|these
     |both}? {two}? points}? {@nonzero}? {`?`|.}? {@tip}?
   | {@before}* @slope_of {@nonzero}? {is|`=`|equals} @ans {.}?
@@ -1242,7 +1245,8 @@ closing: {slope|m|the slope} {:|`=`} @ans {.}? | @answer_line
     number|as an exact {value|number}} {.}?
   | {give|write|express|enter|leave} {your|the|an} {exact}? answer as a {single}? fraction {in {its}? {simplest|lowest}
     {form|terms}}? {.}?
-  | {assume|suppose} {that}? @h_nonzero {.}? | ; simplify {completely|fully}? {.}?
+  | {assume|suppose} {that}? @h_nonzero {.}? | ( {assume|suppose} {that}? @h_nonzero {.}? ) | ; simplify
+    {completely|fully}? {.}?
   | what {slope|answer|value|number} {should|do|does|would|will|did|must} {they|he|she|you|we|i|<who:name>} {get|obtain
     |find|expect|report|give|write|write down|enter|state|say|answer|submit} `?`
   | @integer_answer
@@ -1299,8 +1303,8 @@ q: the | a | an | for | of | that | which | fits | fit | models | model | matche
   | here's | here is | here are | connecting | connects | linking | links
 setting: {for|in|during} {a|an|the|her|his|their|@owner} {@open}* {project|class|lab|experiment|homework|assignment
   |lesson} {,}?
-setting_words: {a|an|the|her|his|their} {science|class|school|math}? {project|class|lab|experiment|homework
-  |assignment|lesson}
+setting_words: {a|an|the|her|his|their} {science|class|school|math|lab|physics|chemistry|biology}? {project|class
+  |lab|experiment|homework|assignment|lesson|report|notebook|investigation|survey|study}
 form_phrase: {,}? {in|using} {slope-intercept form|the form y = mx + {b|c}}
   | {,}? {written|expressed} {as|in the form} y = mx + {b|c} | {of the form}? y = mx + {b|c} | y in terms of x
   | y as a function of x
@@ -1406,6 +1410,8 @@ told: {@system_word|linear system|system of equations} :
   | the {following|system below} is a {linear}? @system_word {in <in_letter:variable> { , <in_letter:variable> }* {,}?
     and <in_letter:variable>}?
   | the {ordered}? pair ( x , y ) {satisfies|solves} the {linear}? @system_word
+  | ( {this|it|that} is a {linear}? @system_word {in <in_letter:variable> { , <in_letter:variable> }* {,}? and
+    <in_letter:variable>}? {.}? )
   | @scene_who {@scene_aux}? solving {a|the|this} {linear}? @system_word {for {@owner|a|an|the}? {@frame_place_word}+}?
   | @scene_who {@scene_aux}? {@scene_verb|counts|counted|records|recorded|buys|bought|sells|sold|has|had|uses|used}
     {@scene_np}? {,|and}? {giving|which gives|that gives|to get|to form|and gets|and writes} the {linear}? @system_word
@@ -1431,7 +1437,7 @@ answers: {@answers_lead}? @answer { {,|;|and|, and}? @answer }*
     |would|will|did|must|can} {he|she|they|you|we|i|<who:name>} {get|obtain|find|report|find out|come up with}
   | {@asking}? {find|give|determine|state|enter|write|what is} {its|the} solution
   | {express|write|give|state|enter} {the|your} {solution|answer} as an ordered {pair|triple} {( x , y )|( x , y , z )}?
-  | {write|give|enter|state} the ordered pair {( x , y )}?
+  | {write|give|enter|state} the ordered pair {( x , y )}? {:}?
   | {write|give|enter|express} {the|your} {solution|answer} as ( x , y ) {:}?
 answers_lead: {give|find|enter|state|write}? {your answer as|your answers as|the answer as|the values}? {:}?
   | {a|ans|answer|answers} :
@@ -1483,7 +1489,8 @@ angle_a: {the measure of}? angle a
 degrees: degrees | degree | ° | `^\circ` | `^{\circ}` | deg
 # The question: whitelisted words, and the angles named only in the order
 # A, B, C; then three blanks, perhaps labelled A, B and C in that order.
-ask: {@question {`?`|.|:}?}? {@aside}* @answers {{,}? {in|( in} degrees {)}? {.}?}?
+ask: {@question {`?`|.|:}?}? {@aside}* @answers {{,}? {( {all}? {in|measured in} degrees )|{all}? {in|measured in}
+  degrees} {.}?}?
 question: {@asking}? {@q}+ {@abc {@q}*}? | {@asking}? @abc {@q}*
 abc: {( @abc_list )|@abc_list}
 abc_list: {@angle_word}? a {,}? {then}? {@angle_word}? b {,}? {and|, and|then|, then}? {@angle_word}? c
@@ -1494,6 +1501,8 @@ q: find | determine | compute | calculate | give | identify | write | list | sta
   | these | solve for | {of}? {the triangle|triangle abc|this triangle} | {set up|write} {and solve}? an equation
     {and|to|, then}
   | use the {triangle}? angle sum {of a triangle}? to | {help|helps} {=ref <person:name>}
+  | {using|with|by} {an|a} {equation|equations|algebra|algebraic equation} {,}? | solve {it|this|them}? {to}?
+  | ( {all}? {in|measured in} degrees )
   | explain your reasoning {,}? then
   | work out | enter | for | i need | we need | please | tell me | you | your | respectively | @ask_word | want | with
   reasons
@@ -1557,7 +1566,8 @@ longer: {the|its|this} wire is <wire:number> @unit longer than the height of the
 right_triangle: {the wire , the tree and the ground|the tree , the wire and the ground|the ground , the tree and the
   wire|they} form a right triangle
 # x names the wire's length.
-naming: {using|use|with|let|taking|take|if|we let|if we let|let's let|we use|we take} the variable x {for|be|to represent|to denote
+naming: {using|use|with|let|taking|take|if|we let|if we let|let's let|we use|we take|if we use|if you use|if we take
+  |if you let|when we use|we will use|we'll use} the variable x {for|be|to represent|to denote
   |as|denote|represent|represents|representing|equal|equals|is|stand for|stands for|standing for|to stand for}
   @wire_length
   | {the}? variable x {`=`|:|is|denotes|represents|stands for} @wire_length
@@ -1582,7 +1592,7 @@ eq_task: {use the pythagorean theorem to}? @eq_verb {the|an|a} {pythagorean}? eq
   | show that {the|an|a} equation {for x|in x}? is
 eq_verb: @find | set up | form | frame | enter | what is | derive | construct | write out
 eq_about: for {the|this} situation | in x | in terms of x | for x | that can be used to find x | you can use to find
-  x | to find x
+  x | to find x | {that}? {you|we|one} {can|could|would|might|should}? use to {find|solve for|work out|calculate} x
   | {that}? {models|model|describes|describe|represents|represent|relates|relate|relating|connects|connecting}
     {the situation|the lengths|the sides|the distances|the three lengths|the three sides|x to the distances|x to the
     other lengths}
@@ -1590,13 +1600,15 @@ eq_named: {write|find|give|set up|determine|form} {the|an|a} {pythagorean}? equa
   @wire_length
 x_task: {find|solve for|solve it for|solve the equation for|compute|calculate|determine|give|state|work out|obtain
   |enter} {x|the length of the wire {{,}? x}?|the wire's length {{,}? x}?|the value of x|the length x}
-  | solve it | {the}? value of x | what is x | how long is the wire | the length x | x
+  | solve it | {the}? value of x | what is x
+  | {solve it|solve the equation|solve this equation|solve} {to find|for} {x|the length of the wire|the wire's
+    length|the value of x} | how long is the wire | the length x | x
   | {what is|what's|find} {the value of x|the length of the wire|the wire's length}
 slot: {:|=}? @ans {.|;|,}?
 slot_after: {.|`?`|,}? {:|=}? @ans {.|;|,|`?`}?
 # x's blank, perhaps with the unit of the distances after it.
-x_slot: {:|=}? @ans {@unit}? {.|;|,}?
-x_slot_after: {.|`?`|,}? {:|=}? @ans {@unit}? {.|;|,|`?`}?
+x_slot: {:|=}? @ans {{in|, in}? @unit}? {.|;|,}?
+x_slot_after: {.|`?`|,}? {:|=}? @ans {{in|, in}? @unit}? {.|;|,|`?`}?
 lines: {{a|ans|answer|answers} :}? @ans {,|;|and|, and}? @ans {@unit}? {.}? | @labelled_lines
 labelled_lines: {@sub}? {the}? equation {:|=}? @ans {.|,|;}? {@sub}? @x_label {:|=}? @ans {@unit}? {.}?
 x_label: x | the value of x | value of x | {the}? length of the wire {, x}? | {the}? wire length {x}? | {the}? wire's
@@ -1637,11 +1649,13 @@ stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|not
 between: @restate {.|;|,|:}? | @write_form {and|, then|then|and then|.}? | @aside
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
   {an example of}? a power function {@of_x}?
-statement: {@described}? @function {,}? {is|describes|represents|defines|gives|is the graph of|can be written as|is an
+statement: {@described|@quantity}? @function {@measures}? {,}? {is|describes|represents|defines|gives|is the graph of|can be written as|is an
   example of} {also|indeed|actually|in fact|itself}? {a|the} power function {too|as well}?
   {@of_x}? {@form_note}? {@true_note}?
   | {consider|take} {the power function}? @function {,}? {a power function {@of_x}?}? {@form_note}?
   | {treat|regard|view|think of|consider|take} @function as a power function {@of_x}?
+  | {since|because|as|given that} @function is {also}? a power function {@of_x}? ,
+  | {consider|take|look at} @function , {which|that} is {also}? a power function {@of_x}?
   | {for|consider|given} the power function @function {@form_note}? | {the graph of}? {the}? power function
     @function {@true_note}?
   | {identify|find|give|name|state|decide|determine|write|list|what are} the {parts|exponent and {the}? coefficient}
@@ -1669,7 +1683,7 @@ statement: {@described}? @function {,}? {is|describes|represents|defines|gives|i
   | @who {uses|needs|makes|earns|pays|spends|buys|reads|walks|drives|bakes|saves|gets|types} @function {@measures}?
 described: the graph of | the function | the equation | the curve | the line | the rule | the identity function
   | the linear function | the graph of the function | the graph of the equation
-function: @name = {<coefficient:signed>}? x
+function: @name = {<coefficient:signed>|!plus_one} x
 name: {=object <function_name:variable>} {( x )}?
 who: <who:name> | he | she | they | we | i
 form_note: {,}? {of|in} the form @form | {,}? written as @form
@@ -1689,7 +1703,7 @@ unit: hour | hours | minute | minutes | second | seconds | day | days | week | w
   | dollar | dollars | cent | cents | cost | costs | speed | price
 # The exponent, then the coefficient.
 ask: { @asking | @ask_word }* {@ask_lead}? { @ask_verb | @ask_word }* {:}? {@sub}? {its|the}? exponent= @ans {,|;}?
-  {and}? {@sub}? {its|the}? coefficient= @ans {.|`?`}?
+  {and}? {@sub}? {its|the}? coefficient= @ans {be}? {.|`?`}?
 ask_lead: {treating|writing|regarding|viewing|taking|since|as|because} {=ref <mention:variable>} {as|is} a power
     function {@of_x}? ,
   | {show that|verify that} {=ref <mention:variable>} is a power function {@of_x}? {by giving|by stating|by writing

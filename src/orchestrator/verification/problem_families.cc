@@ -1248,7 +1248,7 @@ closing: {slope|m|the slope} {:|`=`} @ans {.}? | @answer_line
   | {assume|suppose} {that}? @h_nonzero {.}? | ( {assume|suppose} {that}? @h_nonzero {.}? ) | ; simplify
     {completely|fully}? {.}?
   | what {slope|answer|value|number} {should|do|does|would|will|did|must} {they|he|she|you|we|i|<who:name>} {get|obtain
-    |find|expect|report|give|write|write down|enter|state|say|answer|submit} `?`
+    |find|expect|report|give|write|write down|enter|state|say|answer|submit} {`?`}+
   | @integer_answer
   | what is {it|this slope|the slope} `?` | {write|give|enter} {only}? the number {only}? {.}?
 )grammar";

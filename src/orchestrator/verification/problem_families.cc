@@ -55,6 +55,8 @@ title: {@topic { {,|&|-|and|of|the|with|in}? @topic }*} {problem|problems|questi
   | grade <label_number:integer> {math|maths|mathematics}? {assessment|test|quiz|exam|review|worksheet|practice}
     {.|:}?
   | @open {@open}? {problem|question|exercise} {.|:|-|–|—}
+  | {worksheet|test|quiz|assessment|exam|homework|assignment|section|part|paper|unit|lesson} {<label_letter:variable>
+    |<label_number:number>}? ,
 topic:
   arithmetic | algebra | geometry | trigonometry | trig | precalculus | calculus | mathematics | math | maths | numbers
   | rotation | rotations | rotational motion | circular motion | angular motion | angular speed | angular velocity
@@ -463,6 +465,11 @@ frame_source_says: {@frame_story_setting ,}? {the|a|an|this|my|our|his|her|their
     following|one}? {@topic}? {question|problem|exercise}? {:|,|that}? {`"`}?
   | {here is|here's|this is} {a|an|the|my|our|one} {@topic|maths|math}? {question|problem|exercise} {from {the|a|an|my
     |our|@owner} {@open}+}? {:|.}
+  | {from|in|out of} {the|a|an|this|my|our|his|her|their|@owner} {@topic|maths|math|revision|study|homework|exam
+    |practice|class}* @frame_source_noun {:|,}
+  | {here is|here's|this is} {today's|tonight's|this week's|the|a|an|my|our|your} {@topic|maths|math}? {warm-up|warmup
+    |starter|challenge|question|problem|exercise|puzzle|task|bonus question|exit ticket} {of the day|of the week}?
+    {for {you|today}}? {.|:|`!`}
 frame_source_noun: flashcard | flash card | revision card | card | homework sheet | book | textbook | guide |
     revision guide | study guide | sheet | worksheet | card | question | problem
   | exercise | teacher | tutor | sign | board | whiteboard | blackboard | quiz | test | exam | paper | assignment
@@ -563,6 +570,9 @@ courtesy_more: @courtesy_letters | thank you {very much|so much|ever so much|kin
   | quick {one|question} {:|.|-|–|—} | {hey|hi|hello|ok|okay|um|hmm} {{`!`}+|,|.}? so | hey | hi | hello
   | how {do|should|would|can} {i|we|you} {do|solve|approach|start|tackle} {this|it} {one|problem|question}? {`?`|.}
   | i {am|'m} stuck on {this|the following} {one|question|problem|exercise}? {:|.} | any {ideas|help|tips|hints} {`?`|.}
+  | {kindly|please} help {me|us}? {solve|do|answer|with|work out|figure out} {this|this one|this question|this problem}
+    {.|`!`|:} | {please help|help} {,|`!`|.}? {this|it} is due {tomorrow|today|tonight|soon|on monday|on friday}
+    {{`!`}+|.}? | try {this|this one|it} {on your own|by yourself|yourself|alone} {first}? {.|`!`}
 # Remarks on how to work or where to write, in more words ("Show clear
 # algebraic working.", "Explain your answer briefly.", "Give your answer in
 # its simplest form.").
@@ -578,6 +588,8 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | simplify {your|the} {answer|answers|result} as {much|far} as possible
   | {enter|give|write|type|state} {an|the}? exact {number|value|answer|numbers|values|answers}
   | {your|the} {final}? answer {should|must|will} be a {single}? {number|real number|numerical value}
+  | {show|include} {all|all of}? {your}? {work|working|workings|steps} {for full credit|to receive full credit|to get
+    full credit|for full marks|to get full marks}
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
 # "Mrs. Singh asked her students to"); a family puts `asking` before its
@@ -708,7 +720,7 @@ remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on
   | {write|enter|put|type} {your|the}? {answer|answers|letter|letters|letter ( s )} {on the {line|lines}|in the {answer}?
     {box|boxes|blank|blanks|space|spaces}} {provided|below}?
   | show {each|every|all} {step|steps|stage|stages} | show {your|all}? {working|workings} {clearly|below|out}?
-frame_sheet_more: lab | tutoring | card | revision card | flash card | flashcard | exam-style | exam style | textbook
+frame_sheet_more: check your understanding | check for understanding | lab | tutoring | card | revision card | flash card | flashcard | exam-style | exam style | textbook
   | calculations | calculation | exercise book | drill card | tutorial | tutor | seminar | recitation | problem sheet
   | past paper | paper | mock | mock exam | board exam | entrance exam | olympiad | competition | contest
   | lecture | lectures | module | tutorial sheet | lab manual | puzzle corner | puzzle | brain teaser | teaser
@@ -1694,7 +1706,8 @@ quantity: {the|a|an|@owner} {@told}+
 setting: {for|at|in|during} {a|an|the|@owner} { @open | sale }+
 # What the function models: words, units, and numbers that restate its
 # coefficient; after the function, words only.
-context: {since|because|as|in|for}? { @told | <restated:number> | <restated:dollars> | `,` | so }+
+context: {since|because|as|in|for}? { @told | <restated:number> | <restated:dollars> } { @told | <restated:number>
+  | <restated:dollars> | `,` | so }*
 measures: {@told}+ | @unit
 told: @open | @unit | one | a | an | the | is | are | has | have | was | were | at | in | of | for | per | each | her
   | his | their | its | my | our | your | total | after x | {a|each} square

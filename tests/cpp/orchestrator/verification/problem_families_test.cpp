@@ -1351,5 +1351,27 @@ TEST(ProblemFamilies, AnswerFormsTheseFamiliesAdmitDecideOnlyWhereTheyKeepTheAns
   });
 }
 
+TEST(ProblemFamilies, WhereAProblemComesFromAndHowItIsHandedInFrameIt) {
+  expect_rows({
+      {"From my revision guide: Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) "
+       "+ 2). Show your work for full credit.",
+       "3", "pass"},
+      {"Here is today's warm-up. Find the linear equation for the x-values and y-values (1, 5), (2, 7), (3, 9).",
+       R"("y=2x+3")", "pass"},
+      {"Try this one on your own first.\nSolve the system of equations:\n2x + y = 7\nx - y = 2", R"("x=2, y=3")",
+       "fail"},
+      {"Lesson 4.3 \u2014 Check your understanding\nIn triangle ABC, angle B is twice angle A and angle C is 20 degrees "
+       "more than angle A. Find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["40","80","60"])", "pass"},
+      {"Kindly help me solve this.\nA tree is supported by a wire anchored in the ground 8 feet from its base. The "
+       "wire is 2 feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write "
+       "the equation [ANS] and find x [ANS]. Please help, this is due tomorrow!",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      // A heading's number is no number of the problem.
+      {"Unit 5 Test, Problem 2. The function y = 3x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","3"])", "pass"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -590,6 +590,8 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | {your|the} {final}? answer {should|must|will} be a {single}? {number|real number|numerical value}
   | {show|include} {all|all of}? {your}? {work|working|workings|steps} {for full credit|to receive full credit|to get
     full credit|for full marks|to get full marks}
+  | {a}? {sketch|diagram|graph|figure} {is}? not {required|needed|to scale} | {draw|sketch|make} a {diagram|sketch
+    |picture|figure} {first|to help {you}?}?
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
 # "Mrs. Singh asked her students to"); a family puts `asking` before its
@@ -1218,13 +1220,15 @@ more_stopwords: integer | integers | natural | naturals | whole | rational | rat
 // someone should get.
 constexpr std::string_view kSymbolicTwoPointSlope = R"grammar(
 slope: {@before}* @ask {@nonzero}? { @ask_word | @after_ask }* {@in_box}? {{`?`}+|.}? {@tip|( @tip )}?
-  | {@before}* @points_first {.|;|,} {@asking}? {@verb|what is} the slope of the line {passing through {the|these
+  | {@before}* @points_first {.|;|,} {@asking}? {@verb|what is} {and @verb}? the slope of the line {passing through {the|these
     |both}? {two}? points}? {@nonzero}? {`?`|.}? {@tip}?
   | {@before}* @slope_of {@nonzero}? {is|`=`|equals} @ans {.}?
   | @who {needs|wants|is looking for|must find|has to find} @slope_of {@nonzero}? . {find|compute|determine|calculate}
     it {for {him|her|them}}? {.}?
 before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the {difference quotient|slope formula}
   {idea|method|approach|definition|formula}? , | {given that|since|as} @h_nonzero , | @note_mark @h_nonzero {.}?
+  | {for|with|if|when|assuming|provided} @h_nonzero ,
+  | {let|assume|suppose} h be {a|any}? {nonzero|non-zero} {number|constant|real number}? .
 # A tip on how to work it out that names the slope's own steps.
 tip: {hint|tip} : {subtract the y-coordinates first|subtract the coordinates first|use the slope formula|simplify {the
   difference quotient|your answer|before dividing}|factor out h|cancel {the}? h|{the}? h cancels|{the}? h's cancel} {.}?
@@ -1234,13 +1238,17 @@ form: in {its}? {simplest|lowest} {form|terms} | exactly | as an exact {value|nu
 # Words after the slope asked that ask it again ("... be?", "... equals
 # what?", "... = ?", "and simplify").
 after_ask: be | equal | equals | `=` | and simplify | simplified | exactly | , @remark_more
-verb: @find | what is | what's | evaluate | find out | enter | get | tell me | tell us
+  | {,}? {giving|leaving|writing|expressing} {your|the} answer {@form|as a {single}? number}
+  | {,}? {using|with|by} the {slope formula|difference quotient|definition of slope}
+verb: @find | what is | what's | evaluate | find out | enter | get | tell me | tell us | simplify
 slope_of: {the}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
   {and}? @point
 point: {<point_name:variable> {`=`}?}? ( <x:coordinate> , <y:coordinate> )
 points_first: {the|both|both of the|both the|these}? {two}? points @point {,}? and @point {both}? {lie on|are on
     |determine|define|lie along|are points on} {a|one|the same|a single} {straight}? line
   | {for|given} the {two}? {given}? points @point {,}? and @point
+  | {consider|take|look at} the {two}? {given}? points @point {,}? and @point
+  | {the}? {two}? points @point {,}? and @point are given
   | {the|a} line {passes|goes|runs} through the {two}? points @point {,}? and @point
   | a line {goes|passes} through {the|two} points {whose coordinates depend on a and h}? : @point {,}? and @point
   | {consider|take|look at} {the|a} line passing through the {two}? {given}? points @point {,}? and @point
@@ -1279,7 +1287,7 @@ closing: {slope|m|the slope} {:|`=`} @ans {.}? | @answer_line
 // hourly rate."); the answer may be asked in slope-intercept form.
 constexpr std::string_view kLinearTableEquation = R"grammar(
 linear_table: {@part}* @ask_part {@part}* @table {.|`?`}? {@part}*
-  | {@part}* @table {.|`?`}? {@part}* @ask_part {@part}*
+  | {@part}* @table {@on_a_line}? {.|`?`}? {@part}* @ask_part {@part}*
   | {@part}* @given @table {,} @ask {.|`?`}? {@part}*
   | @columns {.|;} @ask {them|these points|these values|the table}? {.}?
 part: @told {:|.|`?`}? | @aside | @scene | @meaning {:|.}? | @setting | @ask_part | {data|given|table|values} :
@@ -1296,7 +1304,7 @@ ask_verb: find | write | give | determine | state | identify | what is | compute
   | required : | whats | what's | want | need | wanted | needed | looking for
 xy: {the|these|those|its|their|her|his|all of the|all the|all of these|all of}? x-values {@measured}? and {the|its
   |their|her|his}? y-values {@measured}?
-  | the y-values from the x-values | {the|these}? x-values / y-values
+  | the y-values from the x-values | {the|these}? x-values / y-values | {the|these}? x-values to the y-values
 measured: ( {@open|@measure}+ )
 q: the | a | an | for | of | that | which | fits | fit | models | model | matches | match | relates | relating
   | describes | describe | represents | represent | through | passing through | passes through | pass through
@@ -1310,6 +1318,7 @@ q: the | a | an | for | of | that | which | fits | fit | models | model | matche
   | {=object <person:name>} {recorded|collected|measured|wrote down|found|made|lists|listed|has}
   | {=object <person:name>} 's {table|chart|data|list} | {=ref <person:name>} 's {table|chart|data|list}
   | some | satisfy | satisfies | satisfied | satisfying | by | show | list | lie | we | you | your | i | can | be
+  | its | their
   | simplify it {fully|completely}? | sets | set | pattern | both
   | observe | examine | look at | inspect | study | read | @ask_word | passes through | pass through
   | here's | here is | here are | connecting | connects | linking | links
@@ -1320,6 +1329,10 @@ setting_words: {a|an|the|her|his|their} {science|class|school|math|lab|physics|c
 form_phrase: {,}? {in|using} {slope-intercept form|the form y = mx + {b|c}}
   | {,}? {written|expressed} {as|in the form} y = mx + {b|c} | {of the form}? y = mx + {b|c} | y in terms of x
   | y as a function of x
+# What the values, named before the table, are said to be ("(1, 5), (2, 7)
+# lie on a line.").
+on_a_line: {lie on|are on|lie along|fall on|all lie on} {a|one|the same} {straight}? line | {come|comes} from a linear
+  {equation|function|relationship} | {are|is} linearly related | satisfy a linear equation
 # What the values measure, and the scene they come from: open words and
 # words of measure, no number.
 meaning: {the|her|his|their|its} x-values {@measured}? @means @thing {,|;}? {and|while|whereas} {the|her|his|their
@@ -1355,7 +1368,7 @@ across: {`|`}? x { `|` <x:signed> }+ {`|`}? {`|` { {:}? {-}+ {:}? `|` }+}? {`|`}
 aside: @remark {.|`!`}? | @form_closing
 form_closing: {write|give|express|state|present|enter|put} {it|your answer|the equation|your equation|the answer|the
   line} {in the form y = mx + {b|c}|in slope-intercept form {{,}? {( y = mx + b )|y = mx + b}}?|as y = mx + b} {.}?
-  | use the form y = mx + {b|c} {.}?
+  | use the form y = mx + {b|c} {.}? | use y = mx + {b|c} {.}?
 closing: @form_closing | @answer_line | {equation|y} {:|=} @ans {.}?
 more_stopwords: x-values | y-values | input | inputs | output | outputs | swap | swapped | swaps | swapping | reverse
   | reversed | inverse | independent | dependent | horizontal | vertical | axis | axes | perpendicular | parallel
@@ -1384,6 +1397,9 @@ part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside
   | solve for <variable:variable> and <variable:variable> in {the|this} {linear}? @system_word {:}?
   | @answers from the {linear}? @system_word {:}?
   | {has|have} {one|a unique|exactly one|a single} solution {.}?
+  | {find|give|state|determine|work out} {it|this solution|the solution} {.}?
+  | {find|give|state|determine|work out|what is} the value of <variable:variable> and the value of <variable:variable>
+    {.|`?`}?
   | @ask , @remark_more {:|.}?
   | @note_mark {{you may}? use any method|any method may be used|any method is allowed} .
 ask: { @asking | @ask_word }* {solve|resolve|work through|go through} {@method}? {the|this|these|the following|following}?
@@ -1422,6 +1438,7 @@ told: {@system_word|linear system|system of equations} :
   | the {following|system below} is a {linear}? @system_word {in <in_letter:variable> { , <in_letter:variable> }* {,}?
     and <in_letter:variable>}?
   | the {ordered}? pair ( x , y ) {satisfies|solves} the {linear}? @system_word
+  | the {given}? {linear}? @system_word
   | ( {this|it|that} is a {linear}? @system_word {in <in_letter:variable> { , <in_letter:variable> }* {,}? and
     <in_letter:variable>}? {.}? )
   | @scene_who {@scene_aux}? solving {a|the|this} {linear}? @system_word {for {@owner|a|an|the}? {@frame_place_word}+}?
@@ -1439,7 +1456,7 @@ array: `\begin{` {array|cases} `}` { `{` {c|l|r|`|`}* `}` }? <equation:equation>
 listed: {@numbered}? <equation:equation> {@numbered}? { {,|;|and|, and}? {@numbered}? <equation:equation>
   {@numbered}? }+
 # Equations numbered as people number them: "(1)", "(2)".
-numbered: ( {1|2|3|4|5|i|ii|iii|iv|v} )
+numbered: {`...`|…}? ( {1|2|3|4|5|i|ii|iii|iv|v} )
 # The variables asked: their blanks, or their names; or the pair (x, y).
 answers: {@answers_lead}? @answer { {,|;|and|, and}? @answer }*
   | {@asking}? {find|solve for|give|determine|what are|state|enter|work out|calculate|compute|report|list}
@@ -1474,14 +1491,14 @@ more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | cl
 // or the scene ("Lucy, a pupil in Bristol, is cutting out a paper
 // triangle.").
 constexpr std::string_view kTriangleAngleRelation = R"grammar(
-triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|`...`|…}? {@aside}* @ask
+triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|`...`|…}? {@aside|@setup}* @ask
 before: @setup | @scene_sentence | consider {triangle abc|the triangle abc|a triangle abc} . | @question {`?`|.|:}
   | @note_mark the {three}? angles {of a triangle|in a triangle|of any triangle} {sum to|add up to|total} {180
     {degrees|°}|one hundred {and}? eighty degrees} .
 setup: {using|use|by} the {triangle}? angle sum {of a triangle}? {theorem|property|rule}? {,}? {solve|find|to answer
     the question|to solve {this|the problem}|to find the angles} {:|.}
   | sketch {triangle abc|the triangle|a diagram|a figure} {first}? . | use algebra .
-  | let {angle a|the measure of angle a} {measure|be|equal} x {degrees}? .
+  | let {angle a|the measure of angle a} {measure|be|equal|`=`} x {degrees|°}? .
   | {=object <person:name>} {labels|labeled|labelled|drew|draws|sketched|sketches} {a|the} {triangle|figure} {for
     {her|his|their} {@open}* {homework|project|class|assignment|worksheet}}? {.|:}
   | for {her|his|their|a|the|@owner} {@open}* {homework|project|class|assignment|worksheet} , {=object <person:name>}
@@ -1514,6 +1531,7 @@ q: find | determine | compute | calculate | give | identify | write | list | sta
     {and|to|, then}
   | use the {triangle}? angle sum {of a triangle}? to | {help|helps} {=ref <person:name>}
   | {using|with|by} {an|a} {equation|equations|algebra|algebraic equation} {,}? | solve {it|this|them}? {to}?
+  | {form|set up|write} {an|a} equation {in terms of {angle a|a|x}}? {and|to|, then|, and}?
   | ( {all}? {in|measured in} degrees )
   | explain your reasoning {,}? then
   | work out | enter | for | i need | we need | please | tell me | you | your | respectively | @ask_word | want | with
@@ -1531,6 +1549,7 @@ ask_c: {@sub}? @each_verb {angle|∠|m∠} c {.|`?`|:}? @slot {.}?
 each_verb: {find|calculate|work out|determine|give|state|write down|what is} {the size of|the measure of|the value of}?
 slot: @ans {°|º|degrees|degree|`^\circ`|`^{\circ}`}?
 answers_lead: {answer|answers} {:}? | {required|find|a|answer} :
+  | {give|write|enter|state} {your|the} {answers|answer|angles} {in degrees}? :
 la: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? a {:|=}?
 lb: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? b {:|=}?
 lc: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? c {:|=}?
@@ -1603,7 +1622,7 @@ eq_task: {use the pythagorean theorem to}? @eq_verb {the|an|a} {pythagorean}? eq
   | {what|which} equation {@eq_about}? {{can|could|would|should|do|will} {you|we} {write|use|set up|form}}?
   | show that {the|an|a} equation {for x|in x}? is
 eq_verb: @find | set up | form | frame | enter | what is | derive | construct | write out
-eq_about: for {the|this} situation | in x | in terms of x | for x | that can be used to find x | you can use to find
+eq_about: {using|by|with} the pythagorean theorem | for {the|this} situation | in x | in terms of x | for x | that can be used to find x | you can use to find
   x | to find x | {that}? {you|we|one} {can|could|would|might|should}? use to {find|solve for|work out|calculate} x
   | {that}? {models|model|describes|describe|represents|represent|relates|relate|relating|connects|connecting}
     {the situation|the lengths|the sides|the distances|the three lengths|the three sides|x to the distances|x to the
@@ -1612,7 +1631,7 @@ eq_named: {write|find|give|set up|determine|form} {the|an|a} {pythagorean}? equa
   @wire_length
 x_task: {find|solve for|solve it for|solve the equation for|compute|calculate|determine|give|state|work out|obtain
   |enter} {x|the length of the wire {{,}? x}?|the wire's length {{,}? x}?|the value of x|the length x}
-  | solve it | {the}? value of x | what is x
+  | solve it | {the}? value of x | what is x | {find|work out|determine} how long the wire is
   | {solve it|solve the equation|solve this equation|solve} {to find|for} {x|the length of the wire|the wire's
     length|the value of x} | how long is the wire | the length x | x
   | {what is|what's|find} {the value of x|the length of the wire|the wire's length}
@@ -1632,7 +1651,7 @@ more_stopwords: falsely | wrongly | incorrectly | mistakenly | erroneously | all
   | binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary
-closing: @remark {.}?
+closing: @remark {.}? | {give|write|enter|state} {x|your answer|the length|the answer|the length of the wire} in @unit {.}?
 )grammar";
 
 // A function written y = kx (any name: y, f(x), P, D(x); k 1 where none
@@ -1657,7 +1676,8 @@ power: {@before}* @stated {@between}* @ask {@aside}*
 before: @scene_sentence | @setting , | {recall that|@note_mark} a power function {has the form|is of the form|is a
   function of the form|can be written} {as}? @form .
 stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|note that|it is known that|we are told
-  that|you are told that|suppose|suppose that|assume that}? @statement {.|;|,|:|→|`->`}? {then|and|and then|, then}?
+  that|you are told that|suppose|suppose that|assume that}? @statement {.|;|,|:|→|`->`}? {then|and|and then|, then|so
+  |and so}?
 between: @restate {.|;|,|:}? | @write_form {and|, then|then|and then|.}? | @aside
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
   {an example of}? a power function {@of_x}?
@@ -1666,7 +1686,7 @@ statement: {@described|@quantity}? @function {@measures}? {,}? {is|describes|rep
   {@of_x}? {@form_note}? {@true_note}?
   | {consider|take} {the power function}? @function {,}? {a power function {@of_x}?}? {@form_note}?
   | {treat|regard|view|think of|consider|take} @function as a power function {@of_x}?
-  | {since|because|as|given that} @function is {also}? a power function {@of_x}? ,
+  | {since|because|as|given that|knowing that|if} @function is {also}? a power function {@of_x}? ,
   | {consider|take|look at} @function , {which|that} is {also}? a power function {@of_x}?
   | {for|consider|given} the power function @function {@form_note}? | {the graph of}? {the}? power function
     @function {@true_note}?
@@ -1717,7 +1737,8 @@ unit: hour | hours | minute | minutes | second | seconds | day | days | week | w
 # The exponent, then the coefficient.
 ask: { @asking | @ask_word }* {@ask_lead}? { @ask_verb | @ask_word }* {:}? {@sub}? {its|the}? exponent= @ans {,|;}?
   {and}? {@sub}? {its|the}? coefficient= @ans {be}? {.|`?`}?
-ask_lead: {treating|writing|regarding|viewing|taking|since|as|because} {=ref <mention:variable>} {as|is} a power
+ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {:|.|,}
+  | {treating|writing|regarding|viewing|taking|since|as|because} {=ref <mention:variable>} {as|is} a power
     function {@of_x}? ,
   | {show that|verify that} {=ref <mention:variable>} is a power function {@of_x}? {by giving|by stating|by writing
     |by finding}

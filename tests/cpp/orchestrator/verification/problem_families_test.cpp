@@ -1325,6 +1325,53 @@ TEST(ProblemFamilies, AlgebraAndStructuralFormsTakeMoreOfTheWaysTheyAreWritten) 
   });
 }
 
+TEST(ProblemFamilies, QuestionsOfTheseFamiliesInMoreOfTheirClauses) {
+  expect_rows({
+      {"For h \u2260 0, work out the slope of the line passing through the points (a, 5a - 1) and (a + h, 5(a + h) - "
+       "1), giving your answer in its simplest form.",
+       "5", "pass"},
+      {"Let h be a nonzero number. Consider the points (x, 2x + 9) and (x + h, 2(x + h) + 9). Evaluate and simplify "
+       "the slope of the line passing through the points.",
+       "2", "pass"},
+      {"Compute the slope of the line passing through the points (a, 8 - a) and (a + h, 8 - (a + h)) using the slope "
+       "formula. A sketch is not required.",
+       "1", "fail"},
+      {"The x-values and y-values (0, 1), (2, 7), (4, 13) lie on a line. What is its linear equation? Use y = mx + b.",
+       R"("y=3x+1")", "pass"},
+      {"Find the linear equation relating the x-values to the y-values: (1, 0), (2, 4), (3, 8).", R"("y=4x-4")",
+       "pass"},
+      {"The system of equations 3x + y = 7 and x - y = 1 has a unique solution. Find it.", R"("x=2, y=1")", "pass"},
+      {"Solve the given system of equations:\n2x + y = 8 ... (1)\nx - y = 1 ... (2)\nFind the value of x and the "
+       "value of y.",
+       R"("x=3, y=2")", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 24 degrees more than angle A. Let angle A = x. Form "
+       "an equation in terms of x and solve it to find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["39","78","63"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 24 degrees more than angle A. Find the angles. Give "
+       "your answers in degrees: [ANS], [ANS], [ANS]",
+       R"(["78","39","63"])", "fail"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write an equation using the "
+       "Pythagorean theorem [ANS] and find how long the wire is [ANS]. Give x in feet. Draw a diagram first.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      {"Knowing that y = 4x is a power function, determine the exponent and the coefficient: exponent=[ANS], "
+       "coefficient=[ANS].",
+       R"(["1","4"])", "pass"},
+      {"The function y = 4x is a power function, so give exponent=[ANS] and coefficient=[ANS].", R"(["4","1"])",
+       "fail"},
+      // A unit or a measure other than the problem's, an h that is a number.
+      {"For h = 2, find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2).", "3",
+       "none"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write an equation [ANS] and find x "
+       "[ANS]. Give x in inches.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "none"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles. Give "
+       "your answers in radians: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])", "none"},
+  });
+}
+
 TEST(ProblemFamilies, AnswerFormsTheseFamiliesAdmitDecideOnlyWhereTheyKeepTheAnswer) {
   expect_rows({
       // Asked as integers where the answer is none.

@@ -239,6 +239,8 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
   // the one that best stands for the quotient (its doubles may have
   // cancelled).
   if (!exactly_affine_in_h) slope = NumericValue::approximate(slope.best_double());
+  // An answer asked as an integer is the slope only where the slope is one.
+  if (read->has("integer_answer") && !(slope.exact && slope.exact->is_integer())) return std::nullopt;
   const auto numbers = candidate_numbers_read_whole(candidate, 1, kSlopeWriting);
   const Verdict verdict = numbers && !numbers->empty() ? judge_match(numbers->front(), slope) : Verdict::Mismatch;
   const std::string rejected =

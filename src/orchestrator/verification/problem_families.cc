@@ -56,6 +56,8 @@ title: {@topic { {,|&|-|and|of|the|with|in}? @topic }*} {problem|problems|questi
   | grade <label_number:integer> {math|maths|mathematics}? {assessment|test|quiz|exam|review|worksheet|practice}
     {.|:}?
   | @open {@open}? {problem|question|exercise} {.|:|-|–|—}
+  | {worksheet|test|quiz|assessment|exam|homework|assignment|section|part|paper|unit|lesson} {<label_letter:variable>
+    |<label_number:number>}? ,
 topic:
   arithmetic | algebra | geometry | trigonometry | trig | precalculus | calculus | mathematics | math | maths | numbers
   | rotation | rotations | rotational motion | circular motion | angular motion | angular speed | angular velocity
@@ -474,6 +476,11 @@ frame_source_says: {@frame_story_setting ,}? {the|a|an|this|my|our|his|her|their
     following|one}? {@topic}? {question|problem|exercise}? {:|,|that}? {`"`}?
   | {here is|here's|this is} {a|an|the|my|our|one} {@topic|maths|math}? {question|problem|exercise} {from {the|a|an|my
     |our|@owner} {@open}+}? {:|.}
+  | {from|in|out of} {the|a|an|this|my|our|his|her|their|@owner} {@topic|maths|math|revision|study|homework|exam
+    |practice|class}* @frame_source_noun {:|,}
+  | {here is|here's|this is} {today's|tonight's|this week's|the|a|an|my|our|your} {@topic|maths|math}? {warm-up|warmup
+    |starter|challenge|question|problem|exercise|puzzle|task|bonus question|exit ticket} {of the day|of the week}?
+    {for {you|today}}? {.|:|`!`}
 frame_source_noun: flashcard | flash card | revision card | card | homework sheet | book | textbook | guide |
     revision guide | study guide | sheet | worksheet | card | question | problem
   | exercise | teacher | tutor | sign | board | whiteboard | blackboard | quiz | test | exam | paper | assignment
@@ -576,6 +583,9 @@ courtesy_more: @courtesy_letters | thank you {very much|so much|ever so much|kin
   | quick {one|question} {:|.|-|–|—} | {hey|hi|hello|ok|okay|um|hmm} {{`!`}+|,|.}? so | hey | hi | hello
   | how {do|should|would|can} {i|we|you} {do|solve|approach|start|tackle} {this|it} {one|problem|question}? {`?`|.}
   | i {am|'m} stuck on {this|the following} {one|question|problem|exercise}? {:|.} | any {ideas|help|tips|hints} {`?`|.}
+  | {kindly|please} help {me|us}? {solve|do|answer|with|work out|figure out} {this|this one|this question|this problem}
+    {.|`!`|:} | {please help|help} {,|`!`|.}? {this|it} is due {tomorrow|today|tonight|soon|on monday|on friday}
+    {{`!`}+|.}? | try {this|this one|it} {on your own|by yourself|yourself|alone} {first}? {.|`!`}
 # Remarks on how to work or where to write, in more words ("Show clear
 # algebraic working.", "Explain your answer briefly.", "Give your answer in
 # its simplest form.").
@@ -594,6 +604,12 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
     {answer|answers}}? | no units {needed|required|necessary} | {type|enter|give|write} only the {number|numbers
     |value|values} | answer with a number | {enter|give} a {numerical|numeric} {answer|value} | show all {work|working
     |your work} for full {credit|marks}
+  | {enter|give|write|type|state} {an|the}? exact {number|value|answer|numbers|values|answers}
+  | {your|the} {final}? answer {should|must|will} be a {single}? {number|real number|numerical value}
+  | {show|include} {all|all of}? {your}? {work|working|workings|steps} {for full credit|to receive full credit|to get
+    full credit|for full marks|to get full marks}
+  | {a}? {sketch|diagram|graph|figure} {is}? not {required|needed|to scale} | {draw|sketch|make} a {diagram|sketch
+    |picture|figure} {first|to help {you}?}?
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
 # "Mrs. Singh asked her students to"); a family puts `asking` before its
@@ -607,6 +623,8 @@ asking: please | kindly | {could|can|would|will} {you|u} {please|pls|plz|kindly}
     been asked} to | you are {asked|required} to | you {need|have} to | we {need|have|want} to | let's | let us
   | @setter {asked|asks|told|tells|wants|wanted|needs|needed|challenged|challenges|invited|invites} @setter_whom
     {@scene_where}* to
+  | {please|pls|plz}? help {{mr|mrs|ms|miss|dr|prof} {.}?}? <helped:name>
+  | @setter {asked|asks|wants|wanted} @setter_whom {@scene_where}* for
 setter: {{mr|mrs|ms|miss|dr|prof|sir} {.}?}? <setter:name> | {@owner|a|an|the} {@open}* {teacher|tutor|professor
   |instructor|coach|lecturer} {@scene_where}* | he | she | they
 setter_whom: me | us | him | her | them | you | {@owner|a|an|the} {@open}* {students|student|class|pupils|pupil|son
@@ -716,13 +734,15 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
     |today|next week|this week|next class} {.|:|`!`}
   | {my|our} {son|daughter|child|kid|student|friend|brother|sister} has {this|a} {@topic|physics|science|maths|math
     |chemistry}* {homework}? {question|problem} {and {we are|we're} {both}? stuck}? {.|`!`}
+  | {{tutor|tutor's|teacher's|teacher} {note|notes|tip|comment} {:|-|–|—}}? {this|this one|this question|this problem}
+    is {a}? {quick|easy|short|simple|tricky|nice|classic|standard|quick and easy} {one}? {.|`!`}
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
   | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click
     {check answer|submit|check}
   | {write|enter|put|type} {your|the}? {answer|answers|letter|letters|letter ( s )} {on the {line|lines}|in the {answer}?
     {box|boxes|blank|blanks|space|spaces}} {provided|below}?
   | show {each|every|all} {step|steps|stage|stages} | show {your|all}? {working|workings} {clearly|below|out}?
-frame_sheet_more: lab | tutoring | card | revision card | flash card | flashcard | exam-style | exam style | textbook
+frame_sheet_more: check your understanding | check for understanding | lab | tutoring | card | revision card | flash card | flashcard | exam-style | exam style | textbook
   | calculations | calculation | exercise book | drill card | tutorial | tutor | seminar | recitation | problem sheet
   | past paper | paper | mock | mock exam | board exam | entrance exam | olympiad | competition | contest
   | lecture | lectures | module | tutorial sheet | lab manual | puzzle corner | puzzle | brain teaser | teaser
@@ -792,6 +812,13 @@ ask_plain: a | an | the | please | kindly | you | your | me | us | i | we | my |
 frame_speaker: {teacher|tutor|instructor|professor|lecturer|student|pupil|mum|mom|dad|coach|parent} {:|-|–|—}
   | {dumb|silly|stupid|quick|simple|easy|basic|newbie|noob} question {,}? {but|:|-|–|—}
 vocative: {class|everyone|students|kids|children|guys|folks|team|boys and girls|pupils|learners|all} {,|:}
+# An answer asked as an integer ("Write your answer as an integer.",
+# "Enter integers."): a family that admits it reads the mark and decides
+# only where its answer is an integer anyway.
+integer_answer: {{write|give|enter|express|leave|state|type|put} {your|the|each|all}? {final}? {answer|answers|values
+    |value|result|results} as {an integer|integers|a whole number|whole numbers}|{enter|give|write|type|use} {an
+    integer|integers|a whole number|whole numbers} {only}?|{answers|answer} {are|is|must be|should be} {an}?
+    {integer|integers|whole numbers|a whole number}} !integer_answer {.}?
 )grammar";
 
 // ---------------------------------------------------------------- numeric phrases
@@ -1253,26 +1280,36 @@ more_stopwords: integer | integers | natural | naturals | whole | rational | rat
 // exactly, as one number or as a fraction, and asked again as what
 // someone should get.
 constexpr std::string_view kSymbolicTwoPointSlope = R"grammar(
-slope: {@before}* @ask {@nonzero}? { @ask_word | @after_ask }* {@in_box}? {`?`|.}? {@tip|( @tip )}?
-  | {@before}* @points_first {.|;|,} {@asking}? {@verb|what is} the slope of the line {passing through {the|these
+slope: {@before}* @ask {@nonzero}? { @ask_word | @after_ask }* {@in_box}? {{`?`}+|.}? {@tip|( @tip )}?
+  | {@before}* @points_first {.|;|,} {@asking}? {@verb|what is} {and @verb}? the slope of the line {passing through {the|these
     |both}? {two}? points}? {@nonzero}? {`?`|.}? {@tip}?
   | {@before}* @slope_of {@nonzero}? {is|`=`|equals} @ans {.}?
   | @who {needs|wants|is looking for|must find|has to find} @slope_of {@nonzero}? . {find|compute|determine|calculate}
     it {for {him|her|them}}? {.}?
 before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the {difference quotient|slope formula}
   {idea|method|approach|definition|formula}? , | {given that|since|as} @h_nonzero , | @note_mark @h_nonzero {.}?
+  | {for|with|if|when|assuming|provided} @h_nonzero ,
+  | {let|assume|suppose} h be {a|any}? {nonzero|non-zero} {number|constant|real number}? .
 # A tip on how to work it out that names the slope's own steps.
 tip: {hint|tip} : {subtract the y-coordinates first|subtract the coordinates first|use the slope formula|simplify {the
   difference quotient|your answer|before dividing}|factor out h|cancel {the}? h|{the}? h cancels|{the}? h's cancel} {.}?
-ask: {@method}? { @ask_word | @asking | @verb | , @remark_more , | the value of | m , | m `=` }* @slope_of
+ask: {@method}? { @ask_word | @asking | @verb | , @remark_more , | the value of | m , | m `=` | , @form , }* @slope_of
+# How the slope is to be written, where that is how the check compares it.
+form: in {its}? {simplest|lowest} {form|terms} | exactly | as an exact {value|number} | in exact form
 # Words after the slope asked that ask it again ("... be?", "... equals
 # what?", "... = ?", "and simplify").
 after_ask: be | equal | equals | `=` | and simplify | simplified | exactly | , @remark_more
-verb: @find | what is | what's | evaluate | find out | enter | get | tell me | tell us
-slope_of: {the}? slope of the line passing through the {two}? {given}? points @point {,}? {and}? @point
+  | {,}? {giving|leaving|writing|expressing} {your|the} answer {@form|as a {single}? number}
+  | {,}? {using|with|by} the {slope formula|difference quotient|definition of slope}
+verb: @find | what is | what's | evaluate | find out | enter | get | tell me | tell us | simplify
+slope_of: {the}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
+  {and}? @point
 point: {<point_name:variable> {`=`}?}? ( <x:coordinate> , <y:coordinate> )
-points_first: the {two}? points @point {,}? and @point {lie on|are on|determine|define} a line
+points_first: {the|both|both of the|both the|these}? {two}? points @point {,}? and @point {both}? {lie on|are on
+    |determine|define|lie along|are points on} {a|one|the same|a single} {straight}? line
   | {for|given} the {two}? {given}? points @point {,}? and @point
+  | {consider|take|look at} the {two}? {given}? points @point {,}? and @point
+  | {the}? {two}? points @point {,}? and @point are given
   | {the|a} line {passes|goes|runs} through the {two}? points @point {,}? and @point
   | a line {goes|passes} through {the|two} points {whose coordinates depend on a and h}? : @point {,}? and @point
   | {consider|take|look at} {the|a} line passing through the {two}? {given}? points @point {,}? and @point
@@ -1289,8 +1326,11 @@ closing: {slope|m|the slope} {:|`=`} @ans {.}? | @answer_line
     number|as an exact {value|number}} {.}?
   | {give|write|express|enter|leave} {your|the|an} {exact}? answer as a {single}? fraction {in {its}? {simplest|lowest}
     {form|terms}}? {.}?
-  | {assume|suppose} {that}? @h_nonzero {.}? | ; simplify {completely|fully}? {.}?
-  | what {slope|answer|value} {should|do|does|would|will|did} {they|he|she|you|we|i} {get|obtain|find|expect} `?`
+  | {assume|suppose} {that}? @h_nonzero {.}? | ( {assume|suppose} {that}? @h_nonzero {.}? ) | ; simplify
+    {completely|fully}? {.}?
+  | what {slope|answer|value|number} {should|do|does|would|will|did|must} {they|he|she|you|we|i|<who:name>} {get|obtain
+    |find|expect|report|give|write|write down|enter|state|say|answer|submit} {`?`}+
+  | @integer_answer
   | what is {it|this slope|the slope} `?` | {write|give|enter} {only}? the number {only}? {.}?
 )grammar";
 
@@ -1308,7 +1348,7 @@ closing: {slope|m|the slope} {:|`=`} @ans {.}? | @answer_line
 // hourly rate."); the answer may be asked in slope-intercept form.
 constexpr std::string_view kLinearTableEquation = R"grammar(
 linear_table: {@part}* @ask_part {@part}* @table {.|`?`}? {@part}*
-  | {@part}* @table {.|`?`}? {@part}* @ask_part {@part}*
+  | {@part}* @table {@on_a_line}? {.|`?`}? {@part}* @ask_part {@part}*
   | {@part}* @given @table {,} @ask {.|`?`}? {@part}*
   | @columns {.|;} @ask {them|these points|these values|the table}? {.}?
 part: @told {:|.|`?`}? | @aside | @scene | @meaning {:|.}? | @setting | @ask_part | {data|given|table|values} :
@@ -1325,7 +1365,7 @@ ask_verb: find | write | give | determine | state | identify | what is | compute
   | required : | whats | what's | want | need | wanted | needed | looking for
 xy: {the|these|those|its|their|her|his|all of the|all the|all of these|all of}? x-values {@measured}? and {the|its
   |their|her|his}? y-values {@measured}?
-  | the y-values from the x-values | {the|these}? x-values / y-values
+  | the y-values from the x-values | {the|these}? x-values / y-values | {the|these}? x-values to the y-values
 measured: ( {@open|@measure}+ )
 q: the | a | an | for | of | that | which | fits | fit | models | model | matches | match | relates | relating
   | describes | describe | represents | represent | through | passing through | passes through | pass through
@@ -1339,16 +1379,21 @@ q: the | a | an | for | of | that | which | fits | fit | models | model | matche
   | {=object <person:name>} {recorded|collected|measured|wrote down|found|made|lists|listed|has}
   | {=object <person:name>} 's {table|chart|data|list} | {=ref <person:name>} 's {table|chart|data|list}
   | some | satisfy | satisfies | satisfied | satisfying | by | show | list | lie | we | you | your | i | can | be
+  | its | their
   | simplify it {fully|completely}? | sets | set | pattern | both
   | observe | examine | look at | inspect | study | read | @ask_word | passes through | pass through
   | here's | here is | here are | connecting | connects | linking | links
 setting: {for|in|during} {a|an|the|her|his|their|@owner} {@open}* {project|class|lab|experiment|homework|assignment
   |lesson} {,}?
-setting_words: {a|an|the|her|his|their} {science|class|school|math}? {project|class|lab|experiment|homework
-  |assignment|lesson}
+setting_words: {a|an|the|her|his|their} {science|class|school|math|lab|physics|chemistry|biology}? {project|class
+  |lab|experiment|homework|assignment|lesson|report|notebook|investigation|survey|study}
 form_phrase: {,}? {in|using} {slope-intercept form|the form y = mx + {b|c}}
   | {,}? {written|expressed} {as|in the form} y = mx + {b|c} | {of the form}? y = mx + {b|c} | y in terms of x
   | y as a function of x
+# What the values, named before the table, are said to be ("(1, 5), (2, 7)
+# lie on a line.").
+on_a_line: {lie on|are on|lie along|fall on|all lie on} {a|one|the same} {straight}? line | {come|comes} from a linear
+  {equation|function|relationship} | {are|is} linearly related | satisfy a linear equation
 # What the values measure, and the scene they come from: open words and
 # words of measure, no number.
 meaning: {the|her|his|their|its} x-values {@measured}? @means @thing {,|;}? {and|while|whereas} {the|her|his|their
@@ -1384,7 +1429,7 @@ across: {`|`}? x { `|` <x:signed> }+ {`|`}? {`|` { {:}? {-}+ {:}? `|` }+}? {`|`}
 aside: @remark {.|`!`}? | @form_closing
 form_closing: {write|give|express|state|present|enter|put} {it|your answer|the equation|your equation|the answer|the
   line} {in the form y = mx + {b|c}|in slope-intercept form {{,}? {( y = mx + b )|y = mx + b}}?|as y = mx + b} {.}?
-  | use the form y = mx + {b|c} {.}?
+  | use the form y = mx + {b|c} {.}? | use y = mx + {b|c} {.}?
 closing: @form_closing | @answer_line | {equation|y} {:|=} @ans {.}?
 more_stopwords: x-values | y-values | input | inputs | output | outputs | swap | swapped | swaps | swapping | reverse
   | reversed | inverse | independent | dependent | horizontal | vertical | axis | axes | perpendicular | parallel
@@ -1404,7 +1449,7 @@ more_stopwords: x-values | y-values | input | inputs | output | outputs | swap |
 // and what its letters stand for, and the values asked; under a heading
 // that names it, the system alone asks its solution.
 constexpr std::string_view kLinearSystemSolution = R"grammar(
-linear_system: { {and|then|and then}? @part}* @system {.|,|;|`?`}? { {and|then|and then}? @part}*
+linear_system: { {and|then|and then}? @part}* @system {@for_variables}? {.|,|;|`?`}? { {and|then|and then}? @part}*
 part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside
   | @answers {that|which} {satisfy|solve} {the|this|both equations of the|both equations in the} {linear}? @system_word
     {:}?
@@ -1413,11 +1458,14 @@ part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside
   | solve for <variable:variable> and <variable:variable> in {the|this} {linear}? @system_word {:}?
   | @answers from the {linear}? @system_word {:}?
   | {has|have} {one|a unique|exactly one|a single} solution {.}?
+  | {find|give|state|determine|work out} {it|this solution|the solution} {.}?
+  | {find|give|state|determine|work out|what is} the value of <variable:variable> and the value of <variable:variable>
+    {.|`?`}?
   | @ask , @remark_more {:|.}?
   | @note_mark {{you may}? use any method|any method may be used|any method is allowed} .
 ask: { @asking | @ask_word }* {solve|resolve|work through|go through} {@method}? {the|this|these|the following|following}?
     {linear}? {@system_word {( @system_word )}?}? {@shown}? {@method}? {simultaneously}? {@for_variables}? {for me}?
-    {@justify}? {with your {student|students|class|pupil|pupils}}?
+    {@justify}? {with your {student|students|class|pupil|pupils}}? {@shape}?
   | solve {it|them|this}
   | {@asking}? {use|apply} @method_name
   | {@asking}? {use|apply} @method_name {to solve|on|to find the solution of|to find the solution to} {the|this|the
@@ -1432,6 +1480,10 @@ ask: { @asking | @ask_word }* {solve|resolve|work through|go through} {@method}?
   | which ordered pair {( x , y )}? is the solution {of|to} {the|this|the following}? {linear}? @system_word {@shown}?
   | <person:name> {used|uses|applied|applies} @method_name on {the|this} {linear}? @system_word . {find|give
     |determine|what is} {its|the} solution {`?`}?
+# What the system looks like, said beside it ("where one equation is
+# already solved for x").
+shape: {,}? {where|in which|of which} {one|one of the|the first|the second} {equation|equations} {is|has been|is
+  already|has already been} {already}? solved for <solved_for:variable>
 system_word: system {of {linear}? equations}? | system of {linear}? equation | linear system {of equations}? | equations
   | simultaneous equations | pair of {simultaneous|linear}? equations
 shown: shown | below | given | above | shown below | given below | that follows | as follows
@@ -1447,7 +1499,10 @@ told: {@system_word|linear system|system of equations} :
   | the {following|system below} is a {linear}? @system_word {in <in_letter:variable> { , <in_letter:variable> }* {,}?
     and <in_letter:variable>}?
   | the {ordered}? pair ( x , y ) {satisfies|solves} the {linear}? @system_word
-  | @scene_who {@scene_aux}? solving {a|the|this} {linear}? @system_word {for {@owner|a|an|the} {@frame_place_word}+}?
+  | the {given}? {linear}? @system_word
+  | ( {this|it|that} is a {linear}? @system_word {in <in_letter:variable> { , <in_letter:variable> }* {,}? and
+    <in_letter:variable>}? {.}? )
+  | @scene_who {@scene_aux}? solving {a|the|this} {linear}? @system_word {for {@owner|a|an|the}? {@frame_place_word}+}?
   | @scene_who {@scene_aux}? {@scene_verb|counts|counted|records|recorded|buys|bought|sells|sold|has|had|uses|used}
     {@scene_np}? {,|and}? {giving|which gives|that gives|to get|to form|and gets|and writes} the {linear}? @system_word
   | @scene_who {@scene_aux}? {has|have}? {written down|wrote down|copied|copied down|been given|got|stuck on|needs help
@@ -1462,14 +1517,17 @@ array: `\begin{` {array|cases} `}` { `{` {c|l|r|`|`}* `}` }? <equation:equation>
 listed: {@numbered}? <equation:equation> {@numbered}? { {,|;|and|, and}? {@numbered}? <equation:equation>
   {@numbered}? }+
 # Equations numbered as people number them: "(1)", "(2)".
-numbered: ( {1|2|3|4|5|i|ii|iii|iv|v} )
+numbered: {`...`|…}? ( {1|2|3|4|5|i|ii|iii|iv|v} )
 # The variables asked: their blanks, or their names; or the pair (x, y).
 answers: {@answers_lead}? @answer { {,|;|and|, and}? @answer }*
   | {@asking}? {find|solve for|give|determine|what are|state|enter|work out|calculate|compute|report|list}
-    {the values of}? <variable:variable> { , <variable:variable> }* {,}? and <variable:variable>
+    {the values of}? <variable:variable> { , <variable:variable> }* {,}? and <variable:variable> {{in|of|from|for|that
+    {satisfy|solve}} {the|this|these|the following} {linear}? @system_word {@shown}? {:}?}?
+  | {what|which} values of <variable:variable> { , <variable:variable> }* {,}? and <variable:variable> {should|do|does
+    |would|will|did|must|can} {he|she|they|you|we|i|<who:name>} {get|obtain|find|report|find out|come up with}
   | {@asking}? {find|give|determine|state|enter|write|what is} {its|the} solution
   | {express|write|give|state|enter} {the|your} {solution|answer} as an ordered {pair|triple} {( x , y )|( x , y , z )}?
-  | {write|give|enter|state} the ordered pair {( x , y )}?
+  | {write|give|enter|state} the ordered pair {( x , y )}? {:}?
   | {write|give|enter|express} {the|your} {solution|answer} as ( x , y ) {:}?
 answers_lead: {give|find|enter|state|write}? {your answer as|your answers as|the answer as|the values}? {:}?
   | {a|ans|answer|answers} :
@@ -1494,14 +1552,14 @@ more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | cl
 // or the scene ("Lucy, a pupil in Bristol, is cutting out a paper
 // triangle.").
 constexpr std::string_view kTriangleAngleRelation = R"grammar(
-triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|`...`|…}? {@aside}* @ask
+triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|`...`|…}? {@aside|@setup}* @ask
 before: @setup | @scene_sentence | consider {triangle abc|the triangle abc|a triangle abc} . | @question {`?`|.|:}
   | @note_mark the {three}? angles {of a triangle|in a triangle|of any triangle} {sum to|add up to|total} {180
     {degrees|°}|one hundred {and}? eighty degrees} .
 setup: {using|use|by} the {triangle}? angle sum {of a triangle}? {theorem|property|rule}? {,}? {solve|find|to answer
     the question|to solve {this|the problem}|to find the angles} {:|.}
   | sketch {triangle abc|the triangle|a diagram|a figure} {first}? . | use algebra .
-  | let {angle a|the measure of angle a} {measure|be|equal} x {degrees}? .
+  | let {angle a|the measure of angle a} {measure|be|equal|`=`} x {degrees|°}? .
   | {=object <person:name>} {labels|labeled|labelled|drew|draws|sketched|sketches} {a|the} {triangle|figure} {for
     {her|his|their} {@open}* {homework|project|class|assignment|worksheet}}? {.|:}
   | for {her|his|their|a|the|@owner} {@open}* {homework|project|class|assignment|worksheet} , {=object <person:name>}
@@ -1511,17 +1569,18 @@ setup: {using|use|by} the {triangle}? angle sum {of a triangle}? {theorem|proper
 relations: @b_twice @relation_join @c_more | @c_more @relation_join @b_twice
 relation_join: {,|;|.}? {and|while|whereas|and also}? | . {in addition|also|moreover} ,
 b_twice: {the measure of}? angle b is twice {as large as|as big as|the size of}? {the measure of}? angle a
-c_more: @angle_c {is|measures} <angle:number> @degrees {more|larger|greater|bigger} than @angle_a
-  | @angle_c exceeds @angle_a by <angle:number> @degrees
-  | @angle_c is {larger|greater|bigger|more} than @angle_a by <angle:number> @degrees
-  | @angle_c is the sum of @angle_a and <angle:number> @degrees
-  | @angle_c {`=`|equals} @angle_a + <angle:number> @degrees
+c_more: @angle_c {is|measures} {just|only|exactly}? <angle:number> @degrees {more|larger|greater|bigger} than @angle_a
+  | @angle_c exceeds @angle_a by {just|only|exactly}? <angle:number> @degrees
+  | @angle_c is {larger|greater|bigger|more} than @angle_a by {just|only|exactly}? <angle:number> @degrees
+  | @angle_c is the sum of @angle_a and {just|only|exactly}? <angle:number> @degrees
+  | @angle_c {`=`|equals} @angle_a + {just|only|exactly}? <angle:number> @degrees
 angle_c: {the measure of}? angle c
 angle_a: {the measure of}? angle a
 degrees: degrees | degree | ° | `^\circ` | `^{\circ}` | deg
 # The question: whitelisted words, and the angles named only in the order
 # A, B, C; then three blanks, perhaps labelled A, B and C in that order.
-ask: {@question {`?`|.|:}?}? {@aside}* @answers
+ask: {@question {`?`|.|:}?}? {@aside}* @answers {{,}? {( {all}? {in|measured in} degrees )|{all}? {in|measured in}
+  degrees} {.}?}?
 question: {@asking}? {@q}+ {@abc {@q}*}? | {@asking}? @abc {@q}*
 abc: {( @abc_list )|@abc_list}
 abc_list: {@angle_word}? a {,}? {then}? {@angle_word}? b {,}? {and|, and|then|, then}? {@angle_word}? c
@@ -1532,6 +1591,9 @@ q: find | determine | compute | calculate | give | identify | write | list | sta
   | these | solve for | {of}? {the triangle|triangle abc|this triangle} | {set up|write} {and solve}? an equation
     {and|to|, then}
   | use the {triangle}? angle sum {of a triangle}? to | {help|helps} {=ref <person:name>}
+  | {using|with|by} {an|a} {equation|equations|algebra|algebraic equation} {,}? | solve {it|this|them}? {to}?
+  | {form|set up|write} {an|a} equation {in terms of {angle a|a|x}}? {and|to|, then|, and}?
+  | ( {all}? {in|measured in} degrees )
   | explain your reasoning {,}? then
   | work out | enter | for | i need | we need | please | tell me | you | your | respectively | @ask_word | want | with
   reasons
@@ -1548,6 +1610,7 @@ ask_c: {@sub}? @each_verb {angle|∠|m∠} c {.|`?`|:}? @slot {.}?
 each_verb: {find|calculate|work out|determine|give|state|write down|what is} {the size of|the measure of|the value of}?
 slot: @ans {°|º|degrees|degree|`^\circ`|`^{\circ}`}?
 answers_lead: {answer|answers} {:}? | {required|find|a|answer} :
+  | {give|write|enter|state} {your|the} {answers|answer|angles} {in degrees}? :
 la: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? a {:|=}?
 lb: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? b {:|=}?
 lc: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? c {:|=}?
@@ -1588,18 +1651,19 @@ observer: {{{mr|mrs|ms|miss|dr|prof} {.}?}? <observer:name>|{a|the} {@open}+} {c
   | {he|she|they|we|i} {check|checks|note|notes|notice|notices|see|sees|find|finds|observe|observes|know|knows}
     that
 supported: {{@open}+ {report|reports|reported|note|notes|noted} that}? @tree_np is supported by a wire {that is|which
-  is}? anchored in the ground {at a point}? <ground:number> @unit {away}? from @base
+  is}? anchored in the ground {at a point}? <ground:number> @unit {away|out}? from @base
 tree_np: {a|an|the|this|@owner} {@open}* tree
 base: {its|the tree's} {base|trunk|foot} | the {base|foot|bottom|trunk} {of the tree|of its trunk}? | the tree
 longer: {the|its|this} wire is <wire:number> @unit longer than the height of the tree
 right_triangle: {the wire , the tree and the ground|the tree , the wire and the ground|the ground , the tree and the
   wire|they} form a right triangle
 # x names the wire's length.
-naming: {using|use|with|let|taking|take|if|we let|if we let|let's let|we use|we take} the variable x {for|be|to represent|to denote
+naming: {using|use|with|let|taking|take|if|we let|if we let|let's let|we use|we take|if we use|if you use|if we take
+  |if you let|when we use|we will use|we'll use} the variable x {for|be|to represent|to denote
   |as|denote|represent|represents|representing|equal|equals|is|stand for|stands for|standing for|to stand for}
   @wire_length
   | {the}? variable x {`=`|:|is|denotes|represents|stands for} @wire_length
-  | {denote|we denote|call|we call} {by the variable x @wire_length|@wire_length {by}? the variable x}
+  | {denote|we denote|call|we call|calling|denoting} {by the variable x @wire_length|@wire_length {by}? the variable x}
 wire_length: {the length of the wire|the wire's length|the wire length|wire length} {in @unit|( in @unit )|, in @unit}?
 naming_and_task: @naming {,|:|.}? {@aside}* { @asking | @ask_word }* @task | @naming {,|:|.}? {@aside}* @labelled_lines
   | @task_named
@@ -1608,6 +1672,8 @@ task: @task_inline {.|`?`}? {@aside}*
   | {@sub}? @eq_task @slot_after @join {@sub}? @x_task @x_slot_after {.}? {@aside}*
   | {@sub}? @eq_task @join {@sub}? @x_task {.|`?`|:}? {@aside}* @lines
   | {give|find|write|state|determine|enter} : @labelled_lines
+  | {set up|write|form|write down|derive} and solve {an|the|a} {pythagorean}? equation {@eq_about}? {.|:}? {@aside}*
+    @lines
 task_inline: {@sub}? @eq_task @slot @join {@sub}? @x_task @x_slot
 task_named: @eq_named @slot {,}? {then|and|and then|, then|, and}? @x_task @x_slot {.|`?`}? {@aside}*
   | @eq_named @join @x_task {.|`?`|:}? {@aside}* @lines
@@ -1617,22 +1683,24 @@ eq_task: {use the pythagorean theorem to}? @eq_verb {the|an|a} {pythagorean}? eq
   | {what|which} equation {@eq_about}? {{can|could|would|should|do|will} {you|we} {write|use|set up|form}}?
   | show that {the|an|a} equation {for x|in x}? is
 eq_verb: @find | set up | form | frame | enter | what is | derive | construct | write out
-eq_about: for {the|this} situation | in x | in terms of x | for x | that can be used to find x | you can use to find
-  x | to find x
+eq_about: {using|by|with} the pythagorean theorem | for {the|this} situation | in x | in terms of x | for x | that can be used to find x | you can use to find
+  x | to find x | {that}? {you|we|one} {can|could|would|might|should}? use to {find|solve for|work out|calculate} x
   | {that}? {models|model|describes|describe|represents|represent|relates|relate|relating|connects|connecting}
     {the situation|the lengths|the sides|the distances|the three lengths|the three sides|x to the distances|x to the
     other lengths}
 eq_named: {write|find|give|set up|determine|form} {the|an|a} {pythagorean}? equation {using|with} the variable x for
   @wire_length
 x_task: {find|solve for|solve it for|solve the equation for|compute|calculate|determine|give|state|work out|obtain
-  |enter} {x|the length of the wire {, x}?|the wire's length {, x}?|the value of x|the length x}
-  | solve it | {the}? value of x | what is x | how long is the wire | the length x | x
+  |enter} {x|the length of the wire {{,}? x}?|the wire's length {{,}? x}?|the value of x|the length x}
+  | solve it | {the}? value of x | what is x | {find|work out|determine} how long the wire is
+  | {solve it|solve the equation|solve this equation|solve} {to find|for} {x|the length of the wire|the wire's
+    length|the value of x} | how long is the wire | the length x | x
   | {what is|what's|find} {the value of x|the length of the wire|the wire's length}
 slot: {:|=}? @ans {.|;|,}?
 slot_after: {.|`?`|,}? {:|=}? @ans {.|;|,|`?`}?
 # x's blank, perhaps with the unit of the distances after it.
-x_slot: {:|=}? @ans {@unit}? {.|;|,}?
-x_slot_after: {.|`?`|,}? {:|=}? @ans {@unit}? {.|;|,|`?`}?
+x_slot: {:|=}? @ans {{in|, in}? @unit}? {.|;|,}?
+x_slot_after: {.|`?`|,}? {:|=}? @ans {{in|, in}? @unit}? {.|;|,|`?`}?
 lines: {{a|ans|answer|answers} :}? @ans {,|;|and|, and}? @ans {@unit}? {.}? | @labelled_lines
 labelled_lines: {@sub}? {the}? equation {:|=}? @ans {.|,|;}? {@sub}? @x_label {:|=}? @ans {@unit}? {.}?
 x_label: x | the value of x | value of x | {the}? length of the wire {, x}? | {the}? wire length {x}? | {the}? wire's
@@ -1644,7 +1712,7 @@ more_stopwords: falsely | wrongly | incorrectly | mistakenly | erroneously | all
   | binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary
-closing: @remark {.}?
+closing: @remark {.}? | {give|write|enter|state} {x|your answer|the length|the answer|the length of the wire} in @unit {.}?
 )grammar";
 
 // A function written y = kx (any name: y, f(x), P, D(x); k 1 where none
@@ -1669,14 +1737,18 @@ power: {@before}* @stated {@between}* @ask {@aside}*
 before: @scene_sentence | @setting , | {recall that|@note_mark} a power function {has the form|is of the form|is a
   function of the form|can be written} {as}? @form .
 stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|note that|it is known that|we are told
-  that|you are told that|suppose|suppose that|assume that}? @statement {.|;|,|:|→|`->`}? {then|and|and then|, then}?
+  that|you are told that|suppose|suppose that|assume that}? @statement {.|;|,|:|→|`->`}? {then|and|and then|, then|so
+  |and so}?
 between: @restate {.|;|,|:}? | @write_form {and|, then|then|and then|.}? | @aside
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
   {an example of}? a power function {@of_x}?
-statement: {@described}? @function {,}? {is|describes|represents|defines|gives|is the graph of|can be written as|is an
-  example of} {a|the} power function
+statement: {@described|@quantity}? @function {@measures}? {,}? {is|describes|represents|defines|gives|is the graph of|can be written as|is an
+  example of} {also|indeed|actually|in fact|itself}? {a|the} power function {too|as well}?
   {@of_x}? {@form_note}? {@true_note}?
   | {consider|take} {the power function}? @function {,}? {a power function {@of_x}?}? {@form_note}?
+  | {treat|regard|view|think of|consider|take} @function as a power function {@of_x}?
+  | {since|because|as|given that|knowing that|if} @function is {also}? a power function {@of_x}? ,
+  | {consider|take|look at} @function , {which|that} is {also}? a power function {@of_x}?
   | {for|consider|given} the power function @function {@form_note}? | {the graph of}? {the}? power function
     @function {@true_note}?
   | {identify|find|give|name|state|decide|determine|write|list|what are} the {parts|exponent and {the}? coefficient}
@@ -1704,7 +1776,7 @@ statement: {@described}? @function {,}? {is|describes|represents|defines|gives|i
   | @who {uses|needs|makes|earns|pays|spends|buys|reads|walks|drives|bakes|saves|gets|types} @function {@measures}?
 described: the graph of | the function | the equation | the curve | the line | the rule | the identity function
   | the linear function | the graph of the function | the graph of the equation
-function: @name = {<coefficient:signed>}? x
+function: @name = {<coefficient:signed>|!plus_one} x
 name: {=object <function_name:variable>} {( x )}?
 who: <who:name> | he | she | they | we | i
 form_note: {,}? {of|in} the form @form | {,}? written as @form
@@ -1715,7 +1787,8 @@ quantity: {the|a|an|@owner} {@told}+
 setting: {for|at|in|during} {a|an|the|@owner} { @open | sale }+
 # What the function models: words, units, and numbers that restate its
 # coefficient; after the function, words only.
-context: {since|because|as|in|for}? { @told | <restated:number> | <restated:dollars> | `,` | so }+
+context: {since|because|as|in|for}? { @told | <restated:number> | <restated:dollars> } { @told | <restated:number>
+  | <restated:dollars> | `,` | so }*
 measures: {@told}+ | @unit
 told: @open | @unit | one | a | an | the | is | are | has | have | was | were | at | in | of | for | per | each | her
   | his | their | its | my | our | your | total | after x | {a|each} square
@@ -1724,8 +1797,9 @@ unit: hour | hours | minute | minutes | second | seconds | day | days | week | w
   | dollar | dollars | cent | cents | cost | costs | speed | price
 # The exponent, then the coefficient.
 ask: { @asking | @ask_word }* {@ask_lead}? { @ask_verb | @ask_word }* {:}? {@sub}? {its|the}? exponent= @ans {,|;}?
-  {and}? {@sub}? {its|the}? coefficient= @ans {.|`?`}?
-ask_lead: {treating|writing|regarding|viewing|taking|since|as|because} {=ref <mention:variable>} {as|is} a power
+  {and}? {@sub}? {its|the}? coefficient= @ans {be}? {.|`?`}?
+ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {:|.|,}
+  | {treating|writing|regarding|viewing|taking|since|as|because} {=ref <mention:variable>} {as|is} a power
     function {@of_x}? ,
   | {show that|verify that} {=ref <mention:variable>} is a power function {@of_x}? {by giving|by stating|by writing
     |by finding}
@@ -1747,7 +1821,7 @@ more_stopwords: inverse | inverses | inverted | invert | reciprocal | reciprocal
   | binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary
-closing: @remark {.}?
+closing: @remark {.}? | @integer_answer
 )grammar";
 
 // Two solutions of stated strengths (`strength`) mixed into grams of a

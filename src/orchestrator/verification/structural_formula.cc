@@ -188,9 +188,27 @@ std::optional<StructuralAnswer> power_function(const PublicProblem& p) {
   // y = kx, the coefficient 1 where none is written.
   const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::PowerFunction, p);
   if (!read) return std::nullopt;
-  const std::optional<NumericValue> k = place(*read, "coefficient", NumericValue::integer(1));
+  // Each time the function is written ("y = x", "y = 3x") it has one
+  // coefficient.
+  std::optional<NumericValue> k;
+  for (const TemplateCapture& capture : read->captures()) {
+    std::optional<NumericValue> written;
+    if (capture.name == "coefficient") {
+      written = capture.value;
+      if (!written) return std::nullopt;
+    } else if (capture.name == "plus_one") {
+      written = NumericValue::integer(1);
+    } else {
+      continue;
+    }
+    if (k && !same_number(*k, *written)) return std::nullopt;
+    k = written;
+  }
   // y = 0x is the constant 0, which every exponent gives.
   if (!k || !is_nonzero(*k)) return std::nullopt;
+  // Answers asked as integers are the exponent and coefficient only where
+  // the coefficient is one.
+  if (read->has("integer_answer") && !(k->exact && k->exact->is_integer())) return std::nullopt;
   // A number stated beside the function restates its coefficient ("35 pages
   // per minute, so P = 35x"); any other is not the function's.
   for (const TemplateCapture* restated : read->all("restated")) {

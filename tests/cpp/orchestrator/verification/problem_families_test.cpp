@@ -1456,5 +1456,177 @@ TEST(ProblemFamilies, StructuralFormsInTheseStylesLeaveOtherQuestionsToTheModelV
   });
 }
 
+TEST(ProblemFamilies, AlgebraAndStructuralFormsTakeMoreOfTheWaysTheyAreWritten) {
+  expect_rows({
+      // The points said to lie on one line first; "in simplest form" and
+      // "given:" around the points; who is asked, and what they report.
+      {"Both of the points (a, 7 - 2a) and (a + h, 7 - 2(a + h)) lie on the same straight line. What is the slope "
+       "of the line passing through the points?",
+       "-2", "pass"},
+      {"Determine, in lowest terms, the slope of the line passing through the points listed: (x, 5x + 4) and (x + h, "
+       "5(x + h) + 4).",
+       "4", "fail"},
+      {"Mr. Osei asks the class for the slope of the line passing through the points (a, 9a - 1) and (a + h, 9(a + "
+       "h) - 1). What slope should Ama report??",
+       "9", "pass"},
+      {"Tutor's note: this one is quick.\nFind the slope of the line passing through the points (a, 4a) and (a + h, "
+       "4(a + h)). (Assume h \u2260 0.) Your answer should be a number.",
+       "4", "pass"},
+      {"Find the slope of the line passing through the points (a, 6a + 1) and (a + h, 6(a + h) + 1). Give your "
+       "answer as an integer.",
+       "6", "pass"},
+      // A table measured for a report.
+      {"Femi measured the x-values and y-values below for his physics report: (1, 3.5), (2, 5), (3, 6.5). Find the "
+       "linear equation.",
+       R"("y=1.5x+2")", "pass"},
+      // A system solved for the letters named after it, its shape told, the
+      // ordered pair asked, the values someone should get.
+      {"Solve the system of equations $\\left\\{\\begin{array}{l} x + y = 9 \\\\ x - y = 1 \\end{array}\\right.$ for "
+       "x and y.",
+       R"("x=5, y=4")", "pass"},
+      {"Work out x and y from the system of equations: 2x + y = 11, x - y = 1.", R"("x=4, y=3")", "pass"},
+      {"Solve this system of equations, in which the first equation is already solved for y:\ny = 3x - 2\n2x + y = 8",
+       R"("x=2, y=4")", "pass"},
+      {"Kwame is solving a system of equations for homework:\n3x + y = 10\nx + y = 4\nWhat values of x and y should "
+       "he get?",
+       R"("x=4, y=1")", "fail"},
+      {"Kindly solve the system of equations and give the ordered pair (x, y):\nx + 3y = 7\n2x - y = 0",
+       R"("x=1, y=2")", "pass"},
+      {"Solve the simultaneous equations below (this is a system of equations in m and n).\nm + n = 10\nm - n = 2",
+       R"("m=6, n=4")", "pass"},
+      // The angles asked in degrees, "just", a helper named, an equation.
+      {"In triangle ABC, angle B is twice angle A and angle C is exactly 20 degrees more than angle A. Give A = [ANS], "
+       "B = [ANS] and C = [ANS], all in degrees.",
+       R"(["40","80","60"])", "pass"},
+      {"Ines cuts out a paper triangle for her art project. In triangle ABC, angle B is twice angle A, and angle C is "
+       "40 degrees more than angle A. Help Ines find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["35","70","75"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more than angle A. Using an equation, "
+       "solve it to find A, B and C: [ANS], [ANS], [ANS] (in degrees)",
+       R"(["41","82","57"])", "pass"},
+      // The wire's length named by "calling" or "if we use"; the equation set
+      // up and solved on lines; x solved for, with its unit after.
+      {"A tree is supported by a wire anchored in the ground 12 meters away from its base. The wire is 6 meters "
+       "longer than the height of the tree. Calling the length of the wire the variable $x$, form an equation [ANS] "
+       "and solve it to find x [ANS] in meters.",
+       R"(["12^2 + (x-6)^2 = x^2","15"])", "pass"},
+      {"In Kemal's garden, a young plum tree is supported by a wire anchored in the ground 24 feet out from its base. "
+       "The wire is 6 feet longer than the height of the tree. If we use the variable $x$ for the length of the wire, "
+       "help Kemal set up and solve an equation.\nEquation: [ANS]\nx = [ANS]",
+       R"(["24^2 + (x-6)^2 = x^2","51"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 9 feet from its base. The wire is 3 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write an equation you could use to "
+       "find x [ANS], then find the wire's length x [ANS].",
+       R"(["9^2 + (x-3)^2 = x^2","16"])", "fail"},
+      // A power function that is "also" one, treated as one, named with what
+      // it measures, given first with "since", asked politely.
+      {"The linear function h(x) = 22x is also a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","22"])", "pass"},
+      {"Treat P = -6x as a power function. Write exponent=[ANS] and coefficient=[ANS]. Enter integers.",
+       R"(["1","-6"])", "pass"},
+      {"A printer prints 40 pages per minute, so the page count p = 40x after x minutes is a power function. Give "
+       "exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","40"])", "pass"},
+      {"Since k(x) = 12x is a power function, give exponent=[ANS] and coefficient=[ANS].", R"(["12","1"])", "fail"},
+      {"Consider y = 2x, which is a power function. What would exponent=[ANS] and coefficient=[ANS] be?",
+       R"(["1","2"])", "pass"},
+  });
+}
+
+TEST(ProblemFamilies, QuestionsOfTheseFamiliesInMoreOfTheirClauses) {
+  expect_rows({
+      {"For h \u2260 0, work out the slope of the line passing through the points (a, 5a - 1) and (a + h, 5(a + h) - "
+       "1), giving your answer in its simplest form.",
+       "5", "pass"},
+      {"Let h be a nonzero number. Consider the points (x, 2x + 9) and (x + h, 2(x + h) + 9). Evaluate and simplify "
+       "the slope of the line passing through the points.",
+       "2", "pass"},
+      {"Compute the slope of the line passing through the points (a, 8 - a) and (a + h, 8 - (a + h)) using the slope "
+       "formula. A sketch is not required.",
+       "1", "fail"},
+      {"The x-values and y-values (0, 1), (2, 7), (4, 13) lie on a line. What is its linear equation? Use y = mx + b.",
+       R"("y=3x+1")", "pass"},
+      {"Find the linear equation relating the x-values to the y-values: (1, 0), (2, 4), (3, 8).", R"("y=4x-4")",
+       "pass"},
+      {"The system of equations 3x + y = 7 and x - y = 1 has a unique solution. Find it.", R"("x=2, y=1")", "pass"},
+      {"Solve the given system of equations:\n2x + y = 8 ... (1)\nx - y = 1 ... (2)\nFind the value of x and the "
+       "value of y.",
+       R"("x=3, y=2")", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 24 degrees more than angle A. Let angle A = x. Form "
+       "an equation in terms of x and solve it to find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["39","78","63"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 24 degrees more than angle A. Find the angles. Give "
+       "your answers in degrees: [ANS], [ANS], [ANS]",
+       R"(["78","39","63"])", "fail"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write an equation using the "
+       "Pythagorean theorem [ANS] and find how long the wire is [ANS]. Give x in feet. Draw a diagram first.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      {"Knowing that y = 4x is a power function, determine the exponent and the coefficient: exponent=[ANS], "
+       "coefficient=[ANS].",
+       R"(["1","4"])", "pass"},
+      {"The function y = 4x is a power function, so give exponent=[ANS] and coefficient=[ANS].", R"(["4","1"])",
+       "fail"},
+      // A unit or a measure other than the problem's, an h that is a number.
+      {"For h = 2, find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2).", "3",
+       "none"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write an equation [ANS] and find x "
+       "[ANS]. Give x in inches.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "none"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles. Give "
+       "your answers in radians: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])", "none"},
+  });
+}
+
+TEST(ProblemFamilies, AnswerFormsTheseFamiliesAdmitDecideOnlyWhereTheyKeepTheAnswer) {
+  expect_rows({
+      // Asked as integers where the answer is none.
+      {"Find the slope of the line passing through the points (a, 0.5a + 1) and (a + h, 0.5(a + h) + 1). Write your "
+       "answer as an integer.",
+       "0.5", "none"},
+      {"The function f(x) = 2.5x is a power function. Enter exponent=[ANS] and coefficient=[ANS]. Enter integers.",
+       R"(["1","2.5"])", "none"},
+      // A power function written twice with two coefficients.
+      {"Since y = 2x is a power function, for the power function y = 3x give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","3"])", "none"},
+      // Another object of the system's shape, a claim about the angles, a
+      // rounding of x.
+      {"Solve this system of equations, where one equation is already solved for x, and give x rounded to the "
+       "nearest tenth:\nx = 2y + 1\n3x - 4y = 7",
+       R"("x=5, y=2")", "none"},
+      {"In triangle ABC, angle B is twice angle A and angle C is just 2 degrees more than angle A, so B is the "
+       "largest. Find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["44.5","89","46.5"])", "none"},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 3 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write an equation [ANS] and find x "
+       "[ANS] in inches.",
+       R"(["10^2 + (x-3)^2 = x^2","18.1666666667"])", "none"},
+  });
+}
+
+TEST(ProblemFamilies, WhereAProblemComesFromAndHowItIsHandedInFrameIt) {
+  expect_rows({
+      {"From my revision guide: Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) "
+       "+ 2). Show your work for full credit.",
+       "3", "pass"},
+      {"Here is today's warm-up. Find the linear equation for the x-values and y-values (1, 5), (2, 7), (3, 9).",
+       R"("y=2x+3")", "pass"},
+      {"Try this one on your own first.\nSolve the system of equations:\n2x + y = 7\nx - y = 2", R"("x=2, y=3")",
+       "fail"},
+      {"Lesson 4.3 \u2014 Check your understanding\nIn triangle ABC, angle B is twice angle A and angle C is 20 degrees "
+       "more than angle A. Find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["40","80","60"])", "pass"},
+      {"Kindly help me solve this.\nA tree is supported by a wire anchored in the ground 8 feet from its base. The "
+       "wire is 2 feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write "
+       "the equation [ANS] and find x [ANS]. Please help, this is due tomorrow!",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      // A heading's number is no number of the problem.
+      {"Unit 5 Test, Problem 2. The function y = 3x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","3"])", "pass"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1765,7 +1765,7 @@ q_start: how | many | much | what | grams | gram | g | mass | masses | amount | 
   | @ask_start | go | goes | went | into | put | enter | needed | necessary | {,}? {first then second|first , then
   second|in {that|this} order|in order|respectively}
   | the {=ref {@open}+} | {=ref <agent:name> {<agent_name:name>}?} | ( in grams ) | weigh | weighed | weighed out
-  | measure | measured | measured out | take | taken | pour | poured | add | added
+  | measure | measured | measured out | take | taken | pour | poured | add | added | then | followed by
 # The answers: blanks for the first, then the second.
 answers: {@answers_lead}? @amount {,|;|and|, and|&}? @amount {.}?
   | @sub @amount {,|;|and|, and|&}? @sub @amount {.}?
@@ -1801,6 +1801,7 @@ tripling: {@prize_title {@lead}*}? {@scene {.|`!`}}? @statement {.|;|,|:}? {@asi
   | {@prize_title}? @ask_first {in|at|of|for|during} {a|an|the|this|@owner} @words {,}? {where|in which} @statement
     {.}? @after_ask
   | {@prize_title}? @ask_first {,}? {if|where|when|given that} @statement {.}? @after_ask
+  | {@prize_title}? @ask_first {`?`|.|:} {@aside}* @statement {.|;|`!`}? @after_ask
   | {@prize_title}? {@setting ,}? @prize_scene {:|.} @statement {.|;|,|:}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
 # Who wins prizes ("At a carnival, winners get prizes:").
 prize_scene: {the}? {winners|players|contestants|participants|entrants|teams} {get|win|receive|are given|are awarded
@@ -1848,8 +1849,10 @@ amount: <prize:dollars> !dollars | <prize:number> {dollars !dollars|coins|points
   |stars|gems|rupees} | {£|€|₹|¥|₦|rs .|rs|inr|r|ksh} <prize:number>
 rule: {each|every} additional {=ref @noun}? triples {the {amount|value|size} of}? @previous
 rule_named: {each|every} additional {=object @noun} {@event}? triples {the {amount|value|size} of}? @previous
-previous: the {last|previous|prior|preceding} {one|{=ref @noun}}? | the one before it | the {=ref @noun} before it
-  | the one before | the one preceding it | its predecessor
+previous: the {last|previous|prior|preceding} {one|{=ref @noun}}? | the one {just|immediately|right}? before it
+  | the {=ref @noun} {just|immediately|right}? before it | the one before | the {one|{=ref @noun}} {just|immediately}?
+  preceding it | its predecessor | the {one|{=ref @noun}} {that came|that comes|awarded|given} {just|immediately}? before
+  it
 noun: {@open}+
 # The question: a function, perhaps named, of the nth prize.
 ask: {@q_start {@q}*}? function {@q}* @nth {@q}* | {@q_start {@q}*}? @nth {@q}* function {@q}*
@@ -1863,7 +1866,10 @@ q_start: write | find | give | determine | state | create | construct | define |
   | describes | represents | for | of | in | terms | n | as | value | amount | size | worth | `,` | @fname
   | used | to | calculate | compute | with | {,|(}? in dollars !asked_dollars {)}? | {the|each|every} {=ref @noun}
   | @ask_start | please | enter | obtain | work out | write down | form | formulate | build | make | come up with
-  | derive | get | and {type|enter|put|write} it {below|in the box|here}
+  | derive | get | and {type|enter|put|write} it {below|in the box|here} | in the form @form_named
+# The form of the answer named as the function's own: a first term times
+# 3 to the power n - 1.
+form_named: {a|c|k|b|p} {`*`|`\cdot`|×|·}? 3 {`**`|`^`} {( n - 1 )|`{` n - 1 `}`}
 fname: {f|p|a|g|h|v|t|w} ( n ) | {a|p|t|v|f} _ {n|`{n}`}
 n_is_said: {,}? @n_is {.|,}? | ( @n_is ) {.|,|:}?
 n_is: {use|let|with|where|here}? n {for|be|as|is|denote|denotes|represent|represents|stand for|stands for|being}
@@ -1912,6 +1918,10 @@ cw_start: @ask_start | for | of | in | as | into | to | on | with | and | sum | 
   | equivalent | equal | equals | @sum_label
   | @purpose
   | {valid|true}? for {every|each|all|any} positive {integer|integers} n | where n is a positive integer
+  | needed | wanted | asked for | sought
+  | {by|after|first} {factoring|factorising|factorizing|pulling|taking|bringing} {out}? the {constant|constant
+    factor|common factor|factor|coefficient} {out}? {first}?
+  | {by|using|with|from} the formula for the sum of the first n {positive}? {integers|natural numbers|whole numbers}
 aside: @remark {.|`!`}? | @courtesy | @mark
 context: for {his|her|their|a|an|the|@owner} @cwords , {<who:name>|he|she|they|you|we} {must|needs to|has to|is asked
   to|wants to|should}
@@ -1969,6 +1979,8 @@ equivalent: {@letters_title}? {@context}? {@before}* {@label}? @question {@betwe
   {@between}* @options {@between}* {{@ans_lead}? @ans {.}?}? {@between}*
   | {@letters_title}? @rewritten . {@before}* @question_it {@between}* {@ans {.}?}? {@between}* @options {@between}*
     {@ans {.}?}? {@between}*
+  | {@letters_title}? @rewritten {.|:} {@before}* @options {@between}* @question_it {@between}* {{@ans_lead}? @ans
+    {.}?}? {@between}*
 # Someone rewrote the expression, and the options are what they wrote:
 # "Four pupils ... each rewrote the expression ...", "Juan simplified the
 # expression ... in four ways." A count names as many options
@@ -1976,7 +1988,7 @@ equivalent: {@letters_title}? {@context}? {@before}* {@label}? @question {@betwe
 rewritten: {consider|given}? the {given|rational|algebraic}? {expression|fraction} <target:fraction> {is given}?
   | {@honorific}? <who:name> {@apposition}? @rewrote {in @count {different}? ways}?
   | @count {@open}+ {each}? @rewrote
-  | {a|the} {@open}+ @rewrote {in @count {different}? ways}?
+  | {a|the|@owner} {@open}+ @rewrote {in @count {different}? ways}?
 rewrote: {rewrote|simplified|wrote|rewrites|simplifies|writes|transformed|changed} the {given|rational|algebraic}?
   {expression|fraction} <target:fraction>
 count: {=options_count two|three|four|five|six}
@@ -2001,7 +2013,8 @@ q_start: which | of | the | following | choice | choices | option | options | an
   | these | given | rational | algebraic | expressions | expression | determine | letter | letters | letter ( s )
   | choice ( s ) | option ( s ) | answer ( s ) | expression ( s ) | fraction | fractions | `,`
   | @ask_start | correct | look | at | and | their | his | her | results | result | ones | them
-  | {options|choices|letters}? a to {d|e|f} | from | list
+  | {options|choices|letters}? a to {d|e|f} | from | list | version | versions | form | forms | rewriting
+  | rewritings | attempt | attempts | way | ways
 between: @letters_ask | @remark {.}? | @mark | @courtesy
 letters_ask: {@remark {,}? {then|and}?}? @letters_words {.|:}? | {@remark}? ( @letters_words {.}? ) {:|.}?
 letters_words: {@lq_start {@lq}*}? {letter|letters|letter ( s )} {@lq}*
@@ -2047,7 +2060,7 @@ p_scene: {{in|for|at|during} {@owner|a|an|the|his|her|their|my|our} {@open}+ ,}?
   {@apposition}?|{a|an|the} {@open}+}
 p_scene_verb: {is|was|has been|gets|got} {asked|told|required|set} to | {must|should|needs to|has to|had to|wants to
   |wanted to|is trying to|tries to|tried to|is going to|will} | {sets|set|gives|gave|asks|asked} {you|us|the class}?
-  {to}?
+  {to}? | {needs|wants|needed|wanted|would like|is looking for|was looking for|is after}
 pw: @pw_start | @ask_aux | has | had
 pw_start: @ask_start | partial | fraction | fractions | decomposition | decompositions | decompose | resolve | split
   | break | express | expressed | write | rewrite | written | into | in | as | of | rational | expression | function
@@ -2058,6 +2071,8 @@ pw_start: @ask_start | partial | fraction | fractions | decomposition | decompos
   | sets | set | gives | gave | order | in order | in that order | @purpose | !as_integers as integers
   | check | my | on | hence | thus | then | compare | equate | match | @doubt | consider | unknown | unknowns
   | ( {the}? cover-up {rule|method} ) | ( {by}? {comparing|equating|matching} coefficients )
+  | !as_integers {enter|give|write|type|use} {integers|integer values|whole numbers} {only}? | !as_integers {integers
+    |integer values|whole numbers} only | !as_integers {all}? {answers|values|constants} are integers
 pf_title: {{exam|test|quiz|homework} {practice|review|prep}|practice|review} ( partial {fractions|fraction
   decomposition} ) {:|.} | {integration|integrals|techniques of integration} {prep|practice|review}? {:|.}
   | partial {fractions|fraction decomposition} {practice|review|problems|exercises|drill} {:|.}?
@@ -2112,18 +2127,32 @@ closing: @remark {.}?
 
 // A polynomial in x, written "f(x)=..." and followed by " is ", evaluated
 // at the point written f({\color{blue}x0}) by Horner's scheme; its steps
-// asked in the blanks, from the first. What the steps are called is
-// asked in words a question of steps uses (`sq`); a count of steps
-// ("the first two steps") stands before as many blanks, and steps named
-// by number ("Step 1:", "b_3 =") are named in order (`step_number`,
-// `b_index`, which the check reads).
+// asked in the blanks, from the first. The statement may come with the
+// method named before it in the words of a request (`hw`: "Use Horner's
+// scheme, in which ...", "Horner's method is used, where ...", "Show
+// Horner's method when ...") or with the steps asked first ("List the
+// intermediate values when ..."), after a sentence of who works it ("Aiden
+// checks his answer with Horner's method:"). What the steps are called is
+// asked in words a question of steps uses (`sq`); a count of steps ("the
+// first two steps") stands before as many blanks, and steps named by
+// number ("Step 1:", "b_3 =", "(a)", "(b)", ...) are named in order
+// (`step_number`, `b_index`, which the check reads, and the letters in
+// their order in the grammar).
 constexpr std::string_view kHornerSteps = R"grammar(
-horner: {@horner_title {@label}?}? {@context}? @statement {.|;}? @steps
-  | {@horner_title {@label}?}? {@context}? {@h_intro}* @statement {.|;|`?`}? {@h_between}* @steps {@h_between}*
-  | {@horner_title {@label}?}? {@context}? {@h_intro}* {if|when} @evaluated , {@h_between}* @steps {@h_between}*
+horner: {@horner_title {@label}?}? {@h_lead}* @h_core {.|;|`?`|:|`!`|,}? {@h_between}* @steps {@h_between}*
   | {@horner_title {@label}?}? {@h_intro}* {@honorific}? <who:name> {<surname:name>}? {@apposition}? {uses|applies|is
     using|used|applied} @horner_name on f(x)= @poly {,}? which is {to be}? evaluated at @point {.|;}? {@h_between}*
     @steps {@h_between}*
+h_lead: @context | @h_intro
+# The statement, with the method (or the steps asked) named before it.
+h_core: @statement | {if|when} @evaluated
+  | @h_method {,|:|;}? {@h_join {,}?}? @evaluated {@h_by}?
+  | @h_steps_first {,|:}? @h_join {,}? @evaluated {@h_by}?
+h_method: {@hw_start {@hw}*}? @horner_name {@hw}*
+h_steps_first: {@sq_start {@sq}*}? {steps|intermediate values|intermediate results|values|results|stages|entries|each step
+  |every step|each stage|every stage} {@sq}*
+h_join: where | wherein | in which | when | if | given that | for which | with | as | and | so that | such that
+h_by: {,}? {by|using|with|via} @horner_name
 # A sentence that names the method, in the words of a request to use it
 # ("Kindly apply Horner's method:", "Could you walk me through Horner's
 # method?", "Horner's method, textbook exercise:").
@@ -2134,14 +2163,22 @@ hw_start: @ask_start | use | using | apply | applying | carry out | carrying out
   | synthetic | substitution | division | nested | multiplication | ( | ) | `,` | evaluate | evaluating | to
   | textbook | exercise | practice | question | problem | card {<label_letter:variable>}? | complete | table
   | consider | polynomial | polynomials | value | values | used | applied
-  | method | scheme | rule | @frame_sheet
+  | method | scheme | rule | @frame_sheet | for me | for us | on | demonstrate | illustrate | employ | employed
+  | employing | follow | following | via
 h_between: @remark {.|`!`}? | @courtesy | @mark
 horner_title: horner {'s}? {method|rule|scheme|algorithm}? {evaluation|practice|question|exercise|problem} {.|:}?
-context: {{for|in|at|during} {his|her|their|a|an|the|@owner} {@open}+ ,}? {{@honorific}? <who:name> {<surname:name>}?
-  {@apposition}?
-  |he|she|they|you|we} {uses|applies|is using|used|applied} @horner_name {:|.|,}
+# Who works it ("Wei Jie uses Horner's method:", "Aiden checks his answer
+# with Horner's method:", "In class, Ms. Diaz evaluated a polynomial with
+# Horner's method.").
+context: {{for|in|at|during} {his|her|their|a|an|the|@owner} {@open}+ ,}? @h_who {uses|applies|is using|used|applied
+  |will use|wants to use|has to use|must use|is asked to use|was asked to use} @horner_name {:|.|,}
   | {in class ,}? {{mr|mrs|ms|dr} {.}?}? <who:name> {evaluated|evaluates|is evaluating} a polynomial {with|using|by}
     @horner_name {:|.}
+  | {{for|in|at|during} {his|her|their|a|an|the|@owner} {@open}+ ,}? @h_who {checks|checked|is checking|verifies
+    |verified|is verifying|confirms|confirmed|works out|worked out|computes|computed|finds|found|does|did} {his|her
+    |their|my|your|our|the} {answer|answers|work|result|results|value|values|calculation|homework} {with|using|by}
+    @horner_name {:|.|,}
+h_who: {@honorific}? <who:name> {<surname:name>}? {@apposition}? | he | she | they | you | we | i
 statement: {@method {:|.|,}?}? @evaluated
   | @method_to {the polynomial}? {,}? {where}? f(x)= @poly is {given|the polynomial} {,}? at @point
   | @method_to @point {,}? {when|where|if|given that|for which}? f(x)= @poly is {given|the polynomial}
@@ -2160,17 +2197,22 @@ method_to: {use|apply} @horner_name to {evaluate|compute|find|calculate}
 horner_name: {the}? horner {'s}? {method|rule|scheme|algorithm|method of nested multiplication}?
   {( {nested multiplication|synthetic substitution|synthetic division|nested form|synthetic form} )|of synthetic
   division}?
-evaluated: {{the}? polynomial}? f(x)= @poly is {to be}? evaluated {{with|using|by} @horner_name}? at @point {{by|using
+evaluated: {{the}? @poly_word}? f(x)= @poly is {to be|being}? evaluated {{with|using|by} @horner_name}? at @point {{by|using
   |with} @horner_name}?
-  | f(x)= @poly is the polynomial {,}? and @the_point is @point
-  | f(x)= @poly is given {;|,|.}? {evaluate it|it is evaluated|it is to be evaluated} at @point
+  | {{the}? @poly_word}? f(x)= @poly is the polynomial {,}? and @the_point is @point
+  | {{the}? @poly_word}? f(x)= @poly is given {;|,|.}? {evaluate it|it is evaluated|it is to be evaluated} at @point
+poly_word: polynomial | function | quadratic | cubic | quartic | quintic | linear function | linear polynomial
+  | quadratic polynomial | cubic polynomial | quartic polynomial | quintic polynomial | quadratic function
+  | cubic function | quartic function | quintic function | polynomial function
 the_point: the {value wanted|value asked for|value required|value|point|point of evaluation|input|argument}
 poly: <polynomial:polynomial>
 point: `f({\color{blue}`<point:signed>`})`
 steps: {@steps_ask}* {{the}? {steps|intermediate values|intermediate results|values|step values|entries} {( in order
-  )}? {:|are} | @ans_lead}? @blanks {.}?
+  )}? {:|are} | @ans_lead}? @h_blanks {.}?
   | {@steps_ask}* {@numbered}+
   | {@steps_ask}* @counted {.}?
+  | {@steps_ask}* @lettered {.}?
+h_blanks: @ans { {,|;|and|, and|&|`->`|→|`=>`|⇒}? @ans }*
 steps_ask: {@sq_start {@sq}*}? @step_word {@sq}* {:|.|{`?`}+} | fill in {the blanks}? : | @remark {.}
 step_word: step | steps | intermediate values | intermediate results | intermediate value | intermediate result
   | values | results | value | result | stage | stages | entries | row
@@ -2181,9 +2223,20 @@ sq_start: fill | in | write | give | list | enter | show | record | state | find
   | @ask_start | partial | successive | numbers | produced | obtained | at | in turn | in order | ( in order ) | the row
   | table | boxes | box | down | along the way | complete | stage | stages | post | submit | share | send
   | appear | appears | come out | show up | step's | stage's | blanks | blank | with | as you go | after | @step_word
-numbered: step <step_number:integer> {:|`=`} @ans {,|;}? | {=b_index b_ {0|1|2|3|4|5|6|7|8|9|10|11|12|`{` {0|1|2|3|4|5
+  | by | via | get | gets | got | obtain | obtains | finds | found | reach | reaches | reached | writes | wrote
+  | computes | computed | calculates | calculated | records | recorded | lists | listed | should | would | will
+  | one by one | one at a time | from the first | from first to last | starting from the leading coefficient
+numbered: step <step_number:integer> {:|`=`|)|.} @ans {,|;}? | {=b_index b_ {0|1|2|3|4|5|6|7|8|9|10|11|12|`{` {0|1|2|3|4|5
   |6|7|8|9|10|11|12} `}`}} {`=`|:} @ans {,|;}?
   | {=b_index b {0|1|2|3|4|5|6|7|8|9|10|11|12}} {`=`|:} @ans {,|;}?
+# Blanks labelled by letters or roman numerals, in their order.
+lettered: @h_la @ans @sep @h_lb @ans {@sep @h_lc @ans {@sep @h_ld @ans {@sep @h_le @ans {@sep @h_lf @ans}?}?}?}?
+h_la: ( a ) | a ) | a . | ( i ) | i )
+h_lb: ( b ) | b ) | b . | ( ii ) | ii )
+h_lc: ( c ) | c ) | c . | ( iii ) | iii )
+h_ld: ( d ) | d ) | d . | ( iv ) | iv )
+h_le: ( e ) | e ) | e . | ( v ) | v )
+h_lf: ( f ) | f ) | f . | ( vi ) | vi )
 counted: {fill in|write|give|list|enter|find|compute|record|show}? {only}? {the}? {first}? {all}? {two @step_word {:}?
   @ans @sep @ans|three @step_word {:}? @ans @sep @ans @sep @ans|four @step_word {:}? @ans @sep @ans @sep @ans @sep @ans
   |five @step_word {:}? @ans @sep @ans @sep @ans @sep @ans @sep @ans|six @step_word {:}? @ans @sep @ans @sep @ans @sep

@@ -1248,5 +1248,72 @@ TEST(ProblemFamilies, StructuralFormsInTheseStylesLeaveOtherQuestionsToTheModelV
   });
 }
 
+TEST(ProblemFamilies, StructuralFormsDecideWithTheMethodOrTheQuestionAroundTheStatement) {
+  // The method named before the statement in a clause of its own ("is
+  // applied, where", "Demonstrate ... when"), the steps asked first, who
+  // checks the work; a question before the prizes; a sum's factor taken out
+  // first; options before the question of who rewrote them; integers asked
+  // where the constants are integers.
+  expect_rows({
+      {"Horner's scheme is applied, where f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}). Enter the steps: [ANS] "
+       "[ANS] [ANS]",
+       R"(["2","-3+2*2","1+2*1"])", "pass"},
+      {"Demonstrate Horner's rule when the quadratic f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\n(a) "
+       "[ANS]\n(b) [ANS]\n(c) [ANS]",
+       R"(["1","3","-5"])", "pass"},
+      {"Priya checks her work with Horner's method: f(x)=x^3-2x+4 is evaluated at f({\\color{blue}3}). List the "
+       "values she gets: [ANS], [ANS], [ANS], [ANS]",
+       R"(["1","3","7","24"])", "fail"},
+      {"List the intermediate values when f(x)=3x^2-x+5 is evaluated at f({\\color{blue}2}) by Horner's method: "
+       "[ANS] [ANS] [ANS]",
+       R"(["3","5","15"])", "pass"},
+      {"Please write the function for the nth award. At the county fair, the first award is $40 and each additional "
+       "award triples the award right before it. [ANS]",
+       "\"40*3**(n-1)\"", "pass"},
+      {"At a science fair, the first prize is $9 and each additional prize triples the previous prize. Give a "
+       "function for the nth prize in the form $a\\cdot 3^{n-1}$: [ANS]",
+       "\"9*3**n\"", "fail"},
+      {"Express $\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}$ in closed form after factoring out the constant. [ANS]",
+       "\"8*(n+1)/2\"", "pass"},
+      {"A closed form is needed: $\\sum\\limits_{k=1}^{n} 12\\frac{k}{n}$ = [ANS]", "\"12*n/2\"", "fail"},
+      {"Marco's tutor group rewrote the expression \\frac{6x-3}{3x} in four ways: A. \\frac{2x-1}{x} B. "
+       "\\frac{6x-3}{3} C. \\frac{12x-6}{6x} D. \\frac{2x-3}{x} Which of these forms are equivalent to the original? "
+       "Letter(s): [ANS]",
+       R"("AC")", "pass"},
+      {"Find the partial fraction decomposition $\\frac{x^2+7}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Give integers: f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-7","7","8"])", "pass"},
+      {"Omar needs the partial fraction decomposition $\\frac{x^2-5}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Help him find f = [ANS], g = [ANS], h = [ANS].",
+       R"(["5","-5","-3"])", "fail"},
+      {"A 30% acid solution is mixed with a 10% acid solution to make 50 grams of a 22% acid solution. Enter the "
+       "grams of the 30% solution and then the grams of the 10% solution: [ANS], [ANS]",
+       R"(["30","20"])", "pass"},
+  });
+}
+
+TEST(ProblemFamilies, StructuralFormsAroundTheStatementLeaveOtherQuestionsToTheModelVerifier) {
+  expect_rows({
+      // Steps lettered out of order; a question of yes or no.
+      {"By Horner's method, f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\n(b) [ANS]\n(a) [ANS]",
+       R"(["1","3"])", "none"},
+      {"Is Horner's method used when f(x)=x^2+1 is evaluated at f({\\color{blue}2})? [ANS] [ANS]", R"(["1","2"])",
+       "none"},
+      // A form other than the first prize times 3^(n-1).
+      {"At a science fair, the first prize is $9 and each additional prize triples the previous prize. Give a "
+       "function for the nth prize in the form a*3**n: [ANS]",
+       "\"9*3**(n-1)\"", "none"},
+      // A count of rewritings that is not the count of the options.
+      {"Marco's tutor group rewrote the expression \\frac{6x-3}{3x} in three ways: A. \\frac{2x-1}{x} B. "
+       "\\frac{6x-3}{3} C. \\frac{12x-6}{6x} D. \\frac{2x-3}{x} Which of these forms are equivalent to the original? "
+       "Letter(s): [ANS]",
+       R"("AC")", "none"},
+      // Integers asked where the constants are not.
+      {"Find the partial fraction decomposition $\\frac{x^2+0.5}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Enter integers: f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-0.5","0.5","1.5"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

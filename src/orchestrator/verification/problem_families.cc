@@ -238,6 +238,7 @@ frame_lead: @frame_sheet_heading | @frame_sheet_rule | @frame_directions | @fram
     {.|;|:} | @frame_source_says
   | @frame_story_setting , | @frame_task_note | @frame_tag | @frame_label | @frame_discourse | @frame_hint
   | @frame_time_allowed
+  | @frame_subject_line
 frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame_polite_tail | @frame_directions
   | @frame_hint
 frame_sheet_heading: {{from|for|in|on} {the|a|an|this|@owner}?}? @frame_sheet_item {
@@ -424,6 +425,7 @@ frame_story_does: {@frame_story_be}? @frame_story_verb {@frame_np}? { @frame_sto
 frame_np: {the|a|an|this|that|these|those|@owner|some|one|today's} {@open}+ | <who:name> {<who:name>}*
   | {@topic|@frame_place_word}+ | school | home | work | college | university | uni | camp | church | nursery
   | {class|grade|year|form|standard} {@roman|<label_number:integer>}
+  | {tonight's|tomorrow's|yesterday's|this week's|last night's|this morning's} {@open}+
 frame_story_when: together | together today | today | this week | this morning | this afternoon | this evening |
     tonight | this term | at the moment
   | right now | this weekend | after school | after class | before class
@@ -766,6 +768,12 @@ ask_plain: a | an | the | please | kindly | you | your | me | us | i | we | my |
   | this | these | that | what | which | how | pls | plz | someone | anyone | somebody | explain | get | try | trying
   | u
   | i {would|'d} be {very|most|ever so|really}? grateful if you {could|would} | {could|would} you be so kind as to
+  | what's | whats
+# The subject line of a message ("Subject: Horner question", "Re: partial
+# fractions help").
+frame_subject_line: {subject|re|fwd|fw} : {{re|fwd|fw} :}? {@frame_subject_word}+ {`?`|`!`|.}?
+frame_subject_word: @topic | @frame_sheet_word | question | query | help | homework | problem | quick | urgent
+  | stuck | please | horner | horner's
 )grammar";
 
 // ---------------------------------------------------------------- numeric phrases
@@ -1723,6 +1731,7 @@ statement: @mixing_passive {,}? @makes | @mixing_agent {,}? @gets
 mixing: @mixing_passive | @mixing_agent | @having
 mixing_passive: @solution {is|was|gets|got|is to be|was to be|must be|will be} mixed {together}? with @solution
   | @solution and @solution {are|were|get|got|are to be|must be|will be} mixed {together}?
+  | {the}? two solutions , @solution and @solution , {are|were|get|got|are to be|must be|will be} mixed {together}?
   | @solution mixed {together}? with @solution
   | solutions of <strength:number> {@percent}? and <strength:number> @percent {@solute}? {are|were} mixed {together}?
   | <strength:number> @percent {+|and|&|with} <strength:number> @percent {@solute}? solutions {are|were}? mixed
@@ -1772,7 +1781,7 @@ answers: {@answers_lead}? @amount {,|;|and|, and|&}? @amount {.}?
   | @ans @grams of the first {solution}? {,|;}? and @ans @grams of the second {solution}? {.}?
   | first {solution}? : @amount {.|,|;}? second {solution}? : @amount {.}?
   | @labelled {.|,|;}? @labelled {.}?
-answers_lead: @ans_lead | {give|write|enter|state} {your|the} {answer|answers} in grams {:|.}?
+answers_lead: @ans_lead | {give|write|enter|state} {your|the} {answer|answers} in grams {:|.}? | a :
 amount: @ans {@grams}?
 labelled: {{grams|mass|amount|weight} of}? {the}? <label:number> @percent {@solute}? {solution}? : @amount
 # Answer lines that ask the grams of each solution by its strength.
@@ -1784,6 +1793,10 @@ more_stopwords: kilograms | kilogram | kg | milligrams | milligram | mg | ounces
   | gallon | quarts | quart | pints | pint | cups | cup | tons | ton | tonnes | tonne | volume | weight | mass
   | reverse | reversed | order | opposite | stronger | weaker | pure | water | solute | solutes | solution
   | solutions | mixture | mixtures
+  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
+  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
+  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
+  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
 closing: @remark {.}?
 )grammar";
 
@@ -1879,6 +1892,10 @@ n_is: {use|let|with|where|here}? n {for|be|as|is|denote|denotes|represent|repres
 answer: {@fname {`=`|:}}? @ans {.}?
 more_stopwords: a | an | the | in | of | at | for | from | on | to | with | by | and | or | its | their | his | her
   | this | these | those | it | nth | function | where | which | won | wins
+  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
+  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
+  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
+  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
 closing: @answer_line | @answer
 )grammar";
 
@@ -1965,6 +1982,13 @@ known_sum: `\sum` `\limits` _ `{` k `=` 1 `}` ^ `{` n `}` k `=` `\frac` `{` n ( 
 answer: {{closed form|write it|give it|answer} {:|.}}? @ans {.}?
 sum: `\sum` `\limits` _ `{` k `=` 1 `}` ^ `{` n `}` {<factor:number>}? {`\cdot`|`\times`|*}? {( @kn )|@kn}
 kn: `\frac` `{` k `}` `{` n `}`
+# Words that would set another number system, notation or operation in a
+# story or heading around the sum.
+more_stopwords: zero
+  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
+  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
+  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
+  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
 closing: @answer_line | @closed_answer | @answer | give an exact answer {.}?
   | your answer should be {in terms of n|a function of n|an expression in n} {only}? {.}?
 )grammar";
@@ -1975,8 +1999,8 @@ closing: @answer_line | @closed_answer | @answer | give an exact answer {.}?
 // "A." to "F.", and the letters are asked for, before the options or
 // after them, in words a question of letters uses (`lq`).
 constexpr std::string_view kEquivalentExpressionLetters = R"grammar(
-equivalent: {@letters_title}? {@context}? {@before}* {@label}? @question {@between}* {{@ans_lead}? @ans {.}?}?
-  {@between}* @options {@between}* {{@ans_lead}? @ans {.}?}? {@between}*
+equivalent: {@letters_title}? {@context}? {@before}* {@label}? @question {@between}* {{@l_ans_lead}? @ans {.}?}?
+  {@between}* @options {@between}* {{@l_ans_lead}? @ans {.}?}? {@between}*
   | {@letters_title}? @rewritten . {@before}* @question_it {@between}* {@ans {.}?}? {@between}* @options {@between}*
     {@ans {.}?}? {@between}*
   | {@letters_title}? @rewritten {.|:} {@before}* @options {@between}* @question_it {@between}* {{@ans_lead}? @ans
@@ -2006,7 +2030,7 @@ context: for {his|her|their|a|an|the|@owner} {@open}+ , {<who:name>|he|she|they|
 question: {@q_start {@q}*}? {expression|expressions} {@q}* equivalent to <target:fraction> @after_target
   | {@q_start {@q}*}? equivalent to the {given|rational|algebraic|following}? expression <target:fraction> @after_target
 after_target: { {,|and|, and}? @letters_words}? @q_end
-q_end: `?` | . | : | ; | ,
+q_end: {`?`}+ | . | : | ; | ,
 q: @q_start | @ask_aux | is / are
 q_start: which | of | the | following | choice | choices | option | options | answer | answers | below | listed
   | shown | here | select | choose | find | identify | mark | circle | pick | all | every | each | that | those
@@ -2014,13 +2038,13 @@ q_start: which | of | the | following | choice | choices | option | options | an
   | choice ( s ) | option ( s ) | answer ( s ) | expression ( s ) | fraction | fractions | `,`
   | @ask_start | correct | look | at | and | their | his | her | results | result | ones | them
   | {options|choices|letters}? a to {d|e|f} | from | list | version | versions | form | forms | rewriting
-  | rewritings | attempt | attempts | way | ways
+  | rewritings | attempt | attempts | way | ways | check
 between: @letters_ask | @remark {.}? | @mark | @courtesy
 letters_ask: {@remark {,}? {then|and}?}? @letters_words {.|:}? | {@remark}? ( @letters_words {.}? ) {:|.}?
 letters_words: {@lq_start {@lq}*}? {letter|letters|letter ( s )} {@lq}*
   | {select|choose|mark|check|circle} all that apply {{and|, and|then|, then|and then|, and then} {@lq}* {letter|letters
     |letter ( s )} {@lq}*}?
-  | there {may|might|can|could} be more than one {correct}? {answer|choice|option}
+  | there {may|might|can|could} be more than one {correct}? {answer|choice|option|answers|choices|options|letter}?
   | more than one {answer|choice|option} {may|might|can} be correct
   | {select|choose|mark|circle|pick} {all|every|each} {the}? {correct|equivalent} {answers|answer|choices|choice|options
     |option|expressions}
@@ -2033,8 +2057,16 @@ lq_start: write | give | enter | list | type | select | choose | mark | circle |
   | applies | reply | respond | type
 separators: {with no|without|with} {spaces|commas|a space|a comma} | separated by {commas|a comma|spaces}
   | as a {single}? string {of letters}? | as one {word|string} | in any order
+l_ans_lead: @ans_lead | {answer|answers} ( {letter|letters|letter ( s )} ) {:}?
 options: { <letter:letter> . <option:fraction> {,|;|.}? }+
-closing: @answer_line | @ans {.}? | ( @letters_words {.}? )
+# Words that would set another number system, notation or operation in a
+# story or heading around the options.
+more_stopwords: zero
+  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
+  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
+  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
+  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
+closing: @answer_line | @ans {.}? | ( @letters_words {.}? ) | @l_ans_lead @ans {.}?
 )grammar";
 
 // x^2 and a constant over x^2(x+1) (or x^3+x^2), decomposed as f/x + g/x^2
@@ -2053,7 +2085,7 @@ p_main: {@pw_start {@pw}*}? @identity {@pw}* {@p_end {@between}* {@p_free @p_end
   {@ans_lead}? @fgh {@pw}*
   | {@pw_start {@pw}*}? @fgh {@pw}* @identity {@pw}*
 p_free: @pw_start {@pw}*
-p_end: . | : | ; | `?` | `!` | ,
+p_end: . | : | ; | {`?`}+ | {`!`}+ | ,
 # Who sets or works the problem ("A tutor in Melbourne sets ...", "Neha, a
 # first-year student, must write ...").
 p_scene: {{in|for|at|during} {@owner|a|an|the|his|her|their|my|our} {@open}+ ,}? {@honorific}? {<who:name>
@@ -2071,6 +2103,7 @@ pw_start: @ask_start | partial | fraction | fractions | decomposition | decompos
   | sets | set | gives | gave | order | in order | in that order | @purpose | !as_integers as integers
   | check | my | on | hence | thus | then | compare | equate | match | @doubt | consider | unknown | unknowns
   | ( {the}? cover-up {rule|method} ) | ( {by}? {comparing|equating|matching} coefficients )
+  | for {all|every} {real}? x {other than|except|except for|apart from} {0 and -1|-1 and 0}
   | !as_integers {enter|give|write|type|use} {integers|integer values|whole numbers} {only}? | !as_integers {integers
     |integer values|whole numbers} only | !as_integers {all}? {answers|values|constants} are integers
 pf_title: {{exam|test|quiz|homework} {practice|review|prep}|practice|review} ( partial {fractions|fraction
@@ -2122,6 +2155,13 @@ fgh: @f_is {,|;|and|, and}? @g_is {,|;|and|, and}? @h_is
 f_is: {@sub}? f {( x )}? {`=`|:} @ans
 g_is: {@sub}? g {( x )}? {`=`|:} @ans
 h_is: {@sub}? h {( x )}? {`=`|:} @ans
+# Words that would set another number system, notation or operation in a
+# story or heading around the fraction.
+more_stopwords: zero
+  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
+  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
+  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
+  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
 closing: @remark {.}?
 )grammar";
 
@@ -2145,7 +2185,7 @@ horner: {@horner_title {@label}?}? {@h_lead}* @h_core {.|;|`?`|:|`!`|,}? {@h_bet
     @steps {@h_between}*
 h_lead: @context | @h_intro
 # The statement, with the method (or the steps asked) named before it.
-h_core: @statement | {if|when} @evaluated
+h_core: {here {,}?}? @statement | {if|when} @evaluated
   | @h_method {,|:|;}? {@h_join {,}?}? @evaluated {@h_by}?
   | @h_steps_first {,|:}? @h_join {,}? @evaluated {@h_by}?
 h_method: {@hw_start {@hw}*}? @horner_name {@hw}*
@@ -2156,7 +2196,7 @@ h_by: {,}? {by|using|with|via} @horner_name
 # A sentence that names the method, in the words of a request to use it
 # ("Kindly apply Horner's method:", "Could you walk me through Horner's
 # method?", "Horner's method, textbook exercise:").
-h_intro: {@hw_start {@hw}*}? @horner_name {@hw}* {:|.|,|`?`|;|`!`} | @h_between
+h_intro: {@hw_start {@hw}*}? @horner_name {@hw}* {:|.|,|{`?`}+|;|{`!`}+} | @h_between
   | bring down the leading coefficient {first}? {.|`!`}
 hw: @hw_start | @ask_aux
 hw_start: @ask_start | use | using | apply | applying | carry out | carrying out | walk | through | here | with | by | of
@@ -2164,7 +2204,7 @@ hw_start: @ask_start | use | using | apply | applying | carry out | carrying out
   | textbook | exercise | practice | question | problem | card {<label_letter:variable>}? | complete | table
   | consider | polynomial | polynomials | value | values | used | applied
   | method | scheme | rule | @frame_sheet | for me | for us | on | demonstrate | illustrate | employ | employed
-  | employing | follow | following | via
+  | employing | follow | following | via | evaluation | evaluations
 h_between: @remark {.|`!`}? | @courtesy | @mark
 horner_title: horner {'s}? {method|rule|scheme|algorithm}? {evaluation|practice|question|exercise|problem} {.|:}?
 # Who works it ("Wei Jie uses Horner's method:", "Aiden checks his answer
@@ -2178,6 +2218,8 @@ context: {{for|in|at|during} {his|her|their|a|an|the|@owner} {@open}+ ,}? @h_who
     |verified|is verifying|confirms|confirmed|works out|worked out|computes|computed|finds|found|does|did} {his|her
     |their|my|your|our|the} {answer|answers|work|result|results|value|values|calculation|homework} {with|using|by}
     @horner_name {:|.|,}
+  | @setter {wants|wanted|asks|asked|tells|told|needs|needed|expects|expected} {us|me|him|her|them|you|the class}
+    to {use|apply} @horner_name {:|.|,}
 h_who: {@honorific}? <who:name> {<surname:name>}? {@apposition}? | he | she | they | you | we | i
 statement: {@method {:|.|,}?}? @evaluated
   | @method_to {the polynomial}? {,}? {where}? f(x)= @poly is {given|the polynomial} {,}? at @point
@@ -2213,7 +2255,7 @@ steps: {@steps_ask}* {{the}? {steps|intermediate values|intermediate results|val
   | {@steps_ask}* @counted {.}?
   | {@steps_ask}* @lettered {.}?
 h_blanks: @ans { {,|;|and|, and|&|`->`|→|`=>`|⇒}? @ans }*
-steps_ask: {@sq_start {@sq}*}? @step_word {@sq}* {:|.|{`?`}+} | fill in {the blanks}? : | @remark {.}
+steps_ask: {@sq_start {@sq}*}? @step_word {@sq}* {:|.|{`?`}+}? | fill in {the blanks}? : | @remark {.}
 step_word: step | steps | intermediate values | intermediate results | intermediate value | intermediate result
   | values | results | value | result | stage | stages | entries | row
 sq: @sq_start | @ask_aux
@@ -2242,6 +2284,13 @@ counted: {fill in|write|give|list|enter|find|compute|record|show}? {only}? {the}
   |five @step_word {:}? @ans @sep @ans @sep @ans @sep @ans @sep @ans|six @step_word {:}? @ans @sep @ans @sep @ans @sep
   @ans @sep @ans @sep @ans}
 sep: {,|;|and|, and}?
+# Words that would set another number system, notation or operation in a
+# story or heading around the polynomial.
+more_stopwords: zero
+  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
+  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
+  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
+  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
 closing: @remark {.}?
 )grammar";
 

@@ -1315,5 +1315,70 @@ TEST(ProblemFamilies, StructuralFormsAroundTheStatementLeaveOtherQuestionsToTheM
   });
 }
 
+TEST(ProblemFamilies, StructuralFormsDecideInChatsMessagesAndQuizzes) {
+  // Chat shorthand ("can u", "??", "whats"), the subject line of a message,
+  // who wants the method used, a question left without its mark, answer
+  // lines "A:" and "Answer (letters):", and the points the identity does
+  // not hold at.
+  expect_rows({
+      {"Q.7 Evaluate using Horner's method. Here f(x)=2x^3+x^2-3x+4 is evaluated at f({\\color{blue}2}). Write all "
+       "the steps: [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","5","7","18"])", "pass"},
+      {"hey can u help me with horner's method?? f(x)=3x^2-7x+2 is evaluated at f({\\color{blue}2}). what are the "
+       "steps [ANS] [ANS] [ANS]",
+       R"(["3","-1","0"])", "pass"},
+      {"Subject: Horner question\n\nHi Mr. Patel,\nIn tonight's homework, f(x)=x^3+x-10 is evaluated at "
+       "f({\\color{blue}2}) by Horner's method. What should the steps be? [ANS] [ANS] [ANS] [ANS]\nThanks,\nLeo",
+       R"(["1","2","5","1"])", "fail"},
+      {"Dear tutor, my teacher wants us to use Horner's rule. f(x)=x^4-x^3+x^2-x+1 is evaluated at "
+       "f({\\color{blue}2}). Could you give me the steps? [ANS] [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","1","3","5","11"])", "pass"},
+      {"TASK 2 (4 marks)\nUse Horner's method to work through the evaluation: f(x)=3x^3+2x^2-5x+7 is evaluated at "
+       "f({\\color{blue}1}).\nb_3 = [ANS]\nb_2 = [ANS]\nb_1 = [ANS]\nb_0 = [ANS]",
+       R"(["3","5","0","7"])", "pass"},
+      {"Q: A 12% sugar solution and a 30% sugar solution are mixed to make 90 grams of an 18% sugar solution. How "
+       "much of each solution is needed (in grams)? A: [ANS] and [ANS]",
+       R"(["60","30"])", "pass"},
+      {"Two solutions, a 22% salt solution and a 40% salt solution, are mixed to make 90 grams of a 28% salt "
+       "solution. How many grams of each solution are used? [ANS], [ANS]",
+       R"(["30","60"])", "fail"},
+      {"hey so in our school's raffle the first prize is $3 and each additional prize triples the last one. whats the "
+       "function for the nth prize? [ANS]",
+       "\"3*3**(n-1)\"", "pass"},
+      {"hey which ones are equivalent to the expression \\frac{2x-4}{x}?? A. \\frac{x-2}{x} B. \\frac{2x-4}{2x} C. "
+       "\\frac{4x-8}{2x} D. \\frac{-2x+4}{-x} just the letters pls [ANS]",
+       R"("CD")", "pass"},
+      {"Identify every choice equivalent to the expression \\frac{2x+1}{3}: A. \\frac{4x+2}{6} B. \\frac{2x+1}{1} "
+       "C. \\frac{6x+3}{9} D. \\frac{x+1}{3} Answer (letters): [ANS]",
+       R"("AC")", "pass"},
+      {"hey how do i do partial fractions for $\\frac{x^2-3}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$?? f = [ANS], g = [ANS], h = [ANS]",
+       R"(["3","-3","-2"])", "pass"},
+      {"(1 point) The partial fraction decomposition $\\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ holds for all x other than 0 and -1. Enter f, g, h: "
+       "[ANS], [ANS], [ANS]",
+       R"(["-4","4","6"])", "fail"},
+  });
+}
+
+TEST(ProblemFamilies, StructuralFormsInAnotherNumberSystemOrNotationAreLeftToTheModelVerifier) {
+  // A story or heading that sets another number system, notation or
+  // operation around the problem.
+  expect_rows({
+      {"In the binary system, f(x)=x^3+x-10 is evaluated at f({\\color{blue}2}) by Horner's method. What should the "
+       "steps be? [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","2","5","0"])", "none"},
+      {"For his modular arithmetic class, Ben must find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} "
+       "= \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3","3","4"])", "none"},
+      {"In a hexadecimal puzzle, the first prize is $10 and each additional prize triples the previous prize. Write a "
+       "function for the nth prize. [ANS]",
+       "\"10*3**(n-1)\"", "none"},
+      {"For her binary arithmetic homework, Priya must find a closed form for $\\sum\\limits_{k=1}^{n} "
+       "10\\frac{k}{n}$. [ANS]",
+       "\"10*(n+1)/2\"", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

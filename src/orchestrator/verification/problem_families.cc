@@ -463,6 +463,7 @@ frame_source_says: {@frame_story_setting ,}? {the|a|an|this|my|our|his|her|their
     {@open}* @frame_source_noun { {on|in|from|of|at|for} @frame_np }*
     {says|asks|reads|states|poses|gives|shows|writes|sets|has|contains|wants to know|asks you|puts it|goes} {this|the
     following|one}? {@topic}? {question|problem|exercise}? {:|,|that}? {`"`}?
+  | {@frame_story_setting ,}? {@honorific}? <who:name> {says|writes|asks|wrote|said|asked|puts it} {:|,}
   | {here is|here's|this is} {a|an|the|my|our|one} {@topic|maths|math}? {question|problem|exercise} {from {the|a|an|my
     |our|@owner} {@open}+}? {:|.}
 frame_source_noun: flashcard | flash card | revision card | card | homework sheet | book | textbook | guide |
@@ -530,6 +531,8 @@ frame_discourse: {alright|all right|okay|ok|so|right|now|well|next|next up|now t
     {:|.|`!`}
   | {try|do} this {one}? {:|.|`!`} | {help|please help|help me|help me please|somebody help} {`!`}+
   | {hi|hello|hey} {`!`}+
+  | {let's|let us} {practise|practice|try|do|review|revise|model|simplify|decompose|check|solve|work on|look at
+    |tackle} {it|this|one|some|a|an|the}? {@topic}* {.|:|`!`|,}
 frame_hint: {hint|tip|remember|note|reminder} : {@frame_hint_text} {.}? | {remember|recall} {that}? @frame_hint_text {.}
 frame_hint_text: {use|apply|recall|remember|think about|start with|try|consider} {using}? {the|a|an}? {@frame_method
     |@topic|order of operations|bodmas|pemdas|bidmas} {rule|rules|method|identity|formula}?
@@ -714,6 +717,7 @@ topic_more: chemistry calculations | sequences and functions | geometric pattern
   | riemann sums | riemann sum | riemann-sum | series and sequences | nested multiplication | synthetic substitution
   | mixture problems | solution mixtures | concentration | concentrations | rational functions | algebraic fractions
   | equivalent rational expressions | equivalent algebraic fractions | simplifying rational expressions
+  | mixing solutions | mixing | solution mixing
 instruction_more: read {each|every|the}? {choice|choices|option|options|item|items|question|questions|problem
   |problems|answer|answers} carefully {.|:}
   | {answer|attempt|do|try} {all|every|each} {question|questions|problem|problems|part|parts} {.|:}
@@ -732,6 +736,7 @@ frame_scene_more: {i'm|i am|we're|we are|{@honorific}? <who:name> {<surname:name
   {a|an|the|@owner}? {@topic}+ {@purpose}?
 # The words that lead an answer's blanks ("Answer:", "Ans.").
 ans_lead: {answer|answers|final answer|your answer|answer ( s )} {:|-|–|`=`}? | ans {.|:|-|–}? {:}?
+  | {solution|your solution|working and answer} {:|-|–}
 # A person's title ("Dr. Chen", "Mr Brown"), and a phrase that says who
 # someone is ("Ravi, a pharmacy student in Chennai, ...").
 honorific: {mr|mrs|ms|miss|dr|prof|professor|sir|madam|coach|teacher|tutor|principal|captain} {.}?
@@ -1748,8 +1753,9 @@ makes: {{so as|in order}? to {make|obtain|produce|get|form|give|create|yield|pre
 gets: @makes | {and|{.|;} {he|she|they|we|i|{=ref <agent:name> {<agent_name:name>}?}}} {got|gets|get|obtained
   |obtains|made|makes|produced|produces|ended up with|ends up with} @target_amount
 target_amount: <grams:number> @grams of @target
-solution: {a|an}? <strength:number> @percent {@solute}? solution
+solution: {a|an}? <strength:number> @percent {@solute}? solution | {a|an}? <strength:number> @percent solution of @solute
 target: {a|an|the}? <target:number> @percent {@solute}? {solution|mixture}
+  | {a|an|the}? <target:number> @percent {solution|mixture} of @solute
   | {a|an} {solution|mixture} {that is|which is} <target:number> @percent {@solute}?
 solute: {=solute {@open}+}
 percent: % | `\%` | percent | per cent
@@ -1828,7 +1834,7 @@ scene: {a|an|the|@owner}? @words {holds|is holding|runs|is running|hosts|is host
   | {@honorific}? <who:name> {@apposition}? {enters|entered|is entering|joins|joined|is joining|takes part in|took part
     in|is taking part in|competes in|competed in|is competing in|signs up for|signed up for|attends|attended|visits
     |visited|plays in|played in|is playing in} {a|an|the|@owner|our|my} @words {@pp}*
-prize_title: {@open}* {prize|prizes|raffle|raffles|contest|contests|competition|tournament|quiz|game show|lottery
+prize_title: {@open}* {tripling}? {prize|prizes|raffle|raffles|contest|contests|competition|tournament|quiz|game show|lottery
   |rewards|reward|bonus|bonuses|prize money|awards} {problem|question}? {.|:}?
 statement: {@setting {,}?}? @first {,|;|.}? {and|then|and then}? @rule
   | {@setting {,}?}? @rule_named {,|;|.}? {and|while}? @first
@@ -2010,13 +2016,16 @@ equivalent: {@letters_title}? {@context}? {@before}* {@label}? @question {@betwe
 # expression ... in four ways." A count names as many options
 # (`options_count`, which the check compares).
 rewritten: {consider|given}? the {given|rational|algebraic}? {expression|fraction} <target:fraction> {is given}?
+  | given : the {given|rational|algebraic}? {expression|fraction} <target:fraction>
   | {@honorific}? <who:name> {@apposition}? @rewrote {in @count {different}? ways}?
   | @count {@open}+ {each}? @rewrote
   | {a|the|@owner} {@open}+ @rewrote {in @count {different}? ways}?
 rewrote: {rewrote|simplified|wrote|rewrites|simplifies|writes|transformed|changed} the {given|rational|algebraic}?
   {expression|fraction} <target:fraction>
 count: {=options_count two|three|four|five|six}
-question_it: {@q_start {@q}*}? equivalent to {it|the original|the original {expression|fraction}|the given {expression|fraction}
+question_it: {@lq_start {@lq}*}? {letter|letters|letter ( s )} of {the|all}? {equivalent} {options|choices|expressions
+  |ones|answers} {@q}* @q_end
+  | {@q_start {@q}*}? equivalent to {it|the original|the original {expression|fraction}|the given {expression|fraction}
   |{his|her|their} {original}? {expression|fraction}} @after_target
 # What may stand before the question: a sentence of the words of a question
 # of letters ("Choose the correct option(s):").
@@ -2038,7 +2047,7 @@ q_start: which | of | the | following | choice | choices | option | options | an
   | choice ( s ) | option ( s ) | answer ( s ) | expression ( s ) | fraction | fractions | `,`
   | @ask_start | correct | look | at | and | their | his | her | results | result | ones | them
   | {options|choices|letters}? a to {d|e|f} | from | list | version | versions | form | forms | rewriting
-  | rewritings | attempt | attempts | way | ways | check
+  | rewritings | attempt | attempts | way | ways | check | decide | tell | say
 between: @letters_ask | @remark {.}? | @mark | @courtesy
 letters_ask: {@remark {,}? {then|and}?}? @letters_words {.|:}? | {@remark}? ( @letters_words {.}? ) {:|.}?
 letters_words: {@lq_start {@lq}*}? {letter|letters|letter ( s )} {@lq}*
@@ -2057,7 +2066,7 @@ lq_start: write | give | enter | list | type | select | choose | mark | circle |
   | applies | reply | respond | type
 separators: {with no|without|with} {spaces|commas|a space|a comma} | separated by {commas|a comma|spaces}
   | as a {single}? string {of letters}? | as one {word|string} | in any order
-l_ans_lead: @ans_lead | {answer|answers} ( {letter|letters|letter ( s )} ) {:}?
+l_ans_lead: @ans_lead | {answer|answers|your answer|solution} ( {letter|letters|letter ( s )} ) {:}?
 options: { <letter:letter> . <option:fraction> {,|;|.}? }+
 # Words that would set another number system, notation or operation in a
 # story or heading around the options.
@@ -2268,6 +2277,7 @@ sq_start: fill | in | write | give | list | enter | show | record | state | find
   | by | via | get | gets | got | obtain | obtains | finds | found | reach | reaches | reached | writes | wrote
   | computes | computed | calculates | calculated | records | recorded | lists | listed | should | would | will
   | one by one | one at a time | from the first | from first to last | starting from the leading coefficient
+  | as an expression | as a sum | copy | copies
 numbered: step <step_number:integer> {:|`=`|)|.} @ans {,|;}? | {=b_index b_ {0|1|2|3|4|5|6|7|8|9|10|11|12|`{` {0|1|2|3|4|5
   |6|7|8|9|10|11|12} `}`}} {`=`|:} @ans {,|;}?
   | {=b_index b {0|1|2|3|4|5|6|7|8|9|10|11|12}} {`=`|:} @ans {,|;}?

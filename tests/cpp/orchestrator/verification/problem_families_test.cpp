@@ -1380,5 +1380,41 @@ TEST(ProblemFamilies, StructuralFormsInAnotherNumberSystemOrNotationAreLeftToThe
   });
 }
 
+TEST(ProblemFamilies, StructuralFormsDecideUnderWorksheetAndTutorialLayouts) {
+  // "Let's ..." openers, "Problem: ... Solution:" layouts, who writes the
+  // problem on the board, titles of the topic, solutions "of salt", and the
+  // letters of the equivalent options asked after the expression is given.
+  expect_rows({
+      {"Let's practise Horner's method! f(x)=3x^3-3x^2+3x-3 is evaluated at f({\\color{blue}2}). Write down the "
+       "steps. [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","3","9","15"])", "pass"},
+      {"On the board, Mr. Kim writes: use Horner's method, where f(x)=x^2+x-20 is evaluated at f({\\color{blue}4}). "
+       "Copy the steps: [ANS] [ANS] [ANS]",
+       R"(["1","5","1"])", "fail"},
+      {"1) By Horner's method, f(x)=x^3-7x+6 is evaluated at f({\\color{blue}2}). Enter each step as an expression. "
+       "[ANS] [ANS] [ANS] [ANS]",
+       R"(["1","0+2*1","-7+2*2","6+2*-3"])", "pass"},
+      {"Problem: A 24% saline solution is mixed with a 6% saline solution to make 36 grams of an 18% saline solution. "
+       "How many grams of each solution are needed?\nSolution: [ANS] g, [ANS] g",
+       R"(["24","12"])", "pass"},
+      {"Mixing solutions: a 4% solution of salt is mixed with a 16% solution of salt to make 120 grams of a 10% "
+       "solution of salt. How many grams of each solution? [ANS], [ANS]",
+       R"(["60","60"])", "pass"},
+      {"Tripling prizes: the first prize is $2 and each additional prize triples the previous prize. Find the "
+       "function for the nth prize. [ANS]",
+       "\"2*3**(n-1)\"", "pass"},
+      {"Let's simplify! Write $\\sum\\limits_{k=1}^{n} 19\\frac{k}{n}$ in closed form. [ANS]", "\"19*n/2\"", "fail"},
+      {"Given: the expression \\frac{3x+3}{3x}.\nFind: the letters of the equivalent options.\nA. \\frac{x+1}{x} B. "
+       "\\frac{3x+3}{x} C. \\frac{6x+6}{6x} D. \\frac{1}{x}\n[ANS]",
+       R"("AC")", "pass"},
+      {"Decide which options are equivalent to the expression \\frac{7x+7}{7}. A. \\frac{x+1}{1} B. "
+       "\\frac{7x+7}{1} C. \\frac{14x+14}{14} D. \\frac{7x+1}{7} Your answer (letters): [ANS]",
+       R"("AC")", "pass"},
+      {"Problem: Find the partial fraction decomposition $\\frac{x^2+7}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$.\nSolution: f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-7","7","8"])", "pass"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

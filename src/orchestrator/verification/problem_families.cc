@@ -1724,12 +1724,14 @@ mixture: {@setting}? @statement {.|;|,}? {@aside}* @question {@aside}* @answers
   | {@setting}? @statement {.|;|,}? {@aside}* @grams_line {.|,|;}? @grams_line {.}?
   | {@setting}? @statement {.|;|,}? {@aside}* @label_ask @amount {.}? @label_ask @amount {.}?
   | {@setting}? {@q_start {@q}*}? @each {@q}* {,}? {given that|where} @statement {.}? {@aside}* @answers
+  | {@setting}? {if|when} @statement , @question {@aside}* @answers
 statement: @mixing_passive {,}? @makes | @mixing_agent {,}? @gets
   | @having {.|;|,} {they|the two|these|the two solutions|both|both solutions|the solutions|these solutions|these two
     solutions} {are|were} mixed {together}? {,}? @makes
   | {when|once} @mixing_passive , {the {result|mixture} is @target_amount|@target_amount {is|are} {obtained|made
     |produced|formed}}
-  | @mixing_passive {.|;|,} the {mixture|result} {weighs|is|has a mass of} <grams:number> @grams and is @target
+  | @mixing_passive {.|;|,} the {mixture|result} {weighs|is|has a mass of} <grams:number> @grams and is {@target
+    |<target:number> @percent @solute}
   | @mixing {.|;} the {result|mixture|resulting solution|new solution|final solution} {is|was|weighs|weighed|will be}
     @target_amount
   | {a|an} {@open}+ is {made|prepared|produced} when @mixing_passive {,}? @makes
@@ -1753,7 +1755,7 @@ makes: {{so as|in order}? to {make|obtain|produce|get|form|give|create|yield|pre
 gets: @makes | {and|{.|;} {he|she|they|we|i|{=ref <agent:name> {<agent_name:name>}?}}} {got|gets|get|obtained
   |obtains|made|makes|produced|produces|ended up with|ends up with} @target_amount
 target_amount: <grams:number> @grams of @target
-solution: {a|an}? <strength:number> @percent {@solute}? solution | {a|an}? <strength:number> @percent solution of @solute
+solution: {a|an|some}? <strength:number> @percent {@solute}? solution | {a|an}? <strength:number> @percent solution of @solute
 target: {a|an|the}? <target:number> @percent {@solute}? {solution|mixture}
   | {a|an|the}? <target:number> @percent {solution|mixture} of @solute
   | {a|an} {solution|mixture} {that is|which is} <target:number> @percent {@solute}?
@@ -1764,10 +1766,11 @@ grams: grams | gram | g
 question: {@q_start {@q}*}? @each {@q}* {{`?`}+|.|:}?
   | {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {,}? and {@q}* {the}? <label:number>
     @percent {@solute}? solution {@q}* {{`?`}+|.|:}?
+  | {@q_start {@q}*}? {the}? first solution {@q}* {,}? and {@q}* {the}? second solution {@q}* {{`?`}+|.|:}?
 question_making: {@q_start {@q}*}? @each {@q}* @makes {{`?`}+|.|:}?
 # A question for each blank, naming its solution by strength.
 label_ask: {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {`?`|:|.}
-question_first: {@find}? how {many grams|much} of @solution and {how {many grams|much} of}? @solution {must|should|are
+question_first: {@find}? how {many grams|much} of @solution and {how {many grams|much} of|of}? @solution {must|should|are
   |would|need to} be {mixed|combined|used} {together}? @makes {`?`|.}
 each: each {solution|one|of them|of the solutions|of the two solutions|of the two}? | {the}? two solutions
   | both {solutions}?
@@ -1787,6 +1790,9 @@ answers: {@answers_lead}? @amount {,|;|and|, and|&}? @amount {.}?
   | @ans @grams of the first {solution}? {,|;}? and @ans @grams of the second {solution}? {.}?
   | first {solution}? : @amount {.|,|;}? second {solution}? : @amount {.}?
   | @labelled {.|,|;}? @labelled {.}?
+  | {@answers_lead}? @ans_of {.|,|;}? {and}? @ans_of {.}?
+# A blank before what it measures ("[ANS] grams of the 10% solution").
+ans_of: @ans @grams of {the}? <label:number> @percent {@solute}? {solution}?
 answers_lead: @ans_lead | {give|write|enter|state} {your|the} {answer|answers} in grams {:|.}? | a :
 amount: @ans {@grams}?
 labelled: {{grams|mass|amount|weight} of}? {the}? <label:number> @percent {@solute}? {solution}? : @amount
@@ -1945,7 +1951,8 @@ cw_start: @ask_start | for | of | in | as | into | to | on | with | and | sum | 
   | {by|after|first} {factoring|factorising|factorizing|pulling|taking|bringing} {out}? the {constant|constant
     factor|common factor|factor|coefficient} {out}? {first}?
   | {by|using|with|from} the formula for the sum of the first n {positive}? {integers|natural numbers|whole numbers}
-aside: @remark {.|`!`}? | @courtesy | @mark
+  | {by|using|with|from} the {fact|formula|identity|result} {that}? @known_sum
+aside: @remark {.|`!`}? | @courtesy | @mark | {hint :|recall that|remember that|note that|note :} @known_sum {.}?
 context: for {his|her|their|a|an|the|@owner} @cwords , {<who:name>|he|she|they|you|we} {must|needs to|has to|is asked
   to|wants to|should}
   | {a|an|the|this} @cwords {exercise|problem|question|worksheet|textbook|homework|quiz} asks {you}? {to|:}
@@ -1984,6 +1991,7 @@ closed_answer: {give|write|express|leave|present|state} {your|the} {answer|resul
 method: {hint :}? {use|using} {{the formula for|the closed form {of|for}} {the sum of the first n {positive}? {integers|natural numbers|whole
   numbers}|1 + 2 + {`\cdots`|`\dots`|`\ldots`|...} + n}|@known_sum|the identity @known_sum} {to|.}?
   | use {the|any} method of your choice to
+  | {hint :|recall that|recall :|remember that|note that|we know that} @known_sum {.|,}?
 known_sum: `\sum` `\limits` _ `{` k `=` 1 `}` ^ `{` n `}` k `=` `\frac` `{` n ( n + 1 ) `}` `{` 2 `}`
 answer: {{closed form|write it|give it|answer} {:|.}}? @ans {.}?
 sum: `\sum` `\limits` _ `{` k `=` 1 `}` ^ `{` n `}` {<factor:number>}? {`\cdot`|`\times`|*}? {( @kn )|@kn}
@@ -2038,6 +2046,10 @@ context: for {his|her|their|a|an|the|@owner} {@open}+ , {<who:name>|he|she|they|
   | {@owner|a|an|the|his|her|their} {@open}+ {asks|asked|wants to know|wonders}
 question: {@q_start {@q}*}? {expression|expressions} {@q}* equivalent to <target:fraction> @after_target
   | {@q_start {@q}*}? equivalent to the {given|rational|algebraic|following}? expression <target:fraction> @after_target
+  | {@q_start {@q}*}? equivalent {expressions|expression|options|choices|forms} {of|to|for} the {given|rational
+    |algebraic}? expression <target:fraction> @after_target
+  | the {given|rational|algebraic}? expression <target:fraction> is equivalent to {which|what} {of the following|of
+    these|of the options|of the choices|of the expressions below|options|choices|expressions}? {@q}* @after_target
 after_target: { {,|and|, and}? @letters_words}? @q_end
 q_end: {`?`}+ | . | : | ; | ,
 q: @q_start | @ask_aux | is / are
@@ -2053,6 +2065,7 @@ letters_ask: {@remark {,}? {then|and}?}? @letters_words {.|:}? | {@remark}? ( @l
 letters_words: {@lq_start {@lq}*}? {letter|letters|letter ( s )} {@lq}*
   | {select|choose|mark|check|circle} all that apply {{and|, and|then|, then|and then|, and then} {@lq}* {letter|letters
     |letter ( s )} {@lq}*}?
+  | {select|choose|mark|check|circle} all that apply by {letter|letters}
   | there {may|might|can|could} be more than one {correct}? {answer|choice|option|answers|choices|options|letter}?
   | more than one {answer|choice|option} {may|might|can} be correct
   | {select|choose|mark|circle|pick} {all|every|each} {the}? {correct|equivalent} {answers|answer|choices|choice|options
@@ -2112,6 +2125,7 @@ pw_start: @ask_start | partial | fraction | fractions | decomposition | decompos
   | sets | set | gives | gave | order | in order | in that order | @purpose | !as_integers as integers
   | check | my | on | hence | thus | then | compare | equate | match | @doubt | consider | unknown | unknowns
   | ( {the}? cover-up {rule|method} ) | ( {by}? {comparing|equating|matching} coefficients )
+  | perform | carry out | carrying out | performing | @where_constants
   | for {all|every} {real}? x {other than|except|except for|apart from} {0 and -1|-1 and 0}
   | !as_integers {enter|give|write|type|use} {integers|integer values|whole numbers} {only}? | !as_integers {integers
     |integer values|whole numbers} only | !as_integers {all}? {answers|values|constants} are integers
@@ -2153,7 +2167,7 @@ fraction: `\frac{` <numerator:polynomial> `}{` {x^2 ( x + 1 )|x^3 + x^2} `}`
 form: `\frac{f(x)}{x}` + `\frac{g(x)}{x^2}` + `\frac{h(x)}{x+1}`
 method: {,}? {by|using} {comparing|equating|matching} {the}? coefficients | {,}? using the method of undetermined
   coefficients | {,}? by the cover-up method
-where_constants: {,}? where f , g {,}? and h are {real}? {constants|numbers}
+where_constants: {,}? where @named_fgh are {real}? {constants|numbers}
 constants: constants | values | numerators | constant numerators | values of the constants | values of
 named_fgh: f , g {,}? and h | f , g , h
 ask_fgh: {@find|what are|enter|solve for|list|write} {the}? {@constants}? {@named_fgh}? {in {this|that}? order}?
@@ -2245,11 +2259,11 @@ method: {use|using|apply|with|by|in|solve the following using|solve using|evalua
   @horner_name | @horner_name
   | {use|using} {synthetic substitution|synthetic division|nested multiplication} ( @horner_name )
 method_to: {use|apply} @horner_name to {evaluate|compute|find|calculate}
-horner_name: {the}? horner {'s}? {method|rule|scheme|algorithm|method of nested multiplication}?
+horner_name: {the}? {horner {'s}?|horners} {method|rule|scheme|algorithm|method of nested multiplication}?
   {( {nested multiplication|synthetic substitution|synthetic division|nested form|synthetic form} )|of synthetic
   division}?
-evaluated: {{the}? @poly_word}? f(x)= @poly is {to be|being}? evaluated {{with|using|by} @horner_name}? at @point {{by|using
-  |with} @horner_name}?
+evaluated: {{the}? @poly_word}? f(x)= @poly is {to be|being}? {evaluated|computed|calculated|worked out} {{with|using
+  |by} @horner_name}? at {the point|the value}? @point {{by|using|with} @horner_name}?
   | {{the}? @poly_word}? f(x)= @poly is the polynomial {,}? and @the_point is @point
   | {{the}? @poly_word}? f(x)= @poly is given {;|,|.}? {evaluate it|it is evaluated|it is to be evaluated} at @point
 poly_word: polynomial | function | quadratic | cubic | quartic | quintic | linear function | linear polynomial
@@ -2266,7 +2280,8 @@ steps: {@steps_ask}* {{the}? {steps|intermediate values|intermediate results|val
 h_blanks: @ans { {,|;|and|, and|&|`->`|→|`=>`|⇒}? @ans }*
 steps_ask: {@sq_start {@sq}*}? @step_word {@sq}* {:|.|{`?`}+}? | fill in {the blanks}? : | @remark {.}
 step_word: step | steps | intermediate values | intermediate results | intermediate value | intermediate result
-  | values | results | value | result | stage | stages | entries | row
+  | values | results | value | result | stage | stages | entries | row | working | workings | computation
+  | computations | calculation | calculations
 sq: @sq_start | @ask_aux
 sq_start: fill | in | write | give | list | enter | show | record | state | find | each | every | all | the | intermediate
   | order | of | using | out | down | reproduce | her | his | their | your | compute | what | @horner_name
@@ -2277,7 +2292,8 @@ sq_start: fill | in | write | give | list | enter | show | record | state | find
   | by | via | get | gets | got | obtain | obtains | finds | found | reach | reaches | reached | writes | wrote
   | computes | computed | calculates | calculated | records | recorded | lists | listed | should | would | will
   | one by one | one at a time | from the first | from first to last | starting from the leading coefficient
-  | as an expression | as a sum | copy | copies
+  | as an expression | as a sum | copy | copies | sequence | running | type | key in | input
+  | {starting|beginning} {with|from} the leading coefficient | {(}? one per {box|blank|line|space} {)}?
 numbered: step <step_number:integer> {:|`=`|)|.} @ans {,|;}? | {=b_index b_ {0|1|2|3|4|5|6|7|8|9|10|11|12|`{` {0|1|2|3|4|5
   |6|7|8|9|10|11|12} `}`}} {`=`|:} @ans {,|;}?
   | {=b_index b {0|1|2|3|4|5|6|7|8|9|10|11|12}} {`=`|:} @ans {,|;}?

@@ -1416,5 +1416,47 @@ TEST(ProblemFamilies, StructuralFormsDecideUnderWorksheetAndTutorialLayouts) {
   });
 }
 
+TEST(ProblemFamilies, StructuralFormsDecideInMoreWordsOfTheirOwn) {
+  // The method misspelt "Horners", a polynomial "computed at the point",
+  // running values one per box; a mixture that "is 20% salt", solutions
+  // named first and second, blanks before what they measure, "if" before
+  // the mixing; the sum of the first n integers recalled; the expression
+  // "equivalent to which of the following"; "perform" and "where f, g, h
+  // are constants".
+  expect_rows({
+      {"Use Horners method: f(x)=2x^2+3x-1 is computed at the point f({\\color{blue}2}). Record the running values "
+       "(one per box): [ANS] [ANS] [ANS]",
+       R"(["2","7","13"])", "pass"},
+      {"A 10% salt solution is mixed with a 40% salt solution. The mixture weighs 30 grams and is 20% salt. How many "
+       "grams of the first solution and how many grams of the second solution are used? [ANS] [ANS]",
+       R"(["20","10"])", "pass"},
+      {"If some 10% acid solution is mixed with some 40% acid solution to make 60 grams of a 30% acid solution, how "
+       "many grams of each solution are used?\n[ANS] grams of the 10% solution\n[ANS] grams of the 40% solution",
+       R"(["30","30"])", "fail"},
+      {"Recall that $\\sum\\limits_{k=1}^{n} k = \\frac{n(n+1)}{2}$. Find a closed form for $\\sum\\limits_{k=1}^{n} "
+       "5\\frac{k}{n}$. [ANS]",
+       "\"5*(n+1)/2\"", "pass"},
+      {"The expression \\frac{2x+2}{x+1} is equivalent to which of the following? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Mark all that apply by letter. [ANS]",
+       R"("AC")", "pass"},
+      {"Identify the equivalent expressions to the expression \\frac{3x-6}{3}. A. \\frac{x-2}{1} B. \\frac{3x-6}{1} "
+       "C. \\frac{6x-12}{6} D. \\frac{x-6}{1} Letters: [ANS]",
+       R"("AB")", "fail"},
+      {"Perform the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, where f, g, h are constants. [ANS], [ANS], [ANS]",
+       R"(["-3","3","4"])", "pass"},
+  });
+  // A blank before a strength other than the first named, or a hint that
+  // is not the sum of the first n integers.
+  expect_rows({
+      {"A 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. How many grams "
+       "of each solution are used?\n[ANS] grams of the 40% solution\n[ANS] grams of the 10% solution",
+       R"(["20","10"])", "none"},
+      {"Recall that $\\sum\\limits_{k=1}^{n} k = \\frac{n^2}{2}$. Find a closed form for $\\sum\\limits_{k=1}^{n} "
+       "5\\frac{k}{n}$. [ANS]",
+       "\"5*(n+1)/2\"", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

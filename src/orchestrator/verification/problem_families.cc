@@ -242,6 +242,7 @@ frame_lead: @frame_sheet_heading | @frame_sheet_rule | @frame_directions | @fram
   | @frame_story_setting , | @frame_task_note | @frame_tag | @frame_label | @frame_discourse | @frame_hint
   | @frame_time_allowed
   | @frame_speaker | @vocative
+  | @frame_subject_line
 frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame_polite_tail | @frame_directions
   | @frame_hint
 frame_sheet_heading: {{from|for|in|on} {the|a|an|this|@owner}?}? @frame_sheet_item {
@@ -436,6 +437,7 @@ frame_story_does: {@frame_story_be}? @frame_story_verb {@frame_np}? { @frame_sto
 frame_np: {the|a|an|this|that|these|those|@owner|some|one|today's} {@open}+ | <who:name> {<who:name>}*
   | {@topic|@frame_place_word}+ | school | home | work | college | university | uni | camp | church | nursery
   | {class|grade|year|form|standard} {@roman|<label_number:integer>}
+  | {tonight's|tomorrow's|yesterday's|this week's|last night's|this morning's} {@open}+
 frame_story_when: together | together today | today | this week | this morning | this afternoon | this evening |
     tonight | this term | at the moment
   | right now | this weekend | after school | after class | before class
@@ -474,6 +476,7 @@ frame_source_says: {@frame_story_setting ,}? {the|a|an|this|my|our|his|her|their
     {@open}* @frame_source_noun { {on|in|from|of|at|for} @frame_np }*
     {says|asks|reads|states|poses|gives|shows|writes|sets|has|contains|wants to know|asks you|puts it|goes} {this|the
     following|one}? {@topic}? {question|problem|exercise}? {:|,|that}? {`"`}?
+  | {@frame_story_setting ,}? {@honorific}? <who:name> {says|writes|asks|wrote|said|asked|puts it} {:|,}
   | {here is|here's|this is} {a|an|the|my|our|one} {@topic|maths|math}? {question|problem|exercise} {from {the|a|an|my
     |our|@owner} {@open}+}? {:|.}
   | {from|in|out of} {the|a|an|this|my|our|his|her|their|@owner} {@topic|maths|math|revision|study|homework|exam
@@ -548,6 +551,8 @@ frame_discourse: {alright|all right|okay|ok|so|right|now|well|next|next up|now t
     {:|.|`!`}
   | {try|do} this {one}? {:|.|`!`} | {help|please help|help me|help me please|somebody help} {`!`}+
   | {hi|hello|hey} {`!`}+
+  | {let's|let us} {practise|practice|try|do|review|revise|model|simplify|decompose|check|solve|work on|look at
+    |tackle} {it|this|one|some|a|an|the}? {@topic}* {.|:|`!`|,}
 frame_hint: {hint|tip|remember|note|reminder} : {@frame_hint_text} {.}? | {remember|recall} {that}? @frame_hint_text {.}
 frame_hint_text: {use|apply|recall|remember|think about|start with|try|consider} {using}? {the|a|an}? {@frame_method
     |@topic|order of operations|bodmas|pemdas|bidmas} {rule|rules|method|identity|formula}?
@@ -752,6 +757,7 @@ topic_more: chemistry calculations | sequences and functions | geometric pattern
   | riemann sums | riemann sum | riemann-sum | series and sequences | nested multiplication | synthetic substitution
   | mixture problems | solution mixtures | concentration | concentrations | rational functions | algebraic fractions
   | equivalent rational expressions | equivalent algebraic fractions | simplifying rational expressions
+  | mixing solutions | mixing | solution mixing
 instruction_more: read {each|every|the}? {choice|choices|option|options|item|items|question|questions|problem
   |problems|answer|answers} carefully {.|:}
   | {answer|attempt|do|try} {all|every|each} {question|questions|problem|problems|part|parts} {.|:}
@@ -770,6 +776,7 @@ frame_scene_more: {i'm|i am|we're|we are|{@honorific}? <who:name> {<surname:name
   {a|an|the|@owner}? {@topic}+ {@purpose}?
 # The words that lead an answer's blanks ("Answer:", "Ans.").
 ans_lead: {answer|answers|final answer|your answer|answer ( s )} {:|-|–|`=`}? | ans {.|:|-|–}? {:}?
+  | {solution|your solution|working and answer} {:|-|–}
 # A person's title ("Dr. Chen", "Mr Brown"), and a phrase that says who
 # someone is ("Ravi, a pharmacy student in Chennai, ...").
 honorific: {mr|mrs|ms|miss|dr|prof|professor|sir|madam|coach|teacher|tutor|principal|captain} {.}?
@@ -806,6 +813,7 @@ ask_plain: a | an | the | please | kindly | you | your | me | us | i | we | my |
   | this | these | that | what | which | how | pls | plz | someone | anyone | somebody | explain | get | try | trying
   | u
   | i {would|'d} be {very|most|ever so|really}? grateful if you {could|would} | {could|would} you be so kind as to
+  | what's | whats
 # ---- Who speaks and to whom: a speaker's label ("Teacher:") and the
 # people addressed ("Class,", "Everyone,"), before a problem or inside its
 # question; and an asker's own modesty ("Silly question, but").
@@ -819,6 +827,11 @@ integer_answer: {{write|give|enter|express|leave|state|type|put} {your|the|each|
     |value|result|results} as {an integer|integers|a whole number|whole numbers}|{enter|give|write|type|use} {an
     integer|integers|a whole number|whole numbers} {only}?|{answers|answer} {are|is|must be|should be} {an}?
     {integer|integers|whole numbers|a whole number}} !integer_answer {.}?
+# The subject line of a message ("Subject: Horner question", "Re: partial
+# fractions help").
+frame_subject_line: {subject|re|fwd|fw} : {{re|fwd|fw} :}? {@frame_subject_word}+ {`?`|`!`|.}?
+frame_subject_word: @topic | @frame_sheet_word | question | query | help | homework | problem | quick | urgent
+  | stuck | please | horner | horner's
 )grammar";
 
 // ---------------------------------------------------------------- numeric phrases
@@ -1846,18 +1859,21 @@ mixture: {@setting}? @statement {.|;|,}? {@aside}* @question {@aside}* @answers
   | {@setting}? @statement {.|;|,}? {@aside}* @grams_line {.|,|;}? @grams_line {.}?
   | {@setting}? @statement {.|;|,}? {@aside}* @label_ask @amount {.}? @label_ask @amount {.}?
   | {@setting}? {@q_start {@q}*}? @each {@q}* {,}? {given that|where} @statement {.}? {@aside}* @answers
+  | {@setting}? {if|when} @statement , @question {@aside}* @answers
 statement: @mixing_passive {,}? @makes | @mixing_agent {,}? @gets
   | @having {.|;|,} {they|the two|these|the two solutions|both|both solutions|the solutions|these solutions|these two
     solutions} {are|were} mixed {together}? {,}? @makes
   | {when|once} @mixing_passive , {the {result|mixture} is @target_amount|@target_amount {is|are} {obtained|made
     |produced|formed}}
-  | @mixing_passive {.|;|,} the {mixture|result} {weighs|is|has a mass of} <grams:number> @grams and is @target
+  | @mixing_passive {.|;|,} the {mixture|result} {weighs|is|has a mass of} <grams:number> @grams and is {@target
+    |<target:number> @percent @solute}
   | @mixing {.|;} the {result|mixture|resulting solution|new solution|final solution} {is|was|weighs|weighed|will be}
     @target_amount
   | {a|an} {@open}+ is {made|prepared|produced} when @mixing_passive {,}? @makes
 mixing: @mixing_passive | @mixing_agent | @having
 mixing_passive: @solution {is|was|gets|got|is to be|was to be|must be|will be} mixed {together}? with @solution
   | @solution and @solution {are|were|get|got|are to be|must be|will be} mixed {together}?
+  | {the}? two solutions , @solution and @solution , {are|were|get|got|are to be|must be|will be} mixed {together}?
   | @solution mixed {together}? with @solution
   | solutions of <strength:number> {@percent}? and <strength:number> @percent {@solute}? {are|were} mixed {together}?
   | <strength:number> @percent {+|and|&|with} <strength:number> @percent {@solute}? solutions {are|were}? mixed
@@ -1874,8 +1890,9 @@ makes: {{so as|in order}? to {make|obtain|produce|get|form|give|create|yield|pre
 gets: @makes | {and|{.|;} {he|she|they|we|i|{=ref <agent:name> {<agent_name:name>}?}}} {got|gets|get|obtained
   |obtains|made|makes|produced|produces|ended up with|ends up with} @target_amount
 target_amount: <grams:number> @grams of @target
-solution: {a|an}? <strength:number> @percent {@solute}? solution
+solution: {a|an|some}? <strength:number> @percent {@solute}? solution | {a|an}? <strength:number> @percent solution of @solute
 target: {a|an|the}? <target:number> @percent {@solute}? {solution|mixture}
+  | {a|an|the}? <target:number> @percent {solution|mixture} of @solute
   | {a|an} {solution|mixture} {that is|which is} <target:number> @percent {@solute}?
 solute: {=solute {@open}+}
 percent: % | `\%` | percent | per cent
@@ -1884,10 +1901,11 @@ grams: grams | gram | g
 question: {@q_start {@q}*}? @each {@q}* {{`?`}+|.|:}?
   | {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {,}? and {@q}* {the}? <label:number>
     @percent {@solute}? solution {@q}* {{`?`}+|.|:}?
+  | {@q_start {@q}*}? {the}? first solution {@q}* {,}? and {@q}* {the}? second solution {@q}* {{`?`}+|.|:}?
 question_making: {@q_start {@q}*}? @each {@q}* @makes {{`?`}+|.|:}?
 # A question for each blank, naming its solution by strength.
 label_ask: {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {`?`|:|.}
-question_first: {@find}? how {many grams|much} of @solution and {how {many grams|much} of}? @solution {must|should|are
+question_first: {@find}? how {many grams|much} of @solution and {how {many grams|much} of|of}? @solution {must|should|are
   |would|need to} be {mixed|combined|used} {together}? @makes {`?`|.}
 each: each {solution|one|of them|of the solutions|of the two solutions|of the two}? | {the}? two solutions
   | both {solutions}?
@@ -1900,14 +1918,17 @@ q_start: how | many | much | what | grams | gram | g | mass | masses | amount | 
   | @ask_start | go | goes | went | into | put | enter | needed | necessary | {,}? {first then second|first , then
   second|in {that|this} order|in order|respectively}
   | the {=ref {@open}+} | {=ref <agent:name> {<agent_name:name>}?} | ( in grams ) | weigh | weighed | weighed out
-  | measure | measured | measured out | take | taken | pour | poured | add | added
+  | measure | measured | measured out | take | taken | pour | poured | add | added | then | followed by
 # The answers: blanks for the first, then the second.
 answers: {@answers_lead}? @amount {,|;|and|, and|&}? @amount {.}?
   | @sub @amount {,|;|and|, and|&}? @sub @amount {.}?
   | @ans @grams of the first {solution}? {,|;}? and @ans @grams of the second {solution}? {.}?
   | first {solution}? : @amount {.|,|;}? second {solution}? : @amount {.}?
   | @labelled {.|,|;}? @labelled {.}?
-answers_lead: @ans_lead | {give|write|enter|state} {your|the} {answer|answers} in grams {:|.}?
+  | {@answers_lead}? @ans_of {.|,|;}? {and}? @ans_of {.}?
+# A blank before what it measures ("[ANS] grams of the 10% solution").
+ans_of: @ans @grams of {the}? <label:number> @percent {@solute}? {solution}?
+answers_lead: @ans_lead | {give|write|enter|state} {your|the} {answer|answers} in grams {:|.}? | a :
 amount: @ans {@grams}?
 labelled: {{grams|mass|amount|weight} of}? {the}? <label:number> @percent {@solute}? {solution}? : @amount
 # Answer lines that ask the grams of each solution by its strength.
@@ -1919,6 +1940,10 @@ more_stopwords: kilograms | kilogram | kg | milligrams | milligram | mg | ounces
   | gallon | quarts | quart | pints | pint | cups | cup | tons | ton | tonnes | tonne | volume | weight | mass
   | reverse | reversed | order | opposite | stronger | weaker | pure | water | solute | solutes | solution
   | solutions | mixture | mixtures
+  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
+  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
+  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
+  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
 closing: @remark {.}?
 )grammar";
 
@@ -1936,6 +1961,7 @@ tripling: {@prize_title {@lead}*}? {@scene {.|`!`}}? @statement {.|;|,|:}? {@asi
   | {@prize_title}? @ask_first {in|at|of|for|during} {a|an|the|this|@owner} @words {,}? {where|in which} @statement
     {.}? @after_ask
   | {@prize_title}? @ask_first {,}? {if|where|when|given that} @statement {.}? @after_ask
+  | {@prize_title}? @ask_first {`?`|.|:} {@aside}* @statement {.|;|`!`}? @after_ask
   | {@prize_title}? {@setting ,}? @prize_scene {:|.} @statement {.|;|,|:}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
 # Who wins prizes ("At a carnival, winners get prizes:").
 prize_scene: {the}? {winners|players|contestants|participants|entrants|teams} {get|win|receive|are given|are awarded
@@ -1949,7 +1975,7 @@ scene: {a|an|the|@owner}? @words {holds|is holding|runs|is running|hosts|is host
   | {@honorific}? <who:name> {@apposition}? {enters|entered|is entering|joins|joined|is joining|takes part in|took part
     in|is taking part in|competes in|competed in|is competing in|signs up for|signed up for|attends|attended|visits
     |visited|plays in|played in|is playing in} {a|an|the|@owner|our|my} @words {@pp}*
-prize_title: {@open}* {prize|prizes|raffle|raffles|contest|contests|competition|tournament|quiz|game show|lottery
+prize_title: {@open}* {tripling}? {prize|prizes|raffle|raffles|contest|contests|competition|tournament|quiz|game show|lottery
   |rewards|reward|bonus|bonuses|prize money|awards} {problem|question}? {.|:}?
 statement: {@setting {,}?}? @first {,|;|.}? {and|then|and then}? @rule
   | {@setting {,}?}? @rule_named {,|;|.}? {and|while}? @first
@@ -1983,8 +2009,10 @@ amount: <prize:dollars> !dollars | <prize:number> {dollars !dollars|coins|points
   |stars|gems|rupees} | {£|€|₹|¥|₦|rs .|rs|inr|r|ksh} <prize:number>
 rule: {each|every} additional {=ref @noun}? triples {the {amount|value|size} of}? @previous
 rule_named: {each|every} additional {=object @noun} {@event}? triples {the {amount|value|size} of}? @previous
-previous: the {last|previous|prior|preceding} {one|{=ref @noun}}? | the one before it | the {=ref @noun} before it
-  | the one before | the one preceding it | its predecessor
+previous: the {last|previous|prior|preceding} {one|{=ref @noun}}? | the one {just|immediately|right}? before it
+  | the {=ref @noun} {just|immediately|right}? before it | the one before | the {one|{=ref @noun}} {just|immediately}?
+  preceding it | its predecessor | the {one|{=ref @noun}} {that came|that comes|awarded|given} {just|immediately}? before
+  it
 noun: {@open}+
 # The question: a function, perhaps named, of the nth prize.
 ask: {@q_start {@q}*}? function {@q}* @nth {@q}* | {@q_start {@q}*}? @nth {@q}* function {@q}*
@@ -1998,7 +2026,10 @@ q_start: write | find | give | determine | state | create | construct | define |
   | describes | represents | for | of | in | terms | n | as | value | amount | size | worth | `,` | @fname
   | used | to | calculate | compute | with | {,|(}? in dollars !asked_dollars {)}? | {the|each|every} {=ref @noun}
   | @ask_start | please | enter | obtain | work out | write down | form | formulate | build | make | come up with
-  | derive | get | and {type|enter|put|write} it {below|in the box|here}
+  | derive | get | and {type|enter|put|write} it {below|in the box|here} | in the form @form_named
+# The form of the answer named as the function's own: a first term times
+# 3 to the power n - 1.
+form_named: {a|c|k|b|p} {`*`|`\cdot`|×|·}? 3 {`**`|`^`} {( n - 1 )|`{` n - 1 `}`}
 fname: {f|p|a|g|h|v|t|w} ( n ) | {a|p|t|v|f} _ {n|`{n}`}
 n_is_said: {,}? @n_is {.|,}? | ( @n_is ) {.|,|:}?
 n_is: {use|let|with|where|here}? n {for|be|as|is|denote|denotes|represent|represents|stand for|stands for|being}
@@ -2008,6 +2039,10 @@ n_is: {use|let|with|where|here}? n {for|be|as|is|denote|denotes|represent|repres
 answer: {@fname {`=`|:}}? @ans {.}?
 more_stopwords: a | an | the | in | of | at | for | from | on | to | with | by | and | or | its | their | his | her
   | this | these | those | it | nth | function | where | which | won | wins
+  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
+  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
+  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
+  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
 closing: @answer_line | @answer
 )grammar";
 
@@ -2047,7 +2082,12 @@ cw_start: @ask_start | for | of | in | as | into | to | on | with | and | sum | 
   | equivalent | equal | equals | @sum_label
   | @purpose
   | {valid|true}? for {every|each|all|any} positive {integer|integers} n | where n is a positive integer
-aside: @remark {.|`!`}? | @courtesy | @mark
+  | needed | wanted | asked for | sought
+  | {by|after|first} {factoring|factorising|factorizing|pulling|taking|bringing} {out}? the {constant|constant
+    factor|common factor|factor|coefficient} {out}? {first}?
+  | {by|using|with|from} the formula for the sum of the first n {positive}? {integers|natural numbers|whole numbers}
+  | {by|using|with|from} the {fact|formula|identity|result} {that}? @known_sum
+aside: @remark {.|`!`}? | @courtesy | @mark | {hint :|recall that|remember that|note that|note :} @known_sum {.}?
 context: for {his|her|their|a|an|the|@owner} @cwords , {<who:name>|he|she|they|you|we} {must|needs to|has to|is asked
   to|wants to|should}
   | {a|an|the|this} @cwords {exercise|problem|question|worksheet|textbook|homework|quiz} asks {you}? {to|:}
@@ -2086,10 +2126,18 @@ closed_answer: {give|write|express|leave|present|state} {your|the} {answer|resul
 method: {hint :}? {use|using} {{the formula for|the closed form {of|for}} {the sum of the first n {positive}? {integers|natural numbers|whole
   numbers}|1 + 2 + {`\cdots`|`\dots`|`\ldots`|...} + n}|@known_sum|the identity @known_sum} {to|.}?
   | use {the|any} method of your choice to
+  | {hint :|recall that|recall :|remember that|note that|we know that} @known_sum {.|,}?
 known_sum: `\sum` `\limits` _ `{` k `=` 1 `}` ^ `{` n `}` k `=` `\frac` `{` n ( n + 1 ) `}` `{` 2 `}`
 answer: {{closed form|write it|give it|answer} {:|.}}? @ans {.}?
 sum: `\sum` `\limits` _ `{` k `=` 1 `}` ^ `{` n `}` {<factor:number>}? {`\cdot`|`\times`|*}? {( @kn )|@kn}
 kn: `\frac` `{` k `}` `{` n `}`
+# Words that would set another number system, notation or operation in a
+# story or heading around the sum.
+more_stopwords: zero
+  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
+  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
+  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
+  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
 closing: @answer_line | @closed_answer | @answer | give an exact answer {.}?
   | your answer should be {in terms of n|a function of n|an expression in n} {only}? {.}?
 )grammar";
@@ -2100,22 +2148,27 @@ closing: @answer_line | @closed_answer | @answer | give an exact answer {.}?
 // "A." to "F.", and the letters are asked for, before the options or
 // after them, in words a question of letters uses (`lq`).
 constexpr std::string_view kEquivalentExpressionLetters = R"grammar(
-equivalent: {@letters_title}? {@context}? {@before}* {@label}? @question {@between}* {{@ans_lead}? @ans {.}?}?
-  {@between}* @options {@between}* {{@ans_lead}? @ans {.}?}? {@between}*
+equivalent: {@letters_title}? {@context}? {@before}* {@label}? @question {@between}* {{@l_ans_lead}? @ans {.}?}?
+  {@between}* @options {@between}* {{@l_ans_lead}? @ans {.}?}? {@between}*
   | {@letters_title}? @rewritten . {@before}* @question_it {@between}* {@ans {.}?}? {@between}* @options {@between}*
     {@ans {.}?}? {@between}*
+  | {@letters_title}? @rewritten {.|:} {@before}* @options {@between}* @question_it {@between}* {{@ans_lead}? @ans
+    {.}?}? {@between}*
 # Someone rewrote the expression, and the options are what they wrote:
 # "Four pupils ... each rewrote the expression ...", "Juan simplified the
 # expression ... in four ways." A count names as many options
 # (`options_count`, which the check compares).
 rewritten: {consider|given}? the {given|rational|algebraic}? {expression|fraction} <target:fraction> {is given}?
+  | given : the {given|rational|algebraic}? {expression|fraction} <target:fraction>
   | {@honorific}? <who:name> {@apposition}? @rewrote {in @count {different}? ways}?
   | @count {@open}+ {each}? @rewrote
-  | {a|the} {@open}+ @rewrote {in @count {different}? ways}?
+  | {a|the|@owner} {@open}+ @rewrote {in @count {different}? ways}?
 rewrote: {rewrote|simplified|wrote|rewrites|simplifies|writes|transformed|changed} the {given|rational|algebraic}?
   {expression|fraction} <target:fraction>
 count: {=options_count two|three|four|five|six}
-question_it: {@q_start {@q}*}? equivalent to {it|the original|the original {expression|fraction}|the given {expression|fraction}
+question_it: {@lq_start {@lq}*}? {letter|letters|letter ( s )} of {the|all}? {equivalent} {options|choices|expressions
+  |ones|answers} {@q}* @q_end
+  | {@q_start {@q}*}? equivalent to {it|the original|the original {expression|fraction}|the given {expression|fraction}
   |{his|her|their} {original}? {expression|fraction}} @after_target
 # What may stand before the question: a sentence of the words of a question
 # of letters ("Choose the correct option(s):").
@@ -2128,21 +2181,27 @@ context: for {his|her|their|a|an|the|@owner} {@open}+ , {<who:name>|he|she|they|
   | {@owner|a|an|the|his|her|their} {@open}+ {asks|asked|wants to know|wonders}
 question: {@q_start {@q}*}? {expression|expressions} {@q}* equivalent to <target:fraction> @after_target
   | {@q_start {@q}*}? equivalent to the {given|rational|algebraic|following}? expression <target:fraction> @after_target
+  | {@q_start {@q}*}? equivalent {expressions|expression|options|choices|forms} {of|to|for} the {given|rational
+    |algebraic}? expression <target:fraction> @after_target
+  | the {given|rational|algebraic}? expression <target:fraction> is equivalent to {which|what} {of the following|of
+    these|of the options|of the choices|of the expressions below|options|choices|expressions}? {@q}* @after_target
 after_target: { {,|and|, and}? @letters_words}? @q_end
-q_end: `?` | . | : | ; | ,
+q_end: {`?`}+ | . | : | ; | ,
 q: @q_start | @ask_aux | is / are
 q_start: which | of | the | following | choice | choices | option | options | answer | answers | below | listed
   | shown | here | select | choose | find | identify | mark | circle | pick | all | every | each | that | those
   | these | given | rational | algebraic | expressions | expression | determine | letter | letters | letter ( s )
   | choice ( s ) | option ( s ) | answer ( s ) | expression ( s ) | fraction | fractions | `,`
   | @ask_start | correct | look | at | and | their | his | her | results | result | ones | them
-  | {options|choices|letters}? a to {d|e|f} | from | list
+  | {options|choices|letters}? a to {d|e|f} | from | list | version | versions | form | forms | rewriting
+  | rewritings | attempt | attempts | way | ways | check | decide | tell | say
 between: @letters_ask | @remark {.}? | @mark | @courtesy
 letters_ask: {@remark {,}? {then|and}?}? @letters_words {.|:}? | {@remark}? ( @letters_words {.}? ) {:|.}?
 letters_words: {@lq_start {@lq}*}? {letter|letters|letter ( s )} {@lq}*
   | {select|choose|mark|check|circle} all that apply {{and|, and|then|, then|and then|, and then} {@lq}* {letter|letters
     |letter ( s )} {@lq}*}?
-  | there {may|might|can|could} be more than one {correct}? {answer|choice|option}
+  | {select|choose|mark|check|circle} all that apply by {letter|letters}
+  | there {may|might|can|could} be more than one {correct}? {answer|choice|option|answers|choices|options|letter}?
   | more than one {answer|choice|option} {may|might|can} be correct
   | {select|choose|mark|circle|pick} {all|every|each} {the}? {correct|equivalent} {answers|answer|choices|choice|options
     |option|expressions}
@@ -2155,8 +2214,16 @@ lq_start: write | give | enter | list | type | select | choose | mark | circle |
   | applies | reply | respond | type
 separators: {with no|without|with} {spaces|commas|a space|a comma} | separated by {commas|a comma|spaces}
   | as a {single}? string {of letters}? | as one {word|string} | in any order
+l_ans_lead: @ans_lead | {answer|answers|your answer|solution} ( {letter|letters|letter ( s )} ) {:}?
 options: { <letter:letter> . <option:fraction> {,|;|.}? }+
-closing: @answer_line | @ans {.}? | ( @letters_words {.}? )
+# Words that would set another number system, notation or operation in a
+# story or heading around the options.
+more_stopwords: zero
+  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
+  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
+  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
+  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
+closing: @answer_line | @ans {.}? | ( @letters_words {.}? ) | @l_ans_lead @ans {.}?
 )grammar";
 
 // x^2 and a constant over x^2(x+1) (or x^3+x^2), decomposed as f/x + g/x^2
@@ -2175,14 +2242,14 @@ p_main: {@pw_start {@pw}*}? @identity {@pw}* {@p_end {@between}* {@p_free @p_end
   {@ans_lead}? @fgh {@pw}*
   | {@pw_start {@pw}*}? @fgh {@pw}* @identity {@pw}*
 p_free: @pw_start {@pw}*
-p_end: . | : | ; | `?` | `!` | ,
+p_end: . | : | ; | {`?`}+ | {`!`}+ | ,
 # Who sets or works the problem ("A tutor in Melbourne sets ...", "Neha, a
 # first-year student, must write ...").
 p_scene: {{in|for|at|during} {@owner|a|an|the|his|her|their|my|our} {@open}+ ,}? {@honorific}? {<who:name>
   {@apposition}?|{a|an|the} {@open}+}
 p_scene_verb: {is|was|has been|gets|got} {asked|told|required|set} to | {must|should|needs to|has to|had to|wants to
   |wanted to|is trying to|tries to|tried to|is going to|will} | {sets|set|gives|gave|asks|asked} {you|us|the class}?
-  {to}?
+  {to}? | {needs|wants|needed|wanted|would like|is looking for|was looking for|is after}
 pw: @pw_start | @ask_aux | has | had
 pw_start: @ask_start | partial | fraction | fractions | decomposition | decompositions | decompose | resolve | split
   | break | express | expressed | write | rewrite | written | into | in | as | of | rational | expression | function
@@ -2193,6 +2260,10 @@ pw_start: @ask_start | partial | fraction | fractions | decomposition | decompos
   | sets | set | gives | gave | order | in order | in that order | @purpose | !as_integers as integers
   | check | my | on | hence | thus | then | compare | equate | match | @doubt | consider | unknown | unknowns
   | ( {the}? cover-up {rule|method} ) | ( {by}? {comparing|equating|matching} coefficients )
+  | perform | carry out | carrying out | performing | @where_constants
+  | for {all|every} {real}? x {other than|except|except for|apart from} {0 and -1|-1 and 0}
+  | !as_integers {enter|give|write|type|use} {integers|integer values|whole numbers} {only}? | !as_integers {integers
+    |integer values|whole numbers} only | !as_integers {all}? {answers|values|constants} are integers
 pf_title: {{exam|test|quiz|homework} {practice|review|prep}|practice|review} ( partial {fractions|fraction
   decomposition} ) {:|.} | {integration|integrals|techniques of integration} {prep|practice|review}? {:|.}
   | partial {fractions|fraction decomposition} {practice|review|problems|exercises|drill} {:|.}?
@@ -2231,7 +2302,7 @@ fraction: `\frac{` <numerator:polynomial> `}{` {x^2 ( x + 1 )|x^3 + x^2} `}`
 form: `\frac{f(x)}{x}` + `\frac{g(x)}{x^2}` + `\frac{h(x)}{x+1}`
 method: {,}? {by|using} {comparing|equating|matching} {the}? coefficients | {,}? using the method of undetermined
   coefficients | {,}? by the cover-up method
-where_constants: {,}? where f , g {,}? and h are {real}? {constants|numbers}
+where_constants: {,}? where @named_fgh are {real}? {constants|numbers}
 constants: constants | values | numerators | constant numerators | values of the constants | values of
 named_fgh: f , g {,}? and h | f , g , h
 ask_fgh: {@find|what are|enter|solve for|list|write} {the}? {@constants}? {@named_fgh}? {in {this|that}? order}?
@@ -2242,41 +2313,72 @@ fgh: @f_is {,|;|and|, and}? @g_is {,|;|and|, and}? @h_is
 f_is: {@sub}? f {( x )}? {`=`|:} @ans
 g_is: {@sub}? g {( x )}? {`=`|:} @ans
 h_is: {@sub}? h {( x )}? {`=`|:} @ans
+# Words that would set another number system, notation or operation in a
+# story or heading around the fraction.
+more_stopwords: zero
+  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
+  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
+  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
+  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
 closing: @remark {.}?
 )grammar";
 
 // A polynomial in x, written "f(x)=..." and followed by " is ", evaluated
 // at the point written f({\color{blue}x0}) by Horner's scheme; its steps
-// asked in the blanks, from the first. What the steps are called is
-// asked in words a question of steps uses (`sq`); a count of steps
-// ("the first two steps") stands before as many blanks, and steps named
-// by number ("Step 1:", "b_3 =") are named in order (`step_number`,
-// `b_index`, which the check reads).
+// asked in the blanks, from the first. The statement may come with the
+// method named before it in the words of a request (`hw`: "Use Horner's
+// scheme, in which ...", "Horner's method is used, where ...", "Show
+// Horner's method when ...") or with the steps asked first ("List the
+// intermediate values when ..."), after a sentence of who works it ("Aiden
+// checks his answer with Horner's method:"). What the steps are called is
+// asked in words a question of steps uses (`sq`); a count of steps ("the
+// first two steps") stands before as many blanks, and steps named by
+// number ("Step 1:", "b_3 =", "(a)", "(b)", ...) are named in order
+// (`step_number`, `b_index`, which the check reads, and the letters in
+// their order in the grammar).
 constexpr std::string_view kHornerSteps = R"grammar(
-horner: {@horner_title {@label}?}? {@context}? @statement {.|;}? @steps
-  | {@horner_title {@label}?}? {@context}? {@h_intro}* @statement {.|;|`?`}? {@h_between}* @steps {@h_between}*
-  | {@horner_title {@label}?}? {@context}? {@h_intro}* {if|when} @evaluated , {@h_between}* @steps {@h_between}*
+horner: {@horner_title {@label}?}? {@h_lead}* @h_core {.|;|`?`|:|`!`|,}? {@h_between}* @steps {@h_between}*
   | {@horner_title {@label}?}? {@h_intro}* {@honorific}? <who:name> {<surname:name>}? {@apposition}? {uses|applies|is
     using|used|applied} @horner_name on f(x)= @poly {,}? which is {to be}? evaluated at @point {.|;}? {@h_between}*
     @steps {@h_between}*
+h_lead: @context | @h_intro
+# The statement, with the method (or the steps asked) named before it.
+h_core: {here {,}?}? @statement | {if|when} @evaluated
+  | @h_method {,|:|;}? {@h_join {,}?}? @evaluated {@h_by}?
+  | @h_steps_first {,|:}? @h_join {,}? @evaluated {@h_by}?
+h_method: {@hw_start {@hw}*}? @horner_name {@hw}*
+h_steps_first: {@sq_start {@sq}*}? {steps|intermediate values|intermediate results|values|results|stages|entries|each step
+  |every step|each stage|every stage} {@sq}*
+h_join: where | wherein | in which | when | if | given that | for which | with | as | and | so that | such that
+h_by: {,}? {by|using|with|via} @horner_name
 # A sentence that names the method, in the words of a request to use it
 # ("Kindly apply Horner's method:", "Could you walk me through Horner's
 # method?", "Horner's method, textbook exercise:").
-h_intro: {@hw_start {@hw}*}? @horner_name {@hw}* {:|.|,|`?`|;|`!`} | @h_between
+h_intro: {@hw_start {@hw}*}? @horner_name {@hw}* {:|.|,|{`?`}+|;|{`!`}+} | @h_between
   | bring down the leading coefficient {first}? {.|`!`}
 hw: @hw_start | @ask_aux
 hw_start: @ask_start | use | using | apply | applying | carry out | carrying out | walk | through | here | with | by | of
   | synthetic | substitution | division | nested | multiplication | ( | ) | `,` | evaluate | evaluating | to
   | textbook | exercise | practice | question | problem | card {<label_letter:variable>}? | complete | table
   | consider | polynomial | polynomials | value | values | used | applied
-  | method | scheme | rule | @frame_sheet
+  | method | scheme | rule | @frame_sheet | for me | for us | on | demonstrate | illustrate | employ | employed
+  | employing | follow | following | via | evaluation | evaluations
 h_between: @remark {.|`!`}? | @courtesy | @mark
 horner_title: horner {'s}? {method|rule|scheme|algorithm}? {evaluation|practice|question|exercise|problem} {.|:}?
-context: {{for|in|at|during} {his|her|their|a|an|the|@owner} {@open}+ ,}? {{@honorific}? <who:name> {<surname:name>}?
-  {@apposition}?
-  |he|she|they|you|we} {uses|applies|is using|used|applied} @horner_name {:|.|,}
+# Who works it ("Wei Jie uses Horner's method:", "Aiden checks his answer
+# with Horner's method:", "In class, Ms. Diaz evaluated a polynomial with
+# Horner's method.").
+context: {{for|in|at|during} {his|her|their|a|an|the|@owner} {@open}+ ,}? @h_who {uses|applies|is using|used|applied
+  |will use|wants to use|has to use|must use|is asked to use|was asked to use} @horner_name {:|.|,}
   | {in class ,}? {{mr|mrs|ms|dr} {.}?}? <who:name> {evaluated|evaluates|is evaluating} a polynomial {with|using|by}
     @horner_name {:|.}
+  | {{for|in|at|during} {his|her|their|a|an|the|@owner} {@open}+ ,}? @h_who {checks|checked|is checking|verifies
+    |verified|is verifying|confirms|confirmed|works out|worked out|computes|computed|finds|found|does|did} {his|her
+    |their|my|your|our|the} {answer|answers|work|result|results|value|values|calculation|homework} {with|using|by}
+    @horner_name {:|.|,}
+  | @setter {wants|wanted|asks|asked|tells|told|needs|needed|expects|expected} {us|me|him|her|them|you|the class}
+    to {use|apply} @horner_name {:|.|,}
+h_who: {@honorific}? <who:name> {<surname:name>}? {@apposition}? | he | she | they | you | we | i
 statement: {@method {:|.|,}?}? @evaluated
   | @method_to {the polynomial}? {,}? {where}? f(x)= @poly is {given|the polynomial} {,}? at @point
   | @method_to @point {,}? {when|where|if|given that|for which}? f(x)= @poly is {given|the polynomial}
@@ -2292,23 +2394,29 @@ method: {use|using|apply|with|by|in|solve the following using|solve using|evalua
   @horner_name | @horner_name
   | {use|using} {synthetic substitution|synthetic division|nested multiplication} ( @horner_name )
 method_to: {use|apply} @horner_name to {evaluate|compute|find|calculate}
-horner_name: {the}? horner {'s}? {method|rule|scheme|algorithm|method of nested multiplication}?
+horner_name: {the}? {horner {'s}?|horners} {method|rule|scheme|algorithm|method of nested multiplication}?
   {( {nested multiplication|synthetic substitution|synthetic division|nested form|synthetic form} )|of synthetic
   division}?
-evaluated: {{the}? polynomial}? f(x)= @poly is {to be}? evaluated {{with|using|by} @horner_name}? at @point {{by|using
-  |with} @horner_name}?
-  | f(x)= @poly is the polynomial {,}? and @the_point is @point
-  | f(x)= @poly is given {;|,|.}? {evaluate it|it is evaluated|it is to be evaluated} at @point
+evaluated: {{the}? @poly_word}? f(x)= @poly is {to be|being}? {evaluated|computed|calculated|worked out} {{with|using
+  |by} @horner_name}? at {the point|the value}? @point {{by|using|with} @horner_name}?
+  | {{the}? @poly_word}? f(x)= @poly is the polynomial {,}? and @the_point is @point
+  | {{the}? @poly_word}? f(x)= @poly is given {;|,|.}? {evaluate it|it is evaluated|it is to be evaluated} at @point
+poly_word: polynomial | function | quadratic | cubic | quartic | quintic | linear function | linear polynomial
+  | quadratic polynomial | cubic polynomial | quartic polynomial | quintic polynomial | quadratic function
+  | cubic function | quartic function | quintic function | polynomial function
 the_point: the {value wanted|value asked for|value required|value|point|point of evaluation|input|argument}
 poly: <polynomial:polynomial>
 point: `f({\color{blue}`<point:signed>`})`
 steps: {@steps_ask}* {{the}? {steps|intermediate values|intermediate results|values|step values|entries} {( in order
-  )}? {:|are} | @ans_lead}? @blanks {.}?
+  )}? {:|are} | @ans_lead}? @h_blanks {.}?
   | {@steps_ask}* {@numbered}+
   | {@steps_ask}* @counted {.}?
-steps_ask: {@sq_start {@sq}*}? @step_word {@sq}* {:|.|{`?`}+} | fill in {the blanks}? : | @remark {.}
+  | {@steps_ask}* @lettered {.}?
+h_blanks: @ans { {,|;|and|, and|&|`->`|→|`=>`|⇒}? @ans }*
+steps_ask: {@sq_start {@sq}*}? @step_word {@sq}* {:|.|{`?`}+}? | fill in {the blanks}? : | @remark {.}
 step_word: step | steps | intermediate values | intermediate results | intermediate value | intermediate result
-  | values | results | value | result | stage | stages | entries | row
+  | values | results | value | result | stage | stages | entries | row | working | workings | computation
+  | computations | calculation | calculations
 sq: @sq_start | @ask_aux
 sq_start: fill | in | write | give | list | enter | show | record | state | find | each | every | all | the | intermediate
   | order | of | using | out | down | reproduce | her | his | their | your | compute | what | @horner_name
@@ -2316,14 +2424,34 @@ sq_start: fill | in | write | give | list | enter | show | record | state | find
   | @ask_start | partial | successive | numbers | produced | obtained | at | in turn | in order | ( in order ) | the row
   | table | boxes | box | down | along the way | complete | stage | stages | post | submit | share | send
   | appear | appears | come out | show up | step's | stage's | blanks | blank | with | as you go | after | @step_word
-numbered: step <step_number:integer> {:|`=`} @ans {,|;}? | {=b_index b_ {0|1|2|3|4|5|6|7|8|9|10|11|12|`{` {0|1|2|3|4|5
+  | by | via | get | gets | got | obtain | obtains | finds | found | reach | reaches | reached | writes | wrote
+  | computes | computed | calculates | calculated | records | recorded | lists | listed | should | would | will
+  | one by one | one at a time | from the first | from first to last | starting from the leading coefficient
+  | as an expression | as a sum | copy | copies | sequence | running | type | key in | input
+  | {starting|beginning} {with|from} the leading coefficient | {(}? one per {box|blank|line|space} {)}?
+numbered: step <step_number:integer> {:|`=`|)|.} @ans {,|;}? | {=b_index b_ {0|1|2|3|4|5|6|7|8|9|10|11|12|`{` {0|1|2|3|4|5
   |6|7|8|9|10|11|12} `}`}} {`=`|:} @ans {,|;}?
   | {=b_index b {0|1|2|3|4|5|6|7|8|9|10|11|12}} {`=`|:} @ans {,|;}?
+# Blanks labelled by letters or roman numerals, in their order.
+lettered: @h_la @ans @sep @h_lb @ans {@sep @h_lc @ans {@sep @h_ld @ans {@sep @h_le @ans {@sep @h_lf @ans}?}?}?}?
+h_la: ( a ) | a ) | a . | ( i ) | i )
+h_lb: ( b ) | b ) | b . | ( ii ) | ii )
+h_lc: ( c ) | c ) | c . | ( iii ) | iii )
+h_ld: ( d ) | d ) | d . | ( iv ) | iv )
+h_le: ( e ) | e ) | e . | ( v ) | v )
+h_lf: ( f ) | f ) | f . | ( vi ) | vi )
 counted: {fill in|write|give|list|enter|find|compute|record|show}? {only}? {the}? {first}? {all}? {two @step_word {:}?
   @ans @sep @ans|three @step_word {:}? @ans @sep @ans @sep @ans|four @step_word {:}? @ans @sep @ans @sep @ans @sep @ans
   |five @step_word {:}? @ans @sep @ans @sep @ans @sep @ans @sep @ans|six @step_word {:}? @ans @sep @ans @sep @ans @sep
   @ans @sep @ans @sep @ans}
 sep: {,|;|and|, and}?
+# Words that would set another number system, notation or operation in a
+# story or heading around the polynomial.
+more_stopwords: zero
+  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
+  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
+  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
+  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
 closing: @remark {.}?
 )grammar";
 

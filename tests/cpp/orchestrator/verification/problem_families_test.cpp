@@ -1628,5 +1628,215 @@ TEST(ProblemFamilies, WhereAProblemComesFromAndHowItIsHandedInFrameIt) {
   });
 }
 
+TEST(ProblemFamilies, StructuralFormsDecideWithTheMethodOrTheQuestionAroundTheStatement) {
+  // The method named before the statement in a clause of its own ("is
+  // applied, where", "Demonstrate ... when"), the steps asked first, who
+  // checks the work; a question before the prizes; a sum's factor taken out
+  // first; options before the question of who rewrote them; integers asked
+  // where the constants are integers.
+  expect_rows({
+      {"Horner's scheme is applied, where f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}). Enter the steps: [ANS] "
+       "[ANS] [ANS]",
+       R"(["2","-3+2*2","1+2*1"])", "pass"},
+      {"Demonstrate Horner's rule when the quadratic f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\n(a) "
+       "[ANS]\n(b) [ANS]\n(c) [ANS]",
+       R"(["1","3","-5"])", "pass"},
+      {"Priya checks her work with Horner's method: f(x)=x^3-2x+4 is evaluated at f({\\color{blue}3}). List the "
+       "values she gets: [ANS], [ANS], [ANS], [ANS]",
+       R"(["1","3","7","24"])", "fail"},
+      {"List the intermediate values when f(x)=3x^2-x+5 is evaluated at f({\\color{blue}2}) by Horner's method: "
+       "[ANS] [ANS] [ANS]",
+       R"(["3","5","15"])", "pass"},
+      {"Please write the function for the nth award. At the county fair, the first award is $40 and each additional "
+       "award triples the award right before it. [ANS]",
+       "\"40*3**(n-1)\"", "pass"},
+      {"At a science fair, the first prize is $9 and each additional prize triples the previous prize. Give a "
+       "function for the nth prize in the form $a\\cdot 3^{n-1}$: [ANS]",
+       "\"9*3**n\"", "fail"},
+      {"Express $\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}$ in closed form after factoring out the constant. [ANS]",
+       "\"8*(n+1)/2\"", "pass"},
+      {"A closed form is needed: $\\sum\\limits_{k=1}^{n} 12\\frac{k}{n}$ = [ANS]", "\"12*n/2\"", "fail"},
+      {"Marco's tutor group rewrote the expression \\frac{6x-3}{3x} in four ways: A. \\frac{2x-1}{x} B. "
+       "\\frac{6x-3}{3} C. \\frac{12x-6}{6x} D. \\frac{2x-3}{x} Which of these forms are equivalent to the original? "
+       "Letter(s): [ANS]",
+       R"("AC")", "pass"},
+      {"Find the partial fraction decomposition $\\frac{x^2+7}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Give integers: f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-7","7","8"])", "pass"},
+      {"Omar needs the partial fraction decomposition $\\frac{x^2-5}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Help him find f = [ANS], g = [ANS], h = [ANS].",
+       R"(["5","-5","-3"])", "fail"},
+      {"A 30% acid solution is mixed with a 10% acid solution to make 50 grams of a 22% acid solution. Enter the "
+       "grams of the 30% solution and then the grams of the 10% solution: [ANS], [ANS]",
+       R"(["30","20"])", "pass"},
+  });
+}
+
+TEST(ProblemFamilies, StructuralFormsAroundTheStatementLeaveOtherQuestionsToTheModelVerifier) {
+  expect_rows({
+      // Steps lettered out of order; a question of yes or no.
+      {"By Horner's method, f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\n(b) [ANS]\n(a) [ANS]",
+       R"(["1","3"])", "none"},
+      {"Is Horner's method used when f(x)=x^2+1 is evaluated at f({\\color{blue}2})? [ANS] [ANS]", R"(["1","2"])",
+       "none"},
+      // A form other than the first prize times 3^(n-1).
+      {"At a science fair, the first prize is $9 and each additional prize triples the previous prize. Give a "
+       "function for the nth prize in the form a*3**n: [ANS]",
+       "\"9*3**(n-1)\"", "none"},
+      // A count of rewritings that is not the count of the options.
+      {"Marco's tutor group rewrote the expression \\frac{6x-3}{3x} in three ways: A. \\frac{2x-1}{x} B. "
+       "\\frac{6x-3}{3} C. \\frac{12x-6}{6x} D. \\frac{2x-3}{x} Which of these forms are equivalent to the original? "
+       "Letter(s): [ANS]",
+       R"("AC")", "none"},
+      // Integers asked where the constants are not.
+      {"Find the partial fraction decomposition $\\frac{x^2+0.5}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Enter integers: f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-0.5","0.5","1.5"])", "none"},
+  });
+}
+
+TEST(ProblemFamilies, StructuralFormsDecideInChatsMessagesAndQuizzes) {
+  // Chat shorthand ("can u", "??", "whats"), the subject line of a message,
+  // who wants the method used, a question left without its mark, answer
+  // lines "A:" and "Answer (letters):", and the points the identity does
+  // not hold at.
+  expect_rows({
+      {"Q.7 Evaluate using Horner's method. Here f(x)=2x^3+x^2-3x+4 is evaluated at f({\\color{blue}2}). Write all "
+       "the steps: [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","5","7","18"])", "pass"},
+      {"hey can u help me with horner's method?? f(x)=3x^2-7x+2 is evaluated at f({\\color{blue}2}). what are the "
+       "steps [ANS] [ANS] [ANS]",
+       R"(["3","-1","0"])", "pass"},
+      {"Subject: Horner question\n\nHi Mr. Patel,\nIn tonight's homework, f(x)=x^3+x-10 is evaluated at "
+       "f({\\color{blue}2}) by Horner's method. What should the steps be? [ANS] [ANS] [ANS] [ANS]\nThanks,\nLeo",
+       R"(["1","2","5","1"])", "fail"},
+      {"Dear tutor, my teacher wants us to use Horner's rule. f(x)=x^4-x^3+x^2-x+1 is evaluated at "
+       "f({\\color{blue}2}). Could you give me the steps? [ANS] [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","1","3","5","11"])", "pass"},
+      {"TASK 2 (4 marks)\nUse Horner's method to work through the evaluation: f(x)=3x^3+2x^2-5x+7 is evaluated at "
+       "f({\\color{blue}1}).\nb_3 = [ANS]\nb_2 = [ANS]\nb_1 = [ANS]\nb_0 = [ANS]",
+       R"(["3","5","0","7"])", "pass"},
+      {"Q: A 12% sugar solution and a 30% sugar solution are mixed to make 90 grams of an 18% sugar solution. How "
+       "much of each solution is needed (in grams)? A: [ANS] and [ANS]",
+       R"(["60","30"])", "pass"},
+      {"Two solutions, a 22% salt solution and a 40% salt solution, are mixed to make 90 grams of a 28% salt "
+       "solution. How many grams of each solution are used? [ANS], [ANS]",
+       R"(["30","60"])", "fail"},
+      {"hey so in our school's raffle the first prize is $3 and each additional prize triples the last one. whats the "
+       "function for the nth prize? [ANS]",
+       "\"3*3**(n-1)\"", "pass"},
+      {"hey which ones are equivalent to the expression \\frac{2x-4}{x}?? A. \\frac{x-2}{x} B. \\frac{2x-4}{2x} C. "
+       "\\frac{4x-8}{2x} D. \\frac{-2x+4}{-x} just the letters pls [ANS]",
+       R"("CD")", "pass"},
+      {"Identify every choice equivalent to the expression \\frac{2x+1}{3}: A. \\frac{4x+2}{6} B. \\frac{2x+1}{1} "
+       "C. \\frac{6x+3}{9} D. \\frac{x+1}{3} Answer (letters): [ANS]",
+       R"("AC")", "pass"},
+      {"hey how do i do partial fractions for $\\frac{x^2-3}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$?? f = [ANS], g = [ANS], h = [ANS]",
+       R"(["3","-3","-2"])", "pass"},
+      {"(1 point) The partial fraction decomposition $\\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ holds for all x other than 0 and -1. Enter f, g, h: "
+       "[ANS], [ANS], [ANS]",
+       R"(["-4","4","6"])", "fail"},
+  });
+}
+
+TEST(ProblemFamilies, StructuralFormsInAnotherNumberSystemOrNotationAreLeftToTheModelVerifier) {
+  // A story or heading that sets another number system, notation or
+  // operation around the problem.
+  expect_rows({
+      {"In the binary system, f(x)=x^3+x-10 is evaluated at f({\\color{blue}2}) by Horner's method. What should the "
+       "steps be? [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","2","5","0"])", "none"},
+      {"For his modular arithmetic class, Ben must find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} "
+       "= \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3","3","4"])", "none"},
+      {"In a hexadecimal puzzle, the first prize is $10 and each additional prize triples the previous prize. Write a "
+       "function for the nth prize. [ANS]",
+       "\"10*3**(n-1)\"", "none"},
+      {"For her binary arithmetic homework, Priya must find a closed form for $\\sum\\limits_{k=1}^{n} "
+       "10\\frac{k}{n}$. [ANS]",
+       "\"10*(n+1)/2\"", "none"},
+  });
+}
+
+TEST(ProblemFamilies, StructuralFormsDecideUnderWorksheetAndTutorialLayouts) {
+  // "Let's ..." openers, "Problem: ... Solution:" layouts, who writes the
+  // problem on the board, titles of the topic, solutions "of salt", and the
+  // letters of the equivalent options asked after the expression is given.
+  expect_rows({
+      {"Let's practise Horner's method! f(x)=3x^3-3x^2+3x-3 is evaluated at f({\\color{blue}2}). Write down the "
+       "steps. [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","3","9","15"])", "pass"},
+      {"On the board, Mr. Kim writes: use Horner's method, where f(x)=x^2+x-20 is evaluated at f({\\color{blue}4}). "
+       "Copy the steps: [ANS] [ANS] [ANS]",
+       R"(["1","5","1"])", "fail"},
+      {"1) By Horner's method, f(x)=x^3-7x+6 is evaluated at f({\\color{blue}2}). Enter each step as an expression. "
+       "[ANS] [ANS] [ANS] [ANS]",
+       R"(["1","0+2*1","-7+2*2","6+2*-3"])", "pass"},
+      {"Problem: A 24% saline solution is mixed with a 6% saline solution to make 36 grams of an 18% saline solution. "
+       "How many grams of each solution are needed?\nSolution: [ANS] g, [ANS] g",
+       R"(["24","12"])", "pass"},
+      {"Mixing solutions: a 4% solution of salt is mixed with a 16% solution of salt to make 120 grams of a 10% "
+       "solution of salt. How many grams of each solution? [ANS], [ANS]",
+       R"(["60","60"])", "pass"},
+      {"Tripling prizes: the first prize is $2 and each additional prize triples the previous prize. Find the "
+       "function for the nth prize. [ANS]",
+       "\"2*3**(n-1)\"", "pass"},
+      {"Let's simplify! Write $\\sum\\limits_{k=1}^{n} 19\\frac{k}{n}$ in closed form. [ANS]", "\"19*n/2\"", "fail"},
+      {"Given: the expression \\frac{3x+3}{3x}.\nFind: the letters of the equivalent options.\nA. \\frac{x+1}{x} B. "
+       "\\frac{3x+3}{x} C. \\frac{6x+6}{6x} D. \\frac{1}{x}\n[ANS]",
+       R"("AC")", "pass"},
+      {"Decide which options are equivalent to the expression \\frac{7x+7}{7}. A. \\frac{x+1}{1} B. "
+       "\\frac{7x+7}{1} C. \\frac{14x+14}{14} D. \\frac{7x+1}{7} Your answer (letters): [ANS]",
+       R"("AC")", "pass"},
+      {"Problem: Find the partial fraction decomposition $\\frac{x^2+7}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$.\nSolution: f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-7","7","8"])", "pass"},
+  });
+}
+
+TEST(ProblemFamilies, StructuralFormsDecideInMoreWordsOfTheirOwn) {
+  // The method misspelt "Horners", a polynomial "computed at the point",
+  // running values one per box; a mixture that "is 20% salt", solutions
+  // named first and second, blanks before what they measure, "if" before
+  // the mixing; the sum of the first n integers recalled; the expression
+  // "equivalent to which of the following"; "perform" and "where f, g, h
+  // are constants".
+  expect_rows({
+      {"Use Horners method: f(x)=2x^2+3x-1 is computed at the point f({\\color{blue}2}). Record the running values "
+       "(one per box): [ANS] [ANS] [ANS]",
+       R"(["2","7","13"])", "pass"},
+      {"A 10% salt solution is mixed with a 40% salt solution. The mixture weighs 30 grams and is 20% salt. How many "
+       "grams of the first solution and how many grams of the second solution are used? [ANS] [ANS]",
+       R"(["20","10"])", "pass"},
+      {"If some 10% acid solution is mixed with some 40% acid solution to make 60 grams of a 30% acid solution, how "
+       "many grams of each solution are used?\n[ANS] grams of the 10% solution\n[ANS] grams of the 40% solution",
+       R"(["30","30"])", "fail"},
+      {"Recall that $\\sum\\limits_{k=1}^{n} k = \\frac{n(n+1)}{2}$. Find a closed form for $\\sum\\limits_{k=1}^{n} "
+       "5\\frac{k}{n}$. [ANS]",
+       "\"5*(n+1)/2\"", "pass"},
+      {"The expression \\frac{2x+2}{x+1} is equivalent to which of the following? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Mark all that apply by letter. [ANS]",
+       R"("AC")", "pass"},
+      {"Identify the equivalent expressions to the expression \\frac{3x-6}{3}. A. \\frac{x-2}{1} B. \\frac{3x-6}{1} "
+       "C. \\frac{6x-12}{6} D. \\frac{x-6}{1} Letters: [ANS]",
+       R"("AB")", "fail"},
+      {"Perform the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, where f, g, h are constants. [ANS], [ANS], [ANS]",
+       R"(["-3","3","4"])", "pass"},
+  });
+  // A blank before a strength other than the first named, or a hint that
+  // is not the sum of the first n integers.
+  expect_rows({
+      {"A 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. How many grams "
+       "of each solution are used?\n[ANS] grams of the 40% solution\n[ANS] grams of the 10% solution",
+       R"(["20","10"])", "none"},
+      {"Recall that $\\sum\\limits_{k=1}^{n} k = \\frac{n^2}{2}$. Find a closed form for $\\sum\\limits_{k=1}^{n} "
+       "5\\frac{k}{n}$. [ANS]",
+       "\"5*(n+1)/2\"", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

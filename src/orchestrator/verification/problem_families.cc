@@ -334,6 +334,7 @@ frame_direction: {please|kindly}? read {the|each|this|every}? {problem|question|
   | {just|only} {the}? {final}? {number|answer|value|result|numbers|answers|values} {,}? {please}?
   | {please|kindly}? work {it|this|them|these|this one} out {@frame_direction_manner}*
   | check {your|the}? {answer|answers|work|working|result|solution}?
+  | {find|give|work out|get} the {answer|answers|result}
 frame_direction_manner: {,|and|, and}? {carefully|mentally|in your head|by hand|without {using}? a calculator|exactly
     |accurately|neatly|clearly}
   | {,}? taking
@@ -1215,7 +1216,8 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner
   | {answer|solution|answers|interval} {:|`=`} @ans | @ans | @frame_where | {a|an|the} {@open}+ {leads to|gives|yields
     |results in|produces}
   | describe | describing | describes | represents | {what|which} {values of x|x-values|real numbers x} | satisfy
-  | satisfies | help {him|her|them} | {all|every} {real}? {x|numbers x|values of x|x-values}
+  | satisfies | help {him|her|them} | {all|every} {real}? {x|numbers x|values of x|x-values} | ( {in|use|using}? interval
+    notation )
   | {show|include} {all|all of|all of your|all your|your|the}? {work|working|steps|reasoning|method} {clearly|below
     |fully}? | explain {your|the}? {answer|reasoning|steps} | check {your|the}? {answer|work|solution}
 inequality_who_does: {@frame_story_who|a student|the teacher|the tutor} {is solving|are

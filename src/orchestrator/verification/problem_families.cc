@@ -874,7 +874,19 @@ manner: at a {constant|steady|uniform|fixed} {rate|speed|pace} | steadily | unif
 moving: {turning|rotating|spinning|revolving|moving} {@manner}?
 seconds: seconds | second | secs | sec | s
 # The two questions, in either order, each perhaps with its blank.
-asked: {@vocative}? {@find_lead}? @question { @joint @question }+ {@ask_end|@both_blanks}?
+# Both questions, then each answer's blank on a line of its own, labelled in
+# the order they were asked (the labels carry no marks: the questions say the
+# order); or the questions in either order, each perhaps with its blank.
+asked: {@vocative}? {@find_lead}? {@sub}? @per_second @joint {@sub}? @half_turn {`?`|.}? @rate_line @time_line
+  | {@vocative}? {@find_lead}? {@sub}? @half_turn @joint {@sub}? @per_second {`?`|.}? @time_line @rate_line
+  | {@vocative}? {@find_lead}? @question { @joint @question }+ {@ask_end|@both_blanks}?
+rate_line: {@sub}? @rate_label {`=`|:} @ans {@answer_unit}? {.|,|;}? | {@sub}? @ans {degrees|°} {per|each|a} second
+  {.|,|;}?
+rate_label: {rate|angular speed|speed} {( @rate_unit )|in @rate_unit}? | @rate_unit
+rate_unit: {degrees|degree|°} {turned}? {per|each|every|a} {second|sec}
+time_line: {@sub}? @time_label {`=`|:} @ans {@answer_unit}? {.|,|;}? | {@sub}? @ans {seconds|s} {.|,|;}?
+time_label: {time|seconds|number of seconds} {( {in}? seconds )|in seconds}? {{to turn|to rotate|for|needed to turn
+  |taken to turn|to make} {through}? {180 @degrees|a 180-degree turn|half a revolution|a half turn}}?
 # One blank for each answer, after both questions.
 both_blanks: {:|`=`}? @ans {@answer_unit}? {,|;|and|, and} @ans {@answer_unit}? {.}?
 find_lead: {find|determine|calculate|compute|work out|give|state|express|identify|list|report|write|enter|record
@@ -1139,9 +1151,16 @@ q: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
     or iv ) | {required|to find|find|wanted|needed} : | {using|use|with|by} {the|a}? @frame_method {,}? | to
   | exactly | exact | {asks|asked|wants|tells|told} {him|her|them|you|us|me} {for|to}?
   | {use|using} {it|this|that|this value|that value|them|these} {to}?
+# After the question: its answer lines, the quadrant asked as a roman numeral, or
+# the blanks again, labelled in the order asked.
 closing: @answer_line | @blanks {.}?
   | {enter|give|write|list} the {four}? values {,}? {then|and then|followed by} the quadrant {as a roman numeral|in
     roman numerals}? {.}?
+  | {(}? {use|write|enter|give} {i , ii , iii {,}? or iv|a roman numeral|roman numerals} for the quadrant {.}? {)}?
+  | {give|write|enter|state} the quadrant {as a roman numeral|in roman numerals|as i , ii , iii {,}? or iv} {.}?
+  | @cos_a @is_blank {,|;}? @sin_2a @is_blank {,|;}? @cos_2a @is_blank {,|;}? @tan_2a @is_blank {,|;}? {the}?
+    quadrant {of {the angle}? 2a}? @is_blank {.}?
+is_blank: {`=`|:} @ans
 )grammar";
 
 // cos(a theta) + cos(b theta) = 0 on 0 <= theta < 2 pi, with whole

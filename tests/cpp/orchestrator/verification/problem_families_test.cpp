@@ -1289,6 +1289,24 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsDecideInMoreVoices) {
        "40", "pass"},
       {"Priya runs a bakery in Leeds. Her daughter asks her: what is 12*4 - 8?",
        "40", "pass"},
+      // Each answer's blank on a line of its own after the questions, labelled in the order asked.
+      {"A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per second, and "
+       "how many seconds does it take to turn 180 degrees?\nDegrees per second: [ANS]\nSeconds to turn 180 "
+       "degrees: [ANS]",
+       "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30 seconds. How many seconds does it take to turn 180 "
+       "degrees, and how many degrees does it turn per second?\nSeconds to turn 180 degrees: [ANS]\nDegrees per "
+       "second: [ANS]",
+       "[12, 15]", "fail"},
+      {"A wheel makes one complete revolution every 30 seconds. Find (a) the degrees it turns per second and (b) "
+       "the seconds it takes to turn 180 degrees.\n(a) [ANS] degrees per second\n(b) [ANS] seconds",
+       "[12, 15]", "pass"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a.\ncos(a) "
+       "= [ANS]\nsin(2a) = [ANS]\ncos(2a) = [ANS]\ntan(2a) = [ANS]\nQuadrant of 2a: [ANS]",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a. Give "
+       "the quadrant as a Roman numeral.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "III"])", "fail"},
   });
 }
 
@@ -1352,6 +1370,14 @@ TEST(ProblemFamilies, TheseVoicesLeaveWordsThatChangeTheAnswerToTheModelVerifier
        "30", "none"},
       {"What integer values of x satisfy the compound inequality x ≤ 3 and x ≤ 8?",
        R"("(-infinity, 3]")", "none"},
+      // Blanks labelled in another order than the questions asked them.
+      {"A wheel makes one complete revolution every 30 seconds. How many seconds does it take to turn 180 "
+       "degrees, and how many degrees does it turn per second?\nDegrees per second: [ANS]\nSeconds to turn 180 "
+       "degrees: [ANS]",
+       "[12, 15]", "none"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of "
+       "2a.\nsin(2a) = [ANS]\ncos(a) = [ANS]\ncos(2a) = [ANS]\ntan(2a) = [ANS]\nQuadrant of 2a: [ANS]",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "none"},
   });
 }
 

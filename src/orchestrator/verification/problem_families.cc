@@ -459,12 +459,15 @@ frame_story_verb: studying | learning | practising | practicing | revising | rev
   | manages | works at | works in | helps out at | volunteers at | asks | asked | tells | told | wonders | wondered
   | rides | rode | is riding | sits on | is sitting on
   | filling in | fills in | filled in | solving | solves | solved | completing | completes | completed | tackling
+  | has | have | had | shops | shopped | shopping | buys | bought | buying
 frame_story_prep: in | at | on | for | from | with | during | after | of | near | by | into | onto | to | inside |
     outside
   | before | across | around | behind | beside | over | under | through | throughout | towards | toward | via | against
   | about | up | down | out | out of | off
 frame_story_setting: {at|in|on|during|after|before|for|inside|near|by|over} @frame_np { {in|at|on|of|near|by|during
     |for} @frame_np }*
+  | every {monday|tuesday|wednesday|thursday|friday|saturday|sunday|day|week|weekend|morning|afternoon|evening
+    |summer|winter|spring|autumn}
 # What a book, sheet or teacher says or asks ("His revision guide says:",
 # "The last question on her sheet asks:", "A tutor in Melbourne sets this
 # question:").
@@ -982,7 +985,7 @@ priced: {@now_time {,}?}? @priced_thing {now|currently|today|this @period}? @cos
     @dollars { @price_tail }*
   | {@now_time {,}?}? @seller {now|today|this @period}? charges @dollars {for|to} {@object_np|@ref_np|{@open}+}
     { @price_tail }*
-price_tail: each | apiece | now | currently | today | this @period | at present | @per_unit | {at|from|in} {the|a}
+price_tail: each | apiece | now | currently | today | this @period | at present | there | here | @per_unit | {at|from|in} {the|a}
   {@open}+
 # A dollar amount, perhaps marked as which dollars ("A$132", "HK$57.20").
 dollars: {a|au|s|nz|c|ca|hk|us}? <price:dollars>

@@ -1307,6 +1307,16 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsDecideInMoreVoices) {
       {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a. Give "
        "the quadrant as a Roman numeral.",
        R"([-0.8, -0.96, 0.28, -3.428571, "III"])", "fail"},
+      // Stories of who has, visits or shops where.
+      {"A museum in Paris has a rotating globe. The globe makes one complete revolution every 40 seconds. How "
+       "many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]", "pass"},
+      {"Every Saturday, Ana visits the fair. The Ferris wheel makes one complete revolution every 50 seconds. "
+       "How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[25, 7.2]", "fail"},
+      {"Elena's family shops at a local market. A basket of apples now costs $6.60 there, which is 10 percent "
+       "higher than last year's price. Find last year's price.",
+       "6", "pass"},
   });
 }
 
@@ -1378,6 +1388,12 @@ TEST(ProblemFamilies, TheseVoicesLeaveWordsThatChangeTheAnswerToTheModelVerifier
       {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of "
        "2a.\nsin(2a) = [ANS]\ncos(a) = [ANS]\ncos(2a) = [ANS]\ntan(2a) = [ANS]\nQuadrant of 2a: [ANS]",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "none"},
+      // A story's second object of the kind, or a number system.
+      {"A museum in Paris has a small globe. A large globe makes one complete revolution every 40 seconds. How "
+       "many degrees does the small globe turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]", "none"},
+      {"Sam has a binary calculator. What is 10 + 1?",
+       "11", "none"},
   });
 }
 

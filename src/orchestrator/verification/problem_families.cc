@@ -831,7 +831,7 @@ more_stopwords: binary | octal | hexadecimal | hex | decimal | decimals | base |
 // order from where each is asked (`per_second`, `half_turn`).
 constexpr std::string_view kRotationRate = R"grammar(
 rotation: {@hint}? {@scene {.|;}}? {@label_words :}? {given that|since|suppose|suppose that}? @statement {@setting}?
-  {@while}? {, @moving}? {.|;|:|,} @asked
+  {@while}? {, @moving}? {.|;|:|,|, so|so} @asked
 statement:
   {consider|take} {=object @noun_phrase} {that|which} @makes {one|a|1} complete revolution every <period:number>
     @seconds
@@ -925,7 +925,7 @@ q: a | an | the | it | its | they | them | their | does | do | will | would | ca
   | there | an angle of | complete | while | pass | elapse | around | pan | pans | panning | swing | swings
   | `,` | ( | ) | `-` | {assuming|at} {a|the|this} {constant|steady|uniform|same} {rate|speed}
   | {the|this|its|their} {=ref {@open}+} | @owner {=ref {@open}+} | {the|its} {=ref {second|minute|hour} hand}
-  | {the|its} {beam|light beam|light}
+  | {the|its} {beam|light beam|light} | @ans
 closing: @answer_line | give your answers in degrees per second and seconds {.}? | @hint | give both answers {.}?
 # What a whole turn is.
 hint: {hint|note|remember|recall|reminder} {:|that}? {a|one} {full|complete|whole} {turn|revolution|rotation} is 360

@@ -1317,6 +1317,13 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsDecideInMoreVoices) {
       {"Elena's family shops at a local market. A basket of apples now costs $6.60 there, which is 10 percent "
        "higher than last year's price. Find last year's price.",
        "6", "pass"},
+      // The blanks inside the sentences that ask, in the order written.
+      {"Fill in the blanks: a wheel makes one complete revolution every 30 seconds, so it turns [ANS] degrees "
+       "per second and takes [ANS] seconds to turn 180 degrees.",
+       "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30 seconds, so it takes [ANS] seconds to turn 180 degrees and "
+       "turns [ANS] degrees per second.",
+       "[12, 15]", "fail"},
   });
 }
 

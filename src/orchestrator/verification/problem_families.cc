@@ -1185,6 +1185,8 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
   | solve | solving | find | finding | determine | give | giving | list | listing | calculate | compute | work out
   | obtain | state | write | enter | identify | record | express | what are | what is
   | all | every | each | all of | of | the | its | their | this | that | these | real | exact | help {him|her|them}
+  | it | send {me|us} | @frame_story_who {wrote|writes|gave|gives|set|sets|put|puts|showed|shows} | {asked|asks|told
+    |tells} {us|me|him|her|them|the class|the students} to
   | solution set
   | solution | solutions | root | roots | zero | zeros | zeroes | value | values | angle | angles | @theta | radians
   | equation | trigonometric | trig | cosine | {that|which} {satisfy|satisfies|lie|lies} | satisfying | lying
@@ -1238,7 +1240,7 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner
   | {answer|solution|answers|interval} {:|`=`} @ans | @ans | @frame_where | {a|an|the} {@open}+ {leads to|gives|yields
     |results in|produces}
   | describe | describing | describes | represents | {what|which} {values of x|x-values|real numbers x} | satisfy
-  | satisfies | help {him|her|them} | {all|every} {real}? {x|numbers x|values of x|x-values} | ( {in|use|using}? interval
+  | satisfies | help {him|her|them} | send {me|us} | {all|every} {real}? {x|numbers x|values of x|x-values} | ( {in|use|using}? interval
     notation )
   | {show|include} {all|all of|all of your|all your|your|the}? {work|working|steps|reasoning|method} {clearly|below
     |fully}? | explain {your|the}? {answer|reasoning|steps} | check {your|the}? {answer|work|solution}

@@ -1324,6 +1324,12 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsDecideInMoreVoices) {
       {"A wheel makes one complete revolution every 30 seconds, so it takes [ANS] seconds to turn 180 degrees and "
        "turns [ANS] degrees per second.",
        "[12, 15]", "fail"},
+      // Who wrote the problem and asked whom, and where to send the answer.
+      {"My teacher wrote cos(theta) + cos(3theta) = 0 on the board and asked us to solve it for 0 ≤ theta < 2π.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Good morning! Please solve the compound inequality x ≤ 3 and x ≤ 8 and send me the answer in interval "
+       "notation. Thanks!",
+       R"("(-infinity, 8]")", "fail"},
   });
 }
 
@@ -1401,6 +1407,9 @@ TEST(ProblemFamilies, TheseVoicesLeaveWordsThatChangeTheAnswerToTheModelVerifier
        "[9, 20]", "none"},
       {"Sam has a binary calculator. What is 10 + 1?",
        "11", "none"},
+      {"My teacher wrote cos(theta) + cos(3theta) = 0 on the board and asked us to count the solutions for 0 ≤ "
+       "theta < 2π.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "none"},
   });
 }
 

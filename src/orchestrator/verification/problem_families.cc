@@ -346,6 +346,7 @@ frame_direction_manner: {,|and|, and}? {carefully|mentally|in your head|by hand|
     |step|reasoning}
   | {,}? {and}? showing {all|all of}? {your|the}? {method|reasoning|calculations|workings|steps clearly|working clearly}
   | {,}? giving exact {values|answers|value|answer} | {,}? giving {your|the} {answer|answers|values} exactly
+  | {,}? {and}? send {me|us} {the|your} {answer|answers}
 # Courtesies around a problem.
 frame_polite_lead: {hello|hi|hey|good morning|good afternoon|good evening|greetings|hiya|howdy} {,}? {professor|prof
     |doctor|dr|coach|sir|madam|miss|guys|folks|team|class|all|everyone|there|teacher|tutor|friends} {`!`|.|,}
@@ -1108,7 +1109,7 @@ hint: {use|using|recall} the {double-angle}? {identities|identity|formulas|formu
   { {,|and|, and} @identity }* {.|:}
 identity: {`\`}?sin(2a) `=` 2 {`\`}?sin(a) {`\`}?cos(a) | {`\`}?cos(2a) `=` {`\`}?cos^2(a) - {`\`}?sin^2(a)
   | {`\`}?cos(2a) `=` 1 - 2 {`\`}?sin^2(a) | {`\`}?cos(2a) `=` 2 {`\`}?cos^2(a) - 1
-data: {@given}? @facts | @told @facts
+data: {@given}? @facts | @told @facts {@frame_where}?
 given: {given|if|let|suppose|assume|knowing|since|with} {that}? {:}? | {we|you} are {given|told} | {we|you} know
   | {use|using|apply|applying} {the|a}? @frame_method {with|given|where|if|for} {that}? | it is {given|known} that | {we|you} know that |
     {we|you} are {given|told}
@@ -1119,6 +1120,7 @@ told: {@frame_story_setting ,}? @frame_story_who {tells|told|reminds|reminded|sh
     |them|him|her|you|me|everyone|<who:name>} that
   | {@frame_story_setting ,}? @frame_story_who {gives|gave|hands|handed} {the class|the students|us|them|him|her|you|me
     |everyone|<who:name>}
+  | {@frame_story_setting ,}? @frame_story_who {wrote|writes|put|puts} {down}?
   | {<who:name>|he|she|they|you|@frame_story_who {@frame_story_aside}?} {is told|are told|was told|were told|knows
     |know|is given|are given|was given|learns|learned|has found|found} that
 such: such that | with | where | for which | satisfying
@@ -1153,7 +1155,8 @@ q: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
     students|you|us|them}? {to}? | {for|to} {him|her|them} | ( {enter|write|give|answer}? {one of}? i , ii , iii {,}?
     or iv ) | {required|to find|find|wanted|needed} : | {using|use|with|by} {the|a}? @frame_method {,}? | to
   | exactly | exact | {asks|asked|wants|tells|told} {him|her|them|you|us|me} {for|to}?
-  | {use|using} {it|this|that|this value|that value|them|these} {to}?
+  | {use|using} {it|this|that|this value|that value|them|these} {to}? | {asked|asks|told|tells} {us|me|him|her|them
+    |the class|the students} to
 # After the question: its answer lines, the quadrant asked as a roman numeral, or
 # the blanks again, labelled in the order asked.
 closing: @answer_line | @blanks {.}?

@@ -1330,6 +1330,12 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsDecideInMoreVoices) {
       {"Good morning! Please solve the compound inequality x ≤ 3 and x ≤ 8 and send me the answer in interval "
        "notation. Thanks!",
        R"("(-infinity, 8]")", "fail"},
+      {"My teacher wrote sin(a)=0.6 and cos(a) < 0 on the board and asked us to find cos(a), sin(2a), cos(2a), "
+       "tan(2a), and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"Good morning! A lamp costs $48 now, which is 20 percent higher than last year's price. Please find last "
+       "year's price and send me the answer. Thanks!",
+       "40", "pass"},
   });
 }
 
@@ -1410,6 +1416,9 @@ TEST(ProblemFamilies, TheseVoicesLeaveWordsThatChangeTheAnswerToTheModelVerifier
       {"My teacher wrote cos(theta) + cos(3theta) = 0 on the board and asked us to count the solutions for 0 ≤ "
        "theta < 2π.",
        "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "none"},
+      {"My teacher wrote sin(a)=0.6 and cos(a) < 0 on the board and asked us to find cos(a), sin(2a), cos(2a), "
+       "tan(2a), and the quadrant of a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "none"},
   });
 }
 

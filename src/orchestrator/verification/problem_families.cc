@@ -389,6 +389,7 @@ frame_polite_lead: {hello|hi|hey|good morning|good afternoon|good evening|greeti
     |problem|exercise|one|homework problem|homework question|task}}? {, please}? {.|`!`|`?`|:}
   | @frame_polite_ask help {me|us}? with {a|this|one|my} {little|short|quick}? {@topic}* {question|problem} {about|on}
     {a|an|the|my|our|@owner} {@open}+ {.|`!`|`?`|:}
+  | {can|could|would} {you|someone|anyone} {please}? {check|look at|go over} this {one}? {for me}? {please}? {`?`|.}
 frame_polite_tail: {any}? help {would be|is|will be}? {much|greatly|really}? appreciated {`!`|.}?
   | {,}? {thank you|thanks|many thanks|thanks a lot|thanks so much|thanks very much|much appreciated|cheers|thank
     you kindly|with many thanks|with thanks|many many thanks|thanks again|thank you again|big thanks} {so much|very
@@ -416,7 +417,7 @@ frame_after_remark: {enter|type|write|put|record|submit|give} {your|the} {final}
   | {show|give} {each|every} step | {explain|justify} {your|each} {step|steps|answer} {briefly}?
   | all {working|work} must be shown | marks {are|will be} {given|awarded} for {working|method|correct working}
 # A frame_story: who is working on the problem, and where or for what.
-frame_story: {@frame_story_setting ,}? @frame_story_who {@frame_story_aside}? @frame_story_does { {,|and|, and|;
+frame_story: {@frame_story_setting {,}?}? @frame_story_who {@frame_story_aside}? @frame_story_does { {,|and|, and|;
     and|but|, but}
     {@frame_story_who}? @frame_story_does }*
 frame_story_who: {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> | he | she | they | we | i | you
@@ -461,6 +462,7 @@ frame_story_verb: studying | learning | practising | practicing | revising | rev
   | rides | rode | is riding | sits on | is sitting on
   | filling in | fills in | filled in | solving | solves | solved | completing | completes | completed | tackling
   | has | have | had | shops | shopped | shopping | buys | bought | buying
+  | studied | revised | covered | discussed | learned about | learnt about | met | saw how to use
 frame_story_prep: in | at | on | for | from | with | during | after | of | near | by | into | onto | to | inside |
     outside
   | before | across | around | behind | beside | over | under | through | throughout | towards | toward | via | against
@@ -807,7 +809,8 @@ vocative: {class|everyone|students|kids|children|guys|folks|team|boys and girls|
 // "Without a calculator,", "The sign asks:"); after it, its answer lines.
 constexpr std::string_view kPublicArithmetic = R"grammar(
 arithmetic: {what is x `?`}? {@how {,|:|—|–|-}?}? what is <value:arithmetic> {`?`}*
-how: {using|use|following|follow|by|with|applying|apply} {the}? {order of operations|pemdas|bodmas|bidmas}
+how: {using|use|following|follow|by|with|applying|apply} {the}? {order of operations|pemdas|bodmas|bidmas} {to answer|to
+    work it out}?
   | without {using}? a calculator | mentally | in your head | by hand | {can|could|would} you {please}? tell {me|us}
   | would you mind telling {me|us}
   | {<who:name>|he|she|they|you|{the|a|@owner} {teacher|tutor|sign|board|card|quiz|worksheet|book|textbook}}
@@ -1009,6 +1012,8 @@ per_unit: {per|a|an|each|every} {=per_unit month|week|night|year|hour|person|vis
 unit_adj: {=per_unit month}ly | {=per_unit week}ly | {=per_unit year}ly | {=per_unit hour}ly | {=per_unit night}ly
   | {=per_unit da}ily | {=per_unit annual}
 buyer: {@honorific}? <buyer:name> | he | she | they | we | i | {a|the} {customer|buyer|shopper|family|student|teacher}
+  | {@owner|the|a} {@open}* {mother|father|mum|mom|dad|parent|parents|family|brother|sister|friend|neighbour|neighbor
+    |aunt|uncle|grandmother|grandfather|grandma|grandpa|son|daughter}
 seller: <seller:name> | he | she | they | {a|the} {@open}+ | @owner {@open}+
 now_time: this @period | today | now | currently | in <now_year:integer>
 period: year | month | week | season | semester | term | quarter | spring | summer | fall | autumn | winter
@@ -1045,7 +1050,7 @@ when_words: last @period | {a|an|one|two|three|four|five|six|seven|eight|nine|te
   | originally | before {the|a|its} {@open}+ | at {the|a} {@open}+ | this time last year
 periods: years | year | months | month | weeks | week | seasons | season | semesters | semester | terms | term
 # The question.
-ask: {@vocative}? @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {@frame_direction_manner}* {.|`?`}?
+ask: {@vocative}? {@sub}? @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {@frame_direction_manner}* {.|`?`}?
   | what {was|were} {the|its} @price_word {of @ref_np}? @when `?` {find it|find this price|find that price} {.}?
   | what {was|were} @earlier_price `?` {find it|find this price|find that price} {.}?
 ask_verb: {please|kindly}? {find|determine|calculate|compute|work out|find out}
@@ -1197,7 +1202,7 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
   | domain | is | are | {use|using|apply|applying|with|by} {a|the|an}? @identity {to}? | for {him|her|them|me|us}
   | {use|using} the {identity|formula} for {a|the} sum of cosines {to}? | {use|using} {the|any} method of your choice
     {to}? | use any method {to}? | {your|the} {answers|answer} | answers | answer | in {increasing|ascending} order
-  | separated by commas | as a comma-separated list | as a list | comma-separated | @ans | @frame_where | restrict
+  | separated by commas | from smallest to largest | from least to greatest | in order | as a comma-separated list | as a list | comma-separated | @ans | @frame_where | restrict
   | limit | to | help | following | below | given below | shown | shown below | together | exactly | exact
   | {as}? exact {values|answers} | that is a solution of | what | satisfy | satisfies | them | they
 equation: @cosine + @cosine = 0

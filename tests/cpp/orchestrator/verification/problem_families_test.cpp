@@ -1336,6 +1336,17 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsDecideInMoreVoices) {
       {"Good morning! A lamp costs $48 now, which is 20 percent higher than last year's price. Please find last "
        "year's price and send me the answer. Thanks!",
        "40", "pass"},
+      // What the lesson covered, a check asked for, whose mother buys, a part's label before the question.
+      {"In today's lesson we revised the order of operations. What is 14 + 6/2?", "17", "pass"},
+      {"Dear tutor, could you check this for me? What is 9*3 + 3?", "31", "fail"},
+      {"Use BODMAS to answer: what is 18/3 + 2*5?", "16", "pass"},
+      {"Kofi's mother buys a bag of rice for $26 now, which is 30 percent higher than last year's price. Find last "
+       "year's price.",
+       "20", "pass"},
+      {"A laptop bag costs $56 now, which is 40 percent higher than last year's price.\n(a) Find last year's price.",
+       "41", "fail"},
+      {"Solve cos(2theta) + cos(4theta) = 0 for 0 ≤ theta < 2π, and list the solutions from smallest to largest.",
+       "[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587]", "pass"},
   });
 }
 

@@ -337,6 +337,7 @@ frame_direction: {please|kindly}? read {the|each|this|every}? {problem|question|
   | {just|only} {the}? {final}? {number|answer|value|result|numbers|answers|values} {,}? {please}?
   | {please|kindly}? work {it|this|them|these|this one} out {@frame_direction_manner}*
   | check {your|the}? {answer|answers|work|working|result|solution}?
+  | {find|give|work out|get} the {answer|answers|result}
 frame_direction_manner: {,|and|, and}? {carefully|mentally|in your head|by hand|without {using}? a calculator|exactly
     |accurately|neatly|clearly}
   | {,}? taking
@@ -348,6 +349,7 @@ frame_direction_manner: {,|and|, and}? {carefully|mentally|in your head|by hand|
     |step|reasoning}
   | {,}? {and}? showing {all|all of}? {your|the}? {method|reasoning|calculations|workings|steps clearly|working clearly}
   | {,}? giving exact {values|answers|value|answer} | {,}? giving {your|the} {answer|answers|values} exactly
+  | {,}? {and}? send {me|us} {the|your} {answer|answers}
 # Courtesies around a problem.
 frame_polite_lead: {hello|hi|hey|good morning|good afternoon|good evening|greetings|hiya|howdy} {,}? {professor|prof
     |doctor|dr|coach|sir|madam|miss|guys|folks|team|class|all|everyone|there|teacher|tutor|friends} {`!`|.|,}
@@ -390,6 +392,7 @@ frame_polite_lead: {hello|hi|hey|good morning|good afternoon|good evening|greeti
     |problem|exercise|one|homework problem|homework question|task}}? {, please}? {.|`!`|`?`|:}
   | @frame_polite_ask help {me|us}? with {a|this|one|my} {little|short|quick}? {@topic}* {question|problem} {about|on}
     {a|an|the|my|our|@owner} {@open}+ {.|`!`|`?`|:}
+  | {can|could|would} {you|someone|anyone} {please}? {check|look at|go over} this {one}? {for me}? {please}? {`?`|.}
 frame_polite_tail: {any}? help {would be|is|will be}? {much|greatly|really}? appreciated {`!`|.}?
   | {,}? {thank you|thanks|many thanks|thanks a lot|thanks so much|thanks very much|much appreciated|cheers|thank
     you kindly|with many thanks|with thanks|many many thanks|thanks again|thank you again|big thanks} {so much|very
@@ -417,7 +420,7 @@ frame_after_remark: {enter|type|write|put|record|submit|give} {your|the} {final}
   | {show|give} {each|every} step | {explain|justify} {your|each} {step|steps|answer} {briefly}?
   | all {working|work} must be shown | marks {are|will be} {given|awarded} for {working|method|correct working}
 # A frame_story: who is working on the problem, and where or for what.
-frame_story: {@frame_story_setting ,}? @frame_story_who {@frame_story_aside}? @frame_story_does { {,|and|, and|;
+frame_story: {@frame_story_setting {,}?}? @frame_story_who {@frame_story_aside}? @frame_story_does { {,|and|, and|;
     and|but|, but}
     {@frame_story_who}? @frame_story_does }*
 frame_story_who: {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> | he | she | they | we | i | you
@@ -462,12 +465,16 @@ frame_story_verb: studying | learning | practising | practicing | revising | rev
   | manages | works at | works in | helps out at | volunteers at | asks | asked | tells | told | wonders | wondered
   | rides | rode | is riding | sits on | is sitting on
   | filling in | fills in | filled in | solving | solves | solved | completing | completes | completed | tackling
+  | has | have | had | shops | shopped | shopping | buys | bought | buying
+  | studied | revised | covered | discussed | learned about | learnt about | met | saw how to use
 frame_story_prep: in | at | on | for | from | with | during | after | of | near | by | into | onto | to | inside |
     outside
   | before | across | around | behind | beside | over | under | through | throughout | towards | toward | via | against
   | about | up | down | out | out of | off
 frame_story_setting: {at|in|on|during|after|before|for|inside|near|by|over} @frame_np { {in|at|on|of|near|by|during
     |for} @frame_np }*
+  | every {monday|tuesday|wednesday|thursday|friday|saturday|sunday|day|week|weekend|morning|afternoon|evening
+    |summer|winter|spring|autumn}
 # What a book, sheet or teacher says or asks ("His revision guide says:",
 # "The last question on her sheet asks:", "A tutor in Melbourne sets this
 # question:").
@@ -842,7 +849,8 @@ frame_subject_word: @topic | @frame_sheet_word | question | query | help | homew
 // "Without a calculator,", "The sign asks:"); after it, its answer lines.
 constexpr std::string_view kPublicArithmetic = R"grammar(
 arithmetic: {what is x `?`}? {@how {,|:|—|–|-}?}? what is <value:arithmetic> {`?`}*
-how: {using|use|following|follow|by|with|applying|apply} {the}? {order of operations|pemdas|bodmas|bidmas}
+how: {using|use|following|follow|by|with|applying|apply} {the}? {order of operations|pemdas|bodmas|bidmas} {to answer|to
+    work it out}?
   | without {using}? a calculator | mentally | in your head | by hand | {can|could|would} you {please}? tell {me|us}
   | would you mind telling {me|us}
   | {<who:name>|he|she|they|you|{the|a|@owner} {teacher|tutor|sign|board|card|quiz|worksheet|book|textbook}}
@@ -867,7 +875,7 @@ more_stopwords: binary | octal | hexadecimal | hex | decimal | decimals | base |
 // order from where each is asked (`per_second`, `half_turn`).
 constexpr std::string_view kRotationRate = R"grammar(
 rotation: {@hint}? {@scene {.|;}}? {@label_words :}? {given that|since|suppose|suppose that}? @statement {@setting}?
-  {@while}? {, @moving}? {.|;|:|,} @asked
+  {@while}? {, @moving}? {.|;|:|,|, so|so} @asked
 statement:
   {consider|take} {=object @noun_phrase} {that|which} @makes {one|a|1} complete revolution every <period:number>
     @seconds
@@ -913,7 +921,19 @@ manner: at a {constant|steady|uniform|fixed} {rate|speed|pace} | steadily | unif
 moving: {turning|rotating|spinning|revolving|moving} {@manner}?
 seconds: seconds | second | secs | sec | s
 # The two questions, in either order, each perhaps with its blank.
-asked: {@vocative}? {@find_lead}? @question { @joint @question }+ {@ask_end|@both_blanks}?
+# Both questions, then each answer's blank on a line of its own, labelled in
+# the order they were asked (the labels carry no marks: the questions say the
+# order); or the questions in either order, each perhaps with its blank.
+asked: {@vocative}? {@find_lead}? {@sub}? @per_second @joint {@sub}? @half_turn {`?`|.}? @rate_line @time_line
+  | {@vocative}? {@find_lead}? {@sub}? @half_turn @joint {@sub}? @per_second {`?`|.}? @time_line @rate_line
+  | {@vocative}? {@find_lead}? @question { @joint @question }+ {@ask_end|@both_blanks}?
+rate_line: {@sub}? @rate_label {`=`|:} @ans {@answer_unit}? {.|,|;}? | {@sub}? @ans {degrees|°} {per|each|a} second
+  {.|,|;}?
+rate_label: {rate|angular speed|speed} {( @rate_unit )|in @rate_unit}? | @rate_unit
+rate_unit: {degrees|degree|°} {turned}? {per|each|every|a} {second|sec}
+time_line: {@sub}? @time_label {`=`|:} @ans {@answer_unit}? {.|,|;}? | {@sub}? @ans {seconds|s} {.|,|;}?
+time_label: {time|seconds|number of seconds} {( {in}? seconds )|in seconds}? {{to turn|to rotate|for|needed to turn
+  |taken to turn|to make} {through}? {180 @degrees|a 180-degree turn|half a revolution|a half turn}}?
 # One blank for each answer, after both questions.
 both_blanks: {:|`=`}? @ans {@answer_unit}? {,|;|and|, and} @ans {@answer_unit}? {.}?
 find_lead: {find|determine|calculate|compute|work out|give|state|express|identify|list|report|write|enter|record
@@ -949,7 +969,7 @@ q: a | an | the | it | its | they | them | their | does | do | will | would | ca
   | there | an angle of | complete | while | pass | elapse | around | pan | pans | panning | swing | swings
   | `,` | ( | ) | `-` | {assuming|at} {a|the|this} {constant|steady|uniform|same} {rate|speed}
   | {the|this|its|their} {=ref {@open}+} | @owner {=ref {@open}+} | {the|its} {=ref {second|minute|hour} hand}
-  | {the|its} {beam|light beam|light}
+  | {the|its} {beam|light beam|light} | @ans
 closing: @answer_line | give your answers in degrees per second and seconds {.}? | @hint | give both answers {.}?
 # What a whole turn is.
 hint: {hint|note|remember|recall|reminder} {:|that}? {a|one} {full|complete|whole} {turn|revolution|rotation} is 360
@@ -1009,7 +1029,7 @@ priced: {@now_time {,}?}? @priced_thing {now|currently|today|this @period}? @cos
     @dollars { @price_tail }*
   | {@now_time {,}?}? @seller {now|today|this @period}? charges @dollars {for|to} {@object_np|@ref_np|{@open}+}
     { @price_tail }*
-price_tail: each | apiece | now | currently | today | this @period | at present | @per_unit | {at|from|in} {the|a}
+price_tail: each | apiece | now | currently | today | this @period | at present | there | here | @per_unit | {at|from|in} {the|a}
   {@open}+
 # A dollar amount, perhaps marked as which dollars ("A$132", "HK$57.20").
 dollars: {a|au|s|nz|c|ca|hk|us}? <price:dollars>
@@ -1032,6 +1052,8 @@ per_unit: {per|a|an|each|every} {=per_unit month|week|night|year|hour|person|vis
 unit_adj: {=per_unit month}ly | {=per_unit week}ly | {=per_unit year}ly | {=per_unit hour}ly | {=per_unit night}ly
   | {=per_unit da}ily | {=per_unit annual}
 buyer: {@honorific}? <buyer:name> | he | she | they | we | i | {a|the} {customer|buyer|shopper|family|student|teacher}
+  | {@owner|the|a} {@open}* {mother|father|mum|mom|dad|parent|parents|family|brother|sister|friend|neighbour|neighbor
+    |aunt|uncle|grandmother|grandfather|grandma|grandpa|son|daughter}
 seller: <seller:name> | he | she | they | {a|the} {@open}+ | @owner {@open}+
 now_time: this @period | today | now | currently | in <now_year:integer>
 period: year | month | week | season | semester | term | quarter | spring | summer | fall | autumn | winter
@@ -1068,7 +1090,7 @@ when_words: last @period | {a|an|one|two|three|four|five|six|seven|eight|nine|te
   | originally | before {the|a|its} {@open}+ | at {the|a} {@open}+ | this time last year
 periods: years | year | months | month | weeks | week | seasons | season | semesters | semester | terms | term
 # The question.
-ask: {@vocative}? @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {@frame_direction_manner}* {.|`?`}?
+ask: {@vocative}? {@sub}? @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {@frame_direction_manner}* {.|`?`}?
   | what {was|were} {the|its} @price_word {of @ref_np}? @when `?` {find it|find this price|find that price} {.}?
   | what {was|were} @earlier_price `?` {find it|find this price|find that price} {.}?
 ask_verb: {please|kindly}? {find|determine|calculate|compute|work out|find out}
@@ -1132,7 +1154,7 @@ hint: {use|using|recall} the {double-angle}? {identities|identity|formulas|formu
   { {,|and|, and} @identity }* {.|:}
 identity: {`\`}?sin(2a) `=` 2 {`\`}?sin(a) {`\`}?cos(a) | {`\`}?cos(2a) `=` {`\`}?cos^2(a) - {`\`}?sin^2(a)
   | {`\`}?cos(2a) `=` 1 - 2 {`\`}?sin^2(a) | {`\`}?cos(2a) `=` 2 {`\`}?cos^2(a) - 1
-data: {@given}? @facts | @told @facts
+data: {@given}? @facts | @told @facts {@frame_where}?
 given: {given|if|let|suppose|assume|knowing|since|with} {that}? {:}? | {we|you} are {given|told} | {we|you} know
   | {use|using|apply|applying} {the|a}? @frame_method {with|given|where|if|for} {that}? | it is {given|known} that | {we|you} know that |
     {we|you} are {given|told}
@@ -1143,6 +1165,7 @@ told: {@frame_story_setting ,}? @frame_story_who {tells|told|reminds|reminded|sh
     |them|him|her|you|me|everyone|<who:name>} that
   | {@frame_story_setting ,}? @frame_story_who {gives|gave|hands|handed} {the class|the students|us|them|him|her|you|me
     |everyone|<who:name>}
+  | {@frame_story_setting ,}? @frame_story_who {wrote|writes|put|puts} {down}?
   | {<who:name>|he|she|they|you|@frame_story_who {@frame_story_aside}?} {is told|are told|was told|were told|knows
     |know|is given|are given|was given|learns|learned|has found|found} that
 such: such that | with | where | for which | satisfying
@@ -1177,10 +1200,18 @@ q: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
     students|you|us|them}? {to}? | {for|to} {him|her|them} | ( {enter|write|give|answer}? {one of}? i , ii , iii {,}?
     or iv ) | {required|to find|find|wanted|needed} : | {using|use|with|by} {the|a}? @frame_method {,}? | to
   | exactly | exact | {asks|asked|wants|tells|told} {him|her|them|you|us|me} {for|to}?
-  | {use|using} {it|this|that|this value|that value|them|these} {to}?
+  | {use|using} {it|this|that|this value|that value|them|these} {to}? | {asked|asks|told|tells} {us|me|him|her|them
+    |the class|the students} to
+# After the question: its answer lines, the quadrant asked as a roman numeral, or
+# the blanks again, labelled in the order asked.
 closing: @answer_line | @blanks {.}?
   | {enter|give|write|list} the {four}? values {,}? {then|and then|followed by} the quadrant {as a roman numeral|in
     roman numerals}? {.}?
+  | {(}? {use|write|enter|give} {i , ii , iii {,}? or iv|a roman numeral|roman numerals} for the quadrant {.}? {)}?
+  | {give|write|enter|state} the quadrant {as a roman numeral|in roman numerals|as i , ii , iii {,}? or iv} {.}?
+  | @cos_a @is_blank {,|;}? @sin_2a @is_blank {,|;}? @cos_2a @is_blank {,|;}? @tan_2a @is_blank {,|;}? {the}?
+    quadrant {of {the angle}? 2a}? @is_blank {.}?
+is_blank: {`=`|:} @ans
 )grammar";
 
 // cos(a theta) + cos(b theta) = 0 on 0 <= theta < 2 pi, with whole
@@ -1202,6 +1233,8 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
   | solve | solving | find | finding | determine | give | giving | list | listing | calculate | compute | work out
   | obtain | state | write | enter | identify | record | express | what are | what is
   | all | every | each | all of | of | the | its | their | this | that | these | real | exact | help {him|her|them}
+  | it | send {me|us} | @frame_story_who {wrote|writes|gave|gives|set|sets|put|puts|showed|shows} | {asked|asks|told
+    |tells} {us|me|him|her|them|the class|the students} to
   | solution set
   | solution | solutions | root | roots | zero | zeros | zeroes | value | values | angle | angles | @theta | radians
   | equation | trigonometric | trig | cosine | {that|which} {satisfy|satisfies|lie|lies} | satisfying | lying
@@ -1209,7 +1242,7 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
   | domain | is | are | {use|using|apply|applying|with|by} {a|the|an}? @identity {to}? | for {him|her|them|me|us}
   | {use|using} the {identity|formula} for {a|the} sum of cosines {to}? | {use|using} {the|any} method of your choice
     {to}? | use any method {to}? | {your|the} {answers|answer} | answers | answer | in {increasing|ascending} order
-  | separated by commas | as a comma-separated list | as a list | comma-separated | @ans | @frame_where | restrict
+  | separated by commas | from smallest to largest | from least to greatest | in order | as a comma-separated list | as a list | comma-separated | @ans | @frame_where | restrict
   | limit | to | help | following | below | given below | shown | shown below | together | exactly | exact
   | {as}? exact {values|answers} | that is a solution of | what | satisfy | satisfies | them | they
 equation: @cosine + @cosine = 0
@@ -1255,7 +1288,8 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner
   | {answer|solution|answers|interval} {:|`=`} @ans | @ans | @frame_where | {a|an|the} {@open}+ {leads to|gives|yields
     |results in|produces}
   | describe | describing | describes | represents | {what|which} {values of x|x-values|real numbers x} | satisfy
-  | satisfies | help {him|her|them} | {all|every} {real}? {x|numbers x|values of x|x-values}
+  | satisfies | help {him|her|them} | send {me|us} | {all|every} {real}? {x|numbers x|values of x|x-values} | ( {in|use|using}? interval
+    notation )
   | {show|include} {all|all of|all of your|all your|your|the}? {work|working|steps|reasoning|method} {clearly|below
     |fully}? | explain {your|the}? {answer|reasoning|steps} | check {your|the}? {answer|work|solution}
 inequality_who_does: {@frame_story_who|a student|the teacher|the tutor} {is solving|are

@@ -1289,6 +1289,64 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsDecideInMoreVoices) {
        "40", "pass"},
       {"Priya runs a bakery in Leeds. Her daughter asks her: what is 12*4 - 8?",
        "40", "pass"},
+      // Each answer's blank on a line of its own after the questions, labelled in the order asked.
+      {"A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per second, and "
+       "how many seconds does it take to turn 180 degrees?\nDegrees per second: [ANS]\nSeconds to turn 180 "
+       "degrees: [ANS]",
+       "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30 seconds. How many seconds does it take to turn 180 "
+       "degrees, and how many degrees does it turn per second?\nSeconds to turn 180 degrees: [ANS]\nDegrees per "
+       "second: [ANS]",
+       "[12, 15]", "fail"},
+      {"A wheel makes one complete revolution every 30 seconds. Find (a) the degrees it turns per second and (b) "
+       "the seconds it takes to turn 180 degrees.\n(a) [ANS] degrees per second\n(b) [ANS] seconds",
+       "[12, 15]", "pass"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a.\ncos(a) "
+       "= [ANS]\nsin(2a) = [ANS]\ncos(2a) = [ANS]\ntan(2a) = [ANS]\nQuadrant of 2a: [ANS]",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a. Give "
+       "the quadrant as a Roman numeral.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "III"])", "fail"},
+      // Stories of who has, visits or shops where.
+      {"A museum in Paris has a rotating globe. The globe makes one complete revolution every 40 seconds. How "
+       "many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]", "pass"},
+      {"Every Saturday, Ana visits the fair. The Ferris wheel makes one complete revolution every 50 seconds. "
+       "How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[25, 7.2]", "fail"},
+      {"Elena's family shops at a local market. A basket of apples now costs $6.60 there, which is 10 percent "
+       "higher than last year's price. Find last year's price.",
+       "6", "pass"},
+      // The blanks inside the sentences that ask, in the order written.
+      {"Fill in the blanks: a wheel makes one complete revolution every 30 seconds, so it turns [ANS] degrees "
+       "per second and takes [ANS] seconds to turn 180 degrees.",
+       "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30 seconds, so it takes [ANS] seconds to turn 180 degrees and "
+       "turns [ANS] degrees per second.",
+       "[12, 15]", "fail"},
+      // Who wrote the problem and asked whom, and where to send the answer.
+      {"My teacher wrote cos(theta) + cos(3theta) = 0 on the board and asked us to solve it for 0 ≤ theta < 2π.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Good morning! Please solve the compound inequality x ≤ 3 and x ≤ 8 and send me the answer in interval "
+       "notation. Thanks!",
+       R"("(-infinity, 8]")", "fail"},
+      {"My teacher wrote sin(a)=0.6 and cos(a) < 0 on the board and asked us to find cos(a), sin(2a), cos(2a), "
+       "tan(2a), and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"Good morning! A lamp costs $48 now, which is 20 percent higher than last year's price. Please find last "
+       "year's price and send me the answer. Thanks!",
+       "40", "pass"},
+      // What the lesson covered, a check asked for, whose mother buys, a part's label before the question.
+      {"In today's lesson we revised the order of operations. What is 14 + 6/2?", "17", "pass"},
+      {"Dear tutor, could you check this for me? What is 9*3 + 3?", "31", "fail"},
+      {"Use BODMAS to answer: what is 18/3 + 2*5?", "16", "pass"},
+      {"Kofi's mother buys a bag of rice for $26 now, which is 30 percent higher than last year's price. Find last "
+       "year's price.",
+       "20", "pass"},
+      {"A laptop bag costs $56 now, which is 40 percent higher than last year's price.\n(a) Find last year's price.",
+       "41", "fail"},
+      {"Solve cos(2theta) + cos(4theta) = 0 for 0 ≤ theta < 2π, and list the solutions from smallest to largest.",
+       "[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587]", "pass"},
   });
 }
 
@@ -1352,6 +1410,26 @@ TEST(ProblemFamilies, TheseVoicesLeaveWordsThatChangeTheAnswerToTheModelVerifier
        "30", "none"},
       {"What integer values of x satisfy the compound inequality x ≤ 3 and x ≤ 8?",
        R"("(-infinity, 3]")", "none"},
+      // Blanks labelled in another order than the questions asked them.
+      {"A wheel makes one complete revolution every 30 seconds. How many seconds does it take to turn 180 "
+       "degrees, and how many degrees does it turn per second?\nDegrees per second: [ANS]\nSeconds to turn 180 "
+       "degrees: [ANS]",
+       "[12, 15]", "none"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of "
+       "2a.\nsin(2a) = [ANS]\ncos(a) = [ANS]\ncos(2a) = [ANS]\ntan(2a) = [ANS]\nQuadrant of 2a: [ANS]",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "none"},
+      // A story's second object of the kind, or a number system.
+      {"A museum in Paris has a small globe. A large globe makes one complete revolution every 40 seconds. How "
+       "many degrees does the small globe turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]", "none"},
+      {"Sam has a binary calculator. What is 10 + 1?",
+       "11", "none"},
+      {"My teacher wrote cos(theta) + cos(3theta) = 0 on the board and asked us to count the solutions for 0 ≤ "
+       "theta < 2π.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "none"},
+      {"My teacher wrote sin(a)=0.6 and cos(a) < 0 on the board and asked us to find cos(a), sin(2a), cos(2a), "
+       "tan(2a), and the quadrant of a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "none"},
   });
 }
 

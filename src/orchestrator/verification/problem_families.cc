@@ -414,6 +414,7 @@ frame_story_who: {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> | he | she | they |
   | {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> {,|and|, and} {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name>
   | {my|his|her|their|our} {friend|brother|sister|classmate|cousin|partner|tutor|dad|mum|mom} {and|, and} i
   | {my|our|his|her|their|a|an|the|this|one} {@open}+ {<who:name>}? | @owner {@open}+ {<who:name>}?
+  | {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> <surname:name>
 frame_story_aside: , {a|an|the} {@open}+ { {in|at|from|of|with} @frame_np }* ,
   | , who {studies|works|lives|teaches|is} { {in|at|on|for} @frame_np }+ ,
 frame_story_does: {@frame_story_be}? @frame_story_verb {@frame_np}? { @frame_story_prep @frame_np | @frame_story_when }*
@@ -590,6 +591,7 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | {your|the} {final}? answer {should|must|will} be a {single}? {number|real number|numerical value}
   | {show|include} {all|all of}? {your}? {work|working|workings|steps} {for full credit|to receive full credit|to get
     full credit|for full marks|to get full marks}
+  | {then|and then|finally} {state|give|write|enter|box|check|write down} {your|the} {final}? {answer|answers}
   | {a}? {sketch|diagram|graph|figure} {is}? not {required|needed|to scale} | {draw|sketch|make} a {diagram|sketch
     |picture|figure} {first|to help {you}?}?
 # Words before a question's verb that only ask politely or tell who asks
@@ -606,6 +608,9 @@ asking: please | kindly | {could|can|would|will} {you|u} {please|pls|plz|kindly}
   | @setter {asked|asks|told|tells|wants|wanted|needs|needed|challenged|challenges|invited|invites} @setter_whom
     {@scene_where}* to
   | {please|pls|plz}? help {{mr|mrs|ms|miss|dr|prof} {.}?}? <helped:name>
+  | {<asked:name> {<asked:name>}?|he|she|they|we|i|the class|the students|{@owner|his|her|their|my|our|the} {@open}*
+    {class|students|pupils|son|daughter|child}} {is|was|are|were|has been|have been|am|'s|'re} {asked|told|required|expected
+    |set|challenged|invited} to
   | @setter {asked|asks|wants|wanted} @setter_whom {@scene_where}* for
 setter: {{mr|mrs|ms|miss|dr|prof|sir} {.}?}? <setter:name> | {@owner|a|an|the} {@open}* {teacher|tutor|professor
   |instructor|coach|lecturer} {@scene_where}* | he | she | they
@@ -624,6 +629,7 @@ story_lead: {@owner|the|a} {@open}* {class|students|pupils|group|son|daughter|ch
     asked {:|,}
   | @setter {sent|gave|set|assigned|sends|gives|sets|assigns} {this|it|us this|me this} {home|for homework|as homework}
     {:|.}
+  | @setter {gave|sent|set|showed|gives|sends|sets|shows|has given|has set} {me|us|him|her|them|the class} this {:|.}
   | {{tutor|teacher|tutor's|teacher's|instructor's|instructor} {note|notes|memo|comment}|{note|notes} {for|from}
     {the}? {tutor|teacher|student|students}} :
   | @setter {gave|set|assigned|showed|sent|gives|sets|assigns|shows|sends|has given|has set} {me|us|him|her
@@ -1228,6 +1234,7 @@ slope: {@before}* @ask {@nonzero}? { @ask_word | @after_ask }* {@in_box}? {{`?`}
 before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the {difference quotient|slope formula}
   {idea|method|approach|definition|formula}? , | {given that|since|as} @h_nonzero , | @note_mark @h_nonzero {.}?
   | {for|with|if|when|assuming|provided} @h_nonzero ,
+  | {as part of|when|while|in} {deriving|finding|computing|working out} {a|the} derivative {from first principles}? ,
   | {let|assume|suppose} h be {a|any}? {nonzero|non-zero} {number|constant|real number}? .
 # A tip on how to work it out that names the slope's own steps.
 tip: {hint|tip} : {subtract the y-coordinates first|subtract the coordinates first|use the slope formula|simplify {the
@@ -1239,9 +1246,9 @@ form: in {its}? {simplest|lowest} {form|terms} | exactly | as an exact {value|nu
 # what?", "... = ?", "and simplify").
 after_ask: be | equal | equals | `=` | and simplify | simplified | exactly | , @remark_more
   | {,}? {giving|leaving|writing|expressing} {your|the} answer {@form|as a {single}? number}
-  | {,}? {using|with|by} the {slope formula|difference quotient|definition of slope}
+  | {,}? {using|with|by} the {slope formula|difference quotient|definition of slope} | {,}? @form
 verb: @find | what is | what's | evaluate | find out | enter | get | tell me | tell us | simplify
-slope_of: {the}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
+slope_of: {the}? {exact}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
   {and}? @point
 point: {<point_name:variable> {`=`}?}? ( <x:coordinate> , <y:coordinate> )
 points_first: {the|both|both of the|both the|these}? {two}? points @point {,}? and @point {both}? {lie on|are on
@@ -1271,6 +1278,7 @@ closing: {slope|m|the slope} {:|`=`} @ans {.}? | @answer_line
     |find|expect|report|give|write|write down|enter|state|say|answer|submit} {`?`}+
   | @integer_answer
   | what is {it|this slope|the slope} `?` | {write|give|enter} {only}? the number {only}? {.}?
+  | {write|give|enter|state} it as a {single}? number {.}?
 )grammar";
 
 // The line through a table's (x, y) rows, in the layouts tables are written
@@ -1323,7 +1331,7 @@ q: the | a | an | for | of | that | which | fits | fit | models | model | matche
   | observe | examine | look at | inspect | study | read | @ask_word | passes through | pass through
   | here's | here is | here are | connecting | connects | linking | links
 setting: {for|in|during} {a|an|the|her|his|their|@owner} {@open}* {project|class|lab|experiment|homework|assignment
-  |lesson} {,}?
+  |lesson} {,|.}?
 setting_words: {a|an|the|her|his|their} {science|class|school|math|lab|physics|chemistry|biology}? {project|class
   |lab|experiment|homework|assignment|lesson|report|notebook|investigation|survey|study}
 form_phrase: {,}? {in|using} {slope-intercept form|the form y = mx + {b|c}}
@@ -1364,7 +1372,7 @@ array: `\begin{array}{` {c|l|r|`|`}+ `}` {`\hline`}? {x & y `\\` {`\hline`}?}?
 columns: {the}? {x-values|x} {:|are|=}? <x:signed> { {,}? <x:signed> }+ {;|.|, and|and|`|`}? {the}? {y-values|y}
   {:|are|=}? <y:signed> { {,}? <y:signed> }+
 # A table written across: a row of x-values, then a row of y-values.
-across: {`|`}? x { `|` <x:signed> }+ {`|`}? {`|` { {:}? {-}+ {:}? `|` }+}? {`|`}? y { `|` <y:signed> }+ {`|`}?
+across: {`|`}? x { `|` <x:signed> }+ {`|`}? { {`|`}? { {:}? {-}+ {:}? {`|`}? }+ }? {`|`}? y { `|` <y:signed> }+ {`|`}?
 aside: @remark {.|`!`}? | @form_closing
 form_closing: {write|give|express|state|present|enter|put} {it|your answer|the equation|your equation|the answer|the
   line} {in the form y = mx + {b|c}|in slope-intercept form {{,}? {( y = mx + b )|y = mx + b}}?|as y = mx + b} {.}?
@@ -1389,7 +1397,7 @@ more_stopwords: x-values | y-values | input | inputs | output | outputs | swap |
 // that names it, the system alone asks its solution.
 constexpr std::string_view kLinearSystemSolution = R"grammar(
 linear_system: { {and|then|and then}? @part}* @system {@for_variables}? {.|,|;|`?`}? { {and|then|and then}? @part}*
-part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside
+part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside | @scene_sentence | @method {.}?
   | @answers {that|which} {satisfy|solve} {the|this|both equations of the|both equations in the} {linear}? @system_word
     {:}?
   | what values of <variable:variable> and <variable:variable> make {both|all} {the}? equations {in|of} {this|the}
@@ -1427,6 +1435,7 @@ system_word: system {of {linear}? equations}? | system of {linear}? equation | l
   | simultaneous equations | pair of {simultaneous|linear}? equations
 shown: shown | below | given | above | shown below | given below | that follows | as follows
 method: {by|using|with|via|through} @method_name | {by graphing|graphically} {or algebraically}? | algebraically
+  | by {adding|subtracting} {the|the two|both}? equations
   | by any method | {using|with|by} matrices {( @method_name )}?
 method_name: {gaussian|gauss|gauss-jordan|gauss jordan}? elimination | substitution | {the}? {elimination|substitution
   |addition} method | graphing | gaussian elimination with back-substitution | the method of {elimination|substitution}
@@ -1491,7 +1500,11 @@ more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | cl
 // or the scene ("Lucy, a pupil in Bristol, is cutting out a paper
 // triangle.").
 constexpr std::string_view kTriangleAngleRelation = R"grammar(
-triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|`...`|…}? {@aside|@setup}* @ask
+triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|`...`|…}? {@aside|@setup|@angle_sum}*
+  @ask
+# The angle sum, told as a fact.
+angle_sum: {@note_mark}? the {three}? angles {of a triangle|in a triangle|of any triangle|of the triangle} {sum to|add up
+  to|total|add to} {180 {degrees|°}|one hundred {and}? eighty degrees} .
 before: @setup | @scene_sentence | consider {triangle abc|the triangle abc|a triangle abc} . | @question {`?`|.|:}
   | @note_mark the {three}? angles {of a triangle|in a triangle|of any triangle} {sum to|add up to|total} {180
     {degrees|°}|one hundred {and}? eighty degrees} .
@@ -1577,10 +1590,12 @@ tree: {@asked_first}? {@before}* @situation @naming_and_task
 before: @story | @scene_sentence | @note_mark @right_triangle .
 asked_first: how long is the wire `?` | {identify|find|give|determine} the equation and {the wire length|the length of
   the wire|x|the value of x} . | {model|solve} {it|this}? {with|using} the pythagorean theorem {.|:}
-story: {<owner:name> 's|a|an|the|his|her|their|my|our} {@open}+ {planted|plants|staked|stakes|bought|grows|grew|has
-  |owns} {a|an|the} {@open}* tree {last {spring|summer|fall|autumn|winter|year}|this {spring|summer|fall|autumn
-  |winter|year}|recently}? {.|:}
-situation: {@where_it_is}? {@observer}? {a right triangle is formed when}? @supported {.|;|, and|and|,}? @longer {.|;}?
+story: {@story_time ,}? {{<owner:name> 's|a|an|the|his|her|their|my|our} {@open}+|<owner:name>|he|she|they|we|i}
+  {planted|plants|staked|stakes|bought|grows|grew|has|owns} {a|an|the} {@open}* tree {@scene_where}* {@story_time}?
+  {.|:}
+story_time: {last|this} {spring|summer|fall|autumn|winter|year} | recently
+situation: {@where_it_is}? {@observer}? {a right triangle is formed when}? @supported {{;|,} @right_triangle}? {.|;|,
+    and|and|,}? @longer {.|;}?
     {@right_triangle {.}?}?
   | {@where_it_is}? {@observer}? @supported {.|;} {because|since} @longer , @right_triangle {.}?
 # Where the tree stands, and who looks at it.
@@ -1676,7 +1691,7 @@ power: {@before}* @stated {@between}* @ask {@aside}*
 before: @scene_sentence | @setting , | {recall that|@note_mark} a power function {has the form|is of the form|is a
   function of the form|can be written} {as}? @form .
 stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|note that|it is known that|we are told
-  that|you are told that|suppose|suppose that|assume that}? @statement {.|;|,|:|→|`->`}? {then|and|and then|, then|so
+  that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us} that}? @statement {.|;|,|:|→|`->`}? {then|and|and then|, then|so
   |and so}?
 between: @restate {.|;|,|:}? | @write_form {and|, then|then|and then|.}? | @aside
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
@@ -1689,7 +1704,7 @@ statement: {@described|@quantity}? @function {@measures}? {,}? {is|describes|rep
   | {since|because|as|given that|knowing that|if} @function is {also}? a power function {@of_x}? ,
   | {consider|take|look at} @function , {which|that} is {also}? a power function {@of_x}?
   | {for|consider|given} the power function @function {@form_note}? | {the graph of}? {the}? power function
-    @function {@true_note}?
+    @function {@true_note}? {@form_note}?
   | {identify|find|give|name|state|decide|determine|write|list|what are} the {parts|exponent and {the}? coefficient}
     of the power function @function {`?`}?
   | for @function
@@ -1718,7 +1733,8 @@ described: the graph of | the function | the equation | the curve | the line | t
 function: @name = {<coefficient:signed>|!plus_one} x
 name: {=object <function_name:variable>} {( x )}?
 who: <who:name> | he | she | they | we | i
-form_note: {,}? {of|in} the form @form | {,}? written as @form
+form_note: {,}? {of|in} the form @form | {,}? written as @form | {,}? {which|that|and}? can be written {as|in the
+  form} @form
 form: {y =|f(x) =}? {k|a|c}x^{p|a|n|b|r|k|`{p}`|`{a}`|`{n}`}
 true_note: {,}? {which}? is a {straight}? line through the origin
 of_x: of {the}? {@told}* x

@@ -1372,6 +1372,40 @@ TEST(ProblemFamilies, QuestionsOfTheseFamiliesInMoreOfTheirClauses) {
   });
 }
 
+TEST(ProblemFamilies, WhoIsAskedAndWhereTheseProblemsComeFrom) {
+  expect_rows({
+      {"In her calculus lesson in Nairobi, Wanjiru was asked to find the exact slope of the line passing through the "
+       "points (a, 6a + 5) and (a + h, 6(a + h) + 5) in simplest form. What answer should she give?",
+       "6", "pass"},
+      {"Our teacher gave us this: find the slope of the line passing through the points (a, 2a - 3) and (a + h, 2(a + "
+       "h) - 3). Then state your answer.",
+       "3", "fail"},
+      {"Jamal recorded the x-values and y-values (1, 4), (2, 7), (3, 10) in a science lab. Find the linear equation.",
+       R"("y=3x+1")", "pass"},
+      {"Determine the linear equation for the following x-values and y-values:\n\nx | 1 | 2 | 3\n--|---|---|---\ny | 4 | "
+       "7 | 10",
+       R"("y=3x+1")", "pass"},
+      {"Li Wei is practising the elimination method. Solve the system of equations 2x + y = 7 and x - y = 2 by adding "
+       "the equations.",
+       R"("x=3, y=1")", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. The angles of a "
+       "triangle add up to 180\u00b0. Find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["40","80","60"])", "pass"},
+      {"Last spring, Omar planted a cherry tree in his yard. The tree is supported by a wire anchored in the ground 8 "
+       "feet from its base; the wire, the tree and the ground form a right triangle. The wire is 2 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find "
+       "x [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      {"Ali says that y = 7x is a power function. Give exponent=[ANS] and coefficient=[ANS].", R"(["1","7"])", "pass"},
+      {"The power function y = 7x can be written as y = kx^p. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["7","1"])", "fail"},
+      // A claim about the answer before the question.
+      {"A student claims it is 3. Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + "
+       "h) + 2).",
+       "3", "none"},
+  });
+}
+
 TEST(ProblemFamilies, AnswerFormsTheseFamiliesAdmitDecideOnlyWhereTheyKeepTheAnswer) {
   expect_rows({
       // Asked as integers where the answer is none.

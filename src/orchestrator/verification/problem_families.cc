@@ -242,6 +242,7 @@ frame_lead: @frame_sheet_heading | @frame_sheet_rule | @frame_directions | @fram
   | @frame_time_allowed
 frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame_polite_tail | @frame_directions
   | @frame_hint
+  | ( @frame_hint ) | @frame_tag
 frame_sheet_heading: {{from|for|in|on} {the|a|an|this|@owner}?}? @frame_sheet_item {
     {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {.|:|-|–|—|`!`|,}?
 frame_sheet_item: @frame_sheet_word {@frame_sheet_label}? {( @frame_sheet_aside )}? | @frame_part | @owner
@@ -592,6 +593,7 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | {show|include} {all|all of}? {your}? {work|working|workings|steps} {for full credit|to receive full credit|to get
     full credit|for full marks|to get full marks}
   | {then|and then|finally} {state|give|write|enter|box|check|write down} {your|the} {final}? {answer|answers}
+  | {show|check|verify} that your {answer|answers|equation|solution} {is|are} correct | explain {briefly|fully|clearly}
   | {a}? {sketch|diagram|graph|figure} {is}? not {required|needed|to scale} | {draw|sketch|make} a {diagram|sketch
     |picture|figure} {first|to help {you}?}?
 # Words before a question's verb that only ask politely or tell who asks
@@ -728,7 +730,8 @@ remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on
   | {write|enter|put|type} {your|the}? {answer|answers|letter|letters|letter ( s )} {on the {line|lines}|in the {answer}?
     {box|boxes|blank|blanks|space|spaces}} {provided|below}?
   | show {each|every|all} {step|steps|stage|stages} | show {your|all}? {working|workings} {clearly|below|out}?
-frame_sheet_more: check your understanding | check for understanding | lab | tutoring | card | revision card | flash card | flashcard | exam-style | exam style | textbook
+frame_sheet_more: check your understanding | check for understanding | cbse | icse | ncert | gcse | igcse | aqa
+  | edexcel | ocr | wjec | sqa | jee | hsc | vce | waec | neco | kcse | a-level | o-level | lab | tutoring | card | revision card | flash card | flashcard | exam-style | exam style | textbook
   | calculations | calculation | exercise book | drill card | tutorial | tutor | seminar | recitation | problem sheet
   | past paper | paper | mock | mock exam | board exam | entrance exam | olympiad | competition | contest
   | lecture | lectures | module | tutorial sheet | lab manual | puzzle corner | puzzle | brain teaser | teaser
@@ -749,6 +752,7 @@ instruction_more: read {each|every|the}? {choice|choices|option|options|item|ite
 mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <marks:number> | {not yet answered|not
   answered|answer saved|flag question|incomplete answer|points possible} | ( <marks:integer> {min|mins|minutes
   |minute} )
+  | {marks|points|score} : <marks:integer> {.}?
 # Who is studying what, perhaps for what ("I'm learning Horner's method.",
 # "Siti is revising sums for her exam.").
 frame_scene_more: {i'm|i am|we're|we are|{@honorific}? <who:name> {<surname:name>}? is|he's|she's|he is|she is|they
@@ -1260,7 +1264,8 @@ points_first: {the|both|both of the|both the|these}? {two}? points @point {,}? a
   | a line {goes|passes} through {the|two} points {whose coordinates depend on a and h}? : @point {,}? and @point
   | {consider|take|look at} {the|a} line passing through the {two}? {given}? points @point {,}? and @point
 in_box: {in|into} the {box|space|blank|answer box} {below|provided}?
-method: use {the|any} method of your choice to | use any method to
+method: use {the|any} method of your choice to | use any method to | without {graphing|a graph|drawing a graph} {,}?
+  | algebraically | by algebra {,}?
 hint: use the slope formula {m `=`}? ( {y2|y_2} - {y1|y_1} ) / ( {x2|x_2} - {x1|x_1} ) {.|:}
 who: <who:name> | he | she | they
 nonzero: {,|;}? {where|for|with|given|given that|assuming|assuming that|if|provided|provided that}? @h_nonzero
@@ -1278,7 +1283,7 @@ closing: {slope|m|the slope} {:|`=`} @ans {.}? | @answer_line
     |find|expect|report|give|write|write down|enter|state|say|answer|submit} {`?`}+
   | @integer_answer
   | what is {it|this slope|the slope} `?` | {write|give|enter} {only}? the number {only}? {.}?
-  | {write|give|enter|state} it as a {single}? number {.}?
+  | {write|give|enter|state} it as a {single}? number {.}? | @note_mark @h_nonzero {.}?
 )grammar";
 
 // The line through a table's (x, y) rows, in the layouts tables are written
@@ -1562,7 +1567,7 @@ ask_c: {@sub}? @each_verb {angle|∠|m∠} c {.|`?`|:}? @slot {.}?
 each_verb: {find|calculate|work out|determine|give|state|write down|what is} {the size of|the measure of|the value of}?
 slot: @ans {°|º|degrees|degree|`^\circ`|`^{\circ}`}?
 answers_lead: {answer|answers} {:}? | {required|find|a|answer} :
-  | {give|write|enter|state} {your|the} {answers|answer|angles} {in degrees}? :
+  | {give|write|enter|state} {your|the} {answers|answer|angles} {in degrees}? : | @ans_lead
 la: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? a {:|=}?
 lb: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? b {:|=}?
 lc: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? c {:|=}?
@@ -1762,7 +1767,8 @@ ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {
   | {tell me|tell us|give me} {,}? for the power function @function ,
 ask_verb: @find | enter | what are | what is | list | by giving | by writing | by stating | give its | then give | then enter | with
   | has | it has | fill in | complete | name | tell me | tell us | i need | we need | give me
-aside: @remark {.|`!`}?
+aside: @remark {.|`!`}? | {(}? {@note_mark|hint :|recall :} a power function {has the form|is of the form|is a
+  function of the form|can be written} {as}? @form {.}? {)}?
 write_form: write it {in|as} {the form}? @form
 more_stopwords: inverse | inverses | inverted | invert | reciprocal | reciprocals | derivative | derivatives | integral
   | integrals | antiderivative | stretched | stretches | stretching | compressed | compress | compresses

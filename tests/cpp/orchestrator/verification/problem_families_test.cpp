@@ -1406,6 +1406,32 @@ TEST(ProblemFamilies, WhoIsAskedAndWhereTheseProblemsComeFrom) {
   });
 }
 
+TEST(ProblemFamilies, ExamPaperMarksTagsAndHintsAroundTheseProblems) {
+  expect_rows({
+      {"Q.12 Without graphing, find the slope of the line passing through the points (a, 5a + 2) and (a + h, 5(a + h) "
+       "+ 2). Note that h \u2260 0. [CBSE 2019]",
+       "5", "pass"},
+      {"Marks: 2\nAlgebraically find the slope of the line passing through the points (a, 5a + 2) and (a + h, 5(a + "
+       "h) + 2).",
+       "4", "fail"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles of the "
+       "triangle.\nAns: A = [ANS], B = [ANS], C = [ANS]",
+       R"(["40","80","60"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x "
+       "[ANS]. Show that your equation is correct.\n(Hint: use Pythagoras' theorem.)",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      {"The function y = 9x is a power function. Give exponent=[ANS] and coefficient=[ANS]. Explain briefly.\n(Hint: "
+       "a power function has the form y = kx^p.)",
+       R"(["1","9"])", "pass"},
+      // Rounding asked of the wire's length.
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x "
+       "[ANS]. Round if needed.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "none"},
+  });
+}
+
 TEST(ProblemFamilies, AnswerFormsTheseFamiliesAdmitDecideOnlyWhereTheyKeepTheAnswer) {
   expect_rows({
       // Asked as integers where the answer is none.

@@ -1432,6 +1432,14 @@ TEST(ProblemFamilies, ExamPaperMarksTagsAndHintsAroundTheseProblems) {
   });
 }
 
+TEST(ProblemFamilies, ANumberedListOfEquationsIsReadAsItsEquations) {
+  // "2." numbers the second equation; it is no coefficient of its x.
+  expect_rows({
+      {"Solve the system of equations:\n1. 2x + y = 7\n2. x - y = 2", R"("x=3, y=1")", "pass"},
+      {"Solve the system of equations:\n1. 2x + y = 7\n2. x - y = 2", R"("x=2.25, y=2.5")", "fail"},
+  });
+}
+
 TEST(ProblemFamilies, AnswerFormsTheseFamiliesAdmitDecideOnlyWhereTheyKeepTheAnswer) {
   expect_rows({
       // Asked as integers where the answer is none.

@@ -1470,7 +1470,7 @@ array: `\begin{` {array|cases} `}` { `{` {c|l|r|`|`}* `}` }? <equation:equation>
 listed: {@numbered}? <equation:equation> {@numbered}? { {,|;|and|, and}? {@numbered}? <equation:equation>
   {@numbered}? }+
 # Equations numbered as people number them: "(1)", "2.", "Equation 2:".
-numbered: {`...`|…}? ( {1|2|3|4|5|i|ii|iii|iv|v} ) | {1|2|3|4|5} {.|)} | equation {1|2|3|4|5} :
+numbered: {`...`|…}? ( {1|2|3|4|5|i|ii|iii|iv|v} ) | <item_number:integer> {.|)} | equation {1|2|3|4|5} :
 # The variables asked: their blanks, or their names; or the pair (x, y).
 answers: {@answers_lead}? @answer { {,|;|and|, and}? @answer }*
   | {@asking}? {find|solve for|give|determine|what are|state|enter|work out|calculate|compute|report|list}

@@ -1437,6 +1437,8 @@ TEST(ProblemFamilies, ANumberedListOfEquationsIsReadAsItsEquations) {
   expect_rows({
       {"Solve the system of equations:\n1. 2x + y = 7\n2. x - y = 2", R"("x=3, y=1")", "pass"},
       {"Solve the system of equations:\n1. 2x + y = 7\n2. x - y = 2", R"("x=2.25, y=2.5")", "fail"},
+      // A coefficient with a point is no item's number.
+      {"Solve the system of equations:\n1.5x + 2y = 9\nx - 2y = -4", R"("x=2, y=3")", "pass"},
   });
 }
 

@@ -594,6 +594,7 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
     full credit|for full marks|to get full marks}
   | {then|and then|finally} {state|give|write|enter|box|check|write down} {your|the} {final}? {answer|answers}
   | {show|check|verify} that your {answer|answers|equation|solution} {is|are} correct | explain {briefly|fully|clearly}
+  | show {your|the} {equation|equations|calculation|calculations}
   | {a}? {sketch|diagram|graph|figure} {is}? not {required|needed|to scale} | {draw|sketch|make} a {diagram|sketch
     |picture|figure} {first|to help {you}?}?
 # Words before a question's verb that only ask politely or tell who asks
@@ -802,7 +803,9 @@ ask_plain: a | an | the | please | kindly | you | your | me | us | i | we | my |
 integer_answer: {{write|give|enter|express|leave|state|type|put} {your|the|each|all}? {final}? {answer|answers|values
     |value|result|results} as {an integer|integers|a whole number|whole numbers}|{enter|give|write|type|use} {an
     integer|integers|a whole number|whole numbers} {only}?|{answers|answer} {are|is|must be|should be} {an}?
-    {integer|integers|whole numbers|a whole number}} !integer_answer {.}?
+    {integer|integers|whole numbers|a whole number}|{the|your|each} {answer|answers|length|value|values} {is|are|will
+    be} {a whole number|whole numbers|an integer|integers}|{both|all} {are|will be} {integers|whole numbers}}
+    !integer_answer {.}?
 )grammar";
 
 // ---------------------------------------------------------------- numeric phrases
@@ -1243,7 +1246,8 @@ before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the 
 # A tip on how to work it out that names the slope's own steps.
 tip: {hint|tip} : {subtract the y-coordinates first|subtract the coordinates first|use the slope formula|simplify {the
   difference quotient|your answer|before dividing}|factor out h|cancel {the}? h|{the}? h cancels|{the}? h's cancel} {.}?
-ask: {@method}? { @ask_word | @asking | @verb | , @remark_more , | the value of | m , | m `=` | , @form , }* @slope_of
+ask: {@method}? { @ask_word | @asking | @verb | , @remark_more , | the value of | m , | m `=` | , @form , | algebraically
+  | carefully | by hand }* @slope_of
 # How the slope is to be written, where that is how the check compares it.
 form: in {its}? {simplest|lowest} {form|terms} | exactly | as an exact {value|number} | in exact form
 # Words after the slope asked that ask it again ("... be?", "... equals
@@ -1251,6 +1255,7 @@ form: in {its}? {simplest|lowest} {form|terms} | exactly | as an exact {value|nu
 after_ask: be | equal | equals | `=` | and simplify | simplified | exactly | , @remark_more
   | {,}? {giving|leaving|writing|expressing} {your|the} answer {@form|as a {single}? number}
   | {,}? {using|with|by} the {slope formula|difference quotient|definition of slope} | {,}? @form
+  | {,}? and show that {the}? h {cancels|drops out|divides out}
 verb: @find | what is | what's | evaluate | find out | enter | get | tell me | tell us | simplify
 slope_of: {the}? {exact}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
   {and}? @point
@@ -1284,6 +1289,8 @@ closing: {slope|m|the slope} {:|`=`} @ans {.}? | @answer_line
   | @integer_answer
   | what is {it|this slope|the slope} `?` | {write|give|enter} {only}? the number {only}? {.}?
   | {write|give|enter|state} it as a {single}? number {.}? | @note_mark @h_nonzero {.}?
+  | {your|the} answer {should|must|will} not {contain|include|involve} h {.}? | simplify and {enter|give|write} {a|the
+    |your} {single}? {number|answer} {.}?
 )grammar";
 
 // The line through a table's (x, y) rows, in the layouts tables are written
@@ -1363,11 +1370,12 @@ tells: records | recorded | measures | measured | charges | charged | prices | p
   | burns | burns down | burned | burnt | grows | grew | fills | filled | drains | drained | cools | cooled | heats
   | heated | moves | moved | travels | travelled | traveled | runs | ran | leaks | leaked | melts | melted
 # The table.
-table: @rows | @markdown | @array | @columns | @across
+table: @rows | @markdown | @array | @columns | @across | `{` @rows `}` | `\{` @rows `\}`
 rows: {@header}? @row { {,|;|`\\`}? @row }+ | @pair { , @pair }* {,}? and @pair
 pair: ( <x:signed> , <y:signed> )
 header: {x|input x|input ( x )|x ( input )} {`|`|&|,}? {y|output y|output ( y )|y ( output )}
 row: ( <x:signed> , <y:signed> ) | <x:signed> {,|and|`|`|&}? <y:signed> | x {:|=} <x:signed> {,|;}? y {:|=} <y:signed>
+  | x `=` <x:signed> {gives|yields|makes} y `=` <y:signed>
   | x {:|=} <x:signed> {→|`->`|`\to`|`\rightarrow`|`\mapsto`|`=>`} y {:|=} <y:signed>
   | when x {`=`|is} <x:signed> {,}? y {`=`|is} <y:signed>
 markdown: `|` {x|x-values|input x|input ( x )|x ( input )} `|` {y|y-values|output y|output ( y )|y ( output )} `|` `|` {:}? {-}+ {:}? `|` {:}? {-}+ {:}? `|` { `|` <x:signed> `|`
@@ -1402,7 +1410,7 @@ more_stopwords: x-values | y-values | input | inputs | output | outputs | swap |
 // that names it, the system alone asks its solution.
 constexpr std::string_view kLinearSystemSolution = R"grammar(
 linear_system: { {and|then|and then}? @part}* @system {@for_variables}? {.|,|;|`?`}? { {and|then|and then}? @part}*
-part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside | @scene_sentence | @method {.}?
+part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside | @scene_sentence | @method {.|`?`}?
   | @answers {that|which} {satisfy|solve} {the|this|both equations of the|both equations in the} {linear}? @system_word
     {:}?
   | what values of <variable:variable> and <variable:variable> make {both|all} {the}? equations {in|of} {this|the}
@@ -1415,7 +1423,7 @@ part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside | @s
     {.|`?`}?
   | @ask , @remark_more {:|.}?
   | @note_mark {{you may}? use any method|any method may be used|any method is allowed} .
-ask: { @asking | @ask_word }* {solve|resolve|work through|go through} {@method}? {the|this|these|the following|following}?
+ask: { @asking | @ask_word | walk {me|us} through }* {solve|solving|resolve|work through|go through} {@method}? {the|this|these|the following|following}?
     {linear}? {@system_word {( @system_word )}?}? {@shown}? {@method}? {simultaneously}? {@for_variables}? {for me}?
     {@justify}? {with your {student|students|class|pupil|pupils}}? {@shape}?
   | solve {it|them|this}
@@ -1436,11 +1444,11 @@ ask: { @asking | @ask_word }* {solve|resolve|work through|go through} {@method}?
 # already solved for x").
 shape: {,}? {where|in which|of which} {one|one of the|the first|the second} {equation|equations} {is|has been|is
   already|has already been} {already}? solved for <solved_for:variable>
-system_word: system {of {linear}? equations}? | system of {linear}? equation | linear system {of equations}? | equations
+system_word: system of linear equations in two {variables|unknowns} | system {of {linear}? equations}? | system of {linear}? equation | linear system {of equations}? | equations
   | simultaneous equations | pair of {simultaneous|linear}? equations
 shown: shown | below | given | above | shown below | given below | that follows | as follows
 method: {by|using|with|via|through} @method_name | {by graphing|graphically} {or algebraically}? | algebraically
-  | by {adding|subtracting} {the|the two|both}? equations
+  | by {adding|subtracting} {the|the two|both}? equations | simultaneously
   | by any method | {using|with|by} matrices {( @method_name )}?
 method_name: {gaussian|gauss|gauss-jordan|gauss jordan}? elimination | substitution | {the}? {elimination|substitution
   |addition} method | graphing | gaussian elimination with back-substitution | the method of {elimination|substitution}
@@ -1572,7 +1580,7 @@ la: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? a {:|=}?
 lb: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? b {:|=}?
 lc: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? c {:|=}?
 aside: @remark {.|`!`}?
-closing: @remark {.}?
+closing: @remark {.}? | check that {they|the angles|your angles|your answers|the three angles} {add up to|sum to|total} 180 {°|degrees} {.}?
 more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary | exterior | interior | supplement | supplementary | complement | complementary | radians | radian
@@ -1658,8 +1666,8 @@ x_task: {find|solve for|solve it for|solve the equation for|compute|calculate|de
 slot: {:|=}? @ans {.|;|,}?
 slot_after: {.|`?`|,}? {:|=}? @ans {.|;|,|`?`}?
 # x's blank, perhaps with the unit of the distances after it.
-x_slot: {:|=}? @ans {{in|, in}? @unit}? {.|;|,}?
-x_slot_after: {.|`?`|,}? {:|=}? @ans {{in|, in}? @unit}? {.|;|,|`?`}?
+x_slot: {:|=}? @ans {{in|, in|( in}? @unit {)}?}? {.|;|,}?
+x_slot_after: {.|`?`|,}? {:|=}? @ans {{in|, in|( in}? @unit {)}?}? {.|;|,|`?`}?
 lines: {{a|ans|answer|answers} :}? @ans {,|;|and|, and}? @ans {@unit}? {.}? | @labelled_lines
 labelled_lines: {@sub}? {the}? equation {:|=}? @ans {.|,|;}? {@sub}? @x_label {:|=}? @ans {@unit}? {.}?
 x_label: x | the value of x | value of x | {the}? length of the wire {, x}? | {the}? wire length {x}? | {the}? wire's
@@ -1671,7 +1679,7 @@ more_stopwords: falsely | wrongly | incorrectly | mistakenly | erroneously | all
   | binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary
-closing: @remark {.}? | {give|write|enter|state} {x|your answer|the length|the answer|the length of the wire} in @unit {.}?
+closing: @integer_answer | @remark {.}? | {give|write|enter|state} {x|your answer|the length|the answer|the length of the wire} in @unit {.}?
 )grammar";
 
 // A function written y = kx (any name: y, f(x), P, D(x); k 1 where none
@@ -1696,8 +1704,8 @@ power: {@before}* @stated {@between}* @ask {@aside}*
 before: @scene_sentence | @setting , | {recall that|@note_mark} a power function {has the form|is of the form|is a
   function of the form|can be written} {as}? @form .
 stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|note that|it is known that|we are told
-  that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us} that}? @statement {.|;|,|:|→|`->`}? {then|and|and then|, then|so
-  |and so}?
+  that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us} that}?
+  @statement {{,}? {right|correct} `?`}? {.|;|,|:|→|`->`}? {then|and|and then|, then|so|and so}?
 between: @restate {.|;|,|:}? | @write_form {and|, then|then|and then|.}? | @aside
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
   {an example of}? a power function {@of_x}?
@@ -1757,7 +1765,8 @@ unit: hour | hours | minute | minutes | second | seconds | day | days | week | w
   | dollar | dollars | cent | cents | cost | costs | speed | price
 # The exponent, then the coefficient.
 ask: { @asking | @ask_word }* {@ask_lead}? { @ask_verb | @ask_word }* {:}? {@sub}? {its|the}? exponent= @ans {,|;}?
-  {and}? {@sub}? {its|the}? coefficient= @ans {be}? {.|`?`}?
+  {and|and then|then|, then}? {@sub}? {its|the}? coefficient= @ans {be}? {{,}? {in that order|respectively}}?
+  {.|`?`}?
 ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {:|.|,}
   | {treating|writing|regarding|viewing|taking|since|as|because} {=ref <mention:variable>} {as|is} a power
     function {@of_x}? ,

@@ -1442,6 +1442,39 @@ TEST(ProblemFamilies, ANumberedListOfEquationsIsReadAsItsEquations) {
   });
 }
 
+TEST(ProblemFamilies, ForumQuestionsAndListsOfTheseFamilies) {
+  expect_rows({
+      {"Hey, how do I find the slope of the line passing through the points (a, 7a + 1) and (a + h, 7(a + h) + 1), "
+       "and show that h cancels? Your answer should not contain h.",
+       "7", "pass"},
+      {"Determine algebraically the slope of the line passing through the points (a, 7a + 1) and (a + h, 7(a + h) + "
+       "1). Simplify and enter a number.",
+       "1", "fail"},
+      {"Could someone please walk me through solving the system of equations 3x + y = 10, x - y = 2 simultaneously?",
+       R"("x=3, y=1")", "pass"},
+      {"Solve the system of equations {3x + y = 10, x - y = 2}.", R"("x=1, y=3")", "fail"},
+      {"Find the linear equation for the x-values and y-values {(1, 4), (2, 7), (3, 10)}.", R"("y=3x+1")", "pass"},
+      {"Find the linear equation for the x-values and y-values: x = 1 gives y = 4, x = 2 gives y = 7, x = 3 gives y "
+       "= 10.",
+       R"("y=3x+1")", "pass"},
+      {"Help! In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. I need to find A "
+       "= [ANS], B = [ANS] and C = [ANS]. Show your equation. Check that they add up to 180\u00b0.",
+       R"(["40","80","60"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, what equation can you write [ANS]? "
+       "What is x [ANS] (in feet)? The answer is a whole number.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      {"Hey, y = 5x is a power function right? What's exponent=[ANS] and then coefficient=[ANS], in that order? Both "
+       "are integers.",
+       R"(["1","5"])", "pass"},
+      // A whole number said of an answer that is none.
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 3 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x "
+       "[ANS]. The answer is a whole number.",
+       R"(["10^2 + (x-3)^2 = x^2","18.1666666667"])", "none"},
+  });
+}
+
 TEST(ProblemFamilies, AnswerFormsTheseFamiliesAdmitDecideOnlyWhereTheyKeepTheAnswer) {
   expect_rows({
       // Asked as integers where the answer is none.

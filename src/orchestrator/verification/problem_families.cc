@@ -1258,7 +1258,7 @@ after_ask: be | equal | equals | `=` | and simplify | simplified | exactly | , @
   | {,}? and show that {the}? h {cancels|drops out|divides out}
 verb: @find | what is | what's | evaluate | find out | enter | get | tell me | tell us | simplify
 slope_of: {the}? {exact}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
-  {and}? @point
+  {and|&}? @point
 point: {<point_name:variable> {`=`}?}? ( <x:coordinate> , <y:coordinate> )
 points_first: {the|both|both of the|both the|these}? {two}? points @point {,}? and @point {both}? {lie on|are on
     |determine|define|lie along|are points on} {a|one|the same|a single} {straight}? line
@@ -1289,7 +1289,7 @@ closing: {slope|m|the slope} {:|`=`} @ans {.}? | @answer_line
   | @integer_answer
   | what is {it|this slope|the slope} `?` | {write|give|enter} {only}? the number {only}? {.}?
   | {write|give|enter|state} it as a {single}? number {.}? | @note_mark @h_nonzero {.}?
-  | {your|the} answer {should|must|will} not {contain|include|involve} h {.}? | simplify and {enter|give|write} {a|the
+  | {your|the} answer {should|must|will} not {contain|include|involve} h {.}? | answer with a {single}? number {.}? | simplify and {enter|give|write} {a|the
     |your} {single}? {number|answer} {.}?
 )grammar";
 
@@ -1370,20 +1370,22 @@ tells: records | recorded | measures | measured | charges | charged | prices | p
   | burns | burns down | burned | burnt | grows | grew | fills | filled | drains | drained | cools | cooled | heats
   | heated | moves | moved | travels | travelled | traveled | runs | ran | leaks | leaked | melts | melted
 # The table.
-table: @rows | @markdown | @array | @columns | @across | `{` @rows `}` | `\{` @rows `\}`
+table: @rows | @markdown | @bare_markdown | @array | @columns | @across | `{` @rows `}` | `\{` @rows `\}`
 rows: {@header}? @row { {,|;|`\\`}? @row }+ | @pair { , @pair }* {,}? and @pair
 pair: ( <x:signed> , <y:signed> )
-header: {x|input x|input ( x )|x ( input )} {`|`|&|,}? {y|output y|output ( y )|y ( output )}
+header: {x|input x|input ( x )|x ( input )} {`|`|&|,}? {y|output y|output ( y )|y ( output )} | ( x , y ) {`=`|:}
 row: ( <x:signed> , <y:signed> ) | <x:signed> {,|and|`|`|&}? <y:signed> | x {:|=} <x:signed> {,|;}? y {:|=} <y:signed>
   | x `=` <x:signed> {gives|yields|makes} y `=` <y:signed>
   | x {:|=} <x:signed> {→|`->`|`\to`|`\rightarrow`|`\mapsto`|`=>`} y {:|=} <y:signed>
   | when x {`=`|is} <x:signed> {,}? y {`=`|is} <y:signed>
 markdown: `|` {x|x-values|input x|input ( x )|x ( input )} `|` {y|y-values|output y|output ( y )|y ( output )} `|` `|` {:}? {-}+ {:}? `|` {:}? {-}+ {:}? `|` { `|` <x:signed> `|`
   <y:signed> `|` }+
+# A markdown table written without its outer bars.
+bare_markdown: x `|` y { {:}? {-}+ {:}? {`|`}? }+ { <x:signed> `|` <y:signed> }+
 array: `\begin{array}{` {c|l|r|`|`}+ `}` {`\hline`}? {x & y `\\` {`\hline`}?}?
   <x:signed> & <y:signed> { `\\` {`\hline`}? <x:signed> & <y:signed> }+ {`\\`}? {`\hline`}? `\end{array}`
-columns: {the}? {x-values|x} {:|are|=}? <x:signed> { {,}? <x:signed> }+ {;|.|, and|and|`|`}? {the}? {y-values|y}
-  {:|are|=}? <y:signed> { {,}? <y:signed> }+
+columns: {the}? {x-values|x} {:|are|=}? <x:signed> { {,|`|`}? <x:signed> }+ {;|.|, and|and|`|`}? {the}? {y-values|y}
+  {:|are|=}? <y:signed> { {,|`|`}? <y:signed> }+
 # A table written across: a row of x-values, then a row of y-values.
 across: {`|`}? x { `|` <x:signed> }+ {`|`}? { {`|`}? { {:}? {-}+ {:}? {`|`}? }+ }? {`|`}? y { `|` <y:signed> }+ {`|`}?
 aside: @remark {.|`!`}? | @form_closing
@@ -1515,6 +1517,9 @@ more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | cl
 constexpr std::string_view kTriangleAngleRelation = R"grammar(
 triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|`...`|…}? {@aside|@setup|@angle_sum}*
   @ask
+  | {@before}* @question in triangle abc {,}? {where|if|given that|when|such that} @relations {.|`?`|;|:}? {@aside}*
+    @answers
+  | {@before}* {@question}? @answers in triangle abc {,}? {where|if|given that|when|such that} @relations {.|`?`}?
 # The angle sum, told as a fact.
 angle_sum: {@note_mark}? the {three}? angles {of a triangle|in a triangle|of any triangle|of the triangle} {sum to|add up
   to|total|add to} {180 {degrees|°}|one hundred {and}? eighty degrees} .
@@ -1622,8 +1627,8 @@ supported: {{@open}+ {report|reports|reported|note|notes|noted} that}? @tree_np 
 tree_np: {a|an|the|this|@owner} {@open}* tree
 base: {its|the tree's} {base|trunk|foot} | the {base|foot|bottom|trunk} {of the tree|of its trunk}? | the tree
 longer: {the|its|this} wire is <wire:number> @unit longer than the height of the tree
-right_triangle: {the wire , the tree and the ground|the tree , the wire and the ground|the ground , the tree and the
-  wire|they} form a right triangle
+right_triangle: {{the wire|the tree|the ground} , {the wire|the tree|the ground} {,}? and {the wire|the tree|the
+  ground}|they} form a right triangle
 # x names the wire's length.
 naming: {using|use|with|let|taking|take|if|we let|if we let|let's let|we use|we take|if we use|if you use|if we take
   |if you let|when we use|we will use|we'll use} the variable x {for|be|to represent|to denote
@@ -1679,7 +1684,7 @@ more_stopwords: falsely | wrongly | incorrectly | mistakenly | erroneously | all
   | binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary
-closing: @integer_answer | @remark {.}? | {give|write|enter|state} {x|your answer|the length|the answer|the length of the wire} in @unit {.}?
+closing: {units|unit} : @unit {.}? | @integer_answer | @remark {.}? | {give|write|enter|state} {x|your answer|the length|the answer|the length of the wire} in @unit {.}?
 )grammar";
 
 // A function written y = kx (any name: y, f(x), P, D(x); k 1 where none
@@ -1721,6 +1726,7 @@ statement: {@described|@quantity}? @function {@measures}? {,}? {is|describes|rep
   | {identify|find|give|name|state|decide|determine|write|list|what are} the {parts|exponent and {the}? coefficient}
     of the power function @function {`?`}?
   | for @function
+  | for @function , {which|that} is {also}? a power function {@of_x}? ,
   | is @function a power function `?`
   | the power function @function has
   | {a|the} power function {has the rule|is given by|is defined by|is} @function
@@ -1765,7 +1771,7 @@ unit: hour | hours | minute | minutes | second | seconds | day | days | week | w
   | dollar | dollars | cent | cents | cost | costs | speed | price
 # The exponent, then the coefficient.
 ask: { @asking | @ask_word }* {@ask_lead}? { @ask_verb | @ask_word }* {:}? {@sub}? {its|the}? exponent= @ans {,|;}?
-  {and|and then|then|, then}? {@sub}? {its|the}? coefficient= @ans {be}? {{,}? {in that order|respectively}}?
+  {and|and then|then|, then}? {@sub}? {its|the}? coefficient= @ans {be}? {{,}? {in that order|respectively|as numbers}}?
   {.|`?`}?
 ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {:|.|,}
   | {treating|writing|regarding|viewing|taking|since|as|because} {=ref <mention:variable>} {as|is} a power

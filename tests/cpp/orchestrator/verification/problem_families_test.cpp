@@ -1475,6 +1475,35 @@ TEST(ProblemFamilies, ForumQuestionsAndListsOfTheseFamilies) {
   });
 }
 
+TEST(ProblemFamilies, TheseFamiliesAskedFirstAndTabledWithoutFrames) {
+  expect_rows({
+      {"Find the angles A = [ANS], B = [ANS], C = [ANS] in triangle ABC, where angle B is twice angle A and angle C "
+       "is 20 degrees more than angle A.",
+       R"(["40","80","60"])", "pass"},
+      {"Find the three angles in triangle ABC if angle B is twice angle A and angle C is 20 degrees more than angle "
+       "A. [ANS], [ANS], [ANS]",
+       R"(["80","40","60"])", "fail"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. The ground, the wire and the tree form a right triangle. Using the variable $x$ for the "
+       "length of the wire, write the equation [ANS] and find x [ANS]. Units: feet.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      {"For y = 6x, which is a power function, give exponent=[ANS] and coefficient=[ANS] as numbers.", R"(["1","6"])",
+       "pass"},
+      {"Find the slope of the line passing through the points (a, 3a + 2) & (a + h, 3(a + h) + 2). Answer with a "
+       "number.",
+       "3", "pass"},
+      {"Find the linear equation for the x-values and y-values.\nx: 1 | 2 | 3\ny: 4 | 7 | 10", R"("y=3x+1")", "pass"},
+      {"Find the linear equation for the x-values and y-values.\n(x, y) = (1, 4), (2, 7), (3, 10)", R"("y=3x+1")",
+       "pass"},
+      {"Find the linear equation for the x-values and y-values.\nx | y\n---|---\n1 | 4\n2 | 7\n3 | 10", R"("y=3x")",
+       "fail"},
+      // The relation asked of angle B rather than angle A.
+      {"Find the angles A = [ANS], B = [ANS], C = [ANS] in triangle ABC, where angle B is twice angle A and angle C "
+       "is 20 degrees more than angle B.",
+       R"(["40","80","60"])", "none"},
+  });
+}
+
 TEST(ProblemFamilies, AnswerFormsTheseFamiliesAdmitDecideOnlyWhereTheyKeepTheAnswer) {
   expect_rows({
       // Asked as integers where the answer is none.

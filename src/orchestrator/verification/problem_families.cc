@@ -245,6 +245,7 @@ frame_lead: @frame_sheet_heading | @frame_sheet_rule | @frame_directions | @fram
   | @frame_subject_line
 frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame_polite_tail | @frame_directions
   | @frame_hint
+  | ( @frame_hint ) | @frame_tag
 frame_sheet_heading: {{from|for|in|on} {the|a|an|this|@owner}?}? @frame_sheet_item {
     {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {.|:|-|–|—|`!`|,}?
 frame_sheet_item: @frame_sheet_word {@frame_sheet_label}? {( @frame_sheet_aside )}? | @frame_part | @owner
@@ -427,6 +428,7 @@ frame_story_who: {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> | he | she | they |
   | {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> {,|and|, and} {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name>
   | {my|his|her|their|our} {friend|brother|sister|classmate|cousin|partner|tutor|dad|mum|mom} {and|, and} i
   | {my|our|his|her|their|a|an|the|this|one} {@open}+ {<who:name>}? | @owner {@open}+ {<who:name>}?
+  | {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> <surname:name>
 frame_story_aside: , {a|an|the} {@open}+ { {in|at|from|of|with} @frame_np }* ,
   | , who {studies|works|lives|teaches|is} { {in|at|on|for} @frame_np }+ ,
 frame_story_does: {@frame_story_be}? @frame_story_verb {@frame_np}? { @frame_story_prep @frame_np | @frame_story_when }*
@@ -620,6 +622,9 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | {your|the} {final}? answer {should|must|will} be a {single}? {number|real number|numerical value}
   | {show|include} {all|all of}? {your}? {work|working|workings|steps} {for full credit|to receive full credit|to get
     full credit|for full marks|to get full marks}
+  | {then|and then|finally} {state|give|write|enter|box|check|write down} {your|the} {final}? {answer|answers}
+  | {show|check|verify} that your {answer|answers|equation|solution} {is|are} correct | explain {briefly|fully|clearly}
+  | show {your|the} {equation|equations|calculation|calculations}
   | {a}? {sketch|diagram|graph|figure} {is}? not {required|needed|to scale} | {draw|sketch|make} a {diagram|sketch
     |picture|figure} {first|to help {you}?}?
 # Words before a question's verb that only ask politely or tell who asks
@@ -636,6 +641,9 @@ asking: please | kindly | {could|can|would|will} {you|u} {please|pls|plz|kindly}
   | @setter {asked|asks|told|tells|wants|wanted|needs|needed|challenged|challenges|invited|invites} @setter_whom
     {@scene_where}* to
   | {please|pls|plz}? help {{mr|mrs|ms|miss|dr|prof} {.}?}? <helped:name>
+  | {<asked:name> {<asked:name>}?|he|she|they|we|i|the class|the students|{@owner|his|her|their|my|our|the} {@open}*
+    {class|students|pupils|son|daughter|child}} {is|was|are|were|has been|have been|am|'s|'re} {asked|told|required|expected
+    |set|challenged|invited} to
   | @setter {asked|asks|wants|wanted} @setter_whom {@scene_where}* for
 setter: {{mr|mrs|ms|miss|dr|prof|sir} {.}?}? <setter:name> | {@owner|a|an|the} {@open}* {teacher|tutor|professor
   |instructor|coach|lecturer} {@scene_where}* | he | she | they
@@ -654,6 +662,7 @@ story_lead: {@owner|the|a} {@open}* {class|students|pupils|group|son|daughter|ch
     asked {:|,}
   | @setter {sent|gave|set|assigned|sends|gives|sets|assigns} {this|it|us this|me this} {home|for homework|as homework}
     {:|.}
+  | @setter {gave|sent|set|showed|gives|sends|sets|shows|has given|has set} {me|us|him|her|them|the class} this {:|.}
   | {{tutor|teacher|tutor's|teacher's|instructor's|instructor} {note|notes|memo|comment}|{note|notes} {for|from}
     {the}? {tutor|teacher|student|students}} :
   | @setter {gave|set|assigned|showed|sent|gives|sets|assigns|shows|sends|has given|has set} {me|us|him|her
@@ -754,7 +763,8 @@ remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on
   | {write|enter|put|type} {your|the}? {answer|answers|letter|letters|letter ( s )} {on the {line|lines}|in the {answer}?
     {box|boxes|blank|blanks|space|spaces}} {provided|below}?
   | show {each|every|all} {step|steps|stage|stages} | show {your|all}? {working|workings} {clearly|below|out}?
-frame_sheet_more: check your understanding | check for understanding | lab | tutoring | card | revision card | flash card | flashcard | exam-style | exam style | textbook
+frame_sheet_more: check your understanding | check for understanding | cbse | icse | ncert | gcse | igcse | aqa
+  | edexcel | ocr | wjec | sqa | jee | hsc | vce | waec | neco | kcse | a-level | o-level | lab | tutoring | card | revision card | flash card | flashcard | exam-style | exam style | textbook
   | calculations | calculation | exercise book | drill card | tutorial | tutor | seminar | recitation | problem sheet
   | past paper | paper | mock | mock exam | board exam | entrance exam | olympiad | competition | contest
   | lecture | lectures | module | tutorial sheet | lab manual | puzzle corner | puzzle | brain teaser | teaser
@@ -776,6 +786,7 @@ instruction_more: read {each|every|the}? {choice|choices|option|options|item|ite
 mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <marks:number> | {not yet answered|not
   answered|answer saved|flag question|incomplete answer|points possible} | ( <marks:integer> {min|mins|minutes
   |minute} )
+  | {marks|points|score} : <marks:integer> {.}?
 # Who is studying what, perhaps for what ("I'm learning Horner's method.",
 # "Siti is revising sums for her exam.").
 frame_scene_more: {i'm|i am|we're|we are|{@honorific}? <who:name> {<surname:name>}? is|he's|she's|he is|she is|they
@@ -833,7 +844,9 @@ vocative: {class|everyone|students|kids|children|guys|folks|team|boys and girls|
 integer_answer: {{write|give|enter|express|leave|state|type|put} {your|the|each|all}? {final}? {answer|answers|values
     |value|result|results} as {an integer|integers|a whole number|whole numbers}|{enter|give|write|type|use} {an
     integer|integers|a whole number|whole numbers} {only}?|{answers|answer} {are|is|must be|should be} {an}?
-    {integer|integers|whole numbers|a whole number}} !integer_answer {.}?
+    {integer|integers|whole numbers|a whole number}|{the|your|each} {answer|answers|length|value|values} {is|are|will
+    be} {a whole number|whole numbers|an integer|integers}|{both|all} {are|will be} {integers|whole numbers}}
+    !integer_answer {.}?
 # The subject line of a message ("Subject: Horner question", "Re: partial
 # fractions help").
 frame_subject_line: {subject|re|fwd|fw} : {{re|fwd|fw} :}? {@frame_subject_word}+ {`?`|`!`|.}?
@@ -1336,21 +1349,24 @@ slope: {@before}* @ask {@nonzero}? { @ask_word | @after_ask }* {@in_box}? {{`?`}
 before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the {difference quotient|slope formula}
   {idea|method|approach|definition|formula}? , | {given that|since|as} @h_nonzero , | @note_mark @h_nonzero {.}?
   | {for|with|if|when|assuming|provided} @h_nonzero ,
+  | {as part of|when|while|in} {deriving|finding|computing|working out} {a|the} derivative {from first principles}? ,
   | {let|assume|suppose} h be {a|any}? {nonzero|non-zero} {number|constant|real number}? .
 # A tip on how to work it out that names the slope's own steps.
 tip: {hint|tip} : {subtract the y-coordinates first|subtract the coordinates first|use the slope formula|simplify {the
   difference quotient|your answer|before dividing}|factor out h|cancel {the}? h|{the}? h cancels|{the}? h's cancel} {.}?
-ask: {@method}? { @ask_word | @asking | @verb | , @remark_more , | the value of | m , | m `=` | , @form , }* @slope_of
+ask: {@method}? { @ask_word | @asking | @verb | , @remark_more , | the value of | m , | m `=` | , @form , | algebraically
+  | carefully | by hand }* @slope_of
 # How the slope is to be written, where that is how the check compares it.
 form: in {its}? {simplest|lowest} {form|terms} | exactly | as an exact {value|number} | in exact form
 # Words after the slope asked that ask it again ("... be?", "... equals
 # what?", "... = ?", "and simplify").
 after_ask: be | equal | equals | `=` | and simplify | simplified | exactly | , @remark_more
   | {,}? {giving|leaving|writing|expressing} {your|the} answer {@form|as a {single}? number}
-  | {,}? {using|with|by} the {slope formula|difference quotient|definition of slope}
+  | {,}? {using|with|by} the {slope formula|difference quotient|definition of slope} | {,}? @form
+  | {,}? and show that {the}? h {cancels|drops out|divides out}
 verb: @find | what is | what's | evaluate | find out | enter | get | tell me | tell us | simplify
-slope_of: {the}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
-  {and}? @point
+slope_of: {the}? {exact}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
+  {and|&}? @point
 point: {<point_name:variable> {`=`}?}? ( <x:coordinate> , <y:coordinate> )
 points_first: {the|both|both of the|both the|these}? {two}? points @point {,}? and @point {both}? {lie on|are on
     |determine|define|lie along|are points on} {a|one|the same|a single} {straight}? line
@@ -1361,7 +1377,8 @@ points_first: {the|both|both of the|both the|these}? {two}? points @point {,}? a
   | a line {goes|passes} through {the|two} points {whose coordinates depend on a and h}? : @point {,}? and @point
   | {consider|take|look at} {the|a} line passing through the {two}? {given}? points @point {,}? and @point
 in_box: {in|into} the {box|space|blank|answer box} {below|provided}?
-method: use {the|any} method of your choice to | use any method to
+method: use {the|any} method of your choice to | use any method to | without {graphing|a graph|drawing a graph} {,}?
+  | algebraically | by algebra {,}?
 hint: use the slope formula {m `=`}? ( {y2|y_2} - {y1|y_1} ) / ( {x2|x_2} - {x1|x_1} ) {.|:}
 who: <who:name> | he | she | they
 nonzero: {,|;}? {where|for|with|given|given that|assuming|assuming that|if|provided|provided that}? @h_nonzero
@@ -1379,6 +1396,9 @@ closing: {slope|m|the slope} {:|`=`} @ans {.}? | @answer_line
     |find|expect|report|give|write|write down|enter|state|say|answer|submit} {`?`}+
   | @integer_answer
   | what is {it|this slope|the slope} `?` | {write|give|enter} {only}? the number {only}? {.}?
+  | {write|give|enter|state} it as a {single}? number {.}? | @note_mark @h_nonzero {.}?
+  | {your|the} answer {should|must|will} not {contain|include|involve} h {.}? | answer with a {single}? number {.}? | simplify and {enter|give|write} {a|the
+    |your} {single}? {number|answer} {.}?
 )grammar";
 
 // The line through a table's (x, y) rows, in the layouts tables are written
@@ -1431,7 +1451,7 @@ q: the | a | an | for | of | that | which | fits | fit | models | model | matche
   | observe | examine | look at | inspect | study | read | @ask_word | passes through | pass through
   | here's | here is | here are | connecting | connects | linking | links
 setting: {for|in|during} {a|an|the|her|his|their|@owner} {@open}* {project|class|lab|experiment|homework|assignment
-  |lesson} {,}?
+  |lesson} {,|.}?
 setting_words: {a|an|the|her|his|their} {science|class|school|math|lab|physics|chemistry|biology}? {project|class
   |lab|experiment|homework|assignment|lesson|report|notebook|investigation|survey|study}
 form_phrase: {,}? {in|using} {slope-intercept form|the form y = mx + {b|c}}
@@ -1458,21 +1478,24 @@ tells: records | recorded | measures | measured | charges | charged | prices | p
   | burns | burns down | burned | burnt | grows | grew | fills | filled | drains | drained | cools | cooled | heats
   | heated | moves | moved | travels | travelled | traveled | runs | ran | leaks | leaked | melts | melted
 # The table.
-table: @rows | @markdown | @array | @columns | @across
+table: @rows | @markdown | @bare_markdown | @array | @columns | @across | `{` @rows `}` | `\{` @rows `\}`
 rows: {@header}? @row { {,|;|`\\`}? @row }+ | @pair { , @pair }* {,}? and @pair
 pair: ( <x:signed> , <y:signed> )
-header: {x|input x|input ( x )|x ( input )} {`|`|&|,}? {y|output y|output ( y )|y ( output )}
+header: {x|input x|input ( x )|x ( input )} {`|`|&|,}? {y|output y|output ( y )|y ( output )} | ( x , y ) {`=`|:}
 row: ( <x:signed> , <y:signed> ) | <x:signed> {,|and|`|`|&}? <y:signed> | x {:|=} <x:signed> {,|;}? y {:|=} <y:signed>
+  | x `=` <x:signed> {gives|yields|makes} y `=` <y:signed>
   | x {:|=} <x:signed> {→|`->`|`\to`|`\rightarrow`|`\mapsto`|`=>`} y {:|=} <y:signed>
   | when x {`=`|is} <x:signed> {,}? y {`=`|is} <y:signed>
 markdown: `|` {x|x-values|input x|input ( x )|x ( input )} `|` {y|y-values|output y|output ( y )|y ( output )} `|` `|` {:}? {-}+ {:}? `|` {:}? {-}+ {:}? `|` { `|` <x:signed> `|`
   <y:signed> `|` }+
+# A markdown table written without its outer bars.
+bare_markdown: x `|` y { {:}? {-}+ {:}? {`|`}? }+ { <x:signed> `|` <y:signed> }+
 array: `\begin{array}{` {c|l|r|`|`}+ `}` {`\hline`}? {x & y `\\` {`\hline`}?}?
   <x:signed> & <y:signed> { `\\` {`\hline`}? <x:signed> & <y:signed> }+ {`\\`}? {`\hline`}? `\end{array}`
-columns: {the}? {x-values|x} {:|are|=}? <x:signed> { {,}? <x:signed> }+ {;|.|, and|and|`|`}? {the}? {y-values|y}
-  {:|are|=}? <y:signed> { {,}? <y:signed> }+
+columns: {the}? {x-values|x} {:|are|=}? <x:signed> { {,|`|`}? <x:signed> }+ {;|.|, and|and|`|`}? {the}? {y-values|y}
+  {:|are|=}? <y:signed> { {,|`|`}? <y:signed> }+
 # A table written across: a row of x-values, then a row of y-values.
-across: {`|`}? x { `|` <x:signed> }+ {`|`}? {`|` { {:}? {-}+ {:}? `|` }+}? {`|`}? y { `|` <y:signed> }+ {`|`}?
+across: {`|`}? x { `|` <x:signed> }+ {`|`}? { {`|`}? { {:}? {-}+ {:}? {`|`}? }+ }? {`|`}? y { `|` <y:signed> }+ {`|`}?
 aside: @remark {.|`!`}? | @form_closing
 form_closing: {write|give|express|state|present|enter|put} {it|your answer|the equation|your equation|the answer|the
   line} {in the form y = mx + {b|c}|in slope-intercept form {{,}? {( y = mx + b )|y = mx + b}}?|as y = mx + b} {.}?
@@ -1497,7 +1520,7 @@ more_stopwords: x-values | y-values | input | inputs | output | outputs | swap |
 // that names it, the system alone asks its solution.
 constexpr std::string_view kLinearSystemSolution = R"grammar(
 linear_system: { {and|then|and then}? @part}* @system {@for_variables}? {.|,|;|`?`}? { {and|then|and then}? @part}*
-part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside
+part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside | @scene_sentence | @method {.|`?`}?
   | @answers {that|which} {satisfy|solve} {the|this|both equations of the|both equations in the} {linear}? @system_word
     {:}?
   | what values of <variable:variable> and <variable:variable> make {both|all} {the}? equations {in|of} {this|the}
@@ -1510,7 +1533,7 @@ part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside
     {.|`?`}?
   | @ask , @remark_more {:|.}?
   | @note_mark {{you may}? use any method|any method may be used|any method is allowed} .
-ask: { @asking | @ask_word }* {solve|resolve|work through|go through} {@method}? {the|this|these|the following|following}?
+ask: { @asking | @ask_word | walk {me|us} through }* {solve|solving|resolve|work through|go through} {@method}? {the|this|these|the following|following}?
     {linear}? {@system_word {( @system_word )}?}? {@shown}? {@method}? {simultaneously}? {@for_variables}? {for me}?
     {@justify}? {with your {student|students|class|pupil|pupils}}? {@shape}?
   | solve {it|them|this}
@@ -1531,10 +1554,11 @@ ask: { @asking | @ask_word }* {solve|resolve|work through|go through} {@method}?
 # already solved for x").
 shape: {,}? {where|in which|of which} {one|one of the|the first|the second} {equation|equations} {is|has been|is
   already|has already been} {already}? solved for <solved_for:variable>
-system_word: system {of {linear}? equations}? | system of {linear}? equation | linear system {of equations}? | equations
+system_word: system of linear equations in two {variables|unknowns} | system {of {linear}? equations}? | system of {linear}? equation | linear system {of equations}? | equations
   | simultaneous equations | pair of {simultaneous|linear}? equations
 shown: shown | below | given | above | shown below | given below | that follows | as follows
 method: {by|using|with|via|through} @method_name | {by graphing|graphically} {or algebraically}? | algebraically
+  | by {adding|subtracting} {the|the two|both}? equations | simultaneously
   | by any method | {using|with|by} matrices {( @method_name )}?
 method_name: {gaussian|gauss|gauss-jordan|gauss jordan}? elimination | substitution | {the}? {elimination|substitution
   |addition} method | graphing | gaussian elimination with back-substitution | the method of {elimination|substitution}
@@ -1563,8 +1587,8 @@ array: `\begin{` {array|cases} `}` { `{` {c|l|r|`|`}* `}` }? <equation:equation>
   {`\\`}? `\end{` {array|cases} `}`
 listed: {@numbered}? <equation:equation> {@numbered}? { {,|;|and|, and}? {@numbered}? <equation:equation>
   {@numbered}? }+
-# Equations numbered as people number them: "(1)", "(2)".
-numbered: {`...`|…}? ( {1|2|3|4|5|i|ii|iii|iv|v} )
+# Equations numbered as people number them: "(1)", "2.", "Equation 2:".
+numbered: {`...`|…}? ( {1|2|3|4|5|i|ii|iii|iv|v} ) | <item_number:integer> {.|)} | equation {1|2|3|4|5} :
 # The variables asked: their blanks, or their names; or the pair (x, y).
 answers: {@answers_lead}? @answer { {,|;|and|, and}? @answer }*
   | {@asking}? {find|solve for|give|determine|what are|state|enter|work out|calculate|compute|report|list}
@@ -1599,7 +1623,14 @@ more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | cl
 // or the scene ("Lucy, a pupil in Bristol, is cutting out a paper
 // triangle.").
 constexpr std::string_view kTriangleAngleRelation = R"grammar(
-triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|`...`|…}? {@aside|@setup}* @ask
+triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|`...`|…}? {@aside|@setup|@angle_sum}*
+  @ask
+  | {@before}* @question in triangle abc {,}? {where|if|given that|when|such that} @relations {.|`?`|;|:}? {@aside}*
+    @answers
+  | {@before}* {@question}? @answers in triangle abc {,}? {where|if|given that|when|such that} @relations {.|`?`}?
+# The angle sum, told as a fact.
+angle_sum: {@note_mark}? the {three}? angles {of a triangle|in a triangle|of any triangle|of the triangle} {sum to|add up
+  to|total|add to} {180 {degrees|°}|one hundred {and}? eighty degrees} .
 before: @setup | @scene_sentence | consider {triangle abc|the triangle abc|a triangle abc} . | @question {`?`|.|:}
   | @note_mark the {three}? angles {of a triangle|in a triangle|of any triangle} {sum to|add up to|total} {180
     {degrees|°}|one hundred {and}? eighty degrees} .
@@ -1657,12 +1688,12 @@ ask_c: {@sub}? @each_verb {angle|∠|m∠} c {.|`?`|:}? @slot {.}?
 each_verb: {find|calculate|work out|determine|give|state|write down|what is} {the size of|the measure of|the value of}?
 slot: @ans {°|º|degrees|degree|`^\circ`|`^{\circ}`}?
 answers_lead: {answer|answers} {:}? | {required|find|a|answer} :
-  | {give|write|enter|state} {your|the} {answers|answer|angles} {in degrees}? :
+  | {give|write|enter|state} {your|the} {answers|answer|angles} {in degrees}? : | @ans_lead
 la: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? a {:|=}?
 lb: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? b {:|=}?
 lc: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? c {:|=}?
 aside: @remark {.|`!`}?
-closing: @remark {.}?
+closing: @remark {.}? | check that {they|the angles|your angles|your answers|the three angles} {add up to|sum to|total} 180 {°|degrees} {.}?
 more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary | exterior | interior | supplement | supplementary | complement | complementary | radians | radian
@@ -1685,10 +1716,12 @@ tree: {@asked_first}? {@before}* @situation @naming_and_task
 before: @story | @scene_sentence | @note_mark @right_triangle .
 asked_first: how long is the wire `?` | {identify|find|give|determine} the equation and {the wire length|the length of
   the wire|x|the value of x} . | {model|solve} {it|this}? {with|using} the pythagorean theorem {.|:}
-story: {<owner:name> 's|a|an|the|his|her|their|my|our} {@open}+ {planted|plants|staked|stakes|bought|grows|grew|has
-  |owns} {a|an|the} {@open}* tree {last {spring|summer|fall|autumn|winter|year}|this {spring|summer|fall|autumn
-  |winter|year}|recently}? {.|:}
-situation: {@where_it_is}? {@observer}? {a right triangle is formed when}? @supported {.|;|, and|and|,}? @longer {.|;}?
+story: {@story_time ,}? {{<owner:name> 's|a|an|the|his|her|their|my|our} {@open}+|<owner:name>|he|she|they|we|i}
+  {planted|plants|staked|stakes|bought|grows|grew|has|owns} {a|an|the} {@open}* tree {@scene_where}* {@story_time}?
+  {.|:}
+story_time: {last|this} {spring|summer|fall|autumn|winter|year} | recently
+situation: {@where_it_is}? {@observer}? {a right triangle is formed when}? @supported {{;|,} @right_triangle}? {.|;|,
+    and|and|,}? @longer {.|;}?
     {@right_triangle {.}?}?
   | {@where_it_is}? {@observer}? @supported {.|;} {because|since} @longer , @right_triangle {.}?
 # Where the tree stands, and who looks at it.
@@ -1702,8 +1735,8 @@ supported: {{@open}+ {report|reports|reported|note|notes|noted} that}? @tree_np 
 tree_np: {a|an|the|this|@owner} {@open}* tree
 base: {its|the tree's} {base|trunk|foot} | the {base|foot|bottom|trunk} {of the tree|of its trunk}? | the tree
 longer: {the|its|this} wire is <wire:number> @unit longer than the height of the tree
-right_triangle: {the wire , the tree and the ground|the tree , the wire and the ground|the ground , the tree and the
-  wire|they} form a right triangle
+right_triangle: {{the wire|the tree|the ground} , {the wire|the tree|the ground} {,}? and {the wire|the tree|the
+  ground}|they} form a right triangle
 # x names the wire's length.
 naming: {using|use|with|let|taking|take|if|we let|if we let|let's let|we use|we take|if we use|if you use|if we take
   |if you let|when we use|we will use|we'll use} the variable x {for|be|to represent|to denote
@@ -1746,8 +1779,8 @@ x_task: {find|solve for|solve it for|solve the equation for|compute|calculate|de
 slot: {:|=}? @ans {.|;|,}?
 slot_after: {.|`?`|,}? {:|=}? @ans {.|;|,|`?`}?
 # x's blank, perhaps with the unit of the distances after it.
-x_slot: {:|=}? @ans {{in|, in}? @unit}? {.|;|,}?
-x_slot_after: {.|`?`|,}? {:|=}? @ans {{in|, in}? @unit}? {.|;|,|`?`}?
+x_slot: {:|=}? @ans {{in|, in|( in}? @unit {)}?}? {.|;|,}?
+x_slot_after: {.|`?`|,}? {:|=}? @ans {{in|, in|( in}? @unit {)}?}? {.|;|,|`?`}?
 lines: {{a|ans|answer|answers} :}? @ans {,|;|and|, and}? @ans {@unit}? {.}? | @labelled_lines
 labelled_lines: {@sub}? {the}? equation {:|=}? @ans {.|,|;}? {@sub}? @x_label {:|=}? @ans {@unit}? {.}?
 x_label: x | the value of x | value of x | {the}? length of the wire {, x}? | {the}? wire length {x}? | {the}? wire's
@@ -1759,7 +1792,7 @@ more_stopwords: falsely | wrongly | incorrectly | mistakenly | erroneously | all
   | binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary
-closing: @remark {.}? | {give|write|enter|state} {x|your answer|the length|the answer|the length of the wire} in @unit {.}?
+closing: {units|unit} : @unit {.}? | @integer_answer | @remark {.}? | {give|write|enter|state} {x|your answer|the length|the answer|the length of the wire} in @unit {.}?
 )grammar";
 
 // A function written y = kx (any name: y, f(x), P, D(x); k 1 where none
@@ -1784,8 +1817,8 @@ power: {@before}* @stated {@between}* @ask {@aside}*
 before: @scene_sentence | @setting , | {recall that|@note_mark} a power function {has the form|is of the form|is a
   function of the form|can be written} {as}? @form .
 stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|note that|it is known that|we are told
-  that|you are told that|suppose|suppose that|assume that}? @statement {.|;|,|:|→|`->`}? {then|and|and then|, then|so
-  |and so}?
+  that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us} that}?
+  @statement {{,}? {right|correct} `?`}? {.|;|,|:|→|`->`}? {then|and|and then|, then|so|and so}?
 between: @restate {.|;|,|:}? | @write_form {and|, then|then|and then|.}? | @aside
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
   {an example of}? a power function {@of_x}?
@@ -1797,10 +1830,11 @@ statement: {@described|@quantity}? @function {@measures}? {,}? {is|describes|rep
   | {since|because|as|given that|knowing that|if} @function is {also}? a power function {@of_x}? ,
   | {consider|take|look at} @function , {which|that} is {also}? a power function {@of_x}?
   | {for|consider|given} the power function @function {@form_note}? | {the graph of}? {the}? power function
-    @function {@true_note}?
+    @function {@true_note}? {@form_note}?
   | {identify|find|give|name|state|decide|determine|write|list|what are} the {parts|exponent and {the}? coefficient}
     of the power function @function {`?`}?
   | for @function
+  | for @function , {which|that} is {also}? a power function {@of_x}? ,
   | is @function a power function `?`
   | the power function @function has
   | {a|the} power function {has the rule|is given by|is defined by|is} @function
@@ -1826,7 +1860,8 @@ described: the graph of | the function | the equation | the curve | the line | t
 function: @name = {<coefficient:signed>|!plus_one} x
 name: {=object <function_name:variable>} {( x )}?
 who: <who:name> | he | she | they | we | i
-form_note: {,}? {of|in} the form @form | {,}? written as @form
+form_note: {,}? {of|in} the form @form | {,}? written as @form | {,}? {which|that|and}? can be written {as|in the
+  form} @form
 form: {y =|f(x) =}? {k|a|c}x^{p|a|n|b|r|k|`{p}`|`{a}`|`{n}`}
 true_note: {,}? {which}? is a {straight}? line through the origin
 of_x: of {the}? {@told}* x
@@ -1844,7 +1879,8 @@ unit: hour | hours | minute | minutes | second | seconds | day | days | week | w
   | dollar | dollars | cent | cents | cost | costs | speed | price
 # The exponent, then the coefficient.
 ask: { @asking | @ask_word }* {@ask_lead}? { @ask_verb | @ask_word }* {:}? {@sub}? {its|the}? exponent= @ans {,|;}?
-  {and}? {@sub}? {its|the}? coefficient= @ans {be}? {.|`?`}?
+  {and|and then|then|, then}? {@sub}? {its|the}? coefficient= @ans {be}? {{,}? {in that order|respectively|as numbers}}?
+  {.|`?`}?
 ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {:|.|,}
   | {treating|writing|regarding|viewing|taking|since|as|because} {=ref <mention:variable>} {as|is} a power
     function {@of_x}? ,
@@ -1854,7 +1890,8 @@ ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {
   | {tell me|tell us|give me} {,}? for the power function @function ,
 ask_verb: @find | enter | what are | what is | list | by giving | by writing | by stating | give its | then give | then enter | with
   | has | it has | fill in | complete | name | tell me | tell us | i need | we need | give me
-aside: @remark {.|`!`}?
+aside: @remark {.|`!`}? | {(}? {@note_mark|hint :|recall :} a power function {has the form|is of the form|is a
+  function of the form|can be written} {as}? @form {.}? {)}?
 write_form: write it {in|as} {the form}? @form
 more_stopwords: inverse | inverses | inverted | invert | reciprocal | reciprocals | derivative | derivatives | integral
   | integrals | antiderivative | stretched | stretches | stretching | compressed | compress | compresses

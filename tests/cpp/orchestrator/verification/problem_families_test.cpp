@@ -1658,6 +1658,138 @@ TEST(ProblemFamilies, QuestionsOfTheseFamiliesInMoreOfTheirClauses) {
   });
 }
 
+TEST(ProblemFamilies, WhoIsAskedAndWhereTheseProblemsComeFrom) {
+  expect_rows({
+      {"In her calculus lesson in Nairobi, Wanjiru was asked to find the exact slope of the line passing through the "
+       "points (a, 6a + 5) and (a + h, 6(a + h) + 5) in simplest form. What answer should she give?",
+       "6", "pass"},
+      {"Our teacher gave us this: find the slope of the line passing through the points (a, 2a - 3) and (a + h, 2(a + "
+       "h) - 3). Then state your answer.",
+       "3", "fail"},
+      {"Jamal recorded the x-values and y-values (1, 4), (2, 7), (3, 10) in a science lab. Find the linear equation.",
+       R"("y=3x+1")", "pass"},
+      {"Determine the linear equation for the following x-values and y-values:\n\nx | 1 | 2 | 3\n--|---|---|---\ny | 4 | "
+       "7 | 10",
+       R"("y=3x+1")", "pass"},
+      {"Li Wei is practising the elimination method. Solve the system of equations 2x + y = 7 and x - y = 2 by adding "
+       "the equations.",
+       R"("x=3, y=1")", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. The angles of a "
+       "triangle add up to 180\u00b0. Find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["40","80","60"])", "pass"},
+      {"Last spring, Omar planted a cherry tree in his yard. The tree is supported by a wire anchored in the ground 8 "
+       "feet from its base; the wire, the tree and the ground form a right triangle. The wire is 2 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find "
+       "x [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      {"Ali says that y = 7x is a power function. Give exponent=[ANS] and coefficient=[ANS].", R"(["1","7"])", "pass"},
+      {"The power function y = 7x can be written as y = kx^p. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["7","1"])", "fail"},
+      // A claim about the answer before the question.
+      {"A student claims it is 3. Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + "
+       "h) + 2).",
+       "3", "none"},
+  });
+}
+
+TEST(ProblemFamilies, ExamPaperMarksTagsAndHintsAroundTheseProblems) {
+  expect_rows({
+      {"Q.12 Without graphing, find the slope of the line passing through the points (a, 5a + 2) and (a + h, 5(a + h) "
+       "+ 2). Note that h \u2260 0. [CBSE 2019]",
+       "5", "pass"},
+      {"Marks: 2\nAlgebraically find the slope of the line passing through the points (a, 5a + 2) and (a + h, 5(a + "
+       "h) + 2).",
+       "4", "fail"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles of the "
+       "triangle.\nAns: A = [ANS], B = [ANS], C = [ANS]",
+       R"(["40","80","60"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x "
+       "[ANS]. Show that your equation is correct.\n(Hint: use Pythagoras' theorem.)",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      {"The function y = 9x is a power function. Give exponent=[ANS] and coefficient=[ANS]. Explain briefly.\n(Hint: "
+       "a power function has the form y = kx^p.)",
+       R"(["1","9"])", "pass"},
+      // Rounding asked of the wire's length.
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x "
+       "[ANS]. Round if needed.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "none"},
+  });
+}
+
+TEST(ProblemFamilies, ANumberedListOfEquationsIsReadAsItsEquations) {
+  // "2." numbers the second equation; it is no coefficient of its x.
+  expect_rows({
+      {"Solve the system of equations:\n1. 2x + y = 7\n2. x - y = 2", R"("x=3, y=1")", "pass"},
+      {"Solve the system of equations:\n1. 2x + y = 7\n2. x - y = 2", R"("x=2.25, y=2.5")", "fail"},
+      // A coefficient with a point is no item's number.
+      {"Solve the system of equations:\n1.5x + 2y = 9\nx - 2y = -4", R"("x=2, y=3")", "pass"},
+  });
+}
+
+TEST(ProblemFamilies, ForumQuestionsAndListsOfTheseFamilies) {
+  expect_rows({
+      {"Hey, how do I find the slope of the line passing through the points (a, 7a + 1) and (a + h, 7(a + h) + 1), "
+       "and show that h cancels? Your answer should not contain h.",
+       "7", "pass"},
+      {"Determine algebraically the slope of the line passing through the points (a, 7a + 1) and (a + h, 7(a + h) + "
+       "1). Simplify and enter a number.",
+       "1", "fail"},
+      {"Could someone please walk me through solving the system of equations 3x + y = 10, x - y = 2 simultaneously?",
+       R"("x=3, y=1")", "pass"},
+      {"Solve the system of equations {3x + y = 10, x - y = 2}.", R"("x=1, y=3")", "fail"},
+      {"Find the linear equation for the x-values and y-values {(1, 4), (2, 7), (3, 10)}.", R"("y=3x+1")", "pass"},
+      {"Find the linear equation for the x-values and y-values: x = 1 gives y = 4, x = 2 gives y = 7, x = 3 gives y "
+       "= 10.",
+       R"("y=3x+1")", "pass"},
+      {"Help! In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. I need to find A "
+       "= [ANS], B = [ANS] and C = [ANS]. Show your equation. Check that they add up to 180\u00b0.",
+       R"(["40","80","60"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, what equation can you write [ANS]? "
+       "What is x [ANS] (in feet)? The answer is a whole number.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      {"Hey, y = 5x is a power function right? What's exponent=[ANS] and then coefficient=[ANS], in that order? Both "
+       "are integers.",
+       R"(["1","5"])", "pass"},
+      // A whole number said of an answer that is none.
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 3 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x "
+       "[ANS]. The answer is a whole number.",
+       R"(["10^2 + (x-3)^2 = x^2","18.1666666667"])", "none"},
+  });
+}
+
+TEST(ProblemFamilies, TheseFamiliesAskedFirstAndTabledWithoutFrames) {
+  expect_rows({
+      {"Find the angles A = [ANS], B = [ANS], C = [ANS] in triangle ABC, where angle B is twice angle A and angle C "
+       "is 20 degrees more than angle A.",
+       R"(["40","80","60"])", "pass"},
+      {"Find the three angles in triangle ABC if angle B is twice angle A and angle C is 20 degrees more than angle "
+       "A. [ANS], [ANS], [ANS]",
+       R"(["80","40","60"])", "fail"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. The ground, the wire and the tree form a right triangle. Using the variable $x$ for the "
+       "length of the wire, write the equation [ANS] and find x [ANS]. Units: feet.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      {"For y = 6x, which is a power function, give exponent=[ANS] and coefficient=[ANS] as numbers.", R"(["1","6"])",
+       "pass"},
+      {"Find the slope of the line passing through the points (a, 3a + 2) & (a + h, 3(a + h) + 2). Answer with a "
+       "number.",
+       "3", "pass"},
+      {"Find the linear equation for the x-values and y-values.\nx: 1 | 2 | 3\ny: 4 | 7 | 10", R"("y=3x+1")", "pass"},
+      {"Find the linear equation for the x-values and y-values.\n(x, y) = (1, 4), (2, 7), (3, 10)", R"("y=3x+1")",
+       "pass"},
+      {"Find the linear equation for the x-values and y-values.\nx | y\n---|---\n1 | 4\n2 | 7\n3 | 10", R"("y=3x")",
+       "fail"},
+      // The relation asked of angle B rather than angle A.
+      {"Find the angles A = [ANS], B = [ANS], C = [ANS] in triangle ABC, where angle B is twice angle A and angle C "
+       "is 20 degrees more than angle B.",
+       R"(["40","80","60"])", "none"},
+  });
+}
+
 TEST(ProblemFamilies, AnswerFormsTheseFamiliesAdmitDecideOnlyWhereTheyKeepTheAnswer) {
   expect_rows({
       // Asked as integers where the answer is none.

@@ -581,6 +581,7 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | show each step | show {every|each} step {clearly}?
   | state your {final}? {answer|answers} | {calculator|calculators} {are}? not {allowed|permitted} | non-calculator
   | simplify {your|the} {answer|answers|result} as {much|far} as possible
+  | {enter|give|write} {an|the|your}? exact {answer|answers|value|values}
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
 # "Mrs. Singh asked her students to"); a family puts `asking` before its
@@ -729,6 +730,8 @@ instruction_more: read {each|every|the}? {choice|choices|option|options|item|ite
 mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <marks:number> | {not yet answered|not
   answered|answer saved|flag question|incomplete answer|points possible} | ( <marks:integer> {min|mins|minutes
   |minute} )
+  | {item|question|problem|exercise} <label_number:integer> of <label_number:integer> | {marks|points|score} :
+    <marks:integer> | ( total {:}? <marks:integer> {marks|points} )
 # Who is studying what, perhaps for what ("I'm learning Horner's method.",
 # "Siti is revising sums for her exam.").
 frame_scene_more: {i'm|i am|we're|we are|{@honorific}? <who:name> {<surname:name>}? is|he's|she's|he is|she is|they

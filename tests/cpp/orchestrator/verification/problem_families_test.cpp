@@ -1458,5 +1458,24 @@ TEST(ProblemFamilies, StructuralFormsDecideInMoreWordsOfTheirOwn) {
   });
 }
 
+TEST(ProblemFamilies, QuizPositionsMarksAndExactAnswersFrameAProblem) {
+  // "Item 4 of 10" and "Marks: 4" above a problem, "(Total: 3 marks)" and
+  // "Enter an exact answer." after it.
+  expect_rows({
+      {"Item 4 of 10\nUse Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the steps: [ANS] "
+       "[ANS] [ANS]",
+       R"(["2","7","13"])", "pass"},
+      {"Marks: 4\nA 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. How "
+       "many grams of each solution are used? [ANS], [ANS]",
+       R"(["10","20"])", "fail"},
+      {"In a contest, the first prize is $100 and each additional prize triples the previous prize. Write a function "
+       "for the nth prize. [ANS]\n(Total: 3 marks)",
+       "\"100*3**(n-1)\"", "pass"},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS] Enter an exact answer.",
+       R"(["-3","3","4"])", "pass"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

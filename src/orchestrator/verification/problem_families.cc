@@ -420,6 +420,7 @@ frame_story_does: {@frame_story_be}? @frame_story_verb {@frame_np}? { @frame_sto
     |review|go over} @frame_np { @frame_story_prep @frame_np }* {@frame_story_when}?
   | {would|will} be {most|very|so|really|ever so}? grateful {for {the|an|your|any|some} {answer|help|solution}
     {to this|with this|to this one|with this one}?}?
+  | {is|was|'s} {a|an} {@open}+ { {in|at|from|of} @frame_np }*
 # A noun phrase of a story: open words after a determiner, names, or a few
 # words that need none.
 frame_np: {the|a|an|this|that|these|those|@owner|some|one|today's} {@open}+ | <who:name> {<who:name>}*
@@ -1825,7 +1826,7 @@ closing: @remark {.}?
 // a question may use (`q`); the words naming the event and the reward are
 // nouns, never a clause's or a preposition's.
 constexpr std::string_view kTriplingSequence = R"grammar(
-tripling: {@prize_title {@lead}*}? {@scene {.|`!`}}? @statement {.|;|,|:}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
+tripling: {@prize_title {@lead}*}? {@scene {.|`!`|:}}? @statement {.|;|,|:}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
   | {@prize_title}? @ask_first {in|at|of|for|during} {a|an|the|this|@owner} @words {,}? {where|in which} @statement
     {.}? @after_ask
   | {@prize_title}? @ask_first {,}? {if|where|when|given that} @statement {.}? @after_ask
@@ -1926,10 +1927,11 @@ closed: {@context}? {@method {,}?}? @asked {@answer}?
 # Who asks, and where ("In her calculus class at a college in Boston, Ms.
 # Park asks for ...", "A student in Dublin is told to find ...").
 scene: {{in|at|for|during} {@owner|a|an|the|his|her|their|my|our} {@open}+ ,}? {@honorific}? {<who:name>
-  {@apposition}?|{a|an|the} {@open}+}
+  {@apposition}?|{a|an|the|@owner} {@open}+}
 closed_scene_verb: {asks|asked|tells|told} {you|us|the class|{his|her|their} {students|class|pupils}}? {for|to}?
   | {is|was|has been|gets|got} {asked|told|required|set} to | {must|should|needs to|has to|had to|wants to|wanted to
   |is trying to|tries to|tried to|is going to|will} | {sets|set|gives|gave} {you|us|the class}?
+  | {needs|wants|needed|wanted|would like|is looking for}
 # The question: the words a question of a closed form uses (`cw`) around
 # the sum and the words "closed form", in either order, perhaps in two
 # sentences; the other sentences of the question use those words alone
@@ -2047,6 +2049,7 @@ letters_title: equivalent {fractions|expressions|rational expressions|forms} {.|
 context: for {his|her|their|a|an|the|@owner} {@open}+ , {<who:name>|he|she|they|you|we} {must|needs to|has to|is
   asked to|should}
   | {@owner|a|an|the|his|her|their} {@open}+ {asks|asked|wants to know|wonders}
+  | {@honorific}? <who:name> {@apposition}? {asks|asked|wants to know|wonders|wondered|needs to know}
 question: {@q_start {@q}*}? {expression|expressions} {@q}* equivalent to <target:fraction> @after_target
   | {@q_start {@q}*}? equivalent to the {given|rational|algebraic|following}? expression <target:fraction> @after_target
   | {@q_start {@q}*}? equivalent {expressions|expression|options|choices|forms} {of|to|for} the {given|rational
@@ -2114,10 +2117,10 @@ p_end: . | : | ; | {`?`}+ | {`!`}+ | ,
 # Who sets or works the problem ("A tutor in Melbourne sets ...", "Neha, a
 # first-year student, must write ...").
 p_scene: {{in|for|at|during} {@owner|a|an|the|his|her|their|my|our} {@open}+ ,}? {@honorific}? {<who:name>
-  {@apposition}?|{a|an|the} {@open}+}
+  {@apposition}?|{a|an|the|@owner} {@open}+}
 p_scene_verb: {is|was|has been|gets|got} {asked|told|required|set} to | {must|should|needs to|has to|had to|wants to
   |wanted to|is trying to|tries to|tried to|is going to|will} | {sets|set|gives|gave|asks|asked} {you|us|the class}?
-  {to}? | {needs|wants|needed|wanted|would like|is looking for|was looking for|is after}
+  {to|for}? | {needs|wants|needed|wanted|would like|is looking for|was looking for|is after}
 pw: @pw_start | @ask_aux | has | had
 pw_start: @ask_start | partial | fraction | fractions | decomposition | decompositions | decompose | resolve | split
   | break | express | expressed | write | rewrite | written | into | in | as | of | rational | expression | function
@@ -2230,7 +2233,7 @@ hw_start: @ask_start | use | using | apply | applying | carry out | carrying out
   | textbook | exercise | practice | question | problem | card {<label_letter:variable>}? | complete | table
   | consider | polynomial | polynomials | value | values | used | applied
   | method | scheme | rule | @frame_sheet | for me | for us | on | demonstrate | illustrate | employ | employed
-  | employing | follow | following | via | evaluation | evaluations
+  | employing | follow | following | via | evaluation | evaluations | steps | step | intermediate values
 h_between: @remark {.|`!`}? | @courtesy | @mark
 horner_title: horner {'s}? {method|rule|scheme|algorithm}? {evaluation|practice|question|exercise|problem} {.|:}?
 # Who works it ("Wei Jie uses Horner's method:", "Aiden checks his answer
@@ -2246,6 +2249,8 @@ context: {{for|in|at|during} {his|her|their|a|an|the|@owner} {@open}+ ,}? @h_who
     @horner_name {:|.|,}
   | @setter {wants|wanted|asks|asked|tells|told|needs|needed|expects|expected} {us|me|him|her|them|you|the class}
     to {use|apply} @horner_name {:|.|,}
+  | @setter {showed|shows|taught|teaches|explained|explains|introduced} {us|me|him|her|them|the class} @horner_name
+    {today|in class|this week|last lesson}? {:|.|,}
 h_who: {@honorific}? <who:name> {<surname:name>}? {@apposition}? | he | she | they | you | we | i
 statement: {@method {:|.|,}?}? @evaluated
   | @method_to {the polynomial}? {,}? {where}? f(x)= @poly is {given|the polynomial} {,}? at @point

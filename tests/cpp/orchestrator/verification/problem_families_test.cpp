@@ -1477,5 +1477,33 @@ TEST(ProblemFamilies, QuizPositionsMarksAndExactAnswersFrameAProblem) {
   });
 }
 
+TEST(ProblemFamilies, StructuralFormsDecideInStoriesOfWhoAsksAndWhoWorks) {
+  // Who someone is ("Maria is a lab assistant."), what a teacher showed or
+  // asked, who needs or wants to know the answer, and a scene before a
+  // colon.
+  expect_rows({
+      {"My teacher showed us Horner's method today. f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). What are the "
+       "steps? [ANS] [ANS] [ANS]",
+       R"(["2","7","13"])", "pass"},
+      {"I would be grateful if you could show the steps of Horner's method. f(x)=2x^2+3x-1 is evaluated at "
+       "f({\\color{blue}2}). [ANS] [ANS] [ANS]",
+       R"(["2","7","14"])", "fail"},
+      {"Maria is a lab assistant. In the lab, a 10% salt solution is mixed with a 40% salt solution to make 30 grams "
+       "of a 20% salt solution. How many grams of each solution does she use? [ANS], [ANS]",
+       R"(["20","10"])", "pass"},
+      {"My little brother's school holds a raffle: the first prize is $100 and each additional prize triples the "
+       "previous prize. Write a function for the nth prize. [ANS]",
+       "\"100*3**(n-1)\"", "pass"},
+      {"Jamal, a student in Leeds, needs a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$. [ANS]",
+       "\"5*(n+1)/2\"", "pass"},
+      {"Jamal, a student in Leeds, wants to know which choices are equivalent to the expression \\frac{2x+2}{x+1}. A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS]",
+       R"("AB")", "fail"},
+      {"My teacher asked us for the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3","3","4"])", "pass"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

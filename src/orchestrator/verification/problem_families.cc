@@ -2254,6 +2254,7 @@ context: {{for|in|at|during} {his|her|their|a|an|the|@owner} {@open}+ ,}? @h_who
 h_who: {@honorific}? <who:name> {<surname:name>}? {@apposition}? | he | she | they | you | we | i
 statement: {@method {:|.|,}?}? @evaluated
   | @method_to {the polynomial}? {,}? {where}? f(x)= @poly is {given|the polynomial} {,}? at @point
+  | @h_eval_point {,}? {when|where|if|given that|for which} f(x)= @poly is {given|the polynomial|the given polynomial}
   | @method_to @point {,}? {when|where|if|given that|for which}? f(x)= @poly is {given|the polynomial}
   | evaluate @point {using|with|by} @horner_name {,}? {where|when}? f(x)= @poly is {given|the polynomial}
   | evaluate {the polynomial}? {,}? where f(x)= @poly is the polynomial {,}? and @the_point is @point
@@ -2274,6 +2275,11 @@ evaluated: {{the}? @poly_word}? f(x)= @poly is {to be|being}? {evaluated|compute
   |by} @horner_name}? at {the point|the value}? @point {{by|using|with} @horner_name}?
   | {{the}? @poly_word}? f(x)= @poly is the polynomial {,}? and @the_point is @point
   | {{the}? @poly_word}? f(x)= @poly is given {;|,|.}? {evaluate it|it is evaluated|it is to be evaluated} at @point
+  | {{the}? @poly_word}? f(x)= @poly is {given|the polynomial} {;|,|.} @h_eval_point
+# The point asked in a request of its own ("Use Horner's method to find
+# f(2)", "Evaluate f(2) using Horner's method").
+h_eval_point: {@hw_start {@hw}*}? {@horner_name {@hw}*}? {evaluate|compute|find|calculate|determine|work out}
+  @point {@h_by}?
 poly_word: polynomial | function | quadratic | cubic | quartic | quintic | linear function | linear polynomial
   | quadratic polynomial | cubic polynomial | quartic polynomial | quintic polynomial | quadratic function
   | cubic function | quartic function | quintic function | polynomial function
@@ -2301,6 +2307,7 @@ sq_start: fill | in | write | give | list | enter | show | record | state | find
   | computes | computed | calculates | calculated | records | recorded | lists | listed | should | would | will
   | one by one | one at a time | from the first | from first to last | starting from the leading coefficient
   | as an expression | as a sum | copy | copies | sequence | running | type | key in | input
+  | from the leading coefficient {down|onwards|on}?
   | {starting|beginning} {with|from} the leading coefficient | {(}? one per {box|blank|line|space} {)}?
 numbered: step <step_number:integer> {:|`=`|)|.} @ans {,|;}? | {=b_index b_ {0|1|2|3|4|5|6|7|8|9|10|11|12|`{` {0|1|2|3|4|5
   |6|7|8|9|10|11|12} `}`}} {`=`|:} @ans {,|;}?

@@ -1442,6 +1442,11 @@ TEST(ProblemFamilies, StructuralFormsDecideInMoreWordsOfTheirOwn) {
       {"Identify the equivalent expressions to the expression \\frac{3x-6}{3}. A. \\frac{x-2}{1} B. \\frac{3x-6}{1} "
        "C. \\frac{6x-12}{6} D. \\frac{x-6}{1} Letters: [ANS]",
        R"("AB")", "fail"},
+      {"f(x)=2x^2+3x-1 is given. Use Horner's method to find f({\\color{blue}2}). Give the steps, from the leading "
+       "coefficient down: [ANS] [ANS] [ANS]",
+       R"(["2","7","13"])", "pass"},
+      {"Horner's method: compute f({\\color{blue}2}) where f(x)=2x^2+3x-1 is the polynomial. [ANS] [ANS] [ANS]",
+       R"(["2","7","12"])", "fail"},
       {"Perform the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, where f, g, h are constants. [ANS], [ANS], [ANS]",
        R"(["-3","3","4"])", "pass"},

@@ -713,7 +713,7 @@ frame_sheet_more: lab | tutoring | card | revision card | flash card | flashcard
   | calculations | calculation | exercise book | drill card | tutorial | tutor | seminar | recitation | problem sheet
   | past paper | paper | mock | mock exam | board exam | entrance exam | olympiad | competition | contest
   | lecture | lectures | module | tutorial sheet | lab manual | puzzle corner | puzzle | brain teaser | teaser
-  | riddle | step
+  | riddle
 topic_more: chemistry calculations | sequences and functions | geometric patterns | geometric sequence | summation
   notation | summations | equivalent forms | equivalent fractions | numerical methods | numerical analysis | integration
   | riemann sums | riemann sum | riemann-sum | series and sequences | nested multiplication | synthetic substitution
@@ -1730,6 +1730,7 @@ mixture: {@setting}? @statement {.|;|,}? {@aside}* @question {@aside}* @answers
   | {@setting}? {@q_start {@q}*}? @each {@q}* {,}? {given that|where} @statement {.}? {@aside}* @answers
   | {@setting}? {if|when} @statement , @question {@aside}* @answers
 statement: @mixing_passive {,}? @makes | @mixing_agent {,}? @gets
+  | @mixing {,}? and @target_amount {is|are|was|were} {obtained|made|produced|formed}
   | @having {.|;|,} {they|the two|these|the two solutions|both|both solutions|the solutions|these solutions|these two
     solutions} {are|were} mixed {together}? {,}? @makes
   | {when|once} @mixing_passive , {the {result|mixture} is @target_amount|@target_amount {is|are} {obtained|made
@@ -1804,6 +1805,8 @@ labelled: {{grams|mass|amount|weight} of}? {the}? <label:number> @percent {@solu
 grams_line: {grams|mass|amount|weight} {in grams}? of {the}? <label:number> @percent {@solute}? {solution}? {( {in}?
   grams )}? : @amount
 aside: @remark {.|`!`}? | @courtesy | @mark
+  | {enter|give|write|list} {your|the} {answers|amounts} in the {same}? order {as the solutions {are listed|are given
+    |appear|are named|were named}|given|listed|named} {.|:}?
 more_stopwords: kilograms | kilogram | kg | milligrams | milligram | mg | ounces | ounce | oz | pounds | pound | lb
   | lbs | liters | liter | litres | litre | milliliters | milliliter | millilitres | millilitre | ml | gallons
   | gallon | quarts | quart | pints | pint | cups | cup | tons | ton | tonnes | tonne | volume | weight | mass
@@ -2232,8 +2235,9 @@ hw_start: @ask_start | use | using | apply | applying | carry out | carrying out
   | synthetic | substitution | division | nested | multiplication | ( | ) | `,` | evaluate | evaluating | to
   | textbook | exercise | practice | question | problem | card {<label_letter:variable>}? | complete | table
   | consider | polynomial | polynomials | value | values | used | applied
-  | method | scheme | rule | @frame_sheet | for me | for us | on | demonstrate | illustrate | employ | employed
-  | employing | follow | following | via | evaluation | evaluations | steps | step | intermediate values
+  | method | scheme | rule | worksheet | homework | review | quiz | test | exam | lesson | unit | section | chapter
+  | exercises | questions | problems | drill | assignment | class | sheet | activity | step by step | for me | for us | on | demonstrate | illustrate | employ | employed
+  | employing | follow | following | via | evaluation | evaluations | steps | intermediate values
 h_between: @remark {.|`!`}? | @courtesy | @mark
 horner_title: horner {'s}? {method|rule|scheme|algorithm}? {evaluation|practice|question|exercise|problem} {.|:}?
 # Who works it ("Wei Jie uses Horner's method:", "Aiden checks his answer

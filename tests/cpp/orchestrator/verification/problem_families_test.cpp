@@ -1294,6 +1294,9 @@ TEST(ProblemFamilies, StructuralFormsDecideWithTheMethodOrTheQuestionAroundTheSt
 
 TEST(ProblemFamilies, StructuralFormsAroundTheStatementLeaveOtherQuestionsToTheModelVerifier) {
   expect_rows({
+      // Only the last step asked, in a heading.
+      {"Horner's method, final step: f(x)=x^2+1 is evaluated at f({\\color{blue}2}). [ANS] [ANS]", R"(["1","0+2*1"])",
+       "none"},
       // Steps lettered out of order; a question of yes or no.
       {"By Horner's method, f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\n(b) [ANS]\n(a) [ANS]",
        R"(["1","3"])", "none"},

@@ -1727,7 +1727,7 @@ mixture: {@setting}? @statement {.|;|,}? {@aside}* @question {@aside}* @answers
   | {@setting}? @question_first {@aside}* {@question}? {@aside}* @answers
   | {@setting}? @statement {.|;|,}? {@aside}* @grams_line {.|,|;}? @grams_line {.}?
   | {@setting}? @statement {.|;|,}? {@aside}* @label_ask @amount {.}? @label_ask @amount {.}?
-  | {@setting}? {@q_start {@q}*}? @each {@q}* {,}? {given that|where} @statement {.}? {@aside}* @answers
+  | {@setting}? {@q_start {@q}*}? @each {@q}* {,}? {given that|where|when|if|:} @statement {.}? {@aside}* @answers
   | {@setting}? {if|when} @statement , @question {@aside}* @answers
 statement: @mixing_passive {,}? @makes | @mixing_agent {,}? @gets
   | @mixing {,}? and @target_amount {is|are|was|were} {obtained|made|produced|formed}
@@ -1756,6 +1756,7 @@ agent: {@honorific}? {=object <agent:name> {<agent_name:name>}?} {@apposition}? 
   | you
 makes: {{so as|in order}? to {make|obtain|produce|get|form|give|create|yield|prepare}|giving|producing|making
   |yielding|forming|resulting in|and {make|makes|produce|produces|give|gives|form|forms|yield|yields}|, which gives
+  |{,}? which {made|makes|gave|gives|produced|produces|yielded|yields|formed|forms}
   |and the result is|{.|;} the result is|gives|makes|yields|produces|forms|results in|`->`|→|`=>`|to give} @target_amount
 gets: @makes | {and|{.|;} {he|she|they|we|i|{=ref <agent:name> {<agent_name:name>}?}}} {got|gets|get|obtained
   |obtains|made|makes|produced|produces|ended up with|ends up with} @target_amount
@@ -1768,7 +1769,8 @@ solute: {=solute {@open}+}
 percent: % | `\%` | percent | per cent
 grams: grams | gram | g
 # The question: the grams (or amount) of each solution.
-question: {@q_start {@q}*}? @each {@q}* {{`?`}+|.|:}?
+question: {@sub}? {@q_start {@q}*}? @each {@q}* {{`?`}+|.|:}?
+  | {your|the} {answer|answers} ( {@q_start {@q}*}? @each {@q}* ) {:}?
   | {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {,}? and {@q}* {the}? <label:number>
     @percent {@solute}? solution {@q}* {{`?`}+|.|:}?
   | {@q_start {@q}*}? {the}? first solution {@q}* {,}? and {@q}* {the}? second solution {@q}* {{`?`}+|.|:}?
@@ -1789,6 +1791,7 @@ q_start: how | many | much | what | grams | gram | g | mass | masses | amount | 
   second|in {that|this} order|in order|respectively}
   | the {=ref {@open}+} | {=ref <agent:name> {<agent_name:name>}?} | ( in grams ) | weigh | weighed | weighed out
   | measure | measured | measured out | take | taken | pour | poured | add | added | then | followed by
+  | {,}? in grams {,}?
 # The answers: blanks for the first, then the second.
 answers: {@answers_lead}? @amount {,|;|and|, and|&}? @amount {.}?
   | @sub @amount {,|;|and|, and|&}? @sub @amount {.}?
@@ -1955,7 +1958,7 @@ cw_start: @ask_start | for | of | in | as | into | to | on | with | and | sum | 
   | equivalent | equal | equals | @sum_label
   | @purpose
   | {valid|true}? for {every|each|all|any} positive {integer|integers} n | where n is a positive integer
-  | needed | wanted | asked for | sought
+  | needed | wanted | asked for | sought | in n
   | {by|after|first} {factoring|factorising|factorizing|pulling|taking|bringing} {out}? the {constant|constant
     factor|common factor|factor|coefficient} {out}? {first}?
   | {by|using|with|from} the formula for the sum of the first n {positive}? {integers|natural numbers|whole numbers}
@@ -2068,7 +2071,8 @@ q_start: which | of | the | following | choice | choices | option | options | an
   | choice ( s ) | option ( s ) | answer ( s ) | expression ( s ) | fraction | fractions | `,`
   | @ask_start | correct | look | at | and | their | his | her | results | result | ones | them
   | {options|choices|letters}? a to {d|e|f} | from | list | version | versions | form | forms | rewriting
-  | rewritings | attempt | attempts | way | ways | check | decide | tell | say
+  | rewritings | attempt | attempts | way | ways | check | decide | tell | say | whose
+  | a , b , c {,}? {and|or} {d|e|f} | a , b , c , d {,}? {and|or} {e|f} | a {to|through|-|–} {d|e|f}
 between: @letters_ask | @remark {.}? | @mark | @courtesy
 letters_ask: {@remark {,}? {then|and}?}? @letters_words {.|:}? | {@remark}? ( @letters_words {.}? ) {:|.}?
 letters_words: {@lq_start {@lq}*}? {letter|letters|letter ( s )} {@lq}*
@@ -2085,7 +2089,7 @@ lq_start: write | give | enter | list | type | select | choose | mark | circle |
   | expression | expressions | only | in | alphabetical | order | that | apply | and | then | your | a | an
   | one or more | those | ones | which | them | their | corresponding | any | answer ( s ) | choice ( s )
   | option ( s ) | `,` | @ask_start | such | down | giving | just | please | letter ( s ) | @separators | as
-  | applies | reply | respond | type
+  | applies | reply | respond | type | pick | picks | choose | him | her | them | help
 separators: {with no|without|with} {spaces|commas|a space|a comma} | separated by {commas|a comma|spaces}
   | as a {single}? string {of letters}? | as one {word|string} | in any order
 l_ans_lead: @ans_lead | {answer|answers|your answer|solution} ( {letter|letters|letter ( s )} ) {:}?
@@ -2311,7 +2315,7 @@ sq_start: fill | in | write | give | list | enter | show | record | state | find
   | computes | computed | calculates | calculated | records | recorded | lists | listed | should | would | will
   | one by one | one at a time | from the first | from first to last | starting from the leading coefficient
   | as an expression | as a sum | copy | copies | sequence | running | type | key in | input
-  | from the leading coefficient {down|onwards|on}?
+  | from the leading coefficient {down|onwards|on}? | and | separated by {commas|a comma|spaces|semicolons}
   | {starting|beginning} {with|from} the leading coefficient | {(}? one per {box|blank|line|space} {)}?
 numbered: step <step_number:integer> {:|`=`|)|.} @ans {,|;}? | {=b_index b_ {0|1|2|3|4|5|6|7|8|9|10|11|12|`{` {0|1|2|3|4|5
   |6|7|8|9|10|11|12} `}`}} {`=`|:} @ans {,|;}?
@@ -2324,10 +2328,10 @@ h_lc: ( c ) | c ) | c . | ( iii ) | iii )
 h_ld: ( d ) | d ) | d . | ( iv ) | iv )
 h_le: ( e ) | e ) | e . | ( v ) | v )
 h_lf: ( f ) | f ) | f . | ( vi ) | vi )
-counted: {fill in|write|give|list|enter|find|compute|record|show}? {only}? {the}? {first}? {all}? {two @step_word {:}?
-  @ans @sep @ans|three @step_word {:}? @ans @sep @ans @sep @ans|four @step_word {:}? @ans @sep @ans @sep @ans @sep @ans
-  |five @step_word {:}? @ans @sep @ans @sep @ans @sep @ans @sep @ans|six @step_word {:}? @ans @sep @ans @sep @ans @sep
-  @ans @sep @ans @sep @ans}
+counted: {@sq_start {@sq}*}? {only}? {the}? {first}? {all}? {two @step_word {@sq}* {:|.}?
+  @ans @sep @ans|three @step_word {@sq}* {:|.}? @ans @sep @ans @sep @ans|four @step_word {@sq}* {:|.}? @ans @sep @ans
+  @sep @ans @sep @ans|five @step_word {@sq}* {:|.}? @ans @sep @ans @sep @ans @sep @ans @sep @ans|six @step_word {@sq}*
+  {:|.}? @ans @sep @ans @sep @ans @sep @ans @sep @ans @sep @ans}
 sep: {,|;|and|, and}?
 # Words that would set another number system, notation or operation in a
 # story or heading around the polynomial.

@@ -1513,5 +1513,42 @@ TEST(ProblemFamilies, StructuralFormsDecideInStoriesOfWhoAsksAndWhoWorks) {
   });
 }
 
+TEST(ProblemFamilies, StructuralFormsDecideWithTheQuestionBeforeTheStatement) {
+  // The grams asked before the mixing ("when", "if", a colon), the question
+  // in the parentheses of the answer line, a sub label before it and a
+  // mixture "which made"; a count of steps among a question's words, steps
+  // asked after ", and"; the letters picked "for him", options "A, B, C
+  // and D", "whose".
+  expect_rows({
+      {"Calculate how many grams of each solution are needed when a 15% salt solution is mixed with a 45% salt "
+       "solution to make 90 grams of a 25% salt solution. [ANS], [ANS]",
+       R"(["60","30"])", "pass"},
+      {"Kindly work out the grams of each solution: a 40% alcohol solution is mixed with a 70% alcohol solution to "
+       "make 60 grams of a 50% alcohol solution. [ANS] [ANS]",
+       R"(["20","40"])", "fail"},
+      {"A 9% salt solution is mixed with an 18% salt solution to make 27 grams of a 12% salt solution. Your answers "
+       "(grams of each solution): [ANS], [ANS]",
+       R"(["18","9"])", "pass"},
+      {"Question 6 (3 marks)\nA 50% bleach solution was mixed with a 10% bleach solution, which made 200 grams of a "
+       "20% bleach solution.\n(i) How many grams of each solution were mixed? [ANS], [ANS]",
+       R"(["50","150"])", "pass"},
+      {"Horner's method. f(x)=x^4-2x^3+3x^2-4x+5 is evaluated at f({\\color{blue}1}). Write down the five values you "
+       "obtain. [ANS] [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","-1","2","-2","3"])", "pass"},
+      {"Use Horner's method where f(x)=4x^3-8x+2 is evaluated at f({\\color{blue}2}), and give every intermediate "
+       "value, separated by commas: [ANS], [ANS], [ANS], [ANS]",
+       R"(["4","8","8","17"])", "fail"},
+      {"Which of A, B, C and D are equivalent to the expression \\frac{3x+1}{x}? A. \\frac{6x+2}{2x} B. "
+       "\\frac{3x+1}{3x} C. \\frac{9x+3}{3x} D. \\frac{1}{x} Help him pick the letters: [ANS]",
+       R"("AC")", "pass"},
+  });
+  // A count of steps other than the blanks.
+  expect_rows({
+      {"Horner's method. f(x)=x^4-2x^3+3x^2-4x+5 is evaluated at f({\\color{blue}1}). Write down the four values you "
+       "obtain. [ANS] [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","-1","2","-2","3"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -2071,7 +2071,7 @@ q_start: which | of | the | following | choice | choices | option | options | an
   | choice ( s ) | option ( s ) | answer ( s ) | expression ( s ) | fraction | fractions | `,`
   | @ask_start | correct | look | at | and | their | his | her | results | result | ones | them
   | {options|choices|letters}? a to {d|e|f} | from | list | version | versions | form | forms | rewriting
-  | rewritings | attempt | attempts | way | ways | check | decide | tell | say | whose
+  | rewritings | attempt | attempts | way | ways | check | decide | tell | say | whose | name
   | a , b , c {,}? {and|or} {d|e|f} | a , b , c , d {,}? {and|or} {e|f} | a {to|through|-|–} {d|e|f}
 between: @letters_ask | @remark {.}? | @mark | @courtesy
 letters_ask: {@remark {,}? {then|and}?}? @letters_words {.|:}? | {@remark}? ( @letters_words {.}? ) {:|.}?

@@ -1538,6 +1538,9 @@ TEST(ProblemFamilies, StructuralFormsDecideWithTheQuestionBeforeTheStatement) {
       {"Use Horner's method where f(x)=4x^3-8x+2 is evaluated at f({\\color{blue}2}), and give every intermediate "
        "value, separated by commas: [ANS], [ANS], [ANS], [ANS]",
        R"(["4","8","8","17"])", "fail"},
+      {"Name the options that are equivalent to the expression \\frac{2x+2}{x+1}. A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Write the letters. [ANS]",
+       R"("AC")", "pass"},
       {"Which of A, B, C and D are equivalent to the expression \\frac{3x+1}{x}? A. \\frac{6x+2}{2x} B. "
        "\\frac{3x+1}{3x} C. \\frac{9x+3}{3x} D. \\frac{1}{x} Help him pick the letters: [ANS]",
        R"("AC")", "pass"},

@@ -437,6 +437,7 @@ frame_story_does: {@frame_story_be}? @frame_story_verb {@frame_np}? { @frame_sto
   | {would|will} be {most|very|so|really|ever so}? grateful {for {the|an|your|any|some} {answer|help|solution}
     {to this|with this|to this one|with this one}?}?
   | @frame_story_be {a|an} {@open}+ {{,}? {who is}? @frame_story_verb {@frame_np}? { @frame_story_prep @frame_np }*}?
+  | {is|was|'s} {a|an} {@open}+ { {in|at|from|of} @frame_np }*
 # A noun phrase of a story: open words after a determiner, names, or a few
 # words that need none.
 frame_np: {the|a|an|this|that|these|those|@owner|some|one|today's} {@open}+ | <who:name> {<who:name>}*
@@ -627,6 +628,7 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | show {your|the} {equation|equations|calculation|calculations}
   | {a}? {sketch|diagram|graph|figure} {is}? not {required|needed|to scale} | {draw|sketch|make} a {diagram|sketch
     |picture|figure} {first|to help {you}?}?
+  | {enter|give|write} {an|the|your}? exact {answer|answers|value|values}
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
 # "Mrs. Singh asked her students to"); a family puts `asking` before its
@@ -768,7 +770,7 @@ frame_sheet_more: check your understanding | check for understanding | cbse | ic
   | calculations | calculation | exercise book | drill card | tutorial | tutor | seminar | recitation | problem sheet
   | past paper | paper | mock | mock exam | board exam | entrance exam | olympiad | competition | contest
   | lecture | lectures | module | tutorial sheet | lab manual | puzzle corner | puzzle | brain teaser | teaser
-  | riddle | step
+  | riddle
 topic_more: chemistry calculations | sequences and functions | geometric patterns | geometric sequence | summation
   notation | summations | equivalent forms | equivalent fractions | numerical methods | numerical analysis | integration
   | riemann sums | riemann sum | riemann-sum | series and sequences | nested multiplication | synthetic substitution
@@ -787,6 +789,8 @@ mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <mar
   answered|answer saved|flag question|incomplete answer|points possible} | ( <marks:integer> {min|mins|minutes
   |minute} )
   | {marks|points|score} : <marks:integer> {.}?
+  | {item|question|problem|exercise} <label_number:integer> of <label_number:integer> | {marks|points|score} :
+    <marks:integer> | ( total {:}? <marks:integer> {marks|points} )
 # Who is studying what, perhaps for what ("I'm learning Horner's method.",
 # "Siti is revising sums for her exam.").
 frame_scene_more: {i'm|i am|we're|we are|{@honorific}? <who:name> {<surname:name>}? is|he's|she's|he is|she is|they
@@ -1929,9 +1933,10 @@ mixture: {@setting}? @statement {.|;|,}? {@aside}* @question {@aside}* @answers
   | {@setting}? @question_first {@aside}* {@question}? {@aside}* @answers
   | {@setting}? @statement {.|;|,}? {@aside}* @grams_line {.|,|;}? @grams_line {.}?
   | {@setting}? @statement {.|;|,}? {@aside}* @label_ask @amount {.}? @label_ask @amount {.}?
-  | {@setting}? {@q_start {@q}*}? @each {@q}* {,}? {given that|where} @statement {.}? {@aside}* @answers
+  | {@setting}? {@q_start {@q}*}? @each {@q}* {,}? {given that|where|when|if|:} @statement {.}? {@aside}* @answers
   | {@setting}? {if|when} @statement , @question {@aside}* @answers
 statement: @mixing_passive {,}? @makes | @mixing_agent {,}? @gets
+  | @mixing {,}? and @target_amount {is|are|was|were} {obtained|made|produced|formed}
   | @having {.|;|,} {they|the two|these|the two solutions|both|both solutions|the solutions|these solutions|these two
     solutions} {are|were} mixed {together}? {,}? @makes
   | {when|once} @mixing_passive , {the {result|mixture} is @target_amount|@target_amount {is|are} {obtained|made
@@ -1957,6 +1962,7 @@ agent: {@honorific}? {=object <agent:name> {<agent_name:name>}?} {@apposition}? 
   | you
 makes: {{so as|in order}? to {make|obtain|produce|get|form|give|create|yield|prepare}|giving|producing|making
   |yielding|forming|resulting in|and {make|makes|produce|produces|give|gives|form|forms|yield|yields}|, which gives
+  |{,}? which {made|makes|gave|gives|produced|produces|yielded|yields|formed|forms}
   |and the result is|{.|;} the result is|gives|makes|yields|produces|forms|results in|`->`|→|`=>`|to give} @target_amount
 gets: @makes | {and|{.|;} {he|she|they|we|i|{=ref <agent:name> {<agent_name:name>}?}}} {got|gets|get|obtained
   |obtains|made|makes|produced|produces|ended up with|ends up with} @target_amount
@@ -1969,7 +1975,8 @@ solute: {=solute {@open}+}
 percent: % | `\%` | percent | per cent
 grams: grams | gram | g
 # The question: the grams (or amount) of each solution.
-question: {@q_start {@q}*}? @each {@q}* {{`?`}+|.|:}?
+question: {@sub}? {@q_start {@q}*}? @each {@q}* {{`?`}+|.|:}?
+  | {your|the} {answer|answers} ( {@q_start {@q}*}? @each {@q}* ) {:}?
   | {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {,}? and {@q}* {the}? <label:number>
     @percent {@solute}? solution {@q}* {{`?`}+|.|:}?
   | {@q_start {@q}*}? {the}? first solution {@q}* {,}? and {@q}* {the}? second solution {@q}* {{`?`}+|.|:}?
@@ -1990,6 +1997,7 @@ q_start: how | many | much | what | grams | gram | g | mass | masses | amount | 
   second|in {that|this} order|in order|respectively}
   | the {=ref {@open}+} | {=ref <agent:name> {<agent_name:name>}?} | ( in grams ) | weigh | weighed | weighed out
   | measure | measured | measured out | take | taken | pour | poured | add | added | then | followed by
+  | {,}? in grams {,}?
 # The answers: blanks for the first, then the second.
 answers: {@answers_lead}? @amount {,|;|and|, and|&}? @amount {.}?
   | @sub @amount {,|;|and|, and|&}? @sub @amount {.}?
@@ -2006,6 +2014,8 @@ labelled: {{grams|mass|amount|weight} of}? {the}? <label:number> @percent {@solu
 grams_line: {grams|mass|amount|weight} {in grams}? of {the}? <label:number> @percent {@solute}? {solution}? {( {in}?
   grams )}? : @amount
 aside: @remark {.|`!`}? | @courtesy | @mark
+  | {enter|give|write|list} {your|the} {answers|amounts} in the {same}? order {as the solutions {are listed|are given
+    |appear|are named|were named}|given|listed|named} {.|:}?
 more_stopwords: kilograms | kilogram | kg | milligrams | milligram | mg | ounces | ounce | oz | pounds | pound | lb
   | lbs | liters | liter | litres | litre | milliliters | milliliter | millilitres | millilitre | ml | gallons
   | gallon | quarts | quart | pints | pint | cups | cup | tons | ton | tonnes | tonne | volume | weight | mass
@@ -2028,7 +2038,7 @@ closing: @remark {.}?
 // a question may use (`q`); the words naming the event and the reward are
 // nouns, never a clause's or a preposition's.
 constexpr std::string_view kTriplingSequence = R"grammar(
-tripling: {@prize_title {@lead}*}? {@scene {.|`!`}}? @statement {.|;|,|:}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
+tripling: {@prize_title {@lead}*}? {@scene {.|`!`|:}}? @statement {.|;|,|:}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
   | {@prize_title}? @ask_first {in|at|of|for|during} {a|an|the|this|@owner} @words {,}? {where|in which} @statement
     {.}? @after_ask
   | {@prize_title}? @ask_first {,}? {if|where|when|given that} @statement {.}? @after_ask
@@ -2129,10 +2139,11 @@ closed: {@context}? {@method {,}?}? @asked {@answer}?
 # Who asks, and where ("In her calculus class at a college in Boston, Ms.
 # Park asks for ...", "A student in Dublin is told to find ...").
 scene: {{in|at|for|during} {@owner|a|an|the|his|her|their|my|our} {@open}+ ,}? {@honorific}? {<who:name>
-  {@apposition}?|{a|an|the} {@open}+}
+  {@apposition}?|{a|an|the|@owner} {@open}+}
 closed_scene_verb: {asks|asked|tells|told} {you|us|the class|{his|her|their} {students|class|pupils}}? {for|to}?
   | {is|was|has been|gets|got} {asked|told|required|set} to | {must|should|needs to|has to|had to|wants to|wanted to
   |is trying to|tries to|tried to|is going to|will} | {sets|set|gives|gave} {you|us|the class}?
+  | {needs|wants|needed|wanted|would like|is looking for}
 # The question: the words a question of a closed form uses (`cw`) around
 # the sum and the words "closed form", in either order, perhaps in two
 # sentences; the other sentences of the question use those words alone
@@ -2153,7 +2164,7 @@ cw_start: @ask_start | for | of | in | as | into | to | on | with | and | sum | 
   | equivalent | equal | equals | @sum_label
   | @purpose
   | {valid|true}? for {every|each|all|any} positive {integer|integers} n | where n is a positive integer
-  | needed | wanted | asked for | sought
+  | needed | wanted | asked for | sought | in n
   | {by|after|first} {factoring|factorising|factorizing|pulling|taking|bringing} {out}? the {constant|constant
     factor|common factor|factor|coefficient} {out}? {first}?
   | {by|using|with|from} the formula for the sum of the first n {positive}? {integers|natural numbers|whole numbers}
@@ -2250,6 +2261,7 @@ letters_title: equivalent {fractions|expressions|rational expressions|forms} {.|
 context: for {his|her|their|a|an|the|@owner} {@open}+ , {<who:name>|he|she|they|you|we} {must|needs to|has to|is
   asked to|should}
   | {@owner|a|an|the|his|her|their} {@open}+ {asks|asked|wants to know|wonders}
+  | {@honorific}? <who:name> {@apposition}? {asks|asked|wants to know|wonders|wondered|needs to know}
 question: {@q_start {@q}*}? {expression|expressions} {@q}* equivalent to <target:fraction> @after_target
   | {@q_start {@q}*}? equivalent to the {given|rational|algebraic|following}? expression <target:fraction> @after_target
   | {@q_start {@q}*}? equivalent {expressions|expression|options|choices|forms} {of|to|for} the {given|rational
@@ -2265,7 +2277,8 @@ q_start: which | of | the | following | choice | choices | option | options | an
   | choice ( s ) | option ( s ) | answer ( s ) | expression ( s ) | fraction | fractions | `,`
   | @ask_start | correct | look | at | and | their | his | her | results | result | ones | them
   | {options|choices|letters}? a to {d|e|f} | from | list | version | versions | form | forms | rewriting
-  | rewritings | attempt | attempts | way | ways | check | decide | tell | say
+  | rewritings | attempt | attempts | way | ways | check | decide | tell | say | whose | name
+  | a , b , c {,}? {and|or} {d|e|f} | a , b , c , d {,}? {and|or} {e|f} | a {to|through|-|–} {d|e|f}
 between: @letters_ask | @remark {.}? | @mark | @courtesy
 letters_ask: {@remark {,}? {then|and}?}? @letters_words {.|:}? | {@remark}? ( @letters_words {.}? ) {:|.}?
 letters_words: {@lq_start {@lq}*}? {letter|letters|letter ( s )} {@lq}*
@@ -2282,7 +2295,7 @@ lq_start: write | give | enter | list | type | select | choose | mark | circle |
   | expression | expressions | only | in | alphabetical | order | that | apply | and | then | your | a | an
   | one or more | those | ones | which | them | their | corresponding | any | answer ( s ) | choice ( s )
   | option ( s ) | `,` | @ask_start | such | down | giving | just | please | letter ( s ) | @separators | as
-  | applies | reply | respond | type
+  | applies | reply | respond | type | pick | picks | choose | him | her | them | help
 separators: {with no|without|with} {spaces|commas|a space|a comma} | separated by {commas|a comma|spaces}
   | as a {single}? string {of letters}? | as one {word|string} | in any order
 l_ans_lead: @ans_lead | {answer|answers|your answer|solution} ( {letter|letters|letter ( s )} ) {:}?
@@ -2317,10 +2330,10 @@ p_end: . | : | ; | {`?`}+ | {`!`}+ | ,
 # Who sets or works the problem ("A tutor in Melbourne sets ...", "Neha, a
 # first-year student, must write ...").
 p_scene: {{in|for|at|during} {@owner|a|an|the|his|her|their|my|our} {@open}+ ,}? {@honorific}? {<who:name>
-  {@apposition}?|{a|an|the} {@open}+}
+  {@apposition}?|{a|an|the|@owner} {@open}+}
 p_scene_verb: {is|was|has been|gets|got} {asked|told|required|set} to | {must|should|needs to|has to|had to|wants to
   |wanted to|is trying to|tries to|tried to|is going to|will} | {sets|set|gives|gave|asks|asked} {you|us|the class}?
-  {to}? | {needs|wants|needed|wanted|would like|is looking for|was looking for|is after}
+  {to|for}? | {needs|wants|needed|wanted|would like|is looking for|was looking for|is after}
 pw: @pw_start | @ask_aux | has | had
 pw_start: @ask_start | partial | fraction | fractions | decomposition | decompositions | decompose | resolve | split
   | break | express | expressed | write | rewrite | written | into | in | as | of | rational | expression | function
@@ -2432,8 +2445,9 @@ hw_start: @ask_start | use | using | apply | applying | carry out | carrying out
   | synthetic | substitution | division | nested | multiplication | ( | ) | `,` | evaluate | evaluating | to
   | textbook | exercise | practice | question | problem | card {<label_letter:variable>}? | complete | table
   | consider | polynomial | polynomials | value | values | used | applied
-  | method | scheme | rule | @frame_sheet | for me | for us | on | demonstrate | illustrate | employ | employed
-  | employing | follow | following | via | evaluation | evaluations
+  | method | scheme | rule | worksheet | homework | review | quiz | test | exam | lesson | unit | section | chapter
+  | exercises | questions | problems | drill | assignment | class | sheet | activity | step by step | for me | for us | on | demonstrate | illustrate | employ | employed
+  | employing | follow | following | via | evaluation | evaluations | steps | intermediate values
 h_between: @remark {.|`!`}? | @courtesy | @mark
 horner_title: horner {'s}? {method|rule|scheme|algorithm}? {evaluation|practice|question|exercise|problem} {.|:}?
 # Who works it ("Wei Jie uses Horner's method:", "Aiden checks his answer
@@ -2449,9 +2463,12 @@ context: {{for|in|at|during} {his|her|their|a|an|the|@owner} {@open}+ ,}? @h_who
     @horner_name {:|.|,}
   | @setter {wants|wanted|asks|asked|tells|told|needs|needed|expects|expected} {us|me|him|her|them|you|the class}
     to {use|apply} @horner_name {:|.|,}
+  | @setter {showed|shows|taught|teaches|explained|explains|introduced} {us|me|him|her|them|the class} @horner_name
+    {today|in class|this week|last lesson}? {:|.|,}
 h_who: {@honorific}? <who:name> {<surname:name>}? {@apposition}? | he | she | they | you | we | i
 statement: {@method {:|.|,}?}? @evaluated
   | @method_to {the polynomial}? {,}? {where}? f(x)= @poly is {given|the polynomial} {,}? at @point
+  | @h_eval_point {,}? {when|where|if|given that|for which} f(x)= @poly is {given|the polynomial|the given polynomial}
   | @method_to @point {,}? {when|where|if|given that|for which}? f(x)= @poly is {given|the polynomial}
   | evaluate @point {using|with|by} @horner_name {,}? {where|when}? f(x)= @poly is {given|the polynomial}
   | evaluate {the polynomial}? {,}? where f(x)= @poly is the polynomial {,}? and @the_point is @point
@@ -2472,6 +2489,11 @@ evaluated: {{the}? @poly_word}? f(x)= @poly is {to be|being}? {evaluated|compute
   |by} @horner_name}? at {the point|the value}? @point {{by|using|with} @horner_name}?
   | {{the}? @poly_word}? f(x)= @poly is the polynomial {,}? and @the_point is @point
   | {{the}? @poly_word}? f(x)= @poly is given {;|,|.}? {evaluate it|it is evaluated|it is to be evaluated} at @point
+  | {{the}? @poly_word}? f(x)= @poly is {given|the polynomial} {;|,|.} @h_eval_point
+# The point asked in a request of its own ("Use Horner's method to find
+# f(2)", "Evaluate f(2) using Horner's method").
+h_eval_point: {@hw_start {@hw}*}? {@horner_name {@hw}*}? {evaluate|compute|find|calculate|determine|work out}
+  @point {@h_by}?
 poly_word: polynomial | function | quadratic | cubic | quartic | quintic | linear function | linear polynomial
   | quadratic polynomial | cubic polynomial | quartic polynomial | quintic polynomial | quadratic function
   | cubic function | quartic function | quintic function | polynomial function
@@ -2499,6 +2521,7 @@ sq_start: fill | in | write | give | list | enter | show | record | state | find
   | computes | computed | calculates | calculated | records | recorded | lists | listed | should | would | will
   | one by one | one at a time | from the first | from first to last | starting from the leading coefficient
   | as an expression | as a sum | copy | copies | sequence | running | type | key in | input
+  | from the leading coefficient {down|onwards|on}? | and | separated by {commas|a comma|spaces|semicolons}
   | {starting|beginning} {with|from} the leading coefficient | {(}? one per {box|blank|line|space} {)}?
 numbered: step <step_number:integer> {:|`=`|)|.} @ans {,|;}? | {=b_index b_ {0|1|2|3|4|5|6|7|8|9|10|11|12|`{` {0|1|2|3|4|5
   |6|7|8|9|10|11|12} `}`}} {`=`|:} @ans {,|;}?
@@ -2511,10 +2534,10 @@ h_lc: ( c ) | c ) | c . | ( iii ) | iii )
 h_ld: ( d ) | d ) | d . | ( iv ) | iv )
 h_le: ( e ) | e ) | e . | ( v ) | v )
 h_lf: ( f ) | f ) | f . | ( vi ) | vi )
-counted: {fill in|write|give|list|enter|find|compute|record|show}? {only}? {the}? {first}? {all}? {two @step_word {:}?
-  @ans @sep @ans|three @step_word {:}? @ans @sep @ans @sep @ans|four @step_word {:}? @ans @sep @ans @sep @ans @sep @ans
-  |five @step_word {:}? @ans @sep @ans @sep @ans @sep @ans @sep @ans|six @step_word {:}? @ans @sep @ans @sep @ans @sep
-  @ans @sep @ans @sep @ans}
+counted: {@sq_start {@sq}*}? {only}? {the}? {first}? {all}? {two @step_word {@sq}* {:|.}?
+  @ans @sep @ans|three @step_word {@sq}* {:|.}? @ans @sep @ans @sep @ans|four @step_word {@sq}* {:|.}? @ans @sep @ans
+  @sep @ans @sep @ans|five @step_word {@sq}* {:|.}? @ans @sep @ans @sep @ans @sep @ans @sep @ans|six @step_word {@sq}*
+  {:|.}? @ans @sep @ans @sep @ans @sep @ans @sep @ans @sep @ans}
 sep: {,|;|and|, and}?
 # Words that would set another number system, notation or operation in a
 # story or heading around the polynomial.

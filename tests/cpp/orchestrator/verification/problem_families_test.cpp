@@ -1884,6 +1884,9 @@ TEST(ProblemFamilies, StructuralFormsDecideWithTheMethodOrTheQuestionAroundTheSt
 
 TEST(ProblemFamilies, StructuralFormsAroundTheStatementLeaveOtherQuestionsToTheModelVerifier) {
   expect_rows({
+      // Only the last step asked, in a heading.
+      {"Horner's method, final step: f(x)=x^2+1 is evaluated at f({\\color{blue}2}). [ANS] [ANS]", R"(["1","0+2*1"])",
+       "none"},
       // Steps lettered out of order; a question of yes or no.
       {"By Horner's method, f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\n(b) [ANS]\n(a) [ANS]",
        R"(["1","3"])", "none"},
@@ -2032,6 +2035,11 @@ TEST(ProblemFamilies, StructuralFormsDecideInMoreWordsOfTheirOwn) {
       {"Identify the equivalent expressions to the expression \\frac{3x-6}{3}. A. \\frac{x-2}{1} B. \\frac{3x-6}{1} "
        "C. \\frac{6x-12}{6} D. \\frac{x-6}{1} Letters: [ANS]",
        R"("AB")", "fail"},
+      {"f(x)=2x^2+3x-1 is given. Use Horner's method to find f({\\color{blue}2}). Give the steps, from the leading "
+       "coefficient down: [ANS] [ANS] [ANS]",
+       R"(["2","7","13"])", "pass"},
+      {"Horner's method: compute f({\\color{blue}2}) where f(x)=2x^2+3x-1 is the polynomial. [ANS] [ANS] [ANS]",
+       R"(["2","7","12"])", "fail"},
       {"Perform the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, where f, g, h are constants. [ANS], [ANS], [ANS]",
        R"(["-3","3","4"])", "pass"},
@@ -2045,6 +2053,93 @@ TEST(ProblemFamilies, StructuralFormsDecideInMoreWordsOfTheirOwn) {
       {"Recall that $\\sum\\limits_{k=1}^{n} k = \\frac{n^2}{2}$. Find a closed form for $\\sum\\limits_{k=1}^{n} "
        "5\\frac{k}{n}$. [ANS]",
        "\"5*(n+1)/2\"", "none"},
+  });
+}
+
+TEST(ProblemFamilies, QuizPositionsMarksAndExactAnswersFrameAProblem) {
+  // "Item 4 of 10" and "Marks: 4" above a problem, "(Total: 3 marks)" and
+  // "Enter an exact answer." after it.
+  expect_rows({
+      {"Item 4 of 10\nUse Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the steps: [ANS] "
+       "[ANS] [ANS]",
+       R"(["2","7","13"])", "pass"},
+      {"Marks: 4\nA 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. How "
+       "many grams of each solution are used? [ANS], [ANS]",
+       R"(["10","20"])", "fail"},
+      {"In a contest, the first prize is $100 and each additional prize triples the previous prize. Write a function "
+       "for the nth prize. [ANS]\n(Total: 3 marks)",
+       "\"100*3**(n-1)\"", "pass"},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS] Enter an exact answer.",
+       R"(["-3","3","4"])", "pass"},
+  });
+}
+
+TEST(ProblemFamilies, StructuralFormsDecideInStoriesOfWhoAsksAndWhoWorks) {
+  // Who someone is ("Maria is a lab assistant."), what a teacher showed or
+  // asked, who needs or wants to know the answer, and a scene before a
+  // colon.
+  expect_rows({
+      {"My teacher showed us Horner's method today. f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). What are the "
+       "steps? [ANS] [ANS] [ANS]",
+       R"(["2","7","13"])", "pass"},
+      {"I would be grateful if you could show the steps of Horner's method. f(x)=2x^2+3x-1 is evaluated at "
+       "f({\\color{blue}2}). [ANS] [ANS] [ANS]",
+       R"(["2","7","14"])", "fail"},
+      {"Maria is a lab assistant. In the lab, a 10% salt solution is mixed with a 40% salt solution to make 30 grams "
+       "of a 20% salt solution. How many grams of each solution does she use? [ANS], [ANS]",
+       R"(["20","10"])", "pass"},
+      {"My little brother's school holds a raffle: the first prize is $100 and each additional prize triples the "
+       "previous prize. Write a function for the nth prize. [ANS]",
+       "\"100*3**(n-1)\"", "pass"},
+      {"Jamal, a student in Leeds, needs a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$. [ANS]",
+       "\"5*(n+1)/2\"", "pass"},
+      {"Jamal, a student in Leeds, wants to know which choices are equivalent to the expression \\frac{2x+2}{x+1}. A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS]",
+       R"("AB")", "fail"},
+      {"My teacher asked us for the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3","3","4"])", "pass"},
+  });
+}
+
+TEST(ProblemFamilies, StructuralFormsDecideWithTheQuestionBeforeTheStatement) {
+  // The grams asked before the mixing ("when", "if", a colon), the question
+  // in the parentheses of the answer line, a sub label before it and a
+  // mixture "which made"; a count of steps among a question's words, steps
+  // asked after ", and"; the letters picked "for him", options "A, B, C
+  // and D", "whose".
+  expect_rows({
+      {"Calculate how many grams of each solution are needed when a 15% salt solution is mixed with a 45% salt "
+       "solution to make 90 grams of a 25% salt solution. [ANS], [ANS]",
+       R"(["60","30"])", "pass"},
+      {"Kindly work out the grams of each solution: a 40% alcohol solution is mixed with a 70% alcohol solution to "
+       "make 60 grams of a 50% alcohol solution. [ANS] [ANS]",
+       R"(["20","40"])", "fail"},
+      {"A 9% salt solution is mixed with an 18% salt solution to make 27 grams of a 12% salt solution. Your answers "
+       "(grams of each solution): [ANS], [ANS]",
+       R"(["18","9"])", "pass"},
+      {"Question 6 (3 marks)\nA 50% bleach solution was mixed with a 10% bleach solution, which made 200 grams of a "
+       "20% bleach solution.\n(i) How many grams of each solution were mixed? [ANS], [ANS]",
+       R"(["50","150"])", "pass"},
+      {"Horner's method. f(x)=x^4-2x^3+3x^2-4x+5 is evaluated at f({\\color{blue}1}). Write down the five values you "
+       "obtain. [ANS] [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","-1","2","-2","3"])", "pass"},
+      {"Use Horner's method where f(x)=4x^3-8x+2 is evaluated at f({\\color{blue}2}), and give every intermediate "
+       "value, separated by commas: [ANS], [ANS], [ANS], [ANS]",
+       R"(["4","8","8","17"])", "fail"},
+      {"Name the options that are equivalent to the expression \\frac{2x+2}{x+1}. A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Write the letters. [ANS]",
+       R"("AC")", "pass"},
+      {"Which of A, B, C and D are equivalent to the expression \\frac{3x+1}{x}? A. \\frac{6x+2}{2x} B. "
+       "\\frac{3x+1}{3x} C. \\frac{9x+3}{3x} D. \\frac{1}{x} Help him pick the letters: [ANS]",
+       R"("AC")", "pass"},
+  });
+  // A count of steps other than the blanks.
+  expect_rows({
+      {"Horner's method. f(x)=x^4-2x^3+3x^2-4x+5 is evaluated at f({\\color{blue}1}). Write down the four values you "
+       "obtain. [ANS] [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","-1","2","-2","3"])", "none"},
   });
 }
 

@@ -192,6 +192,9 @@ TEST(ProblemFamilies, OrdinaryRewordingsStillDecide) {
        "many seconds does it take to turn 180 degrees?",
        "[72, 2.5]", "pass"},
       {"Problem: What is 2 + 3*4?", "14", "pass"},
+      // The question read in the text the template reads, its markup out.
+      {"\\[ \\text{What is } 2 + 3*4? \\]", "14", "pass"},
+      {"What is **2 + 3*4**?", "15", "fail"},
       {"A 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. Grams of "
        "each: [ANS] and [ANS].",
        R"(["20","10"])", "pass"},

@@ -1711,7 +1711,8 @@ power: {@before}* @stated {@between}* @ask {@aside}*
 before: @scene_sentence | @setting , | {recall that|@note_mark} a power function {has the form|is of the form|is a
   function of the form|can be written} {as}? @form .
 stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|note that|it is known that|we are told
-  that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us} that}?
+  that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us} that
+  |@setter {tells|told} @setter_whom that}?
   @statement {{,}? {right|correct} `?`}? {.|;|,|:|→|`->`}? {then|and|and then|, then|so|and so}?
 between: @restate {.|;|,|:}? | @write_form {and|, then|then|and then|.}? | @aside
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
@@ -1783,6 +1784,7 @@ ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {
   | {express|write} {=ref <mention:variable>} as a power function {@of_x}? {:|,|by giving|by stating|by writing}
   | {tell me|tell us|give me} {,}? for the power function @function ,
 ask_verb: @find | enter | what are | what is | list | by giving | by writing | by stating | give its | then give | then enter | with
+  | {asks|asked} {@setter_whom}? for
   | has | it has | fill in | complete | name | tell me | tell us | i need | we need | give me
 aside: @remark {.|`!`}? | {(}? {@note_mark|hint :|recall :} a power function {has the form|is of the form|is a
   function of the form|can be written} {as}? @form {.}? {)}?

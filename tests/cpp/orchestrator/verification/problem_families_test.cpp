@@ -1489,6 +1489,8 @@ TEST(ProblemFamilies, TheseFamiliesAskedFirstAndTabledWithoutFrames) {
        R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
       {"For y = 6x, which is a power function, give exponent=[ANS] and coefficient=[ANS] as numbers.", R"(["1","6"])",
        "pass"},
+      {"Ms. Obi tells her class that y = -2x is a power function and asks for exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","-2"])", "pass"},
       {"Find the slope of the line passing through the points (a, 3a + 2) & (a + h, 3(a + h) + 2). Answer with a "
        "number.",
        "3", "pass"},

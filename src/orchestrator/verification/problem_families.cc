@@ -759,6 +759,8 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
     |chemistry}* {homework}? {question|problem} {and {we are|we're} {both}? stuck}? {.|`!`}
   | {{tutor|tutor's|teacher's|teacher} {note|notes|tip|comment} {:|-|–|—}}? {this|this one|this question|this problem}
     is {a}? {quick|easy|short|simple|tricky|nice|classic|standard|quick and easy} {one}? {.|`!`}
+  | {tutor|tutor's|teacher's|teacher} {note|notes|tip|comment} {:|-|–|—} {a}? {quick|easy|short|simple|tricky|nice}
+    {one|question|problem} {for <who:name>}? {.|`!`}
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
   | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click
     {check answer|submit|check}
@@ -1351,7 +1353,7 @@ slope: {@before}* @ask {@nonzero}? { @ask_word | @after_ask }* {@in_box}? {{`?`}
   | @who {needs|wants|is looking for|must find|has to find} @slope_of {@nonzero}? . {find|compute|determine|calculate}
     it {for {him|her|them}}? {.}?
 before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the {difference quotient|slope formula}
-  {idea|method|approach|definition|formula}? , | {given that|since|as} @h_nonzero , | @note_mark @h_nonzero {.}?
+  {idea|method|approach|definition|formula}? , | {given that|given|since|as} @h_nonzero , | @note_mark @h_nonzero {.}?
   | {for|with|if|when|assuming|provided} @h_nonzero ,
   | {as part of|when|while|in} {deriving|finding|computing|working out} {a|the} derivative {from first principles}? ,
   | {let|assume|suppose} h be {a|any}? {nonzero|non-zero} {number|constant|real number}? .
@@ -1821,7 +1823,8 @@ power: {@before}* @stated {@between}* @ask {@aside}*
 before: @scene_sentence | @setting , | {recall that|@note_mark} a power function {has the form|is of the form|is a
   function of the form|can be written} {as}? @form .
 stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|note that|it is known that|we are told
-  that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us} that}?
+  that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us} that
+  |@setter {tells|told} @setter_whom that}?
   @statement {{,}? {right|correct} `?`}? {.|;|,|:|→|`->`}? {then|and|and then|, then|so|and so}?
 between: @restate {.|;|,|:}? | @write_form {and|, then|then|and then|.}? | @aside
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
@@ -1893,6 +1896,7 @@ ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {
   | {express|write} {=ref <mention:variable>} as a power function {@of_x}? {:|,|by giving|by stating|by writing}
   | {tell me|tell us|give me} {,}? for the power function @function ,
 ask_verb: @find | enter | what are | what is | list | by giving | by writing | by stating | give its | then give | then enter | with
+  | {asks|asked} {@setter_whom}? for
   | has | it has | fill in | complete | name | tell me | tell us | i need | we need | give me
 aside: @remark {.|`!`}? | {(}? {@note_mark|hint :|recall :} a power function {has the form|is of the form|is a
   function of the form|can be written} {as}? @form {.}? {)}?

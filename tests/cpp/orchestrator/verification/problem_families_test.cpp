@@ -1778,9 +1778,21 @@ TEST(ProblemFamilies, TheseFamiliesAskedFirstAndTabledWithoutFrames) {
        R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
       {"For y = 6x, which is a power function, give exponent=[ANS] and coefficient=[ANS] as numbers.", R"(["1","6"])",
        "pass"},
+      {"Ms. Obi tells her class that y = -2x is a power function and asks for exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","-2"])", "pass"},
       {"Find the slope of the line passing through the points (a, 3a + 2) & (a + h, 3(a + h) + 2). Answer with a "
        "number.",
        "3", "pass"},
+      {"Problem 6 (Section 2.3)\nGiven h \u2260 0, determine the slope of the line passing through the points (a, 11 - "
+       "5a) and (a + h, 11 - 5(a + h)).\nSlope: ______",
+       "-5", "pass"},
+      {"Tutor note: quick one for Jade.\nFind the slope of the line passing through the points (a, 0.2a + 3) and (a + "
+       "h, 0.2(a + h) + 3).",
+       "0.3", "fail"},
+      // A claim of the answer in the request.
+      {"Good morning! My son's homework asks: find the slope of the line passing through the points (x, 4x - 7) and (x "
+       "+ h, 4(x + h) - 7). Could you check it's 4? Thanks.",
+       "4", "none"},
       {"Find the linear equation for the x-values and y-values.\nx: 1 | 2 | 3\ny: 4 | 7 | 10", R"("y=3x+1")", "pass"},
       {"Find the linear equation for the x-values and y-values.\n(x, y) = (1, 4), (2, 7), (3, 10)", R"("y=3x+1")",
        "pass"},

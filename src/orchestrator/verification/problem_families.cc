@@ -1819,7 +1819,11 @@ more_stopwords: kilograms | kilogram | kg | milligrams | milligram | mg | ounces
   | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
   | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
   | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
-closing: @remark {.}?
+# Notes after the blanks on how to enter the grams.
+m_note: {enter|give|write} {numbers only|a number in each {box|blank}|{your|the} {answers|amounts} in grams}
+  | answer in grams | {enter|give|write|list} {your|the} {answers|amounts} in the {same}? order {{as}? {the
+  solutions|they} {are listed|are given|appear|are named|were named}|given|listed|named}
+closing: @remark {.}? | {note :}? @m_note {.}?
 )grammar";
 
 // A first prize of a stated amount and each additional prize three times
@@ -1918,7 +1922,11 @@ more_stopwords: a | an | the | in | of | at | for | from | on | to | with | by |
   | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
   | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
   | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
-closing: @answer_line | @answer
+# Notes after the blank on how to write the function.
+t_note: use {`*`|`**`|`^`} for {multiplication|powers|exponents} {and {`*`|`**`|`^`} for {multiplication|powers
+  |exponents}}? | use n as the variable | {enter|write|give} {your|the} {answer|function} as {a function of n|an
+  expression in n} | enter an expression in n
+closing: @answer_line | @answer | {note :}? @t_note {.}? | note : @n_is {.}?
 )grammar";
 
 // The sum over k = 1..n of s times k/n as the sum sign writes it (s is 1
@@ -2014,7 +2022,10 @@ more_stopwords: zero
   | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
   | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
   | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
-closing: @answer_line | @closed_answer | @answer | give an exact answer {.}?
+# Notes after the blank on how to write the closed form.
+c_note: {enter|write|give} {your|the} answer as {an expression|a formula|a function} {in n|of n|in terms of n}
+  | use n as the variable | enter {a formula|an expression} in n
+closing: @answer_line | @closed_answer | @answer | give an exact answer {.}? | {note :}? @c_note {.}?
   | your answer should be {in terms of n|a function of n|an expression in n} {only}? {.}?
 )grammar";
 
@@ -2101,7 +2112,7 @@ more_stopwords: zero
   | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
   | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
   | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
-closing: @answer_line | @ans {.}? | ( @letters_words {.}? ) | @l_ans_lead @ans {.}?
+closing: @answer_line | @ans {.}? | ( @letters_words {.}? ) | @l_ans_lead @ans {.}? | note : @letters_words {.}?
 )grammar";
 
 // x^2 and a constant over x^2(x+1) (or x^3+x^2), decomposed as f/x + g/x^2
@@ -2198,7 +2209,10 @@ more_stopwords: zero
   | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
   | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
   | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
-closing: @remark {.}?
+# Notes after the blanks on how to enter the constants.
+pf_note: {enter|give|write} {numbers only|a number in each {box|blank}} | each of @named_fgh is a {real}? {constant
+  |number}
+closing: @remark {.}? | {note :}? @pf_note {.}?
 )grammar";
 
 // A polynomial in x, written "f(x)=..." and followed by " is ", evaluated
@@ -2340,7 +2354,10 @@ more_stopwords: zero
   | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
   | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
   | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
-closing: @remark {.}?
+# Notes after the blanks on how to enter the steps.
+h_note: use `*` for multiplication | {each|every} {blank|box} {is|holds|takes} one step | enter {a number|an
+  expression|a number or an expression} in each {box|blank}
+closing: @remark {.}? | {note :}? @steps_ask | {note :}? @h_note {.}?
 )grammar";
 
 // The phrases a family's problems state, as its check names them: every

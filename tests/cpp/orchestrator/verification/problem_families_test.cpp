@@ -1553,5 +1553,36 @@ TEST(ProblemFamilies, StructuralFormsDecideWithTheQuestionBeforeTheStatement) {
   });
 }
 
+TEST(ProblemFamilies, NotesOnHowToEnterTheAnswerCloseAStructuralProblem) {
+  // Notes after the blanks that say how to enter what is asked, in the form
+  // the check compares already.
+  expect_rows({
+      {"Use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the steps: [ANS] [ANS] [ANS] "
+       "Enter each step as an expression.",
+       R"(["2","3+2*2","-1+2*7"])", "pass"},
+      {"A 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. How many grams "
+       "of each solution are used? [ANS], [ANS] Enter numbers only.",
+       R"(["10","20"])", "fail"},
+      {"In a contest, the first prize is $100 and each additional prize triples the previous prize. Write a function "
+       "for the nth prize. [ANS] Use * for multiplication and ** for powers.",
+       "\"100*3**(n-1)\"", "pass"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$. [ANS] Enter your answer as an expression in n.",
+       "\"5*n/2\"", "fail"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. "
+       "\\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS] Note: there may be more than one correct answer.",
+       R"("AC")", "pass"},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS] Each of f, g and h is a "
+       "constant.",
+       R"(["-3","3","4"])", "pass"},
+  });
+  // A note that asks for another order of the steps.
+  expect_rows({
+      {"Use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the steps: [ANS] [ANS] [ANS] "
+       "Enter the steps in reverse order.",
+       R"(["2","7","13"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

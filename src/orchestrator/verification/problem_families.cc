@@ -184,9 +184,10 @@ owner: {{mr|mrs|ms|dr|prof} {.}?}? <owner:name> 's | his | her | their | its | m
 # ("a revolving restaurant", "Lena's monthly rent", "a gallon of paint").
 # Such a phrase holds no word that may change what the problem asks: no
 # number, part or multiple, no word of order or quantity, of negation,
-# condition or mood, no clause or comparison, no change or operation, and
-# no word of money, time or angle. (A unit of what is sold, "a gallon of",
-# is the object's own; beside no number it measures nothing.)
+# condition or mood, no clause or comparison, no change or operation, no
+# word of money, time or angle, and no number system or notation. (A unit
+# of what is sold, "a gallon of", is the object's own; beside no number it
+# measures nothing.)
 open: <word:word>
 stopwords:
   zero | one | two | three | four | five | six | seven | eight | nine | ten | eleven | twelve | thirteen | fourteen
@@ -220,6 +221,7 @@ stopwords:
   | rotation | rotations | turn | turns | cycle | cycles
   | misprint | correction | error | mistake | wrong | typo | actually | really | supposedly | apparently | say
   | says | said | claim | claims | manual | label | labeled | labelled
+  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | base | bases | notation
 
 # ---- general frames: sheet headings, directions, courtesies, stories
 # A problem may stand under the heading of a sheet, a card or a section

@@ -1377,6 +1377,12 @@ TEST(ProblemFamilies, StructuralFormsInAnotherNumberSystemOrNotationAreLeftToThe
       {"In a hexadecimal puzzle, the first prize is $10 and each additional prize triples the previous prize. Write a "
        "function for the nth prize. [ANS]",
        "\"10*3**(n-1)\"", "none"},
+      {"In the hexadecimal system, a wheel makes one complete revolution every 30 seconds. How many degrees does it "
+       "turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"In the octal system, a coat now costs $150, which is 25 percent higher than last year's price. Find last "
+       "year's price.",
+       "120", "none"},
       {"For her binary arithmetic homework, Priya must find a closed form for $\\sum\\limits_{k=1}^{n} "
        "10\\frac{k}{n}$. [ANS]",
        "\"10*(n+1)/2\"", "none"},

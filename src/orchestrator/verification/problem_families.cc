@@ -187,9 +187,10 @@ owner: {{mr|mrs|ms|dr|prof} {.}?}? <owner:name> 's | his | her | their | its | m
 # ("a revolving restaurant", "Lena's monthly rent", "a gallon of paint").
 # Such a phrase holds no word that may change what the problem asks: no
 # number, part or multiple, no word of order or quantity, of negation,
-# condition or mood, no clause or comparison, no change or operation, and
-# no word of money, time or angle. (A unit of what is sold, "a gallon of",
-# is the object's own; beside no number it measures nothing.)
+# condition or mood, no clause or comparison, no change or operation, no
+# word of money, time or angle, and no number system or notation. (A unit
+# of what is sold, "a gallon of", is the object's own; beside no number it
+# measures nothing.)
 open: <word:word>
 stopwords:
   zero | one | two | three | four | five | six | seven | eight | nine | ten | eleven | twelve | thirteen | fourteen
@@ -223,6 +224,7 @@ stopwords:
   | rotation | rotations | turn | turns | cycle | cycles
   | misprint | correction | error | mistake | wrong | typo | actually | really | supposedly | apparently | say
   | says | said | claim | claims | manual | label | labeled | labelled
+  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | base | bases | notation
 
 # ---- general frames: sheet headings, directions, courtesies, stories
 # A problem may stand under the heading of a sheet, a card or a section
@@ -2029,7 +2031,11 @@ more_stopwords: kilograms | kilogram | kg | milligrams | milligram | mg | ounces
   | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
   | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
   | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
-closing: @remark {.}?
+# Notes after the blanks on how to enter the grams.
+m_note: {enter|give|write} {numbers only|a number in each {box|blank}|{your|the} {answers|amounts} in grams}
+  | answer in grams | {enter|give|write|list} {your|the} {answers|amounts} in the {same}? order {{as}? {the
+  solutions|they} {are listed|are given|appear|are named|were named}|given|listed|named}
+closing: @remark {.}? | {note :}? @m_note {.}?
 )grammar";
 
 // A first prize of a stated amount and each additional prize three times
@@ -2128,7 +2134,11 @@ more_stopwords: a | an | the | in | of | at | for | from | on | to | with | by |
   | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
   | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
   | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
-closing: @answer_line | @answer
+# Notes after the blank on how to write the function.
+t_note: use {`*`|`**`|`^`} for {multiplication|powers|exponents} {and {`*`|`**`|`^`} for {multiplication|powers
+  |exponents}}? | use n as the variable | {enter|write|give} {your|the} {answer|function} as {a function of n|an
+  expression in n} | enter an expression in n
+closing: @answer_line | @answer | {note :}? @t_note {.}? | note : @n_is {.}?
 )grammar";
 
 // The sum over k = 1..n of s times k/n as the sum sign writes it (s is 1
@@ -2224,7 +2234,10 @@ more_stopwords: zero
   | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
   | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
   | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
-closing: @answer_line | @closed_answer | @answer | give an exact answer {.}?
+# Notes after the blank on how to write the closed form.
+c_note: {enter|write|give} {your|the} answer as {an expression|a formula|a function} {in n|of n|in terms of n}
+  | use n as the variable | enter {a formula|an expression} in n
+closing: @answer_line | @closed_answer | @answer | give an exact answer {.}? | {note :}? @c_note {.}?
   | your answer should be {in terms of n|a function of n|an expression in n} {only}? {.}?
 )grammar";
 
@@ -2311,7 +2324,7 @@ more_stopwords: zero
   | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
   | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
   | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
-closing: @answer_line | @ans {.}? | ( @letters_words {.}? ) | @l_ans_lead @ans {.}?
+closing: @answer_line | @ans {.}? | ( @letters_words {.}? ) | @l_ans_lead @ans {.}? | note : @letters_words {.}?
 )grammar";
 
 // x^2 and a constant over x^2(x+1) (or x^3+x^2), decomposed as f/x + g/x^2
@@ -2408,7 +2421,10 @@ more_stopwords: zero
   | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
   | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
   | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
-closing: @remark {.}?
+# Notes after the blanks on how to enter the constants.
+pf_note: {enter|give|write} {numbers only|a number in each {box|blank}} | each of @named_fgh is a {real}? {constant
+  |number}
+closing: @remark {.}? | {note :}? @pf_note {.}?
 )grammar";
 
 // A polynomial in x, written "f(x)=..." and followed by " is ", evaluated
@@ -2550,7 +2566,10 @@ more_stopwords: zero
   | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
   | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
   | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
-closing: @remark {.}?
+# Notes after the blanks on how to enter the steps.
+h_note: use `*` for multiplication | {each|every} {blank|box} {is|holds|takes} one step | enter {a number|an
+  expression|a number or an expression} in each {box|blank}
+closing: @remark {.}? | {note :}? @steps_ask | {note :}? @h_note {.}?
 )grammar";
 
 // The phrases a family's problems state, as its check names them: every

@@ -1982,6 +1982,12 @@ TEST(ProblemFamilies, StructuralFormsInAnotherNumberSystemOrNotationAreLeftToThe
       {"In a hexadecimal puzzle, the first prize is $10 and each additional prize triples the previous prize. Write a "
        "function for the nth prize. [ANS]",
        "\"10*3**(n-1)\"", "none"},
+      {"In the hexadecimal system, a wheel makes one complete revolution every 30 seconds. How many degrees does it "
+       "turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"In the octal system, a coat now costs $150, which is 25 percent higher than last year's price. Find last "
+       "year's price.",
+       "120", "none"},
       {"For her binary arithmetic homework, Priya must find a closed form for $\\sum\\limits_{k=1}^{n} "
        "10\\frac{k}{n}$. [ANS]",
        "\"10*(n+1)/2\"", "none"},
@@ -2155,6 +2161,37 @@ TEST(ProblemFamilies, StructuralFormsDecideWithTheQuestionBeforeTheStatement) {
       {"Horner's method. f(x)=x^4-2x^3+3x^2-4x+5 is evaluated at f({\\color{blue}1}). Write down the four values you "
        "obtain. [ANS] [ANS] [ANS] [ANS] [ANS]",
        R"(["1","-1","2","-2","3"])", "none"},
+  });
+}
+
+TEST(ProblemFamilies, NotesOnHowToEnterTheAnswerCloseAStructuralProblem) {
+  // Notes after the blanks that say how to enter what is asked, in the form
+  // the check compares already.
+  expect_rows({
+      {"Use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the steps: [ANS] [ANS] [ANS] "
+       "Enter each step as an expression.",
+       R"(["2","3+2*2","-1+2*7"])", "pass"},
+      {"A 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. How many grams "
+       "of each solution are used? [ANS], [ANS] Enter numbers only.",
+       R"(["10","20"])", "fail"},
+      {"In a contest, the first prize is $100 and each additional prize triples the previous prize. Write a function "
+       "for the nth prize. [ANS] Use * for multiplication and ** for powers.",
+       "\"100*3**(n-1)\"", "pass"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$. [ANS] Enter your answer as an expression in n.",
+       "\"5*n/2\"", "fail"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. "
+       "\\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS] Note: there may be more than one correct answer.",
+       R"("AC")", "pass"},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS] Each of f, g and h is a "
+       "constant.",
+       R"(["-3","3","4"])", "pass"},
+  });
+  // A note that asks for another order of the steps.
+  expect_rows({
+      {"Use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the steps: [ANS] [ANS] [ANS] "
+       "Enter the steps in reverse order.",
+       R"(["2","7","13"])", "none"},
   });
 }
 

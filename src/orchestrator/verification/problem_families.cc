@@ -134,6 +134,7 @@ courtesy: {good morning|good afternoon|good evening|hello|hi|dear teacher} {`!`|
   | i would be {most|very}? grateful for {your}? help {with {a|this} {little|short}? {problem|question}}? {.|`!`}
   | @courtesy_more
 form_field: { {name|class|date|period|student|teacher|score|school} : {`_`}+ }+
+  | { {name|class|date|period|student|teacher|score|school|block|hour|form|group} {`_`}+ }+
 # The heading of a sheet or a set ("Worksheet 4, Double-Angle Formulas",
 # "Homework 8, #12:", "Practice problem from Mr. Lee's class"), where the
 # problem is set ("For homework,", "In your notebook,") and who is studying
@@ -164,6 +165,8 @@ frame_place_word: homework | class | assignment | worksheet | quiz | test | exam
   | booth | tutoring | group | sheet | warm-up | math | maths | algebra | calculus | precalculus | geometry | trig
   | trigonometry | science | physics | chemistry
   | exercise | section | activity | task | problem | question | chapter | unit
+  | carpentry | woodwork | woodworking | biology | economics | business | accounting | finance | nursing | pharmacy
+  | engineering | statistics | cooking | art | design | technology | electronics | geography | history
 frame_scene: {<who:name>|he|she|they|we|i|a student|the class} {is|are|am|was|were}? {studying|learning|practicing
   |practising|reviewing|working on|learning about|computed|is computing} {a|an|the}? {@topic}+
   | @frame_scene_more
@@ -180,6 +183,7 @@ blanks: @ans { {,|;|and|, and|&}? @ans }*
 answer_line: {answer|answers|final answer|your answer|solution|result|answer ( s )} {:|=}? @blanks {.}?
   | {a|ans|ans .} : @blanks {.}?
   | ans {.|:|-|–}? @blanks {.}?
+  | back {:|-|–|—}? @blanks {.}?
 find: find | determine | calculate | compute | work out | give | state | write | write down | identify | obtain
 owner: {{mr|mrs|ms|dr|prof} {.}?}? <owner:name> 's | his | her | their | its | my | your | our
 
@@ -245,11 +249,14 @@ frame_lead: @frame_sheet_heading | @frame_sheet_rule | @frame_directions | @fram
   | @frame_subject_line
 frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame_polite_tail | @frame_directions
   | @frame_hint
+  | back {:|-|–|—}? {( {answer|answers|your answer} )}?
 frame_sheet_heading: {{from|for|in|on} {the|a|an|this|@owner}?}? @frame_sheet_item {
     {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {.|:|-|–|—|`!`|,}?
+  | @frame_sheet_item { {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {`!`|`?`}+
 frame_sheet_item: @frame_sheet_word {@frame_sheet_label}? {( @frame_sheet_aside )}? | @frame_part | @owner
     {class|lesson|sheet|homework|group
     |quiz|test|worksheet|set|notes|card|course|tutorial|session|room}
+  | {answer|attempt} all {the}? {questions|parts}
 frame_sheet_label: <label_number:number> {<label_letter:variable>}? | <label_letter:variable> | @roman | #
     <label_number:integer> | ( {<label_number:number>|<label_letter:variable>|@roman} )
 frame_sheet_aside: {@owner}? @frame_sheet_word {@frame_sheet_label}? { {,|:|-|–|/|&|and}? {@owner}?
@@ -260,6 +267,7 @@ frame_sheet_aside: {@owner}? @frame_sheet_word {@frame_sheet_label}? { {,|:|-|�
   | {textbook|book|workbook} {, @frame_sheet_word {@frame_sheet_label}?}* | {calculator|non-calculator} |
     {paper|section} {1|2|3|a|b|c}
   | {<marks:integer>|one|two|three|four|five|ten} {marks|mark|points|point|pts|pt} {each}? | <label_number:integer>
+  | {answer|attempt} all {the}? {questions|parts} | all questions are compulsory
 frame_sheet_word: @topic | @frame_sheet | @frame_place_word | precalc | pre-calc | pre-calculus | precalculus |
     calc | alg
   | alg 1 | alg 2 | algebra i | algebra ii | geo | stats | trig | gen math | general math | math ed | maths ed |
@@ -401,6 +409,9 @@ frame_polite_tail: {any}? help {would be|is|will be}? {much|greatly|really}? app
   | {kind regards|best regards|regards|warm regards|yours sincerely|yours faithfully|best wishes|best|cheers|thanks
     |thank you|thanks again|many thanks|with thanks} {,}? {<signed:name>} {.}?
   | {your|a} {grateful|thankful}? student {.}?
+  | {lol|lmao|pls|plz|please|asap|help|thx|tia|pls help|please help} {{`!`}+|.|`?`}*
+  | {i}? {can't|cant|cannot|can not} {figure|work} {it|this} out {{`!`}+|.}?
+  | my calculator {died|is broken|broke|is dead} {lol}? {.|`!`}?
 frame_after_remark: {enter|type|write|put|record|submit|give} {your|the} {final}? {answer|answers|result|results|values}
     {{in|into} the {answer}? {box|boxes|field|fields|space|spaces|blank|blanks} {provided|below}?}? {and then click
     {check answer|submit|check}}?
@@ -615,6 +626,8 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
     full credit|for full marks|to get full marks}
   | {a}? {sketch|diagram|graph|figure} {is}? not {required|needed|to scale} | {draw|sketch|make} a {diagram|sketch
     |picture|figure} {first|to help {you}?}?
+  | separate {multiple|your|the}? answers with {commas|a comma} | {enter|give|write|type} {integers|whole numbers
+    |numbers} or decimals | {calc|calculator|calculators} {allowed|permitted|ok|okay}
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
 # "Mrs. Singh asked her students to"); a family puts `asking` before its
@@ -741,6 +754,19 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
     |chemistry}* {homework}? {question|problem} {and {we are|we're} {both}? stuck}? {.|`!`}
   | {{tutor|tutor's|teacher's|teacher} {note|notes|tip|comment} {:|-|–|—}}? {this|this one|this question|this problem}
     is {a}? {quick|easy|short|simple|tricky|nice|classic|standard|quick and easy} {one}? {.|`!`}
+  | {stuck on this|stuck|help needed|need help|pls help|plz help|please help|help pls|help plz|can someone help|can
+    anyone help|can somebody help|someone help|anyone help} {,|:|`!`|.|-|–|—}+
+  | asking for {my|a} {kid|son|daughter|child|friend|student|brother|sister} {:|,|.|-|–|—}
+  | {my|our} {answer|answers} {keeps|keep} getting marked wrong {.|`!`|:}+
+  | i have a {quick|small|simple|short}? {question|query} {:|.|`!`|,}
+  | i {could not|couldn't|can't|cannot|did not|didn't} {do|finish|solve|get|understand|work out} {this|the|my|our}
+    {@topic}* {question|problem|exercise|homework} {from {class|today|today's lesson|the lesson|school}}? {:|.|`!`|,}
+  | {can|could} you help {my|our} {son|daughter|child|kid|student|friend|brother|sister} {`?`|.}
+  | the {question|problem} {reads|says|goes} {:|,} | {my|our} {son|daughter|child|kid|student|friend|brother|sister}
+    has {this|a} {@topic}* {homework}? {question|problem} {:|,}
+  | {ugh|argh|sigh|hmm|ok|okay|so} {,|.}? {@topic}* {question|problem|homework|hw|stuff} {again}? {:|.|,|-|–|—}+
+  | {@topic}+ {hw|homework} {:|-|–|—}
+  | {pls|plz} {help}? {,|:|`!`|.}*
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
   | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click
     {check answer|submit|check}
@@ -752,23 +778,32 @@ frame_sheet_more: check your understanding | check for understanding | lab | tut
   | past paper | paper | mock | mock exam | board exam | entrance exam | olympiad | competition | contest
   | lecture | lectures | module | tutorial sheet | lab manual | puzzle corner | puzzle | brain teaser | teaser
   | riddle | step
+  | theory | multiple select | multiple-select | multiple response
 topic_more: chemistry calculations | sequences and functions | geometric patterns | geometric sequence | summation
   notation | summations | equivalent forms | equivalent fractions | numerical methods | numerical analysis | integration
   | riemann sums | riemann sum | riemann-sum | series and sequences | nested multiplication | synthetic substitution
   | mixture problems | solution mixtures | concentration | concentrations | rational functions | algebraic fractions
   | equivalent rational expressions | equivalent algebraic fractions | simplifying rational expressions
   | mixing solutions | mixing | solution mixing
+  | reverse percent | reverse percents | partial fraction | trigonometric functions | trigonometric ratios | trig
+    functions | trig ratios | multiple select | multiple-select
 instruction_more: read {each|every|the}? {choice|choices|option|options|item|items|question|questions|problem
   |problems|answer|answers} carefully {.|:}
   | {answer|attempt|do|try} {all|every|each} {question|questions|problem|problems|part|parts} {.|:}
   | {work|answer|show work} in the space provided {.|:}
   | {read|check} {each|every|the}? {choice|choices|option|options|answer|answers} carefully {.|:}
   | {known|given|data|information|facts} :
+  | {simplify|evaluate|calculate|compute} {,}? then {state|write|give} the {result|value|answer} {.|:}
+  | {please}? {use|apply} {the|a|an}? @frame_method to {answer|evaluate|solve|work out|find the value} {.|:}
+  | {simplify|evaluate|calculate|compute} {using|with|by} the {bodmas|bidmas|pemdas} rule {and {write|give|state} the
+    {value|answer|result}}? {.|:}
 # The marks and state lines of online quizzes ("1 pts", "Marked out of
 # 2.00", "Not yet answered") and a time allowed ("(5 min)").
 mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <marks:number> | {not yet answered|not
   answered|answer saved|flag question|incomplete answer|points possible} | ( <marks:integer> {min|mins|minutes
   |minute} )
+  | {(|`[`} total {:}? {for {this}? question {<label_number:integer>}? is}? <marks:integer> {marks|mark|points|point
+    |pts} {)|`]`} {.}? | {(|`[`} <marks:integer> {marks|mark|points|point|pts} {total|in total} {)|`]`} {.}?
 # Who is studying what, perhaps for what ("I'm learning Horner's method.",
 # "Siti is revising sums for her exam.").
 frame_scene_more: {i'm|i am|we're|we are|{@honorific}? <who:name> {<surname:name>}? is|he's|she's|he is|she is|they

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/text.h"
@@ -56,6 +57,132 @@ bool punctuation_before(std::string_view text, std::size_t i) noexcept {
 void join(std::string& out, std::string_view piece) {
   if (!out.empty() && !piece.empty() && is_alnum(out.back()) && is_alnum(piece.front())) out.push_back(' ');
   out.append(piece);
+}
+
+// ---------------------------------------------------------------- layout
+
+bool is_blank_char(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Whether `text` at `i` starts an HTML line break: "<br>", "<br/>" or "<br
+// />", in either case; its length, or 0.
+std::size_t html_break_at(std::string_view text, std::size_t i) noexcept {
+  if (i + 3 >= text.size() || text[i] != '<' || (text[i + 1] | 0x20) != 'b' || (text[i + 2] | 0x20) != 'r') return 0;
+  std::size_t j = i + 3;
+  while (j < text.size() && text[j] == ' ') ++j;
+  if (j < text.size() && text[j] == '/') ++j;
+  return j < text.size() && text[j] == '>' ? j + 1 - i : 0;
+}
+
+// The length of a dotted answer line at `i` (five points or more, or two
+// ellipses or more, blanks between them allowed), or 0.
+std::size_t dotted_line_at(std::string_view text, std::size_t i) noexcept {
+  constexpr std::string_view kEllipsis = "\u2026";
+  std::size_t j = i;
+  std::size_t points = 0;
+  std::size_t end = i;
+  while (j < text.size()) {
+    if (text[j] == '.') {
+      ++points;
+      ++j;
+      end = j;
+    } else if (text.substr(j).starts_with(kEllipsis)) {
+      points += 3;
+      j += kEllipsis.size();
+      end = j;
+    } else if (text[j] == ' ' && points > 0) {
+      ++j;
+    } else {
+      break;
+    }
+  }
+  return points >= 5 && (end - i) >= 2 ? end - i : 0;
+}
+
+// The length of a mark in the margin at `i` ("[5]", "(3)": one or two
+// digits in brackets) that ends its line, or 0.
+std::size_t margin_mark_at(std::string_view text, std::size_t i) noexcept {
+  if (i >= text.size() || (text[i] != '[' && text[i] != '(')) return 0;
+  const char close = text[i] == '[' ? ']' : ')';
+  std::size_t j = i + 1;
+  while (j < text.size() && j < i + 3 && is_ascii_digit(text[j])) ++j;
+  if (j == i + 1 || j >= text.size() || text[j] != close) return 0;
+  std::size_t k = j + 1;
+  while (k < text.size() && is_blank_char(text[k])) ++k;
+  return k == text.size() || text[k] == '\n' ? j + 1 - i : 0;
+}
+
+// The text without its layout: code fences ("```" lines) and the backquotes
+// of inline code, HTML line breaks (a line break) and no-break entities (a
+// blank), dotted answer lines (a blank), and marks in the margin ("[5]",
+// "(3)") that end a line after a sentence's end or a dotted line.
+std::string without_layout(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool after_dots = false;  // a dotted line was taken out, only blanks since
+  const auto at_line_start = [&] {
+    std::size_t k = out.size();
+    while (k > 0 && is_blank_char(out[k - 1])) --k;
+    return k == 0 || out[k - 1] == '\n';
+  };
+  // Whether what stands before (blanks and line breaks aside) ends a
+  // sentence: a point that is no ellipsis, '?' or '!'.
+  const auto after_sentence = [&] {
+    std::size_t k = out.size();
+    while (k > 0 && (is_blank_char(out[k - 1]) || out[k - 1] == '\n')) --k;
+    if (k == 0) return false;
+    if (out[k - 1] == '.') return !(k > 1 && out[k - 2] == '.');  // "... (1)" numbers an equation
+    return out[k - 1] == '?' || out[k - 1] == '!';
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if ((c == '`' || c == '~') && at_line_start() && text.substr(i).starts_with(std::string(3, c))) {
+      // A fence, with its language name: the whole line goes.
+      std::size_t end = text.find('\n', i);
+      if (end == std::string_view::npos) end = text.size();
+      while (!out.empty() && is_blank_char(out.back())) out.pop_back();
+      i = end + (end < text.size() ? 1 : 0);
+      continue;
+    }
+    if (c == '`') {
+      // Inline code: a pair of single backquotes on one line.
+      const std::size_t close = text.find_first_of("`\n", i + 1);
+      if (close != std::string_view::npos && text[close] == '`' && close > i + 1 &&
+          !(close + 1 < text.size() && text[close + 1] == '`') && !(i > 0 && text[i - 1] == '`')) {
+        join(out, text.substr(i + 1, close - i - 1));
+        i = close + 1;
+        after_dots = false;
+        continue;
+      }
+    }
+    if (const std::size_t n = html_break_at(text, i)) {
+      out.push_back('\n');
+      i += n;
+      after_dots = false;
+      continue;
+    }
+    if (text.substr(i).starts_with("&nbsp;")) {
+      out.push_back(' ');
+      i += 6;
+      continue;
+    }
+    if (const std::size_t n = dotted_line_at(text, i); n > 0 && !(i > 0 && is_ascii_digit(text[i - 1]))) {
+      out.push_back(' ');
+      i += n;
+      after_dots = true;
+      continue;
+    }
+    if (const std::size_t n = margin_mark_at(text, i); n > 0 && (after_dots || after_sentence())) {
+      while (!out.empty() && is_blank_char(out.back())) out.pop_back();
+      i += n;
+      after_dots = false;
+      continue;
+    }
+    if (!is_blank_char(c)) after_dots = false;
+    out.push_back(c);
+    ++i;
+  }
+  return out;
 }
 
 // ---------------------------------------------------------------- lines
@@ -368,7 +495,8 @@ std::string without_dressing(std::string_view text) {
 
 std::string without_markup(std::string_view text) {
   std::vector<bool> in_math;
-  const std::string lines = without_line_markers(text);
+  const std::string laid = without_layout(text);
+  const std::string lines = without_line_markers(laid);
   const std::string unmathed = without_math_delimiters(lines, in_math);
   const std::string plain = without_emphasis(unmathed, in_math);
   return without_dressing(plain);

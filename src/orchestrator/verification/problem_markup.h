@@ -16,6 +16,12 @@
 //   the text commands (\text{s} is s). (\dfrac stays: the checks read
 //   fractions written \frac.)
 //
+// - layout: code fences ("```" lines) and inline code's backquotes, HTML
+//   line breaks ("<br>", a line break) and "&nbsp;" (a blank), dotted
+//   answer lines ("........", five points or more: a blank), and the marks
+//   in a margin ("[5]", "(3)") that end a line after a sentence's end or a
+//   dotted line (never "f(3)" or "= (3)", which stay).
+//
 // What is taken out leaves a blank where two letters or digits would
 // otherwise meet. Everything else (white space, line breaks, every other
 // command) stays as written. Pure; safe on any thread.

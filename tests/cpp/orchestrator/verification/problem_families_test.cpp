@@ -1838,5 +1838,55 @@ TEST(ProblemFamilies, StructuralFormsDecideInMoreWordsOfTheirOwn) {
   });
 }
 
+TEST(ProblemFamilies, EveryFamilyDecidesInTheFramesOfForumsLettersCardsAndExamPapers) {
+  expect_rows({
+      // Exam papers: a paper's heading and directions, marks in the margin,
+      // totals, and a dotted answer line.
+      {"Q. Simplify using the BODMAS rule and write the value. What is 36 - 4*(8 - 3)?   [1]", "16", "pass"},
+      {"Q. Simplify using the BODMAS rule and write the value. What is 36 - 4*(8 - 3)?   [1]", "160", "fail"},
+      {"Theory \u2014 Answer ALL questions\nWhat is 7 + 2*5?", "17", "pass"},
+      {"SECTION C (Answer all questions)\nA lamp now costs $60, which is 20 percent higher than last year's price. "
+       "Find last year's price.",
+       "50", "pass"},
+      {"A lamp now costs $60, which is 20 percent higher than last year's price. Find last year's price.\n"
+       "........................................ (3)",
+       "50", "pass"},
+      {"What is 9 - 6/3? (Total 2 marks)", "7", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.\nWork out each "
+       "angle.\nA = .............. [ANS]\nB = .............. [ANS]\nC = .............. [ANS]",
+       R"(["40","80","60"])", "pass"},
+      // Worksheet heads without colons, flash cards and code blocks.
+      {"Name _____________  Date ________  Period ___\nWhat is 4*(6 - 1)?", "20", "pass"},
+      {"FRONT\nWhat is 4*(6 - 1)?\nBACK\n(answer)", "20", "pass"},
+      {"FRONT: What is 4*(6 - 1)?\nBACK: [ANS]", "20", "pass"},
+      {"```\nWhat is 4*(6 - 1)?\n```", "20", "pass"},
+      {"Line one: `What is 4*(6 - 1)?`", "20", "none"},
+      {"`What is 4*(6 - 1)?`<br>Answer: [ANS]", "20", "pass"},
+      // Forum posts and letters: lower case, no question mark, "pls",
+      // "lol", a parent asking.
+      {"pls what is 90/3/3", "10", "pass"},
+      {"can someone help, what is 64/8 + 2*3? my calculator died lol", "14", "pass"},
+      {"stuck on this: what is 64/8 + 2*3", "14", "pass"},
+      {"Hi, my son has this question: A kettle now costs $66, which is 10 percent higher than last year's price. Find "
+       "last year's price. Thank you!",
+       "60", "pass"},
+      {"Dear Sir, I could not do this mixture question: A 10% solution is mixed with a 30% solution to make 100 grams "
+       "of a 25% solution. How many grams of each solution are mixed? [ANS] grams of the 10% solution and [ANS] "
+       "grams of the 30% solution.",
+       R"(["25","75"])", "pass"},
+      {"geometry hw: In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find A = "
+       "[ANS], B = [ANS], C = [ANS]. pls",
+       R"(["40","80","60"])", "pass"},
+      // What changes the answer still withdraws, however it is framed.
+      {"pls what is 90/3/3 in binary", "10", "none"},
+      {"What is 9 - 6/3? Round to the nearest ten. [2]", "7", "none"},
+      {"What is 9 - 6\n(3)", "3", "none"},
+      {"What is 9 - 6 (3)", "3", "none"},
+      {"FRONT\nWhat is 4*(6 - 1)?\nBACK\nWhat is 2*2?", "20", "none"},
+      {"```\nWhat is 4*(6 - 1)?\n```\nAnswer in base 2.", "20", "none"},
+      {"What is 4*(6 - 1)?\n........................ (3)\nWhat is 7 - 1?", "20", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -50,8 +50,44 @@ TEST(ProblemMarkup, TakesOutWhatOnlyDressesTheText) {
   for (const Row& row : rows) EXPECT_EQ(without_markup(row.text), row.plain) << row.text;
 }
 
+TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
+  struct Row {
+    std::string_view text;
+    std::string_view plain;
+  };
+  const Row rows[] = {
+      // Code fences and inline code.
+      {"```\nWhat is 2+3?\n```", "What is 2+3?\n"},
+      {"Find it:\n```text\nx,y\n2,5\n```\nDone.", "Find it:\nx,y\n2,5\nDone."},
+      {"Compute `2*3` now", "Compute 2*3 now"},
+      {"a ` alone", "a ` alone"},
+      // HTML line breaks and no-break spaces.
+      {"What is 2+3?<br>Answer: [ANS]", "What is 2+3?\nAnswer: [ANS]"},
+      {"One<BR />two<br/>three&nbsp;four", "One\ntwo\nthree four"},
+      {"x<b and y>c", "x<b and y>c"},
+      // Dotted answer lines, and marks in the margin after a sentence or a
+      // dotted line.
+      {"Find x.\n.......................... (3)", "Find x.\n"},
+      {"A = ............ [ANS]", "A =   [ANS]"},
+      {"What is 4*5?   [1]", "What is 4*5?"},
+      {"(a) Find x. [2]\n(b) Find y. [3]", "(a) Find x.\n(b) Find y."},
+      // What is no margin mark stays: an ellipsis, a number of an equation,
+      // a product, a value.
+      {"It turns... then stops", "It turns... then stops"},
+      {"1 + 2 + ... + n", "1 + 2 + ... + n"},
+      {"2x + y = 8 ... (1)", "2x + y = 8 ... (1)"},
+      {"What is 9 - 6 (3)", "What is 9 - 6 (3)"},
+      {"What is 9 - 6\n(3)", "What is 9 - 6\n(3)"},
+      {"Find f(3)", "Find f(3)"},
+      {"Evaluate: (12)", "Evaluate: (12)"},
+      {"What is 4? (123)", "What is 4? (123)"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(without_markup(row.text), row.plain) << row.text;
+}
+
 TEST(ProblemMarkup, HoldsOnBrokenInput) {
-  for (std::string_view text : {"$", "$$", "\\", "\\(", "}}}", "\\text{", "**", "> ", "\xff\xfe*a*", "$\xff$"}) {
+  for (std::string_view text : {"$", "$$", "\\", "\\(", "}}}", "\\text{", "**", "> ", "\xff\xfe*a*", "$\xff$", "```",
+                                "`", "<br", "(1", "......", "\xe2\x80", "[5]", "?(3)", "&nbsp"}) {
     (void)without_markup(text);  // no crash, no read past the end (the sanitizers watch)
   }
   EXPECT_EQ(without_markup("\\text{a"), "a");

@@ -46,6 +46,9 @@ label:
   | {section|unit|lesson|chapter} <label_number:number> {{,}? {@topic}+}? {homework|practice|review|quiz|classwork
     |exercises|problems}? {.|:|-|–|—|,}?
   | {question|problem|exercise|item|task} <label_number:integer> of <label_number:integer> {.|:|-|–|—}?
+  | {card|flashcard|slide|page} <label_number:integer> {of <label_number:integer>}? {.|:|-|–|—}?
+  | {{question|problem|exercise|task|item|part|q} {.}?}? <label_number:integer> ( {a|b|c|d|e|f|i|ii|iii|iv|v|vi} )
+    {.|:|)|-}?
 roman: i | ii | iii | iv | v | vi | vii | viii | ix | x
   | xi | xii
 title: {@topic { {,|&|-|and|of|the|with|in}? @topic }*} {problem|problems|question|exercise|exercises|practice
@@ -250,6 +253,11 @@ frame_lead: @frame_sheet_heading | @frame_sheet_rule | @frame_directions | @fram
 frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame_polite_tail | @frame_directions
   | @frame_hint
   | back {:|-|–|—}? {( {answer|answers|your answer} )}?
+  | {(|`[`} {@frame_board}+ {exemplar|sample paper|board exam|past paper|paper|specimen}? {,}? {{january|february
+    |march|april|june|july|august|september|october|november|december|summer|winter|spring|autumn} {,}?}?
+    {<label_number:integer>}? {)|`]`}
+  | {answer|answers|final answer|your answer|solution|working|ans|ans .} {:|-|–|—}
+  | {will|i'll|i will} {mark|give} {you}? brainliest {{`!`}+|.}?
 frame_sheet_heading: {{from|for|in|on} {the|a|an|this|@owner}?}? @frame_sheet_item {
     {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {.|:|-|–|—|`!`|,}?
   | @frame_sheet_item { {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {`!`|`?`}+
@@ -412,6 +420,16 @@ frame_polite_tail: {any}? help {would be|is|will be}? {much|greatly|really}? app
   | {lol|lmao|pls|plz|please|asap|help|thx|tia|pls help|please help} {{`!`}+|.|`?`}*
   | {i}? {can't|cant|cannot|can not} {figure|work} {it|this} out {{`!`}+|.}?
   | my calculator {died|is broken|broke|is dead} {lol}? {.|`!`}?
+  | {thanks|thank you|thx|ty|cheers} {so much|a lot|very much}? {in advance}? {`!`}+ {: )|: - )|; )|: (}?
+  | {: )|: - )|; )|: (|: ' (}
+  | sent from my {iphone|ipad|phone|android|samsung|mobile|galaxy|tablet|pixel}
+  | {thank you|thanks} {sir|madam|ma'am|mam|teacher|miss} {{`!`}+|.}?
+  | {any}? help {would be|is|will be}? {much|greatly|really}? appreciated {`!`|.}? {: )|: - )|; )}
+  | {i}? need {this|help|it|an answer|the answer} {asap|fast|quickly|urgently|today|tonight|by tomorrow} {,}?
+    {please|pls|plz|thank you|thanks}? {{`!`}+|.}?
+  | {it's|it is|this is|its}? due {tomorrow|today|tonight|monday|tuesday|wednesday|thursday|friday|soon} {{`!`}+|.}?
+  | {thanks|thank you|many thanks} for any {help|hints|tips|advice} {{`!`}+|.}?
+  | {sincerely|warmly|respectfully|gratefully|take care|talk soon} {,}? {<signed:name>}? {.}?
 frame_after_remark: {enter|type|write|put|record|submit|give} {your|the} {final}? {answer|answers|result|results|values}
     {{in|into} the {answer}? {box|boxes|field|fields|space|spaces|blank|blanks} {provided|below}?}? {and then click
     {check answer|submit|check}}?
@@ -574,6 +592,8 @@ frame_hint_text: {use|apply|recall|remember|think about|start with|try|consider}
     |formula}
 frame_time_allowed: {time allowed|time|suggested time|time limit|timing} : {about}? {<marks:integer>|one|two|three|four
     |five|ten|fifteen|twenty|thirty} {minutes|minute|mins|min} {.}?
+  | {time allowed|time|suggested time|time limit|timing} : {about}? {<marks:integer>|one|two|half an|an} {hour|hours}
+    {.}?
 # A note on who set the problem or for whom ("For homework, due Friday.").
 frame_task_note: due {monday|tuesday|wednesday|thursday|friday|saturday|sunday|tomorrow|next week|today} {.|`!`}?
   | {set|assigned} by {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> {.}?
@@ -602,6 +622,10 @@ courtesy_more: @courtesy_letters | thank you {very much|so much|ever so much|kin
   | {kindly|please} help {me|us}? {solve|do|answer|with|work out|figure out} {this|this one|this question|this problem}
     {.|`!`|:} | {please help|help} {,|`!`|.}? {this|it} is due {tomorrow|today|tonight|soon|on monday|on friday}
     {{`!`}+|.}? | try {this|this one|it} {on your own|by yourself|yourself|alone} {first}? {.|`!`}
+  | {hello|hi|dear|respected|good morning|good afternoon|good evening} {sir|madam|ma'am|mam|teacher|sir / madam
+    |sir or madam|sir/madam} {,|`!`|.|:}
+  | {hi|hello|hey} {everyone|all|guys|folks}? {,}? first time {posting|poster|asking|posting here|asking here} {here}?
+    {.|`!`|,}
 # Remarks on how to work or where to write, in more words ("Show clear
 # algebraic working.", "Explain your answer briefly.", "Give your answer in
 # its simplest form.").
@@ -628,6 +652,7 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
     |picture|figure} {first|to help {you}?}?
   | separate {multiple|your|the}? answers with {commas|a comma} | {enter|give|write|type} {integers|whole numbers
     |numbers} or decimals | {calc|calculator|calculators} {allowed|permitted|ok|okay}
+  | show {all}? {your|all your|all of your}? {work|working|workings} in the space {below|provided}
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
 # "Mrs. Singh asked her students to"); a family puts `asking` before its
@@ -767,6 +792,12 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
   | {ugh|argh|sigh|hmm|ok|okay|so} {,|.}? {@topic}* {question|problem|homework|hw|stuff} {again}? {:|.|,|-|–|—}+
   | {@topic}+ {hw|homework} {:|-|–|—}
   | {pls|plz} {help}? {,|:|`!`|.}*
+  | {urgent|urgently|help asap|asap} {{`!`}+|.|:}?
+  | {hey|hi|so|ok|okay}? {,}? {so}? {in class|today|in class today|this week|in school} {,}? we {did|learned|learnt
+    |covered|started|were doing} {@topic}+ {and {i'm|i am} {stuck|confused|lost}}? {.|`!`}
+  | {in|on|for} {tomorrow's|today's|next week's|monday's|friday's|the|our|my} {quiz|test|exam|class|lesson|homework}
+    {,}? {we|i} {will|might|may|are going to|'ll} {get|have|see|be given} {questions|a question|problems|a problem}
+    like this {one}? {:|.}
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
   | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click
     {check answer|submit|check}
@@ -779,6 +810,8 @@ frame_sheet_more: check your understanding | check for understanding | lab | tut
   | lecture | lectures | module | tutorial sheet | lab manual | puzzle corner | puzzle | brain teaser | teaser
   | riddle | step
   | theory | multiple select | multiple-select | multiple response
+  | knowledge | understanding | knowledge / understanding | knowledge and understanding | thinking / investigation
+  | thinking | communication
 topic_more: chemistry calculations | sequences and functions | geometric patterns | geometric sequence | summation
   notation | summations | equivalent forms | equivalent fractions | numerical methods | numerical analysis | integration
   | riemann sums | riemann sum | riemann-sum | series and sequences | nested multiplication | synthetic substitution
@@ -804,6 +837,10 @@ mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <mar
   |minute} )
   | {(|`[`} total {:}? {for {this}? question {<label_number:integer>}? is}? <marks:integer> {marks|mark|points|point
     |pts} {)|`]`} {.}? | {(|`[`} <marks:integer> {marks|mark|points|point|pts} {total|in total} {)|`]`} {.}?
+  | {(|`[`} total for {this}? question {<label_number:integer>}? {`=`|is|:} <marks:integer> {marks|mark|points|point
+    |pts} {)|`]`} {.}?
+  | `|` <marks:integer> {pts|pt|points|point|marks|mark} | {saved|answer saved|not saved|unanswered}
+  | {(|`[`} total {:}? <marks:integer> {)|`]`}
 # Who is studying what, perhaps for what ("I'm learning Horner's method.",
 # "Siti is revising sums for her exam.").
 frame_scene_more: {i'm|i am|we're|we are|{@honorific}? <who:name> {<surname:name>}? is|he's|she's|he is|she is|they

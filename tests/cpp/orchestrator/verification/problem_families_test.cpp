@@ -1886,6 +1886,46 @@ TEST(ProblemFamilies, EveryFamilyDecidesInTheFramesOfForumsLettersCardsAndExamPa
       {"```\nWhat is 4*(6 - 1)?\n```\nAnswer in base 2.", "20", "none"},
       {"What is 4*(6 - 1)?\n........................ (3)\nWhat is 7 - 1?", "20", "none"},
   });
+  // LaTeX problem sets, web pages, messages with emoji and sign-offs,
+  // cards, and exam totals.
+  expect_rows({
+      {"\\section*{Problem 2}\nWhat is 5 + 6*2?", "17", "pass"},
+      {"\\begin{enumerate}[(a)]\n\\item What is 5 + 6*2? \\hfill [2]\n\\end{enumerate}", "17", "pass"},
+      {"\\noindent\\textbf{Question 1.} What is 5 + 6*2? \\vspace{2cm}", "17", "pass"},
+      {"<p>What is 5 + 6*2?</p><p><b>Show your work.</b></p>", "17", "pass"},
+      {"Respected sir, what is 5 + 6*2? Thank you sir.", "17", "pass"},
+      {"Hi everyone, first time posting here. What is 5 + 6*2? Thanks in advance!! :)\n\nSent from my iPhone",
+       "17", "pass"},
+      {"What is 5 + 6*2? \U0001F64F\U0001F64F", "17", "pass"},
+      {"Card 3 of 20\nWhat is 5 + 6*2?", "17", "pass"},
+      {"Question 1(b): What is 5 + 6*2?\nAnswer: ______________ (2)", "17", "pass"},
+      {"Time: 1 hour\nWhat is 5 + 6*2?\n(Total for question = 2 marks)", "17", "pass"},
+      {"What is 5 + 6*2?\n(Total for Question 3 is 2 marks)", "18", "fail"},
+      // Layout around what changes the answer: it still withdraws.
+      {"\\begin{enumerate}\n\\item What is 5 + 6*2?\n\\item What is 9 - 3?\n\\end{enumerate}", "17", "none"},
+      {"<p>What is 5 + 6*2?</p><p>Give the answer in binary.</p>", "17", "none"},
+      {"What is 5 + 6*2 \\hfill (3)", "17", "none"},
+      {"What is 5 + 6*2? \U0001F64F Round to the nearest ten.", "17", "none"},
+  });
+  // Homework sites and past papers: "[tex]" math, points and a promise,
+  // a paper's source and totals, an empty answer line.
+  expect_rows({
+      {"URGENT!! 50 POINTS\nWhat is 5 + 6*2? Will mark brainliest!! its due tomorrow!!", "17", "pass"},
+      {"Solve [tex]\\cos(4\\theta) + \\cos(6\\theta) = 0[/tex] for [tex]0 \\leq \\theta < 2\\pi[/tex]. pls help",
+       "[0.314159, 0.942478, 1.570796, 2.199115, 2.827433, 3.455752, 4.084070, 4.712389, 5.340708, 5.969026]",
+       "pass"},
+      {"Question 3 of 10 | 2 pts\nWhat is 5 + 6*2? (CBSE 2019)", "17", "pass"},
+      {"Q4 [Total: 6] What is 5 + 6*2? [Edexcel, June 2018]", "17", "pass"},
+      {"Problem:\nWhat is 5 + 6*2?\nSolution:", "17", "pass"},
+      {"Knowledge/Understanding [3 marks]\nGood evening sir, a lamp now costs $60, which is 20 percent higher than "
+       "last year's price. Find last year's price. Thanks so much!!! \U0001F60A",
+       "50", "pass"},
+      {"Hi Ms. Lopez,\nWhat is 5 + 6*2? Thanks for any help.\nSincerely,\nJake", "17", "pass"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ = [ANS] [3]", "\"5*(n+1)/2\"",
+       "pass"},
+      {"What is 5 + 6*2? (CBSE 2019) Give the answer in Roman numerals.", "17", "none"},
+      {"What is 5 + 6*2 (2019)", "17", "none"},
+  });
 }
 
 }  // namespace

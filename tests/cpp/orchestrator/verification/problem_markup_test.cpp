@@ -81,13 +81,28 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"Find f(3)", "Find f(3)"},
       {"Evaluate: (12)", "Evaluate: (12)"},
       {"What is 4? (123)", "What is 4? (123)"},
+      // HTML tags that dress text, and pictographs.
+      {"<p>Find x.</p><p><b>Show</b> work</p>", "\nFind x.\n\nShow work\n"},
+      {"x<b>y and 2<i>3", "x<b>y and 2<i>3"},
+      {"<h3>Question 2</h3><hr/>Find x.", "\nQuestion 2\n\nFind x."},
+      {"x<sup>2</sup> and <span class=\"q\">x</span>", "x<sup>2</sup> and <span class=\"q\">x"},
+      {"Thanks \U0001F64F\u2764\uFE0F!", "Thanks !"},
+      {"6 \u2795 2 \u2716 3", "6 \u2795 2 \u2716 3"},
+      // LaTeX's layout.
+      {"\\noindent Find x. \\hfill [3]", "Find x. "},
+      {"\\section*{Problem 2} Find x.\\vspace{1cm}", "Problem 2 Find x."},
+      {"\\begin{enumerate}[(a)]\n\\item Find x.\n\\item[(b)] Find y.\n\\end{enumerate}",
+       "\n Find x.\n(b) Find y.\n"},
+      {"\\begin{array}{c} 1 \\end{array}", "\\begin{array}{c} 1 \\end{array}"},
+      {"\\label{q3}\\item", ""},
   };
   for (const Row& row : rows) EXPECT_EQ(without_markup(row.text), row.plain) << row.text;
 }
 
 TEST(ProblemMarkup, HoldsOnBrokenInput) {
   for (std::string_view text : {"$", "$$", "\\", "\\(", "}}}", "\\text{", "**", "> ", "\xff\xfe*a*", "$\xff$", "```",
-                                "`", "<br", "(1", "......", "\xe2\x80", "[5]", "?(3)", "&nbsp"}) {
+                                "`", "<br", "(1", "......", "\xe2\x80", "[5]", "?(3)", "&nbsp",
+                                "<", "</", "<p", "\\begin{", "\\item[", "\\vspace{", "\xf0\x9f"}) {
     (void)without_markup(text);  // no crash, no read past the end (the sanitizers watch)
   }
   EXPECT_EQ(without_markup("\\text{a"), "a");

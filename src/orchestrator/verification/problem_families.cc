@@ -187,6 +187,7 @@ answer_line: {answer|answers|final answer|your answer|solution|result|answer ( s
   | {a|ans|ans .} : @blanks {.}?
   | ans {.|:|-|–}? @blanks {.}?
   | back {:|-|–|—}? @blanks {.}?
+  | {your|the} {final}? answer is @blanks {.}?
 find: find | determine | calculate | compute | work out | give | state | write | write down | identify | obtain
 owner: {{mr|mrs|ms|dr|prof} {.}?}? <owner:name> 's | his | her | their | its | my | your | our
 
@@ -258,6 +259,7 @@ frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame
     {<label_number:integer>}? {)|`]`}
   | {answer|answers|final answer|your answer|solution|working|ans|ans .} {:|-|–|—}
   | {will|i'll|i will} {mark|give} {you}? brainliest {{`!`}+|.}?
+  | , @remark {.|`!`}?
 frame_sheet_heading: {{from|for|in|on} {the|a|an|this|@owner}?}? @frame_sheet_item {
     {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {.|:|-|–|—|`!`|,}?
   | @frame_sheet_item { {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {`!`|`?`}+
@@ -430,6 +432,10 @@ frame_polite_tail: {any}? help {would be|is|will be}? {much|greatly|really}? app
   | {it's|it is|this is|its}? due {tomorrow|today|tonight|monday|tuesday|wednesday|thursday|friday|soon} {{`!`}+|.}?
   | {thanks|thank you|many thanks} for any {help|hints|tips|advice} {{`!`}+|.}?
   | {sincerely|warmly|respectfully|gratefully|take care|talk soon} {,}? {<signed:name>}? {.}?
+  | {i}? need help {pls|plz|please}? {{`!`}+|.}?
+  | {idk how to do this|i dont get it|i don't get it|i do not get it|i dont understand|i don't understand}
+    {{`!`}+|.}?
+  | {thx|ty|thanks|thank you} in advance {{`!`}+|.}?
 frame_after_remark: {enter|type|write|put|record|submit|give} {your|the} {final}? {answer|answers|result|results|values}
     {{in|into} the {answer}? {box|boxes|field|fields|space|spaces|blank|blanks} {provided|below}?}? {and then click
     {check answer|submit|check}}?
@@ -653,6 +659,9 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | separate {multiple|your|the}? answers with {commas|a comma} | {enter|give|write|type} {integers|whole numbers
     |numbers} or decimals | {calc|calculator|calculators} {allowed|permitted|ok|okay}
   | show {all}? {your|all your|all of your}? {work|working|workings} in the space {below|provided}
+  | {show|explain} {the|all|all the}? steps {pls|plz|please}? | step by step {pls|plz|please}? | explain {pls|plz
+    |please}
+  | {type|enter|give|write} {an integer|a whole number|a number} or {a}? decimal {number}?
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
 # "Mrs. Singh asked her students to"); a family puts `asking` before its
@@ -798,6 +807,12 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
   | {in|on|for} {tomorrow's|today's|next week's|monday's|friday's|the|our|my} {quiz|test|exam|class|lesson|homework}
     {,}? {we|i} {will|might|may|are going to|'ll} {get|have|see|be given} {questions|a question|problems|a problem}
     like this {one}? {:|.}
+  | {hey|hi|hello|yo} {guys|all|everyone|folks|people|there} {,|`!`|.}*
+  | {idk|i don't know|i dont know|i do not know} how to {do|solve|start|approach} {this|it} {one}? {`!`|.|:|`?`}*
+  | i {dont|don't|do not} {get|understand} {this|it} {one}? {`!`|.|:}*
+  | {hw|homework|math hw|maths hw|math homework|maths homework} help {pls|plz|please}? {:|-|–|—|`!`}*
+  | {can|could} {u|you} {pls|plz|please}? help {me}? {with this}? {pls|plz|please}? {,|:|`?`}*
+  | {someone|anyone|somebody} {pls|plz|please} {help|explain} {,|:|`!`}*
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
   | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click
     {check answer|submit|check}
@@ -841,6 +856,10 @@ mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <mar
     |pts} {)|`]`} {.}?
   | `|` <marks:integer> {pts|pt|points|point|marks|mark} | {saved|answer saved|not saved|unanswered}
   | {(|`[`} total {:}? <marks:integer> {)|`]`}
+  | question help : {video}? {message instructor}? {post to forum}? {textbook}? {example}?
+  | {submit question|submit answer|save answer|check answer|next question|try again|view an example|get more help
+    |clear all}
+  | {score|points|hw score|question score} : <marks:number> {of|/|out of} <marks:number> {pt|pts|points|point}?
 # Who is studying what, perhaps for what ("I'm learning Horner's method.",
 # "Siti is revising sums for her exam.").
 frame_scene_more: {i'm|i am|we're|we are|{@honorific}? <who:name> {<surname:name>}? is|he's|she's|he is|she is|they

@@ -165,7 +165,24 @@ std::size_t pictograph_at(std::string_view text, std::size_t i) noexcept {
   return pictograph ? core::utf8_sequence_length(text.substr(i)) : 0;
 }
 
-// The text without its layout: code fences ("```" lines) and the backquotes
+// The length of a first line that holds only a section's number ("3.1",
+// "2.4.1."), with its line break, or 0.
+std::size_t section_number_line(std::string_view text) noexcept {
+  std::size_t j = 0;
+  while (j < text.size() && is_blank_char(text[j])) ++j;
+  std::size_t groups = 0;
+  while (j < text.size() && is_ascii_digit(text[j])) {
+    while (j < text.size() && is_ascii_digit(text[j])) ++j;
+    ++groups;
+    if (j + 1 < text.size() && text[j] == '.' && is_ascii_digit(text[j + 1])) ++j;
+  }
+  if (groups < 2) return 0;
+  if (j < text.size() && text[j] == '.') ++j;
+  while (j < text.size() && is_blank_char(text[j])) ++j;
+  return j < text.size() && text[j] == '\n' ? j + 1 : 0;
+}
+
+// The text without its layout: a first line of a section's number, code fences ("```" lines) and the backquotes
 // of inline code, a forum's "[tex]" and "[/tex]", HTML line breaks (a line break) and no-break entities (a
 // blank), dotted answer lines (a blank), and marks in the margin ("[5]",
 // "(3)") that end a line after a sentence's end or a dotted line.
@@ -198,7 +215,7 @@ std::string without_layout(std::string_view text) {
     if (out[k - 1] == '.') return !(k > 1 && out[k - 2] == '.');  // "... (1)" numbers an equation
     return out[k - 1] == '?' || out[k - 1] == '!';
   };
-  std::size_t i = 0;
+  std::size_t i = section_number_line(text);
   while (i < text.size()) {
     const char c = text[i];
     if ((c == '`' || c == '~') && at_line_start() && text.substr(i).starts_with(std::string(3, c))) {

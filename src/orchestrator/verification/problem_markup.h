@@ -16,7 +16,8 @@
 //   the text commands (\text{s} is s). (\dfrac stays: the checks read
 //   fractions written \frac.)
 //
-// - layout: code fences ("```" lines) and inline code's backquotes, a
+// - layout: a first line that holds only a section's number ("3.1"), code
+//   fences ("```" lines) and inline code's backquotes, a
 //   forum's math delimiters "[tex]" and "[/tex]", HTML
 //   line breaks ("<br>", a line break) and "&nbsp;" (a blank), dotted
 //   answer lines ("........", five points or more: a blank), and the marks

@@ -1917,12 +1917,20 @@ TEST(ProblemFamilies, EveryFamilyDecidesInTheFramesOfForumsLettersCardsAndExamPa
       {"Question 3 of 10 | 2 pts\nWhat is 5 + 6*2? (CBSE 2019)", "17", "pass"},
       {"Q4 [Total: 6] What is 5 + 6*2? [Edexcel, June 2018]", "17", "pass"},
       {"Problem:\nWhat is 5 + 6*2?\nSolution:", "17", "pass"},
+      {"3.2\nScore: 0 of 1 pt\nQuestion Help: Video Message instructor\nWhat is 5 + 6*2?\n(Type an integer or a "
+       "decimal.)\nThe answer is [ANS].\nCheck Answer",
+       "17", "pass"},
       {"Knowledge/Understanding [3 marks]\nGood evening sir, a lamp now costs $60, which is 20 percent higher than "
        "last year's price. Find last year's price. Thanks so much!!! \U0001F60A",
        "50", "pass"},
       {"Hi Ms. Lopez,\nWhat is 5 + 6*2? Thanks for any help.\nSincerely,\nJake", "17", "pass"},
       {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ = [ANS] [3]", "\"5*(n+1)/2\"",
        "pass"},
+      {"hey guys idk how to do this what is 5 + 6*2? need help pls", "17", "pass"},
+      {"hw help: can u pls help a lamp now costs $60, which is 20 percent higher than last year's price. find last "
+       "year's price, show steps. thx in advance",
+       "50", "pass"},
+      {"i dont get this what is 5 + 6*2 i got 27 but the answer is 17??", "17", "none"},
       {"What is 5 + 6*2? (CBSE 2019) Give the answer in Roman numerals.", "17", "none"},
       {"What is 5 + 6*2 (2019)", "17", "none"},
   });

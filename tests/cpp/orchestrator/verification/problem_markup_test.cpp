@@ -60,6 +60,12 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"```\nWhat is 2+3?\n```", "What is 2+3?\n"},
       {"Find it:\n```text\nx,y\n2,5\n```\nDone.", "Find it:\nx,y\n2,5\nDone."},
       {"Compute `2*3` now", "Compute 2*3 now"},
+      // A section's number on the first line.
+      {"3.1\nFind x.", "Find x."},
+      {" 2.4.1. \nFind x.", "Find x."},
+      {"3\nFind x.", "3\nFind x."},
+      {"Find x.\n3.1\n", "Find x.\n3.1\n"},
+      {"3.1 Find x.", "3.1 Find x."},
       {"a ` alone", "a ` alone"},
       // HTML line breaks and no-break spaces.
       {"What is 2+3?<br>Answer: [ANS]", "What is 2+3?\nAnswer: [ANS]"},

@@ -811,7 +811,7 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
   | {idk|i don't know|i dont know|i do not know} how to {do|solve|start|approach} {this|it} {one}? {`!`|.|:|`?`}*
   | i {dont|don't|do not} {get|understand} {this|it} {one}? {`!`|.|:}*
   | {hw|homework|math hw|maths hw|math homework|maths homework} help {pls|plz|please}? {:|-|–|—|`!`}*
-  | {can|could} {u|you} {pls|plz|please}? help {me}? {with this}? {pls|plz|please}? {,|:|`?`}*
+  | {can|could} you {pls|plz|please}? help {me}? {with this}? {pls|plz|please}? {,|:|`?`}*
   | {someone|anyone|somebody} {pls|plz|please} {help|explain} {,|:|`!`}*
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
   | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click

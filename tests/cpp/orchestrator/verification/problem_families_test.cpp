@@ -1927,7 +1927,7 @@ TEST(ProblemFamilies, EveryFamilyDecidesInTheFramesOfForumsLettersCardsAndExamPa
       {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ = [ANS] [3]", "\"5*(n+1)/2\"",
        "pass"},
       {"hey guys idk how to do this what is 5 + 6*2? need help pls", "17", "pass"},
-      {"hw help: can u pls help a lamp now costs $60, which is 20 percent higher than last year's price. find last "
+      {"hw help: can you pls help a lamp now costs $60, which is 20 percent higher than last year's price. find last "
        "year's price, show steps. thx in advance",
        "50", "pass"},
       {"i dont get this what is 5 + 6*2 i got 27 but the answer is 17??", "17", "none"},

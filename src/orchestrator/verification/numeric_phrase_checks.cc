@@ -114,13 +114,13 @@ bool asks_for_the_price_that_rose(const TemplateMatch& read) {
 std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& problem,
                                                      const core::ValidatedJson& candidate) {
   // What the last "what is" asks, up to its '?' or the end, is plain
-  // arithmetic.
-  const std::size_t asked = problem.lowered().rfind("what is");
+  // arithmetic: read in the text the template reads, its markup taken out.
+  const std::string_view text = problem.unmarked();
+  const std::size_t asked = problem.unmarked_lowered().rfind("what is");
   if (asked == std::string_view::npos) return std::nullopt;
   const std::size_t from = asked + std::string_view("what is").size();
-  const std::size_t mark = problem.lowered().find('?', from);
-  const std::string_view question =
-      problem.text().substr(from, (mark == std::string_view::npos ? problem.text().size() : mark) - from);
+  const std::size_t mark = problem.unmarked_lowered().find('?', from);
+  const std::string_view question = text.substr(from, (mark == std::string_view::npos ? text.size() : mark) - from);
   if (!evaluate_arithmetic_value(core::trim_white_space(question))) return std::nullopt;
   // The question read whole: one "what is" and its arithmetic, perhaps
   // after "What is x?", in the frame any problem may have.

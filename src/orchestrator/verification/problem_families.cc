@@ -260,6 +260,7 @@ frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame
   | {answer|answers|final answer|your answer|solution|working|ans|ans .} {:|-|–|—}
   | {will|i'll|i will} {mark|give} {you}? brainliest {{`!`}+|.}?
   | , @remark {.|`!`}?
+  | ( @frame_hint ) | @frame_tag
 frame_sheet_heading: {{from|for|in|on} {the|a|an|this|@owner}?}? @frame_sheet_item {
     {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {.|:|-|–|—|`!`|,}?
   | @frame_sheet_item { {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {`!`|`?`}+
@@ -355,6 +356,7 @@ frame_direction: {please|kindly}? read {the|each|this|every}? {problem|question|
   | {just|only} {the}? {final}? {number|answer|value|result|numbers|answers|values} {,}? {please}?
   | {please|kindly}? work {it|this|them|these|this one} out {@frame_direction_manner}*
   | check {your|the}? {answer|answers|work|working|result|solution}?
+  | {find|give|work out|get} the {answer|answers|result}
 frame_direction_manner: {,|and|, and}? {carefully|mentally|in your head|by hand|without {using}? a calculator|exactly
     |accurately|neatly|clearly}
   | {,}? taking
@@ -366,6 +368,7 @@ frame_direction_manner: {,|and|, and}? {carefully|mentally|in your head|by hand|
     |step|reasoning}
   | {,}? {and}? showing {all|all of}? {your|the}? {method|reasoning|calculations|workings|steps clearly|working clearly}
   | {,}? giving exact {values|answers|value|answer} | {,}? giving {your|the} {answer|answers|values} exactly
+  | {,}? {and}? send {me|us} {the|your} {answer|answers}
 # Courtesies around a problem.
 frame_polite_lead: {hello|hi|hey|good morning|good afternoon|good evening|greetings|hiya|howdy} {,}? {professor|prof
     |doctor|dr|coach|sir|madam|miss|guys|folks|team|class|all|everyone|there|teacher|tutor|friends} {`!`|.|,}
@@ -408,6 +411,7 @@ frame_polite_lead: {hello|hi|hey|good morning|good afternoon|good evening|greeti
     |problem|exercise|one|homework problem|homework question|task}}? {, please}? {.|`!`|`?`|:}
   | @frame_polite_ask help {me|us}? with {a|this|one|my} {little|short|quick}? {@topic}* {question|problem} {about|on}
     {a|an|the|my|our|@owner} {@open}+ {.|`!`|`?`|:}
+  | {can|could|would} {you|someone|anyone} {please}? {check|look at|go over} this {one}? {for me}? {please}? {`?`|.}
 frame_polite_tail: {any}? help {would be|is|will be}? {much|greatly|really}? appreciated {`!`|.}?
   | {,}? {thank you|thanks|many thanks|thanks a lot|thanks so much|thanks very much|much appreciated|cheers|thank
     you kindly|with many thanks|with thanks|many many thanks|thanks again|thank you again|big thanks} {so much|very
@@ -452,13 +456,14 @@ frame_after_remark: {enter|type|write|put|record|submit|give} {your|the} {final}
   | {show|give} {each|every} step | {explain|justify} {your|each} {step|steps|answer} {briefly}?
   | all {working|work} must be shown | marks {are|will be} {given|awarded} for {working|method|correct working}
 # A frame_story: who is working on the problem, and where or for what.
-frame_story: {@frame_story_setting ,}? @frame_story_who {@frame_story_aside}? @frame_story_does { {,|and|, and|;
+frame_story: {@frame_story_setting {,}?}? @frame_story_who {@frame_story_aside}? @frame_story_does { {,|and|, and|;
     and|but|, but}
     {@frame_story_who}? @frame_story_does }*
 frame_story_who: {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> | he | she | they | we | i | you
   | {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> {,|and|, and} {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name>
   | {my|his|her|their|our} {friend|brother|sister|classmate|cousin|partner|tutor|dad|mum|mom} {and|, and} i
   | {my|our|his|her|their|a|an|the|this|one} {@open}+ {<who:name>}? | @owner {@open}+ {<who:name>}?
+  | {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> <surname:name>
 frame_story_aside: , {a|an|the} {@open}+ { {in|at|from|of|with} @frame_np }* ,
   | , who {studies|works|lives|teaches|is} { {in|at|on|for} @frame_np }+ ,
 frame_story_does: {@frame_story_be}? @frame_story_verb {@frame_np}? { @frame_story_prep @frame_np | @frame_story_when }*
@@ -467,6 +472,7 @@ frame_story_does: {@frame_story_be}? @frame_story_verb {@frame_np}? { @frame_sto
   | {would|will} be {most|very|so|really|ever so}? grateful {for {the|an|your|any|some} {answer|help|solution}
     {to this|with this|to this one|with this one}?}?
   | @frame_story_be {a|an} {@open}+ {{,}? {who is}? @frame_story_verb {@frame_np}? { @frame_story_prep @frame_np }*}?
+  | {is|was|'s} {a|an} {@open}+ { {in|at|from|of} @frame_np }*
 # A noun phrase of a story: open words after a determiner, names, or a few
 # words that need none.
 frame_np: {the|a|an|this|that|these|those|@owner|some|one|today's} {@open}+ | <who:name> {<who:name>}*
@@ -497,12 +503,16 @@ frame_story_verb: studying | learning | practising | practicing | revising | rev
   | manages | works at | works in | helps out at | volunteers at | asks | asked | tells | told | wonders | wondered
   | rides | rode | is riding | sits on | is sitting on
   | filling in | fills in | filled in | solving | solves | solved | completing | completes | completed | tackling
+  | has | have | had | shops | shopped | shopping | buys | bought | buying
+  | studied | revised | covered | discussed | learned about | learnt about | met | saw how to use
 frame_story_prep: in | at | on | for | from | with | during | after | of | near | by | into | onto | to | inside |
     outside
   | before | across | around | behind | beside | over | under | through | throughout | towards | toward | via | against
   | about | up | down | out | out of | off
 frame_story_setting: {at|in|on|during|after|before|for|inside|near|by|over} @frame_np { {in|at|on|of|near|by|during
     |for} @frame_np }*
+  | every {monday|tuesday|wednesday|thursday|friday|saturday|sunday|day|week|weekend|morning|afternoon|evening
+    |summer|winter|spring|autumn}
 # What a book, sheet or teacher says or asks ("His revision guide says:",
 # "The last question on her sheet asks:", "A tutor in Melbourne sets this
 # question:").
@@ -654,6 +664,9 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | {your|the} {final}? answer {should|must|will} be a {single}? {number|real number|numerical value}
   | {show|include} {all|all of}? {your}? {work|working|workings|steps} {for full credit|to receive full credit|to get
     full credit|for full marks|to get full marks}
+  | {then|and then|finally} {state|give|write|enter|box|check|write down} {your|the} {final}? {answer|answers}
+  | {show|check|verify} that your {answer|answers|equation|solution} {is|are} correct | explain {briefly|fully|clearly}
+  | show {your|the} {equation|equations|calculation|calculations}
   | {a}? {sketch|diagram|graph|figure} {is}? not {required|needed|to scale} | {draw|sketch|make} a {diagram|sketch
     |picture|figure} {first|to help {you}?}?
   | separate {multiple|your|the}? answers with {commas|a comma} | {enter|give|write|type} {integers|whole numbers
@@ -662,6 +675,7 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | {show|explain} {the|all|all the}? steps {pls|plz|please}? | step by step {pls|plz|please}? | explain {pls|plz
     |please}
   | {type|enter|give|write} {an integer|a whole number|a number} or {a}? decimal {number}?
+  | {enter|give|write} {an|the|your}? exact {answer|answers|value|values}
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
 # "Mrs. Singh asked her students to"); a family puts `asking` before its
@@ -676,6 +690,9 @@ asking: please | kindly | {could|can|would|will} {you|u} {please|pls|plz|kindly}
   | @setter {asked|asks|told|tells|wants|wanted|needs|needed|challenged|challenges|invited|invites} @setter_whom
     {@scene_where}* to
   | {please|pls|plz}? help {{mr|mrs|ms|miss|dr|prof} {.}?}? <helped:name>
+  | {<asked:name> {<asked:name>}?|he|she|they|we|i|the class|the students|{@owner|his|her|their|my|our|the} {@open}*
+    {class|students|pupils|son|daughter|child}} {is|was|are|were|has been|have been|am|'s|'re} {asked|told|required|expected
+    |set|challenged|invited} to
   | @setter {asked|asks|wants|wanted} @setter_whom {@scene_where}* for
 setter: {{mr|mrs|ms|miss|dr|prof|sir} {.}?}? <setter:name> | {@owner|a|an|the} {@open}* {teacher|tutor|professor
   |instructor|coach|lecturer} {@scene_where}* | he | she | they
@@ -694,6 +711,7 @@ story_lead: {@owner|the|a} {@open}* {class|students|pupils|group|son|daughter|ch
     asked {:|,}
   | @setter {sent|gave|set|assigned|sends|gives|sets|assigns} {this|it|us this|me this} {home|for homework|as homework}
     {:|.}
+  | @setter {gave|sent|set|showed|gives|sends|sets|shows|has given|has set} {me|us|him|her|them|the class} this {:|.}
   | {{tutor|teacher|tutor's|teacher's|instructor's|instructor} {note|notes|memo|comment}|{note|notes} {for|from}
     {the}? {tutor|teacher|student|students}} :
   | @setter {gave|set|assigned|showed|sent|gives|sets|assigns|shows|sends|has given|has set} {me|us|him|her
@@ -813,17 +831,20 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
   | {hw|homework|math hw|maths hw|math homework|maths homework} help {pls|plz|please}? {:|-|–|—|`!`}*
   | {can|could} you {pls|plz|please}? help {me}? {with this}? {pls|plz|please}? {,|:|`?`}*
   | {someone|anyone|somebody} {pls|plz|please} {help|explain} {,|:|`!`}*
+  | {tutor|tutor's|teacher's|teacher} {note|notes|tip|comment} {:|-|–|—} {a}? {quick|easy|short|simple|tricky|nice}
+    {one|question|problem} {for <who:name>}? {.|`!`}
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
   | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click
     {check answer|submit|check}
   | {write|enter|put|type} {your|the}? {answer|answers|letter|letters|letter ( s )} {on the {line|lines}|in the {answer}?
     {box|boxes|blank|blanks|space|spaces}} {provided|below}?
   | show {each|every|all} {step|steps|stage|stages} | show {your|all}? {working|workings} {clearly|below|out}?
-frame_sheet_more: check your understanding | check for understanding | lab | tutoring | card | revision card | flash card | flashcard | exam-style | exam style | textbook
+frame_sheet_more: check your understanding | check for understanding | cbse | icse | ncert | gcse | igcse | aqa
+  | edexcel | ocr | wjec | sqa | jee | hsc | vce | waec | neco | kcse | a-level | o-level | lab | tutoring | card | revision card | flash card | flashcard | exam-style | exam style | textbook
   | calculations | calculation | exercise book | drill card | tutorial | tutor | seminar | recitation | problem sheet
   | past paper | paper | mock | mock exam | board exam | entrance exam | olympiad | competition | contest
   | lecture | lectures | module | tutorial sheet | lab manual | puzzle corner | puzzle | brain teaser | teaser
-  | riddle | step
+  | riddle
   | theory | multiple select | multiple-select | multiple response
   | knowledge | understanding | knowledge / understanding | knowledge and understanding | thinking / investigation
   | thinking | communication
@@ -860,6 +881,9 @@ mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <mar
   | {submit question|submit answer|save answer|check answer|next question|try again|view an example|get more help
     |clear all}
   | {score|points|hw score|question score} : <marks:number> {of|/|out of} <marks:number> {pt|pts|points|point}?
+  | {marks|points|score} : <marks:integer> {.}?
+  | {item|question|problem|exercise} <label_number:integer> of <label_number:integer> | {marks|points|score} :
+    <marks:integer> | ( total {:}? <marks:integer> {marks|points} )
 # Who is studying what, perhaps for what ("I'm learning Horner's method.",
 # "Siti is revising sums for her exam.").
 frame_scene_more: {i'm|i am|we're|we are|{@honorific}? <who:name> {<surname:name>}? is|he's|she's|he is|she is|they
@@ -917,7 +941,9 @@ vocative: {class|everyone|students|kids|children|guys|folks|team|boys and girls|
 integer_answer: {{write|give|enter|express|leave|state|type|put} {your|the|each|all}? {final}? {answer|answers|values
     |value|result|results} as {an integer|integers|a whole number|whole numbers}|{enter|give|write|type|use} {an
     integer|integers|a whole number|whole numbers} {only}?|{answers|answer} {are|is|must be|should be} {an}?
-    {integer|integers|whole numbers|a whole number}} !integer_answer {.}?
+    {integer|integers|whole numbers|a whole number}|{the|your|each} {answer|answers|length|value|values} {is|are|will
+    be} {a whole number|whole numbers|an integer|integers}|{both|all} {are|will be} {integers|whole numbers}}
+    !integer_answer {.}?
 # The subject line of a message ("Subject: Horner question", "Re: partial
 # fractions help").
 frame_subject_line: {subject|re|fwd|fw} : {{re|fwd|fw} :}? {@frame_subject_word}+ {`?`|`!`|.}?
@@ -933,7 +959,8 @@ frame_subject_word: @topic | @frame_sheet_word | question | query | help | homew
 // "Without a calculator,", "The sign asks:"); after it, its answer lines.
 constexpr std::string_view kPublicArithmetic = R"grammar(
 arithmetic: {what is x `?`}? {@how {,|:|—|–|-}?}? what is <value:arithmetic> {`?`}*
-how: {using|use|following|follow|by|with|applying|apply} {the}? {order of operations|pemdas|bodmas|bidmas}
+how: {using|use|following|follow|by|with|applying|apply} {the}? {order of operations|pemdas|bodmas|bidmas} {to answer|to
+    work it out}?
   | without {using}? a calculator | mentally | in your head | by hand | {can|could|would} you {please}? tell {me|us}
   | would you mind telling {me|us}
   | {<who:name>|he|she|they|you|{the|a|@owner} {teacher|tutor|sign|board|card|quiz|worksheet|book|textbook}}
@@ -958,7 +985,7 @@ more_stopwords: binary | octal | hexadecimal | hex | decimal | decimals | base |
 // order from where each is asked (`per_second`, `half_turn`).
 constexpr std::string_view kRotationRate = R"grammar(
 rotation: {@hint}? {@scene {.|;}}? {@label_words :}? {given that|since|suppose|suppose that}? @statement {@setting}?
-  {@while}? {, @moving}? {.|;|:|,} @asked
+  {@while}? {, @moving}? {.|;|:|,|, so|so} @asked
 statement:
   {consider|take} {=object @noun_phrase} {that|which} @makes {one|a|1} complete revolution every <period:number>
     @seconds
@@ -1004,7 +1031,19 @@ manner: at a {constant|steady|uniform|fixed} {rate|speed|pace} | steadily | unif
 moving: {turning|rotating|spinning|revolving|moving} {@manner}?
 seconds: seconds | second | secs | sec | s
 # The two questions, in either order, each perhaps with its blank.
-asked: {@vocative}? {@find_lead}? @question { @joint @question }+ {@ask_end|@both_blanks}?
+# Both questions, then each answer's blank on a line of its own, labelled in
+# the order they were asked (the labels carry no marks: the questions say the
+# order); or the questions in either order, each perhaps with its blank.
+asked: {@vocative}? {@find_lead}? {@sub}? @per_second @joint {@sub}? @half_turn {`?`|.}? @rate_line @time_line
+  | {@vocative}? {@find_lead}? {@sub}? @half_turn @joint {@sub}? @per_second {`?`|.}? @time_line @rate_line
+  | {@vocative}? {@find_lead}? @question { @joint @question }+ {@ask_end|@both_blanks}?
+rate_line: {@sub}? @rate_label {`=`|:} @ans {@answer_unit}? {.|,|;}? | {@sub}? @ans {degrees|°} {per|each|a} second
+  {.|,|;}?
+rate_label: {rate|angular speed|speed} {( @rate_unit )|in @rate_unit}? | @rate_unit
+rate_unit: {degrees|degree|°} {turned}? {per|each|every|a} {second|sec}
+time_line: {@sub}? @time_label {`=`|:} @ans {@answer_unit}? {.|,|;}? | {@sub}? @ans {seconds|s} {.|,|;}?
+time_label: {time|seconds|number of seconds} {( {in}? seconds )|in seconds}? {{to turn|to rotate|for|needed to turn
+  |taken to turn|to make} {through}? {180 @degrees|a 180-degree turn|half a revolution|a half turn}}?
 # One blank for each answer, after both questions.
 both_blanks: {:|`=`}? @ans {@answer_unit}? {,|;|and|, and} @ans {@answer_unit}? {.}?
 find_lead: {find|determine|calculate|compute|work out|give|state|express|identify|list|report|write|enter|record
@@ -1040,7 +1079,7 @@ q: a | an | the | it | its | they | them | their | does | do | will | would | ca
   | there | an angle of | complete | while | pass | elapse | around | pan | pans | panning | swing | swings
   | `,` | ( | ) | `-` | {assuming|at} {a|the|this} {constant|steady|uniform|same} {rate|speed}
   | {the|this|its|their} {=ref {@open}+} | @owner {=ref {@open}+} | {the|its} {=ref {second|minute|hour} hand}
-  | {the|its} {beam|light beam|light}
+  | {the|its} {beam|light beam|light} | @ans
 closing: @answer_line | give your answers in degrees per second and seconds {.}? | @hint | give both answers {.}?
 # What a whole turn is.
 hint: {hint|note|remember|recall|reminder} {:|that}? {a|one} {full|complete|whole} {turn|revolution|rotation} is 360
@@ -1100,7 +1139,7 @@ priced: {@now_time {,}?}? @priced_thing {now|currently|today|this @period}? @cos
     @dollars { @price_tail }*
   | {@now_time {,}?}? @seller {now|today|this @period}? charges @dollars {for|to} {@object_np|@ref_np|{@open}+}
     { @price_tail }*
-price_tail: each | apiece | now | currently | today | this @period | at present | @per_unit | {at|from|in} {the|a}
+price_tail: each | apiece | now | currently | today | this @period | at present | there | here | @per_unit | {at|from|in} {the|a}
   {@open}+
 # A dollar amount, perhaps marked as which dollars ("A$132", "HK$57.20").
 dollars: {a|au|s|nz|c|ca|hk|us}? <price:dollars>
@@ -1123,6 +1162,8 @@ per_unit: {per|a|an|each|every} {=per_unit month|week|night|year|hour|person|vis
 unit_adj: {=per_unit month}ly | {=per_unit week}ly | {=per_unit year}ly | {=per_unit hour}ly | {=per_unit night}ly
   | {=per_unit da}ily | {=per_unit annual}
 buyer: {@honorific}? <buyer:name> | he | she | they | we | i | {a|the} {customer|buyer|shopper|family|student|teacher}
+  | {@owner|the|a} {@open}* {mother|father|mum|mom|dad|parent|parents|family|brother|sister|friend|neighbour|neighbor
+    |aunt|uncle|grandmother|grandfather|grandma|grandpa|son|daughter}
 seller: <seller:name> | he | she | they | {a|the} {@open}+ | @owner {@open}+
 now_time: this @period | today | now | currently | in <now_year:integer>
 period: year | month | week | season | semester | term | quarter | spring | summer | fall | autumn | winter
@@ -1159,7 +1200,7 @@ when_words: last @period | {a|an|one|two|three|four|five|six|seven|eight|nine|te
   | originally | before {the|a|its} {@open}+ | at {the|a} {@open}+ | this time last year
 periods: years | year | months | month | weeks | week | seasons | season | semesters | semester | terms | term
 # The question.
-ask: {@vocative}? @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {@frame_direction_manner}* {.|`?`}?
+ask: {@vocative}? {@sub}? @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {@frame_direction_manner}* {.|`?`}?
   | what {was|were} {the|its} @price_word {of @ref_np}? @when `?` {find it|find this price|find that price} {.}?
   | what {was|were} @earlier_price `?` {find it|find this price|find that price} {.}?
 ask_verb: {please|kindly}? {find|determine|calculate|compute|work out|find out}
@@ -1223,7 +1264,7 @@ hint: {use|using|recall} the {double-angle}? {identities|identity|formulas|formu
   { {,|and|, and} @identity }* {.|:}
 identity: {`\`}?sin(2a) `=` 2 {`\`}?sin(a) {`\`}?cos(a) | {`\`}?cos(2a) `=` {`\`}?cos^2(a) - {`\`}?sin^2(a)
   | {`\`}?cos(2a) `=` 1 - 2 {`\`}?sin^2(a) | {`\`}?cos(2a) `=` 2 {`\`}?cos^2(a) - 1
-data: {@given}? @facts | @told @facts
+data: {@given}? @facts | @told @facts {@frame_where}?
 given: {given|if|let|suppose|assume|knowing|since|with} {that}? {:}? | {we|you} are {given|told} | {we|you} know
   | {use|using|apply|applying} {the|a}? @frame_method {with|given|where|if|for} {that}? | it is {given|known} that | {we|you} know that |
     {we|you} are {given|told}
@@ -1234,6 +1275,7 @@ told: {@frame_story_setting ,}? @frame_story_who {tells|told|reminds|reminded|sh
     |them|him|her|you|me|everyone|<who:name>} that
   | {@frame_story_setting ,}? @frame_story_who {gives|gave|hands|handed} {the class|the students|us|them|him|her|you|me
     |everyone|<who:name>}
+  | {@frame_story_setting ,}? @frame_story_who {wrote|writes|put|puts} {down}?
   | {<who:name>|he|she|they|you|@frame_story_who {@frame_story_aside}?} {is told|are told|was told|were told|knows
     |know|is given|are given|was given|learns|learned|has found|found} that
 such: such that | with | where | for which | satisfying
@@ -1268,10 +1310,18 @@ q: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
     students|you|us|them}? {to}? | {for|to} {him|her|them} | ( {enter|write|give|answer}? {one of}? i , ii , iii {,}?
     or iv ) | {required|to find|find|wanted|needed} : | {using|use|with|by} {the|a}? @frame_method {,}? | to
   | exactly | exact | {asks|asked|wants|tells|told} {him|her|them|you|us|me} {for|to}?
-  | {use|using} {it|this|that|this value|that value|them|these} {to}?
+  | {use|using} {it|this|that|this value|that value|them|these} {to}? | {asked|asks|told|tells} {us|me|him|her|them
+    |the class|the students} to
+# After the question: its answer lines, the quadrant asked as a roman numeral, or
+# the blanks again, labelled in the order asked.
 closing: @answer_line | @blanks {.}?
   | {enter|give|write|list} the {four}? values {,}? {then|and then|followed by} the quadrant {as a roman numeral|in
     roman numerals}? {.}?
+  | {(}? {use|write|enter|give} {i , ii , iii {,}? or iv|a roman numeral|roman numerals} for the quadrant {.}? {)}?
+  | {give|write|enter|state} the quadrant {as a roman numeral|in roman numerals|as i , ii , iii {,}? or iv} {.}?
+  | @cos_a @is_blank {,|;}? @sin_2a @is_blank {,|;}? @cos_2a @is_blank {,|;}? @tan_2a @is_blank {,|;}? {the}?
+    quadrant {of {the angle}? 2a}? @is_blank {.}?
+is_blank: {`=`|:} @ans
 )grammar";
 
 // cos(a theta) + cos(b theta) = 0 on 0 <= theta < 2 pi, with whole
@@ -1293,6 +1343,8 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
   | solve | solving | find | finding | determine | give | giving | list | listing | calculate | compute | work out
   | obtain | state | write | enter | identify | record | express | what are | what is
   | all | every | each | all of | of | the | its | their | this | that | these | real | exact | help {him|her|them}
+  | it | send {me|us} | @frame_story_who {wrote|writes|gave|gives|set|sets|put|puts|showed|shows} | {asked|asks|told
+    |tells} {us|me|him|her|them|the class|the students} to
   | solution set
   | solution | solutions | root | roots | zero | zeros | zeroes | value | values | angle | angles | @theta | radians
   | equation | trigonometric | trig | cosine | {that|which} {satisfy|satisfies|lie|lies} | satisfying | lying
@@ -1300,7 +1352,7 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
   | domain | is | are | {use|using|apply|applying|with|by} {a|the|an}? @identity {to}? | for {him|her|them|me|us}
   | {use|using} the {identity|formula} for {a|the} sum of cosines {to}? | {use|using} {the|any} method of your choice
     {to}? | use any method {to}? | {your|the} {answers|answer} | answers | answer | in {increasing|ascending} order
-  | separated by commas | as a comma-separated list | as a list | comma-separated | @ans | @frame_where | restrict
+  | separated by commas | from smallest to largest | from least to greatest | in order | as a comma-separated list | as a list | comma-separated | @ans | @frame_where | restrict
   | limit | to | help | following | below | given below | shown | shown below | together | exactly | exact
   | {as}? exact {values|answers} | that is a solution of | what | satisfy | satisfies | them | they
 equation: @cosine + @cosine = 0
@@ -1346,7 +1398,8 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner
   | {answer|solution|answers|interval} {:|`=`} @ans | @ans | @frame_where | {a|an|the} {@open}+ {leads to|gives|yields
     |results in|produces}
   | describe | describing | describes | represents | {what|which} {values of x|x-values|real numbers x} | satisfy
-  | satisfies | help {him|her|them} | {all|every} {real}? {x|numbers x|values of x|x-values}
+  | satisfies | help {him|her|them} | send {me|us} | {all|every} {real}? {x|numbers x|values of x|x-values} | ( {in|use|using}? interval
+    notation )
   | {show|include} {all|all of|all of your|all your|your|the}? {work|working|steps|reasoning|method} {clearly|below
     |fully}? | explain {your|the}? {answer|reasoning|steps} | check {your|the}? {answer|work|solution}
 inequality_who_does: {@frame_story_who|a student|the teacher|the tutor} {is solving|are
@@ -1391,23 +1444,26 @@ slope: {@before}* @ask {@nonzero}? { @ask_word | @after_ask }* {@in_box}? {{`?`}
   | @who {needs|wants|is looking for|must find|has to find} @slope_of {@nonzero}? . {find|compute|determine|calculate}
     it {for {him|her|them}}? {.}?
 before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the {difference quotient|slope formula}
-  {idea|method|approach|definition|formula}? , | {given that|since|as} @h_nonzero , | @note_mark @h_nonzero {.}?
+  {idea|method|approach|definition|formula}? , | {given that|given|since|as} @h_nonzero , | @note_mark @h_nonzero {.}?
   | {for|with|if|when|assuming|provided} @h_nonzero ,
+  | {as part of|when|while|in} {deriving|finding|computing|working out} {a|the} derivative {from first principles}? ,
   | {let|assume|suppose} h be {a|any}? {nonzero|non-zero} {number|constant|real number}? .
 # A tip on how to work it out that names the slope's own steps.
 tip: {hint|tip} : {subtract the y-coordinates first|subtract the coordinates first|use the slope formula|simplify {the
   difference quotient|your answer|before dividing}|factor out h|cancel {the}? h|{the}? h cancels|{the}? h's cancel} {.}?
-ask: {@method}? { @ask_word | @asking | @verb | , @remark_more , | the value of | m , | m `=` | , @form , }* @slope_of
+ask: {@method}? { @ask_word | @asking | @verb | , @remark_more , | the value of | m , | m `=` | , @form , | algebraically
+  | carefully | by hand }* @slope_of
 # How the slope is to be written, where that is how the check compares it.
 form: in {its}? {simplest|lowest} {form|terms} | exactly | as an exact {value|number} | in exact form
 # Words after the slope asked that ask it again ("... be?", "... equals
 # what?", "... = ?", "and simplify").
 after_ask: be | equal | equals | `=` | and simplify | simplified | exactly | , @remark_more
   | {,}? {giving|leaving|writing|expressing} {your|the} answer {@form|as a {single}? number}
-  | {,}? {using|with|by} the {slope formula|difference quotient|definition of slope}
+  | {,}? {using|with|by} the {slope formula|difference quotient|definition of slope} | {,}? @form
+  | {,}? and show that {the}? h {cancels|drops out|divides out}
 verb: @find | what is | what's | evaluate | find out | enter | get | tell me | tell us | simplify
-slope_of: {the}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
-  {and}? @point
+slope_of: {the}? {exact}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
+  {and|&}? @point
 point: {<point_name:variable> {`=`}?}? ( <x:coordinate> , <y:coordinate> )
 points_first: {the|both|both of the|both the|these}? {two}? points @point {,}? and @point {both}? {lie on|are on
     |determine|define|lie along|are points on} {a|one|the same|a single} {straight}? line
@@ -1418,7 +1474,8 @@ points_first: {the|both|both of the|both the|these}? {two}? points @point {,}? a
   | a line {goes|passes} through {the|two} points {whose coordinates depend on a and h}? : @point {,}? and @point
   | {consider|take|look at} {the|a} line passing through the {two}? {given}? points @point {,}? and @point
 in_box: {in|into} the {box|space|blank|answer box} {below|provided}?
-method: use {the|any} method of your choice to | use any method to
+method: use {the|any} method of your choice to | use any method to | without {graphing|a graph|drawing a graph} {,}?
+  | algebraically | by algebra {,}?
 hint: use the slope formula {m `=`}? ( {y2|y_2} - {y1|y_1} ) / ( {x2|x_2} - {x1|x_1} ) {.|:}
 who: <who:name> | he | she | they
 nonzero: {,|;}? {where|for|with|given|given that|assuming|assuming that|if|provided|provided that}? @h_nonzero
@@ -1436,6 +1493,9 @@ closing: {slope|m|the slope} {:|`=`} @ans {.}? | @answer_line
     |find|expect|report|give|write|write down|enter|state|say|answer|submit} {`?`}+
   | @integer_answer
   | what is {it|this slope|the slope} `?` | {write|give|enter} {only}? the number {only}? {.}?
+  | {write|give|enter|state} it as a {single}? number {.}? | @note_mark @h_nonzero {.}?
+  | {your|the} answer {should|must|will} not {contain|include|involve} h {.}? | answer with a {single}? number {.}? | simplify and {enter|give|write} {a|the
+    |your} {single}? {number|answer} {.}?
 )grammar";
 
 // The line through a table's (x, y) rows, in the layouts tables are written
@@ -1488,7 +1548,7 @@ q: the | a | an | for | of | that | which | fits | fit | models | model | matche
   | observe | examine | look at | inspect | study | read | @ask_word | passes through | pass through
   | here's | here is | here are | connecting | connects | linking | links
 setting: {for|in|during} {a|an|the|her|his|their|@owner} {@open}* {project|class|lab|experiment|homework|assignment
-  |lesson} {,}?
+  |lesson} {,|.}?
 setting_words: {a|an|the|her|his|their} {science|class|school|math|lab|physics|chemistry|biology}? {project|class
   |lab|experiment|homework|assignment|lesson|report|notebook|investigation|survey|study}
 form_phrase: {,}? {in|using} {slope-intercept form|the form y = mx + {b|c}}
@@ -1515,21 +1575,24 @@ tells: records | recorded | measures | measured | charges | charged | prices | p
   | burns | burns down | burned | burnt | grows | grew | fills | filled | drains | drained | cools | cooled | heats
   | heated | moves | moved | travels | travelled | traveled | runs | ran | leaks | leaked | melts | melted
 # The table.
-table: @rows | @markdown | @array | @columns | @across
+table: @rows | @markdown | @bare_markdown | @array | @columns | @across | `{` @rows `}` | `\{` @rows `\}`
 rows: {@header}? @row { {,|;|`\\`}? @row }+ | @pair { , @pair }* {,}? and @pair
 pair: ( <x:signed> , <y:signed> )
-header: {x|input x|input ( x )|x ( input )} {`|`|&|,}? {y|output y|output ( y )|y ( output )}
+header: {x|input x|input ( x )|x ( input )} {`|`|&|,}? {y|output y|output ( y )|y ( output )} | ( x , y ) {`=`|:}
 row: ( <x:signed> , <y:signed> ) | <x:signed> {,|and|`|`|&}? <y:signed> | x {:|=} <x:signed> {,|;}? y {:|=} <y:signed>
+  | x `=` <x:signed> {gives|yields|makes} y `=` <y:signed>
   | x {:|=} <x:signed> {→|`->`|`\to`|`\rightarrow`|`\mapsto`|`=>`} y {:|=} <y:signed>
   | when x {`=`|is} <x:signed> {,}? y {`=`|is} <y:signed>
 markdown: `|` {x|x-values|input x|input ( x )|x ( input )} `|` {y|y-values|output y|output ( y )|y ( output )} `|` `|` {:}? {-}+ {:}? `|` {:}? {-}+ {:}? `|` { `|` <x:signed> `|`
   <y:signed> `|` }+
+# A markdown table written without its outer bars.
+bare_markdown: x `|` y { {:}? {-}+ {:}? {`|`}? }+ { <x:signed> `|` <y:signed> }+
 array: `\begin{array}{` {c|l|r|`|`}+ `}` {`\hline`}? {x & y `\\` {`\hline`}?}?
   <x:signed> & <y:signed> { `\\` {`\hline`}? <x:signed> & <y:signed> }+ {`\\`}? {`\hline`}? `\end{array}`
-columns: {the}? {x-values|x} {:|are|=}? <x:signed> { {,}? <x:signed> }+ {;|.|, and|and|`|`}? {the}? {y-values|y}
-  {:|are|=}? <y:signed> { {,}? <y:signed> }+
+columns: {the}? {x-values|x} {:|are|=}? <x:signed> { {,|`|`}? <x:signed> }+ {;|.|, and|and|`|`}? {the}? {y-values|y}
+  {:|are|=}? <y:signed> { {,|`|`}? <y:signed> }+
 # A table written across: a row of x-values, then a row of y-values.
-across: {`|`}? x { `|` <x:signed> }+ {`|`}? {`|` { {:}? {-}+ {:}? `|` }+}? {`|`}? y { `|` <y:signed> }+ {`|`}?
+across: {`|`}? x { `|` <x:signed> }+ {`|`}? { {`|`}? { {:}? {-}+ {:}? {`|`}? }+ }? {`|`}? y { `|` <y:signed> }+ {`|`}?
 aside: @remark {.|`!`}? | @form_closing
 form_closing: {write|give|express|state|present|enter|put} {it|your answer|the equation|your equation|the answer|the
   line} {in the form y = mx + {b|c}|in slope-intercept form {{,}? {( y = mx + b )|y = mx + b}}?|as y = mx + b} {.}?
@@ -1554,7 +1617,7 @@ more_stopwords: x-values | y-values | input | inputs | output | outputs | swap |
 // that names it, the system alone asks its solution.
 constexpr std::string_view kLinearSystemSolution = R"grammar(
 linear_system: { {and|then|and then}? @part}* @system {@for_variables}? {.|,|;|`?`}? { {and|then|and then}? @part}*
-part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside
+part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside | @scene_sentence | @method {.|`?`}?
   | @answers {that|which} {satisfy|solve} {the|this|both equations of the|both equations in the} {linear}? @system_word
     {:}?
   | what values of <variable:variable> and <variable:variable> make {both|all} {the}? equations {in|of} {this|the}
@@ -1567,7 +1630,7 @@ part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside
     {.|`?`}?
   | @ask , @remark_more {:|.}?
   | @note_mark {{you may}? use any method|any method may be used|any method is allowed} .
-ask: { @asking | @ask_word }* {solve|resolve|work through|go through} {@method}? {the|this|these|the following|following}?
+ask: { @asking | @ask_word | walk {me|us} through }* {solve|solving|resolve|work through|go through} {@method}? {the|this|these|the following|following}?
     {linear}? {@system_word {( @system_word )}?}? {@shown}? {@method}? {simultaneously}? {@for_variables}? {for me}?
     {@justify}? {with your {student|students|class|pupil|pupils}}? {@shape}?
   | solve {it|them|this}
@@ -1588,10 +1651,11 @@ ask: { @asking | @ask_word }* {solve|resolve|work through|go through} {@method}?
 # already solved for x").
 shape: {,}? {where|in which|of which} {one|one of the|the first|the second} {equation|equations} {is|has been|is
   already|has already been} {already}? solved for <solved_for:variable>
-system_word: system {of {linear}? equations}? | system of {linear}? equation | linear system {of equations}? | equations
+system_word: system of linear equations in two {variables|unknowns} | system {of {linear}? equations}? | system of {linear}? equation | linear system {of equations}? | equations
   | simultaneous equations | pair of {simultaneous|linear}? equations
 shown: shown | below | given | above | shown below | given below | that follows | as follows
 method: {by|using|with|via|through} @method_name | {by graphing|graphically} {or algebraically}? | algebraically
+  | by {adding|subtracting} {the|the two|both}? equations | simultaneously
   | by any method | {using|with|by} matrices {( @method_name )}?
 method_name: {gaussian|gauss|gauss-jordan|gauss jordan}? elimination | substitution | {the}? {elimination|substitution
   |addition} method | graphing | gaussian elimination with back-substitution | the method of {elimination|substitution}
@@ -1620,8 +1684,8 @@ array: `\begin{` {array|cases} `}` { `{` {c|l|r|`|`}* `}` }? <equation:equation>
   {`\\`}? `\end{` {array|cases} `}`
 listed: {@numbered}? <equation:equation> {@numbered}? { {,|;|and|, and}? {@numbered}? <equation:equation>
   {@numbered}? }+
-# Equations numbered as people number them: "(1)", "(2)".
-numbered: {`...`|…}? ( {1|2|3|4|5|i|ii|iii|iv|v} )
+# Equations numbered as people number them: "(1)", "2.", "Equation 2:".
+numbered: {`...`|…}? ( {1|2|3|4|5|i|ii|iii|iv|v} ) | <item_number:integer> {.|)} | equation {1|2|3|4|5} :
 # The variables asked: their blanks, or their names; or the pair (x, y).
 answers: {@answers_lead}? @answer { {,|;|and|, and}? @answer }*
   | {@asking}? {find|solve for|give|determine|what are|state|enter|work out|calculate|compute|report|list}
@@ -1656,7 +1720,14 @@ more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | cl
 // or the scene ("Lucy, a pupil in Bristol, is cutting out a paper
 // triangle.").
 constexpr std::string_view kTriangleAngleRelation = R"grammar(
-triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|`...`|…}? {@aside|@setup}* @ask
+triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|`...`|…}? {@aside|@setup|@angle_sum}*
+  @ask
+  | {@before}* @question in triangle abc {,}? {where|if|given that|when|such that} @relations {.|`?`|;|:}? {@aside}*
+    @answers
+  | {@before}* {@question}? @answers in triangle abc {,}? {where|if|given that|when|such that} @relations {.|`?`}?
+# The angle sum, told as a fact.
+angle_sum: {@note_mark}? the {three}? angles {of a triangle|in a triangle|of any triangle|of the triangle} {sum to|add up
+  to|total|add to} {180 {degrees|°}|one hundred {and}? eighty degrees} .
 before: @setup | @scene_sentence | consider {triangle abc|the triangle abc|a triangle abc} . | @question {`?`|.|:}
   | @note_mark the {three}? angles {of a triangle|in a triangle|of any triangle} {sum to|add up to|total} {180
     {degrees|°}|one hundred {and}? eighty degrees} .
@@ -1714,12 +1785,12 @@ ask_c: {@sub}? @each_verb {angle|∠|m∠} c {.|`?`|:}? @slot {.}?
 each_verb: {find|calculate|work out|determine|give|state|write down|what is} {the size of|the measure of|the value of}?
 slot: @ans {°|º|degrees|degree|`^\circ`|`^{\circ}`}?
 answers_lead: {answer|answers} {:}? | {required|find|a|answer} :
-  | {give|write|enter|state} {your|the} {answers|answer|angles} {in degrees}? :
+  | {give|write|enter|state} {your|the} {answers|answer|angles} {in degrees}? : | @ans_lead
 la: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? a {:|=}?
 lb: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? b {:|=}?
 lc: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? c {:|=}?
 aside: @remark {.|`!`}?
-closing: @remark {.}?
+closing: @remark {.}? | check that {they|the angles|your angles|your answers|the three angles} {add up to|sum to|total} 180 {°|degrees} {.}?
 more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary | exterior | interior | supplement | supplementary | complement | complementary | radians | radian
@@ -1742,10 +1813,12 @@ tree: {@asked_first}? {@before}* @situation @naming_and_task
 before: @story | @scene_sentence | @note_mark @right_triangle .
 asked_first: how long is the wire `?` | {identify|find|give|determine} the equation and {the wire length|the length of
   the wire|x|the value of x} . | {model|solve} {it|this}? {with|using} the pythagorean theorem {.|:}
-story: {<owner:name> 's|a|an|the|his|her|their|my|our} {@open}+ {planted|plants|staked|stakes|bought|grows|grew|has
-  |owns} {a|an|the} {@open}* tree {last {spring|summer|fall|autumn|winter|year}|this {spring|summer|fall|autumn
-  |winter|year}|recently}? {.|:}
-situation: {@where_it_is}? {@observer}? {a right triangle is formed when}? @supported {.|;|, and|and|,}? @longer {.|;}?
+story: {@story_time ,}? {{<owner:name> 's|a|an|the|his|her|their|my|our} {@open}+|<owner:name>|he|she|they|we|i}
+  {planted|plants|staked|stakes|bought|grows|grew|has|owns} {a|an|the} {@open}* tree {@scene_where}* {@story_time}?
+  {.|:}
+story_time: {last|this} {spring|summer|fall|autumn|winter|year} | recently
+situation: {@where_it_is}? {@observer}? {a right triangle is formed when}? @supported {{;|,} @right_triangle}? {.|;|,
+    and|and|,}? @longer {.|;}?
     {@right_triangle {.}?}?
   | {@where_it_is}? {@observer}? @supported {.|;} {because|since} @longer , @right_triangle {.}?
 # Where the tree stands, and who looks at it.
@@ -1759,8 +1832,8 @@ supported: {{@open}+ {report|reports|reported|note|notes|noted} that}? @tree_np 
 tree_np: {a|an|the|this|@owner} {@open}* tree
 base: {its|the tree's} {base|trunk|foot} | the {base|foot|bottom|trunk} {of the tree|of its trunk}? | the tree
 longer: {the|its|this} wire is <wire:number> @unit longer than the height of the tree
-right_triangle: {the wire , the tree and the ground|the tree , the wire and the ground|the ground , the tree and the
-  wire|they} form a right triangle
+right_triangle: {{the wire|the tree|the ground} , {the wire|the tree|the ground} {,}? and {the wire|the tree|the
+  ground}|they} form a right triangle
 # x names the wire's length.
 naming: {using|use|with|let|taking|take|if|we let|if we let|let's let|we use|we take|if we use|if you use|if we take
   |if you let|when we use|we will use|we'll use} the variable x {for|be|to represent|to denote
@@ -1803,8 +1876,8 @@ x_task: {find|solve for|solve it for|solve the equation for|compute|calculate|de
 slot: {:|=}? @ans {.|;|,}?
 slot_after: {.|`?`|,}? {:|=}? @ans {.|;|,|`?`}?
 # x's blank, perhaps with the unit of the distances after it.
-x_slot: {:|=}? @ans {{in|, in}? @unit}? {.|;|,}?
-x_slot_after: {.|`?`|,}? {:|=}? @ans {{in|, in}? @unit}? {.|;|,|`?`}?
+x_slot: {:|=}? @ans {{in|, in|( in}? @unit {)}?}? {.|;|,}?
+x_slot_after: {.|`?`|,}? {:|=}? @ans {{in|, in|( in}? @unit {)}?}? {.|;|,|`?`}?
 lines: {{a|ans|answer|answers} :}? @ans {,|;|and|, and}? @ans {@unit}? {.}? | @labelled_lines
 labelled_lines: {@sub}? {the}? equation {:|=}? @ans {.|,|;}? {@sub}? @x_label {:|=}? @ans {@unit}? {.}?
 x_label: x | the value of x | value of x | {the}? length of the wire {, x}? | {the}? wire length {x}? | {the}? wire's
@@ -1816,7 +1889,7 @@ more_stopwords: falsely | wrongly | incorrectly | mistakenly | erroneously | all
   | binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary
-closing: @remark {.}? | {give|write|enter|state} {x|your answer|the length|the answer|the length of the wire} in @unit {.}?
+closing: {units|unit} : @unit {.}? | @integer_answer | @remark {.}? | {give|write|enter|state} {x|your answer|the length|the answer|the length of the wire} in @unit {.}?
 )grammar";
 
 // A function written y = kx (any name: y, f(x), P, D(x); k 1 where none
@@ -1841,8 +1914,9 @@ power: {@before}* @stated {@between}* @ask {@aside}*
 before: @scene_sentence | @setting , | {recall that|@note_mark} a power function {has the form|is of the form|is a
   function of the form|can be written} {as}? @form .
 stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|note that|it is known that|we are told
-  that|you are told that|suppose|suppose that|assume that}? @statement {.|;|,|:|→|`->`}? {then|and|and then|, then|so
-  |and so}?
+  that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us} that
+  |@setter {tells|told} @setter_whom that}?
+  @statement {{,}? {right|correct} `?`}? {.|;|,|:|→|`->`}? {then|and|and then|, then|so|and so}?
 between: @restate {.|;|,|:}? | @write_form {and|, then|then|and then|.}? | @aside
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
   {an example of}? a power function {@of_x}?
@@ -1854,10 +1928,11 @@ statement: {@described|@quantity}? @function {@measures}? {,}? {is|describes|rep
   | {since|because|as|given that|knowing that|if} @function is {also}? a power function {@of_x}? ,
   | {consider|take|look at} @function , {which|that} is {also}? a power function {@of_x}?
   | {for|consider|given} the power function @function {@form_note}? | {the graph of}? {the}? power function
-    @function {@true_note}?
+    @function {@true_note}? {@form_note}?
   | {identify|find|give|name|state|decide|determine|write|list|what are} the {parts|exponent and {the}? coefficient}
     of the power function @function {`?`}?
   | for @function
+  | for @function , {which|that} is {also}? a power function {@of_x}? ,
   | is @function a power function `?`
   | the power function @function has
   | {a|the} power function {has the rule|is given by|is defined by|is} @function
@@ -1883,7 +1958,8 @@ described: the graph of | the function | the equation | the curve | the line | t
 function: @name = {<coefficient:signed>|!plus_one} x
 name: {=object <function_name:variable>} {( x )}?
 who: <who:name> | he | she | they | we | i
-form_note: {,}? {of|in} the form @form | {,}? written as @form
+form_note: {,}? {of|in} the form @form | {,}? written as @form | {,}? {which|that|and}? can be written {as|in the
+  form} @form
 form: {y =|f(x) =}? {k|a|c}x^{p|a|n|b|r|k|`{p}`|`{a}`|`{n}`}
 true_note: {,}? {which}? is a {straight}? line through the origin
 of_x: of {the}? {@told}* x
@@ -1901,7 +1977,8 @@ unit: hour | hours | minute | minutes | second | seconds | day | days | week | w
   | dollar | dollars | cent | cents | cost | costs | speed | price
 # The exponent, then the coefficient.
 ask: { @asking | @ask_word }* {@ask_lead}? { @ask_verb | @ask_word }* {:}? {@sub}? {its|the}? exponent= @ans {,|;}?
-  {and}? {@sub}? {its|the}? coefficient= @ans {be}? {.|`?`}?
+  {and|and then|then|, then}? {@sub}? {its|the}? coefficient= @ans {be}? {{,}? {in that order|respectively|as numbers}}?
+  {.|`?`}?
 ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {:|.|,}
   | {treating|writing|regarding|viewing|taking|since|as|because} {=ref <mention:variable>} {as|is} a power
     function {@of_x}? ,
@@ -1910,8 +1987,10 @@ ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {
   | {express|write} {=ref <mention:variable>} as a power function {@of_x}? {:|,|by giving|by stating|by writing}
   | {tell me|tell us|give me} {,}? for the power function @function ,
 ask_verb: @find | enter | what are | what is | list | by giving | by writing | by stating | give its | then give | then enter | with
+  | {asks|asked} {@setter_whom}? for
   | has | it has | fill in | complete | name | tell me | tell us | i need | we need | give me
-aside: @remark {.|`!`}?
+aside: @remark {.|`!`}? | {(}? {@note_mark|hint :|recall :} a power function {has the form|is of the form|is a
+  function of the form|can be written} {as}? @form {.}? {)}?
 write_form: write it {in|as} {the form}? @form
 more_stopwords: inverse | inverses | inverted | invert | reciprocal | reciprocals | derivative | derivatives | integral
   | integrals | antiderivative | stretched | stretches | stretching | compressed | compress | compresses
@@ -1949,9 +2028,10 @@ mixture: {@setting}? @statement {.|;|,}? {@aside}* @question {@aside}* @answers
   | {@setting}? @question_first {@aside}* {@question}? {@aside}* @answers
   | {@setting}? @statement {.|;|,}? {@aside}* @grams_line {.|,|;}? @grams_line {.}?
   | {@setting}? @statement {.|;|,}? {@aside}* @label_ask @amount {.}? @label_ask @amount {.}?
-  | {@setting}? {@q_start {@q}*}? @each {@q}* {,}? {given that|where} @statement {.}? {@aside}* @answers
+  | {@setting}? {@q_start {@q}*}? @each {@q}* {,}? {given that|where|when|if|:} @statement {.}? {@aside}* @answers
   | {@setting}? {if|when} @statement , @question {@aside}* @answers
 statement: @mixing_passive {,}? @makes | @mixing_agent {,}? @gets
+  | @mixing {,}? and @target_amount {is|are|was|were} {obtained|made|produced|formed}
   | @having {.|;|,} {they|the two|these|the two solutions|both|both solutions|the solutions|these solutions|these two
     solutions} {are|were} mixed {together}? {,}? @makes
   | {when|once} @mixing_passive , {the {result|mixture} is @target_amount|@target_amount {is|are} {obtained|made
@@ -1977,6 +2057,7 @@ agent: {@honorific}? {=object <agent:name> {<agent_name:name>}?} {@apposition}? 
   | you
 makes: {{so as|in order}? to {make|obtain|produce|get|form|give|create|yield|prepare}|giving|producing|making
   |yielding|forming|resulting in|and {make|makes|produce|produces|give|gives|form|forms|yield|yields}|, which gives
+  |{,}? which {made|makes|gave|gives|produced|produces|yielded|yields|formed|forms}
   |and the result is|{.|;} the result is|gives|makes|yields|produces|forms|results in|`->`|→|`=>`|to give} @target_amount
 gets: @makes | {and|{.|;} {he|she|they|we|i|{=ref <agent:name> {<agent_name:name>}?}}} {got|gets|get|obtained
   |obtains|made|makes|produced|produces|ended up with|ends up with} @target_amount
@@ -1989,7 +2070,8 @@ solute: {=solute {@open}+}
 percent: % | `\%` | percent | per cent
 grams: grams | gram | g
 # The question: the grams (or amount) of each solution.
-question: {@q_start {@q}*}? @each {@q}* {{`?`}+|.|:}?
+question: {@sub}? {@q_start {@q}*}? @each {@q}* {{`?`}+|.|:}?
+  | {your|the} {answer|answers} ( {@q_start {@q}*}? @each {@q}* ) {:}?
   | {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {,}? and {@q}* {the}? <label:number>
     @percent {@solute}? solution {@q}* {{`?`}+|.|:}?
   | {@q_start {@q}*}? {the}? first solution {@q}* {,}? and {@q}* {the}? second solution {@q}* {{`?`}+|.|:}?
@@ -2010,6 +2092,7 @@ q_start: how | many | much | what | grams | gram | g | mass | masses | amount | 
   second|in {that|this} order|in order|respectively}
   | the {=ref {@open}+} | {=ref <agent:name> {<agent_name:name>}?} | ( in grams ) | weigh | weighed | weighed out
   | measure | measured | measured out | take | taken | pour | poured | add | added | then | followed by
+  | {,}? in grams {,}?
 # The answers: blanks for the first, then the second.
 answers: {@answers_lead}? @amount {,|;|and|, and|&}? @amount {.}?
   | @sub @amount {,|;|and|, and|&}? @sub @amount {.}?
@@ -2026,6 +2109,8 @@ labelled: {{grams|mass|amount|weight} of}? {the}? <label:number> @percent {@solu
 grams_line: {grams|mass|amount|weight} {in grams}? of {the}? <label:number> @percent {@solute}? {solution}? {( {in}?
   grams )}? : @amount
 aside: @remark {.|`!`}? | @courtesy | @mark
+  | {enter|give|write|list} {your|the} {answers|amounts} in the {same}? order {as the solutions {are listed|are given
+    |appear|are named|were named}|given|listed|named} {.|:}?
 more_stopwords: kilograms | kilogram | kg | milligrams | milligram | mg | ounces | ounce | oz | pounds | pound | lb
   | lbs | liters | liter | litres | litre | milliliters | milliliter | millilitres | millilitre | ml | gallons
   | gallon | quarts | quart | pints | pint | cups | cup | tons | ton | tonnes | tonne | volume | weight | mass
@@ -2048,7 +2133,7 @@ closing: @remark {.}?
 // a question may use (`q`); the words naming the event and the reward are
 // nouns, never a clause's or a preposition's.
 constexpr std::string_view kTriplingSequence = R"grammar(
-tripling: {@prize_title {@lead}*}? {@scene {.|`!`}}? @statement {.|;|,|:}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
+tripling: {@prize_title {@lead}*}? {@scene {.|`!`|:}}? @statement {.|;|,|:}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
   | {@prize_title}? @ask_first {in|at|of|for|during} {a|an|the|this|@owner} @words {,}? {where|in which} @statement
     {.}? @after_ask
   | {@prize_title}? @ask_first {,}? {if|where|when|given that} @statement {.}? @after_ask
@@ -2149,10 +2234,11 @@ closed: {@context}? {@method {,}?}? @asked {@answer}?
 # Who asks, and where ("In her calculus class at a college in Boston, Ms.
 # Park asks for ...", "A student in Dublin is told to find ...").
 scene: {{in|at|for|during} {@owner|a|an|the|his|her|their|my|our} {@open}+ ,}? {@honorific}? {<who:name>
-  {@apposition}?|{a|an|the} {@open}+}
+  {@apposition}?|{a|an|the|@owner} {@open}+}
 closed_scene_verb: {asks|asked|tells|told} {you|us|the class|{his|her|their} {students|class|pupils}}? {for|to}?
   | {is|was|has been|gets|got} {asked|told|required|set} to | {must|should|needs to|has to|had to|wants to|wanted to
   |is trying to|tries to|tried to|is going to|will} | {sets|set|gives|gave} {you|us|the class}?
+  | {needs|wants|needed|wanted|would like|is looking for}
 # The question: the words a question of a closed form uses (`cw`) around
 # the sum and the words "closed form", in either order, perhaps in two
 # sentences; the other sentences of the question use those words alone
@@ -2173,7 +2259,7 @@ cw_start: @ask_start | for | of | in | as | into | to | on | with | and | sum | 
   | equivalent | equal | equals | @sum_label
   | @purpose
   | {valid|true}? for {every|each|all|any} positive {integer|integers} n | where n is a positive integer
-  | needed | wanted | asked for | sought
+  | needed | wanted | asked for | sought | in n
   | {by|after|first} {factoring|factorising|factorizing|pulling|taking|bringing} {out}? the {constant|constant
     factor|common factor|factor|coefficient} {out}? {first}?
   | {by|using|with|from} the formula for the sum of the first n {positive}? {integers|natural numbers|whole numbers}
@@ -2270,6 +2356,7 @@ letters_title: equivalent {fractions|expressions|rational expressions|forms} {.|
 context: for {his|her|their|a|an|the|@owner} {@open}+ , {<who:name>|he|she|they|you|we} {must|needs to|has to|is
   asked to|should}
   | {@owner|a|an|the|his|her|their} {@open}+ {asks|asked|wants to know|wonders}
+  | {@honorific}? <who:name> {@apposition}? {asks|asked|wants to know|wonders|wondered|needs to know}
 question: {@q_start {@q}*}? {expression|expressions} {@q}* equivalent to <target:fraction> @after_target
   | {@q_start {@q}*}? equivalent to the {given|rational|algebraic|following}? expression <target:fraction> @after_target
   | {@q_start {@q}*}? equivalent {expressions|expression|options|choices|forms} {of|to|for} the {given|rational
@@ -2285,7 +2372,8 @@ q_start: which | of | the | following | choice | choices | option | options | an
   | choice ( s ) | option ( s ) | answer ( s ) | expression ( s ) | fraction | fractions | `,`
   | @ask_start | correct | look | at | and | their | his | her | results | result | ones | them
   | {options|choices|letters}? a to {d|e|f} | from | list | version | versions | form | forms | rewriting
-  | rewritings | attempt | attempts | way | ways | check | decide | tell | say
+  | rewritings | attempt | attempts | way | ways | check | decide | tell | say | whose | name
+  | a , b , c {,}? {and|or} {d|e|f} | a , b , c , d {,}? {and|or} {e|f} | a {to|through|-|–} {d|e|f}
 between: @letters_ask | @remark {.}? | @mark | @courtesy
 letters_ask: {@remark {,}? {then|and}?}? @letters_words {.|:}? | {@remark}? ( @letters_words {.}? ) {:|.}?
 letters_words: {@lq_start {@lq}*}? {letter|letters|letter ( s )} {@lq}*
@@ -2302,7 +2390,7 @@ lq_start: write | give | enter | list | type | select | choose | mark | circle |
   | expression | expressions | only | in | alphabetical | order | that | apply | and | then | your | a | an
   | one or more | those | ones | which | them | their | corresponding | any | answer ( s ) | choice ( s )
   | option ( s ) | `,` | @ask_start | such | down | giving | just | please | letter ( s ) | @separators | as
-  | applies | reply | respond | type
+  | applies | reply | respond | type | pick | picks | choose | him | her | them | help
 separators: {with no|without|with} {spaces|commas|a space|a comma} | separated by {commas|a comma|spaces}
   | as a {single}? string {of letters}? | as one {word|string} | in any order
 l_ans_lead: @ans_lead | {answer|answers|your answer|solution} ( {letter|letters|letter ( s )} ) {:}?
@@ -2337,10 +2425,10 @@ p_end: . | : | ; | {`?`}+ | {`!`}+ | ,
 # Who sets or works the problem ("A tutor in Melbourne sets ...", "Neha, a
 # first-year student, must write ...").
 p_scene: {{in|for|at|during} {@owner|a|an|the|his|her|their|my|our} {@open}+ ,}? {@honorific}? {<who:name>
-  {@apposition}?|{a|an|the} {@open}+}
+  {@apposition}?|{a|an|the|@owner} {@open}+}
 p_scene_verb: {is|was|has been|gets|got} {asked|told|required|set} to | {must|should|needs to|has to|had to|wants to
   |wanted to|is trying to|tries to|tried to|is going to|will} | {sets|set|gives|gave|asks|asked} {you|us|the class}?
-  {to}? | {needs|wants|needed|wanted|would like|is looking for|was looking for|is after}
+  {to|for}? | {needs|wants|needed|wanted|would like|is looking for|was looking for|is after}
 pw: @pw_start | @ask_aux | has | had
 pw_start: @ask_start | partial | fraction | fractions | decomposition | decompositions | decompose | resolve | split
   | break | express | expressed | write | rewrite | written | into | in | as | of | rational | expression | function
@@ -2452,8 +2540,9 @@ hw_start: @ask_start | use | using | apply | applying | carry out | carrying out
   | synthetic | substitution | division | nested | multiplication | ( | ) | `,` | evaluate | evaluating | to
   | textbook | exercise | practice | question | problem | card {<label_letter:variable>}? | complete | table
   | consider | polynomial | polynomials | value | values | used | applied
-  | method | scheme | rule | @frame_sheet | for me | for us | on | demonstrate | illustrate | employ | employed
-  | employing | follow | following | via | evaluation | evaluations
+  | method | scheme | rule | worksheet | homework | review | quiz | test | exam | lesson | unit | section | chapter
+  | exercises | questions | problems | drill | assignment | class | sheet | activity | step by step | for me | for us | on | demonstrate | illustrate | employ | employed
+  | employing | follow | following | via | evaluation | evaluations | steps | intermediate values
 h_between: @remark {.|`!`}? | @courtesy | @mark
 horner_title: horner {'s}? {method|rule|scheme|algorithm}? {evaluation|practice|question|exercise|problem} {.|:}?
 # Who works it ("Wei Jie uses Horner's method:", "Aiden checks his answer
@@ -2469,9 +2558,12 @@ context: {{for|in|at|during} {his|her|their|a|an|the|@owner} {@open}+ ,}? @h_who
     @horner_name {:|.|,}
   | @setter {wants|wanted|asks|asked|tells|told|needs|needed|expects|expected} {us|me|him|her|them|you|the class}
     to {use|apply} @horner_name {:|.|,}
+  | @setter {showed|shows|taught|teaches|explained|explains|introduced} {us|me|him|her|them|the class} @horner_name
+    {today|in class|this week|last lesson}? {:|.|,}
 h_who: {@honorific}? <who:name> {<surname:name>}? {@apposition}? | he | she | they | you | we | i
 statement: {@method {:|.|,}?}? @evaluated
   | @method_to {the polynomial}? {,}? {where}? f(x)= @poly is {given|the polynomial} {,}? at @point
+  | @h_eval_point {,}? {when|where|if|given that|for which} f(x)= @poly is {given|the polynomial|the given polynomial}
   | @method_to @point {,}? {when|where|if|given that|for which}? f(x)= @poly is {given|the polynomial}
   | evaluate @point {using|with|by} @horner_name {,}? {where|when}? f(x)= @poly is {given|the polynomial}
   | evaluate {the polynomial}? {,}? where f(x)= @poly is the polynomial {,}? and @the_point is @point
@@ -2492,6 +2584,11 @@ evaluated: {{the}? @poly_word}? f(x)= @poly is {to be|being}? {evaluated|compute
   |by} @horner_name}? at {the point|the value}? @point {{by|using|with} @horner_name}?
   | {{the}? @poly_word}? f(x)= @poly is the polynomial {,}? and @the_point is @point
   | {{the}? @poly_word}? f(x)= @poly is given {;|,|.}? {evaluate it|it is evaluated|it is to be evaluated} at @point
+  | {{the}? @poly_word}? f(x)= @poly is {given|the polynomial} {;|,|.} @h_eval_point
+# The point asked in a request of its own ("Use Horner's method to find
+# f(2)", "Evaluate f(2) using Horner's method").
+h_eval_point: {@hw_start {@hw}*}? {@horner_name {@hw}*}? {evaluate|compute|find|calculate|determine|work out}
+  @point {@h_by}?
 poly_word: polynomial | function | quadratic | cubic | quartic | quintic | linear function | linear polynomial
   | quadratic polynomial | cubic polynomial | quartic polynomial | quintic polynomial | quadratic function
   | cubic function | quartic function | quintic function | polynomial function
@@ -2519,6 +2616,7 @@ sq_start: fill | in | write | give | list | enter | show | record | state | find
   | computes | computed | calculates | calculated | records | recorded | lists | listed | should | would | will
   | one by one | one at a time | from the first | from first to last | starting from the leading coefficient
   | as an expression | as a sum | copy | copies | sequence | running | type | key in | input
+  | from the leading coefficient {down|onwards|on}? | and | separated by {commas|a comma|spaces|semicolons}
   | {starting|beginning} {with|from} the leading coefficient | {(}? one per {box|blank|line|space} {)}?
 numbered: step <step_number:integer> {:|`=`|)|.} @ans {,|;}? | {=b_index b_ {0|1|2|3|4|5|6|7|8|9|10|11|12|`{` {0|1|2|3|4|5
   |6|7|8|9|10|11|12} `}`}} {`=`|:} @ans {,|;}?
@@ -2531,10 +2629,10 @@ h_lc: ( c ) | c ) | c . | ( iii ) | iii )
 h_ld: ( d ) | d ) | d . | ( iv ) | iv )
 h_le: ( e ) | e ) | e . | ( v ) | v )
 h_lf: ( f ) | f ) | f . | ( vi ) | vi )
-counted: {fill in|write|give|list|enter|find|compute|record|show}? {only}? {the}? {first}? {all}? {two @step_word {:}?
-  @ans @sep @ans|three @step_word {:}? @ans @sep @ans @sep @ans|four @step_word {:}? @ans @sep @ans @sep @ans @sep @ans
-  |five @step_word {:}? @ans @sep @ans @sep @ans @sep @ans @sep @ans|six @step_word {:}? @ans @sep @ans @sep @ans @sep
-  @ans @sep @ans @sep @ans}
+counted: {@sq_start {@sq}*}? {only}? {the}? {first}? {all}? {two @step_word {@sq}* {:|.}?
+  @ans @sep @ans|three @step_word {@sq}* {:|.}? @ans @sep @ans @sep @ans|four @step_word {@sq}* {:|.}? @ans @sep @ans
+  @sep @ans @sep @ans|five @step_word {@sq}* {:|.}? @ans @sep @ans @sep @ans @sep @ans @sep @ans|six @step_word {@sq}*
+  {:|.}? @ans @sep @ans @sep @ans @sep @ans @sep @ans @sep @ans}
 sep: {,|;|and|, and}?
 # Words that would set another number system, notation or operation in a
 # story or heading around the polynomial.

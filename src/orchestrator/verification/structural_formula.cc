@@ -163,6 +163,8 @@ std::optional<StructuralAnswer> tree_held_by_wire(const PublicProblem& p) {
   // the wire's foot must lie farther out than the excess (anchored 3 feet
   // out, a wire 5 feet longer would make the tree -1.6 feet tall).
   if (!is_positive(x - *w)) return std::nullopt;
+  // x said or asked to be a whole number is x only where it is one.
+  if (read->has("integer_answer") && !(x.exact && x.exact->is_integer())) return std::nullopt;
   // The equation's sides, g^2 + (x - w)^2 and x^2, as polynomials in x.
   const std::optional<ExponentialPolynomial> x_squared = ExponentialPolynomial::term(ExactNumber::from_i64(1), 2,
                                                                                      ExactNumber::from_i64(1));

@@ -265,9 +265,14 @@ std::optional<std::size_t> equation_side_end(std::string_view text, std::size_t 
         break;
       }
     }
+    // A point with no digit after it ends a sentence or numbers an item
+    // ("= 7.", "2. x - y = 2"): it is no part of the number, and no letter
+    // after it is the number's.
+    const bool point_last = j > coefficient && text[j - 1] == '.';
+    if (point_last) --j;
     std::size_t term_end = j;
     const std::size_t letter = skip_blanks(text, j);
-    if (letter < text.size() && is_ascii_letter(text[letter]) &&
+    if (!point_last && letter < text.size() && is_ascii_letter(text[letter]) &&
         (letter + 1 == text.size() || !is_ascii_letter(text[letter + 1]))) {
       term_end = letter + 1;
     }

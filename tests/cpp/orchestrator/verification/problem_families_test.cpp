@@ -192,6 +192,9 @@ TEST(ProblemFamilies, OrdinaryRewordingsStillDecide) {
        "many seconds does it take to turn 180 degrees?",
        "[72, 2.5]", "pass"},
       {"Problem: What is 2 + 3*4?", "14", "pass"},
+      // The question read in the text the template reads, its markup out.
+      {"\\[ \\text{What is } 2 + 3*4? \\]", "14", "pass"},
+      {"What is **2 + 3*4**?", "15", "fail"},
       {"A 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. Grams of "
        "each: [ANS] and [ANS].",
        R"(["20","10"])", "pass"},
@@ -1289,6 +1292,64 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsDecideInMoreVoices) {
        "40", "pass"},
       {"Priya runs a bakery in Leeds. Her daughter asks her: what is 12*4 - 8?",
        "40", "pass"},
+      // Each answer's blank on a line of its own after the questions, labelled in the order asked.
+      {"A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per second, and "
+       "how many seconds does it take to turn 180 degrees?\nDegrees per second: [ANS]\nSeconds to turn 180 "
+       "degrees: [ANS]",
+       "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30 seconds. How many seconds does it take to turn 180 "
+       "degrees, and how many degrees does it turn per second?\nSeconds to turn 180 degrees: [ANS]\nDegrees per "
+       "second: [ANS]",
+       "[12, 15]", "fail"},
+      {"A wheel makes one complete revolution every 30 seconds. Find (a) the degrees it turns per second and (b) "
+       "the seconds it takes to turn 180 degrees.\n(a) [ANS] degrees per second\n(b) [ANS] seconds",
+       "[12, 15]", "pass"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a.\ncos(a) "
+       "= [ANS]\nsin(2a) = [ANS]\ncos(2a) = [ANS]\ntan(2a) = [ANS]\nQuadrant of 2a: [ANS]",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a. Give "
+       "the quadrant as a Roman numeral.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "III"])", "fail"},
+      // Stories of who has, visits or shops where.
+      {"A museum in Paris has a rotating globe. The globe makes one complete revolution every 40 seconds. How "
+       "many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]", "pass"},
+      {"Every Saturday, Ana visits the fair. The Ferris wheel makes one complete revolution every 50 seconds. "
+       "How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[25, 7.2]", "fail"},
+      {"Elena's family shops at a local market. A basket of apples now costs $6.60 there, which is 10 percent "
+       "higher than last year's price. Find last year's price.",
+       "6", "pass"},
+      // The blanks inside the sentences that ask, in the order written.
+      {"Fill in the blanks: a wheel makes one complete revolution every 30 seconds, so it turns [ANS] degrees "
+       "per second and takes [ANS] seconds to turn 180 degrees.",
+       "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30 seconds, so it takes [ANS] seconds to turn 180 degrees and "
+       "turns [ANS] degrees per second.",
+       "[12, 15]", "fail"},
+      // Who wrote the problem and asked whom, and where to send the answer.
+      {"My teacher wrote cos(theta) + cos(3theta) = 0 on the board and asked us to solve it for 0 ≤ theta < 2π.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Good morning! Please solve the compound inequality x ≤ 3 and x ≤ 8 and send me the answer in interval "
+       "notation. Thanks!",
+       R"("(-infinity, 8]")", "fail"},
+      {"My teacher wrote sin(a)=0.6 and cos(a) < 0 on the board and asked us to find cos(a), sin(2a), cos(2a), "
+       "tan(2a), and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"Good morning! A lamp costs $48 now, which is 20 percent higher than last year's price. Please find last "
+       "year's price and send me the answer. Thanks!",
+       "40", "pass"},
+      // What the lesson covered, a check asked for, whose mother buys, a part's label before the question.
+      {"In today's lesson we revised the order of operations. What is 14 + 6/2?", "17", "pass"},
+      {"Dear tutor, could you check this for me? What is 9*3 + 3?", "31", "fail"},
+      {"Use BODMAS to answer: what is 18/3 + 2*5?", "16", "pass"},
+      {"Kofi's mother buys a bag of rice for $26 now, which is 30 percent higher than last year's price. Find last "
+       "year's price.",
+       "20", "pass"},
+      {"A laptop bag costs $56 now, which is 40 percent higher than last year's price.\n(a) Find last year's price.",
+       "41", "fail"},
+      {"Solve cos(2theta) + cos(4theta) = 0 for 0 ≤ theta < 2π, and list the solutions from smallest to largest.",
+       "[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587]", "pass"},
   });
 }
 
@@ -1352,6 +1413,26 @@ TEST(ProblemFamilies, TheseVoicesLeaveWordsThatChangeTheAnswerToTheModelVerifier
        "30", "none"},
       {"What integer values of x satisfy the compound inequality x ≤ 3 and x ≤ 8?",
        R"("(-infinity, 3]")", "none"},
+      // Blanks labelled in another order than the questions asked them.
+      {"A wheel makes one complete revolution every 30 seconds. How many seconds does it take to turn 180 "
+       "degrees, and how many degrees does it turn per second?\nDegrees per second: [ANS]\nSeconds to turn 180 "
+       "degrees: [ANS]",
+       "[12, 15]", "none"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of "
+       "2a.\nsin(2a) = [ANS]\ncos(a) = [ANS]\ncos(2a) = [ANS]\ntan(2a) = [ANS]\nQuadrant of 2a: [ANS]",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "none"},
+      // A story's second object of the kind, or a number system.
+      {"A museum in Paris has a small globe. A large globe makes one complete revolution every 40 seconds. How "
+       "many degrees does the small globe turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]", "none"},
+      {"Sam has a binary calculator. What is 10 + 1?",
+       "11", "none"},
+      {"My teacher wrote cos(theta) + cos(3theta) = 0 on the board and asked us to count the solutions for 0 ≤ "
+       "theta < 2π.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "none"},
+      {"My teacher wrote sin(a)=0.6 and cos(a) < 0 on the board and asked us to find cos(a), sin(2a), cos(2a), "
+       "tan(2a), and the quadrant of a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "none"},
   });
 }
 
@@ -1580,6 +1661,150 @@ TEST(ProblemFamilies, QuestionsOfTheseFamiliesInMoreOfTheirClauses) {
   });
 }
 
+TEST(ProblemFamilies, WhoIsAskedAndWhereTheseProblemsComeFrom) {
+  expect_rows({
+      {"In her calculus lesson in Nairobi, Wanjiru was asked to find the exact slope of the line passing through the "
+       "points (a, 6a + 5) and (a + h, 6(a + h) + 5) in simplest form. What answer should she give?",
+       "6", "pass"},
+      {"Our teacher gave us this: find the slope of the line passing through the points (a, 2a - 3) and (a + h, 2(a + "
+       "h) - 3). Then state your answer.",
+       "3", "fail"},
+      {"Jamal recorded the x-values and y-values (1, 4), (2, 7), (3, 10) in a science lab. Find the linear equation.",
+       R"("y=3x+1")", "pass"},
+      {"Determine the linear equation for the following x-values and y-values:\n\nx | 1 | 2 | 3\n--|---|---|---\ny | 4 | "
+       "7 | 10",
+       R"("y=3x+1")", "pass"},
+      {"Li Wei is practising the elimination method. Solve the system of equations 2x + y = 7 and x - y = 2 by adding "
+       "the equations.",
+       R"("x=3, y=1")", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. The angles of a "
+       "triangle add up to 180\u00b0. Find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["40","80","60"])", "pass"},
+      {"Last spring, Omar planted a cherry tree in his yard. The tree is supported by a wire anchored in the ground 8 "
+       "feet from its base; the wire, the tree and the ground form a right triangle. The wire is 2 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find "
+       "x [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      {"Ali says that y = 7x is a power function. Give exponent=[ANS] and coefficient=[ANS].", R"(["1","7"])", "pass"},
+      {"The power function y = 7x can be written as y = kx^p. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["7","1"])", "fail"},
+      // A claim about the answer before the question.
+      {"A student claims it is 3. Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + "
+       "h) + 2).",
+       "3", "none"},
+  });
+}
+
+TEST(ProblemFamilies, ExamPaperMarksTagsAndHintsAroundTheseProblems) {
+  expect_rows({
+      {"Q.12 Without graphing, find the slope of the line passing through the points (a, 5a + 2) and (a + h, 5(a + h) "
+       "+ 2). Note that h \u2260 0. [CBSE 2019]",
+       "5", "pass"},
+      {"Marks: 2\nAlgebraically find the slope of the line passing through the points (a, 5a + 2) and (a + h, 5(a + "
+       "h) + 2).",
+       "4", "fail"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles of the "
+       "triangle.\nAns: A = [ANS], B = [ANS], C = [ANS]",
+       R"(["40","80","60"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x "
+       "[ANS]. Show that your equation is correct.\n(Hint: use Pythagoras' theorem.)",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      {"The function y = 9x is a power function. Give exponent=[ANS] and coefficient=[ANS]. Explain briefly.\n(Hint: "
+       "a power function has the form y = kx^p.)",
+       R"(["1","9"])", "pass"},
+      // Rounding asked of the wire's length.
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x "
+       "[ANS]. Round if needed.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "none"},
+  });
+}
+
+TEST(ProblemFamilies, ANumberedListOfEquationsIsReadAsItsEquations) {
+  // "2." numbers the second equation; it is no coefficient of its x.
+  expect_rows({
+      {"Solve the system of equations:\n1. 2x + y = 7\n2. x - y = 2", R"("x=3, y=1")", "pass"},
+      {"Solve the system of equations:\n1. 2x + y = 7\n2. x - y = 2", R"("x=2.25, y=2.5")", "fail"},
+      // A coefficient with a point is no item's number.
+      {"Solve the system of equations:\n1.5x + 2y = 9\nx - 2y = -4", R"("x=2, y=3")", "pass"},
+  });
+}
+
+TEST(ProblemFamilies, ForumQuestionsAndListsOfTheseFamilies) {
+  expect_rows({
+      {"Hey, how do I find the slope of the line passing through the points (a, 7a + 1) and (a + h, 7(a + h) + 1), "
+       "and show that h cancels? Your answer should not contain h.",
+       "7", "pass"},
+      {"Determine algebraically the slope of the line passing through the points (a, 7a + 1) and (a + h, 7(a + h) + "
+       "1). Simplify and enter a number.",
+       "1", "fail"},
+      {"Could someone please walk me through solving the system of equations 3x + y = 10, x - y = 2 simultaneously?",
+       R"("x=3, y=1")", "pass"},
+      {"Solve the system of equations {3x + y = 10, x - y = 2}.", R"("x=1, y=3")", "fail"},
+      {"Find the linear equation for the x-values and y-values {(1, 4), (2, 7), (3, 10)}.", R"("y=3x+1")", "pass"},
+      {"Find the linear equation for the x-values and y-values: x = 1 gives y = 4, x = 2 gives y = 7, x = 3 gives y "
+       "= 10.",
+       R"("y=3x+1")", "pass"},
+      {"Help! In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. I need to find A "
+       "= [ANS], B = [ANS] and C = [ANS]. Show your equation. Check that they add up to 180\u00b0.",
+       R"(["40","80","60"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, what equation can you write [ANS]? "
+       "What is x [ANS] (in feet)? The answer is a whole number.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      {"Hey, y = 5x is a power function right? What's exponent=[ANS] and then coefficient=[ANS], in that order? Both "
+       "are integers.",
+       R"(["1","5"])", "pass"},
+      // A whole number said of an answer that is none.
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 3 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x "
+       "[ANS]. The answer is a whole number.",
+       R"(["10^2 + (x-3)^2 = x^2","18.1666666667"])", "none"},
+  });
+}
+
+TEST(ProblemFamilies, TheseFamiliesAskedFirstAndTabledWithoutFrames) {
+  expect_rows({
+      {"Find the angles A = [ANS], B = [ANS], C = [ANS] in triangle ABC, where angle B is twice angle A and angle C "
+       "is 20 degrees more than angle A.",
+       R"(["40","80","60"])", "pass"},
+      {"Find the three angles in triangle ABC if angle B is twice angle A and angle C is 20 degrees more than angle "
+       "A. [ANS], [ANS], [ANS]",
+       R"(["80","40","60"])", "fail"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. The ground, the wire and the tree form a right triangle. Using the variable $x$ for the "
+       "length of the wire, write the equation [ANS] and find x [ANS]. Units: feet.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      {"For y = 6x, which is a power function, give exponent=[ANS] and coefficient=[ANS] as numbers.", R"(["1","6"])",
+       "pass"},
+      {"Ms. Obi tells her class that y = -2x is a power function and asks for exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","-2"])", "pass"},
+      {"Find the slope of the line passing through the points (a, 3a + 2) & (a + h, 3(a + h) + 2). Answer with a "
+       "number.",
+       "3", "pass"},
+      {"Problem 6 (Section 2.3)\nGiven h \u2260 0, determine the slope of the line passing through the points (a, 11 - "
+       "5a) and (a + h, 11 - 5(a + h)).\nSlope: ______",
+       "-5", "pass"},
+      {"Tutor note: quick one for Jade.\nFind the slope of the line passing through the points (a, 0.2a + 3) and (a + "
+       "h, 0.2(a + h) + 3).",
+       "0.3", "fail"},
+      // A claim of the answer in the request.
+      {"Good morning! My son's homework asks: find the slope of the line passing through the points (x, 4x - 7) and (x "
+       "+ h, 4(x + h) - 7). Could you check it's 4? Thanks.",
+       "4", "none"},
+      {"Find the linear equation for the x-values and y-values.\nx: 1 | 2 | 3\ny: 4 | 7 | 10", R"("y=3x+1")", "pass"},
+      {"Find the linear equation for the x-values and y-values.\n(x, y) = (1, 4), (2, 7), (3, 10)", R"("y=3x+1")",
+       "pass"},
+      {"Find the linear equation for the x-values and y-values.\nx | y\n---|---\n1 | 4\n2 | 7\n3 | 10", R"("y=3x")",
+       "fail"},
+      // The relation asked of angle B rather than angle A.
+      {"Find the angles A = [ANS], B = [ANS], C = [ANS] in triangle ABC, where angle B is twice angle A and angle C "
+       "is 20 degrees more than angle B.",
+       R"(["40","80","60"])", "none"},
+  });
+}
+
 TEST(ProblemFamilies, AnswerFormsTheseFamiliesAdmitDecideOnlyWhereTheyKeepTheAnswer) {
   expect_rows({
       // Asked as integers where the answer is none.
@@ -1674,6 +1899,9 @@ TEST(ProblemFamilies, StructuralFormsDecideWithTheMethodOrTheQuestionAroundTheSt
 
 TEST(ProblemFamilies, StructuralFormsAroundTheStatementLeaveOtherQuestionsToTheModelVerifier) {
   expect_rows({
+      // Only the last step asked, in a heading.
+      {"Horner's method, final step: f(x)=x^2+1 is evaluated at f({\\color{blue}2}). [ANS] [ANS]", R"(["1","0+2*1"])",
+       "none"},
       // Steps lettered out of order; a question of yes or no.
       {"By Horner's method, f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\n(b) [ANS]\n(a) [ANS]",
        R"(["1","3"])", "none"},
@@ -1822,6 +2050,11 @@ TEST(ProblemFamilies, StructuralFormsDecideInMoreWordsOfTheirOwn) {
       {"Identify the equivalent expressions to the expression \\frac{3x-6}{3}. A. \\frac{x-2}{1} B. \\frac{3x-6}{1} "
        "C. \\frac{6x-12}{6} D. \\frac{x-6}{1} Letters: [ANS]",
        R"("AB")", "fail"},
+      {"f(x)=2x^2+3x-1 is given. Use Horner's method to find f({\\color{blue}2}). Give the steps, from the leading "
+       "coefficient down: [ANS] [ANS] [ANS]",
+       R"(["2","7","13"])", "pass"},
+      {"Horner's method: compute f({\\color{blue}2}) where f(x)=2x^2+3x-1 is the polynomial. [ANS] [ANS] [ANS]",
+       R"(["2","7","12"])", "fail"},
       {"Perform the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, where f, g, h are constants. [ANS], [ANS], [ANS]",
        R"(["-3","3","4"])", "pass"},
@@ -1933,6 +2166,93 @@ TEST(ProblemFamilies, EveryFamilyDecidesInTheFramesOfForumsLettersCardsAndExamPa
       {"i dont get this what is 5 + 6*2 i got 27 but the answer is 17??", "17", "none"},
       {"What is 5 + 6*2? (CBSE 2019) Give the answer in Roman numerals.", "17", "none"},
       {"What is 5 + 6*2 (2019)", "17", "none"},
+  });
+}
+
+TEST(ProblemFamilies, QuizPositionsMarksAndExactAnswersFrameAProblem) {
+  // "Item 4 of 10" and "Marks: 4" above a problem, "(Total: 3 marks)" and
+  // "Enter an exact answer." after it.
+  expect_rows({
+      {"Item 4 of 10\nUse Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the steps: [ANS] "
+       "[ANS] [ANS]",
+       R"(["2","7","13"])", "pass"},
+      {"Marks: 4\nA 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. How "
+       "many grams of each solution are used? [ANS], [ANS]",
+       R"(["10","20"])", "fail"},
+      {"In a contest, the first prize is $100 and each additional prize triples the previous prize. Write a function "
+       "for the nth prize. [ANS]\n(Total: 3 marks)",
+       "\"100*3**(n-1)\"", "pass"},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS] Enter an exact answer.",
+       R"(["-3","3","4"])", "pass"},
+  });
+}
+
+TEST(ProblemFamilies, StructuralFormsDecideInStoriesOfWhoAsksAndWhoWorks) {
+  // Who someone is ("Maria is a lab assistant."), what a teacher showed or
+  // asked, who needs or wants to know the answer, and a scene before a
+  // colon.
+  expect_rows({
+      {"My teacher showed us Horner's method today. f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). What are the "
+       "steps? [ANS] [ANS] [ANS]",
+       R"(["2","7","13"])", "pass"},
+      {"I would be grateful if you could show the steps of Horner's method. f(x)=2x^2+3x-1 is evaluated at "
+       "f({\\color{blue}2}). [ANS] [ANS] [ANS]",
+       R"(["2","7","14"])", "fail"},
+      {"Maria is a lab assistant. In the lab, a 10% salt solution is mixed with a 40% salt solution to make 30 grams "
+       "of a 20% salt solution. How many grams of each solution does she use? [ANS], [ANS]",
+       R"(["20","10"])", "pass"},
+      {"My little brother's school holds a raffle: the first prize is $100 and each additional prize triples the "
+       "previous prize. Write a function for the nth prize. [ANS]",
+       "\"100*3**(n-1)\"", "pass"},
+      {"Jamal, a student in Leeds, needs a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$. [ANS]",
+       "\"5*(n+1)/2\"", "pass"},
+      {"Jamal, a student in Leeds, wants to know which choices are equivalent to the expression \\frac{2x+2}{x+1}. A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS]",
+       R"("AB")", "fail"},
+      {"My teacher asked us for the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3","3","4"])", "pass"},
+  });
+}
+
+TEST(ProblemFamilies, StructuralFormsDecideWithTheQuestionBeforeTheStatement) {
+  // The grams asked before the mixing ("when", "if", a colon), the question
+  // in the parentheses of the answer line, a sub label before it and a
+  // mixture "which made"; a count of steps among a question's words, steps
+  // asked after ", and"; the letters picked "for him", options "A, B, C
+  // and D", "whose".
+  expect_rows({
+      {"Calculate how many grams of each solution are needed when a 15% salt solution is mixed with a 45% salt "
+       "solution to make 90 grams of a 25% salt solution. [ANS], [ANS]",
+       R"(["60","30"])", "pass"},
+      {"Kindly work out the grams of each solution: a 40% alcohol solution is mixed with a 70% alcohol solution to "
+       "make 60 grams of a 50% alcohol solution. [ANS] [ANS]",
+       R"(["20","40"])", "fail"},
+      {"A 9% salt solution is mixed with an 18% salt solution to make 27 grams of a 12% salt solution. Your answers "
+       "(grams of each solution): [ANS], [ANS]",
+       R"(["18","9"])", "pass"},
+      {"Question 6 (3 marks)\nA 50% bleach solution was mixed with a 10% bleach solution, which made 200 grams of a "
+       "20% bleach solution.\n(i) How many grams of each solution were mixed? [ANS], [ANS]",
+       R"(["50","150"])", "pass"},
+      {"Horner's method. f(x)=x^4-2x^3+3x^2-4x+5 is evaluated at f({\\color{blue}1}). Write down the five values you "
+       "obtain. [ANS] [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","-1","2","-2","3"])", "pass"},
+      {"Use Horner's method where f(x)=4x^3-8x+2 is evaluated at f({\\color{blue}2}), and give every intermediate "
+       "value, separated by commas: [ANS], [ANS], [ANS], [ANS]",
+       R"(["4","8","8","17"])", "fail"},
+      {"Name the options that are equivalent to the expression \\frac{2x+2}{x+1}. A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Write the letters. [ANS]",
+       R"("AC")", "pass"},
+      {"Which of A, B, C and D are equivalent to the expression \\frac{3x+1}{x}? A. \\frac{6x+2}{2x} B. "
+       "\\frac{3x+1}{3x} C. \\frac{9x+3}{3x} D. \\frac{1}{x} Help him pick the letters: [ANS]",
+       R"("AC")", "pass"},
+  });
+  // A count of steps other than the blanks.
+  expect_rows({
+      {"Horner's method. f(x)=x^4-2x^3+3x^2-4x+5 is evaluated at f({\\color{blue}1}). Write down the four values you "
+       "obtain. [ANS] [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","-1","2","-2","3"])", "none"},
   });
 }
 

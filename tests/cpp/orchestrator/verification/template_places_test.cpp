@@ -74,6 +74,12 @@ TEST(TemplatePlaces, EachReaderTakesItsWholeNumberOrFormula) {
       {"equation", "3/4x-2*y=-1,", "3/4x-2*y=-1"},
       {"equation", "2x+3y &= 7", "-"},
       {"equation", "x + y", "-"},
+      // A point with no digit after it ends the number: an item's number
+      // ("2. x - y = 2") is no coefficient, a sentence's stop no digit.
+      {"equation", "2. x - y = 2", "-"},
+      {"equation", "2.x - y = 2", "-"},
+      {"equation", "x - y = 2.\n", "x - y = 2"},
+      {"equation", "1.5x - y = 2", "1.5x - y = 2"},
       {"fraction", "\\frac{2x+2}{x+1}? A", "\\frac{2x+2}{x+1}"},
       {"fraction", "\\frac{1 2x}{x}", "-"},
       {"fraction", "\\frac{x^2}{x}", "-"},

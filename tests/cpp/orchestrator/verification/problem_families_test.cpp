@@ -2166,6 +2166,10 @@ TEST(ProblemFamilies, EveryFamilyDecidesInTheFramesOfForumsLettersCardsAndExamPa
       {"i dont get this what is 5 + 6*2 i got 27 but the answer is 17??", "17", "none"},
       {"What is 5 + 6*2? (CBSE 2019) Give the answer in Roman numerals.", "17", "none"},
       {"What is 5 + 6*2 (2019)", "17", "none"},
+      {"ugh binary question again... what is 101+1?", "110", "none"},
+      {"<p>What is 5 + 6*2?</p><p>Now subtract 1.</p>", "17", "none"},
+      {"\\begin{enumerate}\\item What is 5 + 6*2? \\item Double it. \\end{enumerate}", "17", "none"},
+      {"What is 5 + 6*2? Thanks!! :) Actually make it 5 + 6*3.", "17", "none"},
   });
 }
 

@@ -440,6 +440,7 @@ frame_polite_tail: {any}? help {would be|is|will be}? {much|greatly|really}? app
   | {idk how to do this|i dont get it|i don't get it|i do not get it|i dont understand|i don't understand}
     {{`!`}+|.}?
   | {thx|ty|thanks|thank you} in advance {{`!`}+|.}?
+  | {edit|edited} : {fixed}? {the}? formatting {.}?
 frame_after_remark: {enter|type|write|put|record|submit|give} {your|the} {final}? {answer|answers|result|results|values}
     {{in|into} the {answer}? {box|boxes|field|fields|space|spaces|blank|blanks} {provided|below}?}? {and then click
     {check answer|submit|check}}?
@@ -848,6 +849,7 @@ frame_sheet_more: check your understanding | check for understanding | cbse | ic
   | theory | multiple select | multiple-select | multiple response
   | knowledge | understanding | knowledge / understanding | knowledge and understanding | thinking / investigation
   | thinking | communication
+  | high school | middle school | primary school | secondary school | college | university | uni
 topic_more: chemistry calculations | sequences and functions | geometric patterns | geometric sequence | summation
   notation | summations | equivalent forms | equivalent fractions | numerical methods | numerical analysis | integration
   | riemann sums | riemann sum | riemann-sum | series and sequences | nested multiplication | synthetic substitution
@@ -884,6 +886,8 @@ mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <mar
   | {marks|points|score} : <marks:integer> {.}?
   | {item|question|problem|exercise} <label_number:integer> of <label_number:integer> | {marks|points|score} :
     <marks:integer> | ( total {:}? <marks:integer> {marks|points} )
+  | {transcribed image text|show transcribed image text|image transcription text|image transcription|this question
+    hasn't been solved yet|this question has not been solved yet} {:|.}?
 # Who is studying what, perhaps for what ("I'm learning Horner's method.",
 # "Siti is revising sums for her exam.").
 frame_scene_more: {i'm|i am|we're|we are|{@honorific}? <who:name> {<surname:name>}? is|he's|she's|he is|she is|they

@@ -2150,6 +2150,8 @@ TEST(ProblemFamilies, EveryFamilyDecidesInTheFramesOfForumsLettersCardsAndExamPa
       {"Question 3 of 10 | 2 pts\nWhat is 5 + 6*2? (CBSE 2019)", "17", "pass"},
       {"Q4 [Total: 6] What is 5 + 6*2? [Edexcel, June 2018]", "17", "pass"},
       {"Problem:\nWhat is 5 + 6*2?\nSolution:", "17", "pass"},
+      {"Transcribed image text: [High School Math] What is 5 + 6*2? Edit: formatting\nShow transcribed image text",
+       "17", "pass"},
       {"3.2\nScore: 0 of 1 pt\nQuestion Help: Video Message instructor\nWhat is 5 + 6*2?\n(Type an integer or a "
        "decimal.)\nThe answer is [ANS].\nCheck Answer",
        "17", "pass"},

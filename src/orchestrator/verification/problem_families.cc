@@ -46,6 +46,9 @@ label:
   | {section|unit|lesson|chapter} <label_number:number> {{,}? {@topic}+}? {homework|practice|review|quiz|classwork
     |exercises|problems}? {.|:|-|–|—|,}?
   | {question|problem|exercise|item|task} <label_number:integer> of <label_number:integer> {.|:|-|–|—}?
+  | {card|flashcard|slide|page} <label_number:integer> {of <label_number:integer>}? {.|:|-|–|—}?
+  | {{question|problem|exercise|task|item|part|q} {.}?}? <label_number:integer> ( {a|b|c|d|e|f|i|ii|iii|iv|v|vi} )
+    {.|:|)|-}?
 roman: i | ii | iii | iv | v | vi | vii | viii | ix | x
   | xi | xii
 title: {@topic { {,|&|-|and|of|the|with|in}? @topic }*} {problem|problems|question|exercise|exercises|practice
@@ -134,6 +137,7 @@ courtesy: {good morning|good afternoon|good evening|hello|hi|dear teacher} {`!`|
   | i would be {most|very}? grateful for {your}? help {with {a|this} {little|short}? {problem|question}}? {.|`!`}
   | @courtesy_more
 form_field: { {name|class|date|period|student|teacher|score|school} : {`_`}+ }+
+  | { {name|class|date|period|student|teacher|score|school|block|hour|form|group} {`_`}+ }+
 # The heading of a sheet or a set ("Worksheet 4, Double-Angle Formulas",
 # "Homework 8, #12:", "Practice problem from Mr. Lee's class"), where the
 # problem is set ("For homework,", "In your notebook,") and who is studying
@@ -164,6 +168,8 @@ frame_place_word: homework | class | assignment | worksheet | quiz | test | exam
   | booth | tutoring | group | sheet | warm-up | math | maths | algebra | calculus | precalculus | geometry | trig
   | trigonometry | science | physics | chemistry
   | exercise | section | activity | task | problem | question | chapter | unit
+  | carpentry | woodwork | woodworking | biology | economics | business | accounting | finance | nursing | pharmacy
+  | engineering | statistics | cooking | art | design | technology | electronics | geography | history
 frame_scene: {<who:name>|he|she|they|we|i|a student|the class} {is|are|am|was|were}? {studying|learning|practicing
   |practising|reviewing|working on|learning about|computed|is computing} {a|an|the}? {@topic}+
   | @frame_scene_more
@@ -180,6 +186,8 @@ blanks: @ans { {,|;|and|, and|&}? @ans }*
 answer_line: {answer|answers|final answer|your answer|solution|result|answer ( s )} {:|=}? @blanks {.}?
   | {a|ans|ans .} : @blanks {.}?
   | ans {.|:|-|–}? @blanks {.}?
+  | back {:|-|–|—}? @blanks {.}?
+  | {your|the} {final}? answer is @blanks {.}?
 find: find | determine | calculate | compute | work out | give | state | write | write down | identify | obtain
 owner: {{mr|mrs|ms|dr|prof} {.}?}? <owner:name> 's | his | her | their | its | my | your | our
 
@@ -247,12 +255,21 @@ frame_lead: @frame_sheet_heading | @frame_sheet_rule | @frame_directions | @fram
   | @frame_subject_line
 frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame_polite_tail | @frame_directions
   | @frame_hint
+  | back {:|-|–|—}? {( {answer|answers|your answer} )}?
+  | {(|`[`} {@frame_board}+ {exemplar|sample paper|board exam|past paper|paper|specimen}? {,}? {{january|february
+    |march|april|june|july|august|september|october|november|december|summer|winter|spring|autumn} {,}?}?
+    {<label_number:integer>}? {)|`]`}
+  | {answer|answers|final answer|your answer|solution|working|ans|ans .} {:|-|–|—}
+  | {will|i'll|i will} {mark|give} {you}? brainliest {{`!`}+|.}?
+  | , @remark {.|`!`}?
   | ( @frame_hint ) | @frame_tag
 frame_sheet_heading: {{from|for|in|on} {the|a|an|this|@owner}?}? @frame_sheet_item {
     {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {.|:|-|–|—|`!`|,}?
+  | @frame_sheet_item { {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {`!`|`?`}+
 frame_sheet_item: @frame_sheet_word {@frame_sheet_label}? {( @frame_sheet_aside )}? | @frame_part | @owner
     {class|lesson|sheet|homework|group
     |quiz|test|worksheet|set|notes|card|course|tutorial|session|room}
+  | {answer|attempt} all {the}? {questions|parts}
 frame_sheet_label: <label_number:number> {<label_letter:variable>}? | <label_letter:variable> | @roman | #
     <label_number:integer> | ( {<label_number:number>|<label_letter:variable>|@roman} )
 frame_sheet_aside: {@owner}? @frame_sheet_word {@frame_sheet_label}? { {,|:|-|–|/|&|and}? {@owner}?
@@ -263,6 +280,7 @@ frame_sheet_aside: {@owner}? @frame_sheet_word {@frame_sheet_label}? { {,|:|-|�
   | {textbook|book|workbook} {, @frame_sheet_word {@frame_sheet_label}?}* | {calculator|non-calculator} |
     {paper|section} {1|2|3|a|b|c}
   | {<marks:integer>|one|two|three|four|five|ten} {marks|mark|points|point|pts|pt} {each}? | <label_number:integer>
+  | {answer|attempt} all {the}? {questions|parts} | all questions are compulsory
 frame_sheet_word: @topic | @frame_sheet | @frame_place_word | precalc | pre-calc | pre-calculus | precalculus |
     calc | alg
   | alg 1 | alg 2 | algebra i | algebra ii | geo | stats | trig | gen math | general math | math ed | maths ed |
@@ -407,6 +425,24 @@ frame_polite_tail: {any}? help {would be|is|will be}? {much|greatly|really}? app
   | {kind regards|best regards|regards|warm regards|yours sincerely|yours faithfully|best wishes|best|cheers|thanks
     |thank you|thanks again|many thanks|with thanks} {,}? {<signed:name>} {.}?
   | {your|a} {grateful|thankful}? student {.}?
+  | {lol|lmao|pls|plz|please|asap|help|thx|tia|pls help|please help} {{`!`}+|.|`?`}*
+  | {i}? {can't|cant|cannot|can not} {figure|work} {it|this} out {{`!`}+|.}?
+  | my calculator {died|is broken|broke|is dead} {lol}? {.|`!`}?
+  | {thanks|thank you|thx|ty|cheers} {so much|a lot|very much}? {in advance}? {`!`}+ {: )|: - )|; )|: (}?
+  | {: )|: - )|; )|: (|: ' (}
+  | sent from my {iphone|ipad|phone|android|samsung|mobile|galaxy|tablet|pixel}
+  | {thank you|thanks} {sir|madam|ma'am|mam|teacher|miss} {{`!`}+|.}?
+  | {any}? help {would be|is|will be}? {much|greatly|really}? appreciated {`!`|.}? {: )|: - )|; )}
+  | {i}? need {this|help|it|an answer|the answer} {asap|fast|quickly|urgently|today|tonight|by tomorrow} {,}?
+    {please|pls|plz|thank you|thanks}? {{`!`}+|.}?
+  | {it's|it is|this is|its}? due {tomorrow|today|tonight|monday|tuesday|wednesday|thursday|friday|soon} {{`!`}+|.}?
+  | {thanks|thank you|many thanks} for any {help|hints|tips|advice} {{`!`}+|.}?
+  | {sincerely|warmly|respectfully|gratefully|take care|talk soon} {,}? {<signed:name>}? {.}?
+  | {i}? need help {pls|plz|please}? {{`!`}+|.}?
+  | {idk how to do this|i dont get it|i don't get it|i do not get it|i dont understand|i don't understand}
+    {{`!`}+|.}?
+  | {thx|ty|thanks|thank you} in advance {{`!`}+|.}?
+  | {edit|edited} : {fixed}? {the}? formatting {.}?
 frame_after_remark: {enter|type|write|put|record|submit|give} {your|the} {final}? {answer|answers|result|results|values}
     {{in|into} the {answer}? {box|boxes|field|fields|space|spaces|blank|blanks} {provided|below}?}? {and then click
     {check answer|submit|check}}?
@@ -575,6 +611,8 @@ frame_hint_text: {use|apply|recall|remember|think about|start with|try|consider}
     |formula}
 frame_time_allowed: {time allowed|time|suggested time|time limit|timing} : {about}? {<marks:integer>|one|two|three|four
     |five|ten|fifteen|twenty|thirty} {minutes|minute|mins|min} {.}?
+  | {time allowed|time|suggested time|time limit|timing} : {about}? {<marks:integer>|one|two|half an|an} {hour|hours}
+    {.}?
 # A note on who set the problem or for whom ("For homework, due Friday.").
 frame_task_note: due {monday|tuesday|wednesday|thursday|friday|saturday|sunday|tomorrow|next week|today} {.|`!`}?
   | {set|assigned} by {{mr|mrs|ms|miss|dr|prof} {.}?}? <who:name> {.}?
@@ -603,6 +641,10 @@ courtesy_more: @courtesy_letters | thank you {very much|so much|ever so much|kin
   | {kindly|please} help {me|us}? {solve|do|answer|with|work out|figure out} {this|this one|this question|this problem}
     {.|`!`|:} | {please help|help} {,|`!`|.}? {this|it} is due {tomorrow|today|tonight|soon|on monday|on friday}
     {{`!`}+|.}? | try {this|this one|it} {on your own|by yourself|yourself|alone} {first}? {.|`!`}
+  | {hello|hi|dear|respected|good morning|good afternoon|good evening} {sir|madam|ma'am|mam|teacher|sir / madam
+    |sir or madam|sir/madam} {,|`!`|.|:}
+  | {hi|hello|hey} {everyone|all|guys|folks}? {,}? first time {posting|poster|asking|posting here|asking here} {here}?
+    {.|`!`|,}
 # Remarks on how to work or where to write, in more words ("Show clear
 # algebraic working.", "Explain your answer briefly.", "Give your answer in
 # its simplest form.").
@@ -630,6 +672,12 @@ remark_more: @remark_notes | show {clear|full|complete|all {your}?|your|all of y
   | show {your|the} {equation|equations|calculation|calculations}
   | {a}? {sketch|diagram|graph|figure} {is}? not {required|needed|to scale} | {draw|sketch|make} a {diagram|sketch
     |picture|figure} {first|to help {you}?}?
+  | separate {multiple|your|the}? answers with {commas|a comma} | {enter|give|write|type} {integers|whole numbers
+    |numbers} or decimals | {calc|calculator|calculators} {allowed|permitted|ok|okay}
+  | show {all}? {your|all your|all of your}? {work|working|workings} in the space {below|provided}
+  | {show|explain} {the|all|all the}? steps {pls|plz|please}? | step by step {pls|plz|please}? | explain {pls|plz
+    |please}
+  | {type|enter|give|write} {an integer|a whole number|a number} or {a}? decimal {number}?
   | {enter|give|write} {an|the|your}? exact {answer|answers|value|values}
 # Words before a question's verb that only ask politely or tell who asks
 # ("Could you please", "I would be grateful if you could", "Kindly",
@@ -761,6 +809,31 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
     |chemistry}* {homework}? {question|problem} {and {we are|we're} {both}? stuck}? {.|`!`}
   | {{tutor|tutor's|teacher's|teacher} {note|notes|tip|comment} {:|-|–|—}}? {this|this one|this question|this problem}
     is {a}? {quick|easy|short|simple|tricky|nice|classic|standard|quick and easy} {one}? {.|`!`}
+  | {stuck on this|stuck|help needed|need help|pls help|plz help|please help|help pls|help plz|can someone help|can
+    anyone help|can somebody help|someone help|anyone help} {,|:|`!`|.|-|–|—}+
+  | asking for {my|a} {kid|son|daughter|child|friend|student|brother|sister} {:|,|.|-|–|—}
+  | {my|our} {answer|answers} {keeps|keep} getting marked wrong {.|`!`|:}+
+  | i have a {quick|small|simple|short}? {question|query} {:|.|`!`|,}
+  | i {could not|couldn't|can't|cannot|did not|didn't} {do|finish|solve|get|understand|work out} {this|the|my|our}
+    {@topic}* {question|problem|exercise|homework} {from {class|today|today's lesson|the lesson|school}}? {:|.|`!`|,}
+  | {can|could} you help {my|our} {son|daughter|child|kid|student|friend|brother|sister} {`?`|.}
+  | the {question|problem} {reads|says|goes} {:|,} | {my|our} {son|daughter|child|kid|student|friend|brother|sister}
+    has {this|a} {@topic}* {homework}? {question|problem} {:|,}
+  | {ugh|argh|sigh|hmm|ok|okay|so} {,|.}? {@topic}* {question|problem|homework|hw|stuff} {again}? {:|.|,|-|–|—}+
+  | {@topic}+ {hw|homework} {:|-|–|—}
+  | {pls|plz} {help}? {,|:|`!`|.}*
+  | {urgent|urgently|help asap|asap} {{`!`}+|.|:}?
+  | {hey|hi|so|ok|okay}? {,}? {so}? {in class|today|in class today|this week|in school} {,}? we {did|learned|learnt
+    |covered|started|were doing} {@topic}+ {and {i'm|i am} {stuck|confused|lost}}? {.|`!`}
+  | {in|on|for} {tomorrow's|today's|next week's|monday's|friday's|the|our|my} {quiz|test|exam|class|lesson|homework}
+    {,}? {we|i} {will|might|may|are going to|'ll} {get|have|see|be given} {questions|a question|problems|a problem}
+    like this {one}? {:|.}
+  | {hey|hi|hello|yo} {guys|all|everyone|folks|people|there} {,|`!`|.}*
+  | {idk|i don't know|i dont know|i do not know} how to {do|solve|start|approach} {this|it} {one}? {`!`|.|:|`?`}*
+  | i {dont|don't|do not} {get|understand} {this|it} {one}? {`!`|.|:}*
+  | {hw|homework|math hw|maths hw|math homework|maths homework} help {pls|plz|please}? {:|-|–|—|`!`}*
+  | {can|could} you {pls|plz|please}? help {me}? {with this}? {pls|plz|please}? {,|:|`?`}*
+  | {someone|anyone|somebody} {pls|plz|please} {help|explain} {,|:|`!`}*
   | {tutor|tutor's|teacher's|teacher} {note|notes|tip|comment} {:|-|–|—} {a}? {quick|easy|short|simple|tricky|nice}
     {one|question|problem} {for <who:name>}? {.|`!`}
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
@@ -775,26 +848,48 @@ frame_sheet_more: check your understanding | check for understanding | cbse | ic
   | past paper | paper | mock | mock exam | board exam | entrance exam | olympiad | competition | contest
   | lecture | lectures | module | tutorial sheet | lab manual | puzzle corner | puzzle | brain teaser | teaser
   | riddle
+  | theory | multiple select | multiple-select | multiple response
+  | knowledge | understanding | knowledge / understanding | knowledge and understanding | thinking / investigation
+  | thinking | communication
+  | high school | middle school | primary school | secondary school | college | university | uni
 topic_more: chemistry calculations | sequences and functions | geometric patterns | geometric sequence | summation
   notation | summations | equivalent forms | equivalent fractions | numerical methods | numerical analysis | integration
   | riemann sums | riemann sum | riemann-sum | series and sequences | nested multiplication | synthetic substitution
   | mixture problems | solution mixtures | concentration | concentrations | rational functions | algebraic fractions
   | equivalent rational expressions | equivalent algebraic fractions | simplifying rational expressions
   | mixing solutions | mixing | solution mixing
+  | reverse percent | reverse percents | partial fraction | trigonometric functions | trigonometric ratios | trig
+    functions | trig ratios | multiple select | multiple-select
 instruction_more: read {each|every|the}? {choice|choices|option|options|item|items|question|questions|problem
   |problems|answer|answers} carefully {.|:}
   | {answer|attempt|do|try} {all|every|each} {question|questions|problem|problems|part|parts} {.|:}
   | {work|answer|show work} in the space provided {.|:}
   | {read|check} {each|every|the}? {choice|choices|option|options|answer|answers} carefully {.|:}
   | {known|given|data|information|facts} :
+  | {simplify|evaluate|calculate|compute} {,}? then {state|write|give} the {result|value|answer} {.|:}
+  | {please}? {use|apply} {the|a|an}? @frame_method to {answer|evaluate|solve|work out|find the value} {.|:}
+  | {simplify|evaluate|calculate|compute} {using|with|by} the {bodmas|bidmas|pemdas} rule {and {write|give|state} the
+    {value|answer|result}}? {.|:}
 # The marks and state lines of online quizzes ("1 pts", "Marked out of
 # 2.00", "Not yet answered") and a time allowed ("(5 min)").
 mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <marks:number> | {not yet answered|not
   answered|answer saved|flag question|incomplete answer|points possible} | ( <marks:integer> {min|mins|minutes
   |minute} )
+  | {(|`[`} total {:}? {for {this}? question {<label_number:integer>}? is}? <marks:integer> {marks|mark|points|point
+    |pts} {)|`]`} {.}? | {(|`[`} <marks:integer> {marks|mark|points|point|pts} {total|in total} {)|`]`} {.}?
+  | {(|`[`} total for {this}? question {<label_number:integer>}? {`=`|is|:} <marks:integer> {marks|mark|points|point
+    |pts} {)|`]`} {.}?
+  | `|` <marks:integer> {pts|pt|points|point|marks|mark} | {saved|answer saved|not saved|unanswered}
+  | {(|`[`} total {:}? <marks:integer> {)|`]`}
+  | question help : {video}? {message instructor}? {post to forum}? {textbook}? {example}?
+  | {submit question|submit answer|save answer|check answer|next question|try again|view an example|get more help
+    |clear all}
+  | {score|points|hw score|question score} : <marks:number> {of|/|out of} <marks:number> {pt|pts|points|point}?
   | {marks|points|score} : <marks:integer> {.}?
   | {item|question|problem|exercise} <label_number:integer> of <label_number:integer> | {marks|points|score} :
     <marks:integer> | ( total {:}? <marks:integer> {marks|points} )
+  | {transcribed image text|show transcribed image text|image transcription text|image transcription|this question
+    hasn't been solved yet|this question has not been solved yet} {:|.}?
 # Who is studying what, perhaps for what ("I'm learning Horner's method.",
 # "Siti is revising sums for her exam.").
 frame_scene_more: {i'm|i am|we're|we are|{@honorific}? <who:name> {<surname:name>}? is|he's|she's|he is|she is|they

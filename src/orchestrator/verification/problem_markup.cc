@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/text.h"
@@ -56,6 +57,240 @@ bool punctuation_before(std::string_view text, std::size_t i) noexcept {
 void join(std::string& out, std::string_view piece) {
   if (!out.empty() && !piece.empty() && is_alnum(out.back()) && is_alnum(piece.front())) out.push_back(' ');
   out.append(piece);
+}
+
+// ---------------------------------------------------------------- layout
+
+bool is_blank_char(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Whether `text` at `i` starts an HTML line break: "<br>", "<br/>" or "<br
+// />", in either case; its length, or 0.
+std::size_t html_break_at(std::string_view text, std::size_t i) noexcept {
+  if (i + 3 >= text.size() || text[i] != '<' || (text[i + 1] | 0x20) != 'b' || (text[i + 2] | 0x20) != 'r') return 0;
+  std::size_t j = i + 3;
+  while (j < text.size() && text[j] == ' ') ++j;
+  if (j < text.size() && text[j] == '/') ++j;
+  return j < text.size() && text[j] == '>' ? j + 1 - i : 0;
+}
+
+// The length of a dotted answer line at `i` (five points or more, or two
+// ellipses or more, blanks between them allowed), or 0.
+std::size_t dotted_line_at(std::string_view text, std::size_t i) noexcept {
+  constexpr std::string_view kEllipsis = "\u2026";
+  std::size_t j = i;
+  std::size_t points = 0;
+  std::size_t end = i;
+  while (j < text.size()) {
+    if (text[j] == '.') {
+      ++points;
+      ++j;
+      end = j;
+    } else if (text.substr(j).starts_with(kEllipsis)) {
+      points += 3;
+      j += kEllipsis.size();
+      end = j;
+    } else if (text[j] == ' ' && points > 0) {
+      ++j;
+    } else {
+      break;
+    }
+  }
+  return points >= 5 && (end - i) >= 2 ? end - i : 0;
+}
+
+// The length of a mark in the margin at `i` ("[5]", "(3)": one or two
+// digits in brackets) that ends its line, or 0.
+std::size_t margin_mark_at(std::string_view text, std::size_t i) noexcept {
+  if (i >= text.size() || (text[i] != '[' && text[i] != '(')) return 0;
+  const char close = text[i] == '[' ? ']' : ')';
+  std::size_t j = i + 1;
+  while (j < text.size() && j < i + 3 && is_ascii_digit(text[j])) ++j;
+  if (j == i + 1 || j >= text.size() || text[j] != close) return 0;
+  std::size_t k = j + 1;
+  while (k < text.size() && is_blank_char(text[k])) ++k;
+  return k == text.size() || text[k] == '\n' ? j + 1 - i : 0;
+}
+
+// The length of an HTML tag of text's dress or blocks at `i` ("<p>",
+// "</b>", "<strong>", "<h3>", "<hr/>", ...: no attributes; never "<sup>" or
+// "<sub>", which write powers and indices), or 0. An opening tag right after
+// a letter, digit or ')' is no tag ("x<b>y" compares).
+std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
+  constexpr std::string_view kTags[] = {"p",  "b",  "i",  "u",  "em", "strong", "div",  "span", "small", "big",
+                                        "center", "h1", "h2", "h3", "h4", "h5", "h6", "hr", "li", "ul",
+                                        "ol", "pre", "code", "blockquote"};
+  if (i >= text.size() || text[i] != '<') return 0;
+  std::size_t j = i + 1;
+  const bool closing = j < text.size() && text[j] == '/';
+  if (closing) ++j;
+  if (!closing && i > 0 && (is_alnum(text[i - 1]) || text[i - 1] == ')')) return 0;
+  std::size_t end = j;
+  while (end < text.size() && is_alnum(text[end])) ++end;
+  if (end < text.size() && text[end] == '/') ++end;  // "<hr/>"
+  if (end >= text.size() || text[end] != '>') return 0;
+  if (text[end - 1] == '/') --end;
+  const std::size_t close = text.find('>', end);
+  std::string name(text.substr(j, end - j));
+  for (char& ch : name) ch = static_cast<char>(ch | 0x20);
+  for (std::string_view tag : kTags) {
+    if (tag == name) return close + 1 - i;
+  }
+  return 0;
+}
+
+// Whether an HTML tag (html_tag_at) starts or ends a block, which stands on
+// lines of its own.
+bool html_tag_breaks_line(std::string_view tag) noexcept {
+  std::size_t j = tag.size() > 1 && tag[1] == '/' ? 2 : 1;
+  std::string name;
+  while (j < tag.size() && is_alnum(tag[j])) name.push_back(static_cast<char>(tag[j++] | 0x20));
+  constexpr std::string_view kBlocks[] = {"p",  "div", "h1", "h2", "h3", "h4",  "h5",
+                                          "h6", "hr",  "li", "ul", "ol", "pre", "blockquote"};
+  for (std::string_view block : kBlocks) {
+    if (block == name) return true;
+  }
+  return false;
+}
+
+// The length of a pictograph at `i` (an emoji, a dingbat, their variation
+// selector and joiner) that is no sign of arithmetic, or 0.
+std::size_t pictograph_at(std::string_view text, std::size_t i) noexcept {
+  if (i >= text.size() || static_cast<unsigned char>(text[i]) < 0x80) return 0;
+  const std::optional<char32_t> c = code_point_at(text, i);
+  if (!c) return 0;
+  // The signs of arithmetic among them ("\u2795", "\u2716", "\U0001F7F0") stay.
+  const bool sign = *c == 0x2716 || (*c >= 0x2795 && *c <= 0x2797) || *c == 0x1F7F0;
+  const bool pictograph = !sign && ((*c >= 0x1F000 && *c <= 0x1FAFF) || (*c >= 0x2600 && *c <= 0x27BF) ||
+                                    *c == 0xFE0F || *c == 0x200D);
+  return pictograph ? core::utf8_sequence_length(text.substr(i)) : 0;
+}
+
+// The length of a first line that holds only a section's number ("3.1",
+// "2.4.1."), with its line break, or 0.
+std::size_t section_number_line(std::string_view text) noexcept {
+  std::size_t j = 0;
+  while (j < text.size() && is_blank_char(text[j])) ++j;
+  std::size_t groups = 0;
+  while (j < text.size() && is_ascii_digit(text[j])) {
+    while (j < text.size() && is_ascii_digit(text[j])) ++j;
+    ++groups;
+    if (j + 1 < text.size() && text[j] == '.' && is_ascii_digit(text[j + 1])) ++j;
+  }
+  if (groups < 2) return 0;
+  if (j < text.size() && text[j] == '.') ++j;
+  while (j < text.size() && is_blank_char(text[j])) ++j;
+  return j < text.size() && text[j] == '\n' ? j + 1 : 0;
+}
+
+// The text without its layout: a first line of a section's number, code fences ("```" lines) and the backquotes
+// of inline code, a forum's "[tex]" and "[/tex]", HTML line breaks (a line break) and no-break entities (a
+// blank), dotted answer lines (a blank), and marks in the margin ("[5]",
+// "(3)") that end a line after a sentence's end or a dotted line.
+std::string without_layout(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool after_dots = false;  // a dotted line was taken out, only blanks since
+  const auto at_line_start = [&] {
+    std::size_t k = out.size();
+    while (k > 0 && is_blank_char(out[k - 1])) --k;
+    return k == 0 || out[k - 1] == '\n';
+  };
+  // Whether what stands before (blanks, line breaks and LaTeX's spaces
+  // aside) ends a sentence: a point that is no ellipsis, '?', '!' or an
+  // answer's blank.
+  const auto after_sentence = [&] {
+    std::size_t k = out.size();
+    for (bool more = true; more;) {
+      while (k > 0 && (is_blank_char(out[k - 1]) || out[k - 1] == '\n')) --k;
+      more = false;
+      for (std::string_view space : {"\\hfill", "\\qquad", "\\quad"}) {
+        if (std::string_view(out).substr(0, k).ends_with(space)) {
+          k -= space.size();
+          more = true;
+        }
+      }
+    }
+    if (k == 0) return false;
+    if (std::string_view(out).substr(0, k).ends_with("[ANS]")) return true;  // an answer's blank ends its line
+    if (out[k - 1] == '.') return !(k > 1 && out[k - 2] == '.');  // "... (1)" numbers an equation
+    return out[k - 1] == '?' || out[k - 1] == '!';
+  };
+  std::size_t i = section_number_line(text);
+  while (i < text.size()) {
+    const char c = text[i];
+    if ((c == '`' || c == '~') && at_line_start() && text.substr(i).starts_with(std::string(3, c))) {
+      // A fence, with its language name: the whole line goes.
+      std::size_t end = text.find('\n', i);
+      if (end == std::string_view::npos) end = text.size();
+      while (!out.empty() && is_blank_char(out.back())) out.pop_back();
+      i = end + (end < text.size() ? 1 : 0);
+      continue;
+    }
+    if (c == '`') {
+      // Inline code: a pair of single backquotes on one line.
+      const std::size_t close = text.find_first_of("`\n", i + 1);
+      if (close != std::string_view::npos && text[close] == '`' && close > i + 1 &&
+          !(close + 1 < text.size() && text[close + 1] == '`') && !(i > 0 && text[i - 1] == '`')) {
+        join(out, text.substr(i + 1, close - i - 1));
+        i = close + 1;
+        after_dots = false;
+        continue;
+      }
+    }
+    if (const std::size_t n = html_break_at(text, i)) {
+      out.push_back('\n');
+      i += n;
+      after_dots = false;
+      continue;
+    }
+    if (text.substr(i).starts_with("[tex]") || text.substr(i).starts_with("[/tex]")) {
+      // A forum's math delimiters.
+      i += text[i + 1] == '/' ? 6 : 5;
+      if (!out.empty() && is_alnum(out.back()) && i < text.size() && is_alnum(text[i])) out.push_back(' ');
+      continue;
+    }
+    if (text.substr(i).starts_with("&nbsp;")) {
+      out.push_back(' ');
+      i += 6;
+      continue;
+    }
+    if (const std::size_t n = dotted_line_at(text, i); n > 0 && !(i > 0 && is_ascii_digit(text[i - 1]))) {
+      out.push_back(' ');
+      i += n;
+      after_dots = true;
+      continue;
+    }
+    if (const std::size_t n = margin_mark_at(text, i); n > 0 && (after_dots || after_sentence())) {
+      while (!out.empty() && is_blank_char(out.back())) out.pop_back();
+      i += n;
+      after_dots = false;
+      continue;
+    }
+    if (c == '_' && text.substr(i).starts_with("___")) {
+      // A line of underscores to write the answer on stays; a mark may
+      // follow it.
+      while (i < text.size() && text[i] == '_') out.push_back(text[i++]);
+      after_dots = true;
+      continue;
+    }
+    if (const std::size_t n = html_tag_at(text, i)) {
+      if (html_tag_breaks_line(text.substr(i, n))) {
+        out.push_back('\n');
+      } else if (!out.empty() && is_alnum(out.back()) && i + n < text.size() && is_alnum(text[i + n])) {
+        out.push_back(' ');
+      }
+      i += n;
+      continue;
+    }
+    if (const std::size_t n = pictograph_at(text, i)) {
+      i += n;
+      continue;
+    }
+    if (!is_blank_char(c)) after_dots = false;
+    out.push_back(c);
+    ++i;
+  }
+  return out;
 }
 
 // ---------------------------------------------------------------- lines
@@ -274,7 +509,17 @@ std::string without_emphasis(std::string_view text, const std::vector<bool>& in_
 
 constexpr std::string_view kTextCommands[] = {"text",   "textrm", "mathrm", "mbox",   "textnormal",
                                               "mathit", "textit", "textbf", "mathbf", "boldsymbol"};
-constexpr std::string_view kDropped[] = {"displaystyle", "textstyle"};
+constexpr std::string_view kDropped[] = {"displaystyle", "textstyle", "noindent", "hfill",     "medskip",
+                                         "bigskip",      "smallskip", "newline",  "centering", "newpage",
+                                         "clearpage",    "par",       "maketitle"};
+// Commands whose one argument is layout too ("\vspace{1cm}", "\label{q3}").
+constexpr std::string_view kDroppedWithArgument[] = {"vspace", "hspace", "label", "vskip"};
+// Environments of lists and problem sets, whose \begin and \end go.
+constexpr std::string_view kLayoutEnvironments[] = {"enumerate", "itemize", "problem", "problems", "question",
+                                                    "questions", "exercise", "exercises", "parts", "center"};
+// Headings that keep their words ("\section*{Problem 2}").
+constexpr std::string_view kHeadings[] = {"section", "subsection", "subsubsection", "paragraph", "emph",
+                                          "underline", "textsf", "texttt", "textup", "textsc"};
 
 std::size_t letters_from(std::string_view text, std::size_t i) noexcept {
   std::size_t end = i;
@@ -343,7 +588,40 @@ std::string without_dressing(std::string_view text) {
       }
       continue;
     }
-    if (one_of(kTextCommands, name)) {
+    if (one_of(kDroppedWithArgument, name) || name == "begin" || name == "end") {
+      std::size_t at = after;
+      if (at < text.size() && text[at] == '*') ++at;
+      if (at < text.size() && text[at] == '{') {
+        const std::size_t close = text.find('}', at);
+        if (close != std::string_view::npos &&
+            (name != "begin" && name != "end" ? true : one_of(kLayoutEnvironments, text.substr(at + 1, close - at - 1)))) {
+          at = close + 1;
+          // An environment's options ("\begin{enumerate}[(a)]").
+          if (name == "begin" && at < text.size() && text[at] == '[') {
+            const std::size_t options_end = text.find(']', at);
+            if (options_end != std::string_view::npos) at = options_end + 1;
+          }
+          i = at;
+          continue;
+        }
+      }
+    }
+    if (name == "item") {
+      // A list's item, with its label as written ("\item[(a)]" is "(a)").
+      std::size_t at = after;
+      if (at < text.size() && text[at] == '[') {
+        const std::size_t label_end = text.find(']', at);
+        if (label_end != std::string_view::npos) {
+          out.append(text.substr(at + 1, label_end - at - 1));
+          at = label_end + 1;
+        }
+      }
+      i = at;
+      continue;
+    }
+    const bool heading = one_of(kHeadings, name);
+    if (heading && after < text.size() && text[after] == '*') ++after;
+    if (one_of(kTextCommands, name) || heading) {
       std::size_t at = after;
       while (at < text.size() && text[at] == ' ') ++at;
       if (at < text.size() && text[at] == '{') {
@@ -368,7 +646,8 @@ std::string without_dressing(std::string_view text) {
 
 std::string without_markup(std::string_view text) {
   std::vector<bool> in_math;
-  const std::string lines = without_line_markers(text);
+  const std::string laid = without_layout(text);
+  const std::string lines = without_line_markers(laid);
   const std::string unmathed = without_math_delimiters(lines, in_math);
   const std::string plain = without_emphasis(unmathed, in_math);
   return without_dressing(plain);

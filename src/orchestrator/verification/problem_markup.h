@@ -16,6 +16,21 @@
 //   the text commands (\text{s} is s). (\dfrac stays: the checks read
 //   fractions written \frac.)
 //
+// - layout: a first line that holds only a section's number ("3.1"), code
+//   fences ("```" lines) and inline code's backquotes, a
+//   forum's math delimiters "[tex]" and "[/tex]", HTML
+//   line breaks ("<br>", a line break) and "&nbsp;" (a blank), dotted
+//   answer lines ("........", five points or more: a blank), and the marks
+//   in a margin ("[5]", "(3)") that end a line after a sentence's end, an
+//   answer's blank "[ANS]" or a dotted line or a line of underscores (never "f(3)" or "= (3)", which
+//   stay); HTML tags that dress text ("<p>", "<b>", "</strong>": a
+//   paragraph's a line break) and pictographs (emoji, dingbats);
+// - LaTeX's layout: \noindent, \hfill, \medskip and the like,
+//   \vspace{..}, \label{..}, the \begin and \end of lists and problem
+//   environments (enumerate, itemize, problem, questions, ...), \item (its
+//   label "[(a)]" stays as "(a)"), and headings that keep their words
+//   (\section*{Problem 2} is "Problem 2").
+//
 // What is taken out leaves a blank where two letters or digits would
 // otherwise meet. Everything else (white space, line breaks, every other
 // command) stays as written. Pure; safe on any thread.

@@ -2077,6 +2077,110 @@ TEST(ProblemFamilies, StructuralFormsDecideInMoreWordsOfTheirOwn) {
   });
 }
 
+TEST(ProblemFamilies, EveryFamilyDecidesInTheFramesOfForumsLettersCardsAndExamPapers) {
+  expect_rows({
+      // Exam papers: a paper's heading and directions, marks in the margin,
+      // totals, and a dotted answer line.
+      {"Q. Simplify using the BODMAS rule and write the value. What is 36 - 4*(8 - 3)?   [1]", "16", "pass"},
+      {"Q. Simplify using the BODMAS rule and write the value. What is 36 - 4*(8 - 3)?   [1]", "160", "fail"},
+      {"Theory \u2014 Answer ALL questions\nWhat is 7 + 2*5?", "17", "pass"},
+      {"SECTION C (Answer all questions)\nA lamp now costs $60, which is 20 percent higher than last year's price. "
+       "Find last year's price.",
+       "50", "pass"},
+      {"A lamp now costs $60, which is 20 percent higher than last year's price. Find last year's price.\n"
+       "........................................ (3)",
+       "50", "pass"},
+      {"What is 9 - 6/3? (Total 2 marks)", "7", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.\nWork out each "
+       "angle.\nA = .............. [ANS]\nB = .............. [ANS]\nC = .............. [ANS]",
+       R"(["40","80","60"])", "pass"},
+      // Worksheet heads without colons, flash cards and code blocks.
+      {"Name _____________  Date ________  Period ___\nWhat is 4*(6 - 1)?", "20", "pass"},
+      {"FRONT\nWhat is 4*(6 - 1)?\nBACK\n(answer)", "20", "pass"},
+      {"FRONT: What is 4*(6 - 1)?\nBACK: [ANS]", "20", "pass"},
+      {"```\nWhat is 4*(6 - 1)?\n```", "20", "pass"},
+      {"Line one: `What is 4*(6 - 1)?`", "20", "none"},
+      {"`What is 4*(6 - 1)?`<br>Answer: [ANS]", "20", "pass"},
+      // Forum posts and letters: lower case, no question mark, "pls",
+      // "lol", a parent asking.
+      {"pls what is 90/3/3", "10", "pass"},
+      {"can someone help, what is 64/8 + 2*3? my calculator died lol", "14", "pass"},
+      {"stuck on this: what is 64/8 + 2*3", "14", "pass"},
+      {"Hi, my son has this question: A kettle now costs $66, which is 10 percent higher than last year's price. Find "
+       "last year's price. Thank you!",
+       "60", "pass"},
+      {"Dear Sir, I could not do this mixture question: A 10% solution is mixed with a 30% solution to make 100 grams "
+       "of a 25% solution. How many grams of each solution are mixed? [ANS] grams of the 10% solution and [ANS] "
+       "grams of the 30% solution.",
+       R"(["25","75"])", "pass"},
+      {"geometry hw: In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find A = "
+       "[ANS], B = [ANS], C = [ANS]. pls",
+       R"(["40","80","60"])", "pass"},
+      // What changes the answer still withdraws, however it is framed.
+      {"pls what is 90/3/3 in binary", "10", "none"},
+      {"What is 9 - 6/3? Round to the nearest ten. [2]", "7", "none"},
+      {"What is 9 - 6\n(3)", "3", "none"},
+      {"What is 9 - 6 (3)", "3", "none"},
+      {"FRONT\nWhat is 4*(6 - 1)?\nBACK\nWhat is 2*2?", "20", "none"},
+      {"```\nWhat is 4*(6 - 1)?\n```\nAnswer in base 2.", "20", "none"},
+      {"What is 4*(6 - 1)?\n........................ (3)\nWhat is 7 - 1?", "20", "none"},
+  });
+  // LaTeX problem sets, web pages, messages with emoji and sign-offs,
+  // cards, and exam totals.
+  expect_rows({
+      {"\\section*{Problem 2}\nWhat is 5 + 6*2?", "17", "pass"},
+      {"\\begin{enumerate}[(a)]\n\\item What is 5 + 6*2? \\hfill [2]\n\\end{enumerate}", "17", "pass"},
+      {"\\noindent\\textbf{Question 1.} What is 5 + 6*2? \\vspace{2cm}", "17", "pass"},
+      {"<p>What is 5 + 6*2?</p><p><b>Show your work.</b></p>", "17", "pass"},
+      {"Respected sir, what is 5 + 6*2? Thank you sir.", "17", "pass"},
+      {"Hi everyone, first time posting here. What is 5 + 6*2? Thanks in advance!! :)\n\nSent from my iPhone",
+       "17", "pass"},
+      {"What is 5 + 6*2? \U0001F64F\U0001F64F", "17", "pass"},
+      {"Card 3 of 20\nWhat is 5 + 6*2?", "17", "pass"},
+      {"Question 1(b): What is 5 + 6*2?\nAnswer: ______________ (2)", "17", "pass"},
+      {"Time: 1 hour\nWhat is 5 + 6*2?\n(Total for question = 2 marks)", "17", "pass"},
+      {"What is 5 + 6*2?\n(Total for Question 3 is 2 marks)", "18", "fail"},
+      // Layout around what changes the answer: it still withdraws.
+      {"\\begin{enumerate}\n\\item What is 5 + 6*2?\n\\item What is 9 - 3?\n\\end{enumerate}", "17", "none"},
+      {"<p>What is 5 + 6*2?</p><p>Give the answer in binary.</p>", "17", "none"},
+      {"What is 5 + 6*2 \\hfill (3)", "17", "none"},
+      {"What is 5 + 6*2? \U0001F64F Round to the nearest ten.", "17", "none"},
+  });
+  // Homework sites and past papers: "[tex]" math, points and a promise,
+  // a paper's source and totals, an empty answer line.
+  expect_rows({
+      {"URGENT!! 50 POINTS\nWhat is 5 + 6*2? Will mark brainliest!! its due tomorrow!!", "17", "pass"},
+      {"Solve [tex]\\cos(4\\theta) + \\cos(6\\theta) = 0[/tex] for [tex]0 \\leq \\theta < 2\\pi[/tex]. pls help",
+       "[0.314159, 0.942478, 1.570796, 2.199115, 2.827433, 3.455752, 4.084070, 4.712389, 5.340708, 5.969026]",
+       "pass"},
+      {"Question 3 of 10 | 2 pts\nWhat is 5 + 6*2? (CBSE 2019)", "17", "pass"},
+      {"Q4 [Total: 6] What is 5 + 6*2? [Edexcel, June 2018]", "17", "pass"},
+      {"Problem:\nWhat is 5 + 6*2?\nSolution:", "17", "pass"},
+      {"Transcribed image text: [High School Math] What is 5 + 6*2? Edit: formatting\nShow transcribed image text",
+       "17", "pass"},
+      {"3.2\nScore: 0 of 1 pt\nQuestion Help: Video Message instructor\nWhat is 5 + 6*2?\n(Type an integer or a "
+       "decimal.)\nThe answer is [ANS].\nCheck Answer",
+       "17", "pass"},
+      {"Knowledge/Understanding [3 marks]\nGood evening sir, a lamp now costs $60, which is 20 percent higher than "
+       "last year's price. Find last year's price. Thanks so much!!! \U0001F60A",
+       "50", "pass"},
+      {"Hi Ms. Lopez,\nWhat is 5 + 6*2? Thanks for any help.\nSincerely,\nJake", "17", "pass"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ = [ANS] [3]", "\"5*(n+1)/2\"",
+       "pass"},
+      {"hey guys idk how to do this what is 5 + 6*2? need help pls", "17", "pass"},
+      {"hw help: can you pls help a lamp now costs $60, which is 20 percent higher than last year's price. find last "
+       "year's price, show steps. thx in advance",
+       "50", "pass"},
+      {"i dont get this what is 5 + 6*2 i got 27 but the answer is 17??", "17", "none"},
+      {"What is 5 + 6*2? (CBSE 2019) Give the answer in Roman numerals.", "17", "none"},
+      {"What is 5 + 6*2 (2019)", "17", "none"},
+      {"ugh binary question again... what is 101+1?", "110", "none"},
+      {"<p>What is 5 + 6*2?</p><p>Now subtract 1.</p>", "17", "none"},
+      {"\\begin{enumerate}\\item What is 5 + 6*2? \\item Double it. \\end{enumerate}", "17", "none"},
+      {"What is 5 + 6*2? Thanks!! :) Actually make it 5 + 6*3.", "17", "none"},
+  });
+}
+
 TEST(ProblemFamilies, QuizPositionsMarksAndExactAnswersFrameAProblem) {
   // "Item 4 of 10" and "Marks: 4" above a problem, "(Total: 3 marks)" and
   // "Enter an exact answer." after it.

@@ -50,8 +50,65 @@ TEST(ProblemMarkup, TakesOutWhatOnlyDressesTheText) {
   for (const Row& row : rows) EXPECT_EQ(without_markup(row.text), row.plain) << row.text;
 }
 
+TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
+  struct Row {
+    std::string_view text;
+    std::string_view plain;
+  };
+  const Row rows[] = {
+      // Code fences and inline code.
+      {"```\nWhat is 2+3?\n```", "What is 2+3?\n"},
+      {"Find it:\n```text\nx,y\n2,5\n```\nDone.", "Find it:\nx,y\n2,5\nDone."},
+      {"Compute `2*3` now", "Compute 2*3 now"},
+      // A section's number on the first line.
+      {"3.1\nFind x.", "Find x."},
+      {" 2.4.1. \nFind x.", "Find x."},
+      {"3\nFind x.", "3\nFind x."},
+      {"Find x.\n3.1\n", "Find x.\n3.1\n"},
+      {"3.1 Find x.", "3.1 Find x."},
+      {"a ` alone", "a ` alone"},
+      // HTML line breaks and no-break spaces.
+      {"What is 2+3?<br>Answer: [ANS]", "What is 2+3?\nAnswer: [ANS]"},
+      {"One<BR />two<br/>three&nbsp;four", "One\ntwo\nthree four"},
+      {"x<b and y>c", "x<b and y>c"},
+      // Dotted answer lines, and marks in the margin after a sentence or a
+      // dotted line.
+      {"Find x.\n.......................... (3)", "Find x.\n"},
+      {"A = ............ [ANS]", "A =   [ANS]"},
+      {"What is 4*5?   [1]", "What is 4*5?"},
+      {"(a) Find x. [2]\n(b) Find y. [3]", "(a) Find x.\n(b) Find y."},
+      // What is no margin mark stays: an ellipsis, a number of an equation,
+      // a product, a value.
+      {"It turns... then stops", "It turns... then stops"},
+      {"1 + 2 + ... + n", "1 + 2 + ... + n"},
+      {"2x + y = 8 ... (1)", "2x + y = 8 ... (1)"},
+      {"What is 9 - 6 (3)", "What is 9 - 6 (3)"},
+      {"What is 9 - 6\n(3)", "What is 9 - 6\n(3)"},
+      {"Find f(3)", "Find f(3)"},
+      {"Evaluate: (12)", "Evaluate: (12)"},
+      {"What is 4? (123)", "What is 4? (123)"},
+      // HTML tags that dress text, and pictographs.
+      {"<p>Find x.</p><p><b>Show</b> work</p>", "\nFind x.\n\nShow work\n"},
+      {"x<b>y and 2<i>3", "x<b>y and 2<i>3"},
+      {"<h3>Question 2</h3><hr/>Find x.", "\nQuestion 2\n\nFind x."},
+      {"x<sup>2</sup> and <span class=\"q\">x</span>", "x<sup>2</sup> and <span class=\"q\">x"},
+      {"Thanks \U0001F64F\u2764\uFE0F!", "Thanks !"},
+      {"6 \u2795 2 \u2716 3", "6 \u2795 2 \u2716 3"},
+      // LaTeX's layout.
+      {"\\noindent Find x. \\hfill [3]", "Find x. "},
+      {"\\section*{Problem 2} Find x.\\vspace{1cm}", "Problem 2 Find x."},
+      {"\\begin{enumerate}[(a)]\n\\item Find x.\n\\item[(b)] Find y.\n\\end{enumerate}",
+       "\n Find x.\n(b) Find y.\n"},
+      {"\\begin{array}{c} 1 \\end{array}", "\\begin{array}{c} 1 \\end{array}"},
+      {"\\label{q3}\\item", ""},
+  };
+  for (const Row& row : rows) EXPECT_EQ(without_markup(row.text), row.plain) << row.text;
+}
+
 TEST(ProblemMarkup, HoldsOnBrokenInput) {
-  for (std::string_view text : {"$", "$$", "\\", "\\(", "}}}", "\\text{", "**", "> ", "\xff\xfe*a*", "$\xff$"}) {
+  for (std::string_view text : {"$", "$$", "\\", "\\(", "}}}", "\\text{", "**", "> ", "\xff\xfe*a*", "$\xff$", "```",
+                                "`", "<br", "(1", "......", "\xe2\x80", "[5]", "?(3)", "&nbsp",
+                                "<", "</", "<p", "\\begin{", "\\item[", "\\vspace{", "\xf0\x9f"}) {
     (void)without_markup(text);  // no crash, no read past the end (the sanitizers watch)
   }
   EXPECT_EQ(without_markup("\\text{a"), "a");

@@ -868,7 +868,7 @@ frame_subject_word: @topic | @frame_sheet_word | question | query | help | homew
 // labelled ("A = [ANS]").
 constexpr std::string_view kPublicArithmetic = R"grammar(
 arithmetic: {what is x `?`}? {@how {,|:|—|–|-|.}?}? what is <value:arithmetic> {`?`}*
-how: @how_rule {to answer|to work it out}?
+how: @how_rule {to answer|to work it out}? {{,}? {then|and|and then} @how_give}?
   | {simplify|evaluate|work it out|work out} {@how_rule}? {{,}? {then|and|and then|, then} @how_give}?
   | @how_give | {can|could} {someone|anyone|somebody|you|u} help {me}? | {pls|plz|please} | quick question
   | without {using}? a calculator | mentally | in your head | by hand | {can|could|would} you {please}? tell {me|us}
@@ -897,7 +897,8 @@ more_stopwords: binary | octal | hexadecimal | hex | decimal | decimals | base |
 // seconds to turn 180 degrees, asked in either order: the check reads their
 // order from where each is asked (`per_second`, `half_turn`).
 constexpr std::string_view kRotationRate = R"grammar(
-rotation: {@hint}? {@scene {.|;}}? {@label_words :}? {given that|since|suppose|suppose that}? @statement {@setting}?
+rotation: {@hint}? {@scene {.|;}}? {@label_words :}? {given that|since|suppose|suppose that|@noticing}? @statement
+  {@setting}?
   {@while}? {, @moving}? {.|;|:|,|, so|so|. . .|…} @asked
 statement:
   {consider|take} {=object @noun_phrase} {that|which} @makes {one|a|1} complete revolution every <period:number>
@@ -921,6 +922,9 @@ while: {when|while|as|whenever} {a|an|the} {@open}+ {plays|runs|is playing|is ru
   | {while|when} it is {being}? {tested|used|run|operated|driven|pushed|turned|filmed|watched|powered|switched on|on}
 while_on: {while|when|as} {it is|it's|they are} {being}? {scanning|working|running|operating|turning|rotating|spinning
     |tested|used|run|operated|driven|in use|switched on|on}
+# Who sees or learns that it turns ("Ravi notices that").
+noticing: @frame_story_who {notices|noticed|sees|saw|observes|observed|reads|read|learns|learned|finds|found|knows
+  |knew|is told|was told|times|timed|measures|measured} that
 # A short label before the statement ("Dinner theater:").
 label_words: @open {@open}?
 # Where or why it turns ("At the county fair,", "in a steady breeze"), and
@@ -1163,7 +1167,7 @@ ask_if_risen: {find|determine|calculate|compute|work out} @earlier {, in dollars
   {.|`?`}?
 # The object priced, and what refers back to it.
 # An object may be a charge itself ("the hostel fee", "a monthly bus fare").
-object_np: {=object {@article}? {@unit_adj}? @object_word { @object_word | & }*}
+object_np: {=object {@article}? {@open}* {@unit_adj}? @object_word { @object_word | & }*}
 object_word: @open | fee | fees | fare | fares | rent | charge | charges | bill | premium | tuition | price | cost
   | oil change | oil changes
 ref_np: {the|this|that|its|her|his|their|this @period 's} {=ref {@open}+}

@@ -2185,6 +2185,14 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsInMoreOfTheirOwnWords) 
       {"Solve each inequality, then find the intersection: x ≤ 7 and x ≤ 0.", R"("(-infinity, 0]")", "pass"},
       {"how do u solve the compound inequality x <= 6 and x <= 20 in interval notation",
        R"("(-infinity, 20]")", "fail"},
+      // Who is asked, how it is worked and what is stated; who notices it turn; whose charge.
+      {"Apply the order of operations and find the value: what is 30/5 + 2^3?", "14", "pass"},
+      {"Ravi notices that a roundabout in the park makes one complete revolution every 8 seconds. How many degrees "
+       "does it turn each second, and how many seconds does it take to turn 180 degrees?", "[45, 4]", "pass"},
+      {"A family's monthly grocery bill is now $690, which is 15 percent higher than the bill last year. Find the "
+       "bill last year.", "600", "pass"},
+      {"A family's monthly grocery bill is now $690, which is 15 percent higher than the bill last year. Find the "
+       "bill last year.", "793.5", "fail"},
   });
 }
 
@@ -2217,6 +2225,11 @@ TEST(ProblemFamilies, TheseWordsStillLeaveAChangedAnswerToTheModelVerifier) {
       {"Solve each inequality, then find the union: x ≤ 7 and x ≤ 0.", R"("(-infinity, 7]")", "none"},
       {"Find all integers x that satisfy the compound inequality x ≤ 9 and x ≤ 13, and write them in interval "
        "notation.", R"("(-infinity, 9]")", "none"},
+      // An angle per second in no unit; a charge for another amount.
+      {"The turntable of a microwave oven makes one complete revolution every 12 seconds. Calculate the angle it "
+       "turns through each second, and the time in seconds it needs to turn 180 degrees.", "[30, 6]", "none"},
+      {"A family's monthly grocery bill is now $690, which is 15 percent higher than the weekly bill last year. "
+       "Find the bill last year.", "600", "none"},
   });
 }
 

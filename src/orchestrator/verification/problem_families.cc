@@ -867,7 +867,7 @@ frame_subject_word: @topic | @frame_sheet_word | question | query | help | homew
 // calculator,", "The sign asks:"); after it, its answer lines, perhaps
 // labelled ("A = [ANS]").
 constexpr std::string_view kPublicArithmetic = R"grammar(
-arithmetic: {what is x `?`}? {@how {,|:|—|–|-|.}?}? what is <value:arithmetic> {`?`}*
+arithmetic: {what is x `?`}? {@how {,|:|—|–|-|.|`!`}?}? what is <value:arithmetic> {`?`}*
 how: @how_rule {to answer|to work it out}? {{,}? {then|and|and then} @how_give}?
   | {simplify|evaluate|work it out|work out} {@how_rule}? {{,}? {then|and|and then|, then} @how_give}?
   | @how_give | {can|could} {someone|anyone|somebody|you|u} help {me}? | {pls|plz|please} | quick question
@@ -877,9 +877,10 @@ how: @how_rule {to answer|to work it out}? {{,}? {then|and|and then} @how_give}?
     {has to answer this|have to answer this|must answer this|needs to answer this|asks|asked|reads|says|wants to know}
   | {the|a|my|our|@owner} {son|daughter|child|friend|brother|sister|mum|mom|dad|father|mother|grandson|granddaughter
     |student|pupil|classmate|niece|nephew|cousin|kid|aunt|uncle} {asks|asked} {her|him|me|us|them|the class}
-how_rule: {using|use|following|follow|by|with|applying|apply} {the}? {order of operations|pemdas|bodmas|bidmas}
+how_rule: {using|use|following|follow|by|with|applying|apply|remember|recall} {the}? {order of operations|pemdas|bodmas|bidmas}
   {rule|rules}?
-how_give: {state|write|give|find|write down} the {value|result|answer}
+how_give: {state|write|give|find|write down} the {value|result|answer} {of the following|of this|of this expression
+  |of the expression}?
 closing: @answer_line | @blanks | {a|ans|value|result} {:|`=`} @blanks
 # Words that would set another number system, another reading of the signs
 # (another order of operations) or another form of the answer in a story or
@@ -1080,6 +1081,8 @@ costs: costs | cost | sells for | sell for | is sold for | are sold for | is pri
   | goes for | has a price of | is | are | is selling for | is listed at | is listed for | is now priced at
   | rose to | has risen to | went up to | has gone up to | increased to | has increased to | climbed to | is up to
   | runs | comes to
+  | is on sale for | are on sale for | is on sale at | is offered at | is offered for | is advertised at
+  | is advertised for
 # A price for an amount ("per month", "per gallon") is that amount's wherever
 # it is named.
 per_unit: {per|a|an|each|every} {=per_unit month|week|night|year|hour|person|visit|lesson|session|term|quarter
@@ -1113,7 +1116,8 @@ rising: this | that | it | this price | that price | the new price | the current
 rise_now: now <rate:number> percent higher than {last year|before}
 # What the rise is measured from: an earlier time or place, or its price.
 earlier_ref: {@possessive}? {@earlier_word}? @price_word {@per_unit}? {@when}? {@per_unit}? | @when {'s @price_word}?
-  | {@possessive} @earlier_word {@price_word}? | {what}? @was_then @when | @when 's {@price_word}? {of @ref_np}?
+  | {@possessive} @earlier_word {@price_word}? | {what}? @was_then @when | @when 's {@price_word {@per_unit}?}?
+    {of @ref_np}?
   | @when 's {=ref {@open}+} | {the|its} @price_word @when
   | {the|its|her|his|their} @price_word of {the|its|her|his|their} @earlier_word {@open}+
 was_then: it was | it did | they were | they did | it cost | they cost | it sold for | it was priced | it used to cost
@@ -1356,7 +1360,7 @@ each: solve each inequality | solve each of the inequalities | solve {the|these|
 bounds_joined: @bound { , @bound }* {, and|and} @bound
 bounds: @bound { {,|and|, and|and also}? @bound }+
 bound: x {`\leq`|≤|`<=`} <bound:bound> {@mark}?
-notation: {in|using} interval notation | as an interval | in interval form
+notation: {in|using} interval notation | as an interval | in interval form | as {a|one} single interval
 one_set: {write|give|express|state|present|enter} {the|your|its}? {final}? {answer|solution|solution set|result}
   {of the compound {inequality|statement}}? @notation
   | use interval notation {for your answer|to write your answer|to give your answer|to express your answer|to express

@@ -2193,6 +2193,14 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsInMoreOfTheirOwnWords) 
        "bill last year.", "600", "pass"},
       {"A family's monthly grocery bill is now $690, which is 15 percent higher than the bill last year. Find the "
        "bill last year.", "793.5", "fail"},
+      // A value asked of what follows, a rule remembered; a price for each, on sale; one interval.
+      {"Find the value of the following. What is 64/8 - 3*2?", "2", "pass"},
+      {"Remember BODMAS! What is 10 - 2*3 + 4?", "8", "pass"},
+      {"This year the school trip costs $84 per student. That is 5 percent higher than last year's cost per "
+       "student. Find last year's cost per student.", "80", "pass"},
+      {"A second-hand guitar is on sale for $390, which is 30 percent higher than what it cost last year. Find what "
+       "it cost last year.", "300", "pass"},
+      {"Write the compound inequality x ≤ 1 and x ≤ 0 as a single interval.", R"("(-infinity, 1]")", "fail"},
   });
 }
 
@@ -2230,6 +2238,10 @@ TEST(ProblemFamilies, TheseWordsStillLeaveAChangedAnswerToTheModelVerifier) {
        "turns through each second, and the time in seconds it needs to turn 180 degrees.", "[30, 6]", "none"},
       {"A family's monthly grocery bill is now $690, which is 15 percent higher than the weekly bill last year. "
        "Find the bill last year.", "600", "none"},
+      // Another notation, a price for another amount.
+      {"Find the value of the following in binary. What is 2 + 3?", "5", "none"},
+      {"This year the school trip costs $84 per student. That is 5 percent higher than last year's cost per class. "
+       "Find last year's cost per student.", "80", "none"},
   });
 }
 

@@ -1111,6 +1111,7 @@ teller: {the|a} {@open}* {owner|seller|shopkeeper|clerk|salesperson|assistant|ma
   |them|me|us}} {that}?
 rising: this | that | it | this price | that price | the new price | the current price | the price | its price
   | {this|that|the} {amount|figure|sum|new amount|current amount} | {this|that} new price | @ref_np @price_word
+  | {today|now} 's @price_word {of @object_np|of @ref_np}?
   | the price {of @object_np|of @ref_np} | this @period 's price {of @object_np|of @ref_np}? | @object_np | @ref_np
   | {@object_np|@ref_np} 's price | prices
 rise_now: now <rate:number> percent higher than {last year|before}

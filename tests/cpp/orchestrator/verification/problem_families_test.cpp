@@ -2201,6 +2201,8 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsInMoreOfTheirOwnWords) 
       {"A second-hand guitar is on sale for $390, which is 30 percent higher than what it cost last year. Find what "
        "it cost last year.", "300", "pass"},
       {"Write the compound inequality x ≤ 1 and x ≤ 0 as a single interval.", R"("(-infinity, 1]")", "fail"},
+      {"A pizza costs $13.80 today. Today's price is 15 percent higher than the price last year. Find the price "
+       "last year.", "12", "pass"},
   });
 }
 

@@ -881,7 +881,7 @@ how_rule: {using|use|following|follow|by|with|applying|apply|remember|recall} {t
   {rule|rules}?
 how_give: {state|write|give|find|write down} the {value|result|answer} {of the following|of this|of this expression
   |of the expression}?
-closing: @answer_line | @blanks | {a|ans|value|result} {:|`=`} @blanks
+closing: @answer_line | @blanks | {a|ans|value|result} {:|`=`} @blanks | @how_give {.}?
 # Words that would set another number system, another reading of the signs
 # (another order of operations) or another form of the answer in a story or
 # heading around the question.
@@ -1331,7 +1331,7 @@ compound: {@each {.|,|;}}? {@w}* @named {@w}* @bounds {@after}* {@w}* | {@w}* @b
 named: compound inequality | compound statement | inequality system | solve {the|this|the following} inequality
 # The words a request may use around the bounds.
 w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner
-  | @inequality_who_does | `,` | . | : | ; | `?` | - | – | — | and | then | and then | also
+  | @inequality_who_does | `,` | . | : | ; | `?` | - | – | — | and | then | and then | also | ( | )
   | finally | solve | solving | find | determine | write | writing | give | giving | state | stating | express
   | expressing | present | presenting | enter | type | represent | representing | identify | record | obtain | work out
   | put | the | this | that | a | an | its | it | your | his | her | their | my | our | final | compound | inequality

@@ -2203,6 +2203,9 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsInMoreOfTheirOwnWords) 
       {"Write the compound inequality x ≤ 1 and x ≤ 0 as a single interval.", R"("(-infinity, 1]")", "fail"},
       {"A pizza costs $13.80 today. Today's price is 15 percent higher than the price last year. Find the price "
        "last year.", "12", "pass"},
+      {"What is 14 - 2*(3 + 1)? Give the value.", "6", "pass"},
+      {"Solve and write in interval notation: x ≤ 2 and x ≤ 9. (This is a compound inequality.)",
+       R"("(-infinity, 2]")", "pass"},
   });
 }
 
@@ -2242,6 +2245,8 @@ TEST(ProblemFamilies, TheseWordsStillLeaveAChangedAnswerToTheModelVerifier) {
        "Find the bill last year.", "600", "none"},
       // Another notation, a price for another amount.
       {"Find the value of the following in binary. What is 2 + 3?", "5", "none"},
+      {"What is 14 - 2*(3 + 1)? Give the value in binary.", "6", "none"},
+      {"Solve and write in interval notation: x ≤ 2 and x ≤ 9. (x is an integer.)", R"("(-infinity, 2]")", "none"},
       {"This year the school trip costs $84 per student. That is 5 percent higher than last year's cost per class. "
        "Find last year's cost per student.", "80", "none"},
   });

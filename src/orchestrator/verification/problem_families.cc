@@ -985,7 +985,7 @@ each_second: per second | each second | every second | in one second | in a seco
 half_turn: !half_turn {@q|@secs}* @how_long {@q|@secs}* @half {@q|@secs}*
   | !half_turn {@q|@secs}* @half {@q|@secs}* @how_long {@q|@secs}*
 secs: seconds | in s | in secs | in sec | ( s ) | ( seconds )
-how_long: seconds | how long | time
+how_long: seconds | how long | time | secs
 half: 180 @degrees | {half a revolution|a half turn|half a turn|a half revolution|halfway around|half way around
   |a half-turn} {( 180 @degrees )|, or 180 @degrees ,|, that is 180 @degrees ,|of 180 @degrees}
   | {a|one} {180-degree|180°|180 @degrees} {turn|rotation|sweep}
@@ -1255,7 +1255,7 @@ q: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
   | exactly | exact | {asks|asked|wants|tells|told} {him|her|them|you|us|me} {for|to}?
   | {use|using} {it|this|that|this value|that value|them|these} {to}? | {asked|asks|told|tells} {us|me|him|her|them
     |the class|the students} to
-  | {and}? {wants|want|needs|need|asks for|wanted|needed} | plus | as well | along with
+  | {and}? {wants|want|needs|need|asks for|wanted|needed} | plus | as well | along with | what's | whats
 # After the question: its answer lines, the quadrant asked as a roman numeral, or
 # the blanks again, labelled in the order asked.
 closing: @answer_line | @blanks {.}?
@@ -1300,7 +1300,7 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
   | limit | to | help | following | below | given below | shown | shown below | together | exactly | exact
   | {as}? exact {values|answers} | that is a solution of | what | satisfy | satisfies | them | they
   | by {writing|expressing|rewriting|factoring} the {left side|left-hand side|sum} {as a product}?
-  | real numbers | which | make | makes | true | need | needs | above | `\qquad` | `\quad` | hw | homework
+  | real numbers | which | make | makes | true | need | needs | above | what's | whats | `\qquad` | `\quad` | hw | homework
   | separate {multiple|your|the}? answers with {commas|a comma}
   | ( {calc|calculator|calculators} {allowed|ok|permitted|is allowed|are allowed} )
 equation: @cosine + @cosine = 0

@@ -2204,6 +2204,13 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsInMoreOfTheirOwnWords) 
       {"A pizza costs $13.80 today. Today's price is 15 percent higher than the price last year. Find the price "
        "last year.", "12", "pass"},
       {"What is 14 - 2*(3 + 1)? Give the value.", "6", "pass"},
+      // Typed in a hurry.
+      {"a fan makes one complete revolution every 0.5 seconds. how many degrees per sec does it turn and how many "
+       "secs to turn 180 degrees", "[720, 0.25]", "pass"},
+      {"sin(a)=0.6 and cos(a) < 0. whats cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"whats all the solutions of cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
       {"Solve and write in interval notation: x ≤ 2 and x ≤ 9. (This is a compound inequality.)",
        R"("(-infinity, 2]")", "pass"},
   });
@@ -2246,6 +2253,8 @@ TEST(ProblemFamilies, TheseWordsStillLeaveAChangedAnswerToTheModelVerifier) {
       // Another notation, a price for another amount.
       {"Find the value of the following in binary. What is 2 + 3?", "5", "none"},
       {"What is 14 - 2*(3 + 1)? Give the value in binary.", "6", "none"},
+      {"whats the number of solutions of cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "none"},
       {"Solve and write in interval notation: x ≤ 2 and x ≤ 9. (x is an integer.)", R"("(-infinity, 2]")", "none"},
       {"This year the school trip costs $84 per student. That is 5 percent higher than last year's cost per class. "
        "Find last year's cost per student.", "80", "none"},

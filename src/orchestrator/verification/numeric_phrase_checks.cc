@@ -100,6 +100,8 @@ bool asks_for_the_price_that_rose(const TemplateMatch& read) {
   }
   // A price for an amount is that amount's wherever named.
   if (!read.all_same_text("per_unit")) return false;
+  // So is a kind of price ("the asking price") wherever named.
+  if (!read.all_same_text("price_kind")) return false;
   const NumericValue* then_year = read.value_of("then_year");
   if (const NumericValue* asked = read.value_of("asked_year")) {
     return then_year != nullptr && same_year(*then_year, *asked);

@@ -961,19 +961,26 @@ frame_subject_word: @topic | @frame_sheet_word | question | query | help | homew
 
 // The arithmetic that the problem's one "what is" asks for, at its end.
 // Before it, at most the question "What is x?" and words that only say how
-// to work it out or who asks it ("Using the order of operations,",
-// "Without a calculator,", "The sign asks:"); after it, its answer lines.
+// to work it out, who asks it or that its value is wanted ("Using the order
+// of operations,", "Simplify, then state the result:", "Without a
+// calculator,", "The sign asks:"); after it, its answer lines, perhaps
+// labelled ("A = [ANS]").
 constexpr std::string_view kPublicArithmetic = R"grammar(
-arithmetic: {what is x `?`}? {@how {,|:|—|–|-}?}? what is <value:arithmetic> {`?`}*
-how: {using|use|following|follow|by|with|applying|apply} {the}? {order of operations|pemdas|bodmas|bidmas} {to answer|to
-    work it out}?
+arithmetic: {what is x `?`}? {@how {,|:|—|–|-|.|`!`}?}? what is <value:arithmetic> {`?`}*
+how: @how_rule {to answer|to work it out}? {{,}? {then|and|and then} @how_give}?
+  | {simplify|evaluate|work it out|work out} {@how_rule}? {{,}? {then|and|and then|, then} @how_give}?
+  | @how_give | {can|could} {someone|anyone|somebody|you|u} help {me}? | {pls|plz|please} | quick question
   | without {using}? a calculator | mentally | in your head | by hand | {can|could|would} you {please}? tell {me|us}
   | would you mind telling {me|us}
   | {<who:name>|he|she|they|you|{the|a|@owner} {teacher|tutor|sign|board|card|quiz|worksheet|book|textbook}}
     {has to answer this|have to answer this|must answer this|needs to answer this|asks|asked|reads|says|wants to know}
-  | {the|a|@owner} {son|daughter|child|friend|brother|sister|mum|mom|dad|father|mother|grandson|granddaughter
-    |student|pupil|classmate} {asks|asked} {her|him|me|us|them|the class}
-closing: @answer_line | @blanks | {a|ans} : @blanks
+  | {the|a|my|our|@owner} {son|daughter|child|friend|brother|sister|mum|mom|dad|father|mother|grandson|granddaughter
+    |student|pupil|classmate|niece|nephew|cousin|kid|aunt|uncle} {asks|asked} {her|him|me|us|them|the class}
+how_rule: {using|use|following|follow|by|with|applying|apply|remember|recall} {the}? {order of operations|pemdas|bodmas|bidmas}
+  {rule|rules}?
+how_give: {state|write|give|find|write down} the {value|result|answer} {of the following|of this|of this expression
+  |of the expression}?
+closing: @answer_line | @blanks | {a|ans|value|result} {:|`=`} @blanks | @how_give {.}?
 # Words that would set another number system, another reading of the signs
 # (another order of operations) or another form of the answer in a story or
 # heading around the question.
@@ -990,15 +997,18 @@ more_stopwords: binary | octal | hexadecimal | hex | decimal | decimals | base |
 // seconds to turn 180 degrees, asked in either order: the check reads their
 // order from where each is asked (`per_second`, `half_turn`).
 constexpr std::string_view kRotationRate = R"grammar(
-rotation: {@hint}? {@scene {.|;}}? {@label_words :}? {given that|since|suppose|suppose that}? @statement {@setting}?
-  {@while}? {, @moving}? {.|;|:|,|, so|so} @asked
+rotation: {@hint}? {@scene {.|;}}? {@label_words :}? {given that|since|suppose|suppose that|@noticing}? @statement
+  {@setting}?
+  {@while}? {, @moving}? {.|;|:|,|, so|so|. . .|…} @asked
 statement:
   {consider|take} {=object @noun_phrase} {that|which} @makes {one|a|1} complete revolution every <period:number>
     @seconds
     {@manner}?
-  | {@setting ,}? @subject {@manner|, @moving ,}? @makes {exactly|precisely}? {one|a|1} complete revolution every
-    <period:number> @seconds {@manner|( @manner )}?
+  | {@setting ,}? @subject {@manner|, @moving ,|, @setting ,|, @while_on ,}? @makes {exactly|precisely}? {one|a|1} complete revolution
+    every <period:number> @seconds {@manner|( @manner )}?
   | {@subject :}? {one|a|1} complete revolution every <period:number> @seconds
+  | {one|a|1} complete revolution every <period:number> @seconds {is|was} the {speed|rate|turning rate|rotation rate
+    |rate of turn|rate of rotation} of @subject
   | every <period:number> @seconds {,}? @subject @makes {one|a} complete revolution {@manner}?
   | {@setting ,}? @subject {turns|rotates|spins|revolves|turn|rotate|spin|revolve|pans|sweeps|swings} {all the way
     around|around|round}? {@manner}? {,|and}? {making|completing|and makes|and completes|and make|and complete} {one|a}
@@ -1010,11 +1020,18 @@ while: {when|while|as|whenever} {a|an|the} {@open}+ {plays|runs|is playing|is ru
   | {when|while|as|whenever} {<who:name>|he|she|they|someone|{a|an|the} {@open}+} {pushes|turns|spins|rides|drives
     |powers|runs|operates|uses|tests|winds|cranks|pedals|rotates|works} it
   | {while|when} it is {being}? {tested|used|run|operated|driven|pushed|turned|filmed|watched|powered|switched on|on}
+while_on: {while|when|as} {it is|it's|they are} {being}? {scanning|working|running|operating|turning|rotating|spinning
+    |tested|used|run|operated|driven|in use|switched on|on}
+# Who sees or learns that it turns ("Ravi notices that").
+noticing: @frame_story_who {notices|noticed|sees|saw|observes|observed|reads|read|learns|learned|finds|found|knows
+  |knew|is told|was told|times|timed|measures|measured} that
 # A short label before the statement ("Dinner theater:").
 label_words: @open {@open}?
 # Where or why it turns ("At the county fair,", "in a steady breeze"), and
 # who set it turning: words that name no number.
 setting: {at|in|on|during|under|for|inside|near|by} {@article}? {@open}+
+  | {at|on} {its|the|their} {slowest|lowest|highest|fastest|top|low|high|usual|normal|regular|current|default|full}
+    {speed|setting|speed setting|power}
 scene: {@setting ,}? {<who:name>|he|she|they|we|i|{a|the} {@open}+} {@open}+
 subject: {=object @noun_phrase} | {@article}? {@open}+ {has|with} {a|an|the} {=object @noun_phrase} that
   | {@article}? {@open}+ {has|with|owns} {a|an|the} {@open}+ whose {=object @noun_phrase}
@@ -1067,7 +1084,7 @@ each_second: per second | each second | every second | in one second | in a seco
 half_turn: !half_turn {@q|@secs}* @how_long {@q|@secs}* @half {@q|@secs}*
   | !half_turn {@q|@secs}* @half {@q|@secs}* @how_long {@q|@secs}*
 secs: seconds | in s | in secs | in sec | ( s ) | ( seconds )
-how_long: seconds | how long | time
+how_long: seconds | how long | time | secs
 half: 180 @degrees | {half a revolution|a half turn|half a turn|a half revolution|halfway around|half way around
   |a half-turn} {( 180 @degrees )|, or 180 @degrees ,|, that is 180 @degrees ,|of 180 @degrees}
   | {a|one} {180-degree|180°|180 @degrees} {turn|rotation|sweep}
@@ -1083,10 +1100,12 @@ q: a | an | the | it | its | they | them | their | does | do | will | would | ca
   | needs | needed | necessary | require | requires | required | long | angular | velocity | exactly | then | that
   | this | make | makes | cover | covers | covered | fast | quickly | rapidly | also | answer | your | you | we
   | there | an angle of | complete | while | pass | elapse | around | pan | pans | panning | swing | swings
+  | till | until | before | it's | is | that | need | needs | i | me | us | tell | please | get | gets | have | has
   | `,` | ( | ) | `-` | {assuming|at} {a|the|this} {constant|steady|uniform|same} {rate|speed}
   | {the|this|its|their} {=ref {@open}+} | @owner {=ref {@open}+} | {the|its} {=ref {second|minute|hour} hand}
   | {the|its} {beam|light beam|light} | @ans
 closing: @answer_line | give your answers in degrees per second and seconds {.}? | @hint | give both answers {.}?
+  | `?`
 # What a whole turn is.
 hint: {hint|note|remember|recall|reminder} {:|that}? {a|one} {full|complete|whole} {turn|revolution|rotation} is 360
   degrees {.}?
@@ -1101,7 +1120,8 @@ more_stopwords: minute | minutes | mins | min | hour | hours | hrs | hr | day | 
 // is the same time wherever it is named, a year asked (`asked_year`) is the
 // year the rise is measured from (`then_year`), and "last year's price"
 // (`last_year`) is the earlier one only where the later year (`now_year`)
-// follows it. The check compares those.
+// follows it, and a kind of price named (`price_kind`: the asking price,
+// the sale price) is one kind wherever named. The check compares those.
 constexpr std::string_view kPercentHigherBaseValue = R"grammar(
 percent:
   {@lead_in}* @facts {.|;} @ask
@@ -1115,7 +1135,7 @@ lead_in: @after_change | @went_up {.|;} | @scene_setting , | @scene {.|;}
   | @frame_story_who {notices|noticed|sees|saw|reads|read|learns|learned|finds|found|hears|heard|knows} that
 scene: {<who:name>|he|she|they|we|i|{a|the} {@open}+} {@open}+
 asked_first: @ask_verb @earlier
-after_change: after {a|the} {price}? {change|increase|rise|raise} ,
+after_change: after {a|the} {price|fare|rent|fee|cost}? {change|increase|rise|raise|hike} ,
 went_up: the price {of @object_np}? {has gone up|has risen|has increased|went up|rose|increased|has changed|changed}
   {this @period}? | @seller {has changed|changed|has raised|raised} its @price_word
   | @seller {has changed|changed|has raised|raised|has put up|put up|has increased|increased} {its|their} {@open}*
@@ -1123,7 +1143,8 @@ went_up: the price {of @object_np}? {has gone up|has risen|has increased|went up
 scene_setting: {for|at|in|on|during} {@article}? {@open}+
 facts: @priced_rise | @rise {.|;} @priced | @priced {.|;} @rise
 # The price, and its rise in the same sentence.
-priced_rise: @priced {,|and|;}? {which|that|this|and this|and that|and it|and} {is|was|represents}? {now}?
+priced_rise: @priced {,|and|;}? {which|that|this|and this|and that|and it|and|thats|that's|and thats|and that's}
+    {is|was|represents}? {now}?
   <rate:number> percent higher than @earlier_ref
   | @priced {,|;} {a price|a cost|an amount}? <rate:number> percent higher than @earlier_ref
 # The price stated alone, and what may follow it: "each", when, where, for
@@ -1159,6 +1180,8 @@ costs: costs | cost | sells for | sell for | is sold for | are sold for | is pri
   | goes for | has a price of | is | are | is selling for | is listed at | is listed for | is now priced at
   | rose to | has risen to | went up to | has gone up to | increased to | has increased to | climbed to | is up to
   | runs | comes to
+  | is on sale for | are on sale for | is on sale at | is offered at | is offered for | is advertised at
+  | is advertised for
 # A price for an amount ("per month", "per gallon") is that amount's wherever
 # it is named.
 per_unit: {per|a|an|each|every} {=per_unit month|week|night|year|hour|person|visit|lesson|session|term|quarter
@@ -1174,7 +1197,8 @@ seller: <seller:name> | he | she | they | {a|the} {@open}+ | @owner {@open}+
 now_time: this @period | today | now | currently | in <now_year:integer>
 period: year | month | week | season | semester | term | quarter | spring | summer | fall | autumn | winter
 # The rise alone.
-rise: {@teller}? {@now_time {,}?}? {@rising {is|are|was|costs|cost|represents}|that's|it's|that is|this is|it is} {now}?
+rise: {@teller}? {@now_time {,}?}? {@rising {is|are|was|costs|cost|represents}|that's|it's|that is|this is|it is
+    |thats} {now}?
     <rate:number> percent higher than
   {it was|they were|it did|its price|the price}? @earlier_ref
   | prices in <now_year:integer> are <rate:number> percent higher than in <then_year:integer>
@@ -1185,25 +1209,33 @@ teller: {the|a} {@open}* {owner|seller|shopkeeper|clerk|salesperson|assistant|ma
   |vendor} {says|said|explains|explained|notes|noted|mentions|mentioned|tells {her|him|them|me|us}|told {her|him
   |them|me|us}} {that}?
 rising: this | that | it | this price | that price | the new price | the current price | the price | its price
+  | {this|that|the} {amount|figure|sum|new amount|current amount} | {this|that} new price | @ref_np @price_word
+  | {today|now} 's @price_word {of @object_np|of @ref_np}?
   | the price {of @object_np|of @ref_np} | this @period 's price {of @object_np|of @ref_np}? | @object_np | @ref_np
   | {@object_np|@ref_np} 's price | prices
 rise_now: now <rate:number> percent higher than {last year|before}
 # What the rise is measured from: an earlier time or place, or its price.
 earlier_ref: {@possessive}? {@earlier_word}? @price_word {@per_unit}? {@when}? {@per_unit}? | @when {'s @price_word}?
-  | {@possessive} @earlier_word {@price_word}? | {what}? @was_then @when | @when 's {@price_word}? {of @ref_np}?
+  | {@possessive} @earlier_word {@price_word}? | {what}? @was_then @when | @when 's {@price_word {@per_unit}?}?
+    {of @ref_np}?
   | @when 's {=ref {@open}+} | {the|its} @price_word @when
   | {the|its|her|his|their} @price_word of {the|its|her|his|their} @earlier_word {@open}+
 was_then: it was | it did | they were | they did | it cost | they cost | it sold for | it was priced | it used to cost
   | {he|she|they|@ref_np} {charged|paid|cost} {@per_unit}? | the @open charged | it charged | they charged
 possessive: its | the | her | his | their | @ref_np
 earlier_word: {=when old|original|previous|earlier|former|prior}
-price_word: {@unit_adj}? {price|cost|rent|fare|fee|value|amount|rate|charge|bill|premium|tuition}
+price_word: {@unit_adj}? {=price_kind @kind_word}? {price|cost|rent|fare|fee|value|amount|rate|charge|bill|premium
+    |tuition}
   | {@unit_adj}? {=ref @open} {price|cost|rent|fare|fee|rate|charge|bill|premium}
+# Which of an object's prices it is, the same wherever named (`price_kind`).
+kind_word: listing | asking | selling | sale | retail | sticker | list | ticket | rental | entry | admission
+  | purchase | market | insurance | membership
 # When (or where) the earlier price was, each time it is named (`when`).
 when: {=when @when_words} | in <then_year:integer> | {at|on} {its}? {=when launch|release|opening}
 when_words: last @period | {a|an|one|two|three|four|five|six|seven|eight|nine|ten|<ago_count:integer>} @periods ago
   | the @period before | the previous @period | the prior @period | in the @period | before | previously | earlier
   | originally | before {the|a|its} {@open}+ | at {the|a} {@open}+ | this time last year
+  | before the {price|fare|rent|fee|cost}? {rise|increase|change|hike|raise|increases|rises}
 periods: years | year | months | month | weeks | week | seasons | season | semesters | semester | terms | term
 # The question.
 ask: {@vocative}? {@sub}? @ask_verb @earlier {, in dollars|in dollars|( in dollars )}? {for me}? {@frame_direction_manner}* {.|`?`}?
@@ -1239,13 +1271,15 @@ ask_if_risen: {find|determine|calculate|compute|work out} @earlier {, in dollars
   {.|`?`}?
 # The object priced, and what refers back to it.
 # An object may be a charge itself ("the hostel fee", "a monthly bus fare").
-object_np: {=object {@article}? {@unit_adj}? @object_word { @object_word | & }*}
+object_np: {=object {@article}? {@open}* {@unit_adj}? @object_word { @object_word | & }*}
 object_word: @open | fee | fees | fare | fares | rent | charge | charges | bill | premium | tuition | price | cost
   | oil change | oil changes
 ref_np: {the|this|that|its|her|his|their|this @period 's} {=ref {@open}+}
 article: a | an | the | one | each | @owner
 closing: @answer_line | {answer|answers} {:}? {`\$`|$}? @ans {.}? | {give|write|express|state} {your|the} answer in
   dollars {.}?
+  | {last year 's|the last year 's|the old|the original|the previous|the earlier|the former}? {price|cost} {:|`=`}
+    {`\$`|$}? @ans {.}?
 # What a price is for is named where it is read (`per_unit`).
 more_stopwords: monthly | weekly | yearly | annual | annually | daily | nightly | hourly
 )grammar";
@@ -1282,6 +1316,8 @@ told: {@frame_story_setting ,}? @frame_story_who {tells|told|reminds|reminded|sh
   | {@frame_story_setting ,}? @frame_story_who {gives|gave|hands|handed} {the class|the students|us|them|him|her|you|me
     |everyone|<who:name>}
   | {@frame_story_setting ,}? @frame_story_who {wrote|writes|put|puts} {down}?
+  | {so}? {my|our|the} {teacher|tutor|professor|instructor|lecturer|prof|book|textbook|worksheet} {gives|gave|handed
+    |hands} {us|me|the class}
   | {<who:name>|he|she|they|you|@frame_story_who {@frame_story_aside}?} {is told|are told|was told|were told|knows
     |know|is given|are given|was given|learns|learned|has found|found} that
 such: such that | with | where | for which | satisfying
@@ -1318,6 +1354,7 @@ q: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
   | exactly | exact | {asks|asked|wants|tells|told} {him|her|them|you|us|me} {for|to}?
   | {use|using} {it|this|that|this value|that value|them|these} {to}? | {asked|asks|told|tells} {us|me|him|her|them
     |the class|the students} to
+  | {and}? {wants|want|needs|need|asks for|wanted|needed} | plus | as well | along with | what's | whats
 # After the question: its answer lines, the quadrant asked as a roman numeral, or
 # the blanks again, labelled in the order asked.
 closing: @answer_line | @blanks {.}?
@@ -1361,6 +1398,10 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
   | separated by commas | from smallest to largest | from least to greatest | in order | as a comma-separated list | as a list | comma-separated | @ans | @frame_where | restrict
   | limit | to | help | following | below | given below | shown | shown below | together | exactly | exact
   | {as}? exact {values|answers} | that is a solution of | what | satisfy | satisfies | them | they
+  | by {writing|expressing|rewriting|factoring} the {left side|left-hand side|sum} {as a product}?
+  | real numbers | which | make | makes | true | need | needs | above | what's | whats | `\qquad` | `\quad` | hw | homework
+  | separate {multiple|your|the}? answers with {commas|a comma}
+  | ( {calc|calculator|calculators} {allowed|ok|permitted|is allowed|are allowed} )
 equation: @cosine + @cosine = 0
 cosine: !term {`\cos`|cos} {( @argument )|`{` @argument `}`|@argument}
 argument: {<coefficient:integer>}? {*}? @theta
@@ -1389,7 +1430,7 @@ compound: {@each {.|,|;}}? {@w}* @named {@w}* @bounds {@after}* {@w}* | {@w}* @b
 named: compound inequality | compound statement | inequality system | solve {the|this|the following} inequality
 # The words a request may use around the bounds.
 w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner
-  | @inequality_who_does | `,` | . | : | ; | `?` | - | – | — | and | then | and then | also
+  | @inequality_who_does | `,` | . | : | ; | `?` | - | – | — | and | then | and then | also | ( | )
   | finally | solve | solving | find | determine | write | writing | give | giving | state | stating | express
   | expressing | present | presenting | enter | type | represent | representing | identify | record | obtain | work out
   | put | the | this | that | a | an | its | it | your | his | her | their | my | our | final | compound | inequality
@@ -1404,7 +1445,8 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner
   | {answer|solution|answers|interval} {:|`=`} @ans | @ans | @frame_where | {a|an|the} {@open}+ {leads to|gives|yields
     |results in|produces}
   | describe | describing | describes | represents | {what|which} {values of x|x-values|real numbers x} | satisfy
-  | satisfies | help {him|her|them} | send {me|us} | {all|every} {real}? {x|numbers x|values of x|x-values} | ( {in|use|using}? interval
+  | satisfies | help {him|her|them} | send {me|us} | {all|every} {real}? {x|numbers x|values of x|x-values} | them
+  | how {do|can|would|should|could} {u|you|i|we} | ( {in|use|using}? interval
     notation )
   | {show|include} {all|all of|all of your|all your|your|the}? {work|working|steps|reasoning|method} {clearly|below
     |fully}? | explain {your|the}? {answer|reasoning|steps} | check {your|the}? {answer|work|solution}
@@ -1418,7 +1460,7 @@ each: solve each inequality | solve each of the inequalities | solve {the|these|
 bounds_joined: @bound { , @bound }* {, and|and} @bound
 bounds: @bound { {,|and|, and|and also}? @bound }+
 bound: x {`\leq`|≤|`<=`} <bound:bound> {@mark}?
-notation: {in|using} interval notation | as an interval | in interval form
+notation: {in|using} interval notation | as an interval | in interval form | as {a|one} single interval
 one_set: {write|give|express|state|present|enter} {the|your|its}? {final}? {answer|solution|solution set|result}
   {of the compound {inequality|statement}}? @notation
   | use interval notation {for your answer|to write your answer|to give your answer|to express your answer|to express
@@ -1426,7 +1468,8 @@ one_set: {write|give|express|state|present|enter} {the|your|its}? {final}? {answ
   | {write|give|express} it @notation | {write|give|state|find} the solution of the compound {inequality|statement}
     {@notation}?
   | {identify|give|state|find} the solution interval
-one_set_too: {,}? {and|then|and then} {@one_set|{combine|intersect} {the|their}? {results|solutions|solution sets}}
+one_set_too: {,}? {and|then|and then} {@one_set|{combine|intersect} {the|their}? {results|solutions|solution sets}
+  |{find|take|give|state} {the|their} intersection {of {the|their} {results|solutions|solution sets}}?}
 closing: @one_set {.}? | {answer|solution} @notation {.}? | @answer_line
   | {both|all} {conditions|inequalities} must hold {at the same time|simultaneously}? {.}?
 # Words that would restrict what x may be.

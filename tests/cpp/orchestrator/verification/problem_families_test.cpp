@@ -2299,5 +2299,120 @@ TEST(ProblemFamilies, NotesOnHowToEnterTheAnswerCloseAStructuralProblem) {
   });
 }
 
+TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsInMoreOfTheirOwnWords) {
+  expect_rows({
+      // Words that say its value is wanted, a labelled blank.
+      {"Q. Simplify using the BODMAS rule and write the value. What is 48 - 8*(9 - 4)?", "8", "pass"},
+      {"My niece asked me: what is 3 + 3*3 - 3?", "9", "pass"},
+      {"What is (12 - 4)*(3 + 2)?\nA = [ANS]", "41", "fail"},
+      // How it runs told between the object and its verb; the rate stated first.
+      {"A potter's wheel, at its slowest speed, makes one complete revolution every 4 seconds. Find the number of "
+       "degrees it turns each second and the time it needs to turn 180 degrees.", "[90, 2]", "pass"},
+      {"A radar dish, while it is scanning, makes one complete revolution every 10 seconds... how many degrees per "
+       "second does it turn, and how many seconds to turn 180 degrees?", "[36, 5]", "pass"},
+      {"One complete revolution every 18 seconds is the speed of a spinning sign outside a shop. How many degrees "
+       "does the sign turn per second, and how many seconds does the sign take to turn 180 degrees?",
+       "[20, 9]", "pass"},
+      {"A windmill's sails make one complete revolution every 12 seconds. Work out how many degrees they turn each "
+       "second, and how long in seconds until they have turned 180 degrees.", "[6, 30]", "fail"},
+      // A kind of price, the object's own price, a rise and what came before it, a labelled blank.
+      {"A used car is listed at $10,350 this year. This is 15 percent higher than the listing price last year. Find "
+       "the listing price last year.", "9000", "pass"},
+      {"Carlos paid $297 for a tablet this year. The tablet's price is 35 percent higher than it was last year. "
+       "Find the price last year, in dollars.", "220", "pass"},
+      {"After a fare increase, a bus pass costs $63, which is 5 percent higher than the fare before the increase. "
+       "Find the fare before the increase.", "60", "pass"},
+      {"This year a theme park ticket costs $96, which is 20 percent higher than last year. Find last year's ticket "
+       "price.\nLast year's price: $[ANS]", "81", "fail"},
+      // The facts someone was given, the values someone wants.
+      {"So my teacher gave us sin(a)=0.6 and cos(a) < 0 and wants cos(a), sin(2a), cos(2a), tan(2a) plus the "
+       "quadrant of 2a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      // The values of theta that make it true, real numbers, the method after the interval.
+      {"Which values of theta in 0 ≤ theta < 2π make cos(theta) + cos(3theta) = 0 true?",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Find all real numbers theta in 0 ≤ theta < 2π such that cos(3theta) + cos(theta) = 0.\nAnswer: [ANS]",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π by writing the left side as a product.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      // Each solved and then intersected; asked as a forum post.
+      {"Solve each inequality, then find the intersection: x ≤ 7 and x ≤ 0.", R"("(-infinity, 0]")", "pass"},
+      {"how do u solve the compound inequality x <= 6 and x <= 20 in interval notation",
+       R"("(-infinity, 20]")", "fail"},
+      // Who is asked, how it is worked and what is stated; who notices it turn; whose charge.
+      {"Apply the order of operations and find the value: what is 30/5 + 2^3?", "14", "pass"},
+      {"Ravi notices that a roundabout in the park makes one complete revolution every 8 seconds. How many degrees "
+       "does it turn each second, and how many seconds does it take to turn 180 degrees?", "[45, 4]", "pass"},
+      {"A family's monthly grocery bill is now $690, which is 15 percent higher than the bill last year. Find the "
+       "bill last year.", "600", "pass"},
+      {"A family's monthly grocery bill is now $690, which is 15 percent higher than the bill last year. Find the "
+       "bill last year.", "793.5", "fail"},
+      // A value asked of what follows, a rule remembered; a price for each, on sale; one interval.
+      {"Find the value of the following. What is 64/8 - 3*2?", "2", "pass"},
+      {"Remember BODMAS! What is 10 - 2*3 + 4?", "8", "pass"},
+      {"This year the school trip costs $84 per student. That is 5 percent higher than last year's cost per "
+       "student. Find last year's cost per student.", "80", "pass"},
+      {"A second-hand guitar is on sale for $390, which is 30 percent higher than what it cost last year. Find what "
+       "it cost last year.", "300", "pass"},
+      {"Write the compound inequality x ≤ 1 and x ≤ 0 as a single interval.", R"("(-infinity, 1]")", "fail"},
+      {"A pizza costs $13.80 today. Today's price is 15 percent higher than the price last year. Find the price "
+       "last year.", "12", "pass"},
+      {"What is 14 - 2*(3 + 1)? Give the value.", "6", "pass"},
+      // Typed in a hurry.
+      {"a fan makes one complete revolution every 0.5 seconds. how many degrees per sec does it turn and how many "
+       "secs to turn 180 degrees", "[720, 0.25]", "pass"},
+      {"sin(a)=0.6 and cos(a) < 0. whats cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "pass"},
+      {"whats all the solutions of cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Solve and write in interval notation: x ≤ 2 and x ≤ 9. (This is a compound inequality.)",
+       R"("(-infinity, 2]")", "pass"},
+  });
+}
+
+TEST(ProblemFamilies, TheseWordsStillLeaveAChangedAnswerToTheModelVerifier) {
+  expect_rows({
+      // Another kind of price asked than the rise is measured from, another object's price, another time.
+      {"A house is listed at $300,000 this year, which is 20 percent higher than the selling price last year. Find "
+       "the listing price last year.", "250000", "none"},
+      {"Carlos paid $297 for a tablet this year. The charger's price is 35 percent higher than it was last year. "
+       "Find the price last year.", "220", "none"},
+      {"After a fare increase, a bus pass costs $63, which is 5 percent higher than the fare before the increase. "
+       "Find the fare two years ago.", "60", "none"},
+      {"This year a theme park ticket costs $96, which is 20 percent higher than last year. Find last year's ticket "
+       "price.\nThis year's price: $[ANS]", "80", "none"},
+      // A speed changed, another unit or angle, another notation or sign, a union, integers only.
+      {"A potter's wheel, at twice its slowest speed, makes one complete revolution every 4 seconds. How many "
+       "degrees does it turn each second, and how many seconds does it take to turn 180 degrees?", "[90, 2]", "none"},
+      {"One complete revolution every 18 seconds is the speed of a spinning sign. How many degrees does the sign "
+       "turn per minute, and how many seconds does it take to turn 180 degrees?", "[20, 9]", "none"},
+      {"A radar dish, while it is scanning, makes one complete revolution every 10 seconds. How many degrees per "
+       "second does it turn, and how many seconds until it has turned 90 degrees?", "[36, 5]", "none"},
+      {"Simplify, then state the result in binary: what is 2 + 3?", "5", "none"},
+      {"My niece asked me: what is 3 + 3*3 - 3? Answer in base 2.", "9", "none"},
+      {"So my teacher gave us sin(a)=0.6 and cos(a) < 0 and wants cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", "none"},
+      {"Which values of theta in 0 ≤ theta < 2π make cos(theta) + cos(3theta) = 0 false?",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "none"},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π. Separate your answers with commas and give them in "
+       "degrees.", "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "none"},
+      {"Solve each inequality, then find the union: x ≤ 7 and x ≤ 0.", R"("(-infinity, 7]")", "none"},
+      {"Find all integers x that satisfy the compound inequality x ≤ 9 and x ≤ 13, and write them in interval "
+       "notation.", R"("(-infinity, 9]")", "none"},
+      // An angle per second in no unit; a charge for another amount.
+      {"The turntable of a microwave oven makes one complete revolution every 12 seconds. Calculate the angle it "
+       "turns through each second, and the time in seconds it needs to turn 180 degrees.", "[30, 6]", "none"},
+      {"A family's monthly grocery bill is now $690, which is 15 percent higher than the weekly bill last year. "
+       "Find the bill last year.", "600", "none"},
+      // Another notation, a price for another amount.
+      {"Find the value of the following in binary. What is 2 + 3?", "5", "none"},
+      {"What is 14 - 2*(3 + 1)? Give the value in binary.", "6", "none"},
+      {"whats the number of solutions of cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "none"},
+      {"Solve and write in interval notation: x ≤ 2 and x ≤ 9. (x is an integer.)", R"("(-infinity, 2]")", "none"},
+      {"This year the school trip costs $84 per student. That is 5 percent higher than last year's cost per class. "
+       "Find last year's cost per student.", "80", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

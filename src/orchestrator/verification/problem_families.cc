@@ -32,6 +32,10 @@ lead: @label | @title | @instruction | @remark {.|:}? | @mark | @mark : | @court
   | @frame_place , | @frame_scene .
   | @frame_lead
   | @story_lead | @sheet_line | {`#`}+ {@label|@title|@frame_heading} | {(|`[`} @remark {.}? {)|`]`}
+  | {problem|question|exercise|example|task|item|part|homework|hw|worksheet|section|unit|lesson|chapter|#}
+    {0|1|2|3|4|5|6|7|8|9}+ {.{0|1|2|3|4|5|6|7|8|9}+}* {,|-|–|—|:}? {q|question|problem|exercise|example|task|item|part
+    |no .|#} {0|1|2|3|4|5|6|7|8|9}+ {.{0|1|2|3|4|5|6|7|8|9}+}* {<label_letter:variable>|( {<label_letter:variable>
+    |@roman} )}? {.|:|)|-|–|—}?
 tail: @remark {.|`!`}? | ( @remark {.}? ) | @mark | @courtesy | @closing
   | @frame_tail
 

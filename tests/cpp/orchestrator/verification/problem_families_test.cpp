@@ -338,6 +338,10 @@ TEST(ProblemFamilies, AFrameAnyProblemMayHave) {
            "**Mental math problem.** What is 2 + 3*4? Use the method of your choice.",
            "Triangle angles. What is 2 + 3*4? Give exact values.",
            "Geometry worksheet, problem 5: What is 2 + 3*4?",
+           // A label of the item inside a numbered exercise or homework.
+           "Exercise 9.3 Q7. What is 2 + 3*4?",
+           "Homework 5 Q7 What is 2 + 3*4?",
+           "Section 2.1 Exercise 5(b) What is 2 + 3*4?",
        }) {
     expect_rows({{problem, "14", "pass"}, {problem, "15", "fail"}});
   }

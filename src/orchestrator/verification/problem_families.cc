@@ -1633,8 +1633,8 @@ more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | cl
 // or the scene ("Lucy, a pupil in Bristol, is cutting out a paper
 // triangle.").
 constexpr std::string_view kTriangleAngleRelation = R"grammar(
-triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|`...`|…}? {@aside|@setup|@angle_sum}*
-  @ask
+triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|,|`...`|…}? {@aside|@setup
+  |@angle_sum}* @ask
   | {@before}* @question in triangle abc {,}? {where|if|given that|when|such that} @relations {.|`?`|;|:}? {@aside}*
     @answers
   | {@before}* {@question}? @answers in triangle abc {,}? {where|if|given that|when|such that} @relations {.|`?`}?
@@ -1667,7 +1667,7 @@ angle_a: {the measure of}? angle a
 degrees: degrees | degree | ° | `^\circ` | `^{\circ}` | deg
 # The question: whitelisted words, and the angles named only in the order
 # A, B, C; then three blanks, perhaps labelled A, B and C in that order.
-ask: {@question {`?`|.|:}?}? {@aside}* @answers {{,}? {( {all}? {in|measured in} degrees )|{all}? {in|measured in}
+ask: {@question {`?`|.|:|—|–|-}? {@check_sum {.}?}?}? {@aside}* @answers {{,}? {( {all}? {in|measured in} degrees )|{all}? {in|measured in}
   degrees} {.}?}?
 question: {@asking}? {@q}+ {@abc {@q}*}? | {@asking}? @abc {@q}*
 abc: {( @abc_list )|@abc_list}
@@ -1686,6 +1686,10 @@ q: find | determine | compute | calculate | give | identify | write | list | sta
   | work out | enter | for | i need | we need | please | tell me | you | your | respectively | @ask_word | want | with
   reasons
   | {students|you|pupils|learners|we} {should|must|need to|have to|are to}
+  | {,}? {then|and then|and} @check_sum {,}? {then|and}?
+# That the three angles found make the angle sum: no number of the problem.
+check_sum: {check|verify|show|confirm} that {they|the angles|your angles|your answers|the three angles} {add up to|add
+  to|sum to|total} 180 {°|degrees}
 # The three blanks, in the order A, B, C, each perhaps with its unit.
 answers: {@answers_lead}? @la @slot {,|;}? {and}? @lb @slot {,|;}? {and|, and}? @lc @slot {.|`?`}?
   | {@answers_lead}? @slot {,|;|and}? @slot {,|;|and|, and}? @slot {.|`?`}?
@@ -1696,14 +1700,14 @@ ask_a: {@sub}? @each_verb {angle|∠|m∠} a {.|`?`|:}? @slot {.}?
 ask_b: {@sub}? @each_verb {angle|∠|m∠} b {.|`?`|:}? @slot {.}?
 ask_c: {@sub}? @each_verb {angle|∠|m∠} c {.|`?`|:}? @slot {.}?
 each_verb: {find|calculate|work out|determine|give|state|write down|what is} {the size of|the measure of|the value of}?
-slot: @ans {°|º|degrees|degree|`^\circ`|`^{\circ}`}?
+slot: {{.|…|`_`}+}? @ans {°|º|degrees|degree|`^\circ`|`^{\circ}`}?
 answers_lead: {answer|answers} {:}? | {required|find|a|answer} :
   | {give|write|enter|state} {your|the} {answers|answer|angles} {in degrees}? : | @ans_lead
 la: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? a {:|=}?
 lb: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? b {:|=}?
 lc: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? c {:|=}?
 aside: @remark {.|`!`}?
-closing: @remark {.}? | check that {they|the angles|your angles|your answers|the three angles} {add up to|sum to|total} 180 {°|degrees} {.}?
+closing: @remark {.}? | @check_sum {.}?
 more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary | exterior | interior | supplement | supplementary | complement | complementary | radians | radian
@@ -1724,6 +1728,7 @@ constexpr std::string_view kTreeHeldByWire = R"grammar(
 tree: {@asked_first}? {@before}* @situation @naming_and_task
   | @naming , @task_inline for this situation : @situation
 before: @story | @scene_sentence | @note_mark @right_triangle .
+  | {for|in} {a|the|@owner} {@open}* {class|course|homework|assignment|project|lesson|worksheet} {:|,|.}
 asked_first: how long is the wire `?` | {identify|find|give|determine} the equation and {the wire length|the length of
   the wire|x|the value of x} . | {model|solve} {it|this}? {with|using} the pythagorean theorem {.|:}
 story: {@story_time ,}? {{<owner:name> 's|a|an|the|his|her|their|my|our} {@open}+|<owner:name>|he|she|they|we|i}
@@ -1731,9 +1736,11 @@ story: {@story_time ,}? {{<owner:name> 's|a|an|the|his|her|their|my|our} {@open}
   {.|:}
 story_time: {last|this} {spring|summer|fall|autumn|winter|year} | recently
 situation: {@where_it_is}? {@observer}? {a right triangle is formed when}? @supported {{;|,} @right_triangle}? {.|;|,
-    and|and|,}? @longer {.|;}?
+    and|and|,|..}? @longer {.|;}?
     {@right_triangle {.}?}?
   | {@where_it_is}? {@observer}? @supported {.|;} {because|since} @longer , @right_triangle {.}?
+  | {@where_it_is}? @longer {it holds up|it supports|that it holds up|it is holding up}? {.|;} {@observer}? @supported
+    {.|;}? {@right_triangle {.}?}?
 # Where the tree stands, and who looks at it.
 where_it_is: {in|at|on|near|behind|outside|beside} {@owner|a|an|the|this}? {@open}+ {@scene_where}* ,
 observer: {{{mr|mrs|ms|miss|dr|prof} {.}?}? <observer:name>|{a|the} {@open}+} {checks|notes|notices|sees|finds
@@ -1752,7 +1759,7 @@ naming: {using|use|with|let|taking|take|if|we let|if we let|let's let|we use|we 
   |if you let|when we use|we will use|we'll use} the variable x {for|be|to represent|to denote
   |as|denote|represent|represents|representing|equal|equals|is|stand for|stands for|standing for|to stand for}
   @wire_length
-  | {the}? variable x {`=`|:|is|denotes|represents|stands for} @wire_length
+  | {the}? variable x {`=`|:|is|denotes|represents|stands for} {@wire_length|length of the wire}
   | {denote|we denote|call|we call|calling|denoting} {by the variable x @wire_length|@wire_length {by}? the variable x}
 wire_length: {the length of the wire|the wire's length|the wire length|wire length} {in @unit|( in @unit )|, in @unit}?
 naming_and_task: @naming {,|:|.}? {@aside}* { @asking | @ask_word }* @task | @naming {,|:|.}? {@aside}* @labelled_lines
@@ -1771,18 +1778,19 @@ join: {,|;|.}? {and|then|and then|, and|, then|hence|and hence|then hence}? {@as
 eq_task: {use the pythagorean theorem to}? @eq_verb {the|an|a} {pythagorean}? equation {@eq_about}? {you would use
   |to use}?
   | {what|which} equation {@eq_about}? {{can|could|would|should|do|will} {you|we} {write|use|set up|form}}?
+  | {i|we}? {need|want} {the|an} equation {@eq_about}?
   | show that {the|an|a} equation {for x|in x}? is
-eq_verb: @find | set up | form | frame | enter | what is | derive | construct | write out
+eq_verb: @find | set up | form | frame | enter | what is | what's | whats | derive | construct | write out
 eq_about: {using|by|with} the pythagorean theorem | for {the|this} situation | in x | in terms of x | for x | that can be used to find x | you can use to find
   x | to find x | {that}? {you|we|one} {can|could|would|might|should}? use to {find|solve for|work out|calculate} x
   | {that}? {models|model|describes|describe|represents|represent|relates|relate|relating|connects|connecting}
-    {the situation|the lengths|the sides|the distances|the three lengths|the three sides|x to the distances|x to the
+    {this|this situation|it|the situation|the lengths|the sides|the distances|the three lengths|the three sides|x to the distances|x to the
     other lengths}
 eq_named: {write|find|give|set up|determine|form} {the|an|a} {pythagorean}? equation {using|with} the variable x for
   @wire_length
 x_task: {find|solve for|solve it for|solve the equation for|compute|calculate|determine|give|state|work out|obtain
   |enter} {x|the length of the wire {{,}? x}?|the wire's length {{,}? x}?|the value of x|the length x}
-  | solve it | {the}? value of x | what is x | {find|work out|determine} how long the wire is
+  | solve it | {the}? value of x | what is x | {what's|whats} x | {find|work out|determine} how long the wire is
   | {solve it|solve the equation|solve this equation|solve} {to find|for} {x|the length of the wire|the wire's
     length|the value of x} | how long is the wire | the length x | x
   | {what is|what's|find} {the value of x|the length of the wire|the wire's length}
@@ -1794,7 +1802,7 @@ x_slot_after: {.|`?`|,}? {:|=}? @ans {{in|, in|( in}? @unit {)}?}? {.|;|,|`?`}?
 lines: {{a|ans|answer|answers} :}? @ans {,|;|and|, and}? @ans {@unit}? {.}? | @labelled_lines
 labelled_lines: {@sub}? {the}? equation {:|=}? @ans {.|,|;}? {@sub}? @x_label {:|=}? @ans {@unit}? {.}?
 x_label: x | the value of x | value of x | {the}? length of the wire {, x}? | {the}? wire length {x}? | {the}? wire's
-  length {, x}? | length | {the}? length of wire
+  length {, x}? | length | {the}? length of wire | {solution|answer|value} {:|-}? {x|for x}
 aside: @remark {.|`!`}?
 unit: {=unit f}{eet|oot|t} | {=unit m}{eters|etres|eter|etre}? | {=unit y}{ards|ard|ds|d} | {=unit in}{ches|ch}?
   | {=unit unit}{s}? | {=unit c}{entimeters|entimetres|entimeter|entimetre|m}
@@ -1827,15 +1835,17 @@ power: {@before}* @stated {@between}* @ask {@aside}*
 before: @scene_sentence | @setting , | {recall that|@note_mark} a power function {has the form|is of the form|is a
   function of the form|can be written} {as}? @form .
 stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|note that|it is known that|we are told
-  that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us} that
+  that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us|claims|claimed|writes|wrote} {that}?
   |@setter {tells|told} @setter_whom that}?
-  @statement {{,}? {right|correct} `?`}? {.|;|,|:|→|`->`}? {then|and|and then|, then|so|and so}?
+  @statement {{,}? {right|correct} `?`}? {.|;|,|:|→|`->`|—|–}? {then|and|and then|, then|so|and so}?
 between: @restate {.|;|,|:}? | @write_form {and|, then|then|and then|.}? | @aside
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
   {an example of}? a power function {@of_x}?
 statement: {@described|@quantity}? @function {@measures}? {,}? {is|describes|represents|defines|gives|is the graph of|can be written as|is an
   example of} {also|indeed|actually|in fact|itself}? {a|the} power function {too|as well}?
   {@of_x}? {@form_note}? {@true_note}?
+  | {@described|@quantity}? @function {@measures}? {,}? {can|may|could} be {viewed|regarded|seen|treated|thought of
+    |written|considered} as {a|the} power function {too|as well}?
   | {consider|take} {the power function}? @function {,}? {a power function {@of_x}?}? {@form_note}?
   | {treat|regard|view|think of|consider|take} @function as a power function {@of_x}?
   | {since|because|as|given that|knowing that|if} @function is {also}? a power function {@of_x}? ,
@@ -1852,10 +1862,11 @@ statement: {@described|@quantity}? @function {@measures}? {,}? {is|describes|rep
   | {show that|verify that|explain why|check that} @function is a power function {@form_note}? {by|by giving|by writing
     |by stating|by finding}?
   | {write|express} {the power function}? @function {in|as} {the form}? @form {of a power function}?
-  | {write|express} @function as a power function {@form}?
+  | {write|express|rewrite} @function as a power function {@form}?
   | {identify|write} the power function @function {by writing|by giving|by stating}?
   | @quantity {is|are} {modeled|given|described|represented|modelled} by {the|a} power function @function
   | @quantity {is|are} @function {,}? a power function {@of_x}?
+  | @quantity {is|are} @function {,}? {which|that} is {also}? a power function {@of_x}?
   | the power function @function {@measures}?
   | @function {@measures}? {,|;|.}? {so|and so|thus|hence}? {=ref <mention:variable>} is a power function {@of_x}?
   | @function {@measures}? , a power function {@of_x}?
@@ -1876,7 +1887,7 @@ form_note: {,}? {of|in} the form @form | {,}? written as @form | {,}? {which|tha
 form: {y =|f(x) =}? {k|a|c}x^{p|a|n|b|r|k|`{p}`|`{a}`|`{n}`}
 true_note: {,}? {which}? is a {straight}? line through the origin
 of_x: of {the}? {@told}* x
-quantity: {the|a|an|@owner} {@told}+
+quantity: {the|a|an|@owner} {@told}+ { {<restated:number>|<restated:dollars>} {@told}+ }*
 setting: {for|at|in|during} {a|an|the|@owner} { @open | sale }+
 # What the function models: words, units, and numbers that restate its
 # coefficient; after the function, words only.
@@ -1891,7 +1902,7 @@ unit: hour | hours | minute | minutes | second | seconds | day | days | week | w
 # The exponent, then the coefficient.
 ask: { @asking | @ask_word }* {@ask_lead}? { @ask_verb | @ask_word }* {:}? {@sub}? {its|the}? exponent= @ans {,|;}?
   {and|and then|then|, then}? {@sub}? {its|the}? coefficient= @ans {be}? {{,}? {in that order|respectively|as numbers}}?
-  {.|`?`}?
+  {for it|for this function|for this power function|of it}? {.|`?`}?
 ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {:|.|,}
   | {treating|writing|regarding|viewing|taking|since|as|because} {=ref <mention:variable>} {as|is} a power
     function {@of_x}? ,
@@ -1901,7 +1912,8 @@ ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {
   | {tell me|tell us|give me} {,}? for the power function @function ,
 ask_verb: @find | enter | what are | what is | list | by giving | by writing | by stating | give its | then give | then enter | with
   | {asks|asked} {@setter_whom}? for
-  | has | it has | fill in | complete | name | tell me | tell us | i need | we need | give me
+  | has | it has | fill in | complete | name | tell me | tell us | i need | we need | give me | what goes in
+  | what goes into | what belongs in
 aside: @remark {.|`!`}? | {(}? {@note_mark|hint :|recall :} a power function {has the form|is of the form|is a
   function of the form|can be written} {as}? @form {.}? {)}?
 write_form: write it {in|as} {the form}? @form
@@ -1918,6 +1930,7 @@ more_stopwords: inverse | inverses | inverted | invert | reciprocal | reciprocal
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary
 closing: @remark {.}? | @integer_answer
+  | {enter|give|write|type} {integers|integer values|whole numbers|numbers} {or decimals}? {only}? {.}?
 )grammar";
 
 // Two solutions of stated strengths (`strength`) mixed into grams of a

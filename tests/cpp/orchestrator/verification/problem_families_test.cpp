@@ -487,6 +487,23 @@ TEST(ProblemFamilies, ATreeHeldByAWireDecidesAsPeopleWriteIt) {
        "than the height of the tree. Let the variable $x$ be the length of the wire (in feet). Write an equation "
        "[ANS] and find x [ANS].",
        R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      // The wire told first, x named in a terse line, the answers labelled.
+      {"The wire is 8 yards longer than the height of the tree it holds up. A tree is supported by a wire anchored in "
+       "the ground 12 yards from its base. Using the variable $x$ for the length of the wire, give the equation [ANS] "
+       "and the value of x [ANS].",
+       R"(["12^2 + (x-8)^2 = x^2","13"])", "pass"},
+      {"In a park, a tree is supported by a wire anchored in the ground 20 ft from its base; the wire is 4 ft longer "
+       "than the height of the tree. Denote by the variable $x$ the length of the wire.\nEquation: [ANS]\nSolution: x "
+       "= [ANS]",
+       R"(["20^2 + (x-4)^2 = x^2","52"])", "pass"},
+      {"For my woodwork class: A tree is supported by a wire anchored in the ground 12 ft from its base.. the wire is "
+       "8 ft longer than the height of the tree. variable $x$ = length of the wire. what's the equation [ANS] and "
+       "what's x [ANS]?",
+       R"(["12^2 + (x-8)^2 = x^2","12"])", "fail"},
+      {"The wire is 8 yards longer than the height of the tree it holds up. A tree is supported by a wire anchored in "
+       "the ground 12 yards from its base. Using the variable $x$ for the length of the wire, give the equation [ANS] "
+       "and the value of x to the nearest yard [ANS].",
+       R"(["12^2 + (x-8)^2 = x^2","13"])", "none"},
       // Another unit asked, rounding.
       {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
        "height of the tree. Using the variable $x$ for the length of the wire in inches, write the equation [ANS] and "
@@ -518,6 +535,21 @@ TEST(ProblemFamilies, ATriangleDecidesAsPeopleWriteIt) {
       {"Given: in triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find A, B and C. "
        "[ANS], [ANS], [ANS]",
        R"(["40","80","60"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 80 degrees more than angle A. Find each angle, then "
+       "check that they add to 180 degrees. [ANS], [ANS], [ANS]",
+       R"(["25","50","105"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 4 degrees greater than angle A. Give the size of "
+       "each angle \u2014 angle A: [ANS], angle B: [ANS], angle C: [ANS].",
+       R"(["44","88","48"])", "pass"},
+      {"in triangle ABC angle B is twice angle A and angle C is 40 degrees more than angle A, find A [ANS] B [ANS] C "
+       "[ANS]",
+       R"(["35","75","70"])", "fail"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 32 degrees more than angle A.\nWork out the size of "
+       "each angle.\nA = ............ [ANS]\nB = ............ [ANS]\nC = ............ [ANS]",
+       R"(["37","74","69"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 80 degrees more than angle A. Find each angle, then "
+       "check that they add to 360 degrees. [ANS], [ANS], [ANS]",
+       R"(["25","50","105"])", "none"},
       // Another order, another angle.
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the measures of "
        "angles B, A and C: [ANS], [ANS], [ANS]",
@@ -542,6 +574,22 @@ TEST(ProblemFamilies, APowerFunctionDecidesAsPeopleWriteIt) {
       {"A printer prints 35 pages per minute, so P = 35x pages are printed in x minutes, a power function. Give "
        "exponent=[ANS] and coefficient=[ANS].",
        R"(["1","35"])", "pass"},
+      {"The cost of x notebooks at $3 each is C(x) = 3x, which is a power function. Find exponent=[ANS] and "
+       "coefficient=[ANS].",
+       R"(["1","3"])", "pass"},
+      {"The line y = 16x can be viewed as a power function. exponent=[ANS], coefficient=[ANS]", R"(["1","16"])",
+       "pass"},
+      {"f(x) = 18x is a power function \u2014 what goes in exponent=[ANS] and coefficient=[ANS]?", R"(["18","1"])",
+       "fail"},
+      {"Priya says y = 16x is a power function. Find exponent=[ANS] and coefficient=[ANS] for it.", R"(["1","16"])",
+       "pass"},
+      {"Rewrite y = 12x as a power function and give exponent=[ANS] and coefficient=[ANS].", R"(["1","12"])", "pass"},
+      {"The function h(x) = -7x is a power function. Fill in: exponent=[ANS] and coefficient=[ANS]. Enter integers "
+       "or decimals.",
+       R"(["1","-7"])", "pass"},
+      {"The cost of x notebooks at $4 each is C(x) = 3x, which is a power function. Find exponent=[ANS] and "
+       "coefficient=[ANS].",
+       R"(["1","3"])", "none"},
       // A number beside it that is not its coefficient, a change of it.
       {"A printer prints 40 pages per minute, so P = 35x pages are printed in x minutes, a power function. Give "
        "exponent=[ANS] and coefficient=[ANS].",

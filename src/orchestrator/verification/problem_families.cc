@@ -1354,6 +1354,10 @@ slope: {@before}* @ask {@nonzero}? { @ask_word | @after_ask }* {@in_box}? {{`?`}
   | {@before}* @points_first {.|;|,} {@asking}? {@verb|what is} {and @verb}? the slope of the line {passing through {the|these
     |both}? {two}? points}? {@nonzero}? {`?`|.}? {@tip}?
   | {@before}* @slope_of {@nonzero}? {is|`=`|equals} @ans {.}?
+  | {@before}* @slope_of {@nonzero}? {is|equals} what {number|value}? `?`
+  | {@before}* <point_name:variable> `=` @point_at {,|;}? {and}? <point_name:variable> `=` @point_at {.}? {@asking}?
+    @verb the slope of the line {passing through|through|joining|that passes through} {the}? {two}? {points}?
+    <point_name:variable> and <point_name:variable> {@nonzero}? {.|`?`}?
   | @who {needs|wants|is looking for|must find|has to find} @slope_of {@nonzero}? . {find|compute|determine|calculate}
     it {for {him|her|them}}? {.}?
 before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the {difference quotient|slope formula}
@@ -1365,7 +1369,7 @@ before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the 
 tip: {hint|tip} : {subtract the y-coordinates first|subtract the coordinates first|use the slope formula|simplify {the
   difference quotient|your answer|before dividing}|factor out h|cancel {the}? h|{the}? h cancels|{the}? h's cancel} {.}?
 ask: {@method}? { @ask_word | @asking | @verb | , @remark_more , | the value of | m , | m `=` | , @form , | algebraically
-  | carefully | by hand }* @slope_of
+  | carefully | by hand | the slope of the secant line {,}? {that is|i.e.|namely} {,}? }* @slope_of
 # How the slope is to be written, where that is how the check compares it.
 form: in {its}? {simplest|lowest} {form|terms} | exactly | as an exact {value|number} | in exact form
 # Words after the slope asked that ask it again ("... be?", "... equals
@@ -1374,13 +1378,16 @@ after_ask: be | equal | equals | `=` | and simplify | simplified | exactly | , @
   | {,}? {giving|leaving|writing|expressing} {your|the} answer {@form|as a {single}? number}
   | {,}? {using|with|by} the {slope formula|difference quotient|definition of slope} | {,}? @form
   | {,}? and show that {the}? h {cancels|drops out|divides out}
-verb: @find | what is | what's | evaluate | find out | enter | get | tell me | tell us | simplify
+verb: @find | what is | what's | whats | evaluate | find out | enter | get | tell me | tell us | simplify
 slope_of: {the}? {exact}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
   {and|&}? @point
-point: {<point_name:variable> {`=`}?}? ( <x:coordinate> , <y:coordinate> )
+point: {<point_name:variable> {`=`}?}? @point_at
+point_at: ( <x:coordinate> , <y:coordinate> )
 points_first: {the|both|both of the|both the|these}? {two}? points @point {,}? and @point {both}? {lie on|are on
     |determine|define|lie along|are points on} {a|one|the same|a single} {straight}? line
   | {for|given} the {two}? {given}? points @point {,}? and @point
+  | {<who:name>|he|she|they|we|i} {plotted|plots|marked|marks|drew|draws|chose|chooses|picked|picks|took|takes} the
+    {two}? points @point {,}? and @point
   | {consider|take|look at} the {two}? {given}? points @point {,}? and @point
   | {the}? {two}? points @point {,}? and @point are given
   | {the|a} line {passes|goes|runs} through the {two}? points @point {,}? and @point
@@ -1435,8 +1442,9 @@ ask_part: {{task|question|q} :}? @ask {:|.|{`?`}+}? | {the}? linear equation {@q
 # A sentence of the question or of where the values come from; the
 # question's has one of its verbs.
 ask: {@asking}? {@q}* @ask_verb {@q}* {the|a|an|this|that}? {linear}? equation {@q}*
+  | {@asking}? {find|write|give|determine|state|write down|work out} it
 told: {@scene_who {@scene_aux}? @tells {us|me|him|her|them}? {@thing { @thing | ( @thing ) }* as}?}? {@q}* @xy {@q}*
-given: {given|for|using} {the}? x-values and y-values
+given: {given|for|using} {the}? x-values and y-values {{listed|written|given|shown} {as {the}? {ordered}? pairs}?}?
 ask_verb: find | write | give | determine | state | identify | what is | compute | obtain | write down | list | enter
   | work out | calculate | derive | form | construct | deduce | figure out | come up with | which | what
   | required : | whats | what's | want | need | wanted | needed | looking for
@@ -1445,7 +1453,7 @@ xy: {the|these|those|its|their|her|his|all of the|all the|all of these|all of}? 
   | the y-values from the x-values | {the|these}? x-values / y-values | {the|these}? x-values to the y-values
 measured: ( {@open|@measure}+ )
 q: the | a | an | for | of | that | which | fits | fit | models | model | matches | match | relates | relating
-  | describes | describe | represents | represent | through | passing through | passes through | pass through
+  | describes | describe | represents | represent | represented | described | modelled | modeled | through | passing through | passes through | pass through
   | goes through | go through | whose graph | whose | contains | contain | in | from | on | with | table | chart
   | data | below | above | here | shown | listed | given | these | this | those | following | all | `,` | use
   | using | to | and | is | are | were | was | values | points | pairs | come | comes | came | produced | produces
@@ -1493,20 +1501,22 @@ rows: {@header}? @row { {,|;|`\\`}? @row }+ | @pair { , @pair }* {,}? and @pair
 pair: ( <x:signed> , <y:signed> )
 header: {x|input x|input ( x )|x ( input )} {`|`|&|,}? {y|output y|output ( y )|y ( output )} | ( x , y ) {`=`|:}
 row: ( <x:signed> , <y:signed> ) | <x:signed> {,|and|`|`|&}? <y:signed> | x {:|=} <x:signed> {,|;}? y {:|=} <y:signed>
-  | x `=` <x:signed> {gives|yields|makes} y `=` <y:signed>
+  | x `=` <x:signed> {gives|yields|makes} y `=` <y:signed> | <x:signed> {with|goes with|maps to|gives} <y:signed>
   | x {:|=} <x:signed> {→|`->`|`\to`|`\rightarrow`|`\mapsto`|`=>`} y {:|=} <y:signed>
   | when x {`=`|is} <x:signed> {,}? y {`=`|is} <y:signed>
 markdown: `|` {x|x-values|input x|input ( x )|x ( input )} `|` {y|y-values|output y|output ( y )|y ( output )} `|` `|` {:}? {-}+ {:}? `|` {:}? {-}+ {:}? `|` { `|` <x:signed> `|`
   <y:signed> `|` }+
 # A markdown table written without its outer bars.
 bare_markdown: x `|` y { {:}? {-}+ {:}? {`|`}? }+ { <x:signed> `|` <y:signed> }+
-array: `\begin{array}{` {c|l|r|`|`}+ `}` {`\hline`}? {x & y `\\` {`\hline`}?}?
-  <x:signed> & <y:signed> { `\\` {`\hline`}? <x:signed> & <y:signed> }+ {`\\`}? {`\hline`}? `\end{array}`
+array: {`\begin{array}{`|`\begin{tabular}{`} {c|l|r|`|`}+ `}` {`\hline`}? {x & y `\\` {`\hline`}?}?
+  <x:signed> & <y:signed> { `\\` {`\hline`}? <x:signed> & <y:signed> }+ {`\\`}? {`\hline`}? {`\end{array}`
+  |`\end{tabular}`}
 columns: {the}? {x-values|x} {:|are|=}? <x:signed> { {,|`|`}? <x:signed> }+ {;|.|, and|and|`|`}? {the}? {y-values|y}
   {:|are|=}? <y:signed> { {,|`|`}? <y:signed> }+
 # A table written across: a row of x-values, then a row of y-values.
 across: {`|`}? x { `|` <x:signed> }+ {`|`}? { {`|`}? { {:}? {-}+ {:}? {`|`}? }+ }? {`|`}? y { `|` <y:signed> }+ {`|`}?
-aside: @remark {.|`!`}? | @form_closing
+aside: @remark {.|`!`}? | @form_closing | {,}? {and}? show how you found the {slope|gradient} {and {the}?
+  {intercept|y-intercept}}? {.}?
 form_closing: {write|give|express|state|present|enter|put} {it|your answer|the equation|your equation|the answer|the
   line} {in the form y = mx + {b|c}|in slope-intercept form {{,}? {( y = mx + b )|y = mx + b}}?|as y = mx + b} {.}?
   | use the form y = mx + {b|c} {.}? | use y = mx + {b|c} {.}?
@@ -1544,16 +1554,16 @@ part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside | @s
   | @ask , @remark_more {:|.}?
   | @note_mark {{you may}? use any method|any method may be used|any method is allowed} .
 ask: { @asking | @ask_word | walk {me|us} through }* {solve|solving|resolve|work through|go through} {@method}? {the|this|these|the following|following}?
-    {linear}? {@system_word {( @system_word )}?}? {@shown}? {@method}? {simultaneously}? {@for_variables}? {for me}?
+    {linear}? {@system_word {( @system_word )}? {{with|in} {two|three} {unknowns|variables}}?}? {@shown}? {@method}? {simultaneously}? {@for_variables}? {for me}?
     {@justify}? {with your {student|students|class|pupil|pupils}}? {@shape}?
   | solve {it|them|this}
   | {@asking}? {use|apply} @method_name
-  | {@asking}? {use|apply} @method_name {to solve|on|to find the solution of|to find the solution to} {the|this|the
+  | {@asking}? {use|apply} @method_name {to solve|on|to|to find the solution of|to find the solution to} {the|this|the
     following}? {linear}? {@system_word}? {@shown}? {@for_variables}?
   | using @method_name , solve {the|this|the following}? {linear}? @system_word {@shown}? {@for_variables}?
   | {use|apply} @method_name . solve {the|this|the following}? {linear}? @system_word {@shown}?
   | solve . {use|apply} @method_name {on|to solve} {the|this|the following}? {linear}? {@system_word}? {@shown}?
-  | {use|using} {the|a|any} method of your choice {,}? {to solve|solve} {the|this|the following}? {linear}? @system_word
+  | {use|using} {{the|a|any} method of your choice|any method} {,}? {to solve|solve} {the|this|the following}? {linear}? @system_word
     {@shown}? {@for_variables}?
   | {@asking}? {find|determine|give|what is|state|identify|work out} the solution {of|to} {the|this|the following}?
     {linear}? @system_word {@shown}?
@@ -1575,7 +1585,7 @@ method_name: {gaussian|gauss|gauss-jordan|gauss jordan}? elimination | substitut
 for_variables: for <variable:variable> { , <variable:variable> }* {,}? and <variable:variable>
 justify: and {justify|explain|check} your {answer|reasoning|work|solution}
 # Who has the system, what it models and what its letters stand for.
-told: {@system_word|linear system|system of equations} :
+told: {@system_word|linear system|system of equations} {:|{`!`}+}
   | {given|consider} {the|this|a} {linear}? @system_word {@shown}?
   | the {following|system below} is a {linear}? @system_word {in <in_letter:variable> { , <in_letter:variable> }* {,}?
     and <in_letter:variable>}?
@@ -1599,6 +1609,7 @@ listed: {@numbered}? <equation:equation> {@numbered}? { {,|;|and|, and}? {@numbe
   {@numbered}? }+
 # Equations numbered as people number them: "(1)", "2.", "Equation 2:".
 numbered: {`...`|…}? ( {1|2|3|4|5|i|ii|iii|iv|v} ) | <item_number:integer> {.|)} | equation {1|2|3|4|5} :
+  | {r|row|eq|eqn|equation} {.}? {1|2|3|4|5} {:|)}
 # The variables asked: their blanks, or their names; or the pair (x, y).
 answers: {@answers_lead}? @answer { {,|;|and|, and}? @answer }*
   | {@asking}? {find|solve for|give|determine|what are|state|enter|work out|calculate|compute|report|list}
@@ -1612,7 +1623,7 @@ answers: {@answers_lead}? @answer { {,|;|and|, and}? @answer }*
   | {write|give|enter|express} {the|your} {solution|answer} as ( x , y ) {:}?
 answers_lead: {give|find|enter|state|write}? {your answer as|your answers as|the answer as|the values}? {:}?
   | {a|ans|answer|answers} :
-answer: <variable:variable> = @ans
+answer: {enter}? <variable:variable> {`=`|:} @ans
 aside: @remark {.|`!`}?
 closing: @remark {.}?
 more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation

@@ -635,6 +635,23 @@ TEST(ProblemFamilies, ATableDecidesAsPeopleWriteIt) {
        "outputs: (1, 5), (2, 7), (3, 9).",
        R"("y=2x+3")", "none"},
       {"Swap the x-values and y-values and find the linear equation: (1, 5), (2, 7), (3, 9).", R"("y=2x+3")", "none"},
+      // Pairs told with "with", a LaTeX tabular, a remark on the working,
+      // the equation asked as "it".
+      {"The x-values and y-values come in pairs: 0 with 3, 1 with 5, 2 with 7. Find the linear equation.",
+       R"("y=2x+3")", "pass"},
+      {"Find the linear equation represented by the x-values and y-values in the table.\n\\begin{tabular}{|c|c|}"
+       "\\hline x & y \\\\ \\hline 0 & 3 \\\\ 1 & 5 \\\\ 2 & 7 \\\\ \\hline\\end{tabular}",
+       R"("y=2x+3")", "pass"},
+      {"A linear equation gives the following x-values and y-values: (0, 3), (1, 5), (2, 7). Find it.", R"("y=3x+2")",
+       "fail"},
+      {"Write the linear equation for the x-values and y-values in the table, and show how you found the slope.\n"
+       "| x | y |\n|---|---|\n| 0 | 3 |\n| 1 | 5 |\n| 2 | 7 |",
+       R"("y=2x+3")", "pass"},
+      {"Using the x-values and y-values listed as ordered pairs {(0, 3), (1, 5), (2, 7)}, determine the linear "
+       "equation.",
+       R"("y=2x+3")", "pass"},
+      {"A linear equation gives the following x-values and y-values: (0, 3), (1, 5), (2, 7). Find it when x = 4.",
+       R"("y=2x+3")", "none"},
   });
 }
 
@@ -659,6 +676,17 @@ TEST(ProblemFamilies, ASystemDecidesAsPeopleWriteIt) {
       {"Solve the system of equations: 2x + 3y = 7, x - y = 1. Express the solution as an ordered pair (y, x).",
        "[2, 1]", "none"},
       {"Solve the system of equations: 2x + 3y = 7, x - y = 1, and give x + y.", R"("x=2, y=1")", "none"},
+      // A method applied to the system, rows labelled, answers entered one
+      // a line, three unknowns.
+      {"Apply Gaussian elimination to the system: 2x + 3y = 7, x - y = 1.\nFind its solution.", R"("x=2, y=1")",
+       "pass"},
+      {"Use Gaussian elimination to solve the linear system.\nR1: 2x + 3y = 7\nR2: x - y = 1", R"("x=1, y=2")",
+       "fail"},
+      {"Use any method to solve the linear system below.\n2x + 3y = 7\nx - y = 1\nEnter x: [ANS]\nEnter y: [ANS]",
+       R"(["2","1"])", "pass"},
+      {"system of equations!!\n x = 3y\n x + y = 16\nsolve for x and y", R"("x=12, y=4")", "pass"},
+      {"Solve the system of equations with three unknowns:\n2x + y + z = 7\nx - y + 2z = 5\nx + y - z = 1",
+       R"("x=2, y=1, z=2")", "pass"},
       {"For the school play, adult tickets cost $6 and student tickets cost $4. Solve the system of equations:\na + s "
        "= 150\n6a + 4s = 760",
        R"("a=80, s=70")", "none"},
@@ -740,6 +768,22 @@ TEST(ProblemFamilies, ArithmeticTrigonometryBoundsAndSlopesDecideAsPeopleWriteTh
       {"The points (x, 4 - 6x) and (x + h, 4 - 6(x + h)) lie on a line. Find the slope of the line passing through "
        "the points.",
        "-6", "pass"},
+      // Who plotted the points, points named first, the secant line, asked
+      // as "is what number?".
+      {"Jordan plotted the points (a, 11a - 2) and (a + h, 11(a + h) - 2). Find the slope of the line passing "
+       "through these points.",
+       "11", "pass"},
+      {"$$P = (a, 5a - 2), \\quad Q = (a + h, 5(a + h) - 2)$$\nFind the slope of the line passing through the points "
+       "P and Q.",
+       "5", "pass"},
+      {"Find the slope of the secant line, that is, the slope of the line passing through the points (x, 3 - x) and "
+       "(x + h, 3 - (x + h)).",
+       "1", "fail"},
+      {"The slope of the line passing through the points (a, 0.75a - 3) and (a + h, 0.75(a + h) - 3) is what number?",
+       "0.75", "pass"},
+      {"Jordan plotted the points (a, 11a - 2) and (a + h, 11(a + h) - 2). Find the slope of the line passing "
+       "through these points, rounded to the nearest ten.",
+       "11", "none"},
   });
 }
 

@@ -1351,8 +1351,8 @@ more_stopwords: integer | integers | natural | naturals | whole | rational | rat
 // someone should get.
 constexpr std::string_view kSymbolicTwoPointSlope = R"grammar(
 slope: {@before}* @ask {@nonzero}? { @ask_word | @after_ask }* {@in_box}? {{`?`}+|.}? {@tip|( @tip )}?
-  | {@before}* @points_first {.|;|,} {@asking}? {@verb|what is} {and @verb}? the slope of the line {passing through {the|these
-    |both}? {two}? points}? {@nonzero}? {`?`|.}? {@tip}?
+  | {@before}* @points_first {.|;|,} {@asking}? {@verb|what is} {and @verb}? the slope of the line {{passing through
+    |through|joining} {{the|these|both}? {two}? points|them|both of them}}? {@nonzero}? {`?`|.}? {@tip}?
   | {@before}* @slope_of {@nonzero}? {is|`=`|equals} @ans {.}?
   | {@before}* @slope_of {@nonzero}? {is|equals} what {number|value}? `?`
   | {@before}* <point_name:variable> `=` @point_at {,|;}? {and}? <point_name:variable> `=` @point_at {.}? {@asking}?
@@ -1435,7 +1435,7 @@ linear_table: {@part}* @ask_part {@part}* @table {.|`?`}? {@part}*
   | {@part}* @table {@on_a_line}? {.|`?`}? {@part}* @ask_part {@part}*
   | {@part}* @given @table {,} @ask {.|`?`}? {@part}*
   | @columns {.|;} @ask {them|these points|these values|the table}? {.}?
-part: @told {:|.|`?`}? | @aside | @scene | @meaning {:|.}? | @setting | @ask_part | {data|given|table|values} :
+part: @told {:|.|`?`}? | {data|data set|table} <label_letter:variable> {—|–|-|:} | @aside | @scene | @meaning {:|.}? | @setting | @ask_part | {data|given|table|values} :
   | @note_mark {the}? x-values and y-values {lie on a line|are on a line|are linearly related|come from a linear
     equation|satisfy a linear equation|lie on one line} .
 ask_part: {{task|question|q} :}? @ask {:|.|{`?`}+}? | {the}? linear equation {@q}* {`?`}+
@@ -1471,7 +1471,7 @@ q: the | a | an | for | of | that | which | fits | fit | models | model | matche
 setting: {for|in|during} {a|an|the|her|his|their|@owner} {@open}* {project|class|lab|experiment|homework|assignment
   |lesson} {,|.}?
 setting_words: {a|an|the|her|his|their} {science|class|school|math|lab|physics|chemistry|biology}? {project|class
-  |lab|experiment|homework|assignment|lesson|report|notebook|investigation|survey|study}
+  |lab|experiment|homework|assignment|lesson|report|notebook|investigation|survey|study|book|logbook|log}
 form_phrase: {,}? {in|using} {slope-intercept form|the form y = mx + {b|c}}
   | {,}? {written|expressed} {as|in the form} y = mx + {b|c} | {of the form}? y = mx + {b|c} | y in terms of x
   | y as a function of x
@@ -1511,7 +1511,8 @@ bare_markdown: x `|` y { {:}? {-}+ {:}? {`|`}? }+ { <x:signed> `|` <y:signed> }+
 array: {`\begin{array}{`|`\begin{tabular}{`} {c|l|r|`|`}+ `}` {`\hline`}? {x & y `\\` {`\hline`}?}?
   <x:signed> & <y:signed> { `\\` {`\hline`}? <x:signed> & <y:signed> }+ {`\\`}? {`\hline`}? {`\end{array}`
   |`\end{tabular}`}
-columns: {the}? {x-values|x} {:|are|=}? <x:signed> { {,|`|`}? <x:signed> }+ {;|.|, and|and|`|`}? {the}? {y-values|y}
+columns: {the}? {x-values|x} {:|are|=}? <x:signed> { {,|`|`}? <x:signed> }+ {;|.|, and|and|`|`|go with|correspond to
+  |pair with|are paired with|match}? {the}? {y-values|y}
   {:|are|=}? <y:signed> { {,|`|`}? <y:signed> }+
 # A table written across: a row of x-values, then a row of y-values.
 across: {`|`}? x { `|` <x:signed> }+ {`|`}? { {`|`}? { {:}? {-}+ {:}? {`|`}? }+ }? {`|`}? y { `|` <y:signed> }+ {`|`}?
@@ -1553,6 +1554,7 @@ part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside | @s
     {.|`?`}?
   | @ask , @remark_more {:|.}?
   | @note_mark {{you may}? use any method|any method may be used|any method is allowed} .
+  | ( @remark {.}? ) {:|.}?
 ask: { @asking | @ask_word | walk {me|us} through }* {solve|solving|resolve|work through|go through} {@method}? {the|this|these|the following|following}?
     {linear}? {@system_word {( @system_word )}? {{with|in} {two|three} {unknowns|variables}}?}? {@shown}? {@method}? {simultaneously}? {@for_variables}? {for me}?
     {@justify}? {with your {student|students|class|pupil|pupils}}? {@shape}?
@@ -1586,7 +1588,7 @@ for_variables: for <variable:variable> { , <variable:variable> }* {,}? and <vari
 justify: and {justify|explain|check} your {answer|reasoning|work|solution}
 # Who has the system, what it models and what its letters stand for.
 told: {@system_word|linear system|system of equations} {:|{`!`}+}
-  | {given|consider} {the|this|a} {linear}? @system_word {@shown}?
+  | {given|consider} {the|this|a} {linear}? @system_word {@shown}? | the {given}? {linear}? @system_word {is|reads}
   | the {following|system below} is a {linear}? @system_word {in <in_letter:variable> { , <in_letter:variable> }* {,}?
     and <in_letter:variable>}?
   | the {ordered}? pair ( x , y ) {satisfies|solves} the {linear}? @system_word
@@ -1693,7 +1695,7 @@ q: find | determine | compute | calculate | give | identify | write | list | sta
   | {using|with|by} {an|a} {equation|equations|algebra|algebraic equation} {,}? | solve {it|this|them}? {to}?
   | {form|set up|write} {an|a} equation {in terms of {angle a|a|x}}? {and|to|, then|, and}?
   | ( {all}? {in|measured in} degrees )
-  | explain your reasoning {,}? then
+  | explain your reasoning {,}? then | {,}? giving {your|the} {answers|answer} in degrees {,}?
   | work out | enter | for | i need | we need | please | tell me | you | your | respectively | @ask_word | want | with
   reasons
   | {students|you|pupils|learners|we} {should|must|need to|have to|are to}
@@ -1766,7 +1768,7 @@ longer: {the|its|this} wire is <wire:number> @unit longer than the height of the
 right_triangle: {{the wire|the tree|the ground} , {the wire|the tree|the ground} {,}? and {the wire|the tree|the
   ground}|they} form a right triangle
 # x names the wire's length.
-naming: {using|use|with|let|taking|take|if|we let|if we let|let's let|we use|we take|if we use|if you use|if we take
+naming: {using|use|with|let|letting|taking|take|if|we let|if we let|let's let|we use|we take|if we use|if you use|if we take
   |if you let|when we use|we will use|we'll use} the variable x {for|be|to represent|to denote
   |as|denote|represent|represents|representing|equal|equals|is|stand for|stands for|standing for|to stand for}
   @wire_length

@@ -496,6 +496,10 @@ TEST(ProblemFamilies, ATreeHeldByAWireDecidesAsPeopleWriteIt) {
        "than the height of the tree. Denote by the variable $x$ the length of the wire.\nEquation: [ANS]\nSolution: x "
        "= [ANS]",
        R"(["20^2 + (x-4)^2 = x^2","52"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 12 ft from its base. The wire is 6 ft longer than the "
+       "height of the tree. Letting the variable $x$ be the length of the wire, give the equation [ANS] and find x "
+       "[ANS].",
+       R"(["12^2 + (x-6)^2 = x^2","15"])", "pass"},
       {"For my woodwork class: A tree is supported by a wire anchored in the ground 12 ft from its base.. the wire is "
        "8 ft longer than the height of the tree. variable $x$ = length of the wire. what's the equation [ANS] and "
        "what's x [ANS]?",
@@ -550,6 +554,12 @@ TEST(ProblemFamilies, ATriangleDecidesAsPeopleWriteIt) {
       {"In triangle ABC, angle B is twice angle A and angle C is 80 degrees more than angle A. Find each angle, then "
        "check that they add to 360 degrees. [ANS], [ANS], [ANS]",
        R"(["25","50","105"])", "none"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 52 degrees more than angle A. Calculate the size of "
+       "angles A, B and C, giving your answers in degrees. [ANS], [ANS], [ANS]",
+       R"(["32","64","84"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 52 degrees more than angle A. Calculate the size of "
+       "angles A, B and C, giving your answers in radians. [ANS], [ANS], [ANS]",
+       R"(["32","64","84"])", "none"},
       // Another order, another angle.
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the measures of "
        "angles B, A and C: [ANS], [ANS], [ANS]",
@@ -652,6 +662,11 @@ TEST(ProblemFamilies, ATableDecidesAsPeopleWriteIt) {
        R"("y=2x+3")", "pass"},
       {"A linear equation gives the following x-values and y-values: (0, 3), (1, 5), (2, 7). Find it when x = 4.",
        R"("y=2x+3")", "none"},
+      {"Sipho recorded these x-values and y-values in his lab book: (1, 4), (2, 7), (3, 10). Find the linear equation "
+       "that fits them.",
+       R"("y=3x+1")", "pass"},
+      {"Data set A \u2014 x-values: 0, 2, 4; y-values: 1, 5, 9. Write the linear equation.", R"("y=2x+1")", "pass"},
+      {"The x-values 1, 2, 3 go with the y-values 8, 11, 14. Find the linear equation.", R"("y=3x+8")", "fail"},
   });
 }
 
@@ -687,6 +702,8 @@ TEST(ProblemFamilies, ASystemDecidesAsPeopleWriteIt) {
       {"system of equations!!\n x = 3y\n x + y = 16\nsolve for x and y", R"("x=12, y=4")", "pass"},
       {"Solve the system of equations with three unknowns:\n2x + y + z = 7\nx - y + 2z = 5\nx + y - z = 1",
        R"("x=2, y=1, z=2")", "pass"},
+      {"Solve using elimination. The system of equations is 3x + 2y = 12 and x - 2y = -4.", R"("x=2, y=3")", "pass"},
+      {"Solve the system of equations (show all steps): 6x - 2y = 8; 3x + y = 11.", R"("x=3.5, y=2.5")", "fail"},
       {"For the school play, adult tickets cost $6 and student tickets cost $4. Solve the system of equations:\na + s "
        "= 150\n6a + 4s = 760",
        R"("a=80, s=70")", "none"},
@@ -781,6 +798,9 @@ TEST(ProblemFamilies, ArithmeticTrigonometryBoundsAndSlopesDecideAsPeopleWriteTh
        "1", "fail"},
       {"The slope of the line passing through the points (a, 0.75a - 3) and (a + h, 0.75(a + h) - 3) is what number?",
        "0.75", "pass"},
+      {"The points (a, 9a + 2) and (a + h, 9(a + h) + 2) are given. What is the slope of the line passing through "
+       "them?",
+       "9", "pass"},
       {"Jordan plotted the points (a, 11a - 2) and (a + h, 11(a + h) - 2). Find the slope of the line passing "
        "through these points, rounded to the nearest ten.",
        "11", "none"},

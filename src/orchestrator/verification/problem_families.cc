@@ -1355,6 +1355,8 @@ slope: {@before}* @ask {@nonzero}? { @ask_word | @after_ask }* {@in_box}? {{`?`}
     |through|joining} {{the|these|both}? {two}? points|them|both of them}}? {@nonzero}? {`?`|.}? {@tip}?
   | {@before}* @slope_of {@nonzero}? {is|`=`|equals} @ans {.}?
   | {@before}* @slope_of {@nonzero}? {is|equals} what {number|value}? `?`
+  | {@before}* show that @slope_of {@nonzero}? is {a constant|constant|the same for every h|independent of h} {,}? and
+    {find|give|state|determine} {it|its value|this constant} {.}?
   | {@before}* <point_name:variable> `=` @point_at {,|;}? {and}? <point_name:variable> `=` @point_at {.}? {@asking}?
     @verb the slope of the line {passing through|through|joining|that passes through} {the}? {two}? {points}?
     <point_name:variable> and <point_name:variable> {@nonzero}? {.|`?`}?
@@ -1463,7 +1465,7 @@ q: the | a | an | for | of | that | which | fits | fit | models | model | matche
   | @form_phrase | {her|his|their} | @setting_words
   | {=object <person:name>} {recorded|collected|measured|wrote down|found|made|lists|listed|has}
   | {=object <person:name>} 's {table|chart|data|list} | {=ref <person:name>} 's {table|chart|data|list}
-  | some | satisfy | satisfies | satisfied | satisfying | by | show | list | lie | we | you | your | i | can | be
+  | some | each | pair | satisfy | satisfies | satisfied | satisfying | by | show | list | lie | we | you | your | i | can | be
   | its | their
   | simplify it {fully|completely}? | sets | set | pattern | both
   | observe | examine | look at | inspect | study | read | @ask_word | passes through | pass through
@@ -1620,7 +1622,7 @@ answers: {@answers_lead}? @answer { {,|;|and|, and}? @answer }*
   | {what|which} values of <variable:variable> { , <variable:variable> }* {,}? and <variable:variable> {should|do|does
     |would|will|did|must|can} {he|she|they|you|we|i|<who:name>} {get|obtain|find|report|find out|come up with}
   | {@asking}? {find|give|determine|state|enter|write|what is} {its|the} solution
-  | {express|write|give|state|enter} {the|your} {solution|answer} as an ordered {pair|triple} {( x , y )|( x , y , z )}?
+  | {express|write|give|state|enter} {the|your|it} {solution|answer}? as an ordered {pair|triple} {( x , y )|( x , y , z )}?
   | {write|give|enter|state} the ordered pair {( x , y )}? {:}?
   | {write|give|enter|express} {the|your} {solution|answer} as ( x , y ) {:}?
 answers_lead: {give|find|enter|state|write}? {your answer as|your answers as|the answer as|the values}? {:}?
@@ -1810,9 +1812,10 @@ x_task: {find|solve for|solve it for|solve the equation for|compute|calculate|de
 slot: {:|=}? @ans {.|;|,}?
 slot_after: {.|`?`|,}? {:|=}? @ans {.|;|,|`?`}?
 # x's blank, perhaps with the unit of the distances after it.
-x_slot: {:|=}? @ans {{in|, in|( in}? @unit {)}?}? {.|;|,}?
+x_slot: {in @unit}? {:|=}? @ans {{in|, in|( in}? @unit {)}?}? {.|;|,}?
 x_slot_after: {.|`?`|,}? {:|=}? @ans {{in|, in|( in}? @unit {)}?}? {.|;|,|`?`}?
 lines: {{a|ans|answer|answers} :}? @ans {,|;|and|, and}? @ans {@unit}? {.}? | @labelled_lines
+  | @sub @ans {.|,|;}? @sub @ans {@unit}? {.}?
 labelled_lines: {@sub}? {the}? equation {:|=}? @ans {.|,|;}? {@sub}? @x_label {:|=}? @ans {@unit}? {.}?
 x_label: x | the value of x | value of x | {the}? length of the wire {, x}? | {the}? wire length {x}? | {the}? wire's
   length {, x}? | length | {the}? length of wire | {solution|answer|value} {:|-}? {x|for x}
@@ -1851,7 +1854,7 @@ stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|not
   that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us|claims|claimed|writes|wrote} {that}?
   |@setter {tells|told} @setter_whom that}?
   @statement {{,}? {right|correct} `?`}? {.|;|,|:|→|`->`|—|–}? {then|and|and then|, then|so|and so}?
-between: @restate {.|;|,|:}? | @write_form {and|, then|then|and then|.}? | @aside
+between: @restate {.|;|,|:}? | {yes|yes , it is|it is} {.|`!`|,} | @write_form {and|, then|then|and then|.}? | @aside
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
   {an example of}? a power function {@of_x}?
 statement: {@described|@quantity}? @function {@measures}? {,}? {is|describes|represents|defines|gives|is the graph of|can be written as|is an

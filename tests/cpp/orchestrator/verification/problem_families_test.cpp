@@ -500,6 +500,18 @@ TEST(ProblemFamilies, ATreeHeldByAWireDecidesAsPeopleWriteIt) {
        "height of the tree. Letting the variable $x$ be the length of the wire, give the equation [ANS] and find x "
        "[ANS].",
        R"(["12^2 + (x-6)^2 = x^2","15"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 16 feet from its base. The wire is 8 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write an equation and find x.\n(a) "
+       "[ANS]\n(b) [ANS]",
+       R"(["16^2 + (x-8)^2 = x^2","20"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 4 m from its base. The wire is 2 m longer than the height "
+       "of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x in metres "
+       "[ANS].",
+       R"(["4^2 + (x-2)^2 = x^2","4"])", "fail"},
+      {"A tree is supported by a wire anchored in the ground 4 m from its base. The wire is 2 m longer than the height "
+       "of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x in feet "
+       "[ANS].",
+       R"(["4^2 + (x-2)^2 = x^2","5"])", "none"},
       {"For my woodwork class: A tree is supported by a wire anchored in the ground 12 ft from its base.. the wire is "
        "8 ft longer than the height of the tree. variable $x$ = length of the wire. what's the equation [ANS] and "
        "what's x [ANS]?",
@@ -594,6 +606,8 @@ TEST(ProblemFamilies, APowerFunctionDecidesAsPeopleWriteIt) {
       {"Priya says y = 16x is a power function. Find exponent=[ANS] and coefficient=[ANS] for it.", R"(["1","16"])",
        "pass"},
       {"Rewrite y = 12x as a power function and give exponent=[ANS] and coefficient=[ANS].", R"(["1","12"])", "pass"},
+      {"Is y = 8x a power function? Yes. Give exponent=[ANS] and coefficient=[ANS].", R"(["1","8"])", "pass"},
+      {"Is y = 8x a power function? No. Give exponent=[ANS] and coefficient=[ANS].", R"(["1","8"])", "none"},
       {"The function h(x) = -7x is a power function. Fill in: exponent=[ANS] and coefficient=[ANS]. Enter integers "
        "or decimals.",
        R"(["1","-7"])", "pass"},
@@ -667,6 +681,8 @@ TEST(ProblemFamilies, ATableDecidesAsPeopleWriteIt) {
        R"("y=3x+1")", "pass"},
       {"Data set A \u2014 x-values: 0, 2, 4; y-values: 1, 5, 9. Write the linear equation.", R"("y=2x+1")", "pass"},
       {"The x-values 1, 2, 3 go with the y-values 8, 11, 14. Find the linear equation.", R"("y=3x+8")", "fail"},
+      {"Each pair below gives x-values and y-values of a linear equation. Write the equation.\n(0, 7)\n(1, 4)\n(2, 1)",
+       R"("y=-3x+7")", "pass"},
   });
 }
 
@@ -704,6 +720,8 @@ TEST(ProblemFamilies, ASystemDecidesAsPeopleWriteIt) {
        R"("x=2, y=1, z=2")", "pass"},
       {"Solve using elimination. The system of equations is 3x + 2y = 12 and x - 2y = -4.", R"("x=2, y=3")", "pass"},
       {"Solve the system of equations (show all steps): 6x - 2y = 8; 3x + y = 11.", R"("x=3.5, y=2.5")", "fail"},
+      {"Find the solution of the system of equations 4x + 3y = 10, 2x - y = 0. Write it as an ordered pair (x, y).",
+       R"("x=1, y=2")", "pass"},
       {"For the school play, adult tickets cost $6 and student tickets cost $4. Solve the system of equations:\na + s "
        "= 150\n6a + 4s = 760",
        R"("a=80, s=70")", "none"},
@@ -801,6 +819,9 @@ TEST(ProblemFamilies, ArithmeticTrigonometryBoundsAndSlopesDecideAsPeopleWriteTh
       {"The points (a, 9a + 2) and (a + h, 9(a + h) + 2) are given. What is the slope of the line passing through "
        "them?",
        "9", "pass"},
+      {"Show that the slope of the line passing through the points (a, 4a + 7) and (a + h, 4(a + h) + 7) is a "
+       "constant, and find it.",
+       "4", "pass"},
       {"Jordan plotted the points (a, 11a - 2) and (a + h, 11(a + h) - 2). Find the slope of the line passing "
        "through these points, rounded to the nearest ten.",
        "11", "none"},

@@ -1437,7 +1437,7 @@ linear_table: {@part}* @ask_part {@part}* @table {.|`?`}? {@part}*
   | {@part}* @table {@on_a_line}? {.|`?`}? {@part}* @ask_part {@part}*
   | {@part}* @given @table {,} @ask {.|`?`}? {@part}*
   | @columns {.|;} @ask {them|these points|these values|the table}? {.}?
-part: @told {:|.|`?`}? | {data|data set|table} <label_letter:variable> {—|–|-|:} | @aside | @scene | @meaning {:|.}? | @setting | @ask_part | {data|given|table|values} :
+part: @told {:|.|`?`}? | {data|data set|table} <label_letter:variable> {—|–|-|:} | @aside | @mark | @scene | @meaning {:|.}? | @setting | @ask_part | {data|given|table|values} :
   | @note_mark {the}? x-values and y-values {lie on a line|are on a line|are linearly related|come from a linear
     equation|satisfy a linear equation|lie on one line} .
 ask_part: {{task|question|q} :}? @ask {:|.|{`?`}+}? | {the}? linear equation {@q}* {`?`}+

@@ -683,6 +683,8 @@ TEST(ProblemFamilies, ATableDecidesAsPeopleWriteIt) {
       {"The x-values 1, 2, 3 go with the y-values 8, 11, 14. Find the linear equation.", R"("y=3x+8")", "fail"},
       {"Each pair below gives x-values and y-values of a linear equation. Write the equation.\n(0, 7)\n(1, 4)\n(2, 1)",
        R"("y=-3x+7")", "pass"},
+      {"Find the linear equation for the following x-values and y-values. [3 marks]\n(1, 6), (2, 8), (3, 10)",
+       R"("y=2x+4")", "pass"},
   });
 }
 

@@ -32,6 +32,10 @@ lead: @label | @title | @instruction | @remark {.|:}? | @mark | @mark : | @court
   | @frame_place , | @frame_scene .
   | @frame_lead
   | @story_lead | @sheet_line | {`#`}+ {@label|@title|@frame_heading} | {(|`[`} @remark {.}? {)|`]`}
+  | {problem|question|exercise|example|task|item|part|homework|hw|worksheet|section|unit|lesson|chapter|#}
+    {0|1|2|3|4|5|6|7|8|9}+ {.{0|1|2|3|4|5|6|7|8|9}+}* {,|-|–|—|:}? {q|question|problem|exercise|example|task|item|part
+    |no .|#} {0|1|2|3|4|5|6|7|8|9}+ {.{0|1|2|3|4|5|6|7|8|9}+}* {<label_letter:variable>|( {<label_letter:variable>
+    |@roman} )}? {.|:|)|-|–|—}?
 tail: @remark {.|`!`}? | ( @remark {.}? ) | @mark | @courtesy | @closing
   | @frame_tail
 
@@ -1487,9 +1491,15 @@ more_stopwords: integer | integers | natural | naturals | whole | rational | rat
 // someone should get.
 constexpr std::string_view kSymbolicTwoPointSlope = R"grammar(
 slope: {@before}* @ask {@nonzero}? { @ask_word | @after_ask }* {@in_box}? {{`?`}+|.}? {@tip|( @tip )}?
-  | {@before}* @points_first {.|;|,} {@asking}? {@verb|what is} {and @verb}? the slope of the line {passing through {the|these
-    |both}? {two}? points}? {@nonzero}? {`?`|.}? {@tip}?
+  | {@before}* @points_first {.|;|,} {@asking}? {@verb|what is} {and @verb}? the slope of the line {{passing through
+    |through|joining} {{the|these|both}? {two}? points|them|both of them}}? {@nonzero}? {`?`|.}? {@tip}?
   | {@before}* @slope_of {@nonzero}? {is|`=`|equals} @ans {.}?
+  | {@before}* @slope_of {@nonzero}? {is|equals} what {number|value}? `?`
+  | {@before}* show that @slope_of {@nonzero}? is {a constant|constant|the same for every h|independent of h} {,}? and
+    {find|give|state|determine} {it|its value|this constant} {.}?
+  | {@before}* <point_name:variable> `=` @point_at {,|;}? {and}? <point_name:variable> `=` @point_at {.}? {@asking}?
+    @verb the slope of the line {passing through|through|joining|that passes through} {the}? {two}? {points}?
+    <point_name:variable> and <point_name:variable> {@nonzero}? {.|`?`}?
   | @who {needs|wants|is looking for|must find|has to find} @slope_of {@nonzero}? . {find|compute|determine|calculate}
     it {for {him|her|them}}? {.}?
 before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the {difference quotient|slope formula}
@@ -1501,7 +1511,7 @@ before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the 
 tip: {hint|tip} : {subtract the y-coordinates first|subtract the coordinates first|use the slope formula|simplify {the
   difference quotient|your answer|before dividing}|factor out h|cancel {the}? h|{the}? h cancels|{the}? h's cancel} {.}?
 ask: {@method}? { @ask_word | @asking | @verb | , @remark_more , | the value of | m , | m `=` | , @form , | algebraically
-  | carefully | by hand }* @slope_of
+  | carefully | by hand | the slope of the secant line {,}? {that is|i.e.|namely} {,}? }* @slope_of
 # How the slope is to be written, where that is how the check compares it.
 form: in {its}? {simplest|lowest} {form|terms} | exactly | as an exact {value|number} | in exact form
 # Words after the slope asked that ask it again ("... be?", "... equals
@@ -1510,13 +1520,16 @@ after_ask: be | equal | equals | `=` | and simplify | simplified | exactly | , @
   | {,}? {giving|leaving|writing|expressing} {your|the} answer {@form|as a {single}? number}
   | {,}? {using|with|by} the {slope formula|difference quotient|definition of slope} | {,}? @form
   | {,}? and show that {the}? h {cancels|drops out|divides out}
-verb: @find | what is | what's | evaluate | find out | enter | get | tell me | tell us | simplify
+verb: @find | what is | what's | whats | evaluate | find out | enter | get | tell me | tell us | simplify
 slope_of: {the}? {exact}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
   {and|&}? @point
-point: {<point_name:variable> {`=`}?}? ( <x:coordinate> , <y:coordinate> )
+point: {<point_name:variable> {`=`}?}? @point_at
+point_at: ( <x:coordinate> , <y:coordinate> )
 points_first: {the|both|both of the|both the|these}? {two}? points @point {,}? and @point {both}? {lie on|are on
     |determine|define|lie along|are points on} {a|one|the same|a single} {straight}? line
   | {for|given} the {two}? {given}? points @point {,}? and @point
+  | {<who:name>|he|she|they|we|i} {plotted|plots|marked|marks|drew|draws|chose|chooses|picked|picks|took|takes} the
+    {two}? points @point {,}? and @point
   | {consider|take|look at} the {two}? {given}? points @point {,}? and @point
   | {the}? {two}? points @point {,}? and @point are given
   | {the|a} line {passes|goes|runs} through the {two}? points @point {,}? and @point
@@ -1564,15 +1577,16 @@ linear_table: {@part}* @ask_part {@part}* @table {.|`?`}? {@part}*
   | {@part}* @table {@on_a_line}? {.|`?`}? {@part}* @ask_part {@part}*
   | {@part}* @given @table {,} @ask {.|`?`}? {@part}*
   | @columns {.|;} @ask {them|these points|these values|the table}? {.}?
-part: @told {:|.|`?`}? | @aside | @scene | @meaning {:|.}? | @setting | @ask_part | {data|given|table|values} :
+part: @told {:|.|`?`}? | {data|data set|table} <label_letter:variable> {—|–|-|:} | @aside | @mark | @scene | @meaning {:|.}? | @setting | @ask_part | {data|given|table|values} :
   | @note_mark {the}? x-values and y-values {lie on a line|are on a line|are linearly related|come from a linear
     equation|satisfy a linear equation|lie on one line} .
 ask_part: {{task|question|q} :}? @ask {:|.|{`?`}+}? | {the}? linear equation {@q}* {`?`}+
 # A sentence of the question or of where the values come from; the
 # question's has one of its verbs.
 ask: {@asking}? {@q}* @ask_verb {@q}* {the|a|an|this|that}? {linear}? equation {@q}*
+  | {@asking}? {find|write|give|determine|state|write down|work out} it
 told: {@scene_who {@scene_aux}? @tells {us|me|him|her|them}? {@thing { @thing | ( @thing ) }* as}?}? {@q}* @xy {@q}*
-given: {given|for|using} {the}? x-values and y-values
+given: {given|for|using} {the}? x-values and y-values {{listed|written|given|shown} {as {the}? {ordered}? pairs}?}?
 ask_verb: find | write | give | determine | state | identify | what is | compute | obtain | write down | list | enter
   | work out | calculate | derive | form | construct | deduce | figure out | come up with | which | what
   | required : | whats | what's | want | need | wanted | needed | looking for
@@ -1581,7 +1595,7 @@ xy: {the|these|those|its|their|her|his|all of the|all the|all of these|all of}? 
   | the y-values from the x-values | {the|these}? x-values / y-values | {the|these}? x-values to the y-values
 measured: ( {@open|@measure}+ )
 q: the | a | an | for | of | that | which | fits | fit | models | model | matches | match | relates | relating
-  | describes | describe | represents | represent | through | passing through | passes through | pass through
+  | describes | describe | represents | represent | represented | described | modelled | modeled | through | passing through | passes through | pass through
   | goes through | go through | whose graph | whose | contains | contain | in | from | on | with | table | chart
   | data | below | above | here | shown | listed | given | these | this | those | following | all | `,` | use
   | using | to | and | is | are | were | was | values | points | pairs | come | comes | came | produced | produces
@@ -1591,7 +1605,7 @@ q: the | a | an | for | of | that | which | fits | fit | models | model | matche
   | @form_phrase | {her|his|their} | @setting_words
   | {=object <person:name>} {recorded|collected|measured|wrote down|found|made|lists|listed|has}
   | {=object <person:name>} 's {table|chart|data|list} | {=ref <person:name>} 's {table|chart|data|list}
-  | some | satisfy | satisfies | satisfied | satisfying | by | show | list | lie | we | you | your | i | can | be
+  | some | each | pair | satisfy | satisfies | satisfied | satisfying | by | show | list | lie | we | you | your | i | can | be
   | its | their
   | simplify it {fully|completely}? | sets | set | pattern | both
   | observe | examine | look at | inspect | study | read | @ask_word | passes through | pass through
@@ -1599,7 +1613,7 @@ q: the | a | an | for | of | that | which | fits | fit | models | model | matche
 setting: {for|in|during} {a|an|the|her|his|their|@owner} {@open}* {project|class|lab|experiment|homework|assignment
   |lesson} {,|.}?
 setting_words: {a|an|the|her|his|their} {science|class|school|math|lab|physics|chemistry|biology}? {project|class
-  |lab|experiment|homework|assignment|lesson|report|notebook|investigation|survey|study}
+  |lab|experiment|homework|assignment|lesson|report|notebook|investigation|survey|study|book|logbook|log}
 form_phrase: {,}? {in|using} {slope-intercept form|the form y = mx + {b|c}}
   | {,}? {written|expressed} {as|in the form} y = mx + {b|c} | {of the form}? y = mx + {b|c} | y in terms of x
   | y as a function of x
@@ -1629,20 +1643,23 @@ rows: {@header}? @row { {,|;|`\\`}? @row }+ | @pair { , @pair }* {,}? and @pair
 pair: ( <x:signed> , <y:signed> )
 header: {x|input x|input ( x )|x ( input )} {`|`|&|,}? {y|output y|output ( y )|y ( output )} | ( x , y ) {`=`|:}
 row: ( <x:signed> , <y:signed> ) | <x:signed> {,|and|`|`|&}? <y:signed> | x {:|=} <x:signed> {,|;}? y {:|=} <y:signed>
-  | x `=` <x:signed> {gives|yields|makes} y `=` <y:signed>
+  | x `=` <x:signed> {gives|yields|makes} y `=` <y:signed> | <x:signed> {with|goes with|maps to|gives} <y:signed>
   | x {:|=} <x:signed> {→|`->`|`\to`|`\rightarrow`|`\mapsto`|`=>`} y {:|=} <y:signed>
   | when x {`=`|is} <x:signed> {,}? y {`=`|is} <y:signed>
 markdown: `|` {x|x-values|input x|input ( x )|x ( input )} `|` {y|y-values|output y|output ( y )|y ( output )} `|` `|` {:}? {-}+ {:}? `|` {:}? {-}+ {:}? `|` { `|` <x:signed> `|`
   <y:signed> `|` }+
 # A markdown table written without its outer bars.
 bare_markdown: x `|` y { {:}? {-}+ {:}? {`|`}? }+ { <x:signed> `|` <y:signed> }+
-array: `\begin{array}{` {c|l|r|`|`}+ `}` {`\hline`}? {x & y `\\` {`\hline`}?}?
-  <x:signed> & <y:signed> { `\\` {`\hline`}? <x:signed> & <y:signed> }+ {`\\`}? {`\hline`}? `\end{array}`
-columns: {the}? {x-values|x} {:|are|=}? <x:signed> { {,|`|`}? <x:signed> }+ {;|.|, and|and|`|`}? {the}? {y-values|y}
+array: {`\begin{array}{`|`\begin{tabular}{`} {c|l|r|`|`}+ `}` {`\hline`}? {x & y `\\` {`\hline`}?}?
+  <x:signed> & <y:signed> { `\\` {`\hline`}? <x:signed> & <y:signed> }+ {`\\`}? {`\hline`}? {`\end{array}`
+  |`\end{tabular}`}
+columns: {the}? {x-values|x} {:|are|=}? <x:signed> { {,|`|`}? <x:signed> }+ {;|.|, and|and|`|`|go with|correspond to
+  |pair with|are paired with|match}? {the}? {y-values|y}
   {:|are|=}? <y:signed> { {,|`|`}? <y:signed> }+
 # A table written across: a row of x-values, then a row of y-values.
 across: {`|`}? x { `|` <x:signed> }+ {`|`}? { {`|`}? { {:}? {-}+ {:}? {`|`}? }+ }? {`|`}? y { `|` <y:signed> }+ {`|`}?
-aside: @remark {.|`!`}? | @form_closing
+aside: @remark {.|`!`}? | @form_closing | {,}? {and}? show how you found the {slope|gradient} {and {the}?
+  {intercept|y-intercept}}? {.}?
 form_closing: {write|give|express|state|present|enter|put} {it|your answer|the equation|your equation|the answer|the
   line} {in the form y = mx + {b|c}|in slope-intercept form {{,}? {( y = mx + b )|y = mx + b}}?|as y = mx + b} {.}?
   | use the form y = mx + {b|c} {.}? | use y = mx + {b|c} {.}?
@@ -1679,17 +1696,18 @@ part: @ask {:|.|`?`|;|,}? | @answers {.|`?`|;}? | @told {:|.|;|,}? | @aside | @s
     {.|`?`}?
   | @ask , @remark_more {:|.}?
   | @note_mark {{you may}? use any method|any method may be used|any method is allowed} .
+  | ( @remark {.}? ) {:|.}?
 ask: { @asking | @ask_word | walk {me|us} through }* {solve|solving|resolve|work through|go through} {@method}? {the|this|these|the following|following}?
-    {linear}? {@system_word {( @system_word )}?}? {@shown}? {@method}? {simultaneously}? {@for_variables}? {for me}?
+    {linear}? {@system_word {( @system_word )}? {{with|in} {two|three} {unknowns|variables}}?}? {@shown}? {@method}? {simultaneously}? {@for_variables}? {for me}?
     {@justify}? {with your {student|students|class|pupil|pupils}}? {@shape}?
   | solve {it|them|this}
   | {@asking}? {use|apply} @method_name
-  | {@asking}? {use|apply} @method_name {to solve|on|to find the solution of|to find the solution to} {the|this|the
+  | {@asking}? {use|apply} @method_name {to solve|on|to|to find the solution of|to find the solution to} {the|this|the
     following}? {linear}? {@system_word}? {@shown}? {@for_variables}?
   | using @method_name , solve {the|this|the following}? {linear}? @system_word {@shown}? {@for_variables}?
   | {use|apply} @method_name . solve {the|this|the following}? {linear}? @system_word {@shown}?
   | solve . {use|apply} @method_name {on|to solve} {the|this|the following}? {linear}? {@system_word}? {@shown}?
-  | {use|using} {the|a|any} method of your choice {,}? {to solve|solve} {the|this|the following}? {linear}? @system_word
+  | {use|using} {{the|a|any} method of your choice|any method} {,}? {to solve|solve} {the|this|the following}? {linear}? @system_word
     {@shown}? {@for_variables}?
   | {@asking}? {find|determine|give|what is|state|identify|work out} the solution {of|to} {the|this|the following}?
     {linear}? @system_word {@shown}?
@@ -1711,8 +1729,8 @@ method_name: {gaussian|gauss|gauss-jordan|gauss jordan}? elimination | substitut
 for_variables: for <variable:variable> { , <variable:variable> }* {,}? and <variable:variable>
 justify: and {justify|explain|check} your {answer|reasoning|work|solution}
 # Who has the system, what it models and what its letters stand for.
-told: {@system_word|linear system|system of equations} :
-  | {given|consider} {the|this|a} {linear}? @system_word {@shown}?
+told: {@system_word|linear system|system of equations} {:|{`!`}+}
+  | {given|consider} {the|this|a} {linear}? @system_word {@shown}? | the {given}? {linear}? @system_word {is|reads}
   | the {following|system below} is a {linear}? @system_word {in <in_letter:variable> { , <in_letter:variable> }* {,}?
     and <in_letter:variable>}?
   | the {ordered}? pair ( x , y ) {satisfies|solves} the {linear}? @system_word
@@ -1735,6 +1753,7 @@ listed: {@numbered}? <equation:equation> {@numbered}? { {,|;|and|, and}? {@numbe
   {@numbered}? }+
 # Equations numbered as people number them: "(1)", "2.", "Equation 2:".
 numbered: {`...`|…}? ( {1|2|3|4|5|i|ii|iii|iv|v} ) | <item_number:integer> {.|)} | equation {1|2|3|4|5} :
+  | {r|row|eq|eqn|equation} {.}? {1|2|3|4|5} {:|)}
 # The variables asked: their blanks, or their names; or the pair (x, y).
 answers: {@answers_lead}? @answer { {,|;|and|, and}? @answer }*
   | {@asking}? {find|solve for|give|determine|what are|state|enter|work out|calculate|compute|report|list}
@@ -1743,12 +1762,12 @@ answers: {@answers_lead}? @answer { {,|;|and|, and}? @answer }*
   | {what|which} values of <variable:variable> { , <variable:variable> }* {,}? and <variable:variable> {should|do|does
     |would|will|did|must|can} {he|she|they|you|we|i|<who:name>} {get|obtain|find|report|find out|come up with}
   | {@asking}? {find|give|determine|state|enter|write|what is} {its|the} solution
-  | {express|write|give|state|enter} {the|your} {solution|answer} as an ordered {pair|triple} {( x , y )|( x , y , z )}?
+  | {express|write|give|state|enter} {the|your|it} {solution|answer}? as an ordered {pair|triple} {( x , y )|( x , y , z )}?
   | {write|give|enter|state} the ordered pair {( x , y )}? {:}?
   | {write|give|enter|express} {the|your} {solution|answer} as ( x , y ) {:}?
 answers_lead: {give|find|enter|state|write}? {your answer as|your answers as|the answer as|the values}? {:}?
   | {a|ans|answer|answers} :
-answer: <variable:variable> = @ans
+answer: {enter}? <variable:variable> {`=`|:} @ans
 aside: @remark {.|`!`}?
 closing: @remark {.}?
 more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
@@ -1769,8 +1788,8 @@ more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | cl
 // or the scene ("Lucy, a pupil in Bristol, is cutting out a paper
 // triangle.").
 constexpr std::string_view kTriangleAngleRelation = R"grammar(
-triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|`...`|…}? {@aside|@setup|@angle_sum}*
-  @ask
+triangle: {@before}* {given {:|,}?|given that}? in triangle abc {,|:}? @relations {.|;|,|`...`|…}? {@aside|@setup
+  |@angle_sum}* @ask
   | {@before}* @question in triangle abc {,}? {where|if|given that|when|such that} @relations {.|`?`|;|:}? {@aside}*
     @answers
   | {@before}* {@question}? @answers in triangle abc {,}? {where|if|given that|when|such that} @relations {.|`?`}?
@@ -1803,7 +1822,7 @@ angle_a: {the measure of}? angle a
 degrees: degrees | degree | ° | `^\circ` | `^{\circ}` | deg
 # The question: whitelisted words, and the angles named only in the order
 # A, B, C; then three blanks, perhaps labelled A, B and C in that order.
-ask: {@question {`?`|.|:}?}? {@aside}* @answers {{,}? {( {all}? {in|measured in} degrees )|{all}? {in|measured in}
+ask: {@question {`?`|.|:|—|–|-}? {@check_sum {.}?}?}? {@aside}* @answers {{,}? {( {all}? {in|measured in} degrees )|{all}? {in|measured in}
   degrees} {.}?}?
 question: {@asking}? {@q}+ {@abc {@q}*}? | {@asking}? @abc {@q}*
 abc: {( @abc_list )|@abc_list}
@@ -1818,10 +1837,14 @@ q: find | determine | compute | calculate | give | identify | write | list | sta
   | {using|with|by} {an|a} {equation|equations|algebra|algebraic equation} {,}? | solve {it|this|them}? {to}?
   | {form|set up|write} {an|a} equation {in terms of {angle a|a|x}}? {and|to|, then|, and}?
   | ( {all}? {in|measured in} degrees )
-  | explain your reasoning {,}? then
+  | explain your reasoning {,}? then | {,}? giving {your|the} {answers|answer} in degrees {,}?
   | work out | enter | for | i need | we need | please | tell me | you | your | respectively | @ask_word | want | with
   reasons
   | {students|you|pupils|learners|we} {should|must|need to|have to|are to}
+  | {,}? {then|and then|and} @check_sum {,}? {then|and}?
+# That the three angles found make the angle sum: no number of the problem.
+check_sum: {check|verify|show|confirm} that {they|the angles|your angles|your answers|the three angles} {add up to|add
+  to|sum to|total} 180 {°|degrees}
 # The three blanks, in the order A, B, C, each perhaps with its unit.
 answers: {@answers_lead}? @la @slot {,|;}? {and}? @lb @slot {,|;}? {and|, and}? @lc @slot {.|`?`}?
   | {@answers_lead}? @slot {,|;|and}? @slot {,|;|and|, and}? @slot {.|`?`}?
@@ -1832,14 +1855,14 @@ ask_a: {@sub}? @each_verb {angle|∠|m∠} a {.|`?`|:}? @slot {.}?
 ask_b: {@sub}? @each_verb {angle|∠|m∠} b {.|`?`|:}? @slot {.}?
 ask_c: {@sub}? @each_verb {angle|∠|m∠} c {.|`?`|:}? @slot {.}?
 each_verb: {find|calculate|work out|determine|give|state|write down|what is} {the size of|the measure of|the value of}?
-slot: @ans {°|º|degrees|degree|`^\circ`|`^{\circ}`}?
+slot: {{.|…|`_`}+}? @ans {°|º|degrees|degree|`^\circ`|`^{\circ}`}?
 answers_lead: {answer|answers} {:}? | {required|find|a|answer} :
   | {give|write|enter|state} {your|the} {answers|answer|angles} {in degrees}? : | @ans_lead
 la: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? a {:|=}?
 lb: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? b {:|=}?
 lc: {@sub}? {m∠|∠|angle|the measure of angle|measure of angle}? c {:|=}?
 aside: @remark {.|`!`}?
-closing: @remark {.}? | check that {they|the angles|your angles|your answers|the three angles} {add up to|sum to|total} 180 {°|degrees} {.}?
+closing: @remark {.}? | @check_sum {.}?
 more_stopwords: binary | octal | hexadecimal | hex | modular | modulo | mod | clock | roman | base | bases | notation
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary | exterior | interior | supplement | supplementary | complement | complementary | radians | radian
@@ -1860,6 +1883,7 @@ constexpr std::string_view kTreeHeldByWire = R"grammar(
 tree: {@asked_first}? {@before}* @situation @naming_and_task
   | @naming , @task_inline for this situation : @situation
 before: @story | @scene_sentence | @note_mark @right_triangle .
+  | {for|in} {a|the|@owner} {@open}* {class|course|homework|assignment|project|lesson|worksheet} {:|,|.}
 asked_first: how long is the wire `?` | {identify|find|give|determine} the equation and {the wire length|the length of
   the wire|x|the value of x} . | {model|solve} {it|this}? {with|using} the pythagorean theorem {.|:}
 story: {@story_time ,}? {{<owner:name> 's|a|an|the|his|her|their|my|our} {@open}+|<owner:name>|he|she|they|we|i}
@@ -1867,9 +1891,11 @@ story: {@story_time ,}? {{<owner:name> 's|a|an|the|his|her|their|my|our} {@open}
   {.|:}
 story_time: {last|this} {spring|summer|fall|autumn|winter|year} | recently
 situation: {@where_it_is}? {@observer}? {a right triangle is formed when}? @supported {{;|,} @right_triangle}? {.|;|,
-    and|and|,}? @longer {.|;}?
+    and|and|,|..}? @longer {.|;}?
     {@right_triangle {.}?}?
   | {@where_it_is}? {@observer}? @supported {.|;} {because|since} @longer , @right_triangle {.}?
+  | {@where_it_is}? @longer {it holds up|it supports|that it holds up|it is holding up}? {.|;} {@observer}? @supported
+    {.|;}? {@right_triangle {.}?}?
 # Where the tree stands, and who looks at it.
 where_it_is: {in|at|on|near|behind|outside|beside} {@owner|a|an|the|this}? {@open}+ {@scene_where}* ,
 observer: {{{mr|mrs|ms|miss|dr|prof} {.}?}? <observer:name>|{a|the} {@open}+} {checks|notes|notices|sees|finds
@@ -1884,11 +1910,11 @@ longer: {the|its|this} wire is <wire:number> @unit longer than the height of the
 right_triangle: {{the wire|the tree|the ground} , {the wire|the tree|the ground} {,}? and {the wire|the tree|the
   ground}|they} form a right triangle
 # x names the wire's length.
-naming: {using|use|with|let|taking|take|if|we let|if we let|let's let|we use|we take|if we use|if you use|if we take
+naming: {using|use|with|let|letting|taking|take|if|we let|if we let|let's let|we use|we take|if we use|if you use|if we take
   |if you let|when we use|we will use|we'll use} the variable x {for|be|to represent|to denote
   |as|denote|represent|represents|representing|equal|equals|is|stand for|stands for|standing for|to stand for}
   @wire_length
-  | {the}? variable x {`=`|:|is|denotes|represents|stands for} @wire_length
+  | {the}? variable x {`=`|:|is|denotes|represents|stands for} {@wire_length|length of the wire}
   | {denote|we denote|call|we call|calling|denoting} {by the variable x @wire_length|@wire_length {by}? the variable x}
 wire_length: {the length of the wire|the wire's length|the wire length|wire length} {in @unit|( in @unit )|, in @unit}?
 naming_and_task: @naming {,|:|.}? {@aside}* { @asking | @ask_word }* @task | @naming {,|:|.}? {@aside}* @labelled_lines
@@ -1907,30 +1933,32 @@ join: {,|;|.}? {and|then|and then|, and|, then|hence|and hence|then hence}? {@as
 eq_task: {use the pythagorean theorem to}? @eq_verb {the|an|a} {pythagorean}? equation {@eq_about}? {you would use
   |to use}?
   | {what|which} equation {@eq_about}? {{can|could|would|should|do|will} {you|we} {write|use|set up|form}}?
+  | {i|we}? {need|want} {the|an} equation {@eq_about}?
   | show that {the|an|a} equation {for x|in x}? is
-eq_verb: @find | set up | form | frame | enter | what is | derive | construct | write out
+eq_verb: @find | set up | form | frame | enter | what is | what's | whats | derive | construct | write out
 eq_about: {using|by|with} the pythagorean theorem | for {the|this} situation | in x | in terms of x | for x | that can be used to find x | you can use to find
   x | to find x | {that}? {you|we|one} {can|could|would|might|should}? use to {find|solve for|work out|calculate} x
   | {that}? {models|model|describes|describe|represents|represent|relates|relate|relating|connects|connecting}
-    {the situation|the lengths|the sides|the distances|the three lengths|the three sides|x to the distances|x to the
+    {this|this situation|it|the situation|the lengths|the sides|the distances|the three lengths|the three sides|x to the distances|x to the
     other lengths}
 eq_named: {write|find|give|set up|determine|form} {the|an|a} {pythagorean}? equation {using|with} the variable x for
   @wire_length
 x_task: {find|solve for|solve it for|solve the equation for|compute|calculate|determine|give|state|work out|obtain
   |enter} {x|the length of the wire {{,}? x}?|the wire's length {{,}? x}?|the value of x|the length x}
-  | solve it | {the}? value of x | what is x | {find|work out|determine} how long the wire is
+  | solve it | {the}? value of x | what is x | {what's|whats} x | {find|work out|determine} how long the wire is
   | {solve it|solve the equation|solve this equation|solve} {to find|for} {x|the length of the wire|the wire's
     length|the value of x} | how long is the wire | the length x | x
   | {what is|what's|find} {the value of x|the length of the wire|the wire's length}
 slot: {:|=}? @ans {.|;|,}?
 slot_after: {.|`?`|,}? {:|=}? @ans {.|;|,|`?`}?
 # x's blank, perhaps with the unit of the distances after it.
-x_slot: {:|=}? @ans {{in|, in|( in}? @unit {)}?}? {.|;|,}?
+x_slot: {in @unit}? {:|=}? @ans {{in|, in|( in}? @unit {)}?}? {.|;|,}?
 x_slot_after: {.|`?`|,}? {:|=}? @ans {{in|, in|( in}? @unit {)}?}? {.|;|,|`?`}?
 lines: {{a|ans|answer|answers} :}? @ans {,|;|and|, and}? @ans {@unit}? {.}? | @labelled_lines
+  | @sub @ans {.|,|;}? @sub @ans {@unit}? {.}?
 labelled_lines: {@sub}? {the}? equation {:|=}? @ans {.|,|;}? {@sub}? @x_label {:|=}? @ans {@unit}? {.}?
 x_label: x | the value of x | value of x | {the}? length of the wire {, x}? | {the}? wire length {x}? | {the}? wire's
-  length {, x}? | length | {the}? length of wire
+  length {, x}? | length | {the}? length of wire | {solution|answer|value} {:|-}? {x|for x}
 aside: @remark {.|`!`}?
 unit: {=unit f}{eet|oot|t} | {=unit m}{eters|etres|eter|etre}? | {=unit y}{ards|ard|ds|d} | {=unit in}{ches|ch}?
   | {=unit unit}{s}? | {=unit c}{entimeters|entimetres|entimeter|entimetre|m}
@@ -1963,15 +1991,17 @@ power: {@before}* @stated {@between}* @ask {@aside}*
 before: @scene_sentence | @setting , | {recall that|@note_mark} a power function {has the form|is of the form|is a
   function of the form|can be written} {as}? @form .
 stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|note that|it is known that|we are told
-  that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us} that
+  that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us|claims|claimed|writes|wrote} {that}?
   |@setter {tells|told} @setter_whom that}?
-  @statement {{,}? {right|correct} `?`}? {.|;|,|:|→|`->`}? {then|and|and then|, then|so|and so}?
-between: @restate {.|;|,|:}? | @write_form {and|, then|then|and then|.}? | @aside
+  @statement {{,}? {right|correct} `?`}? {.|;|,|:|→|`->`|—|–}? {then|and|and then|, then|so|and so}?
+between: @restate {.|;|,|:}? | {yes|yes , it is|it is} {.|`!`|,} | @write_form {and|, then|then|and then|.}? | @aside
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
   {an example of}? a power function {@of_x}?
 statement: {@described|@quantity}? @function {@measures}? {,}? {is|describes|represents|defines|gives|is the graph of|can be written as|is an
   example of} {also|indeed|actually|in fact|itself}? {a|the} power function {too|as well}?
   {@of_x}? {@form_note}? {@true_note}?
+  | {@described|@quantity}? @function {@measures}? {,}? {can|may|could} be {viewed|regarded|seen|treated|thought of
+    |written|considered} as {a|the} power function {too|as well}?
   | {consider|take} {the power function}? @function {,}? {a power function {@of_x}?}? {@form_note}?
   | {treat|regard|view|think of|consider|take} @function as a power function {@of_x}?
   | {since|because|as|given that|knowing that|if} @function is {also}? a power function {@of_x}? ,
@@ -1988,10 +2018,11 @@ statement: {@described|@quantity}? @function {@measures}? {,}? {is|describes|rep
   | {show that|verify that|explain why|check that} @function is a power function {@form_note}? {by|by giving|by writing
     |by stating|by finding}?
   | {write|express} {the power function}? @function {in|as} {the form}? @form {of a power function}?
-  | {write|express} @function as a power function {@form}?
+  | {write|express|rewrite} @function as a power function {@form}?
   | {identify|write} the power function @function {by writing|by giving|by stating}?
   | @quantity {is|are} {modeled|given|described|represented|modelled} by {the|a} power function @function
   | @quantity {is|are} @function {,}? a power function {@of_x}?
+  | @quantity {is|are} @function {,}? {which|that} is {also}? a power function {@of_x}?
   | the power function @function {@measures}?
   | @function {@measures}? {,|;|.}? {so|and so|thus|hence}? {=ref <mention:variable>} is a power function {@of_x}?
   | @function {@measures}? , a power function {@of_x}?
@@ -2012,7 +2043,7 @@ form_note: {,}? {of|in} the form @form | {,}? written as @form | {,}? {which|tha
 form: {y =|f(x) =}? {k|a|c}x^{p|a|n|b|r|k|`{p}`|`{a}`|`{n}`}
 true_note: {,}? {which}? is a {straight}? line through the origin
 of_x: of {the}? {@told}* x
-quantity: {the|a|an|@owner} {@told}+
+quantity: {the|a|an|@owner} {@told}+ { {<restated:number>|<restated:dollars>} {@told}+ }*
 setting: {for|at|in|during} {a|an|the|@owner} { @open | sale }+
 # What the function models: words, units, and numbers that restate its
 # coefficient; after the function, words only.
@@ -2027,7 +2058,7 @@ unit: hour | hours | minute | minutes | second | seconds | day | days | week | w
 # The exponent, then the coefficient.
 ask: { @asking | @ask_word }* {@ask_lead}? { @ask_verb | @ask_word }* {:}? {@sub}? {its|the}? exponent= @ans {,|;}?
   {and|and then|then|, then}? {@sub}? {its|the}? coefficient= @ans {be}? {{,}? {in that order|respectively|as numbers}}?
-  {.|`?`}?
+  {for it|for this function|for this power function|of it}? {.|`?`}?
 ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {:|.|,}
   | {treating|writing|regarding|viewing|taking|since|as|because} {=ref <mention:variable>} {as|is} a power
     function {@of_x}? ,
@@ -2037,7 +2068,8 @@ ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {
   | {tell me|tell us|give me} {,}? for the power function @function ,
 ask_verb: @find | enter | what are | what is | list | by giving | by writing | by stating | give its | then give | then enter | with
   | {asks|asked} {@setter_whom}? for
-  | has | it has | fill in | complete | name | tell me | tell us | i need | we need | give me
+  | has | it has | fill in | complete | name | tell me | tell us | i need | we need | give me | what goes in
+  | what goes into | what belongs in
 aside: @remark {.|`!`}? | {(}? {@note_mark|hint :|recall :} a power function {has the form|is of the form|is a
   function of the form|can be written} {as}? @form {.}? {)}?
 write_form: write it {in|as} {the form}? @form
@@ -2054,6 +2086,7 @@ more_stopwords: inverse | inverses | inverted | invert | reciprocal | reciprocal
   | scientific | decimal | decimals | fraction | fractions | significant | digits | digit | figures | complex
   | imaginary
 closing: @remark {.}? | @integer_answer
+  | {enter|give|write|type} {integers|integer values|whole numbers|numbers} {or decimals}? {only}? {.}?
 )grammar";
 
 // Two solutions of stated strengths (`strength`) mixed into grams of a

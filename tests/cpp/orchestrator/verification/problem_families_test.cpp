@@ -338,6 +338,10 @@ TEST(ProblemFamilies, AFrameAnyProblemMayHave) {
            "**Mental math problem.** What is 2 + 3*4? Use the method of your choice.",
            "Triangle angles. What is 2 + 3*4? Give exact values.",
            "Geometry worksheet, problem 5: What is 2 + 3*4?",
+           // A label of the item inside a numbered exercise or homework.
+           "Exercise 9.3 Q7. What is 2 + 3*4?",
+           "Homework 5 Q7 What is 2 + 3*4?",
+           "Section 2.1 Exercise 5(b) What is 2 + 3*4?",
        }) {
     expect_rows({{problem, "14", "pass"}, {problem, "15", "fail"}});
   }
@@ -483,6 +487,39 @@ TEST(ProblemFamilies, ATreeHeldByAWireDecidesAsPeopleWriteIt) {
        "than the height of the tree. Let the variable $x$ be the length of the wire (in feet). Write an equation "
        "[ANS] and find x [ANS].",
        R"(["8^2 + (x-2)^2 = x^2","17"])", "pass"},
+      // The wire told first, x named in a terse line, the answers labelled.
+      {"The wire is 8 yards longer than the height of the tree it holds up. A tree is supported by a wire anchored in "
+       "the ground 12 yards from its base. Using the variable $x$ for the length of the wire, give the equation [ANS] "
+       "and the value of x [ANS].",
+       R"(["12^2 + (x-8)^2 = x^2","13"])", "pass"},
+      {"In a park, a tree is supported by a wire anchored in the ground 20 ft from its base; the wire is 4 ft longer "
+       "than the height of the tree. Denote by the variable $x$ the length of the wire.\nEquation: [ANS]\nSolution: x "
+       "= [ANS]",
+       R"(["20^2 + (x-4)^2 = x^2","52"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 12 ft from its base. The wire is 6 ft longer than the "
+       "height of the tree. Letting the variable $x$ be the length of the wire, give the equation [ANS] and find x "
+       "[ANS].",
+       R"(["12^2 + (x-6)^2 = x^2","15"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 16 feet from its base. The wire is 8 feet longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write an equation and find x.\n(a) "
+       "[ANS]\n(b) [ANS]",
+       R"(["16^2 + (x-8)^2 = x^2","20"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 4 m from its base. The wire is 2 m longer than the height "
+       "of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x in metres "
+       "[ANS].",
+       R"(["4^2 + (x-2)^2 = x^2","4"])", "fail"},
+      {"A tree is supported by a wire anchored in the ground 4 m from its base. The wire is 2 m longer than the height "
+       "of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x in feet "
+       "[ANS].",
+       R"(["4^2 + (x-2)^2 = x^2","5"])", "none"},
+      {"For my woodwork class: A tree is supported by a wire anchored in the ground 12 ft from its base.. the wire is "
+       "8 ft longer than the height of the tree. variable $x$ = length of the wire. what's the equation [ANS] and "
+       "what's x [ANS]?",
+       R"(["12^2 + (x-8)^2 = x^2","12"])", "fail"},
+      {"The wire is 8 yards longer than the height of the tree it holds up. A tree is supported by a wire anchored in "
+       "the ground 12 yards from its base. Using the variable $x$ for the length of the wire, give the equation [ANS] "
+       "and the value of x to the nearest yard [ANS].",
+       R"(["12^2 + (x-8)^2 = x^2","13"])", "none"},
       // Another unit asked, rounding.
       {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
        "height of the tree. Using the variable $x$ for the length of the wire in inches, write the equation [ANS] and "
@@ -514,6 +551,27 @@ TEST(ProblemFamilies, ATriangleDecidesAsPeopleWriteIt) {
       {"Given: in triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find A, B and C. "
        "[ANS], [ANS], [ANS]",
        R"(["40","80","60"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 80 degrees more than angle A. Find each angle, then "
+       "check that they add to 180 degrees. [ANS], [ANS], [ANS]",
+       R"(["25","50","105"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 4 degrees greater than angle A. Give the size of "
+       "each angle \u2014 angle A: [ANS], angle B: [ANS], angle C: [ANS].",
+       R"(["44","88","48"])", "pass"},
+      {"in triangle ABC angle B is twice angle A and angle C is 40 degrees more than angle A, find A [ANS] B [ANS] C "
+       "[ANS]",
+       R"(["35","75","70"])", "fail"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 32 degrees more than angle A.\nWork out the size of "
+       "each angle.\nA = ............ [ANS]\nB = ............ [ANS]\nC = ............ [ANS]",
+       R"(["37","74","69"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 80 degrees more than angle A. Find each angle, then "
+       "check that they add to 360 degrees. [ANS], [ANS], [ANS]",
+       R"(["25","50","105"])", "none"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 52 degrees more than angle A. Calculate the size of "
+       "angles A, B and C, giving your answers in degrees. [ANS], [ANS], [ANS]",
+       R"(["32","64","84"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 52 degrees more than angle A. Calculate the size of "
+       "angles A, B and C, giving your answers in radians. [ANS], [ANS], [ANS]",
+       R"(["32","64","84"])", "none"},
       // Another order, another angle.
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the measures of "
        "angles B, A and C: [ANS], [ANS], [ANS]",
@@ -538,6 +596,24 @@ TEST(ProblemFamilies, APowerFunctionDecidesAsPeopleWriteIt) {
       {"A printer prints 35 pages per minute, so P = 35x pages are printed in x minutes, a power function. Give "
        "exponent=[ANS] and coefficient=[ANS].",
        R"(["1","35"])", "pass"},
+      {"The cost of x notebooks at $3 each is C(x) = 3x, which is a power function. Find exponent=[ANS] and "
+       "coefficient=[ANS].",
+       R"(["1","3"])", "pass"},
+      {"The line y = 16x can be viewed as a power function. exponent=[ANS], coefficient=[ANS]", R"(["1","16"])",
+       "pass"},
+      {"f(x) = 18x is a power function \u2014 what goes in exponent=[ANS] and coefficient=[ANS]?", R"(["18","1"])",
+       "fail"},
+      {"Priya says y = 16x is a power function. Find exponent=[ANS] and coefficient=[ANS] for it.", R"(["1","16"])",
+       "pass"},
+      {"Rewrite y = 12x as a power function and give exponent=[ANS] and coefficient=[ANS].", R"(["1","12"])", "pass"},
+      {"Is y = 8x a power function? Yes. Give exponent=[ANS] and coefficient=[ANS].", R"(["1","8"])", "pass"},
+      {"Is y = 8x a power function? No. Give exponent=[ANS] and coefficient=[ANS].", R"(["1","8"])", "none"},
+      {"The function h(x) = -7x is a power function. Fill in: exponent=[ANS] and coefficient=[ANS]. Enter integers "
+       "or decimals.",
+       R"(["1","-7"])", "pass"},
+      {"The cost of x notebooks at $4 each is C(x) = 3x, which is a power function. Find exponent=[ANS] and "
+       "coefficient=[ANS].",
+       R"(["1","3"])", "none"},
       // A number beside it that is not its coefficient, a change of it.
       {"A printer prints 40 pages per minute, so P = 35x pages are printed in x minutes, a power function. Give "
        "exponent=[ANS] and coefficient=[ANS].",
@@ -583,6 +659,32 @@ TEST(ProblemFamilies, ATableDecidesAsPeopleWriteIt) {
        "outputs: (1, 5), (2, 7), (3, 9).",
        R"("y=2x+3")", "none"},
       {"Swap the x-values and y-values and find the linear equation: (1, 5), (2, 7), (3, 9).", R"("y=2x+3")", "none"},
+      // Pairs told with "with", a LaTeX tabular, a remark on the working,
+      // the equation asked as "it".
+      {"The x-values and y-values come in pairs: 0 with 3, 1 with 5, 2 with 7. Find the linear equation.",
+       R"("y=2x+3")", "pass"},
+      {"Find the linear equation represented by the x-values and y-values in the table.\n\\begin{tabular}{|c|c|}"
+       "\\hline x & y \\\\ \\hline 0 & 3 \\\\ 1 & 5 \\\\ 2 & 7 \\\\ \\hline\\end{tabular}",
+       R"("y=2x+3")", "pass"},
+      {"A linear equation gives the following x-values and y-values: (0, 3), (1, 5), (2, 7). Find it.", R"("y=3x+2")",
+       "fail"},
+      {"Write the linear equation for the x-values and y-values in the table, and show how you found the slope.\n"
+       "| x | y |\n|---|---|\n| 0 | 3 |\n| 1 | 5 |\n| 2 | 7 |",
+       R"("y=2x+3")", "pass"},
+      {"Using the x-values and y-values listed as ordered pairs {(0, 3), (1, 5), (2, 7)}, determine the linear "
+       "equation.",
+       R"("y=2x+3")", "pass"},
+      {"A linear equation gives the following x-values and y-values: (0, 3), (1, 5), (2, 7). Find it when x = 4.",
+       R"("y=2x+3")", "none"},
+      {"Sipho recorded these x-values and y-values in his lab book: (1, 4), (2, 7), (3, 10). Find the linear equation "
+       "that fits them.",
+       R"("y=3x+1")", "pass"},
+      {"Data set A \u2014 x-values: 0, 2, 4; y-values: 1, 5, 9. Write the linear equation.", R"("y=2x+1")", "pass"},
+      {"The x-values 1, 2, 3 go with the y-values 8, 11, 14. Find the linear equation.", R"("y=3x+8")", "fail"},
+      {"Each pair below gives x-values and y-values of a linear equation. Write the equation.\n(0, 7)\n(1, 4)\n(2, 1)",
+       R"("y=-3x+7")", "pass"},
+      {"Find the linear equation for the following x-values and y-values. [3 marks]\n(1, 6), (2, 8), (3, 10)",
+       R"("y=2x+4")", "pass"},
   });
 }
 
@@ -607,6 +709,21 @@ TEST(ProblemFamilies, ASystemDecidesAsPeopleWriteIt) {
       {"Solve the system of equations: 2x + 3y = 7, x - y = 1. Express the solution as an ordered pair (y, x).",
        "[2, 1]", "none"},
       {"Solve the system of equations: 2x + 3y = 7, x - y = 1, and give x + y.", R"("x=2, y=1")", "none"},
+      // A method applied to the system, rows labelled, answers entered one
+      // a line, three unknowns.
+      {"Apply Gaussian elimination to the system: 2x + 3y = 7, x - y = 1.\nFind its solution.", R"("x=2, y=1")",
+       "pass"},
+      {"Use Gaussian elimination to solve the linear system.\nR1: 2x + 3y = 7\nR2: x - y = 1", R"("x=1, y=2")",
+       "fail"},
+      {"Use any method to solve the linear system below.\n2x + 3y = 7\nx - y = 1\nEnter x: [ANS]\nEnter y: [ANS]",
+       R"(["2","1"])", "pass"},
+      {"system of equations!!\n x = 3y\n x + y = 16\nsolve for x and y", R"("x=12, y=4")", "pass"},
+      {"Solve the system of equations with three unknowns:\n2x + y + z = 7\nx - y + 2z = 5\nx + y - z = 1",
+       R"("x=2, y=1, z=2")", "pass"},
+      {"Solve using elimination. The system of equations is 3x + 2y = 12 and x - 2y = -4.", R"("x=2, y=3")", "pass"},
+      {"Solve the system of equations (show all steps): 6x - 2y = 8; 3x + y = 11.", R"("x=3.5, y=2.5")", "fail"},
+      {"Find the solution of the system of equations 4x + 3y = 10, 2x - y = 0. Write it as an ordered pair (x, y).",
+       R"("x=1, y=2")", "pass"},
       {"For the school play, adult tickets cost $6 and student tickets cost $4. Solve the system of equations:\na + s "
        "= 150\n6a + 4s = 760",
        R"("a=80, s=70")", "none"},
@@ -688,6 +805,28 @@ TEST(ProblemFamilies, ArithmeticTrigonometryBoundsAndSlopesDecideAsPeopleWriteTh
       {"The points (x, 4 - 6x) and (x + h, 4 - 6(x + h)) lie on a line. Find the slope of the line passing through "
        "the points.",
        "-6", "pass"},
+      // Who plotted the points, points named first, the secant line, asked
+      // as "is what number?".
+      {"Jordan plotted the points (a, 11a - 2) and (a + h, 11(a + h) - 2). Find the slope of the line passing "
+       "through these points.",
+       "11", "pass"},
+      {"$$P = (a, 5a - 2), \\quad Q = (a + h, 5(a + h) - 2)$$\nFind the slope of the line passing through the points "
+       "P and Q.",
+       "5", "pass"},
+      {"Find the slope of the secant line, that is, the slope of the line passing through the points (x, 3 - x) and "
+       "(x + h, 3 - (x + h)).",
+       "1", "fail"},
+      {"The slope of the line passing through the points (a, 0.75a - 3) and (a + h, 0.75(a + h) - 3) is what number?",
+       "0.75", "pass"},
+      {"The points (a, 9a + 2) and (a + h, 9(a + h) + 2) are given. What is the slope of the line passing through "
+       "them?",
+       "9", "pass"},
+      {"Show that the slope of the line passing through the points (a, 4a + 7) and (a + h, 4(a + h) + 7) is a "
+       "constant, and find it.",
+       "4", "pass"},
+      {"Jordan plotted the points (a, 11a - 2) and (a + h, 11(a + h) - 2). Find the slope of the line passing "
+       "through these points, rounded to the nearest ten.",
+       "11", "none"},
   });
 }
 

@@ -1532,6 +1532,7 @@ points_first: {the|both|both of the|both the|these}? {two}? points @point {,}? a
     {two}? points @point {,}? and @point
   | {consider|take|look at} the {two}? {given}? points @point {,}? and @point
   | {the}? {two}? points @point {,}? and @point are given
+  | {if|given that} {the}? {two}? points are @point {,}? and @point
   | {the|a} line {passes|goes|runs} through the {two}? points @point {,}? and @point
   | a line {goes|passes} through {the|two} points {whose coordinates depend on a and h}? : @point {,}? and @point
   | {consider|take|look at} {the|a} line passing through the {two}? {given}? points @point {,}? and @point
@@ -1720,7 +1721,8 @@ shape: {,}? {where|in which|of which} {one|one of the|the first|the second} {equ
   already|has already been} {already}? solved for <solved_for:variable>
 system_word: system of linear equations in two {variables|unknowns} | system {of {linear}? equations}? | system of {linear}? equation | linear system {of equations}? | equations
   | simultaneous equations | pair of {simultaneous|linear}? equations
-shown: shown | below | given | above | shown below | given below | that follows | as follows
+shown: shown | below | given | above | shown below | given below | that follows | as follows | given by | defined by
+  | formed by | made up of
 method: {by|using|with|via|through} @method_name | {by graphing|graphically} {or algebraically}? | algebraically
   | by {adding|subtracting} {the|the two|both}? equations | simultaneously
   | by any method | {using|with|by} matrices {( @method_name )}?

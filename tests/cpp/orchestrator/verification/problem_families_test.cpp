@@ -954,6 +954,12 @@ TEST(ProblemFamilies, WordsOutsideARequestLeaveItToTheModelVerifier) {
 
 TEST(ProblemFamilies, ASlopeIsAskedInManyWays) {
   expect_rows({
+      // The points given in a clause of their own.
+      {"Q.12 If two points are (a, 4a + 5) and (a + h, 4(a + h) + 5), find the slope of the line passing through the "
+       "points.   [2 marks]",
+       "4", "pass"},
+      {"Given that the points are (x, 2x) and (x + h, 2(x + h)), find the slope of the line passing through them.", "3",
+       "fail"},
       // Asked politely or as someone set it, as a blank to fill, the points
       // named first, a tip on the steps, h said not to be zero first.
       {"Good evening. I would appreciate it very much if you could find the slope of the line passing through the "
@@ -1069,6 +1075,9 @@ TEST(ProblemFamilies, ATableDecidesAmongTheSentencesAroundIt) {
 
 TEST(ProblemFamilies, ASystemDecidesAmongTheSentencesAroundIt) {
   expect_rows({
+      // The system said to be given or defined by its equations.
+      {"Solve the linear system given by\nx + 2y = 4\n3x - 4y = 2", R"("x=2, y=1")", "pass"},
+      {"Solve the system of equations defined by x + 2y = 4 and 3x - 4y = 2.", R"("x=1, y=2")", "fail"},
       // Who has the system, what its letters stand for, the ask before or
       // after it or only a heading, politely or in a chat.
       {"Dear tutor,\nMy daughter Aanya, who studies in Class X in Kochi, is stuck on this system of equations:\n3x - "

@@ -1941,6 +1941,7 @@ mixture: {@setting}? @statement {.|;|,}? {@aside}* @question {@aside}* @answers
   | {@setting}? @statement {.|;|,}? {@aside}* @label_ask @amount {.}? @label_ask @amount {.}?
   | {@setting}? {@q_start {@q}*}? @each {@q}* {,}? {given that|where|when|if|:} @statement {.}? {@aside}* @answers
   | {@setting}? {if|when} @statement , @question {@aside}* @answers
+  | {@setting}? @question {@aside}* @statement {.|;}? {@aside}* @answers
 statement: @mixing_passive {,}? @makes | @mixing_agent {,}? @gets
   | @mixing {,}? and @target_amount {is|are|was|were} {obtained|made|produced|formed}
   | @having {.|;|,} {they|the two|these|the two solutions|both|both solutions|the solutions|these solutions|these two
@@ -2008,17 +2009,17 @@ q_start: how | many | much | what | grams | gram | g | mass | masses | amount | 
 answers: {@answers_lead}? @amount {,|;|and|, and|&}? @amount {.}?
   | @sub @amount {,|;|and|, and|&}? @sub @amount {.}?
   | @ans @grams of the first {solution}? {,|;}? and @ans @grams of the second {solution}? {.}?
-  | first {solution}? : @amount {.|,|;}? second {solution}? : @amount {.}?
+  | first {solution}? {:|`=`}? @amount {.|,|;}? {and}? second {solution}? {:|`=`}? @amount {.}?
   | @labelled {.|,|;}? @labelled {.}?
   | {@answers_lead}? @ans_of {.|,|;}? {and}? @ans_of {.}?
 # A blank before what it measures ("[ANS] grams of the 10% solution").
 ans_of: @ans @grams of {the}? <label:number> @percent {@solute}? {solution}?
 answers_lead: @ans_lead | {give|write|enter|state} {your|the} {answer|answers} in grams {:|.}? | a :
 amount: @ans {@grams}?
-labelled: {{grams|mass|amount|weight} of}? {the}? <label:number> @percent {@solute}? {solution}? : @amount
+labelled: {{grams|mass|amount|weight} of}? {the}? <label:number> @percent {@solute}? {solution}? {:|`=`} @amount
 # Answer lines that ask the grams of each solution by its strength.
 grams_line: {grams|mass|amount|weight} {in grams}? of {the}? <label:number> @percent {@solute}? {solution}? {( {in}?
-  grams )}? : @amount
+  grams )}? {:|`=`} @amount
 aside: @remark {.|`!`}? | @courtesy | @mark
   | {enter|give|write|list} {your|the} {answers|amounts} in the {same}? order {as the solutions {are listed|are given
     |appear|are named|were named}|given|listed|named} {.|:}?
@@ -2048,7 +2049,7 @@ closing: @remark {.}? | {note :}? @m_note {.}?
 // a question may use (`q`); the words naming the event and the reward are
 // nouns, never a clause's or a preposition's.
 constexpr std::string_view kTriplingSequence = R"grammar(
-tripling: {@prize_title {@lead}*}? {@scene {.|`!`|:}}? @statement {.|;|,|:}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
+tripling: {@prize_title {@lead}*}? {@scene {.|`!`|:}}? @statement {.|;|,|:|...|…}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
   | {@prize_title}? @ask_first {in|at|of|for|during} {a|an|the|this|@owner} @words {,}? {where|in which} @statement
     {.}? @after_ask
   | {@prize_title}? @ask_first {,}? {if|where|when|given that} @statement {.}? @after_ask
@@ -2068,7 +2069,7 @@ scene: {a|an|the|@owner}? @words {holds|is holding|runs|is running|hosts|is host
     |visited|plays in|played in|is playing in} {a|an|the|@owner|our|my} @words {@pp}*
 prize_title: {@open}* {tripling}? {prize|prizes|raffle|raffles|contest|contests|competition|tournament|quiz|game show|lottery
   |rewards|reward|bonus|bonuses|prize money|awards} {problem|question}? {.|:}?
-statement: {@setting {,}?}? @first {,|;|.}? {and|then|and then}? @rule
+statement: {@setting {,}?}? @first {,|;|.|...|…}? {and|then|and then|n|&}? @rule
   | {@setting {,}?}? @rule_named {,|;|.}? {and|while}? @first
   | {@setting {,}?}? {after|with|given|starting with|beginning with} {a|the} first {=object @noun} of @amount {,}?
     @rule
@@ -2087,7 +2088,8 @@ event_noun: contest | competition | tournament | quiz | raffle | lottery | show 
 words: { @open | sale | sales | speed | cube | power }+
 first: {the}? first {=object @noun} {@event}? {there}? @is @amount
   | {a|an|the|@owner}? @words first {=object @noun} {there}? @is @amount
-  | {a|an|the|@owner}? @words @gives @amount {for|as} {the|its}? first {=object @noun} {@event}?
+  | {a|an|the|@owner}? @words @gives @amount {for|as} {the|its}? first {=object @noun} {won|played|completed}?
+    {@event}?
   | {a|an|the|@owner}? @words {@gives|has} {a|the} first {=object @noun} of @amount
   | {a|an|the|@owner}? @words {@pp}* {set|sets|fix|fixes|fixed|put|puts} the first {=object @noun} at @amount
   | {the}? first {=object @noun} {@event}? {:}? @amount
@@ -2098,10 +2100,10 @@ gives: pays | gives | awards | offers | gives out | gives away | hands out | pay
 won: won | wins | received | receives | got | gets | took home | takes home | earned | earns | was awarded | is awarded
 amount: <prize:dollars> !dollars | <prize:number> {dollars !dollars|coins|points|tokens|credits|euros|pounds|gold coins
   |stars|gems|rupees} | {£|€|₹|¥|₦|rs .|rs|inr|r|ksh} <prize:number>
-rule: {each|every} additional {=ref @noun}? triples {the {amount|value|size} of}? @previous
+rule: {each|every} additional {=ref @noun}? triples {the {amount|value|size|points|reward|prize|payout} of}? @previous
 rule_named: {each|every} additional {=object @noun} {@event}? triples {the {amount|value|size} of}? @previous
 previous: the {last|previous|prior|preceding} {one|{=ref @noun}}? | the one {just|immediately|right}? before it
-  | the {=ref @noun} {just|immediately|right}? before it | the one before | the {one|{=ref @noun}} {just|immediately}?
+  | the {=ref @noun} {just|immediately|right}? before {it}? | the one before | the {one|{=ref @noun}} {just|immediately}?
   preceding it | its predecessor | the {one|{=ref @noun}} {that came|that comes|awarded|given} {just|immediately}? before
   it
 noun: {@open}+
@@ -2118,6 +2120,8 @@ q_start: write | find | give | determine | state | create | construct | define |
   | used | to | calculate | compute | with | {,|(}? in dollars !asked_dollars {)}? | {the|each|every} {=ref @noun}
   | @ask_start | please | enter | obtain | work out | write down | form | formulate | build | make | come up with
   | derive | get | and {type|enter|put|write} it {below|in the box|here} | in the form @form_named
+  | {task|your task|question|exercise} : | points | earned | won | awarded | paid | given | paid out
+  | for {my|our|his|her|their|the|a} {spreadsheet|program|code|app|calculator|notes|homework|worksheet|report}
 # The form of the answer named as the function's own: a first term times
 # 3 to the power n - 1.
 form_named: {a|c|k|b|p} {`*`|`\cdot`|×|·}? 3 {`**`|`^`} {( n - 1 )|`{` n - 1 `}`}
@@ -2165,6 +2169,7 @@ closed_scene_verb: {asks|asked|tells|told} {you|us|the class|{his|her|their} {st
 closed_asking: {@cw_start {@cw}*}? @closed_anchor {@cw}* @sum_said {@cw}*
   | {@cw_start {@cw}*}? @sum_said {@cw}* @closed_anchor {@cw}*
   | {@cw_start {@cw}*}? @sum_said {@cw}* {.|`?`|;|:} {@aside}* {@cw_start {@cw}*}? @closed_anchor {@cw}*
+  | {@cw_start {@cw}*}? @closed_anchor {@cw}* {.|`?`|;|:} {@aside}* {@sub}? {@cw_start {@cw}*}? @sum_said {@cw}*
 more_asking: @cw_start {@cw}* | ( @cw_start {@cw}* {.}? )
 sum_said: {@sum_label `=`}? @sum {`=` @ans}?
 closed_anchor: closed {form|formula|form expression|-form expression|expression} | closed-form {expression}?
@@ -2182,6 +2187,8 @@ cw_start: @ask_start | for | of | in | as | into | to | on | with | and | sum | 
   | {by|after|first} {factoring|factorising|factorizing|pulling|taking|bringing} {out}? the {constant|constant
     factor|common factor|factor|coefficient} {out}? {first}?
   | {by|using|with|from} the formula for the sum of the first n {positive}? {integers|natural numbers|whole numbers}
+  | {by|using|with|from} the formula for 1 + 2 + {`\cdots`|`\dots`|`\ldots`|...|…} + n
+  | so that | single | {no|without {the}?} {sigma|sigma sign|sigma notation|summation sign|summation notation}
   | {by|using|with|from} the {fact|formula|identity|result} {that}? @known_sum
 aside: @remark {.|`!`}? | @courtesy | @mark | {hint :|recall that|remember that|note that|note :} @known_sum {.}?
 context: for {his|her|their|a|an|the|@owner} @cwords , {<who:name>|he|she|they|you|we} {must|needs to|has to|is asked
@@ -2361,13 +2368,16 @@ pw_start: @ask_start | partial | fraction | fractions | decomposition | decompos
   | sets | set | gives | gave | order | in order | in that order | @purpose | !as_integers as integers
   | check | my | on | hence | thus | then | compare | equate | match | @doubt | consider | unknown | unknowns
   | ( {the}? cover-up {rule|method} ) | ( {by}? {comparing|equating|matching} coefficients )
-  | perform | carry out | carrying out | performing | @where_constants
+  | perform | carry out | carrying out | performing | @where_constants | boxes | blanks | box | blank
   | for {all|every} {real}? x {other than|except|except for|apart from} {0 and -1|-1 and 0}
   | !as_integers {enter|give|write|type|use} {integers|integer values|whole numbers} {only}? | !as_integers {integers
     |integer values|whole numbers} only | !as_integers {all}? {answers|values|constants} are integers
 pf_title: {{exam|test|quiz|homework} {practice|review|prep}|practice|review} ( partial {fractions|fraction
   decomposition} ) {:|.} | {integration|integrals|techniques of integration} {prep|practice|review}? {:|.}
   | partial {fractions|fraction decomposition} {practice|review|problems|exercises|drill} {:|.}?
+  | {ugh|argh|help}? partial {fractions|fraction|fraction decomposition} { {practice|review|problems|problem
+    |exercises|exercise|drill|question|questions|stuff|homework|sheet|worksheet} }+ {again}? { {.|:|,|-|–|—} }*
+    {{but}? {i}? {can't|cannot|can not} {get|find|work out} {f|g|h|the answer|it} {.|,}?}?
   | calculus {i|ii|iii|2}? {,|:|-} partial {fractions|fraction decomposition} {.|:}
 between: @remark {.}? | @courtesy | @mark
 context: <who:name> is {preparing for|studying for|working on|reviewing for} {a|an|the|his|her|their} {@open}+ .
@@ -2396,14 +2406,15 @@ decompose: {@find|obtain} the partial fraction decomposition {of}? | decompose {
   | {use|using} {the method of}? partial {fractions|fraction decomposition} {to {rewrite|decompose|write|express
     |find}}?
   | using {the method of}? partial {fractions|fraction decomposition} , {write|express|rewrite|decompose}
-identity: @fraction {`=`|:}? @form | @fraction {,}? @form_words @form
+identity: @fraction {`=`|:|`\equiv`}? @form | @fraction {,}? @form_words @form
 form_words: in the form | of the form | as | into the form | into | in the form of | writing it as | writing it in the
-  form | written as | written in the form | {.|;} use the form
-fraction: `\frac{` <numerator:polynomial> `}{` {x^2 ( x + 1 )|x^3 + x^2} `}`
+  form | written as | written in the form | {.|;} use the form | {,}? {can|may|will} be {written|expressed} {as|in the
+  form} | {,}? using the form | {,}? {written|expressed} in the form
+fraction: {the {rational}? {function|expression}}? `\frac{` <numerator:polynomial> `}{` {x^2 ( x + 1 )|x^3 + x^2} `}`
 form: `\frac{f(x)}{x}` + `\frac{g(x)}{x^2}` + `\frac{h(x)}{x+1}`
 method: {,}? {by|using} {comparing|equating|matching} {the}? coefficients | {,}? using the method of undetermined
   coefficients | {,}? by the cover-up method
-where_constants: {,}? where @named_fgh are {real}? {constants|numbers}
+where_constants: {,}? where @named_fgh {are {real}? {constants|numbers}|{do not|don't} depend on x|are independent of x}
 constants: constants | values | numerators | constant numerators | values of the constants | values of
 named_fgh: f , g {,}? and h | f , g , h
 ask_fgh: {@find|what are|enter|solve for|list|write} {the}? {@constants}? {@named_fgh}? {in {this|that}? order}?
@@ -2423,7 +2434,8 @@ more_stopwords: zero
   | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
 # Notes after the blanks on how to enter the constants.
 pf_note: {enter|give|write} {numbers only|a number in each {box|blank}} | each of @named_fgh is a {real}? {constant
-  |number}
+  |number} | @named_fgh are {real}? {constants|numbers} | check {your {answer|answers|result}}? by {recombining|adding
+  the fractions {back}?|combining the fractions|multiplying out}
 closing: @remark {.}? | {note :}? @pf_note {.}?
 )grammar";
 

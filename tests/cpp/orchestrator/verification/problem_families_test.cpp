@@ -2195,5 +2195,49 @@ TEST(ProblemFamilies, NotesOnHowToEnterTheAnswerCloseAStructuralProblem) {
   });
 }
 
+TEST(ProblemFamilies, StructuralFormsDecideInWorksheetForumAndLabelledAnswerStyles) {
+  // A title with no colon, "\equiv", the fraction that "can be expressed
+  // as" the form, constants that "do not depend on x"; grams labelled with
+  // "=", "First [ANS], second [ANS]", the question before the mixing; a
+  // lower-case forum line joined with "n"; a sum asked "so that it is in
+  // closed form (no sigma)" or after a "closed form" direction.
+  expect_rows({
+      {"By the method of partial fractions, $\\frac{x^2+5}{x^3+x^2}$ can be expressed as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Find the constants: f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-5","5","6"])", "pass"},
+      {"Partial fractions worksheet\n$\\frac{x^2+2}{x^2(x+1)} \\equiv "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, where f, g and h do not depend on x.\nf = [ANS]  g = "
+       "[ANS]  h = [ANS]\nNote: f, g and h are constants.",
+       R"(["-2","2","4"])", "fail"},
+      {"How many grams of each? A 20% salt solution is mixed with a 50% salt solution to make 60 grams of a 30% salt "
+       "solution. [ANS] grams of the 20% solution and [ANS] grams of the 50% solution.",
+       R"(["40","20"])", "pass"},
+      {"A 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution.\nGrams of 10% "
+       "solution = [ANS]\nGrams of 40% solution = [ANS]",
+       R"(["10","20"])", "fail"},
+      {"If a 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution, how many "
+       "grams of each do I need? First [ANS], second [ANS].",
+       R"(["20","10"])", "pass"},
+      {"Our school raffle: first prize is $50, and each additional prize triples the previous prize. I need a "
+       "function for the nth prize for my spreadsheet: [ANS]",
+       "\"50*3**(n-1)\"", "pass"},
+      {"the first prize is $20 n each additional prize triples the last... function for nth prize?? [ANS]",
+       "\"20*3**n\"", "fail"},
+      {"Rewrite the summation $\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$ so that it is in closed form (no sigma). [ANS]",
+       "\"2*(n+1)\"", "pass"},
+      {"Directions: write the sum in closed form.\n(a) $\\sum\\limits_{k=1}^{n} 6\\left(\\frac{k}{n}\\right)$ = [ANS]",
+       "\"3*n\"", "fail"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 3\\left(\\frac{k}{n}\\right)$ using the formula for "
+       "$1 + 2 + \\cdots + n$. [ANS]",
+       "\"3*(n+1)/2\"", "pass"},
+  });
+  // Constants that depend on x are not the constants asked.
+  expect_rows({
+      {"$\\frac{x^2+2}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ by partial fractions, where "
+       "f, g and h depend on x. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-2","2","3"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -2260,11 +2260,15 @@ equivalent: {@letters_title}? {@context}? {@before}* {@label}? @question {@betwe
     {@ans {.}?}? {@between}*
   | {@letters_title}? @rewritten {.|:} {@before}* @options {@between}* @question_it {@between}* {{@ans_lead}? @ans
     {.}?}? {@between}*
+  | {@letters_title}? @rewritten {,}? and the {choices|options} @options {.}? {@before}* @question_it {@between}*
+    {{@ans_lead}? @ans {.}?}? {@between}*
+  | {@letters_title}? {@context}? {@before}* {among|from|of} {the}? {choices|options|expressions} @options {,}?
+    @question {@between}* {{@l_ans_lead}? @ans {.}?}? {@between}*
 # Someone rewrote the expression, and the options are what they wrote:
 # "Four pupils ... each rewrote the expression ...", "Juan simplified the
 # expression ... in four ways." A count names as many options
 # (`options_count`, which the check compares).
-rewritten: {consider|given}? the {given|rational|algebraic}? {expression|fraction} <target:fraction> {is given}?
+rewritten: {consider|given|look at}? the {given|rational|algebraic}? {expression|fraction} <target:fraction> {is given}?
   | given : the {given|rational|algebraic}? {expression|fraction} <target:fraction>
   | {@honorific}? <who:name> {@apposition}? @rewrote {in @count {different}? ways}?
   | @count {@open}+ {each}? @rewrote
@@ -2276,6 +2280,7 @@ question_it: {@lq_start {@lq}*}? {letter|letters|letter ( s )} of {the|all}? {eq
   |ones|answers} {@q}* @q_end
   | {@q_start {@q}*}? equivalent to {it|the original|the original {expression|fraction}|the given {expression|fraction}
   |{his|her|their} {original}? {expression|fraction}} @after_target
+  | {@q_start {@q}*}? equivalent {to it}? @q_end
 # What may stand before the question: a sentence of the words of a question
 # of letters ("Choose the correct option(s):").
 before: @lq_start {@lq}* {.|:} | @mark | @courtesy
@@ -2287,7 +2292,8 @@ context: for {his|her|their|a|an|the|@owner} {@open}+ , {<who:name>|he|she|they|
   | {@owner|a|an|the|his|her|their} {@open}+ {asks|asked|wants to know|wonders}
   | {@honorific}? <who:name> {@apposition}? {asks|asked|wants to know|wonders|wondered|needs to know}
 question: {@q_start {@q}*}? {expression|expressions} {@q}* equivalent to <target:fraction> @after_target
-  | {@q_start {@q}*}? equivalent to the {given|rational|algebraic|following}? expression <target:fraction> @after_target
+  | {@q_start {@q}*}? equivalent to {the|this} {given|rational|algebraic|following}? expression <target:fraction>
+    {@after_target}?
   | {@q_start {@q}*}? equivalent {expressions|expression|options|choices|forms} {of|to|for} the {given|rational
     |algebraic}? expression <target:fraction> @after_target
   | the {given|rational|algebraic}? expression <target:fraction> is equivalent to {which|what} {of the following|of

@@ -2230,6 +2230,15 @@ TEST(ProblemFamilies, StructuralFormsDecideInWorksheetForumAndLabelledAnswerStyl
       {"Find a closed form for $\\sum\\limits_{k=1}^{n} 3\\left(\\frac{k}{n}\\right)$ using the formula for "
        "$1 + 2 + \\cdots + n$. [ANS]",
        "\"3*(n+1)/2\"", "pass"},
+      {"Among the options A. \\frac{2x+2}{2} B. \\frac{x}{1} C. \\frac{3x+3}{3} D. \\frac{x+2}{1}, which are "
+       "equivalent to the expression \\frac{x+1}{1}? Letter(s): [ANS]",
+       R"("AC")", "pass"},
+      {"Circle the letter of every choice equivalent to this expression \\frac{4x+2}{2} A. \\frac{2x+1}{1} B. "
+       "\\frac{2x+2}{1} C. \\frac{8x+4}{4} D. \\frac{4x}{2}\nLetters: [ANS]",
+       R"("AB")", "fail"},
+      {"Look at the expression \\frac{3x+3}{x+1} and the choices A. \\frac{3}{1} B. \\frac{x+1}{3x+3} C. "
+       "\\frac{6x+6}{2x+2} D. \\frac{3}{x+1}. Which choices are equivalent? Write the letter(s): [ANS]",
+       R"("AC")", "pass"},
   });
   // Constants that depend on x are not the constants asked.
   expect_rows({

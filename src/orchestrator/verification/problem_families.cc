@@ -2459,7 +2459,7 @@ closing: @remark {.}? | {note :}? @pf_note {.}?
 // (`step_number`, `b_index`, which the check reads, and the letters in
 // their order in the grammar).
 constexpr std::string_view kHornerSteps = R"grammar(
-horner: {@horner_title {@label}?}? {@h_lead}* @h_core {.|;|`?`|:|`!`|,}? {@h_between}* @steps {@h_between}*
+horner: {@horner_title {@label}?}? {@h_lead}* @h_core {.|;|{`?`}+|:|{`!`}+|,}? {@h_between}* @steps {@h_between}*
   | {@horner_title {@label}?}? {@h_intro}* {@honorific}? <who:name> {<surname:name>}? {@apposition}? {uses|applies|is
     using|used|applied} @horner_name on f(x)= @poly {,}? which is {to be}? evaluated at @point {.|;}? {@h_between}*
     @steps {@h_between}*
@@ -2485,7 +2485,8 @@ hw_start: @ask_start | use | using | apply | applying | carry out | carrying out
   | consider | polynomial | polynomials | value | values | used | applied
   | method | scheme | rule | worksheet | homework | review | quiz | test | exam | lesson | unit | section | chapter
   | exercises | questions | problems | drill | assignment | class | sheet | activity | step by step | for me | for us | on | demonstrate | illustrate | employ | employed
-  | employing | follow | following | via | evaluation | evaluations | steps | intermediate values
+  | employing | follow | following | via | evaluation | evaluations | steps | intermediate values | for | do | show
+  | go through
 h_between: @remark {.|`!`}? | @courtesy | @mark
 horner_title: horner {'s}? {method|rule|scheme|algorithm}? {evaluation|practice|question|exercise|problem} {.|:}?
 # Who works it ("Wei Jie uses Horner's method:", "Aiden checks his answer
@@ -2551,7 +2552,7 @@ step_word: step | steps | intermediate values | intermediate results | intermedi
 sq: @sq_start | @ask_aux
 sq_start: fill | in | write | give | list | enter | show | record | state | find | each | every | all | the | intermediate
   | order | of | using | out | down | reproduce | her | his | their | your | compute | what | @horner_name
-  | scheme | method | algorithm | below | as expressions | `,`
+  | scheme | method | algorithm | below | as expressions | `,` | what r
   | @ask_start | partial | successive | numbers | produced | obtained | at | in turn | in order | ( in order ) | the row
   | table | boxes | box | down | along the way | complete | stage | stages | post | submit | share | send
   | appear | appears | come out | show up | step's | stage's | blanks | blank | with | as you go | after | @step_word
@@ -2587,7 +2588,7 @@ more_stopwords: zero
 # Notes after the blanks on how to enter the steps.
 h_note: use `*` for multiplication | {each|every} {blank|box} {is|holds|takes} one step | enter {a number|an
   expression|a number or an expression} in each {box|blank}
-closing: @remark {.}? | {note :}? @steps_ask | {note :}? @h_note {.}?
+closing: @remark {.}? | {note :}? @steps_ask | {note :}? @h_note {.}? | ty | thx | tia
 )grammar";
 
 // The phrases a family's problems state, as its check names them: every

@@ -1932,7 +1932,7 @@ closing: @remark {.}? | @integer_answer
 // question asks for the grams, the amount or the mass of each, in the words
 // of `q`.
 constexpr std::string_view kMixtureOfSolutions = R"grammar(
-mixture: {@setting}? @statement {.|;|,}? {@aside}* @question {@aside}* @answers
+mixture: {@setting}? @statement {.|;|,|...|…}? {@aside}* @question {@aside}* @answers
   | {@setting}? to {make|obtain|produce|get|prepare|form} @target_amount , @mixing {.|;}? {@aside}* @question
     {@aside}* @answers
   | {@setting}? @mixing {.|;} {@aside}* @question_making {@aside}* @answers
@@ -1958,6 +1958,7 @@ mixing_passive: @solution {is|was|gets|got|is to be|was to be|must be|will be} m
   | @solution and @solution {are|were|get|got|are to be|must be|will be} mixed {together}?
   | {the}? two solutions , @solution and @solution , {are|were|get|got|are to be|must be|will be} mixed {together}?
   | @solution mixed {together}? with @solution
+  | @solution {+|&} @solution {are|were|get|got|are to be|must be|will be}? mixed {together}?
   | solutions of <strength:number> {@percent}? and <strength:number> @percent {@solute}? {are|were} mixed {together}?
   | <strength:number> @percent {+|and|&|with} <strength:number> @percent {@solute}? solutions {are|were}? mixed
     {together}?
@@ -1974,7 +1975,7 @@ makes: {{so as|in order}? to {make|obtain|produce|get|form|give|create|yield|pre
 gets: @makes | {and|{.|;} {he|she|they|we|i|{=ref <agent:name> {<agent_name:name>}?}}} {got|gets|get|obtained
   |obtains|made|makes|produced|produces|ended up with|ends up with} @target_amount
 target_amount: <grams:number> @grams of @target
-solution: {a|an|some}? <strength:number> @percent {@solute}? solution | {a|an}? <strength:number> @percent solution of @solute
+solution: {a|an|some}? <strength:number> @percent {@solute}? {solution|soln} | {a|an}? <strength:number> @percent solution of @solute
 target: {a|an|the}? <target:number> @percent {@solute}? {solution|mixture}
   | {a|an|the}? <target:number> @percent {solution|mixture} of @solute
   | {a|an} {solution|mixture} {that is|which is} <target:number> @percent {@solute}?
@@ -2256,7 +2257,7 @@ closing: @answer_line | @closed_answer | @answer | give an exact answer {.}? | {
 constexpr std::string_view kEquivalentExpressionLetters = R"grammar(
 equivalent: {@letters_title}? {@context}? {@before}* {@label}? @question {@between}* {{@l_ans_lead}? @ans {.}?}?
   {@between}* @options {@between}* {{@l_ans_lead}? @ans {.}?}? {@between}*
-  | {@letters_title}? @rewritten . {@before}* @question_it {@between}* {@ans {.}?}? {@between}* @options {@between}*
+  | {@letters_title}? @rewritten {.|,|;} {@before}* @question_it {@between}* {@ans {.}?}? {@between}* @options {@between}*
     {@ans {.}?}? {@between}*
   | {@letters_title}? @rewritten {.|:} {@before}* @options {@between}* @question_it {@between}* {{@ans_lead}? @ans
     {.}?}? {@between}*
@@ -2309,6 +2310,7 @@ q_start: which | of | the | following | choice | choices | option | options | an
   | {options|choices|letters}? a to {d|e|f} | from | list | version | versions | form | forms | rewriting
   | rewritings | attempt | attempts | way | ways | check | decide | tell | say | whose | name
   | a , b , c {,}? {and|or} {d|e|f} | a , b , c , d {,}? {and|or} {e|f} | a {to|through|-|–} {d|e|f}
+  | {which|what} {ones}? r
 between: @letters_ask | @remark {.}? | @mark | @courtesy
 letters_ask: {@remark {,}? {then|and}?}? @letters_words {.|:}? | {@remark}? ( @letters_words {.}? ) {:|.}?
 letters_words: {@lq_start {@lq}*}? {letter|letters|letter ( s )} {@lq}*
@@ -2399,7 +2401,8 @@ asked: @decompose {:|,}? @identity {@method}?
   | the partial fraction decomposition {of}? @fraction {is|has the form|takes the form|is of the form|can be written
     as|can be written in the form} @form
   | the partial fraction decomposition {of}? @identity
-  | {write|express|rewrite|decompose} @fraction {as|into|in} {a}? partial {fractions|fraction decomposition}
+  | {write|express|rewrite|decompose|resolve|split|break} @fraction {as|into|in} {a}? partial {fractions|fraction
+    decomposition}
     {@form_words}? @form {@method}?
   | {write|express|rewrite|decompose} @fraction @form_words @form {@method}?
   | {using|with} partial fractions , {rewrite|write|express} @fraction @form_words @form {@method}?

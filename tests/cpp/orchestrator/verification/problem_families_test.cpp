@@ -2239,6 +2239,22 @@ TEST(ProblemFamilies, StructuralFormsDecideInWorksheetForumAndLabelledAnswerStyl
       {"Look at the expression \\frac{3x+3}{x+1} and the choices A. \\frac{3}{1} B. \\frac{x+1}{3x+3} C. "
        "\\frac{6x+6}{2x+2} D. \\frac{3}{x+1}. Which choices are equivalent? Write the letter(s): [ANS]",
        R"("AC")", "pass"},
+      {"8% solution + 28% solution are mixed to give 50 grams of an 18% solution. Grams of each? [ANS]; [ANS]",
+       R"(["25","25"])", "pass"},
+      {"a 20% soln is mixed with a 60% solution to make 80 grams of a 50% solution... how many grams of each?? [ANS] "
+       "[ANS]",
+       R"(["40","40"])", "fail"},
+      {"Given the expression \\frac{4x-8}{4}, identify the letters of all equivalent choices: A. \\frac{x-2}{1} B. "
+       "\\frac{x-8}{1} C. \\frac{8x-16}{8} D. \\frac{2x-4}{2} [ANS]",
+       R"("ACD")", "pass"},
+      {"which ones r equivalent to the expression \\frac{3x+6}{3}?? A. \\frac{x+2}{1} B. \\frac{x+6}{1} C. "
+       "\\frac{6x+12}{6} D. \\frac{3x}{3} letters: [ANS]",
+       R"("AD")", "fail"},
+      {"can someone do horner for this, f(x)=x^3-1 is evaluated at f({\\color{blue}2})?? [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","2","4","7"])", "pass"},
+      {"using horners method where f(x)=2x^2+x-1 is evaluated at f({\\color{blue}3}) what r the steps [ANS] [ANS] "
+       "[ANS] ty",
+       R"(["2","7","21"])", "fail"},
   });
   // Constants that depend on x are not the constants asked.
   expect_rows({

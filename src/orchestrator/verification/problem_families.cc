@@ -1990,7 +1990,7 @@ question: {@sub}? {@q_start {@q}*}? @each {@q}* {{`?`}+|.|:}?
   | {@q_start {@q}*}? {the}? first solution {@q}* {,}? and {@q}* {the}? second solution {@q}* {{`?`}+|.|:}?
 question_making: {@q_start {@q}*}? @each {@q}* @makes {{`?`}+|.|:}?
 # A question for each blank, naming its solution by strength.
-label_ask: {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {`?`|:|.}
+label_ask: {@sub}? {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {`?`|:|.}
 question_first: {@find}? how {many grams|much} of @solution and {how {many grams|much} of|of}? @solution {must|should|are
   |would|need to} be {mixed|combined|used} {together}? @makes {`?`|.}
 each: each {solution|one|of them|of the solutions|of the two solutions|of the two}? | {the}? two solutions
@@ -2189,7 +2189,7 @@ cw_start: @ask_start | for | of | in | as | into | to | on | with | and | sum | 
     factor|common factor|factor|coefficient} {out}? {first}?
   | {by|using|with|from} the formula for the sum of the first n {positive}? {integers|natural numbers|whole numbers}
   | {by|using|with|from} the formula for 1 + 2 + {`\cdots`|`\dots`|`\ldots`|...|…} + n
-  | so that | single | {no|without {the}?} {sigma|sigma sign|sigma notation|summation sign|summation notation}
+  | so that | single | practice | ( n {is}? a positive integer ) | {no|without {the}?} {sigma|sigma sign|sigma notation|summation sign|summation notation}
   | {by|using|with|from} the {fact|formula|identity|result} {that}? @known_sum
 aside: @remark {.|`!`}? | @courtesy | @mark | {hint :|recall that|remember that|note that|note :} @known_sum {.}?
 context: for {his|her|their|a|an|the|@owner} @cwords , {<who:name>|he|she|they|you|we} {must|needs to|has to|is asked
@@ -2383,6 +2383,7 @@ pw_start: @ask_start | partial | fraction | fractions | decomposition | decompos
 pf_title: {{exam|test|quiz|homework} {practice|review|prep}|practice|review} ( partial {fractions|fraction
   decomposition} ) {:|.} | {integration|integrals|techniques of integration} {prep|practice|review}? {:|.}
   | partial {fractions|fraction decomposition} {practice|review|problems|exercises|drill} {:|.}?
+  | partial {fractions|fraction decomposition} ( {integration|exam|test|quiz|homework}? {prep|practice|review} ) {:|.}
   | {ugh|argh|help}? partial {fractions|fraction|fraction decomposition} { {practice|review|problems|problem
     |exercises|exercise|drill|question|questions|stuff|homework|sheet|worksheet} }+ {again}? { {.|:|,|-|–|—} }*
     {{but}? {i}? {can't|cannot|can not} {get|find|work out} {f|g|h|the answer|it} {.|,}?}?

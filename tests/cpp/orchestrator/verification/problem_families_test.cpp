@@ -2255,6 +2255,15 @@ TEST(ProblemFamilies, StructuralFormsDecideInWorksheetForumAndLabelledAnswerStyl
       {"using horners method where f(x)=2x^2+x-1 is evaluated at f({\\color{blue}3}) what r the steps [ANS] [ANS] "
        "[ANS] ty",
        R"(["2","7","21"])", "fail"},
+      {"A 10% glucose solution is mixed with a 40% glucose solution to produce 30 grams of a 20% glucose solution.\n"
+       "(a) How many grams of the 10% solution are used? [ANS]\n(b) How many grams of the 40% solution are used? [ANS]",
+       R"(["20","10"])", "pass"},
+      {"Closed form practice. $\\sum\\limits_{k=1}^{n} 20\\frac{k}{n}$ = [ANS]", "\"10*n\"", "fail"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 7\\frac{k}{n}$ (n a positive integer). [ANS]", "\"7*(n+1)/2\"",
+       "pass"},
+      {"Partial fractions (integration prep): $\\frac{x^2+10}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\nAnswers: [ANS], [ANS], [ANS]",
+       R"(["-10","10","11"])", "pass"},
   });
   // Constants that depend on x are not the constants asked.
   expect_rows({

@@ -2473,6 +2473,8 @@ h_core: {here {,}?}? @statement | {if|when} @evaluated
   | @h_method {,|:|;}? {@h_join {,}?}? @evaluated {@h_by}?
   | @h_steps_first {,|:}? @h_join {,}? @evaluated {@h_by}?
 h_method: {@hw_start {@hw}*}? @horner_name {@hw}*
+  | {{in|during|at} {class|{his|her|their|a|an|the|@owner} {@open}+} ,}? @h_who {uses|applies|is using|used|applied
+    |will use|wants to use|has to use|must use|is asked to use|was asked to use} @horner_name
 h_steps_first: {@sq_start {@sq}*}? {steps|intermediate values|intermediate results|values|results|stages|entries|each step
   |every step|each stage|every stage} {@sq}*
 h_join: where | wherein | in which | when | if | given that | for which | with | as | and | so that | such that

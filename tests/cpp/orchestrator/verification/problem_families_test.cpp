@@ -2264,6 +2264,9 @@ TEST(ProblemFamilies, StructuralFormsDecideInWorksheetForumAndLabelledAnswerStyl
       {"Partial fractions (integration prep): $\\frac{x^2+10}{x^2(x+1)} = "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\nAnswers: [ANS], [ANS], [ANS]",
        R"(["-10","10","11"])", "pass"},
+      {"In class, Mr Patel used Horner's method where f(x)=2x^3+x^2-x+3 is evaluated at f({\\color{blue}2}). Write "
+       "down the steps he got. [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","5","9","21"])", "pass"},
   });
   // Constants that depend on x are not the constants asked.
   expect_rows({

@@ -2105,7 +2105,7 @@ closing: @remark {.}? | @integer_answer
 // question asks for the grams, the amount or the mass of each, in the words
 // of `q`.
 constexpr std::string_view kMixtureOfSolutions = R"grammar(
-mixture: {@setting}? @statement {.|;|,}? {@aside}* @question {@aside}* @answers
+mixture: {@setting}? @statement {.|;|,|...|…}? {@aside}* @question {@aside}* @answers
   | {@setting}? to {make|obtain|produce|get|prepare|form} @target_amount , @mixing {.|;}? {@aside}* @question
     {@aside}* @answers
   | {@setting}? @mixing {.|;} {@aside}* @question_making {@aside}* @answers
@@ -2114,6 +2114,7 @@ mixture: {@setting}? @statement {.|;|,}? {@aside}* @question {@aside}* @answers
   | {@setting}? @statement {.|;|,}? {@aside}* @label_ask @amount {.}? @label_ask @amount {.}?
   | {@setting}? {@q_start {@q}*}? @each {@q}* {,}? {given that|where|when|if|:} @statement {.}? {@aside}* @answers
   | {@setting}? {if|when} @statement , @question {@aside}* @answers
+  | {@setting}? @question {@aside}* @statement {.|;}? {@aside}* @answers
 statement: @mixing_passive {,}? @makes | @mixing_agent {,}? @gets
   | @mixing {,}? and @target_amount {is|are|was|were} {obtained|made|produced|formed}
   | @having {.|;|,} {they|the two|these|the two solutions|both|both solutions|the solutions|these solutions|these two
@@ -2130,6 +2131,7 @@ mixing_passive: @solution {is|was|gets|got|is to be|was to be|must be|will be} m
   | @solution and @solution {are|were|get|got|are to be|must be|will be} mixed {together}?
   | {the}? two solutions , @solution and @solution , {are|were|get|got|are to be|must be|will be} mixed {together}?
   | @solution mixed {together}? with @solution
+  | @solution {+|&} @solution {are|were|get|got|are to be|must be|will be}? mixed {together}?
   | solutions of <strength:number> {@percent}? and <strength:number> @percent {@solute}? {are|were} mixed {together}?
   | <strength:number> @percent {+|and|&|with} <strength:number> @percent {@solute}? solutions {are|were}? mixed
     {together}?
@@ -2146,7 +2148,7 @@ makes: {{so as|in order}? to {make|obtain|produce|get|form|give|create|yield|pre
 gets: @makes | {and|{.|;} {he|she|they|we|i|{=ref <agent:name> {<agent_name:name>}?}}} {got|gets|get|obtained
   |obtains|made|makes|produced|produces|ended up with|ends up with} @target_amount
 target_amount: <grams:number> @grams of @target
-solution: {a|an|some}? <strength:number> @percent {@solute}? solution | {a|an}? <strength:number> @percent solution of @solute
+solution: {a|an|some}? <strength:number> @percent {@solute}? {solution|soln} | {a|an}? <strength:number> @percent solution of @solute
 target: {a|an|the}? <target:number> @percent {@solute}? {solution|mixture}
   | {a|an|the}? <target:number> @percent {solution|mixture} of @solute
   | {a|an} {solution|mixture} {that is|which is} <target:number> @percent {@solute}?
@@ -2161,7 +2163,7 @@ question: {@sub}? {@q_start {@q}*}? @each {@q}* {{`?`}+|.|:}?
   | {@q_start {@q}*}? {the}? first solution {@q}* {,}? and {@q}* {the}? second solution {@q}* {{`?`}+|.|:}?
 question_making: {@q_start {@q}*}? @each {@q}* @makes {{`?`}+|.|:}?
 # A question for each blank, naming its solution by strength.
-label_ask: {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {`?`|:|.}
+label_ask: {@sub}? {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {`?`|:|.}
 question_first: {@find}? how {many grams|much} of @solution and {how {many grams|much} of|of}? @solution {must|should|are
   |would|need to} be {mixed|combined|used} {together}? @makes {`?`|.}
 each: each {solution|one|of them|of the solutions|of the two solutions|of the two}? | {the}? two solutions
@@ -2181,17 +2183,17 @@ q_start: how | many | much | what | grams | gram | g | mass | masses | amount | 
 answers: {@answers_lead}? @amount {,|;|and|, and|&}? @amount {.}?
   | @sub @amount {,|;|and|, and|&}? @sub @amount {.}?
   | @ans @grams of the first {solution}? {,|;}? and @ans @grams of the second {solution}? {.}?
-  | first {solution}? : @amount {.|,|;}? second {solution}? : @amount {.}?
+  | first {solution}? {:|`=`}? @amount {.|,|;}? {and}? second {solution}? {:|`=`}? @amount {.}?
   | @labelled {.|,|;}? @labelled {.}?
   | {@answers_lead}? @ans_of {.|,|;}? {and}? @ans_of {.}?
 # A blank before what it measures ("[ANS] grams of the 10% solution").
 ans_of: @ans @grams of {the}? <label:number> @percent {@solute}? {solution}?
 answers_lead: @ans_lead | {give|write|enter|state} {your|the} {answer|answers} in grams {:|.}? | a :
 amount: @ans {@grams}?
-labelled: {{grams|mass|amount|weight} of}? {the}? <label:number> @percent {@solute}? {solution}? : @amount
+labelled: {{grams|mass|amount|weight} of}? {the}? <label:number> @percent {@solute}? {solution}? {:|`=`} @amount
 # Answer lines that ask the grams of each solution by its strength.
 grams_line: {grams|mass|amount|weight} {in grams}? of {the}? <label:number> @percent {@solute}? {solution}? {( {in}?
-  grams )}? : @amount
+  grams )}? {:|`=`} @amount
 aside: @remark {.|`!`}? | @courtesy | @mark
   | {enter|give|write|list} {your|the} {answers|amounts} in the {same}? order {as the solutions {are listed|are given
     |appear|are named|were named}|given|listed|named} {.|:}?
@@ -2221,7 +2223,7 @@ closing: @remark {.}? | {note :}? @m_note {.}?
 // a question may use (`q`); the words naming the event and the reward are
 // nouns, never a clause's or a preposition's.
 constexpr std::string_view kTriplingSequence = R"grammar(
-tripling: {@prize_title {@lead}*}? {@scene {.|`!`|:}}? @statement {.|;|,|:}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
+tripling: {@prize_title {@lead}*}? {@scene {.|`!`|:}}? @statement {.|;|,|:|...|…}? {@aside}* @ask {:|.|{`?`}+}? @after_ask
   | {@prize_title}? @ask_first {in|at|of|for|during} {a|an|the|this|@owner} @words {,}? {where|in which} @statement
     {.}? @after_ask
   | {@prize_title}? @ask_first {,}? {if|where|when|given that} @statement {.}? @after_ask
@@ -2241,7 +2243,7 @@ scene: {a|an|the|@owner}? @words {holds|is holding|runs|is running|hosts|is host
     |visited|plays in|played in|is playing in} {a|an|the|@owner|our|my} @words {@pp}*
 prize_title: {@open}* {tripling}? {prize|prizes|raffle|raffles|contest|contests|competition|tournament|quiz|game show|lottery
   |rewards|reward|bonus|bonuses|prize money|awards} {problem|question}? {.|:}?
-statement: {@setting {,}?}? @first {,|;|.}? {and|then|and then}? @rule
+statement: {@setting {,}?}? @first {,|;|.|...|…}? {and|then|and then|n|&}? @rule
   | {@setting {,}?}? @rule_named {,|;|.}? {and|while}? @first
   | {@setting {,}?}? {after|with|given|starting with|beginning with} {a|the} first {=object @noun} of @amount {,}?
     @rule
@@ -2260,7 +2262,8 @@ event_noun: contest | competition | tournament | quiz | raffle | lottery | show 
 words: { @open | sale | sales | speed | cube | power }+
 first: {the}? first {=object @noun} {@event}? {there}? @is @amount
   | {a|an|the|@owner}? @words first {=object @noun} {there}? @is @amount
-  | {a|an|the|@owner}? @words @gives @amount {for|as} {the|its}? first {=object @noun} {@event}?
+  | {a|an|the|@owner}? @words @gives @amount {for|as} {the|its}? first {=object @noun} {won|played|completed}?
+    {@event}?
   | {a|an|the|@owner}? @words {@gives|has} {a|the} first {=object @noun} of @amount
   | {a|an|the|@owner}? @words {@pp}* {set|sets|fix|fixes|fixed|put|puts} the first {=object @noun} at @amount
   | {the}? first {=object @noun} {@event}? {:}? @amount
@@ -2271,10 +2274,10 @@ gives: pays | gives | awards | offers | gives out | gives away | hands out | pay
 won: won | wins | received | receives | got | gets | took home | takes home | earned | earns | was awarded | is awarded
 amount: <prize:dollars> !dollars | <prize:number> {dollars !dollars|coins|points|tokens|credits|euros|pounds|gold coins
   |stars|gems|rupees} | {£|€|₹|¥|₦|rs .|rs|inr|r|ksh} <prize:number>
-rule: {each|every} additional {=ref @noun}? triples {the {amount|value|size} of}? @previous
+rule: {each|every} additional {=ref @noun}? triples {the {amount|value|size|points|reward|prize|payout} of}? @previous
 rule_named: {each|every} additional {=object @noun} {@event}? triples {the {amount|value|size} of}? @previous
 previous: the {last|previous|prior|preceding} {one|{=ref @noun}}? | the one {just|immediately|right}? before it
-  | the {=ref @noun} {just|immediately|right}? before it | the one before | the {one|{=ref @noun}} {just|immediately}?
+  | the {=ref @noun} {just|immediately|right}? before {it}? | the one before | the {one|{=ref @noun}} {just|immediately}?
   preceding it | its predecessor | the {one|{=ref @noun}} {that came|that comes|awarded|given} {just|immediately}? before
   it
 noun: {@open}+
@@ -2291,6 +2294,8 @@ q_start: write | find | give | determine | state | create | construct | define |
   | used | to | calculate | compute | with | {,|(}? in dollars !asked_dollars {)}? | {the|each|every} {=ref @noun}
   | @ask_start | please | enter | obtain | work out | write down | form | formulate | build | make | come up with
   | derive | get | and {type|enter|put|write} it {below|in the box|here} | in the form @form_named
+  | {task|your task|question|exercise} : | points | earned | won | awarded | paid | given | paid out
+  | for {my|our|his|her|their|the|a} {spreadsheet|program|code|app|calculator|notes|homework|worksheet|report}
 # The form of the answer named as the function's own: a first term times
 # 3 to the power n - 1.
 form_named: {a|c|k|b|p} {`*`|`\cdot`|×|·}? 3 {`**`|`^`} {( n - 1 )|`{` n - 1 `}`}
@@ -2338,6 +2343,7 @@ closed_scene_verb: {asks|asked|tells|told} {you|us|the class|{his|her|their} {st
 closed_asking: {@cw_start {@cw}*}? @closed_anchor {@cw}* @sum_said {@cw}*
   | {@cw_start {@cw}*}? @sum_said {@cw}* @closed_anchor {@cw}*
   | {@cw_start {@cw}*}? @sum_said {@cw}* {.|`?`|;|:} {@aside}* {@cw_start {@cw}*}? @closed_anchor {@cw}*
+  | {@cw_start {@cw}*}? @closed_anchor {@cw}* {.|`?`|;|:} {@aside}* {@sub}? {@cw_start {@cw}*}? @sum_said {@cw}*
 more_asking: @cw_start {@cw}* | ( @cw_start {@cw}* {.}? )
 sum_said: {@sum_label `=`}? @sum {`=` @ans}?
 closed_anchor: closed {form|formula|form expression|-form expression|expression} | closed-form {expression}?
@@ -2355,6 +2361,8 @@ cw_start: @ask_start | for | of | in | as | into | to | on | with | and | sum | 
   | {by|after|first} {factoring|factorising|factorizing|pulling|taking|bringing} {out}? the {constant|constant
     factor|common factor|factor|coefficient} {out}? {first}?
   | {by|using|with|from} the formula for the sum of the first n {positive}? {integers|natural numbers|whole numbers}
+  | {by|using|with|from} the formula for 1 + 2 + {`\cdots`|`\dots`|`\ldots`|...|…} + n
+  | so that | single | practice | ( n {is}? a positive integer ) | {no|without {the}?} {sigma|sigma sign|sigma notation|summation sign|summation notation}
   | {by|using|with|from} the {fact|formula|identity|result} {that}? @known_sum
 aside: @remark {.|`!`}? | @courtesy | @mark | {hint :|recall that|remember that|note that|note :} @known_sum {.}?
 context: for {his|her|their|a|an|the|@owner} @cwords , {<who:name>|he|she|they|you|we} {must|needs to|has to|is asked
@@ -2422,15 +2430,19 @@ closing: @answer_line | @closed_answer | @answer | give an exact answer {.}? | {
 constexpr std::string_view kEquivalentExpressionLetters = R"grammar(
 equivalent: {@letters_title}? {@context}? {@before}* {@label}? @question {@between}* {{@l_ans_lead}? @ans {.}?}?
   {@between}* @options {@between}* {{@l_ans_lead}? @ans {.}?}? {@between}*
-  | {@letters_title}? @rewritten . {@before}* @question_it {@between}* {@ans {.}?}? {@between}* @options {@between}*
+  | {@letters_title}? @rewritten {.|,|;} {@before}* @question_it {@between}* {@ans {.}?}? {@between}* @options {@between}*
     {@ans {.}?}? {@between}*
   | {@letters_title}? @rewritten {.|:} {@before}* @options {@between}* @question_it {@between}* {{@ans_lead}? @ans
     {.}?}? {@between}*
+  | {@letters_title}? @rewritten {,}? and the {choices|options} @options {.}? {@before}* @question_it {@between}*
+    {{@ans_lead}? @ans {.}?}? {@between}*
+  | {@letters_title}? {@context}? {@before}* {among|from|of} {the}? {choices|options|expressions} @options {,}?
+    @question {@between}* {{@l_ans_lead}? @ans {.}?}? {@between}*
 # Someone rewrote the expression, and the options are what they wrote:
 # "Four pupils ... each rewrote the expression ...", "Juan simplified the
 # expression ... in four ways." A count names as many options
 # (`options_count`, which the check compares).
-rewritten: {consider|given}? the {given|rational|algebraic}? {expression|fraction} <target:fraction> {is given}?
+rewritten: {consider|given|look at}? the {given|rational|algebraic}? {expression|fraction} <target:fraction> {is given}?
   | given : the {given|rational|algebraic}? {expression|fraction} <target:fraction>
   | {@honorific}? <who:name> {@apposition}? @rewrote {in @count {different}? ways}?
   | @count {@open}+ {each}? @rewrote
@@ -2442,6 +2454,7 @@ question_it: {@lq_start {@lq}*}? {letter|letters|letter ( s )} of {the|all}? {eq
   |ones|answers} {@q}* @q_end
   | {@q_start {@q}*}? equivalent to {it|the original|the original {expression|fraction}|the given {expression|fraction}
   |{his|her|their} {original}? {expression|fraction}} @after_target
+  | {@q_start {@q}*}? equivalent {to it}? @q_end
 # What may stand before the question: a sentence of the words of a question
 # of letters ("Choose the correct option(s):").
 before: @lq_start {@lq}* {.|:} | @mark | @courtesy
@@ -2453,7 +2466,8 @@ context: for {his|her|their|a|an|the|@owner} {@open}+ , {<who:name>|he|she|they|
   | {@owner|a|an|the|his|her|their} {@open}+ {asks|asked|wants to know|wonders}
   | {@honorific}? <who:name> {@apposition}? {asks|asked|wants to know|wonders|wondered|needs to know}
 question: {@q_start {@q}*}? {expression|expressions} {@q}* equivalent to <target:fraction> @after_target
-  | {@q_start {@q}*}? equivalent to the {given|rational|algebraic|following}? expression <target:fraction> @after_target
+  | {@q_start {@q}*}? equivalent to {the|this} {given|rational|algebraic|following}? expression <target:fraction>
+    {@after_target}?
   | {@q_start {@q}*}? equivalent {expressions|expression|options|choices|forms} {of|to|for} the {given|rational
     |algebraic}? expression <target:fraction> @after_target
   | the {given|rational|algebraic}? expression <target:fraction> is equivalent to {which|what} {of the following|of
@@ -2469,6 +2483,7 @@ q_start: which | of | the | following | choice | choices | option | options | an
   | {options|choices|letters}? a to {d|e|f} | from | list | version | versions | form | forms | rewriting
   | rewritings | attempt | attempts | way | ways | check | decide | tell | say | whose | name
   | a , b , c {,}? {and|or} {d|e|f} | a , b , c , d {,}? {and|or} {e|f} | a {to|through|-|–} {d|e|f}
+  | {which|what} {ones}? r
 between: @letters_ask | @remark {.}? | @mark | @courtesy
 letters_ask: {@remark {,}? {then|and}?}? @letters_words {.|:}? | {@remark}? ( @letters_words {.}? ) {:|.}?
 letters_words: {@lq_start {@lq}*}? {letter|letters|letter ( s )} {@lq}*
@@ -2534,13 +2549,17 @@ pw_start: @ask_start | partial | fraction | fractions | decomposition | decompos
   | sets | set | gives | gave | order | in order | in that order | @purpose | !as_integers as integers
   | check | my | on | hence | thus | then | compare | equate | match | @doubt | consider | unknown | unknowns
   | ( {the}? cover-up {rule|method} ) | ( {by}? {comparing|equating|matching} coefficients )
-  | perform | carry out | carrying out | performing | @where_constants
+  | perform | carry out | carrying out | performing | @where_constants | boxes | blanks | box | blank
   | for {all|every} {real}? x {other than|except|except for|apart from} {0 and -1|-1 and 0}
   | !as_integers {enter|give|write|type|use} {integers|integer values|whole numbers} {only}? | !as_integers {integers
     |integer values|whole numbers} only | !as_integers {all}? {answers|values|constants} are integers
 pf_title: {{exam|test|quiz|homework} {practice|review|prep}|practice|review} ( partial {fractions|fraction
   decomposition} ) {:|.} | {integration|integrals|techniques of integration} {prep|practice|review}? {:|.}
   | partial {fractions|fraction decomposition} {practice|review|problems|exercises|drill} {:|.}?
+  | partial {fractions|fraction decomposition} ( {integration|exam|test|quiz|homework}? {prep|practice|review} ) {:|.}
+  | {ugh|argh|help}? partial {fractions|fraction|fraction decomposition} { {practice|review|problems|problem
+    |exercises|exercise|drill|question|questions|stuff|homework|sheet|worksheet} }+ {again}? { {.|:|,|-|–|—} }*
+    {{but}? {i}? {can't|cannot|can not} {get|find|work out} {f|g|h|the answer|it} {.|,}?}?
   | calculus {i|ii|iii|2}? {,|:|-} partial {fractions|fraction decomposition} {.|:}
 between: @remark {.}? | @courtesy | @mark
 context: <who:name> is {preparing for|studying for|working on|reviewing for} {a|an|the|his|her|their} {@open}+ .
@@ -2556,7 +2575,8 @@ asked: @decompose {:|,}? @identity {@method}?
   | the partial fraction decomposition {of}? @fraction {is|has the form|takes the form|is of the form|can be written
     as|can be written in the form} @form
   | the partial fraction decomposition {of}? @identity
-  | {write|express|rewrite|decompose} @fraction {as|into|in} {a}? partial {fractions|fraction decomposition}
+  | {write|express|rewrite|decompose|resolve|split|break} @fraction {as|into|in} {a}? partial {fractions|fraction
+    decomposition}
     {@form_words}? @form {@method}?
   | {write|express|rewrite|decompose} @fraction @form_words @form {@method}?
   | {using|with} partial fractions , {rewrite|write|express} @fraction @form_words @form {@method}?
@@ -2569,14 +2589,15 @@ decompose: {@find|obtain} the partial fraction decomposition {of}? | decompose {
   | {use|using} {the method of}? partial {fractions|fraction decomposition} {to {rewrite|decompose|write|express
     |find}}?
   | using {the method of}? partial {fractions|fraction decomposition} , {write|express|rewrite|decompose}
-identity: @fraction {`=`|:}? @form | @fraction {,}? @form_words @form
+identity: @fraction {`=`|:|`\equiv`}? @form | @fraction {,}? @form_words @form
 form_words: in the form | of the form | as | into the form | into | in the form of | writing it as | writing it in the
-  form | written as | written in the form | {.|;} use the form
-fraction: `\frac{` <numerator:polynomial> `}{` {x^2 ( x + 1 )|x^3 + x^2} `}`
+  form | written as | written in the form | {.|;} use the form | {,}? {can|may|will} be {written|expressed} {as|in the
+  form} | {,}? using the form | {,}? {written|expressed} in the form
+fraction: {the {rational}? {function|expression}}? `\frac{` <numerator:polynomial> `}{` {x^2 ( x + 1 )|x^3 + x^2} `}`
 form: `\frac{f(x)}{x}` + `\frac{g(x)}{x^2}` + `\frac{h(x)}{x+1}`
 method: {,}? {by|using} {comparing|equating|matching} {the}? coefficients | {,}? using the method of undetermined
   coefficients | {,}? by the cover-up method
-where_constants: {,}? where @named_fgh are {real}? {constants|numbers}
+where_constants: {,}? where @named_fgh {are {real}? {constants|numbers}|{do not|don't} depend on x|are independent of x}
 constants: constants | values | numerators | constant numerators | values of the constants | values of
 named_fgh: f , g {,}? and h | f , g , h
 ask_fgh: {@find|what are|enter|solve for|list|write} {the}? {@constants}? {@named_fgh}? {in {this|that}? order}?
@@ -2596,7 +2617,8 @@ more_stopwords: zero
   | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
 # Notes after the blanks on how to enter the constants.
 pf_note: {enter|give|write} {numbers only|a number in each {box|blank}} | each of @named_fgh is a {real}? {constant
-  |number}
+  |number} | @named_fgh are {real}? {constants|numbers} | check {your {answer|answers|result}}? by {recombining|adding
+  the fractions {back}?|combining the fractions|multiplying out}
 closing: @remark {.}? | {note :}? @pf_note {.}?
 )grammar";
 
@@ -2614,7 +2636,7 @@ closing: @remark {.}? | {note :}? @pf_note {.}?
 // (`step_number`, `b_index`, which the check reads, and the letters in
 // their order in the grammar).
 constexpr std::string_view kHornerSteps = R"grammar(
-horner: {@horner_title {@label}?}? {@h_lead}* @h_core {.|;|`?`|:|`!`|,}? {@h_between}* @steps {@h_between}*
+horner: {@horner_title {@label}?}? {@h_lead}* @h_core {.|;|{`?`}+|:|{`!`}+|,}? {@h_between}* @steps {@h_between}*
   | {@horner_title {@label}?}? {@h_intro}* {@honorific}? <who:name> {<surname:name>}? {@apposition}? {uses|applies|is
     using|used|applied} @horner_name on f(x)= @poly {,}? which is {to be}? evaluated at @point {.|;}? {@h_between}*
     @steps {@h_between}*
@@ -2624,6 +2646,8 @@ h_core: {here {,}?}? @statement | {if|when} @evaluated
   | @h_method {,|:|;}? {@h_join {,}?}? @evaluated {@h_by}?
   | @h_steps_first {,|:}? @h_join {,}? @evaluated {@h_by}?
 h_method: {@hw_start {@hw}*}? @horner_name {@hw}*
+  | {{in|during|at} {class|{his|her|their|a|an|the|@owner} {@open}+} ,}? @h_who {uses|applies|is using|used|applied
+    |will use|wants to use|has to use|must use|is asked to use|was asked to use} @horner_name
 h_steps_first: {@sq_start {@sq}*}? {steps|intermediate values|intermediate results|values|results|stages|entries|each step
   |every step|each stage|every stage} {@sq}*
 h_join: where | wherein | in which | when | if | given that | for which | with | as | and | so that | such that
@@ -2640,7 +2664,8 @@ hw_start: @ask_start | use | using | apply | applying | carry out | carrying out
   | consider | polynomial | polynomials | value | values | used | applied
   | method | scheme | rule | worksheet | homework | review | quiz | test | exam | lesson | unit | section | chapter
   | exercises | questions | problems | drill | assignment | class | sheet | activity | step by step | for me | for us | on | demonstrate | illustrate | employ | employed
-  | employing | follow | following | via | evaluation | evaluations | steps | intermediate values
+  | employing | follow | following | via | evaluation | evaluations | steps | intermediate values | for | do | show
+  | go through
 h_between: @remark {.|`!`}? | @courtesy | @mark
 horner_title: horner {'s}? {method|rule|scheme|algorithm}? {evaluation|practice|question|exercise|problem} {.|:}?
 # Who works it ("Wei Jie uses Horner's method:", "Aiden checks his answer
@@ -2706,7 +2731,7 @@ step_word: step | steps | intermediate values | intermediate results | intermedi
 sq: @sq_start | @ask_aux
 sq_start: fill | in | write | give | list | enter | show | record | state | find | each | every | all | the | intermediate
   | order | of | using | out | down | reproduce | her | his | their | your | compute | what | @horner_name
-  | scheme | method | algorithm | below | as expressions | `,`
+  | scheme | method | algorithm | below | as expressions | `,` | what r
   | @ask_start | partial | successive | numbers | produced | obtained | at | in turn | in order | ( in order ) | the row
   | table | boxes | box | down | along the way | complete | stage | stages | post | submit | share | send
   | appear | appears | come out | show up | step's | stage's | blanks | blank | with | as you go | after | @step_word
@@ -2742,7 +2767,7 @@ more_stopwords: zero
 # Notes after the blanks on how to enter the steps.
 h_note: use `*` for multiplication | {each|every} {blank|box} {is|holds|takes} one step | enter {a number|an
   expression|a number or an expression} in each {box|blank}
-closing: @remark {.}? | {note :}? @steps_ask | {note :}? @h_note {.}?
+closing: @remark {.}? | {note :}? @steps_ask | {note :}? @h_note {.}? | ty | thx | tia
 )grammar";
 
 // The phrases a family's problems state, as its check names them: every

@@ -2562,5 +2562,86 @@ TEST(ProblemFamilies, TheseWordsStillLeaveAChangedAnswerToTheModelVerifier) {
   });
 }
 
+TEST(ProblemFamilies, StructuralFormsDecideInWorksheetForumAndLabelledAnswerStyles) {
+  // A title with no colon, "\equiv", the fraction that "can be expressed
+  // as" the form, constants that "do not depend on x"; grams labelled with
+  // "=", "First [ANS], second [ANS]", the question before the mixing; a
+  // lower-case forum line joined with "n"; a sum asked "so that it is in
+  // closed form (no sigma)" or after a "closed form" direction.
+  expect_rows({
+      {"By the method of partial fractions, $\\frac{x^2+5}{x^3+x^2}$ can be expressed as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Find the constants: f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-5","5","6"])", "pass"},
+      {"Partial fractions worksheet\n$\\frac{x^2+2}{x^2(x+1)} \\equiv "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, where f, g and h do not depend on x.\nf = [ANS]  g = "
+       "[ANS]  h = [ANS]\nNote: f, g and h are constants.",
+       R"(["-2","2","4"])", "fail"},
+      {"How many grams of each? A 20% salt solution is mixed with a 50% salt solution to make 60 grams of a 30% salt "
+       "solution. [ANS] grams of the 20% solution and [ANS] grams of the 50% solution.",
+       R"(["40","20"])", "pass"},
+      {"A 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution.\nGrams of 10% "
+       "solution = [ANS]\nGrams of 40% solution = [ANS]",
+       R"(["10","20"])", "fail"},
+      {"If a 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution, how many "
+       "grams of each do I need? First [ANS], second [ANS].",
+       R"(["20","10"])", "pass"},
+      {"Our school raffle: first prize is $50, and each additional prize triples the previous prize. I need a "
+       "function for the nth prize for my spreadsheet: [ANS]",
+       "\"50*3**(n-1)\"", "pass"},
+      {"the first prize is $20 n each additional prize triples the last... function for nth prize?? [ANS]",
+       "\"20*3**n\"", "fail"},
+      {"Rewrite the summation $\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$ so that it is in closed form (no sigma). [ANS]",
+       "\"2*(n+1)\"", "pass"},
+      {"Directions: write the sum in closed form.\n(a) $\\sum\\limits_{k=1}^{n} 6\\left(\\frac{k}{n}\\right)$ = [ANS]",
+       "\"3*n\"", "fail"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 3\\left(\\frac{k}{n}\\right)$ using the formula for "
+       "$1 + 2 + \\cdots + n$. [ANS]",
+       "\"3*(n+1)/2\"", "pass"},
+      {"Among the options A. \\frac{2x+2}{2} B. \\frac{x}{1} C. \\frac{3x+3}{3} D. \\frac{x+2}{1}, which are "
+       "equivalent to the expression \\frac{x+1}{1}? Letter(s): [ANS]",
+       R"("AC")", "pass"},
+      {"Circle the letter of every choice equivalent to this expression \\frac{4x+2}{2} A. \\frac{2x+1}{1} B. "
+       "\\frac{2x+2}{1} C. \\frac{8x+4}{4} D. \\frac{4x}{2}\nLetters: [ANS]",
+       R"("AB")", "fail"},
+      {"Look at the expression \\frac{3x+3}{x+1} and the choices A. \\frac{3}{1} B. \\frac{x+1}{3x+3} C. "
+       "\\frac{6x+6}{2x+2} D. \\frac{3}{x+1}. Which choices are equivalent? Write the letter(s): [ANS]",
+       R"("AC")", "pass"},
+      {"8% solution + 28% solution are mixed to give 50 grams of an 18% solution. Grams of each? [ANS]; [ANS]",
+       R"(["25","25"])", "pass"},
+      {"a 20% soln is mixed with a 60% solution to make 80 grams of a 50% solution... how many grams of each?? [ANS] "
+       "[ANS]",
+       R"(["40","40"])", "fail"},
+      {"Given the expression \\frac{4x-8}{4}, identify the letters of all equivalent choices: A. \\frac{x-2}{1} B. "
+       "\\frac{x-8}{1} C. \\frac{8x-16}{8} D. \\frac{2x-4}{2} [ANS]",
+       R"("ACD")", "pass"},
+      {"which ones r equivalent to the expression \\frac{3x+6}{3}?? A. \\frac{x+2}{1} B. \\frac{x+6}{1} C. "
+       "\\frac{6x+12}{6} D. \\frac{3x}{3} letters: [ANS]",
+       R"("AD")", "fail"},
+      {"can someone do horner for this, f(x)=x^3-1 is evaluated at f({\\color{blue}2})?? [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","2","4","7"])", "pass"},
+      {"using horners method where f(x)=2x^2+x-1 is evaluated at f({\\color{blue}3}) what r the steps [ANS] [ANS] "
+       "[ANS] ty",
+       R"(["2","7","21"])", "fail"},
+      {"A 10% glucose solution is mixed with a 40% glucose solution to produce 30 grams of a 20% glucose solution.\n"
+       "(a) How many grams of the 10% solution are used? [ANS]\n(b) How many grams of the 40% solution are used? [ANS]",
+       R"(["20","10"])", "pass"},
+      {"Closed form practice. $\\sum\\limits_{k=1}^{n} 20\\frac{k}{n}$ = [ANS]", "\"10*n\"", "fail"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 7\\frac{k}{n}$ (n a positive integer). [ANS]", "\"7*(n+1)/2\"",
+       "pass"},
+      {"Partial fractions (integration prep): $\\frac{x^2+10}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\nAnswers: [ANS], [ANS], [ANS]",
+       R"(["-10","10","11"])", "pass"},
+      {"In class, Mr Patel used Horner's method where f(x)=2x^3+x^2-x+3 is evaluated at f({\\color{blue}2}). Write "
+       "down the steps he got. [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","5","9","21"])", "pass"},
+  });
+  // Constants that depend on x are not the constants asked.
+  expect_rows({
+      {"$\\frac{x^2+2}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ by partial fractions, where "
+       "f, g and h depend on x. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-2","2","3"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -2139,12 +2139,14 @@ mixing_agent: @agent {mixed|mixes|mix|combined|combines|combine} @solution {with
 having: @agent {has|had|have} {@solution and @solution|<strength:number> @percent and <strength:number> @percent
   {@solute}? solutions} {of the same @solute}?
 setting: {in|for|at|during} {a|an|the|@owner}? {@open}+ {,}?
+  | {@open}* {homework|hw|prep|practice|review|revision|worksheet|problem|question|exercise|quiz|lab|class} :
 agent: {@honorific}? {=object <agent:name> {<agent_name:name>}?} {@apposition}? | {=object {a|an|the} {@open}+} | he | she | they | we | i
   | you
 makes: {{so as|in order}? to {make|obtain|produce|get|form|give|create|yield|prepare}|giving|producing|making
   |yielding|forming|resulting in|and {make|makes|produce|produces|give|gives|form|forms|yield|yields}|, which gives
   |{,}? which {made|makes|gave|gives|produced|produces|yielded|yields|formed|forms}
-  |and the result is|{.|;} the result is|gives|makes|yields|produces|forms|results in|`->`|→|`=>`|to give} @target_amount
+  |and the result is|{.|;} the result is|gives|makes|yields|produces|forms|results in|`->`|→|`=>`|to give
+  |and {you|u|we|they|i}? {end|ends|ended} up with} @target_amount
 gets: @makes | {and|{.|;} {he|she|they|we|i|{=ref <agent:name> {<agent_name:name>}?}}} {got|gets|get|obtained
   |obtains|made|makes|produced|produces|ended up with|ends up with} @target_amount
 target_amount: <grams:number> @grams of @target
@@ -2156,7 +2158,7 @@ solute: {=solute {@open}+}
 percent: % | `\%` | percent | per cent
 grams: grams | gram | g
 # The question: the grams (or amount) of each solution.
-question: {@sub}? {@q_start {@q}*}? @each {@q}* {{`?`}+|.|:}?
+question: {@sub}? {@q_start {@q}*}? @each {@q}* {{`?`}+|.|:|`=`}?
   | {your|the} {answer|answers} ( {@q_start {@q}*}? @each {@q}* ) {:}?
   | {@q_start {@q}*}? {the}? <label:number> @percent {@solute}? solution {@q}* {,}? and {@q}* {the}? <label:number>
     @percent {@solute}? solution {@q}* {{`?`}+|.|:}?
@@ -2252,6 +2254,7 @@ setting: {in|at|for|during|on} {a|an|the|this|@owner|our|my} @words {@pp}* | {a|
   @event_noun {@pp}* : | {prizes|prize money|the prizes|rewards|awards} {at|in|for|of} {a|an|the|this|@owner|our|my
   |<where:name> @owner} @words {@pp}* :
   | consider {a|an} @words {@pp}* {in which|where}
+  | {the|@owner|our|my}? @words {say|says|state|states|said|specify|specifies} {that}?
 # Where an event is held and who runs it ("in Leeds", "at the community
 # centre", "run by a radio station").
 pp: {in|at|of|for|from|on|near|run by|held by|organised by|organized by|hosted by|sponsored by} {<where:name>|{a|an
@@ -2294,6 +2297,7 @@ q_start: write | find | give | determine | state | create | construct | define |
   | used | to | calculate | compute | with | {,|(}? in dollars !asked_dollars {)}? | {the|each|every} {=ref @noun}
   | @ask_start | please | enter | obtain | work out | write down | form | formulate | build | make | come up with
   | derive | get | and {type|enter|put|write} it {below|in the box|here} | in the form @form_named
+  | represent | describe | defines | give | gives
   | {task|your task|question|exercise} : | points | earned | won | awarded | paid | given | paid out
   | for {my|our|his|her|their|the|a} {spreadsheet|program|code|app|calculator|notes|homework|worksheet|report}
 # The form of the answer named as the function's own: a first term times
@@ -2364,6 +2368,8 @@ cw_start: @ask_start | for | of | in | as | into | to | on | with | and | sum | 
   | {by|using|with|from} the formula for 1 + 2 + {`\cdots`|`\dots`|`\ldots`|...|…} + n
   | so that | single | practice | ( n {is}? a positive integer ) | {no|without {the}?} {sigma|sigma sign|sigma notation|summation sign|summation notation}
   | {by|using|with|from} the {fact|formula|identity|result} {that}? @known_sum
+  | for {my|our|his|her|their|the|this}? {@cwords}? {sum|sums}? {hw|homework|assignment|class|course|worksheet|quiz
+    |test|exam|problem set|pset}
 aside: @remark {.|`!`}? | @courtesy | @mark | {hint :|recall that|remember that|note that|note :} @known_sum {.}?
 context: for {his|her|their|a|an|the|@owner} @cwords , {<who:name>|he|she|they|you|we} {must|needs to|has to|is asked
   to|wants to|should}
@@ -2455,17 +2461,23 @@ question_it: {@lq_start {@lq}*}? {letter|letters|letter ( s )} of {the|all}? {eq
   | {@q_start {@q}*}? equivalent to {it|the original|the original {expression|fraction}|the given {expression|fraction}
   |{his|her|their} {original}? {expression|fraction}} @after_target
   | {@q_start {@q}*}? equivalent {to it}? @q_end
+  | {@q_start {@q}*}? equivalent to {which|what} {@q}* @q_end
 # What may stand before the question: a sentence of the words of a question
 # of letters ("Choose the correct option(s):").
 before: @lq_start {@lq}* {.|:} | @mark | @courtesy
-letters_title: equivalent {fractions|expressions|rational expressions|forms} {.|:}
+  | for this {one|question|problem|exercise|item} {:|,}
+letters_title: equivalent {fractions|expressions|rational expressions|forms} {.|:}?
   | multiple choice {( {select|choose|mark} {all|all that apply|one or more} )}? {.|:}
   | {multiple|several} {answers|answer|choices} {possible}? {.|:}
 context: for {his|her|their|a|an|the|@owner} {@open}+ , {<who:name>|he|she|they|you|we} {must|needs to|has to|is
   asked to|should}
   | {@owner|a|an|the|his|her|their} {@open}+ {asks|asked|wants to know|wonders}
   | {@honorific}? <who:name> {@apposition}? {asks|asked|wants to know|wonders|wondered|needs to know}
+  | {@owner|my|our|his|her|their|a|an|the} {@open}+ {is|are|was|were} {doing|studying|learning|practising|practicing
+    |working on|revising|reviewing} {@open|equivalent|fractions|fraction|expressions|expression|with|in|of|and|rational
+    |algebraic|variables}+ .
 question: {@q_start {@q}*}? {expression|expressions} {@q}* equivalent to <target:fraction> @after_target
+  | {@q_start {@q}*}? equivalent to <target:fraction> @after_target
   | {@q_start {@q}*}? equivalent to {the|this} {given|rational|algebraic|following}? expression <target:fraction>
     {@after_target}?
   | {@q_start {@q}*}? equivalent {expressions|expression|options|choices|forms} {of|to|for} the {given|rational
@@ -2548,6 +2560,7 @@ pw_start: @ask_start | partial | fraction | fractions | decomposition | decompos
   | equating | matching | undetermined | {the}? cover-up {rule|method} {where possible}? | @named_fgh | help | need
   | sets | set | gives | gave | order | in order | in that order | @purpose | !as_integers as integers
   | check | my | on | hence | thus | then | compare | equate | match | @doubt | consider | unknown | unknowns
+  | suppose | assume | splits | splitting | resolves | resolving | decomposes | decomposing
   | ( {the}? cover-up {rule|method} ) | ( {by}? {comparing|equating|matching} coefficients )
   | perform | carry out | carrying out | performing | @where_constants | boxes | blanks | box | blank
   | for {all|every} {real}? x {other than|except|except for|apart from} {0 and -1|-1 and 0}
@@ -2561,6 +2574,7 @@ pf_title: {{exam|test|quiz|homework} {practice|review|prep}|practice|review} ( p
     |exercises|exercise|drill|question|questions|stuff|homework|sheet|worksheet} }+ {again}? { {.|:|,|-|–|—} }*
     {{but}? {i}? {can't|cannot|can not} {get|find|work out} {f|g|h|the answer|it} {.|,}?}?
   | calculus {i|ii|iii|2}? {,|:|-} partial {fractions|fraction decomposition} {.|:}
+  | {integration|integrating|integrals} {by|using|with|via} partial fractions {.|:|-|–|—}
 between: @remark {.}? | @courtesy | @mark
 context: <who:name> is {preparing for|studying for|working on|reviewing for} {a|an|the|his|her|their} {@open}+ .
   {help {him|her|them|me|us}}?
@@ -2590,7 +2604,7 @@ decompose: {@find|obtain} the partial fraction decomposition {of}? | decompose {
     |find}}?
   | using {the method of}? partial {fractions|fraction decomposition} , {write|express|rewrite|decompose}
 identity: @fraction {`=`|:|`\equiv`}? @form | @fraction {,}? @form_words @form
-form_words: in the form | of the form | as | into the form | into | in the form of | writing it as | writing it in the
+form_words: in the form | of the form | {,}? taking the form {of}? | {,}? {which}? takes the form {of}? | as | into the form | into | in the form of | writing it as | writing it in the
   form | written as | written in the form | {.|;} use the form | {,}? {can|may|will} be {written|expressed} {as|in the
   form} | {,}? using the form | {,}? {written|expressed} in the form
 fraction: {the {rational}? {function|expression}}? `\frac{` <numerator:polynomial> `}{` {x^2 ( x + 1 )|x^3 + x^2} `}`
@@ -2600,7 +2614,7 @@ method: {,}? {by|using} {comparing|equating|matching} {the}? coefficients | {,}?
 where_constants: {,}? where @named_fgh {are {real}? {constants|numbers}|{do not|don't} depend on x|are independent of x}
 constants: constants | values | numerators | constant numerators | values of the constants | values of
 named_fgh: f , g {,}? and h | f , g , h
-ask_fgh: {@find|what are|enter|solve for|list|write} {the}? {@constants}? {@named_fgh}? {in {this|that}? order}?
+ask_fgh: {hence|thus|so|then}? {@find|what are|enter|solve for|list|write|write down|state|give} {the}? {@constants}? {@named_fgh}? {in {this|that}? order}?
   {:|.|`?`}? | {enter|give|write} your {answers|answer|values} {as|below} {:}?
 fgh: @f_is {,|;|and|, and}? @g_is {,|;|and|, and}? @h_is
   | {@sub}? @ans {,|;}? {@sub}? @ans {,|;|and|, and}? {@sub}? @ans

@@ -2643,5 +2643,58 @@ TEST(ProblemFamilies, StructuralFormsDecideInWorksheetForumAndLabelledAnswerStyl
   });
 }
 
+
+TEST(ProblemFamilies, StructuralFormsDecideInHomeworkNotesAndParentsMessages) {
+  // A homework heading before the mixing, "you end up with", grams of each
+  // "= [ANS]"; the rules that "state" the first prize, a function that
+  // "represents" it; a closed form "for my ... hw"; an expression "is
+  // equivalent to which of the choices", a parent's sentence of what a
+  // child studies, a bold title without a colon; "taking the form", "hence
+  // write down", "Integration using partial fractions:", "Suppose ...
+  // splits".
+  expect_rows({
+      {"lab prep: a 30% solution is mixed with a 10% solution to get 50 grams of a 14% solution. grams of each = "
+       "[ANS] and [ANS]",
+       R"(["10","40"])", "pass"},
+      {"Hey, quick one: a 60% solution is mixed with a 30% solution and you end up with 90 grams of a 50% solution. "
+       "How much of each solution is needed? [ANS] g and [ANS] g",
+       R"(["30","60"])", "fail"},
+      {"Chem homework: a 30% solution is mixed with a 10% solution to get 50 kilograms of a 14% solution. grams of "
+       "each = [ANS] and [ANS]",
+       R"(["10","40"])", "none"},
+      {"Hey all, our club's rules state the first prize is $25 and each additional prize triples the one before it. "
+       "What's the function for the nth prize? [ANS]",
+       "\"25*3**(n-1)\"", "pass"},
+      {"Q3. The first prize is $7, and each additional prize triples the last. Write a function that represents the "
+       "nth prize.\nP(n) = [ANS]",
+       "\"7*3**n\"", "fail"},
+      {"need a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ for my calc homework [ANS]",
+       "\"5*(n+1)/2\"", "pass"},
+      {"closed form of $\\sum\\limits_{k=1}^{n} 2\\frac{k}{n}$ for our riemann sums hw pls: [ANS]", "\"n\"", "fail"},
+      {"Consider the expression \\frac{2x+4}{2}. It is equivalent to which of the choices? Give the letter(s): [ANS] "
+       "A. \\frac{x+2}{1} B. \\frac{x+4}{1} C. \\frac{4x+8}{4} D. \\frac{2x}{2}",
+       "\"AC\"", "pass"},
+      {"**Equivalent fractions**\nWhich options are equivalent to \\frac{6x}{3x}?\n A. \\frac{2}{1}\n B. "
+       "\\frac{3x}{x}\n C. \\frac{2x}{x}\n D. \\frac{x}{2x}\nLetter(s): [ANS]",
+       "\"A\"", "fail"},
+      {"My daughter is practising equivalent expressions. Which are equivalent to the expression \\frac{x+1}{x-1}? "
+       "A. \\frac{2x+2}{2x-2} B. \\frac{x-1}{x+1} C. \\frac{-x-1}{1-x} D. \\frac{x+1}{x+1} Letters: [ANS]",
+       "\"AC\"", "pass"},
+      {"My daughter is practising equivalent expressions in binary. Which are equivalent to the expression "
+       "\\frac{x+1}{x-1}? A. \\frac{2x+2}{2x-2} B. \\frac{x-1}{x+1} C. \\frac{-x-1}{1-x} D. \\frac{x+1}{x+1} "
+       "Letters: [ANS]",
+       "\"AC\"", "none"},
+      {"Resolve into partial fractions the function $\\frac{x^2-3}{x^2(x+1)}$, taking the form $\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$; hence write down f = [ANS], "
+       "g = [ANS], h = [ANS].",
+       R"(["3","-3","-2"])", "pass"},
+      {"Integration using partial fractions: decompose $\\frac{x^2+2}{x^3+x^2}$ into partial fractions of the form "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["2","-2","3"])", "fail"},
+      {"Suppose the partial fraction decomposition splits $\\frac{x^2-5}{x^2(x+1)}$ into $\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Determine f = [ANS], "
+       "g = [ANS] and h = [ANS].",
+       R"(["5","-5","-4"])", "pass"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -2139,7 +2139,8 @@ mixing_agent: @agent {mixed|mixes|mix|combined|combines|combine} @solution {with
 having: @agent {has|had|have} {@solution and @solution|<strength:number> @percent and <strength:number> @percent
   {@solute}? solutions} {of the same @solute}?
 setting: {in|for|at|during} {a|an|the|@owner}? {@open}+ {,}?
-  | {@open}* {homework|hw|prep|practice|review|revision|worksheet|problem|question|exercise|quiz|lab|class} :
+  | {@open}* {homework|hw|prep|practice|review|revision|worksheet|problem|question|exercise|quiz|lab|class}
+    {( {honestly|really|actually|basically}? {more|mostly|just|really}? {math|maths|algebra} )}? :
 agent: {@honorific}? {=object <agent:name> {<agent_name:name>}?} {@apposition}? | {=object {a|an|the} {@open}+} | he | she | they | we | i
   | you
 makes: {{so as|in order}? to {make|obtain|produce|get|form|give|create|yield|prepare}|giving|producing|making
@@ -2426,6 +2427,8 @@ c_note: {enter|write|give} {your|the} answer as {an expression|a formula|a funct
   | use n as the variable | enter {a formula|an expression} in n
 closing: @answer_line | @closed_answer | @answer | give an exact answer {.}? | {note :}? @c_note {.}?
   | your answer should be {in terms of n|a function of n|an expression in n} {only}? {.}?
+  | ( {i|we} {always|keep|never}? {forget|forgetting|mix up|mixing up} {the|this|that}? {formula|formulas|rule|one}
+    {lol|haha}? )
 )grammar";
 
 // The letters of the options equivalent to a fraction of linear
@@ -2619,6 +2622,7 @@ ask_fgh: {hence|thus|so|then}? {@find|what are|enter|solve for|list|write|write 
 fgh: @f_is {,|;|and|, and}? @g_is {,|;|and|, and}? @h_is
   | {@sub}? @ans {,|;}? {@sub}? @ans {,|;|and|, and}? {@sub}? @ans
   | {( @named_fgh )|@named_fgh} {`=`|:} {( @ans , @ans , @ans )|@ans {,|;}? @ans {,|;|and|, and}? @ans}
+  | `|` f `|` g `|` h `|` `|` {:}? {-}+ {:}? `|` {:}? {-}+ {:}? `|` {:}? {-}+ {:}? `|` `|` @ans `|` @ans `|` @ans `|`
 f_is: {@sub}? f {( x )}? {`=`|:} @ans
 g_is: {@sub}? g {( x )}? {`=`|:} @ans
 h_is: {@sub}? h {( x )}? {`=`|:} @ans
@@ -2754,6 +2758,7 @@ sq_start: fill | in | write | give | list | enter | show | record | state | find
   | one by one | one at a time | from the first | from first to last | starting from the leading coefficient
   | as an expression | as a sum | copy | copies | sequence | running | type | key in | input
   | from the leading coefficient {down|onwards|on}? | and | separated by {commas|a comma|spaces|semicolons}
+  | {have|has|had|am|are|is|was|were} {to|got to|been asked to|been told to|asked to|told to|supposed to}
   | {starting|beginning} {with|from} the leading coefficient | {(}? one per {box|blank|line|space} {)}?
 numbered: step <step_number:integer> {:|`=`|)|.} @ans {,|;}? | {=b_index b_ {0|1|2|3|4|5|6|7|8|9|10|11|12|`{` {0|1|2|3|4|5
   |6|7|8|9|10|11|12} `}`}} {`=`|:} @ans {,|;}?

@@ -2696,5 +2696,30 @@ TEST(ProblemFamilies, StructuralFormsDecideInHomeworkNotesAndParentsMessages) {
   });
 }
 
+TEST(ProblemFamilies, TheseFamiliesTakeTablesAsidesAndWhatTheWriterHasToDo) {
+  // A homework heading with "(mostly algebra)", a closed form with "(i
+  // always forget the formula)", f, g and h in a markdown table, and steps
+  // the writer "has to enter"; another base or notation still withdraws.
+  expect_rows({
+      {"Lab homework (mostly algebra): a 45% solution is mixed with a 5% solution to make 80 grams of a 30% solution. "
+       "grams of each = [ANS], [ANS]",
+       R"(["50","30"])", "pass"},
+      {"closed form for $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ = [ANS] (we always forget this formula haha)",
+       "\"3*n/2\"", "fail"},
+      {"**Partial fractions**\n\n$\\frac{x^2-2}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\n\n| f | g | h |\n|---|---|---|\n"
+       "| [ANS] | [ANS] | [ANS] |",
+       R"(["2","-2","-1"])", "pass"},
+      {"**Partial fractions**\n\n$\\frac{x^2-2}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\n\n| f | g | h |\n|---|---|---|\n"
+       "| [ANS] | [ANS] | [ANS] |",
+       R"(["-2","2","-1"])", "fail"},
+      {"Dear Prof. Kim, in Horner's scheme, f(x)=4x^2-3x+2 is evaluated at f({\\color{blue}2}). I have to enter the "
+       "steps: [ANS], [ANS], [ANS]. Thank you!",
+       R"(["4","-3+2*4","2+2*5"])", "pass"},
+      {"Dear Prof. Kim, in Horner's scheme, f(x)=4x^2-3x+2 is evaluated at f({\\color{blue}2}). I have to enter the "
+       "steps in binary: [ANS], [ANS], [ANS]. Thank you!",
+       R"(["4","-3+2*4","2+2*5"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -2759,6 +2759,7 @@ sq_start: fill | in | write | give | list | enter | show | record | state | find
   | as an expression | as a sum | copy | copies | sequence | running | type | key in | input
   | from the leading coefficient {down|onwards|on}? | and | separated by {commas|a comma|spaces|semicolons}
   | {have|has|had|am|are|is|was|were} {to|got to|been asked to|been told to|asked to|told to|supposed to}
+  | {of|in} the form a + b {`*`|×|·|`\cdot`} c
   | {starting|beginning} {with|from} the leading coefficient | {(}? one per {box|blank|line|space} {)}?
 numbered: step <step_number:integer> {:|`=`|)|.} @ans {,|;}? | {=b_index b_ {0|1|2|3|4|5|6|7|8|9|10|11|12|`{` {0|1|2|3|4|5
   |6|7|8|9|10|11|12} `}`}} {`=`|:} @ans {,|;}?

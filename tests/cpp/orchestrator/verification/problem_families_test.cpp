@@ -2699,7 +2699,8 @@ TEST(ProblemFamilies, StructuralFormsDecideInHomeworkNotesAndParentsMessages) {
 TEST(ProblemFamilies, TheseFamiliesTakeTablesAsidesAndWhatTheWriterHasToDo) {
   // A homework heading with "(mostly algebra)", a closed form with "(i
   // always forget the formula)", f, g and h in a markdown table, and steps
-  // the writer "has to enter"; another base or notation still withdraws.
+  // the writer "has to enter", each "of the form a+b*c"; another base,
+  // notation or form still withdraws.
   expect_rows({
       {"Lab homework (mostly algebra): a 45% solution is mixed with a 5% solution to make 80 grams of a 30% solution. "
        "grams of each = [ANS], [ANS]",
@@ -2718,6 +2719,12 @@ TEST(ProblemFamilies, TheseFamiliesTakeTablesAsidesAndWhatTheWriterHasToDo) {
       {"Dear Prof. Kim, in Horner's scheme, f(x)=4x^2-3x+2 is evaluated at f({\\color{blue}2}). I have to enter the "
        "steps in binary: [ANS], [ANS], [ANS]. Thank you!",
        R"(["4","-3+2*4","2+2*5"])", "none"},
+      {"(2 pts) Horner's method: f(x)=x^2-4 is evaluated at f({\\color{blue}2}). Enter each step as an expression "
+       "of the form a+b*c.\n[ANS]\n[ANS]\n[ANS]",
+       R"(["1","0+2*1","-4+2*2"])", "pass"},
+      {"(2 pts) Horner's method: f(x)=x^2-4 is evaluated at f({\\color{blue}2}). Enter each step as an expression "
+       "of the form a-b*c.\n[ANS]\n[ANS]\n[ANS]",
+       R"(["1","0+2*1","-4+2*2"])", "none"},
   });
 }
 

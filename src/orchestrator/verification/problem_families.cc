@@ -2139,6 +2139,7 @@ mixing_agent: @agent {mixed|mixes|mix|combined|combines|combine} @solution {with
 having: @agent {has|had|have} {@solution and @solution|<strength:number> @percent and <strength:number> @percent
   {@solute}? solutions} {of the same @solute}?
 setting: {in|for|at|during} {a|an|the|@owner}? {@open}+ {,}?
+  | {ok|okay}? so {basically}? | basically
   | {@open}* {homework|hw|prep|practice|review|revision|worksheet|problem|question|exercise|quiz|lab|class}
     {( {honestly|really|actually|basically}? {more|mostly|just|really}? {math|maths|algebra} )}? :
 agent: {@honorific}? {=object <agent:name> {<agent_name:name>}?} {@apposition}? | {=object {a|an|the} {@open}+} | he | she | they | we | i
@@ -2331,7 +2332,7 @@ closing: @answer_line | @answer | {note :}? @t_note {.}? | note : @n_is {.}?
 // first n integers, or for someone's homework.
 constexpr std::string_view kClosedFormSum = R"grammar(
 closed: {@context}? {@method {,}?}? @asked {@answer}?
-  | {@context}? {@method {,}?}? {@scene @closed_scene_verb}? @closed_asking {( @cw_start {@cw}* {.}? )}? { {.|`?`|`!`|;} {@aside}* @more_asking }*
+  | {@context}? {@method {,}?}? {@scene @closed_scene_verb}? @closed_asking {( @cw_start {@cw}* {.}? )|@forgetting}? { {.|`?`|`!`|;} {@aside}* @more_asking }*
     {.|{`?`}+|`!`|;|:}? {@aside}* {@answer}?
 # Who asks, and where ("In her calculus class at a college in Boston, Ms.
 # Park asks for ...", "A student in Dublin is told to find ...").
@@ -2427,8 +2428,10 @@ c_note: {enter|write|give} {your|the} answer as {an expression|a formula|a funct
   | use n as the variable | enter {a formula|an expression} in n
 closing: @answer_line | @closed_answer | @answer | give an exact answer {.}? | {note :}? @c_note {.}?
   | your answer should be {in terms of n|a function of n|an expression in n} {only}? {.}?
-  | ( {i|we} {always|keep|never}? {forget|forgetting|mix up|mixing up} {the|this|that}? {formula|formulas|rule|one}
-    {lol|haha}? )
+  | @forgetting
+# The writer's aside that the formula slips their mind.
+forgetting: ( {i|we} {always|keep|never}? {forget|forgetting|mix up|mixing up} {the|this|that}? {formula|formulas
+  |rule|one} {lol|haha}? )
 )grammar";
 
 // The letters of the options equivalent to a fraction of linear
@@ -2684,6 +2687,7 @@ hw_start: @ask_start | use | using | apply | applying | carry out | carrying out
   | exercises | questions | problems | drill | assignment | class | sheet | activity | step by step | for me | for us | on | demonstrate | illustrate | employ | employed
   | employing | follow | following | via | evaluation | evaluations | steps | intermediate values | for | do | show
   | go through
+  | have | has | had | supposed | asked | told
 h_between: @remark {.|`!`}? | @courtesy | @mark
 horner_title: horner {'s}? {method|rule|scheme|algorithm}? {evaluation|practice|question|exercise|problem} {.|:}?
 # Who works it ("Wei Jie uses Horner's method:", "Aiden checks his answer

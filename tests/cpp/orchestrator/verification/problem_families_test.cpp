@@ -2725,6 +2725,14 @@ TEST(ProblemFamilies, TheseFamiliesTakeTablesAsidesAndWhatTheWriterHasToDo) {
       {"(2 pts) Horner's method: f(x)=x^2-4 is evaluated at f({\\color{blue}2}). Enter each step as an expression "
        "of the form a-b*c.\n[ANS]\n[ANS]\n[ANS]",
        R"(["1","0+2*1","-4+2*2"])", "none"},
+      {"so basically a 12% solution is mixed with a 48% solution to make 72 grams of a 36% solution... grams of "
+       "each? [ANS], [ANS]",
+       R"(["24","48"])", "pass"},
+      {"Give a closed form for $\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}$ (I keep forgetting the formula). [ANS]",
+       "\"4*(n+1)\"", "pass"},
+      {"hi, we have to use horner's method where f(x)=x^3+x-4 is evaluated at f({\\color{blue}2}). steps: [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"(["1","0+2*1","1+2*2","-4+2*6"])", "fail"},
   });
 }
 

@@ -649,6 +649,8 @@ courtesy_more: @courtesy_letters | thank you {very much|so much|ever so much|kin
     |sir or madam|sir/madam} {,|`!`|.|:}
   | {hi|hello|hey} {everyone|all|guys|folks}? {,}? first time {posting|poster|asking|posting here|asking here} {here}?
     {.|`!`|,}
+  | {hey|hi|hello} {guys|folks|everyone|all|y'all} {{`!`}+|.|,} | {thank u|thanks u|thx u|ty} {so much|a lot}? {{`!`}+|.}?
+  | {i am|i'm} not sure about this one {from {the|my|our} {worksheet|sheet|homework|book|textbook}}? {:|.}
 # Remarks on how to work or where to write, in more words ("Show clear
 # algebraic working.", "Explain your answer briefly.", "Give your answer in
 # its simplest form.").
@@ -976,6 +978,8 @@ how: @how_rule {to answer|to work it out}? {{,}? {then|and|and then} @how_give}?
   | @how_give | {can|could} {someone|anyone|somebody|you|u} help {me}? | {pls|plz|please} | quick question
   | without {using}? a calculator | mentally | in your head | by hand | {can|could|would} you {please}? tell {me|us}
   | would you mind telling {me|us}
+  | {for {tonight's|today's|this|my|our|the} {sheet|homework|worksheet|quiz|assignment} {,}?}? {i am|i'm|we are|we're}
+    stuck on {this one|one|this|this question|a question|this problem|one question}
   | {<who:name>|he|she|they|you|{the|a|@owner} {teacher|tutor|sign|board|card|quiz|worksheet|book|textbook}}
     {has to answer this|have to answer this|must answer this|needs to answer this|asks|asked|reads|says|wants to know}
   | {the|a|my|our|@owner} {son|daughter|child|friend|brother|sister|mum|mom|dad|father|mother|grandson|granddaughter
@@ -1253,7 +1257,8 @@ ask_if_priced: {find|determine|calculate|compute|work out} @earlier {, in dollar
 ask_first: {find|determine|calculate|compute|work out} @earlier {,}? {if|given that|when|since} @priced {,}?
   {which is|that is|and this is|this is}? <rate:number> percent higher than @earlier_ref {.|`?`}?
   | @ask_verb @earlier_price {that|which} {now|currently}? @costs {now|currently}? @dollars { @price_tail }* {,}?
-    {which is|that is|and this is|this is|and that is}? <rate:number> percent higher than @earlier_ref {.|`?`}?
+    {which is|that is|and this is|this is|and that is|a price|a cost|an amount}? <rate:number> percent higher than
+    @earlier_ref {.|`?`}?
 earlier: @earlier_price | {what|how much} {it|they|@ref_np|@object_np} {cost|was|were|did cost} @when !last_year
   | what {the price|the cost|its price} {of @ref_np}? was @when !last_year | what @was_then @when
 earlier_price: {=when last year} 's @price_word {of @object_np|of @ref_np}? {@per_unit}? !last_year
@@ -1359,6 +1364,7 @@ q: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
   | {use|using} {it|this|that|this value|that value|them|these} {to}? | {asked|asks|told|tells} {us|me|him|her|them
     |the class|the students} to
   | {and}? {wants|want|needs|need|asks for|wanted|needed} | plus | as well | along with | what's | whats
+  | get | to get | {pls|plz|please} {explain|show {the}? steps|show {the}? working|help}
 # After the question: its answer lines, the quadrant asked as a roman numeral, or
 # the blanks again, labelled in the order asked.
 closing: @answer_line | @blanks {.}?
@@ -1406,6 +1412,8 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
   | real numbers | which | make | makes | true | need | needs | above | what's | whats | `\qquad` | `\quad` | hw | homework
   | separate {multiple|your|the}? answers with {commas|a comma}
   | ( {calc|calculator|calculators} {allowed|ok|permitted|is allowed|are allowed} )
+  | {can|could} {anyone|someone|somebody|you} help {me}? {with|solve|find}
+  | i {keep|kept} {missing|losing|getting the wrong} {some}? {solutions|roots|answers}
 equation: @cosine + @cosine = 0
 cosine: !term {`\cos`|cos} {( @argument )|`{` @argument `}`|@argument}
 argument: {<coefficient:integer>}? {*}? @theta
@@ -1472,10 +1480,11 @@ one_set: {write|give|express|state|present|enter} {the|your|its}? {final}? {answ
   | {write|give|express} it @notation | {write|give|state|find} the solution of the compound {inequality|statement}
     {@notation}?
   | {identify|give|state|find} the solution interval
-one_set_too: {,}? {and|then|and then} {@one_set|{combine|intersect} {the|their}? {results|solutions|solution sets}
+one_set_too: {,}? {and|then|and then} {@one_set|{combine|intersect} {them|{the|their}? {results|solutions|solution sets}}
   |{find|take|give|state} {the|their} intersection {of {the|their} {results|solutions|solution sets}}?}
 closing: @one_set {.}? | {answer|solution} @notation {.}? | @answer_line
   | {both|all} {conditions|inequalities} must hold {at the same time|simultaneously}? {.}?
+  | {type|enter|write|use} {infinity|inf} for {∞|infinity} {.}?
 # Words that would restrict what x may be.
 more_stopwords: integer | integers | natural | naturals | whole | rational | rationals | irrational | real | reals
   | complex | positive | negative | domain | set | sets | number | numbers | value | values | solution | solutions

@@ -38,6 +38,7 @@ lead: @label | @title | @instruction | @remark {.|:}? | @mark | @mark : | @court
     |@roman} )}? {.|:|)|-|–|—}?
 tail: @remark {.|`!`}? | ( @remark {.}? ) | @mark | @courtesy | @closing
   | @frame_tail
+  | {back|back side} {:|-|–|—} {( {flip|turn} {the|this}? card {over}? )|{flip|turn} {the|this}? card {over}? {.}?}?
 
 label:
   {problem|question|exercise|example|task|item|part|homework|hw|no .|number|#} {<label_number:number>
@@ -53,6 +54,7 @@ label:
   | {card|flashcard|slide|page} <label_number:integer> {of <label_number:integer>}? {.|:|-|–|—}?
   | {{question|problem|exercise|task|item|part|q} {.}?}? <label_number:integer> ( {a|b|c|d|e|f|i|ii|iii|iv|v|vi} )
     {.|:|)|-}?
+  | {front|front side} {:|-|–|—}
 roman: i | ii | iii | iv | v | vi | vii | viii | ix | x
   | xi | xii
 title: {@topic { {,|&|-|and|of|the|with|in}? @topic }*} {problem|problems|question|exercise|exercises|practice
@@ -978,6 +980,7 @@ how: @how_rule {to answer|to work it out}? {{,}? {then|and|and then} @how_give}?
   | @how_give | {can|could} {someone|anyone|somebody|you|u} help {me}? | {pls|plz|please} | quick question
   | without {using}? a calculator | mentally | in your head | by hand | {can|could|would} you {please}? tell {me|us}
   | would you mind telling {me|us}
+  | {can|could|would} you {please}? {check|do|answer|work out} this {one|question|sum}? {for {me|us}}?
   | {for {tonight's|today's|this|my|our|the} {sheet|homework|worksheet|quiz|assignment} {,}?}? {i am|i'm|we are|we're}
     stuck on {this one|one|this|this question|a question|this problem|one question}
   | {<who:name>|he|she|they|you|{the|a|@owner} {teacher|tutor|sign|board|card|quiz|worksheet|book|textbook}}
@@ -1305,7 +1308,7 @@ more_stopwords: monthly | weekly | yearly | annual | annually | daily | nightly 
 // (`cos_negative`, `cos_positive`).
 constexpr std::string_view kTrigDoubleAngle = R"grammar(
 double_angle: {@hint}? @body
-body: @data {.|,|;|:|-|–|—}? {then}? @asked
+body: @data {.|,|;|:|-|–|—}? {- -|-}? {then}? @asked
   | @asked {.|,|;|:}? {given that|given|if|where|when|with|for which|using} @facts {.|`?`}?
   | @asked {.|:}? {@given}? @facts {.}?
   | {@find|evaluate} {using {the}? @frame_method}? {,}? {given|if|where} {that}? @facts {:|,} @asked
@@ -1365,6 +1368,7 @@ q: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
     |the class|the students} to
   | {and}? {wants|want|needs|need|asks for|wanted|needed} | plus | as well | along with | what's | whats
   | get | to get | {pls|plz|please} {explain|show {the}? steps|show {the}? working|help}
+  | {can|could} {someone|anyone|somebody|you} {please}? {help {me|us}?}? {get|give|find|tell|show} {me|us}?
 # After the question: its answer lines, the quadrant asked as a roman numeral, or
 # the blanks again, labelled in the order asked.
 closing: @answer_line | @blanks {.}?

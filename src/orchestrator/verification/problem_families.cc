@@ -889,6 +889,7 @@ mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <mar
     |pts} {)|`]`} {.}?
   | `|` <marks:integer> {pts|pt|points|point|marks|mark} | {saved|answer saved|not saved|unanswered}
   | {(|`[`} total {:}? <marks:integer> {)|`]`}
+  | {(|`[`} {score|points|grade} : {0|1|2|3|4|5|6|7|8|9}+ / {0|1|2|3|4|5|6|7|8|9}+ {)|`]`}
   | question help : {video}? {message instructor}? {post to forum}? {textbook}? {example}?
   | {submit question|submit answer|save answer|check answer|next question|try again|view an example|get more help
     |clear all}
@@ -1309,6 +1310,7 @@ more_stopwords: monthly | weekly | yearly | annual | annually | daily | nightly 
 constexpr std::string_view kTrigDoubleAngle = R"grammar(
 double_angle: {@hint}? @body
 body: @data {.|,|;|:|-|–|—}? {- -|-}? {then}? @asked
+  | @data {.|,|;|:}? @table
   | @asked {.|,|;|:}? {given that|given|if|where|when|with|for which|using} @facts {.|`?`}?
   | @asked {.|:}? {@given}? @facts {.}?
   | {@find|evaluate} {using {the}? @frame_method}? {,}? {given|if|where} {that}? @facts {:|,} @asked
@@ -1347,6 +1349,11 @@ sin_2a: {`\`}? sin ( 2a )
 cos_2a: {`\`}? cos ( 2a )
 tan_2a: {`\`}? tan ( 2a )
 item: @sub | ( {e|v|5} ) | {e|v|5} {)|.}
+# The five values asked as the rows of a table of what to find, in order,
+# each with its cell left empty or blank.
+table: `|` {find|quantity|asked} `|` {value|answer|result} `|` `|` {:}? {-}+ {:}? `|` {:}? {-}+ {:}? `|`
+  `|` @cos_a @cell `|` @sin_2a @cell `|` @cos_2a @cell `|` @tan_2a @cell `|` {the}? @quadrant @cell
+cell: `|` {@ans}? `|`
 # The quadrant of 2a (never of a, nor by its number).
 quadrant: quadrant {@qq}* @double {@qq}* | @double {@qq}* quadrant
 double: {the angle|angle|the terminal side of|the terminal side of the angle}? 2a

@@ -2667,10 +2667,18 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsTypedInForumsMessagesAn
       {"Solve each inequality and then combine them: x ≤ 3 and x ≤ 12.", R"("(-infinity, 3]")", "pass"},
       {"Compound Inequality\nSolve the compound inequality x ≤ 4 and x ≤ 10. Use interval notation. Type inf for ∞.",
        R"("(-infinity, 10]")", "fail"},
+      {"Inequalities (Score: 0/2)\nSolve the compound inequality x ≤ 6 and x ≤ 1.", R"("(-infinity, 1]")", "pass"},
+      // The values asked as the rows of a table of what to find.
+      {"## Practice\nGiven: sin(a)=0.6, cos(a) < 0\n\n| Find | Value |\n|---|---|\n| cos(a) | |\n| sin(2a) | |\n"
+       "| cos(2a) | |\n| tan(2a) | |\n| quadrant of 2a | |",
+       double_angle, "pass"},
   });
   // What changes the answer in these voices still leaves it to the model verifier.
   expect_rows({
       {"Flashcard 3\nFront: What is 18/3 + 2?\nBack: give it in binary", "8", "none"},
+      {"Given: sin(a)=0.6, cos(a) < 0\n\n| Find | Value |\n|---|---|\n| cos(a) | |\n| sin(2a) | |\n| cos(2a) | |\n"
+       "| tan(2a) | |\n| quadrant of a | |",
+       double_angle, "none"},
       {"hi sir, what is 0.6*0.5 + 1.7? thank u, and round it to a whole number", "2", "none"},
       {"sin(a)=0.6 with cos(a)<0 -- can someone get me cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a in "
        "degrees?",

@@ -38,6 +38,7 @@ lead: @label | @title | @instruction | @remark {.|:}? | @mark | @mark : | @court
     |@roman} )}? {.|:|)|-|–|—}?
 tail: @remark {.|`!`}? | ( @remark {.}? ) | @mark | @courtesy | @closing
   | @frame_tail
+  | {back|back side} {:|-|–|—} {( {flip|turn} {the|this}? card {over}? )|{flip|turn} {the|this}? card {over}? {.}?}?
 
 label:
   {problem|question|exercise|example|task|item|part|homework|hw|no .|number|#} {<label_number:number>
@@ -53,6 +54,7 @@ label:
   | {card|flashcard|slide|page} <label_number:integer> {of <label_number:integer>}? {.|:|-|–|—}?
   | {{question|problem|exercise|task|item|part|q} {.}?}? <label_number:integer> ( {a|b|c|d|e|f|i|ii|iii|iv|v|vi} )
     {.|:|)|-}?
+  | {front|front side} {:|-|–|—}
 roman: i | ii | iii | iv | v | vi | vii | viii | ix | x
   | xi | xii
 title: {@topic { {,|&|-|and|of|the|with|in}? @topic }*} {problem|problems|question|exercise|exercises|practice
@@ -649,6 +651,8 @@ courtesy_more: @courtesy_letters | thank you {very much|so much|ever so much|kin
     |sir or madam|sir/madam} {,|`!`|.|:}
   | {hi|hello|hey} {everyone|all|guys|folks}? {,}? first time {posting|poster|asking|posting here|asking here} {here}?
     {.|`!`|,}
+  | {hey|hi|hello} {guys|folks|everyone|all|y'all} {{`!`}+|.|,} | {thank u|thanks u|thx u|ty} {so much|a lot}? {{`!`}+|.}?
+  | {i am|i'm} not sure about this one {from {the|my|our} {worksheet|sheet|homework|book|textbook}}? {:|.}
 # Remarks on how to work or where to write, in more words ("Show clear
 # algebraic working.", "Explain your answer briefly.", "Give your answer in
 # its simplest form.").
@@ -885,6 +889,7 @@ mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <mar
     |pts} {)|`]`} {.}?
   | `|` <marks:integer> {pts|pt|points|point|marks|mark} | {saved|answer saved|not saved|unanswered}
   | {(|`[`} total {:}? <marks:integer> {)|`]`}
+  | {(|`[`} {score|points|grade} : {0|1|2|3|4|5|6|7|8|9}+ / {0|1|2|3|4|5|6|7|8|9}+ {)|`]`}
   | question help : {video}? {message instructor}? {post to forum}? {textbook}? {example}?
   | {submit question|submit answer|save answer|check answer|next question|try again|view an example|get more help
     |clear all}
@@ -976,6 +981,9 @@ how: @how_rule {to answer|to work it out}? {{,}? {then|and|and then} @how_give}?
   | @how_give | {can|could} {someone|anyone|somebody|you|u} help {me}? | {pls|plz|please} | quick question
   | without {using}? a calculator | mentally | in your head | by hand | {can|could|would} you {please}? tell {me|us}
   | would you mind telling {me|us}
+  | {can|could|would} you {please}? {check|do|answer|work out} this {one|question|sum}? {for {me|us}}?
+  | {for {tonight's|today's|this|my|our|the} {sheet|homework|worksheet|quiz|assignment} {,}?}? {i am|i'm|we are|we're}
+    stuck on {this one|one|this|this question|a question|this problem|one question}
   | {<who:name>|he|she|they|you|{the|a|@owner} {teacher|tutor|sign|board|card|quiz|worksheet|book|textbook}}
     {has to answer this|have to answer this|must answer this|needs to answer this|asks|asked|reads|says|wants to know}
   | {the|a|my|our|@owner} {son|daughter|child|friend|brother|sister|mum|mom|dad|father|mother|grandson|granddaughter
@@ -1253,7 +1261,8 @@ ask_if_priced: {find|determine|calculate|compute|work out} @earlier {, in dollar
 ask_first: {find|determine|calculate|compute|work out} @earlier {,}? {if|given that|when|since} @priced {,}?
   {which is|that is|and this is|this is}? <rate:number> percent higher than @earlier_ref {.|`?`}?
   | @ask_verb @earlier_price {that|which} {now|currently}? @costs {now|currently}? @dollars { @price_tail }* {,}?
-    {which is|that is|and this is|this is|and that is}? <rate:number> percent higher than @earlier_ref {.|`?`}?
+    {which is|that is|and this is|this is|and that is|a price|a cost|an amount}? <rate:number> percent higher than
+    @earlier_ref {.|`?`}?
 earlier: @earlier_price | {what|how much} {it|they|@ref_np|@object_np} {cost|was|were|did cost} @when !last_year
   | what {the price|the cost|its price} {of @ref_np}? was @when !last_year | what @was_then @when
 earlier_price: {=when last year} 's @price_word {of @object_np|of @ref_np}? {@per_unit}? !last_year
@@ -1300,7 +1309,8 @@ more_stopwords: monthly | weekly | yearly | annual | annually | daily | nightly 
 // (`cos_negative`, `cos_positive`).
 constexpr std::string_view kTrigDoubleAngle = R"grammar(
 double_angle: {@hint}? @body
-body: @data {.|,|;|:|-|–|—}? {then}? @asked
+body: @data {.|,|;|:|-|–|—}? {- -|-}? {then}? @asked
+  | @data {.|,|;|:}? @table
   | @asked {.|,|;|:}? {given that|given|if|where|when|with|for which|using} @facts {.|`?`}?
   | @asked {.|:}? {@given}? @facts {.}?
   | {@find|evaluate} {using {the}? @frame_method}? {,}? {given|if|where} {that}? @facts {:|,} @asked
@@ -1339,6 +1349,11 @@ sin_2a: {`\`}? sin ( 2a )
 cos_2a: {`\`}? cos ( 2a )
 tan_2a: {`\`}? tan ( 2a )
 item: @sub | ( {e|v|5} ) | {e|v|5} {)|.}
+# The five values asked as the rows of a table of what to find, in order,
+# each with its cell left empty or blank.
+table: `|` {find|quantity|asked} `|` {value|answer|result} `|` `|` {:}? {-}+ {:}? `|` {:}? {-}+ {:}? `|`
+  `|` @cos_a @cell `|` @sin_2a @cell `|` @cos_2a @cell `|` @tan_2a @cell `|` {the}? @quadrant @cell
+cell: `|` {@ans}? `|`
 # The quadrant of 2a (never of a, nor by its number).
 quadrant: quadrant {@qq}* @double {@qq}* | @double {@qq}* quadrant
 double: {the angle|angle|the terminal side of|the terminal side of the angle}? 2a
@@ -1359,6 +1374,8 @@ q: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
   | {use|using} {it|this|that|this value|that value|them|these} {to}? | {asked|asks|told|tells} {us|me|him|her|them
     |the class|the students} to
   | {and}? {wants|want|needs|need|asks for|wanted|needed} | plus | as well | along with | what's | whats
+  | get | to get | {pls|plz|please} {explain|show {the}? steps|show {the}? working|help}
+  | {can|could} {someone|anyone|somebody|you} {please}? {help {me|us}?}? {get|give|find|tell|show} {me|us}?
 # After the question: its answer lines, the quadrant asked as a roman numeral, or
 # the blanks again, labelled in the order asked.
 closing: @answer_line | @blanks {.}?
@@ -1406,6 +1423,8 @@ w: @frame_polite_ask | @frame_task_intro | @vocative | @frame_direction_manner |
   | real numbers | which | make | makes | true | need | needs | above | what's | whats | `\qquad` | `\quad` | hw | homework
   | separate {multiple|your|the}? answers with {commas|a comma}
   | ( {calc|calculator|calculators} {allowed|ok|permitted|is allowed|are allowed} )
+  | {can|could} {anyone|someone|somebody|you} help {me}? {with|solve|find}
+  | i {keep|kept} {missing|losing|getting the wrong} {some}? {solutions|roots|answers}
 equation: @cosine + @cosine = 0
 cosine: !term {`\cos`|cos} {( @argument )|`{` @argument `}`|@argument}
 argument: {<coefficient:integer>}? {*}? @theta
@@ -1472,10 +1491,11 @@ one_set: {write|give|express|state|present|enter} {the|your|its}? {final}? {answ
   | {write|give|express} it @notation | {write|give|state|find} the solution of the compound {inequality|statement}
     {@notation}?
   | {identify|give|state|find} the solution interval
-one_set_too: {,}? {and|then|and then} {@one_set|{combine|intersect} {the|their}? {results|solutions|solution sets}
+one_set_too: {,}? {and|then|and then} {@one_set|{combine|intersect} {them|{the|their}? {results|solutions|solution sets}}
   |{find|take|give|state} {the|their} intersection {of {the|their} {results|solutions|solution sets}}?}
 closing: @one_set {.}? | {answer|solution} @notation {.}? | @answer_line
   | {both|all} {conditions|inequalities} must hold {at the same time|simultaneously}? {.}?
+  | {type|enter|write|use} {infinity|inf} for {∞|infinity} {.}?
 # Words that would restrict what x may be.
 more_stopwords: integer | integers | natural | naturals | whole | rational | rationals | irrational | real | reals
   | complex | positive | negative | domain | set | sets | number | numbers | value | values | solution | solutions

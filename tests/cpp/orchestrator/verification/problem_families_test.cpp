@@ -2736,5 +2736,55 @@ TEST(ProblemFamilies, TheseFamiliesTakeTablesAsidesAndWhatTheWriterHasToDo) {
   });
 }
 
+TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsTypedInForumsMessagesAndFlashcards) {
+  const std::string_view double_angle = R"([-0.8, -0.96, 0.28, -3.428571, "IV"])";
+  const std::string_view cos_sum = "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]";
+  expect_rows({
+      // Greetings, thanks and sign-offs typed in a hurry; a student stuck on one question of a sheet.
+      {"hi sir, i'm stuck on one question: what is 100 - 3*20? thank u so much", "40", "pass"},
+      {"Dear Mr Brown,\nCould you check this one for me: what is (4 + 6)*3 - 2?\nBest regards,\nAmy", "27", "fail"},
+      {"Flashcard 3\nFront: What is 18/3 + 2?\nBack: (flip the card)", "8", "pass"},
+      {"hey guys, given sin(a)=0.6 and cos(a) < 0, how do i get cos(a), sin(2a), cos(2a), tan(2a) and the quadrant "
+       "of 2a? thx",
+       double_angle, "pass"},
+      {"sin(a)=0.6 with cos(a)<0 -- can someone get me cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a?",
+       double_angle, "pass"},
+      {"sin(a)=0.8, cos(a)>0. find cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a. pls help",
+       R"([0.6, 0.96, -0.28, -3.428571, "I"])", "fail"},
+      {"i keep getting the wrong roots for cos(theta) + cos(3theta) = 0 on 0 ≤ theta < 2π, can someone solve it",
+       cos_sum, "pass"},
+      // A price named again after the rise; bounds solved each and combined; how infinity is typed.
+      {"Find the original price of a bike that now sells for $240, a price 20 percent higher than the original "
+       "price.",
+       "200", "pass"},
+      {"Solve each inequality and then combine them: x ≤ 3 and x ≤ 12.", R"("(-infinity, 3]")", "pass"},
+      {"Compound Inequality\nSolve the compound inequality x ≤ 4 and x ≤ 10. Use interval notation. Type inf for ∞.",
+       R"("(-infinity, 10]")", "fail"},
+      {"Inequalities (Score: 0/2)\nSolve the compound inequality x ≤ 6 and x ≤ 1.", R"("(-infinity, 1]")", "pass"},
+      // The values asked as the rows of a table of what to find.
+      {"## Practice\nGiven: sin(a)=0.6, cos(a) < 0\n\n| Find | Value |\n|---|---|\n| cos(a) | |\n| sin(2a) | |\n"
+       "| cos(2a) | |\n| tan(2a) | |\n| quadrant of 2a | |",
+       double_angle, "pass"},
+  });
+  // What changes the answer in these voices still leaves it to the model verifier.
+  expect_rows({
+      {"Flashcard 3\nFront: What is 18/3 + 2?\nBack: give it in binary", "8", "none"},
+      {"Given: sin(a)=0.6, cos(a) < 0\n\n| Find | Value |\n|---|---|\n| cos(a) | |\n| sin(2a) | |\n| cos(2a) | |\n"
+       "| tan(2a) | |\n| quadrant of a | |",
+       double_angle, "none"},
+      {"hi sir, what is 0.6*0.5 + 1.7? thank u, and round it to a whole number", "2", "none"},
+      {"sin(a)=0.6 with cos(a)<0 -- can someone get me cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a in "
+       "degrees?",
+       double_angle, "none"},
+      {"Solve each inequality and then combine them: x ≤ 3 and x ≤ 12. Give integer solutions only.",
+       R"("(-infinity, 3]")", "none"},
+      {"Find the original price of a bike that now sells for $240, a price 20 percent higher than the original "
+       "price, in euros.",
+       "200", "none"},
+      {"i keep getting the wrong roots for cos(theta) + cos(3theta) = 0 on 0 ≤ theta < π, can someone solve it",
+       cos_sum, "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

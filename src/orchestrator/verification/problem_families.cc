@@ -260,6 +260,7 @@ frame_lead: @frame_sheet_heading | @frame_sheet_rule | @frame_directions | @fram
 frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame_polite_tail | @frame_directions
   | @frame_hint
   | back {:|-|–|—}? {( {answer|answers|your answer} )}?
+  | {back {:|-|–|—}?}? ( {flip|turn} {over}? {the card|it}? {for {the}? {answer|answers}}? )
   | {(|`[`} {@frame_board}+ {exemplar|sample paper|board exam|past paper|paper|specimen}? {,}? {{january|february
     |march|april|june|july|august|september|october|november|december|summer|winter|spring|autumn} {,}?}?
     {<label_number:integer>}? {)|`]`}
@@ -285,6 +286,7 @@ frame_sheet_aside: {@owner}? @frame_sheet_word {@frame_sheet_label}? { {,|:|-|�
     {paper|section} {1|2|3|a|b|c}
   | {<marks:integer>|one|two|three|four|five|ten} {marks|mark|points|point|pts|pt} {each}? | <label_number:integer>
   | {answer|attempt} all {the}? {questions|parts} | all questions are compulsory
+  | {score|points|marks} : <marks:number> {/|of|out of} <marks:number> | honestly {more|just|mostly}? {math|maths}
 frame_sheet_word: @topic | @frame_sheet | @frame_place_word | precalc | pre-calc | pre-calculus | precalculus |
     calc | alg
   | alg 1 | alg 2 | algebra i | algebra ii | geo | stats | trig | gen math | general math | math ed | maths ed |
@@ -447,6 +449,7 @@ frame_polite_tail: {any}? help {would be|is|will be}? {much|greatly|really}? app
     {{`!`}+|.}?
   | {thx|ty|thanks|thank you} in advance {{`!`}+|.}?
   | {edit|edited} : {fixed}? {the}? formatting {.}?
+  | {thank u|thanku|thank u so much|thank u sir|thank you sir} {{`!`}+|.}?
 frame_after_remark: {enter|type|write|put|record|submit|give} {your|the} {final}? {answer|answers|result|results|values}
     {{in|into} the {answer}? {box|boxes|field|fields|space|spaces|blank|blanks} {provided|below}?}? {and then click
     {check answer|submit|check}}?
@@ -840,6 +843,20 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
   | {someone|anyone|somebody} {pls|plz|please} {help|explain} {,|:|`!`}*
   | {tutor|tutor's|teacher's|teacher} {note|notes|tip|comment} {:|-|–|—} {a}? {quick|easy|short|simple|tricky|nice}
     {one|question|problem} {for <who:name>}? {.|`!`}
+  | {i'm|i am|im} not sure {about|of|how to do} this {one|question|problem} {from {the|my|our|this|today's}
+    {@frame_place_word|textbook|book}}? {:|.|,|`!`}+
+  | {ok|okay|so}? {,}? last one {,}? {i promise}? {lol}? {:|,|.|`!`}+
+  | {lol|ok|okay|so|ugh}? {,}? i {forgot|forget|can't remember|cant remember|don't remember|dont remember} how {this
+    |these|it} {works|work} {lol}? {.|`!`|:|,}*
+  | {pls|plz|please} help {w /|with} this {one|question|problem}? {:|.|,}+
+  | {for|on} this one {:|,}
+  | {(}? {i|we} always forget {the formula|the rule|the order|how to do this|how this works|this} {lol}? {)}? {.}?
+  | {pls|plz|please} explain {{`!`}+|.}? | confused {{`!`}+|.|`?`}*
+  | {i|we} {don't|dont|do not} get how to {set it up|set this up|start|begin|do it|do this} {.|`!`}?
+  | {he|she|they} {isn't|is not|aren't|are not|doesn't|does not} {sure|know} how to {simplify|do|solve|start|set up}
+    {it|this} {.|`!`}?
+  | {-|–|—}? {my|the|our|his|her} {textbook's|book's|worksheet's} answer key {is missing|doesn't have|does not have
+    |skips|leaves out} this one {.|`!`}?
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
   | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click
     {check answer|submit|check}
@@ -856,6 +873,7 @@ frame_sheet_more: check your understanding | check for understanding | cbse | ic
   | knowledge | understanding | knowledge / understanding | knowledge and understanding | thinking / investigation
   | thinking | communication
   | high school | middle school | primary school | secondary school | college | university | uni
+  | chem | bio | phys
 topic_more: chemistry calculations | sequences and functions | geometric patterns | geometric sequence | summation
   notation | summations | equivalent forms | equivalent fractions | numerical methods | numerical analysis | integration
   | riemann sums | riemann sum | riemann-sum | series and sequences | nested multiplication | synthetic substitution

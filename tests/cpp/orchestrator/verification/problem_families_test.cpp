@@ -2643,5 +2643,34 @@ TEST(ProblemFamilies, StructuralFormsDecideInWorksheetForumAndLabelledAnswerStyl
   });
 }
 
+TEST(ProblemFamilies, ForumAsidesCardBacksAndScoresFrameAnyProblem) {
+  // What an asker says of being unsure or forgetful, a card's back, a
+  // score beside a heading: none of it asks anything more.
+  expect_rows({
+      {"Hi Mr. Okafor, I'm not sure about this one from the worksheet: what is 7*(8 - 3) + 15? Thanks, Ada", "50",
+       "pass"},
+      {"ok last one i promise lol: what is 7*(8 - 3) + 15?", "50", "pass"},
+      {"lol i forgot how this works. what is 7*(8 - 3) + 15?? thx", "50", "pass"},
+      {"pls help w/ this: What is 7*(8 - 3) + 15?", "50", "pass"},
+      {"Hi, for this one: what is 7*(8 - 3) + 15?", "40", "fail"},
+      {"hi sir, what is 7*(8 - 3) + 15? thank u", "50", "pass"},
+      {"what is 7*(8 - 3) + 15? confused", "50", "pass"},
+      {"what is 7*(8 - 3) + 15? pls explain", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? (i always forget the order lol)", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? I don't get how to set it up.", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? She isn't sure how to do it.", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? \u2014 my textbook's answer key is missing this one", "50", "pass"},
+      {"Q: What is 7*(8 - 3) + 15?\n(Flip for answer)", "50", "pass"},
+      {"FRONT: What is 7*(8 - 3) + 15?\nBACK: (flip the card)", "50", "pass"},
+      {"Chem homework (honestly more math): what is 7*(8 - 3) + 15?", "50", "pass"},
+      // An aside that asks more, or claims an answer, still withdraws.
+      {"ok last one i promise lol: what is 7*(8 - 3) + 15? in binary", "50", "none"},
+      {"What is 7*(8 - 3) + 15? \u2014 my textbook's answer key says 45", "50", "none"},
+      {"What is 7*(8 - 3) + 15? (i always forget to round lol)", "50", "none"},
+      {"Q: What is 7*(8 - 3) + 15?\n(Flip for the answer to the next card: 2 + 2)", "50", "none"},
+      {"What is 7*(8 - 3) + 15? She isn't sure how to do it in base 2.", "50", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

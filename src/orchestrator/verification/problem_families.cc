@@ -287,6 +287,7 @@ frame_sheet_aside: {@owner}? @frame_sheet_word {@frame_sheet_label}? { {,|:|-|�
   | {<marks:integer>|one|two|three|four|five|ten} {marks|mark|points|point|pts|pt} {each}? | <label_number:integer>
   | {answer|attempt} all {the}? {questions|parts} | all questions are compulsory
   | {score|points|marks} : <marks:number> {/|of|out of} <marks:number> | honestly {more|just|mostly}? {math|maths}
+  | {score|points|marks} : <marks:number> | {score|points|marks} : {0|1|2|3|4|5|6|7|8|9}+ / {0|1|2|3|4|5|6|7|8|9}+
 frame_sheet_word: @topic | @frame_sheet | @frame_place_word | precalc | pre-calc | pre-calculus | precalculus |
     calc | alg
   | alg 1 | alg 2 | algebra i | algebra ii | geo | stats | trig | gen math | general math | math ed | maths ed |
@@ -857,6 +858,8 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
     {it|this} {.|`!`}?
   | {-|–|—}? {my|the|our|his|her} {textbook's|book's|worksheet's} answer key {is missing|doesn't have|does not have
     |skips|leaves out} this one {.|`!`}?
+  | {for {tonight's|today's|tomorrow's|this|the|my|our} {@frame_place_word}}? {,}? {i'm|i am|im|we're|we are} {a bit
+    |a little|really}? stuck on {one|this one|a question|a problem|the following|this} {:|.|,|`!`}+
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
   | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click
     {check answer|submit|check}
@@ -907,6 +910,8 @@ mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <mar
   | {submit question|submit answer|save answer|check answer|next question|try again|view an example|get more help
     |clear all}
   | {score|points|hw score|question score} : <marks:number> {of|/|out of} <marks:number> {pt|pts|points|point}?
+  | {(|`[`}? {score|points|hw score|question score} : {0|1|2|3|4|5|6|7|8|9}+ / {0|1|2|3|4|5|6|7|8|9}+ {pt|pts|points
+    |point}? {)|`]`}?
   | {marks|points|score} : <marks:integer> {.}?
   | {item|question|problem|exercise} <label_number:integer> of <label_number:integer> | {marks|points|score} :
     <marks:integer> | ( total {:}? <marks:integer> {marks|points} )

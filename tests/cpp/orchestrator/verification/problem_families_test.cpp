@@ -2663,6 +2663,22 @@ TEST(ProblemFamilies, ForumAsidesCardBacksAndScoresFrameAnyProblem) {
       {"Q: What is 7*(8 - 3) + 15?\n(Flip for answer)", "50", "pass"},
       {"FRONT: What is 7*(8 - 3) + 15?\nBACK: (flip the card)", "50", "pass"},
       {"Chem homework (honestly more math): what is 7*(8 - 3) + 15?", "50", "pass"},
+      {"Subject: homework help\n\nHi Ms Patel,\nFor tonight's sheet I'm stuck on one: what is 7*(8 - 3) + 15?\n"
+       "Thanks,\nLeo",
+       "50", "pass"},
+      {"Arithmetic (Score: 0/1)\nWhat is 7*(8 - 3) + 15?", "50", "pass"},
+      {"(Score: 0/1)\nWhat is 7*(8 - 3) + 15?", "40", "fail"},
+      {"For tonight's sheet I'm stuck on one: what is 7*(8 - 3) + 15? Score: 3/4 in base 2", "50", "none"},
+      // An HTML table reads as its rows.
+      {"<table><tr><th>x</th><th>y</th></tr><tr><td>1</td><td>5</td></tr><tr><td>2</td><td>7</td></tr><tr><td>3</td>"
+       "<td>9</td></tr></table>\nWrite the linear equation for these x-values and y-values.",
+       "\"y=2x+3\"", "pass"},
+      {"Find the linear equation through the x-values and y-values of the table:\n<table>\n<tr><td>1</td><td>5</td>"
+       "</tr>\n<tr><td>2</td><td>7</td></tr>\n<tr><td>3</td><td>9</td></tr>\n</table>",
+       "\"y=2x+4\"", "fail"},
+      {"<table><tr><td>1</td><td>5</td></tr><tr><td>2</td><td>7</td></tr><tr><td>3</td><td>9</td></tr></table>\n"
+       "Write the linear equation for these x-values and y-values. Then find y when x = 10.",
+       "\"y=2x+3\"", "none"},
       // An aside that asks more, or claims an answer, still withdraws.
       {"ok last one i promise lol: what is 7*(8 - 3) + 15? in binary", "50", "none"},
       {"What is 7*(8 - 3) + 15? \u2014 my textbook's answer key says 45", "50", "none"},

@@ -796,6 +796,7 @@ courtesy_letters: i wonder if you could help {me|us} {with {a|an|this|my|our} {@
   | {hey|ok|okay|um|yo|so} {,}? {so}? {,}?
   | {slack|email|e-mail|message|text|note|memo|post|comment|dm|whatsapp|discord} {message}? from {@honorific}?
     <sender:name> {<sender:name>}? {:|-|–|—}
+  | {good morning|good afternoon|good evening|hey|greetings} @honorific <greeted:name> {,|`!`|.|:}
 # What a student or a parent says of being stuck, and a tutor's note before
 # the problem: "Stuck on this one:", "Need help!!", "How do I do this?",
 # "Hi, my son has this homework question and we are both stuck.", "Tutor's
@@ -860,6 +861,16 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
     |skips|leaves out} this one {.|`!`}?
   | {for {tonight's|today's|tomorrow's|this|the|my|our} {@frame_place_word}}? {,}? {i'm|i am|im|we're|we are} {a bit
     |a little|really}? stuck on {one|this one|a question|a problem|the following|this} {:|.|,|`!`}+
+  | {so|ok|okay}? {,}? how {do|should|would|can} {i|we|you} {do|solve|start|approach|tackle} {this|it} {one}? {`?`}+
+  | {i|we}? keep {missing|getting} {something|it wrong|the wrong answer|a different answer|solutions} {.|`!`}?
+  | {i|we}? need help with {my|this|our} {@topic|maths|math|chem|physics}* {hw|homework|@frame_place_word} {:|.|,|`!`}+
+  | {for|from} {my|our|his|her|the|this} {@topic|maths|math|chem|physics}* {hw|homework|class|test|exam|quiz
+    |worksheet|sheet|textbook|lesson} {.|`!`}?
+  | {my|our} {son|daughter|child|kid|student|friend|brother|sister} {<who:name>}? {is|'s} {stuck|confused} on this {one
+    |question|problem} {from {his|her|their|my|our} {@topic|maths|math}* {homework|hw|worksheet|sheet|textbook|class}}?
+    {:|.|,|`!`}+
+  | {posted|asked|submitted|sent} by {@honorific}? <sender:name> {<sender:name>}? {:|-|–|—}
+  | {edit|edited|update} : {thanks|thank you|thx} {,|.}? {i}? {got it|figured it out|solved it} {{`!`}+|.}?
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
   | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click
     {check answer|submit|check}
@@ -877,6 +888,7 @@ frame_sheet_more: check your understanding | check for understanding | cbse | ic
   | thinking | communication
   | high school | middle school | primary school | secondary school | college | university | uni
   | chem | bio | phys
+  | context | in context | real life | real-world | real world
 topic_more: chemistry calculations | sequences and functions | geometric patterns | geometric sequence | summation
   notation | summations | equivalent forms | equivalent fractions | numerical methods | numerical analysis | integration
   | riemann sums | riemann sum | riemann-sum | series and sequences | nested multiplication | synthetic substitution
@@ -909,6 +921,7 @@ mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <mar
   | question help : {video}? {message instructor}? {post to forum}? {textbook}? {example}?
   | {submit question|submit answer|save answer|check answer|next question|try again|view an example|get more help
     |clear all}
+  | {reply|reply with quote|report post|report}
   | {score|points|hw score|question score} : <marks:number> {of|/|out of} <marks:number> {pt|pts|points|point}?
   | {(|`[`}? {score|points|hw score|question score} : {0|1|2|3|4|5|6|7|8|9}+ / {0|1|2|3|4|5|6|7|8|9}+ {pt|pts|points
     |point}? {)|`]`}?

@@ -2669,6 +2669,19 @@ TEST(ProblemFamilies, ForumAsidesCardBacksAndScoresFrameAnyProblem) {
       {"Arithmetic (Score: 0/1)\nWhat is 7*(8 - 3) + 15?", "50", "pass"},
       {"(Score: 0/1)\nWhat is 7*(8 - 3) + 15?", "40", "fail"},
       {"For tonight's sheet I'm stuck on one: what is 7*(8 - 3) + 15? Score: 3/4 in base 2", "50", "none"},
+      {"#### Pythagoras in context\nWhat is 7*(8 - 3) + 15?", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? how do i do it??", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? I keep missing something", "50", "pass"},
+      {"need help with my hw: what is 7*(8 - 3) + 15?", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? for my algebra hw", "40", "fail"},
+      {"Good morning Mrs. Lee,\nMy son Tom is stuck on this one from his homework: What is 7*(8 - 3) + 15?\n"
+       "Kind regards,\nAnna",
+       "50", "pass"},
+      {"Posted by Sam: What is 7*(8 - 3) + 15?\nReply", "50", "pass"},
+      {"What is 7*(8 - 3) + 15?\nEdit: thanks, got it", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? I keep getting 45", "50", "none"},
+      {"What is 7*(8 - 3) + 15?\nEdit: thanks, got it, it's 45", "50", "none"},
+      {"need help with my hw: what is 7*(8 - 3) + 15? for my binary hw", "50", "none"},
       // An HTML table reads as its rows.
       {"<table><tr><th>x</th><th>y</th></tr><tr><td>1</td><td>5</td></tr><tr><td>2</td><td>7</td></tr><tr><td>3</td>"
        "<td>9</td></tr></table>\nWrite the linear equation for these x-values and y-values.",

@@ -262,6 +262,7 @@ frame_lead: @frame_sheet_heading | @frame_sheet_rule | @frame_directions | @fram
 frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame_polite_tail | @frame_directions
   | @frame_hint
   | back {:|-|–|—}? {( {answer|answers|your answer} )}?
+  | {back {:|-|–|—}?}? ( {flip|turn} {over}? {the card|it}? {for {the}? {answer|answers}}? )
   | {(|`[`} {@frame_board}+ {exemplar|sample paper|board exam|past paper|paper|specimen}? {,}? {{january|february
     |march|april|june|july|august|september|october|november|december|summer|winter|spring|autumn} {,}?}?
     {<label_number:integer>}? {)|`]`}
@@ -287,6 +288,8 @@ frame_sheet_aside: {@owner}? @frame_sheet_word {@frame_sheet_label}? { {,|:|-|�
     {paper|section} {1|2|3|a|b|c}
   | {<marks:integer>|one|two|three|four|five|ten} {marks|mark|points|point|pts|pt} {each}? | <label_number:integer>
   | {answer|attempt} all {the}? {questions|parts} | all questions are compulsory
+  | {score|points|marks} : <marks:number> {/|of|out of} <marks:number> | honestly {more|just|mostly}? {math|maths}
+  | {score|points|marks} : <marks:number> | {score|points|marks} : {0|1|2|3|4|5|6|7|8|9}+ / {0|1|2|3|4|5|6|7|8|9}+
 frame_sheet_word: @topic | @frame_sheet | @frame_place_word | precalc | pre-calc | pre-calculus | precalculus |
     calc | alg
   | alg 1 | alg 2 | algebra i | algebra ii | geo | stats | trig | gen math | general math | math ed | maths ed |
@@ -449,6 +452,7 @@ frame_polite_tail: {any}? help {would be|is|will be}? {much|greatly|really}? app
     {{`!`}+|.}?
   | {thx|ty|thanks|thank you} in advance {{`!`}+|.}?
   | {edit|edited} : {fixed}? {the}? formatting {.}?
+  | {thank u|thanku|thank u so much|thank u sir|thank you sir} {{`!`}+|.}?
 frame_after_remark: {enter|type|write|put|record|submit|give} {your|the} {final}? {answer|answers|result|results|values}
     {{in|into} the {answer}? {box|boxes|field|fields|space|spaces|blank|blanks} {provided|below}?}? {and then click
     {check answer|submit|check}}?
@@ -796,6 +800,7 @@ courtesy_letters: i wonder if you could help {me|us} {with {a|an|this|my|our} {@
   | {hey|ok|okay|um|yo|so} {,}? {so}? {,}?
   | {slack|email|e-mail|message|text|note|memo|post|comment|dm|whatsapp|discord} {message}? from {@honorific}?
     <sender:name> {<sender:name>}? {:|-|–|—}
+  | {good morning|good afternoon|good evening|hey|greetings} @honorific <greeted:name> {,|`!`|.|:}
 # What a student or a parent says of being stuck, and a tutor's note before
 # the problem: "Stuck on this one:", "Need help!!", "How do I do this?",
 # "Hi, my son has this homework question and we are both stuck.", "Tutor's
@@ -844,6 +849,32 @@ help_request: {i am|i'm|we are|we're|i have been|i've been} {both|really|complet
   | {someone|anyone|somebody} {pls|plz|please} {help|explain} {,|:|`!`}*
   | {tutor|tutor's|teacher's|teacher} {note|notes|tip|comment} {:|-|–|—} {a}? {quick|easy|short|simple|tricky|nice}
     {one|question|problem} {for <who:name>}? {.|`!`}
+  | {i'm|i am|im} not sure {about|of|how to do} this {one|question|problem} {from {the|my|our|this|today's}
+    {@frame_place_word|textbook|book}}? {:|.|,|`!`}+
+  | {ok|okay|so}? {,}? last one {,}? {i promise}? {lol}? {:|,|.|`!`}+
+  | {lol|ok|okay|so|ugh}? {,}? i {forgot|forget|can't remember|cant remember|don't remember|dont remember} how {this
+    |these|it} {works|work} {lol}? {.|`!`|:|,}*
+  | {pls|plz|please} help {w /|with} this {one|question|problem}? {:|.|,}+
+  | {for|on} this one {:|,}
+  | {(}? {i|we} always forget {the formula|the rule|the order|how to do this|how this works|this} {lol}? {)}? {.}?
+  | {pls|plz|please} explain {{`!`}+|.}? | confused {{`!`}+|.|`?`}*
+  | {i|we} {don't|dont|do not} get how to {set it up|set this up|start|begin|do it|do this} {.|`!`}?
+  | {he|she|they} {isn't|is not|aren't|are not|doesn't|does not} {sure|know} how to {simplify|do|solve|start|set up}
+    {it|this} {.|`!`}?
+  | {-|–|—}? {my|the|our|his|her} {textbook's|book's|worksheet's} answer key {is missing|doesn't have|does not have
+    |skips|leaves out} this one {.|`!`}?
+  | {for {tonight's|today's|tomorrow's|this|the|my|our} {@frame_place_word}}? {,}? {i'm|i am|im|we're|we are} {a bit
+    |a little|really}? stuck on {one|this one|a question|a problem|the following|this} {:|.|,|`!`}+
+  | {so|ok|okay}? {,}? how {do|should|would|can} {i|we|you} {do|solve|start|approach|tackle} {this|it} {one}? {`?`}+
+  | {i|we}? keep {missing|getting} {something|it wrong|the wrong answer|a different answer|solutions} {.|`!`}?
+  | {i|we}? need help with {my|this|our} {@topic|maths|math|chem|physics}* {hw|homework|@frame_place_word} {:|.|,|`!`}+
+  | {for|from} {my|our|his|her|the|this} {@topic|maths|math|chem|physics}* {hw|homework|class|test|exam|quiz
+    |worksheet|sheet|textbook|lesson} {.|`!`}?
+  | {my|our} {son|daughter|child|kid|student|friend|brother|sister} {<who:name>}? {is|'s} {stuck|confused} on this {one
+    |question|problem} {from {his|her|their|my|our} {@topic|maths|math}* {homework|hw|worksheet|sheet|textbook|class}}?
+    {:|.|,|`!`}+
+  | {posted|asked|submitted|sent} by {@honorific}? <sender:name> {<sender:name>}? {:|-|–|—}
+  | {edit|edited|update} : {thanks|thank you|thx} {,|.}? {i}? {got it|figured it out|solved it} {{`!`}+|.}?
 remark_notes: {note :}? you {can|may|will} {earn|get|receive} partial credit {on|for} this {problem|question}
   | {enter|type|write} {your|the} {answer|answers} {in|into} the {answer}? {box|boxes|blank|blanks} {and}? {then}? click
     {check answer|submit|check}
@@ -860,6 +891,8 @@ frame_sheet_more: check your understanding | check for understanding | cbse | ic
   | knowledge | understanding | knowledge / understanding | knowledge and understanding | thinking / investigation
   | thinking | communication
   | high school | middle school | primary school | secondary school | college | university | uni
+  | chem | bio | phys
+  | context | in context | real life | real-world | real world
 topic_more: chemistry calculations | sequences and functions | geometric patterns | geometric sequence | summation
   notation | summations | equivalent forms | equivalent fractions | numerical methods | numerical analysis | integration
   | riemann sums | riemann sum | riemann-sum | series and sequences | nested multiplication | synthetic substitution
@@ -893,7 +926,10 @@ mark_more: <marks:integer> {pts|pt|points|point|marks|mark} | marked out of <mar
   | question help : {video}? {message instructor}? {post to forum}? {textbook}? {example}?
   | {submit question|submit answer|save answer|check answer|next question|try again|view an example|get more help
     |clear all}
+  | {reply|reply with quote|report post|report}
   | {score|points|hw score|question score} : <marks:number> {of|/|out of} <marks:number> {pt|pts|points|point}?
+  | {(|`[`}? {score|points|hw score|question score} : {0|1|2|3|4|5|6|7|8|9}+ / {0|1|2|3|4|5|6|7|8|9}+ {pt|pts|points
+    |point}? {)|`]`}?
   | {marks|points|score} : <marks:integer> {.}?
   | {item|question|problem|exercise} <label_number:integer> of <label_number:integer> | {marks|points|score} :
     <marks:integer> | ( total {:}? <marks:integer> {marks|points} )

@@ -1,6 +1,7 @@
 #include "orchestrator/verification/problem_markup.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,7 +119,8 @@ std::size_t margin_mark_at(std::string_view text, std::size_t i) noexcept {
 std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   constexpr std::string_view kTags[] = {"p",  "b",  "i",  "u",  "em", "strong", "div",  "span", "small", "big",
                                         "center", "h1", "h2", "h3", "h4", "h5", "h6", "hr", "li", "ul",
-                                        "ol", "pre", "code", "blockquote"};
+                                        "ol", "pre", "code", "blockquote", "table", "thead", "tbody",
+                                        "tfoot", "tr", "td", "th"};
   if (i >= text.size() || text[i] != '<') return 0;
   std::size_t j = i + 1;
   const bool closing = j < text.size() && text[j] == '/';
@@ -150,6 +152,21 @@ bool html_tag_breaks_line(std::string_view tag) noexcept {
     if (block == name) return true;
   }
   return false;
+}
+
+// Where an HTML tag (html_tag_at) stands in a table: a row's or the
+// table's bounds (a line of its own), a cell's opening (after the row's
+// first cell, the '|' between two cells), a cell's end, or none.
+enum class TableTag : std::uint8_t { None, Row, Cell, CellEnd };
+
+TableTag html_table_tag(std::string_view tag) noexcept {
+  const bool closing = tag.size() > 1 && tag[1] == '/';
+  std::size_t j = closing ? 2 : 1;
+  std::string name;
+  while (j < tag.size() && is_alnum(tag[j])) name.push_back(static_cast<char>(tag[j++] | 0x20));
+  if (name == "table" || name == "thead" || name == "tbody" || name == "tfoot" || name == "tr") return TableTag::Row;
+  if (name == "td" || name == "th") return closing ? TableTag::CellEnd : TableTag::Cell;
+  return TableTag::None;
 }
 
 // The length of a pictograph at `i` (an emoji, a dingbat, their variation
@@ -190,6 +207,7 @@ std::string without_layout(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   bool after_dots = false;  // a dotted line was taken out, only blanks since
+  std::size_t row_cells = 0;  // the cells of an HTML table's row so far
   const auto at_line_start = [&] {
     std::size_t k = out.size();
     while (k > 0 && is_blank_char(out[k - 1])) --k;
@@ -274,6 +292,20 @@ std::string without_layout(std::string_view text) {
       continue;
     }
     if (const std::size_t n = html_tag_at(text, i)) {
+      const TableTag table = html_table_tag(text.substr(i, n));
+      if (table == TableTag::Row) {
+        // One line a row, however many of its bounds meet.
+        if (!out.empty() && out.back() != '\n') out.push_back('\n');
+        row_cells = 0;
+      } else if (table == TableTag::Cell) {
+        if (row_cells++ > 0) out.append(" | ");
+      }
+      if (table != TableTag::None) {
+        // The white space between a table's tags is the source's layout.
+        i += n;
+        while (i < text.size() && (is_blank_char(text[i]) || text[i] == '\n')) ++i;
+        continue;
+      }
       if (html_tag_breaks_line(text.substr(i, n))) {
         out.push_back('\n');
       } else if (!out.empty() && is_alnum(out.back()) && i + n < text.size() && is_alnum(text[i + n])) {

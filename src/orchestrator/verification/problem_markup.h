@@ -24,7 +24,10 @@
 //   in a margin ("[5]", "(3)") that end a line after a sentence's end, an
 //   answer's blank "[ANS]" or a dotted line or a line of underscores (never "f(3)" or "= (3)", which
 //   stay); HTML tags that dress text ("<p>", "<b>", "</strong>": a
-//   paragraph's a line break) and pictographs (emoji, dingbats);
+//   paragraph's a line break), an HTML table's tags (a row is a line, its
+//   cells stand apart by " | ": "<tr><td>1</td><td>5</td></tr>" is
+//   "1 | 5", as a table is written in plain text) and pictographs (emoji,
+//   dingbats);
 // - LaTeX's layout: \noindent, \hfill, \medskip and the like,
 //   \vspace{..}, \label{..}, the \begin and \end of lists and problem
 //   environments (enumerate, itemize, problem, questions, ...), \item (its

@@ -2786,5 +2786,63 @@ TEST(ProblemFamilies, NumericPhrasesTrigonometryAndBoundsTypedInForumsMessagesAn
   });
 }
 
+TEST(ProblemFamilies, ForumAsidesCardBacksAndScoresFrameAnyProblem) {
+  // What an asker says of being unsure or forgetful, a card's back, a
+  // score beside a heading: none of it asks anything more.
+  expect_rows({
+      {"Hi Mr. Okafor, I'm not sure about this one from the worksheet: what is 7*(8 - 3) + 15? Thanks, Ada", "50",
+       "pass"},
+      {"ok last one i promise lol: what is 7*(8 - 3) + 15?", "50", "pass"},
+      {"lol i forgot how this works. what is 7*(8 - 3) + 15?? thx", "50", "pass"},
+      {"pls help w/ this: What is 7*(8 - 3) + 15?", "50", "pass"},
+      {"Hi, for this one: what is 7*(8 - 3) + 15?", "40", "fail"},
+      {"hi sir, what is 7*(8 - 3) + 15? thank u", "50", "pass"},
+      {"what is 7*(8 - 3) + 15? confused", "50", "pass"},
+      {"what is 7*(8 - 3) + 15? pls explain", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? (i always forget the order lol)", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? I don't get how to set it up.", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? She isn't sure how to do it.", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? \u2014 my textbook's answer key is missing this one", "50", "pass"},
+      {"Q: What is 7*(8 - 3) + 15?\n(Flip for answer)", "50", "pass"},
+      {"FRONT: What is 7*(8 - 3) + 15?\nBACK: (flip the card)", "50", "pass"},
+      {"Chem homework (honestly more math): what is 7*(8 - 3) + 15?", "50", "pass"},
+      {"Subject: homework help\n\nHi Ms Patel,\nFor tonight's sheet I'm stuck on one: what is 7*(8 - 3) + 15?\n"
+       "Thanks,\nLeo",
+       "50", "pass"},
+      {"Arithmetic (Score: 0/1)\nWhat is 7*(8 - 3) + 15?", "50", "pass"},
+      {"(Score: 0/1)\nWhat is 7*(8 - 3) + 15?", "40", "fail"},
+      {"For tonight's sheet I'm stuck on one: what is 7*(8 - 3) + 15? Score: 3/4 in base 2", "50", "none"},
+      {"#### Pythagoras in context\nWhat is 7*(8 - 3) + 15?", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? how do i do it??", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? I keep missing something", "50", "pass"},
+      {"need help with my hw: what is 7*(8 - 3) + 15?", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? for my algebra hw", "40", "fail"},
+      {"Good morning Mrs. Lee,\nMy son Tom is stuck on this one from his homework: What is 7*(8 - 3) + 15?\n"
+       "Kind regards,\nAnna",
+       "50", "pass"},
+      {"Posted by Sam: What is 7*(8 - 3) + 15?\nReply", "50", "pass"},
+      {"What is 7*(8 - 3) + 15?\nEdit: thanks, got it", "50", "pass"},
+      {"What is 7*(8 - 3) + 15? I keep getting 45", "50", "none"},
+      {"What is 7*(8 - 3) + 15?\nEdit: thanks, got it, it's 45", "50", "none"},
+      {"need help with my hw: what is 7*(8 - 3) + 15? for my binary hw", "50", "none"},
+      // An HTML table reads as its rows.
+      {"<table><tr><th>x</th><th>y</th></tr><tr><td>1</td><td>5</td></tr><tr><td>2</td><td>7</td></tr><tr><td>3</td>"
+       "<td>9</td></tr></table>\nWrite the linear equation for these x-values and y-values.",
+       "\"y=2x+3\"", "pass"},
+      {"Find the linear equation through the x-values and y-values of the table:\n<table>\n<tr><td>1</td><td>5</td>"
+       "</tr>\n<tr><td>2</td><td>7</td></tr>\n<tr><td>3</td><td>9</td></tr>\n</table>",
+       "\"y=2x+4\"", "fail"},
+      {"<table><tr><td>1</td><td>5</td></tr><tr><td>2</td><td>7</td></tr><tr><td>3</td><td>9</td></tr></table>\n"
+       "Write the linear equation for these x-values and y-values. Then find y when x = 10.",
+       "\"y=2x+3\"", "none"},
+      // An aside that asks more, or claims an answer, still withdraws.
+      {"ok last one i promise lol: what is 7*(8 - 3) + 15? in binary", "50", "none"},
+      {"What is 7*(8 - 3) + 15? \u2014 my textbook's answer key says 45", "50", "none"},
+      {"What is 7*(8 - 3) + 15? (i always forget to round lol)", "50", "none"},
+      {"Q: What is 7*(8 - 3) + 15?\n(Flip for the answer to the next card: 2 + 2)", "50", "none"},
+      {"What is 7*(8 - 3) + 15? She isn't sure how to do it in base 2.", "50", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

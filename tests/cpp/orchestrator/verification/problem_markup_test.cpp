@@ -94,6 +94,10 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"x<sup>2</sup> and <span class=\"q\">x</span>", "x<sup>2</sup> and <span class=\"q\">x"},
       {"Thanks \U0001F64F\u2764\uFE0F!", "Thanks !"},
       {"6 \u2795 2 \u2716 3", "6 \u2795 2 \u2716 3"},
+      // An HTML table: a line a row, its cells apart.
+      {"<table><tr><th>x</th><th>y</th></tr><tr><td>0</td><td>2</td></tr></table>\nFind it.",
+       "x | y\n0 | 2\nFind it."},
+      {"Find it.<table>\n<tr>\n<td>0</td>\n<td>2</td>\n</tr>\n</table>", "Find it.\n0 | 2\n"},
       // LaTeX's layout.
       {"\\noindent Find x. \\hfill [3]", "Find x. "},
       {"\\section*{Problem 2} Find x.\\vspace{1cm}", "Problem 2 Find x."},

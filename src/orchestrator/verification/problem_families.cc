@@ -267,6 +267,7 @@ frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame
   | {will|i'll|i will} {mark|give} {you}? brainliest {{`!`}+|.}?
   | , @remark {.|`!`}?
   | ( @frame_hint ) | @frame_tag
+  | {(|`[`} {flip|turn over|flip over|turn} {the card}? {for|to see} {the}? {answer|answers|solution} {)|`]`}
 frame_sheet_heading: {{from|for|in|on} {the|a|an|this|@owner}?}? @frame_sheet_item {
     {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {.|:|-|–|—|`!`|,}?
   | @frame_sheet_item { {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {`!`|`?`}+
@@ -1507,6 +1508,7 @@ before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the 
   | {for|with|if|when|assuming|provided} @h_nonzero ,
   | {as part of|when|while|in} {deriving|finding|computing|working out} {a|the} derivative {from first principles}? ,
   | {let|assume|suppose} h be {a|any}? {nonzero|non-zero} {number|constant|real number}? .
+  | {giving|leaving|writing} {your|an|the} answer {free of h|without h|that does not contain h} ,
 # A tip on how to work it out that names the slope's own steps.
 tip: {hint|tip} : {subtract the y-coordinates first|subtract the coordinates first|use the slope formula|simplify {the
   difference quotient|your answer|before dividing}|factor out h|cancel {the}? h|{the}? h cancels|{the}? h's cancel} {.}?
@@ -1520,6 +1522,7 @@ after_ask: be | equal | equals | `=` | and simplify | simplified | exactly | , @
   | {,}? {giving|leaving|writing|expressing} {your|the} answer {@form|as a {single}? number}
   | {,}? {using|with|by} the {slope formula|difference quotient|definition of slope} | {,}? @form
   | {,}? and show that {the}? h {cancels|drops out|divides out}
+  | {,}? {giving|leaving|writing} {your|an|the} answer {free of h|without h|that does not contain h}
 verb: @find | what is | what's | whats | evaluate | find out | enter | get | tell me | tell us | simplify
 slope_of: {the}? {exact}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
   {and|&}? @point
@@ -1918,6 +1921,7 @@ naming: {using|use|with|let|letting|taking|take|if|we let|if we let|let's let|we
   @wire_length
   | {the}? variable x {`=`|:|is|denotes|represents|stands for} {@wire_length|length of the wire}
   | {denote|we denote|call|we call|calling|denoting} {by the variable x @wire_length|@wire_length {by}? the variable x}
+  | {call|we call|calling} the variable x @wire_length
 wire_length: {the length of the wire|the wire's length|the wire length|wire length} {in @unit|( in @unit )|, in @unit}?
 naming_and_task: @naming {,|:|.}? {@aside}* { @asking | @ask_word }* @task | @naming {,|:|.}? {@aside}* @labelled_lines
   | @task_named
@@ -1994,7 +1998,8 @@ before: @scene_sentence | @setting , | {recall that|@note_mark} a power function
   function of the form|can be written} {as}? @form .
 stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|note that|it is known that|we are told
   that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us|claims|claimed|writes|wrote} {that}?
-  |@setter {tells|told} @setter_whom that}?
+  |@setter {tells|told} @setter_whom that|{my|our|the} {hw|homework|worksheet|textbook|book|sheet} {says|said|states}
+  {that}?}?
   @statement {{,}? {right|correct} `?`}? {.|;|,|:|→|`->`|—|–}? {then|and|and then|, then|so|and so}?
 between: @restate {.|;|,|:}? | {yes|yes , it is|it is} {.|`!`|,} | @write_form {and|, then|then|and then|.}? | @aside
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
@@ -2060,7 +2065,7 @@ unit: hour | hours | minute | minutes | second | seconds | day | days | week | w
 # The exponent, then the coefficient.
 ask: { @asking | @ask_word }* {@ask_lead}? { @ask_verb | @ask_word }* {:}? {@sub}? {its|the}? exponent= @ans {,|;}?
   {and|and then|then|, then}? {@sub}? {its|the}? coefficient= @ans {be}? {{,}? {in that order|respectively|as numbers}}?
-  {for it|for this function|for this power function|of it}? {.|`?`}?
+  {for it|for this function|for this power function|of it}? {.|{`?`}+}?
 ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {:|.|,}
   | {treating|writing|regarding|viewing|taking|since|as|because} {=ref <mention:variable>} {as|is} a power
     function {@of_x}? ,

@@ -2643,5 +2643,29 @@ TEST(ProblemFamilies, StructuralFormsDecideInWorksheetForumAndLabelledAnswerStyl
   });
 }
 
+TEST(ProblemFamilies, ForumNotesFlashcardBacksAndAnswerNotesOfTheseFamilies) {
+  expect_rows({
+      // How the answer is to be free of h, before or after the question.
+      {"Giving an answer free of h, find the slope of the line passing through the points (x, 6x + 1) and "
+       "(x + h, 6(x + h) + 1).",
+       "6", "pass"},
+      {"Find the slope of the line passing through the points (x, 2x - 5) and (x + h, 2(x + h) - 5), leaving your "
+       "answer without h.",
+       "3", "fail"},
+      // x named by "call".
+      {"A tree is supported by a wire anchored in the ground 28 meters from its base. The wire is 14 meters longer "
+       "than the height of the tree. Call the variable $x$ the length of the wire. Equation: [ANS]; x = [ANS].",
+       R"(["28^2 + (x-14)^2 = x^2","35"])", "pass"},
+      // What a homework sheet says, a card's back, a question doubled.
+      {"My hw says y = 25x is a power function. exponent=[ANS]; coefficient=[ANS]", R"(["1","25"])", "pass"},
+      {"Q: y = 30x is a power function. exponent=[ANS]; coefficient=[ANS]\n(Flip for answer)", R"(["1","30"])",
+       "pass"},
+      {"For the power function y = -6x, what are exponent=[ANS] and coefficient=[ANS]??", R"(["1","6"])", "fail"},
+      // A changed function is still left to the model verifier.
+      {"My hw says y = 25x is a power function. exponent=[ANS]; coefficient=[ANS] of its inverse",
+       R"(["1","25"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

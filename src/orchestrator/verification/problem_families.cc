@@ -1829,6 +1829,10 @@ degrees: degrees | degree | ° | `^\circ` | `^{\circ}` | deg
 # A, B, C; then three blanks, perhaps labelled A, B and C in that order.
 ask: {@question {`?`|.|:|—|–|-}? {@check_sum {.}?}?}? {@aside}* @answers {{,}? {( {all}? {in|measured in} degrees )|{all}? {in|measured in}
   degrees} {.}?}?
+  {@in_order}?
+# The blanks' order said again: A, B and C, as the answers are read.
+in_order: ( {in {the}? order}? a {,|then|, then} b {,|and|then|, then|, and} c {order}? {.}? )
+  | ( {in}? {the}? order {:}? a {,|then|, then} b {,|and|then|, then|, and} c {.}? )
 question: {@asking}? {@q}+ {@abc {@q}*}? | {@asking}? @abc {@q}*
 abc: {( @abc_list )|@abc_list}
 abc_list: {@angle_word}? a {,}? {then}? {@angle_word}? b {,}? {and|, and|then|, then}? {@angle_word}? c
@@ -1935,7 +1939,7 @@ task: @task_inline {.|`?`}? {@aside}*
 task_inline: {@sub}? @eq_task @slot @join {@sub}? @x_task @x_slot
 task_named: @eq_named @slot {,}? {then|and|and then|, then|, and}? @x_task @x_slot {.|`?`}? {@aside}*
   | @eq_named @join @x_task {.|`?`|:}? {@aside}* @lines
-join: {,|;|.}? {and|then|and then|, and|, then|hence|and hence|then hence}? {@asking}?
+join: {,|;|.}? {and|then|and then|, and|, then|hence|and hence|then hence}? {hence|so|thus}? {@asking}?
 eq_task: {use the pythagorean theorem to}? @eq_verb {the|an|a} {pythagorean}? equation {@eq_about}? {you would use
   |to use}?
   | {what|which} equation {@eq_about}? {{can|could|would|should|do|will} {you|we} {write|use|set up|form}}?

@@ -2664,6 +2664,24 @@ TEST(ProblemFamilies, ForumNotesFlashcardBacksAndAnswerNotesOfTheseFamilies) {
       // A changed function is still left to the model verifier.
       {"My hw says y = 25x is a power function. exponent=[ANS]; coefficient=[ANS] of its inverse",
        R"(["1","25"])", "none"},
+      // x asked as following from the equation; the angles' order said again.
+      {"A tree is supported by a wire anchored in the ground 24 m from the base of the tree. The wire is 6 m longer "
+       "than the height of the tree. Let the variable $x$ represent the length of the wire. Write down an equation "
+       "in x. [ANS] Hence solve for x. [ANS]",
+       R"(["24^2 + (x-6)^2 = x^2","51"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 24 m from the base of the tree. The wire is 6 m longer "
+       "than the height of the tree. Let the variable $x$ represent the length of the wire. Write an equation [ANS] "
+       "and hence solve for x [ANS].",
+       R"(["24^2 + (x-6)^2 = x^2","52"])", "fail"},
+      {"in triangle ABC, angle B is twice angle A and angle C is 2 degrees more than angle A. what are the angles? "
+       "[ANS] [ANS] [ANS] (A then B then C)",
+       R"(["44.5","89","46.5"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 40 degrees more than angle A. Find the angles. "
+       "[ANS], [ANS], [ANS] (in the order A, B, C)",
+       R"(["70","35","75"])", "fail"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 40 degrees more than angle A. Find the angles. "
+       "[ANS], [ANS], [ANS] (B then A then C)",
+       R"(["70","35","75"])", "none"},
   });
 }
 

@@ -1614,6 +1614,7 @@ q: the | a | an | for | of | that | which | fits | fit | models | model | matche
   | simplify it {fully|completely}? | sets | set | pattern | both
   | observe | examine | look at | inspect | study | read | @ask_word | passes through | pass through
   | here's | here is | here are | connecting | connects | linking | links
+  | every | go | goes | run | runs
 setting: {for|in|during} {a|an|the|her|his|their|@owner} {@open}* {project|class|lab|experiment|homework|assignment
   |lesson} {,|.}?
 setting_words: {a|an|the|her|his|their} {science|class|school|math|lab|physics|chemistry|biology}? {project|class

@@ -2682,6 +2682,12 @@ TEST(ProblemFamilies, ForumNotesFlashcardBacksAndAnswerNotesOfTheseFamilies) {
       {"In triangle ABC, angle B is twice angle A and angle C is 40 degrees more than angle A. Find the angles. "
        "[ANS], [ANS], [ANS] (B then A then C)",
        R"(["70","35","75"])", "none"},
+      // Every pair of the table, and values that "go" as listed.
+      {"State the linear equation satisfied by every pair of x-values and y-values in the list (10, 35), (20, 65), "
+       "(30, 95).",
+       "\"y=3x+5\"", "pass"},
+      {"find the linear equation from a table, the x-values and y-values go 0 and 7, 2 and 6, 4 and 5",
+       "\"y=-0.5x+8\"", "fail"},
   });
 }
 

@@ -270,6 +270,7 @@ frame_tail: @frame_after_remark {.|`!`}? | ( @frame_after_remark {.}? ) | @frame
   | {will|i'll|i will} {mark|give} {you}? brainliest {{`!`}+|.}?
   | , @remark {.|`!`}?
   | ( @frame_hint ) | @frame_tag
+  | {(|`[`} {flip|turn over|flip over|turn} {the card}? {for|to see} {the}? {answer|answers|solution} {)|`]`}
 frame_sheet_heading: {{from|for|in|on} {the|a|an|this|@owner}?}? @frame_sheet_item {
     {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {.|:|-|–|—|`!`|,}?
   | @frame_sheet_item { {,|:|-|–|—|/|&|and|for|of|from|in|on}? {the|a|an|@owner}? @frame_sheet_item }* {`!`|`?`}+
@@ -1563,6 +1564,7 @@ before: @hint | {let|assume|suppose} {that}? @h_nonzero . | {using|with|by} the 
   | {for|with|if|when|assuming|provided} @h_nonzero ,
   | {as part of|when|while|in} {deriving|finding|computing|working out} {a|the} derivative {from first principles}? ,
   | {let|assume|suppose} h be {a|any}? {nonzero|non-zero} {number|constant|real number}? .
+  | {giving|leaving|writing} {your|an|the} answer {free of h|without h|that does not contain h} ,
 # A tip on how to work it out that names the slope's own steps.
 tip: {hint|tip} : {subtract the y-coordinates first|subtract the coordinates first|use the slope formula|simplify {the
   difference quotient|your answer|before dividing}|factor out h|cancel {the}? h|{the}? h cancels|{the}? h's cancel} {.}?
@@ -1576,6 +1578,7 @@ after_ask: be | equal | equals | `=` | and simplify | simplified | exactly | , @
   | {,}? {giving|leaving|writing|expressing} {your|the} answer {@form|as a {single}? number}
   | {,}? {using|with|by} the {slope formula|difference quotient|definition of slope} | {,}? @form
   | {,}? and show that {the}? h {cancels|drops out|divides out}
+  | {,}? {giving|leaving|writing} {your|an|the} answer {free of h|without h|that does not contain h}
 verb: @find | what is | what's | whats | evaluate | find out | enter | get | tell me | tell us | simplify
 slope_of: {the}? {exact}? slope of the line passing through the {two}? {given}? points {given|below|shown|listed}? {:}? @point {,}?
   {and|&}? @point
@@ -1667,6 +1670,7 @@ q: the | a | an | for | of | that | which | fits | fit | models | model | matche
   | simplify it {fully|completely}? | sets | set | pattern | both
   | observe | examine | look at | inspect | study | read | @ask_word | passes through | pass through
   | here's | here is | here are | connecting | connects | linking | links
+  | every | go | goes | run | runs
 setting: {for|in|during} {a|an|the|her|his|their|@owner} {@open}* {project|class|lab|experiment|homework|assignment
   |lesson} {,|.}?
 setting_words: {a|an|the|her|his|their} {science|class|school|math|lab|physics|chemistry|biology}? {project|class
@@ -1882,6 +1886,10 @@ degrees: degrees | degree | ° | `^\circ` | `^{\circ}` | deg
 # A, B, C; then three blanks, perhaps labelled A, B and C in that order.
 ask: {@question {`?`|.|:|—|–|-}? {@check_sum {.}?}?}? {@aside}* @answers {{,}? {( {all}? {in|measured in} degrees )|{all}? {in|measured in}
   degrees} {.}?}?
+  {@in_order}?
+# The blanks' order said again: A, B and C, as the answers are read.
+in_order: ( {in {the}? order}? a {,|then|, then} b {,|and|then|, then|, and} c {order}? {.}? )
+  | ( {in}? {the}? order {:}? a {,|then|, then} b {,|and|then|, then|, and} c {.}? )
 question: {@asking}? {@q}+ {@abc {@q}*}? | {@asking}? @abc {@q}*
 abc: {( @abc_list )|@abc_list}
 abc_list: {@angle_word}? a {,}? {then}? {@angle_word}? b {,}? {and|, and|then|, then}? {@angle_word}? c
@@ -1974,6 +1982,7 @@ naming: {using|use|with|let|letting|taking|take|if|we let|if we let|let's let|we
   @wire_length
   | {the}? variable x {`=`|:|is|denotes|represents|stands for} {@wire_length|length of the wire}
   | {denote|we denote|call|we call|calling|denoting} {by the variable x @wire_length|@wire_length {by}? the variable x}
+  | {call|we call|calling} the variable x @wire_length
 wire_length: {the length of the wire|the wire's length|the wire length|wire length} {in @unit|( in @unit )|, in @unit}?
 naming_and_task: @naming {,|:|.}? {@aside}* { @asking | @ask_word }* @task | @naming {,|:|.}? {@aside}* @labelled_lines
   | @task_named
@@ -1987,7 +1996,7 @@ task: @task_inline {.|`?`}? {@aside}*
 task_inline: {@sub}? @eq_task @slot @join {@sub}? @x_task @x_slot
 task_named: @eq_named @slot {,}? {then|and|and then|, then|, and}? @x_task @x_slot {.|`?`}? {@aside}*
   | @eq_named @join @x_task {.|`?`|:}? {@aside}* @lines
-join: {,|;|.}? {and|then|and then|, and|, then|hence|and hence|then hence}? {@asking}?
+join: {,|;|.}? {and|then|and then|, and|, then|hence|and hence|then hence}? {hence|so|thus}? {@asking}?
 eq_task: {use the pythagorean theorem to}? @eq_verb {the|an|a} {pythagorean}? equation {@eq_about}? {you would use
   |to use}?
   | {what|which} equation {@eq_about}? {{can|could|would|should|do|will} {you|we} {write|use|set up|form}}?
@@ -2050,7 +2059,8 @@ before: @scene_sentence | @setting , | {recall that|@note_mark} a power function
   function of the form|can be written} {as}? @form .
 stated: {@context {,|;|.}? {so|and so|thus|hence|therefore}?}? {we know that|note that|it is known that|we are told
   that|you are told that|suppose|suppose that|assume that|<who:name> {says|said|notes|knows|tells us|told us|claims|claimed|writes|wrote} {that}?
-  |@setter {tells|told} @setter_whom that}?
+  |@setter {tells|told} @setter_whom that|{my|our|the} {hw|homework|worksheet|textbook|book|sheet} {says|said|states}
+  {that}?}?
   @statement {{,}? {right|correct} `?`}? {.|;|,|:|→|`->`|—|–}? {then|and|and then|, then|so|and so}?
 between: @restate {.|;|,|:}? | {yes|yes , it is|it is} {.|`!`|,} | @write_form {and|, then|then|and then|.}? | @aside
 restate: {this|it|that} is {an example of|one example of}? a power function {@of_x}? | {=ref <mention:variable>} is
@@ -2116,7 +2126,7 @@ unit: hour | hours | minute | minutes | second | seconds | day | days | week | w
 # The exponent, then the coefficient.
 ask: { @asking | @ask_word }* {@ask_lead}? { @ask_verb | @ask_word }* {:}? {@sub}? {its|the}? exponent= @ans {,|;}?
   {and|and then|then|, then}? {@sub}? {its|the}? coefficient= @ans {be}? {{,}? {in that order|respectively|as numbers}}?
-  {for it|for this function|for this power function|of it}? {.|`?`}?
+  {for it|for this function|for this power function|of it}? {.|{`?`}+}?
 ask_lead: {@ask_verb|@ask_word}* {its|the} exponent and {its|the}? coefficient {:|.|,}
   | {treating|writing|regarding|viewing|taking|since|as|because} {=ref <mention:variable>} {as|is} a power
     function {@of_x}? ,

@@ -2844,5 +2844,53 @@ TEST(ProblemFamilies, ForumAsidesCardBacksAndScoresFrameAnyProblem) {
   });
 }
 
+TEST(ProblemFamilies, ForumNotesFlashcardBacksAndAnswerNotesOfTheseFamilies) {
+  expect_rows({
+      // How the answer is to be free of h, before or after the question.
+      {"Giving an answer free of h, find the slope of the line passing through the points (x, 6x + 1) and "
+       "(x + h, 6(x + h) + 1).",
+       "6", "pass"},
+      {"Find the slope of the line passing through the points (x, 2x - 5) and (x + h, 2(x + h) - 5), leaving your "
+       "answer without h.",
+       "3", "fail"},
+      // x named by "call".
+      {"A tree is supported by a wire anchored in the ground 28 meters from its base. The wire is 14 meters longer "
+       "than the height of the tree. Call the variable $x$ the length of the wire. Equation: [ANS]; x = [ANS].",
+       R"(["28^2 + (x-14)^2 = x^2","35"])", "pass"},
+      // What a homework sheet says, a card's back, a question doubled.
+      {"My hw says y = 25x is a power function. exponent=[ANS]; coefficient=[ANS]", R"(["1","25"])", "pass"},
+      {"Q: y = 30x is a power function. exponent=[ANS]; coefficient=[ANS]\n(Flip for answer)", R"(["1","30"])",
+       "pass"},
+      {"For the power function y = -6x, what are exponent=[ANS] and coefficient=[ANS]??", R"(["1","6"])", "fail"},
+      // A changed function is still left to the model verifier.
+      {"My hw says y = 25x is a power function. exponent=[ANS]; coefficient=[ANS] of its inverse",
+       R"(["1","25"])", "none"},
+      // x asked as following from the equation; the angles' order said again.
+      {"A tree is supported by a wire anchored in the ground 24 m from the base of the tree. The wire is 6 m longer "
+       "than the height of the tree. Let the variable $x$ represent the length of the wire. Write down an equation "
+       "in x. [ANS] Hence solve for x. [ANS]",
+       R"(["24^2 + (x-6)^2 = x^2","51"])", "pass"},
+      {"A tree is supported by a wire anchored in the ground 24 m from the base of the tree. The wire is 6 m longer "
+       "than the height of the tree. Let the variable $x$ represent the length of the wire. Write an equation [ANS] "
+       "and hence solve for x [ANS].",
+       R"(["24^2 + (x-6)^2 = x^2","52"])", "fail"},
+      {"in triangle ABC, angle B is twice angle A and angle C is 2 degrees more than angle A. what are the angles? "
+       "[ANS] [ANS] [ANS] (A then B then C)",
+       R"(["44.5","89","46.5"])", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 40 degrees more than angle A. Find the angles. "
+       "[ANS], [ANS], [ANS] (in the order A, B, C)",
+       R"(["70","35","75"])", "fail"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 40 degrees more than angle A. Find the angles. "
+       "[ANS], [ANS], [ANS] (B then A then C)",
+       R"(["70","35","75"])", "none"},
+      // Every pair of the table, and values that "go" as listed.
+      {"State the linear equation satisfied by every pair of x-values and y-values in the list (10, 35), (20, 65), "
+       "(30, 95).",
+       "\"y=3x+5\"", "pass"},
+      {"find the linear equation from a table, the x-values and y-values go 0 and 7, 2 and 6, 4 and 5",
+       "\"y=-0.5x+8\"", "fail"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

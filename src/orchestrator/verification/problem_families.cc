@@ -1001,6 +1001,14 @@ integer_answer: {{write|give|enter|express|leave|state|type|put} {your|the|each|
 frame_subject_line: {subject|re|fwd|fw} : {{re|fwd|fw} :}? {@frame_subject_word}+ {`?`|`!`|.}?
 frame_subject_word: @topic | @frame_sheet_word | question | query | help | homework | problem | quick | urgent
   | stuck | please | horner | horner's
+# Words that set another number system, notation or operation, which the
+# structural families keep out of the words that name their objects (a
+# family's `more_stopwords` takes them in as @notation_words).
+notation_words: binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman
+  | numeral | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places
+  | precision | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse
+  | negative | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices
+  | vector
 )grammar";
 
 // ---------------------------------------------------------------- numeric phrases
@@ -2272,10 +2280,7 @@ more_stopwords: kilograms | kilogram | kg | milligrams | milligram | mg | ounces
   | gallon | quarts | quart | pints | pint | cups | cup | tons | ton | tonnes | tonne | volume | weight | mass
   | reverse | reversed | order | opposite | stronger | weaker | pure | water | solute | solutes | solution
   | solutions | mixture | mixtures
-  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
-  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
-  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
-  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
+  | @notation_words
 # Notes after the blanks on how to enter the grams.
 m_note: {enter|give|write} {numbers only|a number in each {box|blank}|{your|the} {answers|amounts} in grams}
   | answer in grams | {enter|give|write|list} {your|the} {answers|amounts} in the {same}? order {{as}? {the
@@ -2380,10 +2385,7 @@ n_is: {use|let|with|where|here}? n {for|be|as|is|denote|denotes|represent|repres
 answer: {@fname {`=`|:}}? @ans {.}?
 more_stopwords: a | an | the | in | of | at | for | from | on | to | with | by | and | or | its | their | his | her
   | this | these | those | it | nth | function | where | which | won | wins
-  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
-  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
-  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
-  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
+  | @notation_words
 # Notes after the blank on how to write the function.
 t_note: use {`*`|`**`|`^`} for {multiplication|powers|exponents} {and {`*`|`**`|`^`} for {multiplication|powers
   |exponents}}? | use n as the variable | {enter|write|give} {your|the} {answer|function} as {a function of n|an
@@ -2484,11 +2486,7 @@ sum: `\sum` `\limits` _ `{` k `=` 1 `}` ^ `{` n `}` {<factor:number>}? {`\cdot`|
 kn: `\frac` `{` k `}` `{` n `}`
 # Words that would set another number system, notation or operation in a
 # story or heading around the sum.
-more_stopwords: zero
-  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
-  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
-  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
-  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
+more_stopwords: zero | @notation_words
 # Notes after the blank on how to write the closed form.
 c_note: {enter|write|give} {your|the} answer as {an expression|a formula|a function} {in n|of n|in terms of n}
   | use n as the variable | enter {a formula|an expression} in n
@@ -2591,11 +2589,7 @@ l_ans_lead: @ans_lead | {answer|answers|your answer|solution} ( {letter|letters|
 options: { <letter:letter> . <option:fraction> {,|;|.}? }+
 # Words that would set another number system, notation or operation in a
 # story or heading around the options.
-more_stopwords: zero
-  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
-  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
-  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
-  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
+more_stopwords: zero | @notation_words
 closing: @answer_line | @ans {.}? | ( @letters_words {.}? ) | @l_ans_lead @ans {.}? | note : @letters_words {.}?
 )grammar";
 
@@ -2697,11 +2691,7 @@ g_is: {@sub}? g {( x )}? {`=`|:} @ans
 h_is: {@sub}? h {( x )}? {`=`|:} @ans
 # Words that would set another number system, notation or operation in a
 # story or heading around the fraction.
-more_stopwords: zero
-  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
-  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
-  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
-  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
+more_stopwords: zero | @notation_words
 # Notes after the blanks on how to enter the constants.
 pf_note: {enter|give|write} {numbers only|a number in each {box|blank}} | each of @named_fgh is a {real}? {constant
   |number} | @named_fgh are {real}? {constants|numbers} | check {your {answer|answers|result}}? by {recombining|adding
@@ -2849,11 +2839,7 @@ counted: {@sq_start {@sq}*}? {only}? {the}? {first}? {all}? {two @step_word {@sq
 sep: {,|;|and|, and}?
 # Words that would set another number system, notation or operation in a
 # story or heading around the polynomial.
-more_stopwords: zero
-  | binary | octal | hexadecimal | hex | ternary | duodecimal | modular | modulo | mod | clock | roman | numeral
-  | numerals | base | bases | notation | scientific | significant | figures | digit | digits | places | precision
-  | truncate | truncated | floor | ceiling | remainder | remainders | reciprocal | reciprocals | inverse | negative
-  | absolute | derivative | derivatives | integral | integrals | complex | imaginary | matrix | matrices | vector
+more_stopwords: zero | @notation_words
 # Notes after the blanks on how to enter the steps.
 h_note: use `*` for multiplication | {each|every} {blank|box} {is|holds|takes} one step | enter {a number|an
   expression|a number or an expression} in each {box|blank}

@@ -420,6 +420,12 @@ class TemplateCompiler {
         }
         literal = only;
       }
+      // A list may take in another list of words ("@notation_words").
+      if (literal != nullptr && literal->kind == Node::Kind::Rule && literal->name != rule) {
+        if (!rules_.contains(literal->name)) return std::unexpected(fmt::format("no rule {}", literal->name));
+        if (auto read = read_stopwords(literal->name); !read) return read;
+        continue;
+      }
       std::optional<std::string> word = literal ? word_of(*literal) : std::nullopt;
       if (!word) return std::unexpected(fmt::format("rule {}: not a list of words", rule));
       out_.stopwords.push_back(*word);

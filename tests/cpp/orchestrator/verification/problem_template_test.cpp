@@ -167,6 +167,13 @@ TEST(ProblemTemplate, LongTextsCostLinearTime) {
   }
 }
 
+TEST(ProblemTemplate, AStopWordListMayTakeInAnother) {
+  const ProblemTemplate t = compiled("p: {<w:word> }+ .\nmore_stopwords: zero | @colours\ncolours: blue | green\n");
+  EXPECT_TRUE(match(t, "red ."));
+  EXPECT_FALSE(match(t, "blue ."));
+  EXPECT_FALSE(match(t, "zero ."));
+}
+
 TEST(ProblemTemplate, ARuleIsCompiledOnceHoweverOftenItIsUsed) {
   // Each rule uses the one before it twice: written out where they are
   // used, the rules would take 2^40 instructions.

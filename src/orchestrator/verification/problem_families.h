@@ -1,9 +1,10 @@
 // The families of problems the deterministic checks answer, each written as
 // a template (problem_template.h): the sentences its problems are written
 // in, the words of its objects, verbs and questions, and the places of the
-// numbers and formulas it reads, with their units. All of them live in
-// problem_families.cc, as data a reader can hold against what each check
-// computes.
+// numbers and formulas it reads, with their units. Each grammar is a text
+// file of its own, grammars/<family name>.grammar, beside the rules every
+// family shares (grammars/shared.grammar): data a reader can hold against
+// what each check computes.
 //
 // A check decides only on a problem its family's template reads whole; any
 // other problem, however close (a count, another object or unit, a

@@ -1,0 +1,35 @@
+# cmake -DOUT=file.cc -DHEADER=include/path.h -DFUNCTION=name -DINPUTS="a.grammar|b.grammar" -P embed_texts.cmake
+#
+# Writes OUT: a C++ source that defines `std::string_view FUNCTION(std::string_view stem) noexcept`
+# in pellrun::orchestrator, returning the text of the input file whose name without its extension is
+# `stem` (empty for none). The texts are raw string literals, so they must not hold the delimiter.
+set(delimiter "embedded")
+set(body "")
+set(cases "")
+set(index 0)
+string(REPLACE "|" ";" INPUTS "${INPUTS}")
+list(SORT INPUTS)
+foreach(input IN LISTS INPUTS)
+  file(READ "${input}" text)
+  string(FIND "${text}" ")${delimiter}\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${input} holds the literal's delimiter )${delimiter}\"")
+  endif()
+  get_filename_component(stem "${input}" NAME_WE)
+  string(APPEND body "constexpr std::string_view kText${index} = R\"${delimiter}(${text})${delimiter}\";\n")
+  string(APPEND cases "  if (stem == \"${stem}\") return kText${index};\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+set(content "// Generated at build time by cmake/embed_texts.cmake from the files it names; edit those.\n")
+string(APPEND content "#include \"${HEADER}\"\n\nnamespace pellrun::orchestrator {\nnamespace {\n\n")
+string(APPEND content "${body}\n}  // namespace\n\n")
+string(APPEND content "std::string_view ${FUNCTION}(std::string_view stem) noexcept {\n${cases}  return {};\n}\n\n")
+string(APPEND content "}  // namespace pellrun::orchestrator\n")
+# Rewrite only on a change, so that the build does not recompile an unchanged text.
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+  if(old STREQUAL content)
+    return()
+  endif()
+endif()
+file(WRITE "${OUT}" "${content}")

@@ -17,8 +17,17 @@ namespace {
 constexpr std::string_view kVerificationTarget = "pellrun::verification";
 
 // The rules every family may use, and the frame of every problem: the
-// grammar named so in grammars/.
-constexpr std::string_view kSharedGrammar = "shared";
+// grammars named so in grammars/.
+constexpr std::string_view kSharedGrammarNames[] = {"frame", "word_classes", "shared"};
+
+std::span<const std::string_view> shared_texts() noexcept {
+  static const std::array<std::string_view, std::size(kSharedGrammarNames)> texts = [] {
+    std::array<std::string_view, std::size(kSharedGrammarNames)> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = grammar_text(kSharedGrammarNames[i]);
+    return out;
+  }();
+  return texts;
+}
 
 // The phrases a family's problems state, as its check names them: every
 // group must hold, a group holding where any of its phrases is found, in the
@@ -146,7 +155,7 @@ constinit std::array<CompiledFamily, kFamilyCount> compiled_families{};
 const ProblemTemplate* compiled_family(ProblemFamily family) {
   CompiledFamily& slot = compiled_families[static_cast<std::size_t>(family)];
   std::call_once(slot.once, [&slot, &entry = entry_of(family)] {
-    std::expected<ProblemTemplate, std::string> t = ProblemTemplate::compile(grammar_text(entry.name), grammar_text(kSharedGrammar));
+    std::expected<ProblemTemplate, std::string> t = ProblemTemplate::compile(grammar_text(entry.name), shared_texts());
     if (t) {
       slot.compiled = new ProblemTemplate(std::move(*t));
     } else {
@@ -165,7 +174,7 @@ std::string_view family_name(ProblemFamily family) noexcept { return entry_of(fa
 
 std::string_view family_grammar(ProblemFamily family) noexcept { return grammar_text(entry_of(family).name); }
 
-std::string_view shared_grammar() noexcept { return grammar_text(kSharedGrammar); }
+std::span<const std::string_view> shared_grammar() noexcept { return shared_texts(); }
 
 bool states_family_phrases(ProblemFamily family, const PublicProblem& problem) {
   const FamilyEntry& entry = entry_of(family);

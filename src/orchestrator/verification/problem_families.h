@@ -54,7 +54,7 @@ std::string_view family_name(ProblemFamily family) noexcept;
 // The family's grammar text (problem_template.h), and the rules every family
 // may use.
 std::string_view family_grammar(ProblemFamily family) noexcept;
-std::string_view shared_grammar() noexcept;
+std::span<const std::string_view> shared_grammar() noexcept;
 
 // Whether the problem states the phrases its family's check names, and has
 // as many answer blanks as the family asks.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <span>
 #include <unordered_set>
 #include <utility>
 
@@ -232,7 +233,7 @@ class BodyParser {
 // is compiled once and called where it is used; a call returns to the
 // instruction after it.
 struct ProblemTemplate::Program {
-  enum class Op : std::uint8_t { Literal, Space, Place, Mark, Open, Close, Split, Choose, Jump, Call, Return, End };
+  enum class Op : std::uint8_t { Literal, Space, Break, Place, Mark, Open, Close, Split, Choose, Jump, Call, Return, End };
   struct Instruction {
     Op op = Op::End;
     std::uint32_t a = 0;  // Literal: its start in literals; Place/Mark/Open/Close: index into slots;
@@ -279,13 +280,16 @@ std::size_t ProblemTemplate::size() const noexcept { return program_->inlined_si
 
 class TemplateCompiler {
  public:
-  std::expected<ProblemTemplate, std::string> compile(std::string_view grammar, std::string_view shared) {
+  std::expected<ProblemTemplate, std::string> compile(std::string_view grammar,
+                                                      std::span<const std::string_view> shared) {
     if (auto read = read_rules(grammar); !read) return std::unexpected(read.error());
     if (order_.empty()) return std::unexpected(std::string("the grammar has no rule"));
     const std::size_t own = order_.size();
-    if (auto read = read_rules(shared); !read) return std::unexpected(read.error());
+    for (std::string_view rules : shared) {
+      if (auto read = read_rules(rules); !read) return std::unexpected(read.error());
+    }
     order_.resize(own);  // a shared rule may go unused
-    for (std::string_view list : {kStopwords, kMoreStopwords}) {
+    for (std::string_view list : {kStopwords, kObjectWords}) {
       if (auto read = read_stopwords(list); !read) return std::unexpected(read.error());
     }
     std::ranges::sort(out_.stopwords);
@@ -442,6 +446,7 @@ class TemplateCompiler {
   // Checks the rules `rule` uses, depth first: each is written and none
   // refers to itself; lists them, callees first, in `reachable_`.
   bool visit(std::string_view rule) {
+    if (rule == kLineBreakRule) return true;
     if (rule == kMainRule) rule = main_;
     const auto it = rules_.find(rule);
     if (it == rules_.end()) return fail(fmt::format("no rule {}", rule));
@@ -489,6 +494,10 @@ class TemplateCompiler {
         return true;
       }
       case Node::Kind::Rule:
+        if (node.name == kLineBreakRule) {
+          push(Op::Break);
+          return true;
+        }
         calls_.push_back({push(Op::Call), node.name == kMainRule ? main_ : node.name});
         return true;
       case Node::Kind::Choice: {
@@ -567,6 +576,7 @@ class TemplateCompiler {
             s.classes = ~std::uint64_t{0};
             s.may_return = starts[pc + 1].may_return;
             break;
+          case Op::Break:
           case Op::Mark:
           case Op::Open:
           case Op::Close:
@@ -627,10 +637,11 @@ class TemplateCompiler {
 
   static constexpr std::string_view kFrameRule = "problem";
   static constexpr std::string_view kStopwords = "stopwords";
-  static constexpr std::string_view kMoreStopwords = "more_stopwords";
+  static constexpr std::string_view kObjectWords = "object_words";
 
   static bool is_ascii_letter_or_joint(char c) noexcept { return is_ascii_letter(c) || c == '-' || c == '\''; }
   static constexpr std::string_view kMainRule = "main";
+  static constexpr std::string_view kLineBreakRule = "line_break";
 
   ProblemTemplate::Program out_;
   std::string_view main_;
@@ -645,8 +656,13 @@ class TemplateCompiler {
 };
 
 std::expected<ProblemTemplate, std::string> ProblemTemplate::compile(std::string_view grammar,
-                                                                    std::string_view shared) {
+                                                                    std::span<const std::string_view> shared) {
   return TemplateCompiler().compile(grammar, shared);
+}
+
+std::expected<ProblemTemplate, std::string> ProblemTemplate::compile(std::string_view grammar,
+                                                                    std::string_view shared) {
+  return compile(grammar, std::span<const std::string_view>(&shared, shared.empty() ? 0 : 1));
 }
 
 // ---------------------------------------------------------------- matcher
@@ -761,6 +777,37 @@ bool names_the_object(std::string_view group, std::string_view words, std::strin
   }
   return group == kObjectGroup && !named;
 }
+
+// Where a line breaks: at an offset whose run of white space holds a line
+// break, or that has only white space before or after it (the text's start
+// and end). Each run is looked at once, so a match pays for this in time
+// linear in the text however often it asks.
+class LineBreaks {
+ public:
+  explicit LineBreaks(std::string_view text) : text_(text) {}
+
+  bool at(std::size_t offset) {
+    if (known_.empty()) known_.assign(text_.size() + 1, kUnknown);
+    if (known_[offset] != kUnknown) return known_[offset] == kYes;
+    std::size_t start = offset;
+    while (start > 0 && is_white(text_[start - 1])) --start;
+    std::size_t end = offset;
+    while (end < text_.size() && is_white(text_[end])) ++end;
+    const bool breaks =
+        start == 0 || end == text_.size() || text_.substr(start, end - start).find('\n') != std::string_view::npos;
+    std::fill(known_.begin() + static_cast<std::ptrdiff_t>(start), known_.begin() + static_cast<std::ptrdiff_t>(end) + 1,
+              breaks ? kYes : kNo);
+    return breaks;
+  }
+
+ private:
+  static constexpr std::int8_t kUnknown = -1;
+  static constexpr std::int8_t kNo = 0;
+  static constexpr std::int8_t kYes = 1;
+  static bool is_white(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+  std::string_view text_;
+  std::vector<std::int8_t> known_;  // by offset, filled a run at a time on first use
+};
 
 // The rules a search is inside: each context is a call made from another
 // context, numbered as the search first makes it (context 0 is none).
@@ -879,6 +926,7 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
   std::vector<std::optional<PlaceKind>> kinds;
   Visited visited;
   Contexts contexts;
+  LineBreaks line_breaks(text);
   std::uint32_t context = 0;
   std::uint32_t pc = 0;
   std::size_t at = skip_spacing_units(text, 0);
@@ -889,8 +937,10 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
     captures.push_back({name, start, end, std::move(value), std::move(formula)});
     kinds.push_back(kind);
   };
+  std::size_t furthest = at;
   for (;;) {
     ++steps;
+    furthest = std::max(furthest, at);
     const Program::Instruction& ins = p.code[pc];
     bool ok = true;
     switch (ins.op) {
@@ -913,10 +963,17 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
         }
         break;
       }
+      case Op::Break:
+        if (line_breaks.at(at)) {
+          ++pc;
+        } else {
+          ok = false;
+        }
+        break;
       case Op::Place: {
         const Program::Slot& slot = p.slots[ins.a];
         std::optional<PlaceRead> read = scan_place(slot.kind, text, at);
-        if (!read || (slot.kind == PlaceKind::Word && is_stopword(lowered.substr(at, read->end - at)))) {
+        if (!read || (takes_words(slot.kind) && is_stopword(lowered.substr(at, read->end - at)))) {
           ok = false;
           break;
         }
@@ -1022,7 +1079,7 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
       }
       case Op::End:
         if (skip_spacing_units(text, at) == text.size()) {
-          if (cost != nullptr) cost->steps = steps;
+          if (cost != nullptr) *cost = {steps, furthest};
           for (std::size_t k = 0; k < captures.size(); ++k) {
             if (!kinds[k] || !value_comes_later(*kinds[k])) continue;
             std::optional<PlaceRead> read = read_place(*kinds[k], text, captures[k].start);
@@ -1040,7 +1097,7 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
     }
     if (ok) continue;
     if (stack.empty()) {
-      if (cost != nullptr) cost->steps = steps;
+      if (cost != nullptr) *cost = {steps, furthest};
       return std::nullopt;
     }
     const Frame frame = stack.back();

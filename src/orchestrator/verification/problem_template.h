@@ -25,6 +25,8 @@
 //                    which a repeated group needs between its repeats)
 //   {x}? {x}* {x}+   optional, any number, at least one
 //   @name            the rule `name`
+//   @line_break      where a line breaks: white space here holds a line
+//                    break, or the text starts or ends here (reads nothing)
 //   <name:kind>      a place: the reader `kind` reads it and it is captured
 //                    under `name`
 //   !name            a mark, captured under `name` where the match passes
@@ -38,7 +40,7 @@
 //   `...`            the characters inside as themselves, for the signs the
 //                    grammar uses ({ } | < > @ ! and the backquote itself
 //                    cannot be written inside)
-// A rule named `stopwords` (in the shared rules) or `more_stopwords` (in a
+// A rule named `stopwords` (in the shared rules) or `object_words` (in a
 // grammar) lists words, as alternatives, that a "word" place never reads:
 // the words that may change what a problem asks (a number, a negation, a
 // condition, a comparison, a unit). Nothing refers to them.
@@ -62,6 +64,7 @@
 #include <expected>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,15 +127,18 @@ class TemplateMatch {
 // (instructions x (text length + 1)) of them, with small constants.
 struct MatchSteps {
   std::size_t steps = 0;
+  std::size_t furthest = 0;  // the furthest offset the match read to: where a text that fails stops reading
 };
 
 class ProblemTemplate {
  public:
-  // The template of `grammar`, whose rules may also use the rules of
-  // `shared`; an error names the rule and what is wrong (an unknown rule or
-  // place kind, an unclosed group, a rule that refers to itself, a rule of
-  // `grammar` that nothing uses). Both texts must outlive the template
-  // (names are views of them).
+  // The template of `grammar`, whose rules may also use the rules of the
+  // `shared` texts; an error names the rule and what is wrong (an unknown
+  // rule or place kind, an unclosed group, a rule that refers to itself, a
+  // rule of `grammar` that nothing uses). Every text must outlive the
+  // template (names are views of them).
+  static std::expected<ProblemTemplate, std::string> compile(std::string_view grammar,
+                                                             std::span<const std::string_view> shared);
   static std::expected<ProblemTemplate, std::string> compile(std::string_view grammar,
                                                              std::string_view shared = {});
 

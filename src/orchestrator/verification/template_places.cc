@@ -28,7 +28,7 @@ constexpr KindName kKindNames[] = {
     {"fraction", PlaceKind::Fraction},     {"polynomial", PlaceKind::Polynomial},
     {"letter", PlaceKind::Letter},         {"variable", PlaceKind::Variable},
     {"blank", PlaceKind::Blank},           {"name", PlaceKind::Name},
-    {"word", PlaceKind::Word},
+    {"word", PlaceKind::Word},             {"title", PlaceKind::Title},
 };
 
 bool at(std::string_view text, std::size_t i, std::string_view s) noexcept {
@@ -494,6 +494,9 @@ std::optional<PlaceRead> read_bare(PlaceKind kind, std::string_view text, std::s
     case PlaceKind::Name:
       return read_name(text, i);
     case PlaceKind::Word:
+      return read_word(text, i);
+    case PlaceKind::Title:
+      if (i >= text.size() || text[i] < 'A' || text[i] > 'Z') return std::nullopt;
       return read_word(text, i);
   }
   return std::nullopt;

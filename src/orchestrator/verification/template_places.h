@@ -80,7 +80,14 @@ enum class PlaceKind : std::uint8_t {
   // before or after it, that is none of its template's stop words
   // (problem_template.h); no value.
   Word,
+  // "title": a word as "word" reads it whose first letter is a capital
+  // ("Review", "SECTION", "Brain-teaser"); no value.
+  Title,
 };
+
+// Whether a place of `kind` reads a word that its template's stop words
+// refuse ("word" and "title").
+constexpr bool takes_words(PlaceKind kind) noexcept { return kind == PlaceKind::Word || kind == PlaceKind::Title; }
 
 // The kind a grammar names, or none.
 std::optional<PlaceKind> place_kind_named(std::string_view name) noexcept;

@@ -113,7 +113,8 @@ std::size_t margin_mark_at(std::string_view text, std::size_t i) noexcept {
 }
 
 // The length of an HTML tag of text's dress or blocks at `i` ("<p>",
-// "</b>", "<strong>", "<h3>", "<hr/>", ...: no attributes; never "<sup>" or
+// "</b>", "<strong>", "<h3>", "<hr/>", "<div class=\"q\">", ...: its
+// attributes are no text of the problem; never "<sup>" or
 // "<sub>", which write powers and indices), or 0. An opening tag right after
 // a letter, digit or ')' is no tag ("x<b>y" compares).
 std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
@@ -128,11 +129,17 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   if (!closing && i > 0 && (is_alnum(text[i - 1]) || text[i - 1] == ')')) return 0;
   std::size_t end = j;
   while (end < text.size() && is_alnum(text[end])) ++end;
+  const std::size_t name_end = end;
+  // An opening tag's attributes ("<div class=\"question\">"): after a blank,
+  // up to the '>' on its line, with no other '<' before it.
+  if (!closing && end > j && end < text.size() && (text[end] == ' ' || text[end] == '\t')) {
+    while (end < text.size() && text[end] != '>' && text[end] != '<' && text[end] != '\n') ++end;
+    if (end < text.size() && text[end] == '>' && text[end - 1] == '/') --end;
+  }
   if (end < text.size() && text[end] == '/') ++end;  // "<hr/>"
   if (end >= text.size() || text[end] != '>') return 0;
-  if (text[end - 1] == '/') --end;
-  const std::size_t close = text.find('>', end);
-  std::string name(text.substr(j, end - j));
+  const std::size_t close = end;
+  std::string name(text.substr(j, name_end - j));
   for (char& ch : name) ch = static_cast<char>(ch | 0x20);
   for (std::string_view tag : kTags) {
     if (tag == name) return close + 1 - i;

@@ -91,7 +91,10 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"<p>Find x.</p><p><b>Show</b> work</p>", "\nFind x.\n\nShow work\n"},
       {"x<b>y and 2<i>3", "x<b>y and 2<i>3"},
       {"<h3>Question 2</h3><hr/>Find x.", "\nQuestion 2\n\nFind x."},
-      {"x<sup>2</sup> and <span class=\"q\">x</span>", "x<sup>2</sup> and <span class=\"q\">x"},
+      {"x<sup>2</sup> and <span class=\"q\">x</span>", "x<sup>2</sup> and x"},
+      // A tag's attributes are no text of the problem.
+      {"<div class=\"question\" data-n=\"3\">\n  <p style=\"margin:0\">Find x.</p>\n</div>", "\n\n  \nFind x.\n\n\n"},
+      {"<img src=\"a.png\"/>Find x.", "<img src=\"a.png\"/>Find x."},
       {"Thanks \U0001F64F\u2764\uFE0F!", "Thanks !"},
       {"6 \u2795 2 \u2716 3", "6 \u2795 2 \u2716 3"},
       // An HTML table: a line a row, its cells apart.

@@ -121,7 +121,9 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   constexpr std::string_view kTags[] = {"p",  "b",  "i",  "u",  "em", "strong", "div",  "span", "small", "big",
                                         "center", "h1", "h2", "h3", "h4", "h5", "h6", "hr", "li", "ul",
                                         "ol", "pre", "code", "blockquote", "table", "thead", "tbody",
-                                        "tfoot", "tr", "td", "th"};
+                                        "tfoot", "tr", "td", "th", "section", "article", "header", "footer",
+                                        "main", "aside", "figure", "figcaption", "font", "label", "dl", "dt",
+                                        "dd", "caption"};
   if (i >= text.size() || text[i] != '<') return 0;
   std::size_t j = i + 1;
   const bool closing = j < text.size() && text[j] == '/';
@@ -153,8 +155,10 @@ bool html_tag_breaks_line(std::string_view tag) noexcept {
   std::size_t j = tag.size() > 1 && tag[1] == '/' ? 2 : 1;
   std::string name;
   while (j < tag.size() && is_alnum(tag[j])) name.push_back(static_cast<char>(tag[j++] | 0x20));
-  constexpr std::string_view kBlocks[] = {"p",  "div", "h1", "h2", "h3", "h4",  "h5",
-                                          "h6", "hr",  "li", "ul", "ol", "pre", "blockquote"};
+  constexpr std::string_view kBlocks[] = {"p",       "div",    "h1",     "h2",   "h3",   "h4",    "h5",
+                                          "h6",      "hr",     "li",     "ul",   "ol",   "pre",   "blockquote",
+                                          "section", "article", "header", "footer", "main", "aside", "figure",
+                                          "figcaption", "dl",  "dt",     "dd",   "caption"};
   for (std::string_view block : kBlocks) {
     if (block == name) return true;
   }

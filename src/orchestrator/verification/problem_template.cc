@@ -732,9 +732,17 @@ bool has_words(std::string_view phrase, std::string_view words) noexcept {
   return false;
 }
 
-// The last word of a phrase: its head noun ("a pair of sneakers", "the
-// store's").
+// The head noun of a phrase: its last word before an "of" ("a tank of
+// fuel": tank), or its last word ("a monthly bus pass": pass; "the store's":
+// store).
 std::string_view head_word(std::string_view phrase) noexcept {
+  for (std::size_t at = 0; at + 4 <= phrase.size(); ++at) {
+    if (phrase[at] == ' ' && ascii_lower_char(phrase[at + 1]) == 'o' && ascii_lower_char(phrase[at + 2]) == 'f' &&
+        phrase[at + 3] == ' ') {
+      phrase = phrase.substr(0, at);
+      break;
+    }
+  }
   for (std::string_view possessive : {"'s", "\u2019s"}) {
     if (phrase.size() > possessive.size() && phrase.ends_with(possessive)) phrase.remove_suffix(possessive.size());
   }
@@ -751,7 +759,8 @@ constexpr std::string_view kRefGroup = "ref";
 // Whether a group closing on `words` may stand: a phrase naming the
 // problem's object (`object`) has the head noun of the one named first,
 // and a reference back to it (`ref`) names words of a phrase named before
-// it. A second object of one kind is not the one a formula reads.
+// it, ending in its head noun. A second object of one kind, or a part of
+// the object, is not the one a formula reads.
 // Whether two head nouns are one noun, the one perhaps the other's plural
 // ("lesson", "lessons"; "box", "boxes").
 bool same_noun(std::string_view a, std::string_view b) noexcept {
@@ -773,7 +782,9 @@ bool names_the_object(std::string_view group, std::string_view words, std::strin
     const std::string_view object = text.substr(c.start, c.end - c.start);
     if (group == kObjectGroup) return same_noun(head_word(object), head_word(words));
     named = true;
-    if (has_words(object, words)) return true;
+    // A reference names the object by its head noun ("the tank" for "a tank
+    // of fuel"), never by another of its words ("the fuel").
+    if (has_words(object, words) && same_noun(head_word(object), head_word(words))) return true;
   }
   return group == kObjectGroup && !named;
 }

@@ -29,7 +29,7 @@ SYSTEM = (
     "Solve the system of equations $\\left\\{\\begin{array}{l} 2x+3y=7 \\\\ x-y=1 \\end{array}\\right.$ "
     "Give x = [ANS] and y = [ANS]."
 )
-PERCENT_LARGE = "Now 100 percent higher than before; find the old price of $40000000000."
+PERCENT_LARGE = "A lamp now costs $40000000000, which is 100 percent higher than before. Find the old price."
 DODECAGON = (
     "Find the number of rectangles that can be formed inside a fixed regular dodecagon (12-gon) where each side of "
     "the rectangle lies on either a side or a diagonal of the dodecagon."

@@ -445,6 +445,8 @@ constexpr std::string_view kTypesetApostrophe = "\u2019";
 std::optional<PlaceRead> read_word(std::string_view text, std::size_t i) {
   if (i >= text.size() || !is_ascii_letter(text[i])) return std::nullopt;
   if (i > 0 && (is_ascii_letter(text[i - 1]) || is_ascii_digit(text[i - 1]))) return std::nullopt;
+  // The letters of an answer blank are no word: a blank is read only as one.
+  if (i > 0 && text[i - 1] == '[' && at(text, i - 1, kAnswerBlank)) return std::nullopt;
   std::size_t end = i;
   for (;;) {
     while (end < text.size() && is_ascii_letter(text[end])) ++end;

@@ -11,6 +11,7 @@
 #include "core/validated_json.h"
 #include "orchestrator/run/verifier_port.h"
 #include "orchestrator/verification/generic_decision.h"
+#include "orchestrator/verification/generic_public_checks.h"
 
 // Each test folder's helpers sit in an inline namespace of their own: all
 // orchestrator tests link into one binary, where two helpers of one name
@@ -60,6 +61,15 @@ inline void expect_table(GenericCheck check, std::initializer_list<CheckCase> ca
 
 inline VerificationRequest request(std::string_view problem, std::string_view candidate) {
   return VerificationRequest{"obligation-1", std::string(problem), "GeneralMathQuestion", {}, candidate_json(candidate)};
+}
+
+// The generic checks' outcome for each row, whichever check decides it: a
+// family's wordings are read by the dispatcher, as in a solve.
+inline void expect_generic(std::initializer_list<CheckCase> cases) {
+  for (const CheckCase& c : cases) {
+    EXPECT_EQ(verdict(generic_public_checks(request(c.problem, c.candidate))), c.expected)
+        << "problem: " << c.problem << "\ncandidate: " << c.candidate;
+  }
 }
 
 }  // inline namespace verdict_fixtures

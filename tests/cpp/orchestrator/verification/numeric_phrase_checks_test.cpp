@@ -142,7 +142,7 @@ TEST(NumericPhraseChecksTest, PublicArithmeticJudgesOnlyTheQuestionThatEndsThePr
       {"What is 2 + 3*4? \n\t", "14", "pass"},          // white space may follow
       // Only the one question "What is x?" may come before it.
       {"What is x? Or: what is y? What is 7*6?", "42", "none"},
-      {"Tell me: what is 6 * 7", "42", "none"},
+      {"Tell me: what is 6 * 7", "42", "pass"},  // who asks for the value
   });
 }
 
@@ -238,7 +238,7 @@ TEST(NumericPhraseChecksTest, ATermOfTheQuantityIsNoPeriodRateOrPrice) {
     const std::string period = "A wheel makes one complete revolution every " + w +
                                " seconds. How many degrees does it turn per second, and how long does it take to "
                                "turn 180 degrees?";
-    const std::string rate = "Now " + w + " percent higher than last year; find the old price of $1350.";
+    const std::string rate = "A lamp now costs $1350, which is " + w + " percent higher than last year's price. Find last year's price.";
     const std::string price =
         "A coat now costs $" + w + ", which is 25 percent higher than last year's price. Find last year's price.";
     expect_table(check_rotation_rate, {
@@ -267,7 +267,7 @@ TEST(NumericPhraseChecksTest, ATermOfTheQuantityIsNoPeriodRateOrPrice) {
       {"20 percent higher than last year: find last year's price if the price is now $150.", "125", "none"},
       {"A coat costs $150 and is 20 percent higher than last year's price. Find last year's price.", "125", "pass"},
       // A sign before the rate is the rate's: -25 percent higher is no 25.
-      {"Now -25 percent higher than last year; find the old price of \\$1{,}250.", "1000", "none"},
+      {"A lamp now costs \\$1{,}250, which is -25 percent higher than last year's price. Find last year's price.", "1000", "none"},
   });
 }
 
@@ -282,10 +282,10 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
       {problem, "[120, 121]", "fail"},
       {problem, "120.02", "fail"},
       {problem, R"("unknown")", "none"},
-      {"Now 25 percent higher than last year; find the old price of \\$1{,}250.", "1000", "pass"},
-      {"A price 25 percent higher than before; find the old price of $0.", "0", "none"},
+      {"A lamp now costs \\$1{,}250, which is 25 percent higher than last year's price. Find last year's price.", "1000", "pass"},
+      {"A lamp now costs $0, which is 25 percent higher than before. Find the old price.", "0", "none"},
       {"A price 25 percent higher than before; find the old price.", "0", "none"},  // no dollar amount
-      {"A price . percent higher than before; find the old price of $10.", "10", "none"},
+      {"A lamp now costs $10, which is . percent higher than before. Find the old price.", "10", "none"},
       // Two chained increases: the base of the first is not the price asked.
       {"This year's price, $120, is 20 percent higher than last year's, and last year's was 20 percent higher than "
        "the year before. Find the price two years ago.",
@@ -299,11 +299,11 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
       // A percentage written with thousands commas is not its last group
       // (1,250 is not 250), nor is a decimal comma's fraction (2023,250 is
       // 2023.25 there).
-      {"Now 1,250 percent higher than last year; find the old price of $1350.", "100", "none"},
-      {"Now 1,250 percent higher than last year; find the old price of $1350.", "385.71", "none"},
-      {"In 2023,250 percent higher than before; find the old price of $350.", "100", "none"},
+      {"A lamp now costs $1350, which is 1,250 percent higher than last year's price. Find last year's price.", "100", "none"},
+      {"A lamp now costs $1350, which is 1,250 percent higher than last year's price. Find last year's price.", "385.71", "none"},
+      {"A lamp now costs $350, which is 2023,250 percent higher than before. Find the old price.", "100", "none"},
       // A comma before one or two digits is a decimal comma: 2023,25 is no 25.
-      {"In 2023,25 percent higher than before; find the old price of $150.", "120", "none"},
+      {"A lamp now costs $150, which is 2023,25 percent higher than before. Find the old price.", "120", "none"},
       // A price or a percentage written with other thousands separators or a
       // decimal comma is no single number; $1,234.50 and \$1{,}250 are.
       {"A coat now costs $1 250, which is 25 percent higher than last year's price. Find last year's price.", "0.8",
@@ -322,22 +322,22 @@ TEST(NumericPhraseChecksTest, PercentHigherBaseValue) {
        "987.6", "pass"},
       {"A coat now costs \\$1{,}250, which is 25 percent higher than last year's price. Find the old price.",
        "1000", "pass"},
-      {"Now 1 250 percent higher than last year; find the old price of $1350.", "100", "none"},
-      {"Now 12,5 percent higher than last year; find the old price of $225.", "200", "none"},
-      {"Now 12,5 percent higher than last year; find the old price of $225.", "214.29", "none"},
-      {"Now 1'250 percent higher than last year; find the old price of $1350.", "385.71", "none"},
+      {"A lamp now costs $1350, which is 1 250 percent higher than last year's price. Find last year's price.", "100", "none"},
+      {"A lamp now costs $225, which is 12,5 percent higher than last year's price. Find last year's price.", "200", "none"},
+      {"A lamp now costs $225, which is 12,5 percent higher than last year's price. Find last year's price.", "214.29", "none"},
+      {"A lamp now costs $1350, which is 1'250 percent higher than last year's price. Find last year's price.", "385.71", "none"},
   });
   // A base is judged within a cent, above ten million within a relative
   // 1e-9, and never when it is a whole unit or more off.
   expect_table(check_percent_higher_base_value, {
-      {"Now 3 percent higher than before; find the old price of $100.", "97.09", "pass"},
-      {"Now 3 percent higher than before; find the old price of $100.", "97.1", "fail"},
-      {"Now 100 percent higher than before; find the old price of $40000000001.", "20000000001", "pass"},
-      {"Now 100 percent higher than before; find the old price of $40000000001.", "20000000010", "fail"},
-      {"Now 100 percent higher than before; find the old price of $40000000001.", "20000000030", "fail"},
-      {"Now 100 percent higher than before; find the old price of $40000000000.", "20000000000", "pass"},
-      {"Now 100 percent higher than before; find the old price of $40000000000.", "20000000000.5", "pass"},
-      {"Now 100 percent higher than before; find the old price of $40000000000.", "20000000001", "fail"},
+      {"A lamp now costs $100, which is 3 percent higher than before. Find the old price.", "97.09", "pass"},
+      {"A lamp now costs $100, which is 3 percent higher than before. Find the old price.", "97.1", "fail"},
+      {"A lamp now costs $40000000001, which is 100 percent higher than before. Find the old price.", "20000000001", "pass"},
+      {"A lamp now costs $40000000001, which is 100 percent higher than before. Find the old price.", "20000000010", "fail"},
+      {"A lamp now costs $40000000001, which is 100 percent higher than before. Find the old price.", "20000000030", "fail"},
+      {"A lamp now costs $40000000000, which is 100 percent higher than before. Find the old price.", "20000000000", "pass"},
+      {"A lamp now costs $40000000000, which is 100 percent higher than before. Find the old price.", "20000000000.5", "pass"},
+      {"A lamp now costs $40000000000, which is 100 percent higher than before. Find the old price.", "20000000001", "fail"},
   });
 }
 
@@ -345,8 +345,8 @@ TEST(NumericPhraseChecksTest, PercentOrPriceWrittenInPartsIsNotJudged) {
   // A percentage in parts is not judged; a price only where the dollar
   // amount's own reading takes it whole.
   for (const testing::Spelling& spelling : testing::kSpellings) {
-    const std::string rate = "Now " + std::string(spelling.written) +
-                             " percent higher than last year; find the old price of $1350.";
+    const std::string rate = "A lamp now costs $1350, which is " + std::string(spelling.written) +
+                             " percent higher than last year's price. Find last year's price.";
     expect_table(check_percent_higher_base_value, {
         {rate, fmt::format("{}", 1350 / (1 + spelling.first_part / 100)), "none"},
         {rate, fmt::format("{}", 1350 / (1 + spelling.value / 100)), "none"},

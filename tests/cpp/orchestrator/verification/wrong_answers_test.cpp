@@ -29,7 +29,7 @@ constexpr std::string_view kRotationSeven =
 constexpr std::string_view kPercent =
     "In 2023, a jacket cost 25 percent higher than it did the year before. Find the earlier price if the jacket now "
     "costs $150.";
-constexpr std::string_view kPercentLarge = "Now 100 percent higher than before; find the old price of $40000000000.";
+constexpr std::string_view kPercentLarge = "A lamp now costs $40000000000, which is 100 percent higher than before. Find the old price.";
 constexpr std::string_view kSlope =
     "Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2).";
 constexpr std::string_view kTable =

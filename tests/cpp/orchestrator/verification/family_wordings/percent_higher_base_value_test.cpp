@@ -1,0 +1,243 @@
+// A price now, N percent higher than the earlier price asked for.
+#include <gtest/gtest.h>
+
+#include "cpp/orchestrator/verification/check_verdict.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::expect_generic;
+
+TEST(PercentHigherBaseValueWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
+  expect_generic({
+      {"Prices in 2024 are 10 percent higher than in 2023. Find the 2023 price if the price is now $110.",
+       "100", "pass"},
+      {"Prices in 2024 are 10 percent higher than in 2023. Find last year's price if the price is now "
+       "$110.",
+       "100", "pass"},
+      {"This year, the price of a lamp is 6 percent higher than it was last year. Find the original price "
+       "if the lamp now costs $106.",
+       "100", "pass"},
+      {"Hey everyone, my gym membership is now $49.50 a month, which is 10 percent higher than last year's "
+       "monthly price. Can someone find last year's monthly price?",
+       "45", "pass"},
+      {"A car rental company charges $71.50 per day, which is 10 percent higher than it charged last summer. "
+       "Find the daily charge last summer.",
+       "65", "pass"},
+      {"A coat costs $150 this year. That's 25 percent higher than last year's price. Find last year's "
+       "price.",
+       "120", "pass"},
+      {"Find the original price of a jacket that now sells for $90, which is 20 percent higher than the "
+       "original price.",
+       "75", "pass"},
+      {"Mrs. Okafor pays $84 for a sack of flour, which is 12 percent higher than last year's price. Find "
+       "last year's price.",
+       "74", "fail"},
+      {"Given that a toaster costs $39 now, which is 30 percent higher than last year's price, find last "
+       "year's price.",
+       "30", "pass"},
+      {"A carton of eggs is now $4.20, which is 40 percent higher than last year's price. What was last "
+       "year's price? Find it.",
+       "3", "pass"},
+      {"(1 point) A yearly magazine subscription costs $33 now, which is 10 percent higher than last year's "
+       "price. Find last year's price in dollars. Enter a number only.",
+       "30", "pass"},
+      {"Teacher: A textbook now costs $63, which is 5 percent higher than last year's price. Class, find "
+       "last year's price, showing your working.",
+       "60", "pass"},
+      {"A carton of eggs is now $4.20, which is 40 percent higher than last year's price. What was last "
+       "year's price? Find it. Type only the number.",
+       "3.2", "fail"},
+      {"Good morning! A lamp costs $48 now, which is 20 percent higher than last year's price. Please "
+       "find last year's price and send me the answer. Thanks!",
+       "40", "pass"},
+      {"Kofi's mother buys a bag of rice for $26 now, which is 30 percent higher than last year's price. "
+       "Find last year's price.",
+       "20", "pass"},
+      {"A laptop bag costs $56 now, which is 40 percent higher than last year's price.\n(a) Find last "
+       "year's price.",
+       "41", "fail"},
+      {"SECTION C (Answer all questions)\nA lamp now costs $60, which is 20 percent higher than last year's "
+       "price. Find last year's price.",
+       "50", "pass"},
+      {"A lamp now costs $60, which is 20 percent higher than last year's price. Find last year's price.\n......."
+       "................................. (3)",
+       "50", "pass"},
+      {"Hi, my son has this question: A kettle now costs $66, which is 10 percent higher than last year's "
+       "price. Find last year's price. Thank you!",
+       "60", "pass"},
+      {"Knowledge/Understanding [3 marks]\nGood evening sir, a lamp now costs $60, which is 20 percent "
+       "higher than last year's price. Find last year's price. Thanks so much!!! 😊",
+       "50", "pass"},
+      {"A used car is listed at $10,350 this year. This is 15 percent higher than the listing price last "
+       "year. Find the listing price last year.",
+       "9000", "pass"},
+      {"Carlos paid $297 for a tablet this year. The tablet's price is 35 percent higher than it was last "
+       "year. Find the price last year, in dollars.",
+       "220", "pass"},
+      {"After a fare increase, a bus pass costs $63, which is 5 percent higher than the fare before the "
+       "increase. Find the fare before the increase.",
+       "60", "pass"},
+      {"This year a theme park ticket costs $96, which is 20 percent higher than last year. Find last "
+       "year's ticket price.\nLast year's price: $[ANS]",
+       "81", "fail"},
+      {"A family's monthly grocery bill is now $690, which is 15 percent higher than the bill last year. "
+       "Find the bill last year.",
+       "600", "pass"},
+      {"A family's monthly grocery bill is now $690, which is 15 percent higher than the bill last year. "
+       "Find the bill last year.",
+       "793.5", "fail"},
+      {"This year the school trip costs $84 per student. That is 5 percent higher than last year's cost "
+       "per student. Find last year's cost per student.",
+       "80", "pass"},
+      {"A second-hand guitar is on sale for $390, which is 30 percent higher than what it cost last year. "
+       "Find what it cost last year.",
+       "300", "pass"},
+      {"A pizza costs $13.80 today. Today's price is 15 percent higher than the price last year. Find "
+       "the price last year.",
+       "12", "pass"},
+      {"Find the original price of a bike that now sells for $240, a price 20 percent higher than the "
+       "original price.",
+       "200", "pass"},
+      {"A tank of fuel costs $60 now, which is 20 percent higher than last year's price. Find last year's "
+       "price of a tank.",
+       "50", "pass"},
+      {"A tank of fuel costs $60 now, which is 20 percent higher than last year's price. Find last year's "
+       "price of a tank.",
+       "48", "fail"},
+      {"A gallon of paint costs $230 now. This is 15 percent higher than last year's price. Find last "
+       "year's price, in dollars.",
+       "200", "pass"},
+      {"A gallon of paint costs $230 now. This is 15 percent higher than last year's price. Find last "
+       "year's price, in dollars.",
+       "195.5", "fail"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsOnAWordThatChangesTheAnswer) {
+  expect_generic({
+      {"Two coats now cost $150 for the pair, which is 25 percent higher than last year's price. Find "
+       "last year's price of one coat.",
+       "120", "none"},
+      {"This year, the price of a lamp is 6 percent higher than it was last year. Find the original price "
+       "if the laptop now costs $106.",
+       "100", "none"},
+      {"A coat now costs $150, which is 25 percent higher than last year's price. Find last year's price "
+       "of the jacket.",
+       "120", "none"},
+      {"Prices in 2024 are 10 percent higher than in 2023. Find the 2021 price if the price is now $110.",
+       "100", "none"},
+      {"Prices in 2024 are 4 percent higher than in 2020. Find last year's price if the price is now $104.",
+       "100", "none"},
+      {"This year the price is 25 percent higher than last year. Find last year's price in cents if the "
+       "price is now $150.",
+       "120", "none"},
+      {"A coat costs $120 now. Last year's price was 25 percent higher than this year's price. Find last "
+       "year's price.",
+       "96", "none"},
+      {"A pass costs $50 per week, which is 25 percent higher than last year. Find last year's monthly "
+       "cost.",
+       "40", "none"},
+      {"A monthly pass costs $60, which is 20 percent higher than last year's weekly pass price. Find "
+       "last year's weekly pass price.",
+       "50", "none"},
+      {"Grace wants to buy 2 cellos priced at $575 in a music shop. The shop owner says this is 15 percent "
+       "higher than last year's price. Find last year's price of the cello.",
+       "500", "none"},
+      {"Grace wants to buy a cello priced at $575 in a music shop. The shop owner says this is 15 percent "
+       "higher than last month's price. Find last year's price of the cello.",
+       "500", "none"},
+      {"Mrs. Okafor pays $84 for a sack of flour, which is 12 percent higher than last year's price. Please "
+       "find last year's price, rounding to the nearest dollar.",
+       "75", "none"},
+      {"Sofia notices that a bike helmet costs $39 now, which is 30 percent higher than last year's price. "
+       "Find last year's price of the strap.",
+       "30", "none"},
+      {"In the octal system, a coat now costs $150, which is 25 percent higher than last year's price. "
+       "Find last year's price.",
+       "120", "none"},
+      {"A house is listed at $300,000 this year, which is 20 percent higher than the selling price last "
+       "year. Find the listing price last year.",
+       "250000", "none"},
+      {"Carlos paid $297 for a tablet this year. The charger's price is 35 percent higher than it was "
+       "last year. Find the price last year.",
+       "220", "none"},
+      {"After a fare increase, a bus pass costs $63, which is 5 percent higher than the fare before the "
+       "increase. Find the fare two years ago.",
+       "60", "none"},
+      {"This year a theme park ticket costs $96, which is 20 percent higher than last year. Find last "
+       "year's ticket price.\nThis year's price: $[ANS]",
+       "80", "none"},
+      {"A family's monthly grocery bill is now $690, which is 15 percent higher than the weekly bill last "
+       "year. Find the bill last year.",
+       "600", "none"},
+      {"This year the school trip costs $84 per student. That is 5 percent higher than last year's cost "
+       "per class. Find last year's cost per student.",
+       "80", "none"},
+      {"Find the original price of a bike that now sells for $240, a price 20 percent higher than the "
+       "original price, in euros.",
+       "200", "none"},
+      {"A pair of gloves costs $48 now, which is 20 percent higher than last year's price. Find last year's "
+       "price per glove.",
+       "40", "none"},
+      {"A pair of gloves costs $48 now, which is 20 percent higher than last year's price. Find last year's "
+       "price per glove.",
+       "20", "none"},
+      {"A pair of gloves costs $48 now, which is 20 percent higher than last year's price. Find last year's "
+       "price of one glove.",
+       "40", "none"},
+      {"A dozen eggs costs $6 now, which is 20 percent higher than last year's price. Find last year's "
+       "price per egg.",
+       "5", "none"},
+      {"A week at the hotel costs $700 now, which is 40 percent higher than last year's price. Find last "
+       "year's price per night.",
+       "500", "none"},
+      {"The hotel charges $700 per week now, which is 40 percent higher than last year's price. Find last "
+       "year's price per night.",
+       "500", "none"},
+      {"Socks cost $24 each now, which is 20 percent higher than last year's price. Find last year's price "
+       "per pair.",
+       "20", "none"},
+      {"A coat with a hood costs $60 now, which is 20 percent higher than last year's price. Find last "
+       "year's price of the hood.",
+       "50", "none"},
+      {"A tank of fuel costs $60 now, which is 20 percent higher than last year's price. Find last year's "
+       "price of the fuel.",
+       "50", "none"},
+      {"A coat now costs $150, which is 25 percent higher than last year's price. Her coupon still applies. "
+       "Find last year's price.",
+       "120", "none"},
+  });
+}
+
+// A sentence before or after the problem that is none of the frame's shapes
+// (a story of who works on it and where, a remark on its objects) leaves it
+// to the model verifier.
+TEST(PercentHigherBaseValueWordings, WithdrawsOnASentenceAroundItOfNoShapeOfTheFrame) {
+  expect_generic({
+      {"Nadia sells handmade candles at a market in Leeds. Each candle now costs $18, which is 20 percent "
+       "higher than last year's price. Find last year's price.",
+       "14.4", "none"},
+      {"Grace pays $210 a month for her phone and internet, which is 5 percent higher than last year. "
+       "Find what she paid a month last year.",
+       "200", "none"},
+      {"Grace wants to buy a cello priced at $575 in a music shop. The shop owner says this is 15 percent "
+       "higher than last year's price. Find last year's price of the cello.",
+       "500", "none"},
+      {"Could you please help me find the price of a heater last year? It costs $66 now, which is 10 percent "
+       "higher than last year's price. Thank you!",
+       "60", "none"},
+      {"Sofia notices that a bike helmet costs $39 now, which is 30 percent higher than last year's price. "
+       "Find last year's price.",
+       "30", "none"},
+      {"Elena's family shops at a local market. A basket of apples now costs $6.60 there, which is 10 "
+       "percent higher than last year's price. Find last year's price.",
+       "6", "none"},
+      {"hw help: can you pls help a lamp now costs $60, which is 20 percent higher than last year's price. "
+       "find last year's price, show steps. thx in advance",
+       "50", "none"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

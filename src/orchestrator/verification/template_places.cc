@@ -29,6 +29,7 @@ constexpr KindName kKindNames[] = {
     {"letter", PlaceKind::Letter},         {"variable", PlaceKind::Variable},
     {"blank", PlaceKind::Blank},           {"name", PlaceKind::Name},
     {"word", PlaceKind::Word},             {"title", PlaceKind::Title},
+    {"label", PlaceKind::Label},
 };
 
 bool at(std::string_view text, std::size_t i, std::string_view s) noexcept {
@@ -464,6 +465,18 @@ std::optional<PlaceRead> read_word(std::string_view text, std::size_t i) {
   return PlaceRead{end, std::nullopt};
 }
 
+std::optional<PlaceRead> read_label(std::string_view text, std::size_t i) {
+  if (i > 0 && (is_ascii_digit(text[i - 1]) || text[i - 1] == '.' || text[i - 1] == ',')) return std::nullopt;
+  std::size_t end = digits_from(text, i);
+  if (end == i) return std::nullopt;
+  while (end + 1 < text.size() && text[end] == '.' && is_ascii_digit(text[end + 1])) end = digits_from(text, end + 1);
+  if (end < text.size() && (is_ascii_digit(text[end]) || (text[end] == ',' && end + 1 < text.size() &&
+                                                          is_ascii_digit(text[end + 1])))) {
+    return std::nullopt;
+  }
+  return PlaceRead{end, std::nullopt};
+}
+
 std::optional<PlaceRead> read_bare(PlaceKind kind, std::string_view text, std::size_t i, Build build) {
   switch (kind) {
     case PlaceKind::Number:
@@ -500,6 +513,8 @@ std::optional<PlaceRead> read_bare(PlaceKind kind, std::string_view text, std::s
     case PlaceKind::Title:
       if (i >= text.size() || text[i] < 'A' || text[i] > 'Z') return std::nullopt;
       return read_word(text, i);
+    case PlaceKind::Label:
+      return read_label(text, i);
   }
   return std::nullopt;
 }

@@ -83,6 +83,12 @@ enum class PlaceKind : std::uint8_t {
   // "title": a word as "word" reads it whose first letter is a capital
   // ("Review", "SECTION", "Brain-teaser"); no value.
   Title,
+  // "label": the number of a problem, part or section ("7", "3.1", "12.4.2"):
+  // digits and points between digits, with no digit or point right before
+  // or after it; no value. A label names a place in a sheet and is never a
+  // value a check reads, so what stands beside it is the label's own
+  // ("Exercise 9 part 7").
+  Label,
 };
 
 // Whether a place of `kind` reads a word that its template's stop words

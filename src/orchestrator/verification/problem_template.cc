@@ -406,13 +406,10 @@ class TemplateCompiler {
       if (n.kind != Node::Kind::Literal || !std::ranges::all_of(n.text, is_ascii_letter_or_joint)) return std::nullopt;
       return n.text;
     };
-    if (node.kind != Node::Kind::Choice) {
-      std::optional<std::string> word = word_of(node);
-      if (!word) return std::unexpected(fmt::format("rule {}: not a list of words", rule));
-      out_.stopwords.push_back(*word);
-      return {};
-    }
-    for (const Node& child : node.children) {
+    // A list of one word is that word alone.
+    const std::span<const Node> alternatives =
+        node.kind == Node::Kind::Choice ? std::span<const Node>(node.children) : std::span<const Node>(&node, 1);
+    for (const Node& child : alternatives) {
       // An alternative may carry the spacing of its line's indentation.
       const Node* literal = &child;
       if (child.kind == Node::Kind::Sequence) {

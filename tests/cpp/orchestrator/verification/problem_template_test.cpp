@@ -100,6 +100,28 @@ TEST(ProblemTemplate, ReferencesNameTheObjectAndTheMatchBacktracksToThem) {
   EXPECT_FALSE(match(two, "A top and the fan spin."));
 }
 
+TEST(ProblemTemplate, AReferenceEndsInTheObjectsHeadNoun) {
+  // The head noun is the last word before an "of", else the last word: a
+  // reference names the object by it, never by another of its words.
+  const ProblemTemplate t = compiled(
+      "p: {=object a @w {of @w}?} costs $5 . find the price of the {=ref @w} .\n"
+      "w: <word:word>\n"
+      "stopwords: of\n");
+  EXPECT_TRUE(match(t, "A tank of fuel costs $5. Find the price of the tank."));
+  EXPECT_FALSE(match(t, "A tank of fuel costs $5. Find the price of the fuel."));
+  EXPECT_TRUE(match(t, "A lamp costs $5. Find the price of the lamp."));
+  EXPECT_TRUE(match(t, "A lamp costs $5. Find the price of the lamps."));
+}
+
+TEST(ProblemTemplate, ALineBreakIsWhereWhiteSpaceHoldsOneOrTheTextStartsOrEnds) {
+  const ProblemTemplate t = compiled("p: @line_break heading @line_break {what}? is\n");
+  EXPECT_TRUE(match(t, "Heading\nis"));
+  EXPECT_TRUE(match(t, "  Heading \n\n is"));
+  EXPECT_FALSE(match(t, "Heading is"));
+  EXPECT_FALSE(match(t, "Heading what is"));
+  EXPECT_TRUE(match(t, "Heading\nwhat is"));
+}
+
 TEST(ProblemTemplate, QuotedSignsAndApostrophes) {
   const ProblemTemplate t = compiled("p: last year's `{x}` is `<` <n:integer> `|` `@`\n");
   EXPECT_TRUE(match(t, "Last year's {x} is < 4 | @"));
@@ -168,7 +190,7 @@ TEST(ProblemTemplate, LongTextsCostLinearTime) {
 }
 
 TEST(ProblemTemplate, AStopWordListMayTakeInAnother) {
-  const ProblemTemplate t = compiled("p: {<w:word> }+ .\nmore_stopwords: zero | @colours\ncolours: blue | green\n");
+  const ProblemTemplate t = compiled("p: {<w:word> }+ .\nobject_words: zero | @colours\ncolours: blue | green\n");
   EXPECT_TRUE(match(t, "red ."));
   EXPECT_FALSE(match(t, "blue ."));
   EXPECT_FALSE(match(t, "zero ."));

@@ -100,6 +100,19 @@ TEST(TemplatePlaces, EachReaderTakesItsWholeNumberOrFormula) {
       {"name", "Tom\u00c1s", "-"},
       {"name", "SAM", "-"},
       {"name", "sam", "-"},
+      // A word, and a title's word: a capital first.
+      {"word", "merry-go-round turns", "merry-go-round"},
+      {"word", "ANS]", "ANS"},
+      {"title", "Review Exercises", "Review"},
+      {"title", "SECTION B", "SECTION"},
+      {"title", "review", "-"},
+      // A label's number, whatever word follows it; never a part of a
+      // longer number.
+      {"label", "9 part 7", "9"},
+      {"label", "3.1.2 Exercises", "3.1.2"},
+      {"label", "12)", "12"},
+      {"label", "1,000", "-"},
+      {"label", "2.5.", "2.5"},
   };
   for (const Row& row : rows) {
     const std::optional<PlaceKind> kind = place_kind_named(row.kind);

@@ -1,0 +1,133 @@
+// The frame every problem is read in: text around a problem's core in one
+// of the frame's shapes, whose open words carry no word that may change the
+// answer and no number outside a label or a mark.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "cpp/orchestrator/verification/check_verdict.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::expect_generic;
+
+constexpr std::string_view kCore = "What is 2 + 3*4?";
+
+// `before`, the core, then `after`: decided as the core alone is (14 is
+// right, 15 wrong), or left to the model verifier.
+void expect_around(std::initializer_list<std::pair<std::string_view, std::string_view>> frames, bool decides) {
+  for (const auto& [before, after] : frames) {
+    const std::string problem = std::string(before) + std::string(kCore) + std::string(after);
+    expect_generic({{problem, "14", decides ? "pass" : "none"}, {problem, "15", decides ? "fail" : "none"}});
+  }
+}
+
+TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
+  expect_around(
+      {
+          // Labels and marks.
+          {"23. ", ""},
+          {"Q17) ", " [2 mks]"},
+          {"16 (b)  ", "\n\nAnswer ________________ [2]"},
+          {"Exercise 3.1, question 4. ", " (Total for Question 1 is 1 mark)"},
+          {"Exercise 9 part 7. ", " - 2 marks"},
+          {"Card 21/37\nQ: ", "\nA: ________"},
+          {"", "\n(two marks)"},
+          // Headings and titles, on a line of their own or ending in a stop.
+          {"Chapter 6 Review Exercises\n\n", ""},
+          {"Brain-teaser #4\n\n", ""},
+          {"SECTION – C (3 marks each)\n", ""},
+          {"Paper 2 (Calculator)\nQuestion 8\n", "\n\nEND OF QUESTION"},
+          {"Skill Builder. ", ""},
+          {"Order of operations again - ", ""},
+          {"Quiz 5 (timed, 15 minutes)\n\n", ""},
+          {"Year 8 Maths - Homework 3, card C (non-calculator)\n", ""},
+          {"Try These\n\n", ""},
+          // Fields of a message's or a sheet's head.
+          {"Subject: question about the homework\n\n", ""},
+          {"To: maths.help@school.example\nSubject: Re: revision\n\n", ""},
+          {"Name: ____________  Date: _______\n\n", "\n\nScore: ____"},
+          {"Time allowed: one hour. Calculators may be used.\n\n", ""},
+          {"Posted in Homework Help › Algebra\n\n", "\n\nEdit: formatting"},
+          {"Posted by throwaway_hw · 9h ago\n\n", ""},
+          // Greetings, sign-offs and courtesies.
+          {"Hello Professor Lindqvist,\n\nThe problem reads: ", "\n\nThank you for your time,\nMateo"},
+          {"Hi Coach Barros,\n\nSorry to bother you during the break. I'm stuck on this one.\n\n",
+           "\n\nCheers,\nFinn\n\nSent from my iPad"},
+          {"yo ", " ty!!"},
+          {"heyy can u help w this one\n", " lmk"},
+          {"Long time lurker, first question. ", " I keep getting a different answer from my friend."},
+          {"Hi there! Hope you are doing well. Could you kindly help me with this one? ", " Cheers, thanks a lot!"},
+          {"Dear tutor,\nI am stuck on this question.\n", "\nWith many thanks."},
+          {"", " (not homework, just practising for a test)"},
+          // Remarks on how to work, where to write and how it is marked.
+          {"Evaluate without a calculator. ", " Circle your final answer."},
+          {"Instructions: Read each question carefully, then write your answer in the box.\n", ""},
+          {"Part II - Each correct answer will receive credit.\n\n", " You must show your working."},
+          {"Work through the following questions without a calculator. ",
+           " Enter your answer in the answer box and then click Submit."},
+          {"", "\n\n(Answers to odd-numbered problems appear at the back of the book.)"},
+          {"Skill Builder. ", " Check your answer by substituting it back."},
+          {"Partner practice: one person reads, the other writes.\n\n", ""},
+          // Layout: rules, flashcards, markup, time stamps, tags.
+          {"Deck: Algebra review · card twelve\n[front]\n", "\n[back]\n(flip)"},
+          {"Side A: ", "\nSide B: ???"},
+          {"[21:07] ", ""},
+          {"#flashcards #review\n", "\n\n---"},
+          {"<div class=\"problem\" data-topic=\"review\">\n  <p style=\"margin:0\">", "</p>\n</div>"},
+          {"---------- Forwarded message ----------\nFrom: Ms. Ibarra\n\n", ""},
+      },
+      true);
+}
+
+TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
+  // Stories of who works on a problem and where, and remarks on what it is
+  // about, say something of the problem: the frame admits none of them.
+  expect_around(
+      {
+          {"Omar, a pupil at a school in Leeds, is checking his homework at the kitchen table. ", ""},
+          {"Sam and Priya are studying together in the library after school. ", ""},
+          {"Arjun's teacher in Bengaluru gave him this problem: ", ""},
+          {"The motor is geared down for the demonstration. ", ""},
+          {"", " Her coupon still applies."},
+          {"", " The answer printed in the book is 14."},
+      },
+      false);
+}
+
+TEST(ProblemFrame, AShapesOpenWordsNeverCarryAWordThatChangesTheAnswer) {
+  // Each shape around the problem, with a word of a class that may change
+  // what is asked: another number system, rounding, a number, a negation,
+  // a condition or a correction, another order, a unit, or asking again.
+  expect_around(
+      {
+          {"Binary Practice\n", ""},
+          {"Modular arithmetic drill, card B: ", ""},
+          {"Hint: use base 2. ", ""},
+          {"", " Round to the nearest ten."},
+          {"", "\n\nEdit: it's 3*5, not 3*4."},
+          {"", " Sorry, typo: the 4 should be a 5."},
+          {"", " Then double it."},
+          {"Title: twice the answer please\n\n", ""},
+          {"", "\n\nStudy tip: don't skip steps."},
+      },
+      false);
+}
+
+TEST(ProblemFrame, ANumberAfterAProblemStandsOnlyInAMarkSetApart) {
+  // A number right after a problem's last number may be a part of it; a
+  // mark stands apart by brackets, a dash or a line of its own, and a label
+  // only comes first.
+  expect_generic({
+      {"Solve the compound inequality x ≤ 7 and x ≤ 4, 2 marks.", "\"(-infinity, 4]\"", "none"},
+      {"Solve the compound inequality x ≤ 7 and x ≤ 4; 2.", "\"(-infinity, 4]\"", "none"},
+      {"Solve the compound inequality x ≤ 7 and x ≤ 4 (2 marks)", "\"(-infinity, 4]\"", "pass"},
+      {"What is 2 + 3*4? 2", "14", "none"},
+      {"What is 2 + 3*4? - 2 marks", "14", "pass"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -19,15 +19,7 @@ constexpr std::string_view kVerificationTarget = "pellrun::verification";
 // The rules every family may use, and the frame of every problem: the
 // grammars named so in grammars/.
 constexpr std::string_view kSharedGrammarNames[] = {"frame", "word_classes", "shared"};
-
-std::span<const std::string_view> shared_texts() noexcept {
-  static const std::array<std::string_view, std::size(kSharedGrammarNames)> texts = [] {
-    std::array<std::string_view, std::size(kSharedGrammarNames)> out{};
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = grammar_text(kSharedGrammarNames[i]);
-    return out;
-  }();
-  return texts;
-}
+constexpr std::size_t kSharedGrammars = std::size(kSharedGrammarNames);
 
 // The phrases a family's problems state, as its check names them: every
 // group must hold, a group holding where any of its phrases is found, in the
@@ -152,10 +144,34 @@ struct CompiledFamily {
 };
 constinit std::array<CompiledFamily, kFamilyCount> compiled_families{};
 
+// The shared rules, read once for every family (made and kept as the
+// templates are); null where they do not read, which the tests rule out.
+struct SharedRules {
+  std::once_flag once;
+  std::array<std::string_view, kSharedGrammars> texts{};
+  const TemplateRules* rules = nullptr;
+};
+constinit SharedRules shared_rules{};
+
+const SharedRules& read_shared_rules() {
+  std::call_once(shared_rules.once, [] {
+    for (std::size_t i = 0; i < kSharedGrammars; ++i) shared_rules.texts[i] = grammar_text(kSharedGrammarNames[i]);
+    std::expected<TemplateRules, std::string> rules = TemplateRules::read(shared_rules.texts);
+    if (rules) {
+      shared_rules.rules = new TemplateRules(std::move(*rules));
+    } else {
+      log::line(log::Level::Warn, kVerificationTarget, "the shared problem grammars do not read: {}", rules.error());
+    }
+  });
+  return shared_rules;
+}
+
 const ProblemTemplate* compiled_family(ProblemFamily family) {
   CompiledFamily& slot = compiled_families[static_cast<std::size_t>(family)];
   std::call_once(slot.once, [&slot, &entry = entry_of(family)] {
-    std::expected<ProblemTemplate, std::string> t = ProblemTemplate::compile(grammar_text(entry.name), shared_texts());
+    const TemplateRules* shared = read_shared_rules().rules;
+    if (shared == nullptr) return;
+    std::expected<ProblemTemplate, std::string> t = ProblemTemplate::compile(grammar_text(entry.name), *shared);
     if (t) {
       slot.compiled = new ProblemTemplate(std::move(*t));
     } else {
@@ -174,7 +190,7 @@ std::string_view family_name(ProblemFamily family) noexcept { return entry_of(fa
 
 std::string_view family_grammar(ProblemFamily family) noexcept { return grammar_text(entry_of(family).name); }
 
-std::span<const std::string_view> shared_grammar() noexcept { return shared_texts(); }
+std::span<const std::string_view> shared_grammar() noexcept { return read_shared_rules().texts; }
 
 bool states_family_phrases(ProblemFamily family, const PublicProblem& problem) {
   const FamilyEntry& entry = entry_of(family);

@@ -261,7 +261,8 @@ struct ProblemTemplate::Program {
   std::vector<Instruction> code;
   std::string literals;  // the literals' lowered characters, one after another
   std::vector<Slot> slots;
-  std::vector<std::string> stopwords;  // sorted, lower case
+  std::vector<std::string> stopwords;  // the grammar's own, sorted, lower case
+  std::shared_ptr<const std::vector<std::string>> shared_stopwords;  // the shared rules', sorted
   std::vector<Alternative> alternatives;  // the choices', each choice's together in order
   std::vector<std::array<Starts, 2>> split_starts;  // by branching number: where a split's branches may start
   std::vector<bool> split_loops;  // by branching number: whether a repeat comes back to a split
@@ -278,28 +279,45 @@ std::size_t ProblemTemplate::size() const noexcept { return program_->inlined_si
 
 // ---------------------------------------------------------------- compiler
 
+// Rules read from grammar texts, by name, in the order they are written.
+struct RuleBook {
+  std::map<std::string_view, Node> rules;
+  std::vector<std::string_view> order;
+};
+
+// The rules every template of a set shares, read once: their trees, and
+// the words of their `stopwords` list, sorted.
+struct TemplateRules::Book {
+  RuleBook book;
+  std::shared_ptr<const std::vector<std::string>> stopwords;
+};
+
 class TemplateCompiler {
  public:
-  std::expected<ProblemTemplate, std::string> compile(std::string_view grammar,
-                                                      std::span<const std::string_view> shared) {
-    if (auto read = read_rules(grammar); !read) return std::unexpected(read.error());
-    if (order_.empty()) return std::unexpected(std::string("the grammar has no rule"));
-    const std::size_t own = order_.size();
-    for (std::string_view rules : shared) {
-      if (auto read = read_rules(rules); !read) return std::unexpected(read.error());
+  explicit TemplateCompiler(const TemplateRules::Book* shared = nullptr) : shared_(shared) {}
+  friend class TemplateRules;
+
+  std::expected<ProblemTemplate, std::string> compile(std::string_view grammar) {
+    if (auto read = read_rules(own_, grammar); !read) return std::unexpected(read.error());
+    if (own_.order.empty()) return std::unexpected(std::string("the grammar has no rule"));
+    for (const std::string_view name : own_.order) {
+      if (shared_ != nullptr && shared_->book.rules.contains(name)) {
+        return std::unexpected(fmt::format("rule {} is written twice", name));
+      }
     }
-    order_.resize(own);  // a shared rule may go unused
     for (std::string_view list : {kStopwords, kObjectWords}) {
-      if (auto read = read_stopwords(list); !read) return std::unexpected(read.error());
+      if (!own_.rules.contains(list)) continue;
+      if (auto read = read_stopwords(list, out_.stopwords); !read) return std::unexpected(read.error());
     }
     std::ranges::sort(out_.stopwords);
+    if (shared_ != nullptr) out_.shared_stopwords = shared_->stopwords;
     // The shared rules may frame every grammar: their `problem` rule is
     // then the whole problem, and `@main` in it the grammar's first rule.
-    main_ = order_.front();
-    const std::string_view top = rules_.contains(kFrameRule) ? kFrameRule : main_;
+    main_ = own_.order.front();
+    const std::string_view top = find_rule(kFrameRule) != nullptr ? kFrameRule : main_;
     if (!visit(top)) return std::unexpected(error_);
     // Every rule must be reachable: one that is not is a misspelt name.
-    for (const std::string_view name : order_) {
+    for (const std::string_view name : own_.order) {
       if (!used_.contains(name)) return std::unexpected(fmt::format("rule {} is never used", name));
     }
     // The whole problem is a call of its rule, then the end of the text;
@@ -309,7 +327,7 @@ class TemplateCompiler {
     std::map<std::string_view, std::pair<std::uint32_t, std::uint32_t>> ranges;
     for (const std::string_view rule : reachable_) {
       const std::uint32_t start = here();
-      if (!emit(rules_.at(rule))) return std::unexpected(error_);
+      if (!emit(*find_rule(rule))) return std::unexpected(error_);
       push(Op::Return);
       ranges.emplace(rule, std::pair{start, here()});
     }
@@ -352,7 +370,31 @@ class TemplateCompiler {
   // indented lines below it; its body is a view of the grammar itself, line
   // breaks and indentation included (they read as blanks). A comment line
   // starts at the start of its line, and so ends the rule before it.
-  std::expected<void, std::string> read_rules(std::string_view grammar) {
+  // Reads the shared rules of `texts` into a book; its stop word list's
+  // words too.
+  std::expected<TemplateRules::Book, std::string> read_shared(std::span<const std::string_view> texts) {
+    for (std::string_view text : texts) {
+      if (auto read = read_rules(own_, text); !read) return std::unexpected(read.error());
+    }
+    std::vector<std::string> words;
+    if (own_.rules.contains(kStopwords)) {
+      if (auto read = read_stopwords(kStopwords, words); !read) return std::unexpected(read.error());
+    }
+    std::ranges::sort(words);
+    return TemplateRules::Book{std::move(own_), std::make_shared<const std::vector<std::string>>(std::move(words))};
+  }
+
+ private:
+  // The rule named `name`: the grammar's own, else a shared one; null for
+  // none.
+  const Node* find_rule(std::string_view name) const {
+    if (const auto it = own_.rules.find(name); it != own_.rules.end()) return &it->second;
+    if (shared_ == nullptr) return nullptr;
+    const auto it = shared_->book.rules.find(name);
+    return it == shared_->book.rules.end() ? nullptr : &it->second;
+  }
+
+  static std::expected<void, std::string> read_rules(RuleBook& into, std::string_view grammar) {
     std::string_view name;
     std::size_t body_start = 0;
     std::size_t body_end = 0;
@@ -361,10 +403,10 @@ class TemplateCompiler {
       const std::string_view body = grammar.substr(body_start, body_end - body_start);
       std::expected<Node, std::string> node = BodyParser(name, body).parse();
       if (!node) return std::unexpected(node.error());
-      if (!rules_.emplace(name, std::move(*node)).second) {
+      if (!into.rules.emplace(name, std::move(*node)).second) {
         return std::unexpected(fmt::format("rule {} is written twice", name));
       }
-      order_.push_back(name);
+      into.order.push_back(name);
       name = {};
       return {};
     };
@@ -397,11 +439,11 @@ class TemplateCompiler {
   }
 
   // The words of a stop word rule: alternatives of one literal word each.
-  std::expected<void, std::string> read_stopwords(std::string_view rule) {
-    const auto it = rules_.find(rule);
-    if (it == rules_.end()) return {};
+  std::expected<void, std::string> read_stopwords(std::string_view rule, std::vector<std::string>& words) {
+    const Node* found = find_rule(rule);
+    if (found == nullptr) return {};
     used_.insert(rule);
-    const Node& node = it->second;
+    const Node& node = *found;
     const auto word_of = [](const Node& n) -> std::optional<std::string> {
       if (n.kind != Node::Kind::Literal || !std::ranges::all_of(n.text, is_ascii_letter_or_joint)) return std::nullopt;
       return n.text;
@@ -423,13 +465,13 @@ class TemplateCompiler {
       }
       // A list may take in another list of words ("@notation_words").
       if (literal != nullptr && literal->kind == Node::Kind::Rule && literal->name != rule) {
-        if (!rules_.contains(literal->name)) return std::unexpected(fmt::format("no rule {}", literal->name));
-        if (auto read = read_stopwords(literal->name); !read) return read;
+        if (find_rule(literal->name) == nullptr) return std::unexpected(fmt::format("no rule {}", literal->name));
+        if (auto read = read_stopwords(literal->name, words); !read) return read;
         continue;
       }
       std::optional<std::string> word = literal ? word_of(*literal) : std::nullopt;
       if (!word) return std::unexpected(fmt::format("rule {}: not a list of words", rule));
-      out_.stopwords.push_back(*word);
+      words.push_back(*word);
     }
     return {};
   }
@@ -445,13 +487,13 @@ class TemplateCompiler {
   bool visit(std::string_view rule) {
     if (rule == kLineBreakRule) return true;
     if (rule == kMainRule) rule = main_;
-    const auto it = rules_.find(rule);
-    if (it == rules_.end()) return fail(fmt::format("no rule {}", rule));
+    const Node* node = find_rule(rule);
+    if (node == nullptr) return fail(fmt::format("no rule {}", rule));
     if (active_.contains(rule)) return fail(fmt::format("rule {} refers to itself", rule));
     if (!visited_.insert(rule).second) return true;
     used_.insert(rule);
     active_.insert(rule);
-    const bool ok = visit(it->second);
+    const bool ok = visit(*node);
     active_.erase(rule);
     reachable_.push_back(rule);
     return ok;
@@ -640,10 +682,10 @@ class TemplateCompiler {
   static constexpr std::string_view kMainRule = "main";
   static constexpr std::string_view kLineBreakRule = "line_break";
 
+  const TemplateRules::Book* shared_;
+  RuleBook own_;
   ProblemTemplate::Program out_;
   std::string_view main_;
-  std::map<std::string_view, Node> rules_;
-  std::vector<std::string_view> order_;
   std::unordered_set<std::string_view> active_;
   std::unordered_set<std::string_view> used_;
   std::unordered_set<std::string_view> visited_;
@@ -652,9 +694,24 @@ class TemplateCompiler {
   std::string error_;
 };
 
+std::expected<TemplateRules, std::string> TemplateRules::read(std::span<const std::string_view> texts) {
+  std::expected<Book, std::string> book = TemplateCompiler().read_shared(texts);
+  if (!book) return std::unexpected(std::move(book.error()));
+  return TemplateRules(std::make_shared<const Book>(std::move(*book)));
+}
+
+TemplateRules::TemplateRules(std::shared_ptr<const Book> book) noexcept : book_(std::move(book)) {}
+
+std::expected<ProblemTemplate, std::string> ProblemTemplate::compile(std::string_view grammar,
+                                                                    const TemplateRules& shared) {
+  return TemplateCompiler(shared.book_.get()).compile(grammar);
+}
+
 std::expected<ProblemTemplate, std::string> ProblemTemplate::compile(std::string_view grammar,
                                                                     std::span<const std::string_view> shared) {
-  return TemplateCompiler().compile(grammar, shared);
+  std::expected<TemplateRules, std::string> rules = TemplateRules::read(shared);
+  if (!rules) return std::unexpected(std::move(rules.error()));
+  return compile(grammar, *rules);
 }
 
 std::expected<ProblemTemplate, std::string> ProblemTemplate::compile(std::string_view grammar,
@@ -1133,7 +1190,9 @@ bool ProblemTemplate::is_stopword(std::string_view word) const noexcept {
     }
     word = plain;
   }
-  return std::ranges::binary_search(program_->stopwords, word, std::less<>{});
+  return std::ranges::binary_search(program_->stopwords, word, std::less<>{}) ||
+         (program_->shared_stopwords != nullptr &&
+          std::ranges::binary_search(*program_->shared_stopwords, word, std::less<>{}));
 }
 
 std::vector<const TemplateCapture*> TemplateMatch::all(std::string_view name) const {

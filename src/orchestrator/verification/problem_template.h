@@ -130,6 +130,24 @@ struct MatchSteps {
   std::size_t furthest = 0;  // the furthest offset the match read to: where a text that fails stops reading
 };
 
+// Rules that many templates share (what every family's problems may be
+// dressed in, the classes of stop words), read and checked once: each
+// template compiled with them uses their trees and stop word list. Cheap to
+// copy; immutable, and may be shared by threads. The texts must outlive it
+// and every template compiled with it.
+class TemplateRules {
+ public:
+  static std::expected<TemplateRules, std::string> read(std::span<const std::string_view> texts);
+
+ private:
+  struct Book;  // problem_template.cc's own
+  explicit TemplateRules(std::shared_ptr<const Book> book) noexcept;
+
+  std::shared_ptr<const Book> book_;
+  friend class TemplateCompiler;
+  friend class ProblemTemplate;
+};
+
 class ProblemTemplate {
  public:
   // The template of `grammar`, whose rules may also use the rules of the
@@ -137,6 +155,7 @@ class ProblemTemplate {
   // rule or place kind, an unclosed group, a rule that refers to itself, a
   // rule of `grammar` that nothing uses). Every text must outlive the
   // template (names are views of them).
+  static std::expected<ProblemTemplate, std::string> compile(std::string_view grammar, const TemplateRules& shared);
   static std::expected<ProblemTemplate, std::string> compile(std::string_view grammar,
                                                              std::span<const std::string_view> shared);
   static std::expected<ProblemTemplate, std::string> compile(std::string_view grammar,

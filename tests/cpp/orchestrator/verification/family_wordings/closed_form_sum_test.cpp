@@ -50,8 +50,9 @@ void expect_withdrawn(const std::vector<Withdrawn>& rows) {
 
 TEST(ClosedFormSumWordings, DecidesHowEverItAsksForTheClosedForm) {
   // "Find a closed form for", "write ... in closed form", "what's the closed
-  // form of", "simplify to a closed form:", a request; the factor written
-  // with a product sign or none; what n is.
+  // form of", "simplify to a closed form:", "evaluate ... and write it in
+  // closed form", a request, the sum alone; the factor written with a
+  // product sign or none; what n is.
   expect_decided({
       {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$: [ANS]",
        R"("5*(n+1)/2")", {R"("5*n/2")"}},
@@ -73,6 +74,10 @@ TEST(ClosedFormSumWordings, DecidesHowEverItAsksForTheClosedForm) {
        R"("20*(n+1)/2")", {R"("20*n/2")"}},
       {"Find a closed form for $\\sum\\limits_{k=1}^{n} 7\\frac{k}{n}$ (n a positive integer). [ANS]",
        R"("7*(n+1)/2")", {R"("7*n/2")"}},
+      {"Evaluate $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ and write the result in closed form. [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")"}},
+      {"$\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ in closed form = [ANS]",
+       R"("6*(n+1)/2")", {R"("6*n/2")"}},
       {"Find a closed form for $\\sum\\limits_{k=1}^{n} 16\\frac{k}{n}$, valid for all positive integers n. [ANS]",
        R"("16*(n+1)/2")", {R"("16*n/2")"}},
       {"Hello! Could you show me the closed form of $\\sum\\limits_{k=1}^{n} 2.5\\frac{k}{n}$, please? [ANS]",

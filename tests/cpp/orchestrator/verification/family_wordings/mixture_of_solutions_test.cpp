@@ -102,6 +102,9 @@ TEST(MixtureOfSolutionsWordings, DecidesHowEverItsStatementTellsTheMixing) {
       {"A gardener has a 6% fertilizer solution and a 16% fertilizer solution. They are mixed to make 200 grams of a "
        "10% fertilizer solution. How many grams of each solution are mixed?\n6%: [ANS] g\n16%: [ANS] g",
        R"(["120","80"])", {R"(["80","120"])"}},
+      {"A nurse needs 500 grams of a 12% saline solution. She has a 10% and a 20% saline solution, which are mixed. "
+       "How many grams of each does she use? [ANS], [ANS]",
+       R"(["400","100"])", {R"(["100","400"])"}},
       {"A lab technician has a 5% and a 25% hydrochloric acid solution. They are mixed to give 80 grams of a 15% "
        "solution. Grams of each used: [ANS] and [ANS].",
        R"(["40","40"])", {R"(["40","41"])"}},
@@ -176,6 +179,9 @@ TEST(MixtureOfSolutionsWordings, DecidesWithItsBlanksInAnyLayout) {
        "(a) How many grams of the 10% solution are used? [ANS]\n(b) How many grams of the 40% solution are used? "
        "[ANS]",
        R"(["20","10"])", {R"(["10","20"])"}},
+      {"A 5% solution is mixed with a 45% solution to make 160 grams of a 15% solution.\n  a) Grams of the 5% "
+       "solution: [ANS]\n  b) Grams of the 45% solution: [ANS]",
+       R"(["120","40"])", {R"(["40","120"])"}},
       {"A 30% solution and a 70% solution are mixed to make 40 grams of a 45% solution. Grams of each? [ANS] / [ANS]",
        R"(["25","15"])", {R"(["15","25"])"}},
       {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many grams of each?\n\n| "

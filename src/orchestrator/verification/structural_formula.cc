@@ -257,7 +257,9 @@ std::optional<StructuralAnswer> mixture_of_solutions(const PublicProblem& p) {
 std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // A first prize, each next one three times the last.
   const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::TriplingSequence, p);
-  if (!read) return std::nullopt;
+  // A prize paid per thing done ("for the first level cleared") is paid
+  // for one kind of thing wherever it is named.
+  if (!read || !read->all_same_text("counted")) return std::nullopt;
   // "In dollars" asks for the unit of a prize stated in dollars.
   if (read->has("asked_dollars") && !read->has("dollars")) return std::nullopt;
   const std::optional<NumericValue> v = place(*read, "prize");

@@ -1,0 +1,200 @@
+// The closed form of a sum of k/n as people ask for it: where the check
+// decides (the right closed form passes, a wrong one fails) and where a
+// word changes the sum or what is asked, so the check leaves the problem to
+// the model verifier.
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "cpp/orchestrator/verification/check_verdict.h"
+#include "orchestrator/verification/generic_public_checks.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::request;
+using testing::verdict;
+
+// A problem the check decides: its right closed form passes and each wrong
+// one fails.
+struct Decided {
+  std::string_view problem;
+  std::string_view right;
+  std::vector<std::string_view> wrong;
+};
+
+void expect_decided(const std::vector<Decided>& rows) {
+  for (const Decided& row : rows) {
+    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.right))), "pass") << row.problem;
+    for (std::string_view wrong : row.wrong) {
+      EXPECT_EQ(verdict(generic_public_checks(request(row.problem, wrong))), "fail")
+          << row.problem << "\ncandidate: " << wrong;
+    }
+  }
+}
+
+// A problem the check leaves to the model verifier, with the closed form
+// the family's formula would give.
+struct Withdrawn {
+  std::string_view problem;
+  std::string_view candidate;
+};
+
+void expect_withdrawn(const std::vector<Withdrawn>& rows) {
+  for (const Withdrawn& row : rows) {
+    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.candidate))), "none")
+        << row.problem << "\ncandidate: " << row.candidate;
+  }
+}
+
+TEST(ClosedFormSumWordings, DecidesHowEverItAsksForTheClosedForm) {
+  // "Find a closed form for", "write ... in closed form", "what's the closed
+  // form of", "simplify to a closed form:", "evaluate ... and write it in
+  // closed form", a request, the sum alone; the factor written with a
+  // product sign or none; what n is.
+  expect_decided({
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$: [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")"}},
+      {"Find a closed form for the sum $\\sum\\limits_{k=1}^{n} 2\\frac{k}{n}$. [ANS]",
+       R"("2*(n+1)/2")", {R"("2*n/2")"}},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} \\frac{k}{n}$ = [ANS]",
+       R"("1*(n+1)/2")", {R"("1*n/2")"}},
+      {"Write $$\\sum\\limits_{k=1}^{n} 10\\left(\\frac{k}{n}\\right)$$ in closed form: [ANS]",
+       R"("10*(n+1)/2")", {R"("10*n/2")"}},
+      {"Express $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ in closed form as a function of n. [ANS]",
+       R"("6*(n+1)/2")", {R"("6*n/2")"}},
+      {"What's the closed form of $$\\sum\\limits_{k=1}^{n} 4\\left(\\frac{k}{n}\\right)$$? ([ANS])",
+       R"("4*(n+1)/2")", {R"("4*n/2")"}},
+      {"closed form for \\(\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}\\) ?? [ANS]",
+       R"("8*(n+1)/2")", {R"("8*n/2")"}},
+      {"Simplify to a closed form: $\\sum\\limits_{k=1}^{n} 3.5\\cdot\\frac{k}{n}$ = [ANS]",
+       R"("3.5*(n+1)/2")", {R"("3.5*n/2")"}},
+      {"Determine a closed form for $\\sum\\limits_{k=1}^{n} 20 \\times \\frac{k}{n}$. [ANS]",
+       R"("20*(n+1)/2")", {R"("20*n/2")"}},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 7\\frac{k}{n}$ (n a positive integer). [ANS]",
+       R"("7*(n+1)/2")", {R"("7*n/2")"}},
+      {"Evaluate $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ and write the result in closed form. [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")"}},
+      {"$\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ in closed form = [ANS]",
+       R"("6*(n+1)/2")", {R"("6*n/2")"}},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 16\\frac{k}{n}$, valid for all positive integers n. [ANS]",
+       R"("16*(n+1)/2")", {R"("16*n/2")"}},
+      {"Hello! Could you show me the closed form of $\\sum\\limits_{k=1}^{n} 2.5\\frac{k}{n}$, please? [ANS]",
+       R"("2.5*(n+1)/2")", {R"("2.5*n/2")"}},
+      {"Directions: write the sum in closed form.\n(a) $\\sum\\limits_{k=1}^{n} 6\\left(\\frac{k}{n}\\right)$ = [ANS]",
+       R"("6*(n+1)/2")", {R"("3*n")"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesWithTheMethodNamed) {
+  // The formula for the sum of the first n integers, named or written as it
+  // is, before the question or after it.
+  expect_decided({
+      {"Using $\\sum\\limits_{k=1}^{n} k = \\frac{n(n+1)}{2}$, find a closed form for $\\sum\\limits_{k=1}^{n} "
+       "14\\frac{k}{n}$. [ANS]",
+       R"("14*(n+1)/2")", {R"("14*n/2")"}},
+      {"Recall that $\\sum\\limits_{k=1}^{n} k = \\frac{n(n+1)}{2}$. Find a closed form for $\\sum\\limits_{k=1}^{n} "
+       "5\\frac{k}{n}$. [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")"}},
+      {"Using the formula for the sum of the first n positive integers, find a closed form for "
+       "$\\sum\\limits_{k=1}^{n} 12\\frac{k}{n}$. [ANS]",
+       R"("12*(n+1)/2")", {R"("12*n/2")"}},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 3\\left(\\frac{k}{n}\\right)$ using the formula for $1 + 2 + "
+       "\\cdots + n$. [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")"}},
+      {"Express $\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}$ in closed form after factoring out the constant. [ANS]",
+       R"("8*(n+1)/2")", {R"("8*n/2")"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesAmongTheTextAroundAProblem) {
+  // Labels, marks, headings, rubrics, greetings, sign-offs, remarks,
+  // environments and notes on the answer's form.
+  expect_decided({
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ = [ANS] [3]",
+       R"("5*(n+1)/2")", {R"("5*n/2")"}},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$. [ANS] Enter your answer as an expression in "
+       "n.",
+       R"("5*(n+1)/2")", {R"("5*n/2")"}},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}$. Show your work. [ANS]",
+       R"("8*(n+1)/2")", {R"("8*n/2")"}},
+      {"Chapter 6 Review Exercises\n\n23. Express $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ in closed form as a "
+       "function of n. [ANS]",
+       R"("6*(n+1)/2")", {R"("6*n/2")"}},
+      {"Time allowed: one hour. Calculators may be used.\n\nclosed form for \\(\\sum\\limits_{k=1}^{n} "
+       "5\\frac{k}{n}\\) ?? [ANS]\n\n[Turn over]",
+       R"("5*(n+1)/2")", {R"("5*n/2")"}},
+      {"Hi Coach Barros,\n\nSorry to bother you during the break. I'm stuck on this one.\n\nclosed form for "
+       "\\(\\sum\\limits_{k=1}^{n} 18\\frac{k}{n}\\) ?? [ANS]\n\nCheers,\nFinn\n\nSent from my iPad",
+       R"("18*(n+1)/2")", {R"("18*n/2")"}},
+      {"\\begin{exercise}\nSimplify to a closed form: $\\sum\\limits_{k=1}^{n} 7\\cdot\\frac{k}{n}$ = [ANS]\n"
+       "\\end{exercise}",
+       R"("7*(n+1)/2")", {R"("7*n/2")"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereAWordChangesTheSumOrWhatIsAsked) {
+  // More in the sum, another thing asked, another variable, a formula
+  // other than the true one, another number system, a correction.
+  expect_withdrawn({
+      {"Find a closed form for $\\frac{1}{n}\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ = [ANS]",
+       R"("5*(n+1)/2")"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n} + 6$. [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}\\cdot k$. [ANS]",
+       R"("6*(n+1)/2")"},
+      {"closed form for $\\sum\\limits_{k=1}^{n} 6-\\frac{k}{n}$ ?? [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Side A: Find a closed form for twice $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$. [ANS]\nSide B: ???",
+       R"("6*(n+1)/2")"},
+      {"Could you show me the closed form of $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ squared? [ANS]",
+       R"("5*(n+1)/2")"},
+      {"Find, in closed form, $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$, then double it. [ANS]",
+       R"("5*(n+1)/2")"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ and evaluate it for n = 10. [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Hello Dr. Mei,\n\nFind a closed form for the average of the n terms of $\\sum\\limits_{k=1}^{n} "
+       "6\\frac{k}{n}$. [ANS]\n\nBest,\nAbe",
+       R"("6*(n+1)/2")"},
+      {"Is $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ in closed form? [ANS]",
+       R"("5*(n+1)/2")"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$. Is it n? [ANS]",
+       R"("5*(n+1)/2")"},
+      {"Can the sum $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ be written in closed form? [ANS]",
+       R"("5*(n+1)/2")"},
+      {"The key says 3n + 3. Is that a closed form for $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$? [ANS]",
+       R"("6*(n+1)/2")"},
+      {"<p>Find a closed form for $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ when n is even, written in terms of m = "
+       "n/2. [ANS]</p>",
+       R"("6*(n+1)/2")"},
+      {"Express $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ in closed form as a function of m. [ANS]",
+       R"("5*(n+1)/2")"},
+      {"Write the sum in closed form.\n(a) $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ = [ANS]\n(b) "
+       "$\\sum\\limits_{k=1}^{n} 7\\frac{k}{n}$ = [ANS]",
+       R"("5*(n+1)/2")"},
+      {"Hint: use $\\sum\\limits_{k=1}^{n} k = \\frac{n(n-1)}{2}$. Find a closed form for $\\sum\\limits_{k=1}^{n} "
+       "16\\frac{k}{n}$. [ANS]",
+       R"("16*(n+1)/2")"},
+      {"Recall that $\\sum\\limits_{k=1}^{n} k = \\frac{n^2}{2}$. Find a closed form for $\\sum\\limits_{k=1}^{n} "
+       "5\\frac{k}{n}$. [ANS]",
+       R"("5*(n+1)/2")"},
+      {"Using the formula for the sum of the first n odd integers, find a closed form for $\\sum\\limits_{k=1}^{n} "
+       "5\\frac{k}{n}$. [ANS]",
+       R"("5*(n+1)/2")"},
+      {"For her binary arithmetic homework, Priya must find a closed form for $\\sum\\limits_{k=1}^{n} "
+       "10\\frac{k}{n}$. [ANS]",
+       R"("10*(n+1)/2")"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ (typo: the 6 should be an 8). [ANS]",
+       R"("6*(n+1)/2")"},
+      {"ok last one i promise 🙏 closed form for \\(\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}\\) ?? [ANS]\noops typo - "
+       "the constant in front of the fraction is 5, not 4.",
+       R"("4*(n+1)/2")"},
+      {"Dear tutor,\n\nSimplify to a closed form: $\\sum\\limits_{k=1}^{n} 12\\cdot\\frac{k}{n}$ = [ANS]\n\nWarm "
+       "wishes,\nNadia\n\nP.S. Sorry, typo: The constant in front of the fraction is 13, not 12.",
+       R"("12*(n+1)/2")"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

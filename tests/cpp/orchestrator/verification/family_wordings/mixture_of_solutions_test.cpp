@@ -1,0 +1,362 @@
+// The mixture of two solutions as people write it: where the check decides
+// (the right grams pass, wrong ones fail) and where a word changes the
+// grams, so the check leaves the problem to the model verifier.
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "cpp/orchestrator/verification/check_verdict.h"
+#include "orchestrator/verification/generic_public_checks.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::request;
+using testing::verdict;
+
+// A problem the check decides: its right grams pass and each wrong pair
+// fails.
+struct Decided {
+  std::string_view problem;
+  std::string_view right;
+  std::vector<std::string_view> wrong;
+};
+
+void expect_decided(const std::vector<Decided>& rows) {
+  for (const Decided& row : rows) {
+    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.right))), "pass") << row.problem;
+    for (std::string_view wrong : row.wrong) {
+      EXPECT_EQ(verdict(generic_public_checks(request(row.problem, wrong))), "fail")
+          << row.problem << "\ncandidate: " << wrong;
+    }
+  }
+}
+
+// A problem the check leaves to the model verifier, with the grams the
+// family's formula would give.
+struct Withdrawn {
+  std::string_view problem;
+  std::string_view candidate;
+};
+
+void expect_withdrawn(const std::vector<Withdrawn>& rows) {
+  for (const Withdrawn& row : rows) {
+    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.candidate))), "none")
+        << row.problem << "\ncandidate: " << row.candidate;
+  }
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesHowEverItsStatementTellsTheMixing) {
+  // The two solutions mixed, in the order named, into grams of a third
+  // strength: mixed with, mixed and, "+", the purpose first, the result
+  // after, who has and who mixes them.
+  expect_decided({
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Grams of each: [ANS] and "
+       "[ANS].",
+       R"(["20","10"])", {R"(["10","20"])", R"(["20","11"])"}},
+      {"A 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. Grams of "
+       "each: [ANS] and [ANS].",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"A 10% acid solution is mixed with a 40% acid solution to make 30 grams of a 20% acid solution. Grams of "
+       "each: [ANS] and [ANS].",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"A 10% solution and a 40% solution are mixed to give 30 grams of a 20% solution. How many grams of each? "
+       "[ANS], [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"A 10% acid solution is mixed with a 40% acid solution to produce 30 grams of 20% acid solution. How many "
+       "grams of each are used? [ANS], [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a solution that is 20% acid. How many grams "
+       "of the 10% solution and the 40% solution are needed? [ANS], [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"a 20% soln is mixed with a 60% solution to make 80 grams of a 50% solution... how many grams of each?? [ANS] "
+       "[ANS]",
+       R"(["20","60"])", {R"(["40","40"])"}},
+      {"8% solution + 28% solution are mixed to give 50 grams of an 18% solution. Grams of each? [ANS]; [ANS]",
+       R"(["25","25"])", {R"(["25","26"])"}},
+      {"A 4% solution of salt is mixed with a 16% solution of salt to make 120 grams of a 10% solution of salt. How "
+       "many grams of each solution? [ANS], [ANS]",
+       R"(["60","60"])", {R"(["60","61"])"}},
+      {"Two solutions, a 22% salt solution and a 40% salt solution, are mixed to make 90 grams of a 28% salt "
+       "solution. How many grams of each solution are used? [ANS], [ANS]",
+       R"(["60","30"])", {R"(["30","60"])"}},
+      {"To make 60 grams of a 40% acid solution, a 25% acid solution is mixed with a 50% acid solution. How many "
+       "grams of each solution are needed? [ANS], [ANS]",
+       R"(["24","36"])", {R"(["36","24"])"}},
+      {"When a 20% salt-water solution is mixed with a 60% salt-water solution, the result is 100 grams of a 35% "
+       "solution. Grams needed of each: first [ANS], second [ANS].",
+       R"(["62.5","37.5"])", {R"(["37.5","62.5"])"}},
+      {"A 45% solution is mixed with a 15% solution, and the result is 60 grams of a 25% solution. How much of each "
+       "solution was used (in grams)? [ANS], [ANS]",
+       R"(["20","40"])", {R"(["40","20"])"}},
+      {"A 15% iodine solution is mixed with a 45% iodine solution. The mixture weighs 90 grams and is a 25% iodine "
+       "solution. How many grams of each solution were mixed? [ANS] grams and [ANS] grams",
+       R"(["60","30"])", {R"(["30","60"])"}},
+      {"A 10% salt solution is mixed with a 40% salt solution. The mixture weighs 30 grams and is 20% salt. How many "
+       "grams of the first solution and how many grams of the second solution are used? [ANS] [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"If some 10% acid solution is mixed with some 40% acid solution to make 60 grams of a 30% acid solution, how "
+       "many grams of each solution are used?\n[ANS] grams of the 10% solution\n[ANS] grams of the 40% solution",
+       R"(["20","40"])", {R"(["30","30"])"}},
+      {"A gardener has a 6% fertilizer solution and a 16% fertilizer solution. They are mixed to make 200 grams of a "
+       "10% fertilizer solution. How many grams of each solution are mixed?\n6%: [ANS] g\n16%: [ANS] g",
+       R"(["120","80"])", {R"(["80","120"])"}},
+      {"A nurse needs 500 grams of a 12% saline solution. She has a 10% and a 20% saline solution, which are mixed. "
+       "How many grams of each does she use? [ANS], [ANS]",
+       R"(["400","100"])", {R"(["100","400"])"}},
+      {"A lab technician has a 5% and a 25% hydrochloric acid solution. They are mixed to give 80 grams of a 15% "
+       "solution. Grams of each used: [ANS] and [ANS].",
+       R"(["40","40"])", {R"(["40","41"])"}},
+      {"Mei Ling mixed an 8% sugar solution with a 20% sugar solution. She obtained 90 grams of a 12% sugar "
+       "solution. How many grams of each solution did Mei Ling mix? [ANS] g, [ANS] g",
+       R"(["60","30"])", {R"(["30","60"])"}},
+      {"Kai mixed a 40% alcohol solution with a 10% alcohol solution to make 120 grams of a 20% alcohol solution. "
+       "How many grams of the 40% solution and how many grams of the 10% solution did Kai use?\n40% solution: [ANS] "
+       "grams\n10% solution: [ANS] grams",
+       R"(["40","80"])", {R"(["80","40"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesHowEverItsQuestionAsksForTheGrams) {
+  // The grams, mass or amount of each, needed, used or mixed; the two named
+  // by their strengths in order; asked as a request; asked first.
+  expect_decided({
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. What mass of each solution "
+       "is required? [ANS], [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"A 25% acid solution and a 75% acid solution are mixed to obtain 100 grams of a 45% acid solution. Find the "
+       "number of grams of each solution used.\n25% solution: [ANS] g\n75% solution: [ANS] g",
+       R"(["60","40"])", {R"(["40","60"])"}},
+      {"A 10% solution is mixed with a 60% solution to make 100 g of a 20% solution. Find the mass of each solution "
+       "in grams: [ANS], [ANS]",
+       R"(["80","20"])", {R"(["20","80"])"}},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many grams of each go "
+       "into the mix? [ANS] and [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"If a 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution, how many "
+       "grams of each do I need? First [ANS], second [ANS].",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"A 30% acid solution is mixed with a 10% acid solution to make 50 grams of a 22% acid solution. Enter the "
+       "grams of the 30% solution and then the grams of the 10% solution: [ANS], [ANS]",
+       R"(["30","20"])", {R"(["20","30"])"}},
+      {"A 9% salt solution is mixed with an 18% salt solution to make 27 grams of a 12% salt solution. Your answers "
+       "(grams of each solution): [ANS], [ANS]",
+       R"(["18","9"])", {R"(["9","18"])"}},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Could you tell me how many "
+       "grams of each solution are needed, please? [ANS], [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"How many grams of a 10% brine solution and of a 50% brine solution must be mixed to make 40 grams of a 20% "
+       "brine solution? ([ANS] g, [ANS] g)",
+       R"(["30","10"])", {R"(["10","30"])"}},
+      {"How many grams of each? A 20% salt solution is mixed with a 50% salt solution to make 60 grams of a 30% salt "
+       "solution. [ANS] grams of the 20% solution and [ANS] grams of the 50% solution.",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"Compute the number of grams of each solution, given that a 12% acid solution is mixed with a 32% acid "
+       "solution to make 100 grams of a 20% acid solution. [ANS], [ANS]",
+       R"(["60","40"])", {R"(["40","60"])"}},
+      {"Calculate how many grams of each solution are needed when a 15% salt solution is mixed with a 45% salt "
+       "solution to make 90 grams of a 25% salt solution. [ANS], [ANS]",
+       R"(["60","30"])", {R"(["30","60"])"}},
+      {"Kindly work out the grams of each solution: a 40% alcohol solution is mixed with a 70% alcohol solution to "
+       "make 60 grams of a 50% alcohol solution. [ANS] [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesWithItsBlanksInAnyLayout) {
+  // Two blanks with any sign between them or none, on lines named by the
+  // strengths, one question each, a table (markdown or HTML), or a row of
+  // fields that each name what they hold.
+  expect_decided({
+      {"A 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution.\nGrams of 10% "
+       "solution = [ANS]\nGrams of 40% solution = [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"A 15% salt solution is mixed with a 35% salt solution to make 50 grams of a 25% salt solution. How many "
+       "grams of each solution are mixed? [ANS] grams of the first and [ANS] grams of the second.",
+       R"(["25","25"])", {R"(["25","26"])"}},
+      {"A 10% glucose solution is mixed with a 40% glucose solution to produce 30 grams of a 20% glucose solution.\n"
+       "(a) How many grams of the 10% solution are used? [ANS]\n(b) How many grams of the 40% solution are used? "
+       "[ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"A 5% solution is mixed with a 45% solution to make 160 grams of a 15% solution.\n  a) Grams of the 5% "
+       "solution: [ANS]\n  b) Grams of the 45% solution: [ANS]",
+       R"(["120","40"])", {R"(["40","120"])"}},
+      {"A 30% solution and a 70% solution are mixed to make 40 grams of a 45% solution. Grams of each? [ANS] / [ANS]",
+       R"(["25","15"])", {R"(["15","25"])"}},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many grams of each?\n\n| "
+       "10% solution | 40% solution |\n|---|---|\n| [ANS] | [ANS] |",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many grams of each?\n\n| "
+       "solution | grams |\n|---|---|\n| 10% | [ANS] |\n| 40% | [ANS] |",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"<p>A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many grams of "
+       "each?</p><table><tr><th>10% solution</th><th>40% "
+       "solution</th></tr><tr><td>[ANS]</td><td>[ANS]</td></tr></table>",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"solution A: 12% | solution B: 36% | mixed total: 60 grams | target: 20%\ngrams of A = [ANS], grams of B = "
+       "[ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesAmongTheTextAroundAProblem) {
+  // Labels, marks, headings, greetings, sign-offs, courtesies and remarks
+  // on how to work or how to enter the answer.
+  expect_decided({
+      {"Question 4\n1 pts\nA 12% salt solution is mixed with a 28% salt solution to produce 160 grams of a 22% salt "
+       "solution. How many grams of each solution are required?\n[ANS]\n[ANS]",
+       R"(["60","100"])", {R"(["100","60"])"}},
+      {"Question 6 (3 marks)\nA 50% bleach solution was mixed with a 10% bleach solution, which made 200 grams of a "
+       "20% bleach solution.\n(i) How many grams of each solution were mixed? [ANS], [ANS]",
+       R"(["50","150"])", {R"(["150","50"])"}},
+      {"Marks: 4\nA 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. How "
+       "many grams of each solution are used? [ANS], [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"A 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. How many "
+       "grams of each solution are used? [ANS], [ANS] Enter numbers only.",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"Q: A 12% sugar solution and a 30% sugar solution are mixed to make 90 grams of an 18% sugar solution. How "
+       "much of each solution is needed (in grams)? A: [ANS] and [ANS]",
+       R"(["60","30"])", {R"(["30","60"])"}},
+      {"Problem: A 24% saline solution is mixed with a 6% saline solution to make 36 grams of an 18% saline "
+       "solution. How many grams of each solution are needed?\nSolution: [ANS] g, [ANS] g",
+       R"(["24","12"])", {R"(["12","24"])"}},
+      {"**Mixture problem.** A 40% solution is mixed with a 15% solution to make 200 grams of a 25% solution. How "
+       "many grams of each are needed? Answer: [ANS] grams and [ANS] grams.",
+       R"(["80","120"])", {R"(["120","80"])"}},
+      {"SECTION B\nAnswer all questions in this section.\n\nA lab technician has a 5% and a 25% hydrochloric acid "
+       "solution. They are mixed to give 80 grams of a 15% solution. Grams of each used: [ANS] and [ANS].\n\n[Total: "
+       "3]",
+       R"(["40","40"])", {R"(["40","41"])"}},
+      {"Hi Coach Barros,\n\nSorry to bother you during the break. I'm stuck on this one.\n\nWhen a 6% salt-water "
+       "solution is mixed with a 14% salt-water solution, the result is 40 grams of a 9% solution. Grams needed of "
+       "each: first [ANS], second [ANS].\n\nCheers,\nFinn\n\nSent from my iPad",
+       R"(["25","15"])", {R"(["15","25"])"}},
+      {"Skill Builder. A lab technician has an 8% and a 24% hydrochloric acid solution. They are mixed to give 32 "
+       "grams of a 12% solution. Grams of each used: [ANS] and [ANS]. Check your answer by substituting it back.",
+       R"(["24","8"])", {R"(["8","24"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereAWordChangesTheGrams) {
+  // Another unit or thing asked, another order of the blanks, another
+  // mixer or solute, more in the mixture, a change, a correction, rounding.
+  expect_withdrawn({
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Kilograms of each: [ANS] and "
+       "[ANS].",
+       R"(["20","10"])"},
+      {"In kilograms, a 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many grams "
+       "of each solution are used? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 50% solution to make 40 kilograms of a 20% solution. How many grams of each "
+       "go into the mix? [ANS] and [ANS]",
+       R"(["30","10"])"},
+      {"Chem homework: a 30% solution is mixed with a 10% solution to get 50 kilograms of a 14% solution. grams of "
+       "each = [ANS] and [ANS]",
+       R"(["10","40"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many grams of each are "
+       "needed, in kilograms? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"solution A: 12% | solution B: 36% | mixed total: 60 kilograms | target: 20%\ngrams of A = [ANS], grams of B "
+       "= [ANS]",
+       R"(["40","20"])"},
+      {"solution A: 12% | solution B: 36% | mixed total: 60 grams | target: 20% by volume\ngrams of A = [ANS], grams "
+       "of B = [ANS]",
+       R"(["40","20"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many grams of acid are "
+       "in each solution? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many more grams of the "
+       "first solution are used than of the second? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Is each solution mixed? "
+       "[ANS], [ANS]",
+       R"(["20","10"])"},
+      {"10% solution mixed with 50% solution to make 40 grams of 20% solution. grams of each and how many more of "
+       "the first: [ANS] [ANS] [ANS]",
+       R"(["30","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many grams of each are "
+       "needed to make 60 grams? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 50% solution to make 40 grams of a 20% solution. The key says 25 g and 15 g; "
+       "explain which is wrong. [ANS] [ANS]",
+       R"(["30","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many grams of the 40% "
+       "solution and the 10% solution are needed? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 25% acid solution and a 75% acid solution are mixed to obtain 100 grams of a 45% acid solution. Find the "
+       "number of grams of each solution used.\n75% solution: [ANS] g\n25% solution: [ANS] g",
+       R"(["60","40"])"},
+      {"A 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. How many "
+       "grams of each solution are used?\n[ANS] grams of the 40% solution\n[ANS] grams of the 10% solution",
+       R"(["20","10"])"},
+      {"Kai mixed a 40% alcohol solution with a 10% alcohol solution to make 120 grams of a 20% alcohol solution. "
+       "How many grams of the 10% solution and how many grams of the 40% solution did Kai use?\n40% solution: [ANS] "
+       "grams\n10% solution: [ANS] grams",
+       R"(["40","80"])"},
+      {"A 10% solution is mixed with a 50% solution to make 40 grams of a 20% solution. Give the grams of the 50% "
+       "solution first, then of the 10% solution: [ANS], [ANS]",
+       R"(["30","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Grams of each (the second "
+       "solution first): [ANS] and [ANS].",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many grams of each?\n\n| "
+       "40% solution | 10% solution |\n|---|---|\n| [ANS] | [ANS] |",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many grams of each?\n\n| "
+       "solution | grams |\n|---|---|\n| 40% | [ANS] |\n| 10% | [ANS] |",
+       R"(["20","10"])"},
+      {"solution A: 12% | solution B: 36% | mixed total: 60 grams | target: 20%\ngrams of B = [ANS], grams of A = "
+       "[ANS]",
+       R"(["40","20"])"},
+      {"Sam mixed a 10% solution with a 40% solution to make 30 grams of a 20% solution. How many grams of each "
+       "solution did Tom use? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"Mei Ling mixed an 8% sugar solution with a 20% sugar solution. She obtained 90 grams of a 12% sugar "
+       "solution. How many grams of each solution did Tom mix? [ANS] g, [ANS] g",
+       R"(["60","30"])"},
+      {"A 25% salt solution is mixed with a 80% sugar solution to make 1100 grams of a 60% acid solution. Grams of "
+       "each: [ANS] and [ANS].",
+       R"(["400","700"])"},
+      {"A 10% solution is mixed with a 50% solution and 5 grams of pure water to make 40 grams of a 20% solution. "
+       "Grams of each solution: [ANS] and [ANS].",
+       R"(["30","10"])"},
+      {"A lab technician has a 5% and a 25% acid solution. They are mixed with 10 grams of water to give 80 grams of "
+       "a 15% solution. Grams of each used: [ANS] and [ANS].",
+       R"(["40","40"])"},
+      {"<p>A 10% solution is mixed with a 50% solution, and then 8 grams of water evaporate, leaving 40 grams of a "
+       "20% solution. How many grams of each were mixed? [ANS] and [ANS]</p>",
+       R"(["30","10"])"},
+      {"A 10% solution is mixed with a 40% solution, and the result is 30 grams of a 20% solution after 5 grams of "
+       "water evaporate. Grams of each: [ANS] and [ANS]",
+       R"(["20","10"])"},
+      {"A chemist has a 10% and a 40% acid solution. They are mixed to make 30 grams of a 20% acid solution twice. "
+       "Grams of each: [ANS] and [ANS].",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 50% solution to make 40 grams of a solution that is 20% stronger than the "
+       "first one. How many grams of each go into the mix? [ANS] and [ANS]",
+       R"(["30","10"])"},
+      {"Side A: A 10% solution is mixed with a 50% solution to make 40 grams of a 20% solution, where the "
+       "percentages are by volume and the two solutions have different densities. Grams of each: [ANS] [ANS]\nSide "
+       "B: ???",
+       R"(["30","10"])"},
+      {"Dear lab staff,\n\nA 10% solution is mixed with a 50% solution to make 40 grams of a 20% solution "
+       "(correction: the target is 30%). Grams of each: [ANS] and [ANS].\n\nRegards,\nTess",
+       R"(["30","10"])"},
+      {"Chapter 6 Review Exercises\n\n23. How many grams of a 20% brine solution and of a 35% brine solution must be "
+       "mixed to make 45 grams of a 25% brine solution? ([ANS] g, [ANS] g)\n\nErratum: The final strength is 26%, "
+       "not 25%.",
+       R"(["30","15"])"},
+      {"16 (b)  A lab technician has a 16% and a 28% hydrochloric acid solution. They are mixed to give 36 grams of "
+       "a 24% solution. Grams of each used: [ANS] and [ANS].\n\nAnswer ________________ [2]\n\nAmendment to this "
+       "question: The final strength is 25%, not 24%.",
+       R"(["12","24"])"},
+      {"A 10% solution is mixed with a 40% solution to make 50 grams of a 20% solution. How many grams of each, to "
+       "the nearest gram? [ANS] [ANS]",
+       R"(["33.333333333333","16.666666666667"])"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

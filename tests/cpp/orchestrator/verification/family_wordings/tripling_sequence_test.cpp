@@ -1,0 +1,248 @@
+// The tripling prizes as people write them: where the check decides (the
+// right function passes, a wrong one fails) and where a word changes the
+// function, so the check leaves the problem to the model verifier.
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "cpp/orchestrator/verification/check_verdict.h"
+#include "orchestrator/verification/generic_public_checks.h"
+#include "orchestrator/verification/problem_families.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::request;
+using testing::verdict;
+
+// A problem the check decides: its right function passes and each wrong one
+// fails.
+struct Decided {
+  std::string_view problem;
+  std::string_view right;
+  std::vector<std::string_view> wrong;
+};
+
+void expect_decided(const std::vector<Decided>& rows) {
+  for (const Decided& row : rows) {
+    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.right))), "pass") << row.problem;
+    for (std::string_view wrong : row.wrong) {
+      EXPECT_EQ(verdict(generic_public_checks(request(row.problem, wrong))), "fail")
+          << row.problem << "\ncandidate: " << wrong;
+    }
+  }
+}
+
+// A problem the check leaves to the model verifier, with the function the
+// family's formula would give.
+struct Withdrawn {
+  std::string_view problem;
+  std::string_view candidate;
+};
+
+void expect_withdrawn(const std::vector<Withdrawn>& rows) {
+  for (const Withdrawn& row : rows) {
+    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.candidate))), "none")
+        << row.problem << "\ncandidate: " << row.candidate;
+  }
+}
+
+TEST(TriplingSequenceWordings, DecidesHowEverItsStatementTellsThePrizes) {
+  // The first prize, then each additional prize three times the one before
+  // (or the rule first), perhaps of an event or its giver, in dollars or
+  // another unit, tersely or under a title naming the prizes; a reward paid
+  // for each thing done.
+  expect_decided({
+      {"The first prize is $100 and each additional prize triples the last; write the function [ANS].",
+       R"j("100*3**(n-1)")j", {R"("100*3**n")"}},
+      {"The first prize is $12, and each additional prize triples the last. Write the function for the nth prize. "
+       "Use n for the prize number. [ANS]",
+       R"j("12*3**(n-1)")j", {R"("12*3**n")"}},
+      {"In a contest, the first prize is $5 and each additional prize triples the last prize. Write a function for "
+       "the nth prize: [ANS]",
+       R"j("5*3**(n-1)")j", {R"("5*3**n")"}},
+      {"A raffle's first prize is 2 dollars, and each additional prize triples the previous one. Write the function "
+       "that gives the nth prize. [ANS]",
+       R"j("2*3**(n-1)")j", {R"("2*3**n")"}},
+      {"At the school's Eisteddfod, the first prize is R50 and each additional prize triples the previous prize. "
+       "Write a function for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"("50*3**n")"}},
+      {"In a video game, the first bonus is worth 50 coins and each additional bonus triples the previous bonus. "
+       "Write the function that gives the nth bonus. [ANS]",
+       R"j("50*3**(n-1)")j", {R"("50*3**n")"}},
+      {"At the fair, the first prize is worth 9 dollars and each additional prize triples the one before. Function "
+       "for the nth prize = [ANS]",
+       R"j("9*3**(n-1)")j", {R"("9*3**n")"}},
+      {"first prize $40, each additional prize triples → give the function for prize number n ([ANS])",
+       R"j("40*3**(n-1)")j", {R"("40*3**n")"}},
+      {"the first prize is $20 n each additional prize triples the last... function for nth prize?? [ANS]",
+       R"j("20*3**(n-1)")j", {R"("20*3**n")"}},
+      {"hey so in our school's raffle the first prize is $3 and each additional prize triples the last one. whats "
+       "the function for the nth prize? [ANS]",
+       R"j("3*3**(n-1)")j", {R"("3*3**n")"}},
+      {"Prize ladder: the first prize is $7; every additional prize triples the previous prize. Find a function f(n) "
+       "for the nth prize. [ANS]",
+       R"j("7*3**(n-1)")j", {R"("7*3**n")"}},
+      {"Tripling prizes: the first prize is $2 and each additional prize triples the previous prize. Find the "
+       "function for the nth prize. [ANS]",
+       R"j("2*3**(n-1)")j", {R"("2*3**n")"}},
+      {"**Prizes.** A radio quiz gives $3 for the first prize, and each additional prize triples the previous one. "
+       "Find a function p(n) for the nth prize, in dollars.\np(n) = [ANS]",
+       R"j("3*3**(n-1)")j", {R"("3*3**n")"}},
+      {"Each additional prize triples the previous prize, and the first prize is $5. Write the nth prize as a "
+       "function of n. [ANS]",
+       R"j("5*3**(n-1)")j", {R"("5*3**n")"}},
+      {"A video game awards $120 for the first level cleared, and the reward for each additional level triples the "
+       "previous reward. Write the function that gives the reward for the nth level. [ANS]",
+       R"j("120*3**(n-1)")j", {R"("120*3**n")"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesHowEverItsQuestionAsksForTheFunction) {
+  // A function, perhaps named, of the nth prize; asked first or as a
+  // request; the function's own form; what n counts.
+  expect_decided({
+      {"Write a function for the nth prize in a karaoke contest where the first prize is $75 and each additional "
+       "prize triples the previous prize. [ANS]",
+       R"j("75*3**(n-1)")j", {R"("75*3**n")"}},
+      {"Please write the function for the nth award. At the county fair, the first award is $40 and each additional "
+       "award triples the award right before it. [ANS]",
+       R"j("40*3**(n-1)")j", {R"("40*3**n")"}},
+      {"Could you please write a function for the nth award? At the county fair, the first award is $40 and each "
+       "additional award triples the award right before it. [ANS]",
+       R"j("40*3**(n-1)")j", {R"("40*3**n")"}},
+      {"At a science fair, the first prize is $9 and each additional prize triples the previous prize. Give a "
+       "function for the nth prize in the form $a\\cdot 3^{n-1}$: [ANS]",
+       R"j("9*3**(n-1)")j", {R"("9*3**n")"}},
+      {"Q3. The first prize is $7, and each additional prize triples the last. Write a function that represents the "
+       "nth prize.\nP(n) = [ANS]",
+       R"j("7*3**(n-1)")j", {R"("7*3**n")"}},
+      {"The first prize is $2.50 and each additional prize triples the previous prize. Write the function that gives "
+       "the nth prize, where n = 1 is the first prize. [ANS]",
+       R"j("2.5*3**(n-1)")j", {R"("2.5*3**n")"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesAmongTheTextAroundAProblem) {
+  // Marks, notes on writing the function, answer lines, greetings,
+  // sign-offs, headings, hints and markup.
+  expect_decided({
+      {"In a contest, the first prize is $100 and each additional prize triples the previous prize. Write a function "
+       "for the nth prize. [ANS]\n(Total: 3 marks)",
+       R"j("100*3**(n-1)")j", {R"("100*3**n")"}},
+      {"In a contest, the first prize is $100 and each additional prize triples the previous prize. Write a function "
+       "for the nth prize. [ANS] Use * for multiplication and ** for powers.",
+       R"j("100*3**(n-1)")j", {R"("100*3**n")"}},
+      {"16 (b)  first prize $14, each additional prize triples → give the function for prize number n ([ANS])\n\n"
+       "Answer ________________ [2]",
+       R"j("14*3**(n-1)")j", {R"("14*3**n")"}},
+      {"Dear tutor,\n\nAt the fair, the first prize is worth 9 dollars and each additional prize triples the one "
+       "before. Function for the nth prize = [ANS]\n\nWarm wishes,\nNadia",
+       R"j("9*3**(n-1)")j", {R"("9*3**n")"}},
+      {"CHECKPOINT\nA video game awards $120 for the first level cleared, and the reward for each additional level "
+       "triples the previous reward. Write the function that gives the reward for the nth level. [ANS] (Hint: a "
+       "quick sketch helps.)",
+       R"j("120*3**(n-1)")j", {R"("120*3**n")"}},
+      {"<div class=\"problem\" data-topic=\"review\">\n  <p style=\"margin:0\">Prize ladder: the first prize is $50; "
+       "every additional prize triples the previous prize. Find a function f(n) for the nth prize. [ANS]</p>\n</div>",
+       R"j("50*3**(n-1)")j", {R"("50*3**n")"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereAWordChangesTheFunction) {
+  // Another unit, another thing asked or another start of n; another
+  // object or thing counted; another number system, a change, a cap, a
+  // condition or a correction.
+  expect_withdrawn({
+      {"In a video game, the first bonus is worth 50 coins and each additional bonus triples the previous bonus. "
+       "Write the function that gives the nth bonus in dollars. [ANS]",
+       R"j("50*3**(n-1)")j"},
+      {"Hi Ms. Lopez, I'm stuck on number 5: the first prize is $10 and each additional prize triples the previous "
+       "prize. Write a function for the nth prize, in cents. [ANS]",
+       R"j("10*3**(n-1)")j"},
+      {"The first prize is $120 and each additional prize triples the last. Write the function for the nth prize in "
+       "cents. [ANS]",
+       R"j("120*3**(n-1)")j"},
+      {"<p>The first prize is $120 and each additional prize triples the last. Write the function for the nth prize "
+       "in thousands of dollars. [ANS]</p>",
+       R"j("120*3**(n-1)")j"},
+      {"Could you please write a function for the nth award in cents? At the county fair, the first award is $40 and "
+       "each additional award triples the award right before it. [ANS]",
+       R"j("40*3**(n-1)")j"},
+      {"The first prize is $120 and each additional prize triples the last. Write the function for the total of the "
+       "first n prizes. [ANS]",
+       R"j("120*3**(n-1)")j"},
+      {"Prizes. The first prize is $5 and each additional prize triples the last. Write the function for the sum of "
+       "the first n prizes. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The first prize is $5 and each additional prize triples the previous one. Write a function for the nth "
+       "prize, where n = 0 is the first prize. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The first prize is $120 and each additional prize triples the last. Number the prizes from 0, so the first "
+       "prize is prize 0, and write the function for prize n. [ANS]",
+       R"j("120*3**(n-1)")j"},
+      {"The first prize is $5 and each additional prize triples the last. Write the nth prize as a function of n, "
+       "counting from zero. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The first prize is $5 and each additional prize triples the last. Write a recursive function for the nth "
+       "prize. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"At a science fair, the first prize is $9 and each additional prize triples the previous prize. Give a "
+       "function for the nth prize in the form a*3**n: [ANS]",
+       R"j("9*3**(n-1)")j"},
+      {"The first prize is $120 and each additional prize triples the last. The book's function is 40*3**n; is that "
+       "the function for the nth prize? [ANS]",
+       R"j("120*3**(n-1)")j"},
+      {"The first prize is $5 and each additional prize triples the previous one. Write a function for the nth "
+       "ticket. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The first runner-up prize is $5 and each additional prize triples the last. Write a function for the nth "
+       "prize. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Side A: The first prize is $120 and each additional prize triples the last; each runner-up gets half the "
+       "matching prize. Write the function for the nth runner-up prize. [ANS]\nSide B: ???",
+       R"j("120*3**(n-1)")j"},
+      {"A video game awards $120 for the first stage cleared, and the reward for each additional level triples the "
+       "previous reward. Write the function that gives the reward for the nth level. [ANS]",
+       R"j("120*3**(n-1)")j"},
+      {"A video game awards $120 for the first level cleared, and the reward for each additional level triples the "
+       "previous reward. Write the function that gives the reward for the nth stage. [ANS]",
+       R"j("120*3**(n-1)")j"},
+      {"In a hexadecimal puzzle, the first prize is $10 and each additional prize triples the previous prize. Write "
+       "a function for the nth prize. [ANS]",
+       R"j("10*3**(n-1)")j"},
+      {"The first prize is $120 and each additional prize triples the last and then loses $10; write the function "
+       "[ANS].",
+       R"j("120*3**(n-1)")j"},
+      {"The first prize is $120 and each additional prize triples the last. The organisers then double every prize. "
+       "Write the function for the nth prize. [ANS]",
+       R"j("120*3**(n-1)")j"},
+      {"first prize $120, each additional prize triples the last until the fifth prize, after that they stay the "
+       "same. function for the nth prize? [ANS]",
+       R"j("120*3**(n-1)")j"},
+      {"Each additional prize triples the previous prize, and the first prize is $5 before tax. Write the nth prize "
+       "as a function of n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Hi Mrs. Park,\n\nThe first prize is $120 (correction: $150) and each additional prize triples the last. "
+       "Write the function for the nth prize. [ANS]\n\nThanks,\nSol",
+       R"j("120*3**(n-1)")j"},
+      {"Do Now\nAt the fair, the first prize is worth 5 dollars and each additional prize triples the one before. "
+       "Function for the nth prize = [ANS] Circle your final answer.\n\nTeacher's note: The first prize is 10 "
+       "dollars, not 5.",
+       R"j("5*3**(n-1)")j"},
+      {"Posted in Homework Help › Algebra\n\nfirst prize $7, each additional prize triples → give the function for "
+       "prize number n ([ANS])\n\nEdit: formatting\n\nEdit: the first prize is 14 dollars, not 7.",
+       R"j("7*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, ReadsOnlyAProblemOfOneBlank) {
+  const PublicProblem problem(
+      "The first prize is $100 and each additional prize triples the last; write the function [ANS] [ANS].");
+  EXPECT_FALSE(states_family_phrases(ProblemFamily::TriplingSequence, problem));
+  EXPECT_FALSE(read_as_family(ProblemFamily::TriplingSequence, problem));
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -658,3 +658,41 @@ def test_readme_example_bounds_are_where_it_says(monkeypatch):
     refused = outcome(tools.ToolPlanningModel, sums(4600), tools.ArithmeticTools())
     assert refused.startswith(too_large) and refused.endswith(" bytes, over the 16384-byte bound of one call")
     assert 2 * 4600 + 7200 < int(refused[len(too_large):].split()[0]) < 2 * 4600 + 7400
+
+
+def test_readme_text_around_a_problem_is_admitted_in_its_shapes_and_a_sentence_of_none_withdraws():
+    text = readme_text()
+    core = "What is 2 + 3*4?"
+    # (before, after), each quoted in the README's list of shapes.
+    admitted = [
+        ("Q17) ", " [2 mks]"), ("Exercise 3.1, question 4. ", " (Total for Question 1 is 1 mark)"),
+        ("23. ", " - 2 marks"), ("Chapter 6 Review Exercises\n", ""), ("SECTION B\n", ""),
+        ("Brain-teaser #4\n", ""), ("Quiz 5 (timed, 15 minutes)\n", ""), ("Skill Builder. ", ""),
+        ("Subject: question about the homework\n\n", ""), ("Posted in Homework Help › Algebra\n\n", ""),
+        ("Name: ______\n", ""), ("Time allowed: one hour.\n", ""), ("Hello Professor Lindqvist,\n\n", ""),
+        ("hi all, ", ""), ("", "\n\nBest regards,\nYuki"), ("", " Thanks in advance!"), ("", "\n\nSent from my iPad"),
+        ("Sorry to bother you. ", ""), ("I'm stuck on this one. ", ""), ("Could you help me with this one? ", ""),
+        ("", " Any help appreciated!"), ("", " Show your working."), ("", " You must show your working."),
+        ("", " Circle your final answer."), ("", " Write your answer in the box."),
+        ("Evaluate without a calculator. ", ""), ("Each correct answer will receive credit.\n", ""),
+        ("The problem reads: ", ""), ("On the practice sheet it says: ", ""), ("", "\n[Turn over]"),
+        ("<div class=\"question\">", "</div>"),
+    ]
+    for before, after in admitted:
+        for part in (before.strip(), after.strip()):
+            if part and not part.startswith("<"):
+                assert part.split("\n")[0] in text, part
+        problem = before + core + after
+        assert judged(problem, 14) == "accept", problem
+        assert judged(problem, 15) == "refuse", problem
+    # A sentence of no shape, or a remark on a form the check does not
+    # compare, leaves the problem to the model verifier (which passes
+    # anything here).
+    for sentence in ["Her coupon still applies.", "Omar is checking his homework at the kitchen table.",
+                     "Round to the nearest ten.", "Then double it.", "Give your answer as an integer.",
+                     "Give exact values."]:
+        assert sentence in text, sentence
+        for problem in (sentence + " " + core, core + " " + sentence):
+            assert judged(problem, 15) == "declined", problem
+    assert "\"What&nbsp;is 2 + 3*4?\" states no \"what is\"" in text
+    assert judged("What&nbsp;is 2 + 3*4?", 15) == "declined"

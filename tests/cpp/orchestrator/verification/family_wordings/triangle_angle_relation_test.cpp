@@ -194,6 +194,16 @@ TEST(TriangleAngleRelationWordings, WithdrawsWhereTheAnglesAreAskedInAnotherOrde
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. B, A and C: [ANS], "
        "[ANS], [ANS]",
        R"(["40","80","60"])"},
+      // The letters of another order in a heading, a hint or a line of their own.
+      {"B, A and C:\nIn triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the "
+       "angles: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"Hint: B A C.\nIn triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find "
+       "the angles: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles. "
+       "[ANS], [ANS], [ANS]\nB, A, C\n",
+       R"(["40","80","60"])"},
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the measures of "
        "angles B, A and C: [ANS], [ANS], [ANS]",
        R"(["40","80","60"])"},

@@ -77,6 +77,18 @@ TEST(TriangleAngleRelationWordings, DecidesInAWordingOfItsStatementQuestionAndBl
       {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A. Find the three angles: "
        "[ANS] / [ANS] / [ANS]",
        R"(["43","86","51"])", {R"(["43","86","52"])", R"(["86","43","51"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles.\n| A "
+       "| B | C |\n|---|---|---|\n| [ANS] | [ANS] | [ANS] |",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles.\n"
+       "A,[ANS]\nB,[ANS]\nC,[ANS]",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles. A = "
+       "[ANS] \\\\ B = [ANS] \\\\ C = [ANS]",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles.\n1. "
+       "[ANS]\n2. [ANS]\n3. [ANS]",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
       // The question first, the statement after it.
       {"Find the three angles in triangle ABC if angle B is twice angle A and angle C is 20 degrees more than angle "
        "A. [ANS], [ANS], [ANS]",
@@ -193,6 +205,9 @@ TEST(TriangleAngleRelationWordings, WithdrawsWhereTheAnglesAreAskedInAnotherOrde
        R"(["40","80","60"])"},
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. B, A and C: [ANS], "
        "[ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. \n| C | [ANS] |\n| B "
+       "| [ANS] |\n| A | [ANS] |",
        R"(["40","80","60"])"},
       // The letters of another order in a heading, a hint or a line of their own.
       {"B, A and C:\nIn triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the "

@@ -137,6 +137,8 @@ TEST(PowerFunctionWordings, WithdrawsOnAWordThatChangesTheAnswer) {
        R"(["1","1"])"},
       {"The graph of y = -x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
        R"(["1","-1"])"},
+      {"The graph of y = – 3x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","3"])"},
       // The function changed, or another asked.
       {"The power function y = 3x is shifted up 2 units. Give exponent=[ANS] and coefficient=[ANS].",
        R"(["1","3"])"},

@@ -211,6 +211,11 @@ TEST(TreeHeldByWireWordings, WithdrawsOnAWordThatChangesTheAnswer) {
        "tree. The wire is 4 feet longer than the height of the tree. Using the variable $x$ for the length of the "
        "wire, write the equation [ANS] and find x [ANS].",
        R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      // A dash right before x is its minus.
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation and find x.\n"
+       "Equation: [ANS]\nAnswer -x = [ANS]",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
       // The two asked in the other order.
       {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 4 feet longer than "
        "the height of the tree. Using the variable $x$ for the length of the wire, find x [ANS] and write the "

@@ -246,6 +246,10 @@ TEST(TriangleAngleRelationWordings, WithdrawsOnAWordThatChangesTheAnswer) {
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than half of angle A. Find A = "
        "[ANS], B = [ANS], C = [ANS].",
        R"(["40","80","60"])"},
+      // A dash right before a letter is its minus.
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find -A = [ANS], B = "
+       "[ANS], C = [ANS].",
+       R"(["40","80","60"])"},
       // Another relation, unit or number of blanks.
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees less than angle A. Find A = [ANS], B = "
        "[ANS], C = [ANS].",

@@ -100,8 +100,6 @@ DECIDED = [
      "x.\nEquation: [ANS]\nx: [ANS]", ["9^2 + (x-1)^2 = x^2", "41"], [["9^2 + (x-1)^2 = x^2", "40"]]),
     ("Problem 6: In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the "
      "measure of each angle.\n∠A = [ANS]\n∠B = [ANS]\n∠C = [ANS]", ["40", "80", "60"], [["40", "60", "80"]]),
-    ("A car moving at 60 miles per hour travels D = 60x miles in x hours, a power function. Give exponent=[ANS] and "
-     "coefficient=[ANS].", ["1", "60"], [["1", "6"]]),
     ("Q7. What is the linear equation for the x-values and y-values (1, 4), (2, 4.5), (3, 5)?", "y=0.5x+3.5",
      ["y=0.5x+3"]),
     ("Q5) Solve the system of equations using elimination: 3a + 2b = 12; a - 2b = -4. Find a and b.", "a=2, b=3",
@@ -126,15 +124,6 @@ DECIDED = [
      ["y=2x+3"]),
     ("Hello, could you please help me solve this system of equations?\n4x + y = 14\n2x - y = 4\nThank you ever so "
      "much.", "x=3, y=2", ["x=2, y=3"]),
-    ("Sipho, a learner in Durban, draws triangle ABC. In triangle ABC, angle B is twice angle A, and angle C is 8\u00b0 "
-     "more than angle A. Help him find angle A = [ANS], angle B = [ANS] and angle C = [ANS].", ["43", "86", "51"],
-     [["86", "43", "51"]]),
-    ("Hi! My son's homework from his school in Denver says: a tree is supported by a wire anchored in the ground 18 "
-     "feet from its base. The wire is 2 feet longer than the height of the tree. Using the variable $x$ for the "
-     "length of the wire, write the equation [ANS] and find x [ANS]. Can you help?", ["18^2 + (x-2)^2 = x^2", "82"],
-     [["18^2 + (x-2)^2 = x^2", "81"]]),
-    ("The number of wheels on x cars is W = 4x. This is an example of a power function. Write exponent=[ANS] and "
-     "coefficient=[ANS].", ["1", "4"], [["4", "1"]]),
     # Letters, forum posts and quiz pages: courtesies, help requests and headers around the problem, people named
     # with a title or two names, the question in any courteous words.
     ("Question 2\nNot yet answered\nMarked out of 2.00\nA 5% ammonia solution is mixed with a 20% ammonia solution to "
@@ -251,6 +240,15 @@ LEFT = [
     ("Find the partial fraction decomposition $\\frac{x^2+0.5}{x^2(x+1)} = "
      "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Enter integers: f = [ANS], g = [ANS], h = [ANS].",
      ["-0.5", "0.5", "1.5"]),
+    # A story around a structural problem says something of its objects (what
+    # the function counts, who draws the triangle): it is no text around a
+    # problem, and the problem is left to the model verifier.
+    ("A car moving at 60 miles per hour travels D = 60x miles in x hours, a power function. Give exponent=[ANS] and "
+     "coefficient=[ANS].", ["1", "60"]),
+    ("Sipho, a learner in Durban, draws triangle ABC. In triangle ABC, angle B is twice angle A, and angle C is 8\u00b0 "
+     "more than angle A. Help him find angle A = [ANS], angle B = [ANS] and angle C = [ANS].", ["43", "86", "51"]),
+    ("The number of wheels on x cars is W = 4x. This is an example of a power function. Write exponent=[ANS] and "
+     "coefficient=[ANS].", ["1", "4"]),
 ]
 
 

@@ -211,11 +211,6 @@ std::optional<StructuralAnswer> power_function(const PublicProblem& p) {
   // Answers asked as integers are the exponent and coefficient only where
   // the coefficient is one.
   if (read->has("integer_answer") && !(k->exact && k->exact->is_integer())) return std::nullopt;
-  // A number stated beside the function restates its coefficient ("35 pages
-  // per minute, so P = 35x"); any other is not the function's.
-  for (const TemplateCapture* restated : read->all("restated")) {
-    if (!restated->value || !same_number(*restated->value, *k)) return std::nullopt;
-  }
   return answer_of({number_part(NumericValue::integer(1), {}, kNameExponent), number_part(k, {}, kNameCoefficient)});
 }
 

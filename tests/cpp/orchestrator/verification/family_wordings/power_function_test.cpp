@@ -1,0 +1,219 @@
+// A function y = kx said to be a power function, its exponent and
+// coefficient asked: the wordings its template reads and decides, and those
+// it leaves to the model verifier.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cpp/orchestrator/verification/check_verdict.h"
+#include "orchestrator/verification/generic_public_checks.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+// A wording the family decides: its right answer passes, each wrong one fails.
+struct Decided {
+  std::string_view problem;
+  std::string_view right;
+  std::vector<std::string_view> wrong;
+};
+
+// A wording left to the model verifier, with the answer the family's formula
+// would give.
+struct Withdrawn {
+  std::string_view problem;
+  std::string_view candidate;
+};
+
+std::string checked(std::string_view problem, std::string_view candidate) {
+  return testing::verdict(generic_public_checks(testing::request(problem, candidate)));
+}
+
+void expect_decided(std::initializer_list<Decided> rows) {
+  for (const Decided& row : rows) {
+    EXPECT_EQ(checked(row.problem, row.right), "pass") << row.problem << "\\ncandidate: " << row.right;
+    for (std::string_view wrong : row.wrong) {
+      EXPECT_EQ(checked(row.problem, wrong), "fail") << row.problem << "\\ncandidate: " << wrong;
+    }
+  }
+}
+
+void expect_withdrawn(std::initializer_list<Withdrawn> rows) {
+  for (const Withdrawn& row : rows) {
+    EXPECT_EQ(checked(row.problem, row.candidate), "none") << row.problem << "\\ncandidate: " << row.candidate;
+  }
+}
+
+TEST(PowerFunctionWordings, DecidesInAWordingOfItsStatementQuestionAndBlanks) {
+  expect_decided({
+      // The function told as a power function in other words; the blanks after an arrow, a bar or a gloss.
+      {"Written as a power function, y = 4x has exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","4"])", {R"(["1","5"])", R"(["4","1"])"}},
+      {"Identify the parts of the power function y = 6x: exponent=[ANS], coefficient=[ANS].",
+       R"(["1","6"])", {R"(["1","7"])", R"(["6","1"])"}},
+      {"Treat $y = -3x$ as a power function and fill in: exponent=[ANS] (the power of x) and coefficient=[ANS] (the "
+       "constant multiplier).",
+       R"(["1","-3"])", {R"(["1","-2"])", R"(["-3","1"])"}},
+      {"power function y = 9x → exponent=[ANS] | coefficient=[ANS]",
+       R"(["1","9"])", {R"(["1","10"])", R"(["9","1"])"}},
+      {"y = -4x is a power function.\nexponent=[ANS]\ncoefficient=[ANS]",
+       R"(["1","-4"])", {R"(["1","-3"])", R"(["-4","1"])"}},
+      {"For the power function y = 2.5x, give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","2.5"])", {R"(["1","3.5"])", R"(["2.5","1"])"}},
+      {"The function $g(x) = 15x$ is a power function. State exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","15"])", {R"(["1","16"])", R"(["15","1"])"}},
+      // Labels and remarks around the core; the function told and the blanks asked in their usual words, before or
+      // after each other.
+      {"Exercise 3: Identify the parts of the power function y = 2x: exponent=[ANS], coefficient=[ANS].",
+       R"(["1","2"])", {R"(["1","3"])", R"(["2","1"])"}},
+      {"State exponent=[ANS] and coefficient=[ANS] for the power function h(x) = -15x.",
+       R"(["1","-15"])", {R"(["1","15"])", R"(["1","-14"])", R"(["-15","1"])"}},
+      {"y = 3x is a power function with exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","3"])", {R"(["1","4"])", R"(["3","1"])"}},
+      {"The function f(x) = 3x is a power function. What is its exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","3"])", {R"(["1","4"])", R"(["3","1"])"}},
+      {"Express y = 3x as a power function and find its exponent=[ANS] and its coefficient=[ANS].",
+       R"(["1","3"])", {R"(["1","4"])", R"(["3","1"])"}},
+      {"The line y = 16x can be viewed as a power function. exponent=[ANS], coefficient=[ANS]",
+       R"(["1","16"])", {R"(["1","17"])", R"(["16","1"])"}},
+      {"f(x) = 18x is a power function — what goes in exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","18"])", {R"(["1","19"])", R"(["18","1"])"}},
+      {"Rewrite y = 12x as a power function and give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","12"])", {R"(["1","13"])", R"(["12","1"])"}},
+      {"Is y = 8x a power function? Yes. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","8"])", {R"(["1","9"])", R"(["8","1"])"}},
+      {"The function h(x) = -7x is a power function. Fill in: exponent=[ANS] and coefficient=[ANS]. Enter integers "
+       "or decimals.",
+       R"(["1","-7"])", {R"(["1","-6"])", R"(["-7","1"])"}},
+      {"Given the power function P(x) = 12x.\n(a) exponent=[ANS]\n(b) coefficient=[ANS]",
+       R"(["1","12"])", {R"(["1","13"])", R"(["12","1"])"}},
+      {"How do I find exponent=[ANS] and coefficient=[ANS] for the power function y = 8x?",
+       R"(["1","8"])", {R"(["1","9"])", R"(["8","1"])"}},
+      {"We know that y = -3x is a power function. What are exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","-3"])", {R"(["1","3"])", R"(["1","-2"])", R"(["-3","1"])"}},
+      {"Write exponent=[ANS] and coefficient=[ANS] for y = 40x, a power function.",
+       R"(["1","40"])", {R"(["1","41"])", R"(["40","1"])"}},
+      {"What are the exponent and coefficient of the power function y = 9x? exponent=[ANS], coefficient=[ANS]",
+       R"(["1","9"])", {R"(["1","10"])", R"(["9","1"])"}},
+      {"The linear function h(x) = 22x is also a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","22"])", {R"(["1","23"])", R"(["22","1"])"}},
+      {"Treat P = -6x as a power function. Write exponent=[ANS] and coefficient=[ANS]. Enter integers.",
+       R"(["1","-6"])", {R"(["1","-5"])", R"(["-6","1"])"}},
+      {"Since k(x) = 12x is a power function, give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","12"])", {R"(["1","13"])", R"(["12","1"])"}},
+      {"Consider y = 2x, which is a power function. What would exponent=[ANS] and coefficient=[ANS] be?",
+       R"(["1","2"])", {R"(["1","3"])", R"(["2","1"])"}},
+      {"Knowing that y = 4x is a power function, determine the exponent and the coefficient: exponent=[ANS], "
+       "coefficient=[ANS].",
+       R"(["1","4"])", {R"(["1","5"])", R"(["4","1"])"}},
+      {"The function y = 4x is a power function, so give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","4"])", {R"(["1","5"])", R"(["4","1"])"}},
+      {"The power function y = 7x can be written as y = kx^p. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","7"])", {R"(["1","8"])", R"(["7","1"])"}},
+      {"Hey, y = 5x is a power function right? What's exponent=[ANS] and then coefficient=[ANS], in that order? Both "
+       "are integers.",
+       R"(["1","5"])", {R"(["1","6"])", R"(["5","1"])"}},
+      {"For y = 6x, which is a power function, give exponent=[ANS] and coefficient=[ANS] as numbers.",
+       R"(["1","6"])", {R"(["1","7"])", R"(["6","1"])"}},
+      {"Unit 5 Test, Problem 2. The function y = 3x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","3"])", {R"(["1","4"])", R"(["3","1"])"}},
+      {"For the power function y = -6x, what are exponent=[ANS] and coefficient=[ANS]??",
+       R"(["1","-6"])", {R"(["1","6"])", R"(["1","-5"])", R"(["-6","1"])"}},
+  });
+}
+
+TEST(PowerFunctionWordings, WithdrawsOnAWordThatChangesTheAnswer) {
+  expect_withdrawn({
+      // Another function than y = kx.
+      {"The graph of y = 4x^2 is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","4"])"},
+      {"Side A: y = 4x² is a power function. exponent=[ANS] coefficient=[ANS]",
+       R"(["1","4"])"},
+      {"The graph of y = 4x + 1 is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","4"])"},
+      {"The graph of y = x/4 is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","1"])"},
+      {"The graph of y = -x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","-1"])"},
+      {"The graph of y = – 3x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","3"])"},
+      // The function changed, or another asked.
+      {"The power function y = 3x is shifted up 2 units. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","3"])"},
+      {"The graph of y = 3x is a power function. Give exponent=[ANS] and coefficient=[ANS] of its reciprocal.",
+       R"(["1","3"])"},
+      {"y = 4x is a power function. give exponent=[ANS] and coefficient=[ANS] after replacing x by 2x",
+       R"(["1","4"])"},
+      // The blanks asked in the other order.
+      {"The graph of y = 3x is a power function. Give coefficient=[ANS] and exponent=[ANS].",
+       R"(["1","3"])"},
+      // Another function, a transformation, a correction, another form of answer.
+      {"Is y = 8x a power function? No. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","8"])"},
+      {"The cost of x notebooks at $4 each is C(x) = 3x, which is a power function. Find exponent=[ANS] and "
+       "coefficient=[ANS].",
+       R"(["1","3"])"},
+      {"A printer prints 40 pages per minute, so P = 35x pages are printed in x minutes, a power function. Give "
+       "exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","35"])"},
+      {"The function f(x) = 4x, shifted up 3 units, is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","4"])"},
+      {"The reciprocal of y = 4x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","4"])"},
+      {"Recall that a power function has the form f(x) = kx^p. For f(x) = 6x, find exponent=[ANS] and "
+       "coefficient=[ANS] of its inverse.",
+       R"(["1","6"])"},
+      {"Flashcard: power function f(x) = 9x shifted up 2 → exponent=[ANS], coefficient=[ANS]",
+       R"(["1","9"])"},
+      {"Each box holds 20 pencils, so x boxes hold N = 24x pencils, a power function of x. Give exponent=[ANS] and "
+       "coefficient=[ANS].",
+       R"(["1","24"])"},
+      {"How do I find exponent=[ANS] and coefficient=[ANS] for the inverse of the power function y = 8x?",
+       R"(["1","8"])"},
+      {"Suppose f(x) = 5x is a power function. Find exponent=[ANS] and coefficient=[ANS] of f(2x).",
+       R"(["1","5"])"},
+      {"The function f(x) = 2.5x is a power function. Enter exponent=[ANS] and coefficient=[ANS]. Enter integers.",
+       R"(["1","2.5"])"},
+      {"Since y = 2x is a power function, for the power function y = 3x give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","3"])"},
+      {"My hw says y = 25x is a power function. exponent=[ANS]; coefficient=[ANS] of its inverse",
+       R"(["1","25"])"},
+  });
+}
+
+TEST(PowerFunctionWordings, WithdrawsOnASentenceAboutTheProblemsObjects) {
+  // What the function counts, told in a story with numbers of its own, and
+  // who says it is a power function: none of the shapes of text around a
+  // problem.
+  expect_withdrawn({
+      {"A printer prints 35 pages per minute, so P = 35x pages are printed in x minutes, a power function. Give "
+       "exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","35"])"},
+      {"The cost of x notebooks at $3 each is C(x) = 3x, which is a power function. Find exponent=[ANS] and "
+       "coefficient=[ANS].",
+       R"(["1","3"])"},
+      {"Priya says y = 16x is a power function. Find exponent=[ANS] and coefficient=[ANS] for it.",
+       R"(["1","16"])"},
+      {"The number of minutes in x hours is given by M = 60x. Since M is a power function of x, write exponent=[ANS] "
+       "and coefficient=[ANS].",
+       R"(["1","60"])"},
+      {"The perimeter of a square with side x centimetres is P = 4x. Show that P is a power function of x by stating "
+       "exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","4"])"},
+      {"A cyclist in Amsterdam rides at a steady speed, so the distance in kilometres after x hours is d = 18x, a "
+       "power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","18"])"},
+      {"A printer prints 40 pages per minute, so the page count p = 40x after x minutes is a power function. Give "
+       "exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","40"])"},
+      {"Ali says that y = 7x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","7"])"},
+      {"Ms. Obi tells her class that y = -2x is a power function and asks for exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","-2"])"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,313 @@
+// A tree held by a wire anchored g from its base, the wire w longer than
+// the tree: the wordings its template reads and decides, and those it
+// leaves to the model verifier.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cpp/orchestrator/verification/check_verdict.h"
+#include "orchestrator/verification/generic_public_checks.h"
+#include "orchestrator/verification/problem_families.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+// A wording the family decides: its right answer passes, each wrong one fails.
+struct Decided {
+  std::string_view problem;
+  std::string_view right;
+  std::vector<std::string_view> wrong;
+};
+
+// A wording left to the model verifier, with the answer the family's formula
+// would give.
+struct Withdrawn {
+  std::string_view problem;
+  std::string_view candidate;
+};
+
+std::string checked(std::string_view problem, std::string_view candidate) {
+  return testing::verdict(generic_public_checks(testing::request(problem, candidate)));
+}
+
+void expect_decided(std::initializer_list<Decided> rows) {
+  for (const Decided& row : rows) {
+    EXPECT_EQ(checked(row.problem, row.right), "pass") << row.problem << "\\ncandidate: " << row.right;
+    for (std::string_view wrong : row.wrong) {
+      EXPECT_EQ(checked(row.problem, wrong), "fail") << row.problem << "\\ncandidate: " << wrong;
+    }
+  }
+}
+
+void expect_withdrawn(std::initializer_list<Withdrawn> rows) {
+  for (const Withdrawn& row : rows) {
+    EXPECT_EQ(checked(row.problem, row.candidate), "none") << row.problem << "\\ncandidate: " << row.candidate;
+  }
+}
+
+TEST(TreeHeldByWireWordings, DecidesInAWordingOfItsStatementQuestionAndBlanks) {
+  expect_decided({
+      // The base in other words, the tree any tree, standing in a place; the blanks in parentheses.
+      {"A young tree is supported by a wire anchored in the ground 10 feet from the bottom of the trunk, and the "
+       "wire is 4 feet longer than the height of the tree. With the variable $x$ for the wire length, set up the "
+       "equation ([ANS]) and solve for x ([ANS]).",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])",
+       {R"(["10^2 + (x-4)^2 = x^2","15.5"])", R"(["10^2 + x^2 = (x+4)^2","14.5"])"}},
+      {"tree is supported by a wire anchored in the ground 9 ft out from the trunk, wire is 3 ft longer than the "
+       "height of the tree. variable $x$ = wire. eqn [ANS] and x [ANS]?",
+       R"(["9^2 + (x-3)^2 = x^2","15"])", {R"(["9^2 + (x-3)^2 = x^2","16"])", R"(["9^2 + x^2 = (x+3)^2","15"])"}},
+      {"A tree is supported by a wire anchored in the ground 6 m away from the tree; this wire is 3 m longer than "
+       "the height of the tree. Take the variable $x$ to be the length of the wire.\nEquation: [ANS]\nx = [ANS] m",
+       R"(["6^2 + (x-3)^2 = x^2","7.5"])", {R"(["6^2 + (x-3)^2 = x^2","8.5"])", R"(["6^2 + x^2 = (x+3)^2","7.5"])"}},
+      {"In a park, a tree is supported by a wire anchored in the ground 12 yards from its base. The wire is 3 yards "
+       "longer than the height of the tree. Write a Pythagorean equation in the variable $x$ (the wire's length) "
+       "[ANS], then solve for x [ANS].",
+       R"(["12^2 + (x-3)^2 = x^2","25.5"])",
+       {R"(["12^2 + (x-3)^2 = x^2","26.5"])", R"(["12^2 + x^2 = (x+3)^2","25.5"])"}},
+      {"An oak tree is supported by a wire anchored in the ground 20 feet from the foot of the tree. The wire is 10 "
+       "feet longer than the height of the tree. Let the variable $x$ be the length of the wire. Write an equation "
+       "[ANS] and solve it for x [ANS].",
+       R"(["20^2 + (x-10)^2 = x^2","25"])",
+       {R"(["20^2 + (x-10)^2 = x^2","26"])", R"(["20^2 + x^2 = (x+10)^2","25"])"}},
+      // Each asked in a part of its own.
+      {"A tree is supported by a wire anchored in the ground 30 yards from the bottom of the tree. The wire is 10 "
+       "yards longer than the height of the tree. Use the variable $x$ for the length of the wire.\n(a) Write an "
+       "equation. [ANS]\n(b) Find x. [ANS]",
+       R"(["30^2 + (x-10)^2 = x^2","50"])",
+       {R"(["30^2 + (x-10)^2 = x^2","51"])", R"(["30^2 + x^2 = (x+10)^2","50"])"}},
+      // Labels, marks and remarks around the core; x named and the two asked in their usual words; the unit in any of
+      // its spellings.
+      {"Exercise 6: A tree is supported by a wire anchored in the ground 7 feet from its base. The wire is 1 foot "
+       "longer than the height of the tree. Write an equation using the variable $x$ for the length of the wire, and "
+       "find x. Equation: [ANS]; x = [ANS]",
+       R"(["7^2 + (x-1)^2 = x^2","25"])", {R"(["7^2 + (x-1)^2 = x^2","26"])", R"(["7^2 + x^2 = (x+1)^2","25"])"}},
+      {"A right triangle is formed when a tree is supported by a wire anchored in the ground 16 m from its base. The "
+       "wire is 8 m longer than the height of the tree. If the variable $x$ stands for the length of the wire, what "
+       "equation relates the sides, and how long is the wire? [ANS]; [ANS]",
+       R"(["16^2 + (x-8)^2 = x^2","20"])", {R"(["16^2 + (x-8)^2 = x^2","21"])", R"(["16^2 + x^2 = (x+8)^2","20"])"}},
+      {"**Guy-wire problem.** A tree is supported by a wire anchored in the ground 18 ft from its base. The wire is "
+       "2 ft longer than the height of the tree. Let the variable $x$ equal the length of the wire. Equation = "
+       "[ANS]. x = [ANS]. No calculators.",
+       R"(["18^2 + (x-2)^2 = x^2","82"])", {R"(["18^2 + (x-2)^2 = x^2","83"])", R"(["18^2 + x^2 = (x+2)^2","82"])"}},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, use the Pythagorean theorem to "
+       "write an equation [ANS] and find the length of the wire, x [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", {R"(["8^2 + (x-2)^2 = x^2","18"])", R"(["8^2 + x^2 = (x+2)^2","17"])"}},
+      {"A tree is supported by a wire anchored in the ground 8 feet away from its base. The wire is 2 feet longer "
+       "than the height of the tree. Let the variable $x$ be the length of the wire (in feet). Write an equation "
+       "[ANS] and find x [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", {R"(["8^2 + (x-2)^2 = x^2","18"])", R"(["8^2 + x^2 = (x+2)^2","17"])"}},
+      {"The wire is 8 yards longer than the height of the tree it holds up. A tree is supported by a wire anchored "
+       "in the ground 12 yards from its base. Using the variable $x$ for the length of the wire, give the equation "
+       "[ANS] and the value of x [ANS].",
+       R"(["12^2 + (x-8)^2 = x^2","13"])", {R"(["12^2 + (x-8)^2 = x^2","14"])", R"(["12^2 + x^2 = (x+8)^2","13"])"}},
+      {"In a park, a tree is supported by a wire anchored in the ground 20 ft from its base; the wire is 4 ft longer "
+       "than the height of the tree. Denote by the variable $x$ the length of the wire.\nEquation: [ANS]\nSolution: "
+       "x = [ANS]",
+       R"(["20^2 + (x-4)^2 = x^2","52"])", {R"(["20^2 + (x-4)^2 = x^2","53"])", R"(["20^2 + x^2 = (x+4)^2","52"])"}},
+      {"A tree is supported by a wire anchored in the ground 12 ft from its base. The wire is 6 ft longer than the "
+       "height of the tree. Letting the variable $x$ be the length of the wire, give the equation [ANS] and find x "
+       "[ANS].",
+       R"(["12^2 + (x-6)^2 = x^2","15"])", {R"(["12^2 + (x-6)^2 = x^2","16"])", R"(["12^2 + x^2 = (x+6)^2","15"])"}},
+      {"A tree is supported by a wire anchored in the ground 16 feet from its base. The wire is 8 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write an equation and find x.\n"
+       "(a) [ANS]\n(b) [ANS]",
+       R"(["16^2 + (x-8)^2 = x^2","20"])", {R"(["16^2 + (x-8)^2 = x^2","21"])", R"(["16^2 + x^2 = (x+8)^2","20"])"}},
+      {"A tree is supported by a wire anchored in the ground 4 m from its base. The wire is 2 m longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x "
+       "in metres [ANS].",
+       R"(["4^2 + (x-2)^2 = x^2","5"])",
+       {R"(["4^2 + (x-2)^2 = x^2","4"])", R"(["4^2 + (x-2)^2 = x^2","6"])", R"(["4^2 + x^2 = (x+2)^2","5"])"}},
+      {"A tree is supported by a wire anchored in the ground 20 ft from its base. The wire is 8 ft longer than the "
+       "height of the tree. Variable $x$ = wire length. Equation: [ANS]. x: [ANS].",
+       R"(["20^2 + (x-8)^2 = x^2","29"])", {R"(["20^2 + (x-8)^2 = x^2","30"])", R"(["20^2 + x^2 = (x+8)^2","29"])"}},
+      {"A tree is supported by a wire anchored in the ground 21 metres from its base. The wire is 7 metres longer "
+       "than the height of the tree. Denote by the variable $x$ the length of the wire. Write the equation [ANS] and "
+       "find x [ANS].",
+       R"(["21^2 + (x-7)^2 = x^2","35"])", {R"(["21^2 + (x-7)^2 = x^2","36"])", R"(["21^2 + x^2 = (x+7)^2","35"])"}},
+      {"A tree is supported by a wire anchored in the ground 9 meters from the base of the tree. The wire is 3 "
+       "meters longer than the height of the tree. Using the variable $x$ for the length of the wire, what equation "
+       "can you write? [ANS] What is x? [ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])", {R"(["9^2 + (x-3)^2 = x^2","16"])", R"(["9^2 + x^2 = (x+3)^2","15"])"}},
+      {"a tree is supported by a wire anchored in the ground 10 feet from its base the wire is 2 feet longer than "
+       "the height of the tree using the variable $x$ for the length of the wire write the equation [ANS] and find x "
+       "[ANS]",
+       R"(["10^2 + (x-2)^2 = x^2","26"])", {R"(["10^2 + (x-2)^2 = x^2","27"])", R"(["10^2 + x^2 = (x+2)^2","26"])"}},
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write an equation that can be "
+       "used to find x [ANS]. Solve it [ANS].",
+       R"(["12^2 + (x-4)^2 = x^2","20"])", {R"(["12^2 + (x-4)^2 = x^2","21"])", R"(["12^2 + x^2 = (x+4)^2","20"])"}},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation and find x.\n"
+       "Equation: [ANS]\nLength of wire: [ANS] ft",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", {R"(["8^2 + (x-2)^2 = x^2","18"])", R"(["8^2 + x^2 = (x+2)^2","17"])"}},
+      {"A tree is supported by a wire anchored in the ground 12 meters away from its base. The wire is 6 meters "
+       "longer than the height of the tree. Calling the length of the wire the variable $x$, form an equation [ANS] "
+       "and solve it to find x [ANS] in meters.",
+       R"(["12^2 + (x-6)^2 = x^2","15"])", {R"(["12^2 + (x-6)^2 = x^2","16"])", R"(["12^2 + x^2 = (x+6)^2","15"])"}},
+      {"A tree is supported by a wire anchored in the ground 9 feet from its base. The wire is 3 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write an equation you could use "
+       "to find x [ANS], then find the wire's length x [ANS].",
+       R"(["9^2 + (x-3)^2 = x^2","15"])", {R"(["9^2 + (x-3)^2 = x^2","16"])", R"(["9^2 + x^2 = (x+3)^2","15"])"}},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, what equation can you write "
+       "[ANS]? What is x [ANS] (in feet)? The answer is a whole number.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", {R"(["8^2 + (x-2)^2 = x^2","18"])", R"(["8^2 + x^2 = (x+2)^2","17"])"}},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. The ground, the wire and the tree form a right triangle. Using the variable $x$ for "
+       "the length of the wire, write the equation [ANS] and find x [ANS]. Units: feet.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", {R"(["8^2 + (x-2)^2 = x^2","18"])", R"(["8^2 + x^2 = (x+2)^2","17"])"}},
+      {"A tree is supported by a wire anchored in the ground 28 meters from its base. The wire is 14 meters longer "
+       "than the height of the tree. Call the variable $x$ the length of the wire. Equation: [ANS]; x = [ANS].",
+       R"(["28^2 + (x-14)^2 = x^2","35"])",
+       {R"(["28^2 + (x-14)^2 = x^2","36"])", R"(["28^2 + x^2 = (x+14)^2","35"])"}},
+      {"A tree is supported by a wire anchored in the ground 24 m from the base of the tree. The wire is 6 m longer "
+       "than the height of the tree. Let the variable $x$ represent the length of the wire. Write down an equation "
+       "in x. [ANS] Hence solve for x. [ANS]",
+       R"(["24^2 + (x-6)^2 = x^2","51"])", {R"(["24^2 + (x-6)^2 = x^2","52"])", R"(["24^2 + x^2 = (x+6)^2","51"])"}},
+      {"A tree is supported by a wire anchored in the ground 24 m from the base of the tree. The wire is 6 m longer "
+       "than the height of the tree. Let the variable $x$ represent the length of the wire. Write an equation [ANS] "
+       "and hence solve for x [ANS].",
+       R"(["24^2 + (x-6)^2 = x^2","51"])", {R"(["24^2 + (x-6)^2 = x^2","52"])", R"(["24^2 + x^2 = (x+6)^2","51"])"}},
+  });
+}
+
+TEST(TreeHeldByWireWordings, IsReadOnlyWhereItsChecksPhrasesAreStated) {
+  // The check names "variable $x$"; x in other math delimiters is not it.
+  const PublicProblem problem(
+      "A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+      "height of the tree. Using the variable \\(x\\) for the length of the wire, write the equation [ANS] and find "
+      "x [ANS].");
+  EXPECT_FALSE(states_family_phrases(ProblemFamily::TreeHeldByWire, problem));
+  EXPECT_FALSE(read_as_family(ProblemFamily::TreeHeldByWire, problem));
+}
+
+TEST(TreeHeldByWireWordings, WithdrawsOnAWordThatChangesTheAnswer) {
+  expect_withdrawn({
+      // Another base, another x, another tree or ground.
+      {"A tree is supported by a wire anchored in the ground 10 feet from the shadow of the tree. The wire is 4 feet "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the equation "
+       "[ANS] and find x [ANS].",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      {"A tree is supported by a wire anchored in the ground 10 feet from the top of its shadow. The wire is 4 feet "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the equation "
+       "[ANS] and find x [ANS].",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Using the variable $x$ for the height of the tree, write the equation [ANS] and find "
+       "x [ANS].",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      {"A leaning tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 4 feet "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the equation "
+       "[ANS] and find x [ANS].",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      {"On a steep hillside, a tree is supported by a wire anchored in the ground 10 feet from its base. The wire is "
+       "4 feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write the "
+       "equation [ANS] and find x [ANS].",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base, tied 3 feet below the top of the "
+       "tree. The wire is 4 feet longer than the height of the tree. Using the variable $x$ for the length of the "
+       "wire, write the equation [ANS] and find x [ANS].",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      // A dash right before x is its minus.
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation and find x.\n"
+       "Equation: [ANS]\nAnswer -x = [ANS]",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      // The two asked in the other order.
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, find x [ANS] and write the "
+       "equation [ANS].",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      // Another unit, rounding, form or question.
+      {"A tree is supported by a wire anchored in the ground 67 yards from its base. The wire is 15 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find "
+       "x [ANS].",
+       R"(["67^2 + (x-15)^2 = x^2","157.133333333333"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree was last year; the tree has since grown 2 feet. Using the variable $x$ for the "
+       "height, write the equation [ANS] and the height [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 4 m from its base. The wire is 2 m longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find x "
+       "in feet [ANS].",
+       R"(["4^2 + (x-2)^2 = x^2","5"])"},
+      {"The wire is 8 yards longer than the height of the tree it holds up. A tree is supported by a wire anchored "
+       "in the ground 12 yards from its base. Using the variable $x$ for the length of the wire, give the equation "
+       "[ANS] and the value of x to the nearest yard [ANS].",
+       R"(["12^2 + (x-8)^2 = x^2","13"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire in inches, write the equation "
+       "[ANS] and find x [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find "
+       "x to the nearest foot [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Denote by the variable $x$ the height of the tree. Write the equation [ANS] and find "
+       "x [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, what equation can you write? "
+       "[ANS] What is the height of the tree? [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find "
+       "x [ANS]. Enter x as a decimal.",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation and find x.\n"
+       "Equation: [ANS]\nLength of wire: [ANS] m",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write an equation [ANS] and find "
+       "x [ANS]. Give x in inches.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find "
+       "x [ANS]. Round if needed.",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 3 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and find "
+       "x [ANS]. The answer is a whole number.",
+       R"(["10^2 + (x-3)^2 = x^2","18.1666666667"])"},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 3 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write an equation [ANS] and find "
+       "x [ANS] in inches.",
+       R"(["10^2 + (x-3)^2 = x^2","18.1666666667"])"},
+  });
+}
+
+TEST(TreeHeldByWireWordings, WithdrawsOnASentenceAboutTheProblemsObjects) {
+  // A story of who planted or looks at the tree is none of the shapes of
+  // text around a problem.
+  expect_withdrawn({
+      {"Ravi's family planted a young tree last spring. The tree is supported by a wire anchored in the ground 9 "
+       "feet from its base, and the wire is 3 feet longer than the height of the tree. Taking the variable $x$ as "
+       "the length of the wire, set up the Pythagorean equation [ANS] and solve it for x [ANS].",
+       R"(["9^2 + (x-3)^2 = x^2","16"])"},
+      {"At a nursery in Kent, Mr Hughes checks that a young birch tree is supported by a wire anchored in the ground "
+       "15 feet from its base. The wire is 9 feet longer than the height of the tree. Using the variable $x$ for the "
+       "length of the wire, write the equation [ANS] and find x [ANS].",
+       R"(["15^2 + (x-9)^2 = x^2","17"])"},
+      {"A gardener notices that a tree is supported by a wire anchored in the ground 8 yards from its base. The wire "
+       "is 2 yards longer than the height of the tree. Using the variable $x$ for the length of the wire, your task "
+       "is to write the equation [ANS] and find x [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","18"])"},
+      {"In Kemal's garden, a young plum tree is supported by a wire anchored in the ground 24 feet out from its "
+       "base. The wire is 6 feet longer than the height of the tree. If we use the variable $x$ for the length of "
+       "the wire, help Kemal set up and solve an equation.\nEquation: [ANS]\nx = [ANS]",
+       R"(["24^2 + (x-6)^2 = x^2","51"])"},
+      {"Last spring, Omar planted a cherry tree in his yard. The tree is supported by a wire anchored in the ground "
+       "8 feet from its base; the wire, the tree and the ground form a right triangle. The wire is 2 feet longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] and "
+       "find x [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,320 @@
+// Triangle ABC with angle B twice angle A and angle C d degrees more than
+// angle A: the wordings its template reads and decides, and those it
+// leaves to the model verifier.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cpp/orchestrator/verification/check_verdict.h"
+#include "orchestrator/verification/generic_public_checks.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+// A wording the family decides: its right answer passes, each wrong one fails.
+struct Decided {
+  std::string_view problem;
+  std::string_view right;
+  std::vector<std::string_view> wrong;
+};
+
+// A wording left to the model verifier, with the answer the family's formula
+// would give.
+struct Withdrawn {
+  std::string_view problem;
+  std::string_view candidate;
+};
+
+std::string checked(std::string_view problem, std::string_view candidate) {
+  return testing::verdict(generic_public_checks(testing::request(problem, candidate)));
+}
+
+void expect_decided(std::initializer_list<Decided> rows) {
+  for (const Decided& row : rows) {
+    EXPECT_EQ(checked(row.problem, row.right), "pass") << row.problem << "\ncandidate: " << row.right;
+    for (std::string_view wrong : row.wrong) {
+      EXPECT_EQ(checked(row.problem, wrong), "fail") << row.problem << "\ncandidate: " << wrong;
+    }
+  }
+}
+
+void expect_withdrawn(std::initializer_list<Withdrawn> rows) {
+  for (const Withdrawn& row : rows) {
+    EXPECT_EQ(checked(row.problem, row.candidate), "none") << row.problem << "\ncandidate: " << row.candidate;
+  }
+}
+
+TEST(TriangleAngleRelationWordings, DecidesInAWordingOfItsStatementQuestionAndBlanks) {
+  expect_decided({
+      // The angles by their size or measure, the relation told in other words, blanks in parentheses.
+      {"In triangle ABC, the size of angle B is twice angle A; also, the size of angle C is 28° greater than the "
+       "size of angle A. What is the size of each angle? ([ANS]°, [ANS]°, [ANS]°)",
+       R"(["38","76","66"])", {R"(["38","76","67"])", R"(["76","38","66"])"}},
+      {"In triangle ABC the measure of angle B is twice as large as angle A, while angle C exceeds angle A by 12 "
+       "degrees. Find the measures: A = [ANS], B = [ANS], C = [ANS].",
+       R"(["42","84","54"])", {R"(["42","84","55"])", R"(["84","42","54"])"}},
+      {"In triangle ABC, the measure of angle B is twice the measure of angle A and the measure of angle C is 24 "
+       "degrees more than the measure of angle A. What are the measures of the three angles? [ANS]; [ANS]; [ANS]",
+       R"(["39","78","63"])", {R"(["39","78","64"])", R"(["78","39","63"])"}},
+      {"in triangle ABC angle B is twice angle A, angle C = angle A + 40°. find A, B, C: [ANS] [ANS] [ANS]",
+       R"(["35","70","75"])", {R"(["35","70","76"])", R"(["70","35","75"])"}},
+      {"In triangle ABC, angle C is 50° more than angle A and angle B is twice angle A. Find ∠A, ∠B and ∠C.\n∠A = "
+       "[ANS]\n∠B = [ANS]\n∠C = [ANS]",
+       R"(["32.5","65","82.5"])", {R"(["32.5","65","83.5"])", R"(["65","32.5","82.5"])"}},
+      {"In triangle ABC, angle B is twice as big as angle A, and angle C exceeds A by 30 degrees. How large is each "
+       "angle? [ANS], [ANS], [ANS]",
+       R"(["37.5","75","67.5"])", {R"(["37.5","75","68.5"])", R"(["75","37.5","67.5"])"}},
+      // The blanks as a table, a row an angle, or between any signs.
+      {"In triangle ABC, angle B is twice angle A and angle C is 44 degrees more than angle A.\n\n| angle | measure "
+       "(degrees) |\n|---|---|\n| A | [ANS] |\n| B | [ANS] |\n| C | [ANS] |",
+       R"(["34","68","78"])", {R"(["34","68","79"])", R"(["68","34","78"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A.\n"
+       "<table><tr><td>A</td><td>[ANS]</td></tr><tr><td>B</td><td>[ANS]</td></tr><tr><td>C</td>"
+       "<td>[ANS]</td></tr></table>",
+       R"(["43","86","51"])", {R"(["43","86","52"])", R"(["86","43","51"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A. Find the three angles: "
+       "[ANS] / [ANS] / [ANS]",
+       R"(["43","86","51"])", {R"(["43","86","52"])", R"(["86","43","51"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles.\n| A "
+       "| B | C |\n|---|---|---|\n| [ANS] | [ANS] | [ANS] |",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles.\n"
+       "A,[ANS]\nB,[ANS]\nC,[ANS]",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles. A = "
+       "[ANS] \\\\ B = [ANS] \\\\ C = [ANS]",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles.\n1. "
+       "[ANS]\n2. [ANS]\n3. [ANS]",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      // The question first, the statement after it.
+      {"Find the three angles in triangle ABC if angle B is twice angle A and angle C is 20 degrees more than angle "
+       "A. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      // Labels, marks and remarks around the core; the question in its usual words; the blanks bare or labelled.
+      {"In triangle ABC, angle B is twice angle A and angle C is 20^\\circ more than angle A. Find A = [ANS], B = "
+       "[ANS], C = [ANS].",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"Question 8 (5 points)\nIn triangle ABC, angle B is twice angle A, and angle C exceeds angle A by 18 degrees. "
+       "Find m∠A = [ANS], m∠B = [ANS], m∠C = [ANS].",
+       R"(["40.5","81","58.5"])", {R"(["40.5","81","59.5"])", R"(["81","40.5","58.5"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is the sum of angle A and 54 degrees. What are the "
+       "measures of angles A, B, and C? [ANS], [ANS], [ANS]",
+       R"(["31.5","63","85.5"])", {R"(["31.5","63","86.5"])", R"(["63","31.5","85.5"])"}},
+      {"In triangle ABC, angle B is twice as large as angle A, and angle C is 16 degrees larger than angle A. How "
+       "many degrees are in each angle? [ANS], [ANS], [ANS]",
+       R"(["41","82","57"])", {R"(["41","82","58"])", R"(["82","41","57"])"}},
+      {"(ii) In triangle ABC, angle B is twice angle A, and angle C is 80 degrees more than angle A. Calculate the "
+       "angles: A = [ANS], B = [ANS], C = [ANS]. Box your final answers.",
+       R"(["25","50","105"])", {R"(["25","50","106"])", R"(["50","25","105"])"}},
+      {"Given: in triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find A, B and "
+       "C. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 80 degrees more than angle A. Find each angle, then "
+       "check that they add to 180 degrees. [ANS], [ANS], [ANS]",
+       R"(["25","50","105"])", {R"(["25","50","106"])", R"(["50","25","105"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 4 degrees greater than angle A. Give the size of "
+       "each angle — angle A: [ANS], angle B: [ANS], angle C: [ANS].",
+       R"(["44","88","48"])", {R"(["44","88","49"])", R"(["88","44","48"])"}},
+      {"in triangle ABC angle B is twice angle A and angle C is 40 degrees more than angle A, find A [ANS] B [ANS] C "
+       "[ANS]",
+       R"(["35","70","75"])", {R"(["35","75","70"])", R"(["35","70","76"])", R"(["70","35","75"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 32 degrees more than angle A.\nWork out the size of "
+       "each angle.\nA = ............ [ANS]\nB = ............ [ANS]\nC = ............ [ANS]",
+       R"(["37","74","69"])", {R"(["37","74","70"])", R"(["74","37","69"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 52 degrees more than angle A. Calculate the size of "
+       "angles A, B and C, giving your answers in degrees. [ANS], [ANS], [ANS]",
+       R"(["32","64","84"])", {R"(["32","64","85"])", R"(["64","32","84"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C = angle A + 28°. Calculate each angle: A = [ANS], B = "
+       "[ANS], C = [ANS].",
+       R"(["38","76","66"])", {R"(["38","76","67"])", R"(["76","38","66"])"}},
+      {"(1 point) In triangle ABC, angle B is twice angle A, and angle C is 16 degrees more than angle A.\nA = [ANS] "
+       "degrees\nB = [ANS] degrees\nC = [ANS] degrees",
+       R"(["41","82","57"])", {R"(["41","82","58"])", R"(["82","41","57"])"}},
+      {"Using the fact that the angles of a triangle add up to one hundred and eighty degrees, solve: In triangle "
+       "ABC, angle B is twice angle A and angle C is 92 degrees more than angle A. A = [ANS], B = [ANS], C = [ANS].",
+       R"(["22","44","114"])", {R"(["22","44","115"])", R"(["44","22","114"])"}},
+      {"hi!! so in triangle ABC angle B is twice angle A and angle C is 12 degrees more than angle A... what are the "
+       "angles? [ANS] [ANS] [ANS]",
+       R"(["42","84","54"])", {R"(["42","84","55"])", R"(["84","42","54"])"}},
+      {"Can you find the angles of triangle ABC? In triangle ABC, angle B is twice angle A and angle C is 8 degrees "
+       "more than angle A. [ANS], [ANS], [ANS]",
+       R"(["43","86","51"])", {R"(["43","86","52"])", R"(["86","43","51"])"}},
+      {"Note: the angles of a triangle sum to 180 degrees.\nIn triangle ABC, angle B is twice angle A and angle C is "
+       "12 degrees more than angle A. State A = [ANS], B = [ANS], C = [ANS].",
+       R"(["42","84","54"])", {R"(["42","84","55"])", R"(["84","42","54"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 48 degrees more than angle A. Compute the measures "
+       "of the angles at A, B and C: A = [ANS]º, B = [ANS]º, C = [ANS]º",
+       R"(["33","66","81"])", {R"(["33","66","82"])", R"(["66","33","81"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is exactly 20 degrees more than angle A. Give A = "
+       "[ANS], B = [ANS] and C = [ANS], all in degrees.",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more than angle A. Using an equation, "
+       "solve it to find A, B and C: [ANS], [ANS], [ANS] (in degrees)",
+       R"(["41","82","57"])", {R"(["41","82","58"])", R"(["82","41","57"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 24 degrees more than angle A. Find the angles. Give "
+       "your answers in degrees: [ANS], [ANS], [ANS]",
+       R"(["39","78","63"])", {R"(["39","78","64"])", R"(["78","39","63"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. The angles of a "
+       "triangle add up to 180°. Find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles of "
+       "the triangle.\nAns: A = [ANS], B = [ANS], C = [ANS]",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"Find the angles A = [ANS], B = [ANS], C = [ANS] in triangle ABC, where angle B is twice angle A and angle C "
+       "is 20 degrees more than angle A.",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"Find the three angles in triangle ABC if angle B is twice angle A and angle C is 20 degrees more than angle "
+       "A. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.\nWork out each "
+       "angle.\nA = .............. [ANS]\nB = .............. [ANS]\nC = .............. [ANS]",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"in triangle ABC, angle B is twice angle A and angle C is 2 degrees more than angle A. what are the angles? "
+       "[ANS] [ANS] [ANS] (A then B then C)",
+       R"(["44.5","89","46.5"])", {R"(["44.5","89","47.5"])", R"(["89","44.5","46.5"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 40 degrees more than angle A. Find the angles. "
+       "[ANS], [ANS], [ANS] (in the order A, B, C)",
+       R"(["35","70","75"])", {R"(["35","70","76"])", R"(["70","35","75"])"}},
+  });
+}
+
+TEST(TriangleAngleRelationWordings, WithdrawsWhereTheAnglesAreAskedInAnotherOrder) {
+  // The blanks are read in the order A, B, C; a question or a label that
+  // names another order is not read.
+  expect_withdrawn({
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles in "
+       "order of size: [ANS], [ANS], [ANS].",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. List the angles from "
+       "smallest to largest: [ANS], [ANS], [ANS].",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles, "
+       "largest first: [ANS], [ANS], [ANS].",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles in "
+       "descending order. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find C, B and A: "
+       "[ANS], [ANS], [ANS].",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find B = [ANS], A = "
+       "[ANS], C = [ANS].",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. B, A and C: [ANS], "
+       "[ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. \n| C | [ANS] |\n| B "
+       "| [ANS] |\n| A | [ANS] |",
+       R"(["40","80","60"])"},
+      // The letters of another order in a heading, a hint or a line of their own.
+      {"B, A and C:\nIn triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the "
+       "angles: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"Hint: B A C.\nIn triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find "
+       "the angles: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles. "
+       "[ANS], [ANS], [ANS]\nB, A, C\n",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the measures of "
+       "angles B, A and C: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.\n(i) Find angle B. "
+       "[ANS]\n(ii) Find angle A. [ANS]\n(iii) Find angle C. [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 40 degrees more than angle A. Find the angles. "
+       "[ANS], [ANS], [ANS] (B then A then C)",
+       R"(["70","35","75"])"},
+  });
+}
+
+TEST(TriangleAngleRelationWordings, WithdrawsOnAWordThatChangesTheAnswer) {
+  expect_withdrawn({
+      // Another angle than the triangle's own.
+      {"In triangle ABC, angle B is twice angle A and the exterior angle at C is 20 degrees more than angle A. Find "
+       "angle A, angle B and angle C: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than the supplement of angle A. "
+       "Find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the supplement "
+       "of each angle: [ANS], [ANS], [ANS].",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than half of angle A. Find A = "
+       "[ANS], B = [ANS], C = [ANS].",
+       R"(["40","80","60"])"},
+      // A dash right before a letter is its minus.
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find -A = [ANS], B = "
+       "[ANS], C = [ANS].",
+       R"(["40","80","60"])"},
+      // Another relation, unit or number of blanks.
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees less than angle A. Find A = [ANS], B = "
+       "[ANS], C = [ANS].",
+       R"(["40","80","60"])"},
+      {"in triangle ABC angle B is twice angle A and angle C is 20 percent more than angle A. A, B, C = [ANS] [ANS] "
+       "[ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find A = [ANS], B = "
+       "[ANS], C = [ANS] and A + C = [ANS].",
+       R"(["40","80","60"])"},
+      // Another angle, unit, sum or question.
+      {"In triangle ABC, angle B is twice angle A and angle C is 30 degrees more than angle B. Find A = [ANS], B = "
+       "[ANS], C = [ANS].",
+       R"(["37.5","75","67.5"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 80 degrees more than angle A. Find each angle, then "
+       "check that they add to 360 degrees. [ANS], [ANS], [ANS]",
+       R"(["25","50","105"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 52 degrees more than angle A. Calculate the size of "
+       "angles A, B and C, giving your answers in radians. [ANS], [ANS], [ANS]",
+       R"(["32","64","84"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the exterior "
+       "angles at A, B and C: [ANS], [ANS], [ANS].",
+       R"(["40","80","60"])"},
+      {"Given: In triangle ABC, angle B is twice angle A; angle C is 20 degrees more than angle A.\nRequired: A = "
+       "[ANS] radians, B = [ANS] radians, C = [ANS] radians",
+       R"(["40","80","60"])"},
+      {"Consider triangle ABC. In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle "
+       "A. Students should find the exterior angles A = [ANS], B = [ANS], C = [ANS].",
+       R"(["40","80","60"])"},
+      {"How do I find the exterior angles? In triangle ABC, angle B is twice angle A and angle C is 20 degrees more "
+       "than angle A. A = [ANS], B = [ANS], C = [ANS]",
+       R"(["40","80","60"])"},
+      {"Note: the angles of a triangle sum to 360 degrees.\nIn triangle ABC, angle B is twice angle A and angle C is "
+       "12 degrees more than angle A. State A = [ANS], B = [ANS], C = [ANS].",
+       R"(["42","84","54"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles. Give "
+       "your answers in radians: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"Find the angles A = [ANS], B = [ANS], C = [ANS] in triangle ABC, where angle B is twice angle A and angle C "
+       "is 20 degrees more than angle B.",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is just 2 degrees more than angle A, so B is the "
+       "largest. Find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["44.5","89","46.5"])"},
+  });
+}
+
+TEST(TriangleAngleRelationWordings, WithdrawsOnASentenceAboutTheProblemsObjects) {
+  // A story of who cuts or draws the triangle, or a method naming its
+  // angles, is none of the shapes of text around a problem.
+  expect_withdrawn({
+      {"Lucy, a pupil in Bristol, is cutting out a paper triangle for a display. In triangle ABC, angle B is twice "
+       "angle A and angle C is 8 degrees more than angle A. Find the three angles A, B and C: [ANS], [ANS], [ANS].",
+       R"(["43","86","51"])"},
+      {"A carpenter cuts a triangular brace. In triangle ABC, angle B is twice angle A and angle C is 28 degrees "
+       "more than angle A. Find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["76","38","66"])"},
+      {"Ines cuts out a paper triangle for her art project. In triangle ABC, angle B is twice angle A, and angle C "
+       "is 40 degrees more than angle A. Help Ines find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["35","70","75"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 24 degrees more than angle A. Let angle A = x. Form "
+       "an equation in terms of x and solve it to find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["39","78","63"])"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

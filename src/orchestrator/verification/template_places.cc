@@ -462,6 +462,9 @@ std::optional<PlaceRead> read_word(std::string_view text, std::size_t i) {
     end += joint;
   }
   if (end < text.size() && is_ascii_digit(text[end])) return std::nullopt;
+  // A letter alone is a name of something (an angle, an option, a variable),
+  // never an open word.
+  if (end == i + 1) return std::nullopt;
   return PlaceRead{end, std::nullopt};
 }
 

@@ -75,10 +75,11 @@ enum class PlaceKind : std::uint8_t {
   // ("Sam", "Maria", "Tomás", "Zoë"), with no letter before or after it; no
   // value.
   Name,
-  // "word": any one word, letters perhaps joined by '-' or an apostrophe
-  // ("ferris", "merry-go-round", "potter's"), with no letter or digit
-  // before or after it, that is none of its template's stop words
-  // (problem_template.h); no value.
+  // "word": any one word of two letters or more, perhaps joined by '-' or
+  // an apostrophe ("ferris", "merry-go-round", "potter's"), with no letter
+  // or digit before or after it, that is none of its template's stop words
+  // (problem_template.h); no value. A letter alone names a thing (an angle,
+  // an option, a variable) and is no word.
   Word,
   // "title": a word as "word" reads it whose first letter is a capital
   // ("Review", "SECTION", "Brain-teaser"); no value.

@@ -208,6 +208,20 @@ TEST(EquivalentExpressionLettersWordings, ReadsTheOptionsAndTheirBlankByShape) {
        "\\frac{2x-6}{x-3}? A. \\frac{2}{1} B. \\frac{4x-12}{2x-6} C. \\frac{2x}{x} D. \\frac{x-3}{2x-6} Letters: "
        "[ANS]",
        R"("D")", "fail"},
+      {"Which of the following are equivalent to the expression $\\frac{3x-3}{x-1}$?\n(Select all that "
+       "apply.)\nA. $\\frac{3}{1}$\nB. $\\frac{6x-6}{2x-2}$\nC. $\\frac{3x}{x}$\nD. "
+       "$\\frac{x-3}{x-1}$\nLetter(s): [ANS]",
+       R"("ABC")", "pass"},
+      {"Which of the following are equivalent to the expression $\\frac{3x-3}{x-1}$?\n(Select all that "
+       "apply.)\nA. $\\frac{3}{1}$\nB. $\\frac{6x-6}{2x-2}$\nC. $\\frac{3x}{x}$\nD. "
+       "$\\frac{x-3}{x-1}$\nLetter(s): [ANS]",
+       R"("D")", "fail"},
+      {"Which answer(s) is/are equivalent to the expression \\frac{6x+6}{3}? Options: A. \\frac{2x+2}{1} B. "
+       "\\frac{6x}{3} C. \\frac{12x+12}{6} D. \\frac{2x+6}{1} Write your answer as letters: [ANS]",
+       R"("AC")", "pass"},
+      {"Which answer(s) is/are equivalent to the expression \\frac{6x+6}{3}? Options: A. \\frac{2x+2}{1} B. "
+       "\\frac{6x}{3} C. \\frac{12x+12}{6} D. \\frac{2x+6}{1} Write your answer as letters: [ANS]",
+       R"("BD")", "fail"},
       // A count of the options that is their count.
       {"Which of the four options are equivalent to the expression \\frac{7x+21}{7}? A. \\frac{x+3}{1} B. "
        "\\frac{x+21}{1} C. \\frac{14x+42}{14} D. \\frac{7x}{7} Write the letter(s): [ANS]",

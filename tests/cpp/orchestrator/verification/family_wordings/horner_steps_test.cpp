@@ -103,6 +103,22 @@ TEST(HornerStepsWordings, DecidesWithTheMethodNamedBeforeOrInTheStatement) {
       {"List the intermediate values when f(x)=3x^2-x+5 is evaluated at f({\\color{blue}2}) by Horner's method: "
        "[ANS] [ANS] [ANS]",
        R"(["3","-1+2*3","5+2*5+1"])", "fail"},
+      {"horner q - f(x)=2x^2-7x+3 is evaluated at f({\\color{blue}3}), steps pls [ANS] [ANS] [ANS]",
+       R"(["2","-7+3*2","3+3*-1"])", "pass"},
+      {"horner q - f(x)=2x^2-7x+3 is evaluated at f({\\color{blue}3}), steps pls [ANS] [ANS] [ANS]",
+       R"(["2","-7+3*2","3+3*-1+1"])", "fail"},
+      {"need help w horner's method: f(x)=x^2+x-12 is evaluated at f({\\color{blue}4}). Give the Horner steps: "
+       "[ANS] [ANS] [ANS]",
+       R"(["1","1+4*1","-12+4*5"])", "pass"},
+      {"need help w horner's method: f(x)=x^2+x-12 is evaluated at f({\\color{blue}4}). Give the Horner steps: "
+       "[ANS] [ANS] [ANS]",
+       R"(["1","1+4*1","-12+4*5+1"])", "fail"},
+      {"By Horner's scheme, the cubic f(x)=2x^3-4x^2+x-3 is evaluated at f({\\color{blue}2}). Give the sequence "
+       "of values: [ANS], [ANS], [ANS], [ANS]",
+       R"(["2","-4+2*2","1+2*0","-3+2*1"])", "pass"},
+      {"By Horner's scheme, the cubic f(x)=2x^3-4x^2+x-3 is evaluated at f({\\color{blue}2}). Give the sequence "
+       "of values: [ANS], [ANS], [ANS], [ANS]",
+       R"(["2","-4+2*2","1+2*0","-3+2*1+1"])", "fail"},
       {"Let's practise Horner's method! f(x)=3x^3-3x^2+3x-3 is evaluated at f({\\color{blue}2}). Write down the "
        "steps. [ANS] [ANS] [ANS] [ANS]",
        R"(["3","3","9","15"])", "pass"},

@@ -103,6 +103,20 @@ TEST(PartialFractionsWordings, DecidesInTheWordsThatNameTheDecomposition) {
       {"hey guys, partial fraction decomposition question: \\frac{x^2+11}{x^2(x+1)} = "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, what are f, g, and h? [ANS], [ANS], [ANS] thx",
        R"(["11","-11","12"])", "fail"},
+      {"need help w partial fractions: \\frac{x^2+14}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}  f=[ANS], g=[ANS], h=[ANS]",
+       R"(["-14","14","15"])", "pass"},
+      {"need help w partial fractions: \\frac{x^2+14}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}  f=[ANS], g=[ANS], h=[ANS]",
+       R"(["14","-14","15"])", "fail"},
+      {"Partial fraction decomposition: find f, g and h where \\frac{x^2-7}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Give your answers as f = [ANS], g = [ANS], h = "
+       "[ANS].",
+       R"(["7","-7","-6"])", "pass"},
+      {"Partial fraction decomposition: find f, g and h where \\frac{x^2-7}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Give your answers as f = [ANS], g = [ANS], h = "
+       "[ANS].",
+       R"(["-7","7","-6"])", "fail"},
       // A heading names partial fractions; the identity alone, or given.
       {"**Partial fractions.** Express \\frac{x^2+2}{x^3+x^2} as "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f = [ANS]; g = [ANS]; h = [ANS]",

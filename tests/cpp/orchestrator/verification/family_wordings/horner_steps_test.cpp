@@ -103,9 +103,9 @@ TEST(HornerStepsWordings, DecidesWithTheMethodNamedBeforeOrInTheStatement) {
       {"List the intermediate values when f(x)=3x^2-x+5 is evaluated at f({\\color{blue}2}) by Horner's method: "
        "[ANS] [ANS] [ANS]",
        R"(["3","-1+2*3","5+2*5+1"])", "fail"},
-      {"horner q - f(x)=2x^2-7x+3 is evaluated at f({\\color{blue}3}), steps pls [ANS] [ANS] [ANS]",
+      {"horner q: f(x)=2x^2-7x+3 is evaluated at f({\\color{blue}3}), steps pls [ANS] [ANS] [ANS]",
        R"(["2","-7+3*2","3+3*-1"])", "pass"},
-      {"horner q - f(x)=2x^2-7x+3 is evaluated at f({\\color{blue}3}), steps pls [ANS] [ANS] [ANS]",
+      {"horner q: f(x)=2x^2-7x+3 is evaluated at f({\\color{blue}3}), steps pls [ANS] [ANS] [ANS]",
        R"(["2","-7+3*2","3+3*-1+1"])", "fail"},
       {"need help w horner's method: f(x)=x^2+x-12 is evaluated at f({\\color{blue}4}). Give the Horner steps: "
        "[ANS] [ANS] [ANS]",
@@ -241,6 +241,10 @@ TEST(HornerStepsWordings, ReadsTheBlanksByTheirShape) {
       {"Use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the steps: [ANS] [ANS] "
        "[ANS] Enter each step as an expression.",
        R"(["2","3+2*2","-1+2*7+1"])", "fail"},
+      {"Use Horner's method: f(x)=x^2-9 is evaluated at f({\\color{blue}3}). Steps: [ANS] \\\\ [ANS] \\\\ [ANS]",
+       R"(["1","0+3*1","-9+3*3"])", "pass"},
+      {"Use Horner's method: f(x)=x^2-9 is evaluated at f({\\color{blue}3}). Steps: [ANS] \\\\ [ANS] \\\\ [ANS]",
+       R"(["1","0+3*1","-9+3*3+1"])", "fail"},
   });
 }
 

@@ -190,6 +190,12 @@ TEST(PartialFractionsWordings, ReadsTheBlanksByTheirShape) {
       {"Perform the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, where f, g, h are constants. [ANS], [ANS], [ANS]",
        R"(["3","-3","4"])", "fail"},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f &= [ANS] \\\\ g &= [ANS] \\\\ h &= [ANS]",
+       R"(["-3","3","4"])", "pass"},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f &= [ANS] \\\\ g &= [ANS] \\\\ h &= [ANS]",
+       R"(["3","-3","4"])", "fail"},
   });
 }
 

@@ -147,21 +147,12 @@ DECIDED = [
      "degrees, then the number of degrees it turns per second: [ANS], [ANS]", [0.2, 900], [[900, 0.2]]),
     ("Grace wants to buy a cello priced at $575 in a music shop. The shop owner says this is 15 percent higher than "
      "last year's price. Find last year's price of the cello.", 500, [488.75]),
-    ("Subject: Horner question\n\nHi Ms. Diaz,\nMy teacher wants us to use Horner's rule. f(x)=x^3-2x+4 is evaluated "
-     "at f({\\color{blue}3}).\n(a) [ANS] (b) [ANS] (c) [ANS] (d) [ANS]\nThanks,\nLeo", ["1", "3", "7", "25"],
-     [["1", "3", "7", "24"]]),
     ("Problem: A 24% saline solution is mixed with a 6% saline solution to make 36 grams of an 18% saline solution. "
      "How many grams of each solution are needed?\nSolution: [ANS] g, [ANS] g", ["24", "12"], [["12", "24"]]),
     ("Could you please write a function for the nth award? At the county fair, the first award is $40 and each "
      "additional award triples the award right before it. [ANS] Thank you!", "40*3**(n-1)", ["40*3**n"]),
     ("Item 3 of 8\nRecall that $\\sum\\limits_{k=1}^{n} k = \\frac{n(n+1)}{2}$. Find a closed form for "
      "$\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ after factoring out the constant. [ANS]", "6*(n+1)/2", ["6*n/2"]),
-    ("Marco's tutor group rewrote the expression \\frac{6x-3}{3x} in four ways: A. \\frac{2x-1}{x} B. "
-     "\\frac{6x-3}{3} C. \\frac{12x-6}{6x} D. \\frac{2x-3}{x} Which of these forms are equivalent to the original? "
-     "Answer (letters): [ANS]", "AC", ["A"]),
-    ("My teacher asked us for the partial fraction decomposition $\\frac{x^2-5}{x^3+x^2} = "
-     "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Enter integers: f = [ANS], g = [ANS], h = [ANS].",
-     ["5", "-5", "-4"], [["5", "-5", "-3"]]),
 ]
 
 # The same families' phrases around words that change the answer: each is

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,15 @@ std::optional<StructuralAnswer> equivalent_expression_letters(const PublicProble
   if (!read) return std::nullopt;
   const TemplateCapture* target_text = read->first("target");
   if (target_text == nullptr) return std::nullopt;
+  // The target is the first fraction after the word "expression": where
+  // the word follows it, or another fraction stands between them, the
+  // problem names another target.
+  const std::string_view lowered = p.unmarked_lowered();
+  const std::size_t expression = lowered.find("expression");
+  if (expression == std::string_view::npos || expression > target_text->start ||
+      lowered.substr(expression, target_text->start - expression).find("\\frac") != std::string_view::npos) {
+    return std::nullopt;
+  }
   const LinearFraction* target = TemplateMatch::formula_of<LinearFraction>(*target_text);
   if (!target || denominator_vanishes(*target) != false) return std::nullopt;
   const std::vector<const TemplateCapture*> letters = read->all("letter");
@@ -395,8 +405,9 @@ std::optional<StructuralAnswer> partial_fractions(const PublicProblem& p) {
 }
 
 // Whether the blanks that name their step name the steps in Horner's order:
-// "Step 1", "Step 2", ... from the first, or b_d, b_(d-1), ... from the
-// leading coefficient of a polynomial of degree d.
+// "Step 1", "Step 2", ... or "(a)", "(b)", ... or "(i)", "(ii)", ... from the
+// first, or b_d, b_(d-1), ... from the leading coefficient of a polynomial
+// of degree d.
 bool steps_named_in_order(const TemplateMatch& read, std::uint64_t degree) {
   // A label's number: the digits it ends with ("Step 3", "b_{3}").
   const auto number_of = [&](const TemplateCapture& label) -> std::optional<std::uint64_t> {
@@ -409,11 +420,22 @@ bool steps_named_in_order(const TemplateMatch& read, std::uint64_t degree) {
     for (char c : text.substr(start)) n = n * 10 + static_cast<std::uint64_t>(c - '0');
     return n;
   };
-  const auto numbered = [&](std::string_view name, std::uint64_t first, bool down) {
+  // A letter's or a numeral's place in its list, from 1.
+  const auto place_in = [&](std::span<const std::string_view> list) {
+    return [&read, list](const TemplateCapture& label) -> std::optional<std::uint64_t> {
+      const std::string said = core::ascii_lower(read.text_of(label));
+      const auto at = std::ranges::find(list, std::string_view(said));
+      if (at == list.end()) return std::nullopt;
+      return static_cast<std::uint64_t>(at - list.begin()) + 1;
+    };
+  };
+  static constexpr std::string_view kLetters[] = {"a", "b", "c", "d", "e", "f"};
+  static constexpr std::string_view kRomans[] = {"i", "ii", "iii", "iv", "v", "vi"};
+  const auto numbered = [&](std::string_view name, const auto& label_number, std::uint64_t first, bool down) {
     std::uint64_t expected = first;
     bool past_last = false;  // b_0 named: no step comes after it
     for (const TemplateCapture* label : read.all(name)) {
-      if (past_last || number_of(*label) != expected) return false;
+      if (past_last || label_number(*label) != expected) return false;
       if (!down) {
         ++expected;
       } else if (expected == 0) {
@@ -424,7 +446,28 @@ bool steps_named_in_order(const TemplateMatch& read, std::uint64_t degree) {
     }
     return true;
   };
-  return numbered("step_number", 1, false) && numbered("b_index", degree, true);
+  return numbered("step_number", number_of, 1, false) && numbered("b_index", number_of, degree, true) &&
+         numbered("step_letter", place_in(kLetters), 1, false) && numbered("step_roman", place_in(kRomans), 1, false);
+}
+
+// Whether every count of the steps asked ("the first two steps", "all 4
+// steps") is the count of the blanks: a count of its own asks for other
+// steps than the blanks hold.
+bool steps_counted_as_blanks(const TemplateMatch& read, std::size_t blanks) {
+  static constexpr std::string_view kCounts[] = {"two", "three", "four", "five", "six",
+                                                 "seven", "eight", "nine", "ten"};
+  for (const TemplateCapture* count : read.all("step_count")) {
+    if (count->value) {
+      if (!count->value->exact || *count->value->exact != ExactNumber::from_i64(static_cast<std::int64_t>(blanks))) {
+        return false;
+      }
+      continue;
+    }
+    const std::string said = core::ascii_lower(read.text_of(*count));
+    const auto named = std::ranges::find(kCounts, std::string_view(said));
+    if (named == std::end(kCounts) || static_cast<std::size_t>(named - std::begin(kCounts)) + 2 != blanks) return false;
+  }
+  return true;
 }
 
 std::optional<StructuralAnswer> horner_steps(const PublicProblem& p) {
@@ -443,7 +486,7 @@ std::optional<StructuralAnswer> horner_steps(const PublicProblem& p) {
   // ("0x^3 + 2x", "x^3 - x^3 + 2x") leave the polynomial of a lower degree,
   // whose steps are another list.
   if (!is_nonzero(terms.rbegin()->second)) return std::nullopt;
-  if (!steps_named_in_order(*read, degree)) return std::nullopt;
+  if (!steps_named_in_order(*read, degree) || !steps_counted_as_blanks(*read, p.answer_blanks())) return std::nullopt;
   const std::optional<std::string> x0_text = c(x0);
   if (!x0_text) return std::nullopt;
 

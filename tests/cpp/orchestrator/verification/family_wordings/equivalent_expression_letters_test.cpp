@@ -1,0 +1,323 @@
+// The letters of the options equivalent to a fraction of linear polynomials,
+// in any order.
+#include <gtest/gtest.h>
+
+#include "cpp/orchestrator/verification/check_verdict.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::expect_generic;
+
+TEST(EquivalentExpressionLettersWordings, DecidesWithTheQuestionInItsWords) {
+  expect_generic({
+      // The question in its words, the letters asked before the options or after them.
+      {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Write the letter(s). A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} [ANS]",
+       R"("AC")", "pass"},
+      {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Write the letter(s). A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} [ANS]",
+       R"("BD")", "fail"},
+      {"Which choice is equivalent to the expression \\frac{3x-6}{x-2}? Letter(s): [ANS] A. \\frac{3}{1} B. "
+       "\\frac{6x-12}{2x-4} C. \\frac{x-2}{3} D. \\frac{x+3}{x}",
+       R"("AB")", "pass"},
+      {"Which choice is equivalent to the expression \\frac{3x-6}{x-2}? Letter(s): [ANS] A. \\frac{3}{1} B. "
+       "\\frac{6x-12}{2x-4} C. \\frac{x-2}{3} D. \\frac{x+3}{x}",
+       R"("CD")", "fail"},
+      {"Which option is equivalent to the expression $\\frac{2x+4}{x+2}$? A. $\\frac{x+4}{x+2}$ B. "
+       "$\\frac{2}{1}$ C. $\\frac{4x+8}{2x+4}$ D. $\\frac{2x}{x}$ E. $\\frac{x+2}{2x+4}$ Letter(s): [ANS]",
+       R"("BCD")", "pass"},
+      {"Which option is equivalent to the expression $\\frac{2x+4}{x+2}$? A. $\\frac{x+4}{x+2}$ B. "
+       "$\\frac{2}{1}$ C. $\\frac{4x+8}{2x+4}$ D. $\\frac{2x}{x}$ E. $\\frac{x+2}{2x+4}$ Letter(s): [ANS]",
+       R"("AE")", "fail"},
+      {"Which choices are equivalent to the expression \\frac{x}{3x+6}? A. \\frac{1}{3} B. \\frac{2x}{6x+12} C. "
+       "\\frac{x}{3x+2} D. \\frac{5x}{15x+30} Write the letter(s) of every equivalent choice. Show your work. "
+       "[ANS]",
+       R"("BD")", "pass"},
+      {"Which choices are equivalent to the expression \\frac{x}{3x+6}? A. \\frac{1}{3} B. \\frac{2x}{6x+12} C. "
+       "\\frac{x}{3x+2} D. \\frac{5x}{15x+30} Write the letter(s) of every equivalent choice. Show your work. "
+       "[ANS]",
+       R"("AC")", "fail"},
+      {"Which of these is equivalent to the expression \\frac{2x-8}{x-4}?  A. \\frac{x-4}{2}   B. \\frac{2}{1}   "
+       "C. \\frac{4x-16}{2x-8}   D. \\frac{2x}{x}\nType the letter(s) in the box: [ANS]",
+       R"("BCD")", "pass"},
+      {"Which of these is equivalent to the expression \\frac{2x-8}{x-4}?  A. \\frac{x-4}{2}   B. \\frac{2}{1}   "
+       "C. \\frac{4x-16}{2x-8}   D. \\frac{2x}{x}\nType the letter(s) in the box: [ANS]",
+       R"("A")", "fail"},
+      {"Select every option equivalent to the expression $\\frac{3x+3}{x+1}$ and enter the letter(s) below.\n- "
+       "A. $\\frac{6x+6}{2x+2}$\n- B. $\\frac{3x}{x}$\n- C. $\\frac{3}{1}$\n- D. $\\frac{x+3}{x+1}$\nAnswer "
+       "(letters): [ANS]",
+       R"("ABC")", "pass"},
+      {"Select every option equivalent to the expression $\\frac{3x+3}{x+1}$ and enter the letter(s) below.\n- "
+       "A. $\\frac{6x+6}{2x+2}$\n- B. $\\frac{3x}{x}$\n- C. $\\frac{3}{1}$\n- D. $\\frac{x+3}{x+1}$\nAnswer "
+       "(letters): [ANS]",
+       R"("D")", "fail"},
+      {"Find the choices equivalent to the expression \\(\\frac{x+2}{3x+5}\\):  A. \\(\\frac{2x+4}{6x+10}\\);  "
+       "B. \\(\\frac{x+2}{3x-5}\\);  C. \\(\\frac{x}{3x}\\);  D. \\(\\frac{4x+8}{12x+20}\\). (write letter(s) "
+       "only) [ANS]",
+       R"("AD")", "pass"},
+      {"Find the choices equivalent to the expression \\(\\frac{x+2}{3x+5}\\):  A. \\(\\frac{2x+4}{6x+10}\\);  "
+       "B. \\(\\frac{x+2}{3x-5}\\);  C. \\(\\frac{x}{3x}\\);  D. \\(\\frac{4x+8}{12x+20}\\). (write letter(s) "
+       "only) [ANS]",
+       R"("BC")", "fail"},
+      {"Identify every choice equivalent to the expression \\frac{2x+1}{3}: A. \\frac{4x+2}{6} B. "
+       "\\frac{2x+1}{1} C. \\frac{6x+3}{9} D. \\frac{x+1}{3} Answer (letters): [ANS]",
+       R"("AC")", "pass"},
+      {"Identify every choice equivalent to the expression \\frac{2x+1}{3}: A. \\frac{4x+2}{6} B. "
+       "\\frac{2x+1}{1} C. \\frac{6x+3}{9} D. \\frac{x+1}{3} Answer (letters): [ANS]",
+       R"("BD")", "fail"},
+      {"Decide which options are equivalent to the expression \\frac{7x+7}{7}. A. \\frac{x+1}{1} B. "
+       "\\frac{7x+7}{1} C. \\frac{14x+14}{14} D. \\frac{7x+1}{7} Your answer (letters): [ANS]",
+       R"("AC")", "pass"},
+      {"Decide which options are equivalent to the expression \\frac{7x+7}{7}. A. \\frac{x+1}{1} B. "
+       "\\frac{7x+7}{1} C. \\frac{14x+14}{14} D. \\frac{7x+1}{7} Your answer (letters): [ANS]",
+       R"("BD")", "fail"},
+      {"The expression \\frac{2x+2}{x+1} is equivalent to which of the following? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Mark all that apply by letter. [ANS]",
+       R"("AC")", "pass"},
+      {"The expression \\frac{2x+2}{x+1} is equivalent to which of the following? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Mark all that apply by letter. [ANS]",
+       R"("BD")", "fail"},
+      {"Identify the equivalent expressions to the expression \\frac{3x-6}{3}. A. \\frac{x-2}{1} B. "
+       "\\frac{3x-6}{1} C. \\frac{6x-12}{6} D. \\frac{x-6}{1} Letters: [ANS]",
+       R"("AC")", "pass"},
+      {"Identify the equivalent expressions to the expression \\frac{3x-6}{3}. A. \\frac{x-2}{1} B. "
+       "\\frac{3x-6}{1} C. \\frac{6x-12}{6} D. \\frac{x-6}{1} Letters: [ANS]",
+       R"("BD")", "fail"},
+      {"Name the options that are equivalent to the expression \\frac{2x+2}{x+1}. A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Write the letters. [ANS]",
+       R"("AC")", "pass"},
+      {"Name the options that are equivalent to the expression \\frac{2x+2}{x+1}. A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Write the letters. [ANS]",
+       R"("BD")", "fail"},
+      {"Which of A, B, C and D are equivalent to the expression \\frac{3x+1}{x}? A. \\frac{6x+2}{2x} B. "
+       "\\frac{3x+1}{3x} C. \\frac{9x+3}{3x} D. \\frac{1}{x} Letter(s): [ANS]",
+       R"("AC")", "pass"},
+      {"Which of A, B, C and D are equivalent to the expression \\frac{3x+1}{x}? A. \\frac{6x+2}{2x} B. "
+       "\\frac{3x+1}{3x} C. \\frac{9x+3}{3x} D. \\frac{1}{x} Letter(s): [ANS]",
+       R"("BD")", "fail"},
+      {"Circle the letter of every choice equivalent to this expression \\frac{4x+2}{2} A. \\frac{2x+1}{1} B. "
+       "\\frac{2x+2}{1} C. \\frac{8x+4}{4} D. \\frac{4x}{2}\nLetters: [ANS]",
+       R"("AC")", "pass"},
+      {"Circle the letter of every choice equivalent to this expression \\frac{4x+2}{2} A. \\frac{2x+1}{1} B. "
+       "\\frac{2x+2}{1} C. \\frac{8x+4}{4} D. \\frac{4x}{2}\nLetters: [ANS]",
+       R"("BD")", "fail"},
+      // Requests in a chat's words and in a letter's.
+      {"hey which ones are equivalent to the expression \\frac{2x-4}{x}?? A. \\frac{x-2}{x} B. \\frac{2x-4}{2x} "
+       "C. \\frac{4x-8}{2x} D. \\frac{-2x+4}{-x} just the letters pls [ANS]",
+       R"("CD")", "pass"},
+      {"hey which ones are equivalent to the expression \\frac{2x-4}{x}?? A. \\frac{x-2}{x} B. \\frac{2x-4}{2x} "
+       "C. \\frac{4x-8}{2x} D. \\frac{-2x+4}{-x} just the letters pls [ANS]",
+       R"("AB")", "fail"},
+      {"which ones r equivalent to the expression \\frac{3x+6}{3}?? A. \\frac{x+2}{1} B. \\frac{x+6}{1} C. "
+       "\\frac{6x+12}{6} D. \\frac{3x}{3} letters: [ANS]",
+       R"("AC")", "pass"},
+      {"which ones r equivalent to the expression \\frac{3x+6}{3}?? A. \\frac{x+2}{1} B. \\frac{x+6}{1} C. "
+       "\\frac{6x+12}{6} D. \\frac{3x}{3} letters: [ANS]",
+       R"("BD")", "fail"},
+      {"Good morning! I would be ever so grateful if you could tell me which of the options below are equivalent "
+       "to the expression \\frac{4x-3}{2x+5}. Kindly give the letters of all such options. [ANS] A. "
+       "$\\frac{8x-6}{4x+10}$ B. $\\frac{4x+3}{2x+5}$ C. $\\frac{12x-9}{6x+15}$ D. $\\frac{2x-3}{x+5}$ Thank you "
+       "very much.",
+       R"("AC")", "pass"},
+      {"Good morning! I would be ever so grateful if you could tell me which of the options below are equivalent "
+       "to the expression \\frac{4x-3}{2x+5}. Kindly give the letters of all such options. [ANS] A. "
+       "$\\frac{8x-6}{4x+10}$ B. $\\frac{4x+3}{2x+5}$ C. $\\frac{12x-9}{6x+15}$ D. $\\frac{2x-3}{x+5}$ Thank you "
+       "very much.",
+       R"("BD")", "fail"},
+      {"Which choices are equivalent to the expression \\frac{3x-9}{x-3}? A. \\frac{3}{1} B. \\frac{3x-3}{x-1} "
+       "C. \\frac{x-3}{3x-9} D. \\frac{6x-18}{2x-6} [ANS] Enter the letter(s).",
+       R"("AB")", "fail"},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, DecidesWithTheTargetGivenOrTheOptionsFirst) {
+  expect_generic({
+      // The options first, or the target given before the question.
+      {"Among the options A. \\frac{2x+2}{2} B. \\frac{x}{1} C. \\frac{3x+3}{3} D. \\frac{x+2}{1}, which are "
+       "equivalent to the expression \\frac{x+1}{1}? Letter(s): [ANS]",
+       R"("AC")", "pass"},
+      {"Among the options A. \\frac{2x+2}{2} B. \\frac{x}{1} C. \\frac{3x+3}{3} D. \\frac{x+2}{1}, which are "
+       "equivalent to the expression \\frac{x+1}{1}? Letter(s): [ANS]",
+       R"("BD")", "fail"},
+      {"Given: the expression \\frac{3x+3}{3x}.\nFind: the letters of the equivalent options.\nA. \\frac{x+1}{x} "
+       "B. \\frac{3x+3}{x} C. \\frac{6x+6}{6x} D. \\frac{1}{x}\n[ANS]",
+       R"("AC")", "pass"},
+      {"Given: the expression \\frac{3x+3}{3x}.\nFind: the letters of the equivalent options.\nA. \\frac{x+1}{x} "
+       "B. \\frac{3x+3}{x} C. \\frac{6x+6}{6x} D. \\frac{1}{x}\n[ANS]",
+       R"("BD")", "fail"},
+      {"Look at the expression \\frac{3x+3}{x+1} and the choices A. \\frac{3}{1} B. \\frac{x+1}{3x+3} C. "
+       "\\frac{6x+6}{2x+2} D. \\frac{3}{x+1}. Which choices are equivalent? Write the letter(s): [ANS]",
+       R"("AC")", "pass"},
+      {"Look at the expression \\frac{3x+3}{x+1} and the choices A. \\frac{3}{1} B. \\frac{x+1}{3x+3} C. "
+       "\\frac{6x+6}{2x+2} D. \\frac{3}{x+1}. Which choices are equivalent? Write the letter(s): [ANS]",
+       R"("BD")", "fail"},
+      {"Given the expression \\frac{4x-8}{4}, identify the letters of all equivalent choices: A. \\frac{x-2}{1} "
+       "B. \\frac{x-8}{1} C. \\frac{8x-16}{8} D. \\frac{2x-4}{2} [ANS]",
+       R"("ACD")", "pass"},
+      {"Given the expression \\frac{4x-8}{4}, identify the letters of all equivalent choices: A. \\frac{x-2}{1} "
+       "B. \\frac{x-8}{1} C. \\frac{8x-16}{8} D. \\frac{2x-4}{2} [ANS]",
+       R"("B")", "fail"},
+      {"Consider the expression \\frac{2x+4}{2}. It is equivalent to which of the choices? Give the letter(s): "
+       "[ANS] A. \\frac{x+2}{1} B. \\frac{x+4}{1} C. \\frac{4x+8}{4} D. \\frac{2x}{2}",
+       R"("AC")", "pass"},
+      {"Consider the expression \\frac{2x+4}{2}. It is equivalent to which of the choices? Give the letter(s): "
+       "[ANS] A. \\frac{x+2}{1} B. \\frac{x+4}{1} C. \\frac{4x+8}{4} D. \\frac{2x}{2}",
+       R"("BD")", "fail"},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, ReadsTheOptionsAndTheirBlankByShape) {
+  expect_generic({
+      // Options in a list, on lines or parted by signs; notes that more than one may be right.
+      {"Which choices are equivalent to the expression $\\frac{6x}{3x+9}$?\n<ol type=\"A\">\n  <li> A. "
+       "$\\frac{2x}{x+3}$</li>\n  <li> B. $\\frac{x}{x+3}$</li>\n  <li> C. $\\frac{12x}{6x+18}$</li>\n  <li> D. "
+       "$\\frac{6x}{3x+3}$</li>\n</ol>\nLetter(s): [ANS]",
+       R"("AC")", "pass"},
+      {"Which choices are equivalent to the expression $\\frac{6x}{3x+9}$?\n<ol type=\"A\">\n  <li> A. "
+       "$\\frac{2x}{x+3}$</li>\n  <li> B. $\\frac{x}{x+3}$</li>\n  <li> C. $\\frac{12x}{6x+18}$</li>\n  <li> D. "
+       "$\\frac{6x}{3x+3}$</li>\n</ol>\nLetter(s): [ANS]",
+       R"("BD")", "fail"},
+      {"Which options are equivalent to the expression $\\frac{x-4}{2x-8}$? Write the letters of all correct "
+       "options. [ANS]\n- A. $\\frac{1}{2}$\n- B. $\\frac{2x-8}{x-4}$\n- C. $\\frac{3x-12}{6x-24}$\n- D. "
+       "$\\frac{x+4}{2x+8}$",
+       R"("ACD")", "pass"},
+      {"Which options are equivalent to the expression $\\frac{x-4}{2x-8}$? Write the letters of all correct "
+       "options. [ANS]\n- A. $\\frac{1}{2}$\n- B. $\\frac{2x-8}{x-4}$\n- C. $\\frac{3x-12}{6x-24}$\n- D. "
+       "$\\frac{x+4}{2x+8}$",
+       R"("B")", "fail"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS] Note: there may be more than one correct answer.",
+       R"("AC")", "pass"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS] Note: there may be more than one correct answer.",
+       R"("BD")", "fail"},
+      {"(ii) Which choice(s) are equivalent to the expression \\frac{x}{4x-8}? A. \\frac{2x}{8x-16} B. "
+       "\\frac{x}{4x} C. \\frac{3x}{12x-24} D. \\frac{1}{4} Letter(s): [ANS] (There may be more than one correct "
+       "answer.)",
+       R"("AC")", "pass"},
+      {"(ii) Which choice(s) are equivalent to the expression \\frac{x}{4x-8}? A. \\frac{2x}{8x-16} B. "
+       "\\frac{x}{4x} C. \\frac{3x}{12x-24} D. \\frac{1}{4} Letter(s): [ANS] (There may be more than one correct "
+       "answer.)",
+       R"("BD")", "fail"},
+      {"Multiple choice (select all that apply): Which choices are equivalent to the expression "
+       "\\frac{2x-6}{x-3}? A. \\frac{2}{1} B. \\frac{4x-12}{2x-6} C. \\frac{2x}{x} D. \\frac{x-3}{2x-6} Letters: "
+       "[ANS]",
+       R"("ABC")", "pass"},
+      {"Multiple choice (select all that apply): Which choices are equivalent to the expression "
+       "\\frac{2x-6}{x-3}? A. \\frac{2}{1} B. \\frac{4x-12}{2x-6} C. \\frac{2x}{x} D. \\frac{x-3}{2x-6} Letters: "
+       "[ANS]",
+       R"("D")", "fail"},
+      {"Which of the following are equivalent to the expression $\\frac{3x-3}{x-1}$?\n(Select all that "
+       "apply.)\nA. $\\frac{3}{1}$\nB. $\\frac{6x-6}{2x-2}$\nC. $\\frac{3x}{x}$\nD. "
+       "$\\frac{x-3}{x-1}$\nLetter(s): [ANS]",
+       R"("ABC")", "pass"},
+      {"Which of the following are equivalent to the expression $\\frac{3x-3}{x-1}$?\n(Select all that "
+       "apply.)\nA. $\\frac{3}{1}$\nB. $\\frac{6x-6}{2x-2}$\nC. $\\frac{3x}{x}$\nD. "
+       "$\\frac{x-3}{x-1}$\nLetter(s): [ANS]",
+       R"("D")", "fail"},
+      {"Which answer(s) is/are equivalent to the expression \\frac{6x+6}{3}? Options: A. \\frac{2x+2}{1} B. "
+       "\\frac{6x}{3} C. \\frac{12x+12}{6} D. \\frac{2x+6}{1} Write your answer as letters: [ANS]",
+       R"("AC")", "pass"},
+      {"Which answer(s) is/are equivalent to the expression \\frac{6x+6}{3}? Options: A. \\frac{2x+2}{1} B. "
+       "\\frac{6x}{3} C. \\frac{12x+12}{6} D. \\frac{2x+6}{1} Write your answer as letters: [ANS]",
+       R"("BD")", "fail"},
+      // A count of the options that is their count.
+      {"Which of the four options are equivalent to the expression \\frac{7x+21}{7}? A. \\frac{x+3}{1} B. "
+       "\\frac{x+21}{1} C. \\frac{14x+42}{14} D. \\frac{7x}{7} Write the letter(s): [ANS]",
+       R"("AC")", "pass"},
+      {"Which of the four options are equivalent to the expression \\frac{7x+21}{7}? A. \\frac{x+3}{1} B. "
+       "\\frac{x+21}{1} C. \\frac{14x+42}{14} D. \\frac{7x}{7} Write the letter(s): [ANS]",
+       R"("BD")", "fail"},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, WithdrawsOnAWordThatChangesTheAnswer) {
+  expect_generic({
+      // A negation, another expression, order, condition or thing asked.
+      {"Which choice is NOT equivalent to the expression \\frac{3x+3}{x+1}? Letter(s): [ANS] A. "
+       "\\frac{6x+6}{2x+2} B. \\frac{3x}{x} C. \\frac{3}{1} D. \\frac{x+3}{x+1}",
+       R"("ABC")", "none"},
+      {"Which choices are equivalent to the reciprocal of the expression \\frac{3x+3}{x+1}? Letter(s): [ANS] A. "
+       "\\frac{6x+6}{2x+2} B. \\frac{3x}{x} C. \\frac{3}{1} D. \\frac{x+3}{x+1}",
+       R"("ABC")", "none"},
+      {"How many choices are equivalent to the expression \\frac{3x+3}{x+1}? Letter(s) not needed, just the "
+       "count: [ANS] A. \\frac{6x+6}{2x+2} B. \\frac{3x}{x} C. \\frac{3}{1} D. \\frac{x+3}{x+1}",
+       R"("ABC")", "none"},
+      {"Which choices are equivalent to the expression \\frac{3x+3}{x+1}? Letter(s): [ANS] A. \\frac{6x+6}{2x+2} "
+       "B. \\frac{3x}{x} C. \\frac{3}{1} D. \\frac{x+3}{x+1} (correction: the expression should have x+3 on top)",
+       R"("ABC")", "none"},
+      {"which choices are equivalent to twice the expression \\frac{3x+3}{x+1}? letter(s): [ANS] A. "
+       "\\frac{6x+6}{2x+2} B. \\frac{3x}{x} C. \\frac{3}{1} D. \\frac{x+3}{x+1}",
+       R"("ABC")", "none"},
+      {"Hi Mr. Vance,\n\nWhich choices are equivalent to the expression \\frac{3x+3}{x+1}? Letter(s): [ANS] A. "
+       "\\frac{6x+6}{2x+2} B. \\frac{3x}{x} C. \\frac{3}{1} D. \\frac{x+3}{x+1}\nOption A has a typo: it should "
+       "read \\frac{6x+6}{2x-2}.\n\nThanks,\nIda",
+       R"("ABC")", "none"},
+      {"Which choices are equivalent to the expression \\frac{3x+3}{x+1}? Write the letters in reverse "
+       "alphabetical order: [ANS] A. \\frac{6x+6}{2x+2} B. \\frac{3x}{x} C. \\frac{3}{1} D. \\frac{x+3}{x+1}",
+       R"("ABC")", "none"},
+      {"Side A: The key says only A and B are equivalent to the expression \\frac{3x+3}{x+1}. Which letter did "
+       "the key miss? [ANS] A. \\frac{6x+6}{2x+2} B. \\frac{3x}{x} C. \\frac{3}{1} D. \\frac{x+3}{x+1}\nSide B: "
+       "???",
+       R"("ABC")", "none"},
+      {"<p>Which choices have the same values as the expression \\frac{3x+3}{x+1} and are undefined at exactly "
+       "the same x? Letter(s): [ANS] A. \\frac{6x+6}{2x+2} B. \\frac{3x}{x} C. \\frac{3}{1} D. "
+       "\\frac{x+3}{x+1}</p>",
+       R"("ABC")", "none"},
+      {"Which choices are equivalent to the square of the expression \\frac{3x+3}{x+1}? Letter(s): [ANS] A. "
+       "\\frac{6x+6}{2x+2} B. \\frac{3x}{x} C. \\frac{3}{1} D. \\frac{x+3}{x+1}",
+       R"("ABC")", "none"},
+      {"Prompt → Which choices are equivalent to the expression $\\frac{4x-12}{4}$?\n<ol type=\"A\">\n  <li> A. "
+       "$\\frac{x-3}{1}$</li>\n  <li> B. $\\frac{x-12}{1}$</li>\n  <li> C. $\\frac{8x-24}{8}$</li>\n  <li> D. "
+       "$\\frac{4x}{4}$</li>\n</ol>\nLetter(s): [ANS]\nTap to reveal\n[back of card, written in] I need the "
+       "letters of the choices that are NOT equivalent.",
+       R"("AC")", "none"},
+      {"<div class=\"problem\" data-topic=\"review\">\n  <p style=\"margin:0\">Select every option equivalent to "
+       "the expression $\\frac{2x-8}{x-4}$ and enter the letter(s) below.\n- A. $\\frac{x-4}{2}$\n- B. "
+       "$\\frac{2}{1}$\n- C. $\\frac{4x-16}{2x-8}$\n- D. $\\frac{2x}{x}$\nAnswer (letters): "
+       "[ANS]</p>\n</div>\n<p><small>Correction: I need the letters of the choices that are NOT "
+       "equivalent.</small></p>",
+       R"("BCD")", "none"},
+      {"Is option A equivalent to the expression \\frac{x+3}{x-2}? Write the letter. [ANS] A. \\frac{2x+6}{2x-4} "
+       "B. \\frac{x-3}{x-2} C. \\frac{-x-3}{2-x} D. \\frac{x+3}{x+2}",
+       R"("AC")", "none"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1} when x = 2? Letter(s): [ANS] A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2}",
+       R"("AC")", "none"},
+      {"My daughter is practising equivalent expressions in binary. Which are equivalent to the expression "
+       "\\frac{x+1}{x-1}? A. \\frac{2x+2}{2x-2} B. \\frac{x-1}{x+1} C. \\frac{-x-1}{1-x} D. \\frac{x+1}{x+1} "
+       "Letters: [ANS]",
+       R"("AC")", "none"},
+      // A count of the options that is not their count.
+      {"Which of the three options are equivalent to the expression \\frac{7x+21}{7}? A. \\frac{x+3}{1} B. "
+       "\\frac{x+21}{1} C. \\frac{14x+42}{14} D. \\frac{7x}{7} Write the letter(s): [ANS]",
+       R"("AC")", "none"},
+      {"Priya rewrote the expression \\frac{7x+14}{x-3} in three different ways. Which of her answers are "
+       "equivalent to the original expression? Write the letters. [ANS] A. \\frac{14x+28}{2x-6} B. "
+       "\\frac{x+2}{x-3} C. \\frac{-7x-14}{3-x} D. \\frac{7x+14}{x+3}",
+       R"("AC")", "none"},
+      // The target is the first fraction after the word "expression".
+      {"**Equivalent fractions**\nWhich options are equivalent to \\frac{6x}{3x}?\n A. \\frac{2}{1}\n B. "
+       "\\frac{3x}{x}\n C. \\frac{2x}{x}\n D. \\frac{x}{2x}\nLetter(s): [ANS]",
+       R"("A")", "none"},
+      {"Among the expressions A. \\frac{2x+2}{2} B. \\frac{x}{1} C. \\frac{3x+3}{3} D. \\frac{x+2}{1}, which are "
+       "equivalent to the expression \\frac{x+1}{1}? Letter(s): [ANS]",
+       R"("AC")", "none"},
+      // A story of who asks is no part of the problem's core.
+      {"Tara's teacher asks which choices are equivalent to the expression $\\frac{x+10}{5}$. A. "
+       "$\\frac{x+2}{1}$ B. $\\frac{2x+20}{10}$ C. $\\frac{0.2x+2}{1}$ D. $\\frac{x+10}{10}$ Write the "
+       "letter(s): [ANS]",
+       R"("BC")", "none"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? Write the letters in reverse "
+       "alphabetical order: [ANS] A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2}",
+       R"("AC")", "none"},
+      {"Marco's tutor group rewrote the expression \\frac{6x-3}{3x} in three ways: A. \\frac{2x-1}{x} B. "
+       "\\frac{6x-3}{3} C. \\frac{12x-6}{6x} D. \\frac{2x-3}{x} Which of these forms are equivalent to the "
+       "original? Letter(s): [ANS]",
+       R"("AC")", "none"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,414 @@
+// A polynomial evaluated at a point by Horner's method: the steps of the
+// scheme, as many as there are blanks, from the leading coefficient.
+#include <gtest/gtest.h>
+
+#include "cpp/orchestrator/verification/check_verdict.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::expect_generic;
+
+TEST(HornerStepsWordings, DecidesWithTheMethodNamedBeforeOrInTheStatement) {
+  expect_generic({
+      // The method in a sentence of its own, the steps asked by the blanks alone.
+      {"Use Horner's method. f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","-6+3*2","2+3*0","-1+3*2"])", "pass"},
+      {"Use Horner's method. f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","-6+3*2","2+3*0","-1+3*2+1"])", "fail"},
+      {"Use Horner's method: f(x)=x^2+5x+6 is evaluated at f({\\color{blue}-1}). Steps: [ANS] [ANS] [ANS]",
+       R"(["1","5+-1*1","6+-1*4"])", "pass"},
+      {"Use Horner's method: f(x)=x^2+5x+6 is evaluated at f({\\color{blue}-1}). Steps: [ANS] [ANS] [ANS]",
+       R"(["1","5+-1*1","6+-1*4+1"])", "fail"},
+      {"Horner's scheme: $f(x)=3x^3+2x^2-5x+4$ is to be evaluated at $f({\\color{blue}2})$. Fill in the steps: "
+       "[ANS]; [ANS]; [ANS]; [ANS].",
+       R"(["3","2+2*3","-5+2*8","4+2*11"])", "pass"},
+      {"Horner's scheme: $f(x)=3x^3+2x^2-5x+4$ is to be evaluated at $f({\\color{blue}2})$. Fill in the steps: "
+       "[ANS]; [ANS]; [ANS]; [ANS].",
+       R"(["3","2+2*3","-5+2*8","4+2*11+1"])", "fail"},
+      // The method in the statement, before it or after the point.
+      {"With Horner's rule, f(x)=3x^3-2x^2+x-5 is computed at f({\\color{blue}2}). Write down the intermediate "
+       "steps: [ANS]; [ANS]; [ANS]; [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "pass"},
+      {"With Horner's rule, f(x)=3x^3-2x^2+x-5 is computed at f({\\color{blue}2}). Write down the intermediate "
+       "steps: [ANS]; [ANS]; [ANS]; [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9+1"])", "fail"},
+      {"f(x)=2x^3-x^2+4 is evaluated at f({\\color{blue}-1}) using Horner's method. What are the intermediate "
+       "values? [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","-1+-1*2","0+-1*-3","4+-1*3"])", "pass"},
+      {"f(x)=2x^3-x^2+4 is evaluated at f({\\color{blue}-1}) using Horner's method. What are the intermediate "
+       "values? [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","-1+-1*2","0+-1*-3","4+-1*3+1"])", "fail"},
+      {"Horner's scheme is applied, where f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}). Enter the steps: "
+       "[ANS] [ANS] [ANS]",
+       R"(["2","-3+2*2","1+2*1"])", "pass"},
+      {"Horner's scheme is applied, where f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}). Enter the steps: "
+       "[ANS] [ANS] [ANS]",
+       R"(["2","-3+2*2","1+2*1+1"])", "fail"},
+      {"Demonstrate Horner's rule when the quadratic f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}). Give "
+       "the steps: [ANS] [ANS] [ANS]",
+       R"(["1","4+-1*1","-2+-1*3"])", "pass"},
+      {"Demonstrate Horner's rule when the quadratic f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}). Give "
+       "the steps: [ANS] [ANS] [ANS]",
+       R"(["1","4+-1*1","-2+-1*3+1"])", "fail"},
+      {"Using synthetic substitution (Horner's method), f(x)=x^3-5x+2 is evaluated at f({\\color{blue}2}).\nThe "
+       "steps are: [ANS], [ANS], [ANS], [ANS]",
+       R"(["1","0+2*1","-5+2*2","2+2*-1"])", "pass"},
+      {"Using synthetic substitution (Horner's method), f(x)=x^3-5x+2 is evaluated at f({\\color{blue}2}).\nThe "
+       "steps are: [ANS], [ANS], [ANS], [ANS]",
+       R"(["1","0+2*1","-5+2*2","2+2*-1+1"])", "fail"},
+      {"horner's method q: f(x)=x^2+3x-10 is evaluated at f({\\color{blue}-2}) - steps? [ANS] [ANS] [ANS]",
+       R"(["1","3+-2*1","-10+-2*1"])", "pass"},
+      {"horner's method q: f(x)=x^2+3x-10 is evaluated at f({\\color{blue}-2}) - steps? [ANS] [ANS] [ANS]",
+       R"(["1","3+-2*1","-10+-2*1+1"])", "fail"},
+      {"Q.7 Evaluate using Horner's method. Here f(x)=2x^3+x^2-3x+4 is evaluated at f({\\color{blue}2}). Write "
+       "all the steps: [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","1+2*2","-3+2*5","4+2*7"])", "pass"},
+      {"Q.7 Evaluate using Horner's method. Here f(x)=2x^3+x^2-3x+4 is evaluated at f({\\color{blue}2}). Write "
+       "all the steps: [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","1+2*2","-3+2*5","4+2*7+1"])", "fail"},
+      // Requests in chat: the method asked for, the question without its mark.
+      {"hey can u help me with horner's method?? f(x)=3x^2-7x+2 is evaluated at f({\\color{blue}2}). what are "
+       "the steps [ANS] [ANS] [ANS]",
+       R"(["3","-7+2*3","2+2*-1"])", "pass"},
+      {"hey can u help me with horner's method?? f(x)=3x^2-7x+2 is evaluated at f({\\color{blue}2}). what are "
+       "the steps [ANS] [ANS] [ANS]",
+       R"(["3","-7+2*3","2+2*-1+1"])", "fail"},
+      {"can someone do horner for this, f(x)=x^3-1 is evaluated at f({\\color{blue}2})?? [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","0+2*1","0+2*2","-1+2*4"])", "pass"},
+      {"can someone do horner for this, f(x)=x^3-1 is evaluated at f({\\color{blue}2})?? [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","0+2*1","0+2*2","-1+2*4+1"])", "fail"},
+      {"using horners method where f(x)=2x^2+x-1 is evaluated at f({\\color{blue}3}) what r the steps [ANS] "
+       "[ANS] [ANS] ty",
+       R"(["2","1+3*2","-1+3*7"])", "pass"},
+      {"using horners method where f(x)=2x^2+x-1 is evaluated at f({\\color{blue}3}) what r the steps [ANS] "
+       "[ANS] [ANS] ty",
+       R"(["2","1+3*2","-1+3*7+1"])", "fail"},
+      {"hi, we have to use horner's method where f(x)=x^3+x-4 is evaluated at f({\\color{blue}2}). steps: [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"(["1","0+2*1","1+2*2","-4+2*5"])", "pass"},
+      {"hi, we have to use horner's method where f(x)=x^3+x-4 is evaluated at f({\\color{blue}2}). steps: [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"(["1","0+2*1","1+2*2","-4+2*5+1"])", "fail"},
+      // The steps asked before the statement.
+      {"I would be grateful if you could show the steps of Horner's method. f(x)=2x^2+3x-1 is evaluated at "
+       "f({\\color{blue}2}). [ANS] [ANS] [ANS]",
+       R"(["2","3+2*2","-1+2*7"])", "pass"},
+      {"I would be grateful if you could show the steps of Horner's method. f(x)=2x^2+3x-1 is evaluated at "
+       "f({\\color{blue}2}). [ANS] [ANS] [ANS]",
+       R"(["2","3+2*2","-1+2*7+1"])", "fail"},
+      {"List the intermediate values when f(x)=3x^2-x+5 is evaluated at f({\\color{blue}2}) by Horner's method: "
+       "[ANS] [ANS] [ANS]",
+       R"(["3","-1+2*3","5+2*5"])", "pass"},
+      {"List the intermediate values when f(x)=3x^2-x+5 is evaluated at f({\\color{blue}2}) by Horner's method: "
+       "[ANS] [ANS] [ANS]",
+       R"(["3","-1+2*3","5+2*5+1"])", "fail"},
+      {"horner q: f(x)=2x^2-7x+3 is evaluated at f({\\color{blue}3}), steps pls [ANS] [ANS] [ANS]",
+       R"(["2","-7+3*2","3+3*-1"])", "pass"},
+      {"horner q: f(x)=2x^2-7x+3 is evaluated at f({\\color{blue}3}), steps pls [ANS] [ANS] [ANS]",
+       R"(["2","-7+3*2","3+3*-1+1"])", "fail"},
+      {"need help w horner's method: f(x)=x^2+x-12 is evaluated at f({\\color{blue}4}). Give the Horner steps: "
+       "[ANS] [ANS] [ANS]",
+       R"(["1","1+4*1","-12+4*5"])", "pass"},
+      {"need help w horner's method: f(x)=x^2+x-12 is evaluated at f({\\color{blue}4}). Give the Horner steps: "
+       "[ANS] [ANS] [ANS]",
+       R"(["1","1+4*1","-12+4*5+1"])", "fail"},
+      {"By Horner's scheme, the cubic f(x)=2x^3-4x^2+x-3 is evaluated at f({\\color{blue}2}). Give the sequence "
+       "of values: [ANS], [ANS], [ANS], [ANS]",
+       R"(["2","-4+2*2","1+2*0","-3+2*1"])", "pass"},
+      {"By Horner's scheme, the cubic f(x)=2x^3-4x^2+x-3 is evaluated at f({\\color{blue}2}). Give the sequence "
+       "of values: [ANS], [ANS], [ANS], [ANS]",
+       R"(["2","-4+2*2","1+2*0","-3+2*1+1"])", "fail"},
+      {"Let's practise Horner's method! f(x)=3x^3-3x^2+3x-3 is evaluated at f({\\color{blue}2}). Write down the "
+       "steps. [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","3","9","15"])", "pass"},
+      {"TASK 2 (4 marks)\nUse Horner's method to work through the evaluation: f(x)=3x^3+2x^2-5x+7 is evaluated "
+       "at f({\\color{blue}1}).\nb_3 = [ANS]\nb_2 = [ANS]\nb_1 = [ANS]\nb_0 = [ANS]",
+       R"(["3","5","0","7"])", "pass"},
+      {"Item 4 of 10\nUse Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the steps: "
+       "[ANS] [ANS] [ANS]",
+       R"(["2","7","13"])", "pass"},
+      {"Dear Prof. Kim, in Horner's scheme, f(x)=4x^2-3x+2 is evaluated at f({\\color{blue}2}). I have to enter "
+       "the steps: [ANS], [ANS], [ANS]. Thank you!",
+       R"(["4","-3+2*4","2+2*5"])", "pass"},
+  });
+}
+
+TEST(HornerStepsWordings, ReadsAStepAsWrittenOrByItsValue) {
+  expect_generic({
+      // A step written as its value.
+      {"Q.7 Evaluate using Horner's method. Here f(x)=2x^3+x^2-3x+4 is evaluated at f({\\color{blue}2}). Write "
+       "all the steps: [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","5","7","18"])", "pass"},
+      {"Use Horner's method where f(x)=4x^3-8x+2 is evaluated at f({\\color{blue}2}), and give every "
+       "intermediate value, separated by commas: [ANS], [ANS], [ANS], [ANS]",
+       R"(["4","8","8","17"])", "fail"},
+      {"Use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the steps: [ANS] [ANS] "
+       "[ANS]",
+       R"(["2","7","13"])", "pass"},
+      {"Use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the steps: [ANS] [ANS] "
+       "[ANS]",
+       R"(["2","7","14"])", "fail"},
+      {"1) By Horner's method, f(x)=x^3-7x+6 is evaluated at f({\\color{blue}2}). Enter each step as an "
+       "expression. [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","0+2*1","-7+2*2","6+2*-3"])", "pass"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesWhereThePointIsAskedAndTheStepsAfterIt) {
+  expect_generic({
+      // The point's value asked, then the steps in words of their own.
+      {"Apply Horner's method where f(x)=x^3+2x^2-4 is the polynomial; we want f({\\color{blue}3}). Steps: [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"(["1","2+3*1","0+3*5","-4+3*15"])", "pass"},
+      {"Apply Horner's method where f(x)=x^3+2x^2-4 is the polynomial; we want f({\\color{blue}3}). Steps: [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"(["1","2+3*1","0+3*5","-4+3*15+1"])", "fail"},
+      {"> Evaluate the polynomial using Horner's rule, where f(x)=x^3-7x+6 is the polynomial and the value "
+       "wanted is f({\\color{blue}3}).\n> Intermediate values: [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","0+3*1","-7+3*3","6+3*2"])", "pass"},
+      {"> Evaluate the polynomial using Horner's rule, where f(x)=x^3-7x+6 is the polynomial and the value "
+       "wanted is f({\\color{blue}3}).\n> Intermediate values: [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","0+3*1","-7+3*3","6+3*2+1"])", "fail"},
+      {"Evaluate f({\\color{blue}2}) using Horner's method, where f(x)=x^3-4x^2+5x-2 is the polynomial. List the "
+       "intermediate values: [ANS], [ANS], [ANS], [ANS]",
+       R"(["1","-4+2*1","5+2*-2","-2+2*1"])", "pass"},
+      {"Evaluate f({\\color{blue}2}) using Horner's method, where f(x)=x^3-4x^2+5x-2 is the polynomial. List the "
+       "intermediate values: [ANS], [ANS], [ANS], [ANS]",
+       R"(["1","-4+2*1","5+2*-2","-2+2*1+1"])", "fail"},
+      {"Use Horner's method to evaluate f({\\color{blue}3}), where f(x)=3x^3-2x^2-x+4 is given. Give each step "
+       "in order: [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","-2+3*3","-1+3*7","4+3*20"])", "pass"},
+      {"Use Horner's method to evaluate f({\\color{blue}3}), where f(x)=3x^3-2x^2-x+4 is given. Give each step "
+       "in order: [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","-2+3*3","-1+3*7","4+3*20+1"])", "fail"},
+      {"f(x)=2x^2+3x-1 is given. Use Horner's method to find f({\\color{blue}2}). Give the steps, from the "
+       "leading coefficient down: [ANS] [ANS] [ANS]",
+       R"(["2","3+2*2","-1+2*7"])", "pass"},
+      {"f(x)=2x^2+3x-1 is given. Use Horner's method to find f({\\color{blue}2}). Give the steps, from the "
+       "leading coefficient down: [ANS] [ANS] [ANS]",
+       R"(["2","3+2*2","-1+2*7+1"])", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, ReadsTheBlanksByTheirShape) {
+  expect_generic({
+      // Blanks on lines, parted by signs, in brackets or a table's row.
+      {"Horner's method: f(x)=2x^3+x^2-6x+1 is to be evaluated at f({\\color{blue}2}). Fill in each "
+       "step.\n[ANS]\n[ANS]\n[ANS]\n[ANS]",
+       R"(["2","1+2*2","-6+2*5","1+2*4"])", "pass"},
+      {"Horner's method: f(x)=2x^3+x^2-6x+1 is to be evaluated at f({\\color{blue}2}). Fill in each "
+       "step.\n[ANS]\n[ANS]\n[ANS]\n[ANS]",
+       R"(["2","1+2*2","-6+2*5","1+2*4+1"])", "fail"},
+      {"Use Horner's method to evaluate f({\\color{blue}4}), where f(x)=x^3-2x^2-5 is the polynomial. Steps: "
+       "[ANS] → [ANS] → [ANS] → [ANS]",
+       R"(["1","-2+4*1","0+4*2","-5+4*8"])", "pass"},
+      {"Use Horner's method to evaluate f({\\color{blue}4}), where f(x)=x^3-2x^2-5 is the polynomial. Steps: "
+       "[ANS] → [ANS] → [ANS] → [ANS]",
+       R"(["1","-2+4*1","0+4*2","-5+4*8+1"])", "fail"},
+      {"Use Horner's method where f(x)=4x^3-8x+2 is evaluated at f({\\color{blue}2}), and give every "
+       "intermediate value, separated by commas: [ANS], [ANS], [ANS], [ANS]",
+       R"(["4","0+2*4","-8+2*8","2+2*8"])", "pass"},
+      {"Use Horner's method where f(x)=4x^3-8x+2 is evaluated at f({\\color{blue}2}), and give every "
+       "intermediate value, separated by commas: [ANS], [ANS], [ANS], [ANS]",
+       R"(["4","0+2*4","-8+2*8","2+2*8+1"])", "fail"},
+      {"Use Horner's method: f(x)=x^2-9 is evaluated at f({\\color{blue}3}). Steps: ([ANS], [ANS], [ANS])",
+       R"(["1","0+3*1","-9+3*3"])", "pass"},
+      {"Use Horner's method: f(x)=x^2-9 is evaluated at f({\\color{blue}3}). Steps: ([ANS], [ANS], [ANS])",
+       R"(["1","0+3*1","-9+3*3+1"])", "fail"},
+      {"Work through Horner's method: f(x)=x^4-2x^2+1 is evaluated at f({\\color{blue}1}).\n| [ANS] | [ANS] | "
+       "[ANS] | [ANS] | [ANS] |",
+       R"(["1","0+1*1","-2+1*1","0+1*-1","1+1*-1"])", "pass"},
+      {"Work through Horner's method: f(x)=x^4-2x^2+1 is evaluated at f({\\color{blue}1}).\n| [ANS] | [ANS] | "
+       "[ANS] | [ANS] | [ANS] |",
+       R"(["1","0+1*1","-2+1*1","0+1*-1","1+1*-1+1"])", "fail"},
+      {"Use Horners method: f(x)=2x^2+3x-1 is computed at the point f({\\color{blue}2}). Record the running "
+       "values (one per box): [ANS] [ANS] [ANS]",
+       R"(["2","3+2*2","-1+2*7"])", "pass"},
+      {"Use Horners method: f(x)=2x^2+3x-1 is computed at the point f({\\color{blue}2}). Record the running "
+       "values (one per box): [ANS] [ANS] [ANS]",
+       R"(["2","3+2*2","-1+2*7+1"])", "fail"},
+      {"(2 pts) Horner's method: f(x)=x^2-4 is evaluated at f({\\color{blue}2}). Enter each step as an "
+       "expression of the form a+b*c.\n[ANS]\n[ANS]\n[ANS]",
+       R"(["1","0+2*1","-4+2*2"])", "pass"},
+      {"(2 pts) Horner's method: f(x)=x^2-4 is evaluated at f({\\color{blue}2}). Enter each step as an "
+       "expression of the form a+b*c.\n[ANS]\n[ANS]\n[ANS]",
+       R"(["1","0+2*1","-4+2*2+1"])", "fail"},
+      // A note after the blanks on how to enter the steps.
+      {"Use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the steps: [ANS] [ANS] "
+       "[ANS] Enter each step as an expression.",
+       R"(["2","3+2*2","-1+2*7"])", "pass"},
+      {"Use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the steps: [ANS] [ANS] "
+       "[ANS] Enter each step as an expression.",
+       R"(["2","3+2*2","-1+2*7+1"])", "fail"},
+      {"Use Horner's method: f(x)=x^2-9 is evaluated at f({\\color{blue}3}). Steps: [ANS] \\\\ [ANS] \\\\ [ANS]",
+       R"(["1","0+3*1","-9+3*3"])", "pass"},
+      {"Use Horner's method: f(x)=x^2-9 is evaluated at f({\\color{blue}3}). Steps: [ANS] \\\\ [ANS] \\\\ [ANS]",
+       R"(["1","0+3*1","-9+3*3+1"])", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, ReadsStepsNamedInTheirOrder) {
+  expect_generic({
+      // b_d down to b_0 from the leading coefficient; Step 1 up; (a), (b), ... and (i), (ii), ...
+      {"#11 Horner's scheme. $f(x)=x^4-3x^3+2x-5$ is evaluated at $f({\\color{blue}3})$.\nb_4 = [ANS]\nb_3 = "
+       "[ANS]\nb_2 = [ANS]\nb_1 = [ANS]\nb_0 = [ANS]",
+       R"(["1","-3+3*1","0+3*0","2+3*0","-5+3*2"])", "pass"},
+      {"#11 Horner's scheme. $f(x)=x^4-3x^3+2x-5$ is evaluated at $f({\\color{blue}3})$.\nb_4 = [ANS]\nb_3 = "
+       "[ANS]\nb_2 = [ANS]\nb_1 = [ANS]\nb_0 = [ANS]",
+       R"(["1","-3+3*1","0+3*0","2+3*0","-5+3*2+1"])", "fail"},
+      {"(1 point) Use Horner's method: f(x)=x^3+4x^2-3x+2 is evaluated at f({\\color{blue}-1}).\nb3 = [ANS]\nb2 "
+       "= [ANS]\nb1 = [ANS]\nb0 = [ANS]",
+       R"(["1","4+-1*1","-3+-1*3","2+-1*-6"])", "pass"},
+      {"(1 point) Use Horner's method: f(x)=x^3+4x^2-3x+2 is evaluated at f({\\color{blue}-1}).\nb3 = [ANS]\nb2 "
+       "= [ANS]\nb1 = [ANS]\nb0 = [ANS]",
+       R"(["1","4+-1*1","-3+-1*3","2+-1*-6+1"])", "fail"},
+      {"**Horner evaluation.** f(x)=9x^2-6x+1 is evaluated at f({\\color{blue}3}).\nStep 1: [ANS]\nStep 2: "
+       "[ANS]\nStep 3: [ANS]",
+       R"(["9","-6+3*9","1+3*21"])", "pass"},
+      {"**Horner evaluation.** f(x)=9x^2-6x+1 is evaluated at f({\\color{blue}3}).\nStep 1: [ANS]\nStep 2: "
+       "[ANS]\nStep 3: [ANS]",
+       R"(["9","-6+3*9","1+3*21+1"])", "fail"},
+      {"Q3. By Horner's method, f(x)=5x^2+2x-7 is evaluated at f({\\color{blue}1}). Write down each step.\n(a) "
+       "[ANS]\n(b) [ANS]\n(c) [ANS]",
+       R"(["5","2+1*5","-7+1*7"])", "pass"},
+      {"Q3. By Horner's method, f(x)=5x^2+2x-7 is evaluated at f({\\color{blue}1}). Write down each step.\n(a) "
+       "[ANS]\n(b) [ANS]\n(c) [ANS]",
+       R"(["5","2+1*5","-7+1*7+1"])", "fail"},
+      {"By Horner's method, f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\n(i) [ANS]\n(ii) [ANS]\n(iii) "
+       "[ANS]",
+       R"(["1","4+-1*1","-2+-1*3"])", "pass"},
+      {"By Horner's method, f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\n(i) [ANS]\n(ii) [ANS]\n(iii) "
+       "[ANS]",
+       R"(["1","4+-1*1","-2+-1*3+1"])", "fail"},
+      {"Demonstrate Horner's rule when the quadratic f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\n(a) "
+       "[ANS]\n(b) [ANS]\n(c) [ANS]",
+       R"(["1","3","-5"])", "pass"},
+  });
+}
+
+TEST(HornerStepsWordings, ACountOfTheStepsIsTheCountOfTheBlanks) {
+  expect_generic({
+      // A count of the steps asked that is the count of the blanks.
+      {"Horner's method question: f(x)=3x^4-x^3+2x^2-4x+5 is evaluated at f({\\color{blue}1}). Give only the "
+       "first two values: [ANS] [ANS]",
+       R"(["3","-1+1*3"])", "pass"},
+      {"Horner's method question: f(x)=3x^4-x^3+2x^2-4x+5 is evaluated at f({\\color{blue}1}). Give only the "
+       "first two values: [ANS] [ANS]",
+       R"(["3","-1+1*3+1"])", "fail"},
+      {"Horner's method. f(x)=x^4-2x^3+3x^2-4x+5 is evaluated at f({\\color{blue}1}). Write down the five values "
+       "you obtain. [ANS] [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","-2+1*1","3+1*-1","-4+1*2","5+1*-2"])", "pass"},
+      {"Horner's method. f(x)=x^4-2x^3+3x^2-4x+5 is evaluated at f({\\color{blue}1}). Write down the five values "
+       "you obtain. [ANS] [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","-2+1*1","3+1*-1","-4+1*2","5+1*-2+1"])", "fail"},
+      {"Use Horner's method where f(x)=2x^2+5x-3 is evaluated at f({\\color{blue}0.5}). Give all three steps. "
+       "[ANS] [ANS] [ANS]",
+       R"(["2","5+0.5*2","-3+0.5*6"])", "pass"},
+      {"Use Horner's method where f(x)=2x^2+5x-3 is evaluated at f({\\color{blue}0.5}). Give all three steps. "
+       "[ANS] [ANS] [ANS]",
+       R"(["2","5+0.5*2","-3+0.5*6+1"])", "fail"},
+      {"Use Horner's method: f(x)=5x^3-2x+7 is evaluated at f({\\color{blue}3}). Write down the first 2 steps. "
+       "[ANS] [ANS]",
+       R"(["5","0+3*5"])", "pass"},
+      {"Use Horner's method: f(x)=5x^3-2x+7 is evaluated at f({\\color{blue}3}). Write down the first 2 steps. "
+       "[ANS] [ANS]",
+       R"(["5","0+3*5+1"])", "fail"},
+      // Another count than the blanks: the steps it names are not those the blanks hold.
+      {"Use Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Enter the first two steps: "
+       "[ANS] [ANS] [ANS]",
+       R"(["2","-6+3*2","2+3*0"])", "none"},
+      {"Horner's method. f(x)=x^4-2x^3+3x^2-4x+5 is evaluated at f({\\color{blue}1}). Write down the four values "
+       "you obtain. [ANS] [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","-1","2","-2","3"])", "none"},
+      {"Use Horner's method: f(x)=5x^3-2x+7 is evaluated at f({\\color{blue}3}). Write down the first 3 steps. "
+       "[ANS] [ANS]",
+       R"(["5","0+3*5"])", "none"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsOnAWordThatChangesTheAnswer) {
+  expect_generic({
+      // Another point, polynomial, order or thing asked.
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Steps: [ANS] [ANS] [ANS] "
+       "[ANS] (Correction: evaluate at x = 3 instead.)",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "none"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Give the coefficients of "
+       "the quotient and the remainder: [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "none"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Give the remainders: [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "none"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Steps: [ANS] [ANS] [ANS] "
+       "[ANS] First divide every coefficient of f by 2.",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "none"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}) for the polynomial f(x) + 1. "
+       "Steps: [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "none"},
+      {"horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). just give f(2) and f(2)/2: "
+       "[ANS] [ANS]",
+       R"(["3","-2+2*3"])", "none"},
+      {"Hi Ms. Grey,\n\nUse Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Steps: "
+       "[ANS] [ANS] [ANS] [ANS] The minus sign of the blue 2 was lost in printing: it is -2.\n\nThanks,\nAmir",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "none"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Steps: [ANS] [ANS] [ANS] "
+       "[ANS] Write the steps last first.",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "none"},
+      {"Use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the steps: [ANS] [ANS] "
+       "[ANS] Enter the steps in reverse order.",
+       R"(["2","7","13"])", "none"},
+      {"Use Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Give the last two steps: "
+       "[ANS] [ANS]",
+       R"(["2","-6+3*2"])", "none"},
+      {"Horner's method, final step: f(x)=x^2+1 is evaluated at f({\\color{blue}2}). [ANS] [ANS]",
+       R"(["1","0+2*1"])", "none"},
+      {"Side A: Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}) and again at x = 3. "
+       "Steps: [ANS] [ANS] [ANS] [ANS]\nSide B: ???",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "none"},
+      {"<p>Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Steps: [ANS] [ANS] [ANS] "
+       "[ANS] The key's last step is -5+2*8; where is its error?</p>",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "none"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}), but apply it to the "
+       "derivative f'(x). Steps: [ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4"])", "none"},
+      {"Title: can't figure this out\n\nhorner's method q: f(x)=4x^2-4x+1 is evaluated at f({\\color{blue}2}) - "
+       "steps? [ANS] [ANS] [ANS]\n\nAny help appreciated!\n\nEdit: evaluate at 3, not at 2.",
+       R"(["4","-4+2*4","1+2*4"])", "none"},
+      {"Using Horner's method, f(x)=x^3-4x^2+x+6 is evaluated at f({\\color{blue}3}). Find the remainder and the "
+       "quotient. [ANS], [ANS], [ANS], [ANS]",
+       R"(["1","-1","-2","0"])", "none"},
+      {"In the binary system, f(x)=x^3+x-10 is evaluated at f({\\color{blue}2}) by Horner's method. What should "
+       "the steps be? [ANS] [ANS] [ANS] [ANS]",
+       R"(["1","2","5","0"])", "none"},
+      {"Dear Prof. Kim, in Horner's scheme, f(x)=4x^2-3x+2 is evaluated at f({\\color{blue}2}). I have to enter "
+       "the steps in binary: [ANS], [ANS], [ANS]. Thank you!",
+       R"(["4","-3+2*4","2+2*5"])", "none"},
+      {"(2 pts) Horner's method: f(x)=x^2-4 is evaluated at f({\\color{blue}2}). Enter each step as an "
+       "expression of the form a-b*c.\n[ANS]\n[ANS]\n[ANS]",
+       R"(["1","0+2*1","-4+2*2"])", "none"},
+      {"Is Horner's method used when f(x)=x^2+1 is evaluated at f({\\color{blue}2})? [ANS] [ANS]",
+       R"(["1","2"])", "none"},
+      // The value asked with bare blanks: what they hold is not said to be the steps.
+      {"Horner's method: compute f({\\color{blue}2}) where f(x)=2x^2+3x-1 is the polynomial. [ANS] [ANS] [ANS]",
+       R"(["2","7","13"])", "none"},
+      {"Use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). Give the value: [ANS] [ANS] "
+       "[ANS]",
+       R"(["2","7","13"])", "none"},
+      // Steps named out of their order, or in two kinds of names.
+      {"Horner's scheme. f(x)=x^4-3x^3+2x-5 is evaluated at f({\\color{blue}3}).\nb_3 = [ANS]\nb_4 = [ANS]",
+       R"(["1","-3+3*1"])", "none"},
+      {"Horner's scheme. f(x)=x^4-3x^3+2x-5 is evaluated at f({\\color{blue}3}).\nStep 2: [ANS]\nStep 3: [ANS]",
+       R"(["1","-3+3*1"])", "none"},
+      {"By Horner's method, f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\n(b) [ANS]\n(a) [ANS]",
+       R"(["1","3"])", "none"},
+      {"By Horner's method, f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\nStep 1: [ANS]\n(b) [ANS]",
+       R"(["1","3"])", "none"},
+      // A story of who works it is no part of the problem's core.
+      {"I'm learning Horner's method. If f(x)=x^2+5x+6 is evaluated at f({\\color{blue}-2}), what are the steps? "
+       "[ANS], [ANS], [ANS]",
+       R"(["1","3","0"])", "none"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

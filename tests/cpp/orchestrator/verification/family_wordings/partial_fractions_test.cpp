@@ -1,0 +1,319 @@
+// x^2 and a constant over x^2(x+1), decomposed as f/x + g/x^2 + h/(x+1): the
+// constants f, g and h, in that order.
+#include <gtest/gtest.h>
+
+#include "cpp/orchestrator/verification/check_verdict.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::expect_generic;
+
+TEST(PartialFractionsWordings, DecidesInTheWordsThatNameTheDecomposition) {
+  expect_generic({
+      // The decomposition named before the identity, or the method before the fraction.
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3","3","4"])", "pass"},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["3","-3","4"])", "fail"},
+      {"Find the partial fraction decomposition \\frac{x^2-2}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].",
+       R"(["2","-2","-1"])", "pass"},
+      {"Find the partial fraction decomposition \\frac{x^2-2}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-2","2","-1"])", "fail"},
+      {"Decompose into partial fractions: $\\frac{x^2+1}{x^3+x^2} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + "
+       "\\frac{h(x)}{x+1}$. Find f = [ANS], g = [ANS] and h = [ANS].",
+       R"(["-1","1","2"])", "pass"},
+      {"Decompose into partial fractions: $\\frac{x^2+1}{x^3+x^2} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + "
+       "\\frac{h(x)}{x+1}$. Find f = [ANS], g = [ANS] and h = [ANS].",
+       R"(["1","-1","2"])", "fail"},
+      {"> Write the partial fraction decomposition of $\\frac{x^2-3}{x^2(x+1)}$ in the form "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$.\n> f = [ANS]\n> g = [ANS]\n> h = [ANS]",
+       R"(["3","-3","-2"])", "pass"},
+      {"> Write the partial fraction decomposition of $\\frac{x^2-3}{x^2(x+1)}$ in the form "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$.\n> f = [ANS]\n> g = [ANS]\n> h = [ANS]",
+       R"(["-3","3","-2"])", "fail"},
+      {"Using partial fractions, write $\\frac{x^2+4}{x^2(x+1)}$ as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Then f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-4","4","5"])", "pass"},
+      {"Using partial fractions, write $\\frac{x^2+4}{x^2(x+1)}$ as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Then f = [ANS], g = [ANS], h = [ANS].",
+       R"(["4","-4","5"])", "fail"},
+      {"The partial fraction decomposition of \\frac{x^2-1}{x^3+x^2} has the shape \\frac{f(x)}{x} + "
+       "\\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}. What are f, g and h? ([ANS], [ANS], [ANS])",
+       R"(["1","-1","0"])", "pass"},
+      {"The partial fraction decomposition of \\frac{x^2-1}{x^3+x^2} has the shape \\frac{f(x)}{x} + "
+       "\\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}. What are f, g and h? ([ANS], [ANS], [ANS])",
+       R"(["-1","1","0"])", "fail"},
+      {"partial fractions pls: $\\frac{x^2+6}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, "
+       "f=[ANS] g=[ANS] h=[ANS]",
+       R"(["-6","6","7"])", "pass"},
+      {"partial fractions pls: $\\frac{x^2+6}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, "
+       "f=[ANS] g=[ANS] h=[ANS]",
+       R"(["6","-6","7"])", "fail"},
+      {"Use partial fractions to write \\[\\frac{x^2-4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\\] and determine f, g and h.\n(a) f = [ANS]\n(b) g = "
+       "[ANS]\n(c) h = [ANS]",
+       R"(["4","-4","-3"])", "pass"},
+      {"Use partial fractions to write \\[\\frac{x^2-4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\\] and determine f, g and h.\n(a) f = [ANS]\n(b) g = "
+       "[ANS]\n(c) h = [ANS]",
+       R"(["-4","4","-3"])", "fail"},
+      {"By the method of partial fractions, $\\frac{x^2+5}{x^3+x^2}$ can be expressed as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Find the constants: f = [ANS], g = [ANS], h = "
+       "[ANS].",
+       R"(["-5","5","6"])", "pass"},
+      {"By the method of partial fractions, $\\frac{x^2+5}{x^3+x^2}$ can be expressed as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Find the constants: f = [ANS], g = [ANS], h = "
+       "[ANS].",
+       R"(["5","-5","6"])", "fail"},
+      {"Resolve into partial fractions the function $\\frac{x^2-3}{x^2(x+1)}$, taking the form "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$; hence write down f = [ANS], g = [ANS], h = [ANS].",
+       R"(["3","-3","-2"])", "pass"},
+      {"Resolve into partial fractions the function $\\frac{x^2-3}{x^2(x+1)}$, taking the form "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$; hence write down f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-3","3","-2"])", "fail"},
+      {"What are f, g and h in the partial fraction decomposition \\frac{x^2+6}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}? [ANS] [ANS] [ANS]",
+       R"(["-6","6","7"])", "pass"},
+      {"What are f, g and h in the partial fraction decomposition \\frac{x^2+6}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}? [ANS] [ANS] [ANS]",
+       R"(["6","-6","7"])", "fail"},
+      {"Q4 (3 marks) Determine the constants f, g and h in the partial fraction decomposition "
+       "\\frac{x^2+2}{x^3+x^2} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f = [ANS], g = [ANS], h = "
+       "[ANS]",
+       R"(["-2","2","3"])", "pass"},
+      {"Q4 (3 marks) Determine the constants f, g and h in the partial fraction decomposition "
+       "\\frac{x^2+2}{x^3+x^2} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f = [ANS], g = [ANS], h = "
+       "[ANS]",
+       R"(["2","-2","3"])", "fail"},
+      // Requests and questions in a chat's words.
+      {"hey how do i do partial fractions for $\\frac{x^2-3}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$?? f = [ANS], g = [ANS], h = [ANS]",
+       R"(["3","-3","-2"])", "pass"},
+      {"hey how do i do partial fractions for $\\frac{x^2-3}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$?? f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3","3","-2"])", "fail"},
+      {"hey guys, partial fraction decomposition question: \\frac{x^2+11}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, what are f, g, and h? [ANS], [ANS], [ANS] thx",
+       R"(["-11","11","12"])", "pass"},
+      {"hey guys, partial fraction decomposition question: \\frac{x^2+11}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, what are f, g, and h? [ANS], [ANS], [ANS] thx",
+       R"(["11","-11","12"])", "fail"},
+      {"need help w partial fractions: \\frac{x^2+14}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}  f=[ANS], g=[ANS], h=[ANS]",
+       R"(["-14","14","15"])", "pass"},
+      {"need help w partial fractions: \\frac{x^2+14}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}  f=[ANS], g=[ANS], h=[ANS]",
+       R"(["14","-14","15"])", "fail"},
+      {"Partial fraction decomposition: find f, g and h where \\frac{x^2-7}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Give your answers as f = [ANS], g = [ANS], h = "
+       "[ANS].",
+       R"(["7","-7","-6"])", "pass"},
+      {"Partial fraction decomposition: find f, g and h where \\frac{x^2-7}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Give your answers as f = [ANS], g = [ANS], h = "
+       "[ANS].",
+       R"(["-7","7","-6"])", "fail"},
+      // A heading names partial fractions; the identity alone, or given.
+      {"**Partial fractions.** Express \\frac{x^2+2}{x^3+x^2} as "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f = [ANS]; g = [ANS]; h = [ANS]",
+       R"(["-2","2","3"])", "pass"},
+      {"**Partial fractions.** Express \\frac{x^2+2}{x^3+x^2} as "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f = [ANS]; g = [ANS]; h = [ANS]",
+       R"(["2","-2","3"])", "fail"},
+      {"**Partial fractions**\n\n$\\frac{x^2-2}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\n\nf = [ANS]\ng = [ANS]\nh = [ANS]",
+       R"(["2","-2","-1"])", "pass"},
+      {"**Partial fractions**\n\n$\\frac{x^2-2}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\n\nf = [ANS]\ng = [ANS]\nh = [ANS]",
+       R"(["-2","2","-1"])", "fail"},
+      {"Partial fractions\nGiven that $\\frac{x^2-4}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, find f, g and h.\nf = [ANS], g = [ANS], h = [ANS]",
+       R"(["4","-4","-3"])", "pass"},
+      {"Partial fractions\nGiven that $\\frac{x^2-4}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, find f, g and h.\nf = [ANS], g = [ANS], h = [ANS]",
+       R"(["-4","4","-3"])", "fail"},
+      {"By partial fractions, \\frac{x^2-3}{x^3+x^2} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Compute f = [ANS], g = [ANS], h = [ANS].",
+       R"(["3","-3","-2"])", "pass"},
+      {"By partial fractions, \\frac{x^2-3}{x^3+x^2} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Compute f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-3","3","-2"])", "fail"},
+      {"Question 5 (6 points)\nUse partial fractions to write \\[\\frac{x^2-4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\\] and determine f, g and h.\n(a) f = [ANS]\n(b) g = "
+       "[ANS]\n(c) h = [ANS]",
+       R"(["4","-4","-3"])", "pass"},
+  });
+}
+
+TEST(PartialFractionsWordings, ReadsTheBlanksByTheirShape) {
+  expect_generic({
+      // Named, bare, in brackets, on lines, in a table, after an answer's label.
+      {"**Partial fractions**\n\n$\\frac{x^2-2}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\n\n| f | g | h |\n|---|---|---|\n| [ANS] | [ANS] | "
+       "[ANS] |",
+       R"(["2","-2","-1"])", "pass"},
+      {"**Partial fractions**\n\n$\\frac{x^2-2}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\n\n| f | g | h |\n|---|---|---|\n| [ANS] | [ANS] | "
+       "[ANS] |",
+       R"(["-2","2","-1"])", "fail"},
+      {"Split into partial fractions: \\frac{x^2+9}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. (f, g, h) = ([ANS], [ANS], [ANS])",
+       R"(["-9","9","10"])", "pass"},
+      {"Split into partial fractions: \\frac{x^2+9}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. (f, g, h) = ([ANS], [ANS], [ANS])",
+       R"(["9","-9","10"])", "fail"},
+      {"Write the partial fraction decomposition: \\frac{x^2+12}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\nf: [ANS]\ng: [ANS]\nh: [ANS]",
+       R"(["-12","12","13"])", "pass"},
+      {"Write the partial fraction decomposition: \\frac{x^2+12}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\nf: [ANS]\ng: [ANS]\nh: [ANS]",
+       R"(["12","-12","13"])", "fail"},
+      {"Problem: Find the partial fraction decomposition $\\frac{x^2+7}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$.\nSolution: f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-7","7","8"])", "pass"},
+      {"Problem: Find the partial fraction decomposition $\\frac{x^2+7}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$.\nSolution: f = [ANS], g = [ANS], h = [ANS]",
+       R"(["7","-7","8"])", "fail"},
+      {"**Q2.** Express in partial fractions: $$\\frac{x^2+3}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$$ Answer: f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3","3","4"])", "pass"},
+      {"**Q2.** Express in partial fractions: $$\\frac{x^2+3}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$$ Answer: f = [ANS], g = [ANS], h = [ANS]",
+       R"(["3","-3","4"])", "fail"},
+      {"Perform the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, where f, g, h are constants. [ANS], [ANS], [ANS]",
+       R"(["-3","3","4"])", "pass"},
+      {"Perform the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, where f, g, h are constants. [ANS], [ANS], [ANS]",
+       R"(["3","-3","4"])", "fail"},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f &= [ANS] \\\\ g &= [ANS] \\\\ h &= [ANS]",
+       R"(["-3","3","4"])", "pass"},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f &= [ANS] \\\\ g &= [ANS] \\\\ h &= [ANS]",
+       R"(["3","-3","4"])", "fail"},
+  });
+}
+
+TEST(PartialFractionsWordings, DecidesWithWhatIsSaidOfTheConstants) {
+  expect_generic({
+      // What is said of the constants beside the identity or after the blanks.
+      {"Partial fractions worksheet\n$\\frac{x^2+2}{x^2(x+1)} \\equiv "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, where f, g and h do not depend on x.\nf = [ANS]  g "
+       "= [ANS]  h = [ANS]\nNote: f, g and h are constants.",
+       R"(["-2","2","3"])", "pass"},
+      {"Partial fractions worksheet\n$\\frac{x^2+2}{x^2(x+1)} \\equiv "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, where f, g and h do not depend on x.\nf = [ANS]  g "
+       "= [ANS]  h = [ANS]\nNote: f, g and h are constants.",
+       R"(["2","-2","3"])", "fail"},
+      {"(1 point) The partial fraction decomposition $\\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ holds for all x other than 0 and -1. Enter f, g, h: "
+       "[ANS], [ANS], [ANS]",
+       R"(["-4","4","5"])", "pass"},
+      {"(1 point) The partial fraction decomposition $\\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ holds for all x other than 0 and -1. Enter f, g, h: "
+       "[ANS], [ANS], [ANS]",
+       R"(["4","-4","5"])", "fail"},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS] Each of f, g and h "
+       "is a constant.",
+       R"(["-3","3","4"])", "pass"},
+      {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS] Each of f, g and h "
+       "is a constant.",
+       R"(["3","-3","4"])", "fail"},
+      // Integers asked, where the constants are integers.
+      {"Find the partial fraction decomposition $\\frac{x^2+7}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Give integers: f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-7","7","8"])", "pass"},
+      {"Find the partial fraction decomposition $\\frac{x^2+7}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Give integers: f = [ANS], g = [ANS], h = [ANS].",
+       R"(["7","-7","8"])", "fail"},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsOnAWordThatChangesTheAnswer) {
+  expect_generic({
+      // Another numerator, fraction, form, order or thing asked.
+      {"Find the partial fraction decomposition \\frac{x^2+4x}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-4","4","5"])", "none"},
+      {"Find the partial fraction decomposition \\frac{x^2+4+x}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-4","4","5"])", "none"},
+      {"Find the partial fraction decompositions (a) \\frac{x^2+4}{x^2(x+1)} and (b) \\frac{x^2+9}{x^2(x+1)}, "
+       "both of the form \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. For part (b): f = [ANS], g = "
+       "[ANS], h = [ANS].",
+       R"(["-4","4","5"])", "none"},
+      {"Find the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, and give 2f = [ANS], 2g = [ANS], 2h = [ANS].",
+       R"(["-4","4","5"])", "none"},
+      {"Dear Prof. Abara,\n\nFind the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS]. (Correction: the "
+       "numerator is x^2+6.)\n\nBest,\nNoor",
+       R"(["-4","4","5"])", "none"},
+      {"partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, give h, g, f in that order: [ANS], [ANS], [ANS]",
+       R"(["-4","4","5"])", "none"},
+      {"Find the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS], and f + g + h = "
+       "[ANS].",
+       R"(["-4","4","5"])", "none"},
+      {"Side A: Find the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} - \\frac{1}{x+1} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].\nSide B: ???",
+       R"(["-4","4","5"])", "none"},
+      {"<p>Find the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS]. The book has f = "
+       "4; what is the book's mistake?</p>",
+       R"(["-4","4","5"])", "none"},
+      {"Find the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS]. Write each of f, "
+       "g, h as a fraction over 3.",
+       R"(["-4","4","5"])", "none"},
+      {"Using partial fractions, write $\\frac{x^2-4}{x^2(x+1)}$ as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Then f = [ANS], g = [ANS], h = [ANS].\n\nSee the "
+       "worked example earlier in this section for a similar problem.\n\nErratum: The constant in the numerator "
+       "is -1, not -4.",
+       R"(["4","-4","-3"])", "none"},
+      {"Ordinary Level, Paper One. Question four, part (a).\nThe partial fraction decomposition of "
+       "\\frac{x^2+16}{x^3+x^2} has the shape \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}. What are "
+       "f, g and h? ([ANS], [ANS], [ANS])\n\nAmendment to this question: The numerator is x^2 plus 19, not x^2 "
+       "plus 16.",
+       R"(["-16","16","17"])", "none"},
+      {"$\\frac{x^2+2}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ by partial fractions, "
+       "where f, g and h depend on x. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-2","2","3"])", "none"},
+      {"For his modular arithmetic class, Ben must find the partial fraction decomposition "
+       "$\\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h "
+       "= [ANS]",
+       R"(["-3","3","4"])", "none"},
+      // Integers asked where the constants are not.
+      {"Find the partial fraction decomposition $\\frac{x^2+0.5}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Enter integers: f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-0.5","0.5","1.5"])", "none"},
+      {"Find the partial fraction decomposition $\\frac{x^2+0.5}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Give f = [ANS], g = [ANS], h = [ANS] as integers.",
+       R"(["-0.5","0.5","1.5"])", "none"},
+      // The fraction decomposed is the first after the words "partial fraction": none follows them, or two do.
+      {"Decompose \\frac{x^2+3}{x^2(x+1)} into partial fractions "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-3","3","4"])", "none"},
+      {"Express \\frac{x^2+6}{x^2(x+1)} in partial fractions of the form "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-6","6","7"])", "none"},
+      {"Find the partial fraction decomposition of \\frac{x^2+12}{x^3+x^2}, that is, \\frac{x^2+5}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f = [ANS]; g = [ANS]; h = [ANS]",
+       R"(["-12","12","13"])", "none"},
+      // A story of who needs it is no part of the problem's core.
+      {"Omar needs the partial fraction decomposition $\\frac{x^2-5}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. Help him find f = [ANS], g = [ANS], h = [ANS].",
+       R"(["5","-5","-4"])", "none"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -233,7 +233,7 @@ class BodyParser {
 // is compiled once and called where it is used; a call returns to the
 // instruction after it.
 struct ProblemTemplate::Program {
-  enum class Op : std::uint8_t { Literal, Space, Break, Place, Mark, Open, Close, Split, Choose, Jump, Call, Return, End };
+  enum class Op : std::uint8_t { Literal, Space, Break, White, Place, Mark, Open, Close, Split, Choose, Jump, Call, Return, End };
   struct Instruction {
     Op op = Op::End;
     std::uint32_t a = 0;  // Literal: its start in literals; Place/Mark/Open/Close: index into slots;
@@ -485,7 +485,7 @@ class TemplateCompiler {
   // Checks the rules `rule` uses, depth first: each is written and none
   // refers to itself; lists them, callees first, in `reachable_`.
   bool visit(std::string_view rule) {
-    if (rule == kLineBreakRule) return true;
+    if (rule == kLineBreakRule || rule == kWhiteRule) return true;
     if (rule == kMainRule) rule = main_;
     const Node* node = find_rule(rule);
     if (node == nullptr) return fail(fmt::format("no rule {}", rule));
@@ -535,6 +535,10 @@ class TemplateCompiler {
       case Node::Kind::Rule:
         if (node.name == kLineBreakRule) {
           push(Op::Break);
+          return true;
+        }
+        if (node.name == kWhiteRule) {
+          push(Op::White);
           return true;
         }
         calls_.push_back({push(Op::Call), node.name == kMainRule ? main_ : node.name});
@@ -615,6 +619,10 @@ class TemplateCompiler {
             s.classes = ~std::uint64_t{0};
             s.may_return = starts[pc + 1].may_return;
             break;
+          case Op::White:
+            s.classes = class_bit(' ');
+            s.may_return = false;
+            break;
           case Op::Break:
           case Op::Mark:
           case Op::Open:
@@ -681,6 +689,7 @@ class TemplateCompiler {
   static bool is_ascii_letter_or_joint(char c) noexcept { return is_ascii_letter(c) || c == '-' || c == '\''; }
   static constexpr std::string_view kMainRule = "main";
   static constexpr std::string_view kLineBreakRule = "line_break";
+  static constexpr std::string_view kWhiteRule = "white";
 
   const TemplateRules::Book* shared_;
   RuleBook own_;
@@ -1028,6 +1037,14 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
         }
         break;
       }
+      case Op::White:
+        // White space, at least one character of it, is next.
+        if (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) {
+          ++pc;
+        } else {
+          ok = false;
+        }
+        break;
       case Op::Break:
         if (line_breaks.at(at)) {
           ++pc;

@@ -27,6 +27,8 @@
 //   @name            the rule `name`
 //   @line_break      where a line breaks: white space here holds a line
 //                    break, or the text starts or ends here (reads nothing)
+//   @white           white space is next (reads nothing): a dash before it
+//                    is no minus sign
 //   <name:kind>      a place: the reader `kind` reads it and it is captured
 //                    under `name`
 //   !name            a mark, captured under `name` where the match passes

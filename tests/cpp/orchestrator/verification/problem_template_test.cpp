@@ -122,6 +122,13 @@ TEST(ProblemTemplate, ALineBreakIsWhereWhiteSpaceHoldsOneOrTheTextStartsOrEnds) 
   EXPECT_TRUE(match(t, "Heading\nwhat is"));
 }
 
+TEST(ProblemTemplate, WhiteSpaceAfterADashMakesItNoMinusSign) {
+  const ProblemTemplate t = compiled("p: {review -@white}? <n:signed> .\n");
+  EXPECT_TRUE(match(t, "Review - -4."));
+  EXPECT_TRUE(match(t, "Review - 4."));
+  EXPECT_FALSE(match(t, "Review -4."));  // the dash is the number's sign
+}
+
 TEST(ProblemTemplate, QuotedSignsAndApostrophes) {
   const ProblemTemplate t = compiled("p: last year's `{x}` is `<` <n:integer> `|` `@`\n");
   EXPECT_TRUE(match(t, "Last year's {x} is < 4 | @"));

@@ -469,7 +469,9 @@ std::optional<PlaceRead> read_word(std::string_view text, std::size_t i) {
 }
 
 std::optional<PlaceRead> read_label(std::string_view text, std::size_t i) {
-  if (i > 0 && (is_ascii_digit(text[i - 1]) || text[i - 1] == '.' || text[i - 1] == ',')) return std::nullopt;
+  // Never the end of a longer number ("2.5", "1,000"); "Q.7" is a label.
+  if (i > 0 && is_ascii_digit(text[i - 1])) return std::nullopt;
+  if (i > 1 && (text[i - 1] == '.' || text[i - 1] == ',') && is_ascii_digit(text[i - 2])) return std::nullopt;
   std::size_t end = digits_from(text, i);
   if (end == i) return std::nullopt;
   while (end + 1 < text.size() && text[end] == '.' && is_ascii_digit(text[end + 1])) end = digits_from(text, end + 1);

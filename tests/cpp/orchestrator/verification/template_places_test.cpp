@@ -113,6 +113,7 @@ TEST(TemplatePlaces, EachReaderTakesItsWholeNumberOrFormula) {
       {"label", "12)", "12"},
       {"label", "1,000", "-"},
       {"label", "2.5.", "2.5"},
+      {"label", "7 Evaluate", "7"},
   };
   for (const Row& row : rows) {
     const std::optional<PlaceKind> kind = place_kind_named(row.kind);

@@ -117,11 +117,6 @@ DECIDED = [
     ("The points (x, 4 - 6x) and (x + h, 4 - 6(x + h)) lie on a line. Find the slope of the line passing through the "
      "points.", -6, [6]),
     # Requests, who set the problem, scenes and sheet lines, the questions as other places put them.
-    ("Ms. Okafor's class in Lagos was asked: what is the slope of the line passing through the points (x, 5x) and "
-     "(x + h, 5(x + h))?", 5, [6]),
-    ("A taxi company in Sydney charges a flag fall plus a fee per kilometre. Its x-values (kilometres) and y-values "
-     "(fares in dollars) are (0, 3.5), (10, 23.5), (20, 43.5). Determine the linear equation.", "y=2x+3.5",
-     ["y=2x+3"]),
     ("Hello, could you please help me solve this system of equations?\n4x + y = 14\n2x - y = 4\nThank you ever so "
      "much.", "x=3, y=2", ["x=2, y=3"]),
     # Letters, forum posts and quiz pages: courtesies, help requests and headers around the problem, people named

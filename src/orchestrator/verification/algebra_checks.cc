@@ -17,6 +17,7 @@
 #include "orchestrator/verification/linear_form.h"
 #include "orchestrator/verification/problem_families.h"
 #include "orchestrator/verification/real_set_answer.h"
+#include "orchestrator/verification/template_places.h"
 #include "orchestrator/verification/text_scanners.h"
 
 namespace pellrun::orchestrator {
@@ -188,6 +189,52 @@ Verdict candidate_line_verdict(const core::ValidatedJson& candidate, const Numer
   return *verdict;
 }
 
+// The number a table's cell holds: its place's value, or, for a cell its
+// template reads as digits (a CSV row "1,5", which no number place reads),
+// the signed number its text is, whole, with no digit or decimal part
+// going on after it in the problem.
+std::optional<NumericValue> table_cell(const TemplateMatch& read, const TemplateCapture& cell, std::string_view text) {
+  if (cell.value) return cell.value;
+  const std::string_view written = read.text_of(cell);
+  const std::optional<PlaceRead> number = read_place(PlaceKind::Signed, written, 0);
+  if (!number || number->end != written.size() || !number->value) return std::nullopt;
+  const std::string_view after = text.substr(cell.end);
+  if (!after.empty() && (is_ascii_digit(after.front()) || (after.size() > 1 && after.front() == '.' &&
+                                                           is_ascii_digit(after[1])))) {
+    return std::nullopt;
+  }
+  return number->value;
+}
+
+// Whether a line holds two numbers or more and no letter: a row ("3 9",
+// "| 3 | 9 |"). A number is a run of digits, with a point between two
+// digits inside it.
+bool bare_row(std::string_view line) noexcept {
+  std::size_t numbers = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (is_ascii_letter(line[i])) return false;
+    const bool goes_on =
+        i > 0 && (is_ascii_digit(line[i - 1]) || (line[i - 1] == '.' && i >= 2 && is_ascii_digit(line[i - 2])));
+    if (is_ascii_digit(line[i]) && !goes_on) ++numbers;
+  }
+  return numbers >= 2;
+}
+
+// Whether a line of `text` outside the table's lines, those that [first,
+// last) touches, is a row: one that the template left to the text around
+// the problem (where a line of numbers may read as a heading), so that the
+// rows read are not the whole table.
+bool rows_outside(std::string_view text, std::size_t first, std::size_t last) noexcept {
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const bool in_table = start < last && end > first;
+    if (!in_table && bare_row(text.substr(start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicProblem& problem,
@@ -217,6 +264,21 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
   const std::vector<const TemplateCapture*> xs = read->all("x");
   const std::vector<const TemplateCapture*> ys = read->all("y");
   if (xs.size() != 2 || ys.size() != 2) return std::nullopt;
+  // Points named in the question ("the points P and Q") are the two points
+  // stated under those names, each once.
+  const std::vector<const TemplateCapture*> names = read->all("point_name");
+  const std::vector<const TemplateCapture*> refs = read->all("point_ref");
+  if (!refs.empty()) {
+    const auto named = [&](const TemplateCapture* ref) {
+      return std::ranges::any_of(names, [&](const TemplateCapture* name) {
+        return read->text_of(*name) == read->text_of(*ref);
+      });
+    };
+    if (names.size() != 2 || read->text_of(*names[0]) == read->text_of(*names[1]) || refs.size() != 2 ||
+        read->text_of(*refs[0]) == read->text_of(*refs[1]) || !named(refs[0]) || !named(refs[1])) {
+      return std::nullopt;
+    }
+  }
   const LinearForm* x1 = TemplateMatch::formula_of<LinearForm>(*xs[0]);
   const LinearForm* y1 = TemplateMatch::formula_of<LinearForm>(*ys[0]);
   const LinearForm* x2 = TemplateMatch::formula_of<LinearForm>(*xs[1]);
@@ -259,11 +321,17 @@ std::optional<LayerDecision> check_linear_table_equation(const PublicProblem& pr
   if (xs.size() != ys.size()) return std::nullopt;
   std::vector<NumericValue> numbers;
   for (std::size_t i = 0; i < xs.size(); ++i) {
-    if (!xs[i]->value || !ys[i]->value) return std::nullopt;
-    numbers.push_back(*xs[i]->value);
-    numbers.push_back(*ys[i]->value);
+    std::optional<NumericValue> x = table_cell(*read, *xs[i], problem.unmarked());
+    std::optional<NumericValue> y = table_cell(*read, *ys[i], problem.unmarked());
+    if (!x || !y) return std::nullopt;
+    numbers.push_back(std::move(*x));
+    numbers.push_back(std::move(*y));
   }
   if (numbers.size() < 4 || numbers.size() % 2 != 0) return std::nullopt;
+  if (rows_outside(problem.unmarked(), std::min(xs.front()->start, ys.front()->start),
+                   std::max(xs.back()->end, ys.back()->end))) {
+    return std::nullopt;
+  }
   const double x0 = numbers[0].best_double();
   if (!std::isfinite(x0)) return std::nullopt;
   // Two x values are one where both are exact and equal, or, where one is

@@ -87,16 +87,28 @@ bool sides_read_whole(std::string_view shown, const std::vector<char>& named) {
          side_reads_whole(std::string_view(piece).substr(eq + 1), named);
 }
 
-// The letters the answer blanks (or the names asked for) name, lower case,
-// in the order the problem asks for them, without repeats: a candidate that
-// lists its values gives them in that order.
-std::vector<char> asked_letters(const TemplateMatch& read) {
-  std::vector<char> asked;
-  for (const TemplateCapture* variable : read.all("variable")) {
+// The letters captured under `name`, lower case, in the order they are
+// written, without repeats.
+std::vector<char> letters_named(const TemplateMatch& read, std::string_view name) {
+  std::vector<char> letters;
+  for (const TemplateCapture* variable : read.all(name)) {
     const char letter = ascii_lower_char(read.text_of(*variable).front());
-    if (std::ranges::find(asked, letter) == asked.end()) asked.push_back(letter);
+    if (std::ranges::find(letters, letter) == letters.end()) letters.push_back(letter);
   }
-  return asked;
+  return letters;
+}
+
+// The letters whose values are asked, in the order the problem asks for
+// them: a candidate that lists its values gives them in that order. They
+// are named by the answer blanks ("x = [ANS], y = [ANS]") or by the
+// question ("for x and y", "what are x and y?"); where both name them, they
+// must name the same letters in the same order, else none (which order a
+// list of values follows is not known).
+std::optional<std::vector<char>> asked_letters(const TemplateMatch& read) {
+  std::vector<char> blanks = letters_named(read, "blank_variable");
+  std::vector<char> named = letters_named(read, "variable");
+  if (!blanks.empty() && !named.empty() && blanks != named) return std::nullopt;
+  return blanks.empty() ? named : blanks;
 }
 
 // The system's unknowns: every letter of its equations, ascending, without
@@ -246,7 +258,9 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
   // One displayed system, and at most the blanks of its variables.
   const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::LinearSystemSolution, problem);
   if (!read) return std::nullopt;
-  std::vector<char> asked = asked_letters(*read);
+  const std::optional<std::vector<char>> asked_in_order = asked_letters(*read);
+  if (!asked_in_order) return std::nullopt;
+  const std::vector<char>& asked = *asked_in_order;
   std::vector<char> named = asked;  // ascending, for side_reads_whole
   core::sort_unique(named);
   std::vector<DisplayedEquation> equations;

@@ -1,0 +1,234 @@
+// A displayed system of linear equations: the wordings its check decides in, and the words that leave it to the model verifier.
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "../check_verdict.h"
+#include "orchestrator/verification/generic_public_checks.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::request;
+using testing::verdict;
+
+constexpr std::string_view kCheck = "generic.linear_system_solution";
+
+// A problem the family decides: its right candidate passes and each wrong
+// one fails, by the family's check.
+struct Decides {
+  std::string_view problem;
+  std::string_view right;
+  std::vector<std::string_view> wrong;
+};
+
+// A problem whose words change the answer (or leave it open): the check
+// leaves it to the model verifier.
+struct Withdraws {
+  std::string_view problem;
+  std::string_view candidate;
+};
+
+void expect_decided(std::string_view problem, std::string_view candidate, std::string_view expected) {
+  const std::optional<LayerDecision> decision = generic_public_checks(request(problem, candidate));
+  EXPECT_EQ(verdict(decision), expected) << "problem: " << problem << "\ncandidate: " << candidate;
+  if (decision) {
+    EXPECT_EQ(decision->evidence.value_or(""), kCheck) << "problem: " << problem;
+  }
+}
+
+void expect_decides(const std::vector<Decides>& rows) {
+  for (const Decides& row : rows) {
+    expect_decided(row.problem, row.right, "pass");
+    for (std::string_view wrong : row.wrong) expect_decided(row.problem, wrong, "fail");
+  }
+}
+
+void expect_withdraws(const std::vector<Withdraws>& rows) {
+  for (const Withdraws& row : rows) {
+    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.candidate))), "none")
+        << "problem: " << row.problem << "\ncandidate: " << row.candidate;
+  }
+}
+
+// The system in an array or listed (parted by commas, semicolons, lines, LaTeX row breaks, numbered or
+// bulleted), solved by any method named, its values asked by blanks, by name or as the ordered pair.
+TEST(LinearSystemSolutionWordings, DecidesAsTheSystemIsAskedAndWritten) {
+  expect_decides({
+      {"Solve the system of equations $\\begin{array}{l} 2x+3y=7 \\\\ x-y=1 \\end{array}$",
+       R"("x=2, y=1")", {R"("x=1, y=2")"}},
+      {"Solve the system of equations $\\begin{array}{l} 2x+3y=7 \\\\ x-y=1 \\end{array}$ x = [ANS], y = [ANS]",
+       R"("x=2, y=1")", {R"("x=1, y=2")"}},
+      // A dash right before an operand is its sign.
+      {"Solve the system of equations:\n-x + y = 2\nx + y = 4",
+       R"("x=1, y=3")", {R"("x=-1, y=3")"}},
+      {"this linear system is killing me\n• 2x - 3y = 1\n• x + y = 3\nwhat are x and y?",
+       R"("x=2, y=1")", {R"("x=1, y=2")"}},
+      {"Solve the system of equations. 2x + y = 10; x = y + 2. What do x and y come out as?",
+       R"("x=4, y=2")", {R"("x=2, y=4")"}},
+      {"Apply Gaussian elimination to the equations below.\n[1] 5x - y = 14\n[2] x + 2y = 5",
+       R"("x=3, y=1")", {R"("x=1, y=3")"}},
+      {"Solve the system of equations:<br>\n4x + y = 6<br>\nx - 3y = 8",
+       R"("x=2, y=-2")", {R"("x=-2, y=2")"}},
+      {"Use the elimination method on this linear system: x + y = 7; x - y = 1.\nx = [ANS], y = [ANS]",
+       R"("x=4, y=3")", {R"("x=3, y=4")"}},
+      // LaTeX's row break parts the equations.
+      {"Solve the system of equations 2x + y = 5 \\\\ x - y = 1.",
+       R"("x=2, y=1")", {R"("x=1, y=2")"}},
+      {"Solve the linear system:\n1) x + y = 4\n2) x - y = 0",
+       R"("x=2, y=2")", {R"("x=4, y=0")"}},
+      {"Solve the system of equations:\nx + y = 5\nx - y = 1\n(x, y) = ([ANS], [ANS])",
+       R"(["3", "2"])", {R"(["2", "3"])"}},
+      {"Solve the following system of equations for x, y and z.\nx + y + z = 9\nx - y + z = 3\n2x + y - z = 0",
+       R"("x=1, y=3, z=5")", {R"("x=5, y=3, z=1")"}},
+      {"Solve the system of equations:\n2a + b = 7\na - b = 2\na = [ANS], b = [ANS]",
+       R"("a=3, b=1")", {R"("a=1, b=3")"}},
+      {"Solve the system of equations: x+y=3,x-y=-1; x = [ANS], y = [ANS]",
+       R"({"x":1,"y":2})", {R"({"x":2,"y":2})"}},
+      {"Solve the system of equations $\\left\\{\\begin{array}{l} 7x+y=47 \\\\ x-2y=86 \\end{array}\\right.$ "
+       "y = [ANS], x = [ANS]",
+       R"(["-37", "12"])", {R"(["12", "-37"])"}},
+      {"Solve the system of equations $\\left\\{\\begin{array}{l} 7x+y=47 \\\\ x-2y=86 \\end{array}\\right.$ "
+       "Find y and x.",
+       R"(["-37", "12"])", {R"(["-36", "12"])"}},
+      {"Solve the system of equations: x+y=3, x-y=-1; x = [ANS], y = [ANS]",
+       R"({"x":1,"y":2})", {R"({"x":2,"y":2})"}},
+      {"Exercise 5.1\nSolve the system of equations using substitution:\ny = 3x - 5\n2x + y = 15",
+       R"("x=4, y=7")", {R"("x=5, y=7")"}},
+      {"Use Gaussian elimination to solve the system. Give your answer as x = [ANS], y = [ANS].\n$x - 3y = "
+       "-7$\n$2x + y = 7$",
+       R"("x=2, y=3")", {R"("x=3, y=2")"}},
+      {"Solve the system of equations: $3x + 2y = 7$; $x + 4y = -1$. Express the solution as an ordered pair "
+       "(x, y).",
+       "[3, -1]", {"[4, -1]"}},
+      {"What is the solution to the system of equations 2x + y = 5, x - y = 1?",
+       R"("x=2, y=1")", {R"("x=3, y=1")"}},
+      {"Solve the following system of equations:\n(1) 2x + y = 5\n(2) x - y = 1",
+       R"("x=2, y=1")", {R"("x=3, y=1")"}},
+      {"Solve the system of equations 2x + y = 5, x - y = 1 and find the values of x and y.",
+       R"("x=2, y=1")", {R"("x=1, y=2")"}},
+      {"Solve the system of equations 2x + y = 5, x - y = 1. Write your answer as an ordered pair.",
+       "[2, 1]", {"[1, 2]"}},
+      {"Apply Gaussian elimination to the system: 2x + 3y = 7, x - y = 1.\nFind its solution.",
+       R"("x=2, y=1")", {R"("x=3, y=1")"}},
+      {"Use Gaussian elimination to solve the linear system.\nR1: 2x + 3y = 7\nR2: x - y = 1",
+       R"("x=2, y=1")", {R"("x=1, y=2")"}},
+      {"Use any method to solve the linear system below.\n2x + 3y = 7\nx - y = 1\nEnter x: [ANS]\nEnter y: "
+       "[ANS]",
+       R"(["2","1"])", {R"(["3","1"])"}},
+      {"system of equations!!\n x = 3y\n x + y = 16\nsolve for x and y",
+       R"("x=12, y=4")", {R"("x=13, y=4")"}},
+      {"Solve the system of equations with three unknowns:\n2x + y + z = 7\nx - y + 2z = 5\nx + y - z = 1",
+       R"("x=2, y=1, z=2")", {R"("x=3, y=1, z=2")"}},
+      {"Solve using elimination. The system of equations is 3x + 2y = 12 and x - 2y = -4.",
+       R"("x=2, y=3")", {R"("x=3, y=3")"}},
+      {"Find the solution of the system of equations 4x + 3y = 10, 2x - y = 0. Write it as an ordered pair "
+       "(x, y).",
+       R"("x=1, y=2")", {R"("x=2, y=2")"}},
+      {"Solve the linear system given by\nx + 2y = 4\n3x - 4y = 2",
+       R"("x=2, y=1")", {R"("x=3, y=1")"}},
+      {"Solve the system of equations defined by x + 2y = 4 and 3x - 4y = 2.",
+       R"("x=2, y=1")", {R"("x=1, y=2")"}},
+      {"SIMULTANEOUS EQUATIONS\nLinear system practice\n\n6x + y = 20\nx + y = 5",
+       R"("x=3, y=2")", {R"("x=4, y=2")"}},
+      {"hey can u solve this system of equations for me: 2x + y = 7, x - y = 2. thx!",
+       R"("x=3, y=1")", {R"("x=4, y=1")"}},
+      {"The following is a linear system in x and y: x + y = 10, x - y = 4. What is the solution?",
+       R"("x=7, y=3")", {R"("x=3, y=7")"}},
+      {"Please use Gauss-Jordan elimination to solve the system below and give the ordered pair (x, y).\n2x - "
+       "3y = -4\nx + y = 3",
+       "[1, 2]", {"[2, 2]"}},
+      {"How do I solve this system of equations? 2x + 3y = 12 and x - y = 1",
+       R"("x=3, y=2")", {R"("x=4, y=2")"}},
+      {"Find the values of x and y that satisfy the system of equations 2x + y = 9 and x - y = 3.",
+       R"("x=4, y=1")", {R"("x=5, y=1")"}},
+      {"Solve for x and y in the linear system 3x + 2y = 8, x + y = 3.",
+       R"("x=2, y=1")", {R"("x=1, y=2")"}},
+      {"Solve the system of equations and write the solution as (x, y): 5x + y = 11, x - y = 1.",
+       "[2, 1]", {"[3, 1]"}},
+      {"Solve the system of equations:\n2x + y = 5 (1)\nx - y = 1 (2)",
+       R"("x=2, y=1")", {R"("x=3, y=1")"}},
+      {"Solve the system of equations $\\left\\{\\begin{array}{l} x + y = 9 \\\\ x - y = 1 "
+       "\\end{array}\\right.$ for x and y.",
+       R"("x=5, y=4")", {R"("x=6, y=4")"}},
+      {"Work out x and y from the system of equations: 2x + y = 11, x - y = 1.",
+       R"("x=4, y=3")", {R"("x=5, y=3")"}},
+      {"Kindly solve the system of equations and give the ordered pair (x, y):\nx + 3y = 7\n2x - y = 0",
+       R"("x=1, y=2")", {R"("x=2, y=2")"}},
+      {"Solve the given system of equations:\n2x + y = 8 ... (1)\nx - y = 1 ... (2)\nFind the value of x and "
+       "the value of y.",
+       R"("x=3, y=2")", {R"("x=4, y=2")"}},
+      {"Solve the system of equations:\n1. 2x + y = 7\n2. x - y = 2",
+       R"("x=3, y=1")", {R"("x=2.25, y=2.5")"}},
+      {"Solve the system of equations:\n1.5x + 2y = 9\nx - 2y = -4",
+       R"("x=2, y=3")", {R"("x=3, y=3")"}},
+      {"Could someone please walk me through solving the system of equations 3x + y = 10, x - y = 2 "
+       "simultaneously?",
+       R"("x=3, y=1")", {R"("x=4, y=1")"}},
+      {"Solve the system of equations {3x + y = 10, x - y = 2}.",
+       R"("x=3, y=1")", {R"("x=1, y=3")"}},
+  });
+}
+
+// Headings, labels, fields, courtesies and marks around the core are the frame's.
+TEST(LinearSystemSolutionWordings, DecidesAmongTheTextAroundAProblem) {
+  expect_decides({
+      {"Chapter 6 Review Exercises\n\n23. Solve the following system of equations for x and "
+       "y.\n3x+2y=12\nx-y=-1",
+       R"("x=2, y=3")", {R"("x=3, y=2")"}},
+      {"Mathematics Advanced - Question 12 (c)\nUse the elimination method on this linear system: x + y = 7; "
+       "x - y = 1.\nx = [ANS], y = [ANS]\n\nEND OF QUESTION",
+       R"("x=4, y=3")", {R"("x=3, y=4")"}},
+      {"Title: can't figure this out\n\nApply Gaussian elimination to the equations below.\n[1] 5x - y = "
+       "14\n[2] x + 2y = 5\n\nAny help appreciated!",
+       R"("x=3, y=1")", {R"("x=1, y=3")"}},
+      {"Name: ____________  Date: _______\n\nthis linear system is killing me\n• 2x - 3y = 1\n• x + y = "
+       "3\nwhat are x and y?\n\nScore: ____",
+       R"("x=2, y=1")", {R"("x=1, y=2")"}},
+  });
+}
+
+// Arithmetic on the values, one value only, a condition, a correction, another unit, a second system, a system
+// without one solution, a story: the solution is not the answer, or not surely.
+TEST(LinearSystemSolutionWordings, LeavesWordsThatChangeTheSolutionToTheModelVerifier) {
+  expect_withdraws({
+      {"Solve the system of equations below and give x + y.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
+      {"Solve the system of equations and give only x.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
+      {"Solve the system of equations where x and y are integers greater than five.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
+      {"Solve the system of equations:\n3x+2y=12\nx-y=-1\nTypo: in the second equation the minus should be a "
+       "plus.", R"("x=2, y=3")"},
+      {"linear system, x and y are in hours but i need them in minutes:\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
+      {"Hi Coach,\n\nSolve this system of equations and then double each "
+       "value.\n\n3x+2y=12\nx-y=-1\n\nThanks,\nAli", R"("x=2, y=3")"},
+      {"Solve the system of equations:\n3x+2y=12\nx-y=-1\nThen solve it again with the second equation "
+       "replaced by:\nx-y=4", R"("x=2, y=3")"},
+      {"Solve the system of equations:\n3x+2y=12\nx-y=-1\nMy answer key swaps the two values; which one is "
+       "printed wrong first?", R"("x=2, y=3")"},
+      // The letters asked in one order and their blanks in another: which order a list follows is not known.
+      {"Solve the system of equations for x and y:\nx + y = 5\nx - y = 1\ny = [ANS], x = [ANS]", R"(["3", "2"])"},
+      // A dependent system has many solutions, an inconsistent one none.
+      {"Side A: Solve the system of equations:\n2x+4y=8\nx+2y=4\nSide B: ???", R"("x=0, y=2")"},
+      {"<p>Solve the linear system:<br>\nx+y=3<br>\nx+y=5</p>", R"("no solution")"},
+      // Who solved the system is a story the template does not read.
+      {"Mei used Gaussian elimination on this system. Find its solution.\n8x - 3y = 7\n2x + y = 7", R"({"x": 2, "y": 3})"},
+      {"Solve the system of equations $\\left\\{\\begin{array}{l} 2x+3y=7 \\\\ x-y=1 \\end{array}\\right.$ "
+       "Give 2x = [ANS] and 3y = [ANS]", R"({"x":2,"y":1})"},
+      {"Solve the system of equations: 2x + 3y = 7, x - y = 1. Express the solution as an ordered pair (y, x).", "[2, 1]"},
+      {"Solve the system of equations: 2x + 3y = 7, x - y = 1, and give x + y.", R"("x=2, y=1")"},
+      {"For the school play, adult tickets cost $6 and student tickets cost $4. Solve the system of "
+       "equations:\na + s = 150\n6a + 4s = 760", R"("a=80, s=70")"},
+      {"Use Gaussian elimination.\nx + y = 10\nx - y = 4\nGive the ordered pair (y, x).", "[3, 7]"},
+      {"Marcus, a student in Toronto, is solving a system of equations for his homework:\n3u + v = 11\nu - v "
+       "= 1\nFind u + v = [ANS].", R"("u=3, v=2")"},
+      {"The following is a linear system in x and y: x + y = 10, x - y = 4. What is the solution if x is "
+       "negative?", R"("x=7, y=3")"},
+      {"How do I solve this system of equations and find x + y? 2x + 3y = 12 and x - y = 1", R"("x=3, y=2")"},
+      {"What values of x and y make both equations in this system of equations false? x + y = 5, x - y = 1", R"("x=3, y=2")"},
+      {"Solve this system of equations, where one equation is already solved for x, and give x rounded to the "
+       "nearest tenth:\nx = 2y + 1\n3x - 4y = 7", R"("x=5, y=2")"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,301 @@
+// The line through a table of x-values and y-values: the wordings its check decides in, and the words that leave it to the model verifier.
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "../check_verdict.h"
+#include "orchestrator/verification/generic_public_checks.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::request;
+using testing::verdict;
+
+constexpr std::string_view kCheck = "generic.linear_table_equation";
+
+// A problem the family decides: its right candidate passes and each wrong
+// one fails, by the family's check.
+struct Decides {
+  std::string_view problem;
+  std::string_view right;
+  std::vector<std::string_view> wrong;
+};
+
+// A problem whose words change the answer (or leave it open): the check
+// leaves it to the model verifier.
+struct Withdraws {
+  std::string_view problem;
+  std::string_view candidate;
+};
+
+void expect_decided(std::string_view problem, std::string_view candidate, std::string_view expected) {
+  const std::optional<LayerDecision> decision = generic_public_checks(request(problem, candidate));
+  EXPECT_EQ(verdict(decision), expected) << "problem: " << problem << "\ncandidate: " << candidate;
+  if (decision) {
+    EXPECT_EQ(decision->evidence.value_or(""), kCheck) << "problem: " << problem;
+  }
+}
+
+void expect_decides(const std::vector<Decides>& rows) {
+  for (const Decides& row : rows) {
+    expect_decided(row.problem, row.right, "pass");
+    for (std::string_view wrong : row.wrong) expect_decided(row.problem, wrong, "fail");
+  }
+}
+
+void expect_withdraws(const std::vector<Withdraws>& rows) {
+  for (const Withdraws& row : rows) {
+    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.candidate))), "none")
+        << "problem: " << row.problem << "\ncandidate: " << row.candidate;
+  }
+}
+
+// The rows (1, 5), (2, 7), (3, 9), y = 2x + 3, in the layouts tables are written in: pairs, rows of any
+// separator, CSV, markdown, HTML, LaTeX, rows across and columns.
+TEST(LinearTableEquationWordings, DecidesInEveryLayoutOfATable) {
+  expect_decides({
+      {"Find the linear equation through the x-values and y-values of the table: (1, 5), (2, 7), (3, 9).",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: (1,5), (2,7), (3,9).",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: (1,5),(2,7),(3,9)",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: 1 and 5, 2 and 7, 3 and 9.",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \n1 5\n2 7\n3 9",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \n1, 5\n2, 7\n3, 9\n",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \nx | y\n1 | 5\n2 | 7\n3 | 9",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \n| x | y |\n|---|---|\n| 1 "
+       "| 5 |\n| 2 | 7 |\n| 3 | 9 |",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: $\\begin{array}{c|c} x & y "
+       "\\\\ \\hline 1 & 5 \\\\ 2 & 7 \\\\ 3 & 9 \\end{array}$",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \n1\t5\n2\t7\n3\t9",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: 1, 5; 2, 7; 3, 9.",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: x-values: 1, 2, 3; y-values: "
+       "5, 7, 9.",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \n1 → 5\n2 → 7\n3 → 9",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \n1 ↦ 5\n2 ↦ 7\n3 ↦ 9",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: 1 → 5, 2 → 7, 3 → 9.",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \n1 & 5 \\\\\n2 & 7 \\\\\n3 "
+       "& 9",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: 1 & 5 \\\\ 2 & 7 \\\\ 3 & 9",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \nx,y\n1,5\n2,7\n3,9",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \nx, y\n1, 5\n2, 7\n3, 9",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \n<table "
+       "class=\"data\"><tr><th>x</th><th>y</th></tr><tr><td>1</td><td>5</td></tr><tr><td>2</td><td>7</td></tr>"
+       "<tr><td>3</td><td>9</td></tr></table>",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \n| x | y |\n|:-:|:-:|\n| 1 "
+       "| 5 |\n| 2 | 7 |\n| 3 | 9 |",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: x = 1, y = 5; x = 2, y = 7; "
+       "x = 3, y = 9.",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: x: 1, y: 5; x: 2, y: 7; x: "
+       "3, y: 9.",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: (1, 5), 2 and 7, (3, 9).",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \nx | 1 | 2 | 3\ny | 5 | 7 | "
+       "9",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \n(1, 5)\n(2, 7)\n(3, 9)",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: {(1, 5), (2, 7), (3, 9)}",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+  });
+}
+
+// The question before the table or after it, the values given or said to lie on a line first.
+TEST(LinearTableEquationWordings, DecidesAsTheEquationIsAsked) {
+  expect_decides({
+      {"Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n3 9",
+       R"("y=2x+3")", {R"("y=2x+4")"}},
+      // A dash right before a number is its sign, never a separator.
+      {"Find the linear equation for the x-values and y-values:\n1 -1\n2 1\n3 3",
+       R"("y=2x-3")", {R"("y=x-2")"}},
+      {"These x-values and y-values were produced by one linear equation. Write it in the form y = mx + "
+       "b.\nx,y\n1,5\n2,8\n3,11",
+       R"("y=3x+2")", {R"("y=2x+3")"}},
+      {"Which linear equation produces these y-values from these x-values?\n0 ↦ -3\n1 ↦ -1\n2 ↦ 1\n3 ↦ 3",
+       R"("y=2x-3")", {R"("y=-3x+2")"}},
+      {"got these x-values and y-values: (-1, -4), (0, 0), (1, 4). what linear equation fits them?",
+       R"("y=4x")", {R"("y=-4x")"}},
+      {"<table class=\"data-table\">\n  <thead><tr><th>x</th><th>y</th></tr></thead>\n  <tbody>\n    "
+       "<tr><td>2</td><td>4</td></tr>\n    <tr><td>3</td><td>3</td></tr>\n    <tr><td>4</td><td>2</td></tr>\n "
+       " </tbody>\n</table>\nFind the linear equation relating the x-values and y-values in the table above.",
+       R"("y=-x+6")", {R"("y=x+2")"}},
+      {"Find the linear equation for the x-values and y-values shown.\n\n| x | y |\n|:-:|:-:|\n| 1 | 6 |\n| 3 "
+       "| 8 |\n| 5 | 10 |",
+       R"("y=x+5")", {R"("y=x+6")"}},
+      {"x-values: 0, 1, 2, 3\ny-values: 2, 6, 10, 14\nFind the linear equation.",
+       R"("y=4x+2")", {R"("y=2x+4")"}},
+      {"Find the linear equation through the x-values and y-values of the table: x-values: 1, 2; y-values: 4, "
+       "5.",
+       R"("y=x+3")", {R"("y=3x+1")"}},
+      {"The table below shows x-values and y-values for a linear function.\n\nx | y\n0 | 3\n1 | 5\n2 | "
+       "7\n\nWrite the linear equation for the table.",
+       R"("y=2x+3")", {R"("y=3x+3")"}},
+      {"Find the linear equation that passes through these x-values and y-values: (2, 1), (4, 5), (6, 9).",
+       R"("y=2x-3")", {R"("y=2x+3")"}},
+      {"Here are x-values and y-values from a linear equation: (1, 5), (2, 7), and (3, 9). Find the linear "
+       "equation.",
+       R"("y=2x+3")", {R"("y=3x+3")"}},
+      {"Use the table of x-values and y-values to write a linear equation.\nx | 1 | 2 | 3\ny | 5 | 7 | 9",
+       R"("y=2x+3")", {R"("y=3x+3")"}},
+      {"Write the linear equation that models these x-values and y-values.\nx: 1, 2, 3\ny: 5, 7, 9",
+       R"("y=2x+3")", {R"("y=2x+4")"}},
+      {"Find the linear equation for the x-values and y-values. Write your answer in slope-intercept form y = "
+       "mx + b.\n1 5\n2 7\n3 9",
+       R"("y=2x+3")", {R"("y=3x+3")"}},
+      {"Determine the linear equation in slope-intercept form for the x-values and y-values listed: x: 0, y: "
+       "10; x: 5, y: 0; x: 10, y: -10.",
+       R"("y=-2x+10")", {R"("y=-1x+10")"}},
+      {"Write the linear equation relating the x-values and y-values in the "
+       "table.\n\n$\\begin{array}{|c|c|}\\hline x & y \\\\ \\hline -2 & 7 \\\\ \\hline 0 & 3 \\\\ \\hline 2 & "
+       "-1 \\\\ \\hline\\end{array}$",
+       R"("y=-2x+3")", {R"("y=-1x+3")"}},
+      {"The x-values and y-values come in pairs: 0 with 3, 1 with 5, 2 with 7. Find the linear equation.",
+       R"("y=2x+3")", {R"("y=3x+3")"}},
+      {"Find the linear equation represented by the x-values and y-values in the "
+       "table.\n\\begin{tabular}{|c|c|}\\hline x & y \\\\ \\hline 0 & 3 \\\\ 1 & 5 \\\\ 2 & 7 \\\\ "
+       "\\hline\\end{tabular}",
+       R"("y=2x+3")", {R"("y=3x+3")"}},
+      {"A linear equation gives the following x-values and y-values: (0, 3), (1, 5), (2, 7). Find it.",
+       R"("y=2x+3")", {R"("y=3x+2")"}},
+      {"Using the x-values and y-values listed as ordered pairs {(0, 3), (1, 5), (2, 7)}, determine the "
+       "linear equation.",
+       R"("y=2x+3")", {R"("y=3x+3")"}},
+      {"The x-values 1, 2, 3 go with the y-values 8, 11, 14. Find the linear equation.",
+       R"("y=3x+5")", {R"("y=3x+8")"}},
+      {"Find the linear equation for the following x-values and y-values. [3 marks]\n(1, 6), (2, 8), (3, 10)",
+       R"("y=2x+4")", {R"("y=3x+4")"}},
+      {"Find the linear equation from these x-values and y-values:\nx=1 → y=-1; x=2 → y=-4; x=3 → y=-7",
+       R"("y=-3x+2")", {R"("y=-2x+2")"}},
+      {"We want the linear equation that passes through these x-values and y-values: (1, 1), (3, 7), (5, 13).",
+       R"("y=3x-2")", {R"("y=3x+2")"}},
+      {"When x = 1, y = 5; when x = 2, y = 7; when x = 3, y = 9. Find the linear equation for these x-values "
+       "and y-values.",
+       R"("y=2x+3")", {R"("y=3x+3")"}},
+      {"Find the linear equation for the x-values and y-values.\n\n| Input (x) | Output (y) |\n|---|---|\n| 1 "
+       "| 5 |\n| 2 | 7 |\n| 3 | 9 |",
+       R"("y=2x+3")", {R"("y=3x+3")"}},
+      {"The x-values and y-values (0, 1), (2, 7), (4, 13) lie on a line. What is its linear equation? Use y = "
+       "mx + b.",
+       R"("y=3x+1")", {R"("y=4x+1")"}},
+      {"Find the linear equation relating the x-values to the y-values: (1, 0), (2, 4), (3, 8).",
+       R"("y=4x-4")", {R"("y=5x-4")"}},
+      {"Determine the linear equation for the following x-values and y-values:\n\nx | 1 | 2 | "
+       "3\n--|---|---|---\ny | 4 | 7 | 10",
+       R"("y=3x+1")", {R"("y=4x+1")"}},
+      {"Find the linear equation for the x-values and y-values {(1, 4), (2, 7), (3, 10)}.",
+       R"("y=3x+1")", {R"("y=4x+1")"}},
+      {"Find the linear equation for the x-values and y-values: x = 1 gives y = 4, x = 2 gives y = 7, x = 3 "
+       "gives y = 10.",
+       R"("y=3x+1")", {R"("y=4x+1")"}},
+      {"Find the linear equation for the x-values and y-values.\nx: 1 | 2 | 3\ny: 4 | 7 | 10",
+       R"("y=3x+1")", {R"("y=4x+1")"}},
+      {"Find the linear equation for the x-values and y-values.\n(x, y) = (1, 4), (2, 7), (3, 10)",
+       R"("y=3x+1")", {R"("y=4x+1")"}},
+      {"Find the linear equation for the x-values and y-values.\nx | y\n---|---\n1 | 4\n2 | 7\n3 | 10",
+       R"("y=3x+1")", {R"("y=3x")"}},
+      {"<table><tr><th>x</th><th>y</th></tr><tr><td>1</td><td>5</td></tr><tr><td>2</td><td>7</td></tr><tr><td>"
+       "3</td><td>9</td></tr></table>\nWrite the linear equation for these x-values and y-values.",
+       R"("y=2x+3")", {R"("y=3x+3")"}},
+      {"Find the linear equation through the x-values and y-values of the "
+       "table:\n<table>\n<tr><td>1</td><td>5</td></tr>\n<tr><td>2</td><td>7</td></tr>\n<tr><td>3</td><td>9</td"
+       "></tr>\n</table>",
+       R"("y=2x+3")", {R"("y=2x+4")"}},
+      {"State the linear equation satisfied by every pair of x-values and y-values in the list (10, 35), (20, "
+       "65), (30, 95).",
+       R"("y=3x+5")", {R"("y=4x+5")"}},
+  });
+}
+
+// Greetings, sign-offs, headings, bullets and remarks around the core are the frame's.
+TEST(LinearTableEquationWordings, DecidesAmongTheTextAroundAProblem) {
+  expect_decides({
+      {"Dear tutor,\n\nThese x-values and y-values were produced by one linear equation. Write it in the form "
+       "y = mx + b.\nx,y\n4,18\n5,23\n6,28\n\nWarm wishes,\nNadia",
+       R"("y=5x-2")", {R"("y=5x+2")"}},
+      {"Homework (due Friday)\n• Which linear equation produces these y-values from these x-values?\n4 ↦ "
+       "27\n5 ↦ 33\n6 ↦ 39",
+       R"("y=6x+3")", {R"("y=6x")"}},
+      {"Find the linear equation for the x-values and y-values shown.\n\n| x | y |\n|:-:|:-:|\n| 0 | 8 |\n| 1 "
+       "| 10 |\n| 2 | 12 |\n| 3 | 14 |\n\nSee the worked example earlier in this section for a similar "
+       "problem.",
+       R"("y=2x+8")", {R"("y=8x+2")"}},
+  });
+}
+
+// A value or another form asked, x in terms of y, another unit, a correction, columns swapped, a row the
+// template does not read, a story: the line through the rows is not the answer, or not surely.
+TEST(LinearTableEquationWordings, LeavesWordsThatChangeTheLineToTheModelVerifier) {
+  expect_withdraws({
+      {"Find the linear equation for these x-values and y-values, then give y when x is "
+       "ten.\nx,y\n1,5\n2,7\n3,9", R"("y=2x+3")"},
+      {"Write x as a linear equation in y for these x-values and y-values.\nx,y\n1,5\n2,7\n3,9", R"("y=2x+3")"},
+      {"The y-values below are in thousands of dollars. Write the linear equation for these x-values and "
+       "y-values with y in dollars.\nx,y\n1,5\n2,7\n3,9", R"("y=2x+3")"},
+      {"Find the linear equation for these x-values and y-values:\nx,y\n1,5\n2,7\n3,9\nCorrection: the "
+       "y-values were typed in reverse order.", R"("y=2x+3")"},
+      {"Write the linear equation for these x-values and y-values in standard form Ax + By = "
+       "C.\n\nx,y\n1,5\n2,7\n3,9", R"("y=2x+3")"},
+      {"<p>The first column holds the y-values and the second column the x-values. Find the linear "
+       "equation.</p>\n<table "
+       "class=\"data\">\n<tr><td>5</td><td>1</td></tr>\n<tr><td>7</td><td>2</td></tr>\n<tr><td>9</td><td>3</td"
+       "></tr>\n</table>", R"("y=2x+3")"},
+      // The columns named y before x.
+      {"Find the linear equation for the x-values and y-values:\ny x\n5 1\n7 2\n9 3", R"("y=2x+3")"},
+      // A dash between blanks is no separator of a row, nor surely a sign.
+      {"Find the linear equation for the x-values and y-values:\n1 - 5\n2 - 7\n3 - 9", R"("y=2x-3")"},
+      // A bare list of numbers may be the x-values, then the y-values.
+      {"Find the linear equation for the x-values and y-values: 1, 2, 3, 5, 7, 9.", R"("y=x+1")"},
+      // The last row is the table's though a line of numbers might read as a heading: the points lie on no
+      // line.
+      {"Find the linear equation for the x-values and y-values of the table:\n0\t3\n1\t5\n2\t7\n3\t10.", R"("y=2x+3")"},
+      {"Find the linear equation for the x-values and y-values:\n1 5\n2 7\n3 9\n4 11 (corrected)", R"("y=2x+3")"},
+      // Who recorded the values is a story the template does not read.
+      {"For her science project, Ana recorded x-values and y-values that follow a linear equation: (0, 12), "
+       "(3, 18), (6, 24). Write the linear equation.", R"("y=2x+12")"},
+      {"Find the linear equation for the x-values and y-values in the table in point-slope form.\n1 5\n2 7\n3 "
+       "9", R"("y=2x+3")"},
+      {"Find the linear equation for the x-values and y-values, but use the y-values as inputs and the "
+       "x-values as outputs: (1, 5), (2, 7), (3, 9).", R"("y=2x+3")"},
+      {"Swap the x-values and y-values and find the linear equation: (1, 5), (2, 7), (3, 9).", R"("y=2x+3")"},
+      {"A linear equation gives the following x-values and y-values: (0, 3), (1, 5), (2, 7). Find it when x = "
+       "4.", R"("y=2x+3")"},
+      {"Rahul recorded the times as y-values and the heights as x-values: (0, 20), (1, 18), (2, 16). Find the "
+       "linear equation.", R"("y=-2x+20")"},
+      {"The x-values (hours) and y-values (minutes) are (1, 60), (2, 120), (3, 180). Find the linear equation "
+       "giving y in hours.", R"("y=60x")"},
+      {"A plumber charges a fee plus a rate per hour, but the y-values are doubled. Find the linear equation "
+       "for the x-values and y-values (1, 5), (2, 7), (3, 9).", R"("y=2x+3")"},
+      {"Jordan is checking binary patterns. Find the linear equation for the x-values and y-values (1, 10), "
+       "(10, 100), (11, 110).", R"("y=10x")"},
+      {"How do I find the linear equation of the inverse for these x-values and y-values? (1, 5), (2, 7), (3, "
+       "9)", R"("y=2x+3")"},
+      {"<table><tr><td>1</td><td>5</td></tr><tr><td>2</td><td>7</td></tr><tr><td>3</td><td>9</td></tr></table>"
+       "\nWrite the linear equation for these x-values and y-values. Then find y when x = 10.", R"("y=2x+3")"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

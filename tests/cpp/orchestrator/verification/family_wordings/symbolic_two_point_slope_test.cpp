@@ -1,0 +1,270 @@
+// The slope of the line through two symbolic points: the wordings its check decides in, and the words that leave it to the model verifier.
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "../check_verdict.h"
+#include "orchestrator/verification/generic_public_checks.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::request;
+using testing::verdict;
+
+constexpr std::string_view kCheck = "generic.symbolic_two_point_slope";
+
+// A problem the family decides: its right candidate passes and each wrong
+// one fails, by the family's check.
+struct Decides {
+  std::string_view problem;
+  std::string_view right;
+  std::vector<std::string_view> wrong;
+};
+
+// A problem whose words change the answer (or leave it open): the check
+// leaves it to the model verifier.
+struct Withdraws {
+  std::string_view problem;
+  std::string_view candidate;
+};
+
+void expect_decided(std::string_view problem, std::string_view candidate, std::string_view expected) {
+  const std::optional<LayerDecision> decision = generic_public_checks(request(problem, candidate));
+  EXPECT_EQ(verdict(decision), expected) << "problem: " << problem << "\ncandidate: " << candidate;
+  if (decision) {
+    EXPECT_EQ(decision->evidence.value_or(""), kCheck) << "problem: " << problem;
+  }
+}
+
+void expect_decides(const std::vector<Decides>& rows) {
+  for (const Decides& row : rows) {
+    expect_decided(row.problem, row.right, "pass");
+    for (std::string_view wrong : row.wrong) expect_decided(row.problem, wrong, "fail");
+  }
+}
+
+void expect_withdraws(const std::vector<Withdraws>& rows) {
+  for (const Withdraws& row : rows) {
+    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.candidate))), "none")
+        << "problem: " << row.problem << "\ncandidate: " << row.candidate;
+  }
+}
+
+// The slope asked in a question or an instruction, the points in it or stated first, h said not to be zero, the
+// answer asked exact or in simplest form.
+TEST(SymbolicTwoPointSlopeWordings, DecidesAsTheSlopeIsAsked) {
+  expect_decides({
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2).",
+       "3", {"2.5", "4"}},
+      // A dash right before an operand is its sign.
+      {"Find the slope of the line passing through the points (a, -3a + 5) and (a + h, -3(a + h) + 5).",
+       "-3", {"3"}},
+      {"What's the slope of the line passing through the points $(x, 6x)$ and $(x + 3h, 6(x + 3h))$ in "
+       "simplest form?",
+       "6", {"18"}},
+      {"how do u get the slope of the line passing through the points (a, 5 - 3a) and (a + h, 5 - 3(a + h))",
+       "-3", {"3"}},
+      {"Determine the slope of the line passing through the points (a, 4a + 1) and (a + h, 4(a + h) + 1), "
+       "assuming h is not zero.",
+       "4", {"1"}},
+      {"Two points, (x, 2x - 9) and (x + h, 2(x + h) - 9), are given. What's the slope of the line passing "
+       "through these points?",
+       "2", {"-9"}},
+      {"Two points are given: (x, 6 - x) and (x + h, 6 - (x + h)). Find the slope of the line passing through "
+       "the points.",
+       "-1", {"1"}},
+      {"P = (a, 5a - 2), Q = (a + h, 5(a + h) - 2). Find the slope of the line passing through the points P "
+       "and Q.",
+       "5", {"-2"}},
+      {"Let h be a nonzero number. What is the slope of the line passing through the points (x, x/4 - 1) and "
+       "(x + h, (x + h)/4 - 1)?",
+       "0.25", {"4"}},
+      {"Find the slope of the line passing through the points (a, 2a/3) and (a + h, 2(a + h)/3). Give your "
+       "answer as a fraction.",
+       R"("2/3")", {R"("3/2")"}},
+      {"Determine the slope of the line passing through the points P(x, 4x - 3) and Q(x + h, 4(x + h) - 3).",
+       "4", {"5"}},
+      {"Find the slope of the line passing through the points (a + h, 9(a + h) - 1) and (a, 9a - 1), h ≠ 0.",
+       "9", {"8"}},
+      {"The points (x, 4 - 6x) and (x + h, 4 - 6(x + h)) lie on a line. Find the slope of the line passing "
+       "through the points.",
+       "-6", {"-5"}},
+      {"$$P = (a, 5a - 2), \\quad Q = (a + h, 5(a + h) - 2)$$\nFind the slope of the line passing through the "
+       "points P and Q.",
+       "5", {"6"}},
+      {"The slope of the line passing through the points (a, 0.75a - 3) and (a + h, 0.75(a + h) - 3) is what "
+       "number?",
+       "0.75", {"1.75"}},
+      {"The points (a, 9a + 2) and (a + h, 9(a + h) + 2) are given. What is the slope of the line passing "
+       "through them?",
+       "9", {"10"}},
+      {"Show that the slope of the line passing through the points (a, 4a + 7) and (a + h, 4(a + h) + 7) is a "
+       "constant, and find it.",
+       "4", {"5"}},
+      {"Q.12 If two points are (a, 4a + 5) and (a + h, 4(a + h) + 5), find the slope of the line passing "
+       "through the points.   [2 marks]",
+       "4", {"5"}},
+      {"Given that the points are (x, 2x) and (x + h, 2(x + h)), find the slope of the line passing through "
+       "them.",
+       "2", {"3"}},
+      {"Good evening. I would appreciate it very much if you could find the slope of the line passing through "
+       "the points (x, 0.5x + 6) and (x + h, 0.5(x + h) + 6). Thank you for your patience.",
+       "0.5", {"1.5"}},
+      {"Practice: The slope of the line passing through the points (a, 9 - 2a) and (a + h, 9 - 2(a + h)) is "
+       "____.",
+       "-2", {"-1"}},
+      {"For the points (a, 7a + 2) and (a + h, 7(a + h) + 2), find the slope of the line passing through the "
+       "points.",
+       "7", {"8"}},
+      {"Let h ≠ 0. Find the slope of the line passing through the points (x, 3x - 2) and (x + h, 3(x + h) - "
+       "2).",
+       "3", {"4"}},
+      {"hey can someone help me find the slope of the line passing through the points (a, 3a+4) and (a+h, "
+       "3(a+h)+4)? thx",
+       "3", {"4"}},
+      {"How do I find the slope of the line passing through the points (a, 4a + 3) and (a + h, 4(a + h) + 3)?",
+       "4", {"5"}},
+      {"Your task is to find the slope of the line passing through the points (x, 6x - 1) and (x + h, 6(x + "
+       "h) - 1).",
+       "6", {"5"}},
+      {"Try It #3\nFind the slope of the line passing through the points (a, 3a) and (a + h, 3(a + h)). "
+       "(Hint: the h's cancel.)",
+       "3", {"4"}},
+      {"Note: h ≠ 0.\nDetermine the slope of the line passing through the points (a, 7 - 4a) and (a + h, 7 - "
+       "4(a + h)). State your answer.",
+       "-4", {"-3"}},
+      {"What would the slope of the line passing through the points (a, 4a - 1) and (a + h, 4(a + h) - 1) be?",
+       "4", {"5"}},
+      {"Slope of the line passing through the points (a, 2a + 5) and (a + h, 2(a + h) + 5) = ?",
+       "2", {"5"}},
+      {"Find m, the slope of the line passing through the points (a, 9a - 3) and (a + h, 9(a + h) - 3).",
+       "9", {"10"}},
+      {"Both of the points (a, 7 - 2a) and (a + h, 7 - 2(a + h)) lie on the same straight line. What is the "
+       "slope of the line passing through the points?",
+       "-2", {"-1"}},
+      {"Find the slope of the line passing through the points (a, 6a + 1) and (a + h, 6(a + h) + 1). Give "
+       "your answer as an integer.",
+       "6", {"7"}},
+      {"For h ≠ 0, work out the slope of the line passing through the points (a, 5a - 1) and (a + h, 5(a + h) "
+       "- 1), giving your answer in its simplest form.",
+       "5", {"6"}},
+      {"Let h be a nonzero number. Consider the points (x, 2x + 9) and (x + h, 2(x + h) + 9). Evaluate and "
+       "simplify the slope of the line passing through the points.",
+       "2", {"3"}},
+      {"Compute the slope of the line passing through the points (a, 8 - a) and (a + h, 8 - (a + h)) using "
+       "the slope formula.",
+       "-1", {"1"}},
+      {"Q.12 Without graphing, find the slope of the line passing through the points (a, 5a + 2) and (a + h, "
+       "5(a + h) + 2). Note that h ≠ 0.",
+       "5", {"6"}},
+      {"Algebraically find the slope of the line passing through the points (a, 5a + 2) and (a + h, 5(a + h) "
+       "+ 2). [2 marks]",
+       "5", {"4"}},
+      {"Hey, how do I find the slope of the line passing through the points (a, 7a + 1) and (a + h, 7(a + h) "
+       "+ 1), and show that h cancels? Your answer should not contain h.",
+       "7", {"8"}},
+      {"Determine algebraically the slope of the line passing through the points (a, 7a + 1) and (a + h, 7(a "
+       "+ h) + 1). Simplify and enter a number.",
+       "7", {"1"}},
+      {"Find the slope of the line passing through the points (a, 3a + 2) & (a + h, 3(a + h) + 2). Answer "
+       "with a number.",
+       "3", {"4"}},
+      {"Problem 6 (Section 2.3)\nGiven h ≠ 0, determine the slope of the line passing through the points (a, "
+       "11 - 5a) and (a + h, 11 - 5(a + h)).\nSlope: ______",
+       "-5", {"-4"}},
+      {"From my revision guide: Find the slope of the line passing through the points (a, 3a + 2) and (a + h, "
+       "3(a + h) + 2). Show your work.",
+       "3", {"4"}},
+      {"Giving an answer free of h, find the slope of the line passing through the points (x, 6x + 1) and (x "
+       "+ h, 6(x + h) + 1).",
+       "6", {"7"}},
+      {"Find the slope of the line passing through the points (x, 2x - 5) and (x + h, 2(x + h) - 5), leaving "
+       "your answer without h.",
+       "2", {"3"}},
+  });
+}
+
+// Greetings, sign-offs, headings, time stamps and courtesies around the core are the frame's.
+TEST(SymbolicTwoPointSlopeWordings, DecidesAmongTheTextAroundAProblem) {
+  expect_decides({
+      {"Dear tutor,\n\nTwo points, (x, x/4 - 1) and (x + h, (x + h)/4 - 1), are given. What's the slope of "
+       "the line passing through these points?\n\nWarm wishes,\nNadia",
+       "0.25", {"-1"}},
+      {"Homework (due Friday)\n• Give the slope of the line passing through the points $(a, 12a + 5)$ and $(a "
+       "+ h, 12(a + h) + 5)$ in simplest form.",
+       "12", {"5"}},
+      {"[21:07] Determine the slope of the line passing through the points (a, 7a + 2) and (a + h, 7(a + h) + "
+       "2), assuming h is not zero. lmk",
+       "7", {"2"}},
+      {"Two points, (a, 6 - 2a) and (a + h, 6 - 2(a + h)), are given. What's the slope of the line passing "
+       "through these points? pls and thank u",
+       "-2", {"6"}},
+  });
+}
+
+// Another quantity asked, another form or unit, a correction, a condition on h, a hint, a story: the slope of
+// the points is not the answer, or not surely.
+TEST(SymbolicTwoPointSlopeWordings, LeavesWordsThatChangeTheSlopeToTheModelVerifier) {
+  expect_withdraws({
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1), then "
+       "multiply it by h.", "3"},
+      {"Find the negative reciprocal of the slope of the line passing through the points (a, 3a) and (a + h, "
+       "3(a + h)).", "3"},
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1) after "
+       "both points are reflected in the x-axis.", "3"},
+      {"Find the slope of the line passing through the points (a, 2a) and (a + h, 2(a + h)). Answer in "
+       "degrees.", "2"},
+      {"Find the slope of the line passing through the points (x, 2.5x + 1) and (x + h, 2.5(x + h) + 1), "
+       "rounded down to a whole number.", "2"},
+      {"Side A: Find the slope of the line passing through the points (a, 4a + 1) and (a + h, 4(a + h) + 1) "
+       "as a percent grade.\nSide B: ???", "4"},
+      {"Find the slope of the line passing through the points (a, 4a + 1) and (a + h, 4(a + h) + 1), and also "
+       "its y-intercept.", "[4, 1]"},
+      {"book says the slope of the line passing through the points (a, 4a + 1) and (a + h, 4(a + h) + 1) is "
+       "4h. is that right?", R"("no")"},
+      // The sign of the second point makes the points differ in more than h.
+      {"Find the slope of the line passing through the points (a, 4a + 1) and (a + h, -4(a + h) + 1).", "4"},
+      // A point named but not stated.
+      {"P = (a, 5a - 2), Q = (a + h, 5(a + h) - 2). Find the slope of the line passing through the points P "
+       "and R.", "5"},
+      {"Partner practice: one person reads, the other writes.\n\nTwo points, (a, 7a + 2) and (a + h, 7(a + h) "
+       "+ 2), are given. What's the slope of the line passing through these points?\n\nTeacher's note: I need "
+       "the slope of the line perpendicular to it.", "7"},
+      // Who plotted the points is a story the template does not read.
+      {"Jordan plotted the points (a, 11a - 2) and (a + h, 11(a + h) - 2). Find the slope of the line passing "
+       "through these points.", "11"},
+      {"Find the slope of the line perpendicular to the line passing through the points (a, 3a + 2) and (a + "
+       "h, 3(a + h) + 2).", "3"},
+      {"Jordan plotted the points (a, 11a - 2) and (a + h, 11(a + h) - 2). Find the slope of the line passing "
+       "through these points, rounded to the nearest ten.", "11"},
+      {"Task 4 — Determine the slope of the line passing through the points A(x, 2x + 7) and B(x + h, 2(x + "
+       "h) + 7). Hint: subtract the y-coordinates first.", "3"},
+      {"Hint: subtract the x-coordinates first, then divide by the y-coordinates. Find the slope of the line "
+       "passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2).", "3"},
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). Hint: "
+       "the slope is negative.", "3"},
+      {"Ms. Okafor's class in Lagos was asked: what is the reciprocal of the slope of the line passing "
+       "through the points (a, 3a + 2) and (a + h, 3(a + h) + 2)?", "3"},
+      {"Your task is to write the equation of the line, then find the slope of the line passing through the "
+       "points (a, 3a + 2) and (a + h, 3(a + h) + 2).", "3"},
+      {"Note: the slope is negative.\nDetermine the slope of the line passing through the points (a, 7 - 4a) "
+       "and (a + h, 7 - 4(a + h)).", "-4"},
+      {"What would the slope of the line passing through the points (a, 4a - 1) and (a + h, 4(a + h) - 1) be "
+       "if h were 2?", "4"},
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). Express "
+       "the answer as a decimal.", "3"},
+      {"For h = 2, find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + "
+       "2).", "3"},
+      {"A student claims it is 3. Find the slope of the line passing through the points (a, 3a + 2) and (a + "
+       "h, 3(a + h) + 2).", "3"},
+      {"Good morning! My son's homework asks: find the slope of the line passing through the points (x, 4x - "
+       "7) and (x + h, 4(x + h) - 7). Could you check it's 4? Thanks.", "4"},
+      {"Find the slope of the line passing through the points (a, 0.5a + 1) and (a + h, 0.5(a + h) + 1). "
+       "Write your answer as an integer.", "0.5"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -113,6 +113,18 @@ TEST(CompoundUpperBoundWordings, DecidesWithTheTaskBeforeTheBounds) {
        R"("(-infinity, 4]")", {R"("(-infinity, 10]")", R"("(-infinity, 3]")"}},
       {"Solve the compound inequality x ≤ 5 (2 marks) and x ≤ 7 [3 pts].",
        R"("(-infinity, 5]")", {R"("(-infinity, 7]")", R"("(-infinity, 4]")"}},
+      {"Solve the following compound inequality, writing the answer in interval notation: x ≤ 6 and x ≤ 2.",
+       R"("(-infinity, 2]")", {R"("(-infinity, 6]")", R"("(-infinity, 1]")"}},
+      {"Find the set of all x satisfying the compound inequality x ≤ 6 and x ≤ 2.",
+       R"("(-infinity, 2]")", {R"("(-infinity, 6]")", R"("(-infinity, 1]")"}},
+      {"Which interval represents the solution of the compound inequality x ≤ 6 and x ≤ 2?",
+       R"("(-infinity, 2]")", {R"("(-infinity, 6]")", R"("(-infinity, 1]")"}},
+      {"Solve this compound inequality for x: x ≤ 3 and x ≤ 8.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"solve the compound inequality x <= 8 and x <= 2 pls",
+       R"("(-infinity, 2]")", {R"("(-infinity, 8]")", R"("(-infinity, 1]")"}},
+      {"Hi Ms. Lee,\nHow do I solve the compound inequality x ≤ 5 and x ≤ 0? Could you give the answer in interval "
+       "notation?\nThanks,\nSam", R"("(-infinity, 0]")", {R"("(-infinity, 5]")", R"("(-infinity, -1]")"}},
   });
 }
 
@@ -152,6 +164,8 @@ TEST(CompoundUpperBoundWordings, DecidesWithTheBoundsOnLinesOrAsCases) {
        R"("(-infinity, 4]")", {R"("(-infinity, 10]")", R"("(-infinity, 3]")"}},
       {"Solve the compound inequality:\n1) x ≤ 10\n2) x ≤ 4",
        R"("(-infinity, 4]")", {R"("(-infinity, 10]")", R"("(-infinity, 3]")"}},
+      {"Solve the compound inequality and write the answer in interval notation.\n1) x ≤ 4 and x ≤ 7",
+       R"("(-infinity, 4]")", {R"("(-infinity, 7]")", R"("(-infinity, 3]")"}},
       {"Solve the compound inequality:\nx ≤ 5\nand\nx ≤ 9",
        R"("(-infinity, 5]")", {R"("(-infinity, 9]")", R"("(-infinity, 4]")"}},
       {"Solve the compound inequality\n\\[x \\leq 16 \\quad\\text{and}\\quad x \\leq 21.\\]\nExplain your reasoning.",

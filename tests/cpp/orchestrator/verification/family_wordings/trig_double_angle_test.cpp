@@ -103,6 +103,12 @@ TEST(TrigDoubleAngleWordings, DecidesWithTheFactsBeforeTheQuestion) {
       {"With sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
         R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Assuming sin(a)=0.6 and cos(a)<0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant where 2a lies.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Given cos(a) < 0 and sin(a)=0.6, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
       {"Given: sin(a)=0.6, cos(a)<0.\nRequired: cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
         R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
@@ -147,6 +153,9 @@ TEST(TrigDoubleAngleWordings, DecidesWithTheFactsAfterTheQuestion) {
       {"Find: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a. Given sin(a)=0.6 and cos(a)<0.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
         R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Find cos(a), sin(2a), cos(2a) and tan(2a) given sin(a)=0.6 and cos(a) < 0. Which quadrant is 2a in?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
   });
 }
 
@@ -183,6 +192,17 @@ TEST(TrigDoubleAngleWordings, DecidesHoweverTheQuadrantOf2aIsAsked) {
        "quadrant as a Roman numeral.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
         R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Exercise 5.3, question 7.\nGiven that sin(a)=0.8 and cos(a) < 0, find the values of cos(a), sin(2a), cos(2a) "
+       "and tan(2a), and hence state the quadrant in which 2a lies.",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])", {R"([-0.6, -0.96, -0.28, 3.428571, "IV"])",
+        R"([0.6, 0.96, -0.28, -3.428571, "II"])"}},
+      {"An angle a has sin(a)=0.6 and cos(a)<0. Find cos(a), sin(2a), cos(2a) and tan(2a). Also give the quadrant of "
+       "2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"sin(a)=0.6, cos(a)<0. Compute: cos(a); sin(2a); cos(2a); tan(2a); the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
   });
 }
 
@@ -197,6 +217,20 @@ TEST(TrigDoubleAngleWordings, DecidesWithTheValuesInLinesPartsBlanksOrATable) {
       {"Given sin(a)=0.6 and cos(a) < 0, find:\na) cos(a)\nb) sin(2a)\nc) cos(2a)\nd) tan(2a)\ne) the quadrant of 2a",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
         R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, find: (a) cos(a) (b) sin(2a) (c) cos(2a) (d) tan(2a) (e) the quadrant of 2a",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Suppose that sin(a)=-0.6 and cos(a) < 0.\n(a) Find cos(a).\n(b) Find sin(2a), cos(2a) and tan(2a).\n(c) In "
+       "which quadrant does 2a lie?",
+       R"([-0.8, 0.96, 0.28, 3.428571, "I"])", {R"([-0.8, 0.96, 0.28, 3.428571, "II"])",
+        R"([0.8, -0.96, 0.28, -3.428571, "IV"])"}},
+      {"sin(a)=0.28, cos(a) > 0\nFind cos(a) = ____\nsin(2a) = ____\ncos(2a) = ____\ntan(2a) = ____\nquadrant of 2a = "
+       "____",
+       R"([0.96, 0.5376, 0.8432, 0.637571, "I"])", {R"([0.96, 0.5376, 0.8432, 0.637571, "II"])",
+        R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])"}},
+      {"Front: sin(a)=0.8, cos(a)<0 → cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a?\nBack: ???",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])", {R"([-0.6, -0.96, -0.28, 3.428571, "IV"])",
+        R"([0.6, 0.96, -0.28, -3.428571, "II"])"}},
       {"Let sin(a)=-0.6 and cos(a)>0.\n1. Find cos(a).\n2. Find sin(2a).\n3. Find cos(2a).\n4. Find tan(2a).\n5. "
        "State the quadrant of 2a.",
        R"([0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([0.8, -0.96, 0.28, -3.428571, "I"])",

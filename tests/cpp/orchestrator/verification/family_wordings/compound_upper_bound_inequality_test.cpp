@@ -252,6 +252,7 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnASignOrAWordThatChangesTheAnswer) {
        "(back):", R"("(-infinity, 3]")"},
       {"Solve the compound inequality x ≤ 3 and x ≤ 7. Write the answer in set-builder notation.",
        R"("(-infinity, 3]")"},
+      {"Solve and write in interval notation: x ≤ 2 and x ≤ 9. (x is an integer.)", R"("(-infinity, 2]")"},
       {"Solve the compound inequality x ≤ -8 and x ≤ -3 and describe the solution set on a number line.",
        R"("(-infinity, -8]")"},
       {"Solve the compound inequality x ≤ 4 and x ≤ 2 and graph... no, just write the solution in interval notation.",

@@ -323,6 +323,10 @@ TEST(TrigDoubleAngleWordings, WithdrawsOnAWordThatChangesTheAnswer) {
        "tan(2a) | |\n| quadrant of a | |", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       {"Amara's teacher gives her sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant "
        "of a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"My teacher wrote sin(a)=0.6 and cos(a) < 0 on the board and asked us to find cos(a), sin(2a), cos(2a), "
+       "tan(2a), and the quadrant of a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"So my teacher gave us sin(a)=0.6 and cos(a) < 0 and wants cos(a), sin(2a), cos(2a), tan(2a) and the quadrant "
+       "of a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) to two decimal places and the "
        "quadrant of 2a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       {"Given sin(a)=0.6 and cos(a)<0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a. Round tan(2a) "
@@ -331,6 +335,8 @@ TEST(TrigDoubleAngleWordings, WithdrawsOnAWordThatChangesTheAnswer) {
        "quadrant of 2a.\nSide B: ???", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       {"The angle a has sin(a)=0.6 and cos(a) < 0. Use double-angle identities to find cos(a), sin(2a), cos(2a) and "
        "tan(2a) exactly. Then decide which quadrant 2a is in.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a) and use it to find sin(2a), cos(2a) and tan(2a), giving exact "
+       "values. What quadrant is 2a in?", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       {"If sin(a)=0.8 and cos(a) < 0, find the exact values of cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
        "2a.", R"([-0.6, -0.96, -0.28, 3.428571, "III"])"},
       {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a. Enter the "

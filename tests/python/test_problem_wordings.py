@@ -109,8 +109,8 @@ DECIDED = [
     ("Let a be an angle such that sin(a)=0.8 and cos(a)>0.\n(a) cos(a) = [ANS]\n(b) sin(2a) = [ANS]\n(c) cos(2a) = "
      "[ANS]\n(d) tan(2a) = [ANS]\n(e) the quadrant of 2a: [ANS]", [0.6, 0.96, -0.28, -3.428571, "II"],
      [[0.6, 0.96, -0.28, -3.428571, "I"]]),
-    ("For homework, find all solutions of $\\cos(2\\theta) + \\cos(4\\theta) = 0$ with $0 \\leq \\theta < 2\\pi$. "
-     "List the solutions in increasing order.", [0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587],
+    ("Find all solutions of $\\cos(2\\theta) + \\cos(4\\theta) = 0$ with $0 \\leq \\theta < 2\\pi$. List the "
+     "solutions in increasing order.", [0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587],
      [[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.8]]),
     ("What is the solution of the compound inequality $x \\leq 4$ and $x \\leq -6$? Write it in interval notation.",
      "(-infinity, -6]", ["(-infinity, 4]"]),
@@ -136,8 +136,6 @@ DECIDED = [
     ("hey so f(x)=x^3-x+1 is evaluated at f({\\color{blue}2}) with horner's method, what are the steps? [ANS] [ANS] "
      "[ANS] [ANS]", ["1", "2", "3", "7"], [["1", "2", "3", "8"]]),
     # A speaker and the class addressed, a seller's words, both blanks after both questions in the order asked.
-    ("Teacher: Class, with sin(a)=0.6 and cos(a) < 0, what are cos(a), sin(2a), cos(2a), tan(2a), and the quadrant "
-     "of 2a?", [-0.8, -0.96, 0.28, -3.428571, "IV"], [[-0.8, -0.96, 0.28, -3.428571, "III"]]),
     ("A ceiling fan makes one complete revolution every 0.4 seconds. Enter the number of seconds it takes to turn 180 "
      "degrees, then the number of degrees it turns per second: [ANS], [ANS]", [0.2, 900], [[900, 0.2]]),
     ("Grace wants to buy a cello priced at $575 in a music shop. The shop owner says this is 15 percent higher than "

@@ -1,0 +1,290 @@
+// The compound inequality of upper bounds as people write it: the interval
+// below the tightest bound x <= m. Where the check decides, the right
+// interval passes and wrong ones fail; where a sign, a word or another
+// relation changes the set, the check leaves the problem to the model
+// verifier.
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "cpp/orchestrator/verification/check_verdict.h"
+#include "orchestrator/verification/generic_public_checks.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::request;
+using testing::verdict;
+
+// A problem the check decides: its right answer passes and each wrong one
+// fails.
+struct Decided {
+  std::string_view problem;
+  std::string_view right;
+  std::vector<std::string_view> wrong;
+};
+
+void expect_decided(const std::vector<Decided>& rows) {
+  for (const Decided& row : rows) {
+    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.right))), "pass") << row.problem;
+    for (std::string_view wrong : row.wrong) {
+      EXPECT_EQ(verdict(generic_public_checks(request(row.problem, wrong))), "fail")
+          << row.problem << "\ncandidate: " << wrong;
+    }
+  }
+}
+
+// A problem the check leaves to the model verifier, with the answer the
+// family's formula would give.
+struct Withdrawn {
+  std::string_view problem;
+  std::string_view candidate;
+};
+
+void expect_withdrawn(const std::vector<Withdrawn>& rows) {
+  for (const Withdrawn& row : rows) {
+    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.candidate))), "none")
+        << row.problem << "\ncandidate: " << row.candidate;
+  }
+}
+
+TEST(CompoundUpperBoundWordings, DecidesWithTheTaskBeforeTheBounds) {
+  // Solving it, finding or giving its solution set, or asking which interval
+  // or values solve it, then the bounds; the form of the answer in the task's
+  // sentence, after it or before the bounds.
+  expect_decided({
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4.",
+       R"("(-infinity, 4]")", {R"("(-infinity, 7]")", R"("(-infinity, 3]")"}},
+      {"Solve the compound inequality x ≤ 7 and x ≤ 4.",
+       R"("(-infinity, 4]")", {R"("(-infinity, 7]")", R"("(-infinity, 3]")"}},
+      {"Solve the compound inequality x <= 7 and x <= 4.",
+       R"("(-infinity, 4]")", {R"("(-infinity, 7]")", R"("(-infinity, 3]")"}},
+      {"Solve the inequality x ≤ 7 and x ≤ 4.", R"("(-infinity, 4]")", {R"("(-infinity, 7]")", R"("(-infinity, 3]")"}},
+      {"Solve the compound inequality: x ≤ 100, x ≤ 50, and x ≤ 103.",
+       R"("(-infinity, 50]")", {R"("(-infinity, 103]")", R"("(-infinity, 49]")"}},
+      {"Solve the compound inequality $x \\leq 12$ and $x \\leq 15$. Write the answer in interval notation.",
+       R"("(-infinity, 12]")", {R"("(-infinity, 15]")", R"("(-infinity, 11]")"}},
+      {"Find the solution set of the compound inequality x ≤ 8 and x ≤ 5, written in interval notation.",
+       R"("(-infinity, 5]")", {R"("(-infinity, 8]")", R"("(-infinity, 4]")"}},
+      {"What is the solution of the compound inequality $x \\leq -3$ and $x \\leq 4$ in interval notation?",
+       R"("(-infinity, -3]")", {R"("(-infinity, 4]")", R"("(-infinity, -4]")"}},
+      {"What is the solution of the compound inequality $x \\leq 4$ and $x \\leq -6$? Write it in interval notation.",
+       R"("(-infinity, -6]")", {R"("(-infinity, 4]")", R"("(-infinity, -7]")"}},
+      {"Which interval is the solution of the compound inequality x ≤ 7 and also x ≤ 4?",
+       R"("(-infinity, 4]")", {R"("(-infinity, 7]")", R"("(-infinity, 3]")"}},
+      {"What interval is the solution to the compound inequality x ≤ 3 and x ≤ 8?",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"What values of x satisfy the compound inequality x ≤ 3 and x ≤ 8?",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"Find all x that satisfy the compound inequality x ≤ 16 and x ≤ 12.",
+       R"("(-infinity, 12]")", {R"("(-infinity, 16]")", R"("(-infinity, 11]")"}},
+      {"Find all real numbers x satisfying the compound inequality x ≤ 3 and x ≤ 8.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"Give the solution set, in interval notation, of the compound inequality x ≤ 3 and x ≤ 8.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"Express the solution set of the compound inequality x ≤ 3 and x ≤ 8 in interval notation.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"Determine the solution set of the compound inequality x ≤ 3 and x ≤ 8.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"Write the compound inequality x ≤ 1 and x ≤ 0 as a single interval.",
+       R"("(-infinity, 0]")", {R"("(-infinity, 1]")", R"("(-infinity, -1]")"}},
+      {"Solve the compound inequality and write the solution in interval notation: x ≤ 5 and x ≤ 2.",
+       R"("(-infinity, 2]")", {R"("(-infinity, 5]")", R"("(-infinity, 1]")"}},
+      {"Solve the compound inequality x ≤ -8 and x ≤ -3 and describe the solution set in interval notation.",
+       R"("(-infinity, -8]")", {R"("(-infinity, -3]")", R"("(-infinity, -9]")"}},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8; give your answer in interval notation.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8, then write the solution set in interval notation.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"Solve the compound inequality x ≤ 12 and x ≤ 20 for x. Give the answer in interval notation.",
+       R"("(-infinity, 12]")", {R"("(-infinity, 20]")", R"("(-infinity, 11]")"}},
+      {"Solve the compound inequality below. Write your answer in interval notation.\nx ≤ 3 and x ≤ 8",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"Hey, how do I solve the compound inequality x ≤ 8 and x ≤ 5? Answer in interval notation pls.",
+       R"("(-infinity, 5]")", {R"("(-infinity, 8]")", R"("(-infinity, 4]")"}},
+      {"how do u solve the compound inequality x <= 6 and x <= 20 in interval notation",
+       R"("(-infinity, 6]")", {R"("(-infinity, 20]")", R"("(-infinity, 5]")"}},
+      {"Good morning! Please solve the compound inequality x ≤ 3 and x ≤ 8 and send me the answer in interval "
+       "notation. Thanks!", R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"Solve the compound inequality x ≤ 5 and x ≤ 2. Show your steps and write the answer in interval notation.",
+       R"("(-infinity, 2]")", {R"("(-infinity, 5]")", R"("(-infinity, 1]")"}},
+      {"Solve the compound inequality x ≤ 4 and x ≤ 10. Use interval notation. Type inf for ∞.",
+       R"("(-infinity, 4]")", {R"("(-infinity, 10]")", R"("(-infinity, 3]")"}},
+      {"Solve the compound inequality x ≤ 5 (2 marks) and x ≤ 7 [3 pts].",
+       R"("(-infinity, 5]")", {R"("(-infinity, 7]")", R"("(-infinity, 4]")"}},
+      {"Solve the following compound inequality, writing the answer in interval notation: x ≤ 6 and x ≤ 2.",
+       R"("(-infinity, 2]")", {R"("(-infinity, 6]")", R"("(-infinity, 1]")"}},
+      {"Find the set of all x satisfying the compound inequality x ≤ 6 and x ≤ 2.",
+       R"("(-infinity, 2]")", {R"("(-infinity, 6]")", R"("(-infinity, 1]")"}},
+      {"Which interval represents the solution of the compound inequality x ≤ 6 and x ≤ 2?",
+       R"("(-infinity, 2]")", {R"("(-infinity, 6]")", R"("(-infinity, 1]")"}},
+      {"Solve this compound inequality for x: x ≤ 3 and x ≤ 8.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"solve the compound inequality x <= 8 and x <= 2 pls",
+       R"("(-infinity, 2]")", {R"("(-infinity, 8]")", R"("(-infinity, 1]")"}},
+      {"Hi Ms. Lee,\nHow do I solve the compound inequality x ≤ 5 and x ≤ 0? Could you give the answer in interval "
+       "notation?\nThanks,\nSam", R"("(-infinity, 0]")", {R"("(-infinity, 5]")", R"("(-infinity, -1]")"}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, DecidesWithTheInequalityNamedThenAskedAbout) {
+  // The compound inequality stated, then what is asked of it.
+  expect_decided({
+      {"Consider the compound inequality x ≤ 3 and x ≤ 8. Write its solution set in interval notation.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"For the compound inequality x ≤ 3 and x ≤ 8, find the solution set.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"The compound inequality x ≤ 3 and x ≤ 8 describes which interval?",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8. What is the solution in interval notation?",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, DecidesWithTheBoundsBeforeTheTask) {
+  // The bounds first, then the task on them.
+  expect_decided({
+      {"x <= 15 AND x <= 11: solve this compound inequality and give it in interval notation please",
+       R"("(-infinity, 11]")", {R"("(-infinity, 15]")", R"("(-infinity, 10]")"}},
+      {"x ≤ 3 and x ≤ 8. Solve this compound inequality.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, DecidesWithTheBoundsOnLinesOrAsCases) {
+  // The bounds on lines of their own (bulleted, numbered or joined by
+  // "and"), in display math or as LaTeX cases; that both must hold.
+  expect_decided({
+      {"Solve the compound inequality (both must hold):\nx ≤ 12\nx ≤ 20\nUse interval notation.",
+       R"("(-infinity, 12]")", {R"("(-infinity, 20]")", R"("(-infinity, 11]")"}},
+      {"Solve the compound inequality (both conditions must be true): x ≤ 3 and x ≤ 8.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"("(-infinity, 2]")"}},
+      {"Solve the compound inequality:\n- x ≤ 10\n- x ≤ 4\nBoth conditions must hold.",
+       R"("(-infinity, 4]")", {R"("(-infinity, 10]")", R"("(-infinity, 3]")"}},
+      {"Solve the compound inequality:\n1) x ≤ 10\n2) x ≤ 4",
+       R"("(-infinity, 4]")", {R"("(-infinity, 10]")", R"("(-infinity, 3]")"}},
+      {"Solve the compound inequality and write the answer in interval notation.\n1) x ≤ 4 and x ≤ 7",
+       R"("(-infinity, 4]")", {R"("(-infinity, 7]")", R"("(-infinity, 3]")"}},
+      {"Solve the compound inequality:\nx ≤ 5\nand\nx ≤ 9",
+       R"("(-infinity, 5]")", {R"("(-infinity, 9]")", R"("(-infinity, 4]")"}},
+      {"Solve the compound inequality\n\\[x \\leq 16 \\quad\\text{and}\\quad x \\leq 21.\\]\nExplain your reasoning.",
+       R"("(-infinity, 16]")", {R"("(-infinity, 21]")", R"("(-infinity, 15]")"}},
+      {"Solve the compound inequality $\\begin{cases} x \\leq 3 \\\\ x \\leq 5 \\end{cases}$",
+       R"("(-infinity, 3]")", {R"("(-infinity, 5]")", R"("(-infinity, 2]")"}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, DecidesOnInequalitiesSolvedEachWhereOneSetIsAsked) {
+  // "Solve each inequality" with the bounds joined by "and" and one set
+  // asked: the solution set, their intersection, or them combined.
+  expect_decided({
+      {"Solve each inequality: x ≤ 25 and x ≤ 20. Give the solution set in interval notation.",
+       R"("(-infinity, 20]")", {R"("(-infinity, 25]")", R"("(-infinity, 19]")"}},
+      {"Solve each inequality, then find the intersection: x ≤ 7 and x ≤ 0.",
+       R"("(-infinity, 0]")", {R"("(-infinity, 7]")", R"("(-infinity, -1]")"}},
+      {"Solve each inequality and then combine them: x ≤ 3 and x ≤ 12.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 12]")", R"("(-infinity, 2]")"}},
+      {"Solve each inequality and give the solution of the compound inequality in interval notation: x ≤ 2 and x ≤ 8.",
+       R"("(-infinity, 2]")", {R"("(-infinity, 8]")", R"("(-infinity, 1]")"}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, DecidesAmongTheTextAroundTheProblem) {
+  // Headings, labels, marks, fields, courtesies and markup around the
+  // problem.
+  expect_decided({
+      {"Chapter 6 Review Exercises\n\n23. Find the solution set of the compound inequality x ≤ 8 and x ≤ 5, written "
+       "in interval notation.", R"("(-infinity, 5]")", {R"("(-infinity, 8]")", R"("(-infinity, 4]")"}},
+      {"Part II - Each correct answer will receive credit.\n\nSolve the compound inequality (both must hold):\nx ≤ "
+       "12\nx ≤ 20\nUse interval notation.", R"("(-infinity, 12]")", {R"("(-infinity, 20]")", R"("(-infinity, 11]")"}},
+      {"Title: can't figure this out\n\nx <= 15 AND x <= 11: solve this compound inequality and give it in interval "
+       "notation please\n\nAny help appreciated!",
+       R"("(-infinity, 11]")", {R"("(-infinity, 15]")", R"("(-infinity, 10]")"}},
+      {"16 (b)  What is the solution of the compound inequality $x \\leq 60$ and $x \\leq 40$ in interval "
+       "notation?\n\nAnswer ________________ [2]",
+       R"("(-infinity, 40]")", {R"("(-infinity, 60]")", R"("(-infinity, 39]")"}},
+      {"SECTION – C (3 marks each)\n26. x <= -9 AND x <= 0: solve this compound inequality and give it in interval "
+       "notation please", R"("(-infinity, -9]")", {R"("(-infinity, 0]")", R"("(-infinity, -10]")"}},
+      {"<p><em>Practice:</em> Find the solution set of the compound inequality x ≤ 22 and x ≤ 16, written in interval "
+       "notation.</p>", R"("(-infinity, 16]")", {R"("(-infinity, 22]")", R"("(-infinity, 15]")"}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsOnASignOrAWordThatChangesTheAnswer) {
+  // A dash before x (a minus), a number or a dash after a bound, another
+  // relation or coefficient, a union, a negation; integers only, another
+  // form or thing asked; two problems, a correction, an answer key.
+  expect_withdrawn({
+      {"Solve the compound inequality -x ≤ 19 and x ≤ 29.", R"("(-infinity, 19]")"},
+      {"Solve the compound inequality - x ≤ 19 and x ≤ 29.", R"("(-infinity, 19]")"},
+      {"Solve the compound inequality – x ≤ 19 and x ≤ 29.", R"("(-infinity, 19]")"},
+      {"Solve the compound inequality $-x \\leq 19$ and $x \\leq 29$.", R"("(-infinity, 19]")"},
+      {"Solve the compound inequality:\n-x ≤ 19\nx ≤ 29", R"("(-infinity, 19]")"},
+      {"x ≤ 29 and -x ≤ 19: solve this compound inequality.", R"("(-infinity, 19]")"},
+      {"Solve the compound inequality x ≤ 4, 2 marks, and x ≤ 9.", R"("(-infinity, 4]")"},
+      {"Solve the compound inequality x ≤ 9 and x ≤ 4; 2.", R"("(-infinity, 4]")"},
+      {"Solve the compound inequality x ≤ 9 and x ≤ 4 for 3 marks.", R"("(-infinity, 4]")"},
+      {"Solve the compound inequality x ≤ 9 and x ≤ 10 - 4.", R"("(-infinity, 9]")"},
+      {"compound inequality x ≤ 15 and x ≤ 12 - solve, interval notation.", R"("(-infinity, 12]")"},
+      {"<p>Solve the compound inequality x ≤ 5 + 2 and x ≤ 9.</p>", R"("(-infinity, 5]")"},
+      {"Solve the compound inequality 2x \\leq 18 and x \\leq 19.", R"("(-infinity, 18]")"},
+      {"solve the compound inequality 2x ≤ 10 and x ≤ 7", R"("(-infinity, 7]")"},
+      {"Solve the compound inequality x \\leq 5 and x \\leq 7 and x \\geq 1.", R"("(-infinity, 5]")"},
+      {"Solve the compound inequality x ≤ 8 and x ≤ 12 and x ≥ 3.", R"("(-infinity, 8]")"},
+      {"Solve the compound inequality x \\leq 3, or x \\leq 5.", R"("(-infinity, 5]")"},
+      {"Solve the compound inequality x ≤ 4 or x ≤ 9.", R"("(-infinity, 9]")"},
+      {"Solve the compound inequality: it is not true that x \\leq 3 and x \\leq 5.", R"("(-infinity, 3]")"},
+      {"Solve the compound inequality $x \\leq 10000000000$ and $x \\leq 3!$.", R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x \\le 7 and x \\le 4.", R"("(-infinity, 4]")"},
+      {"Solve the inequalities x \\leq 7 and x \\leq 4.", R"("(-infinity, 4]")"},
+      {"How do I solve the compound inequality x ≤ 8 and x ≤ 5 over the integers?", R"("(-infinity, 5]")"},
+      {"Solve the compound inequality x ≤ 7 and x ≤ 4 in the set of whole numbers.", R"("(-infinity, 4]")"},
+      {"Find all integers x that satisfy the compound inequality x ≤ 16 and x ≤ 12.", R"("(-infinity, 12]")"},
+      {"Find all integers x that satisfy the compound inequality x ≤ 9 and x ≤ 13, and write them in interval "
+       "notation.", R"("(-infinity, 9]")"},
+      {"What integer values of x satisfy the compound inequality x ≤ 3 and x ≤ 8?", R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 8 and x ≤ 5, where x is a positive integer. List the solutions.",
+       R"("(-infinity, 5]")"},
+      {"Maria is solving the compound inequality x ≤ 18 and x ≤ 6 for her algebra homework. What is the largest "
+       "integer solution?", R"("(-infinity, 6]")"},
+      {"Card (front): Solve the compound inequality x ≤ 3 and x ≤ 7, and give the largest x that satisfies it.\nCard "
+       "(back):", R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 7. Write the answer in set-builder notation.",
+       R"("(-infinity, 3]")"},
+      {"Solve and write in interval notation: x ≤ 2 and x ≤ 9. (x is an integer.)", R"("(-infinity, 2]")"},
+      {"Solve the compound inequality x ≤ -8 and x ≤ -3 and describe the solution set on a number line.",
+       R"("(-infinity, -8]")"},
+      {"Solve the compound inequality x ≤ 4 and x ≤ 2 and graph... no, just write the solution in interval notation.",
+       R"("(-infinity, 2]")"},
+      {"Solve the compound inequality x ≤ 0 and x ≤ 3 and graph the solution.", R"("(-infinity, 0]")"},
+      {"Leo is stuck on his algebra homework: solve the compound inequality x ≤ 12 and x ≤ 30. Help him write the "
+       "answer as an integer.", R"("(-infinity, 12]")"},
+      {"Solve the compound inequality x ≤ 7 and x ≤ 4. Then solve the compound inequality x ≤ 2 and x ≤ 9.",
+       R"("(-infinity, 4]")"},
+      {"Hi Mr. Sato,\n\nSolve the compound inequality x ≤ 6 and x ≤ 11. Correction: the first bound should be "
+       "16.\n\nThanks,\nMia", R"("(-infinity, 6]")"},
+      {"Find the solution set of the compound inequality x ≤ 44 and x ≤ 17, written in interval notation.\n\nSee the "
+       "worked example earlier in this section for a similar problem.\n\nErratum: The smaller bound is 7, not 17.",
+       R"("(-infinity, 17]")"},
+      {"Solve the compound inequality x ≤ 12 and x ≤ 20. The key says the answer is everything up to 20 - is that "
+       "right?", R"("(-infinity, 12]")"},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsOnInequalitiesSolvedEachWithoutOneSetAsked) {
+  // Each inequality solved apart has an answer of its own, unless "and"
+  // joins them and one set is asked for.
+  expect_withdrawn({
+      {"Solve each inequality: x \\leq -297, x \\leq 651.", R"("(-infinity, -297]")"},
+      {"Solve each inequality: x ≤ 3 and x ≤ 5.", R"("(-infinity, 3]")"},
+      {"Solve each inequality: x ≤ 3 and x ≤ 5. Use interval notation.", R"("(-infinity, 3]")"},
+      {"Solve each inequality: x ≤ 3 and x ≤ 5. Give the solution sets in interval notation.", R"("(-infinity, 3]")"},
+      {"Solve each inequality, then find the union: x ≤ 7 and x ≤ 0.", R"("(-infinity, 7]")"},
+      {"Solve each inequality and then combine them: x ≤ 3 and x ≤ 12. Give integer solutions only.",
+       R"("(-infinity, 3]")"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

@@ -1,0 +1,370 @@
+// The double-angle problem as people write it: sin(a) and the sign of
+// cos(a), then cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a
+// asked in that order. Where the check decides, the right answer passes and
+// wrong ones fail; where a word changes what is asked, the check leaves the
+// problem to the model verifier.
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "cpp/orchestrator/verification/check_verdict.h"
+#include "orchestrator/verification/generic_public_checks.h"
+
+namespace pellrun::orchestrator {
+namespace {
+
+using testing::request;
+using testing::verdict;
+
+// A problem the check decides: its right answer passes and each wrong one
+// fails.
+struct Decided {
+  std::string_view problem;
+  std::string_view right;
+  std::vector<std::string_view> wrong;
+};
+
+void expect_decided(const std::vector<Decided>& rows) {
+  for (const Decided& row : rows) {
+    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.right))), "pass") << row.problem;
+    for (std::string_view wrong : row.wrong) {
+      EXPECT_EQ(verdict(generic_public_checks(request(row.problem, wrong))), "fail")
+          << row.problem << "\ncandidate: " << wrong;
+    }
+  }
+}
+
+// A problem the check leaves to the model verifier, with the answer the
+// family's formula would give.
+struct Withdrawn {
+  std::string_view problem;
+  std::string_view candidate;
+};
+
+void expect_withdrawn(const std::vector<Withdrawn>& rows) {
+  for (const Withdrawn& row : rows) {
+    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.candidate))), "none")
+        << row.problem << "\ncandidate: " << row.candidate;
+  }
+}
+
+TEST(TrigDoubleAngleWordings, DecidesWithTheFactsBeforeTheQuestion) {
+  // The facts given, supposed, known or told, in a sentence of their own or
+  // at the head of the question; the values asked in a list.
+  expect_decided({
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Given sin(a)=0.6 and cos(a)<0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"If sin(A)= 0.8 and cos(A) > 0, find cos(A), sin(2A), cos(2A), tan(2A) and the quadrant in which 2A lies.",
+       R"([0.6, 0.96, -0.28, -3.428571, "II"])", {R"([0.6, 0.96, -0.28, -3.428571, "III"])",
+        R"([-0.6, -0.96, -0.28, 3.428571, "III"])"}},
+      {"Let $\\sin(a)=0.96$ with $\\cos(a) > 0$. Find $\\cos(a)$, $\\sin(2a)$, $\\cos(2a)$, $\\tan(2a)$, and the "
+       "quadrant of $2a$.",
+       R"([0.28, 0.5376, -0.8432, -0.637571, "II"])", {R"([0.28, 0.5376, -0.8432, -0.637571, "III"])",
+        R"([-0.28, -0.5376, -0.8432, 0.637571, "III"])"}},
+      {"For an angle a with sin(a)=-0.8 and cos(a)<0, evaluate cos(a), sin(2a), cos(2a), tan(2a); then state the "
+       "quadrant of 2a.",
+       R"([-0.6, 0.96, -0.28, -3.428571, "II"])", {R"([-0.6, 0.96, -0.28, -3.428571, "III"])",
+        R"([0.6, -0.96, -0.28, 3.428571, "III"])"}},
+      {"We know sin(A)=0.8, and cos(A) > 0. Using double-angle identities, compute cos(A), sin(2A), cos(2A) and "
+       "tan(2A), and identify the quadrant that contains 2A.",
+       R"([0.6, 0.96, -0.28, -3.428571, "II"])", {R"([0.6, 0.96, -0.28, -3.428571, "III"])",
+        R"([-0.6, -0.96, -0.28, 3.428571, "III"])"}},
+      {"We are told sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"It is known that sin(a)=0.6 and cos(a) < 0. Work out cos(a), sin(2a), cos(2a) and tan(2a), and say which "
+       "quadrant 2a is in.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Given that sin(a)=0.6 and that cos(a) < 0, calculate the following: cos(a), sin(2a), cos(2a), tan(2a), and "
+       "the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Let a be an angle such that sin(a)=0.8 and cos(a)>0. Find cos(a), sin(2a), cos(2a) and tan(2a). Which "
+       "quadrant is 2a in?",
+       R"([0.6, 0.96, -0.28, -3.428571, "II"])", {R"([0.6, 0.96, -0.28, -3.428571, "III"])",
+        R"([-0.6, -0.96, -0.28, 3.428571, "III"])"}},
+      {"Angle a has sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Suppose sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), and tan(2a), and determine the quadrant in "
+       "which 2a lies.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Knowing that sin(A)=0.8 and cos(A) < 0, find cos(A), sin(2A), cos(2A), tan(2A) and the quadrant in which 2A "
+       "terminates.",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])", {R"([-0.6, -0.96, -0.28, 3.428571, "IV"])",
+        R"([0.6, 0.96, -0.28, -3.428571, "II"])"}},
+      {"With sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Assuming sin(a)=0.6 and cos(a)<0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant where 2a lies.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Given cos(a) < 0 and sin(a)=0.6, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Given: sin(a)=0.6, cos(a)<0.\nRequired: cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"sin(a)=0.6 and cos(a) < 0. whats cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"sin(a)=0.6 with cos(a)<0 -- can someone get me cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"sin(a)=0.8, cos(a)>0. find cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a. pls help",
+       R"([0.6, 0.96, -0.28, -3.428571, "II"])", {R"([0.6, 0.96, -0.28, -3.428571, "III"])",
+        R"([-0.6, -0.96, -0.28, 3.428571, "III"])"}},
+      {"hey guys, given sin(a)=0.6 and cos(a) < 0, how do i get cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
+       "2a? thx",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"If $\\sin(a)=-0.6$ and $\\cos(a) > 0$, what are the values of $\\cos(a)$, $\\sin(2a)$, $\\cos(2a)$ and "
+       "$\\tan(2a)$? In which quadrant does $2a$ fall?",
+       R"([0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([-0.8, 0.96, 0.28, 3.428571, "I"])"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, DecidesWithTheFactsAfterTheQuestion) {
+  // The question first, and the facts after it: in its sentence, in one of
+  // their own, or on a line of their own.
+  expect_decided({
+      {"Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, given that sin(a)=0.6 and cos(a)<0.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Could you please find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a, given that sin(a)=0.6 and "
+       "cos(a)<0? Thank you!",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a when sin(a)=0.6 and cos(a) < 0.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Use the given information to find cos(a), sin(2a), cos(2a) and tan(2a), and determine the quadrant in which "
+       "2a lies.\nsin(a)=0.6, cos(a) < 0",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Find: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a. Given sin(a)=0.6 and cos(a)<0.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Find cos(a), sin(2a), cos(2a) and tan(2a) given sin(a)=0.6 and cos(a) < 0. Which quadrant is 2a in?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, DecidesHoweverTheQuadrantOf2aIsAsked) {
+  // The quadrant of 2a in the list, in a clause with a verb of its own, or
+  // in a question of its own; and how to write it.
+  expect_decided({
+      {"If sin(a)=0.6 and cos(a) < 0, calculate cos(a), sin(2a), cos(2a), tan(2a). Also, in which quadrant does 2a "
+       "lie?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0.\nFind cos(a), sin(2a), cos(2a) and tan(2a).\nIn which quadrant does 2a lie?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"The angle a satisfies sin(a)=0.5 and cos(a) > 0. Determine cos(a), sin(2a), cos(2a) and tan(2a), and state in "
+       "which quadrant 2a lies.",
+       R"([0.866025, 0.866025, 0.5, 1.732051, "I"])", {R"([0.866025, 0.866025, 0.5, 1.732051, "II"])",
+        R"([-0.866025, -0.866025, 0.5, -1.732051, "IV"])"}},
+      {"For sin(a)=0.6 and cos(a) < 0, what are cos(a), sin(2a), cos(2a) and tan(2a), and in which quadrant is 2a?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Given sin(a)=0.6 and cos(a)<0, find cos(a), sin(2a), cos(2a), tan(2a), and identify which quadrant 2a lies in.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Given that sin(a)=0.28 with cos(a) > 0, compute cos(a), sin(2a), cos(2a) and tan(2a). Which quadrant contains "
+       "2a?",
+       R"([0.96, 0.5376, 0.8432, 0.637571, "I"])", {R"([0.96, 0.5376, 0.8432, 0.637571, "II"])",
+        R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a. Enter the "
+       "four values, then the quadrant as a Roman numeral.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a. Give the "
+       "quadrant as a Roman numeral.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Exercise 5.3, question 7.\nGiven that sin(a)=0.8 and cos(a) < 0, find the values of cos(a), sin(2a), cos(2a) "
+       "and tan(2a), and hence state the quadrant in which 2a lies.",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])", {R"([-0.6, -0.96, -0.28, 3.428571, "IV"])",
+        R"([0.6, 0.96, -0.28, -3.428571, "II"])"}},
+      {"An angle a has sin(a)=0.6 and cos(a)<0. Find cos(a), sin(2a), cos(2a) and tan(2a). Also give the quadrant of "
+       "2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"sin(a)=0.6, cos(a)<0. Compute: cos(a); sin(2a); cos(2a); tan(2a); the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, DecidesWithTheValuesInLinesPartsBlanksOrATable) {
+  // Each value on a line or in a part of its own, as a labelled blank, or
+  // as a row of a table of what to find, in the order the check reads.
+  expect_decided({
+      {"Data: sin(a)=0.28 and cos(a)>0.\nFind:\n(i) cos(a)\n(ii) sin(2a)\n(iii) cos(2a)\n(iv) tan(2a)\n(v) the "
+       "quadrant of 2a",
+       R"([0.96, 0.5376, 0.8432, 0.637571, "I"])", {R"([0.96, 0.5376, 0.8432, 0.637571, "II"])",
+        R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, find:\na) cos(a)\nb) sin(2a)\nc) cos(2a)\nd) tan(2a)\ne) the quadrant of 2a",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, find: (a) cos(a) (b) sin(2a) (c) cos(2a) (d) tan(2a) (e) the quadrant of 2a",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Suppose that sin(a)=-0.6 and cos(a) < 0.\n(a) Find cos(a).\n(b) Find sin(2a), cos(2a) and tan(2a).\n(c) In "
+       "which quadrant does 2a lie?",
+       R"([-0.8, 0.96, 0.28, 3.428571, "I"])", {R"([-0.8, 0.96, 0.28, 3.428571, "II"])",
+        R"([0.8, -0.96, 0.28, -3.428571, "IV"])"}},
+      {"sin(a)=0.28, cos(a) > 0\nFind cos(a) = ____\nsin(2a) = ____\ncos(2a) = ____\ntan(2a) = ____\nquadrant of 2a = "
+       "____",
+       R"([0.96, 0.5376, 0.8432, 0.637571, "I"])", {R"([0.96, 0.5376, 0.8432, 0.637571, "II"])",
+        R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])"}},
+      {"Front: sin(a)=0.8, cos(a)<0 → cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a?\nBack: ???",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])", {R"([-0.6, -0.96, -0.28, 3.428571, "IV"])",
+        R"([0.6, 0.96, -0.28, -3.428571, "II"])"}},
+      {"Let sin(a)=-0.6 and cos(a)>0.\n1. Find cos(a).\n2. Find sin(2a).\n3. Find cos(2a).\n4. Find tan(2a).\n5. "
+       "State the quadrant of 2a.",
+       R"([0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([-0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Question 4\n\nIt is given that sin(a)=0.6 and cos(a) < 0.\n\n(a) Calculate cos(a).\n(b) Calculate sin(2a), "
+       "cos(2a) and tan(2a).\n(c) State the quadrant in which 2a lies.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Use the double-angle identities. Given sin(a)=0.6 and cos(a) < 0:\n(a) cos(a) = [ANS]\n(b) sin(2a) = "
+       "[ANS]\n(c) cos(2a) = [ANS]\n(d) tan(2a) = [ANS]\n(e) the quadrant of 2a: [ANS]",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a.\ncos(a) = "
+       "[ANS]\nsin(2a) = [ANS]\ncos(2a) = [ANS]\ntan(2a) = [ANS]\nQuadrant of 2a: [ANS]",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"## Practice\nGiven: sin(a)=0.6, cos(a) < 0\n\n| Find | Value |\n|---|---|\n| cos(a) | |\n| sin(2a) | |\n| "
+       "cos(2a) | |\n| tan(2a) | |\n| quadrant of 2a | |",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, DecidesWithTheDoubleAngleIdentitiesNamed) {
+  // The method named before the facts or with them.
+  expect_decided({
+      {"Use the double-angle formulas with sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a), and the "
+       "quadrant in which 2a lies.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Use the double-angle identities. Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and "
+       "the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, DecidesAmongTheTextAroundTheProblem) {
+  // Headings, labels, greetings, sign-offs, flashcard sides and markup
+  // around the problem.
+  expect_decided({
+      {"Chapter 6 Review Exercises\n\n23. For an angle a with sin(a)=0.6 and cos(a)<0, evaluate cos(a), sin(2a), "
+       "cos(2a), tan(2a); then state the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
+        R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      {"Subject: question about the homework\n\nHello Professor Lindqvist,\n\nThe problem reads: We know sin(A)=0.96, "
+       "and cos(A) < 0. Using double-angle identities, compute cos(A), sin(2A), cos(2A) and tan(2A), and identify the "
+       "quadrant that contains 2A.\n\nThank you for your time,\nMateo",
+       R"([-0.28, -0.5376, -0.8432, 0.637571, "III"])", {R"([-0.28, -0.5376, -0.8432, 0.637571, "IV"])",
+        R"([0.28, 0.5376, -0.8432, -0.637571, "II"])"}},
+      {"Deck: Algebra review · card twelve\n[front]\nIf $\\sin(a)=0.5$ and $\\cos(a) < 0$, what are the values of "
+       "$\\cos(a)$, $\\sin(2a)$, $\\cos(2a)$ and $\\tan(2a)$? In which quadrant does $2a$ fall?\n[back]\n(flip)",
+       R"([-0.866025, -0.866025, 0.5, -1.732051, "IV"])", {R"([-0.866025, -0.866025, 0.5, -1.732051, "I"])",
+        R"([0.866025, 0.866025, 0.5, 1.732051, "I"])"}},
+      {"<div class=\"problem\" data-topic=\"review\">\n  <p style=\"margin:0\">We know sin(A)=-0.6, and cos(A) < 0. "
+       "Using double-angle identities, compute cos(A), sin(2A), cos(2A) and tan(2A), and identify the quadrant that "
+       "contains 2A.</p>\n</div>",
+       R"([-0.8, 0.96, 0.28, 3.428571, "I"])", {R"([-0.8, 0.96, 0.28, 3.428571, "II"])",
+        R"([0.8, -0.96, 0.28, -3.428571, "IV"])"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, WithdrawsOnAWordThatChangesTheAnswer) {
+  // A condition, a negation or a correction; another value, angle, form,
+  // precision or unit asked; blanks in another order; facts the check does
+  // not read as written.
+  expect_withdrawn({
+      {"Given sin(a)=0.6 and it is not the case that cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Hello Dr. Brandt,\n\nIt is given that sin(a)=0.6, and it is not true that cos(a) < 0. Find cos(a), sin(2a), "
+       "cos(2a), tan(2a), and the quadrant of 2a.\n\nBest,\nLeo", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6, cos(a)<0 and that a lies in quadrant III, find cos(a), sin(2a), cos(2a), tan(2a), and the "
+       "quadrant of 2a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 (sorry, I meant sin(a)=0.8) and cos(a)<0, find cos(a), sin(2a), cos(2a), tan(2a), and the "
+       "quadrant of 2a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0 and tan(a) > 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Dear tutor,\n\nData: sin(a)=0.8 and cos(a)<0.\nFind:\n(i) cos(a)\n(ii) sin(2a)\n(iii) cos(2a)\n(iv) "
+       "tan(2a)\n(v) the quadrant of 2a\n\nWarm wishes,\nNadia\n\nP.S. Sorry, typo: The sine is 0.6, not 0.8.",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), sin(a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and which quadrant a lies in.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a)<0, find cos(a), sin(2a), cos(2a), tan(2a), the quadrant of 2a, and the quadrant "
+       "of a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"<p>Given sin(a)=0.6 and cos(a)<0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a + π.</p>",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given: sin(a)=0.6, cos(a) < 0\n\n| Find | Value |\n|---|---|\n| cos(a) | |\n| sin(2a) | |\n| cos(2a) | |\n| "
+       "tan(2a) | |\n| quadrant of a | |", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Amara's teacher gives her sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant "
+       "of a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"My teacher wrote sin(a)=0.6 and cos(a) < 0 on the board and asked us to find cos(a), sin(2a), cos(2a), "
+       "tan(2a), and the quadrant of a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"So my teacher gave us sin(a)=0.6 and cos(a) < 0 and wants cos(a), sin(2a), cos(2a), tan(2a) and the quadrant "
+       "of a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) to two decimal places and the "
+       "quadrant of 2a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a)<0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a. Round tan(2a) "
+       "to one decimal place.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Side A: Given sin(a)=0.6 and cos(a)<0, find cos(a), sin(2a), cos(2a), tan(2a) as exact fractions, and the "
+       "quadrant of 2a.\nSide B: ???", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"The angle a has sin(a)=0.6 and cos(a) < 0. Use double-angle identities to find cos(a), sin(2a), cos(2a) and "
+       "tan(2a) exactly. Then decide which quadrant 2a is in.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a) and use it to find sin(2a), cos(2a) and tan(2a), giving exact "
+       "values. What quadrant is 2a in?", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"If sin(a)=0.8 and cos(a) < 0, find the exact values of cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
+       "2a.", R"([-0.6, -0.96, -0.28, 3.428571, "III"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a. Enter the "
+       "four values, then the quadrant as a number.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"sin(a)=0.6, cos(a)<0: find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a, quadrant as 1, 2, 3 or "
+       "4 not roman numerals", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a)<0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a, and give 2a "
+       "itself in degrees between 0 and 360.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"sin(a)=0.6 with cos(a)<0 -- can someone get me cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a in "
+       "degrees?", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a)<0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a. Give each of "
+       "the four values multiplied by 25.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a.\nsin(2a) = "
+       "[ANS]\ncos(a) = [ANS]\ncos(2a) = [ANS]\ntan(2a) = [ANS]\nQuadrant of 2a: [ANS]",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a)<0.\n(a) cos(a) = [ANS]\n(b) sin(2a) = [ANS]\n(c) cos(2a) = [ANS]\n(d) tan(2a) = "
+       "[ANS]", "[-0.8, -0.96, 0.28, -3.428571]"},
+      {"Given sin(a) = 0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a)< 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=–0.6 and cos(a) > 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"ok last one i promise 🙏 If $\\sin(a)=-0.5$ and $\\cos(a) > 0$, what are the values of $\\cos(a)$, "
+       "$\\sin(2a)$, $\\cos(2a)$ and $\\tan(2a)$? In which quadrant does $2a$ fall?\noops typo - the sine is 0.6, not "
+       "-0.5.", R"([0.866025, -0.866025, 0.5, -1.732051, "IV"])"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

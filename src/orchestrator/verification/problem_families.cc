@@ -18,7 +18,7 @@ constexpr std::string_view kVerificationTarget = "pellrun::verification";
 
 // The rules every family may use, and the frame of every problem: the
 // grammars named so in grammars/.
-constexpr std::string_view kSharedGrammarNames[] = {"frame", "word_classes", "shared"};
+constexpr std::string_view kSharedGrammarNames[] = {"frame", "word_classes"};
 constexpr std::size_t kSharedGrammars = std::size(kSharedGrammarNames);
 
 // The phrases a family's problems state, as its check names them: every

@@ -2,9 +2,10 @@
 // a template (problem_template.h): the sentences its problems are written
 // in, the words of its objects, verbs and questions, and the places of the
 // numbers and formulas it reads, with their units. Each grammar is a text
-// file of its own, grammars/<family name>.grammar, beside the rules every
-// family shares (grammars/shared.grammar): data a reader can hold against
-// what each check computes.
+// file of its own, grammars/<family name>.grammar, beside the frame every
+// problem is read in (grammars/frame.grammar) and the classes of words an
+// open word never is (grammars/word_classes.grammar): data a reader can hold
+// against what each check computes.
 //
 // A check decides only on a problem its family's template reads whole; any
 // other problem, however close (a count, another object or unit, a

@@ -29,13 +29,8 @@ DECIDED = [
     ("A bicycle now sells for $1,500, which is 25 percent higher than its price last year. Find last year's price.",
      1200, [1125]),
     ("The price now is $130, which is 30 percent higher than before. Find the earlier price.", 100, [91]),
-    ("For his science project, Diego mounted a bicycle wheel on a stand; the wheel makes one complete revolution "
-     "every 0.6 seconds. Find how many degrees the wheel turns per second and how many seconds it takes to turn 180 "
-     "degrees.", [600, 0.3], [[0.3, 600]]),
     ("A security camera on a pole pans all the way around, making one complete revolution every 64 seconds.\na) "
      "Degrees per second = [ANS]\nb) Seconds to pan through 180 degrees = [ANS]", [5.625, 32], [[32, 5.625]]),
-    ("Mr. Okafor's piano lessons now cost $68.25 each, 5 percent higher than last year's lessons. Find the cost of a "
-     "lesson last year.", 65, [64.84]),
     ("A printer ink cartridge costs $33.60 now, which is 40 percent higher than two years ago. Find the price two "
      "years ago.", 24, [20.16]),
     ("A sofa costs $600 now. This is 20 percent higher than last year's price. Find last year's price of the sofa.",
@@ -138,8 +133,6 @@ DECIDED = [
     # A speaker and the class addressed, a seller's words, both blanks after both questions in the order asked.
     ("A ceiling fan makes one complete revolution every 0.4 seconds. Enter the number of seconds it takes to turn 180 "
      "degrees, then the number of degrees it turns per second: [ANS], [ANS]", [0.2, 900], [[900, 0.2]]),
-    ("Grace wants to buy a cello priced at $575 in a music shop. The shop owner says this is 15 percent higher than "
-     "last year's price. Find last year's price of the cello.", 500, [488.75]),
     ("Problem: A 24% saline solution is mixed with a 6% saline solution to make 36 grams of an 18% saline solution. "
      "How many grams of each solution are needed?\nSolution: [ANS] g, [ANS] g", ["24", "12"], [["12", "24"]]),
     ("Could you please write a function for the nth award? At the county fair, the first award is $40 and each "
@@ -151,6 +144,15 @@ DECIDED = [
 # The same families' phrases around words that change the answer: each is
 # left to the model verifier.
 LEFT = [
+    # A story of who works on the problem or wants the thing priced, and a
+    # price for each thing, which the question may ask of another amount.
+    ("For his science project, Diego mounted a bicycle wheel on a stand; the wheel makes one complete revolution "
+     "every 0.6 seconds. Find how many degrees the wheel turns per second and how many seconds it takes to turn 180 "
+     "degrees.", [600, 0.3]),
+    ("Mr. Okafor's piano lessons now cost $68.25 each, 5 percent higher than last year's lessons. Find the cost of a "
+     "lesson last year.", 65),
+    ("Grace wants to buy a cello priced at $575 in a music shop. The shop owner says this is 15 percent higher than "
+     "last year's price. Find last year's price of the cello.", 500),
     ("Q1. What is 12 + 30/5? Round your answer to the nearest ten.", 18),
     ("A turntable makes one complete revolution every 45 seconds. How many degrees does it turn each minute, and "
      "how many seconds to turn 180 degrees?", [8, 22.5]),

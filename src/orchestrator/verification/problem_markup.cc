@@ -339,6 +339,21 @@ std::string without_layout(std::string_view text) {
 // ---------------------------------------------------------------- lines
 
 // Each line without its quote and list markers.
+
+// Whether an operand follows `i` in the line ending at `end`, blanks aside:
+// a digit, a point, a bracket, a command, or a letter alone ("x", "f(x)").
+bool operand_after(std::string_view text, std::size_t i, std::size_t end) noexcept {
+  while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i >= end) return false;
+  const char c = text[i];
+  if (is_ascii_digit(c) || c == '.' || c == '(' || c == '[' || c == '{' || c == '\\' || c == '$') return true;
+  // A letter alone is an operand, but for an option's label ("A.", "B)").
+  if (!is_ascii_letter(c)) return false;
+  if (i + 1 >= end) return true;
+  const char next = text[i + 1];
+  return !is_ascii_letter(next) && !((next == '.' || next == ')') && c >= 'A' && c <= 'Z');
+}
+
 std::string without_line_markers(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -357,10 +372,12 @@ std::string without_line_markers(std::string_view text) {
       skip_blanks();
       marked = true;
     }
-    // A list item's marker: a sign and a blank after it ("- 3" is an item,
-    // "-3" a number).
+    // A list item's marker: a sign and a blank after it ("- a step" is an
+    // item, "-3" a number). A '-' or '+' before an operand ("- 3", "- x ≤
+    // 19") may be its sign as well as a marker, and stays: a template
+    // reads neither.
     if (j + 1 < end && (text[j] == '-' || text[j] == '*' || text[j] == '+') &&
-        (text[j + 1] == ' ' || text[j + 1] == '\t')) {
+        (text[j + 1] == ' ' || text[j + 1] == '\t') && (text[j] == '*' || !operand_after(text, j + 2, end))) {
       j += 2;
       skip_blanks();
       marked = true;

@@ -233,7 +233,7 @@ class BodyParser {
 // is compiled once and called where it is used; a call returns to the
 // instruction after it.
 struct ProblemTemplate::Program {
-  enum class Op : std::uint8_t { Literal, Space, Break, White, Place, Mark, Open, Close, Split, Choose, Jump, Call, Return, End };
+  enum class Op : std::uint8_t { Literal, Space, Break, White, WordNext, Place, Mark, Open, Close, Split, Choose, Jump, Call, Return, End };
   struct Instruction {
     Op op = Op::End;
     std::uint32_t a = 0;  // Literal: its start in literals; Place/Mark/Open/Close: index into slots;
@@ -485,7 +485,7 @@ class TemplateCompiler {
   // Checks the rules `rule` uses, depth first: each is written and none
   // refers to itself; lists them, callees first, in `reachable_`.
   bool visit(std::string_view rule) {
-    if (rule == kLineBreakRule || rule == kWhiteRule) return true;
+    if (rule == kLineBreakRule || rule == kWhiteRule || rule == kWordNextRule) return true;
     if (rule == kMainRule) rule = main_;
     const Node* node = find_rule(rule);
     if (node == nullptr) return fail(fmt::format("no rule {}", rule));
@@ -539,6 +539,10 @@ class TemplateCompiler {
         }
         if (node.name == kWhiteRule) {
           push(Op::White);
+          return true;
+        }
+        if (node.name == kWordNextRule) {
+          push(Op::WordNext);
           return true;
         }
         calls_.push_back({push(Op::Call), node.name == kMainRule ? main_ : node.name});
@@ -623,6 +627,7 @@ class TemplateCompiler {
             s.classes = class_bit(' ');
             s.may_return = false;
             break;
+          case Op::WordNext:
           case Op::Break:
           case Op::Mark:
           case Op::Open:
@@ -690,6 +695,7 @@ class TemplateCompiler {
   static constexpr std::string_view kMainRule = "main";
   static constexpr std::string_view kLineBreakRule = "line_break";
   static constexpr std::string_view kWhiteRule = "white";
+  static constexpr std::string_view kWordNextRule = "word_next";
 
   const TemplateRules::Book* shared_;
   RuleBook own_;
@@ -883,6 +889,21 @@ class LineBreaks {
   std::vector<std::int8_t> known_;  // by offset, filled a run at a time on first use
 };
 
+// Whether the next thing after white space at `at` is a word of two
+// letters or more, and no operand: not a digit, a sign, a bracket, a
+// command, a letter alone ("x", "f(x)") or a function's name ("sin").
+bool word_is_next(std::string_view lowered, std::size_t at) noexcept {
+  while (at < lowered.size() && (lowered[at] == ' ' || (lowered[at] >= '\t' && lowered[at] <= '\r'))) ++at;
+  std::size_t end = at;
+  while (end < lowered.size() && is_ascii_letter(lowered[end])) ++end;
+  if (end - at < 2) return false;
+  const std::string_view word = lowered.substr(at, end - at);
+  for (std::string_view function : {"sin", "cos", "tan", "cot", "sec", "csc", "log", "ln", "exp", "sqrt"}) {
+    if (word == function) return false;
+  }
+  return true;
+}
+
 // The rules a search is inside: each context is a call made from another
 // context, numbered as the search first makes it (context 0 is none).
 class Contexts {
@@ -1040,6 +1061,13 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
       case Op::White:
         // White space, at least one character of it, is next.
         if (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) {
+          ++pc;
+        } else {
+          ok = false;
+        }
+        break;
+      case Op::WordNext:
+        if (word_is_next(lowered, at)) {
           ++pc;
         } else {
           ok = false;

@@ -29,6 +29,9 @@
 //                    break, or the text starts or ends here (reads nothing)
 //   @white           white space is next (reads nothing): a dash before it
 //                    is no minus sign
+//   @word_next       a word is next, after white space, and no operand (a
+//                    number, a sign, a bracket, a letter alone, a function
+//                    such as "sin"); reads nothing
 //   <name:kind>      a place: the reader `kind` reads it and it is captured
 //                    under `name`
 //   !name            a mark, captured under `name` where the match passes

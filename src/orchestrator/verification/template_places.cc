@@ -284,6 +284,12 @@ std::optional<std::size_t> equation_side_end(std::string_view text, std::size_t 
 }
 
 std::optional<PlaceRead> read_equation(std::string_view text, std::size_t i, Build build) {
+  // A sign that a blank parts from the first term ("- 2x + y = 5") may be a
+  // list's marker as well as the term's sign: no equation starts so.
+  if (const auto [sign, negative] = sign_at(text, i); sign > 0 && i + sign < text.size() &&
+                                                      (text[i + sign] == ' ' || text[i + sign] == '\t')) {
+    return std::nullopt;
+  }
   const std::optional<std::size_t> left = equation_side_end(text, i);
   if (!left) return std::nullopt;
   const std::size_t eq = skip_blanks(text, *left);

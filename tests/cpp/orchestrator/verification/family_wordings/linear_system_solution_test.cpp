@@ -193,6 +193,8 @@ TEST(LinearSystemSolutionWordings, DecidesAmongTheTextAroundAProblem) {
 // without one solution, a story: the solution is not the answer, or not surely.
 TEST(LinearSystemSolutionWordings, LeavesWordsThatChangeTheSolutionToTheModelVerifier) {
   expect_withdraws({
+      // A list's "- " before a term may as well be its minus sign.
+      {"Solve the system of equations:\n- 2x + y = 5\n- x - y = 1", R"("x=2, y=1")"},
       {"Solve the system of equations below and give x + y.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
       {"Solve the system of equations and give only x.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
       {"Solve the system of equations where x and y are integers greater than five.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},

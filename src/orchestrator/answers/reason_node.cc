@@ -245,7 +245,9 @@ std::expected<std::string, PortError> reason_node_prompt(const ReasonNodeRequest
   writer.begin_object();
   for (const json::Member& member : artifacts) {
     writer.key(member.key);
-    writer.value(member.value);
+    // An integer past 64 bits by its digits, as the caller is given it: a
+    // synthesis copies the verified candidate from here.
+    writer.value_with_integer_literals(member.value);
   }
   writer.end_object();
   writer.key("input_refs");

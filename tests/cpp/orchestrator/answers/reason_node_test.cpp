@@ -116,6 +116,20 @@ TEST(ReasonNodePrompt, PlainNodeByteForByte) {
   EXPECT_EQ(model.calls[0].request.response_schema_id, "reason-node-public-result-v1");
 }
 
+TEST(ReasonNodePrompt, AnArtifactsIntegersPastSixtyFourBitsAreShownByTheirDigits) {
+  // A synthesis copies the verified candidate from the prompt: it is shown as
+  // the caller is given it, not as the double nearest to it (1e40).
+  const core::ValidatedJson verified =
+      core::parse_json_text("[10000000000000000000000000000000000000001,0.5]").value();
+  const json::Object artifacts{{"terminal_verified_candidate", core::decode_validated_json(verified).value()}};
+  const auto prompt = reason_node_prompt(synthesize_request(), artifacts);
+  ASSERT_TRUE(prompt.has_value());
+  EXPECT_NE(prompt->find(R"({"artifacts":{"terminal_verified_candidate":[10000000000000000000000000000000000000001,)"
+                         R"(0.5]},)"),
+            std::string::npos)
+      << *prompt;
+}
+
 TEST(ReasonNodePrompt, MultiBlankNodeByteForByte) {
   ScriptedModelPort model;
   model.expect("reason", R"(["3","4"])");

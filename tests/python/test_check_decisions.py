@@ -6,7 +6,7 @@ model verifier votes fail: where a check decides, the outcome is its own
 
 import pytest
 
-from test_wrong_answers import DOMAINS, solve
+from test_wrong_answers import DOMAINS, SYSTEM as SYSTEM_2_1, solve
 
 SYSTEM = "Solve the system of equations $\\left\\{{\\begin{{array}}{{l}} {} \\end{{array}}\\right.$ {}"
 DEPENDENT = SYSTEM.format("x+y=3 \\\\ 2x+2y=6", "Give x = [ANS] and y = [ANS].")
@@ -25,8 +25,10 @@ COMPOUND = "Solve the compound inequality $x \\leq 7$ and $x \\leq 4$."
 TRIPLING = "The first prize is \\$100 and each additional prize triples the last; write the function [ANS]."
 CLOSED = "Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ = [ANS]"
 SLOPE = "Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2)."
+PAIR = ("Solve the system of equations: $3x + 2y = 7$; $x + 4y = -1$. Express the solution as an ordered pair "
+        "(x, y).")
 # The planner asks for the domain it recognises in these problems.
-DOMAINS.update((problem, "algebra") for problem in [DEPENDENT, DEPENDENT_LISTED, THREE, THREE_NAMED, COMPOUND])
+DOMAINS.update((problem, "algebra") for problem in [DEPENDENT, DEPENDENT_LISTED, THREE, THREE_NAMED, COMPOUND, PAIR])
 DOMAINS.update((TREE.format(*sides), "geometry") for sides in [(3, 5), (8, 2)])
 
 # Problems whose formula gives no single answer for the numbers read: the
@@ -75,6 +77,17 @@ READ_WHOLE = [
     (TREE.format(8, 2), ["x^2 = 8^2 + (x-2)^2", "15"], False),
     (SLOPE, "m = 3", True),
     (SLOPE, "m = 2.5", False),
+    # A system's values read whole: a letter given two values, or two
+    # solutions offered, are several answers.
+    (SYSTEM_2_1, "x = 2, y = 1, x = 2", True),
+    (SYSTEM_2_1, "x = 2, y = 1, x = 3", False),
+    (SYSTEM_2_1, "x = 2, y = 1, y = 5", False),
+    (SYSTEM_2_1, "x = 2, y = 1 or x = 1, y = 2", False),
+    # The ordered pair asked for, written as one.
+    (PAIR, ["3", "-1"], True),
+    (PAIR, "(3, -1)", True),
+    (PAIR, "(x, y) = (3, -1)", True),
+    (PAIR, "(-1, 3)", False),
 ]
 
 # Candidates written in a way no check reads whole: left to the model

@@ -27,9 +27,12 @@ CLOSED = "Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\
 SLOPE = "Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2)."
 PAIR = ("Solve the system of equations: $3x + 2y = 7$; $x + 4y = -1$. Express the solution as an ordered pair "
         "(x, y).")
+TRIANGLE = ("In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find A = [ANS], "
+            "B = [ANS], C = [ANS].")
 # The planner asks for the domain it recognises in these problems.
 DOMAINS.update((problem, "algebra") for problem in [DEPENDENT, DEPENDENT_LISTED, THREE, THREE_NAMED, COMPOUND, PAIR])
 DOMAINS.update((TREE.format(*sides), "geometry") for sides in [(3, 5), (8, 2)])
+DOMAINS.update({TRIANGLE: "geometry"})
 
 # Problems whose formula gives no single answer for the numbers read: the
 # check leaves every candidate to the model verifier.
@@ -88,6 +91,9 @@ READ_WHOLE = [
     (PAIR, "(3, -1)", True),
     (PAIR, "(x, y) = (3, -1)", True),
     (PAIR, "(-1, 3)", False),
+    # The units the problem writes, with its values.
+    (TRIANGLE, ["40 degrees", "80\u00b0", "60"], True),
+    (TRIANGLE, ["40 degrees", "80\u00b0", "70"], False),
 ]
 
 # Candidates written in a way no check reads whole: left to the model
@@ -98,6 +104,14 @@ UNREAD = [
     (TREE.format(8, 2), ["68 - 4x = 0", "17"]),
     (COMPOUND, "all x up to 4"),
     (MIXTURE.format(20), "20 g and 10 g"),
+    # A value in a unit other than the problem's is no number of the
+    # problem, though its digits are right.
+    (MIXTURE.format(20), ["20 g", "10 %"]),
+    (MIXTURE.format(20), ["20 grams", "10 percent"]),
+    (MIXTURE.format(20), ["20 %", "10 %"]),
+    (TRIANGLE, ["40 %", "80 %", "60 %"]),
+    (TREE.format(8, 2), ["x^2 = 8^2 + (x-2)^2", "17 degrees"]),
+    (TREE.format(8, 2), ["x^2 = 8^2 + (x-2)^2", "17 %"]),
 ]
 
 

@@ -150,7 +150,7 @@ std::expected<json::Value, PortError> read_reply(ModelPort& model, const core::O
 // Step 13: a reason node's missing candidate completed from the reply's
 // own fields, the raw reply's final answer, its summary, or the single
 // trusted tool value; then the blank shaping and the summary defaults.
-void complete_candidate(json::Object& object, const json::Object& artifacts, std::size_t blank_count,
+void complete_candidate(json::Object& object, const json::Object& artifacts, std::string_view problem,
                         std::string_view reply) {
   bool from_tool = false;
   if (!is_projectable(object.find("candidate"))) {
@@ -168,7 +168,7 @@ void complete_candidate(json::Object& object, const json::Object& artifacts, std
     if (candidate) object.insert_or_assign("candidate", std::move(*candidate));
   }
   if (json::Value* candidate = object.find("candidate")) {
-    if (auto shaped = normalize_blank_candidate(blank_count, *candidate)) *candidate = std::move(*shaped);
+    if (auto shaped = normalize_blank_candidate(problem, *candidate)) *candidate = std::move(*shaped);
   }
   if (from_tool && !is_non_blank_string(object.find("reasoning_summary"))) {
     object.insert_or_assign("reasoning_summary", json::Value(kToolCandidateSummary));
@@ -305,7 +305,7 @@ std::expected<ReasonNodeOutput, PortError> reason_node(ModelPort& model, const c
     return std::unexpected(invalid_input("reason_response_private_field",
                                          "reason-node response contained a forbidden private reasoning field"));
   }
-  if (request.kind == kReasonKind) complete_candidate(value.as_object(), artifacts, blank_count, *reply);
+  if (request.kind == kReasonKind) complete_candidate(value.as_object(), artifacts, request.problem, *reply);
 
   std::string summary;
   if (const json::Value* own = value.find("reasoning_summary"); is_non_blank_string(own)) {

@@ -265,18 +265,25 @@ TEST(ReasonNode, PlainNodeReplies) {
 TEST(ReasonNode, MultiBlankReplies) {
   ReasonNodeRequest three = multi_blank_request();
   three.problem = "x = [ANS], y = [ANS], z = [ANS]";
+  // Blanks that the problem gives units after.
+  ReasonNodeRequest with_units = multi_blank_request();
+  with_units.problem = "Find $a = $ [ANS]\xc2\xb0 and $b = $ [ANS]\\%. Options for each [ANS] blank: none";
+  const std::string accepted = R"(,"reasoning_summary":")" + std::string(kAccepted) + "\"}";
   run_rows({
-      {"bare array accepted without a repair", multi_blank_request(), {{"reason", "[\"30\xc2\xb0\", \" 5 \"]"}},
+      {"bare array accepted without a repair", with_units, {{"reason", "[\"30\xc2\xb0\", \" 5 \"]"}},
        R"({"candidate":["30","5"],"reasoning_summary":")" + std::string(kAccepted) + "\"}", std::string(kAccepted)},
-      {"numbers accepted as they are", multi_blank_request(), {{"reason", "[3, 4.5]"}},
-       R"({"candidate":[3,4.5],"reasoning_summary":")" + std::string(kAccepted) + "\"}", std::string(kAccepted)},
+      {"a unit the problem does not give its blank stays", multi_blank_request(),
+       {{"reason", "[\"30\xc2\xb0\", \" 5 \"]"}}, "{\"candidate\":[\"30\xc2\xb0\",\"5\"]" + accepted,
+       std::string(kAccepted)},
+      {"nor does a unit other than the blank's", with_units, {{"reason", R"(["30 seconds", "45%"])"}},
+       R"({"candidate":["30 seconds","45"])" + accepted, std::string(kAccepted)},
       {"wrong count goes to the repair", three,
        {{"reason", R"(["3","4"])"},
         {"reason_repair", R"({"candidate":["3","4","5"],"reasoning_summary":"All three."})"}},
        R"({"candidate":["3","4","5"],"reasoning_summary":"All three."})", "All three."},
       {"private marker in the array", multi_blank_request(), {{"reason", R"(["3","hidden_cot"])"}}, std::nullopt, "",
        invalid("reason_response_not_object", "reason-node response must be one strict public JSON object")},
-      {"object reply with units", multi_blank_request(),
+      {"object reply with units", with_units,
        {{"reason", R"({"candidate":["90 degrees","45%"],"reasoning_summary":"Angles."})"}},
        R"({"candidate":["90","45"],"reasoning_summary":"Angles."})", "Angles."},
   });

@@ -27,10 +27,12 @@ CLOSED = "Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\
 SLOPE = "Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2)."
 PAIR = ("Solve the system of equations: $3x + 2y = 7$; $x + 4y = -1$. Express the solution as an ordered pair "
         "(x, y).")
+BLANKS = "Solve the system of equations: 2x + y = 7, x - y = 2\nx = [ANS], y = [ANS]"
 TRIANGLE = ("In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find A = [ANS], "
             "B = [ANS], C = [ANS].")
 # The planner asks for the domain it recognises in these problems.
-DOMAINS.update((problem, "algebra") for problem in [DEPENDENT, DEPENDENT_LISTED, THREE, THREE_NAMED, COMPOUND, PAIR])
+DOMAINS.update((problem, "algebra") for problem in [DEPENDENT, DEPENDENT_LISTED, THREE, THREE_NAMED, COMPOUND, PAIR,
+                                                    BLANKS])
 DOMAINS.update((TREE.format(*sides), "geometry") for sides in [(3, 5), (8, 2)])
 DOMAINS.update({TRIANGLE: "geometry"})
 
@@ -91,6 +93,10 @@ READ_WHOLE = [
     (PAIR, "(3, -1)", True),
     (PAIR, "(x, y) = (3, -1)", True),
     (PAIR, "(-1, 3)", False),
+    # An object of one member per labelled blank.
+    (BLANKS, {"x": 3, "y": 1}, True),
+    (BLANKS, {"y": 1, "x": "3"}, True),
+    (BLANKS, {"x": 1, "y": 3}, False),
     # The units the problem writes, with its values.
     (TRIANGLE, ["40 degrees", "80\u00b0", "60"], True),
     (TRIANGLE, ["40 degrees", "80\u00b0", "70"], False),

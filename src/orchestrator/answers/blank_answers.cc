@@ -217,6 +217,21 @@ std::optional<json::Value> normalize_blank_candidate(std::string_view problem, c
   return std::nullopt;
 }
 
+std::optional<json::Value> labelled_blank_answer(std::string_view problem, const json::Object& entries) {
+  const std::vector<std::string> labels = multi_blank_answer_labels(problem);
+  if (labels.empty() || labels.size() != entries.size()) return std::nullopt;
+  json::Array answer;
+  answer.reserve(labels.size());
+  for (const std::string& label : labels) {
+    const json::Value* entry = entries.find(label);
+    if (entry == nullptr) return std::nullopt;
+    auto projected = unwrap_value_envelope(*entry);
+    if (!projected) return std::nullopt;
+    answer.push_back(std::move(*projected));
+  }
+  return json::Value(std::move(answer));
+}
+
 std::vector<std::string> multi_blank_answer_labels(std::string_view problem) {
   const std::string_view text = text_before_blank_options(problem);
   std::vector<std::string> labels;

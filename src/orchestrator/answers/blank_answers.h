@@ -62,6 +62,13 @@ std::optional<std::string> strip_answer_unit(std::string_view text);
 //    one in feet): stripping it would make it one.
 std::optional<json::Value> normalize_blank_candidate(std::string_view problem, const json::Value& candidate);
 
+// An answer given as an object of one member per labelled blank ({"x": 3,
+// "y": 1} for "x = [ANS], y = [ANS]"): the members' values in blank order,
+// each projected (unwrap_value_envelope). Nothing unless the problem's
+// blank labels (multi_blank_answer_labels) are as many as the members and
+// each names one whose value projects.
+std::optional<json::Value> labelled_blank_answer(std::string_view problem, const json::Object& entries);
+
 // The labels of the problem's blanks, in blank order, duplicates kept: for
 // each "[ANS]" the variable name written before the last "=" within the
 // kBlankLabelWindowBytes bytes before it (white space and "$" between name

@@ -105,6 +105,34 @@ TEST(NormalizeBlankCandidate, ShapesArraysForTheBlanks) {
   }
 }
 
+TEST(LabelledBlankAnswer, ListsTheLabelledMembersInBlankOrder) {
+  struct Row {
+    std::string problem;
+    std::string entries;
+    std::optional<std::string> result;  // JSON text
+  } rows[] = {
+      {"x = [ANS], y = [ANS]", R"({"y":1,"x":3})", "[3,1]"},
+      {"Find $a = $ [ANS] and $b =$ [ANS]", R"({"a":" 3 ","b":["4","5"]})", R"(["3",["4","5"]])"},
+      {"x = [ANS], y = [ANS]", R"({"x":3})", nullopt},
+      {"x = [ANS], y = [ANS]", R"({"x":3,"y":1,"z":2})", nullopt},
+      {"x = [ANS], y = [ANS]", R"({"x":3,"z":1})", nullopt},
+      {"x = [ANS], y = [ANS]", R"({"x":3,"y":null})", nullopt},
+      {"x = [ANS], y = [ANS]", R"({"x":3,"y":{"v":1}})", nullopt},
+      {"x = [ANS], y = [ANS], x = [ANS]", R"({"x":3,"y":1})", nullopt},
+      {"[ANS] and [ANS]", R"({"x":3,"y":1})", nullopt},
+      {"no blanks", "{}", nullopt},
+  };
+  for (const Row& row : rows) {
+    const auto result = labelled_blank_answer(row.problem, parse(row.entries).as_object());
+    if (row.result) {
+      ASSERT_TRUE(result.has_value()) << row.problem << " " << row.entries;
+      EXPECT_EQ(*result, parse(*row.result)) << row.problem << " " << row.entries;
+    } else {
+      EXPECT_FALSE(result.has_value()) << row.problem << " " << row.entries;
+    }
+  }
+}
+
 TEST(MultiBlankAnswerLabels, ReadsTheNameBeforeEachEqualsSign) {
   struct Row {
     std::string problem;

@@ -30,11 +30,12 @@ PAIR = ("Solve the system of equations: $3x + 2y = 7$; $x + 4y = -1$. Express th
 BLANKS = "Solve the system of equations: 2x + y = 7, x - y = 2\nx = [ANS], y = [ANS]"
 TRIANGLE = ("In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find A = [ANS], "
             "B = [ANS], C = [ANS].")
+COS_SUM = "Solve $\\cos(\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$."
 # The planner asks for the domain it recognises in these problems.
 DOMAINS.update((problem, "algebra") for problem in [DEPENDENT, DEPENDENT_LISTED, THREE, THREE_NAMED, COMPOUND, PAIR,
                                                     BLANKS])
 DOMAINS.update((TREE.format(*sides), "geometry") for sides in [(3, 5), (8, 2)])
-DOMAINS.update({TRIANGLE: "geometry"})
+DOMAINS.update({TRIANGLE: "geometry", COS_SUM: "geometry"})
 
 # Problems whose formula gives no single answer for the numbers read: the
 # check leaves every candidate to the model verifier.
@@ -100,6 +101,11 @@ READ_WHOLE = [
     # The units the problem writes, with its values.
     (TRIANGLE, ["40 degrees", "80\u00b0", "60"], True),
     (TRIANGLE, ["40 degrees", "80\u00b0", "70"], False),
+    # A root list read whole: a root left out, added or wrong.
+    (COS_SUM, [0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787], True),
+    (COS_SUM, [0.785398, 1.570796, 2.356194, 3.926991, 4.712389], False),
+    (COS_SUM, [0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787, 6.0], False),
+    (COS_SUM, [0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6], False),
 ]
 
 # Candidates written in a way no check reads whole: left to the model

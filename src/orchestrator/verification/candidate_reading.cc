@@ -298,17 +298,23 @@ std::optional<NumericValue> value_at(std::string_view s, std::size_t start) {
 
 // Whether the letter at `at` of a compact text starts a name given a value
 // in its own right: it stands after a separator (a comma, semicolon, colon,
-// '&' or white space) or after a word that blanks part from it ("or x =",
-// "and y ="). One glued to a word ("max ="), a number or an operator ("2x =
-// 4", "x + y = 3") is part of something else.
-bool starts_a_name(const CompactText& compact, std::size_t at) noexcept {
+// '&' or white space) or after "and" or "or" that blanks part from it ("or x
+// =", "and y ="). One glued to a word ("max ="), a number or an operator ("2x
+// = 4", "x + y = 3") is part of something else, and one after another word
+// ("not x = 1") is not given as a value.
+bool starts_a_name(const CompactText& compact, std::size_t at) {
   if (at == 0) return true;
-  const char before = compact.text[at - 1];
+  const std::string_view s = compact.text;
+  const char before = s[at - 1];
   if (before == ',' || before == ';' || before == ':' || before == '&' || before == '\t' || before == '\n' ||
       before == '\r') {
     return true;
   }
-  return is_ascii_letter(before) && compact.after_gap[at];
+  if (!is_ascii_letter(before) || !compact.after_gap[at]) return false;
+  std::size_t word = at - 1;
+  while (word > 0 && is_ascii_letter(s[word - 1]) && !compact.after_gap[word]) --word;
+  const std::string joining = core::ascii_lower(s.substr(word, at - word));
+  return joining == "and" || joining == "or";
 }
 
 std::expected<VariableValues, VariableValuesFailure> variable_values_from_text(std::string_view text,

@@ -615,7 +615,8 @@ TEST(CandidateReadingTest, VariableValues) {
   // A text is read whole: a variable given again is the same value given
   // twice, or several answers; one inside an equation or a word is not read.
   for (std::string_view text : {R"("x = 2, y = 1, x = 3")", R"("x = 2, y = 1, y = 5")",
-                                R"("x = 2, y = 1 or x = 1, y = 2")", R"("x = 2; y = 1; also y = 1.5")",
+                                R"("x = 2, y = 1 or x = 1, y = 2")", R"("x = 2; y = 1; y = 1.5")",
+                                R"("x = 2 and y = 1, and x = 5")", R"("x=2,y=1OR x=1,y=2")",
                                 "\"x = 2, y = 1\\nx = 4, y = 1\""}) {
     EXPECT_EQ(candidate_variable_values(value(text), xy).error(), VariableValuesFailure::SeveralAnswers) << text;
   }
@@ -624,7 +625,8 @@ TEST(CandidateReadingTest, VariableValues) {
     EXPECT_EQ(doubles(candidate_variable_values(value(text), xy)), (Doubles{{'x', 2}, {'y', 1}})) << text;
   }
   for (std::string_view text : {R"("x = 2, y = 1, so x + y = 3")", R"("x = 2, y = 1, since 2x = 4")",
-                                R"("x = 2, y = 1, max = 5")", R"("x = 2, y = 1, x = three")"}) {
+                                R"("x = 2, y = 1, max = 5")", R"("x = 2, y = 1, x = three")",
+                                R"j("x = 2, y = 1 (not x = 1, y = 2)")j", R"("x = 2, y = 1, then x = 3")"}) {
     EXPECT_EQ(candidate_variable_values(value(text), xy).error(), VariableValuesFailure::Missing) << text;
   }
   // An ordered tuple gives the values in the variables' order, or by the

@@ -101,6 +101,7 @@ READ_WHOLE = [
     # The units the problem writes, with its values.
     (TRIANGLE, ["40 degrees", "80\u00b0", "60"], True),
     (TRIANGLE, ["40 degrees", "80\u00b0", "70"], False),
+    (TRIANGLE, ["40\u00ba", "80\\circ", "60^{\\degree}"], True),
     # A root list read whole: a root left out, added or wrong.
     (COS_SUM, [0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787], True),
     (COS_SUM, [0.785398, 1.570796, 2.356194, 3.926991, 4.712389], False),

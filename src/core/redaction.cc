@@ -52,8 +52,14 @@ constexpr std::array<std::string_view, 15> kCredentialMarkers = {
     "secret=",        "secret:",        "password=", "password:", "client_secret=",
 };
 
-// Single backslashes in the last one: "c:\users\" is nine characters.
-constexpr std::array<std::string_view, 4> kPrivatePathMarkers = {"/home/", "/users/", "/tmp/", "c:\\users\\"};
+// Single backslashes in the fourth one: "c:\users\" is nine characters. The
+// last four are the same paths as a JSON string writes them, inside a JSON
+// text such as an error body: each backslash doubled ("c:\\users\\"), and a
+// slash escaped as '\/' may be ("\/home\/", which JSON allows and some
+// servers write).
+constexpr std::array<std::string_view, 8> kPrivatePathMarkers = {
+    "/home/", "/users/", "/tmp/", "c:\\users\\", "\\/home\\/", "\\/users\\/", "\\/tmp\\/", "c:\\\\users\\\\",
+};
 
 constexpr std::array<std::string_view, 18> kSensitiveNames = {
     "token",         "apikey",        "secret",        "api_key",          "password",

@@ -28,8 +28,10 @@ inline constexpr std::string_view kRedacted = "[REDACTED]";
 //     skipped; the value runs to the next white space or one of " # & ' ) , ; ] }
 //     and a value that already is kRedacted is kept;
 //  5. private paths from "/home/", "/users/", "/tmp/" or "c:\users\" to the
-//     next such delimiter. A backslash is none: in text that holds JSON, the
-//     one that escapes the quote after a path goes with the path.
+//     next such delimiter, also as a JSON string writes them inside JSON
+//     text ("c:\\users\\", "\/home\/", "\/users\/", "\/tmp\/"). A backslash
+//     is no delimiter: in text that holds JSON, the one that escapes the
+//     quote after a path goes with the path.
 // Every replaced range becomes kRedacted; nothing else changes. Linear in the
 // length of the text. Thread-safe (no shared state).
 std::string redact_secrets(std::string_view text, std::span<const std::string_view> extra_secrets = {});

@@ -447,6 +447,39 @@ std::string to_compact_string(const Value& value) {
   return out;
 }
 
+std::string with_integer_literals(std::string_view compact_text, std::span<const LiteralDoubleAt> literal_doubles) {
+  // Each double is written in the characters of a JSON number, from its
+  // offset on.
+  const auto in_number = [](char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+  };
+  std::string out;
+  std::size_t copied = 0;
+  bool rewritten = false;
+  for (const LiteralDoubleAt& at : literal_doubles) {
+    // The list is in text order; an entry out of it or past the text is
+    // none of this text's.
+    if (!at.number.is_integer() || at.offset < copied || at.offset >= compact_text.size()) continue;
+    std::size_t end = at.offset;
+    while (end < compact_text.size() && in_number(compact_text[end])) ++end;
+    out.append(compact_text, copied, at.offset - copied);
+    out += at.number.literal();
+    copied = end;
+    rewritten = true;
+  }
+  if (!rewritten) return std::string(compact_text);
+  out.append(compact_text, copied);
+  return out;
+}
+
+std::string to_compact_string_with_integer_literals(const Value& value) {
+  std::string text;
+  std::vector<LiteralDoubleAt> literals;
+  write_compact(value, text, literals);
+  if (literals.empty()) return text;
+  return with_integer_literals(text, literals);
+}
+
 void write_pretty(const Value& value, std::string& out) {
   Sink sink(out);
   sink.finish(write_value<true>(value, sink, sink.start()));
@@ -587,6 +620,11 @@ void TextWriter::f32(float f) {
 void TextWriter::string(std::string_view s) {
   before_value();
   write_string(s, out_);
+}
+
+void TextWriter::value_with_integer_literals(const Value& v) {
+  before_value();
+  out_ += to_compact_string_with_integer_literals(v);
 }
 
 void TextWriter::value(const Value& v) {

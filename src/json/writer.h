@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,19 @@ void write_compact(const Value& value, std::string& out);
 // order: what TextReader::restore_literal_doubles takes back.
 void write_compact(const Value& value, std::string& out, std::vector<LiteralDoubleAt>& literal_doubles);
 std::string to_compact_string(const Value& value);
+
+// A compact text written from a value, with each integer literal double of
+// `literal_doubles` (the list write_compact made with it) written as its
+// literal, digit for digit, where the text holds the nearest double:
+// 10000000000000000000000000000000000000001 where the text holds 1e40. A
+// literal with a fraction or an exponent keeps its double's text, which is
+// what a reader that takes JSON numbers as integers and doubles (a host's
+// JSON reader) takes from it either way. So the text reads, number for
+// number, as the value is given to the host.
+std::string with_integer_literals(std::string_view compact_text, std::span<const LiteralDoubleAt> literal_doubles);
+// write_compact's text of a value with its integer literals as written
+// (with_integer_literals).
+std::string to_compact_string_with_integer_literals(const Value& value);
 
 // Two-space pretty layout: "{" or "[" ends its line, one member or element a
 // line one level deeper, ": " after a name, "[]" and "{}" when empty, no
@@ -69,6 +83,9 @@ class TextWriter {
   void string(std::string_view s);
   // A whole value: compact in compact layout, nested pretty in pretty layout.
   void value(const Value& v);
+  // A whole value, compact in either layout, with its integer literals as
+  // written (to_compact_string_with_integer_literals).
+  void value_with_integer_literals(const Value& v);
 
  private:
   void before_value();

@@ -233,31 +233,7 @@ std::expected<std::string, DumpsFailure> host_dumps(PyObject* json, PyObject* va
   return std::string(*view);
 }
 
-std::string host_loads_text(const json::Value& value) {
-  std::string text;
-  std::vector<json::LiteralDoubleAt> literals;
-  json::write_compact(value, text, literals);
-  // Each double is written in the characters of a JSON number, from its
-  // offset on.
-  const auto in_number = [](char c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-  };
-  std::string out;
-  std::size_t copied = 0;
-  bool rewritten = false;
-  for (const json::LiteralDoubleAt& at : literals) {
-    if (!at.number.is_integer()) continue;
-    std::size_t end = at.offset;
-    while (end < text.size() && in_number(text[end])) ++end;
-    out.append(text, copied, at.offset - copied);
-    out += at.number.literal();
-    copied = end;
-    rewritten = true;
-  }
-  if (!rewritten) return text;
-  out.append(text, copied);
-  return out;
-}
+std::string host_loads_text(const json::Value& value) { return json::to_compact_string_with_integer_literals(value); }
 
 PyRef host_loads(PyObject* json, std::string_view text) {
   PyRef loads = PyRef::steal(PyObject_GetAttrString(json, "loads"));

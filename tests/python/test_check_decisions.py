@@ -6,7 +6,7 @@ model verifier votes fail: where a check decides, the outcome is its own
 
 import pytest
 
-from test_wrong_answers import DOMAINS, solve
+from test_wrong_answers import DOMAINS, SYSTEM as SYSTEM_2_1, solve
 
 SYSTEM = "Solve the system of equations $\\left\\{{\\begin{{array}}{{l}} {} \\end{{array}}\\right.$ {}"
 DEPENDENT = SYSTEM.format("x+y=3 \\\\ 2x+2y=6", "Give x = [ANS] and y = [ANS].")
@@ -25,9 +25,17 @@ COMPOUND = "Solve the compound inequality $x \\leq 7$ and $x \\leq 4$."
 TRIPLING = "The first prize is \\$100 and each additional prize triples the last; write the function [ANS]."
 CLOSED = "Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ = [ANS]"
 SLOPE = "Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2)."
+PAIR = ("Solve the system of equations: $3x + 2y = 7$; $x + 4y = -1$. Express the solution as an ordered pair "
+        "(x, y).")
+BLANKS = "Solve the system of equations: 2x + y = 7, x - y = 2\nx = [ANS], y = [ANS]"
+TRIANGLE = ("In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find A = [ANS], "
+            "B = [ANS], C = [ANS].")
+COS_SUM = "Solve $\\cos(\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$."
 # The planner asks for the domain it recognises in these problems.
-DOMAINS.update((problem, "algebra") for problem in [DEPENDENT, DEPENDENT_LISTED, THREE, THREE_NAMED, COMPOUND])
+DOMAINS.update((problem, "algebra") for problem in [DEPENDENT, DEPENDENT_LISTED, THREE, THREE_NAMED, COMPOUND, PAIR,
+                                                    BLANKS])
 DOMAINS.update((TREE.format(*sides), "geometry") for sides in [(3, 5), (8, 2)])
+DOMAINS.update({TRIANGLE: "geometry", COS_SUM: "geometry"})
 
 # Problems whose formula gives no single answer for the numbers read: the
 # check leaves every candidate to the model verifier.
@@ -75,6 +83,30 @@ READ_WHOLE = [
     (TREE.format(8, 2), ["x^2 = 8^2 + (x-2)^2", "15"], False),
     (SLOPE, "m = 3", True),
     (SLOPE, "m = 2.5", False),
+    # A system's values read whole: a letter given two values, or two
+    # solutions offered, are several answers.
+    (SYSTEM_2_1, "x = 2, y = 1, x = 2", True),
+    (SYSTEM_2_1, "x = 2, y = 1, x = 3", False),
+    (SYSTEM_2_1, "x = 2, y = 1, y = 5", False),
+    (SYSTEM_2_1, "x = 2, y = 1 or x = 1, y = 2", False),
+    # The ordered pair asked for, written as one.
+    (PAIR, ["3", "-1"], True),
+    (PAIR, "(3, -1)", True),
+    (PAIR, "(x, y) = (3, -1)", True),
+    (PAIR, "(-1, 3)", False),
+    # An object of one member per labelled blank.
+    (BLANKS, {"x": 3, "y": 1}, True),
+    (BLANKS, {"y": 1, "x": "3"}, True),
+    (BLANKS, {"x": 1, "y": 3}, False),
+    # The units the problem writes, with its values.
+    (TRIANGLE, ["40 degrees", "80\u00b0", "60"], True),
+    (TRIANGLE, ["40 degrees", "80\u00b0", "70"], False),
+    (TRIANGLE, ["40\u00ba", "80\\circ", "60^{\\degree}"], True),
+    # A root list read whole: a root left out, added or wrong.
+    (COS_SUM, [0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787], True),
+    (COS_SUM, [0.785398, 1.570796, 2.356194, 3.926991, 4.712389], False),
+    (COS_SUM, [0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787, 6.0], False),
+    (COS_SUM, [0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6], False),
 ]
 
 # Candidates written in a way no check reads whole: left to the model
@@ -85,6 +117,14 @@ UNREAD = [
     (TREE.format(8, 2), ["68 - 4x = 0", "17"]),
     (COMPOUND, "all x up to 4"),
     (MIXTURE.format(20), "20 g and 10 g"),
+    # A value in a unit other than the problem's is no number of the
+    # problem, though its digits are right.
+    (MIXTURE.format(20), ["20 g", "10 %"]),
+    (MIXTURE.format(20), ["20 grams", "10 percent"]),
+    (MIXTURE.format(20), ["20 %", "10 %"]),
+    (TRIANGLE, ["40 %", "80 %", "60 %"]),
+    (TREE.format(8, 2), ["x^2 = 8^2 + (x-2)^2", "17 degrees"]),
+    (TREE.format(8, 2), ["x^2 = 8^2 + (x-2)^2", "17 %"]),
 ]
 
 

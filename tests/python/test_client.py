@@ -177,6 +177,16 @@ def test_token_never_reaches_error_texts(chat_service):
     assert token not in str(info.value)
 
 
+@pytest.mark.parametrize("path", ["C:\\Users\\bob\\a.py", "/home/bob/a.py", "/Users/bob/a.py", "/tmp/a.py"])
+def test_private_paths_never_reach_error_texts(chat_service, path):
+    # The body is JSON text, in which each backslash of the path is doubled.
+    chat_service(lambda r: Reply.json({"error": {"message": path + ", line 3"}}, status=400))
+    with pytest.raises(RuntimeError) as info:
+        Client("my-token").create(request_ref())
+    assert "bob" not in str(info.value) and "a.py" not in str(info.value)
+    assert "[REDACTED], line 3" in str(info.value)
+
+
 def test_create_inside_a_running_loop_is_refused_by_the_host(chat_service):
     service = chat_service(lambda r: Reply.completion("ok"))
     client = Client("t")

@@ -27,7 +27,7 @@ from fractions import Fraction
 import pytest
 
 import pellrun
-from solve_fixtures import REASON_PREFIX, ScriptedClient, materializer_module, tool_plan
+from solve_fixtures import REASON_PREFIX, ScriptedClient, is_verifier_prompt, materializer_module, tool_plan
 from test_bounded_decisions import outcome
 from test_generated_checks import RepairingClient
 from tool_fixtures import AddTools, contract
@@ -229,6 +229,25 @@ def test_an_integer_past_64_bits_is_delivered_as_the_int_verified(problem, integ
     assert result["answer"] == integer
     first = result["answer"][0] if isinstance(integer, list) else result["answer"]
     assert type(first) is int
+
+
+# (problem no check reads, the candidate): the model verifier judges the
+# candidate's text as it is delivered, digit for digit, in lists too.
+JUDGED_AS_DELIVERED = [
+    ("Compute ten to the fortieth power.", 10**40 + 1),
+    ("Compute two to the seventieth power plus one.", 2**70 + 1),
+    ("Compute two to the seventieth power and its negative.", [2**70 + 1, [-(2**70) - 1, 3]]),
+    ("Compute one tenth.", Literal("0.1000000000000000000001")),
+]
+
+
+@pytest.mark.parametrize("problem, candidate", JUDGED_AS_DELIVERED)
+def test_the_model_verifier_judges_the_candidate_as_delivered(problem, candidate):
+    client = LiteralClient(verdict="pass")
+    client.candidate = candidate
+    result = pellrun.CanonicalSolver(client).solve(problem, "request-1")["internal_result"]
+    shown = [json.loads(prompt)["candidate"] for prompt in client.prompts if is_verifier_prompt(prompt)]
+    assert shown and all(text == json.dumps(result["answer"], separators=(",", ":")) for text in shown)
 
 
 def test_a_tools_integer_past_64_bits_is_delivered_as_the_int_it_returned(materializer):

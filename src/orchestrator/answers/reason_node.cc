@@ -120,6 +120,17 @@ std::optional<json::Value> accepted_blank_array(const json::Value& value, std::s
   return unwrap_value_envelope(value);
 }
 
+// A candidate given as an object of one member per labelled blank ({"x": 3,
+// "y": 1} for "x = [ANS], y = [ANS]") becomes the list of its values in the
+// blanks' order, which is how a list answers them; any other object stays
+// (and is no candidate).
+void read_labelled_candidate(json::Value& value, std::string_view problem) {
+  json::Object* object = value.if_object();
+  json::Value* candidate = object == nullptr ? nullptr : object->find("candidate");
+  if (candidate == nullptr || !candidate->is_object() || is_projectable(candidate)) return;
+  if (auto answer = labelled_blank_answer(problem, candidate->as_object())) *candidate = std::move(*answer);
+}
+
 // Steps 10 and 11: the reply read strictly, a plain reason node's bare
 // blank array accepted, and at most one repair turn.
 std::expected<json::Value, PortError> read_reply(ModelPort& model, const core::OperationContext& context,
@@ -128,6 +139,8 @@ std::expected<json::Value, PortError> read_reply(ModelPort& model, const core::O
   auto parsed = parse_reason_response(reply, /*fallback=*/false);
   if (parsed) {
     if (plain) {
+      // Read before the repair is weighed: such a candidate needs none.
+      read_labelled_candidate(*parsed, request.problem);
       if (auto blanks = accepted_blank_array(*parsed, blank_count, reply)) {
         json::Object object;
         object.insert_or_assign("candidate", std::move(*blanks));
@@ -150,7 +163,7 @@ std::expected<json::Value, PortError> read_reply(ModelPort& model, const core::O
 // Step 13: a reason node's missing candidate completed from the reply's
 // own fields, the raw reply's final answer, its summary, or the single
 // trusted tool value; then the blank shaping and the summary defaults.
-void complete_candidate(json::Object& object, const json::Object& artifacts, std::size_t blank_count,
+void complete_candidate(json::Object& object, const json::Object& artifacts, std::string_view problem,
                         std::string_view reply) {
   bool from_tool = false;
   if (!is_projectable(object.find("candidate"))) {
@@ -168,7 +181,7 @@ void complete_candidate(json::Object& object, const json::Object& artifacts, std
     if (candidate) object.insert_or_assign("candidate", std::move(*candidate));
   }
   if (json::Value* candidate = object.find("candidate")) {
-    if (auto shaped = normalize_blank_candidate(blank_count, *candidate)) *candidate = std::move(*shaped);
+    if (auto shaped = normalize_blank_candidate(problem, *candidate)) *candidate = std::move(*shaped);
   }
   if (from_tool && !is_non_blank_string(object.find("reasoning_summary"))) {
     object.insert_or_assign("reasoning_summary", json::Value(kToolCandidateSummary));
@@ -245,7 +258,9 @@ std::expected<std::string, PortError> reason_node_prompt(const ReasonNodeRequest
   writer.begin_object();
   for (const json::Member& member : artifacts) {
     writer.key(member.key);
-    writer.value(member.value);
+    // An integer past 64 bits by its digits, as the caller is given it: a
+    // synthesis copies the verified candidate from here.
+    writer.value_with_integer_literals(member.value);
   }
   writer.end_object();
   writer.key("input_refs");
@@ -303,7 +318,11 @@ std::expected<ReasonNodeOutput, PortError> reason_node(ModelPort& model, const c
     return std::unexpected(invalid_input("reason_response_private_field",
                                          "reason-node response contained a forbidden private reasoning field"));
   }
-  if (request.kind == kReasonKind) complete_candidate(value.as_object(), artifacts, blank_count, *reply);
+  if (request.kind == kReasonKind) {
+    // A repaired reply's candidate object is read as the first reply's is.
+    read_labelled_candidate(value, request.problem);
+    complete_candidate(value.as_object(), artifacts, request.problem, *reply);
+  }
 
   std::string summary;
   if (const json::Value* own = value.find("reasoning_summary"); is_non_blank_string(own)) {

@@ -64,18 +64,7 @@ std::optional<json::Value> trusted_tool_multi_blank_answer(const json::Value& ob
   if (items == nullptr || items->size() != 1) return std::nullopt;
   const json::Object* entries = (*items)[0].if_object();
   if (entries == nullptr || entries->empty() || entries->size() > kMaxMultiBlankEntries) return std::nullopt;
-  const std::vector<std::string> labels = multi_blank_answer_labels(problem);
-  if (labels.size() != entries->size()) return std::nullopt;
-  json::Array answer;
-  answer.reserve(labels.size());
-  for (const std::string& label : labels) {
-    const json::Value* entry = entries->find(label);
-    if (entry == nullptr) return std::nullopt;
-    auto projected = unwrap_value_envelope(*entry);
-    if (!projected) return std::nullopt;
-    answer.push_back(std::move(*projected));
-  }
-  return json::Value(std::move(answer));
+  return labelled_blank_answer(problem, *entries);
 }
 
 std::optional<json::Value> typed_tool_result_value(const json::Value& observation,

@@ -213,11 +213,24 @@ Verdict numbers_match(const std::optional<NumericValue>& c, const std::optional<
   return c && e ? judge_match(*c, *e) : Verdict::Mismatch;
 }
 
-std::optional<VariableValues> variable_values_from_text(std::string_view text, std::span<const char> variables) {
-  // Blanks and '$' go, except inside a number's digits, where a blank may
-  // only separate thousands: "x = 1 4" keeps a blank and does not read.
-  std::string compact;
-  compact.reserve(text.size());
+// A text without its blanks and '$', each of its characters with whether
+// blanks stood right before it.
+struct CompactText {
+  std::string text;
+  std::vector<bool> after_gap;
+};
+
+// Blanks and '$' go, except inside a number's digits, where a blank may only
+// separate thousands: "x = 1 4" keeps a blank and does not read. U+2212 is
+// read as '-'. None where blank groups run into more of a number.
+std::optional<CompactText> compact_variable_text(std::string_view text) {
+  CompactText compact;
+  compact.text.reserve(text.size());
+  compact.after_gap.reserve(text.size());
+  const auto keep = [&compact](char c, bool after_gap) {
+    compact.text.push_back(c);
+    compact.after_gap.push_back(after_gap);
+  };
   bool gap = false;
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
@@ -226,7 +239,14 @@ std::optional<VariableValues> variable_values_from_text(std::string_view text, s
       ++i;
       continue;
     }
-    if (gap && is_ascii_digit(c) && !compact.empty() && is_ascii_digit(compact.back())) compact.push_back(' ');
+    if (text.substr(i).starts_with(kMinusSign)) {
+      keep('-', gap);
+      gap = false;
+      i += kMinusSign.size();
+      continue;
+    }
+    if (gap && is_ascii_digit(c) && !compact.text.empty() && is_ascii_digit(compact.text.back())) keep(' ', false);
+    const bool chunk_after_gap = gap;
     gap = false;
     const std::size_t n = std::max<std::size_t>(1, grouped_digits_length(text.substr(i), ' '));
     // Groups read across blanks end the number there, or after its point
@@ -238,42 +258,170 @@ std::optional<VariableValues> variable_values_from_text(std::string_view text, s
       }
       if (number_goes_on_after(text, end)) return std::nullopt;
     }
+    bool first = true;
     for (char kept : text.substr(i, n)) {
-      if (kept != ' ') compact.push_back(kept);
+      if (kept == ' ') continue;
+      keep(kept, first && chunk_after_gap);
+      first = false;
     }
     i += n;
   }
-  compact = replace_all(compact, kMinusSign, "-");
-  const std::string_view s = compact;
+  return compact;
+}
+
+// The value of the "name=" whose value starts at `start` of the compact text
+// `s`: it ends before the first ',', ';' or letter that is not its first
+// character, or at the end. None where it is not read whole.
+std::optional<NumericValue> value_at(std::string_view s, std::size_t start) {
+  std::size_t end = start;
+  while (end < s.size()) {
+    const char c = s[end];
+    if (end > start && (c == ',' || c == ';' || is_ascii_letter(c))) break;
+    ++end;
+  }
+  // Values are separated by commas: a value written with thousands commas
+  // or a decimal comma ("1,500", "12,5") would be read as its first part,
+  // and so would one that another separator ends ("1'500").
+  if (end > start && (is_ascii_digit(s[end - 1]) || s[end - 1] == '.') && number_goes_on_after(s, end)) {
+    return std::nullopt;
+  }
+  // A value ends at a comma, a semicolon, the end or the next "name=":
+  // other words after it are more of the quantity ("4 and a half", "3 times
+  // 4", "3 m"), which the value is not.
+  if (end < s.size() && is_ascii_letter(s[end])) {
+    std::size_t word = end;
+    while (word < s.size() && is_ascii_letter(s[word])) ++word;
+    if (word == s.size() || s[word] != '=') return std::nullopt;
+  }
+  return evaluate_arithmetic_value(s.substr(start, end - start));
+}
+
+// Whether the letter at `at` of a compact text starts a name given a value
+// in its own right: it stands after a separator (a comma, semicolon, colon,
+// '&' or white space) or after "and" or "or" that blanks part from it ("or x
+// =", "and y ="). One glued to a word ("max ="), a number or an operator ("2x
+// = 4", "x + y = 3") is part of something else, and one after another word
+// ("not x = 1") is not given as a value.
+bool starts_a_name(const CompactText& compact, std::size_t at) {
+  if (at == 0) return true;
+  const std::string_view s = compact.text;
+  const char before = s[at - 1];
+  if (before == ',' || before == ';' || before == ':' || before == '&' || before == '\t' || before == '\n' ||
+      before == '\r') {
+    return true;
+  }
+  if (!is_ascii_letter(before) || !compact.after_gap[at]) return false;
+  std::size_t word = at - 1;
+  while (word > 0 && is_ascii_letter(s[word - 1]) && !compact.after_gap[word]) --word;
+  const std::string joining = core::ascii_lower(s.substr(word, at - word));
+  return joining == "and" || joining == "or";
+}
+
+std::expected<VariableValues, VariableValuesFailure> variable_values_from_text(std::string_view text,
+                                                                              std::span<const char> variables) {
+  const auto missing = std::unexpected(VariableValuesFailure::Missing);
+  const std::optional<CompactText> compact = compact_variable_text(text);
+  if (!compact) return missing;
+  const std::string_view s = compact->text;
   VariableValues values;
   for (char v : variables) {
     const char pattern[2] = {v, '='};
-    const std::size_t at = s.find(std::string_view(pattern, 2));
-    if (at == std::string_view::npos) return std::nullopt;
-    const std::size_t start = at + 2;
-    std::size_t end = start;
-    while (end < s.size()) {
-      const char c = s[end];
-      if (end > start && (c == ',' || c == ';' || is_ascii_letter(c))) break;
-      ++end;
+    const std::string_view name(pattern, 2);
+    const std::size_t at = s.find(name);
+    if (at == std::string_view::npos) return missing;
+    std::optional<NumericValue> value = value_at(s, at + 2);
+    if (!value) return missing;
+    // The text is read whole: the variable given again is the same value
+    // given twice, or several answers ("x = 2, y = 1, x = 3", "x = 2, y = 1
+    // or x = 1, y = 2"). One that stands inside something else ("2x = 4")
+    // is not read.
+    for (std::size_t again = s.find(name, at + 2); again != std::string_view::npos; again = s.find(name, again + 2)) {
+      if (!starts_a_name(*compact, again)) return missing;
+      std::optional<NumericValue> other = value_at(s, again + 2);
+      if (!other) return missing;
+      if (!same_value(*value, *other)) return std::unexpected(VariableValuesFailure::SeveralAnswers);
+      value = either_of(*value, *other);
     }
-    // Values are separated by commas: a value written with thousands commas
-    // or a decimal comma ("1,500", "12,5") would be read as its first part,
-    // and so would one that another separator ends ("1'500").
-    if (end > start && (is_ascii_digit(s[end - 1]) || s[end - 1] == '.') && number_goes_on_after(s, end)) {
-      return std::nullopt;
-    }
-    // A value ends at a comma, a semicolon, the end or the next "name=":
-    // other words after it are more of the quantity ("4 and a half", "3 times
-    // 4", "3 m"), which the value is not.
-    if (end < s.size() && is_ascii_letter(s[end])) {
-      std::size_t word = end;
-      while (word < s.size() && is_ascii_letter(s[word])) ++word;
-      if (word == s.size() || s[word] != '=') return std::nullopt;
-    }
-    std::optional<NumericValue> value = evaluate_arithmetic_value(s.substr(start, end - start));
-    if (!value) return std::nullopt;
     values[v] = std::move(*value);
+  }
+  return values;
+}
+
+// The items of a text written as a tuple, "(" items parted by commas ")",
+// trimmed; none for any other text, or where an item is empty. Commas inside
+// brackets of an item are its own ("((-1), 2)").
+std::optional<std::vector<std::string_view>> tuple_items(std::string_view text) {
+  const std::string_view t = core::trim_white_space(text);
+  if (t.size() < 2 || t.front() != '(' || t.back() != ')') return std::nullopt;
+  std::vector<std::string_view> items;
+  std::size_t depth = 0;
+  std::size_t item = 1;
+  for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+    if (t[i] == '(') {
+      ++depth;
+    } else if (t[i] == ')') {
+      if (depth == 0) return std::nullopt;  // the first bracket closes before the end: "(1)+(2)"
+      --depth;
+    } else if (t[i] == ',' && depth == 0) {
+      items.push_back(core::trim_white_space(t.substr(item, i - item)));
+      item = i + 1;
+    }
+  }
+  if (depth != 0) return std::nullopt;
+  items.push_back(core::trim_white_space(t.substr(item, t.size() - 1 - item)));
+  for (std::string_view one : items) {
+    if (one.empty()) return std::nullopt;
+  }
+  return items;
+}
+
+// Whether a comma of a tuple's text may instead separate thousands: digits
+// on its left and exactly three after it ("(1,500)"), so the items it parts
+// may be one number.
+bool comma_may_group_thousands(std::string_view text) noexcept {
+  for (std::size_t i = 1; i + 3 < text.size(); ++i) {
+    if (text[i] != ',' || !is_ascii_digit(text[i - 1])) continue;
+    std::size_t digits = i + 1;
+    while (digits < text.size() && is_ascii_digit(text[digits])) ++digits;
+    if (digits - (i + 1) == 3) return true;
+  }
+  return false;
+}
+
+// The values of a candidate written as an ordered tuple: "(1, 2)", which gives
+// them in the order of `variables`, or "(x, y) = (1, 2)", which names them.
+// None where the text is no tuple (it is read as "name = value" text then);
+// Missing where a tuple does not give one value per variable, read whole.
+std::optional<std::expected<VariableValues, VariableValuesFailure>> variable_values_from_tuple(
+    std::string_view written, std::span<const char> variables) {
+  const auto missing = std::unexpected(VariableValuesFailure::Missing);
+  const std::string minus_read = replace_all(written, kMinusSign, "-");
+  const std::string_view text = minus_read;
+  std::vector<char> order(variables.begin(), variables.end());
+  std::string_view values_text = text;
+  if (const std::size_t eq = text.find('='); eq != std::string_view::npos) {
+    const std::optional<std::vector<std::string_view>> names = tuple_items(text.substr(0, eq));
+    if (!names) return std::nullopt;
+    values_text = text.substr(eq + 1);
+    if (values_text.find('=') != std::string_view::npos || names->size() != variables.size()) return missing;
+    order.clear();
+    for (std::string_view name : *names) {
+      if (name.size() != 1 || !is_ascii_letter(name.front())) return missing;
+      const char letter = ascii_lower_char(name.front());
+      if (std::ranges::find(variables, letter) == variables.end() || std::ranges::find(order, letter) != order.end()) {
+        return missing;
+      }
+      order.push_back(letter);
+    }
+  }
+  const std::optional<std::vector<std::string_view>> items = tuple_items(values_text);
+  if (!items) return values_text.size() == text.size() ? std::nullopt : std::optional(missing);
+  if (items->size() != order.size() || comma_may_group_thousands(values_text)) return missing;
+  VariableValues values;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    std::optional<NumericValue> value = text_as_number((*items)[i]);
+    if (!value) return missing;
+    values[order[i]] = std::move(*value);
   }
   return values;
 }
@@ -523,9 +671,8 @@ std::expected<VariableValues, VariableValuesFailure> candidate_variable_values(c
                                                                                std::span<const char> variables) {
   const auto missing = std::unexpected(VariableValuesFailure::Missing);
   if (const std::string* text = candidate.if_string()) {
-    std::optional<VariableValues> values = variable_values_from_text(*text, variables);
-    if (!values) return missing;
-    return std::move(*values);
+    if (auto tuple = variable_values_from_tuple(*text, variables)) return std::move(*tuple);
+    return variable_values_from_text(*text, variables);
   }
   if (const json::Array* items = candidate.if_array()) {
     if (items->size() > variables.size()) return std::unexpected(VariableValuesFailure::SeveralAnswers);

@@ -166,9 +166,15 @@ enum class VariableValuesFailure {
 // "x = 3, y = -2" (U+2212 read as '-'; a value written with thousands
 // commas or a decimal comma, which would be cut at its first comma, is no
 // value, nor one that words other than the next "name =" follow: "x = 4 and
-// a half", "x = 3 times 4"), from an array holding one value per variable in list order, or from
-// an object by its wrapper members first (all of those that give values must
-// give the same ones) and then by one member per variable letter.
+// a half", "x = 3 times 4"), read whole: a variable given again must be given
+// the same value, and one given two values is several answers ("x = 2, y =
+// 1, x = 3", "x = 2, y = 1 or x = 1, y = 2"), while one that stands inside
+// something else ("2x = 4", "x + y = 3") leaves it missing; from an ordered
+// tuple, "(3, -2)" in list order or "(x, y) = (3, -2)" by its names (a
+// comma that may separate thousands, "(1,500)", leaves it missing); from an
+// array holding one value per variable in list order, or from an object by
+// its wrapper members first (all of those that give values must give the
+// same ones) and then by one member per variable letter.
 std::expected<VariableValues, VariableValuesFailure> candidate_variable_values(const json::Value& candidate,
                                                                                std::span<const char> variables);
 

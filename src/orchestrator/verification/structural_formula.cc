@@ -69,7 +69,10 @@ bool strictly_between(const NumericValue& v, const NumericValue& a, const Numeri
 
 // The units and names an answer's numbers may be written with: the units
 // the problem states its quantities in, and the names its blanks give them.
-constexpr std::string_view kDegreeUnits[] = {"degrees", "degree", "\u00b0", "^\\circ", "^{\\circ}"};
+// A degree in the writings answers give it: words, the degree sign and the
+// ordinal sign that stands for it, and LaTeX's forms.
+constexpr std::string_view kDegreeUnits[] = {"degrees",    "degree", "\u00b0",    "\u00ba",      "^\\circ",
+                                             "^{\\circ}", "\\circ", "^\\degree", "^{\\degree}", "\\degree"};
 constexpr std::string_view kFootUnits[] = {"feet", "foot", "ft"};
 constexpr std::string_view kGramUnits[] = {"grams", "gram", "g"};
 constexpr std::string_view kNameA[] = {"A"};

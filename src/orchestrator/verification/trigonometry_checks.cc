@@ -292,6 +292,11 @@ std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& probl
 
   std::vector<double> xs;
   for (const NumericValue& number : *numbers) xs.push_back(number.approx);
+  // A list read whole, every value of it a number, that holds fewer values
+  // than there are roots leaves a root out, as one with more adds one.
+  if (!xs.empty() && xs.size() < roots->size() && candidate_leaves(candidate).size() == xs.size()) {
+    return make_generic_decision(kTrigCosSumRootsCheck, kCosSumAccepted, kCosSumRejected, false);
+  }
   if (xs.size() != roots->size()) {
     const std::vector<std::string> strings = candidate_strings(candidate);
     // Roots written as multiples of pi are not judged here.

@@ -38,7 +38,10 @@ std::string process_verifier_prompt(const VerificationRequest& request) {
   prior.reserve(request.evidence_refs.size());
   for (const std::string& ref : request.evidence_refs) prior.emplace_back(ref);
   const json::Value prompt(json::Object{
-      {"candidate", json::Value(request.candidate.text())},
+      // The candidate as it is delivered: an integer past 64 bits by its
+      // digits, not by the double nearest to it that the stored text holds.
+      {"candidate", json::Value(json::with_integer_literals(request.candidate.text(),
+                                                            request.candidate.literal_doubles()))},
       {"instruction", json::Value(kVerifierInstruction)},
       {"math_signature", json::Value(request.math_signature)},
       {"obligation_id", json::Value(request.obligation_id)},

@@ -91,9 +91,10 @@ class VerifierAdapter final : public VerifierPort {
 };
 
 // The judging prompt: the compact, key-sorted JSON text of {candidate (the
-// candidate's JSON text as a string), instruction, math_signature,
-// obligation_id, prior_evidence, problem, role "mathematical process
-// verifier"}.
+// candidate's JSON text as a string, its integers past 64 bits by their
+// digits as the answer is delivered: json::with_integer_literals),
+// instruction, math_signature, obligation_id, prior_evidence, problem, role
+// "mathematical process verifier"}.
 std::string process_verifier_prompt(const VerificationRequest& request);
 
 // Copies of the references that begin with a certificate prefix, in order.

@@ -102,6 +102,15 @@ const TextCase kTextCases[] = {
     // A backslash is no delimiter: in JSON text, the one that escapes the
     // quote after a path goes with the path.
     {"escaped quote after a path", "File \\\"/home/u/app.py\\\", line 376", "File \\\"[REDACTED]\", line 376"},
+    // A path as a JSON string writes it: backslashes doubled, slashes
+    // escaped or not; the rest of the JSON text stays.
+    {"windows path in json text", R"({"error":{"message":"C:\\Users\\bob\\a.py, line 3"}})",
+     R"({"error":{"message":"[REDACTED], line 3"}})"},
+    {"windows path in json text alone", R"(["c:\\USERS\\x"])", R"(["[REDACTED]"])"},
+    {"escaped slashes in json text", R"({"m":"at \/home\/bob\/a.py; \/Users\/x and \/tmp\/y"})",
+     R"({"m":"at [REDACTED]; [REDACTED] and [REDACTED]"})"},
+    {"json escapes that write no path", R"(["c:\\use\\rs", "\/homes\/", "c:\\\\users"])",
+     R"(["c:\\use\\rs", "\/homes\/", "c:\\\\users"])"},
 };
 
 TEST(RedactionTest, TextTable) {
@@ -275,7 +284,8 @@ std::string redact(std::string t, const std::vector<std::string_view>& secrets) 
       r = v + kR.size();
     }
   }
-  for (std::string_view marker : {"/home/", "/users/", "/tmp/", "c:\\users\\"}) {
+  for (std::string_view marker :
+       {"/home/", "/users/", "/tmp/", "c:\\users\\", "\\/home\\/", "\\/users\\/", "\\/tmp\\/", "c:\\\\users\\\\"}) {
     for (std::size_t r = 0;;) {
       const std::size_t s = lower(t).find(marker, r);
       if (s == std::string::npos) break;
@@ -294,7 +304,8 @@ TEST(RedactionTest, AgreesWithLiteralModelOnRandomTexts) {
   const std::string_view fragments[] = {
       "token=", "Token:", "TOKEN", "access_", "client_", "secret:", "apikey:", "Api_Key=", "password",
       "bearer ", "Bearer", "authorization:", "https://", "HTTP://", "http://", "@", "/", "?", "#",
-      "/home/", "/Users/", "/TMP/", "C:\\Users\\", "[REDACTED]", "[REDACTED", "REDACTED]", " ", "  ",
+      "/home/", "/Users/", "/TMP/", "C:\\Users\\", "C:\\\\Users\\\\", "\\/home\\/", "\\/Tmp\\/", "\\", "[REDACTED]",
+      "[REDACTED", "REDACTED]", " ", "  ",
       "\t", "\n", "\u00a0", "\u3000", "\u2028", ",", ";", ")", "]", "}", "&", "'", "\"", ":", "=", "x",
       "ab", "user", "\xC2", "\xE3\x80", "\u00e9",
       // Credential pieces.
@@ -383,6 +394,11 @@ TEST(RedactionTest, QuickScanTable) {
       {"/USERS/", true},
       {"/tmp/", true},
       {"C:\\Users\\", true},
+      {R"(C:\\Users\\)", true},
+      {R"(\/home\/)", true},
+      {R"(\/USERS\/)", true},
+      {R"(\/tmp\/)", true},
+      {R"(c:\\user \/hom\/ \/tm\/)", false},
       // A credential shape, but not its prefix alone.
       {"note: sk-0123456789abcdefghij", true},
       {"eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.c2ln", true},

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "json/parser.h"
 
@@ -51,6 +53,39 @@ TEST(WriterTest, DoublesUseShortestDigitsInPlainOrScientificLayout) {
       {std::numeric_limits<double>::denorm_min(), "5e-324"},
   };
   for (const Case& c : cases) EXPECT_EQ(double_text(c.value), c.text) << c.text;
+}
+
+TEST(WriterTest, IntegerLiteralsAreWrittenAsTheirDigitsOnRequest) {
+  // (text read, compact text, the same with its integer literals): an
+  // integer past both ranges is written as its digits, at any depth; a
+  // literal with a fraction or an exponent keeps its double's text.
+  struct Case {
+    std::string_view read;
+    std::string_view compact;
+    std::string_view with_literals;
+  } cases[] = {
+      {"10000000000000000000000000000000000000001", "1e40", "10000000000000000000000000000000000000001"},
+      {R"({"b":[-1180591620717411303425, 3],"a":"1e40"})", R"({"a":"1e40","b":[-1.1805916207174113e21,3]})",
+       R"({"a":"1e40","b":[-1180591620717411303425,3]})"},
+      {"[1e40, 0.1000000000000000000001, 18446744073709551616]", "[1e40,0.1,1.8446744073709552e19]",
+       "[1e40,0.1,18446744073709551616]"},
+      {"[1, 2.5, \"x\"]", R"([1,2.5,"x"])", R"([1,2.5,"x"])"},
+  };
+  for (const Case& c : cases) {
+    const Value v = parse(c.read).value();
+    std::string text;
+    std::vector<LiteralDoubleAt> literals;
+    write_compact(v, text, literals);
+    EXPECT_EQ(text, c.compact) << c.read;
+    EXPECT_EQ(with_integer_literals(text, literals), c.with_literals) << c.read;
+    EXPECT_EQ(to_compact_string_with_integer_literals(v), c.with_literals) << c.read;
+    std::string written;
+    TextWriter writer(written);
+    writer.begin_array();
+    writer.value_with_integer_literals(v);
+    writer.end_array();
+    EXPECT_EQ(written, "[" + std::string(c.with_literals) + "]") << c.read;
+  }
 }
 
 TEST(WriterTest, NonFiniteDoublesAreNull) {

@@ -57,35 +57,78 @@ TEST(StripAnswerUnit, RemovesOneUnitAndKeepsNumericRests) {
   for (const Row& row : rows) EXPECT_EQ(strip_answer_unit(row.text), row.value) << row.text;
 }
 
-TEST(NormalizeBlankCandidate, ShapesArraysForTheBlankCount) {
+TEST(NormalizeBlankCandidate, ShapesArraysForTheBlanks) {
   struct Row {
-    std::size_t blanks;
+    std::string problem;
     std::string candidate;
     std::optional<std::string> result;  // JSON text
   } rows[] = {
-      {1, R"(["A","C"])", R"("AC")"},
-      {1, R"([" B ","D","E"])", R"("BDE")"},
-      {1, R"(["a","C"])", nullopt},
-      {1, R"(["A"])", nullopt},
-      {1, R"(["A","B","C","D","E","F","G","H","I"])", nullopt},
-      {1, R"(["AB","C"])", nullopt},
-      {2, "[\"30\xc2\xb0\",\"5\"]", R"(["30","5"])"},
-      {2, R"([30,"5 seconds"])", R"([30,"5"])"},
-      {2, R"([30,5])", nullopt},
-      {2, R"(["30","5"])", nullopt},
-      {2, R"(["30 sec",null])", nullopt},
-      {2, R"(["30 sec",[1]])", nullopt},
-      {3, R"(["30 sec","5"])", nullopt},
-      {0, R"(["30 sec","5"])", nullopt},
-      {2, R"("30 sec")", nullopt},
+      {"[ANS]", R"(["A","C"])", R"("AC")"},
+      {"[ANS]", R"([" B ","D","E"])", R"("BDE")"},
+      {"[ANS]", R"(["a","C"])", nullopt},
+      {"[ANS]", R"(["A"])", nullopt},
+      {"[ANS]", R"(["A","B","C","D","E","F","G","H","I"])", nullopt},
+      {"[ANS]", R"(["AB","C"])", nullopt},
+      {"[ANS]\xc2\xb0 and [ANS]", "[\"30\xc2\xb0\",\"5\"]", R"(["30","5"])"},
+      {"[ANS] and [ANS] seconds", R"([30,"5 seconds"])", R"([30,"5"])"},
+      {"[ANS] and [ANS]", R"([30,5])", nullopt},
+      {"[ANS] and [ANS]", R"(["30","5"])", nullopt},
+      {"[ANS] and [ANS] sec", R"(["30 sec",null])", nullopt},
+      {"[ANS] sec and [ANS]", R"(["30 sec",[1]])", nullopt},
+      {"[ANS] [ANS] [ANS]", R"(["30 sec","5"])", nullopt},
+      {"no blanks", R"(["30 sec","5"])", nullopt},
+      {"[ANS] sec and [ANS]", R"("30 sec")", nullopt},
+      // A value loses only the unit the problem writes right after its
+      // blank, in any of its writings; any other unit is the value's own.
+      {"[ANS] and [ANS]", "[\"30\xc2\xb0\",\"5\"]", nullopt},
+      {"[ANS] degrees and $[ANS]$\\%", "[\"30\xc2\xb0\",\"5 percent\"]", R"(["30","5"])"},
+      {"$[ANS]^\\circ$, [ANS]%", R"(["30 degrees","5%"])", R"(["30","5"])"},
+      {"[ANS] minutes and [ANS] seconds", R"(["30 seconds","5 minutes"])", nullopt},
+      {"[ANS] degrees and [ANS]", R"(["30 degrees","5 degrees"])", R"(["30","5 degrees"])"},
+      {"[ANS] seconds and [ANS] secondary", R"(["30 s","5 sec"])", nullopt},
+      // A mixture's grams, a triangle's degrees: a percent is no unit of
+      // theirs, though the problem writes percents elsewhere.
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Grams of each: [ANS] and "
+       "[ANS].",
+       R"(["20 g","10 %"])", nullopt},
+      {"In triangle ABC, angle B is twice angle A. Find A = [ANS], B = [ANS], C = [ANS].", R"(["40 %","80 %","60 %"])",
+       nullopt},
   };
   for (const Row& row : rows) {
-    const auto result = normalize_blank_candidate(row.blanks, parse(row.candidate));
+    const auto result = normalize_blank_candidate(row.problem, parse(row.candidate));
     if (row.result) {
-      ASSERT_TRUE(result.has_value()) << row.candidate;
-      EXPECT_EQ(*result, parse(*row.result)) << row.candidate;
+      ASSERT_TRUE(result.has_value()) << row.problem << " " << row.candidate;
+      EXPECT_EQ(*result, parse(*row.result)) << row.problem << " " << row.candidate;
     } else {
-      EXPECT_FALSE(result.has_value()) << row.candidate;
+      EXPECT_FALSE(result.has_value()) << row.problem << " " << row.candidate;
+    }
+  }
+}
+
+TEST(LabelledBlankAnswer, ListsTheLabelledMembersInBlankOrder) {
+  struct Row {
+    std::string problem;
+    std::string entries;
+    std::optional<std::string> result;  // JSON text
+  } rows[] = {
+      {"x = [ANS], y = [ANS]", R"({"y":1,"x":3})", "[3,1]"},
+      {"Find $a = $ [ANS] and $b =$ [ANS]", R"({"a":" 3 ","b":["4","5"]})", R"(["3",["4","5"]])"},
+      {"x = [ANS], y = [ANS]", R"({"x":3})", nullopt},
+      {"x = [ANS], y = [ANS]", R"({"x":3,"y":1,"z":2})", nullopt},
+      {"x = [ANS], y = [ANS]", R"({"x":3,"z":1})", nullopt},
+      {"x = [ANS], y = [ANS]", R"({"x":3,"y":null})", nullopt},
+      {"x = [ANS], y = [ANS]", R"({"x":3,"y":{"v":1}})", nullopt},
+      {"x = [ANS], y = [ANS], x = [ANS]", R"({"x":3,"y":1})", nullopt},
+      {"[ANS] and [ANS]", R"({"x":3,"y":1})", nullopt},
+      {"no blanks", "{}", nullopt},
+  };
+  for (const Row& row : rows) {
+    const auto result = labelled_blank_answer(row.problem, parse(row.entries).as_object());
+    if (row.result) {
+      ASSERT_TRUE(result.has_value()) << row.problem << " " << row.entries;
+      EXPECT_EQ(*result, parse(*row.result)) << row.problem << " " << row.entries;
+    } else {
+      EXPECT_FALSE(result.has_value()) << row.problem << " " << row.entries;
     }
   }
 }

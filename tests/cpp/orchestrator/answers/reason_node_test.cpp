@@ -116,6 +116,20 @@ TEST(ReasonNodePrompt, PlainNodeByteForByte) {
   EXPECT_EQ(model.calls[0].request.response_schema_id, "reason-node-public-result-v1");
 }
 
+TEST(ReasonNodePrompt, AnArtifactsIntegersPastSixtyFourBitsAreShownByTheirDigits) {
+  // A synthesis copies the verified candidate from the prompt: it is shown as
+  // the caller is given it, not as the double nearest to it (1e40).
+  const core::ValidatedJson verified =
+      core::parse_json_text("[10000000000000000000000000000000000000001,0.5]").value();
+  const json::Object artifacts{{"terminal_verified_candidate", core::decode_validated_json(verified).value()}};
+  const auto prompt = reason_node_prompt(synthesize_request(), artifacts);
+  ASSERT_TRUE(prompt.has_value());
+  EXPECT_NE(prompt->find(R"({"artifacts":{"terminal_verified_candidate":[10000000000000000000000000000000000000001,)"
+                         R"(0.5]},)"),
+            std::string::npos)
+      << *prompt;
+}
+
 TEST(ReasonNodePrompt, MultiBlankNodeByteForByte) {
   ScriptedModelPort model;
   model.expect("reason", R"(["3","4"])");
@@ -251,9 +265,29 @@ TEST(ReasonNode, PlainNodeReplies) {
 TEST(ReasonNode, MultiBlankReplies) {
   ReasonNodeRequest three = multi_blank_request();
   three.problem = "x = [ANS], y = [ANS], z = [ANS]";
+  // Blanks that the problem gives units after.
+  ReasonNodeRequest with_units = multi_blank_request();
+  with_units.problem = "Find $a = $ [ANS]\xc2\xb0 and $b = $ [ANS]\\%. Options for each [ANS] blank: none";
+  const std::string accepted = R"(,"reasoning_summary":")" + std::string(kAccepted) + "\"}";
   run_rows({
-      {"bare array accepted without a repair", multi_blank_request(), {{"reason", "[\"30\xc2\xb0\", \" 5 \"]"}},
+      {"bare array accepted without a repair", with_units, {{"reason", "[\"30\xc2\xb0\", \" 5 \"]"}},
        R"({"candidate":["30","5"],"reasoning_summary":")" + std::string(kAccepted) + "\"}", std::string(kAccepted)},
+      {"a unit the problem does not give its blank stays", multi_blank_request(),
+       {{"reason", "[\"30\xc2\xb0\", \" 5 \"]"}}, "{\"candidate\":[\"30\xc2\xb0\",\"5\"]" + accepted,
+       std::string(kAccepted)},
+      {"nor does a unit other than the blank's", with_units, {{"reason", R"(["30 seconds", "45%"])"}},
+       R"({"candidate":["30 seconds","45"])" + accepted, std::string(kAccepted)},
+      {"an object of the labelled blanks, without a repair", multi_blank_request(),
+       {{"reason", R"({"candidate":{"b":" 4 ","a":3},"reasoning_summary":"Both."})"}},
+       R"({"candidate":[3,"4"],"reasoning_summary":"Both."})", "Both."},
+      {"a repaired object of the labelled blanks", multi_blank_request(),
+       {{"reason", "Both are found."}, {"reason_repair", R"({"candidate":{"a":3,"b":4},"reasoning_summary":"r"})"}},
+       R"({"candidate":[3,4],"reasoning_summary":"r"})", "r"},
+      {"an object that names other blanks is no candidate", multi_blank_request(),
+       {{"reason", R"({"candidate":{"a":3,"c":4},"reasoning_summary":"Both."})"},
+        {"reason_repair", std::unexpected(kModelDown)}},
+       std::nullopt, "",
+       invalid("reason_response_candidate_missing", "reason response must include the exact top-level candidate field")},
       {"numbers accepted as they are", multi_blank_request(), {{"reason", "[3, 4.5]"}},
        R"({"candidate":[3,4.5],"reasoning_summary":")" + std::string(kAccepted) + "\"}", std::string(kAccepted)},
       {"wrong count goes to the repair", three,
@@ -262,7 +296,7 @@ TEST(ReasonNode, MultiBlankReplies) {
        R"({"candidate":["3","4","5"],"reasoning_summary":"All three."})", "All three."},
       {"private marker in the array", multi_blank_request(), {{"reason", R"(["3","hidden_cot"])"}}, std::nullopt, "",
        invalid("reason_response_not_object", "reason-node response must be one strict public JSON object")},
-      {"object reply with units", multi_blank_request(),
+      {"object reply with units", with_units,
        {{"reason", R"({"candidate":["90 degrees","45%"],"reasoning_summary":"Angles."})"}},
        R"({"candidate":["90","45"],"reasoning_summary":"Angles."})", "Angles."},
   });

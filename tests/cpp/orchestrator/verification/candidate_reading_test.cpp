@@ -612,6 +612,35 @@ TEST(CandidateReadingTest, VariableValues) {
             VariableValuesFailure::SeveralAnswers);
   EXPECT_EQ(doubles(candidate_variable_values(value(R"({"answer":"x=1,y=2","value":[1,"4/2"]})"), xy)),
             (Doubles{{'x', 1}, {'y', 2}}));
+  // A text is read whole: a variable given again is the same value given
+  // twice, or several answers; one inside an equation or a word is not read.
+  for (std::string_view text : {R"("x = 2, y = 1, x = 3")", R"("x = 2, y = 1, y = 5")",
+                                R"("x = 2, y = 1 or x = 1, y = 2")", R"("x = 2; y = 1; y = 1.5")",
+                                R"("x = 2 and y = 1, and x = 5")", R"("x=2,y=1OR x=1,y=2")",
+                                "\"x = 2, y = 1\\nx = 4, y = 1\""}) {
+    EXPECT_EQ(candidate_variable_values(value(text), xy).error(), VariableValuesFailure::SeveralAnswers) << text;
+  }
+  for (std::string_view text : {R"("x = 2, y = 1, x = 2")", R"("x = 2, y = 1 or x = 2, y = 1.0")",
+                                R"("x = 2 and y = 1")", R"("x=2y=1")"}) {
+    EXPECT_EQ(doubles(candidate_variable_values(value(text), xy)), (Doubles{{'x', 2}, {'y', 1}})) << text;
+  }
+  for (std::string_view text : {R"("x = 2, y = 1, so x + y = 3")", R"("x = 2, y = 1, since 2x = 4")",
+                                R"("x = 2, y = 1, max = 5")", R"("x = 2, y = 1, x = three")",
+                                R"j("x = 2, y = 1 (not x = 1, y = 2)")j", R"("x = 2, y = 1, then x = 3")"}) {
+    EXPECT_EQ(candidate_variable_values(value(text), xy).error(), VariableValuesFailure::Missing) << text;
+  }
+  // An ordered tuple gives the values in the variables' order, or by the
+  // names written before it.
+  for (std::string_view text : {R"j("(3, -2)")j", "\"(3, \u22122)\"", R"j(" ( 3 , 6/-3 ) ")j",
+                                R"j("(x, y) = (3, -2)")j", R"j("(y, x) = (-2, 3)")j", R"j("(X,Y)=(3,-2)")j",
+                                R"j({"answer":"((3), -2)"})j"}) {
+    EXPECT_EQ(doubles(candidate_variable_values(value(text), xy)), x3_ym2) << text;
+  }
+  for (std::string_view text : {R"j("(3, -2, 1)")j", R"j("(3)")j", R"j("(1,500)")j", R"j("(3, two)")j",
+                                R"j("(3, )")j", R"j("(x, x) = (3, -2)")j", R"j("(x, z) = (3, -2)")j",
+                                R"j("(x, y) = (3, -2) = (1, 1)")j", R"j("(x, y) = 3, -2")j"}) {
+    EXPECT_EQ(candidate_variable_values(value(text), xy).error(), VariableValuesFailure::Missing) << text;
+  }
   // Values are read exactly.
   const auto exact = candidate_variable_values(value(R"(["5000000001","1/3"])"), xy);
   ASSERT_TRUE(exact.has_value());

@@ -180,7 +180,15 @@ TEST(TrigonometryChecksTest, CosSumRoots) {
       // Relative 2e-5: 5.49788 is 1.7e-5 off 7pi/4, 5.4979 2.05e-5.
       {problem, "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.49788]", "pass"},
       {problem, "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.4979]", "fail"},
-      {problem, "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389]", "none"},
+      // A list read whole that leaves a root out is refused, as one that
+      // adds a root is; one not read whole is left to the model verifier.
+      {problem, "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389]", "fail"},
+      {problem, R"({"answer":["0.785398", "1.570796", "2.356194", "3.926991", "4.712389"]})", "fail"},
+      {problem, "0.785398", "fail"},
+      {problem, "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787, 6.1]", "fail"},
+      {problem, R"([0.785398, 1.570796, 2.356194, 3.926991, "7pi/4"])", "none"},
+      {problem, R"([0.785398, 1.570796, 2.356194, 3.926991, "and more"])", "none"},
+      {problem, R"("0.785398, 1.570796, 2.356194, 3.926991, 4.712389")", "none"},
       {problem, R"(["pi/4", "pi/2", "3pi/4", "5pi/4", "3pi/2", "7pi/4"])", "none"},
       {"Solve $\\cos(2\\theta) + \\cos(2\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.", six_roots, "none"},
       {"Solve $\\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.", six_roots, "none"},

@@ -90,6 +90,31 @@ TEST(VerifierAdapterTest, JudgingPrompt) {
   EXPECT_EQ(prompt, expected);
 }
 
+TEST(VerifierAdapterTest, JudgingPromptShowsTheCandidateAsDelivered) {
+  // Integers past 64 bits are held as the doubles nearest to them; the
+  // model judges their digits, at any depth, as the caller is given them.
+  // A number with a fraction or an exponent is the double it is delivered as.
+  struct Row {
+    std::string candidate;
+    std::string shown;
+  } rows[] = {
+      {"10000000000000000000000000000000000000001", "10000000000000000000000000000000000000001"},
+      {R"({"candidate": -1180591620717411303425})", R"({"candidate":-1180591620717411303425})"},
+      {R"([1180591620717411303425, 3, [10000000000000000000000000000000000000001]])",
+       R"([1180591620717411303425,3,[10000000000000000000000000000000000000001]])"},
+      {"1e40", "1e40"},
+      {"9007199254740993.0", "9007199254740992.0"},
+      {R"(["10000000000000000000000000000000000000001"])", R"(["10000000000000000000000000000000000000001"])"},
+  };
+  for (const Row& row : rows) {
+    VerificationRequest request = request_with();
+    request.candidate = json_text(row.candidate);
+    const auto prompt = json::parse(process_verifier_prompt(request));
+    ASSERT_TRUE(prompt.has_value()) << row.candidate;
+    EXPECT_EQ(prompt->find("candidate")->as_string(), row.shown) << row.candidate;
+  }
+}
+
 TEST(VerifierAdapterTest, RequestChecks) {
   struct Case {
     std::string label;

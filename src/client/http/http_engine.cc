@@ -168,6 +168,24 @@ void HttpEngine::set_loop_ending_hook(void (*hook)()) { g_loop_ending_hook.store
 
 void HttpEngine::refuse_thread_starts(bool refuse) { g_thread_starts_refused.store(refuse, std::memory_order_relaxed); }
 
+void HttpEngine::stop_counting_this_thread() {
+  PostingThread& mark = t_posting;
+  if (mark.engine != this || mark.generation != generation_) return;
+  mark.engine = nullptr;
+  posting_thread_ended();
+}
+
+bool HttpEngine::wait_until_idle(std::chrono::milliseconds bound) {
+  {
+    std::unique_lock lock(mu_);
+    if (!loop_cv_.wait_for(lock, bound, [this] { return loop_ == Loop::kIdle; })) return false;
+  }
+  // The last loop's thread set kIdle as the last thing it did.
+  std::lock_guard lock(thread_mu_);
+  if (thread_.joinable()) thread_.join();
+  return true;
+}
+
 void HttpEngine::stop_and_join() {
   {
     std::lock_guard lock(mu_);
@@ -491,6 +509,7 @@ bool HttpEngine::try_leave_lead(bool may_start, bool call_done) {
   }
   led_cv_.notify_all();
   fork_cv_.notify_all();
+  loop_cv_.notify_all();
   return true;
 }
 
@@ -510,6 +529,7 @@ void HttpEngine::leave_lead() {
   }
   led_cv_.notify_all();
   fork_cv_.notify_all();
+  loop_cv_.notify_all();
   if (hand_over && !start_loop()) {
     // This thread cannot carry on (it unwinds): the work waits for the
     // next post, which starts the loop (or is led) again.
@@ -674,6 +694,7 @@ void HttpEngine::run() {
     sleep_for_work(wait_ms);
   }
   fork_cv_.notify_all();  // a fork may be waiting for the loop's last step
+  loop_cv_.notify_all();  // and a test for the loop to be idle
 }
 
 bool HttpEngine::abandoned_on_stop() {

@@ -233,6 +233,14 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // For tests: while set, every start of a thread for the loop of any
   // engine fails, as one the system refuses does (std::system_error).
   static void refuse_thread_starts(bool refuse);
+  // For tests: the calling thread no longer counts as one that posted (as
+  // if it had ended; its next post counts it again), so that the loop may
+  // go idle while it lives.
+  void stop_counting_this_thread();
+  // For tests, while no other thread posts: waits, at most `bound`, until
+  // the loop is idle (nothing pending, no thread that posted alive, none
+  // leading it) and the last loop's thread has ended. True then.
+  bool wait_until_idle(std::chrono::milliseconds bound);
 
  private:
   friend struct EngineProcessHooks;  // the exit and fork hooks (http_engine.cc)
@@ -328,7 +336,7 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // other; an ending I/O thread does not wait (the poster may be joining
   // it).
   std::mutex mu_;  // guards tasks_, posting_threads_, loop_, leading_ and the hand-over below
-  std::condition_variable loop_cv_;  // loop_ left kStarting
+  std::condition_variable loop_cv_;  // loop_ left kStarting, or became kIdle
   std::condition_variable led_cv_;   // a leading thread left the loop, or handed it to a successor
   std::vector<std::function<void()>> tasks_;
   bool leading_ = false;  // a waiting thread runs the loop (lead_while_waiting)

@@ -12,8 +12,8 @@
 // until a thread starts or a thread that starts waiting takes the loop
 // over, and a call that finds no loop running fails at once.
 //
-// Each test runs in a fresh process, where the engine is idle until its
-// first post.
+// Each test finds the engine idle and leaves it so (the fixture), so any of
+// them run together in one process, after other suites' calls too.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -134,8 +134,22 @@ class LeaderWithOtherWork {
   std::thread thread_;
 };
 
-TEST(EngineLead, AWaitingThreadRunsTheIdleLoopAndHandsOverWhatIsLeft) {
-  auto engine = HttpEngine::shared();
+class EngineLead : public ::testing::Test {
+ protected:
+  // The engine is idle before and after each test: the thread that runs
+  // the tests counts as one that posted only while a test runs, and every
+  // thread a test starts has ended by its end.
+  void SetUp() override { settle(); }
+  void TearDown() override { settle(); }
+  void settle() {
+    engine->stop_counting_this_thread();
+    ASSERT_TRUE(engine->wait_until_idle(kEventBound)) << "the engine's loop still runs";
+  }
+
+  std::shared_ptr<HttpEngine> engine = HttpEngine::shared();
+};
+
+TEST_F(EngineLead, AWaitingThreadRunsTheIdleLoopAndHandsOverWhatIsLeft) {
   const std::thread::id leader = std::this_thread::get_id();
   std::thread::id own_task, other_task;
   std::atomic<bool> own_done{false}, other_done{false};
@@ -176,8 +190,7 @@ TEST(EngineLead, AWaitingThreadRunsTheIdleLoopAndHandsOverWhatIsLeft) {
   EXPECT_NE(carried_on, leader);
 }
 
-TEST(EngineLead, WorkHandedOffTheLeadingThreadRunsOnAThreadOfTheEnginesOwn) {
-  auto engine = HttpEngine::shared();
+TEST_F(EngineLead, WorkHandedOffTheLeadingThreadRunsOnAThreadOfTheEnginesOwn) {
   bool handed_off = false;
   std::promise<std::thread::id> work_ran;
   std::promise<bool> handed_off_there;
@@ -204,8 +217,7 @@ TEST(EngineLead, WorkHandedOffTheLeadingThreadRunsOnAThreadOfTheEnginesOwn) {
   EXPECT_TRUE(static_cast<bool>(elsewhere));  // left to the caller
 }
 
-TEST(EngineLead, AThreadThatFindsTheLoopRunningOnlyStartsItsCall) {
-  auto engine = HttpEngine::shared();
+TEST_F(EngineLead, AThreadThatFindsTheLoopRunningOnlyStartsItsCall) {
   // A thread that has posted and stays alive keeps an I/O thread's loop
   // running.
   std::promise<void> posted;
@@ -229,8 +241,7 @@ TEST(EngineLead, AThreadThatFindsTheLoopRunningOnlyStartsItsCall) {
   keeper.join();
 }
 
-TEST(EngineLead, WhenNoThreadCanStartWorkHandedOffTheLeadingThreadRunsThere) {
-  auto engine = HttpEngine::shared();
+TEST_F(EngineLead, WhenNoThreadCanStartWorkHandedOffTheLeadingThreadRunsThere) {
   const RefusedThreadStarts refused;
   std::atomic<bool> ran{false};
   std::thread::id ran_on;
@@ -252,8 +263,7 @@ TEST(EngineLead, WhenNoThreadCanStartWorkHandedOffTheLeadingThreadRunsThere) {
   EXPECT_EQ(ran_on, std::this_thread::get_id());
 }
 
-TEST(EngineLead, WhenNoThreadCanStartALeadingThreadCarriesOtherWorkOnUntilOneCan) {
-  auto engine = HttpEngine::shared();
+TEST_F(EngineLead, WhenNoThreadCanStartALeadingThreadCarriesOtherWorkOnUntilOneCan) {
   RefusedThreadStarts refused;
   LeaderWithOtherWork leader(engine, refused);
   // The leading call is done, and the other call's work goes on there.
@@ -265,8 +275,7 @@ TEST(EngineLead, WhenNoThreadCanStartALeadingThreadCarriesOtherWorkOnUntilOneCan
   EXPECT_TRUE(leader.ticker().ran(leading, 1, /*elsewhere=*/true));
 }
 
-TEST(EngineLead, AThreadThatStartsWaitingTakesTheLoopOverFromALeaderThatCannotLeave) {
-  auto engine = HttpEngine::shared();
+TEST_F(EngineLead, AThreadThatStartsWaitingTakesTheLoopOverFromALeaderThatCannotLeave) {
   RefusedThreadStarts refused;
   LeaderWithOtherWork leader(engine, refused);
   ASSERT_TRUE(leader.ticker().ran(leader.id(), 3));
@@ -280,8 +289,7 @@ TEST(EngineLead, AThreadThatStartsWaitingTakesTheLoopOverFromALeaderThatCannotLe
   second.join();
 }
 
-TEST(EngineLead, APostThatFindsNoLoopAndCanStartNoThreadIsRefused) {
-  auto engine = HttpEngine::shared();
+TEST_F(EngineLead, APostThatFindsNoLoopAndCanStartNoThreadIsRefused) {
   RefusedThreadStarts refused;
   auto held = std::make_shared<int>(0);
   const std::weak_ptr<int> watch = held;
@@ -295,7 +303,7 @@ TEST(EngineLead, APostThatFindsNoLoopAndCanStartNoThreadIsRefused) {
   EXPECT_FALSE(ran);
 }
 
-TEST(EngineLead, ACallThatNoThreadCanRunFailsAtOnceOnTheCallingThread) {
+TEST_F(EngineLead, ACallThatNoThreadCanRunFailsAtOnceOnTheCallingThread) {
   using testing::ChatStandin;
   using testing::ScriptedReply;
   ChatStandin server(ChatStandin::sequence({ScriptedReply::json(

@@ -604,6 +604,67 @@ def run_with_held_calls(chat_service, body, limit=True):
 
 NO_LOOP_THREAD = "RuntimeError: request failed: http: no thread could be started to run the HTTP loop"
 
+# The answer to a create_async that comes while a blocking call leads the
+# loop is delivered on the leading thread, as no other can start; an
+# exception that the host holds pending for the leading thread (as "stop
+# this thread" utilities set one) is raised there, in its own call, and
+# never in the other caller's delivery, which gets its answer.
+PENDING_ON_THE_LEADER = r"""
+leader = threading.Thread(target=lambda: seen.update(led=outcome(lambda: client.create(ref("led")))))
+leader.start()
+limit_threads()
+arrived("led")
+ctypes.pythonapi.PyThreadState_SetAsyncExc(ctypes.c_ulong(leader.ident), ctypes.py_object(KeyError))
+release("awaited")
+
+async def awaited():
+    return await asyncio.wait_for(client.create_async(ref("awaited")), 2 * HOLD)
+
+print("awaited:", outcome(lambda: asyncio.run(awaited())), flush=True)
+release("led")
+leader.join()
+print("led:", seen["led"], flush=True)
+"""
+
+# A child forked inside that delivery (a loop whose call_soon_threadsafe
+# forks; the limit lifted for the fork alone) is a copy of the leading
+# thread, whose own Python state the host does not keep in the child: the
+# copy ends, sending nothing, and the child with it; the parent's calls go
+# on.
+FORKED_IN_A_DELIVERY_ON_THE_LEADER = r"""
+children = []
+
+class Loop(asyncio.SelectorEventLoop):
+    def call_soon_threadsafe(self, callback, *args, context=None):
+        if not children:
+            limit = resource.getrlimit(resource.RLIMIT_NPROC)
+            resource.setrlimit(resource.RLIMIT_NPROC, (limit[1], limit[1]))
+            pid = os.fork()
+            if pid == 0:
+                return None  # the child's copy goes back into the leading thread's loop
+            resource.setrlimit(resource.RLIMIT_NPROC, limit)
+            children.append(pid)
+        return super().call_soon_threadsafe(callback, *args, context=context)
+
+leader = threading.Thread(target=lambda: seen.update(led=outcome(lambda: client.create(ref("led")))))
+leader.start()
+limit_threads()
+arrived("led")
+release("forks")
+
+async def forks():
+    return await client.create_async(ref("forks"))
+
+loop = Loop()
+print("answer:", outcome(lambda: loop.run_until_complete(forks())), flush=True)
+loop.close()
+print("child status", os.waitstatus_to_exitcode(os.waitpid(children[0], 0)[1]), flush=True)
+release("led")
+leader.join()
+print("led:", seen["led"], flush=True)
+"""
+
+
 # A blocking call that leads the loop returns once its own call is done,
 # though it carries another thread's call whose reply is held: that call,
 # which nothing else can carry on, fails at once, clearly.
@@ -652,6 +713,16 @@ go.set()
 arrived("waited", "carried")
 print("exiting", flush=True)
 """
+
+
+def test_an_exception_pending_on_a_leading_thread_stays_its_own_when_no_thread_can_start(chat_service):
+    status, lines, lapsed, stderr = run_with_held_calls(chat_service, PENDING_ON_THE_LEADER.replace("HOLD", "30"))
+    assert (status, lines, lapsed) == (0, ["awaited: awaited", "led: KeyError: "], []), stderr
+
+
+def test_a_child_forked_in_a_delivery_on_a_leading_thread_ends_with_that_thread(chat_service):
+    status, lines, lapsed, stderr = run_with_held_calls(chat_service, FORKED_IN_A_DELIVERY_ON_THE_LEADER)
+    assert (status, lines, lapsed) == (0, ["answer: forks", "child status 0", "led: led"], []), stderr
 
 
 def test_a_leading_call_returns_once_done_when_no_thread_can_start_and_what_it_carried_fails(chat_service):

@@ -144,6 +144,17 @@ constexpr std::string_view kForkedInFlight =
     "request failed: the process forked inside the HTTP loop while this call was in flight; the call stays with "
     "the parent process";
 
+// The child's copy of a thread that led the HTTP loop, forked inside a
+// completion it delivered in a state of its own (no other thread could be
+// started): the host deleted the thread's own state, with the Python frames
+// of this very call. The copy never goes back to them: it ends here, as the
+// copy of the engine's own thread does, and the child ends with its last
+// thread. Nothing it unwinds touches Python.
+[[noreturn]] void end_forked_copy_of_leading_thread() {
+  this_thread().ending = true;
+  pthread_exit(nullptr);
+}
+
 PyObject* refuse_after_shutdown() {
   PyErr_SetString(PyExc_RuntimeError, "the interpreter is shutting down; no new chat call can start");
   return nullptr;
@@ -220,10 +231,14 @@ void HostFutureCompletion::complete(Outcome outcome) {
 void HostFutureCompletion::deliver(Outcome outcome) {
   // Completions run on the HTTP engine's I/O thread, which keeps its thread
   // state from one to the next until its loop ends (see
-  // let_go_of_the_completion_thread_state). A fork does not wait for this
-  // one: the forking thread may hold the interpreter lock this waits for.
+  // let_go_of_the_completion_thread_state). On a thread that leads the
+  // loop, where no thread could be started for it, the completion enters
+  // in a state of its own: the thread's own is its blocking caller's. A
+  // fork does not wait for this one: the forking thread may hold the
+  // interpreter lock this waits for.
   const client::HttpEngine::OutsideWait outside;
-  const PythonEntry entry(PythonEntry::ThreadState::kKeep);
+  const PythonEntry entry(client::HttpEngine::on_leading_thread() ? PythonEntry::ThreadState::kOwn
+                                                                  : PythonEntry::ThreadState::kKeep);
   if (!entry.entered()) {
     loop_ = future_ = context_ = nullptr;  // deliberately kept: see the header
     return;
@@ -557,10 +572,10 @@ PyObject* run_blocking(const client::Client& client,
     without_interpreter_lock([&] {
       may_complete = client::HttpEngine::shared()->lead_while_waiting([&] { canceller->set(start(future)); },
                                                                       [&] { return future->ready(); });
+      if (this_thread().own_state_gone) end_forked_copy_of_leading_thread();
     });
-    // On the child's copy of a thread that led the loop when a callback
-    // forked (not a Python one: those never run on a leading thread), the
-    // call stays the parent's.
+    // On the child's copy of a thread that led the loop when a native
+    // callback forked, the call stays the parent's.
     if (!may_complete) future->complete(std::unexpected(PendingError(PendingError::Kind::RuntimeError,
                                                                      std::string(kForkedInFlight))));
   }

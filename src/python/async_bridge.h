@@ -10,9 +10,11 @@
 //   released, is woken. The I/O thread never enters Python for them. Off
 //   the main thread, a caller that finds no I/O thread running runs the
 //   engine's loop itself while it waits (HttpEngine::lead_while_waiting),
-//   so that its call starts no thread; the main thread leaves that to the
-//   I/O thread, so that its wait stays open to signals (where no thread
-//   can be started for it, its call fails at once). The
+//   so that its call starts no thread, and returns once its call is done,
+//   whatever it carried; while another thread leads the loop, it waits for
+//   its call inside the engine, which may hand it the loop. The main thread
+//   leaves that to the I/O thread, so that its wait stays open to signals
+//   (where no thread can be started for it, its call fails at once). The
 //   wait behaves as the host's own blocking waits do: other Python threads
 //   run meanwhile, and on the main thread a signal runs its Python handler
 //   at once; a handler that raises (KeyboardInterrupt) abandons the call.
@@ -33,8 +35,9 @@
 //   blocking caller's, is handed to such a thread
 //   (HttpEngine::post_off_leading_thread). Only where no thread can be
 //   started then (the process's thread limit reached) is it delivered on
-//   the leading thread, in its caller's state: late there rather than
-//   never. A call that no thread can run at all completes at once, on the
+//   the leading thread, in a thread state made for the delivery
+//   (PythonEntry::ThreadState::kOwn): an exception pending for the leading
+//   thread stays its own, and the answer reaches its caller. A call that no thread can run at all completes at once, on the
 //   calling thread inside create_async: its future holds the RuntimeError.
 //   A delivery that fails all the same (an exception the host raised in
 //   that thread meanwhile, a loop that refused the callback) sets that
@@ -53,7 +56,10 @@
 // is refused before anything starts, with the ValueError of the client's
 // own refusal (Client::check_blocking_allowed). A child forked there is a
 // copy of that thread: once the code returns, the copy leaves the parent's
-// loop and ends (http_engine.h).
+// loop and ends (http_engine.h). So does the copy of a thread that leads
+// the loop, forked inside a completion it delivered where no thread could
+// be started: the host keeps only the delivery's state in the child, not
+// the thread's own, to which the copy could not go back.
 //
 // Interpreter shutdown (exit_gate.h): a blocking call in flight when the
 // shutdown begins is cancelled (its thread is inside the module, and the

@@ -32,7 +32,19 @@
 // finalizes, which deletes it. A thread that keeps its state must make
 // such an entry before it ends: its state would stay behind. A thread
 // that already has a state (a Python thread that let the lock go) uses
-// that one either way.
+// that one with either policy.
+//
+// ThreadState::kOwn is for work done for another caller on a thread whose
+// state belongs to a caller of its own (a Python thread that leads the
+// HTTP engine's loop while it waits for its call): the scope runs in a
+// state made for it and deleted as it ends, so that what the host holds in
+// the thread's state stays there: an exception pending for that thread
+// (KeyboardInterrupt, SystemExit, an asynchronous one) is raised in its own
+// code once it runs again, never in the work, and its depth of calls does
+// not count against the work. On a thread without a state it is
+// kMakeEachTime. In a child forked inside the scope, the state made for it
+// is the only one the host kept for the thread: it is let go and kept, and
+// the thread marked (ThreadPresence::own_state_gone).
 //
 // Contract: create it on the stack of a thread that does not hold the
 // interpreter lock, and do not hold a mutex while creating it that a thread
@@ -44,6 +56,7 @@
 
 #include "python/py_ref.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "python/call_boundary.h"
@@ -54,7 +67,7 @@ namespace pellrun::python {
 
 class PythonEntry {
  public:
-  enum class ThreadState : bool { kMakeEachTime, kKeep };
+  enum class ThreadState : unsigned char { kMakeEachTime, kKeep, kOwn };
 
   explicit PythonEntry(ThreadState policy = ThreadState::kMakeEachTime);
   ~PythonEntry();
@@ -72,6 +85,8 @@ class PythonEntry {
   bool entered_ = false;
   bool kept_state_ = false;  // entered through this thread's kept state
   bool let_go_ = false;      // that state is deleted as the scope ends
+  PyThreadState* own_state_ = nullptr;  // made for this scope (kOwn)
+  std::uint64_t process_ = 0;           // core::fork_generation() as it was made (kOwn)
   PyGILState_STATE gil_{};
   std::optional<CallDepth> frame_;
 };

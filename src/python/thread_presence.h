@@ -41,6 +41,12 @@ struct ThreadPresence {
   // The thread state this thread keeps between callbacks
   // (PythonEntry::ThreadState::kKeep), or null.
   PyThreadState* kept_state;
+  // In a child forked inside a PythonEntry that ran in a state of its own
+  // (ThreadState::kOwn, on a thread that leads the HTTP loop): the host
+  // kept that state alone and deleted the thread's own, with the Python
+  // frames of the call the thread waits in. The thread must never go back
+  // to them: it ends once it is out of the loop (run_blocking).
+  bool own_state_gone;
 };
 
 extern constinit thread_local ThreadPresence t_presence;

@@ -25,11 +25,18 @@ def chat_service(monkeypatch):
         service.__exit__(None, None, None)
 
 
+# Why a test that needs the test-only module skips without it.
+PROBE_MISSING = (
+    "the test-only module _pellrun_probe is not built (a plain `pip install .` leaves it out): configure with "
+    "-DPELLRUN_BUILD_TESTS=ON and put its build folder on PYTHONPATH (or PELLRUN_PROBE_DIR)"
+)
+
+
 def _import_probe():
-    """The test-only module _pellrun_probe (built with the C++ tests). From a
-    build tree it sits beside the pellrun package folder; with an installed
-    package (scripts/test) it is found in the build folder the install was
-    made from."""
+    """The test-only module _pellrun_probe (built with the C++ tests), or
+    None when it is not built. From a build tree it sits beside the pellrun
+    package folder; with an installed package (scripts/test) it is found in
+    the build folder the install was made from."""
     import importlib
     from pathlib import Path
 
@@ -45,14 +52,15 @@ def _import_probe():
                 return importlib.import_module("_pellrun_probe")
             except ImportError:
                 sys.path.remove(str(folder))
-    raise RuntimeError(
-        "the test-only module _pellrun_probe is not built: configure with -DPELLRUN_BUILD_TESTS=ON "
-        "and put its build folder on PYTHONPATH (or PELLRUN_PROBE_DIR)"
-    )
+    return None
 
 
 @pytest.fixture(scope="session")
 def probe():
     """Drives the solver's Python-backed ports directly, with the
-    interpreter lock released around each port call as in a solve."""
-    return _import_probe()
+    interpreter lock released around each port call as in a solve. A test
+    that asks for it skips where the module is not built."""
+    module = _import_probe()
+    if module is None:
+        pytest.skip(PROBE_MISSING)
+    return module

@@ -510,6 +510,243 @@ def test_no_call_waits_on_a_loop_that_nothing_runs_when_no_thread_can_start(chat
         "limit lifted: lifted",
     ], child.stderr.read()
 
+
+# More of the same, each in a child at its thread limit (or, where the case
+# says so, without a limit) whose calls are held at the service, each by its
+# text, until the script asks: a script prints "wait <texts>" and reads a
+# line once those calls are at the service, and "release <text>" to let
+# that call's reply go. Replies that nothing released go out only once the
+# child has ended (or their hold lapses, which only a fault lets happen).
+NO_THREAD_PRELUDE = r"""
+import asyncio, ctypes, os, resource, sys, threading
+import pellrun  # everything is imported first: root's files may be closed to the other user
+if LIMIT:
+    try:
+        if os.getuid() == 0:
+            os.setgid(65534)
+            os.setuid(65534)
+    except PermissionError:
+        print("no other user", flush=True)
+        sys.exit(0)
+client = pellrun.Client("test-token")
+seen = {}
+
+def ref(text):
+    req = pellrun.ChatRequest("m")
+    req.message(pellrun.Message.user(text))
+    return req.build()
+
+def outcome(call):
+    try:
+        return call()
+    except BaseException as e:
+        return f"{type(e).__name__}: {e}"
+
+def limit_threads():
+    if not LIMIT:
+        return
+    _, hard = resource.getrlimit(resource.RLIMIT_NPROC)
+    resource.setrlimit(resource.RLIMIT_NPROC, (1, hard))
+    try:
+        threading.Thread(target=lambda: None).start()
+    except RuntimeError:
+        return
+    print("no limit", flush=True)
+    sys.exit(0)
+
+def arrived(*texts):
+    print("wait", *texts, flush=True)
+    sys.stdin.readline()
+
+def release(text):
+    print("release", text, flush=True)
+"""
+
+
+def run_with_held_calls(chat_service, body, limit=True):
+    """Runs `body` after the prelude in a child; returns its status, the
+    lines it printed (but the protocol's), and the texts whose hold lapsed."""
+    holds, lock = {}, threading.Lock()
+
+    def hold(text):
+        with lock:
+            return holds.setdefault(text, Held(Reply.completion(text)))
+
+    def release_all():
+        with lock:
+            for held in holds.values():
+                held.release.set()
+
+    chat_service(lambda request: hold(request.body["messages"][0]["content"])(request))
+    child = subprocess.Popen([sys.executable, "-c", f"LIMIT = {limit!r}\n" + NO_THREAD_PRELUDE + body],
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    watchdog = threading.Timer(4 * HOLD_LIMIT, child.kill)  # only a fault keeps the child that long
+    watchdog.start()
+    lines, skipped = [], None
+    try:
+        for line in child.stdout:
+            words = line.split()
+            if line.strip() in ("no other user", "no limit"):
+                skipped = line.strip()
+                release_all()
+            elif words and words[0] == "wait":
+                for text in words[1:]:
+                    assert hold(text).arrived.wait(HOLD_LIMIT), text
+                child.stdin.write("go\n")
+                child.stdin.flush()
+            elif words and words[0] == "release":
+                hold(words[1]).release.set()
+            else:
+                lines.append(line.rstrip("\n"))
+        status = child.wait()
+        stderr = child.stderr.read()
+    finally:
+        watchdog.cancel()
+        release_all()
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+    if skipped:
+        pytest.skip(f"no thread limit can be set here ({skipped})")
+    lapsed = sorted(text for text, held in holds.items() if held.expired)
+    return status, lines, lapsed, stderr
+
+
+NO_LOOP_THREAD = "RuntimeError: request failed: http: no thread could be started to run the HTTP loop"
+
+# The answer to a create_async that comes while a blocking call leads the
+# loop is delivered on the leading thread, as no other can start; an
+# exception that the host holds pending for the leading thread (as "stop
+# this thread" utilities set one) is raised there, in its own call, and
+# never in the other caller's delivery, which gets its answer.
+PENDING_ON_THE_LEADER = r"""
+leader = threading.Thread(target=lambda: seen.update(led=outcome(lambda: client.create(ref("led")))))
+leader.start()
+limit_threads()
+arrived("led")
+ctypes.pythonapi.PyThreadState_SetAsyncExc(ctypes.c_ulong(leader.ident), ctypes.py_object(KeyError))
+release("awaited")
+
+async def awaited():
+    return await asyncio.wait_for(client.create_async(ref("awaited")), 2 * HOLD)
+
+print("awaited:", outcome(lambda: asyncio.run(awaited())), flush=True)
+release("led")
+leader.join()
+print("led:", seen["led"], flush=True)
+"""
+
+# A child forked inside that delivery (a loop whose call_soon_threadsafe
+# forks; the limit lifted for the fork alone) is a copy of the leading
+# thread, whose own Python state the host does not keep in the child: the
+# copy ends, sending nothing, and the child with it; the parent's calls go
+# on.
+FORKED_IN_A_DELIVERY_ON_THE_LEADER = r"""
+children = []
+
+class Loop(asyncio.SelectorEventLoop):
+    def call_soon_threadsafe(self, callback, *args, context=None):
+        if not children:
+            limit = resource.getrlimit(resource.RLIMIT_NPROC)
+            resource.setrlimit(resource.RLIMIT_NPROC, (limit[1], limit[1]))
+            pid = os.fork()
+            if pid == 0:
+                return None  # the child's copy goes back into the leading thread's loop
+            resource.setrlimit(resource.RLIMIT_NPROC, limit)
+            children.append(pid)
+        return super().call_soon_threadsafe(callback, *args, context=context)
+
+leader = threading.Thread(target=lambda: seen.update(led=outcome(lambda: client.create(ref("led")))))
+leader.start()
+limit_threads()
+arrived("led")
+release("forks")
+
+async def forks():
+    return await client.create_async(ref("forks"))
+
+loop = Loop()
+print("answer:", outcome(lambda: loop.run_until_complete(forks())), flush=True)
+loop.close()
+print("child status", os.waitstatus_to_exitcode(os.waitpid(children[0], 0)[1]), flush=True)
+release("led")
+leader.join()
+print("led:", seen["led"], flush=True)
+"""
+
+
+# A blocking call that leads the loop returns once its own call is done,
+# though it carries another thread's call whose reply is held: that call,
+# which nothing else can carry on, fails at once, clearly.
+LEADER_DONE_BEFORE_WHAT_IT_CARRIES = r"""
+leader = threading.Thread(target=lambda: seen.update(led=outcome(lambda: client.create(ref("led")))))
+leader.start()
+limit_threads()
+arrived("led")
+
+async def carried():
+    future = client.create_async(ref("carried"))
+    arrived("carried")
+    release("led")
+    leader.join()
+    print("led:", seen["led"], flush=True)
+    return await asyncio.wait_for(future, 2 * HOLD)
+
+print("carried:", outcome(lambda: asyncio.run(carried())), flush=True)
+"""
+
+# At exit, the calls of daemon threads are cancelled at once: one that
+# leads the loop, one that waits for its call meanwhile, and an awaited one
+# that the leading thread carries. The process ends while every reply is
+# still held.
+DAEMONS_AT_EXIT = r"""
+go = threading.Event()
+
+def waiting():
+    go.wait()
+    outcome(lambda: client.create(ref("waited")))
+
+async def awaited():
+    return await client.create_async(ref("carried"))
+
+def awaiting():
+    go.wait()
+    outcome(lambda: asyncio.run(awaited()))
+
+threads = [threading.Thread(target=lambda: outcome(lambda: client.create(ref("led"))), daemon=True),
+           threading.Thread(target=waiting, daemon=True), threading.Thread(target=awaiting, daemon=True)]
+for thread in threads:
+    thread.start()
+limit_threads()
+arrived("led")
+go.set()
+arrived("waited", "carried")
+print("exiting", flush=True)
+"""
+
+
+def test_an_exception_pending_on_a_leading_thread_stays_its_own_when_no_thread_can_start(chat_service):
+    status, lines, lapsed, stderr = run_with_held_calls(chat_service, PENDING_ON_THE_LEADER.replace("HOLD", "30"))
+    assert (status, lines, lapsed) == (0, ["awaited: awaited", "led: KeyError: "], []), stderr
+
+
+def test_a_child_forked_in_a_delivery_on_a_leading_thread_ends_with_that_thread(chat_service):
+    status, lines, lapsed, stderr = run_with_held_calls(chat_service, FORKED_IN_A_DELIVERY_ON_THE_LEADER)
+    assert (status, lines, lapsed) == (0, ["answer: forks", "child status 0", "led: led"], []), stderr
+
+
+def test_a_leading_call_returns_once_done_when_no_thread_can_start_and_what_it_carried_fails(chat_service):
+    status, lines, lapsed, stderr = run_with_held_calls(chat_service,
+                                                        LEADER_DONE_BEFORE_WHAT_IT_CARRIES.replace("HOLD", "30"))
+    assert (status, lines, lapsed) == (0, ["led: led", f"carried: {NO_LOOP_THREAD}"], []), stderr
+
+
+@pytest.mark.parametrize("limit", [True, False], ids=["no thread can start", "a thread can start"])
+def test_daemon_threads_calls_are_cancelled_at_exit_at_once(chat_service, limit):
+    status, lines, lapsed, stderr = run_with_held_calls(chat_service, DAEMONS_AT_EXIT, limit=limit)
+    assert (status, lines, lapsed) == (0, ["exiting"], []), stderr
+    assert "Exception" not in stderr
+
 # --- create_async ----------------------------------------------------------------------
 
 def test_create_async_resolves_with_the_same_text(chat_service):

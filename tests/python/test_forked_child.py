@@ -401,9 +401,8 @@ def test_a_forked_child_calls_on_its_own_and_the_parent_goes_on(name):
 # module call, which releases the queue.
 REFERENCES_DROPPED_AT_THE_FORK = r"""
 import os, signal, sys
-sys.path.insert(0, {tests!r})
-from conftest import _import_probe
-probe = _import_probe()
+sys.path.insert(0, {probe_folder!r})
+import _pellrun_probe as probe
 probe.drop_references_on_a_thread(object(), 5_000_000)
 hung = 0
 for _ in range(30):
@@ -419,7 +418,7 @@ print("children that hung:", hung, flush=True)
 """
 
 
-def test_a_child_makes_module_calls_while_a_thread_of_the_parent_was_dropping_references():
-    script = REFERENCES_DROPPED_AT_THE_FORK.format(tests=TESTS)
+def test_a_child_makes_module_calls_while_a_thread_of_the_parent_was_dropping_references(probe):
+    script = REFERENCES_DROPPED_AT_THE_FORK.format(probe_folder=os.path.dirname(probe.__file__))
     out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
     assert (out.returncode, out.stdout) == (0, "children that hung: 0\n"), out.stderr

@@ -17,7 +17,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kDone = "[DONE]";
 // The failure of a call that no thread can run (HttpEngine::post refused
-// it: no loop ran and the system started no thread for one).
+// it: no loop ran and the system started no thread for one), or can run
+// any longer (the loop was stranded with the call in flight).
 constexpr std::string_view kNoLoopThread = "no thread could be started to run the HTTP loop";
 // The most of a refused Content-Type value that an error text quotes.
 constexpr std::size_t kMaxQuotedHeaderBytes = 64;
@@ -141,6 +142,12 @@ void ChatCall::begin() {
     });
   }
   if (options_.cancel) watch_cancellation();
+  // The thread that leads the loop may leave it with nothing to carry the
+  // call on (http_engine.h): the call then fails now, clearly.
+  strand_callback_ = engine().add_strand_callback([self = shared_from_this()] {
+    self->strand_callback_ = 0;
+    self->fail(self->transport_.http_error(HttpErrorKind::Other, kNoLoopThread));
+  });
   next_attempt();
 }
 
@@ -354,7 +361,8 @@ void ChatCall::finish_common() {
   if (self_) log_spans(false);
   if (wait_timer_ != 0) engine().cancel_timer(wait_timer_);
   if (deadline_timer_ != 0) engine().cancel_timer(deadline_timer_);
-  wait_timer_ = deadline_timer_ = 0;
+  if (strand_callback_ != 0) engine().cancel_strand_callback(strand_callback_);
+  wait_timer_ = deadline_timer_ = strand_callback_ = 0;
   // A callback running right now on the cancelling thread only posts a
   // task, so waiting for it here cannot deadlock.
   cancel_watch_.reset();

@@ -3,9 +3,10 @@
 // the prepared body, checks the status, and either decodes the reply (or
 // opens the stream) or decides on a retry and sleeps on an engine timer.
 // Cancellation and the deadline cut any wait short: the timer is dropped or
-// the transfer removed, and the call completes at once. A cancel through the
-// call's CancellationToken reaches the call by a callback registered on the
-// token (no polling).
+// the transfer removed, and the call completes at once. So does a loop left
+// with nothing to run it (a stranded loop, http_engine.h): the call fails
+// with an Http error. A cancel through the call's CancellationToken reaches
+// the call by a callback registered on the token (no polling).
 //
 // Internal to the client; Client (client.h) prepares and starts calls.
 #pragma once
@@ -87,6 +88,7 @@ class ChatCall final : public ExchangeListener, public std::enable_shared_from_t
   std::unique_ptr<Exchange> exchange_;
   HttpEngine::TimerId wait_timer_ = 0;
   HttpEngine::TimerId deadline_timer_ = 0;
+  HttpEngine::TimerId strand_callback_ = 0;  // while running (HttpEngine::add_strand_callback)
   core::CancellationCallback cancel_watch_;  // while running: options_.cancel cancels the call
   std::shared_ptr<ChatCall> self_;  // keeps a running call alive
   bool finished_ = false;

@@ -14,7 +14,9 @@
 // no thread can run the engine's loop (none runs it, and the system starts
 // none: the process's thread limit reached), a call fails at once with an
 // Http error, and the asynchronous forms complete on the calling thread,
-// before they return.
+// before they return. A call in flight when the thread that leads the loop
+// leaves it with nothing to carry it on fails then, with the same error
+// (http_engine.h).
 //
 // In a forked child, a Client made before the fork works as one made there:
 // its calls run on the child's own engine, connection pool and rate limiter

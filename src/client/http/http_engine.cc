@@ -168,6 +168,24 @@ void HttpEngine::set_loop_ending_hook(void (*hook)()) { g_loop_ending_hook.store
 
 void HttpEngine::refuse_thread_starts(bool refuse) { g_thread_starts_refused.store(refuse, std::memory_order_relaxed); }
 
+void HttpEngine::stop_counting_this_thread() {
+  PostingThread& mark = t_posting;
+  if (mark.engine != this || mark.generation != generation_) return;
+  mark.engine = nullptr;
+  posting_thread_ended();
+}
+
+bool HttpEngine::wait_until_idle(std::chrono::milliseconds bound) {
+  {
+    std::unique_lock lock(mu_);
+    if (!loop_cv_.wait_for(lock, bound, [this] { return loop_ == Loop::kIdle; })) return false;
+  }
+  // The last loop's thread set kIdle as the last thing it did.
+  std::lock_guard lock(thread_mu_);
+  if (thread_.joinable()) thread_.join();
+  return true;
+}
+
 void HttpEngine::stop_and_join() {
   {
     std::lock_guard lock(mu_);
@@ -194,6 +212,8 @@ HttpEngine::HttpEngine() : generation_(core::fork_generation()) {
 }
 
 bool HttpEngine::on_io_thread() const noexcept { return t_io_engine == this; }
+
+bool HttpEngine::on_leading_thread() noexcept { return t_leading && t_io_engine != nullptr; }
 
 bool HttpEngine::start_loop() {
   std::lock_guard lock(thread_mu_);
@@ -316,6 +336,10 @@ bool HttpEngine::post(std::function<void()> task) {
     // joining it as it ends.
     if (poster != nullptr) wait_while_starting(lock);
     if (loop_ == Loop::kStopped) return true;
+    // The leading thread is ending every call in flight and leaves no loop
+    // behind: as when no loop runs and no thread can start (the task goes
+    // with this frame, once mu_ is let go).
+    if (stranding_ && poster != nullptr) return false;
     mine = tasks_.size();
     tasks_.push_back(std::move(task));
     if (counts) ++posting_threads_;
@@ -362,9 +386,9 @@ bool HttpEngine::lead_while_waiting(const std::function<void()>& start, const st
   }
   if (!lead) {
     start();
-    // A leading thread that waits to leave the loop hands it to this one,
-    // which waits for its own call anyway.
-    if (!own || !take_over_lead()) return true;
+    // While another thread leads the loop, this one waits here for its
+    // call, and leads the loop once that thread hands it over.
+    if (!own || !wait_for_lead(done)) return true;
   }
   // Left as the scope ends, when the thread has not left already: also when
   // `start` throws or the host ends the thread in a callback. The child's
@@ -383,52 +407,38 @@ bool HttpEngine::lead_while_waiting(const std::function<void()>& start, const st
   t_leading = true;
   unpark_on_start();
   int steps_after_done = 0;
-  // Once the call is done and no thread could take the loop over: when the
-  // next start of one is tried, and the pause before the one after.
-  Clock::time_point next_start{};
-  Clock::duration start_pause = kLeaveRetryFirst;
   for (;;) {
     park_while_forking();
     if (abandoned_on_stop()) return true;
     const std::optional<long> step_wait = step();
     if (!step_wait) return done();  // the child's copy of this thread
-    long wait_ms = *step_wait;
-    if (leave_lead_) {
-      // Work for the engine's own thread is pending: it takes the loop
-      // over. Where none can start, the work runs here at the next step.
-      leave_lead_ = false;
-      if (try_leave_lead(true, false)) {
-        leading.left = true;
-        return true;
-      }
-      continue;
-    }
     bool more_tasks = false;
     {
       std::lock_guard lock(mu_);
       more_tasks = !tasks_.empty() || loop_ == Loop::kStopped;
+      release_done_waiters_locked();
+    }
+    if (leave_lead_) {
+      // Work for the engine's own thread is pending: it takes the loop
+      // over. Where none can start, the work runs here at the next step.
+      leave_lead_ = false;
+      if (leave_lead_to_new_thread()) {
+        leading.left = true;
+        return true;
+      }
+      unpark_on_start();  // this one carries on, once no fork is in progress
+      continue;
     }
     if (done()) {
       // What the call posted as it ended (the release of its transfer) is
       // done here too, rather than handed over; other threads' posts are
       // not waited for.
       if (more_tasks && ++steps_after_done <= kStepsAfterDone) continue;
-      const Clock::time_point now = Clock::now();
-      const bool may_start = now >= next_start;
-      if (try_leave_lead(may_start, true)) {
-        leading.left = true;
-        return true;
-      }
-      // The work of other calls is pending and no thread takes it over:
-      // this one carries on, and tries again after a pause.
-      if (may_start) {
-        next_start = now + start_pause;
-        start_pause = std::min<Clock::duration>(2 * start_pause, kLeaveRetryLast);
-      }
-      const auto until = std::chrono::ceil<std::chrono::milliseconds>(next_start - now).count();
-      wait_ms = std::min<long>(wait_ms, std::max<long>(0, static_cast<long>(until)));
+      leave_lead_once_done();
+      leading.left = true;
+      return true;
     }
-    if (!more_tasks) sleep_for_work(wait_ms);
+    if (!more_tasks) sleep_for_work(*step_wait);
   }
 }
 
@@ -440,93 +450,152 @@ bool HttpEngine::post_off_leading_thread(std::function<void()>& work) {
   return true;
 }
 
-bool HttpEngine::try_leave_lead(bool may_start, bool call_done) {
-  bool start = false;
+bool HttpEngine::wait_for_lead(const std::function<bool()>& done) {
+  std::unique_lock lock(mu_);
+  // Only a thread that leads the loop leaves it with work pending: the
+  // engine's own thread runs it until nothing is.
+  if (loop_ != Loop::kRunning || !leading_ || stranding_ || done()) return false;
+  Waiter me{&done};
+  waiters_.push_back(&me);
+  led_cv_.wait(lock, [&] { return me.handed || me.released; });
+  return me.handed;
+}
+
+void HttpEngine::release_done_waiters_locked() {
+  bool released = false;
+  std::erase_if(waiters_, [&](Waiter* waiter) {
+    if (!(*waiter->done)()) return false;
+    waiter->released = released = true;
+    return true;
+  });
+  if (released) led_cv_.notify_all();
+}
+
+HttpEngine::Waiter* HttpEngine::take_waiter_locked() {
+  release_done_waiters_locked();
+  if (waiters_.empty()) return nullptr;
+  Waiter* next = waiters_.front();
+  waiters_.erase(waiters_.begin());
+  return next;
+}
+
+void HttpEngine::end_lead_locked() {
+  leading_ = false;
+  for (Waiter* waiter : waiters_) waiter->released = true;
+  waiters_.clear();
+}
+
+void HttpEngine::hand_lead_locked(Waiter& next) {
+  next.handed = true;  // leading_ stays: the loop is led on that thread now
+  std::lock_guard fork_lock(fork_mu_);
+  parked_ = true;  // between steps; the next leading thread starts parked
+}
+
+bool HttpEngine::leave_lead_to_new_thread() {
   {
     std::lock_guard lock(mu_);
-    const bool pending = loop_ == Loop::kRunning && work_pending_locked();
-    if (pending && !successor_waiting_) {
-      if (!may_start) {
-        lead_stuck_ = lead_stuck_ || call_done;
-        return false;
-      }
-      start = true;
-    } else if (pending) {
-      // The thread that waits takes the loop over as it is: it leads now.
-      successor_waiting_ = false;
-      lead_handed_ = true;
-      lead_stuck_ = false;
-    } else {
-      // Nothing pending (or the engine stopped): the loop is idle, and the
-      // next post starts it (or is led) again.
-      if (loop_ == Loop::kRunning) loop_ = Loop::kIdle;
-      leading_ = false;
-      lead_stuck_ = false;
-      successor_waiting_ = false;
-    }
     std::lock_guard fork_lock(fork_mu_);
     parked_ = true;  // between steps; a thread that carries on starts parked
   }
-  if (start) {
-    // Work of other calls goes on on a thread of its own.
-    const bool started = start_loop();
-    {
-      std::lock_guard lock(mu_);
-      if (started) {
-        // The new thread goes idle only once this one has left (idle_locked).
-        leading_ = false;
-        lead_stuck_ = false;
-        successor_waiting_ = false;  // one that began to wait meanwhile leaves it to the new thread
-      } else {
-        lead_stuck_ = lead_stuck_ || call_done;
-      }
-    }
-    if (!started) {
-      // No thread to be had: this one carries on, once no fork is in
-      // progress (it was parked meanwhile).
-      unpark_on_start();
-      return false;
-    }
-    curl_multi_wakeup(multi_);  // the new thread looks whether it is idle now
+  if (!start_loop()) return false;
+  {
+    // The new thread goes idle only once this one has left (idle_locked).
+    std::lock_guard lock(mu_);
+    end_lead_locked();
   }
+  curl_multi_wakeup(multi_);  // the new thread looks whether it is idle now
   led_cv_.notify_all();
   fork_cv_.notify_all();
   return true;
 }
 
-void HttpEngine::leave_lead() {
-  bool hand_over = false;
-  {
-    std::lock_guard lock(mu_);
-    leading_ = false;
-    lead_stuck_ = false;
-    successor_waiting_ = false;
-    if (loop_ == Loop::kRunning) {
-      hand_over = work_pending_locked();
-      if (!hand_over) loop_ = Loop::kIdle;
-    }
-    std::lock_guard fork_lock(fork_mu_);
-    parked_ = true;  // between steps for good; a thread that carries on starts parked
-  }
+void HttpEngine::leave_idle_locked() {
+  if (loop_ == Loop::kRunning) loop_ = Loop::kIdle;
+  end_lead_locked();
+  std::lock_guard fork_lock(fork_mu_);
+  parked_ = true;  // between steps for good
+}
+
+void HttpEngine::lead_changed() {
   led_cv_.notify_all();
   fork_cv_.notify_all();
-  if (hand_over && !start_loop()) {
-    // This thread cannot carry on (it unwinds): the work waits for the
-    // next post, which starts the loop (or is led) again.
+  loop_cv_.notify_all();
+}
+
+void HttpEngine::leave_lead_once_done() {
+  bool pending = false;
+  {
     std::lock_guard lock(mu_);
-    if (loop_ == Loop::kRunning && !leading_) loop_ = Loop::kIdle;
+    pending = loop_ == Loop::kRunning && work_pending_locked();
+    // Nothing pending (or the engine stopped): the loop is idle, and the
+    // next post starts it (or is led) again.
+    if (!pending) leave_idle_locked();
+  }
+  // The work of other calls goes on: on a thread of its own,
+  if (pending && leave_lead_to_new_thread()) return;
+  bool stranded = false;
+  if (pending) {
+    std::lock_guard lock(mu_);
+    if (Waiter* next = take_waiter_locked()) {
+      // else on a thread that waits for a call of its own, which leads
+      // from now on,
+      hand_lead_locked(*next);
+    } else {
+      // else nowhere: those calls end now, here.
+      stranding_ = stranded = true;
+    }
+  }
+  if (stranded) {
+    unpark_on_start();  // steps again, once no fork is in progress
+    if (!strand()) return;  // the child's copy of this thread
+  }
+  lead_changed();
+}
+
+bool HttpEngine::strand() {
+  for (;;) {
+    auto callbacks = std::exchange(strand_callbacks_, {});
+    for (auto& entry : callbacks) {
+      guarded(entry.second);
+      if (parents_copy()) {
+        keep_for_good(std::move(callbacks));
+        return false;
+      }
+    }
+    // What ending them posted (their completions, the release of their
+    // transfers) runs here too.
+    park_while_forking();
+    if (!step()) return false;
+    std::lock_guard lock(mu_);
+    if (!tasks_.empty() || !strand_callbacks_.empty()) continue;
+    // What is left no call waits for: it waits for the next loop.
+    stranding_ = false;
+    leave_lead_ = false;
+    leave_idle_locked();
+    return true;
   }
 }
 
-bool HttpEngine::take_over_lead() {
-  std::unique_lock lock(mu_);
-  if (loop_ != Loop::kRunning || !leading_ || !lead_stuck_ || successor_waiting_) return false;
-  successor_waiting_ = true;
-  lock.unlock();
-  curl_multi_wakeup(multi_);  // the leading thread looks at once
-  lock.lock();
-  led_cv_.wait(lock, [this] { return !successor_waiting_; });
-  return std::exchange(lead_handed_, false);
+void HttpEngine::leave_lead() {
+  bool pending = false;
+  {
+    std::lock_guard lock(mu_);
+    stranding_ = false;  // the host ended this thread in a callback of it
+    pending = loop_ == Loop::kRunning && work_pending_locked();
+    if (!pending) leave_idle_locked();
+  }
+  if (pending && leave_lead_to_new_thread()) return;
+  if (pending) {
+    std::lock_guard lock(mu_);
+    if (Waiter* next = take_waiter_locked()) {
+      hand_lead_locked(*next);
+    } else {
+      // This thread cannot carry on (it unwinds): the work waits for the
+      // next post, which starts the loop (or is led) again.
+      leave_idle_locked();
+    }
+  }
+  lead_changed();
 }
 
 void HttpEngine::posting_thread_ended() {
@@ -574,6 +643,14 @@ void HttpEngine::abandon(Transfer& transfer) {
 void HttpEngine::unpause(Transfer& transfer) {
   if (transfer.active_) curl_easy_pause(transfer.easy_, CURLPAUSE_CONT);
 }
+
+HttpEngine::TimerId HttpEngine::add_strand_callback(std::function<void()> fn) {
+  const TimerId id = next_timer_++;
+  strand_callbacks_.emplace(id, std::move(fn));
+  return id;
+}
+
+void HttpEngine::cancel_strand_callback(TimerId id) { strand_callbacks_.erase(id); }
 
 bool HttpEngine::drain_tasks() {
   std::vector<std::function<void()>> batch;
@@ -674,6 +751,7 @@ void HttpEngine::run() {
     sleep_for_work(wait_ms);
   }
   fork_cv_.notify_all();  // a fork may be waiting for the loop's last step
+  loop_cv_.notify_all();  // and a test for the loop to be idle
 }
 
 bool HttpEngine::abandoned_on_stop() {
@@ -684,6 +762,7 @@ bool HttpEngine::abandoned_on_stop() {
   // Whatever is still in flight is abandoned; nobody waits for it now.
   timers_.clear();
   timer_index_.clear();
+  strand_callbacks_.clear();
   return true;
 }
 

@@ -32,7 +32,9 @@
 // milliseconds for its first turn on a processor, where a thread that is
 // running already sends at once. It is then the I/O thread until its call
 // is done, and leaves the loop idle, or to a new I/O thread when other
-// work is pending. Work that must not run on the leading thread (a
+// work is pending. A thread that starts waiting for a call of its own
+// while another leads the loop waits inside the engine, where it may be
+// handed the loop (below). Work that must not run on the leading thread (a
 // completion that enters the host's interpreter, where that thread's own
 // state belongs to its caller) is handed to an I/O thread of the engine's
 // own (post_off_leading_thread).
@@ -42,12 +44,16 @@
 // post that finds the loop idle and cannot start a thread for it is
 // refused (post returns false) and its task is dropped: its caller fails
 // the call it was for. A leading thread that cannot leave the loop to a
-// new thread keeps running it: work handed off it runs on it all the same,
-// and once its own call is done it tries again, after a growing pause
-// (kLeaveRetryFirst to kLeaveRetryLast), until the pending work is done,
-// a thread starts, or a thread that starts waiting for a call of its own
-// takes the loop over (lead_while_waiting). So the time limits of every
-// call hold whether or not a thread can be started.
+// new thread runs the work handed off it itself (its host gives that work
+// a state of its own, on_leading_thread). And a leading thread returns as
+// soon as its own call is done, whatever it carries: the loop goes to a
+// new I/O thread, else to a thread that waits inside the engine for a call
+// not yet done, which leads it from then on; else the loop is stranded:
+// every call in flight ends at once, on the leading thread, through the
+// callback it registered (add_strand_callback; a chat call fails with a
+// clear error), and the loop is left idle. So a blocking call never waits
+// for other calls, and the time limits of every call hold whether or not
+// a thread can be started.
 //
 // Each process has its own engine. A forked child has none of its parent's
 // threads: the first call in the child makes the child's engine, and the
@@ -115,15 +121,6 @@ class Transfer {
   bool active_ = false;
 };
 
-// How soon a leading thread whose call is done, and which could not leave
-// the loop to a new thread, tries again; the pause doubles up to the last
-// one. A thread start fails while the process is at its limit of threads,
-// which lifts when any thread of the process (or of its user) ends: the
-// first retry comes soon, and a limit that stays costs a failed start per
-// second at most.
-inline constexpr std::chrono::milliseconds kLeaveRetryFirst{1};
-inline constexpr std::chrono::milliseconds kLeaveRetryLast{1000};
-
 // The longest a fork waits for the I/O thread's step in progress. A step
 // takes microseconds, a few milliseconds with a TLS handshake's arithmetic;
 // one that takes longer is a callback that blocks against its contract, and
@@ -187,15 +184,19 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // (which posts the call) and, when no loop ran, runs the loop on this
   // thread, as its I/O thread, until `done()` holds after a step, the
   // engine is stopped, or a callback hands work to the engine's own thread
-  // (post_off_leading_thread). The loop is then left idle when nothing is
-  // pending, or to a new I/O thread that carries on; when no thread can be
-  // started, this thread goes on running it (see above). When a loop runs
-  // already (or the engine is stopped, or another process's), only calls
-  // `start`, and then takes the loop over from a leading thread that waits
-  // to leave it (its call done, no thread to be had) when there is one:
-  // otherwise the caller waits for its call as usual, as it does when
-  // `done()` does not hold on return. Not from the I/O thread, nor from
-  // inside `start`.
+  // (post_off_leading_thread). Once its call is done it returns, leaving the
+  // loop idle when nothing is pending, else to a new I/O thread, else to a
+  // thread waiting here (below), else stranded (see above); work handed off
+  // it stays with it only while no thread can be started. When a thread
+  // leads the loop already, only calls `start` and waits here until
+  // `done()` holds or the leading thread hands it the loop, which it then
+  // leads as above. When the engine's own thread runs the loop (or the
+  // engine is stopped, or another process's), only calls `start`: the
+  // caller waits for its call as usual, as it does whenever `done()` does
+  // not hold on return. `done` is also called with the engine's lock held,
+  // first as this thread starts waiting here, then by the leading thread
+  // after each step: it must be cheap, and neither post nor wait.
+  // Not from the I/O thread, nor from inside `start`.
   // Returns false only on the child's copy of this thread, after a
   // callback it ran forked the process: the call was the parent's and,
   // unless `done()` holds, never completes in the child; the caller fails
@@ -209,13 +210,17 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // the loop to an I/O thread of the engine's own after the step in
   // progress, where the work runs; true. Where no thread can be started
   // then, the leading thread keeps the loop and runs the work itself, at
-  // its next step: late on another's thread rather than never. Elsewhere
-  // false, and `work` is left to the caller, which does it itself.
+  // its next step (on_leading_thread() holds there, so that the work can
+  // enter the host in a state of its own). Elsewhere false, and `work` is
+  // left to the caller, which does it itself.
   static bool post_off_leading_thread(std::function<void()>& work);
   // Whether the calling thread is (or was, if its loop has ended since)
   // this engine's I/O thread; a thread that leads the loop is so while it
   // leads it.
   bool on_io_thread() const noexcept;
+  // Whether the calling thread leads a loop now (lead_while_waiting): what
+  // it runs there for others must keep clear of its own caller's state.
+  static bool on_leading_thread() noexcept;
 
   // I/O thread only. Runs `fn` once at `when` unless cancelled first.
   TimerId add_timer(Clock::time_point when, std::function<void()> fn);
@@ -230,9 +235,28 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // I/O thread only. Resumes a transfer paused by its write callback.
   void unpause(Transfer& transfer);
 
+  // I/O thread only. Registers what ends a call in flight at once should
+  // the loop be stranded (see above) before cancel_strand_callback(id):
+  // `fn` then runs once, on the leading thread, and must end the call (its
+  // timers cancelled, its transfer abandoned), so that its caller is not
+  // left waiting on a loop that nothing runs. A call registers one for as
+  // long as it is in flight; work without one (a timer no call waits for)
+  // stays in the engine, and runs when the loop next runs.
+  TimerId add_strand_callback(std::function<void()> fn);
+  // I/O thread only. Idempotent; a run or unknown id is ignored.
+  void cancel_strand_callback(TimerId id);
+
   // For tests: while set, every start of a thread for the loop of any
   // engine fails, as one the system refuses does (std::system_error).
   static void refuse_thread_starts(bool refuse);
+  // For tests: the calling thread no longer counts as one that posted (as
+  // if it had ended; its next post counts it again), so that the loop may
+  // go idle while it lives.
+  void stop_counting_this_thread();
+  // For tests, while no other thread posts: waits, at most `bound`, until
+  // the loop is idle (nothing pending, no thread that posted alive, none
+  // leading it) and the last loop's thread has ended. True then.
+  bool wait_until_idle(std::chrono::milliseconds bound);
 
  private:
   friend struct EngineProcessHooks;  // the exit and fork hooks (http_engine.cc)
@@ -243,7 +267,8 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // kIdle when none could be started. kIdle -> kRunning by a thread that
   // leads it. kRunning -> kIdle by the loop itself when it has nothing to
   // do and nobody who posted is left, or by a leading thread that leaves
-  // it with nothing pending. kStopped is for good.
+  // it with nothing pending, or none that a call waits for (stranded).
+  // kStopped is for good.
   enum class Loop { kIdle, kStarting, kRunning, kStopped };
 
   HttpEngine();
@@ -280,21 +305,56 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   std::optional<long> step();
   // Sleeps at most `wait_ms` until something is due or a wake-up comes.
   void sleep_for_work(long wait_ms);
-  // A leading thread, between two steps, tries to leave the loop
-  // (lead_while_waiting): idle when nothing is pending, else to a thread
-  // that waits to take it over, else (with `may_start`) to a new I/O
-  // thread. True when it left. False when it did not: it still leads, and
-  // when `call_done` a thread that starts waiting may take it over.
-  bool try_leave_lead(bool may_start, bool call_done);
+  // A thread waiting inside lead_while_waiting while another leads the
+  // loop: released when its call is done (or the loop is no longer led),
+  // or handed the loop. Lives on the waiting thread's stack; listed in
+  // waiters_ while it waits.
+  struct Waiter {
+    const std::function<bool()>* done;
+    bool handed = false;
+    bool released = false;
+  };
+  // For a thread that has started its call and finds the loop led: waits
+  // until its call is done or the leading thread hands it the loop. True
+  // when this thread leads now.
+  bool wait_for_lead(const std::function<bool()>& done);
+  // The leading thread, after each step: releases the waiters whose calls
+  // are done. mu_ held.
+  void release_done_waiters_locked();
+  // A leading thread, between two steps, leaves the loop to a new I/O
+  // thread (post_off_leading_thread asked for one). False when none could
+  // start: it still leads.
+  bool leave_lead_to_new_thread();
+  // A leading thread whose call is done leaves the loop: idle when nothing
+  // is pending, else to a new I/O thread, else to a waiter whose call is
+  // not done, else stranded. On the child's copy of the thread, after a
+  // callback forked while stranding, it stops there.
+  void leave_lead_once_done();
+  // Ends every call in flight through its strand callback and runs what
+  // that posts, on the leading thread, until none is left (other threads'
+  // posts are refused meanwhile, stranding_). False as step() is nothing.
+  bool strand();
   // A leading thread leaves the loop as its lead ends otherwise (the engine
   // stopped, or `start` or a callback threw): idle, or to a new I/O
-  // thread when work is pending; when none can be started, the work waits
-  // for the next post.
+  // thread, or to a waiter, when work is pending; when none of those can
+  // take it, the work waits for the next post.
   void leave_lead();
-  // For a thread that has started its call and finds the loop led: when
-  // the leading thread waits to leave it, waits for the loop to be handed
-  // over. True when this thread leads now.
-  bool take_over_lead();
+  // The waiter, if any, whose call is not done, taken off waiters_. mu_
+  // held.
+  Waiter* take_waiter_locked();
+  // This thread no longer leads: waiters are released (the loop is left
+  // idle, or to the engine's own thread, which never leaves work behind).
+  // mu_ held; the caller notifies (lead_changed).
+  void end_lead_locked();
+  // end_lead_locked, the loop left idle, and the thread between steps for
+  // good as a fork sees it. mu_ held; the caller notifies.
+  void leave_idle_locked();
+  // Hands the loop to `next`, which leads from now on. mu_ held; the
+  // caller notifies.
+  void hand_lead_locked(Waiter& next);
+  // Wakes whoever waits for the lead to change: waiters, a fork, a stop, a
+  // test for the loop to be idle.
+  void lead_changed();
   // Whether a task, a timer or a transfer is pending. mu_ held.
   bool work_pending_locked() const;
   // Whether the running loop has nothing to do, nobody who posted is left
@@ -319,25 +379,24 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // posted and is alive then posts again to start it); a post that finds it
   // kIdle moves it to kStarting under the same lock and starts it, or, when
   // no thread can start, takes its task back and moves it back to kIdle.
-  // The one exception is a leading thread that unwinds (leave_lead) while
-  // work is pending and no thread can start: the work waits for the next
-  // post.
+  // The exceptions are a leading thread that strands the loop, which leaves
+  // only work that no call waits for, and one that unwinds (leave_lead)
+  // while work is pending and nothing can take it: the work waits for the
+  // next post.
   //
   // While loop_ is kStarting, other posters wait for the start (loop_cv_),
   // so that a poster whose start fails takes back its own task and no
   // other; an ending I/O thread does not wait (the poster may be joining
   // it).
-  std::mutex mu_;  // guards tasks_, posting_threads_, loop_, leading_ and the hand-over below
-  std::condition_variable loop_cv_;  // loop_ left kStarting
-  std::condition_variable led_cv_;   // a leading thread left the loop, or handed it to a successor
+  std::mutex mu_;  // guards tasks_, posting_threads_, loop_, leading_, stranding_ and waiters_
+  std::condition_variable loop_cv_;  // loop_ left kStarting, or became kIdle
+  std::condition_variable led_cv_;   // a leading thread left the loop, released or handed it to a waiter
   std::vector<std::function<void()>> tasks_;
   bool leading_ = false;  // a waiting thread runs the loop (lead_while_waiting)
-  // The leading thread's call is done and it could not leave the loop.
-  bool lead_stuck_ = false;
-  // A thread waits to take the loop over from the stuck leading thread,
-  // which hands it over (lead_handed_) or leaves otherwise, and clears this.
-  bool successor_waiting_ = false;
-  bool lead_handed_ = false;
+  // The leading thread ends the calls in flight before it leaves (strand):
+  // posts of other threads are refused until it has.
+  bool stranding_ = false;
+  std::vector<Waiter*> waiters_;  // in the order they came
   // Threads of this process that posted to this engine and have not ended
   // (each counted once, by its PostingThread mark).
   std::size_t posting_threads_ = 0;
@@ -359,6 +418,7 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   TimerId next_timer_ = 1;
   std::size_t transfers_ = 0;  // in the multi handle (started, not yet done nor abandoned)
   bool leave_lead_ = false;    // a callback handed work to the engine's own thread (post_off_leading_thread)
+  std::map<TimerId, std::function<void()>> strand_callbacks_;  // ids from next_timer_
 };
 
 }  // namespace pellrun::client

@@ -2,18 +2,20 @@
 // when no loop runs: its tasks, and those other threads post meanwhile, run
 // on it, and what is still pending when it leaves (a timer here) is carried
 // on by an I/O thread. When a loop runs already, the thread only starts
-// its call. Work that a callback hands off the leading thread runs on an
-// I/O thread of the engine's own, which the leading thread leaves the loop
-// to at once.
+// its call; while another thread leads the loop, it waits for its call
+// inside the engine. Work that a callback hands off the leading thread runs
+// on an I/O thread of the engine's own, which the leading thread leaves the
+// loop to at once.
 //
 // When no thread can be started (the process's thread limit reached), no
-// work waits on a loop that nothing runs: the leading thread keeps the loop
-// and runs the handed-off work itself, carries the work of other calls on
-// until a thread starts or a thread that starts waiting takes the loop
-// over, and a call that finds no loop running fails at once.
+// work waits on a loop that nothing runs and no leading thread waits for
+// other calls: it runs the handed-off work itself, returns once its own
+// call is done, and hands the loop to a thread that waits for a call of its
+// own, or else ends the calls it carried with a clear error; a call that
+// finds no loop running fails at once.
 //
-// Each test runs in a fresh process, where the engine is idle until its
-// first post.
+// Each test finds the engine idle and leaves it so (the fixture), so any of
+// them run together in one process, after other suites' calls too.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,6 +27,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "client/http/client.h"
@@ -35,10 +39,17 @@ namespace pellrun::client {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::ChatStandin;
+using testing::Gate;
+using testing::RecordedRequest;
+using testing::ScriptedReply;
 
 // How long a test waits for an event at most: far beyond any run, so only
-// a fault (a loop that nothing runs) meets it.
+// a fault (a loop that nothing runs, a thread held by others' calls) meets
+// it.
 constexpr auto kEventBound = 30s;
+
+constexpr std::string_view kNoLoopThread = "http: no thread could be started to run the HTTP loop";
 
 // Refuses every start of a loop's thread until lifted (at the latest as
 // the scope ends).
@@ -51,91 +62,111 @@ class RefusedThreadStarts {
   void lift() { HttpEngine::refuse_thread_starts(false); }
 };
 
-// Work of another call that keeps the loop busy: a timer that comes back
-// every millisecond until stopped, counting the threads it runs on.
-class Ticker : public std::enable_shared_from_this<Ticker> {
+template <class T>
+bool ready_in_time(std::future<T>& future) {
+  return future.wait_for(kEventBound) == std::future_status::ready;
+}
+
+// A stand-in chat service that answers every call with the call's own
+// text, each reply held at a gate of its own until the test opens it
+// (every gate opens as the service goes, so a failed test still ends).
+class HeldService {
  public:
-  explicit Ticker(std::shared_ptr<HttpEngine> engine) : engine_(std::move(engine)) {}
+  HeldService() : server_([this](const RecordedRequest& request, std::size_t) { return reply_to(request); }) {
+    for (const char* proxy : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(proxy);
+  }
+  ~HeldService() { open_all(); }
 
-  // On the loop.
-  void start() { arm(); }
-  // Any thread: the next tick is the last.
-  void stop() { stopped_ = true; }
-
-  // Whether `count` ticks ran on `thread` (or on another thread than
-  // `thread`, with `elsewhere`) within kEventBound.
-  bool ran(std::thread::id thread, int count, bool elsewhere = false) {
+  Client client() const {
+    auto built = ClientBuilder().bearer("test-token").base_url(server_.base_url()).build();
+    EXPECT_TRUE(built.has_value());
+    return std::move(*built);
+  }
+  static core::ChatRequest request(const std::string& text) {
+    core::ChatRequest request;
+    request.model = "m";
+    core::Message message;
+    message.role = core::Role::User;
+    message.content = text;
+    request.messages.push_back(message);
+    return request;
+  }
+  // Whether the call with `text` reached the service within kEventBound.
+  bool arrived(const std::string& text) {
     std::unique_lock lock(mu_);
-    return cv_.wait_for(lock, kEventBound, [&] {
-      for (const auto& [id, ticks] : ticks_) {
-        if ((id == thread) != elsewhere && ticks >= count) return true;
-      }
-      return false;
-    });
+    return cv_.wait_for(lock, kEventBound, [&] { return arrived_.contains(text); });
+  }
+  void open(const std::string& text) { gate(text)->open(); }
+  std::size_t request_count() const { return server_.request_count(); }
+  void open_all() {
+    std::lock_guard lock(mu_);
+    for (auto& [text, gate] : gates_) gate->open();
   }
 
  private:
-  void arm() {
-    engine_->add_timer(HttpEngine::Clock::now() + 1ms, [self = shared_from_this()] { self->tick(); });
+  std::shared_ptr<Gate> gate(const std::string& text) {
+    std::lock_guard lock(mu_);
+    auto& gate = gates_[text];
+    if (!gate) gate = std::make_shared<Gate>(kEventBound);
+    return gate;
   }
-  void tick() {
-    if (stopped_) return;
+  ScriptedReply reply_to(const RecordedRequest& request) {
+    // The one message's text, as the client writes it.
+    const std::string marker = R"("content":")";
+    const auto from = request.body.find(marker) + marker.size();
+    const std::string text = request.body.substr(from, request.body.find('"', from) - from);
+    ScriptedReply reply = ScriptedReply::json(
+        200, R"({"id":"r","object":"chat.completion","created":1,"model":"m","choices":[{"index":0,)"
+             R"("message":{"role":"assistant","content":")" + text + R"("},"finish_reason":"stop"}]})");
+    reply.gate_before_head = gate(text);
     {
       std::lock_guard lock(mu_);
-      ++ticks_[std::this_thread::get_id()];
+      arrived_.insert(text);
     }
     cv_.notify_all();
-    arm();
+    return reply;
   }
 
-  std::shared_ptr<HttpEngine> engine_;
-  std::atomic<bool> stopped_{false};
   std::mutex mu_;
   std::condition_variable cv_;
-  std::map<std::thread::id, int> ticks_;  // guarded by mu_
+  std::map<std::string, std::shared_ptr<Gate>> gates_;  // guarded by mu_
+  std::set<std::string> arrived_;                       // guarded by mu_
+  ChatStandin server_;                                  // last made, first gone
 };
 
-// A thread that leads the loop for a call that is done at once, after it
-// has started the ticker's work; joined (with thread starts allowed again
-// and the ticker stopped, so that it can leave) as the scope ends.
-class LeaderWithOtherWork {
- public:
-  LeaderWithOtherWork(std::shared_ptr<HttpEngine> engine, RefusedThreadStarts& refused)
-      : engine_(std::move(engine)), refused_(refused), ticker_(std::make_shared<Ticker>(engine_)) {
-    thread_ = std::thread([this] {
-      engine_->lead_while_waiting(
-          [this] {
-            engine_->post([this] {
-              ticker_->start();
-              done_ = true;
-            });
-          },
-          [this] { return done_.load(); });
-      returned_ = true;
-    });
-  }
-  ~LeaderWithOtherWork() {
-    refused_.lift();
-    ticker_->stop();
-    if (thread_.joinable()) thread_.join();
-  }
+// A flag that a posted task sets: shared, as the task may run once the
+// test's own frame is gone.
+using Flag = std::shared_ptr<std::atomic<bool>>;
+Flag make_flag() { return std::make_shared<std::atomic<bool>>(false); }
+std::function<void()> setter(const Flag& flag) {
+  return [flag] { *flag = true; };
+}
 
-  std::thread::id id() const { return thread_.get_id(); }
-  Ticker& ticker() { return *ticker_; }
-  bool returned() const { return returned_; }
-  void join() { thread_.join(); }
-
- private:
-  std::shared_ptr<HttpEngine> engine_;
-  RefusedThreadStarts& refused_;
-  std::shared_ptr<Ticker> ticker_;
-  std::atomic<bool> done_{false};
-  std::atomic<bool> returned_{false};
-  std::thread thread_;
+// An awaitable call's outcome and the thread its completion ran on.
+struct Completion {
+  std::promise<std::pair<ChatResult, std::thread::id>> promise;
+  std::future<std::pair<ChatResult, std::thread::id>> future = promise.get_future();
+  std::function<void(ChatResult)> callback() {
+    return [this](ChatResult result) { promise.set_value({std::move(result), std::this_thread::get_id()}); };
+  }
 };
 
-TEST(EngineLead, AWaitingThreadRunsTheIdleLoopAndHandsOverWhatIsLeft) {
-  auto engine = HttpEngine::shared();
+class EngineLead : public ::testing::Test {
+ protected:
+  // The engine is idle before and after each test: the thread that runs
+  // the tests counts as one that posted only while a test runs, and every
+  // thread a test starts has ended by its end.
+  void SetUp() override { settle(); }
+  void TearDown() override { settle(); }
+  void settle() {
+    engine->stop_counting_this_thread();
+    ASSERT_TRUE(engine->wait_until_idle(kEventBound)) << "the engine's loop still runs";
+  }
+
+  std::shared_ptr<HttpEngine> engine = HttpEngine::shared();
+};
+
+TEST_F(EngineLead, AWaitingThreadRunsTheIdleLoopAndHandsOverWhatIsLeft) {
   const std::thread::id leader = std::this_thread::get_id();
   std::thread::id own_task, other_task;
   std::atomic<bool> own_done{false}, other_done{false};
@@ -156,6 +187,7 @@ TEST(EngineLead, AWaitingThreadRunsTheIdleLoopAndHandsOverWhatIsLeft) {
         engine->post([&] {
           own_task = std::this_thread::get_id();
           EXPECT_TRUE(engine->on_io_thread());
+          EXPECT_TRUE(HttpEngine::on_leading_thread());
           engine->add_timer(HttpEngine::Clock::now() + 1ms, timer);
           own_done = true;
         });
@@ -172,12 +204,12 @@ TEST(EngineLead, AWaitingThreadRunsTheIdleLoopAndHandsOverWhatIsLeft) {
   EXPECT_EQ(own_task, leader);
   EXPECT_EQ(other_task, leader);
   EXPECT_FALSE(engine->on_io_thread());
+  EXPECT_FALSE(HttpEngine::on_leading_thread());
   const std::thread::id carried_on = timer_ran.get_future().get();
   EXPECT_NE(carried_on, leader);
 }
 
-TEST(EngineLead, WorkHandedOffTheLeadingThreadRunsOnAThreadOfTheEnginesOwn) {
-  auto engine = HttpEngine::shared();
+TEST_F(EngineLead, WorkHandedOffTheLeadingThreadRunsOnAThreadOfTheEnginesOwn) {
   bool handed_off = false;
   std::promise<std::thread::id> work_ran;
   std::promise<bool> handed_off_there;
@@ -204,8 +236,7 @@ TEST(EngineLead, WorkHandedOffTheLeadingThreadRunsOnAThreadOfTheEnginesOwn) {
   EXPECT_TRUE(static_cast<bool>(elsewhere));  // left to the caller
 }
 
-TEST(EngineLead, AThreadThatFindsTheLoopRunningOnlyStartsItsCall) {
-  auto engine = HttpEngine::shared();
+TEST_F(EngineLead, AThreadThatFindsTheLoopRunningOnlyStartsItsCall) {
   // A thread that has posted and stays alive keeps an I/O thread's loop
   // running.
   std::promise<void> posted;
@@ -229,17 +260,49 @@ TEST(EngineLead, AThreadThatFindsTheLoopRunningOnlyStartsItsCall) {
   keeper.join();
 }
 
-TEST(EngineLead, WhenNoThreadCanStartWorkHandedOffTheLeadingThreadRunsThere) {
-  auto engine = HttpEngine::shared();
+TEST_F(EngineLead, AThreadThatStartsWaitingWhileAnotherLeadsReturnsOnceItsCallIsDone) {
+  HeldService service;
+  const Client client = service.client();
+  std::promise<void> leading;
+  const Flag own_done = make_flag();
+  std::thread leader([&] {
+    engine->lead_while_waiting([&] { leading.set_value(); }, [&] { return own_done->load(); });
+  });
+  leading.get_future().wait();
+  service.open("answered");
+  Completion answered;
+  std::atomic<bool> answered_done{false};
+  engine->lead_while_waiting(
+      [&] {
+        client.create_async(HeldService::request("answered"), [&, callback = answered.callback()](ChatResult result) {
+          answered_done = true;
+          callback(std::move(result));
+        });
+      },
+      [&] { return answered_done.load(); });
+  // It returned once its call was done, which the leading thread carried.
+  EXPECT_TRUE(answered_done);
+  ASSERT_TRUE(ready_in_time(answered.future));
+  const auto [result, on] = answered.future.get();
+  ASSERT_TRUE(result.has_value()) << result.error().display();
+  EXPECT_EQ(result->first_message_text(), "answered");
+  EXPECT_EQ(on, leader.get_id());
+  engine->post(setter(own_done));
+  leader.join();
+}
+
+TEST_F(EngineLead, WhenNoThreadCanStartWorkHandedOffTheLeadingThreadRunsThere) {
   const RefusedThreadStarts refused;
   std::atomic<bool> ran{false};
   std::thread::id ran_on;
+  bool leading_there = false;
   bool handed_off = false;
   const bool may_complete = engine->lead_while_waiting(
       [&] {
         engine->post([&] {
           std::function<void()> work = [&] {
             ran_on = std::this_thread::get_id();
+            leading_there = HttpEngine::on_leading_thread();
             ran = true;
           };
           handed_off = HttpEngine::post_off_leading_thread(work);
@@ -250,38 +313,102 @@ TEST(EngineLead, WhenNoThreadCanStartWorkHandedOffTheLeadingThreadRunsThere) {
   EXPECT_TRUE(handed_off);
   ASSERT_TRUE(ran);  // late, on another call's thread, rather than never
   EXPECT_EQ(ran_on, std::this_thread::get_id());
+  EXPECT_TRUE(leading_there);  // so that its host keeps it clear of the caller's state
 }
 
-TEST(EngineLead, WhenNoThreadCanStartALeadingThreadCarriesOtherWorkOnUntilOneCan) {
-  auto engine = HttpEngine::shared();
+TEST_F(EngineLead, WhenNoThreadCanStartALeadingThreadReturnsOnceItsCallIsDoneAndTheCallsItCarriedFail) {
+  HeldService service;
+  const Client client = service.client();
   RefusedThreadStarts refused;
-  LeaderWithOtherWork leader(engine, refused);
-  // The leading call is done, and the other call's work goes on there.
-  ASSERT_TRUE(leader.ticker().ran(leader.id(), 3));
-  EXPECT_FALSE(leader.returned());
-  refused.lift();
-  const std::thread::id leading = leader.id();
-  leader.join();  // once a thread can start, it carries the work on
-  EXPECT_TRUE(leader.ticker().ran(leading, 1, /*elsewhere=*/true));
+  Completion carried;
+  const Flag own_done = make_flag();
+  std::promise<void> returned;
+  std::thread leader([&] {
+    engine->lead_while_waiting([&] { client.create_async(HeldService::request("carried"), carried.callback()); },
+                               [&] { return own_done->load(); });
+    returned.set_value();
+  });
+  const auto finish = [&] {
+    service.open_all();
+    refused.lift();
+    leader.join();
+  };
+  ASSERT_TRUE(service.arrived("carried")) << (finish(), "");
+  engine->post(setter(own_done));  // the leading thread's own call ends
+  auto left = returned.get_future();
+  const bool returned_in_time = ready_in_time(left) && ready_in_time(carried.future);
+  const std::thread::id leading_thread = leader.get_id();
+  finish();
+  ASSERT_TRUE(returned_in_time);  // not held by the call it carried, whose reply is held still
+  const auto [result, on] = carried.future.get();
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().display(), kNoLoopThread);
+  EXPECT_EQ(on, leading_thread);  // ended there, before it left
 }
 
-TEST(EngineLead, AThreadThatStartsWaitingTakesTheLoopOverFromALeaderThatCannotLeave) {
-  auto engine = HttpEngine::shared();
+TEST_F(EngineLead, WhenNoThreadCanStartALeadingThreadHandsTheLoopToAThreadWaitingForItsCall) {
+  HeldService service;
+  const Client client = service.client();
   RefusedThreadStarts refused;
-  LeaderWithOtherWork leader(engine, refused);
-  ASSERT_TRUE(leader.ticker().ran(leader.id(), 3));
-  std::atomic<bool> second_done{false};
-  std::thread second([&] { engine->lead_while_waiting([&] { engine->post([] {}); }, [&] { return second_done.load(); }); });
-  leader.join();  // the first leaves, while still no thread can start
-  EXPECT_TRUE(leader.ticker().ran(second.get_id(), 3));
-  // Done too, the second carries the other work on until that ends.
-  second_done = true;
-  leader.ticker().stop();
-  second.join();
+  std::promise<void> leading, leader_returned, waiting, waiter_returned;
+  const Flag own_done = make_flag();
+  std::thread leader([&] {
+    engine->lead_while_waiting([&] { leading.set_value(); }, [&] { return own_done->load(); });
+    leader_returned.set_value();
+  });
+  leading.get_future().wait();
+  Completion carried, waited;
+  client.create_async(HeldService::request("carried"), carried.callback());
+  std::atomic<bool> waited_done{false}, asked{false};
+  std::thread waiter([&] {
+    engine->lead_while_waiting(
+        [&] {
+          client.create_async(HeldService::request("waited"), [&, callback = waited.callback()](ChatResult result) {
+            waited_done = true;
+            callback(std::move(result));
+          });
+        },
+        [&] {
+          // First asked as the thread starts waiting in the engine, under
+          // its lock: the leading thread's leaving comes after that.
+          if (!asked.exchange(true)) waiting.set_value();
+          return waited_done.load();
+        });
+    waiter_returned.set_value();
+  });
+  const auto finish = [&] {
+    service.open_all();
+    refused.lift();
+    engine->post(setter(own_done));
+    leader.join();
+    waiter.join();
+    carried.future.wait_for(kEventBound);  // its completion uses this frame
+  };
+  auto waits = waiting.get_future();
+  ASSERT_TRUE(ready_in_time(waits) && service.arrived("carried") && service.arrived("waited")) << (finish(), "");
+  engine->post(setter(own_done));
+  auto led = leader_returned.get_future();
+  const bool leader_left = ready_in_time(led);
+  // Both replies are still held: the waiting thread carries both calls on.
+  service.open("carried");
+  const bool carried_in_time = ready_in_time(carried.future);
+  service.open("waited");
+  auto waited_left = waiter_returned.get_future();
+  const bool waiter_left = ready_in_time(waited_left);
+  const std::thread::id waiting_thread = waiter.get_id();
+  finish();
+  EXPECT_TRUE(leader_left);
+  ASSERT_TRUE(carried_in_time && waiter_left);
+  const auto [carried_result, carried_on] = carried.future.get();
+  ASSERT_TRUE(carried_result.has_value()) << carried_result.error().display();
+  EXPECT_EQ(carried_result->first_message_text(), "carried");
+  EXPECT_EQ(carried_on, waiting_thread);
+  const auto [waited_result, waited_on] = waited.future.get();
+  ASSERT_TRUE(waited_result.has_value()) << waited_result.error().display();
+  EXPECT_EQ(waited_on, waiting_thread);
 }
 
-TEST(EngineLead, APostThatFindsNoLoopAndCanStartNoThreadIsRefused) {
-  auto engine = HttpEngine::shared();
+TEST_F(EngineLead, APostThatFindsNoLoopAndCanStartNoThreadIsRefused) {
   RefusedThreadStarts refused;
   auto held = std::make_shared<int>(0);
   const std::weak_ptr<int> watch = held;
@@ -295,27 +422,16 @@ TEST(EngineLead, APostThatFindsNoLoopAndCanStartNoThreadIsRefused) {
   EXPECT_FALSE(ran);
 }
 
-TEST(EngineLead, ACallThatNoThreadCanRunFailsAtOnceOnTheCallingThread) {
-  using testing::ChatStandin;
-  using testing::ScriptedReply;
-  ChatStandin server(ChatStandin::sequence({ScriptedReply::json(
-      200, R"({"id":"r","object":"chat.completion","created":1,"model":"m","choices":[{"index":0,)"
-           R"("message":{"role":"assistant","content":"hi"},"finish_reason":"stop"}]})")}));
-  for (const char* proxy : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(proxy);
-  auto client = ClientBuilder().bearer("test-token").base_url(server.base_url()).build();
-  ASSERT_TRUE(client.has_value());
-  core::ChatRequest request;
-  request.model = "m";
-  core::Message hello;
-  hello.role = core::Role::User;
-  hello.content = "hi";
-  request.messages.push_back(hello);
-  constexpr std::string_view kFailure = "http: no thread could be started to run the HTTP loop";
+TEST_F(EngineLead, ACallThatNoThreadCanRunFailsAtOnceOnTheCallingThread) {
+  HeldService service;
+  service.open("hi");
+  const Client client = service.client();
+  const core::ChatRequest request = HeldService::request("hi");
 
   RefusedThreadStarts refused;
   std::promise<ChatResult> completed;
   std::thread::id completed_on;
-  client->create_async(request, [&](ChatResult result) {
+  client.create_async(request, [&](ChatResult result) {
     completed_on = std::this_thread::get_id();
     completed.set_value(std::move(result));
   });
@@ -324,19 +440,20 @@ TEST(EngineLead, ACallThatNoThreadCanRunFailsAtOnceOnTheCallingThread) {
   EXPECT_EQ(completed_on, std::this_thread::get_id());
   const ChatResult failed = async_result.get();
   ASSERT_FALSE(failed.has_value());
-  EXPECT_EQ(failed.error().display(), kFailure);
-  const ChatResult blocking = client->create(request);
+  EXPECT_EQ(failed.error().display(), kNoLoopThread);
+  const ChatResult blocking = client.create(request);
   ASSERT_FALSE(blocking.has_value());
-  EXPECT_EQ(blocking.error().display(), kFailure);
-  auto stream = client->create_stream(request);
+  EXPECT_EQ(blocking.error().display(), kNoLoopThread);
+  auto stream = client.create_stream(request);
   ASSERT_FALSE(stream.has_value());
-  EXPECT_EQ(stream.error().display(), kFailure);
-  EXPECT_EQ(server.request_count(), 0u);
+  EXPECT_EQ(stream.error().display(), kNoLoopThread);
+  EXPECT_EQ(service.request_count(), 0u);
 
   refused.lift();
-  const ChatResult answered = client->create(request);
+  const ChatResult answered = client.create(request);
   ASSERT_TRUE(answered.has_value()) << answered.error().display();
-  EXPECT_EQ(server.request_count(), 1u);
+  EXPECT_EQ(answered->first_message_text(), "hi");
+  EXPECT_EQ(service.request_count(), 1u);
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ std::optional<std::vector<NumericValue>> unique_solution(const std::vector<Displ
 std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& problem,
                                                           const core::ValidatedJson& candidate) {
   // One displayed system, and at most the blanks of its variables.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::LinearSystemSolution, problem);
+  const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::LinearSystemSolution);
   if (!read) return std::nullopt;
   std::vector<char> asked = asked_letters(*read);
   std::vector<char> named = asked;  // ascending, for side_reads_whole

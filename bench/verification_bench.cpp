@@ -10,15 +10,28 @@
 // parentheses, answer blanks, many trigger phrases), numbers written with
 // thousands separators and decimal commas, a table read whole and the same
 // table with a last row no template names; three more grow a candidate
-// string too long for the checks to read, from 2 KB to 64 KB.
+// string too long for the checks to read, from 2 KB to 64 KB. Two grow the
+// markup the templates read through from 5 KB to 80 KB: marks in the margin
+// after line on line of spacing, and openers of emphasis that nothing
+// closes. The last verifies a short problem twice with one layered verifier,
+// as a solve's verify nodes do: what a warm solve's verification costs.
+//
+// Compare two builds interleaved, on one machine at one time:
+//   verification_bench --benchmark_filter=... --benchmark_repetitions=5
+// under each in turn, or count instructions, which repeat exactly:
+//   valgrind --tool=callgrind verification_bench --benchmark_filter=...
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <string_view>
 
+#include "core/operation_context.h"
+#include "core/port_error.h"
 #include "core/validated_json.h"
 #include "orchestrator/run/verifier_port.h"
 #include "orchestrator/verification/deterministic_public_layer.h"
+#include "orchestrator/verification/in_memory_verifier_audit_sink.h"
+#include "orchestrator/verification/layered_verifier.h"
 
 namespace {
 
@@ -235,6 +248,60 @@ void BM_LayerLongCandidateRoots(benchmark::State& state) {
   long_candidate(state, terms("7^(1/97)-7^(1/97)+", "2^500", static_cast<std::size_t>(state.range(0))));
 }
 BENCHMARK(BM_LayerLongCandidateRoots)->RangeMultiplier(2)->Range(2 << 10, 64 << 10)->Complexity(benchmark::oN);
+
+// "What is 2 + 3*4?" and then `piece` as often as fits in `bytes`.
+std::string after_question(std::string_view piece, std::size_t bytes) {
+  return terms(piece, "", bytes - 16).insert(0, "What is 2 + 3*4?");
+}
+void markup_scaling(benchmark::State& state, std::string_view piece) {
+  const VerificationRequest request =
+      make_request(after_question(piece, static_cast<std::size_t>(state.range(0))), "14");
+  for (auto _ : state) benchmark::DoNotOptimize(orchestrator::deterministic_public_layer(request));
+  state.SetComplexityN(state.range(0));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * request.problem.size()));
+}
+// 5, 10, 20, 40 and 80 KB.
+void markup_sizes(benchmark::internal::Benchmark* bench) {
+  for (int kilobytes : {5, 10, 20, 40, 80}) bench->Arg(kilobytes << 10);
+}
+// Each mark ends a line of LaTeX's spacing after the question's sentence:
+// each is looked back from over the spacing to the sentence.
+void BM_LayerMarginMarksScaling(benchmark::State& state) { markup_scaling(state, "\n\\quad(3)"); }
+BENCHMARK(BM_LayerMarginMarksScaling)->Apply(markup_sizes)->Complexity(benchmark::oN);
+// Each "*" could close emphasis, and no opener before it is its kind.
+void BM_LayerUnpairedEmphasisScaling(benchmark::State& state) { markup_scaling(state, " **a*"); }
+BENCHMARK(BM_LayerUnpairedEmphasisScaling)->Apply(markup_sizes)->Complexity(benchmark::oN);
+
+// The language-model verifier behind the layered one; the public arithmetic
+// check settles the problem first, so it is never asked.
+class UnaskedVerifierPort final : public orchestrator::VerifierPort {
+ public:
+  std::expected<orchestrator::VerifierDecision, core::PortError> verify(const core::OperationContext&,
+                                                                        const VerificationRequest&) override {
+    return std::unexpected(core::PortError(core::PortErrorKind::Unavailable, "bench_verifier_unasked", "unasked"));
+  }
+};
+
+// A solve's verifications: a fresh layered verifier and audit sink (a solve
+// gets its own), and the candidate verified twice, as the solve's two verify
+// nodes verify it.
+void BM_SolveVerifications(benchmark::State& state) {
+  const VerificationRequest request = make_request("What is 2 + 3*4?", "14");
+  const core::OperationContext context = core::OperationContext::root("run-1", "trace-1", std::nullopt, {}).value();
+  for (auto _ : state) {
+    const std::shared_ptr<orchestrator::VerifierPort> verifier = orchestrator::layered_verifier_port(
+        std::make_shared<UnaskedVerifierPort>(), std::make_shared<orchestrator::InMemoryVerifierAuditSink>());
+    for (int node = 0; node < 2; ++node) {
+      auto decision = verifier->verify(context, request);
+      if (!decision || decision->status != orchestrator::VerificationStatus::Pass) {
+        state.SkipWithError("the arithmetic check did not pass 14");
+        return;
+      }
+      benchmark::DoNotOptimize(decision);
+    }
+  }
+}
+BENCHMARK(BM_SolveVerifications);
 
 }  // namespace
 

@@ -241,7 +241,7 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
                                                                    const core::ValidatedJson& candidate) {
   // Upper bounds of x and nothing else: another relation, a coefficient or
   // a union would change the interval.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::CompoundUpperBound, problem);
+  const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::CompoundUpperBound);
   if (!read) return std::nullopt;
   std::size_t bounds = 0;
   NumericValue tightest;
@@ -259,7 +259,7 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
 std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem& problem,
                                                             const core::ValidatedJson& candidate) {
   // The slope of the line through exactly the two points stated.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::SymbolicTwoPointSlope, problem);
+  const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::SymbolicTwoPointSlope);
   if (!read) return std::nullopt;
   const std::vector<const TemplateCapture*> xs = read->all("x");
   const std::vector<const TemplateCapture*> ys = read->all("y");
@@ -314,7 +314,7 @@ std::optional<LayerDecision> check_linear_table_equation(const PublicProblem& pr
                                                          const core::ValidatedJson& candidate) {
   // The table's x and y values, read in whichever layout it is written in,
   // as points in order: (x0, y0), (x1, y1), ...
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::LinearTableEquation, problem);
+  const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::LinearTableEquation);
   if (!read) return std::nullopt;
   const std::vector<const TemplateCapture*> xs = read->all("x");
   const std::vector<const TemplateCapture*> ys = read->all("y");

@@ -8,11 +8,11 @@
 
 namespace pellrun::orchestrator {
 
-std::optional<LayerDecision> deterministic_public_layer(const VerificationRequest& request) {
+std::optional<LayerDecision> deterministic_public_layer(const PublicProblem& problem,
+                                                        const core::ValidatedJson& candidate) {
   // One set of text forms serves the generic checks and the catalogue.
-  const PublicProblem problem(request.problem);
-  if (std::optional<LayerDecision> decision = generic_public_checks(problem, request.candidate)) return decision;
-  const std::optional<PublicFixture> row = match_known_problem(problem, request.candidate);
+  if (std::optional<LayerDecision> decision = generic_public_checks(problem, candidate)) return decision;
+  const std::optional<PublicFixture> row = match_known_problem(problem, candidate);
   if (!row) return std::nullopt;
   LayerDecision decision;
   decision.layer = VerifierLayer::DeterministicPublic;
@@ -20,6 +20,11 @@ std::optional<LayerDecision> deterministic_public_layer(const VerificationReques
   decision.authoritative = true;
   decision.summary = std::string(row->message);
   return decision;
+}
+
+std::optional<LayerDecision> deterministic_public_layer(const VerificationRequest& request) {
+  const PublicProblem problem(request.problem);
+  return deterministic_public_layer(problem, request.candidate);
 }
 
 }  // namespace pellrun::orchestrator

@@ -10,6 +10,7 @@
 
 #include "orchestrator/run/verifier_port.h"
 #include "orchestrator/verification/layer_decision.h"
+#include "orchestrator/verification/public_problem.h"
 
 namespace pellrun::orchestrator {
 
@@ -17,6 +18,9 @@ namespace pellrun::orchestrator {
 // when a catalogue row accepts the candidate, {deterministic_public, pass,
 // authoritative, no evidence name, the row's message, no references};
 // otherwise none, and the language-model layer decides.
+std::optional<LayerDecision> deterministic_public_layer(const PublicProblem& problem,
+                                                        const core::ValidatedJson& candidate);
+// The same for a verification request, whose problem it reads afresh.
 std::optional<LayerDecision> deterministic_public_layer(const VerificationRequest& request);
 
 }  // namespace pellrun::orchestrator

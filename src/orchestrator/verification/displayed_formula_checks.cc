@@ -256,7 +256,7 @@ std::optional<std::vector<NumericValue>> unique_solution(const std::vector<Displ
 std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& problem,
                                                           const core::ValidatedJson& candidate) {
   // One displayed system, and at most the blanks of its variables.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::LinearSystemSolution, problem);
+  const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::LinearSystemSolution);
   if (!read) return std::nullopt;
   const std::optional<std::vector<char>> asked_in_order = asked_letters(*read);
   if (!asked_in_order) return std::nullopt;

@@ -13,6 +13,7 @@
 #include "core/validated_json.h"
 #include "orchestrator/verification/deterministic_public_layer.h"
 #include "orchestrator/verification/layer_audit.h"
+#include "orchestrator/verification/public_problem_cache.h"
 
 namespace pellrun::orchestrator {
 
@@ -126,7 +127,11 @@ LayeredVerifier::LayeredVerifier(std::shared_ptr<VerifierPort> inner, std::share
                                  DeterministicLayer deterministic)
     : inner_(std::move(inner)), audit_(std::move(audit)), deterministic_(std::move(deterministic)) {
   assert(inner_ != nullptr && audit_ != nullptr);
-  if (!deterministic_) deterministic_ = deterministic_public_layer;
+  if (!deterministic_) {
+    deterministic_ = [problems = std::make_shared<PublicProblemCache>()](const VerificationRequest& request) {
+      return deterministic_public_layer(*problems->read(request.problem), request.candidate);
+    };
+  }
 }
 
 std::expected<VerifierDecision, core::PortError> LayeredVerifier::verify(const core::OperationContext& context,

@@ -16,8 +16,10 @@
 // (record_layer_decision); the records aggregate fail-closed
 // (aggregate_layer_decisions).
 //
-// Immutable after construction; holds no lock and may serve several verify
-// nodes of one solve at once (the sink serialises its writes).
+// Immutable after construction but for the problems its deterministic layer
+// has read (public_problem_cache.h), which it keeps so that the verify nodes
+// of a solve read their shared problem text once; may serve several of them
+// at once (the cache and the sink serialise their own changes).
 #pragma once
 
 #include <cstddef>
@@ -60,7 +62,8 @@ class LayeredVerifier final : public VerifierPort {
  public:
   // `inner` and `audit` must not be null; `audit` is the same sink the
   // inner port writes to. `deterministic` defaults to
-  // deterministic_public_layer.
+  // deterministic_public_layer on the problem as this verifier has read it
+  // before, when it has (a PublicProblemCache of its own).
   LayeredVerifier(std::shared_ptr<VerifierPort> inner, std::shared_ptr<VerifierAuditSink> audit,
                   DeterministicLayer deterministic = {});
 

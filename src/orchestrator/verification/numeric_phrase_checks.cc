@@ -126,7 +126,7 @@ std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& proble
   if (!evaluate_arithmetic_value(core::trim_white_space(question))) return std::nullopt;
   // The question read whole: one "what is" and its arithmetic, perhaps
   // after "What is x?", in the frame any problem may have.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::PublicArithmetic, problem);
+  const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::PublicArithmetic);
   if (!read) return std::nullopt;
   const NumericValue* expected = read->value_of("value");
   if (expected == nullptr) return std::nullopt;
@@ -137,7 +137,7 @@ std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& proble
 
 std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, const core::ValidatedJson& candidate) {
   // One turner, one period in seconds, and the two questions of the family.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::RotationRate, problem);
+  const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::RotationRate);
   if (!read) return std::nullopt;
   // One question of each, and the answer in the order they are asked.
   const std::vector<const TemplateCapture*> per_second = read->all("per_second");
@@ -160,7 +160,7 @@ std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, c
 std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem& problem,
                                                              const core::ValidatedJson& candidate) {
   // One rise of the price now over the earlier price asked for, in dollars.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::PercentHigherBaseValue, problem);
+  const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::PercentHigherBaseValue);
   if (!read || !asks_for_the_price_that_rose(*read)) return std::nullopt;
   const NumericValue* price = read->value_of("price");
   const NumericValue* percent = read->value_of("rate");

@@ -1,5 +1,6 @@
 #include "orchestrator/verification/problem_markup.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -131,6 +132,7 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   if (!closing && i > 0 && (is_alnum(text[i - 1]) || text[i - 1] == ')')) return 0;
   std::size_t end = j;
   while (end < text.size() && is_alnum(text[end])) ++end;
+  if (end == j) return 0;  // no name: "<>", "</>"
   const std::size_t name_end = end;
   // An opening tag's attributes ("<div class=\"question\">"): after a blank,
   // up to the '>' on its line, with no other '<' before it.
@@ -210,6 +212,60 @@ std::size_t section_number_line(std::string_view text) noexcept {
   return j < text.size() && text[j] == '\n' ? j + 1 : 0;
 }
 
+// A walk back from the end of the text written so far over what a step
+// passes (blanks, say), and where it stopped. It remembers where the last
+// walk started and stopped, and a later walk that reaches that start stops
+// where that one did: the text before it is as it was, so no character is
+// walked over twice, and the walks of a whole text take time linear in it.
+// The text may grow between walks, or lose blanks at its end (shortened_to);
+// every step passes a blank.
+class BackWalk {
+ public:
+  // Where the walk back from the end of `out` stops: `step(before)` is the
+  // length of what the walk passes at the end of `before` (0 stops it).
+  template <class Step>
+  std::size_t stop(std::string_view out, Step step) {
+    std::size_t k = out.size();
+    while (k != from_) {
+      const std::size_t n = step(out.substr(0, k));
+      if (n == 0) break;
+      k -= n;
+    }
+    if (k == from_) k = stop_;
+    from_ = out.size();
+    stop_ = k;
+    return k;
+  }
+  // The text lost the blanks at its end down to `size`. A walk from there
+  // stops where the last one did, which passed them.
+  void shortened_to(std::size_t size) noexcept {
+    if (from_ != kNone && size < from_) from_ = size;
+  }
+
+ private:
+  static constexpr std::size_t kNone = std::string_view::npos;
+  std::size_t from_ = kNone;  // where the last walk started; the text before it is unchanged since
+  std::size_t stop_ = 0;      // where it stopped
+};
+
+// LaTeX's spaces, which stand between a sentence and a mark in the margin.
+// No one of them ends another, so at most one ends a text.
+constexpr std::string_view kLayoutSpaces[] = {"\\hfill", "\\qquad", "\\quad"};
+
+std::size_t blank_step(std::string_view before) noexcept {
+  return !before.empty() && is_blank_char(before.back()) ? 1 : 0;
+}
+
+// A blank, a line break or one of LaTeX's spaces.
+std::size_t spacing_step(std::string_view before) noexcept {
+  if (before.empty()) return 0;
+  if (is_blank_char(before.back()) || before.back() == '\n') return 1;
+  for (std::string_view space : kLayoutSpaces) {
+    if (before.ends_with(space)) return space.size();
+  }
+  return 0;
+}
+
 // The text without its layout: a first line of a section's number, code fences ("```" lines) and the backquotes
 // of inline code, a forum's "[tex]" and "[/tex]", HTML line breaks (a line break) and no-break entities (a
 // blank), dotted answer lines (a blank), and marks in the margin ("[5]",
@@ -219,26 +275,22 @@ std::string without_layout(std::string_view text) {
   out.reserve(text.size());
   bool after_dots = false;  // a dotted line was taken out, only blanks since
   std::size_t row_cells = 0;  // the cells of an HTML table's row so far
+  BackWalk blank_walk;        // over the blanks at the end of `out`
+  BackWalk spacing_walk;      // over its blanks, line breaks and LaTeX's spaces
+  const auto drop_trailing_blanks = [&] {
+    while (!out.empty() && is_blank_char(out.back())) out.pop_back();
+    blank_walk.shortened_to(out.size());
+    spacing_walk.shortened_to(out.size());
+  };
   const auto at_line_start = [&] {
-    std::size_t k = out.size();
-    while (k > 0 && is_blank_char(out[k - 1])) --k;
+    const std::size_t k = blank_walk.stop(out, blank_step);
     return k == 0 || out[k - 1] == '\n';
   };
   // Whether what stands before (blanks, line breaks and LaTeX's spaces
   // aside) ends a sentence: a point that is no ellipsis, '?', '!' or an
   // answer's blank.
   const auto after_sentence = [&] {
-    std::size_t k = out.size();
-    for (bool more = true; more;) {
-      while (k > 0 && (is_blank_char(out[k - 1]) || out[k - 1] == '\n')) --k;
-      more = false;
-      for (std::string_view space : {"\\hfill", "\\qquad", "\\quad"}) {
-        if (std::string_view(out).substr(0, k).ends_with(space)) {
-          k -= space.size();
-          more = true;
-        }
-      }
-    }
+    const std::size_t k = spacing_walk.stop(out, spacing_step);
     if (k == 0) return false;
     if (std::string_view(out).substr(0, k).ends_with("[ANS]")) return true;  // an answer's blank ends its line
     if (out[k - 1] == '.') return !(k > 1 && out[k - 2] == '.');  // "... (1)" numbers an equation
@@ -251,7 +303,7 @@ std::string without_layout(std::string_view text) {
       // A fence, with its language name: the whole line goes.
       std::size_t end = text.find('\n', i);
       if (end == std::string_view::npos) end = text.size();
-      while (!out.empty() && is_blank_char(out.back())) out.pop_back();
+      drop_trailing_blanks();
       i = end + (end < text.size() ? 1 : 0);
       continue;
     }
@@ -290,7 +342,7 @@ std::string without_layout(std::string_view text) {
       continue;
     }
     if (const std::size_t n = margin_mark_at(text, i); n > 0 && (after_dots || after_sentence())) {
-      while (!out.empty() && is_blank_char(out.back())) out.pop_back();
+      drop_trailing_blanks();
       i += n;
       after_dots = false;
       continue;
@@ -513,12 +565,54 @@ struct Run {
   char mark;
 };
 
+// The longest run of one mark that can open or close emphasis ("***");
+// a longer one is text.
+constexpr std::size_t kLongestEmphasisRun = 3;
+
+// The openers of emphasis not closed yet, in text order. A closer pairs
+// with the nearest opener of its own mark and length, and the openers after
+// that one are closed with it. Each kind of run (a mark and a length) keeps
+// the places of its own openers, so a closer finds its opener without
+// walking past the others: an opener is kept once and let go once.
+class EmphasisOpeners {
+ public:
+  void open(const Run& run) {
+    kinds_[kind_of(run)].push_back(openers_.size());
+    openers_.push_back(run);
+  }
+  // The nearest opener of the run's mark and length, or null.
+  const Run* nearest_of_kind(const Run& run) const noexcept {
+    const std::vector<std::size_t>& places = kinds_[kind_of(run)];
+    return places.empty() ? nullptr : &openers_[places.back()];
+  }
+  // Lets go of `opener` (nearest_of_kind's) and every opener after it.
+  void close_from(const Run* opener) {
+    const auto place = static_cast<std::size_t>(opener - openers_.data());
+    openers_.resize(place);
+    for (std::vector<std::size_t>& places : kinds_) {
+      while (!places.empty() && places.back() >= place) places.pop_back();
+    }
+  }
+  void clear() noexcept {
+    openers_.clear();
+    for (std::vector<std::size_t>& places : kinds_) places.clear();
+  }
+
+ private:
+  static std::size_t kind_of(const Run& run) noexcept {
+    return (run.mark == '*' ? 0 : kLongestEmphasisRun) + run.length - 1;
+  }
+
+  std::vector<Run> openers_;
+  std::array<std::vector<std::size_t>, 2 * kLongestEmphasisRun> kinds_;  // places in openers_, by kind
+};
+
 // The text without its emphasis markers, paired as markdown pairs them
 // (openers and closers of one mark and length, the nearest opener first),
 // never between two letters or digits.
 std::string without_emphasis(std::string_view text, const std::vector<bool>& in_math) {
   std::vector<bool> drop(text.size(), false);
-  std::vector<Run> openers;
+  EmphasisOpeners openers;
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
@@ -531,7 +625,7 @@ std::string without_emphasis(std::string_view text, const std::vector<bool>& in_
     while (end < text.size() && text[end] == c && !in_math[end]) ++end;
     const Run run{i, end - i, c};
     i = end;
-    if (run.length > 3) continue;
+    if (run.length > kLongestEmphasisRun) continue;
     const bool left = !space_at(text, end) && (!punctuation_at(text, end) || space_before(text, run.at) ||
                                                punctuation_before(text, run.at));
     const bool right = !space_before(text, run.at) && (!punctuation_before(text, run.at) || space_at(text, end) ||
@@ -541,18 +635,16 @@ std::string without_emphasis(std::string_view text, const std::vector<bool>& in_
     const bool can_open = left && !alnum_before;
     const bool can_close = right && !alnum_after;
     if (can_close) {
-      auto opener = openers.rbegin();
-      while (opener != openers.rend() && (opener->mark != run.mark || opener->length != run.length)) ++opener;
-      if (opener != openers.rend()) {
+      if (const Run* opener = openers.nearest_of_kind(run)) {
         for (std::size_t k = 0; k < run.length; ++k) {
           drop[opener->at + k] = true;
           drop[run.at + k] = true;
         }
-        openers.erase(std::prev(opener.base()), openers.end());
+        openers.close_from(opener);
         continue;
       }
     }
-    if (can_open) openers.push_back(run);
+    if (can_open) openers.open(run);
   }
   std::string out;
   out.reserve(text.size());
@@ -595,10 +687,34 @@ bool one_of(const std::string_view (&names)[N], std::string_view name) noexcept 
   return false;
 }
 
+// The first `c` at or after an offset of a text, for offsets that do not
+// go back: a search that found none, or found one past the offset asked
+// now, answers again, so each part of the text is searched once however
+// many commands open a brace that never closes.
+class NextOf {
+ public:
+  NextOf(std::string_view text, char c) noexcept : text_(text), c_(c) {}
+  std::size_t at_or_after(std::size_t from) noexcept {
+    if (from < searched_from_ || (found_ != std::string_view::npos && found_ < from)) {
+      searched_from_ = from;
+      found_ = text_.find(c_, from);
+    }
+    return found_;
+  }
+
+ private:
+  std::string_view text_;
+  char c_;
+  std::size_t searched_from_ = std::string_view::npos;  // none searched yet
+  std::size_t found_ = std::string_view::npos;
+};
+
 // The text with the commands that only dress what they hold taken out.
 std::string without_dressing(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  NextOf next_brace(text, '}');
+  NextOf next_bracket(text, ']');
   std::vector<std::size_t> open_text_groups;  // the depth of each \text{ open
   std::size_t depth = 0;
   std::size_t i = 0;
@@ -652,13 +768,13 @@ std::string without_dressing(std::string_view text) {
       std::size_t at = after;
       if (at < text.size() && text[at] == '*') ++at;
       if (at < text.size() && text[at] == '{') {
-        const std::size_t close = text.find('}', at);
+        const std::size_t close = next_brace.at_or_after(at);
         if (close != std::string_view::npos &&
             (name != "begin" && name != "end" ? true : one_of(kLayoutEnvironments, text.substr(at + 1, close - at - 1)))) {
           at = close + 1;
           // An environment's options ("\begin{enumerate}[(a)]").
           if (name == "begin" && at < text.size() && text[at] == '[') {
-            const std::size_t options_end = text.find(']', at);
+            const std::size_t options_end = next_bracket.at_or_after(at);
             if (options_end != std::string_view::npos) at = options_end + 1;
           }
           i = at;
@@ -670,7 +786,7 @@ std::string without_dressing(std::string_view text) {
       // A list's item, with its label as written ("\item[(a)]" is "(a)").
       std::size_t at = after;
       if (at < text.size() && text[at] == '[') {
-        const std::size_t label_end = text.find(']', at);
+        const std::size_t label_end = next_bracket.at_or_after(at);
         if (label_end != std::string_view::npos) {
           out.append(text.substr(at + 1, label_end - at - 1));
           at = label_end + 1;

@@ -36,7 +36,9 @@
 //
 // What is taken out leaves a blank where two letters or digits would
 // otherwise meet. Everything else (white space, line breaks, every other
-// command) stays as written. Pure; safe on any thread.
+// command) stays as written. Takes time linear in the text, whatever it
+// holds: no step looks again at what an earlier one looked at. Pure; safe
+// on any thread.
 #pragma once
 
 #include <string>

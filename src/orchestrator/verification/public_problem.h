@@ -1,20 +1,30 @@
 // A public problem text in the forms the deterministic checks read it: as
 // written, lowered (ASCII letters A-Z lower-cased, nothing else changed, so
 // byte offsets agree with the text as written), the fingerprint form of
-// normalize_fingerprint_text, and without its markup (problem_markup.h). Built once per verification and shared by every
-// check and the known-problem catalogue.
+// normalize_fingerprint_text, without its markup (problem_markup.h), and as
+// read by each family's template (read_as). Built once per problem and
+// shared by every check and the known-problem catalogue, and by every
+// verification of a solve that verifies the same text
+// (public_problem_cache.h).
 //
-// Holds a view of the text, which must outlive it. Not thread-safe: the
-// fingerprint and unmarked forms are computed on first use; use one object
-// per call.
+// Holds a view of the text, which must outlive it. Safe to share between
+// threads: the forms past the lowered one are made on first use, once, and
+// never change after.
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "orchestrator/verification/problem_template.h"
 
 namespace pellrun::orchestrator {
+
+enum class ProblemFamily;  // problem_families.h
 
 // Whether `text` contains `phrase` as a contiguous byte sequence. The phrase
 // tests of the checks and the catalogue run through it: a substring search
@@ -45,13 +55,31 @@ class PublicProblem {
   // count_answer_blanks of the text.
   std::size_t answer_blanks() const noexcept { return answer_blanks_; }
 
+  // The problem read as one of `family`'s problems (read_as_family), read on
+  // the family's first ask and kept: a check asks here, so that each
+  // template reads the text once however many verifications share the
+  // problem. The match lives as long as the problem.
+  const std::optional<TemplateMatch>& read_as(ProblemFamily family) const;
+
  private:
+  // The text without markup, as written and lowered.
+  struct Unmarked {
+    std::string text;
+    std::string lowered;
+  };
+  const Unmarked& unmarked_forms() const;
+
   std::string_view text_;
   std::string lowered_;
   std::size_t answer_blanks_ = 0;
-  mutable std::optional<std::string> normalised_;
-  mutable std::optional<std::string> unmarked_;
-  mutable std::optional<std::string> unmarked_lowered_;
+  mutable std::once_flag normalised_once_;
+  mutable std::string normalised_;
+  mutable std::once_flag unmarked_once_;
+  mutable Unmarked unmarked_;
+  // The families' readings made so far. A deque, so that a reading handed
+  // out stays where it is while others are added.
+  mutable std::mutex readings_mutex_;
+  mutable std::deque<std::pair<ProblemFamily, std::optional<TemplateMatch>>> readings_;
 };
 
 }  // namespace pellrun::orchestrator

@@ -140,7 +140,7 @@ std::optional<NumericValue> place(const TemplateMatch& read, std::string_view na
 
 std::optional<StructuralAnswer> triangle_angle_relation(const PublicProblem& p) {
   // B = 2A and C = A + d, and the three angles asked.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::TriangleAngleRelation, p);
+  const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::TriangleAngleRelation);
   if (!read) return std::nullopt;
   const std::optional<NumericValue> d = place(*read, "angle");
   if (!d || !std::isfinite(d->approx) || d->approx < 0 || d->approx >= 180) return std::nullopt;
@@ -152,7 +152,7 @@ std::optional<StructuralAnswer> triangle_angle_relation(const PublicProblem& p) 
 std::optional<StructuralAnswer> tree_held_by_wire(const PublicProblem& p) {
   // The wire's foot G feet from the tree, the wire W feet longer than the
   // height asked.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::TreeHeldByWire, p);
+  const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::TreeHeldByWire);
   if (!read || !read->all_same_text("unit")) return std::nullopt;
   const std::optional<NumericValue> g = place(*read, "ground");
   const std::optional<NumericValue> w = place(*read, "wire");
@@ -192,7 +192,7 @@ std::optional<StructuralAnswer> tree_held_by_wire(const PublicProblem& p) {
 
 std::optional<StructuralAnswer> power_function(const PublicProblem& p) {
   // y = kx, the coefficient 1 where none is written.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::PowerFunction, p);
+  const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::PowerFunction);
   if (!read) return std::nullopt;
   // Each time the function is written ("y = x", "y = 3x") it has one
   // coefficient.
@@ -220,7 +220,7 @@ std::optional<StructuralAnswer> power_function(const PublicProblem& p) {
 
 std::optional<StructuralAnswer> mixture_of_solutions(const PublicProblem& p) {
   // Strengths u1 and u2 mixed into u3 grams of strength u4.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::MixtureOfSolutions, p);
+  const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::MixtureOfSolutions);
   if (!read || !read->all_same_text("solute")) return std::nullopt;
   const std::vector<const TemplateCapture*> strengths = read->all("strength");
   const std::optional<NumericValue> grams = place(*read, "grams");
@@ -255,7 +255,7 @@ std::optional<StructuralAnswer> mixture_of_solutions(const PublicProblem& p) {
 
 std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // A first prize, each next one three times the last.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::TriplingSequence, p);
+  const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::TriplingSequence);
   // A prize paid per thing done ("for the first level cleared") is paid
   // for one kind of thing wherever it is named.
   if (!read || !read->all_same_text("counted")) return std::nullopt;
@@ -272,7 +272,7 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
 
 std::optional<StructuralAnswer> closed_form_sum(const PublicProblem& p) {
   // The sum of s * k/n over k = 1..n, s 1 where no factor is written.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::ClosedFormSum, p);
+  const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::ClosedFormSum);
   if (!read) return std::nullopt;
   const std::optional<NumericValue> s = place(*read, "factor", NumericValue::integer(1));
   const std::optional<std::string> text = c(s);
@@ -319,7 +319,7 @@ bool equivalent(const LinearFraction& target, const LinearFraction& option) noex
 std::optional<StructuralAnswer> equivalent_expression_letters(const PublicProblem& p) {
   // A target fraction and lettered options, each a fraction of linear
   // polynomials.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::EquivalentExpressionLetters, p);
+  const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::EquivalentExpressionLetters);
   if (!read) return std::nullopt;
   const TemplateCapture* target_text = read->first("target");
   if (target_text == nullptr) return std::nullopt;
@@ -376,7 +376,7 @@ std::optional<StructuralAnswer> equivalent_expression_letters(const PublicProble
 std::optional<StructuralAnswer> partial_fractions(const PublicProblem& p) {
   // (x^2 + a) / (x^2 (x + 1)) = f/x + g/x^2 + h/(x + 1): the numerator is
   // x^2 and a constant at most.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::PartialFractions, p);
+  const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::PartialFractions);
   if (!read) return std::nullopt;
   const TemplateCapture* numerator = read->first("numerator");
   // A fraction named twice ("..., that is, ... = ...") is one fraction.
@@ -475,7 +475,7 @@ bool steps_counted_as_blanks(const TemplateMatch& read, std::size_t blanks) {
 
 std::optional<StructuralAnswer> horner_steps(const PublicProblem& p) {
   // A polynomial in x evaluated at one point, its steps asked in the blanks.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::HornerSteps, p);
+  const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::HornerSteps);
   if (!read) return std::nullopt;
   const TemplateCapture* polynomial = read->first("polynomial");
   const std::optional<NumericValue> x0 = place(*read, "point");

@@ -83,19 +83,19 @@ std::optional<PlaceRead> read_decimal_place(std::string_view text, std::size_t i
   const std::size_t start = i + sign_length;
   const std::optional<std::size_t> end = plain_decimal_end(text, start);
   if (!end || !number_stands_whole(text, start, *end)) return std::nullopt;
-  if (build == Build::EndOnly) return PlaceRead{*end, std::nullopt};
+  if (build == Build::EndOnly) return PlaceRead{*end};
   std::optional<NumericValue> value = value_of(text.substr(start, *end - start), negative);
   if (!value) return std::nullopt;
-  return PlaceRead{*end, std::move(value)};
+  return PlaceRead{*end, std::move(*value)};
 }
 
 std::optional<PlaceRead> read_integer(std::string_view text, std::size_t i, Build build) {
   const std::size_t end = digits_from(text, i);
   if (end == i || !number_stands_whole(text, i, end)) return std::nullopt;
-  if (build == Build::EndOnly) return PlaceRead{end, std::nullopt};
+  if (build == Build::EndOnly) return PlaceRead{end};
   std::optional<NumericValue> value = read_decimal(text.substr(i, end - i));
   if (!value) return std::nullopt;
-  return PlaceRead{end, std::move(value)};
+  return PlaceRead{end, std::move(*value)};
 }
 
 // A dollar amount's thousands separators and decimal points as its reader
@@ -134,10 +134,10 @@ std::optional<PlaceRead> read_dollars(std::string_view text, std::size_t i, Buil
     }
   }
   if (!number_stands_whole(text, start, end)) return std::nullopt;
-  if (build == Build::EndOnly) return PlaceRead{end, std::nullopt};
+  if (build == Build::EndOnly) return PlaceRead{end};
   std::optional<NumericValue> value = read_decimal(plain);
   if (!value) return std::nullopt;
-  return PlaceRead{end, std::move(value)};
+  return PlaceRead{end, std::move(*value)};
 }
 
 // The thousands separators a bound is read across (one kind throughout): a
@@ -167,17 +167,15 @@ std::optional<PlaceRead> read_bound(std::string_view text, std::size_t i, Build 
     }
   }
   if (!number_stands_whole(text, start, end)) return std::nullopt;
-  std::optional<NumericValue> value;
-  if (build == Build::Value) {
-    value = value_of(plain, negative);
-    if (!value) return std::nullopt;
-  }
   if (bracket != std::string_view::npos) {
     end = skip_white_space_from(text, end);
     if (end >= text.size() || text[end] != kClose[bracket]) return std::nullopt;
     ++end;
   }
-  return PlaceRead{end, std::move(value)};
+  if (build == Build::EndOnly) return PlaceRead{end};
+  std::optional<NumericValue> value = value_of(plain, negative);
+  if (!value) return std::nullopt;
+  return PlaceRead{end, std::move(*value)};
 }
 
 // The characters of plain arithmetic (evaluate_arithmetic_value).
@@ -190,7 +188,7 @@ std::optional<PlaceRead> read_arithmetic(std::string_view text, std::size_t i) {
   if (run.empty()) return std::nullopt;
   std::optional<NumericValue> value = evaluate_arithmetic_value(run);
   if (!value) return std::nullopt;
-  return PlaceRead{i + run.size(), std::move(value)};
+  return PlaceRead{i + run.size(), std::move(*value)};
 }
 
 // Whether a coordinate, [start, end) of `text`, is read with its numbers
@@ -225,7 +223,7 @@ std::optional<PlaceRead> read_coordinate(std::string_view text, std::size_t i) {
   if (coordinate.empty() || !coordinate_numbers_whole(coordinate)) return std::nullopt;
   std::optional<LinearForm> form = parse_complete_linear_form(coordinate);
   if (!form) return std::nullopt;
-  return PlaceRead{i + coordinate.size(), std::nullopt, std::move(*form)};
+  return PlaceRead{i + coordinate.size(), std::move(*form)};
 }
 
 // What a coefficient of a displayed term may be written with: digits,
@@ -296,10 +294,10 @@ std::optional<PlaceRead> read_equation(std::string_view text, std::size_t i, Bui
   if (eq >= text.size() || text[eq] != '=') return std::nullopt;
   const std::optional<std::size_t> right = equation_side_end(text, eq + 1);
   if (!right) return std::nullopt;
-  if (build == Build::EndOnly) return PlaceRead{*right, std::nullopt};
+  if (build == Build::EndOnly) return PlaceRead{*right};
   std::optional<DisplayedEquation> equation = read_displayed_equation(text.substr(i, *right - i));
   if (!equation) return std::nullopt;
-  return PlaceRead{*right, std::nullopt, std::move(*equation)};
+  return PlaceRead{*right, std::move(*equation)};
 }
 
 // What the fraction and polynomial readers drop before they read terms.
@@ -346,7 +344,7 @@ std::optional<PlaceRead> read_fraction(std::string_view text, std::size_t i) {
   }
   std::optional<LinearFraction> fraction = parse_frac_of_linear_polynomials(frac);
   if (!fraction) return std::nullopt;
-  return PlaceRead{*end, std::nullopt, std::move(*fraction)};
+  return PlaceRead{*end, std::move(*fraction)};
 }
 
 // The thousands separator a polynomial's coefficient may be written with.
@@ -401,7 +399,7 @@ std::optional<PlaceRead> read_polynomial(std::string_view text, std::size_t i) {
   for (std::string_view term : split_signed_terms(compact)) {
     if (!add_polynomial_term(term, terms)) return std::nullopt;
   }
-  return PlaceRead{*end, std::nullopt, std::move(terms)};
+  return PlaceRead{*end, std::move(terms)};
 }
 
 std::optional<PlaceRead> read_letter(std::string_view text, std::size_t i) {
@@ -415,7 +413,7 @@ std::optional<PlaceRead> read_variable(std::string_view text, std::size_t i) {
   if ((i > 0 && is_ascii_letter(text[i - 1])) || (i + 1 < text.size() && is_ascii_letter(text[i + 1]))) {
     return std::nullopt;
   }
-  return PlaceRead{i + 1, std::nullopt};
+  return PlaceRead{i + 1};
 }
 
 // The length of the small letter at `i`: an ASCII one, or an accented one of
@@ -444,7 +442,7 @@ std::optional<PlaceRead> read_name(std::string_view text, std::size_t i) {
   std::size_t end = i + 1;
   while (const std::size_t n = small_letter_length(text, end)) end += n;
   if (end == i + 1 || latin_letter_at(text, end)) return std::nullopt;
-  return PlaceRead{end, std::nullopt};
+  return PlaceRead{end};
 }
 
 constexpr std::string_view kTypesetApostrophe = "\u2019";
@@ -471,7 +469,7 @@ std::optional<PlaceRead> read_word(std::string_view text, std::size_t i) {
   // A letter alone is a name of something (an angle, an option, a variable),
   // never an open word.
   if (end == i + 1) return std::nullopt;
-  return PlaceRead{end, std::nullopt};
+  return PlaceRead{end};
 }
 
 std::optional<PlaceRead> read_label(std::string_view text, std::size_t i) {
@@ -485,7 +483,7 @@ std::optional<PlaceRead> read_label(std::string_view text, std::size_t i) {
                                                           is_ascii_digit(text[end + 1])))) {
     return std::nullopt;
   }
-  return PlaceRead{end, std::nullopt};
+  return PlaceRead{end};
 }
 
 std::optional<PlaceRead> read_bare(PlaceKind kind, std::string_view text, std::size_t i, Build build) {
@@ -516,7 +514,7 @@ std::optional<PlaceRead> read_bare(PlaceKind kind, std::string_view text, std::s
       return read_variable(text, i);
     case PlaceKind::Blank:
       if (!at(text, i, kAnswerBlank)) return std::nullopt;
-      return PlaceRead{i + kAnswerBlank.size(), std::nullopt};
+      return PlaceRead{i + kAnswerBlank.size()};
     case PlaceKind::Name:
       return read_name(text, i);
     case PlaceKind::Word:

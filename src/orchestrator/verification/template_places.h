@@ -104,9 +104,14 @@ std::optional<PlaceKind> place_kind_named(std::string_view name) noexcept;
 // computes with it, so a formula is read once.
 using PlaceFormula = std::variant<std::monostate, LinearForm, LinearFraction, PolynomialTerms, DisplayedEquation>;
 
+// Each member is built in place: a read with no value holds an empty
+// optional from the start, never one moved from another.
 struct PlaceRead {
-  PlaceRead(std::size_t end_offset, std::optional<NumericValue> read_value, PlaceFormula read_formula = {})
-      : end(end_offset), value(std::move(read_value)), formula(std::move(read_formula)) {}
+  // A place read up to `end_offset` with no value and no formula (or whose
+  // reader leaves them to a later read).
+  explicit PlaceRead(std::size_t end_offset) noexcept : end(end_offset) {}
+  PlaceRead(std::size_t end_offset, NumericValue read_value) : end(end_offset), value(std::move(read_value)) {}
+  PlaceRead(std::size_t end_offset, PlaceFormula read_formula) : end(end_offset), formula(std::move(read_formula)) {}
 
   std::size_t end = 0;  // the offset just after what was read
   std::optional<NumericValue> value;

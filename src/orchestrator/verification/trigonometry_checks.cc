@@ -212,7 +212,7 @@ std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& proble
                                                      const core::ValidatedJson& candidate) {
   // One stated sin(a), one sign of cos(a), and the five values asked in the
   // order the candidate is read in.
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::TrigDoubleAngle, problem);
+  const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::TrigDoubleAngle);
   if (!read) return std::nullopt;
   const NumericValue* s = read->value_of("sine");
   if (s == nullptr || !std::isfinite(s->approx) || std::fabs(s->approx) > 1) return std::nullopt;
@@ -272,7 +272,7 @@ std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& probl
                                                       const core::ValidatedJson& candidate) {
   // The sum of two cosines of whole multiples of theta, equal to zero on
   // [0, 2 pi).
-  const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::TrigCosSumRoots, problem);
+  const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::TrigCosSumRoots);
   if (!read) return std::nullopt;
   const std::optional<std::vector<std::int64_t>> coefficients = cosine_coefficients(*read);
   if (!coefficients || coefficients->size() != 2) return std::nullopt;

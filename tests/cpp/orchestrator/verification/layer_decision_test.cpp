@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "orchestrator/verification/problem_families.h"
 #include "orchestrator/verification/public_problem.h"
 
 namespace pellrun::orchestrator {
@@ -29,6 +30,22 @@ TEST(PublicProblemTest, FormsShareByteOffsets) {
   EXPECT_EQ(problem.answer_blanks(), 2u);
   EXPECT_TRUE(contains("abc", ""));
   EXPECT_FALSE(contains("", "a"));
+}
+
+TEST(PublicProblemTest, ReadsAsAFamilyOnceAndAsTheFamilyReads) {
+  const PublicProblem problem("What is 2 + 3*4?");
+  for (ProblemFamily family : problem_families()) {
+    const std::optional<TemplateMatch>& reading = problem.read_as(family);
+    EXPECT_EQ(&problem.read_as(family), &reading) << family_name(family);
+    const std::optional<TemplateMatch> fresh = read_as_family(family, problem);
+    ASSERT_EQ(reading.has_value(), fresh.has_value()) << family_name(family);
+    if (reading) {
+      EXPECT_EQ(reading->captures().size(), fresh->captures().size()) << family_name(family);
+    }
+  }
+  const NumericValue* value = problem.read_as(ProblemFamily::PublicArithmetic)->value_of("value");
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->approx, 14.0);
 }
 
 }  // namespace

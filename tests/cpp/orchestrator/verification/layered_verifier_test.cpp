@@ -130,6 +130,31 @@ TEST(LayeredVerifierTest, DeterministicLayerDecidesBeforeTheModel) {
   EXPECT_TRUE(h.inner->requests.empty());
 }
 
+// The standard deterministic layer reads each problem once for the
+// verifications that share it, and each problem as its own.
+TEST(LayeredVerifierTest, TheStandardDeterministicLayerDecidesEachProblemAsItsOwn) {
+  const auto inner = std::make_shared<FakeVerifierPort>(VerifierDecision{S::Fail, "unasked", {}});
+  LayeredVerifier verifier(inner, std::make_shared<RecordingAuditSink>());
+  struct Row {
+    std::string_view problem;
+    std::string_view candidate;
+    S status;
+  };
+  const Row rows[] = {
+      {"What is 2 + 3*4?", "14", S::Pass}, {"What is 2 + 3*4?", "14", S::Pass}, {"What is 2 + 3*4?", "20", S::Fail},
+      {"What is 2 + 3*5?", "17", S::Pass}, {"What is 2 + 3*4?", "17", S::Fail}, {"What is 2 + 3*5?", "14", S::Fail},
+  };
+  for (const Row& row : rows) {
+    const auto v = verifier.layered_verify(
+        context_with(), VerificationRequest{"ob-1", std::string(row.problem), "GeneralMathQuestion", {},
+                                            json_text(row.candidate)});
+    ASSERT_TRUE(v.has_value()) << v.error().display();
+    EXPECT_EQ(v->layers.back().layer, L::DeterministicPublic) << row.problem << " " << row.candidate;
+    EXPECT_EQ(v->decision.status, row.status) << row.problem << " " << row.candidate;
+  }
+  EXPECT_TRUE(inner->requests.empty());
+}
+
 TEST(LayeredVerifierTest, InputEnvelopeProblemsBecomeTheNumericRecord) {
   struct Case {
     std::string label;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace pellrun::orchestrator {
@@ -110,6 +112,57 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"\\label{q3}\\item", ""},
   };
   for (const Row& row : rows) EXPECT_EQ(without_markup(row.text), row.plain) << row.text;
+}
+
+// `piece` `count` times.
+std::string repeated(std::string_view piece, std::size_t count) {
+  std::string text;
+  for (std::size_t k = 0; k < count; ++k) text.append(piece);
+  return text;
+}
+
+// Long runs of what each step of the layer looks back or ahead for: a mark
+// after each of many lines of spacing, openers of emphasis no closer pairs,
+// braces and brackets that never close. Each reads as the short forms above
+// say, however long the run.
+TEST(ProblemMarkup, ReadsLongRunsAsItReadsShortOnes) {
+  constexpr std::size_t kRun = 2000;
+  const std::string question = "What is 2 + 3*4?";
+  struct Row {
+    std::string text;
+    std::string plain;
+  };
+  const Row rows[] = {
+      // Every mark after a sentence, LaTeX's spaces and line breaks goes.
+      {question + repeated("\n\\quad(3)", kRun), question + repeated("\n\\quad", kRun)},
+      {question + repeated("\n\\quad [3]  ", kRun), question + repeated("\n\\quad  ", kRun)},
+      {"Total [ANS]" + repeated(" \\hfill\\qquad [2]\n", kRun), "Total [ANS]" + repeated(" \\qquad\n", kRun)},
+      {"Find x." + repeated("\n........ [1]", kRun), "Find x." + repeated("\n", kRun)},
+      // After no sentence's end, every mark stays.
+      {repeated("x\n(3)\n", kRun), repeated("x\n(3)\n", kRun)},
+      // Openers no closer pairs stay; a closer pairs with the nearest opener
+      // of its kind, and closes those after it.
+      {repeated(" **a*", kRun), repeated(" **a*", kRun)},
+      {repeated(" **a*", kRun) + " **b**", repeated(" **a*", kRun) + " b"},
+      {repeated("*a ", kRun) + "b*", repeated("*a ", kRun - 1) + "a b"},
+      {repeated("__a _", kRun) + " *c __d", repeated("__a _", kRun) + " *c __d"},
+      // Braces and brackets that never close.
+      {repeated("\\begin{x ", kRun), repeated("\\begin{x ", kRun)},
+      {repeated("\\item[a ", kRun), repeated("[a ", kRun)},
+      {repeated("\\vspace{", kRun), repeated("\\vspace{", kRun)},
+      // Tags with no name are no tags.
+      {"x" + repeated(" </>", kRun), "x" + repeated(" </>", kRun)},
+      // Fences and inline code between blanks.
+      {"a" + repeated(" ` `", kRun) + "\n```\nx", "a" + repeated("  ", kRun) + "\nx"},
+  };
+  for (const Row& row : rows) {
+    const std::string plain = without_markup(row.text);
+    // (The texts are long: on a difference, say where it starts.)
+    const auto [at, expected_at] = std::mismatch(plain.begin(), plain.end(), row.plain.begin(), row.plain.end());
+    EXPECT_TRUE(at == plain.end() && expected_at == row.plain.end())
+        << row.text.substr(0, 40) << "... reads differently from byte " << (at - plain.begin()) << ": \""
+        << std::string_view(plain).substr(at - plain.begin(), 40) << "\"";
+  }
 }
 
 TEST(ProblemMarkup, HoldsOnBrokenInput) {

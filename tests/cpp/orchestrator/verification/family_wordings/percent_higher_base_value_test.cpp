@@ -10,6 +10,23 @@ using testing::expect_generic;
 
 TEST(PercentHigherBaseValueWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
   expect_generic({
+      // A wage or a salary and its rate; a price per measure of what is sold;
+      // where it is sold; an apostrophe left out.
+      {"Find the original wage if a new weekly wage of $672 is 12 percent higher than the original weekly wage.",
+       "600", "pass"},
+      {"Find the old salary: the new salary of $11,400 a month is 14 percent higher than the old salary.", "10000",
+       "pass"},
+      {"Gasoline sells for $4.14 a gallon, which is 15 percent higher than it was a year ago. Find the price a year "
+       "ago.",
+       "3.6", "pass"},
+      {"A pair of running shoes costs $96.30 online. This price is 7 percent higher than the price before the "
+       "increase. Find the price before the increase.",
+       "90", "pass"},
+      {"After a price rise, a bag of coffee costs $13.80 at the corner shop. The new price is 15 percent higher than "
+       "the old price. Find the old price.",
+       "12", "pass"},
+      {"pizza is $19.08 now?? thats 6 percent higher than last year. find last years price", "18", "pass"},
+      {"pizza is $19.08 now?? thats 6 percent higher than last year. find last years price", "17.94", "fail"},
       {"Prices in 2024 are 10 percent higher than in 2023. Find the 2023 price if the price is now $110.",
        "100", "pass"},
       {"Prices in 2024 are 10 percent higher than in 2023. Find last year's price if the price is now "
@@ -116,6 +133,12 @@ TEST(PercentHigherBaseValueWordings, DecidesInTheWordsOfItsStatementAndQuestion)
 
 TEST(PercentHigherBaseValueWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_generic({
+      {"A pair of running shoes costs $96.30 now, which is 7 percent higher than last year's price. Find last "
+       "year's price of one shoe.",
+       "45", "none"},
+      {"Gasoline sells for $4.14 a gallon, which is 15 percent higher than it was a year ago. Find the price of a "
+       "litre a year ago.",
+       "3.6", "none"},
       {"Two coats now cost $150 for the pair, which is 25 percent higher than last year's price. Find "
        "last year's price of one coat.",
        "120", "none"},

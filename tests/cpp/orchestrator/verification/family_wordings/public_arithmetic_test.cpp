@@ -10,6 +10,9 @@ using testing::expect_generic;
 
 TEST(PublicArithmeticWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
   expect_generic({
+      {"Simplify completely: what is (250 - 50)/8?", "25", "pass"},
+      {"Fill in the blank. What is 81/9 + 16/4?\nAnswer: [ANS]", "13", "pass"},
+      {"Fill in the blank. What is 81/9 + 16/4?\nAnswer: [ANS]", "12", "fail"},
       {"Problem: What is 2 + 3*4?",
        "14", "pass"},
       {"\\[ \\text{What is } 2 + 3*4? \\]",

@@ -11,6 +11,18 @@ using testing::expect_generic;
 
 TEST(RotationRateWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
   expect_generic({
+      // A label before the statement, and terse questions.
+      {"Ceiling fan: one complete revolution every 0.4 seconds. Degrees per second? Seconds to turn 180 degrees?",
+       "[900, 0.2]", "pass"},
+      {"wind turbine blades do one complete revolution every 0.6 seconds. degrees per second?? and seconds for 180 "
+       "degrees??",
+       "[600, 0.3]", "pass"},
+      {"Planetarium projector makes one complete revolution every 50 seconds. I need the degrees per second and the "
+       "number of seconds it takes to rotate 180 degrees.",
+       "[7.2, 25]", "pass"},
+      {"Planetarium projector makes one complete revolution every 50 seconds. I need the degrees per second and the "
+       "number of seconds it takes to rotate 180 degrees.",
+       "[25, 7.2]", "fail"},
       {"Solve the following. A fan makes one complete revolution every 30 seconds. How many degrees does "
        "it turn per second, and how many seconds does it take to turn 180 degrees?",
        "[12, 15]", "pass"},

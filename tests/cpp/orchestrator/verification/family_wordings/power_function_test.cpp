@@ -161,6 +161,15 @@ TEST(PowerFunctionWordings, DecidesInOtherFormsOfItsStatementAndQuestion) {
       {"Write the function y = 12x in the form of a power function y = kx^p. Then exponent=[ANS] and "
        "coefficient=[ANS].",
        R"(["1","12"])", {R"(["12","1"])", R"(["1","13"])"}},
+      {"Here is a power function: y = 6x. exponent=[ANS], coefficient=[ANS]",
+       R"(["1","6"])", {R"(["6","1"])", R"(["1","7"])"}},
+      {"Write the power function y = 9x in the form y = kx^p: exponent=[ANS], coefficient=[ANS]",
+       R"(["1","9"])", {R"(["9","1"])", R"(["1","10"])"}},
+      {"Given y = -4x is a power function, exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","-4"])", {R"(["-4","1"])", R"(["1","-3"])"}},
+      {"What are the exponent and coefficient of y = 2x as a power function? exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1","2"])", {R"(["2","1"])", R"(["1","3"])"}},
   });
 }
 

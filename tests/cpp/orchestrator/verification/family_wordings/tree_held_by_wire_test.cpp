@@ -234,6 +234,26 @@ TEST(TreeHeldByWireWordings, DecidesInOtherFormsOfItsStatementNamingAndQuestions
        "(a) an equation in x [ANS] (b) the value of x [ANS]",
        R"(["9^2 + (x-3)^2 = x^2","15"])",
        {R"(["9^2 + (x-3)^2 = x^2","16"])", R"(["9^2 + x^2 = (x+3)^2","15"])"}},
+      {"A tree is supported by a wire anchored in the ground, 15 feet from its base. The wire is 9 feet "
+       "longer than the height of the tree. Let the variable $x$ be the length of the wire. What is the "
+       "equation? What is x? [ANS] [ANS]",
+       R"(["15^2 + (x-9)^2 = x^2","17"])",
+       {R"(["15^2 + (x-9)^2 = x^2","18"])", R"(["15^2 + x^2 = (x+9)^2","17"])"}},
+      {"A tree is supported by a wire anchored in the ground 15 feet from its base. The wire is 5 feet "
+       "longer than the height of the tree. With the variable $x$ standing for the length of the wire, "
+       "write and solve an equation. [ANS] [ANS]",
+       R"(["15^2 + (x-5)^2 = x^2","25"])",
+       {R"(["15^2 + (x-5)^2 = x^2","26"])", R"(["15^2 + x^2 = (x+5)^2","25"])"}},
+      {"A tree is supported by a wire. The wire is anchored in the ground 21 feet from the base of the tree "
+       "and is 9 feet longer than the height of the tree. Let the variable $x$ be the length of the wire. "
+       "Write an equation to model this, and then find x. [ANS] [ANS]",
+       R"(["21^2 + (x-9)^2 = x^2","29"])",
+       {R"(["21^2 + (x-9)^2 = x^2","30"])", R"(["21^2 + x^2 = (x+9)^2","29"])"}},
+      {"Let the variable $x$ be the length of the wire. A tree is supported by a wire anchored in the "
+       "ground 8 feet from its base. The wire is 4 feet longer than the height of the tree. (a) Write an "
+       "equation and (b) solve it. [ANS] [ANS]",
+       R"(["8^2 + (x-4)^2 = x^2","10"])",
+       {R"(["8^2 + (x-4)^2 = x^2","11"])", R"(["8^2 + x^2 = (x+4)^2","10"])"}},
   });
 }
 

@@ -239,6 +239,12 @@ TEST(TriangleAngleRelationWordings, DecidesInOtherFormsOfItsRelationQuestionAndB
       {"In triangle ABC, angle B is twice angle A, and angle C is angle A plus 48 degrees. Find the number "
        "of degrees in each angle. A: [ANS]° B: [ANS]° C: [ANS]°",
        R"(["33","66","81"])", {R"(["33","66","82"])", R"(["66","33","81"])"}},
+      {"In triangle ABC, angle B is twice angle A. The third angle, angle C, is 22° more than angle A. Find "
+       "the three angles, A, B and C. [ANS], [ANS], [ANS]",
+       R"(["39.5","79","61.5"])", {R"(["39.5","79","62.5"])", R"(["79","39.5","61.5"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 18 degrees more than angle A. What are the "
+       "three angles in degrees? Enter A, B, C: [ANS], [ANS], [ANS]",
+       R"(["40.5","81","58.5"])", {R"(["40.5","81","59.5"])", R"(["81","40.5","58.5"])"}},
   });
 }
 

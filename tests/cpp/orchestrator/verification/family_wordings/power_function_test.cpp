@@ -124,6 +124,55 @@ TEST(PowerFunctionWordings, DecidesInAWordingOfItsStatementQuestionAndBlanks) {
   });
 }
 
+TEST(PowerFunctionWordings, DecidesInOtherFormsOfItsStatementAndQuestion) {
+  expect_decided({
+      // The function written as a power function of a form, asked after a question of its own, as a table's rows, as
+      // bullets, its coefficient written with a product sign, its exponent 1 written.
+      {"Write f(x) = 19x as a power function f(x) = a·x^p.\nexponent=[ANS]\ncoefficient=[ANS]",
+       R"(["1","19"])", {R"(["19","1"])", R"(["1","20"])"}},
+      {"Power function: y = 24x\n- exponent=[ANS]\n- coefficient=[ANS]",
+       R"(["1","24"])", {R"(["24","1"])", R"(["1","25"])"}},
+      {"Is y = -11x a power function? Yes - state its exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","-11"])", {R"(["-11","1"])", R"(["1","-10"])"}},
+      {"y=-15x as a power function -> exponent=[ANS], coefficient=[ANS] ?",
+       R"(["1","-15"])", {R"(["-15","1"])", R"(["1","-14"])"}},
+      {"Identify the exponent and the coefficient of the power function g(x) = "
+       "22x.\nexponent=[ANS]\ncoefficient=[ANS]",
+       R"(["1","22"])", {R"(["22","1"])", R"(["1","23"])"}},
+      {"The function f(x) = 7x is a power function. Find its exponent and coefficient. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1","7"])", {R"(["7","1"])", R"(["1","8"])"}},
+      {"y = 5 \\cdot x is a power function. exponent=[ANS], coefficient=[ANS]",
+       R"(["1","5"])", {R"(["5","1"])", R"(["1","6"])"}},
+      {"y = 5x^1 is a power function. exponent=[ANS], coefficient=[ANS]",
+       R"(["1","5"])", {R"(["5","1"])", R"(["1","6"])"}},
+      {"When y = 3x is written as a power function, exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","3"])", {R"(["3","1"])", R"(["1","4"])"}},
+      {"y=3x (power function): exponent=[ANS], coefficient=[ANS]",
+       R"(["1","3"])", {R"(["3","1"])", R"(["1","4"])"}},
+      {"Let f(x) = 3x be a power function with the form f(x) = k \\cdot x^p. Answer: exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1","3"])", {R"(["3","1"])", R"(["1","4"])"}},
+      {"Power function f(x) = 8x\n| exponent= | [ANS] |\n| coefficient= | [ANS] |",
+       R"(["1","8"])", {R"(["8","1"])", R"(["1","9"])"}},
+      {"Given the power function y = 2.5x, what are its exponent and "
+       "coefficient?\nexponent=[ANS]\ncoefficient=[ANS]",
+       R"(["1","2.5"])", {R"(["2.5","1"])", R"(["1","3.5"])"}},
+      {"Write the function y = 12x in the form of a power function y = kx^p. Then exponent=[ANS] and "
+       "coefficient=[ANS].",
+       R"(["1","12"])", {R"(["12","1"])", R"(["1","13"])"}},
+      {"Here is a power function: y = 6x. exponent=[ANS], coefficient=[ANS]",
+       R"(["1","6"])", {R"(["6","1"])", R"(["1","7"])"}},
+      {"Write the power function y = 9x in the form y = kx^p: exponent=[ANS], coefficient=[ANS]",
+       R"(["1","9"])", {R"(["9","1"])", R"(["1","10"])"}},
+      {"Given y = -4x is a power function, exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","-4"])", {R"(["-4","1"])", R"(["1","-3"])"}},
+      {"What are the exponent and coefficient of y = 2x as a power function? exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1","2"])", {R"(["2","1"])", R"(["1","3"])"}},
+  });
+}
+
 TEST(PowerFunctionWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_withdrawn({
       // Another function than y = kx.
@@ -180,6 +229,24 @@ TEST(PowerFunctionWordings, WithdrawsOnAWordThatChangesTheAnswer) {
        R"(["1","3"])"},
       {"My hw says y = 25x is a power function. exponent=[ANS]; coefficient=[ANS] of its inverse",
        R"(["1","25"])"},
+      // A form or a function of another power, the blanks in the other order, another function asked, a sign alone.
+      {"Write y = 4x as a power function of the form y = kx^2. exponent=[ANS], coefficient=[ANS]",
+       R"(["1","4"])"},
+      {"Is y = 4x a power function? No - but state its exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","4"])"},
+      {"The function y = 4x is a power function. Give coefficient=[ANS] and exponent=[ANS].",
+       R"(["1","4"])"},
+      {"Given the power function y = 4x, what are the exponent and coefficient of its "
+       "derivative?\nexponent=[ANS]\ncoefficient=[ANS]",
+       R"(["1","4"])"},
+      {"For y = 4 x² (a power function), find: exponent=[ANS], coefficient=[ANS]",
+       R"(["1","4"])"},
+      {"Power function: y = 4x^1.5\nexponent=[ANS]\ncoefficient=[ANS]",
+       R"(["1","4"])"},
+      {"y = 4·x^3 is a power function. exponent=[ANS], coefficient=[ANS]",
+       R"(["1","4"])"},
+      {"y = -x is a power function. exponent=[ANS] coefficient=[ANS]",
+       R"(["1","1"])"},
   });
 }
 

@@ -174,6 +174,89 @@ TEST(TreeHeldByWireWordings, DecidesInAWordingOfItsStatementQuestionAndBlanks) {
   });
 }
 
+TEST(TreeHeldByWireWordings, DecidesInOtherFormsOfItsStatementNamingAndQuestions) {
+  expect_decided({
+      // What the formula takes for granted told, the base in other words, x named either way round, the two asked by
+      // one verb or in terse questions, the blanks labelled or numbered.
+      {"After a storm, a tree is supported by a wire anchored in the ground 20 feet from the trunk. The "
+       "wire is tied to the top of the tree and is 10 feet longer than the height of the tree. Write an "
+       "equation in the variable $x$, the length of the wire: [ANS]. Then find x: [ANS].",
+       R"(["20^2 + (x-10)^2 = x^2","25"])",
+       {R"(["20^2 + (x-10)^2 = x^2","26"])", R"(["20^2 + x^2 = (x+10)^2","25"])"}},
+      {"Tree is supported by a wire anchored in the ground 20 ft out; wire is 4 ft longer than the height "
+       "of the tree. Variable $x$ = wire. Equation? [ANS] x? [ANS]",
+       R"(["20^2 + (x-4)^2 = x^2","52"])",
+       {R"(["20^2 + (x-4)^2 = x^2","53"])", R"(["20^2 + x^2 = (x+4)^2","52"])"}},
+      {"ok so a tree is supported by a wire anchored in the ground 10 ft away from it, and the wire is 5 ft "
+       "longer than the height of the tree. with the variable $x$ = length of the wire, whats the equation "
+       "[ANS] and what's x [ANS]",
+       R"(["10^2 + (x-5)^2 = x^2","12.5"])",
+       {R"(["10^2 + (x-5)^2 = x^2","13.5"])", R"(["10^2 + x^2 = (x+5)^2","12.5"])"}},
+      {"A tree is supported by a wire anchored in the ground 24 metres from the base of the tree. The wire "
+       "is 4 metres longer than the height of the tree, and it runs to the very top of the tree. In terms "
+       "of the variable $x$ (the length of the wire in metres), give the Pythagorean equation [ANS] and the "
+       "value of x [ANS].",
+       R"(["24^2 + (x-4)^2 = x^2","74"])",
+       {R"(["24^2 + (x-4)^2 = x^2","75"])", R"(["24^2 + x^2 = (x+4)^2","74"])"}},
+      {"A tree is supported by a wire anchored in the ground 6 m from the base. The wire is 2 m longer than "
+       "the height of the tree. Represent the length of the wire by the variable $x$.\ni) Write down an "
+       "equation in x. [ANS]\nii) Find x. [ANS]",
+       R"(["6^2 + (x-2)^2 = x^2","10"])",
+       {R"(["6^2 + (x-2)^2 = x^2","11"])", R"(["6^2 + x^2 = (x+2)^2","10"])"}},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base; the wire is 2 feet "
+       "longer than the height of the tree. Let the variable $x$ be the wire's length. Determine the "
+       "equation and the value of x.\nEquation | [ANS]\nx | [ANS]",
+       R"(["10^2 + (x-2)^2 = x^2","26"])",
+       {R"(["10^2 + (x-2)^2 = x^2","27"])", R"(["10^2 + x^2 = (x+2)^2","26"])"}},
+      {"A tree is supported by a wire anchored in the ground 12 ft. from its base. The wire stretches from "
+       "the top of the tree to the ground. The wire is 8 ft. longer than the height of the tree. Let the "
+       "variable $x$ be the length of the wire. Equation: [ANS] x = [ANS] ft.",
+       R"(["12^2 + (x-8)^2 = x^2","13"])",
+       {R"(["12^2 + (x-8)^2 = x^2","14"])", R"(["12^2 + x^2 = (x+8)^2","13"])"}},
+      {"A tree is supported by a wire anchored in the ground 16 yards from its base. The wire is 8 yards "
+       "longer than the height of the tree. Let the length of the wire be the variable $x$. Set up and "
+       "solve an equation for x. [ANS] [ANS]",
+       R"(["16^2 + (x-8)^2 = x^2","20"])",
+       {R"(["16^2 + (x-8)^2 = x^2","21"])", R"(["16^2 + x^2 = (x+8)^2","20"])"}},
+      {"A tree is supported by a wire anchored in the ground 40 cm from the base of the tree. The wire is "
+       "20 cm longer than the height of the tree. Taking the variable $x$ as the length of the wire, give "
+       "an equation and solve it: [ANS] and x = [ANS].",
+       R"(["40^2 + (x-20)^2 = x^2","50"])",
+       {R"(["40^2 + (x-20)^2 = x^2","51"])", R"(["40^2 + x^2 = (x+20)^2","50"])"}},
+      {"A tree is supported by a wire that is anchored in the ground 30 feet from the base of the tree. The "
+       "wire is 10 feet longer than the height of the tree. Let the variable $x$ be the length of the wire "
+       "in feet. Write the Pythagorean equation that models the situation, then solve for x.\n1. [ANS]\n2. "
+       "[ANS]",
+       R"(["30^2 + (x-10)^2 = x^2","50"])",
+       {R"(["30^2 + (x-10)^2 = x^2","51"])", R"(["30^2 + x^2 = (x+10)^2","50"])"}},
+      {"A tree is supported by a wire anchored in the ground 9 feet from the base of the tree. The wire is "
+       "3 feet longer than the height of the tree. Let the variable $x$ be the length of the wire. Find: "
+       "(a) an equation in x [ANS] (b) the value of x [ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])",
+       {R"(["9^2 + (x-3)^2 = x^2","16"])", R"(["9^2 + x^2 = (x+3)^2","15"])"}},
+      {"A tree is supported by a wire anchored in the ground, 15 feet from its base. The wire is 9 feet "
+       "longer than the height of the tree. Let the variable $x$ be the length of the wire. What is the "
+       "equation? What is x? [ANS] [ANS]",
+       R"(["15^2 + (x-9)^2 = x^2","17"])",
+       {R"(["15^2 + (x-9)^2 = x^2","18"])", R"(["15^2 + x^2 = (x+9)^2","17"])"}},
+      {"A tree is supported by a wire anchored in the ground 15 feet from its base. The wire is 5 feet "
+       "longer than the height of the tree. With the variable $x$ standing for the length of the wire, "
+       "write and solve an equation. [ANS] [ANS]",
+       R"(["15^2 + (x-5)^2 = x^2","25"])",
+       {R"(["15^2 + (x-5)^2 = x^2","26"])", R"(["15^2 + x^2 = (x+5)^2","25"])"}},
+      {"A tree is supported by a wire. The wire is anchored in the ground 21 feet from the base of the tree "
+       "and is 9 feet longer than the height of the tree. Let the variable $x$ be the length of the wire. "
+       "Write an equation to model this, and then find x. [ANS] [ANS]",
+       R"(["21^2 + (x-9)^2 = x^2","29"])",
+       {R"(["21^2 + (x-9)^2 = x^2","30"])", R"(["21^2 + x^2 = (x+9)^2","29"])"}},
+      {"Let the variable $x$ be the length of the wire. A tree is supported by a wire anchored in the "
+       "ground 8 feet from its base. The wire is 4 feet longer than the height of the tree. (a) Write an "
+       "equation and (b) solve it. [ANS] [ANS]",
+       R"(["8^2 + (x-4)^2 = x^2","10"])",
+       {R"(["8^2 + (x-4)^2 = x^2","11"])", R"(["8^2 + x^2 = (x+4)^2","10"])"}},
+  });
+}
+
 TEST(TreeHeldByWireWordings, IsReadOnlyWhereItsChecksPhrasesAreStated) {
   // The check names "variable $x$"; x in other math delimiters is not it.
   const PublicProblem problem(
@@ -278,6 +361,42 @@ TEST(TreeHeldByWireWordings, WithdrawsOnAWordThatChangesTheAnswer) {
        "the height of the tree. Using the variable $x$ for the length of the wire, write an equation [ANS] and find "
        "x [ANS] in inches.",
        R"(["10^2 + (x-3)^2 = x^2","18.1666666667"])"},
+      // The wire tied elsewhere, anchored from another thing, another quantity or unit asked, x another length.
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is tied to the "
+       "middle of the tree and is 4 feet longer than the height of the tree. Let the variable $x$ be the "
+       "length of the wire. Equation: [ANS] x = [ANS]",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire runs to a "
+       "branch 2 feet below the top, and the wire is 4 feet longer than the height of the tree. Let the "
+       "variable $x$ be the length of the wire. Equation: [ANS] x = [ANS]",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      {"A tree is supported by a wire anchored in the ground 10 feet away from the fence. The wire is 4 "
+       "feet longer than the height of the tree. Let the variable $x$ be the length of the wire. Equation: "
+       "[ANS] x = [ANS]",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      {"Tree is supported by a wire anchored in the ground 10 ft out; wire is 4 ft longer than the height "
+       "of the tree. Variable $x$ = wire. Equation? [ANS] Height? [ANS]",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 4 feet "
+       "longer than the height of the tree. Let the variable $x$ be the length of the wire. Write an "
+       "equation and find x - 4. [ANS] [ANS]",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 4 feet "
+       "longer than the height of the tree. In terms of the variable $x$ (the height of the tree), give the "
+       "equation [ANS] and the value of x [ANS].",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      {"After the tree grew 2 feet, a tree is supported by a wire anchored in the ground 10 feet from its "
+       "base. The wire is 4 feet longer than the height of the tree. Let the variable $x$ be the length of "
+       "the wire. Equation: [ANS] x = [ANS]",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 4 feet "
+       "longer than the height of the tree. Let the variable $x$ be the length of the wire. Write an "
+       "equation and find its length. [ANS] [ANS]",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 4 feet "
+       "longer than the height of the tree. Let the variable $x$ be the length of the wire. Find the "
+       "equation and the length of the wire in inches. [ANS] [ANS]",
+       R"(["10^2 + (x-4)^2 = x^2","14.5"])"},
   });
 }
 

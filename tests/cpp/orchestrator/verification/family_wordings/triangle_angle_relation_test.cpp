@@ -181,6 +181,73 @@ TEST(TriangleAngleRelationWordings, DecidesInAWordingOfItsStatementQuestionAndBl
   });
 }
 
+TEST(TriangleAngleRelationWordings, DecidesInOtherFormsOfItsRelationQuestionAndBlanks) {
+  expect_decided({
+      // The difference without its unit, the relations joined in other words, the statement as what is supposed.
+      {"in triangle ABC angle B is twice angle A and angle C is A + 70. what are the three angles (A, B, "
+       "C)? [ANS] [ANS] [ANS]",
+       R"(["27.5","55","97.5"])", {R"(["27.5","55","98.5"])", R"(["55","27.5","97.5"])"}},
+      {"in triangle abc, angle b is twice angle a and angle c is 40 more than angle a. need A B C: [ANS] "
+       "[ANS] [ANS]",
+       R"(["35","70","75"])", {R"(["35","70","76"])", R"(["70","35","75"])"}},
+      {"In triangle ABC, angle B is twice angle A; angle C = angle A + 50 degrees. Solve for all three "
+       "angles, in the order A, B, C: [ANS], [ANS], [ANS]",
+       R"(["32.5","65","82.5"])", {R"(["32.5","65","83.5"])", R"(["65","32.5","82.5"])"}},
+      {"If in triangle ABC angle B is twice angle A and angle C is 32 degrees more than angle A, what are "
+       "angles A, B and C? [ANS], [ANS], [ANS]",
+       R"(["37","74","69"])", {R"(["37","74","70"])", R"(["74","37","69"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 10 degrees more than angle A. Using the "
+       "fact that the angles of a triangle add to 180°, find angle A, angle B and angle C.\nA = [ANS], B = "
+       "[ANS], C = [ANS]",
+       R"(["42.5","85","52.5"])", {R"(["42.5","85","53.5"])", R"(["85","42.5","52.5"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C exceeds angle A by 36°. Calculate the size of "
+       "each angle of the triangle, giving A, B and C in that order. [ANS] [ANS] [ANS]",
+       R"(["36","72","72"])", {R"(["36","72","73"])", R"(["72","36","72"])"}},
+      {"In triangle ABC, angle $B$ is twice angle $A$, and angle $C$ is $44^\\circ$ more than angle $A$. "
+       "Find $m\\angle A$, $m\\angle B$, and $m\\angle C$.\n$m\\angle A=$ [ANS], $m\\angle B=$ [ANS], "
+       "$m\\angle C=$ [ANS]",
+       R"(["34","68","78"])", {R"(["34","68","79"])", R"(["68","34","78"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 60 degrees more than angle A. I need the "
+       "three angles (A, B and C): [ANS], [ANS], [ANS].",
+       R"(["30","60","90"])", {R"(["30","60","91"])", R"(["60","30","90"])"}},
+      {"In triangle ABC, angle B is twice angle A; angle C = angle A + 28°. Angles A / B / C? [ANS] / [ANS] "
+       "/ [ANS]",
+       R"(["38","76","66"])", {R"(["38","76","67"])", R"(["76","38","66"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 52 degrees more than angle A. What are "
+       "the measures of angles A, B and C? (in degrees)\n1) [ANS]\n2) [ANS]\n3) [ANS]",
+       R"(["32","64","84"])", {R"(["32","64","85"])", R"(["64","32","84"])"}},
+      {"In triangle ABC we have: angle B is twice angle A. Furthermore, angle C is 20 more than angle A. "
+       "What does each angle measure? (a) [ANS] (b) [ANS] (c) [ANS]",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 24 degrees more than angle A. How many "
+       "degrees is each angle? Angle A = [ANS] degrees, Angle B = [ANS] degrees, Angle C = [ANS] degrees",
+       R"(["39","78","63"])", {R"(["39","78","64"])", R"(["78","39","63"])"}},
+      {"In triangle ABC angle B is twice angle A, angle C = A + 12°. A? B? C? [ANS] [ANS] [ANS]",
+       R"(["42","84","54"])", {R"(["42","84","55"])", R"(["84","42","54"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more than angle A. What is the "
+       "measure, in degrees, of each angle? [ANS], [ANS], [ANS]",
+       R"(["41","82","57"])", {R"(["41","82","58"])", R"(["82","41","57"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A. Hint: the "
+       "angles in a triangle sum to 180°. Find A, B and C. [ANS], [ANS], [ANS]",
+       R"(["43","86","51"])", {R"(["43","86","52"])", R"(["86","43","51"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 4 degrees more than angle A. Find the "
+       "angles. List them in the order A, B, C. [ANS], [ANS], [ANS]",
+       R"(["44","88","48"])", {R"(["44","88","49"])", R"(["88","44","48"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 30 degrees more than angle A, so what are "
+       "the angles? [ANS], [ANS], [ANS]",
+       R"(["37.5","75","67.5"])", {R"(["37.5","75","68.5"])", R"(["75","37.5","67.5"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is angle A plus 48 degrees. Find the number "
+       "of degrees in each angle. A: [ANS]° B: [ANS]° C: [ANS]°",
+       R"(["33","66","81"])", {R"(["33","66","82"])", R"(["66","33","81"])"}},
+      {"In triangle ABC, angle B is twice angle A. The third angle, angle C, is 22° more than angle A. Find "
+       "the three angles, A, B and C. [ANS], [ANS], [ANS]",
+       R"(["39.5","79","61.5"])", {R"(["39.5","79","62.5"])", R"(["79","39.5","61.5"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 18 degrees more than angle A. What are the "
+       "three angles in degrees? Enter A, B, C: [ANS], [ANS], [ANS]",
+       R"(["40.5","81","58.5"])", {R"(["40.5","81","59.5"])", R"(["81","40.5","58.5"])"}},
+  });
+}
+
 TEST(TriangleAngleRelationWordings, WithdrawsWhereTheAnglesAreAskedInAnotherOrder) {
   // The blanks are read in the order A, B, C; a question or a label that
   // names another order is not read.
@@ -228,6 +295,21 @@ TEST(TriangleAngleRelationWordings, WithdrawsWhereTheAnglesAreAskedInAnotherOrde
       {"In triangle ABC, angle B is twice angle A and angle C is 40 degrees more than angle A. Find the angles. "
        "[ANS], [ANS], [ANS] (B then A then C)",
        R"(["70","35","75"])"},
+      // Another order after a statement supposed, in parts lettered, or in questions of one letter each.
+      {"If in triangle ABC angle B is twice angle A and angle C is 20 degrees more than angle A, what are "
+       "angles B, A and C? [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find each "
+       "angle, in the order C, B, A: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. What are the "
+       "measures of the three angles, smallest first? [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. What does "
+       "each angle measure? (b) [ANS] (a) [ANS] (c) [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC angle B is twice angle A, angle C = A + 20°. B? A? C? [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
   });
 }
 
@@ -294,6 +376,31 @@ TEST(TriangleAngleRelationWordings, WithdrawsOnAWordThatChangesTheAnswer) {
       {"In triangle ABC, angle B is twice angle A and angle C is just 2 degrees more than angle A, so B is the "
        "largest. Find A = [ANS], B = [ANS], C = [ANS].",
        R"(["44.5","89","46.5"])"},
+      // A relation to another angle or with another term, another sum, a count asked, rounding.
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 more than twice angle A. Find A = "
+       "[ANS], B = [ANS], C = [ANS].",
+       R"(["40","80","60"])"},
+      {"in triangle ABC angle B is twice angle A and angle C is B + 20. what are the three angles (A, B, "
+       "C)? [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A; angle C = angle A + 20° + 10°. A, B, C = [ANS], [ANS], "
+       "[ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C = 20° + angle B. Find A, B and C: [ANS], "
+       "[ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than the angle at B. Find "
+       "A, B, C: [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Recall that "
+       "A + B + C = 360. A = [ANS], B = [ANS], C = [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. How many "
+       "angles are in the triangle? [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the "
+       "angles, each rounded to the nearest ten degrees: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
   });
 }
 

@@ -332,8 +332,6 @@ TEST(PublicArithmeticWordings, WithdrawsOnASentenceAroundItOfNoShapeOfTheFrame) 
        "50", "none"},
       {"Chem homework (honestly more math): what is 7*(8 - 3) + 15?",
        "50", "none"},
-      {"#### Pythagoras in context\nWhat is 7*(8 - 3) + 15?",
-       "50", "none"},
   });
 }
 

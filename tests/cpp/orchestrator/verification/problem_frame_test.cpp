@@ -49,6 +49,8 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Subject: question about the homework\n\n", ""},
           {"To: maths.help@school.example\nSubject: Re: revision\n\n", ""},
           {"Name: ____________  Date: _______\n\n", "\n\nScore: ____"},
+          {"Name ______  Hour ____\n\n", ""},
+          {"Exam cram · Practice mode\n", ""},
           {"Time allowed: one hour. Calculators may be used.\n\n", ""},
           {"Posted in Homework Help › Algebra\n\n", "\n\nEdit: formatting"},
           {"Posted by throwaway_hw · 9h ago\n\n", ""},
@@ -91,6 +93,9 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"Sam and Priya are studying together in the library after school. ", ""},
           {"Arjun's teacher in Bengaluru gave him this problem: ", ""},
           {"The motor is geared down for the demonstration. ", ""},
+          // A line of words with no shape is no heading nor a form's field.
+          {"Her coupon applies\n", ""},
+          {"The motor is geared down\n", ""},
           {"", " Her coupon still applies."},
           {"", " The answer printed in the book is 14."},
       },

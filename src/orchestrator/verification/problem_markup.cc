@@ -330,6 +330,14 @@ std::string without_layout(std::string_view text) {
       if (!out.empty() && is_alnum(out.back()) && i < text.size() && is_alnum(text[i])) out.push_back(' ');
       continue;
     }
+    if (text.substr(i).starts_with("<!--")) {
+      // An HTML comment is no text of the problem; one left open runs to
+      // the end.
+      const std::size_t close = text.find("-->", i + 4);
+      i = close == std::string_view::npos ? text.size() : close + 3;
+      if (!out.empty() && is_alnum(out.back()) && i < text.size() && is_alnum(text[i])) out.push_back(' ');
+      continue;
+    }
     if (text.substr(i).starts_with("&nbsp;")) {
       out.push_back(' ');
       i += 6;

@@ -94,6 +94,10 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"x<b>y and 2<i>3", "x<b>y and 2<i>3"},
       {"<h3>Question 2</h3><hr/>Find x.", "\nQuestion 2\n\nFind x."},
       {"x<sup>2</sup> and <span class=\"q\">x</span>", "x<sup>2</sup> and x"},
+      // An HTML comment is no text of the problem.
+      {"<!-- imported from LMS -->\nFind x.", "\nFind x."},
+      {"Find<!-- a -->x.", "Find x."},
+      {"Find x. <!-- left open", "Find x. "},
       // A tag's attributes are no text of the problem.
       {"<div class=\"question\" data-n=\"3\">\n  <p style=\"margin:0\">Find x.</p>\n</div>", "\n\n  \nFind x.\n\n\n"},
       {"<img src=\"a.png\"/>Find x.", "<img src=\"a.png\"/>Find x."},

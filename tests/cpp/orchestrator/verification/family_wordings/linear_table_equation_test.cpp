@@ -302,6 +302,10 @@ TEST(LinearTableEquationWordings, LeavesWordsThatChangeTheLineToTheModelVerifier
 // bullets, pairs in the text, columns, HTML, LaTeX, CSV).
 TEST(LinearTableEquationWordings, DecidesInEveryKindOfSentenceAroundATable) {
   expect_decides({
+      {"Write a linear equation that relates the x-values and y-values below.\n1. (1, 5)\n2. (2, 7)\n3. (3, 9)",
+       "\"y=2x+3\"", {"\"y=3x+2\""}},
+      {"Write a linear equation that relates the x-values and y-values below.\nx → y\n1 → 5\n2 → 7\n3 → 9",
+       "\"y=2x+3\"", {"\"y=3x+2\""}},
       {"Find the linear equation that fits the x-values and y-values in the table.\n\n| x | y |\n|---|---|\n"
        "| 0 | 2 |\n| 1 | 5 |\n| 2 | 8 |",
        "\"y=3x+2\"", {"\"y=2x+3\"", "\"y=3x+3\""}},
@@ -373,6 +377,8 @@ TEST(LinearTableEquationWordings, DecidesInEveryKindOfSentenceAroundATable) {
 // bullet's dash before a bare number, another line: the line through the rows is not the answer, or not surely.
 TEST(LinearTableEquationWordings, LeavesAnotherQuestionOrAnotherLineToTheModelVerifier) {
   expect_withdraws({
+      // A line of "1,5" may be the number 1.5: without the header "x,y" no row is read so.
+      {"Write a linear equation that relates the x-values and y-values below.\n1,5\n2,7\n3,9", "\"y=2x+3\""},
       {"Find the linear equation for the x-values and y-values, giving x in terms of y.\nx | y\n1 | 5\n2 | "
        "7\n3 | 9",
        "\"y=2x+3\""},

@@ -232,5 +232,97 @@ TEST(LinearSystemSolutionWordings, LeavesWordsThatChangeTheSolutionToTheModelVer
   });
 }
 
+// The kinds of instruction a system is given with: solving it by a method, being stuck on it, a question for the
+// values that satisfy it or the ordered pair that solves it, the system named as a label; the values asked after
+// it in any form (a question each, a blank with a question mark, "a and b?").
+TEST(LinearSystemSolutionWordings, DecidesInEveryKindOfInstruction) {
+  expect_decides({
+      {"Find x and y from the system of equations 4x + y = 9 and 2x - y = 3.",
+       "\"x=2, y=1\"", {"\"x=1, y=2\"", "\"x=2, y=-1\""}},
+      {"Hi Professor,\nI keep getting a different answer for this linear system: x + 3y = 11 and 2x - y = "
+       "1. What are x and y?\nThanks,\nAmir",
+       "\"x=2, y=3\"", {"\"x=3, y=2\"", "\"x=2, y=4\""}},
+      {"linear system pls: 2a + b = 7, a - b = 2. a and b?",
+       "\"a=3, b=1\"", {"\"a=1, b=3\"", "\"a=3, b=2\""}},
+      {"Using Gauss-Jordan elimination, solve for x, y and z:\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = "
+       "2",
+       "\"x=1, y=2, z=3\"", {"\"x=3, y=2, z=1\"", "\"x=1, y=3, z=2\""}},
+      {"Could someone walk me through this system of equations?\n• 3x + 4y = 18\n• 5x - 2y = 4\nThanks!",
+       "\"x=2, y=3\"", {"\"x=3, y=2\"", "\"x=2, y=2\""}},
+      {"Given the system of equations x + 4y = 14, 3x - 2y = 0, find x and y.",
+       "\"x=2, y=3\"", {"\"x=3, y=2\"", "\"x=2, y=4\""}},
+      {"Consider the system of equations\n4x - y = 5\nx + y = 5\nSolve it.",
+       "\"x=2, y=3\"", {"\"x=3, y=2\"", "\"x=2, y=2\""}},
+      {"What values of x and y satisfy the system of equations 7x + y = 15 and x + y = 3?",
+       "\"x=2, y=1\"", {"\"x=1, y=2\"", "\"x=2, y=2\""}},
+      {"Find the ordered pair (x, y) that solves the system of equations 3x - y = 1 and x + y = 7.",
+       "\"x=2, y=5\"", {"\"x=5, y=2\"", "\"x=2, y=4\""}},
+      {"Solve the system of equations and check your solution.\nx + y = 9\nx - y = 5",
+       "\"x=7, y=2\"", {"\"x=2, y=7\"", "\"x=7, y=3\""}},
+      {"Gauss-Jordan elimination:\nx + y = 3\n2x - y = 0\nx = [ANS]\ny = [ANS]",
+       "\"x=1, y=2\"", {"\"x=2, y=1\"", "\"x=1, y=1\""}},
+      {"Using Cramer's rule, solve the system of equations 2x + 3y = 12 and 4x - y = 10.",
+       "\"x=3, y=2\"", {"\"x=2, y=3\"", "\"x=3, y=3\""}},
+      {"Solve the following system of equations for p and q.\n2p + 3q = 13\np - q = -1",
+       "\"p=2, q=3\"", {"\"p=3, q=2\"", "\"p=2, q=2\""}},
+      {"Solve the system of equations: x + y = 5, x - y = 3. x = ?, y = ?",
+       "\"x=4, y=1\"", {"\"x=1, y=4\""}},
+      {"Solve the system of equations.\nx + y = 5\nx - y = 3\nWhat is x? What is y?",
+       "\"x=4, y=1\"", {"\"x=1, y=4\""}},
+      {"Solve the system of equations for the unknowns x and y:\nx + y = 5\nx - y = 3",
+       "\"x=4, y=1\"", {"\"x=1, y=4\""}},
+      {"How do I solve this with Gaussian elimination?\n\n  x + y + z = 6\n  2x - y + 3z = 9\n  x + 2y - z "
+       "= 2",
+       "\"x=1, y=2, z=3\"", {"\"x=3, y=2, z=1\""}},
+      {"gauss elimination on these two:\ns - t = 1\n2s + 3t = 12\n??",
+       "\"s=3, t=2\"", {"\"s=2, t=3\""}},
+  });
+}
+
+// A question of yes or no, arithmetic on the values, a single letter, an equation left out, letters swapped,
+// another number system, a bullet's dash before an equation: the solution is not the answer, or not surely.
+TEST(LinearSystemSolutionWordings, LeavesAnotherQuestionOrAnotherSystemToTheModelVerifier) {
+  expect_withdraws({
+      {"Solve the system of equations 2x + y = 8, x - y = 1 and give x + y.",
+       "\"x=3, y=2\""},
+      {"Solve the system of equations 2x + y = 8, x - y = 1, then double each value.",
+       "\"x=3, y=2\""},
+      {"hey can someone help me with this system of equations\n- 5x + 2y = 16\n- x - y = -1\nwhat are x and "
+       "y",
+       "\"x=2, y=3\""},
+      {"Solve the linear system x + y = 5, x - y = 3, where x is measured in hundreds.",
+       "\"x=4, y=1\""},
+      {"Solve the system of equations x + y = 5 and x - y = 3. Actually the second equation should be x - y "
+       "= 1.",
+       "\"x=4, y=1\""},
+      {"Solve the system of equations 3x + y = 10, x + 2y = 5, swapping x and y in the answer.",
+       "\"x=3, y=1\""},
+      {"How do I solve this system of equations for x and y? x + y = 5, x - y = 3. Then give x + y.",
+       "\"x=4, y=1\""},
+      {"Solve the linear system x + y = 5, x - y = 3 for x.",
+       "\"x=4, y=1\""},
+      {"What is the solution to the system of equations x + y = 5 and x - y = 3 in the first quadrant?",
+       "\"x=4, y=1\""},
+      {"Solve this system of equations using Cramer's rule and give the determinant: x + y = 5, x - y = 3",
+       "\"x=4, y=1\""},
+      {"Does the system of equations x + y = 5, x - y = 3 have a solution?",
+       "\"x=4, y=1\""},
+      {"Is the linear system x + y = 5, x - y = 3 consistent?",
+       "\"x=4, y=1\""},
+      {"Solve the system of equations x + y = 5, x - y = 3 and double x.",
+       "\"x=4, y=1\""},
+      {"Solve the first equation of the system of equations: x + y = 5, x - y = 3.",
+       "\"x=4, y=1\""},
+      {"gauss elimination on these two, but swap x and y:\nx + y = 5\nx - y = 3",
+       "\"x=4, y=1\""},
+      {"linear system pls: x + y = 5, x - y = 3. x - y?",
+       "\"x=4, y=1\""},
+      {"Solve the system of equations:\n- x + y = 5\n- x - y = 3",
+       "\"x=4, y=1\""},
+      {"Solve the linear system over the integers mod 7: x + y = 5, x - y = 3",
+       "\"x=4, y=1\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

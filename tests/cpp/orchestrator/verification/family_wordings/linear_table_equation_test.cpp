@@ -297,5 +297,151 @@ TEST(LinearTableEquationWordings, LeavesWordsThatChangeTheLineToTheModelVerifier
   });
 }
 
+// The kinds of sentence around a table: a statement of what the values are, a question or a request for the
+// equation, in any order, the table before, after or inside them, in each layout (markdown, tabs, arrows,
+// bullets, pairs in the text, columns, HTML, LaTeX, CSV).
+TEST(LinearTableEquationWordings, DecidesInEveryKindOfSentenceAroundATable) {
+  expect_decides({
+      {"Write a linear equation that relates the x-values and y-values below.\n1. (1, 5)\n2. (2, 7)\n3. (3, 9)",
+       "\"y=2x+3\"", {"\"y=3x+2\""}},
+      {"Write a linear equation that relates the x-values and y-values below.\nx → y\n1 → 5\n2 → 7\n3 → 9",
+       "\"y=2x+3\"", {"\"y=3x+2\""}},
+      {"Find the linear equation that fits the x-values and y-values in the table.\n\n| x | y |\n|---|---|\n"
+       "| 0 | 2 |\n| 1 | 5 |\n| 2 | 8 |",
+       "\"y=3x+2\"", {"\"y=2x+3\"", "\"y=3x+3\""}},
+      {"Write a linear equation for these x-values and y-values.\nx\ty\n1\t4\n2\t6\n3\t8",
+       "\"y=2x+2\"", {"\"y=2x+1\"", "\"y=4x\""}},
+      {"The x-values and y-values below come from a linear equation. Find it.\n-2 → 7\n0 → 3\n2 → -1",
+       "\"y=-2x+3\"", {"\"y=2x+3\"", "\"y=-2x-3\""}},
+      {"What linear equation matches these x-values and y-values?\n- (1, 5)\n- (2, 9)\n- (3, 13)",
+       "\"y=4x+1\"", {"\"y=4x-1\"", "\"y=5x\""}},
+      {"The x-values and y-values (0, -1), (2, 3) and (4, 7) lie on a line. Find its linear equation.",
+       "\"y=2x-1\"", {"\"y=2x+1\"", "\"y=-x+2\""}},
+      {"ok so x-values 1 2 3 and y-values 6 11 16, need the linear equation pls",
+       "\"y=5x+1\"", {"\"y=5x-1\"", "\"y=x+5\""}},
+      {"Hi Mr. Chen,\nCould you help me find the linear equation for these x-values and y-values?\n(2, 1), "
+       "(4, 2), (6, 3)\nThanks,\nLiam",
+       "\"y=0.5x\"", {"\"y=2x\"", "\"y=0.5x+1\""}},
+      {"Given the x-values and y-values in the table, find the linear equation.\nx   y\n-3  -5\n0   1\n3   "
+       "7",
+       "\"y=2x+1\"", {"\"y=2x-1\"", "\"y=-2x+1\""}},
+      {"Find the linear equation of the x-values and y-values: x = 1, y = 3; x = 2, y = 5; x = 3, y = 7.",
+       "\"y=2x+1\"", {"\"y=2x+3\"", "\"y=x+2\""}},
+      {"The following x-values and y-values lie on a straight line: (0, 5), (1, 3), (2, 1). Write its "
+       "linear equation.",
+       "\"y=-2x+5\"", {"\"y=2x+5\"", "\"y=-2x+3\""}},
+      {"x | 2 | 4 | 6 | 8\ny | 1 | 2 | 3 | 4\nWrite a linear equation relating the x-values and y-values.",
+       "\"y=0.5x\"", {"\"y=2x\"", "\"y=0.5x+1\""}},
+      {"Determine a linear equation that matches the x-values and y-values in the table below.\n\nx    y\n"
+       "10   25\n20   45\n30   65",
+       "\"y=2x+5\"", {"\"y=2x+25\"", "\"y=20x+5\""}},
+      {"What is the linear equation of the line through these x-values and y-values? (1, 1), (2, 3), (3, 5)",
+       "\"y=2x-1\"", {"\"y=2x+1\"", "\"y=x+1\""}},
+      {"A linear equation produces these x-values and y-values: (4, 0), (5, 2), (6, 4). What is the linear "
+       "equation?",
+       "\"y=2x-8\"", {"\"y=2x+8\"", "\"y=2x-4\""}},
+      {"Here are some x-values and y-values:\n1 → 10\n2 → 20\n3 → 30\nFind the linear equation.",
+       "\"y=10x\"", {"\"y=10x+10\"", "\"y=x+10\""}},
+      {"Write the linear equation (y = mx + b) for the x-values and y-values in the table.\nx,y\n-2,0\n0,4\n"
+       "2,8",
+       "\"y=2x+4\"", {"\"y=2x-4\"", "\"y=4x+2\""}},
+      {"Find the linear equation for these x-values and y-values: (-4, 3) (0, 3) (4, 3)",
+       "\"y=3\"", {"\"y=3x\"", "\"y=x+3\""}},
+      {"these x-values and y-values fit a linear equation, what is it?\n1, 4\n2, 9\n3, 14",
+       "\"y=5x-1\"", {"\"y=5x+1\"", "\"y=4x\""}},
+      {"Find the linear equation connecting the x-values and y-values:\nwhen x = 1, y = 2; when x = 3, y = "
+       "6; when x = 5, y = 10.",
+       "\"y=2x\"", {"\"y=2x+2\"", "\"y=x+1\""}},
+      {"What linear equation gives these y-values for these x-values?\n1 5\n2 7\n3 9",
+       "\"y=2x+3\"", {"\"y=3x+2\""}},
+      {"Determine the linear equation that represents the relationship between the x-values and y-values.\n"
+       "1 5\n2 7\n3 9",
+       "\"y=2x+3\"", {"\"y=3x+2\""}},
+      {"Write a linear equation to describe the x-values and y-values below.\n1 5\n2 7\n3 9",
+       "\"y=2x+3\"", {"\"y=3x+2\""}},
+      {"Each pair of x-values and y-values below lies on the same line.\n(1, 5)\n(2, 7)\n(3, 9)\nFind the "
+       "linear equation.",
+       "\"y=2x+3\"", {"\"y=3x+2\""}},
+      {"Look at the table of x-values and y-values.\nx | y\n1 | 5\n2 | 7\n3 | 9\nWhich linear equation has "
+       "these x-values and y-values?",
+       "\"y=2x+3\"", {"\"y=3x+2\""}},
+      {"The table shows x-values and y-values that satisfy a linear equation. Write the linear equation.\n\n"
+       "x; y\n0; 15\n1; 25\n2; 35",
+       "\"y=10x+15\"", {"\"y=15x+10\""}},
+      {"got a table of x-values and y-values, need the linear equation:\n- (1, 5)\n- (2, 3)\n- (3, 1)",
+       "\"y=-2x+7\"", {"\"y=7x-2\""}},
+  });
+}
+
+// A question of yes or no, the values asked, x from y, another form, a row the template does not read, a
+// bullet's dash before a bare number, another line: the line through the rows is not the answer, or not surely.
+TEST(LinearTableEquationWordings, LeavesAnotherQuestionOrAnotherLineToTheModelVerifier) {
+  expect_withdraws({
+      // A line of "1,5" may be the number 1.5: without the header "x,y" no row is read so.
+      {"Write a linear equation that relates the x-values and y-values below.\n1,5\n2,7\n3,9", "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values, giving x in terms of y.\nx | y\n1 | 5\n2 | "
+       "7\n3 | 9",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values in the table. The y-values are in hundreds.\n"
+       "1, 5\n2, 7\n3, 9",
+       "\"y=2x+3\""},
+      {"The x-values and y-values below lie on a line, but the second row has a typo.\n1 5\n2 8\n3 9\nFind "
+       "the linear equation.",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values after swapping the columns.\nx y\n1 5\n2 7\n"
+       "3 9",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values, shifted up by 2.\n(1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Write a linear equation for these x-values and y-values.\n- 1, 5\n- 2, 7\n- 3, 9",
+       "\"y=2x+3\""},
+      {"Do the x-values and y-values below come from one linear equation?\n1 5\n2 7\n3 9",
+       "\"y=2x+3\""},
+      {"Are these x-values and y-values on a line?\n(1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Which x-values and y-values fit the linear equation?\n1 5\n2 7\n3 9",
+       "\"y=2x+3\""},
+      {"Find the x-values and y-values of the linear equation.\n1 5\n2 7\n3 9",
+       "\"y=2x+3\""},
+      {"Give the table of the linear equation for these x-values and y-values: (1, 5), (2, 7), (3, 9).",
+       "\"y=2x+3\""},
+      {"Is there a linear equation for these x-values and y-values? (1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"The x-values and y-values below are not from one linear equation. Find the linear equation.\n1 5\n2 "
+       "7\n3 9",
+       "\"y=2x+3\""},
+      {"Find the linear equation of the line through the first two x-values and y-values: (1, 5), (2, 7), "
+       "(3, 9).",
+       "\"y=2x+3\""},
+      {"Write the linear equation for the y-values and x-values: (5, 1), (7, 2), (9, 3).",
+       "\"y=2x+3\""},
+      {"Find a linear equation for these x-values and y-values in the form x = my + b.\n1 5\n2 7\n3 9",
+       "\"y=2x+3\""},
+      {"Find the linear equation that gives the x-values from the y-values: (1, 5), (2, 7), (3, 9).",
+       "\"y=2x+3\""},
+      {"Find the linear equation from the y-values to the x-values: (1, 5), (2, 7), (3, 9).",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values, in that order reversed: (1, 5), (2, 7), (3, "
+       "9).",
+       "\"y=2x+3\""},
+      {"The table shows x-values and y-values. Find the linear equation for twice the y-values.\n1 5\n2 7\n"
+       "3 9",
+       "\"y=2x+3\""},
+      {"Use the x-values and y-values to write a linear equation, then its slope.\nx | y\n1 | 5\n2 | 7\n3 | "
+       "9",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values:\n1 5\n2 7\n3 9\n4 12",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values:\n- 1, 5\n- 2, 7\n- 3, 9",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values:\n1 - 5\n2 - 7\n3 - 9",
+       "\"y=2x+3\""},
+      {"Does a linear equation fit these x-values and y-values?\n1 5\n2 7\n3 9",
+       "\"y=2x+3\""},
+      {"What is the linear equation's slope for these x-values and y-values?\n1 5\n2 7\n3 9",
+       "\"y=2x+3\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -266,5 +266,120 @@ TEST(SymbolicTwoPointSlopeWordings, LeavesWordsThatChangeTheSlopeToTheModelVerif
   });
 }
 
+// The kinds of sentence the slope is asked in: a need, the slope alone with a question mark, the points stated in
+// a sentence of their own (on a line, named, a line through them), the slope proved constant and found, h said
+// not to be zero in other words.
+TEST(SymbolicTwoPointSlopeWordings, DecidesInEveryKindOfSentenceTheSlopeIsAskedIn) {
+  expect_decides({
+      {"hey, what is the slope of the line passing through the points (a, 3a) and (a+h, 3a+3h)?? thx",
+       "3", {"4", "-3"}},
+      {"Consider the points (a, 2 - 5a) and (a + h, 2 - 5a - 5h), where h ≠ 0. Find the slope of the line "
+       "passing through these two points.",
+       "-5", {"5", "2"}},
+      {"The points A(a, 6a + 1) and B(a + 2h, 6a + 12h + 1) both lie on a line. Determine the slope of the "
+       "line passing through the points A and B.",
+       "6", {"12", "3"}},
+      {"Points (x, -2x + 7) and (x + h, -2(x + h) + 7). Find the slope of the line passing through the "
+       "points.",
+       "-2", {"2", "7"}},
+      {"I need the slope of the line passing through the points (a, 2a + 3) and (a + h, 2a + 2h + 3), h ≠ "
+       "0.",
+       "2", {"3", "-2"}},
+      {"Find the slope of the line passing through the points (a, 5a + 2) and (a + 3h, 5a + 15h + 2). Show "
+       "that h cancels.",
+       "5", {"15", "3"}},
+      {"The slope of the line passing through the points (x, 7 - 3x) and (x + h, 7 - 3x - 3h) is ______.",
+       "-3", {"3", "7"}},
+      {"A line passes through the points (x, 2 - 7x) and (x + h, 2 - 7(x + h)). Find the slope of the line "
+       "passing through these points.",
+       "-7", {"7", "2"}},
+      {"Find, in simplest form, the slope of the line passing through the points (a, 5a) and (a + 4h, 5a + "
+       "20h).",
+       "5", {"20", "4"}},
+      {"Give the slope of the line passing through the points (x, 3x/2) and (x + h, 3(x + h)/2). Assume h "
+       "does not equal 0.",
+       "1.5", {"3", "2"}},
+      {"Can you work out the slope of the line passing through the points (a, 4 - 2a) and (a + h, 4 - 2a - "
+       "2h)?",
+       "-2", {"2", "4"}},
+      {"Using the slope formula, find the slope of the line passing through the points (a, 3a - 8) and (a + "
+       "h, 3a + 3h - 8).",
+       "3", {"-8", "4"}},
+      {"Prove that the slope of the line passing through the points (x, 3x) and (x + h, 3x + 3h) is the "
+       "same for every value of x, and find it.",
+       "3", {"0", "-3"}},
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2) for any "
+       "nonzero h.",
+       "3", {"2", "-3"}},
+      {"Points: (x, 3x) and (x + h, 3x + 3h). Slope of the line passing through the points?",
+       "3", {"1", "-3"}},
+      {"slope of the line passing through the points (x, 12x - 7) and (x + h, 12(x + h) - 7)?",
+       "12", {"13", "-7"}},
+      {"Two points on a line are given: (x, 10x + 2) and (x + h, 10(x + h) + 2). Find the slope of the line "
+       "passing through these points.",
+       "10", {"11", "2"}},
+      {"Show that the slope of the line passing through the points (x, 4 - x/3) and (x + h, 4 - (x + h)/3) "
+       "does not depend on x, and find it.",
+       "\"-1/3\"", {"\"1/3\"", "-3"}},
+  });
+}
+
+// A question of yes or no, a line other than the one through the two points, arithmetic on the slope, another
+// unit, a third point, h said to be zero: the slope of the line through the points is not the answer.
+TEST(SymbolicTwoPointSlopeWordings, LeavesAnotherQuestionOrAnotherLineToTheModelVerifier) {
+  expect_withdraws({
+      {"Find the slope of the line perpendicular to the line passing through the points (a, 3a) and (a + h, "
+       "3a + 3h).",
+       "3"},
+      {"Find the slope of the line passing through the points (a, 2a + 1) and (a + h, 2(a + h) + 1), then "
+       "double it.",
+       "2"},
+      {"Find the negative reciprocal of the slope of the line passing through the points (x, 4x) and (x + "
+       "h, 4(x + h)).",
+       "4"},
+      {"What is the slope of the line passing through the points (a, 5a) and (a + h, 5(a + h)) when it is "
+       "reflected in the x-axis?",
+       "5"},
+      {"Find the slope of the line passing through the points (a, 6a + 1) and (a + h, 6(a + h) + 1). Give "
+       "the answer in degrees.",
+       "6"},
+      {"Find the slope of the line passing through the points (a, 3a) and (a + h, 3(a + h)), with x and y "
+       "swapped.",
+       "3"},
+      {"Is the slope of the line passing through the points (a, 3a) and (a + h, 3a + 3h) constant?",
+       "3"},
+      {"Does the slope of the line passing through the points (a, 3a) and (a + h, 3a + 3h) depend on h?",
+       "3"},
+      {"Show that the slope of the line passing through the points (a, 3a) and (a + h, 3a + 3h) is a "
+       "constant.",
+       "3"},
+      {"Two points on a line are given: (a, 3a) and (a + h, 3a + 3h). Find the slope of the line passing "
+       "through these points and the origin.",
+       "3"},
+      {"Let (a, 3a) and (a + h, 3a + 3h) be two points reflected in the x-axis. Find the slope of the line "
+       "passing through these points.",
+       "3"},
+      {"Find the slope of the line passing through the points (a, 3a) and (a + h, 3a + 3h), then subtract "
+       "1.",
+       "3"},
+      {"Find the slope of the line passing through the points (a, 3a) and (a + h, 3a + 3h) when h = 0.",
+       "3"},
+      {"Find the slope of the line passing through the points (a, 3a) and (a + h, 3a + 3h) in degrees.",
+       "3"},
+      {"Find the slope of the line perpendicular to the line passing through the points (a, 3a) and (a + h, "
+       "3a + 3h).",
+       "3"},
+      {"What is the negative of the slope of the line passing through the points (a, 3a) and (a + h, 3a + "
+       "3h)?",
+       "3"},
+      {"Consider the points (a, 3a) and (a + h, 3a + 3h) on the line y = 3x + 1. Find the slope of the line "
+       "passing through these points.",
+       "3"},
+      {"Find the slope of the line passing through the points (a, 3a) and (a + h, 3a + 3h) and the point "
+       "(0, 1).",
+       "3"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

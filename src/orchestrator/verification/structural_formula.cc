@@ -354,6 +354,21 @@ std::optional<StructuralAnswer> equivalent_expression_letters(const PublicProble
     if (named.find(l) != std::string::npos) return std::nullopt;
     named.push_back(l);
   }
+  // The options asked among, listed by their letters ("which of A, B, C and
+  // D"), are every option there is, each named once.
+  if (const TemplateCapture* listed = read->first("options_named")) {
+    const std::string_view text = read->text_of(*listed);
+    std::string said;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const bool alone = (i == 0 || !core::is_ascii_letter(text[i - 1])) &&
+                         (i + 1 == text.size() || !core::is_ascii_letter(text[i + 1]));
+      if (alone && core::is_ascii_letter(text[i])) said.push_back(static_cast<char>(text[i] & ~0x20));
+    }
+    std::string options_there = named;
+    std::ranges::sort(said);
+    std::ranges::sort(options_there);
+    if (said != options_there) return std::nullopt;
+  }
   // Each letter's option, in the order A to F; an option whose denominator
   // is the zero polynomial is no fraction, and equivalent to none.
   std::string equivalent_letters;

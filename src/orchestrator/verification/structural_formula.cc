@@ -425,7 +425,8 @@ std::optional<StructuralAnswer> partial_fractions(const PublicProblem& p) {
 // Whether the blanks that name their step name the steps in Horner's order:
 // "Step 1", "Step 2", ... or "(a)", "(b)", ... or "(i)", "(ii)", ... from the
 // first, or b_d, b_(d-1), ... from the leading coefficient of a polynomial
-// of degree d.
+// of degree d; and whether the steps a question names by their
+// coefficients ("the values b_3, b_2, b_1, b_0") are named so too.
 bool steps_named_in_order(const TemplateMatch& read, std::uint64_t degree) {
   // A label's number: the digits it ends with ("Step 3", "b_{3}").
   const auto number_of = [&](const TemplateCapture& label) -> std::optional<std::uint64_t> {
@@ -465,6 +466,7 @@ bool steps_named_in_order(const TemplateMatch& read, std::uint64_t degree) {
     return true;
   };
   return numbered("step_number", number_of, 1, false) && numbered("b_index", number_of, degree, true) &&
+         numbered("b_named", number_of, degree, true) &&
          numbered("step_letter", place_in(kLetters), 1, false) && numbered("step_roman", place_in(kRomans), 1, false);
 }
 
@@ -505,6 +507,9 @@ std::optional<StructuralAnswer> horner_steps(const PublicProblem& p) {
   // whose steps are another list.
   if (!is_nonzero(terms.rbegin()->second)) return std::nullopt;
   if (!steps_named_in_order(*read, degree) || !steps_counted_as_blanks(*read, p.answer_blanks())) return std::nullopt;
+  // The steps named in the question ("the values b_3, b_2, b_1, b_0") are
+  // the steps the blanks hold, one to a blank.
+  if (const auto named = read->all("b_named"); !named.empty() && named.size() != p.answer_blanks()) return std::nullopt;
   const std::optional<std::string> x0_text = c(x0);
   if (!x0_text) return std::nullopt;
 

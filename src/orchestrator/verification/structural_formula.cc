@@ -369,6 +369,19 @@ std::optional<StructuralAnswer> equivalent_expression_letters(const PublicProble
     std::ranges::sort(options_there);
     if (said != options_there) return std::nullopt;
   }
+  // A range of letters ("the expressions A to D") holds every option there
+  // is and no other.
+  if (const TemplateCapture* range = read->first("options_range")) {
+    const std::string_view text = read->text_of(*range);
+    const char first = static_cast<char>(text.front() & ~0x20);
+    const char last = static_cast<char>(text.back() & ~0x20);
+    std::string options_there = named;
+    std::ranges::sort(options_there);
+    if (first > last || options_there.size() != static_cast<std::size_t>(last - first) + 1 ||
+        options_there.front() != first || options_there.back() != last) {
+      return std::nullopt;
+    }
+  }
   // Each letter's option, in the order A to F; an option whose denominator
   // is the zero polynomial is no fraction, and equivalent to none.
   std::string equivalent_letters;

@@ -354,6 +354,34 @@ std::optional<StructuralAnswer> equivalent_expression_letters(const PublicProble
     if (named.find(l) != std::string::npos) return std::nullopt;
     named.push_back(l);
   }
+  // The options asked among, listed by their letters ("which of A, B, C and
+  // D"), are every option there is, each named once.
+  if (const TemplateCapture* listed = read->first("options_named")) {
+    const std::string_view text = read->text_of(*listed);
+    std::string said;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const bool alone = (i == 0 || !core::is_ascii_letter(text[i - 1])) &&
+                         (i + 1 == text.size() || !core::is_ascii_letter(text[i + 1]));
+      if (alone && core::is_ascii_letter(text[i])) said.push_back(static_cast<char>(text[i] & ~0x20));
+    }
+    std::string options_there = named;
+    std::ranges::sort(said);
+    std::ranges::sort(options_there);
+    if (said != options_there) return std::nullopt;
+  }
+  // A range of letters ("the expressions A to D") holds every option there
+  // is and no other.
+  if (const TemplateCapture* range = read->first("options_range")) {
+    const std::string_view text = read->text_of(*range);
+    const char first = static_cast<char>(text.front() & ~0x20);
+    const char last = static_cast<char>(text.back() & ~0x20);
+    std::string options_there = named;
+    std::ranges::sort(options_there);
+    if (first > last || options_there.size() != static_cast<std::size_t>(last - first) + 1 ||
+        options_there.front() != first || options_there.back() != last) {
+      return std::nullopt;
+    }
+  }
   // Each letter's option, in the order A to F; an option whose denominator
   // is the zero polynomial is no fraction, and equivalent to none.
   std::string equivalent_letters;
@@ -410,7 +438,8 @@ std::optional<StructuralAnswer> partial_fractions(const PublicProblem& p) {
 // Whether the blanks that name their step name the steps in Horner's order:
 // "Step 1", "Step 2", ... or "(a)", "(b)", ... or "(i)", "(ii)", ... from the
 // first, or b_d, b_(d-1), ... from the leading coefficient of a polynomial
-// of degree d.
+// of degree d; and whether the steps a question names by their
+// coefficients ("the values b_3, b_2, b_1, b_0") are named so too.
 bool steps_named_in_order(const TemplateMatch& read, std::uint64_t degree) {
   // A label's number: the digits it ends with ("Step 3", "b_{3}").
   const auto number_of = [&](const TemplateCapture& label) -> std::optional<std::uint64_t> {
@@ -450,6 +479,7 @@ bool steps_named_in_order(const TemplateMatch& read, std::uint64_t degree) {
     return true;
   };
   return numbered("step_number", number_of, 1, false) && numbered("b_index", number_of, degree, true) &&
+         numbered("b_named", number_of, degree, true) &&
          numbered("step_letter", place_in(kLetters), 1, false) && numbered("step_roman", place_in(kRomans), 1, false);
 }
 
@@ -490,6 +520,9 @@ std::optional<StructuralAnswer> horner_steps(const PublicProblem& p) {
   // whose steps are another list.
   if (!is_nonzero(terms.rbegin()->second)) return std::nullopt;
   if (!steps_named_in_order(*read, degree) || !steps_counted_as_blanks(*read, p.answer_blanks())) return std::nullopt;
+  // The steps named in the question ("the values b_3, b_2, b_1, b_0") are
+  // the steps the blanks hold, one to a blank.
+  if (const auto named = read->all("b_named"); !named.empty() && named.size() != p.answer_blanks()) return std::nullopt;
   const std::optional<std::string> x0_text = c(x0);
   if (!x0_text) return std::nullopt;
 

@@ -319,5 +319,126 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsOnAWordThatChangesTheAnswer) 
   });
 }
 
+TEST(EquivalentExpressionLettersWordings, DecidesOnTheKindsOfAskingItAdmits) {
+  expect_generic({
+      // The question in words of asking around "equivalent to" and its target, tersely or at length.
+      {"Multiple select: find every option equivalent to the expression $\\frac{x+7}{x+2}$.\n   A. "
+       "$\\frac{x+7}{-x+2}$\n   B. $\\frac{-x-7}{-x-2}$\n   C. $\\frac{21+3x}{6+3x}$\n   D. "
+       "$\\frac{2x+7}{x+2}$\nLetter(s): [ANS]",
+       R"("BC")", "pass"},
+      {"Multiple select: find every option equivalent to the expression $\\frac{x+7}{x+2}$.\n   A. "
+       "$\\frac{x+7}{-x+2}$\n   B. $\\frac{-x-7}{-x-2}$\n   C. $\\frac{21+3x}{6+3x}$\n   D. "
+       "$\\frac{2x+7}{x+2}$\nLetter(s): [ANS]",
+       R"("AD")", "fail"},
+      {"which ones are equivalent to the expression \\frac{3x+9}{4x+12}??  A. \\frac{x+3}{x+4}    B. "
+       "\\frac{-3x-9}{-4x-12}    C. \\frac{27+9x}{36+12x}    D. \\frac{6x+18}{8x+24} just need the letters [ANS]",
+       R"("BCD")", "pass"},
+      {"which ones are equivalent to the expression \\frac{3x+9}{4x+12}??  A. \\frac{x+3}{x+4}    B. "
+       "\\frac{-3x-9}{-4x-12}    C. \\frac{27+9x}{36+12x}    D. \\frac{6x+18}{8x+24} just need the letters [ANS]",
+       R"("A")", "fail"},
+      {"Equivalent to the expression $\\frac{6x}{3}$?  A. $\\frac{x}{3}$    B. $\\frac{12x}{6}$    C. "
+       "$\\frac{6x}{3x}$    D. $\\frac{2x}{1}$ → letter(s): [ANS]",
+       R"("BD")", "pass"},
+      {"Equivalent to the expression $\\frac{6x}{3}$?  A. $\\frac{x}{3}$    B. $\\frac{12x}{6}$    C. "
+       "$\\frac{6x}{3x}$    D. $\\frac{2x}{1}$ → letter(s): [ANS]",
+       R"("AC")", "fail"},
+      {"Find the equivalent forms of the expression \\frac{2x+2}{x+1}: A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. "
+       "\\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
+       R"("AC")", "pass"},
+      {"Find the equivalent forms of the expression \\frac{2x+2}{x+1}: A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. "
+       "\\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
+       R"("BD")", "fail"},
+      {"Select each choice that is equivalent to the expression \\(\\frac{2x+5}{3x+1}\\). Answer with the letter(s) "
+       "only: [ANS]\n   A. \\(\\frac{2x+5}{-3x+1}\\)\n   B. \\(\\frac{15+6x}{3+9x}\\)\n   C. \\(\\frac{2x+7}{3x+1}\\)",
+       R"("B")", "pass"},
+      {"Select each choice that is equivalent to the expression \\(\\frac{2x+5}{3x+1}\\). Answer with the letter(s) "
+       "only: [ANS]\n   A. \\(\\frac{2x+5}{-3x+1}\\)\n   B. \\(\\frac{15+6x}{3+9x}\\)\n   C. \\(\\frac{2x+7}{3x+1}\\)",
+       R"("AC")", "fail"},
+      {"I'm supposed to find which answer choices are equivalent to the expression \\frac{10x+5}{2x+1}. A. "
+       "\\frac{5}{1} B. \\frac{2x+1}{10x+5} C. \\frac{20x+10}{4x+2} D. \\frac{10x}{2x}\nEnter the letter(s): [ANS]",
+       R"("ACD")", "pass"},
+      {"I'm supposed to find which answer choices are equivalent to the expression \\frac{10x+5}{2x+1}. A. "
+       "\\frac{5}{1} B. \\frac{2x+1}{10x+5} C. \\frac{20x+10}{4x+2} D. \\frac{10x}{2x}\nEnter the letter(s): [ANS]",
+       R"("B")", "fail"},
+      // The letters asked around the word "letter", before the options or after them; notes that several may be right.
+      {"Circle ALL choices equivalent to the expression \\frac{2x+2}{x+1}, then write their letters on the line. A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2}\nLetters: [ANS]",
+       R"("AC")", "pass"},
+      {"Circle ALL choices equivalent to the expression \\frac{2x+2}{x+1}, then write their letters on the line. A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2}\nLetters: [ANS]",
+       R"("BD")", "fail"},
+      {"Which answer choices are equivalent to the expression \\frac{2x+2}{x+1}? Please reply with the letters.\nA. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2}\n[ANS]",
+       R"("AC")", "pass"},
+      {"Which answer choices are equivalent to the expression \\frac{2x+2}{x+1}? Please reply with the letters.\nA. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2}\n[ANS]",
+       R"("BD")", "fail"},
+      {"Which of the expressions below is/are equivalent to the expression \\frac{2x+2}{x+1}? (There may be more than "
+       "one.) A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2}\nAnswer (letter or letters): "
+       "[ANS]",
+       R"("AC")", "pass"},
+      {"Which of the expressions below is/are equivalent to the expression \\frac{2x+2}{x+1}? (There may be more than "
+       "one.) A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2}\nAnswer (letter or letters): "
+       "[ANS]",
+       R"("BD")", "fail"},
+      {"Select one or more: which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} "
+       "B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Write the corresponding letters: [ANS]",
+       R"("AC")", "pass"},
+      {"Select one or more: which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} "
+       "B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Write the corresponding letters: [ANS]",
+       R"("BD")", "fail"},
+      // The options listed by their letters, all of them.
+      {"Which of the expressions A to D are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
+       R"("AC")", "pass"},
+      {"Which of the expressions A to D are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
+       R"("BD")", "fail"},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, WithdrawsOnWordsAroundTheTargetOrTheLetters) {
+  expect_generic({
+      // A condition, a change of the target after it, or options asked among that are not all of them.
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1} for x > 0? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
+       R"("AC")", "none"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1} squared? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
+       R"("AC")", "none"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1} + 1? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
+       R"("AC")", "none"},
+      {"Which choices are equivalent to the expression -\\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. "
+       "\\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
+       R"("AC")", "none"},
+      {"Which of the expressions A to C are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
+       R"("AC")", "none"},
+      {"Which of A, B and C are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
+       R"("AC")", "none"},
+      // Letters of other options, or in another form or order; an option dropped, signed or not a fraction.
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. "
+       "\\frac{2}{1} D. \\frac{3x}{2} Write the letters of the options that are not equivalent: [ANS]",
+       R"("BD")", "none"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. "
+       "\\frac{2}{1} D. \\frac{3x}{2} Give only the last letter: [ANS]",
+       R"("C")", "none"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. "
+       "\\frac{2}{1} D. \\frac{3x}{2} Write each letter twice: [ANS]",
+       R"("AACC")", "none"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? Ignore option C. A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS]",
+       R"("A")", "none"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? Letter(s): [ANS] A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. -\\frac{2}{1} D. \\frac{3x}{2}",
+       R"("A")", "none"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? Letter(s): [ANS] A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} E. None of these",
+       R"("AC")", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -410,5 +410,111 @@ TEST(HornerStepsWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   });
 }
 
+TEST(HornerStepsWordings, DecidesOnTheKindsOfAskingItAdmits) {
+  expect_generic({
+      // The statement in other words: nested products, an evaluation required, the polynomial and the point wanted.
+      {"Nested multiplication (Horner): f(x)=3x^3+x^2-8x-4 is factored into nested products and evaluated at "
+       "f({\\color{blue}-2}). [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","1+-2*3","-8+-2*-5","-4+-2*2"])", "pass"},
+      {"Nested multiplication (Horner): f(x)=3x^3+x^2-8x-4 is factored into nested products and evaluated at "
+       "f({\\color{blue}-2}). [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","1+-2*3","-8+-2*-5","-4+-2*3"])", "fail"},
+      {"Horner evaluation of f(x)=-2x^2+3x+5 is required at f({\\color{blue}2}). Give each step: [ANS]; [ANS]; [ANS]",
+       R"(["-2","3+2*-2","5+2*-1"])", "pass"},
+      {"Horner evaluation of f(x)=-2x^2+3x+5 is required at f({\\color{blue}2}). Give each step: [ANS]; [ANS]; [ANS]",
+       R"(["-2","3+2*-2","5+2*0"])", "fail"},
+      {"using horner how do i do this, f(x)=9x^3-4x^2+x is the poly and i want f({\\color{blue}2}). steps [ANS], "
+       "[ANS], [ANS], [ANS]",
+       R"(["9","-4+2*9","1+2*14","0+2*29"])", "pass"},
+      {"using horner how do i do this, f(x)=9x^3-4x^2+x is the poly and i want f({\\color{blue}2}). steps [ANS], "
+       "[ANS], [ANS], [ANS]",
+       R"(["9","-4+2*9","1+2*14","0+2*30"])", "fail"},
+      {"If f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}) by Horner's method, what are the intermediate "
+       "values? [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "pass"},
+      {"If f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}) by Horner's method, what are the intermediate "
+       "values? [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*10"])", "fail"},
+      {"horner pls: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}), steps? [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "pass"},
+      {"horner pls: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}), steps? [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*10"])", "fail"},
+      // The steps asked in words of asking around what they are called, counted or named by their coefficients.
+      {"Horner's method: f(x)=x^5-x^4+2x^2-3 is to be evaluated at f({\\color{blue}2}). Fill in the nested steps: "
+       "[ANS], [ANS], [ANS], [ANS], [ANS], [ANS]",
+       R"(["1","-1+2*1","0+2*1","2+2*2","0+2*6","-3+2*12"])", "pass"},
+      {"Horner's method: f(x)=x^5-x^4+2x^2-3 is to be evaluated at f({\\color{blue}2}). Fill in the nested steps: "
+       "[ANS], [ANS], [ANS], [ANS], [ANS], [ANS]",
+       R"(["1","-1+2*1","0+2*1","2+2*2","0+2*6","-3+2*13"])", "fail"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). What values do you get at each "
+       "step? [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "pass"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). What values do you get at each "
+       "step? [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*10"])", "fail"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Give every step, separated by "
+       "commas: [ANS], [ANS], [ANS], [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "pass"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Give every step, separated by "
+       "commas: [ANS], [ANS], [ANS], [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*10"])", "fail"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Write down the successive values "
+       "b_3, b_2, b_1, b_0.\nb_3 = [ANS]\nb_2 = [ANS]\nb_1 = [ANS]\nb_0 = [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "pass"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Write down the successive values "
+       "b_3, b_2, b_1, b_0.\nb_3 = [ANS]\nb_2 = [ANS]\nb_1 = [ANS]\nb_0 = [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*10"])", "fail"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Give the values b_3, b_2, b_1, "
+       "b_0: [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "pass"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Give the values b_3, b_2, b_1, "
+       "b_0: [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*10"])", "fail"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Give only the first two values: "
+       "[ANS] [ANS]",
+       R"(["3","-2+2*3"])", "pass"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Give only the first two values: "
+       "[ANS] [ANS]",
+       R"(["3","-2+2*4"])", "fail"},
+      // Blanks on numbered lines.
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}).\nSteps:\n1. [ANS]\n2. [ANS]\n3. "
+       "[ANS]\n4. [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "pass"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}).\nSteps:\n1. [ANS]\n2. [ANS]\n3. "
+       "[ANS]\n4. [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*10"])", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsOnStepsAskedOtherwise) {
+  expect_generic({
+      // Other steps than the blanks hold, or steps named out of their order.
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Give the values b_2, b_1, b_0: "
+       "[ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4"])", "none"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Give the values b_3, b_2: [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "none"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Give every other step: [ANS] "
+       "[ANS]",
+       R"(["3","1+2*4"])", "none"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Give the steps, last first: "
+       "[ANS] [ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "none"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Give the first step: [ANS] [ANS]",
+       R"(["3","-2+2*3"])", "none"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}). Give the steps of the "
+       "derivative: [ANS] [ANS] [ANS]",
+       R"(["3","-2+2*3","1+2*4"])", "none"},
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}).\n2. [ANS]\n3. [ANS]\n4. "
+       "[ANS]\n5. [ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "none"},
+      // A dash before a number after the point is a minus, not a dash between sentences.
+      {"Use Horner's method: f(x)=3x^3-2x^2+x-5 is evaluated at f({\\color{blue}2}) - 1. Steps: [ANS] [ANS] [ANS] "
+       "[ANS]",
+       R"(["3","-2+2*3","1+2*4","-5+2*9"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -315,5 +315,96 @@ TEST(PartialFractionsWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   });
 }
 
+TEST(PartialFractionsWordings, DecidesOnTheKindsOfAskingItAdmits) {
+  expect_generic({
+      // The request in words of asking around the fraction and its form, in any order of its sentences.
+      {"Partial fraction decomposition. Determine the numerators in\n\\[\\frac{x^2 + "
+       "19}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\\]\nf = [ANS]; g = [ANS]; h = [ANS]",
+       R"(["-19","19","20"])", "pass"},
+      {"Partial fraction decomposition. Determine the numerators in\n\\[\\frac{x^2 + "
+       "19}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\\]\nf = [ANS]; g = [ANS]; h = [ANS]",
+       R"(["19","-19","20"])", "fail"},
+      {"partial fraction q: \\frac{x^2-13}{x^2(x+1)} as \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, what are "
+       "f g h? [ANS] [ANS] [ANS]",
+       R"(["13","-13","-12"])", "pass"},
+      {"partial fraction q: \\frac{x^2-13}{x^2(x+1)} as \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, what are "
+       "f g h? [ANS] [ANS] [ANS]",
+       R"(["-13","13","-12"])", "fail"},
+      {"Find the constants in the partial fraction form \\frac{x^2 + "
+       "35}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}.\n(f, g, h) = ([ANS], [ANS], [ANS])",
+       R"(["-35","35","36"])", "pass"},
+      {"Find the constants in the partial fraction form \\frac{x^2 + "
+       "35}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}.\n(f, g, h) = ([ANS], [ANS], [ANS])",
+       R"(["35","-35","36"])", "fail"},
+      {"Partial fractions: \\frac{x^2+40}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} → f, g, h = "
+       "[ANS], [ANS], [ANS]",
+       R"(["-40","40","41"])", "pass"},
+      {"Partial fractions: \\frac{x^2+40}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} → f, g, h = "
+       "[ANS], [ANS], [ANS]",
+       R"(["40","-40","41"])", "fail"},
+      {"Find f(x), g(x) and h(x) in the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f(x) = [ANS], g(x) = [ANS], h(x) = [ANS]",
+       R"(["-4","4","5"])", "pass"},
+      {"Find f(x), g(x) and h(x) in the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f(x) = [ANS], g(x) = [ANS], h(x) = [ANS]",
+       R"(["4","-4","5"])", "fail"},
+      {"Express in partial fractions: \\frac{x^2+4}{x^2(x+1)} ≡ \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Report f, g, h: [ANS], [ANS], [ANS]",
+       R"(["-4","4","5"])", "pass"},
+      {"Express in partial fractions: \\frac{x^2+4}{x^2(x+1)} ≡ \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Report f, g, h: [ANS], [ANS], [ANS]",
+       R"(["4","-4","5"])", "fail"},
+      {"I need the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Could you tell me f, g and h?\nf = [ANS]\ng = [ANS]\nh = "
+       "[ANS]",
+       R"(["-4","4","5"])", "pass"},
+      {"I need the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Could you tell me f, g and h?\nf = [ANS]\ng = [ANS]\nh = "
+       "[ANS]",
+       R"(["4","-4","5"])", "fail"},
+      {"In partial fractions, \\frac{x^2+4}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. What do "
+       "f, g and h come out as? [ANS], [ANS], [ANS]",
+       R"(["-4","4","5"])", "pass"},
+      {"In partial fractions, \\frac{x^2+4}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. What do "
+       "f, g and h come out as? [ANS], [ANS], [ANS]",
+       R"(["4","-4","5"])", "fail"},
+      {"Find the partial fraction decomposition of \\frac{x^2+4}{x^2(x+1)}, written as "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Give f, g and h.\n\n| f | g | h |\n|---|---|---|\n| "
+       "[ANS] | [ANS] | [ANS] |",
+       R"(["-4","4","5"])", "pass"},
+      {"Find the partial fraction decomposition of \\frac{x^2+4}{x^2(x+1)}, written as "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Give f, g and h.\n\n| f | g | h |\n|---|---|---|\n| "
+       "[ANS] | [ANS] | [ANS] |",
+       R"(["4","-4","5"])", "fail"},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsOnConstantsAskedOtherwise) {
+  expect_generic({
+      // The constants named or their blanks in another order, or changed; a dash before a blank's name is its sign.
+      {"Find the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Give g, f and h: [ANS], [ANS], [ANS]",
+       R"(["-4","4","5"])", "none"},
+      {"Find the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. g = [ANS], f = [ANS], h = [ANS]",
+       R"(["-4","4","5"])", "none"},
+      {"Find the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Find -f, -g, -h: [ANS], [ANS], [ANS]",
+       R"(["-4","4","5"])", "none"},
+      {"Find the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}.\n- f = [ANS]\n- g = [ANS]\n- h = [ANS]",
+       R"(["-4","4","5"])", "none"},
+      {"Find the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Give f, g and h squared: [ANS], [ANS], [ANS]",
+       R"(["-4","4","5"])", "none"},
+      {"Find the partial fraction decomposition of the derivative of \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-4","4","5"])", "none"},
+      {"Find the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. What are f, g and h? [ANS] - [ANS] - [ANS]",
+       R"(["-4","4","5"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

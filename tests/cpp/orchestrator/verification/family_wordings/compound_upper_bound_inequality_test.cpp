@@ -288,5 +288,123 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnInequalitiesSolvedEachWithoutOneSetA
   });
 }
 
+TEST(CompoundUpperBoundWordings, DecidesOnTheFewWordsATaskCarriesAroundTheBounds) {
+  // The task before the bounds, after them or both, as a label, an arrow, a
+  // bracket or a sentence of its own; the bounds quoted or said to hold
+  // both.
+  expect_decided({
+      {"The task is to solve the compound inequality x ≤ 33 and x ≤ 44 and state the solution in interval "
+       "notation.",
+       R"("(-infinity, 33]")",
+       {R"("(-infinity, 44]")",
+        R"("(-infinity, 32]")"}},
+      {"Compound inequality: x ≤ 16 and x ≤ 24 → interval notation?",
+       R"("(-infinity, 16]")",
+       {R"("(-infinity, 24]")",
+        R"("(-infinity, 15]")"}},
+      {"compound inequality x<=50 and x<=-2 whats the interval",
+       R"("(-infinity, -2]")",
+       {R"("(-infinity, 50]")",
+        R"("(-infinity, -3]")"}},
+      {"Solve each inequality and combine them (both must be true): x ≤ 21, x ≤ 18.",
+       R"("(-infinity, 18]")",
+       {R"("(-infinity, 21]")",
+        R"("(-infinity, 17]")"}},
+      {"Solve each inequality and find the solution set of the compound inequality: x ≤ 14 and x ≤ 10.",
+       R"("(-infinity, 10]")",
+       {R"("(-infinity, 14]")",
+        R"("(-infinity, 9]")"}},
+      {"Solve: x ≤ 4 and x ≤ 7 (compound inequality). Give the answer in interval notation.",
+       R"("(-infinity, 4]")",
+       {R"("(-infinity, 7]")",
+        R"("(-infinity, 3]")"}},
+      {"compound inequality: x ≤ 3 and x ≤ 11. what's the solution in interval notation?",
+       R"("(-infinity, 3]")",
+       {R"("(-infinity, 11]")",
+        R"("(-infinity, 2]")"}},
+      {"Solve the compound inequality below and write your answer in interval notation.\nx ≤ 6\nx ≤ 2",
+       R"("(-infinity, 2]")",
+       {R"("(-infinity, 6]")",
+        R"("(-infinity, 1]")"}},
+      {"Solve the following compound inequality. Give your answer in interval notation.\nx ≤ 3 and x ≤ 8",
+       R"("(-infinity, 3]")",
+       {R"("(-infinity, 8]")",
+        R"("(-infinity, 2]")"}},
+      {"Solve the compound inequality x ≤ 60 and x ≤ 90; give the solution set as an interval.",
+       R"("(-infinity, 60]")",
+       {R"("(-infinity, 90]")",
+        R"("(-infinity, 59]")"}},
+      {"x ≤ 3 and x ≤ 8 — solve this compound inequality",
+       R"("(-infinity, 3]")",
+       {R"("(-infinity, 8]")",
+        R"("(-infinity, 2]")"}},
+      {"Both x ≤ 3 and x ≤ 8 must hold. Solve this compound inequality.",
+       R"("(-infinity, 3]")",
+       {R"("(-infinity, 8]")",
+        R"("(-infinity, 2]")"}},
+      {"Solve the compound inequality 'x ≤ 4 and x ≤ 6'. Use interval notation for your answer.",
+       R"("(-infinity, 4]")",
+       {R"("(-infinity, 6]")",
+        R"("(-infinity, 3]")"}},
+      {"Find all values of x for which x ≤ 3 and x ≤ 8 (compound inequality).",
+       R"("(-infinity, 3]")",
+       {R"("(-infinity, 8]")",
+        R"("(-infinity, 2]")"}},
+      {"What is the solution of x ≤ 9 and x ≤ 13? (compound inequality)",
+       R"("(-infinity, 9]")",
+       {R"("(-infinity, 13]")",
+        R"("(-infinity, 8]")"}},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8 [interval notation]",
+       R"("(-infinity, 3]")",
+       {R"("(-infinity, 8]")",
+        R"("(-infinity, 2]")"}},
+      {"In interval notation, solve the compound inequality x ≤ 3 and x ≤ 8.",
+       R"("(-infinity, 3]")",
+       {R"("(-infinity, 8]")",
+        R"("(-infinity, 2]")"}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsOnAWordBesideTheBoundsThatChangesTheAnswer) {
+  // Another form (an inequality, set notation, the complement), another
+  // variable or relation, a largest value, each inequality's own answer, a
+  // second compound inequality.
+  expect_withdrawn({
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8. Write the solution as inequality.",
+       R"("(-infinity, 3]")"},
+      {"Write the compound inequality x ≤ 3 and x ≤ 8 as a single inequality.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8. What is the largest solution?",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8 for positive x.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8 in set notation.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8. Write the complement of the solution in interval "
+       "notation.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8 for x + 1.",
+       R"("(-infinity, 3]")"},
+      {"What interval is not the solution of the compound inequality x ≤ 3 and x ≤ 8?",
+       R"("(-infinity, 3]")"},
+      {"Solve each inequality: x ≤ 3 and x ≤ 8. Write the answers in interval notation.",
+       R"("(-infinity, 3]")"},
+      {"Solve each inequality and write each solution in interval notation: x ≤ 3 and x ≤ 8.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8 — then add 1.",
+       R"("(-infinity, 3]")"},
+      {"Both x ≤ 3 and x ≤ 8 must hold, or x ≤ 10. Solve this compound inequality.",
+       R"("(-infinity, 3]")"},
+      {"Find all values of x for which x ≤ 3 and x ≤ 8 and x > 0 (a compound inequality).",
+       R"("(-infinity, 3]")"},
+      {"Compound inequality: x ≤ 3 and x ≤ 8 → smallest integer solution?",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality 3 ≥ x and x ≤ 8.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8 and the compound inequality x ≤ 1 and x ≤ 5.",
+       R"("(-infinity, 3]")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -469,8 +469,8 @@ TEST(TrigDoubleAngleWordings, DecidesOnTheFewWordsAQuestionCarriesAroundTheValue
 
 TEST(TrigDoubleAngleWordings, WithdrawsOnAWordBesideTheFactsOrTheValues) {
   // A sign, factor or operator beside a value, another angle, unit or
-  // condition, or a value asked of the answers: no word beside the anchors
-  // may change what is asked.
+  // condition, a value asked of the answers, or values given or used rather
+  // than asked: no word beside the anchors may change what is asked.
   expect_withdrawn({
       {"Given sin(a)=0.6 and cos(a) < 0, find -cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
@@ -514,6 +514,10 @@ TEST(TrigDoubleAngleWordings, WithdrawsOnAWordBesideTheFactsOrTheValues) {
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       {"Given:\n• sin(a)=0.6\n• cos(a) < 0\n• tan(a) > 0\nFind cos(a), sin(2a), cos(2a), tan(2a) and the "
        "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, use cos(a), sin(2a), cos(2a), tan(2a) to find the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0. Given cos(a), sin(2a), cos(2a) and tan(2a), find the quadrant of 2a.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
   });
 }

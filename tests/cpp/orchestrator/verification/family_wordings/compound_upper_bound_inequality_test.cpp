@@ -362,6 +362,18 @@ TEST(CompoundUpperBoundWordings, DecidesOnTheFewWordsATaskCarriesAroundTheBounds
        R"("(-infinity, 3]")",
        {R"("(-infinity, 8]")",
         R"("(-infinity, 2]")"}},
+      {"What is the solution set of the following compound inequality? x ≤ 3 and x ≤ 8",
+       R"("(-infinity, 3]")",
+       {R"("(-infinity, 8]")",
+        R"("(-infinity, 2]")"}},
+      {"x ≤ 3 and x ≤ 8\nSolve the compound inequality above.",
+       R"("(-infinity, 3]")",
+       {R"("(-infinity, 8]")",
+        R"("(-infinity, 2]")"}},
+      {"Solve the compound inequality given by (x ≤ 3 and x ≤ 8).",
+       R"("(-infinity, 3]")",
+       {R"("(-infinity, 8]")",
+        R"("(-infinity, 2]")"}},
   });
 }
 
@@ -402,6 +414,10 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnAWordBesideTheBoundsThatChangesTheAn
       {"Solve the compound inequality 3 ≥ x and x ≤ 8.",
        R"("(-infinity, 3]")"},
       {"Solve the compound inequality x ≤ 3 and x ≤ 8 and the compound inequality x ≤ 1 and x ≤ 5.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality (x ≤ 3 and x ≤ 8) or x ≤ 10.",
+       R"("(-infinity, 3]")"},
+      {"x ≤ 3 and x ≤ 8\nSolve the compound inequality above for integers.",
        R"("(-infinity, 3]")"},
   });
 }

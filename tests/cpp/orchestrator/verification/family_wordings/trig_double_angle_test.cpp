@@ -464,6 +464,21 @@ TEST(TrigDoubleAngleWordings, DecidesOnTheFewWordsAQuestionCarriesAroundTheValue
        R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
        {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
         R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a)<0:\n1) cos(a) = ?\n2) sin(2a) = ?\n3) cos(2a) = ?\n4) tan(2a) = ?\n5) "
+       "Quadrant of 2a?",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant in which 2a lies, if it is known that "
+       "sin(a)=0.6 and cos(a)<0.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a)<0, evaluate each: cos(a), sin(2a), cos(2a), tan(2a). Which quadrant is "
+       "2a in?",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
   });
 }
 
@@ -518,6 +533,9 @@ TEST(TrigDoubleAngleWordings, WithdrawsOnAWordBesideTheFactsOrTheValues) {
       {"Given sin(a)=0.6 and cos(a) < 0, use cos(a), sin(2a), cos(2a), tan(2a) to find the quadrant of 2a.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       {"Given sin(a)=0.6 and cos(a) < 0. Given cos(a), sin(2a), cos(2a) and tan(2a), find the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, if it is not true that sin(a)=0.6 and "
+       "cos(a) < 0.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
   });
 }

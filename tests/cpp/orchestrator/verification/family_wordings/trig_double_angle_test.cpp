@@ -366,5 +366,179 @@ TEST(TrigDoubleAngleWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   });
 }
 
+TEST(TrigDoubleAngleWordings, DecidesOnTheFewWordsAQuestionCarriesAroundTheValues) {
+  // Terse, chatty and listed questions: the facts and the values joined by
+  // an arrow, a dash, dots or nothing; asked with "need", "+", "?" or
+  // bullets; the quadrant of 2a named however it is asked.
+  expect_decided({
+      {"sin(a)=0.42, cos(a) < 0 ⇒ cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a?",
+       R"([-0.907524, -0.76232, 0.6472, -1.17787, "IV"])",
+       {R"([-0.907524, -0.76232, 0.6472, -1.17787, "I"])",
+        R"([0.907524, 0.76232, 0.6472, 1.17787, "IV"])"}},
+      {"sin(a)=0.05, cos(a)<0 -> find cos(a), sin(2a), cos(2a), tan(2a) + the quadrant of 2a pls",
+       R"([-0.998749, -0.099875, 0.995, -0.100377, "IV"])",
+       {R"([-0.998749, -0.099875, 0.995, -0.100377, "I"])",
+        R"([0.998749, 0.099875, 0.995, 0.100377, "IV"])"}},
+      {"sin(a)=-0.55 and cos(a)<0... need cos(a), sin(2a), cos(2a), tan(2a) and which quadrant 2a is in",
+       R"([-0.835165, 0.918681, 0.395, 2.32577, "I"])",
+       {R"([-0.835165, 0.918681, 0.395, 2.32577, "II"])",
+        R"([0.835165, -0.918681, 0.395, -2.32577, "I"])"}},
+      {"sin(a)=0.7, cos(a) < 0. cos(a)? sin(2a)? cos(2a)? tan(2a)? quadrant of 2a?",
+       R"([-0.714143, -0.9998, 0.02, -49.99, "IV"])",
+       {R"([-0.714143, -0.9998, 0.02, -49.99, "I"])",
+        R"([0.714143, 0.9998, 0.02, 49.99, "IV"])"}},
+      {"sin(a)=0.42 & cos(a)<0 → cos(a)? sin(2a)? cos(2a)? tan(2a)? quadrant(2a)?",
+       R"([-0.907524, -0.76232, 0.6472, -1.17787, "IV"])",
+       {R"([-0.907524, -0.76232, 0.6472, -1.17787, "I"])",
+        R"([0.907524, 0.76232, 0.6472, 1.17787, "IV"])"}},
+      {"i have sin(a)=0.9 and cos(a)<0, need to find cos(a), sin(2a), cos(2a), tan(2a) and what quadrant 2a "
+       "is in",
+       R"([-0.43589, -0.784602, -0.62, 1.26549, "III"])",
+       {R"([-0.43589, -0.784602, -0.62, 1.26549, "IV"])",
+        R"([0.43589, 0.784602, -0.62, -1.26549, "III"])"}},
+      {"if sin(a)=0.28 and cos(a)<0 find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])",
+       {R"([-0.96, -0.5376, 0.8432, -0.637571, "I"])",
+        R"([0.96, 0.5376, 0.8432, 0.637571, "IV"])"}},
+      {"sin(a)=0.6 with cos(a)<0 -- can someone get me cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
+       "2a?",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Let a be an angle with sin(a)=0.35 and cos(a)>0. Compute cos(a), sin(2a), cos(2a), tan(2a), and name "
+       "the quadrant of 2a.",
+       R"([0.93675, 0.655725, 0.755, 0.86851, "I"])",
+       {R"([0.93675, 0.655725, 0.755, 0.86851, "II"])",
+        R"([-0.93675, -0.655725, 0.755, -0.86851, "I"])"}},
+      {"For an angle a, sin(a)=-0.28 and cos(a) < 0. Find cos(a), sin(2a), cos(2a) and tan(2a), and identify "
+       "the quadrant of 2a.",
+       R"([-0.96, 0.5376, 0.8432, 0.637571, "I"])",
+       {R"([-0.96, 0.5376, 0.8432, 0.637571, "II"])",
+        R"([0.96, -0.5376, 0.8432, -0.637571, "I"])"}},
+      {"Knowing sin(a)=0.44 and cos(a) > 0, determine cos(a), sin(2a), cos(2a), tan(2a), and the quadrant "
+       "that 2a is in.",
+       R"([0.897998, 0.790238, 0.6128, 1.28955, "I"])",
+       {R"([0.897998, 0.790238, 0.6128, 1.28955, "II"])",
+        R"([-0.897998, -0.790238, 0.6128, -1.28955, "I"])"}},
+      {"If sin(A)= 0.22 and cos(A) < 0, evaluate cos(A), sin(2A), cos(2A), tan(2A). Also give the quadrant "
+       "containing 2A.",
+       R"([-0.9755, -0.42922, 0.9032, -0.475221, "IV"])",
+       {R"([-0.9755, -0.42922, 0.9032, -0.475221, "I"])",
+        R"([0.9755, 0.42922, 0.9032, 0.475221, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, find each of the following: cos(a), sin(2a), cos(2a), tan(2a), and "
+       "the quadrant in which the terminal side of 2a lies.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 (cos(a) < 0), find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a (I, II, "
+       "III or IV).",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"sin(a)=0.6 and also cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a) and 2a's quadrant.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"What are cos(a), sin(2a), cos(2a) and tan(2a), and which quadrant contains 2a, when sin(a)=0.12 and "
+       "cos(a) > 0?",
+       R"([0.992774, 0.238266, 0.9712, 0.245331, "I"])",
+       {R"([0.992774, 0.238266, 0.9712, 0.245331, "II"])",
+        R"([-0.992774, -0.238266, 0.9712, -0.245331, "I"])"}},
+      {"Find the following given sin(a)=0.6 and cos(a)<0:\n(a) cos(a)\n(b) sin(2a)\n(c) cos(2a)\n(d) "
+       "tan(2a)\n(e) the quadrant of 2a",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Information: sin(a)=0.44, cos(a) < 0.\nFind:\n• cos(a)\n• sin(2a)\n• cos(2a)\n• tan(2a)\n• the "
+       "quadrant of 2a",
+       R"([-0.897998, -0.790238, 0.6128, -1.28955, "IV"])",
+       {R"([-0.897998, -0.790238, 0.6128, -1.28955, "I"])",
+        R"([0.897998, 0.790238, 0.6128, 1.28955, "IV"])"}},
+      {"Given:\n• sin(a)=0.6\n• cos(a) < 0\nFind:\n• cos(a)\n• sin(2a)\n• cos(2a)\n• tan(2a)\n• the quadrant "
+       "of 2a",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0:\ncos(a) = ?\nsin(2a) = ?\ncos(2a) = ?\ntan(2a) = ?\nquadrant of 2a "
+       "= ?",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a)<0:\n1) cos(a) = ?\n2) sin(2a) = ?\n3) cos(2a) = ?\n4) tan(2a) = ?\n5) "
+       "Quadrant of 2a?",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant in which 2a lies, if it is known that "
+       "sin(a)=0.6 and cos(a)<0.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a)<0, evaluate each: cos(a), sin(2a), cos(2a), tan(2a). Which quadrant is "
+       "2a in?",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, WithdrawsOnAWordBesideTheFactsOrTheValues) {
+  // A sign, factor or operator beside a value, another angle, unit or
+  // condition, a value asked of the answers, or values given or used rather
+  // than asked: no word beside the anchors may change what is asked.
+  expect_withdrawn({
+      {"Given sin(a)=0.6 and cos(a) < 0, find -cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a) * sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a) (2) sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), 1/tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find the squares of cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a) in degrees, sin(2a), cos(2a), tan(2a) and the quadrant "
+       "of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 4a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant that 2a is "
+       "not in.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a (in "
+       "degrees).",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, then "
+       "double each value.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a if a "
+       "were in quadrant I.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, and "
+       "2a's reference angle.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"If a is acute, sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
+       "2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"For sin(a)=0.6 and cos(a) < 0 and for sin(a)=0.8 and cos(a) > 0, find cos(a), sin(2a), cos(2a), "
+       "tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a if sin(a)=0.6 and cos(a) < 0 and a is "
+       "obtuse.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given:\n• sin(a)=0.6\n• cos(a) < 0\n• tan(a) > 0\nFind cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, use cos(a), sin(2a), cos(2a), tan(2a) to find the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0. Given cos(a), sin(2a), cos(2a) and tan(2a), find the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, if it is not true that sin(a)=0.6 and "
+       "cos(a) < 0.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

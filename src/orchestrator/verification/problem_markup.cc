@@ -401,17 +401,27 @@ std::string without_layout(std::string_view text) {
 // Each line without its quote and list markers.
 
 // Whether an operand follows `i` in the line ending at `end`, blanks aside:
-// a digit, a point, a bracket, a command, or a letter alone ("x", "f(x)").
+// a digit, a point, a bracket, a command, a function's name ("cos(a)") or a
+// letter alone ("x", "f(x)"; not "a" of "a step", nor an option's "A.").
 bool operand_after(std::string_view text, std::size_t i, std::size_t end) noexcept {
   while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
   if (i >= end) return false;
   const char c = text[i];
   if (is_ascii_digit(c) || c == '.' || c == '(' || c == '[' || c == '{' || c == '\\' || c == '$') return true;
+  // A function's name is an operand ("- cos(a)").
+  for (std::string_view function : {"sin", "cos", "tan", "cot", "sec", "csc", "log", "ln", "exp", "sqrt"}) {
+    const std::size_t after = i + function.size();
+    if (text.substr(i, function.size()) == function && (after >= end || !is_ascii_letter(text[after]))) return true;
+  }
   // A letter alone is an operand, but for an option's label ("A.", "B)").
   if (!is_ascii_letter(c)) return false;
   if (i + 1 >= end) return true;
   const char next = text[i + 1];
-  return !is_ascii_letter(next) && !((next == '.' || next == ')') && c >= 'A' && c <= 'Z');
+  if (is_ascii_letter(next) || ((next == '.' || next == ')') && c >= 'A' && c <= 'Z')) return false;
+  // A letter a word follows is a word itself ("a step", "I think").
+  std::size_t k = i + 1;
+  while (k < end && (text[k] == ' ' || text[k] == '\t')) ++k;
+  return !(k > i + 1 && k < end && is_ascii_letter(text[k]));
 }
 
 std::string without_line_markers(std::string_view text) {

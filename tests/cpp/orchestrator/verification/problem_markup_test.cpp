@@ -94,6 +94,10 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"x<b>y and 2<i>3", "x<b>y and 2<i>3"},
       {"<h3>Question 2</h3><hr/>Find x.", "\nQuestion 2\n\nFind x."},
       {"x<sup>2</sup> and <span class=\"q\">x</span>", "x<sup>2</sup> and x"},
+      // A list's "- " before an operand may be its minus, and stays.
+      {"Find:\n- cos(a)\n- a step", "Find:\n- cos(a)\na step"},
+      {"- x <= 4\n- 3 apples", "- x <= 4\n- 3 apples"},
+      {"- A. first", "A. first"},
       // An HTML comment is no text of the problem.
       {"<!-- imported from LMS -->\nFind x.", "\nFind x."},
       {"Find<!-- a -->x.", "Find x."},

@@ -920,6 +920,8 @@ class Contexts {
     calls_.push_back({from, call});
     return ids_[i];
   }
+  // How many contexts the search has made.
+  std::size_t size() const noexcept { return calls_.size(); }
   // The context a return from `context` goes back to, and the call's
   // instruction.
   std::pair<std::uint32_t, std::uint32_t> leave(std::uint32_t context) const noexcept {
@@ -958,47 +960,52 @@ class Contexts {
 // entered takes room.
 class Visited {
  public:
+  // What a triple's parts may reach: a text of at most kTextBound bytes,
+  // fewer than 2^20 branchings and 2^24 contexts. A match checks the first
+  // two before it starts and stops at the third (match).
+  static constexpr std::size_t kTextBound = (std::size_t{1} << 20) - 1;
+  static constexpr std::uint32_t kSplitBound = std::uint32_t{1} << 20;
+  static constexpr std::uint32_t kContextBound = std::uint32_t{1} << 24;
+
   // Whether the triple was entered before; enters it.
   bool enter(std::uint32_t context, std::uint32_t split, std::size_t at) {
-    const std::uint64_t key = (std::uint64_t{context} << 32) | split;
-    if (2 * (size_ + 1) > slots_.size()) grow();
-    for (std::size_t i = slot_of(key, at);; i = (i + 1) & (slots_.size() - 1)) {
-      Entry& e = slots_[i];
-      if (e.key == kEmpty) {
-        e = {key, at};
+    const std::uint64_t key = (std::uint64_t{context} << 40) | (std::uint64_t{split} << 20) | at;
+    if (4 * (size_ + 1) > 3 * slots_.size()) grow();
+    for (std::size_t i = slot_of(key);; i = (i + 1) & (slots_.size() - 1)) {
+      std::uint64_t& slot = slots_[i];
+      if (slot == kEmpty) {
+        slot = key;
         ++size_;
         return false;
       }
-      if (e.key == key && e.at == at) return true;
+      if (slot == key) return true;
     }
   }
 
  private:
-  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-  struct Entry {
-    std::uint64_t key = kEmpty;
-    std::size_t at = 0;
-  };
-  std::size_t slot_of(std::uint64_t key, std::size_t at) const noexcept {
-    std::uint64_t h = key * 0x9E3779B97F4A7C15ULL ^ (static_cast<std::uint64_t>(at) + 0x632BE59BD9B4E019ULL);
+  // One key a triple, packed in 64 bits: the table's working set is 8 bytes
+  // a slot, about 11 an entry at its fullest.
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};  // no triple packs to it: a context uses 24 bits
+  std::size_t slot_of(std::uint64_t key) const noexcept {
+    std::uint64_t h = key * 0x9E3779B97F4A7C15ULL;
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ULL;
     h ^= h >> 32;
     return static_cast<std::size_t>(h) & (slots_.size() - 1);
   }
   void grow() {
-    std::vector<Entry> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+    std::vector<std::uint64_t> old(std::max<std::size_t>(1024, 2 * slots_.size()), kEmpty);
     old.swap(slots_);
     size_ = 0;
-    for (const Entry& e : old) {
-      if (e.key == kEmpty) continue;
-      std::size_t i = slot_of(e.key, e.at);
-      while (slots_[i].key != kEmpty) i = (i + 1) & (slots_.size() - 1);
-      slots_[i] = e;
+    for (const std::uint64_t key : old) {
+      if (key == kEmpty) continue;
+      std::size_t i = slot_of(key);
+      while (slots_[i] != kEmpty) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = key;
       ++size_;
     }
   }
-  std::vector<Entry> slots_;
+  std::vector<std::uint64_t> slots_;
   std::size_t size_ = 0;
 };
 
@@ -1008,6 +1015,8 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
                                                     MatchSteps* cost) const {
   using Op = Program::Op;
   const Program& p = *program_;
+  // Far past any problem text; a match keys what it has tried in 64 bits.
+  if (text.size() > Visited::kTextBound || p.splits >= Visited::kSplitBound) return std::nullopt;
   struct Frame {
     std::uint32_t pc;
     std::size_t at;
@@ -1179,6 +1188,10 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
           break;
         }
         context = contexts.enter(context, pc);
+        if (contexts.size() >= Visited::kContextBound) {
+          if (cost != nullptr) *cost = {steps, furthest};
+          return std::nullopt;
+        }
         pc = ins.a;
         break;
       case Op::Return: {

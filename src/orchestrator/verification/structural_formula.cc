@@ -273,7 +273,8 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
 std::optional<StructuralAnswer> closed_form_sum(const PublicProblem& p) {
   // The sum of s * k/n over k = 1..n, s 1 where no factor is written.
   const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::ClosedFormSum, p);
-  if (!read) return std::nullopt;
+  // A sum given a name ("S_n = ...") is asked by that name.
+  if (!read || !read->all_same_text("sum_name")) return std::nullopt;
   const std::optional<NumericValue> s = place(*read, "factor", NumericValue::integer(1));
   const std::optional<std::string> text = c(s);
   if (!text) return std::nullopt;

@@ -253,12 +253,40 @@ std::optional<StructuralAnswer> mixture_of_solutions(const PublicProblem& p) {
   return answer_of({number_part(m, kGramUnits), number_part(*grams - m, kGramUnits)});
 }
 
+// The thing a prize is paid for, as a question or statement names it: its
+// possessive aside ("the previous winner's prize" names a winner), in lower
+// case.
+std::string counted_thing(const TemplateMatch& read, const TemplateCapture& capture) {
+  std::string_view said = read.text_of(capture);
+  for (std::string_view possessive : {"'s", "\u2019s"}) {
+    if (said.size() > possessive.size() && said.ends_with(possessive)) said.remove_suffix(possessive.size());
+  }
+  return core::ascii_lower(said);
+}
+
+// Whether the statement pays for one kind of thing wherever it names it
+// ("for the first level cleared", "each additional level"), and the
+// question counts by that thing only ("the reward for the nth level"), not
+// by a thing the statement never paid for ("the nth ticket").
+bool counts_one_thing(const TemplateMatch& read) {
+  const std::vector<const TemplateCapture*> counted = read.all("counted");
+  const std::vector<const TemplateCapture*> asked = read.all("asked_counted");
+  if (counted.empty()) return asked.empty();
+  const std::string thing = counted_thing(read, *counted.front());
+  for (const std::vector<const TemplateCapture*>* named : {&counted, &asked}) {
+    for (const TemplateCapture* capture : *named) {
+      if (counted_thing(read, *capture) != thing) return false;
+    }
+  }
+  return true;
+}
+
 std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // A first prize, each next one three times the last.
   const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::TriplingSequence, p);
-  // A prize paid per thing done ("for the first level cleared") is paid
-  // for one kind of thing wherever it is named.
-  if (!read || !read->all_same_text("counted")) return std::nullopt;
+  // A prize paid per thing done is paid for one kind of thing wherever it
+  // is named; a function named twice ("P(n)", "P(n) = [ANS]") is one.
+  if (!read || !counts_one_thing(*read) || !read->all_same_text("function_name")) return std::nullopt;
   // "In dollars" asks for the unit of a prize stated in dollars.
   if (read->has("asked_dollars") && !read->has("dollars")) return std::nullopt;
   const std::optional<NumericValue> v = place(*read, "prize");

@@ -218,6 +218,23 @@ std::optional<StructuralAnswer> power_function(const PublicProblem& p) {
   return answer_of({number_part(NumericValue::integer(1), {}, kNameExponent), number_part(k, {}, kNameCoefficient)});
 }
 
+// Whether questions and blanks that name the two solutions by the letters
+// the statement gives them ("Solution A", "x grams of ...") name the two,
+// first then second, each time they are named. Where the statement gives
+// no letters, no question or blank names one; two solutions never share a
+// letter.
+bool names_the_two_in_order(const TemplateMatch& read) {
+  const std::vector<const TemplateCapture*> names = read.all("solution_name");
+  const std::vector<const TemplateCapture*> asked = read.all("asked_name");
+  if (names.empty()) return asked.empty();
+  const auto letter = [&read](const TemplateCapture* capture) { return core::ascii_lower(read.text_of(*capture)); };
+  if (names.size() != 2 || letter(names[0]) == letter(names[1]) || asked.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < asked.size(); i += 2) {
+    if (letter(asked[i]) != letter(names[0]) || letter(asked[i + 1]) != letter(names[1])) return false;
+  }
+  return true;
+}
+
 std::optional<StructuralAnswer> mixture_of_solutions(const PublicProblem& p) {
   // Strengths u1 and u2 mixed into u3 grams of strength u4.
   const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::MixtureOfSolutions, p);
@@ -239,6 +256,7 @@ std::optional<StructuralAnswer> mixture_of_solutions(const PublicProblem& p) {
       return std::nullopt;
     }
   }
+  if (!names_the_two_in_order(*read)) return std::nullopt;
   if (!std::isfinite(u1->approx) || !std::isfinite(u2->approx) || !std::isfinite(u4->approx)) return std::nullopt;
   if (!std::isfinite(grams->approx) || grams->approx <= 0) return std::nullopt;
   if (!(std::fabs(u1->approx - u2->approx) > kDoubleEpsilon)) return std::nullopt;

@@ -304,7 +304,7 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   const std::optional<TemplateMatch> read = read_as_family(ProblemFamily::TriplingSequence, p);
   // A prize paid per thing done is paid for one kind of thing wherever it
   // is named; a function named twice ("P(n)", "P(n) = [ANS]") is one.
-  if (!read || !counts_one_thing(*read) || !read->all_same_text("function_name")) return std::nullopt;
+  if (!read || !counts_one_thing(*read) || !read->all_same_text("function_letter")) return std::nullopt;
   // "In dollars" asks for the unit of a prize stated in dollars.
   if (read->has("asked_dollars") && !read->has("dollars")) return std::nullopt;
   const std::optional<NumericValue> v = place(*read, "prize");

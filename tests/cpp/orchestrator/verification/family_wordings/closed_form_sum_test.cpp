@@ -219,6 +219,12 @@ TEST(ClosedFormSumWordings, DecidesWhereTheSumIsNamedSignedOrAskedAfterIt) {
        R"("6*(n+1)/2")", {R"("6*n/2")"}},
       {"Find a closed form (in terms of n) for $\\sum\\limits_{k=1}^{n} {9\\frac{k}{n}}$, n ≥ 1. [ANS]",
        R"("9*(n+1)/2")", {R"("9*n/2")"}},
+      {"In closed form, what is $\\sum\\limits_{k=1}^{n} 12\\frac{k}{n}$? [ANS]",
+       R"("12*(n+1)/2")", {R"("12*n/2")"}},
+      {"Evaluate the sum $\\sum\\limits_{k=1}^{n} 3\\cdot\\frac{k}{n}$. Give your answer in closed form. [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")"}},
+      {"Write $\\sum\\limits_{k=1}^{n} 14\\frac{k}{n}$ as a closed form function of n. [ANS]",
+       R"("14*(n+1)/2")", {R"("14*n/2")"}},
   });
 }
 

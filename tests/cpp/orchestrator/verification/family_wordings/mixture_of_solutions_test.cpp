@@ -393,6 +393,12 @@ TEST(MixtureOfSolutionsWordings, DecidesHowEverTheTwoAreIntroducedAndTheResultTo
       {"Two salt solutions, 10% and 30%, are mixed to make 40 grams of a 15% salt solution. What are the masses of "
        "the two solutions? [ANS] g, [ANS] g",
        R"(["30","10"])", {R"(["10","30"])"}},
+      {"Two solutions are mixed: a 10% solution and a 40% one, to make 30 grams of a 20% solution. How many g of "
+       "each are in the final mixture? [ANS], [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"A chemist mixed a 10% solution with a 40% solution to make 30 grams of a 20% solution. Determine the "
+       "required mass of each solution the chemist used. [ANS], [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
   });
 }
 
@@ -461,6 +467,9 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereLettersOrWordsChangeWhatIsAsked) 
        R"(["20","10"])"},
       {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Grams of each: [ANS] g "
        "(second), [ANS] g (first)",
+       R"(["20","10"])"},
+      {"A chemist mixed a 10% solution with a 40% solution to make 30 grams of a 20% solution. How many grams of each "
+       "did the technician use? [ANS], [ANS]",
        R"(["20","10"])"},
   });
 }

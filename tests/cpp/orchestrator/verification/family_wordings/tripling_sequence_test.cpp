@@ -282,6 +282,12 @@ TEST(TriplingSequenceWordings, DecidesForARewardPaidPerThingCounted) {
       {"In a tournament, the first prize is worth $8 and every additional prize triples the one before it. What "
        "function gives the value of the nth prize?\n[ANS]",
        R"j("8*3**(n-1)")j", {R"("8*3**n")"}},
+      {"$12 is the first prize, and each additional prize triples that of the previous prize. Let n be the prize "
+       "number. Write a function f where f(n) is the nth prize. [ANS]",
+       R"j("12*3**(n-1)")j", {R"("12*3**n")"}},
+      {"In a quiz, the first prize is $20 and the prize triples with each additional round. Write a function for the "
+       "prize in round n. [ANS]",
+       R"j("20*3**(n-1)")j", {R"("20*3**n")"}},
   });
 }
 
@@ -320,6 +326,9 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheThingCountedOrTheNameChanges) {
       {"A loyalty program pays $22 for the first referral; each additional referral triples the previous bonus. What "
        "function gives the prize for the nth referral? [ANS]",
        R"j("22*3**(n-1)")j"},
+      {"$12 is the first prize, and each additional prize triples in value. Write a function g where f(n) is the nth "
+       "prize. [ANS]",
+       R"j("12*3**(n-1)")j"},
   });
 }
 

@@ -225,6 +225,15 @@ TEST(ClosedFormSumWordings, DecidesWhereTheSumIsNamedSignedOrAskedAfterIt) {
        R"("3*(n+1)/2")", {R"("3*n/2")"}},
       {"Write $\\sum\\limits_{k=1}^{n} 14\\frac{k}{n}$ as a closed form function of n. [ANS]",
        R"("14*(n+1)/2")", {R"("14*n/2")"}},
+      {"Write the following sum in closed form: $$\\sum\\limits_{k=1}^{n} 27\\left(\\frac{k}{n}\\right)$$ [ANS]",
+       R"("27*(n+1)/2")", {R"("27*n/2")"}},
+      {"$\\sum\\limits_{k=1}^{n} 15\\frac{k}{n}$: find its closed form. [ANS]",
+       R"("15*(n+1)/2")", {R"("15*n/2")"}},
+      {"Using the formula $\\sum\\limits_{k=1}^{n} k = \\frac{n(n+1)}{2}$, write $\\sum\\limits_{k=1}^{n} "
+       "44\\frac{k}{n}$ in closed form. [ANS]",
+       R"("44*(n+1)/2")", {R"("44*n/2")"}},
+      {"Evaluate $\\sum\\limits_{k=1}^{n} 48\\frac{k}{n}$ in closed form (as a function of n). [ANS]",
+       R"("48*(n+1)/2")", {R"("48*n/2")"}},
   });
 }
 

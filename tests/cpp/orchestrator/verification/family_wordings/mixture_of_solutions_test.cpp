@@ -399,6 +399,15 @@ TEST(MixtureOfSolutionsWordings, DecidesHowEverTheTwoAreIntroducedAndTheResultTo
       {"A chemist mixed a 10% solution with a 40% solution to make 30 grams of a 20% solution. Determine the "
        "required mass of each solution the chemist used. [ANS], [ANS]",
        R"(["20","10"])", {R"(["10","20"])"}},
+      {"Some 20% sugar solution was mixed with some 50% sugar solution, and 60 grams of 30% sugar solution resulted. "
+       "Find the mass of each solution. [ANS] g, [ANS] g",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"Two solutions of strengths 15% and 35% are mixed to give 80 grams of a 20% solution. Determine how many grams "
+       "of each solution are used. [ANS] [ANS]",
+       R"(["60","20"])", {R"(["20","60"])"}},
+      {"An 8% saline solution and a 20% saline solution are mixed, producing 60 grams of a 12% saline solution. How "
+       "many grams of each solution are in the mixture?\n(a) [ANS] g (b) [ANS] g",
+       R"(["40","20"])", {R"(["20","40"])"}},
   });
 }
 
@@ -418,6 +427,9 @@ TEST(MixtureOfSolutionsWordings, DecidesWhereTheSolutionsAreNamedByLetters) {
       {"Solution A is 40% alcohol and solution B is 10% alcohol. They are mixed to make 150 grams of a 20% alcohol "
        "solution. How many grams of A and how many grams of B are needed? A = [ANS] g, B = [ANS] g",
        R"(["50","100"])", {R"(["100","50"])"}},
+      {"Solution X is 45% acid and Solution Y is 15% acid. X and Y are mixed to make 90 grams of a 25% acid solution. "
+       "How many grams of X and Y are needed? X: [ANS] g, Y: [ANS] g",
+       R"(["30","60"])", {R"(["60","30"])"}},
   });
 }
 
@@ -471,6 +483,12 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereLettersOrWordsChangeWhatIsAsked) 
       {"A chemist mixed a 10% solution with a 40% solution to make 30 grams of a 20% solution. How many grams of each "
        "did the technician use? [ANS], [ANS]",
        R"(["20","10"])"},
+      {"An 8% saline solution and a 20% saline solution are mixed, producing 60 grams of a 12% saline solution. How "
+       "many grams of each solution are in the mixture?\n(b) [ANS] g (a) [ANS] g",
+       R"(["40","20"])"},
+      {"Solution X is 45% acid and Solution Y is 15% acid. Y and X are mixed to make 90 grams of a 25% acid solution. "
+       "How many grams of each are needed? [ANS] g, [ANS] g",
+       R"(["30","60"])"},
   });
 }
 

@@ -288,6 +288,15 @@ TEST(TriplingSequenceWordings, DecidesForARewardPaidPerThingCounted) {
       {"In a quiz, the first prize is $20 and the prize triples with each additional round. Write a function for the "
        "prize in round n. [ANS]",
        R"j("20*3**(n-1)")j", {R"("20*3**n")"}},
+      {"The first month of a subscription costs $2, and the cost of each additional month triples. Write a function "
+       "for the cost of month n. [ANS]",
+       R"j("2*3**(n-1)")j", {R"("2*3**n")"}},
+      {"A video game gives 10 coins for finishing the first level; each additional level triples the coins of the "
+       "previous level. Write a function for the coins earned at level n. [ANS]",
+       R"j("10*3**(n-1)")j", {R"("10*3**n")"}},
+      {"A charity auction's first item sells for $40, and each additional item triples the price of the previous "
+       "item. Write a function for the price of the nth item. [ANS]",
+       R"j("40*3**(n-1)")j", {R"("40*3**n")"}},
   });
 }
 
@@ -329,6 +338,9 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheThingCountedOrTheNameChanges) {
       {"$12 is the first prize, and each additional prize triples in value. Write a function g where f(n) is the nth "
        "prize. [ANS]",
        R"j("12*3**(n-1)")j"},
+      {"A video game gives 10 coins for finishing the first level; each additional level triples the coins of the "
+       "previous level. Write a function for the points earned at level n. [ANS]",
+       R"j("10*3**(n-1)")j"},
   });
 }
 

@@ -234,6 +234,8 @@ TEST(ClosedFormSumWordings, DecidesWhereTheSumIsNamedSignedOrAskedAfterIt) {
        R"("44*(n+1)/2")", {R"("44*n/2")"}},
       {"Evaluate $\\sum\\limits_{k=1}^{n} 48\\frac{k}{n}$ in closed form (as a function of n). [ANS]",
        R"("48*(n+1)/2")", {R"("48*n/2")"}},
+      {"What's $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ in closed form? [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")"}},
   });
 }
 

@@ -408,6 +408,9 @@ TEST(MixtureOfSolutionsWordings, DecidesHowEverTheTwoAreIntroducedAndTheResultTo
       {"An 8% saline solution and a 20% saline solution are mixed, producing 60 grams of a 12% saline solution. How "
        "many grams of each solution are in the mixture?\n(a) [ANS] g (b) [ANS] g",
        R"(["40","20"])", {R"(["20","40"])"}},
+      {"A chemist has two acid solutions: one is 10% acid and the other is 40% acid. They are mixed to make 30 grams "
+       "of a 20% acid solution. How many grams of each does the chemist need? [ANS], [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
   });
 }
 
@@ -489,6 +492,9 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereLettersOrWordsChangeWhatIsAsked) 
       {"Solution X is 45% acid and Solution Y is 15% acid. Y and X are mixed to make 90 grams of a 25% acid solution. "
        "How many grams of each are needed? [ANS] g, [ANS] g",
        R"(["30","60"])"},
+      {"A chemist has two solutions: one is 10% acid and the other is 40% salt. They are mixed to make 30 grams of a "
+       "20% acid solution. How many grams of each are needed? [ANS], [ANS]",
+       R"(["20","10"])"},
   });
 }
 

@@ -297,6 +297,9 @@ TEST(TriplingSequenceWordings, DecidesForARewardPaidPerThingCounted) {
       {"A charity auction's first item sells for $40, and each additional item triples the price of the previous "
        "item. Write a function for the price of the nth item. [ANS]",
        R"j("40*3**(n-1)")j", {R"("40*3**n")"}},
+      {"The first-place prize is $50 and each additional prize triples the previous prize. Write a function for the "
+       "nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"("50*3**n")"}},
   });
 }
 

@@ -236,6 +236,8 @@ TEST(ClosedFormSumWordings, DecidesWhereTheSumIsNamedSignedOrAskedAfterIt) {
        R"("48*(n+1)/2")", {R"("48*n/2")"}},
       {"What's $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ in closed form? [ANS]",
        R"("3*(n+1)/2")", {R"("3*n/2")"}},
+      {"$\\sum\\limits_{k=1}^{n} 5.5\\frac{k}{n}$ = ? (closed form) [ANS]",
+       R"("5.5*(n+1)/2")", {R"("5.5*n/2")"}},
   });
 }
 

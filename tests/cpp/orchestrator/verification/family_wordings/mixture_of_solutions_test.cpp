@@ -411,6 +411,15 @@ TEST(MixtureOfSolutionsWordings, DecidesHowEverTheTwoAreIntroducedAndTheResultTo
       {"A chemist has two acid solutions: one is 10% acid and the other is 40% acid. They are mixed to make 30 grams "
        "of a 20% acid solution. How many grams of each does the chemist need? [ANS], [ANS]",
        R"(["20","10"])", {R"(["10","20"])"}},
+      {"Some 55% solution and some 15% solution are mixed together, producing 80 grams of a 25% solution. How much of "
+       "each solution (in grams) was used? [ANS] g; [ANS] g",
+       R"(["20","60"])", {R"(["60","20"])"}},
+      {"When a 5% vinegar solution is mixed with an 11% vinegar solution, 60 grams of a 7% vinegar solution result. "
+       "How many grams of each were mixed? [ANS], [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"A 50% solution is mixed with a 20% solution. This gives 150 grams of a 30% solution. How many grams of each "
+       "are needed? [ANS] g, [ANS] g",
+       R"(["50","100"])", {R"(["100","50"])"}},
   });
 }
 
@@ -433,6 +442,9 @@ TEST(MixtureOfSolutionsWordings, DecidesWhereTheSolutionsAreNamedByLetters) {
       {"Solution X is 45% acid and Solution Y is 15% acid. X and Y are mixed to make 90 grams of a 25% acid solution. "
        "How many grams of X and Y are needed? X: [ANS] g, Y: [ANS] g",
        R"(["30","60"])", {R"(["60","30"])"}},
+      {"8% solution (A) and 32% solution (B) are mixed to make 96 grams of a 14% solution. Grams of A = [ANS], grams "
+       "of B = [ANS]",
+       R"(["72","24"])", {R"(["24","72"])"}},
   });
 }
 
@@ -495,6 +507,9 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereLettersOrWordsChangeWhatIsAsked) 
       {"A chemist has two solutions: one is 10% acid and the other is 40% salt. They are mixed to make 30 grams of a "
        "20% acid solution. How many grams of each are needed? [ANS], [ANS]",
        R"(["20","10"])"},
+      {"8% solution (A) and 32% solution (B) are mixed to make 96 grams of a 14% solution. Grams of B = [ANS], grams "
+       "of A = [ANS]",
+       R"(["72","24"])"},
   });
 }
 

@@ -300,6 +300,18 @@ TEST(TriplingSequenceWordings, DecidesForARewardPaidPerThingCounted) {
       {"The first-place prize is $50 and each additional prize triples the previous prize. Write a function for the "
        "nth prize. [ANS]",
        R"j("50*3**(n-1)")j", {R"("50*3**n")"}},
+      {"Each additional bonus triples the previous bonus. If the first bonus is $20, write a function for the nth "
+       "bonus. [ANS]",
+       R"j("20*3**(n-1)")j", {R"("20*3**n")"}},
+      {"The first ticket costs $3, and each additional ticket triples in price. Write a function for the price of the "
+       "nth ticket. [ANS]",
+       R"j("3*3**(n-1)")j", {R"("3*3**n")"}},
+      {"A mobile game rewards $1 for the first level, and the reward triples for each additional level. Find a "
+       "function for the reward at level n. [ANS]",
+       R"j("1*3**(n-1)")j", {R"("1*3**n")"}},
+      {"In a raffle, $6 is the first prize, and each additional prize triples the prior prize. Give the function for "
+       "the nth prize, n ≥ 1. [ANS]",
+       R"j("6*3**(n-1)")j", {R"("6*3**n")"}},
   });
 }
 

@@ -218,6 +218,23 @@ std::optional<StructuralAnswer> power_function(const PublicProblem& p) {
   return answer_of({number_part(NumericValue::integer(1), {}, kNameExponent), number_part(k, {}, kNameCoefficient)});
 }
 
+// Whether questions and blanks that name the two solutions by the letters
+// the statement gives them ("Solution A", "x grams of ...") name the two,
+// first then second, each time they are named. Where the statement gives
+// no letters, no question or blank names one; two solutions never share a
+// letter.
+bool names_the_two_in_order(const TemplateMatch& read) {
+  const std::vector<const TemplateCapture*> names = read.all("solution_name");
+  const std::vector<const TemplateCapture*> asked = read.all("asked_name");
+  if (names.empty()) return asked.empty();
+  const auto letter = [&read](const TemplateCapture* capture) { return core::ascii_lower(read.text_of(*capture)); };
+  if (names.size() != 2 || letter(names[0]) == letter(names[1]) || asked.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < asked.size(); i += 2) {
+    if (letter(asked[i]) != letter(names[0]) || letter(asked[i + 1]) != letter(names[1])) return false;
+  }
+  return true;
+}
+
 std::optional<StructuralAnswer> mixture_of_solutions(const PublicProblem& p) {
   // Strengths u1 and u2 mixed into u3 grams of strength u4.
   const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::MixtureOfSolutions);
@@ -239,6 +256,7 @@ std::optional<StructuralAnswer> mixture_of_solutions(const PublicProblem& p) {
       return std::nullopt;
     }
   }
+  if (!names_the_two_in_order(*read)) return std::nullopt;
   if (!std::isfinite(u1->approx) || !std::isfinite(u2->approx) || !std::isfinite(u4->approx)) return std::nullopt;
   if (!std::isfinite(grams->approx) || grams->approx <= 0) return std::nullopt;
   if (!(std::fabs(u1->approx - u2->approx) > kDoubleEpsilon)) return std::nullopt;
@@ -253,12 +271,40 @@ std::optional<StructuralAnswer> mixture_of_solutions(const PublicProblem& p) {
   return answer_of({number_part(m, kGramUnits), number_part(*grams - m, kGramUnits)});
 }
 
+// The thing a prize is paid for, as a question or statement names it: its
+// possessive aside ("the previous winner's prize" names a winner), in lower
+// case.
+std::string counted_thing(const TemplateMatch& read, const TemplateCapture& capture) {
+  std::string_view said = read.text_of(capture);
+  for (std::string_view possessive : {"'s", "\u2019s"}) {
+    if (said.size() > possessive.size() && said.ends_with(possessive)) said.remove_suffix(possessive.size());
+  }
+  return core::ascii_lower(said);
+}
+
+// Whether the statement pays for one kind of thing wherever it names it
+// ("for the first level cleared", "each additional level"), and the
+// question counts by that thing only ("the reward for the nth level"), not
+// by a thing the statement never paid for ("the nth ticket").
+bool counts_one_thing(const TemplateMatch& read) {
+  const std::vector<const TemplateCapture*> counted = read.all("counted");
+  const std::vector<const TemplateCapture*> asked = read.all("asked_counted");
+  if (counted.empty()) return asked.empty();
+  const std::string thing = counted_thing(read, *counted.front());
+  for (const std::vector<const TemplateCapture*>* named : {&counted, &asked}) {
+    for (const TemplateCapture* capture : *named) {
+      if (counted_thing(read, *capture) != thing) return false;
+    }
+  }
+  return true;
+}
+
 std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // A first prize, each next one three times the last.
   const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::TriplingSequence);
-  // A prize paid per thing done ("for the first level cleared") is paid
-  // for one kind of thing wherever it is named.
-  if (!read || !read->all_same_text("counted")) return std::nullopt;
+  // A prize paid per thing done is paid for one kind of thing wherever it
+  // is named; a function named twice ("P(n)", "P(n) = [ANS]") is one.
+  if (!read || !counts_one_thing(*read) || !read->all_same_text("function_letter")) return std::nullopt;
   // "In dollars" asks for the unit of a prize stated in dollars.
   if (read->has("asked_dollars") && !read->has("dollars")) return std::nullopt;
   const std::optional<NumericValue> v = place(*read, "prize");
@@ -273,7 +319,8 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
 std::optional<StructuralAnswer> closed_form_sum(const PublicProblem& p) {
   // The sum of s * k/n over k = 1..n, s 1 where no factor is written.
   const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::ClosedFormSum);
-  if (!read) return std::nullopt;
+  // A sum given a name ("S_n = ...") is asked by that name.
+  if (!read || !read->all_same_text("sum_name")) return std::nullopt;
   const std::optional<NumericValue> s = place(*read, "factor", NumericValue::integer(1));
   const std::optional<std::string> text = c(s);
   if (!text) return std::nullopt;

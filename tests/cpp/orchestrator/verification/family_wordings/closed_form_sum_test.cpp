@@ -196,5 +196,69 @@ TEST(ClosedFormSumWordings, WithdrawsWhereAWordChangesTheSumOrWhatIsAsked) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesWhereTheSumIsNamedSignedOrAskedAfterIt) {
+  // A factor's own sign, a sum given a name and asked by it, the request
+  // after the sum and a dash, the following sum, a terse request.
+  expect_decided({
+      {"Riemann-sum warm-up: express \\(\\sum\\limits_{k=1}^{n} -2\\cdot\\frac{k}{n}\\) as a closed form. Answer: "
+       "[ANS]",
+       R"("-2*(n+1)/2")", {R"("-2*n/2")", R"("2*(n+1)/2")"}},
+      {"Simplify the sum $S = \\sum\\limits_{k=1}^{n} 25\\frac{k}{n}$ to a closed form. $S =$ [ANS]",
+       R"("25*(n+1)/2")", {R"("25*n/2")"}},
+      {"Let $S_n = \\sum\\limits_{k=1}^{n} 11\\frac{k}{n}$. Find a closed form for $S_n$. [ANS]",
+       R"("11*(n+1)/2")", {R"("11*(n-1)/2")"}},
+      {"$\\displaystyle\\sum\\limits_{k=1}^{n} 35\\frac{k}{n}$ - write this in closed form. [ANS]",
+       R"("35*(n+1)/2")", {R"("35*n/2")"}},
+      {"need closed form for $\\sum\\limits_{k=1}^{n} 7\\frac{k}{n}$ pls [ANS]",
+       R"("7*(n+1)/2")", {R"("7*n/2")"}},
+      {"Closed form: $\\sum\\limits_{k=1}^{n} 16\\frac{k}{n} =$ [ANS]",
+       R"("16*(n+1)/2")", {R"("16*n/2")"}},
+      {"What does $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ equal in closed form? [ANS]",
+       R"("6*(n+1)/2")", {R"("6*n/2")"}},
+      {"Find a closed form for the following sum: $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ [ANS]",
+       R"("6*(n+1)/2")", {R"("6*n/2")"}},
+      {"Find a closed form (in terms of n) for $\\sum\\limits_{k=1}^{n} {9\\frac{k}{n}}$, n ≥ 1. [ANS]",
+       R"("9*(n+1)/2")", {R"("9*n/2")"}},
+      {"In closed form, what is $\\sum\\limits_{k=1}^{n} 12\\frac{k}{n}$? [ANS]",
+       R"("12*(n+1)/2")", {R"("12*n/2")"}},
+      {"Evaluate the sum $\\sum\\limits_{k=1}^{n} 3\\cdot\\frac{k}{n}$. Give your answer in closed form. [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")"}},
+      {"Write $\\sum\\limits_{k=1}^{n} 14\\frac{k}{n}$ as a closed form function of n. [ANS]",
+       R"("14*(n+1)/2")", {R"("14*n/2")"}},
+      {"Write the following sum in closed form: $$\\sum\\limits_{k=1}^{n} 27\\left(\\frac{k}{n}\\right)$$ [ANS]",
+       R"("27*(n+1)/2")", {R"("27*n/2")"}},
+      {"$\\sum\\limits_{k=1}^{n} 15\\frac{k}{n}$: find its closed form. [ANS]",
+       R"("15*(n+1)/2")", {R"("15*n/2")"}},
+      {"Using the formula $\\sum\\limits_{k=1}^{n} k = \\frac{n(n+1)}{2}$, write $\\sum\\limits_{k=1}^{n} "
+       "44\\frac{k}{n}$ in closed form. [ANS]",
+       R"("44*(n+1)/2")", {R"("44*n/2")"}},
+      {"Evaluate $\\sum\\limits_{k=1}^{n} 48\\frac{k}{n}$ in closed form (as a function of n). [ANS]",
+       R"("48*(n+1)/2")", {R"("48*n/2")"}},
+      {"What's $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ in closed form? [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")"}},
+      {"$\\sum\\limits_{k=1}^{n} 5.5\\frac{k}{n}$ = ? (closed form) [ANS]",
+       R"("5.5*(n+1)/2")", {R"("5.5*n/2")"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereANameOrASignChangesTheSum) {
+  // A name the sum was never given, or another sum of it; a sign with no
+  // factor; a number after the dash.
+  expect_withdrawn({
+      {"Let $S_n = \\sum\\limits_{k=1}^{n} 11\\frac{k}{n}$. Find a closed form for $T_n$. [ANS]",
+       R"("11*(n+1)/2")"},
+      {"Let $S_n = \\sum\\limits_{k=1}^{n} 11\\frac{k}{n}$. Find a closed form for $S_{2n}$. [ANS]",
+       R"("11*(n+1)/2")"},
+      {"Simplify the sum $S = \\sum\\limits_{k=1}^{n} 25\\frac{k}{n}$ to a closed form. $T =$ [ANS]",
+       R"("25*(n+1)/2")"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} -\\frac{k}{n}$. [ANS]",
+       R"("1*(n+1)/2")"},
+      {"$\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ - 2, write this in closed form. [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Find a closed form for $5\\sum\\limits_{k=1}^{n} \\frac{k}{n}$. [ANS]",
+       R"("1*(n+1)/2")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -358,5 +358,160 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereAWordChangesTheGrams) {
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesHowEverTheTwoAreIntroducedAndTheResultTold) {
+  // Two solutions named together ("one 8% alcohol and one 20% alcohol",
+  // "Two salt solutions, 10% and 30%", "2% and 8% saline solutions"), had
+  // without a subject in a chat, mixed as a gerund; the result given at a
+  // strength, as a mixture of grams, for a total.
+  expect_decided({
+      {"Two solutions, one 8% alcohol and one 20% alcohol, are mixed to produce 72 grams of a solution that is 12% "
+       "alcohol. Find the grams of each solution used. ([ANS] g, [ANS] g)",
+       R"(["48","24"])", {R"(["24","48"])", R"(["48","25"])"}},
+      {"Two salt solutions, 10% and 30%, are mixed to make 40 grams of a 15% salt solution. How many grams of each "
+       "solution are needed? [ANS] [ANS]",
+       R"(["30","10"])", {R"(["10","30"])"}},
+      {"2% and 8% saline solutions are mixed together to produce 300 grams of 6% saline. Find the number of grams of "
+       "each. [ANS], [ANS]",
+       R"(["100","200"])", {R"(["200","100"])"}},
+      {"have a 10% and a 60% solution, they get mixed to make 300 grams at 25%. how many grams of each?? [ANS] [ANS]",
+       R"(["210","90"])", {R"(["90","210"])", R"(["210","91"])"}},
+      {"Mixing a 4% iodine solution with a 16% iodine solution gives 120 grams of a 7% iodine solution. How many "
+       "grams of each were mixed? [ANS] and [ANS]",
+       R"(["90","30"])", {R"(["30","90"])"}},
+      {"A chemist mixed a 1% saline solution with a 11% saline solution and ended up with 25 grams of a 3% saline "
+       "solution. How many grams of each did she use?\nFirst solution: [ANS] g\nSecond solution: [ANS] g",
+       R"(["20","5"])", {R"(["5","20"])", R"(["20","6"])"}},
+      {"A 10% solution and a 40% solution were mixed together, giving a mixture of 30 grams that is 20% salt. How "
+       "much of each, in grams? [ANS], [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"A 10% solution is mixed with a 40% solution for a total of 30 grams with a concentration of 20%. Grams of "
+       "each: [ANS] g (first), [ANS] g (second)",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"What masses of a 30% and a 70% solution must be mixed to make 200 grams of a 60% solution? [ANS] grams of "
+       "30% solution, [ANS] grams of 70% solution.",
+       R"(["50","150"])", {R"(["150","50"])"}},
+      {"Two salt solutions, 10% and 30%, are mixed to make 40 grams of a 15% salt solution. What are the masses of "
+       "the two solutions? [ANS] g, [ANS] g",
+       R"(["30","10"])", {R"(["10","30"])"}},
+      {"Two solutions are mixed: a 10% solution and a 40% one, to make 30 grams of a 20% solution. How many g of "
+       "each are in the final mixture? [ANS], [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"A chemist mixed a 10% solution with a 40% solution to make 30 grams of a 20% solution. Determine the "
+       "required mass of each solution the chemist used. [ANS], [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"Some 20% sugar solution was mixed with some 50% sugar solution, and 60 grams of 30% sugar solution resulted. "
+       "Find the mass of each solution. [ANS] g, [ANS] g",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"Two solutions of strengths 15% and 35% are mixed to give 80 grams of a 20% solution. Determine how many grams "
+       "of each solution are used. [ANS] [ANS]",
+       R"(["60","20"])", {R"(["20","60"])"}},
+      {"An 8% saline solution and a 20% saline solution are mixed, producing 60 grams of a 12% saline solution. How "
+       "many grams of each solution are in the mixture?\n(a) [ANS] g (b) [ANS] g",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"A chemist has two acid solutions: one is 10% acid and the other is 40% acid. They are mixed to make 30 grams "
+       "of a 20% acid solution. How many grams of each does the chemist need? [ANS], [ANS]",
+       R"(["20","10"])", {R"(["10","20"])"}},
+      {"Some 55% solution and some 15% solution are mixed together, producing 80 grams of a 25% solution. How much of "
+       "each solution (in grams) was used? [ANS] g; [ANS] g",
+       R"(["20","60"])", {R"(["60","20"])"}},
+      {"When a 5% vinegar solution is mixed with an 11% vinegar solution, 60 grams of a 7% vinegar solution result. "
+       "How many grams of each were mixed? [ANS], [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"A 50% solution is mixed with a 20% solution. This gives 150 grams of a 30% solution. How many grams of each "
+       "are needed? [ANS] g, [ANS] g",
+       R"(["50","100"])", {R"(["100","50"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesWhereTheSolutionsAreNamedByLetters) {
+  // Letters the statement gives the two ("Solution A", "x grams of"), asked
+  // and answered in the order the statement names them.
+  expect_decided({
+      {"When x grams of a 25% sugar solution are mixed with y grams of a 50% sugar solution, the result is 200 grams "
+       "of a 40% sugar solution. Find x = [ANS] and y = [ANS].",
+       R"(["80","120"])", {R"(["120","80"])", R"(["80","121"])"}},
+      {"When x grams of a 25% sugar solution are mixed with y grams of a 50% sugar solution, the result is 200 grams "
+       "of a 40% sugar solution. Solve for x and y. [ANS], [ANS]",
+       R"(["80","120"])", {R"(["120","80"])"}},
+      {"Solution P: 30 percent | Solution Q: 80 percent | mixed to make 250 grams at 50 percent\nP (grams) = [ANS], Q "
+       "(grams) = [ANS]",
+       R"(["150","100"])", {R"(["100","150"])", R"(["150","101"])"}},
+      {"Solution A is 40% alcohol and solution B is 10% alcohol. They are mixed to make 150 grams of a 20% alcohol "
+       "solution. How many grams of A and how many grams of B are needed? A = [ANS] g, B = [ANS] g",
+       R"(["50","100"])", {R"(["100","50"])"}},
+      {"Solution X is 45% acid and Solution Y is 15% acid. X and Y are mixed to make 90 grams of a 25% acid solution. "
+       "How many grams of X and Y are needed? X: [ANS] g, Y: [ANS] g",
+       R"(["30","60"])", {R"(["60","30"])"}},
+      {"8% solution (A) and 32% solution (B) are mixed to make 96 grams of a 14% solution. Grams of A = [ANS], grams "
+       "of B = [ANS]",
+       R"(["72","24"])", {R"(["24","72"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereLettersOrWordsChangeWhatIsAsked) {
+  // Letters asked in another order, or that the statement never gave; one
+  // letter for both; the mass of both together; another measure of the
+  // result; another solute; more asked of the mixture.
+  expect_withdrawn({
+      {"When x grams of a 25% sugar solution are mixed with y grams of a 50% sugar solution, the result is 200 grams "
+       "of a 40% sugar solution. Find y = [ANS] and x = [ANS].",
+       R"(["80","120"])"},
+      {"When x grams of a 25% sugar solution are mixed with y grams of a 50% sugar solution, the result is 200 grams "
+       "of a 40% sugar solution. Find x and z. [ANS], [ANS]",
+       R"(["80","120"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Find x = [ANS] and y = "
+       "[ANS].",
+       R"(["20","10"])"},
+      {"Solution A is 40% alcohol and solution B is 10% alcohol. They are mixed to make 150 grams of a 20% alcohol "
+       "solution. How many grams of B and how many grams of A are needed? [ANS] g, [ANS] g",
+       R"(["50","100"])"},
+      {"Solution A is 40% alcohol and solution B is 10% alcohol. They are mixed to make 150 grams of a 20% alcohol "
+       "solution. How many grams of each are needed? B = [ANS] g, A = [ANS] g",
+       R"(["50","100"])"},
+      {"Solution A is 40% alcohol and solution A is 10% alcohol. They are mixed to make 150 grams of a 20% alcohol "
+       "solution. A = [ANS] g, A = [ANS] g",
+       R"(["50","100"])"},
+      {"Solution P: 30 percent | Solution Q: 80 percent | mixed to make 250 grams at 50 percent\nQ (grams) = [ANS], P "
+       "(grams) = [ANS]",
+       R"(["150","100"])"},
+      {"Two salt solutions, 10% and 30%, are mixed to make 40 grams of a 15% salt solution. What is the mass of both "
+       "solutions? [ANS] g, [ANS] g",
+       R"(["30","10"])"},
+      {"Two salt solutions, 10% and 30%, are mixed to make 40 grams of a 15% salt solution. How many grams of both "
+       "solutions are needed? [ANS] g, [ANS] g",
+       R"(["30","10"])"},
+      {"have a 10% and a 60% solution, they get mixed to make 300 grams at 25% by volume. how many grams of each?? "
+       "[ANS] [ANS]",
+       R"(["210","90"])"},
+      {"Two solutions, one 8% alcohol and one 20% alcohol, are mixed to produce 72 grams of a solution that is 12% "
+       "sugar. Find the grams of each solution used. ([ANS] g, [ANS] g)",
+       R"(["48","24"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many grams of each are "
+       "needed to make the mixture twice? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many grams of the second "
+       "and the first are needed? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Grams of each: [ANS] g "
+       "(second), [ANS] g (first)",
+       R"(["20","10"])"},
+      {"A chemist mixed a 10% solution with a 40% solution to make 30 grams of a 20% solution. How many grams of each "
+       "did the technician use? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"An 8% saline solution and a 20% saline solution are mixed, producing 60 grams of a 12% saline solution. How "
+       "many grams of each solution are in the mixture?\n(b) [ANS] g (a) [ANS] g",
+       R"(["40","20"])"},
+      {"Solution X is 45% acid and Solution Y is 15% acid. Y and X are mixed to make 90 grams of a 25% acid solution. "
+       "How many grams of each are needed? [ANS] g, [ANS] g",
+       R"(["30","60"])"},
+      {"A chemist has two solutions: one is 10% acid and the other is 40% salt. They are mixed to make 30 grams of a "
+       "20% acid solution. How many grams of each are needed? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"8% solution (A) and 32% solution (B) are mixed to make 96 grams of a 14% solution. Grams of B = [ANS], grams "
+       "of A = [ANS]",
+       R"(["72","24"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -244,5 +244,120 @@ TEST(TriplingSequenceWordings, ReadsOnlyAProblemOfOneBlank) {
   EXPECT_FALSE(read_as_family(ProblemFamily::TriplingSequence, problem));
 }
 
+TEST(TriplingSequenceWordings, DecidesForARewardPaidPerThingCounted) {
+  // A reward of any name paid to a winner, for a week, a ticket, a referral,
+  // a level or a question, its rule said of the thing or of the reward, and
+  // asked by the thing ("the deposit in week n", "the value of question n").
+  expect_decided({
+      {"A charity raffle gives $13 to the first winner, and each additional winner's prize triples the previous "
+       "winner's prize. Write a function for the prize of the nth winner. [ANS]",
+       R"j("13*3**(n-1)")j", {R"("13*3**n")", R"j("39*3**(n-1)")j"}},
+      {"A savings challenge starts with $60 in the first week, and each additional week the deposit triples. Write a "
+       "function for the deposit in week n. [ANS]",
+       R"j("60*3**(n-1)")j", {R"("60*3**n")"}},
+      {"The first ticket sold in a fundraiser costs $1.50 and the price of each additional ticket triples. Give the "
+       "function f(n) for the price of the nth ticket. [ANS]",
+       R"j("1.5*3**(n-1)")j", {R"("1.5*3**n")"}},
+      {"A loyalty program pays $22 for the first referral; each additional referral triples the previous bonus. What "
+       "function gives the bonus for the nth referral? [ANS]",
+       R"j("22*3**(n-1)")j", {R"("22*3**n")"}},
+      {"first reward is $24 and every additional reward triples the one before... what function gives reward n? "
+       "[ANS]",
+       R"j("24*3**(n-1)")j", {R"("24*3**n")"}},
+      {"The first payment in a contest is $32. Each additional payment triples the payment before it. Find a function "
+       "p(n) that gives the nth payment: p(n) = [ANS]",
+       R"j("32*3**(n-1)")j", {R"("32*3**n")"}},
+      {"Level rewards: the first level pays $125; each additional level triples the reward of the previous level. "
+       "Reward function for level n: [ANS]",
+       R"j("125*3**(n-1)")j", {R"("125*3**n")"}},
+      {"In a game show, the first question is worth $600, and each additional question triples the value of the one "
+       "before. Write the function for the value of question n. [ANS]",
+       R"j("600*3**(n-1)")j", {R"("600*3**n")"}},
+      {"A game pays $5 for the first level, and each additional level's reward triples the previous level's reward. "
+       "Write a function for the reward of the nth level. [ANS]",
+       R"j("5*3**(n-1)")j", {R"("5*3**n")"}},
+      {"A gym charges $4 for the first month, and the fee triples for every additional month. Write a function, in "
+       "terms of n, for the fee in month n. [ANS]",
+       R"j("4*3**(n-1)")j", {R"("4*3**n")"}},
+      {"In a tournament, the first prize is worth $8 and every additional prize triples the one before it. What "
+       "function gives the value of the nth prize?\n[ANS]",
+       R"j("8*3**(n-1)")j", {R"("8*3**n")"}},
+      {"$12 is the first prize, and each additional prize triples that of the previous prize. Let n be the prize "
+       "number. Write a function f where f(n) is the nth prize. [ANS]",
+       R"j("12*3**(n-1)")j", {R"("12*3**n")"}},
+      {"In a quiz, the first prize is $20 and the prize triples with each additional round. Write a function for the "
+       "prize in round n. [ANS]",
+       R"j("20*3**(n-1)")j", {R"("20*3**n")"}},
+      {"The first month of a subscription costs $2, and the cost of each additional month triples. Write a function "
+       "for the cost of month n. [ANS]",
+       R"j("2*3**(n-1)")j", {R"("2*3**n")"}},
+      {"A video game gives 10 coins for finishing the first level; each additional level triples the coins of the "
+       "previous level. Write a function for the coins earned at level n. [ANS]",
+       R"j("10*3**(n-1)")j", {R"("10*3**n")"}},
+      {"A charity auction's first item sells for $40, and each additional item triples the price of the previous "
+       "item. Write a function for the price of the nth item. [ANS]",
+       R"j("40*3**(n-1)")j", {R"("40*3**n")"}},
+      {"The first-place prize is $50 and each additional prize triples the previous prize. Write a function for the "
+       "nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"("50*3**n")"}},
+      {"Each additional bonus triples the previous bonus. If the first bonus is $20, write a function for the nth "
+       "bonus. [ANS]",
+       R"j("20*3**(n-1)")j", {R"("20*3**n")"}},
+      {"The first ticket costs $3, and each additional ticket triples in price. Write a function for the price of the "
+       "nth ticket. [ANS]",
+       R"j("3*3**(n-1)")j", {R"("3*3**n")"}},
+      {"A mobile game rewards $1 for the first level, and the reward triples for each additional level. Find a "
+       "function for the reward at level n. [ANS]",
+       R"j("1*3**(n-1)")j", {R"("1*3**n")"}},
+      {"In a raffle, $6 is the first prize, and each additional prize triples the prior prize. Give the function for "
+       "the nth prize, n ≥ 1. [ANS]",
+       R"j("6*3**(n-1)")j", {R"("6*3**n")"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheThingCountedOrTheNameChanges) {
+  // A question counting by a thing the statement never paid for, or by
+  // another; a total of n things; the nth additional one; another name of
+  // the function; a rule measured from the first prize; a choice offered.
+  expect_withdrawn({
+      {"The first ticket costs $1.50 and the price of each additional ticket triples. Give the function f(n) for the "
+       "price of n tickets. [ANS]",
+       R"j("1.5*3**(n-1)")j"},
+      {"A game pays $5 for the first level, and each additional level triples the reward of the previous level. "
+       "Write a function for the reward of the nth stage. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A game pays $5 for the first level, and each additional level's reward triples the previous stage's reward. "
+       "Write a function for the reward of the nth level. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A savings challenge starts with $60 in the first week, and each additional month the deposit triples. Write "
+       "a function for the deposit in week n. [ANS]",
+       R"j("60*3**(n-1)")j"},
+      {"A savings challenge starts with $60 in the first week, and each additional week the deposit triples. Write a "
+       "function for the total deposit in week n. [ANS]",
+       R"j("60*3**(n-1)")j"},
+      {"A charity raffle gives $13 to the first winner, and each additional winner's prize triples the previous "
+       "winner's prize. Write a function for the prize of the nth additional winner. [ANS]",
+       R"j("13*3**(n-1)")j"},
+      {"The first bonus is $250 and each additional bonus triples the last one. Write the function b(n) giving the "
+       "nth bonus. c(n) = [ANS]",
+       R"j("250*3**(n-1)")j"},
+      {"The first prize is $5 and each additional prize triples the first prize. Write a function for the nth prize. "
+       "[ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The first prize is $5 and each additional prize triples the previous one. Which function gives the nth prize: "
+       "5*3**n or 15*3**(n-1)? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A loyalty program pays $22 for the first referral; each additional referral triples the previous bonus. What "
+       "function gives the prize for the nth referral? [ANS]",
+       R"j("22*3**(n-1)")j"},
+      {"$12 is the first prize, and each additional prize triples in value. Write a function g where f(n) is the nth "
+       "prize. [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"A video game gives 10 coins for finishing the first level; each additional level triples the coins of the "
+       "previous level. Write a function for the points earned at level n. [ANS]",
+       R"j("10*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -15,6 +15,10 @@
 // after line on line of spacing, and openers of emphasis that nothing
 // closes. The last verifies a short problem twice with one layered verifier,
 // as a solve's verify nodes do: what a warm solve's verification costs.
+// Two measure the templates themselves: what their first use costs (the
+// shared rules read, then every family's grammar compiled against them), and
+// a match's steps and working set a byte as text that opens the frame's
+// shapes at every offset grows from 1 KB to 16 KB.
 //
 // Compare two builds interleaved, on one machine at one time:
 //   verification_bench --benchmark_filter=... --benchmark_repetitions=5
@@ -26,12 +30,15 @@
 #include <string_view>
 
 #include "core/operation_context.h"
+#include "core/text.h"
 #include "core/port_error.h"
 #include "core/validated_json.h"
 #include "orchestrator/run/verifier_port.h"
 #include "orchestrator/verification/deterministic_public_layer.h"
 #include "orchestrator/verification/in_memory_verifier_audit_sink.h"
 #include "orchestrator/verification/layered_verifier.h"
+#include "orchestrator/verification/problem_families.h"
+#include "orchestrator/verification/problem_template.h"
 
 namespace {
 
@@ -302,6 +309,45 @@ void BM_SolveVerifications(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SolveVerifications);
+
+// The templates' first use in a process: the shared rules read, and every
+// family's grammar compiled against them.
+void BM_TemplatesFirstUse(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto shared = orchestrator::TemplateRules::read(orchestrator::shared_grammar());
+    if (!shared) {
+      state.SkipWithError("the shared rules do not read");
+      return;
+    }
+    for (orchestrator::ProblemFamily family : orchestrator::problem_families()) {
+      auto compiled = orchestrator::ProblemTemplate::compile(orchestrator::family_grammar(family), *shared);
+      if (!compiled) {
+        state.SkipWithError("a family's grammar does not compile");
+        return;
+      }
+      benchmark::DoNotOptimize(compiled);
+    }
+  }
+}
+BENCHMARK(BM_TemplatesFirstUse)->Unit(benchmark::kMillisecond);
+
+// A percent problem after a greeting repeated to the size asked: the frame's
+// greeting starts at every offset. Counters: steps and search bytes a byte.
+void BM_TemplateMatchScaling(benchmark::State& state) {
+  const auto compiled = orchestrator::ProblemTemplate::compile(
+      orchestrator::family_grammar(orchestrator::ProblemFamily::PercentHigherBaseValue),
+      orchestrator::shared_grammar());
+  std::string text;
+  while (text.size() < static_cast<std::size_t>(state.range(0))) text += "Hello, ";
+  text += "A coat now costs $150, which is 25 percent higher than last year's price. Find last year's price.";
+  const std::string lowered = core::ascii_lower(text);
+  orchestrator::MatchSteps cost;
+  for (auto _ : state) benchmark::DoNotOptimize(compiled->match(text, lowered, &cost));
+  state.counters["steps_per_byte"] = static_cast<double>(cost.steps) / static_cast<double>(text.size());
+  state.counters["search_bytes_per_byte"] = static_cast<double>(cost.search_bytes) / static_cast<double>(text.size());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TemplateMatchScaling)->RangeMultiplier(2)->Range(1 << 10, 16 << 10)->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -887,6 +887,9 @@ class LineBreaks {
   static bool is_white(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
   std::string_view text_;
   std::vector<std::int8_t> known_;  // by offset, filled a run at a time on first use
+
+ public:
+  std::size_t bytes() const noexcept { return known_.capacity(); }
 };
 
 // Whether the next thing after white space at `at` is a word of two
@@ -922,6 +925,10 @@ class Contexts {
   }
   // How many contexts the search has made.
   std::size_t size() const noexcept { return calls_.size(); }
+  // The bytes its tables hold.
+  std::size_t bytes() const noexcept {
+    return calls_.capacity() * sizeof(Call) + ids_.capacity() * sizeof(std::uint32_t);
+  }
   // The context a return from `context` goes back to, and the call's
   // instruction.
   std::pair<std::uint32_t, std::uint32_t> leave(std::uint32_t context) const noexcept {
@@ -966,6 +973,9 @@ class Visited {
   static constexpr std::size_t kTextBound = (std::size_t{1} << 20) - 1;
   static constexpr std::uint32_t kSplitBound = std::uint32_t{1} << 20;
   static constexpr std::uint32_t kContextBound = std::uint32_t{1} << 24;
+
+  // The bytes its table holds.
+  std::size_t bytes() const noexcept { return slots_.capacity() * sizeof(std::uint64_t); }
 
   // Whether the triple was entered before; enters it.
   bool enter(std::uint32_t context, std::uint32_t split, std::size_t at) {
@@ -1042,6 +1052,10 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
     kinds.push_back(kind);
   };
   std::size_t furthest = at;
+  const auto search_bytes = [&] {
+    return visited.bytes() + contexts.bytes() + line_breaks.bytes() + stack.capacity() * sizeof(Frame) +
+           captures.capacity() * sizeof(TemplateCapture) + kinds.capacity() * sizeof(std::optional<PlaceKind>);
+  };
   for (;;) {
     ++steps;
     furthest = std::max(furthest, at);
@@ -1189,7 +1203,7 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
         }
         context = contexts.enter(context, pc);
         if (contexts.size() >= Visited::kContextBound) {
-          if (cost != nullptr) *cost = {steps, furthest};
+          if (cost != nullptr) *cost = {steps, furthest, search_bytes()};
           return std::nullopt;
         }
         pc = ins.a;
@@ -1202,7 +1216,7 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
       }
       case Op::End:
         if (skip_spacing_units(text, at) == text.size()) {
-          if (cost != nullptr) *cost = {steps, furthest};
+          if (cost != nullptr) *cost = {steps, furthest, search_bytes()};
           for (std::size_t k = 0; k < captures.size(); ++k) {
             if (!kinds[k] || !value_comes_later(*kinds[k])) continue;
             std::optional<PlaceRead> read = read_place(*kinds[k], text, captures[k].start);
@@ -1220,7 +1234,7 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
     }
     if (ok) continue;
     if (stack.empty()) {
-      if (cost != nullptr) *cost = {steps, furthest};
+      if (cost != nullptr) *cost = {steps, furthest, search_bytes()};
       return std::nullopt;
     }
     const Frame frame = stack.back();

@@ -133,6 +133,7 @@ class TemplateMatch {
 struct MatchSteps {
   std::size_t steps = 0;
   std::size_t furthest = 0;  // the furthest offset the match read to: where a text that fails stops reading
+  std::size_t search_bytes = 0;  // what the search held at its end (it only grows): its working set
 };
 
 // Rules that many templates share (what every family's problems may be

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/text.h"
+#include "orchestrator/verification/problem_families.h"
 
 namespace pellrun::orchestrator {
 namespace {
@@ -193,6 +194,31 @@ TEST(ProblemTemplate, LongTextsCostLinearTime) {
     MatchSteps matched;
     EXPECT_TRUE(t.match(text, core::ascii_lower(text), &matched));
     EXPECT_LE(matched.steps, 4 * t.size() * (text.size() + 1)) << count;
+  }
+}
+
+TEST(ProblemTemplate, AMatchsWorkingSetGrowsLinearlyInTheText) {
+  // Every family's grammar in its frame, on texts whose every offset opens
+  // some of the frame's shapes: what the search holds grows with the text,
+  // a few hundred bytes a byte at most, whether the text matches or not.
+  for (ProblemFamily family : problem_families()) {
+    const std::expected<ProblemTemplate, std::string> t =
+        ProblemTemplate::compile(family_grammar(family), shared_grammar());
+    ASSERT_TRUE(t.has_value()) << family_name(family);
+    for (std::string_view piece : {"Hello, ", "Review ", "Thanks! ", " (2 marks)", "Name: ____ "}) {
+      std::size_t per_byte[2] = {0, 0};
+      for (int k = 0; k < 2; ++k) {
+        std::string text;
+        while (text.size() < (k == 0 ? 4096u : 16384u)) text += piece;
+        text += "What is 2 + 3*4?";
+        MatchSteps cost;
+        (void)t->match(text, core::ascii_lower(text), &cost);
+        per_byte[k] = cost.search_bytes / text.size();
+        EXPECT_LT(per_byte[k], 1024u) << family_name(family) << ": " << piece;
+      }
+      // Four times the text: not much more a byte.
+      EXPECT_LT(per_byte[1], 2 * per_byte[0] + 64) << family_name(family) << ": " << piece;
+    }
   }
 }
 

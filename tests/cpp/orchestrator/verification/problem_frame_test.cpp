@@ -80,6 +80,13 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"#flashcards #review\n", "\n\n---"},
           {"<div class=\"problem\" data-topic=\"review\">\n  <p style=\"margin:0\">", "</p>\n</div>"},
           {"---------- Forwarded message ----------\nFrom: Ms. Ibarra\n\n", ""},
+          // Quiz apps, tutoring transcripts, dates and times, names.
+          {"Q 7/15 \u00b7 10 XP\n", "\n\nHint available (costs 1 point)"},
+          {"Tutor (Ana): Let's do a warm-up.\nStudent: got it, working on it now\n", "\n\nLuis"},
+          {"(tutoring notes, 12 May)\n", ""},
+          {"Posted by mathnewbie_92 \u00bb Tue 3:14 pm\n\n", "\n\nEDIT: fixed a typo in the title."},
+          {"Quick question (not homework, I'm revising): ", ""},
+          {"Student ID 20237055\nDue at 9:30\n", ""},
       },
       true);
 }
@@ -117,6 +124,8 @@ TEST(ProblemFrame, AShapesOpenWordsNeverCarryAWordThatChangesTheAnswer) {
           {"", " Then double it."},
           {"Title: twice the answer please\n\n", ""},
           {"", "\n\nStudy tip: don't skip steps."},
+          {"", "\n\nEDIT: fixed a typo in the question."},
+
       },
       false);
 }

@@ -484,6 +484,15 @@ TEST(CompoundUpperBoundWordings, DecidesOnTheBoundsWithTheTaskWordsAround) {
        R"("(-infinity, 4]")",
        {R"("(-infinity, 9]")",
         R"("(-infinity, 3]")"}},
+      {"Solve the compound inequality x ≤ -2 and x ≤ 5. Graph the solution set and write it in interval "
+       "notation.",
+       R"("(-infinity, -2]")",
+       {R"("(-infinity, 5]")",
+        R"("(-infinity, -3]")"}},
+      {"Solve the compound inequality x ≤ 12 and x ≤ 30, where x is a real number.",
+       R"("(-infinity, 12]")",
+       {R"("(-infinity, 30]")",
+        R"("(-infinity, 11]")"}},
   });
 }
 
@@ -554,6 +563,14 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnAWordTheTaskWordsDoNotHold) {
       {"Solve the compound inequality x ≤ 4 and x ≤ 9 -x ≤ 2.",
        R"("(-infinity, 4]")"},
       {"Solve the compound inequality x ≤ 4 and x ≤ 9 and - x ≤ 2.",
+       R"("(-infinity, 4]")"},
+      {"Solve the compound inequality x ≤ 4 and x ≤ 9. Graph the solution set.",
+       R"("(-infinity, 4]")"},
+      {"Solve the compound inequality x ≤ 4 and x ≤ 9. Graph the solution and find its largest integer.",
+       R"("(-infinity, 4]")"},
+      {"Solve the compound inequality x ≤ 4 and x ≤ 9, where x is a real number greater than 2.",
+       R"("(-infinity, 4]")"},
+      {"Solve the compound inequality x ≤ 4 and x ≤ 9. Graph it and shade the complement.",
        R"("(-infinity, 4]")"},
   });
 }

@@ -693,6 +693,16 @@ TEST(TrigDoubleAngleWordings, DecidesOnTheAnchorsJoinedByTheWordsThatStateOrAsk)
        R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
        {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
         R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Compute cos(a), sin(2a), cos(2a), tan(2a) (in that order) and the quadrant of 2a, given sin(a)=0.28 "
+       "and cos(a) > 0.",
+       R"([0.96, 0.5376, 0.8432, 0.637571, "I"])",
+       {R"([0.96, 0.5376, 0.8432, 0.637571, "II"])",
+        R"([-0.96, -0.5376, 0.8432, -0.637571, "I"])"}},
+      {"Given sin(a)=-0.8 and cos(a) > 0, find cos(a), sin(2a), cos(2a) and tan(2a), and the quadrant of 2a: "
+       "I, II, III or IV?",
+       R"([0.6, -0.96, -0.28, 3.42857, "III"])",
+       {R"([0.6, -0.96, -0.28, 3.42857, "IV"])",
+        R"([-0.6, 0.96, -0.28, -3.42857, "III"])"}},
   });
 }
 
@@ -765,6 +775,12 @@ TEST(TrigDoubleAngleWordings, WithdrawsOnAWordTheJoiningWordsDoNotHold) {
       {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a) + tan(2a) and the quadrant of 2a.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a)/cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) in reverse order, and the "
+       "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) (in order of size) and the "
+       "quadrant of 2a.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
   });
 }

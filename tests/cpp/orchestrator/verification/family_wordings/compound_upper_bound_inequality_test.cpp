@@ -572,6 +572,10 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnAWordTheTaskWordsDoNotHold) {
        R"("(-infinity, 4]")"},
       {"Solve the compound inequality x ≤ 4 and x ≤ 9. Graph it and shade the complement.",
        R"("(-infinity, 4]")"},
+      {"Solve the compound inequality x ≤ 4 and x ≤ 9 x.",
+       R"("(-infinity, 4]")"},
+      {"Solve the compound inequality x ≤ 4 and x ≤ 9 x and x ≤ 2.",
+       R"("(-infinity, 4]")"},
   });
 }
 

@@ -782,6 +782,18 @@ TEST(TrigDoubleAngleWordings, WithdrawsOnAWordTheJoiningWordsDoNotHold) {
       {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) (in order of size) and the "
        "quadrant of 2a.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Find the angle a with sin(a)=0.6 and cos(a) < 0, and then find cos(a), sin(2a), cos(2a), tan(2a) and "
+       "the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, and find the angle a with sin(a)=0.6 "
+       "and cos(a) < 0.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a and the angle a, given sin(a)=0.6 and "
+       "cos(a) < 0.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, and of the angle a, given sin(a)=0.6 "
+       "and cos(a) < 0.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
   });
 }
 

@@ -540,5 +540,262 @@ TEST(TrigDoubleAngleWordings, WithdrawsOnAWordBesideTheFactsOrTheValues) {
   });
 }
 
+TEST(TrigDoubleAngleWordings, DecidesOnTheAnchorsJoinedByTheWordsThatStateOrAsk) {
+  // The facts stated with any of the words that state them ("consider",
+  // "together with", "are given"), the values and the quadrant asked with
+  // any of the words that ask ("figure out", "provide", "type", "in
+  // addition"), in lists, lines, blanks, tables or turns of a dialogue.
+  expect_decided({
+      {"Consider an angle a for which sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a) and tan(2a), "
+       "and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"An angle a is such that sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a) and tan(2a) and the "
+       "quadrant in which 2a lies.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"You are given sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a) and tan(2a). Also state the "
+       "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Take sin(a)=0.6 together with cos(a) < 0. Find cos(a), sin(2a), cos(2a) and tan(2a) and say which "
+       "quadrant 2a lies in.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 along with cos(a) < 0, find cos(a), sin(2a), cos(2a) and tan(2a) and the quadrant "
+       "of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"sin(a)=0.6 and cos(a) < 0, so find cos(a), sin(2a), cos(2a) and tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"sin(a)=0.6 and cos(a) < 0. Hence find cos(a), sin(2a), cos(2a) and tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, find out cos(a), sin(2a), cos(2a) and tan(2a) and the quadrant of "
+       "2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, figure out cos(a), sin(2a), cos(2a) and tan(2a) and which quadrant "
+       "2a is in.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, provide cos(a), sin(2a), cos(2a) and tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a) and tan(2a). Which quadrant contains "
+       "2a?",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a) and tan(2a). 2a lies in which "
+       "quadrant?",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a) and tan(2a). What quadrant does 2a "
+       "end up in?",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, find:\ni. cos(a)\nii. sin(2a)\niii. cos(2a)\niv. tan(2a)\nv. the "
+       "quadrant of 2a",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0.\ncos(a): ___\nsin(2a): ___\ncos(2a): ___\ntan(2a): ___\nquadrant of "
+       "2a: ___",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, fill in: cos(a) = ___, sin(2a) = ___, cos(2a) = ___, tan(2a) = ___, "
+       "quadrant of 2a = ___.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Facts: sin(a)=0.6, cos(a) < 0.\nTask: find cos(a), sin(2a), cos(2a) and tan(2a), and the quadrant of "
+       "2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Let a satisfy sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a) and tan(2a) and the quadrant "
+       "of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"If sin(a)=0.6 and cos(a) < 0, then what are cos(a), sin(2a), cos(2a) and tan(2a), and in which "
+       "quadrant does 2a lie?",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Find cos(a), sin(2a), cos(2a) and tan(2a) and the quadrant of 2a for an angle a with sin(a)=0.6 and "
+       "cos(a) < 0.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Use sin(a)=0.6 and cos(a) < 0 to find cos(a), sin(2a), cos(2a) and tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"sin(a)=0.6 and cos(a) < 0 are given. Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"We are given that sin(a)=0.6 and cos(a) < 0. Our task: find cos(a), sin(2a), cos(2a), tan(2a), and "
+       "identify the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"sin(a)=0.6 (with cos(a) < 0). Find cos(a), sin(2a), cos(2a), tan(2a) and quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Let sin(a)=0.6, cos(a)<0. Then cos(a) = ___, sin(2a) = ___, cos(2a) = ___, tan(2a) = ___, and 2a is "
+       "in quadrant ___.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Suppose that sin(a)=0.6 and that cos(a) < 0. Determine cos(a), sin(2a), cos(2a), and tan(2a). In "
+       "addition, state the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Q1. sin(a)=0.6 and cos(a) < 0. Type cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"sin(a)=0.6, cos(a)<0; find: cos(a); sin(2a); cos(2a); tan(2a); quadrant(2a).",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, calculate:\n\ta. cos(a)\n\tb. sin(2a)\n\tc. cos(2a)\n\td. "
+       "tan(2a)\n\te. the quadrant of 2a",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0.\n\n| | value |\n|---|---|\n| cos(a) | |\n| sin(2a) | |\n| cos(2a) | "
+       "|\n| tan(2a) | |\n| quadrant of 2a | |",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a). Then find which quadrant 2a "
+       "is located in.",
+       R"([-0.8, -0.96, 0.28, -3.42857, "IV"])",
+       {R"([-0.8, -0.96, 0.28, -3.42857, "I"])",
+        R"([0.8, 0.96, 0.28, 3.42857, "IV"])"}},
+      {"Compute cos(a), sin(2a), cos(2a), tan(2a) (in that order) and the quadrant of 2a, given sin(a)=0.28 "
+       "and cos(a) > 0.",
+       R"([0.96, 0.5376, 0.8432, 0.637571, "I"])",
+       {R"([0.96, 0.5376, 0.8432, 0.637571, "II"])",
+        R"([-0.96, -0.5376, 0.8432, -0.637571, "I"])"}},
+      {"Given sin(a)=-0.8 and cos(a) > 0, find cos(a), sin(2a), cos(2a) and tan(2a), and the quadrant of 2a: "
+       "I, II, III or IV?",
+       R"([0.6, -0.96, -0.28, 3.42857, "III"])",
+       {R"([0.6, -0.96, -0.28, 3.42857, "IV"])",
+        R"([-0.6, 0.96, -0.28, -3.42857, "III"])"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, WithdrawsOnAWordTheJoiningWordsDoNotHold) {
+  // Another angle, unit, precision, order or form; a value used or given
+  // rather than asked; a sign or operator between the values; a second
+  // fact; a quadrant asked of a or not of 2a.
+  expect_withdrawn({
+      {"Take sin(a)=0.6 and cos(a) < 0 for the angle 2a. Find cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, fill in cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a in "
+       "degrees.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, enter cos(a), sin(2a), cos(2a), tan(2a) each rounded to 1 decimal "
+       "place and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find the negatives of cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a. "
+       "Data: sin(a)=0.8.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, provide cos(a), sin(2a), cos(2a), tan(2a) and the quadrant where 2a "
+       "lies when a is doubled.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, figure out cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
+       "2a, then the quadrant of a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, what is the quadrant of 2a? Use cos(a), sin(2a), cos(2a), tan(2a).",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a w/ a "
+       "in degrees.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Both sin(a)=0.6 and cos(a) < 0 hold for the angle a/2. Find cos(a), sin(2a), cos(2a), tan(2a) and "
+       "the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) to one decimal place, and "
+       "the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant 2a is not "
+       "in.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a), and the quadrant that 2a "
+       "falls out of.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"sin(a)=0.6, cos(a) < 0 → cos(a)=? sin(2a)=? cos(2a)=? tan(2a)=? quadrant of a=?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, and "
+       "also of a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, each "
+       "for the angle a + π.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, "
+       "given instead that cos(a) > 0.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0 are both false, find cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Consider sin(a)=0.6 and cos(a) < 0 as approximations. Find cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
+       "2a.\nTutor: now do it for sin(a)=0.8.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, tell me cos(a), sin(2a), cos(2a), tan(2a) in that order reversed, "
+       "and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a) + tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a)/cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) in reverse order, and the "
+       "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) (in order of size) and the "
+       "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Find the angle a with sin(a)=0.6 and cos(a) < 0, and then find cos(a), sin(2a), cos(2a), tan(2a) and "
+       "the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, and find the angle a with sin(a)=0.6 "
+       "and cos(a) < 0.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a and the angle a, given sin(a)=0.6 and "
+       "cos(a) < 0.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, and of the angle a, given sin(a)=0.6 "
+       "and cos(a) < 0.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

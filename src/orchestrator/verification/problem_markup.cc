@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text.h"
@@ -111,6 +112,20 @@ std::size_t margin_mark_at(std::string_view text, std::size_t i) noexcept {
   std::size_t k = j + 1;
   while (k < text.size() && is_blank_char(text[k])) ++k;
   return k == text.size() || text[k] == '\n' ? j + 1 - i : 0;
+}
+
+// The HTML entity of a sign at the start of `text` ("&lt;", "&le;") and the
+// sign it writes, or two empty views.
+std::pair<std::string_view, std::string_view> html_entity_at(std::string_view text) noexcept {
+  constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
+      {"&lt;", "<"},  {"&gt;", ">"},  {"&le;", "\u2264"}, {"&ge;", "\u2265"}, {"&amp;", "&"},
+      {"&minus;", "\u2212"}, {"&times;", "\u00d7"}, {"&divide;", "\u00f7"}, {"&pi;", "\u03c0"},
+      {"&theta;", "\u03b8"}, {"&deg;", "\u00b0"}, {"&ne;", "\u2260"}};
+  if (text.empty() || text.front() != '&') return {};
+  for (const auto& entity : kEntities) {
+    if (text.starts_with(entity.first)) return entity;
+  }
+  return {};
 }
 
 // The length of an HTML tag of text's dress or blocks at `i` ("<p>",
@@ -336,6 +351,12 @@ std::string without_layout(std::string_view text) {
       const std::size_t close = text.find("-->", i + 4);
       i = close == std::string_view::npos ? text.size() : close + 3;
       if (!out.empty() && is_alnum(out.back()) && i < text.size() && is_alnum(text[i])) out.push_back(' ');
+      continue;
+    }
+    if (const auto entity = html_entity_at(text.substr(i)); !entity.first.empty()) {
+      // An HTML entity of a sign: the sign it writes.
+      out.append(entity.second);
+      i += entity.first.size();
       continue;
     }
     if (text.substr(i).starts_with("&nbsp;")) {

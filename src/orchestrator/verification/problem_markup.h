@@ -19,7 +19,8 @@
 // - layout: a first line that holds only a section's number ("3.1"), code
 //   fences ("```" lines) and inline code's backquotes, a
 //   forum's math delimiters "[tex]" and "[/tex]", HTML
-//   line breaks ("<br>", a line break) and "&nbsp;" (a blank), dotted
+//   line breaks ("<br>", a line break) and "&nbsp;" (a blank), the entities of
+//   signs ("&lt;" is "<", "&le;" is "≤"), dotted
 //   answer lines ("........", five points or more: a blank), and the marks
 //   in a margin ("[5]", "(3)") that end a line after a sentence's end, an
 //   answer's blank "[ANS]" or a dotted line or a line of underscores (never "f(3)" or "= (3)", which

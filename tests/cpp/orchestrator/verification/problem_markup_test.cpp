@@ -98,6 +98,9 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"Find:\n- cos(a)\n- a step", "Find:\n- cos(a)\na step"},
       {"- x <= 4\n- 3 apples", "- x <= 4\n- 3 apples"},
       {"- A. first", "A. first"},
+      // An HTML entity of a sign is the sign.
+      {"cos(a) &lt; 0 and x &le; 4 &amp; y", "cos(a) < 0 and x \u2264 4 & y"},
+      {"AT&T", "AT&T"},
       // An HTML comment is no text of the problem.
       {"<!-- imported from LMS -->\nFind x.", "\nFind x."},
       {"Find<!-- a -->x.", "Find x."},

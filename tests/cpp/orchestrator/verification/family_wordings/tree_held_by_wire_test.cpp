@@ -560,6 +560,15 @@ TEST(TreeHeldByWireWordings, DecidesAmongItsWordsAroundTheAnchors) {
        "the height of the tree. Let the variable $x$ be the length of the wire. Write an equation, and use it to find "
        "the length of the wire. [ANS] [ANS]",
        R"(["12^2 + (x-4)^2 = x^2","20"])", {R"(["12^2 + (x-4)^2 = x^2","21"])", R"(["12^2 + x^2 = (x+4)^2","20"])"}},
+      // The wire anchored "far from" the tree, x named "with" the variable, the blanks each in parentheses.
+      {"A tree is supported by a wire anchored in the ground 10 feet far from its base. The wire is 2 feet longer "
+       "than the height of the tree. Represent the length of the wire with the variable $x$. Write an equation [ANS] "
+       "and solve for the x [ANS].",
+       R"(["10^2 + (x-2)^2 = x^2","26"])", {R"(["10^2 + (x-2)^2 = x^2","27"])", R"(["10^2 + x^2 = (x+2)^2","26"])"}},
+      {"A tree is supported by a wire anchored in the ground 40 m from its base. The wire is 16 m longer than the "
+       "height of the tree. The variable $x$ is the length of the wire. Write an equation for x, then find x. ([ANS]) "
+       "([ANS])",
+       R"(["40^2 + (x-16)^2 = x^2","58"])", {R"(["40^2 + (x-16)^2 = x^2","59"])", R"(["40^2 + x^2 = (x+16)^2","58"])"}},
   });
 }
 

@@ -584,12 +584,27 @@ TEST(TriangleAngleRelationWordings, DecidesAmongItsWordsAroundTheAnchors) {
       {"Q: In triangle ABC, angle B is twice angle A and angle C is 12 degrees more than angle A. What are the "
        "angles?\nA: [ANS], [ANS], [ANS]",
        R"(["42","84","54"])", {R"(["42","84","55"])", R"(["84","42","54"])"}},
+      // The relations after "the following are known:", the angles asked "of A, B and C" or "all 3".
+      {"In triangle ABC, the following are known:\n- angle B is twice angle A\n- angle C is 20° more than angle A\n"
+       "Find the angles of A, B and C. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"in triangle ABC angle B is twice angle A. angle C is 35 more than angle A. find all 3 angles [ANS] [ANS] [ANS]",
+       R"(["36.25","72.5","71.25"])", {R"(["36.25","72.5","72.25"])", R"(["72.5","36.25","71.25"])"}},
   });
 }
 
 TEST(TriangleAngleRelationWordings, WithdrawsOnAWordBesideTheWordsItAdmits) {
   expect_withdrawn({
       // A word beside the words it admits that names another order, angle, unit, count or relation.
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. How many angles are in "
+       "the triangle? [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. List the angles by "
+       "size. [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Which angles are big? "
+       "[ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles in "
        "order of size. [ANS], [ANS], [ANS]",
        R"(["40","80","60"])"},

@@ -428,5 +428,234 @@ TEST(TreeHeldByWireWordings, WithdrawsOnASentenceAboutTheProblemsObjects) {
   });
 }
 
+TEST(TreeHeldByWireWordings, DecidesAmongItsWordsAroundTheAnchors) {
+  expect_decided({
+      // The equation and x asked among the words of asking ("What equation can be written?", "how long is the
+      // wire?"), the excess and the naming in other words, the blanks after a fill line, an arrow or in parts.
+      {"A tree is supported by a wire anchored in the ground 12 feet from the base of the tree. The wire is 4 feet "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write an equation and "
+       "solve it. [ANS] [ANS]",
+       R"(["12^2 + (x-4)^2 = x^2","20"])", {R"(["12^2 + (x-4)^2 = x^2","21"])", R"(["12^2 + x^2 = (x+4)^2","20"])"}},
+      {"A tree is supported by a wire, which is anchored in the ground 9 feet from its base. The wire is 3 feet "
+       "longer than the height of the tree. Let the variable $x$ be the length of the wire. What equation can be "
+       "written? [ANS] What is the value of x? [ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])", {R"(["9^2 + (x-3)^2 = x^2","16"])", R"(["9^2 + x^2 = (x+3)^2","15"])"}},
+      {"A tree is supported by a wire anchored in the ground 15 feet from the trunk of the tree. The wire is exactly "
+       "5 feet longer than the height of the tree. Let the variable $x$ represent the wire's length. Write an "
+       "equation to model the situation and solve for x. [ANS], [ANS]",
+       R"(["15^2 + (x-5)^2 = x^2","25"])", {R"(["15^2 + (x-5)^2 = x^2","26"])", R"(["15^2 + x^2 = (x+5)^2","25"])"}},
+      {"A tree is supported by a wire anchored in the ground 20 feet from where the tree stands. The wire is 8 feet "
+       "longer than the height of the tree. Use the variable $x$ for the wire length. Write the equation: [ANS] Solve "
+       "for x: [ANS]",
+       R"(["20^2 + (x-8)^2 = x^2","29"])", {R"(["20^2 + (x-8)^2 = x^2","30"])", R"(["20^2 + x^2 = (x+8)^2","29"])"}},
+      {"A tree is supported by a wire anchored in the ground 24 ft. from its base. The wire is 6 ft. longer than the "
+       "height of the tree. Use the variable $x$ to stand for the length of the wire. Equation = [ANS]; x = [ANS]",
+       R"(["24^2 + (x-6)^2 = x^2","51"])", {R"(["24^2 + (x-6)^2 = x^2","52"])", R"(["24^2 + x^2 = (x+6)^2","51"])"}},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Use the Pythagorean Theorem to write "
+       "an equation, then solve it.\nEquation: [ANS]\nx = [ANS] feet",
+       R"(["10^2 + (x-2)^2 = x^2","26"])", {R"(["10^2 + (x-2)^2 = x^2","27"])", R"(["10^2 + x^2 = (x+2)^2","26"])"}},
+      {"A tree is supported by a wire anchored in the ground 16 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire.\na) Write an equation for x. "
+       "[ANS]\nb) How long is the wire? [ANS]",
+       R"(["16^2 + (x-4)^2 = x^2","34"])", {R"(["16^2 + (x-4)^2 = x^2","35"])", R"(["16^2 + x^2 = (x+4)^2","34"])"}},
+      {"A tree is supported by a wire anchored in the ground 21 feet from its base. The wire is 7 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire (in feet). Find the equation [ANS] and "
+       "the length of the wire [ANS].",
+       R"(["21^2 + (x-7)^2 = x^2","35"])", {R"(["21^2 + (x-7)^2 = x^2","36"])", R"(["21^2 + x^2 = (x+7)^2","35"])"}},
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. With the variable $x$ representing the length of the wire, what is the equation? "
+       "[ANS] And what is x? [ANS]",
+       R"(["12^2 + (x-4)^2 = x^2","20"])", {R"(["12^2 + (x-4)^2 = x^2","21"])", R"(["12^2 + x^2 = (x+4)^2","20"])"}},
+      {"A tree is supported by a wire anchored in the ground 9 feet from its base. The wire is 3 feet longer than the "
+       "height of the tree. If the variable $x$ is the length of the wire, write an equation and determine "
+       "x.\nEquation: [ANS]\nWire length: [ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])", {R"(["9^2 + (x-3)^2 = x^2","16"])", R"(["9^2 + x^2 = (x+3)^2","15"])"}},
+      {"A tree is supported by a wire anchored in the ground 15 feet from its base, and the wire is 5 feet longer "
+       "than the height of the tree. Taking the variable $x$ as the length of the wire, write down an equation "
+       "satisfied by x and hence find x. [ANS] [ANS]",
+       R"(["15^2 + (x-5)^2 = x^2","25"])", {R"(["15^2 + (x-5)^2 = x^2","26"])", R"(["15^2 + x^2 = (x+5)^2","25"])"}},
+      {"A tree is supported by a wire anchored in the ground 20 feet from its base. The wire is 8 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Write and solve an equation. [ANS] "
+       "[ANS]",
+       R"(["20^2 + (x-8)^2 = x^2","29"])", {R"(["20^2 + (x-8)^2 = x^2","30"])", R"(["20^2 + x^2 = (x+8)^2","29"])"}},
+      {"A tree is supported by a wire anchored in the ground 24 feet from its base. The wire is 6 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Find an equation in x and solve it: "
+       "equation [ANS], x [ANS]",
+       R"(["24^2 + (x-6)^2 = x^2","51"])", {R"(["24^2 + (x-6)^2 = x^2","52"])", R"(["24^2 + x^2 = (x+6)^2","51"])"}},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Set up an equation and find the "
+       "wire's length. [ANS] [ANS]",
+       R"(["10^2 + (x-2)^2 = x^2","26"])", {R"(["10^2 + (x-2)^2 = x^2","27"])", R"(["10^2 + x^2 = (x+2)^2","26"])"}},
+      {"A tree is supported by a wire anchored in the ground 16 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Write an equation relating x to the "
+       "other lengths, and solve it. [ANS] [ANS]",
+       R"(["16^2 + (x-4)^2 = x^2","34"])", {R"(["16^2 + (x-4)^2 = x^2","35"])", R"(["16^2 + x^2 = (x+4)^2","34"])"}},
+      {"A tree is supported by a wire anchored in the ground 21 feet from its base. The wire is 7 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire.\nEquation | [ANS]\nx | [ANS]",
+       R"(["21^2 + (x-7)^2 = x^2","35"])", {R"(["21^2 + (x-7)^2 = x^2","36"])", R"(["21^2 + x^2 = (x+7)^2","35"])"}},
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. What is the equation, and how long is "
+       "the wire? Equation: [ANS] Length: [ANS] ft",
+       R"(["12^2 + (x-4)^2 = x^2","20"])", {R"(["12^2 + (x-4)^2 = x^2","21"])", R"(["12^2 + x^2 = (x+4)^2","20"])"}},
+      {"Let the variable $x$ be the length of the wire. A tree is supported by a wire anchored in the ground 9 feet "
+       "from its base. The wire is 3 feet longer than the height of the tree. Write an equation [ANS] and solve for x "
+       "[ANS].",
+       R"(["9^2 + (x-3)^2 = x^2","15"])", {R"(["9^2 + (x-3)^2 = x^2","16"])", R"(["9^2 + x^2 = (x+3)^2","15"])"}},
+      {"A tree is supported by a wire anchored in the ground 15 feet from its base. The wire is 5 feet longer than "
+       "the height of the tree. Using the variable $x$ for the wire's length, form a Pythagorean equation [ANS] and "
+       "solve it to find x [ANS].",
+       R"(["15^2 + (x-5)^2 = x^2","25"])", {R"(["15^2 + (x-5)^2 = x^2","26"])", R"(["15^2 + x^2 = (x+5)^2","25"])"}},
+      {"A tree is supported by a wire anchored in the ground 20 feet from its base. The wire is 8 feet longer than "
+       "the height of the tree. Write an equation using the variable $x$ for the length of the wire, then solve. "
+       "[ANS] [ANS]",
+       R"(["20^2 + (x-8)^2 = x^2","29"])", {R"(["20^2 + (x-8)^2 = x^2","30"])", R"(["20^2 + x^2 = (x+8)^2","29"])"}},
+      {"A tree is supported by a wire anchored in the ground 24 feet from its base. The wire is 6 feet longer than "
+       "the height of the tree. Write an equation in terms of the variable $x$, where x is the length of the wire. "
+       "Then find x. [ANS] [ANS]",
+       R"(["24^2 + (x-6)^2 = x^2","51"])", {R"(["24^2 + (x-6)^2 = x^2","52"])", R"(["24^2 + x^2 = (x+6)^2","51"])"}},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Give the equation and the value of x: "
+       "[ANS] ; [ANS]",
+       R"(["10^2 + (x-2)^2 = x^2","26"])", {R"(["10^2 + (x-2)^2 = x^2","27"])", R"(["10^2 + x^2 = (x+2)^2","26"])"}},
+      {"A tree is supported by a wire anchored in the ground 16 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire.\n1) Write the equation. [ANS]\n2) "
+       "Solve for x. [ANS]",
+       R"(["16^2 + (x-4)^2 = x^2","34"])", {R"(["16^2 + (x-4)^2 = x^2","35"])", R"(["16^2 + x^2 = (x+4)^2","34"])"}},
+      {"A tree is supported by a wire anchored in the ground 21 feet from its base. The wire is 7 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Write an equation that models this. "
+       "[ANS] Then solve it. [ANS]",
+       R"(["21^2 + (x-7)^2 = x^2","35"])", {R"(["21^2 + (x-7)^2 = x^2","36"])", R"(["21^2 + x^2 = (x+7)^2","35"])"}},
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Equation → [ANS]; x → [ANS]",
+       R"(["12^2 + (x-4)^2 = x^2","20"])", {R"(["12^2 + (x-4)^2 = x^2","21"])", R"(["12^2 + x^2 = (x+4)^2","20"])"}},
+      {"A tree is supported by a wire anchored in the ground 9 feet from its base. The wire is 3 feet longer than the "
+       "height of the tree. Let the variable $x$ is the length of the wire. Find equation and x. [ANS] [ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])", {R"(["9^2 + (x-3)^2 = x^2","16"])", R"(["9^2 + x^2 = (x+3)^2","15"])"}},
+      {"A tree is supported by a wire anchored in the ground $15\\text{ ft}$ from its base. The wire is $5\\text{ "
+       "ft}$ longer than the height of the tree. Let the variable $x$ be the length of the wire. Write an equation "
+       "[ANS] and solve for $x$ [ANS].",
+       R"(["15^2 + (x-5)^2 = x^2","25"])", {R"(["15^2 + (x-5)^2 = x^2","26"])", R"(["15^2 + x^2 = (x+5)^2","25"])"}},
+      {"<p>A tree is supported by a wire anchored in the ground <b>20 feet</b> from its base. The wire is <b>8 "
+       "feet</b> longer than the height of the tree.</p><p>Let the variable $x$ be the length of the "
+       "wire.</p><ol><li>Write an equation: [ANS]</li><li>Find x: [ANS]</li></ol>",
+       R"(["20^2 + (x-8)^2 = x^2","29"])", {R"(["20^2 + (x-8)^2 = x^2","30"])", R"(["20^2 + x^2 = (x+8)^2","29"])"}},
+      {"Tutor: A tree is supported by a wire anchored in the ground 24 feet from its base.\nTutor: The wire is 6 feet "
+       "longer than the height of the tree.\nTutor: Let the variable $x$ be the length of the wire.\nStudent: "
+       "ok\nTutor: Write an equation. [ANS]\nTutor: And x? [ANS]",
+       R"(["24^2 + (x-6)^2 = x^2","51"])", {R"(["24^2 + (x-6)^2 = x^2","52"])", R"(["24^2 + x^2 = (x+6)^2","51"])"}},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write an equation.\nEquation: "
+       "____________ [ANS]\nx = ____________ [ANS]",
+       R"(["10^2 + (x-2)^2 = x^2","26"])", {R"(["10^2 + (x-2)^2 = x^2","27"])", R"(["10^2 + x^2 = (x+2)^2","26"])"}},
+      {"A tree is supported by a wire anchored in the ground 16 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Set up an equation and solve it.\n(a) "
+       "[ANS]\n(b) [ANS] feet",
+       R"(["16^2 + (x-4)^2 = x^2","34"])", {R"(["16^2 + (x-4)^2 = x^2","35"])", R"(["16^2 + x^2 = (x+4)^2","34"])"}},
+      {"A tree is supported by a wire anchored in the ground 21 feet from its base. The wire is 7 feet longer than "
+       "the height of the tree. If we let the variable $x$ be the length of the wire, what equation do we get, and "
+       "what is x? [ANS] [ANS]",
+       R"(["21^2 + (x-7)^2 = x^2","35"])", {R"(["21^2 + (x-7)^2 = x^2","36"])", R"(["21^2 + x^2 = (x+7)^2","35"])"}},
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Write an equation, and use it to find "
+       "the length of the wire. [ANS] [ANS]",
+       R"(["12^2 + (x-4)^2 = x^2","20"])", {R"(["12^2 + (x-4)^2 = x^2","21"])", R"(["12^2 + x^2 = (x+4)^2","20"])"}},
+      // The wire anchored "far from" the tree, x named "with" the variable, the blanks each in parentheses.
+      {"A tree is supported by a wire anchored in the ground 10 feet far from its base. The wire is 2 feet longer "
+       "than the height of the tree. Represent the length of the wire with the variable $x$. Write an equation [ANS] "
+       "and solve for the x [ANS].",
+       R"(["10^2 + (x-2)^2 = x^2","26"])", {R"(["10^2 + (x-2)^2 = x^2","27"])", R"(["10^2 + x^2 = (x+2)^2","26"])"}},
+      {"A tree is supported by a wire anchored in the ground 40 m from its base. The wire is 16 m longer than the "
+       "height of the tree. The variable $x$ is the length of the wire. Write an equation for x, then find x. ([ANS]) "
+       "([ANS])",
+       R"(["40^2 + (x-16)^2 = x^2","58"])", {R"(["40^2 + (x-16)^2 = x^2","59"])", R"(["40^2 + x^2 = (x+16)^2","58"])"}},
+  });
+}
+
+TEST(TreeHeldByWireWordings, WithdrawsOnAWordBesideTheWordsItAdmits) {
+  expect_withdrawn({
+      // A word beside the words it admits that asks x first, another length, unit or quantity, or changes the tree or
+      // the wire.
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Find x and write the equation. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Solve for x by writing an equation: [ANS] "
+       "[ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write an equation and find the height of "
+       "the tree. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the height of the tree. Write an equation and solve it. [ANS] "
+       "[ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write an equation for the height of the "
+       "tree and find x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write an equation [ANS] and find x to the "
+       "nearest tenth [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write an equation [ANS] and find x plus 1 "
+       "foot for the knot [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write an equation [ANS] and find the cost "
+       "of the wire [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write an equation [ANS] and find x in "
+       "inches [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is longer than the height "
+       "of the tree by 2 feet plus 1 foot. Let the variable $x$ be the length of the wire. Write an equation and find "
+       "x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The length of the wire is 2 feet "
+       "longer than twice the height of the tree. Let the variable $x$ be the length of the wire. Write an equation "
+       "and find x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Write an equation in terms of the variable $x$, where x is the height of the tree. Then "
+       "find x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write down an equation satisfied by the "
+       "height and hence find x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base.\nNote: the tree leans.\nThe wire "
+       "is 2 feet longer than the height of the tree. Let the variable $x$ be the length of the wire. Write an "
+       "equation and find x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from the base of the fence. The wire is 2 feet "
+       "longer than the height of the tree. Let the variable $x$ be the length of the wire. Write an equation and "
+       "find x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Give (x, equation): ([ANS], [ANS])",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write an equation [ANS] and find the "
+       "total length of two such wires [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"On a hillside, a tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet "
+       "longer than the height of the tree. Let the variable $x$ be the length of the wire. Write an equation and "
+       "find x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree, and is tied 1 foot below the top of the tree. Let the variable $x$ be the length of the "
+       "wire. Write an equation and find x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write an equation [ANS]. Then solve for "
+       "the height [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

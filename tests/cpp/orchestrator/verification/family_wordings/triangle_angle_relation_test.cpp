@@ -423,5 +423,265 @@ TEST(TriangleAngleRelationWordings, WithdrawsOnASentenceAboutTheProblemsObjects)
   });
 }
 
+TEST(TriangleAngleRelationWordings, DecidesAmongItsWordsAroundTheAnchors) {
+  expect_decided({
+      // The question among its words of asking ("how many degrees does each angle measure", "Find: the three
+      // angles"), the relations joined by "also", "&" or a line, the angle sum given, a letter for an angle, the
+      // blanks labelled after, after an arrow or in a table.
+      {"In triangle ABC, angle B is twice angle A, and angle C is 8 degrees more than angle A. What is the measure of "
+       "angle A, angle B, and angle C? [ANS], [ANS], [ANS]",
+       R"(["43","86","51"])", {R"(["43","86","52"])", R"(["86","43","51"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 12° more than angle A. Find the measures of all "
+       "three angles of the triangle. A = [ANS]°; B = [ANS]°; C = [ANS]°",
+       R"(["42","84","54"])", {R"(["42","84","55"])", R"(["84","42","54"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more than angle A. Find the number of "
+       "degrees in each angle. [ANS], [ANS], [ANS]",
+       R"(["41","82","57"])", {R"(["41","82","58"])", R"(["82","41","57"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 24 degrees more than angle A. What are angle A, "
+       "angle B and angle C equal to? [ANS], [ANS], [ANS]",
+       R"(["39","78","63"])", {R"(["39","78","64"])", R"(["78","39","63"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 28 degrees more than angle A. Find the measure of "
+       "each of the three angles. [ANS] [ANS] [ANS]",
+       R"(["38","76","66"])", {R"(["38","76","67"])", R"(["76","38","66"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 32 degrees more than angle A. What is each angle's "
+       "measure? [ANS] [ANS] [ANS]",
+       R"(["37","74","69"])", {R"(["37","74","70"])", R"(["74","37","69"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 36 degrees more than angle A. How many degrees does "
+       "each angle measure? [ANS] [ANS] [ANS]",
+       R"(["36","72","72"])", {R"(["36","72","73"])", R"(["72","36","72"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 44 degrees more than angle A. Find the measures of "
+       "angle A, angle B, and angle C respectively. [ANS] [ANS] [ANS]",
+       R"(["34","68","78"])", {R"(["34","68","79"])", R"(["68","34","78"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 48 degrees more than angle A. Find the angles. A = "
+       "[ANS] deg, B = [ANS] deg, C = [ANS] deg",
+       R"(["33","66","81"])", {R"(["33","66","82"])", R"(["66","33","81"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 52 degrees more than angle A. Find the angles. ∠A = "
+       "[ANS]°, ∠B = [ANS]°, and ∠C = [ANS]°",
+       R"(["32","64","84"])", {R"(["32","64","85"])", R"(["64","32","84"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A. Find the angles. A) "
+       "[ANS] B) [ANS] C) [ANS]",
+       R"(["43","86","51"])", {R"(["43","86","52"])", R"(["86","43","51"])"}},
+      {"In triangle ABC, the measure of angle B is twice that of angle A, and the measure of angle C is 12 degrees "
+       "more than that of angle A. Find each angle. [ANS] [ANS] [ANS]",
+       R"(["42","84","54"])", {R"(["42","84","55"])", R"(["84","42","54"])"}},
+      {"In triangle ABC, angle B is twice angle A. Also, angle C is 16 degrees more than angle A. Find each angle. "
+       "[ANS] [ANS] [ANS]",
+       R"(["41","82","57"])", {R"(["41","82","58"])", R"(["82","41","57"])"}},
+      {"In triangle ABC, angle B is twice angle A. Furthermore, angle C is 24 degrees more than angle A. Find all "
+       "angles. [ANS] [ANS] [ANS]",
+       R"(["39","78","63"])", {R"(["39","78","64"])", R"(["78","39","63"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 28 degrees more than angle A. What are the sizes of "
+       "the angles? [ANS] [ANS] [ANS]",
+       R"(["38","76","66"])", {R"(["38","76","67"])", R"(["76","38","66"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 32 degrees more than angle A. Calculate the size of "
+       "each of the angles A, B and C. [ANS] [ANS] [ANS]",
+       R"(["37","74","69"])", {R"(["37","74","70"])", R"(["74","37","69"])"}},
+      {"Find the measures of angles A, B and C in triangle ABC if angle B is twice angle A and angle C is 36 degrees "
+       "more than angle A. [ANS] [ANS] [ANS]",
+       R"(["36","72","72"])", {R"(["36","72","73"])", R"(["72","36","72"])"}},
+      {"In triangle ABC, find the angles if angle B is twice angle A and angle C is 44 degrees more than angle A. "
+       "[ANS] [ANS] [ANS]",
+       R"(["34","68","78"])", {R"(["34","68","79"])", R"(["68","34","78"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 48 degrees more than angle A. Find the measure of "
+       "each angle. (Hint: the sum of the angles of a triangle is 180°.) [ANS] [ANS] [ANS]",
+       R"(["33","66","81"])", {R"(["33","66","82"])", R"(["66","33","81"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 52 degrees more than angle A. Find the measure of "
+       "each angle. [ANS] [ANS] [ANS] Remember: angles in a triangle add up to 180°.",
+       R"(["32","64","84"])", {R"(["32","64","85"])", R"(["64","32","84"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 8 degrees more than angle A. The sum of angles in a "
+       "triangle is 180°. Find A, B, C. [ANS] [ANS] [ANS]",
+       R"(["43","86","51"])", {R"(["43","86","52"])", R"(["86","43","51"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 12 degrees more than angle A. Find the angle "
+       "measures of triangle ABC.\nA = [ANS]\nB = [ANS]\nC = [ANS]",
+       R"(["42","84","54"])", {R"(["42","84","55"])", R"(["84","42","54"])"}},
+      {"In triangle ABC, angle B is twice angle A; angle C is 16 degrees more than angle A.\nFind:\na) angle A "
+       "[ANS]\nb) angle B [ANS]\nc) angle C [ANS]",
+       R"(["41","82","57"])", {R"(["41","82","58"])", R"(["82","41","57"])"}},
+      {"In triangle ABC, angle B is twice angle A; angle C is 24 degrees more than angle A. Find each angle: [ANS] "
+       "(A), [ANS] (B), [ANS] (C)",
+       R"(["39","78","63"])", {R"(["39","78","64"])", R"(["78","39","63"])"}},
+      {"In triangle ABC angle B is twice angle A and angle C is 28 degrees more than angle A. what's A, B and C? "
+       "[ANS] [ANS] [ANS]",
+       R"(["38","76","66"])", {R"(["38","76","67"])", R"(["76","38","66"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 32° larger than angle A. Find the measures (in "
+       "degrees) of the three angles. [ANS] [ANS] [ANS]",
+       R"(["37","74","69"])", {R"(["37","74","70"])", R"(["74","37","69"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 36° larger than angle A. Find the measure of each "
+       "angle in the triangle, in degrees. [ANS] [ANS] [ANS]",
+       R"(["36","72","72"])", {R"(["36","72","73"])", R"(["72","36","72"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 44° larger than angle A. Work out the angles. A = "
+       "[ANS]  B = [ANS]  C = [ANS]",
+       R"(["34","68","78"])", {R"(["34","68","79"])", R"(["68","34","78"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 48 degrees more than angle A. Find: angle A = [ANS], "
+       "angle B = [ANS], angle C = [ANS]",
+       R"(["33","66","81"])", {R"(["33","66","82"])", R"(["66","33","81"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 52 degrees more than angle A. Find the angles of the "
+       "triangle: ∠A = [ANS], ∠B = [ANS], ∠C = [ANS].",
+       R"(["32","64","84"])", {R"(["32","64","85"])", R"(["64","32","84"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A. Find the three "
+       "angles.\n(i) ∠A = [ANS]\n(ii) ∠B = [ANS]\n(iii) ∠C = [ANS]",
+       R"(["43","86","51"])", {R"(["43","86","52"])", R"(["86","43","51"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 12 degrees more than angle A. Find each angle (A, B, "
+       "C): [ANS], [ANS], [ANS]",
+       R"(["42","84","54"])", {R"(["42","84","55"])", R"(["84","42","54"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more than angle A. Enter the angles A, B "
+       "and C: [ANS], [ANS], [ANS]",
+       R"(["41","82","57"])", {R"(["41","82","58"])", R"(["82","41","57"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 24 degrees more than angle A. What are the angles in "
+       "degrees? A: [ANS], B: [ANS], C: [ANS]",
+       R"(["39","78","63"])", {R"(["39","78","64"])", R"(["78","39","63"])"}},
+      {"In triangle ABC, angle B is twice the measure of angle A and angle C measures 28 degrees more than angle A. "
+       "Determine the angles. [ANS] [ANS] [ANS]",
+       R"(["38","76","66"])", {R"(["38","76","67"])", R"(["76","38","66"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is greater than angle A by 32 degrees. Determine the "
+       "angles. [ANS] [ANS] [ANS]",
+       R"(["37","74","69"])", {R"(["37","74","70"])", R"(["74","37","69"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 36 degrees more than angle A. Find the measure of "
+       "every angle. [ANS] [ANS] [ANS]",
+       R"(["36","72","72"])", {R"(["36","72","73"])", R"(["72","36","72"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C equals angle A plus 44 degrees. Find the angles. [ANS] "
+       "[ANS] [ANS]",
+       R"(["34","68","78"])", {R"(["34","68","79"])", R"(["68","34","78"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 48 degrees more than angle A. Solve for A, B, and C. "
+       "[ANS] [ANS] [ANS]",
+       R"(["33","66","81"])", {R"(["33","66","82"])", R"(["66","33","81"])"}},
+      {"In triangle ABC:\n- angle B is twice angle A\n- angle C is 52° more than angle A\nFind each angle: A = [ANS], "
+       "B = [ANS], C = [ANS]",
+       R"(["32","64","84"])", {R"(["32","64","85"])", R"(["64","32","84"])"}},
+      {"1. In triangle ABC, angle B is twice angle A.\n2. Angle C is 8 degrees more than angle A.\nFind: the three "
+       "angles. [ANS], [ANS], [ANS]",
+       R"(["43","86","51"])", {R"(["43","86","52"])", R"(["86","43","51"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 12 degrees more than angle A. A, B, C → [ANS], "
+       "[ANS], [ANS]",
+       R"(["42","84","54"])", {R"(["42","84","55"])", R"(["84","42","54"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more than angle A. Answer (A; B; C): "
+       "[ANS]; [ANS]; [ANS]",
+       R"(["41","82","57"])", {R"(["41","82","58"])", R"(["82","41","57"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 24 degrees more than angle A. "
+       "A=[ANS]°,B=[ANS]°,C=[ANS]°",
+       R"(["39","78","63"])", {R"(["39","78","64"])", R"(["78","39","63"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 28 degrees more than angle A. Angle A is [ANS]°, "
+       "angle B is [ANS]° and angle C is [ANS]°.",
+       R"(["38","76","66"])", {R"(["38","76","67"])", R"(["76","38","66"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 32 degrees more than angle A. The angles are [ANS], "
+       "[ANS] and [ANS].",
+       R"(["37","74","69"])", {R"(["37","74","70"])", R"(["74","37","69"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 36 degrees more than angle A. So A = [ANS], B = "
+       "[ANS] and C = [ANS].",
+       R"(["36","72","72"])", {R"(["36","72","73"])", R"(["72","36","72"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 44 degrees more than angle A. Hence, or otherwise, "
+       "find the three angles. [ANS], [ANS], [ANS]",
+       R"(["34","68","78"])", {R"(["34","68","79"])", R"(["68","34","78"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 48 degrees more than angle A. Find how much is each "
+       "angle. [ANS], [ANS], [ANS]",
+       R"(["33","66","81"])", {R"(["33","66","82"])", R"(["66","33","81"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 52 degrees more than angle A. can u find the angles? "
+       "[ANS] [ANS] [ANS]",
+       R"(["32","64","84"])", {R"(["32","64","85"])", R"(["64","32","84"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A.\n\n| A | B | C |\n| --- "
+       "| --- | --- |\n| [ANS] | [ANS] | [ANS] |",
+       R"(["43","86","51"])", {R"(["43","86","52"])", R"(["86","43","51"])"}},
+      {"Q: In triangle ABC, angle B is twice angle A and angle C is 12 degrees more than angle A. What are the "
+       "angles?\nA: [ANS], [ANS], [ANS]",
+       R"(["42","84","54"])", {R"(["42","84","55"])", R"(["84","42","54"])"}},
+      // The relations after "the following are known:", the angles asked "of A, B and C" or "all 3".
+      {"In triangle ABC, the following are known:\n- angle B is twice angle A\n- angle C is 20° more than angle A\n"
+       "Find the angles of A, B and C. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
+      {"in triangle ABC angle B is twice angle A. angle C is 35 more than angle A. find all 3 angles [ANS] [ANS] [ANS]",
+       R"(["36.25","72.5","71.25"])", {R"(["36.25","72.5","72.25"])", R"(["72.5","36.25","71.25"])"}},
+  });
+}
+
+TEST(TriangleAngleRelationWordings, WithdrawsOnAWordBesideTheWordsItAdmits) {
+  expect_withdrawn({
+      // A word beside the words it admits that names another order, angle, unit, count or relation.
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. How many angles are in "
+       "the triangle? [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. List the angles by "
+       "size. [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Which angles are big? "
+       "[ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles in "
+       "order of size. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. What are the three "
+       "angles, largest first? [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. List the angles from "
+       "smallest to largest: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the measures of "
+       "angles B, A and C. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the measure of "
+       "each exterior angle. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the supplement of "
+       "each angle. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. What is half of each "
+       "angle? [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the measure of "
+       "each angle in radians. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find each angle to the "
+       "nearest degree. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find twice each angle. "
+       "[ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. What is the measure of "
+       "angle A? [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.\nWhat's angle A? "
+       "[ANS]\nWhat's twice angle B? [ANS]\nAngle C? [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.\nWhat's angle B? "
+       "[ANS]\nAngle A? [ANS]\nAngle C? [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, the measure of angle B is twice that of angle A, and the measure of angle C is 20 degrees "
+       "more than that of angle B. Find each angle. [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C equals angle A increased by twice 20 degrees. Find the "
+       "angles. [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles of "
+       "triangle DEF. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABD, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles in "
+       "triangle ABC. [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. What would the angles "
+       "be if angle C were 30 degrees more than angle A? [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A. Correction: angle C is 30 degrees more than angle A, not 20. And "
+       "angle C is 20 degrees more than angle A. Find the angles. [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A.\nNote: A is acute.\nAnd angle C is 20 degrees more than angle A. "
+       "Find the angles. [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Given that the angles "
+       "sum to 200°, find the angles. [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find each angle: [ANS] "
+       "(B), [ANS] (A), [ANS] (C)",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. What are the angles at "
+       "B, A and C? [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find each angle in "
+       "degrees and minutes. [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the other angles. "
+       "[ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

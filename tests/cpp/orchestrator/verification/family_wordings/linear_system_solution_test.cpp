@@ -324,5 +324,101 @@ TEST(LinearSystemSolutionWordings, LeavesAnotherQuestionOrAnotherSystemToTheMode
   });
 }
 
+// The solution asked around its anchors, the system named and the system, in any style: a speaker's turns, a
+// quiz app's blanks, HTML, a text message, a question before the system, equations labelled or bulleted, the
+// letters asked one at a time.
+TEST(LinearSystemSolutionWordings, DecidesWithItsAnchorsInAnyStyle) {
+  expect_decides({
+      {"Tutor: solve this system of equations:\n2x + y = 8\nx - y = 1\nStudent: ok",
+       "\"x=3, y=2\"", {"\"x=2, y=3\"", "\"x=3, y=1\""}},
+      {"Solve the system of equations.\n3x + y = 10\nx + y = 4\nx = ____  y = ____",
+       "\"x=3, y=1\"", {"\"x=1, y=3\"", "\"x=3, y=2\""}},
+      {"Solve the system of equations .\n2x + 3y = 12\nx - y = 1 .",
+       "\"x=3, y=2\"", {"\"x=2, y=3\"", "\"x=3, y=3\""}},
+      {"solve linear system for me: x+y=7, x-y=3\nthx",
+       "\"x=5, y=2\"", {"\"x=2, y=5\"", "\"x=5, y=3\""}},
+      {"system of equations: 2a + b = 5; a - b = 1\na, b?",
+       "\"a=2, b=1\"", {"\"a=1, b=2\"", "\"a=2, b=2\""}},
+      {"Solve the following system of equations for x and y, showing all working.\n\n5x + 2y = 1\n3x - y = "
+       "5",
+       "\"x=1, y=-2\"", {"\"x=-2, y=1\"", "\"x=1, y=2\""}},
+      {"What is the solution of the system of equations below?\n4x - 3y = 6\n2x + y = 8",
+       "\"x=3, y=2\"", {"\"x=2, y=3\"", "\"x=3, y=1\""}},
+      {"System of equations:\nx + y + z = 6\nx - y = -1\ny + z = 5\nSolve.",
+       "\"x=1, y=2, z=3\"", {"\"x=3, y=2, z=1\"", "\"x=1, y=2, z=4\""}},
+      {"Solve the linear system: x + y = 12, x - y = 2\n(x, y) = (___, ___)",
+       "\"x=7, y=5\"", {"\"x=5, y=7\"", "\"x=7, y=6\""}},
+      {"Apply Gauss elimination to the system\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = 2",
+       "\"x=1, y=2, z=3\"", {"\"x=3, y=2, z=1\"", "\"x=1, y=2, z=4\""}},
+      {"Using Gaussian elimination, find x, y and z:\nx + y + z = 2\nx - y + z = 0\nx + y - z = 4",
+       "\"x=2, y=1, z=-1\"", {"\"x=-1, y=1, z=2\"", "\"x=2, y=1, z=1\""}},
+      {"ugh linear system again\n5p + q = 13\np + q = 5\nwhat are p and q",
+       "\"p=2, q=3\"", {"\"p=3, q=2\"", "\"p=2, q=4\""}},
+      {"Determine the unique solution of the system of equations: 2x - 5y = -1, x + y = 3",
+       "\"x=2, y=1\"", {"\"x=1, y=2\"", "\"x=2, y=2\""}},
+      {"Q: Solve the linear system.\n7x + 3y = 17\n2x - y = 3\nA: x = [ANS], y = [ANS]",
+       "\"x=2, y=1\"", {"\"x=1, y=2\"", "\"x=2, y=2\""}},
+      {"Solve the system of equations by elimination.\n\\[\\begin{cases}\nx + 4y = 9 \\\\\n2x - y = 0\n"
+       "\\end{cases}\\]",
+       "\"x=1, y=2\"", {"\"x=2, y=1\"", "\"x=1, y=3\""}},
+      {"Linear system (two equations):\n6x - y = 4\n2x + y = 4\nGive x and y.",
+       "\"x=1, y=2\"", {"\"x=2, y=1\"", "\"x=1, y=1\""}},
+      {"Solve the simultaneous equations below, which form a linear system.\n4u + v = 9\nu - v = 1",
+       "\"u=2, v=1\"", {"\"u=1, v=2\"", "\"u=2, v=2\""}},
+      {"<p>Solve the system of equations:</p>\n<p>x + y = 9</p>\n<p>x - 2y = 3</p>",
+       "\"x=7, y=2\"", {"\"x=2, y=7\"", "\"x=7, y=3\""}},
+  });
+}
+
+// Questions built of the words the core admits that ask something else: one value, yes or no, a second system,
+// a blank for one letter, arithmetic on the values, a dash before an equation taken for a minus.
+TEST(LinearSystemSolutionWordings, LeavesOtherQuestionsOfItsOwnWordsToTheModelVerifier) {
+  expect_withdraws({
+      {"What is x? Solve the system of equations x + y = 5, x - y = 3.",
+       "\"x=4, y=1\""},
+      {"Solve the system of equations:\nx + y = 5\nx - y = 3\nWhat is x?",
+       "\"x=4, y=1\""},
+      {"Solve the system of equations:\nx + y = 5\nx - y = 3\nGive x + y.",
+       "\"x=4, y=1\""},
+      {"Solve each system of equations:\nx + y = 5\nx - y = 3\nand\nx + y = 7\nx - y = 1",
+       "\"x=4, y=1\""},
+      {"Teacher: Here is a system of equations.\nTeacher: x + y = 5\nTeacher: x - y = 3\nStudent: Do x and "
+       "y have to be integers?",
+       "\"x=4, y=1\""},
+      {"Using Gaussian elimination, solve the following linear system, giving x only.\nx + y = 5\nx - y = 3",
+       "\"x=4, y=1\""},
+      {"Is x = 4, y = 1 the solution of the system of equations x + y = 5, x - y = 3?",
+       "\"x=4, y=1\""},
+      {"Does the linear system x + y = 5, x - y = 3 have a unique solution?",
+       "\"x=4, y=1\""},
+      {"Solve the system of equations and enter the ordered pair (y, x).\nx + y = 5\nx - y = 3",
+       "\"x=4, y=1\""},
+      {"Solve the system of equations for x and y.\nx + y = 5\nx - y = 3\n(y, x) = ([ANS], [ANS])",
+       "\"x=4, y=1\""},
+      {"linear system:\nx + y = 5\nx - y = 3\nwhat do x and y come out as, in cents?",
+       "\"x=4, y=1\""},
+      {"Solve the system of equations:\nx + y = 5\nx - y = 3\nx = [ANS]",
+       "\"x=4, y=1\""},
+      {"Solve the system of equations: x + y = 5, x - y = 3, and find 2x.",
+       "\"x=4, y=1\""},
+      {"Solve the system of equations given that x = 2y:\nx + y = 5\nx - y = 3",
+       "\"x=4, y=1\""},
+      {"Here is a system of equations: x + y = 5, x - y = 3. Which equation has x = 4?",
+       "\"x=4, y=1\""},
+      {"Let's solve the linear system x + y = 5, x - y = 3 in the integers mod 5.",
+       "\"x=4, y=1\""},
+      {"What values of x and y solve the linear system below, rounded?\nx + y = 5\nx - y = 3",
+       "\"x=4, y=1\""},
+      {"gauss-jordan pls\nx + y = 5\nx - y = 3\nthen x times y",
+       "\"x=4, y=1\""},
+      {"Solve the system of equations. What is y? What is z?\nx + y = 5\nx - y = 3",
+       "\"x=4, y=1\""},
+      {"Solve the system of equations – x + y = 5, x - y = 3",
+       "\"x=4, y=1\""},
+      {"Solve the linear system — - x + y = 5; x - y = 3",
+       "\"x=4, y=1\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -367,6 +367,18 @@ TEST(LinearSystemSolutionWordings, DecidesWithItsAnchorsInAnyStyle) {
        "\"u=2, v=1\"", {"\"u=1, v=2\"", "\"u=2, v=2\""}},
       {"<p>Solve the system of equations:</p>\n<p>x + y = 9</p>\n<p>x - 2y = 3</p>",
        "\"x=7, y=2\"", {"\"x=2, y=7\"", "\"x=7, y=3\""}},
+      {"Solve please this system of equations:\nx + 2y = 8\n3x - y = 3",
+       "\"x=2, y=3\"", {"\"x=3, y=2\"", "\"x=2, y=4\""}},
+      {"SOLVE THE SYSTEM OF EQUATIONS:\n3X + Y = 7\nX - Y = 1",
+       "\"x=2, y=1\"", {"\"x=1, y=2\"", "\"x=2, y=2\""}},
+      {"Solve the system of equations using the substitution method.\ny = 3x\nx + y = 8",
+       "\"x=2, y=6\"", {"\"x=6, y=2\"", "\"x=2, y=5\""}},
+      {"Linear system:\n2x + 3y = 8\n3x + 2y = 7\nWhat is x? What is y?",
+       "\"x=1, y=2\"", {"\"x=2, y=1\"", "\"x=1, y=3\""}},
+      {"Hello, I am stuck on this linear system:\nx + 2y = 5\n3x - y = 1\nWhat are x and y?",
+       "\"x=1, y=2\"", {"\"x=2, y=1\"", "\"x=1, y=3\""}},
+      {"Stuck on this Gaussian elimination problem\n\nx - 2y = -1\n3x + y = 11\n\nWhat do x and y equal?",
+       "\"x=3, y=2\"", {"\"x=2, y=3\"", "\"x=3, y=1\""}},
   });
 }
 

@@ -492,6 +492,21 @@ TEST(LinearTableEquationWordings, DecidesWithItsAnchorsInAnyStyle) {
       {"Complete: the linear equation for the x-values and y-values below is y = ________\n(2, 2)\n(4, 3)\n"
        "(6, 4)",
        "\"0.5x+1\"", {"\"2x+1\"", "\"x+1\""}},
+      {"Could you please help me write the linear equation for the x-values and y-values in this table?\n\n"
+       "x    y\n0    -1\n1    2\n2    5",
+       "\"y=3x-1\"", {"\"y=-x+3\"", "\"y=3x+1\""}},
+      {"Determine the linear equation that models the x-values and y-values shown.\nx | y\n-1 | 3\n0 | 1\n1 "
+       "| -1",
+       "\"y=-2x+1\"", {"\"y=2x+1\"", "\"y=x-2\""}},
+      {"Fill in the blank: the linear equation that fits these x-values and y-values is y = ____.\n(0, 8), "
+       "(1, 6), (2, 4)",
+       "\"-2x+8\"", {"\"2x+8\"", "\"-2x+6\""}},
+      {"I have a table of x-values and y-values and I'm supposed to find the linear equation:\n(2, 5)\n(4, "
+       "11)\n(6, 17)",
+       "\"y=3x-1\"", {"\"y=-x+3\"", "\"y=3x+5\""}},
+      {"Student: my table has x-values 2, 4, 6 and y-values 7, 11, 15\nStudent: how do i get the linear "
+       "equation",
+       "\"y=2x+3\"", {"\"y=3x+2\"", "\"y=2x+7\""}},
   });
 }
 

@@ -435,6 +435,22 @@ TEST(SymbolicTwoPointSlopeWordings, DecidesWithItsAnchorsInEitherOrderInAnyStyle
       {"Given two points (x, 1 - x) and (x + h, 1 - (x + h)), calculate the slope of the line passing "
        "through the points.",
        "-1", {"1", "0"}},
+      {"FIND THE SLOPE OF THE LINE PASSING THROUGH THE POINTS (a, 4a + 3) AND (a + h, 4(a + h) + 3).",
+       "4", {"3", "-4"}},
+      {"My book says: \"Find the slope of the line passing through the points (x, 9 - x) and (x + h, 9 - (x "
+       "+ h)).\" How?",
+       "-1", {"1", "9"}},
+      {"Let P = (a, 5a - 2) and Q = (a + h, 5(a + h) - 2) with h ≠ 0. Find the slope of the line passing "
+       "through the points P and Q.",
+       "5", {"-2", "-5"}},
+      {"Slope of the line passing through the points (a, a/4) and (a + h, (a + h)/4):\n\n__________",
+       "0.25", {"4", "1"}},
+      {"Could you show me how to find the slope of the line passing through the points (a, 1 - 2a) and (a + "
+       "h, 1 - 2(a + h))?",
+       "-2", {"2", "1"}},
+      {"Need help: slope of the line passing through the points (a, 0.2a) and (a + h, 0.2(a + h)), h "
+       "nonzero.",
+       "0.2", {"2", "0"}},
   });
 }
 

@@ -576,6 +576,17 @@ TEST(LinearTableEquationWordings, LeavesOtherQuestionsOfItsOwnWordsToTheModelVer
       {"Find the linear equation for the x-values and y-values.\n(1, 5), (2, 7), (3, 9)\nAnswer: y = ____ x "
        "+ ____",
        "\"y=2x+3\""},
+      {"For the x-values and y-values below, find the linear equation of the line through the first and "
+       "last points.\n(1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Write the linear equation and write the x-values and y-values in a table.\n(1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Which linear equation fits these x-values and y-values best?\n(1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Give the linear equation that the x-values and y-values below do not fit.\n(1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Here is table with x-values and y-values swapped. Find linear equation.\n(1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
       {"Find the linear equation for the x-values and y-values of the table:\n– 1 5\n2 7\n3 9",
        "\"y=2x+3\""},
       {"Find the linear equation for the x-values and y-values of the table —\n-1 1\n2 7\n3 9",

@@ -528,6 +528,21 @@ TEST(SymbolicTwoPointSlopeWordings, LeavesOtherQuestionsOfItsOwnWordsToTheModelV
       {"Do you know if the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + "
        "1) is positive?",
        "3"},
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1). What "
+       "is it for a = 2?",
+       "3"},
+      {"Consider the points (a, 3a + 1) and (a + h, 3(a + h) + 1). If h is nonzero, find the slope of the "
+       "line passing through them and tell me h.",
+       "3"},
+      {"Express the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1) as a "
+       "fraction of h.",
+       "3"},
+      {"What is the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1)? Is "
+       "it the same for all h?",
+       "3"},
+      {"How do you find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + "
+       "1)? Explain how, but don't give it.",
+       "3"},
       {"Find the slope of the line passing through the points – (a, 3a + 1) and (a + h, 3(a + h) + 1).",
        "3"},
       {"Let P = (a, 3a + 1) and Q = (a + h, 3(a + h) + 1). Find the slope of the line passing through the "

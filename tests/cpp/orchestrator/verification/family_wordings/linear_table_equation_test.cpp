@@ -443,5 +443,158 @@ TEST(LinearTableEquationWordings, LeavesAnotherQuestionOrAnotherLineToTheModelVe
   });
 }
 
+// The equation asked around its anchors, the values, the linear equation and the table, in any style: a
+// speaker's turns, a quiz app's blank before or after the table, rows spaced as an OCR reads them, pairs
+// written without spaces, a request made for the values ("For the x-values and y-values below, find ..."),
+// a markdown heading, a non-native wording.
+TEST(LinearTableEquationWordings, DecidesWithItsAnchorsInAnyStyle) {
+  expect_decides({
+      {"Find the linear equation for the x-values and y-values in the table.\n\nx | y\n2 | 9\n4 | 15\n6 | "
+       "21\n\nType your answer: ________",
+       "\"y=3x+3\"", {"\"y=3x+9\"", "\"y=2x+5\""}},
+      {"Find the linear equation that fits the x-values and y-values: $(0,-3),(2,1),(4,5)$.",
+       "\"y=2x-3\"", {"\"y=-3x+2\"", "\"y=2x+3\""}},
+      {"<p>Write the linear equation for these x-values and "
+       "y-values.</p><table><tr><td>x</td><td>y</td></tr><tr><td>3</td><td>1</td></tr><tr><td>6</td><td>2</t"
+       "d></tr><tr><td>9</td><td>3</td></tr></table>",
+       "\"y=x/3\"", {"\"y=3x\"", "\"y=x/3+1\""}},
+      {"need the linear equation for these x-values n y-values: (1,3) (2,5) (3,7) plz",
+       "\"y=2x+1\"", {"\"y=x+2\"", "\"y=2x+3\""}},
+      {"The ordered pairs of x-values and y-values given below satisfy a linear equation. Determine that "
+       "linear equation.\n(-2, 11), (0, 7), (2, 3)",
+       "\"y=-2x+7\"", {"\"y=2x+7\"", "\"y=7x-2\""}},
+      {"x-values and y-values:\n• x = -3, y = 0\n• x = 0, y = 6\n• x = 3, y = 12\nFind the linear equation.",
+       "\"y=2x+6\"", {"\"y=6x+2\"", "\"y=2x-6\""}},
+      {"The x-values and y-values (1, 4), (2, 6), (3, 8) fit a linear equation.\nLinear equation: y = [ANS]",
+       "\"2x+2\"", {"\"2x+4\"", "\"x+3\""}},
+      {"Find the linear equation for the x-values and y-values.\n\n| x-values | y-values |\n|---|---|\n| 1 "
+       "| 1 |\n| 2 | -1 |\n| 3 | -3 |",
+       "\"y=-2x+3\"", {"\"y=2x-1\"", "\"y=3x-2\""}},
+      {"x,y\n0,10\n5,20\n10,30\nWhich linear equation produces these y-values from the x-values?",
+       "\"y=2x+10\"", {"\"y=10x+2\"", "\"y=2x+20\""}},
+      {"A linear equation connects the x-values and y-values below. Find it.\n(5, 20)\n(10, 30)\n(15, 40)",
+       "\"y=2x+10\"", {"\"y=10x+2\"", "\"y=2x+20\""}},
+      {"Enter the linear equation for the x-values and y-values.\nx\ty\n-1\t1\n1\t5\n3\t9\n\nAnswer: [ANS]",
+       "\"y=2x+3\"", {"\"y=3x+2\"", "\"y=2x+1\""}},
+      {"linear equation for x-values/y-values (2,-1) (3,1) (4,3)?",
+       "\"y=2x-5\"", {"\"y=-5x+2\"", "\"y=2x-1\""}},
+      {"\\begin{tabular}{|c|c|}\\hline x & y \\\\ \\hline 0 & 9 \\\\ 1 & 7 \\\\ 2 & 5 \\\\ "
+       "\\hline\\end{tabular}\nWrite the linear equation for the x-values and y-values.",
+       "\"y=-2x+9\"", {"\"y=9x-2\"", "\"y=2x+9\""}},
+      {"Find the linear equation for the x-values and y-values .\nx  y\n0  3\n2  4\n4  5",
+       "\"y=0.5x+3\"", {"\"y=3x+0.5\"", "\"y=2x+3\""}},
+      {"Find please the linear equation of this x-values and y-values: x=1 y=3; x=2 y=5; x=3 y=7",
+       "\"y=2x+1\"", {"\"y=x+2\"", "\"y=2x+3\""}},
+      {"Which linear equation fits? x-values and y-values:\n(-1, 2)\n(0, 0)\n(1, -2)",
+       "\"y=-2x\"", {"\"y=2x\"", "\"y=-2x+1\""}},
+      {"x-values and y-values r (0,3) (1,1) (2,-1) whats the linear equation",
+       "\"y=-2x+3\"", {"\"y=2x+3\"", "\"y=3x-2\""}},
+      {"Complete: the linear equation for the x-values and y-values below is y = ________\n(2, 2)\n(4, 3)\n"
+       "(6, 4)",
+       "\"0.5x+1\"", {"\"2x+1\"", "\"x+1\""}},
+      {"Could you please help me write the linear equation for the x-values and y-values in this table?\n\n"
+       "x    y\n0    -1\n1    2\n2    5",
+       "\"y=3x-1\"", {"\"y=-x+3\"", "\"y=3x+1\""}},
+      {"Determine the linear equation that models the x-values and y-values shown.\nx | y\n-1 | 3\n0 | 1\n1 "
+       "| -1",
+       "\"y=-2x+1\"", {"\"y=2x+1\"", "\"y=x-2\""}},
+      {"Fill in the blank: the linear equation that fits these x-values and y-values is y = ____.\n(0, 8), "
+       "(1, 6), (2, 4)",
+       "\"-2x+8\"", {"\"2x+8\"", "\"-2x+6\""}},
+      {"I have a table of x-values and y-values and I'm supposed to find the linear equation:\n(2, 5)\n(4, "
+       "11)\n(6, 17)",
+       "\"y=3x-1\"", {"\"y=-x+3\"", "\"y=3x+5\""}},
+      {"Student: my table has x-values 2, 4, 6 and y-values 7, 11, 15\nStudent: how do i get the linear "
+       "equation",
+       "\"y=2x+3\"", {"\"y=3x+2\"", "\"y=2x+7\""}},
+  });
+}
+
+// Questions built of the words the core admits that ask something else: yes or no, the values asked, the
+// values the other way round, blanks for the equation's parts, a second table, a dash before a row's first
+// number taken for a minus.
+TEST(LinearTableEquationWordings, LeavesOtherQuestionsOfItsOwnWordsToTheModelVerifier) {
+  expect_withdraws({
+      {"Which x-values and y-values fit the linear equation? (1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Find the x-values and y-values of the linear equation. (1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Do these x-values and y-values lie on a line? (1, 5), (2, 7), (3, 9). Find the linear equation.",
+       "\"y=2x+3\""},
+      {"Are the x-values and y-values (1, 5), (2, 7), (3, 9) on a line?",
+       "\"y=2x+3\""},
+      {"For the x-values and y-values below, find the linear equation and its slope.\n(1, 5), (2, 7), (3, "
+       "9)",
+       "\"y=2x+3\""},
+      {"Use the x-values and y-values below to find the linear equation, then the y-intercept.\nx,y\n1,5\n"
+       "2,7\n3,9",
+       "\"y=2x+3\""},
+      {"Complete the table for the x-values and y-values, then find the linear equation.\n1 | 5\n2 | 7\n3 | "
+       "____",
+       "\"y=2x+3\""},
+      {"The x-values and y-values r (1, 5), (2, 7), (3, 9). Whats the linear equation for the y-values and "
+       "x-values?",
+       "\"y=2x+3\""},
+      {"Linear equation? Use the y-values and x-values below.\nx,y\n1,5\n2,7\n3,9",
+       "\"y=2x+3\""},
+      {"Show that the x-values and y-values (1, 5), (2, 7), (3, 9) do not satisfy a linear equation.",
+       "\"y=2x+3\""},
+      {"What linear equation do the x-values and y-values give for x = 4? (1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values, and write it as x = my + b. (1, 5), (2, 7), "
+       "(3, 9)",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values (1, 5), (2, 7), (3, 9) in standard form.",
+       "\"y=2x+3\""},
+      {"Give the linear equation for the x-values and y-values (1, 5), (2, 7), (3, 9) with x in minutes.",
+       "\"y=2x+3\""},
+      {"### Linear equation\nFind the y-intercept for these x-values and y-values:\n(1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Which is the linear equation for the x-values and y-values: y = 2x + 3 or y = 3x + 2? (1, 5), (2, "
+       "7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Student: my x-values and y-values are (1, 5), (2, 7), (3, 9)\nTutor: which linear equation fits all "
+       "but the last?",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values shown, all of them doubled. (1, 5), (2, 7), "
+       "(3, 9)",
+       "\"y=2x+3\""},
+      {"Great, now find the linear equation for the x-values and y-values (1, 5), (2, 7), (3, 9) and the "
+       "next y-value.",
+       "\"y=2x+3\""},
+      {"Complete: the linear equation for the x-values and y-values is y = ____ and its slope is ____\n(1, "
+       "5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Find the linear equation that fits these x-values and y-values: (1, 5), (2, 7), (3, 9)\nand these: "
+       "(1, 6), (2, 8)",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values on the graph of f(x) + 1: (1, 5), (2, 7), "
+       "(3, 9)",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values (1, 5), (2, 7), (3, 9): y = [ANS]x + [ANS]",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values.\n(1, 5), (2, 7), (3, 9)\nAnswer: y = ____ x "
+       "+ ____",
+       "\"y=2x+3\""},
+      {"For the x-values and y-values below, find the linear equation of the line through the first and "
+       "last points.\n(1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Write the linear equation and write the x-values and y-values in a table.\n(1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Which linear equation fits these x-values and y-values best?\n(1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Give the linear equation that the x-values and y-values below do not fit.\n(1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Here is table with x-values and y-values swapped. Find linear equation.\n(1, 5), (2, 7), (3, 9)",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values of the table:\n– 1 5\n2 7\n3 9",
+       "\"y=2x+3\""},
+      {"Find the linear equation for the x-values and y-values of the table —\n-1 1\n2 7\n3 9",
+       "\"y=2x+3\""},
+      {"Which linear equation produces these y-values from these x-values? - 1 ↦ 1, 2 ↦ 7, 3 ↦ 9",
+       "\"y=2x+3\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

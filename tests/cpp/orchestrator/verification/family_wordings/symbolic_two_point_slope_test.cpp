@@ -381,5 +381,175 @@ TEST(SymbolicTwoPointSlopeWordings, LeavesAnotherQuestionOrAnotherLineToTheModel
   });
 }
 
+// The slope asked around its two anchors, the slope of the line through the points and the points, in either
+// order and in any style: a quiz app's blank, lines broken anywhere, LaTeX, markdown, HTML, a text message, a
+// speaker's turns, the points on lines of their own or bulleted or named, the difference quotient or the average
+// rate of change named as the slope.
+TEST(SymbolicTwoPointSlopeWordings, DecidesWithItsAnchorsInEitherOrderInAnyStyle) {
+  expect_decides({
+      {"Question 3 of 10\nFind the slope of the line passing through the points (a, 7 - 3a) and (a + h, 7 - "
+       "3(a + h)).\nYour answer: ____\n[Check]",
+       "-3", {"3", "7"}},
+      {"Find the slope of the line passing through the\npoints (a, 2a - 3) and\n(a + h, 2(a + h) - 3) .",
+       "2", {"-3", "1"}},
+      {"Find the slope of the line passing through the points $(a, 6a+1)$ and $(a+h, 6(a+h)+1)$.",
+       "6", {"1", "7"}},
+      {"**Problem:** Find the slope of the line passing through the points `(x, 3x + 8)` and `(x + h, 3(x + "
+       "h) + 8)`.",
+       "3", {"8", "-3"}},
+      {"<p>What is the slope of the line passing through the points <b>(a, 10a - 1)</b> and <b>(a + h, 10(a "
+       "+ h) - 1)</b>?</p>",
+       "10", {"-1", "11"}},
+      {"hey wats the slope of the line passing through the points (x, 4x) and (x+h, 4(x+h))? thx",
+       "4", {"0", "5"}},
+      {"slope of the line passing through the points (a, -a + 9), (a + h, -(a + h) + 9)?",
+       "-1", {"1", "9"}},
+      {"Determine, with justification, the slope of the line passing through the points (x, 13x - 2) and (x "
+       "+ h, 13(x + h) - 2), where h is a non-zero real number.",
+       "13", {"-2", "12"}},
+      {"I want know the slope of the line passing through the points (x, 2x + 7) and (x + h, 2x + 2h + 7), "
+       "how much is it?",
+       "2", {"7", "-2"}},
+      {"What is the slope of the line passing through the points below?\n(a, 8a - 3)\n(a + h, 8(a + h) - 3)",
+       "8", {"-3", "5"}},
+      {"Points:\n- (x, 6 - 2x)\n- (x + h, 6 - 2(x + h))\nFind the slope of the line passing through the "
+       "points.",
+       "-2", {"2", "6"}},
+      {"The slope of the line passing through the points (a, 0.5a + 4) and (a + h, 0.5(a + h) + 4) is m = "
+       "______.",
+       "0.5", {"4", "-0.5"}},
+      {"Slope of the line passing through the points (a, 9a) and (a + h, 9a + 9h): m = [ANS]",
+       "9", {"0", "-9"}},
+      {"Consider the points P = (x, 7x - 1) and Q = (x + h, 7(x + h) - 1), h ≠ 0. Find the slope of the "
+       "line passing through the points P and Q.",
+       "7", {"-1", "6"}},
+      {"(a) Find the slope of the line passing through the points (a, 4 - a) and (a + 2h, 4 - (a + 2h)). "
+       "[2]",
+       "-1", {"1", "4"}},
+      {"Student: I have the points (a, 2a + 9) and (a + h, 2(a + h) + 9).\nStudent: what is the slope of "
+       "the line passing through the points?",
+       "2", {"9", "-2"}},
+      {"can someone explain how to get the slope of the line passing through the points (a, 3a/5) and (a + "
+       "h, 3(a + h)/5) 🙏",
+       "0.6", {"3", "5"}},
+      {"Given two points (x, 1 - x) and (x + h, 1 - (x + h)), calculate the slope of the line passing "
+       "through the points.",
+       "-1", {"1", "0"}},
+      {"FIND THE SLOPE OF THE LINE PASSING THROUGH THE POINTS (a, 4a + 3) AND (a + h, 4(a + h) + 3).",
+       "4", {"3", "-4"}},
+      {"My book says: \"Find the slope of the line passing through the points (x, 9 - x) and (x + h, 9 - (x "
+       "+ h)).\" How?",
+       "-1", {"1", "9"}},
+      {"Let P = (a, 5a - 2) and Q = (a + h, 5(a + h) - 2) with h ≠ 0. Find the slope of the line passing "
+       "through the points P and Q.",
+       "5", {"-2", "-5"}},
+      {"Slope of the line passing through the points (a, a/4) and (a + h, (a + h)/4):\n\n__________",
+       "0.25", {"4", "1"}},
+      {"Could you show me how to find the slope of the line passing through the points (a, 1 - 2a) and (a + "
+       "h, 1 - 2(a + h))?",
+       "-2", {"2", "1"}},
+      {"Need help: slope of the line passing through the points (a, 0.2a) and (a + h, 0.2(a + h)), h "
+       "nonzero.",
+       "0.2", {"2", "0"}},
+  });
+}
+
+// Questions built of the words the core admits that ask something else: yes or no, the points or a letter asked,
+// a second slope or blank, a condition on h, a point a name does not state, a dash before a point.
+TEST(SymbolicTwoPointSlopeWordings, LeavesOtherQuestionsOfItsOwnWordsToTheModelVerifier) {
+  expect_withdraws({
+      {"Do both points lie on the line? Find the slope of the line passing through the points (a, 3a + 1) "
+       "and (a + h, 3(a + h) + 1).",
+       "3"},
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1). Do "
+       "they lie on the same line?",
+       "3"},
+      {"Let h = 0. Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + "
+       "1).",
+       "3"},
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1). Hence "
+       "find h.",
+       "3"},
+      {"What's the slope of the line passing through the points below, and what is it squared?\n(a, 3a + 1)\n"
+       "(a + h, 3(a + h) + 1)",
+       "3"},
+      {"m = slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1). Find 2m.",
+       "3"},
+      {"Points:\n- (a, 3a + 1)\n- (a + h, 3(a + h) + 1)\n- (a + 2h, 3a + 7h)\nFind the slope of the line "
+       "passing through the points.",
+       "3"},
+      {"Find the slope of the line passing through the points P and Q, where P = (a, 3a + 1) and R = (a + "
+       "h, 3(a + h) + 1).",
+       "3"},
+      {"Can you find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1) "
+       "if h is negative?",
+       "3"},
+      {"Is the answer the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + "
+       "1)?",
+       "3"},
+      {"Tell me the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1) as a "
+       "percentage.",
+       "3"},
+      {"What is the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1), to "
+       "the nearest whole number?",
+       "3"},
+      {"I need the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1) and "
+       "the y-intercept.",
+       "3"},
+      {"Find a, given the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + "
+       "1).",
+       "3"},
+      {"Find the points given the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a "
+       "+ h) + 1).",
+       "3"},
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1). What "
+       "is h?",
+       "3"},
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1), where "
+       "h is zero.",
+       "3"},
+      {"Is the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1) given?",
+       "3"},
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1) and the "
+       "slope of the line passing through the points (a, a) and (a + h, a + h).",
+       "3"},
+      {"The slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1) is ____ and "
+       "____.",
+       "3"},
+      {"Show that the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1) is "
+       "not constant.",
+       "3"},
+      {"How much is the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1) "
+       "times h?",
+       "3"},
+      {"What would the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1) "
+       "be for h = 2?",
+       "3"},
+      {"Do you know if the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + "
+       "1) is positive?",
+       "3"},
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1). What "
+       "is it for a = 2?",
+       "3"},
+      {"Consider the points (a, 3a + 1) and (a + h, 3(a + h) + 1). If h is nonzero, find the slope of the "
+       "line passing through them and tell me h.",
+       "3"},
+      {"Express the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1) as a "
+       "fraction of h.",
+       "3"},
+      {"What is the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1)? Is "
+       "it the same for all h?",
+       "3"},
+      {"How do you find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + "
+       "1)? Explain how, but don't give it.",
+       "3"},
+      {"Find the slope of the line passing through the points – (a, 3a + 1) and (a + h, 3(a + h) + 1).",
+       "3"},
+      {"Let P = (a, 3a + 1) and Q = (a + h, 3(a + h) + 1). Find the slope of the line passing through the "
+       "points Q and R.",
+       "3"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

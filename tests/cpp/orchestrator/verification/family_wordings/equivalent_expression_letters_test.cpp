@@ -442,7 +442,7 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsOnWordsAroundTheTargetOrTheLe
 
 TEST(EquivalentExpressionLettersWordings, DecidesAcrossTurnsRowBreaksAndWordsOfAsking) {
   expect_generic({
-      // Speaker turns and LaTeX row breaks between the sentences; the words of asking around the target and the options.
+      // Speaker turns and LaTeX row breaks between sentences; the words of asking around the target and options.
       {"Tutor: Which of these are equivalent to the expression \\frac{3x+6}{x+2}?\nTutor: A. \\frac{3}{1}  "
        "B. \\frac{6x+12}{2x+4}  C. \\frac{x+2}{3x+6}  D. \\frac{3x}{x+2}\nStudent: so I just give the "
        "letters?\nTutor: Yes, the letter(s): [ANS]",

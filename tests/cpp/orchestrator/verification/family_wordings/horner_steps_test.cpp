@@ -518,7 +518,7 @@ TEST(HornerStepsWordings, WithdrawsOnStepsAskedOtherwise) {
 
 TEST(HornerStepsWordings, DecidesWithTheStepsNamedByWhereTheyComeFrom) {
   expect_generic({
-      // Speaker turns between the sentences; the method named anywhere; the steps named by where their values come from.
+      // Speaker turns between sentences; the method named anywhere; the steps named by where their values come from.
       {"Tutor: Let's do Horner's method.\nTutor: f(x)=3x^3+2x^2-5x+4 is evaluated at "
        "f({\\color{blue}2}).\nTutor: Write each step.\nStudent: [ANS] [ANS] [ANS] [ANS]",
        R"(["3", "2+2*3", "-5+2*8", "4+2*11"])", "pass"},

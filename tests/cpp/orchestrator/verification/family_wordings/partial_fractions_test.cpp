@@ -408,7 +408,7 @@ TEST(PartialFractionsWordings, WithdrawsOnConstantsAskedOtherwise) {
 
 TEST(PartialFractionsWordings, DecidesWithEachConstantAskedAcrossTurnsAndRowBreaks) {
   expect_generic({
-      // Speaker turns and LaTeX row breaks between the sentences; each constant asked on its own; what is said of them.
+      // Speaker turns and LaTeX row breaks between sentences; each constant asked on its own; what is said of them.
       {"Tutor: partial fractions.\nTutor: Write \\frac{x^2+5}{x^2(x+1)} = "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}.\nTutor: What are f, g and h?\nStudent: f = "
        "[ANS], g = [ANS], h = [ANS]",

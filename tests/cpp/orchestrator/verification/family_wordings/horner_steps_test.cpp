@@ -669,5 +669,20 @@ TEST(HornerStepsWordings, WithdrawsOnAQuestionThatNamesNoStepsOrAWordOutsideItsL
   });
 }
 
+TEST(HornerStepsWordings, WithdrawsOnABlankOutsideTheCore) {
+  expect_generic({
+      // A blank in an answer line around the core asks for more than the core says.
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Steps: [ANS] [ANS]. Final "
+       "answer: [ANS]",
+       R"(["2","-6+3*2","2+3*0"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Steps: [ANS] "
+       "[ANS]\nAnswer: [ANS]",
+       R"(["2","-6+3*2","2+3*0"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Answer: [ANS]. Steps: "
+       "[ANS] [ANS]",
+       R"(["2","-6+3*2","2+3*0"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -566,5 +566,17 @@ TEST(PartialFractionsWordings, WithdrawsOnAQuestionThatNamesNoConstantOrAWordOut
   });
 }
 
+TEST(PartialFractionsWordings, WithdrawsOnABlankOutsideTheCore) {
+  expect_generic({
+      // A blank in an answer line around the core asks for more than the core says.
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f "
+       "= [ANS], g = [ANS]. Answer: [ANS]",
+       R"(["-3","3","4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "[ANS] [ANS] [ANS]. Answer: [ANS]",
+       R"(["-3","3","4"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

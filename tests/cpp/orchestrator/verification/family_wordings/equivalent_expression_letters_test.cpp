@@ -604,5 +604,41 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsOnWordsOutsideItsList) {
   });
 }
 
+TEST(EquivalentExpressionLettersWordings, ReadsOptionsPartedByAnySignOrInATable) {
+  expect_generic({
+      // Options parted by bars, dots or "or", or in a table's rows; the blank in brackets or after a labelled answer.
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1} | B. "
+       "\\frac{4x+4}{2x+2} | C. \\frac{x+1}{2x+2} Letters: [ANS]",
+       R"("AB")", "pass"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1} | B. "
+       "\\frac{4x+4}{2x+2} | C. \\frac{x+1}{2x+2} Letters: [ANS]",
+       R"("A")", "fail"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1}, B. "
+       "\\frac{4x+4}{2x+2}, or C. \\frac{x+1}{2x+2} Letters: ([ANS])",
+       R"("AB")", "pass"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1}, B. "
+       "\\frac{4x+4}{2x+2}, or C. \\frac{x+1}{2x+2} Letters: ([ANS])",
+       R"("ABC")", "fail"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}?\n\n| Option | Expression "
+       "|\n|---|---|\n| A. | \\frac{2}{1} |\n| B. | \\frac{4x+4}{2x+2} |\n| C. | \\frac{x+1}{2x+2} "
+       "|\n\nLetters: [ANS]",
+       R"("AB")", "pass"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}?\n\n| Option | Expression "
+       "|\n|---|---|\n| A. | \\frac{2}{1} |\n| B. | \\frac{4x+4}{2x+2} |\n| C. | \\frac{x+1}{2x+2} "
+       "|\n\nLetters: [ANS]",
+       R"("B")", "fail"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1} · B. "
+       "\\frac{4x+4}{2x+2} · C. \\frac{x+1}{2x+2} Final answer (letters): [ANS]",
+       R"("AB")", "pass"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1} · B. "
+       "\\frac{4x+4}{2x+2} · C. \\frac{x+1}{2x+2} Final answer (letters): [ANS]",
+       R"("C")", "fail"},
+      // A bar or dot between options is no sign of an operation on them: an option changed still withdraws.
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1} | B. "
+       "\\frac{4x+4}{2x+2} x | C. \\frac{x+1}{2x+2} Letters: [ANS]",
+       R"("AB")", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -440,5 +440,205 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsOnWordsAroundTheTargetOrTheLe
   });
 }
 
+TEST(EquivalentExpressionLettersWordings, DecidesAcrossTurnsRowBreaksAndWordsOfAsking) {
+  expect_generic({
+      // Speaker turns and LaTeX row breaks between sentences; the words of asking around the target and options.
+      {"Tutor: Which of these are equivalent to the expression \\frac{3x+6}{x+2}?\nTutor: A. \\frac{3}{1}  "
+       "B. \\frac{6x+12}{2x+4}  C. \\frac{x+2}{3x+6}  D. \\frac{3x}{x+2}\nStudent: so I just give the "
+       "letters?\nTutor: Yes, the letter(s): [ANS]",
+       R"("AB")", "pass"},
+      {"Tutor: Which of these are equivalent to the expression \\frac{3x+6}{x+2}?\nTutor: A. \\frac{3}{1}  "
+       "B. \\frac{6x+12}{2x+4}  C. \\frac{x+2}{3x+6}  D. \\frac{3x}{x+2}\nStudent: so I just give the "
+       "letters?\nTutor: Yes, the letter(s): [ANS]",
+       R"("A")", "fail"},
+      {"Which of the following are equivalent to the expression $\\frac{5x+10}{x+2}$? \\\\ A. $\\frac{5}{1}$ "
+       "\\quad B. $\\frac{10x+20}{2x+4}$ \\quad C. $\\frac{x+2}{5x+10}$ \\quad D. $\\frac{5x}{x+1}$ \\\\ "
+       "Write the letter(s): [ANS]",
+       R"("AB")", "pass"},
+      {"Which of the following are equivalent to the expression $\\frac{5x+10}{x+2}$? \\\\ A. $\\frac{5}{1}$ "
+       "\\quad B. $\\frac{10x+20}{2x+4}$ \\quad C. $\\frac{x+2}{5x+10}$ \\quad D. $\\frac{5x}{x+1}$ \\\\ "
+       "Write the letter(s): [ANS]",
+       R"("A")", "fail"},
+      {"[10:02] Ms. Ortiz: Which answer choices are equivalent to the expression "
+       "\\frac{6x-3}{2x-1}?\n[10:02] Ms. Ortiz: A. \\frac{3}{1} B. \\frac{2x-1}{6x-3} C. \\frac{12x-6}{4x-2} "
+       "D. \\frac{6x}{2x-1}\n[10:03] Ms. Ortiz: Type the letters in the chat. [ANS]",
+       R"("AC")", "pass"},
+      {"[10:02] Ms. Ortiz: Which answer choices are equivalent to the expression "
+       "\\frac{6x-3}{2x-1}?\n[10:02] Ms. Ortiz: A. \\frac{3}{1} B. \\frac{2x-1}{6x-3} C. \\frac{12x-6}{4x-2} "
+       "D. \\frac{6x}{2x-1}\n[10:03] Ms. Ortiz: Type the letters in the chat. [ANS]",
+       R"("A")", "fail"},
+      {"Look at the expression \\frac{4x+4}{x+1}. Which of the options are equivalent to it? A. \\frac{4}{1} "
+       "B. \\frac{x+1}{4x+4} C. \\frac{8x+8}{2x+2} D. \\frac{4x}{x} Letters: [ANS]",
+       R"("ACD")", "pass"},
+      {"Look at the expression \\frac{4x+4}{x+1}. Which of the options are equivalent to it? A. \\frac{4}{1} "
+       "B. \\frac{x+1}{4x+4} C. \\frac{8x+8}{2x+2} D. \\frac{4x}{x} Letters: [ANS]",
+       R"("AC")", "fail"},
+      {"Select each option whose expression is equivalent to the expression \\frac{x-3}{2x-6}. A. "
+       "\\frac{1}{2} B. \\frac{3x-9}{6x-18} C. \\frac{x+3}{2x+6} D. \\frac{2x-6}{x-3} Letter(s): [ANS]",
+       R"("ABC")", "pass"},
+      {"Select each option whose expression is equivalent to the expression \\frac{x-3}{2x-6}. A. "
+       "\\frac{1}{2} B. \\frac{3x-9}{6x-18} C. \\frac{x+3}{2x+6} D. \\frac{2x-6}{x-3} Letter(s): [ANS]",
+       R"("AB")", "fail"},
+      {"Which answer choices are equivalent to the expression \\frac{5x+15}{x+3}?\nA. \\frac{5}{1}\nB. "
+       "\\frac{x+3}{5x+15}\nC. \\frac{10x+30}{2x+6}\nD. \\frac{5x}{x}\nYour answer (letters, no spaces) → "
+       "[ANS]",
+       R"("ACD")", "pass"},
+      {"Which answer choices are equivalent to the expression \\frac{5x+15}{x+3}?\nA. \\frac{5}{1}\nB. "
+       "\\frac{x+3}{5x+15}\nC. \\frac{10x+30}{2x+6}\nD. \\frac{5x}{x}\nYour answer (letters, no spaces) → "
+       "[ANS]",
+       R"("AC")", "fail"},
+      {"Are any of these equivalent to the expression \\frac{2x+8}{x+4}? Give the letters of those that are. "
+       "A. \\frac{2}{1} B. \\frac{x+4}{2x+8} C. \\frac{4x+16}{2x+8} D. \\frac{2x}{x+4} [ANS]",
+       R"("AC")", "pass"},
+      {"Are any of these equivalent to the expression \\frac{2x+8}{x+4}? Give the letters of those that are. "
+       "A. \\frac{2}{1} B. \\frac{x+4}{2x+8} C. \\frac{4x+16}{2x+8} D. \\frac{2x}{x+4} [ANS]",
+       R"("A")", "fail"},
+      {"Which of the answer choices is/are equivalent to the expression \\frac{x+5}{3x+15}? Enter all "
+       "letters that apply: [ANS]\nA. \\frac{1}{3}\nB. \\frac{2x+10}{6x+30}\nC. \\frac{x}{3x+5}\nD. "
+       "\\frac{3x+15}{x+5}",
+       R"("AB")", "pass"},
+      {"Which of the answer choices is/are equivalent to the expression \\frac{x+5}{3x+15}? Enter all "
+       "letters that apply: [ANS]\nA. \\frac{1}{3}\nB. \\frac{2x+10}{6x+30}\nC. \\frac{x}{3x+5}\nD. "
+       "\\frac{3x+15}{x+5}",
+       R"("A")", "fail"},
+      {"Pick out the options equivalent to the expression \\frac{7x-7}{x-1}. A. \\frac{7}{1} B. "
+       "\\frac{14x-14}{2x-2} C. \\frac{x-1}{7x-7} D. \\frac{7x}{x} Letters → [ANS]",
+       R"("ABD")", "pass"},
+      {"Pick out the options equivalent to the expression \\frac{7x-7}{x-1}. A. \\frac{7}{1} B. "
+       "\\frac{14x-14}{2x-2} C. \\frac{x-1}{7x-7} D. \\frac{7x}{x} Letters → [ANS]",
+       R"("AB")", "fail"},
+      {"I would be grateful if you could tell me which options are equivalent to the expression "
+       "\\frac{9x+3}{3x+1}. A. \\frac{3}{1} B. \\frac{3x+1}{9x+3} C. \\frac{18x+6}{6x+2} D. \\frac{9x}{3x} "
+       "Letters: [ANS]",
+       R"("ACD")", "pass"},
+      {"I would be grateful if you could tell me which options are equivalent to the expression "
+       "\\frac{9x+3}{3x+1}. A. \\frac{3}{1} B. \\frac{3x+1}{9x+3} C. \\frac{18x+6}{6x+2} D. \\frac{9x}{3x} "
+       "Letters: [ANS]",
+       R"("AC")", "fail"},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, WithdrawsOnWordsOutsideItsList) {
+  expect_generic({
+      // A word outside the words of asking: a negation, an order, a condition, another option, count or thing asked.
+      {"Which of the following are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Write the letters of the options that are not "
+       "equivalent: [ANS]",
+       R"("AC")", "none"},
+      {"Which one option is equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letter: [ANS]",
+       R"("AC")", "none"},
+      {"Which of the following is equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Write the letter of the first correct one. [ANS]",
+       R"("AC")", "none"},
+      {"Which of the following are equivalent to the expression \\frac{2x+2}{x+1} when x = 3? A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS]",
+       R"("AC")", "none"},
+      {"Which of these are equivalent to the reciprocal of the expression \\frac{2x+2}{x+1}? A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS]",
+       R"("AC")", "none"},
+      {"Which of these are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS] Then write them in reverse order.",
+       R"("AC")", "none"},
+      {"Are A and C equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. "
+       "\\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS]",
+       R"("AC")", "none"},
+      {"Which of these are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters in reverse alphabetical order: [ANS]",
+       R"("AC")", "none"},
+      {"Which of the options A, B and C are equivalent to the expression \\frac{2x+2}{x+1}? A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS]",
+       R"("AC")", "none"},
+      {"Tutor: Which options are equivalent to the expression \\frac{2x+2}{x+1}?\nTutor: A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2}\nStudent: is it just A?\nTutor: "
+       "Letters: [ANS]",
+       R"("AC")", "none"},
+      {"Which of these are equivalent to the expression \\frac{2x+2}{x+1}? \\\\ A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} \\\\ Also give the letter of the simplest: [ANS]",
+       R"("AC")", "none"},
+      {"Which of the following are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Answer: [ANS]\nHint: both A and B",
+       R"("AC")", "none"},
+      {"I need the letters of the options equivalent to the expression \\frac{2x+2}{x+1}, each written "
+       "twice. A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} [ANS]",
+       R"("AC")", "none"},
+      {"Which of the following are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Do not select expressions that are undefined at x=0. "
+       "Letters: [ANS]",
+       R"("AC")", "none"},
+      {"Which of the five options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} "
+       "B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS]",
+       R"("AC")", "none"},
+      {"Which of the following are equivalent to the expression \\frac{2x+2}{x+1} for all x? A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS]",
+       R"("AC")", "none"},
+      {"Is option A equivalent to the expression \\frac{2x+2}{x+1}? Write the letter. [ANS] A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2}",
+       R"("AC")", "none"},
+      {"Which of the following are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS] (only one of them is correct)",
+       R"("AC")", "none"},
+      {"Which of the following are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Type the letters in the box, then the letter of the "
+       "one that is largest.  [ANS]",
+       R"("AC")", "none"},
+      {"Which of the following are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS] · E. \\frac{6x+6}{3x+3}",
+       R"("AC")", "none"},
+      {"Which of the following are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS]\nStudent: so is it just one?",
+       R"("AC")", "none"},
+      {"Which of the following are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Give the letters of all correct choices and of the one "
+       "you would simplify first: [ANS]",
+       R"("AC")", "none"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1} in lowest terms? A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS]",
+       R"("AC")", "none"},
+      {"Are any of these equivalent to the expression \\frac{2x+2}{x+1}? Give the letters of those that are "
+       "not. A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} [ANS]",
+       R"("AC")", "none"},
+      {"Which options in the list are equivalent to the expression \\frac{2x+2}{x+1} in value at x = 1? A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letters: [ANS]",
+       R"("AC")", "none"},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, ReadsOptionsPartedByAnySignOrInATable) {
+  expect_generic({
+      // Options parted by bars, dots or "or", or in a table's rows; the blank in brackets or after a labelled answer.
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1} | B. "
+       "\\frac{4x+4}{2x+2} | C. \\frac{x+1}{2x+2} Letters: [ANS]",
+       R"("AB")", "pass"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1} | B. "
+       "\\frac{4x+4}{2x+2} | C. \\frac{x+1}{2x+2} Letters: [ANS]",
+       R"("A")", "fail"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1}, B. "
+       "\\frac{4x+4}{2x+2}, or C. \\frac{x+1}{2x+2} Letters: ([ANS])",
+       R"("AB")", "pass"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1}, B. "
+       "\\frac{4x+4}{2x+2}, or C. \\frac{x+1}{2x+2} Letters: ([ANS])",
+       R"("ABC")", "fail"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}?\n\n| Option | Expression "
+       "|\n|---|---|\n| A. | \\frac{2}{1} |\n| B. | \\frac{4x+4}{2x+2} |\n| C. | \\frac{x+1}{2x+2} "
+       "|\n\nLetters: [ANS]",
+       R"("AB")", "pass"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}?\n\n| Option | Expression "
+       "|\n|---|---|\n| A. | \\frac{2}{1} |\n| B. | \\frac{4x+4}{2x+2} |\n| C. | \\frac{x+1}{2x+2} "
+       "|\n\nLetters: [ANS]",
+       R"("B")", "fail"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1} · B. "
+       "\\frac{4x+4}{2x+2} · C. \\frac{x+1}{2x+2} Final answer (letters): [ANS]",
+       R"("AB")", "pass"},
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1} · B. "
+       "\\frac{4x+4}{2x+2} · C. \\frac{x+1}{2x+2} Final answer (letters): [ANS]",
+       R"("C")", "fail"},
+      // A bar or dot between options is no sign of an operation on them: an option changed still withdraws.
+      {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1} | B. "
+       "\\frac{4x+4}{2x+2} x | C. \\frac{x+1}{2x+2} Letters: [ANS]",
+       R"("AB")", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -516,5 +516,173 @@ TEST(HornerStepsWordings, WithdrawsOnStepsAskedOtherwise) {
   });
 }
 
+TEST(HornerStepsWordings, DecidesWithTheStepsNamedByWhereTheyComeFrom) {
+  expect_generic({
+      // Speaker turns between sentences; the method named anywhere; the steps named by where their values come from.
+      {"Tutor: Let's do Horner's method.\nTutor: f(x)=3x^3+2x^2-5x+4 is evaluated at "
+       "f({\\color{blue}2}).\nTutor: Write each step.\nStudent: [ANS] [ANS] [ANS] [ANS]",
+       R"(["3", "2+2*3", "-5+2*8", "4+2*11"])", "pass"},
+      {"Tutor: Let's do Horner's method.\nTutor: f(x)=3x^3+2x^2-5x+4 is evaluated at "
+       "f({\\color{blue}2}).\nTutor: Write each step.\nStudent: [ANS] [ANS] [ANS] [ANS]",
+       R"(["3", "2+2*3", "-5+2*8", "4+2*12"])", "fail"},
+      {"5)  Horner 's method :  f(x)=2x^2-3x+7 is evaluated at f({\\color{blue}4}) .  Steps  [ANS]  [ANS]  "
+       "[ANS]",
+       R"(["2", "-3+4*2", "7+4*5"])", "pass"},
+      {"5)  Horner 's method :  f(x)=2x^2-3x+7 is evaluated at f({\\color{blue}4}) .  Steps  [ANS]  [ANS]  "
+       "[ANS]",
+       R"(["2", "-3+4*2", "7+4*6"])", "fail"},
+      {"Use the Horner method for calculate: f(x)=x^3+5x^2-2x+7 is evaluated at f({\\color{blue}-3}). Write "
+       "all step please: [ANS] [ANS] [ANS] [ANS]",
+       R"(["1", "5+-3*1", "-2+-3*2", "7+-3*-8"])", "pass"},
+      {"Use the Horner method for calculate: f(x)=x^3+5x^2-2x+7 is evaluated at f({\\color{blue}-3}). Write "
+       "all step please: [ANS] [ANS] [ANS] [ANS]",
+       R"(["1", "5+-3*1", "-2+-3*2", "7+-3*-7"])", "fail"},
+      {"Horner's scheme: f(x)=2x^3-5x^2+4 is evaluated at f({\\color{blue}3}).\n| b_3 | b_2 | b_1 | b_0 "
+       "|\n|---|---|---|---|\n| [ANS] | [ANS] | [ANS] | [ANS] |",
+       R"(["2", "-5+3*2", "0+3*1", "4+3*3"])", "pass"},
+      {"Horner's scheme: f(x)=2x^3-5x^2+4 is evaluated at f({\\color{blue}3}).\n| b_3 | b_2 | b_1 | b_0 "
+       "|\n|---|---|---|---|\n| [ANS] | [ANS] | [ANS] | [ANS] |",
+       R"(["2", "-5+3*2", "0+3*1", "4+3*4"])", "fail"},
+      {"Horner's method · f(x)=x^2-8x+2 is evaluated at f({\\color{blue}6}). Steps: [ANS] → [ANS] → [ANS]",
+       R"(["1", "-8+6*1", "2+6*-2"])", "pass"},
+      {"Horner's method · f(x)=x^2-8x+2 is evaluated at f({\\color{blue}6}). Steps: [ANS] → [ANS] → [ANS]",
+       R"(["1", "-8+6*1", "2+6*-1"])", "fail"},
+      {"f(x)=2x^3-6x^2+2x-1 is evaluated by Horner's method at f({\\color{blue}3}). List the intermediate "
+       "values: [ANS] [ANS] [ANS] [ANS]",
+       R"(["2", "-6+3*2", "2+3*0", "-1+3*2"])", "pass"},
+      {"f(x)=2x^3-6x^2+2x-1 is evaluated by Horner's method at f({\\color{blue}3}). List the intermediate "
+       "values: [ANS] [ANS] [ANS] [ANS]",
+       R"(["2", "-6+3*2", "2+3*0", "-1+3*3"])", "fail"},
+      {"f(x)=4x^3+2x^2-x+3 is the polynomial. Using Horner's method, find f({\\color{blue}-2}), giving each "
+       "intermediate value. [ANS] [ANS] [ANS] [ANS]",
+       R"(["4", "2+-2*4", "-1+-2*-6", "3+-2*11"])", "pass"},
+      {"f(x)=4x^3+2x^2-x+3 is the polynomial. Using Horner's method, find f({\\color{blue}-2}), giving each "
+       "intermediate value. [ANS] [ANS] [ANS] [ANS]",
+       R"(["4", "2+-2*4", "-1+-2*-6", "3+-2*12"])", "fail"},
+      {"In Horner's method, f(x)=x^3-2x+5 is evaluated at f({\\color{blue}2}). Give the numbers you get at "
+       "each stage: [ANS] [ANS] [ANS] [ANS]",
+       R"(["1", "0+2*1", "-2+2*2", "5+2*2"])", "pass"},
+      {"In Horner's method, f(x)=x^3-2x+5 is evaluated at f({\\color{blue}2}). Give the numbers you get at "
+       "each stage: [ANS] [ANS] [ANS] [ANS]",
+       R"(["1", "0+2*1", "-2+2*2", "5+2*3"])", "fail"},
+      {"Horner's method: f(x)=2x^2+x-3 is evaluated at f({\\color{blue}2}).\nStep 1 [ANS]\nStep 2 "
+       "[ANS]\nStep 3 [ANS]",
+       R"(["2", "1+2*2", "-3+2*5"])", "pass"},
+      {"Horner's method: f(x)=2x^2+x-3 is evaluated at f({\\color{blue}2}).\nStep 1 [ANS]\nStep 2 "
+       "[ANS]\nStep 3 [ANS]",
+       R"(["2", "1+2*2", "-3+2*6"])", "fail"},
+      {"What are the steps of Horner's method when f(x)=3x^3-x+2 is evaluated at f({\\color{blue}2})? [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"(["3", "0+2*3", "-1+2*6", "2+2*11"])", "pass"},
+      {"What are the steps of Horner's method when f(x)=3x^3-x+2 is evaluated at f({\\color{blue}2})? [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"(["3", "0+2*3", "-1+2*6", "2+2*12"])", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsOnAQuestionThatNamesNoStepsOrAWordOutsideItsList) {
+  expect_generic({
+      // A question of its own with bare blanks, another order, step, count, point or thing asked.
+      {"Use Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). What is the final "
+       "value? [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Use Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Give the steps in "
+       "reverse order: [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Use Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Give the last two "
+       "steps: [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Use Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Give the steps of "
+       "synthetic division by (x-3): [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Is Horner's method used when f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3})? [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Do we use Horner's method when f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3})? [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Show the steps and the "
+       "remainder: [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Give the steps for "
+       "f({\\color{blue}4}) too: [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Which step is largest? "
+       "[ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Fill in the table:\n| b_0 "
+       "| b_1 |\n|---|---|\n| [ANS] | [ANS] |",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Steps: (b) [ANS] (a) [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). The first three steps: "
+       "[ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}) and f(x)=x^2+1 is evaluated "
+       "at f({\\color{blue}2}). [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Using Horner's method with x = 4, f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). [ANS] "
+       "[ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method for the derivative: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). [ANS] "
+       "[ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Then add 1 to each step: "
+       "[ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Write each step as a "
+       "decimal: [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). What is "
+       "f({\\color{blue}3})? [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Is that right? [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Should it be used? [ANS] "
+       "[ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). What do you get? [ANS] "
+       "[ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). How many steps are there? "
+       "[ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Give every other step: "
+       "[ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Steps of the quotient: "
+       "[ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method (nested form): f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Write the "
+       "nested form: [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Step 2 [ANS] Step 3 [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Step 1 [ANS] Step 3 [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). 2 [ANS] 3 [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Give each of the last "
+       "values: [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Give the steps of the "
+       "calculation of the derivative: [ANS] [ANS]",
+       R"(["2", "-6+3*2"])", "none"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsOnABlankOutsideTheCore) {
+  expect_generic({
+      // A blank in an answer line around the core asks for more than the core says.
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Steps: [ANS] [ANS]. Final "
+       "answer: [ANS]",
+       R"(["2","-6+3*2","2+3*0"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Steps: [ANS] "
+       "[ANS]\nAnswer: [ANS]",
+       R"(["2","-6+3*2","2+3*0"])", "none"},
+      {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Answer: [ANS]. Steps: "
+       "[ANS] [ANS]",
+       R"(["2","-6+3*2","2+3*0"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -406,5 +406,177 @@ TEST(PartialFractionsWordings, WithdrawsOnConstantsAskedOtherwise) {
   });
 }
 
+TEST(PartialFractionsWordings, DecidesWithEachConstantAskedAcrossTurnsAndRowBreaks) {
+  expect_generic({
+      // Speaker turns and LaTeX row breaks between sentences; each constant asked on its own; what is said of them.
+      {"Tutor: partial fractions.\nTutor: Write \\frac{x^2+5}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}.\nTutor: What are f, g and h?\nStudent: f = "
+       "[ANS], g = [ANS], h = [ANS]",
+       R"(["-5", "5", "6"])", "pass"},
+      {"Tutor: partial fractions.\nTutor: Write \\frac{x^2+5}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}.\nTutor: What are f, g and h?\nStudent: f = "
+       "[ANS], g = [ANS], h = [ANS]",
+       R"(["5", "-5", "6"])", "fail"},
+      {"[14:05] Sam: partial fractions q\n[14:05] Sam: "
+       "\\frac{x^2+3}{x^3+x^2}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\n[14:06] Sam: what are f "
+       "g h\n[14:06] Sam: [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "pass"},
+      {"[14:05] Sam: partial fractions q\n[14:05] Sam: "
+       "\\frac{x^2+3}{x^3+x^2}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\n[14:06] Sam: what are f "
+       "g h\n[14:06] Sam: [ANS] [ANS] [ANS]",
+       R"(["3", "-3", "4"])", "fail"},
+      {"Find constants $f$, $g$, $h$ such that the partial fraction decomposition "
+       "$$\\frac{x^2+9}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$$ holds. \\\\ $f=$ "
+       "[ANS] \\\\ $g=$ [ANS] \\\\ $h=$ [ANS]",
+       R"(["-9", "9", "10"])", "pass"},
+      {"Find constants $f$, $g$, $h$ such that the partial fraction decomposition "
+       "$$\\frac{x^2+9}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$$ holds. \\\\ $f=$ "
+       "[ANS] \\\\ $g=$ [ANS] \\\\ $h=$ [ANS]",
+       R"(["9", "-9", "10"])", "fail"},
+      {"Question 3. In the partial fraction decomposition "
+       "\\frac{x^2-12}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, find the value of f, "
+       "the value of g and the value of h. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["12", "-12", "-11"])", "pass"},
+      {"Question 3. In the partial fraction decomposition "
+       "\\frac{x^2-12}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, find the value of f, "
+       "the value of g and the value of h. f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-12", "12", "-11"])", "fail"},
+      {"Partial fractions: \\frac{x^2+4}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "What is f? What is g? What is h? [ANS] [ANS] [ANS]",
+       R"(["-4", "4", "5"])", "pass"},
+      {"Partial fractions: \\frac{x^2+4}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "What is f? What is g? What is h? [ANS] [ANS] [ANS]",
+       R"(["4", "-4", "5"])", "fail"},
+      {"partial fraction: \\frac{x^2+1}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}; f=? "
+       "g=? h=? [ANS] [ANS] [ANS]",
+       R"(["-1", "1", "2"])", "pass"},
+      {"partial fraction: \\frac{x^2+1}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}; f=? "
+       "g=? h=? [ANS] [ANS] [ANS]",
+       R"(["1", "-1", "2"])", "fail"},
+      {"In partial fractions, \\frac{x^2-5}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}.\nf → [ANS]; g → [ANS]; h → [ANS]",
+       R"(["5", "-5", "-4"])", "pass"},
+      {"In partial fractions, \\frac{x^2-5}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}.\nf → [ANS]; g → [ANS]; h → [ANS]",
+       R"(["-5", "5", "-4"])", "fail"},
+      {"### Partial fractions\nFind $f$, $g$, "
+       "$h$:\n\n$$\\frac{x^2+3}{x^3+x^2}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$$\n\nf = [ANS] "
+       "· g = [ANS] · h = [ANS]",
+       R"(["-3", "3", "4"])", "pass"},
+      {"### Partial fractions\nFind $f$, $g$, "
+       "$h$:\n\n$$\\frac{x^2+3}{x^3+x^2}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$$\n\nf = [ANS] "
+       "· g = [ANS] · h = [ANS]",
+       R"(["3", "-3", "4"])", "fail"},
+      {"Partial fractions: \\frac{x^2+6}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Find f, g and h (they are constants). [ANS] [ANS] [ANS]",
+       R"(["-6", "6", "7"])", "pass"},
+      {"Partial fractions: \\frac{x^2+6}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Find f, g and h (they are constants). [ANS] [ANS] [ANS]",
+       R"(["6", "-6", "7"])", "fail"},
+      {"Question 7. Using partial fractions, express \\frac{x^2+12}{x^2(x+1)} in the form "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, stating the values of f, g and h.\nf = [ANS]    "
+       "g = [ANS]    h = [ANS]",
+       R"(["-12", "12", "13"])", "pass"},
+      {"Question 7. Using partial fractions, express \\frac{x^2+12}{x^2(x+1)} in the form "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, stating the values of f, g and h.\nf = [ANS]    "
+       "g = [ANS]    h = [ANS]",
+       R"(["12", "-12", "13"])", "fail"},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsOnAQuestionThatNamesNoConstantOrAWordOutsideItsList) {
+  expect_generic({
+      // A question of its own with bare blanks, a constant alone, another order, form or thing asked.
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Find the values of f, g and h when x = 2: [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Find f, g and h, then give h first: [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "What is the value of f? [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Complete the table.\n| h | g | f |\n|---|---|---|\n| [ANS] | [ANS] | [ANS] |",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. If "
+       "f = 2, find g and h: [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} "
+       "where f, g and h are integers. [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Using partial fractions, find f, g and h such that \\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Then find f + g + h: [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: can \\frac{x^2+3}{x^2(x+1)} be written as "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}? [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: is \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}? "
+       "[ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "What are the numerators? [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Find f, g and h in reverse order: [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f "
+       "= [ANS], g = [ANS], h = [ANS] (answers to 2 d.p.)",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f "
+       "= [ANS], g = [ANS], h = [ANS]. Now do the same for \\frac{x^2+4}{x^2(x+1)}.",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fraction method: \\frac{x^2+3}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Give your answers as a fraction: [ANS] [ANS] "
+       "[ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Give f, g and h as decimals: [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Find g, f and h: [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Find 2f, 2g and 2h: [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Tutor: what is f?\nStudent: [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Would f, g and h change if the numerator were x^2+4? [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Does it hold? [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"In partial fractions, \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} "
+       "for which x? f, g and h: [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "What is f? What is h? What is g? [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "Find f, g and h where they are integers: [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "What is f? [ANS] [ANS] [ANS]",
+       R"(["-3", "3", "4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f "
+       "= [ANS]. h = [ANS]. g = [ANS].",
+       R"(["-3", "3", "4"])", "none"},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsOnABlankOutsideTheCore) {
+  expect_generic({
+      // A blank in an answer line around the core asks for more than the core says.
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f "
+       "= [ANS], g = [ANS]. Answer: [ANS]",
+       R"(["-3","3","4"])", "none"},
+      {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "[ANS] [ANS] [ANS]. Answer: [ANS]",
+       R"(["-3","3","4"])", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

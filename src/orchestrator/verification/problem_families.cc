@@ -205,11 +205,33 @@ bool states_family_phrases(ProblemFamily family, const PublicProblem& problem) {
   return true;
 }
 
+namespace {
+
+// Whether every answer blank of the problem was read as a blank, and all of
+// them stand in one place the frame names: the core, or one closing.
+bool blanks_in_one_place(const TemplateMatch& read, std::size_t blanks) {
+  const std::vector<const TemplateCapture*> read_blanks = read.all("blank");
+  if (read_blanks.size() != blanks) return false;
+  if (blanks == 0) return true;
+  const auto holds_all = [&read_blanks](const TemplateCapture* place) {
+    return std::ranges::all_of(read_blanks, [place](const TemplateCapture* blank) {
+      return blank->start >= place->start && blank->end <= place->end;
+    });
+  };
+  const TemplateCapture* core = read.first("core");
+  if (core != nullptr && holds_all(core)) return true;
+  return std::ranges::any_of(read.all("closing"), holds_all);
+}
+
+}  // namespace
+
 std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicProblem& problem) {
   if (!states_family_phrases(family, problem)) return std::nullopt;
   const ProblemTemplate* compiled = compiled_family(family);
   if (!compiled) return std::nullopt;
-  return compiled->match(problem.unmarked(), problem.unmarked_lowered());
+  std::optional<TemplateMatch> read = compiled->match(problem.unmarked(), problem.unmarked_lowered());
+  if (read && !blanks_in_one_place(*read, problem.answer_blanks())) return std::nullopt;
+  return read;
 }
 
 }  // namespace pellrun::orchestrator

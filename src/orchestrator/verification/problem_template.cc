@@ -1058,6 +1058,12 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
   };
   for (;;) {
     ++steps;
+    // However the grammar and the text make the search branch, it holds at
+    // most so much: past it the text is not read (the check withdraws).
+    if ((steps & 4095) == 0 && search_bytes() > kWorkingSetBound) {
+      if (cost != nullptr) *cost = {steps, furthest, search_bytes()};
+      return std::nullopt;
+    }
     furthest = std::max(furthest, at);
     const Program::Instruction& ins = p.code[pc];
     bool ok = true;

@@ -171,6 +171,11 @@ class ProblemTemplate {
   ProblemTemplate& operator=(ProblemTemplate&&) noexcept;
   ~ProblemTemplate();
 
+  // What a match's search may hold (MatchSteps::search_bytes, checked as it
+  // runs, so a table that doubles may pass it once): a text whose search
+  // would hold more is not matched.
+  static constexpr std::size_t kWorkingSetBound = std::size_t{64} << 20;
+
   // The match of the whole of `text` (leading and trailing spacing aside),
   // or none. `lowered` is `text` with ASCII capitals lower-cased (byte
   // offsets agree). Where `cost` is given, it gets what the match ran.

@@ -448,29 +448,11 @@ std::optional<StructuralAnswer> equivalent_expression_letters(const PublicProble
   return answer_of({std::move(part)}, false);
 }
 
-// Whether every answer blank of the problem stands in the blanks its core
-// reads (`core_blanks`): a blank in the text around them ("Answer: [ANS]")
-// asks for something the core does not, and the answer's length is the
-// count of all the blanks.
-bool blanks_all_in_core(const TemplateMatch& read, std::size_t blanks) {
-  const std::vector<const TemplateCapture*> cores = read.all("core_blanks");
-  std::size_t inside = 0;
-  for (const TemplateCapture* blank : read.all("blank")) {
-    for (const TemplateCapture* core : cores) {
-      if (blank->start >= core->start && blank->end <= core->end) {
-        ++inside;
-        break;
-      }
-    }
-  }
-  return inside == blanks;
-}
-
 std::optional<StructuralAnswer> partial_fractions(const PublicProblem& p) {
   // (x^2 + a) / (x^2 (x + 1)) = f/x + g/x^2 + h/(x + 1): the numerator is
   // x^2 and a constant at most.
   const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::PartialFractions);
-  if (!read || !blanks_all_in_core(*read, p.answer_blanks())) return std::nullopt;
+  if (!read) return std::nullopt;
   const TemplateCapture* numerator = read->first("numerator");
   // A fraction named twice ("..., that is, ... = ...") is one fraction.
   if (numerator == nullptr || !read->all_same_text("numerator")) return std::nullopt;
@@ -571,7 +553,7 @@ bool steps_counted_as_blanks(const TemplateMatch& read, std::size_t blanks) {
 std::optional<StructuralAnswer> horner_steps(const PublicProblem& p) {
   // A polynomial in x evaluated at one point, its steps asked in the blanks.
   const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::HornerSteps);
-  if (!read || !blanks_all_in_core(*read, p.answer_blanks())) return std::nullopt;
+  if (!read) return std::nullopt;
   const TemplateCapture* polynomial = read->first("polynomial");
   const std::optional<NumericValue> x0 = place(*read, "point");
   if (polynomial == nullptr || !x0) return std::nullopt;

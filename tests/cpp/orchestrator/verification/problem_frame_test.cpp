@@ -143,5 +143,30 @@ TEST(ProblemFrame, ANumberAfterAProblemStandsOnlyInAMarkSetApart) {
   });
 }
 
+TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
+  // All in the core, or all in one answer line after a core that has none:
+  // a blank anywhere else asks for more than the core says.
+  expect_generic({
+      {"What is 2 + 3*4?\nAnswer: [ANS]", "14", "pass"},
+      {"What is 2 + 3*4? [ANS]", "14", "pass"},
+      {"What is 2 + 3*4? [ANS]\nAnswer: [ANS]", "14", "none"},
+      {"What is 2 + 3*4? [ANS]\nAnswer: [ANS]", "[\"14\", \"14\"]", "none"},
+      {"What is 2 + 3*4?\nAnswer: [ANS]\nAnswer: [ANS]", "[\"14\", \"14\"]", "none"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. "
+       "Find A = [ANS], B = [ANS], C = [ANS].",
+       "[\"40\", \"80\", \"60\"]", "pass"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. "
+       "Find A = [ANS], B = [ANS], C = [ANS].\nAnswer: [ANS]",
+       "[\"40\", \"80\", \"60\", \"60\"]", "none"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Grams of each: [ANS] and "
+       "[ANS].\nFinal answer: [ANS]",
+       "[\"20\", \"10\", \"10\"]", "none"},
+      {"The graph of y = 3x is a power function. Give exponent=[ANS] and coefficient=[ANS].\nAnswer: [ANS]",
+       "[\"1\", \"3\", \"3\"]", "none"},
+      {"Answer: [ANS]\nThe graph of y = 3x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
+       "[\"1\", \"1\", \"3\"]", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

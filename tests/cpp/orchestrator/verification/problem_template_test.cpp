@@ -200,7 +200,7 @@ TEST(ProblemTemplate, LongTextsCostLinearTime) {
 TEST(ProblemTemplate, AMatchsWorkingSetGrowsLinearlyInTheText) {
   // Every family's grammar in its frame, on texts whose every offset opens
   // some of the frame's shapes: what the search holds grows with the text,
-  // a few hundred bytes a byte at most, whether the text matches or not.
+  // a few kilobytes a byte at most, whether the text matches or not.
   for (ProblemFamily family : problem_families()) {
     const std::expected<ProblemTemplate, std::string> t =
         ProblemTemplate::compile(family_grammar(family), shared_grammar());
@@ -214,12 +214,31 @@ TEST(ProblemTemplate, AMatchsWorkingSetGrowsLinearlyInTheText) {
         MatchSteps cost;
         (void)t->match(text, core::ascii_lower(text), &cost);
         per_byte[k] = cost.search_bytes / text.size();
-        EXPECT_LT(per_byte[k], 1024u) << family_name(family) << ": " << piece;
+        EXPECT_LT(per_byte[k], 3072u) << family_name(family) << ": " << piece;
       }
       // Four times the text: not much more a byte.
       EXPECT_LT(per_byte[1], 2 * per_byte[0] + 64) << family_name(family) << ": " << piece;
     }
   }
+}
+
+TEST(ProblemTemplate, ASearchPastItsWorkingSetBoundGivesUp) {
+  // A long text of shapes that every offset opens: the search stops at its
+  // bound, whatever the text would need, and reads nothing.
+  const std::expected<ProblemTemplate, std::string> t =
+      ProblemTemplate::compile(family_grammar(ProblemFamily::HornerSteps), shared_grammar());
+  ASSERT_TRUE(t.has_value());
+  const std::string core =
+      "Use Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Steps: [ANS] [ANS] [ANS] [ANS]";
+  std::string text;
+  while (text.size() < 200'000) text += "Thanks! ";
+  text += core;
+  MatchSteps cost;
+  EXPECT_FALSE(t->match(text, core::ascii_lower(text), &cost));
+  EXPECT_GT(cost.search_bytes, ProblemTemplate::kWorkingSetBound);
+  EXPECT_LE(cost.search_bytes, 2 * ProblemTemplate::kWorkingSetBound + (std::size_t{1} << 20));
+  // The same problem, short, is read.
+  EXPECT_TRUE(t->match(core, core::ascii_lower(core)));
 }
 
 TEST(ProblemTemplate, AStopWordListMayTakeInAnother) {

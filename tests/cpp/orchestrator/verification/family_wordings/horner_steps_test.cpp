@@ -26,6 +26,26 @@ TEST(HornerStepsWordings, DecidesWithTheMethodNamedBeforeOrInTheStatement) {
       {"Horner's scheme: $f(x)=3x^3+2x^2-5x+4$ is to be evaluated at $f({\\color{blue}2})$. Fill in the steps: "
        "[ANS]; [ANS]; [ANS]; [ANS].",
        R"(["3","2+2*3","-5+2*8","4+2*11+1"])", "fail"},
+      // The evaluation asked outright, the point written f(3), x = 3 or alone after "at".
+      {"Use Horner's method to evaluate f(x) = 2x^3 - 6x^2 + 2x - 1 at x = 3. Steps: [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","-6+3*2","2+3*0","-1+3*2"])", "pass"},
+      {"Use Horner's method to evaluate f(x) = 2x^3 - 6x^2 + 2x - 1 at x = 3. Steps: [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","-6+3*2","2+3*0","-1+3*2+1"])", "fail"},
+      {"Evaluate f(x)=x^2+5x+6 at -1 using Horner's rule. Steps: [ANS] [ANS] [ANS]", R"(["1","5+-1*1","6+-1*4"])",
+       "pass"},
+      {"Use Horner's method to find f(2) for f(x)=x^3-5x+2. Steps: [ANS], [ANS], [ANS], [ANS]",
+       R"(["1","0+2*1","-5+2*2","2+2*-1"])", "pass"},
+      {"Use Horner's method to find f(2) for f(x)=x^3-5x+2. Steps: [ANS], [ANS], [ANS], [ANS]",
+       R"(["1","0+2*1","-5+2*2","2+2*-1+1"])", "fail"},
+      {"f(x)=x^2+5x+6 is evaluated at f(-1) by Horner's method. Steps: [ANS] [ANS] [ANS]",
+       R"(["1","5+-1*1","6+-1*4"])", "pass"},
+      // A second point, or a condition on the point, is more than the core says.
+      {"Use Horner's method to evaluate f(x)=2x^3-6x^2+2x-1 at x=3 and x=4. Steps: [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","-6+3*2","2+3*0","-1+3*2"])", "none"},
+      {"Use Horner's method to evaluate f(x)=2x^3-6x^2+2x-1 at x=3 if x>0. Steps: [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","-6+3*2","2+3*0","-1+3*2"])", "none"},
+      {"Use Horner's method to evaluate f(x)=2x^3-6x^2+2x-1 at x=3 and at x=4. Steps: [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","-6+3*2","2+3*0","-1+3*2"])", "none"},
       // The method in the statement, before it or after the point.
       {"With Horner's rule, f(x)=3x^3-2x^2+x-5 is computed at f({\\color{blue}2}). Write down the intermediate "
        "steps: [ANS]; [ANS]; [ANS]; [ANS]",

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/validated_json.h"
 #include "orchestrator/run/verifier_port.h"
@@ -69,6 +70,45 @@ inline void expect_generic(std::initializer_list<CheckCase> cases) {
   for (const CheckCase& c : cases) {
     EXPECT_EQ(verdict(generic_public_checks(request(c.problem, c.candidate))), c.expected)
         << "problem: " << c.problem << "\ncandidate: " << c.candidate;
+  }
+}
+
+// A problem the checks decide: its right candidate passes and each wrong
+// one fails.
+struct Decided {
+  std::string_view problem;
+  std::string_view right;
+  std::vector<std::string_view> wrong;
+};
+
+// A problem whose words change the answer or leave it open, with a
+// candidate (often the answer the family's formula would give): no check
+// decides it, and the model verifier is asked.
+struct Withdrawn {
+  std::string_view problem;
+  std::string_view candidate;
+};
+
+// Each row decided as a solve decides it, by the dispatcher; where `check`
+// is given, by that check (the decision's evidence).
+inline void expect_decided(const std::vector<Decided>& rows, std::string_view check = {}) {
+  const auto expect = [check](std::string_view problem, std::string_view candidate, std::string_view expected) {
+    const std::optional<LayerDecision> decision = generic_public_checks(request(problem, candidate));
+    EXPECT_EQ(verdict(decision), expected) << "problem: " << problem << "\ncandidate: " << candidate;
+    if (decision && !check.empty()) {
+      EXPECT_EQ(decision->evidence.value_or(""), check) << "problem: " << problem;
+    }
+  };
+  for (const Decided& row : rows) {
+    expect(row.problem, row.right, "pass");
+    for (std::string_view wrong : row.wrong) expect(row.problem, wrong, "fail");
+  }
+}
+
+inline void expect_withdrawn(const std::vector<Withdrawn>& rows) {
+  for (const Withdrawn& row : rows) {
+    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.candidate))), "none")
+        << "problem: " << row.problem << "\ncandidate: " << row.candidate;
   }
 }
 

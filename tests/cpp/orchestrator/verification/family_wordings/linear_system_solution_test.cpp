@@ -10,47 +10,14 @@
 namespace pellrun::orchestrator {
 namespace {
 
-using testing::request;
-using testing::verdict;
+using testing::Decided;
+using testing::expect_decided;
+using testing::expect_withdrawn;
+using testing::Withdrawn;
 
 constexpr std::string_view kCheck = "generic.linear_system_solution";
 
-// A problem the family decides: its right candidate passes and each wrong
-// one fails, by the family's check.
-struct Decides {
-  std::string_view problem;
-  std::string_view right;
-  std::vector<std::string_view> wrong;
-};
-
-// A problem whose words change the answer (or leave it open): the check
-// leaves it to the model verifier.
-struct Withdraws {
-  std::string_view problem;
-  std::string_view candidate;
-};
-
-void expect_decided(std::string_view problem, std::string_view candidate, std::string_view expected) {
-  const std::optional<LayerDecision> decision = generic_public_checks(request(problem, candidate));
-  EXPECT_EQ(verdict(decision), expected) << "problem: " << problem << "\ncandidate: " << candidate;
-  if (decision) {
-    EXPECT_EQ(decision->evidence.value_or(""), kCheck) << "problem: " << problem;
-  }
-}
-
-void expect_decides(const std::vector<Decides>& rows) {
-  for (const Decides& row : rows) {
-    expect_decided(row.problem, row.right, "pass");
-    for (std::string_view wrong : row.wrong) expect_decided(row.problem, wrong, "fail");
-  }
-}
-
-void expect_withdraws(const std::vector<Withdraws>& rows) {
-  for (const Withdraws& row : rows) {
-    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.candidate))), "none")
-        << "problem: " << row.problem << "\ncandidate: " << row.candidate;
-  }
-}
+void expect_decides(const std::vector<Decided>& rows) { testing::expect_decided(rows, kCheck); }
 
 // The system in an array or listed (parted by commas, semicolons, lines, LaTeX row breaks, numbered or
 // bulleted), solved by any method named, its values asked by blanks, by name or as the ordered pair.
@@ -192,7 +159,7 @@ TEST(LinearSystemSolutionWordings, DecidesAmongTheTextAroundAProblem) {
 // Arithmetic on the values, one value only, a condition, a correction, another unit, a second system, a system
 // without one solution, a story: the solution is not the answer, or not surely.
 TEST(LinearSystemSolutionWordings, LeavesWordsThatChangeTheSolutionToTheModelVerifier) {
-  expect_withdraws({
+  expect_withdrawn({
       // A list's "- " before a term may as well be its minus sign.
       {"Solve the system of equations:\n- 2x + y = 5\n- x - y = 1", R"("x=2, y=1")"},
       {"Solve the system of equations below and give x + y.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
@@ -282,7 +249,7 @@ TEST(LinearSystemSolutionWordings, DecidesInEveryKindOfInstruction) {
 // A question of yes or no, arithmetic on the values, a single letter, an equation left out, letters swapped,
 // another number system, a bullet's dash before an equation: the solution is not the answer, or not surely.
 TEST(LinearSystemSolutionWordings, LeavesAnotherQuestionOrAnotherSystemToTheModelVerifier) {
-  expect_withdraws({
+  expect_withdrawn({
       {"Solve the system of equations 2x + y = 8, x - y = 1 and give x + y.",
        "\"x=3, y=2\""},
       {"Solve the system of equations 2x + y = 8, x - y = 1, then double each value.",
@@ -385,7 +352,7 @@ TEST(LinearSystemSolutionWordings, DecidesWithItsAnchorsInAnyStyle) {
 // Questions built of the words the core admits that ask something else: one value, yes or no, a second system,
 // a blank for one letter, arithmetic on the values, a dash before an equation taken for a minus.
 TEST(LinearSystemSolutionWordings, LeavesOtherQuestionsOfItsOwnWordsToTheModelVerifier) {
-  expect_withdraws({
+  expect_withdrawn({
       {"What is x? Solve the system of equations x + y = 5, x - y = 3.",
        "\"x=4, y=1\""},
       {"Solve the system of equations:\nx + y = 5\nx - y = 3\nWhat is x?",

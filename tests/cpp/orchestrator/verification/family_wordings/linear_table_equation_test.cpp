@@ -10,47 +10,14 @@
 namespace pellrun::orchestrator {
 namespace {
 
-using testing::request;
-using testing::verdict;
+using testing::Decided;
+using testing::expect_decided;
+using testing::expect_withdrawn;
+using testing::Withdrawn;
 
 constexpr std::string_view kCheck = "generic.linear_table_equation";
 
-// A problem the family decides: its right candidate passes and each wrong
-// one fails, by the family's check.
-struct Decides {
-  std::string_view problem;
-  std::string_view right;
-  std::vector<std::string_view> wrong;
-};
-
-// A problem whose words change the answer (or leave it open): the check
-// leaves it to the model verifier.
-struct Withdraws {
-  std::string_view problem;
-  std::string_view candidate;
-};
-
-void expect_decided(std::string_view problem, std::string_view candidate, std::string_view expected) {
-  const std::optional<LayerDecision> decision = generic_public_checks(request(problem, candidate));
-  EXPECT_EQ(verdict(decision), expected) << "problem: " << problem << "\ncandidate: " << candidate;
-  if (decision) {
-    EXPECT_EQ(decision->evidence.value_or(""), kCheck) << "problem: " << problem;
-  }
-}
-
-void expect_decides(const std::vector<Decides>& rows) {
-  for (const Decides& row : rows) {
-    expect_decided(row.problem, row.right, "pass");
-    for (std::string_view wrong : row.wrong) expect_decided(row.problem, wrong, "fail");
-  }
-}
-
-void expect_withdraws(const std::vector<Withdraws>& rows) {
-  for (const Withdraws& row : rows) {
-    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.candidate))), "none")
-        << "problem: " << row.problem << "\ncandidate: " << row.candidate;
-  }
-}
+void expect_decides(const std::vector<Decided>& rows) { testing::expect_decided(rows, kCheck); }
 
 // The rows (1, 5), (2, 7), (3, 9), y = 2x + 3, in the layouts tables are written in: pairs, rows of any
 // separator, CSV, markdown, HTML, LaTeX, rows across and columns.
@@ -248,7 +215,7 @@ TEST(LinearTableEquationWordings, DecidesAmongTheTextAroundAProblem) {
 // A value or another form asked, x in terms of y, another unit, a correction, columns swapped, a row the
 // template does not read, a story: the line through the rows is not the answer, or not surely.
 TEST(LinearTableEquationWordings, LeavesWordsThatChangeTheLineToTheModelVerifier) {
-  expect_withdraws({
+  expect_withdrawn({
       {"Find the linear equation for these x-values and y-values, then give y when x is "
        "ten.\nx,y\n1,5\n2,7\n3,9", R"("y=2x+3")"},
       {"Write x as a linear equation in y for these x-values and y-values.\nx,y\n1,5\n2,7\n3,9", R"("y=2x+3")"},
@@ -376,7 +343,7 @@ TEST(LinearTableEquationWordings, DecidesInEveryKindOfSentenceAroundATable) {
 // A question of yes or no, the values asked, x from y, another form, a row the template does not read, a
 // bullet's dash before a bare number, another line: the line through the rows is not the answer, or not surely.
 TEST(LinearTableEquationWordings, LeavesAnotherQuestionOrAnotherLineToTheModelVerifier) {
-  expect_withdraws({
+  expect_withdrawn({
       // A line of "1,5" may be the number 1.5: without the header "x,y" no row is read so.
       {"Write a linear equation that relates the x-values and y-values below.\n1,5\n2,7\n3,9", "\"y=2x+3\""},
       {"Find the linear equation for the x-values and y-values, giving x in terms of y.\nx | y\n1 | 5\n2 | "
@@ -514,7 +481,7 @@ TEST(LinearTableEquationWordings, DecidesWithItsAnchorsInAnyStyle) {
 // values the other way round, blanks for the equation's parts, a second table, a dash before a row's first
 // number taken for a minus.
 TEST(LinearTableEquationWordings, LeavesOtherQuestionsOfItsOwnWordsToTheModelVerifier) {
-  expect_withdraws({
+  expect_withdrawn({
       {"Which x-values and y-values fit the linear equation? (1, 5), (2, 7), (3, 9)",
        "\"y=2x+3\""},
       {"Find the x-values and y-values of the linear equation. (1, 5), (2, 7), (3, 9)",

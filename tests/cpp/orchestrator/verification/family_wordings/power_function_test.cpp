@@ -13,38 +13,10 @@
 namespace pellrun::orchestrator {
 namespace {
 
-// A wording the family decides: its right answer passes, each wrong one fails.
-struct Decided {
-  std::string_view problem;
-  std::string_view right;
-  std::vector<std::string_view> wrong;
-};
-
-// A wording left to the model verifier, with the answer the family's formula
-// would give.
-struct Withdrawn {
-  std::string_view problem;
-  std::string_view candidate;
-};
-
-std::string checked(std::string_view problem, std::string_view candidate) {
-  return testing::verdict(generic_public_checks(testing::request(problem, candidate)));
-}
-
-void expect_decided(std::initializer_list<Decided> rows) {
-  for (const Decided& row : rows) {
-    EXPECT_EQ(checked(row.problem, row.right), "pass") << row.problem << "\\ncandidate: " << row.right;
-    for (std::string_view wrong : row.wrong) {
-      EXPECT_EQ(checked(row.problem, wrong), "fail") << row.problem << "\\ncandidate: " << wrong;
-    }
-  }
-}
-
-void expect_withdrawn(std::initializer_list<Withdrawn> rows) {
-  for (const Withdrawn& row : rows) {
-    EXPECT_EQ(checked(row.problem, row.candidate), "none") << row.problem << "\\ncandidate: " << row.candidate;
-  }
-}
+using testing::Decided;
+using testing::expect_decided;
+using testing::expect_withdrawn;
+using testing::Withdrawn;
 
 TEST(PowerFunctionWordings, DecidesInAWordingOfItsStatementQuestionAndBlanks) {
   expect_decided({

@@ -10,47 +10,14 @@
 namespace pellrun::orchestrator {
 namespace {
 
-using testing::request;
-using testing::verdict;
+using testing::Decided;
+using testing::expect_decided;
+using testing::expect_withdrawn;
+using testing::Withdrawn;
 
 constexpr std::string_view kCheck = "generic.symbolic_two_point_slope";
 
-// A problem the family decides: its right candidate passes and each wrong
-// one fails, by the family's check.
-struct Decides {
-  std::string_view problem;
-  std::string_view right;
-  std::vector<std::string_view> wrong;
-};
-
-// A problem whose words change the answer (or leave it open): the check
-// leaves it to the model verifier.
-struct Withdraws {
-  std::string_view problem;
-  std::string_view candidate;
-};
-
-void expect_decided(std::string_view problem, std::string_view candidate, std::string_view expected) {
-  const std::optional<LayerDecision> decision = generic_public_checks(request(problem, candidate));
-  EXPECT_EQ(verdict(decision), expected) << "problem: " << problem << "\ncandidate: " << candidate;
-  if (decision) {
-    EXPECT_EQ(decision->evidence.value_or(""), kCheck) << "problem: " << problem;
-  }
-}
-
-void expect_decides(const std::vector<Decides>& rows) {
-  for (const Decides& row : rows) {
-    expect_decided(row.problem, row.right, "pass");
-    for (std::string_view wrong : row.wrong) expect_decided(row.problem, wrong, "fail");
-  }
-}
-
-void expect_withdraws(const std::vector<Withdraws>& rows) {
-  for (const Withdraws& row : rows) {
-    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.candidate))), "none")
-        << "problem: " << row.problem << "\ncandidate: " << row.candidate;
-  }
-}
+void expect_decides(const std::vector<Decided>& rows) { testing::expect_decided(rows, kCheck); }
 
 // The slope asked in a question or an instruction, the points in it or stated first, h said not to be zero, the
 // answer asked exact or in simplest form.
@@ -207,7 +174,7 @@ TEST(SymbolicTwoPointSlopeWordings, DecidesAmongTheTextAroundAProblem) {
 // Another quantity asked, another form or unit, a correction, a condition on h, a hint, a story: the slope of
 // the points is not the answer, or not surely.
 TEST(SymbolicTwoPointSlopeWordings, LeavesWordsThatChangeTheSlopeToTheModelVerifier) {
-  expect_withdraws({
+  expect_withdrawn({
       {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1), then "
        "multiply it by h.", "3"},
       {"Find the negative reciprocal of the slope of the line passing through the points (a, 3a) and (a + h, "
@@ -327,7 +294,7 @@ TEST(SymbolicTwoPointSlopeWordings, DecidesInEveryKindOfSentenceTheSlopeIsAskedI
 // A question of yes or no, a line other than the one through the two points, arithmetic on the slope, another
 // unit, a third point, h said to be zero: the slope of the line through the points is not the answer.
 TEST(SymbolicTwoPointSlopeWordings, LeavesAnotherQuestionOrAnotherLineToTheModelVerifier) {
-  expect_withdraws({
+  expect_withdrawn({
       {"Find the slope of the line perpendicular to the line passing through the points (a, 3a) and (a + h, "
        "3a + 3h).",
        "3"},
@@ -457,7 +424,7 @@ TEST(SymbolicTwoPointSlopeWordings, DecidesWithItsAnchorsInEitherOrderInAnyStyle
 // Questions built of the words the core admits that ask something else: yes or no, the points or a letter asked,
 // a second slope or blank, a condition on h, a point a name does not state, a dash before a point.
 TEST(SymbolicTwoPointSlopeWordings, LeavesOtherQuestionsOfItsOwnWordsToTheModelVerifier) {
-  expect_withdraws({
+  expect_withdrawn({
       {"Do both points lie on the line? Find the slope of the line passing through the points (a, 3a + 1) "
        "and (a + h, 3(a + h) + 1).",
        "3"},

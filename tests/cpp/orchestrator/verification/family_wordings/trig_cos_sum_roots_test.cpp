@@ -14,40 +14,10 @@
 namespace pellrun::orchestrator {
 namespace {
 
-using testing::request;
-using testing::verdict;
-
-// A problem the check decides: its right answer passes and each wrong one
-// fails.
-struct Decided {
-  std::string_view problem;
-  std::string_view right;
-  std::vector<std::string_view> wrong;
-};
-
-void expect_decided(const std::vector<Decided>& rows) {
-  for (const Decided& row : rows) {
-    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.right))), "pass") << row.problem;
-    for (std::string_view wrong : row.wrong) {
-      EXPECT_EQ(verdict(generic_public_checks(request(row.problem, wrong))), "fail")
-          << row.problem << "\ncandidate: " << wrong;
-    }
-  }
-}
-
-// A problem the check leaves to the model verifier, with the answer the
-// family's formula would give.
-struct Withdrawn {
-  std::string_view problem;
-  std::string_view candidate;
-};
-
-void expect_withdrawn(const std::vector<Withdrawn>& rows) {
-  for (const Withdrawn& row : rows) {
-    EXPECT_EQ(verdict(generic_public_checks(request(row.problem, row.candidate))), "none")
-        << row.problem << "\ncandidate: " << row.candidate;
-  }
-}
+using testing::Decided;
+using testing::expect_decided;
+using testing::expect_withdrawn;
+using testing::Withdrawn;
 
 TEST(TrigCosSumRootsWordings, DecidesWithTheEquationBeforeItsInterval) {
   // The task, the equation, then its interval: after a word that sets it,

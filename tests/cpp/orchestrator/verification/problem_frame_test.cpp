@@ -87,6 +87,9 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Posted by mathnewbie_92 \u00bb Tue 3:14 pm\n\n", "\n\nEDIT: fixed a typo in the title."},
           {"Quick question (not homework, I'm revising): ", ""},
           {"Student ID 20237055\nDue at 9:30\n", ""},
+          {"Tutor: OK, read me the next one.\nStudent: ", "\nTutor: You tell me!"},
+          {"Tutor: Here's the next one.\nStudent: ", "\nStudent: ok give me a sec"},
+          {"", "\nStudent: on it\nTutor: Sounds good, let me check."},
       },
       true);
 }
@@ -125,6 +128,11 @@ TEST(ProblemFrame, AShapesOpenWordsNeverCarryAWordThatChangesTheAnswer) {
           {"Title: twice the answer please\n\n", ""},
           {"", "\n\nStudy tip: don't skip steps."},
           {"", "\n\nEDIT: fixed a typo in the question."},
+          // A dialogue's turn that says more than waiting or going on.
+          {"", "\nStudent: is it 15?"},
+          {"", "\nTutor: now try it with 5 instead of 4"},
+          {"", "\nTutor: next one, but without the brackets"},
+          {"Tutor: read me the next one, but double it.\nStudent: ", ""},
 
       },
       false);

@@ -128,6 +128,13 @@ TEST(PercentHigherBaseValueWordings, DecidesInTheWordsOfItsStatementAndQuestion)
       {"A gallon of paint costs $230 now. This is 15 percent higher than last year's price. Find last "
        "year's price, in dollars.",
        "195.5", "fail"},
+      // The question first, naming what is priced, and the facts after it.
+      {"Could you please help me find the price of a heater last year? It costs $66 now, which is 10 percent "
+       "higher than last year's price. Thank you!",
+       "60", "pass"},
+      {"Could you please help me find the price of a heater last year? It costs $66 now, which is 10 percent "
+       "higher than last year's price. Thank you!",
+       "59.4", "fail"},
   });
 }
 
@@ -247,9 +254,6 @@ TEST(PercentHigherBaseValueWordings, WithdrawsOnASentenceAroundItOfNoShapeOfTheF
       {"Grace wants to buy a cello priced at $575 in a music shop. The shop owner says this is 15 percent "
        "higher than last year's price. Find last year's price of the cello.",
        "500", "none"},
-      {"Could you please help me find the price of a heater last year? It costs $66 now, which is 10 percent "
-       "higher than last year's price. Thank you!",
-       "60", "none"},
       {"Sofia notices that a bike helmet costs $39 now, which is 30 percent higher than last year's price. "
        "Find last year's price.",
        "30", "none"},

@@ -82,32 +82,56 @@ std::string earlier_time(std::string_view named) {
   return words;
 }
 
+// Whether a capture stands in the earlier price the question asks for
+// (`asked`: "last year's monthly fee"), and not in the facts.
+bool in_the_question(const TemplateMatch& read, const TemplateCapture& capture) {
+  for (const TemplateCapture* asked : read.all("asked")) {
+    if (capture.start >= asked->start && capture.end <= asked->end) return true;
+  }
+  return false;
+}
+
+// Whether what the question names of the price (a measure, "per month";
+// a kind, "the sale price") the facts name too: a price asked per month
+// of a price stated for no time is not the price that rose.
+bool named_in_the_facts(const TemplateMatch& read, std::string_view name) {
+  const std::vector<const TemplateCapture*> named = read.all(name);
+  const auto in_question = [&read](const TemplateCapture* c) { return in_the_question(read, *c); };
+  return std::ranges::none_of(named, in_question) || !std::ranges::all_of(named, in_question);
+}
+
 // Whether the price asked for is the one the rise is measured from: the
-// times named are one time (a price "before" or "old" is any earlier one,
-// but a rise from no time in particular says nothing of last year's
-// price), a year asked is the year the rise starts from, and "last year's
-// price" only where the rise names no years or runs from one year to the
-// next. (The object asked about is the one priced: read_as_family sees to
-// that.)
+// times named are one time, the one the facts measure the rise from (a
+// price "before", "old" or "original" is any earlier one, but a rise from
+// no time in particular says nothing of last year's price), a year asked
+// is the year the rise starts from, and "last year's price" only where the
+// rise names no years or runs from one year to the next. (The object asked
+// about is the one priced: read_as_family sees to that.)
 bool asks_for_the_price_that_rose(const TemplateMatch& read) {
   const std::vector<const TemplateCapture*> times = read.all("when");
-  if (!times.empty()) {
-    const std::string rise_time = earlier_time(read.text_of(*times.front()));
-    for (const TemplateCapture* time : times) {
-      const std::string other = earlier_time(read.text_of(*time));
-      if (!other.empty() && other != rise_time) return false;
-    }
-  }
-  // A price for an amount is that amount's wherever named.
-  if (!read.all_same_text("per_unit")) return false;
-  // So is a kind of price ("the asking price") wherever named.
-  if (!read.all_same_text("price_kind")) return false;
   const NumericValue* then_year = read.value_of("then_year");
+  const NumericValue* now_year = read.value_of("now_year");
+  // A rise from one year to the next is a rise from a year before.
+  std::string rise_time =
+      then_year != nullptr && now_year != nullptr && same_year(*then_year, *now_year, 1) ? "year" : "";
+  for (const TemplateCapture* time : times) {
+    if (in_the_question(read, *time)) continue;
+    rise_time = earlier_time(read.text_of(*time));
+    break;
+  }
+  for (const TemplateCapture* time : times) {
+    const std::string other = earlier_time(read.text_of(*time));
+    if (!other.empty() && other != rise_time) return false;
+  }
+  // A price for an amount is that amount's wherever named, and so is a kind
+  // of price ("the asking price"); the question names neither unless the
+  // facts do.
+  if (!read.all_same_text("per_unit") || !named_in_the_facts(read, "per_unit")) return false;
+  if (!read.all_same_text("price_kind") || !named_in_the_facts(read, "price_kind")) return false;
   if (const NumericValue* asked = read.value_of("asked_year")) {
     return then_year != nullptr && same_year(*then_year, *asked);
   }
   if (!read.has("last_year") || then_year == nullptr) return true;
-  const NumericValue* now_year = read.value_of("now_year");
   return now_year != nullptr && same_year(*then_year, *now_year, 1);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,11 +55,60 @@ bool same_year(const NumericValue& a, const NumericValue& b, std::int64_t apart 
   return later && *later == *b.exact;
 }
 
+// The words of a phrase, lowered, its articles and a possessive's "'s"
+// aside ("the car's" gives "car").
+std::vector<std::string> phrase_words(std::string_view phrase) {
+  std::vector<std::string> words;
+  std::string word;
+  const auto flush = [&words, &word] {
+    if (word.ends_with("'s")) word.resize(word.size() - 2);
+    if (!word.empty() && word != "a" && word != "an" && word != "the" && word != "this" && word != "that" &&
+        word != "its") {
+      words.push_back(word);
+    }
+    word.clear();
+  };
+  for (const char c : phrase) {
+    if (core::is_ascii_letter(c) || c == '-' || (c == '\'' && !word.empty())) {
+      word.push_back(core::ascii_lower(c));
+    } else {
+      flush();
+    }
+  }
+  flush();
+  return words;
+}
+
+// Whether two words are one, the one perhaps the other's plural.
+bool same_word(std::string_view a, std::string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  if (!b.starts_with(a)) return false;
+  const std::string_view rest = b.substr(a.size());
+  return rest.empty() || rest == "s" || rest == "es";
+}
+
+// Whether every object named after the first is the first named again:
+// each of its words is one of the first's ("a ticket" for "a theme park
+// ticket"), never another thing of the kind ("a red coat" for "a coat").
+bool names_one_object(const TemplateMatch& read) {
+  const std::vector<const TemplateCapture*> objects = read.all("object");
+  if (objects.size() < 2) return true;
+  const std::vector<std::string> first = phrase_words(read.text_of(*objects.front()));
+  for (std::size_t i = 1; i < objects.size(); ++i) {
+    for (const std::string& word : phrase_words(read.text_of(*objects[i]))) {
+      const auto same = [&word](const std::string& named) { return same_word(word, named); };
+      if (std::ranges::none_of(first, same)) return false;
+    }
+  }
+  return true;
+}
+
 // When (or where) an earlier price was, as the problem names it, in the
 // words that tell one time from another: "last year", "a year ago", "the
-// year before" and "the previous year" are one time ("year"), and so are
-// "last spring" and "in the spring"; "two years ago" is another. A price
-// "before", "old" or "original" is of no time in particular (empty).
+// year before", "a year earlier" and "the previous year" are one time
+// ("year"), and so are "last spring" and "in the spring"; "two years ago"
+// is another. A price "before", "old" or "original" is of no time in
+// particular (empty).
 std::string earlier_time(std::string_view named) {
   const std::string lowered = core::ascii_lower(named);
   std::string_view rest = lowered;
@@ -67,7 +118,7 @@ std::string earlier_time(std::string_view named) {
     const std::size_t blank = rest.find(' ');
     std::string_view word = rest.substr(0, blank);
     rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-    for (std::string_view skipped : {"last", "the", "in", "a", "an", "one", "ago", "previous", "prior"}) {
+    for (std::string_view skipped : {"last", "the", "in", "a", "an", "one", "ago", "previous", "prior", "earlier"}) {
       if (word == skipped) word = {};
     }
     if (word.empty()) continue;
@@ -162,7 +213,7 @@ std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& proble
 std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, const core::ValidatedJson& candidate) {
   // One turner, one period in seconds, and the two questions of the family.
   const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::RotationRate);
-  if (!read) return std::nullopt;
+  if (!read || !names_one_object(*read)) return std::nullopt;
   // One question of each, and the answer in the order they are asked.
   const std::vector<const TemplateCapture*> per_second = read->all("per_second");
   const std::vector<const TemplateCapture*> half_turn = read->all("half_turn");
@@ -185,7 +236,7 @@ std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem
                                                              const core::ValidatedJson& candidate) {
   // One rise of the price now over the earlier price asked for, in dollars.
   const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::PercentHigherBaseValue);
-  if (!read || !asks_for_the_price_that_rose(*read)) return std::nullopt;
+  if (!read || !names_one_object(*read) || !asks_for_the_price_that_rose(*read)) return std::nullopt;
   const NumericValue* price = read->value_of("price");
   const NumericValue* percent = read->value_of("rate");
   if (price == nullptr || percent == nullptr) return std::nullopt;

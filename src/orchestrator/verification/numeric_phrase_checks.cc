@@ -159,8 +159,21 @@ bool named_in_the_facts(const TemplateMatch& read, std::string_view name) {
 // rise names no years or runs from one year to the next. (The object asked
 // about is the one priced: read_as_family sees to that.)
 bool asks_for_the_price_that_rose(const TemplateMatch& read) {
+  // The year the rise is measured from (`then_year` in the facts), and the
+  // years the question asks for (`then_year` in it: "the 2023 price").
+  const NumericValue* then_year = nullptr;
+  std::vector<const NumericValue*> asked_years;
+  for (const TemplateCapture* year : read.all("then_year")) {
+    if (!year->value) return false;
+    if (in_the_question(read, *year)) {
+      asked_years.push_back(&*year->value);
+    } else if (then_year == nullptr) {
+      then_year = &*year->value;
+    } else if (!same_year(*then_year, *year->value)) {
+      return false;
+    }
+  }
   const std::vector<const TemplateCapture*> times = read.all("when");
-  const NumericValue* then_year = read.value_of("then_year");
   const NumericValue* now_year = read.value_of("now_year");
   // A rise from one year to the next is a rise from a year before.
   std::string rise_time =
@@ -179,8 +192,9 @@ bool asks_for_the_price_that_rose(const TemplateMatch& read) {
   // facts do.
   if (!read.all_same_text("per_unit") || !named_in_the_facts(read, "per_unit")) return false;
   if (!read.all_same_text("price_kind") || !named_in_the_facts(read, "price_kind")) return false;
-  if (const NumericValue* asked = read.value_of("asked_year")) {
-    return then_year != nullptr && same_year(*then_year, *asked);
+  if (!asked_years.empty()) {
+    const auto asks_then = [then_year](const NumericValue* asked) { return same_year(*then_year, *asked); };
+    return then_year != nullptr && std::ranges::all_of(asked_years, asks_then);
   }
   if (!read.has("last_year") || then_year == nullptr) return true;
   return now_year != nullptr && same_year(*then_year, *now_year, 1);

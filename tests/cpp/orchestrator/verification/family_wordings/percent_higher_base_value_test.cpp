@@ -230,6 +230,18 @@ TEST(PercentHigherBaseValueWordings, DecidesOnTheAnchorsInAnyOfTheirWordings) {
       {"Find the price of the lamp last year, if the lamp costs $46 now, which is 15 percent higher than last "
        "year's price.",
        "40", "pass"},
+      // A size in the name of what is priced, the year of the price now, a
+      // short form of "year".
+      {"A 2-litre bottle of soda costs $3.30 now, which is 10 percent higher than last year's price. Find last "
+       "year's price of the bottle.",
+       "3", "pass"},
+      {"The 2025 price of a concert ticket is $84, which is 20 percent higher than the 2024 price. Find the 2024 "
+       "price in $.",
+       "70", "pass"},
+      {"jacket $96 now, 20 percent higher than last yr. find last yr price", "80", "pass"},
+      {"Student: the jacket is $96 now\nStudent: its 20 percent higher than last years price\nStudent: how do i "
+       "find last years price",
+       "76.8", "fail"},
   });
 }
 
@@ -397,6 +409,15 @@ TEST(PercentHigherBaseValueWordings, WithdrawsOnAWordThatChangesTheAnswer) {
       {"A coat costs $150 now, which is 25 percent higher than last year's price. Find last year's price, then "
        "double it.",
        "120", "none"},
+      {"A 2-litre bottle of soda costs $3.30 now, which is 10 percent higher than last year's price. Find last "
+       "year's price of a 1-litre bottle.",
+       "3", "none"},
+      {"The 2025 price of a concert ticket is $84, which is 20 percent higher than the 2023 price. Find last "
+       "year's price.",
+       "70", "none"},
+      {"jacket $96 now, 20 percent higher than last yr. find the price two yrs ago", "80", "none"},
+      {"A bus fare of $2.88 is 20 percent higher than the old fare. Find the old price of the train fare.", "2.4",
+       "none"},
   });
 }
 

@@ -177,6 +177,13 @@ TEST(RotationRateWordings, DecidesOnTheAnchorsInAnyOfTheirWordings) {
       {"Tutor: A fan makes one complete revolution every 2 seconds.\nTutor: How many degrees does it turn per "
        "second?\nTutor: How many seconds does it take to turn 180 degrees?",
        "[180, 1]", "pass"},
+      {"Student: so a ferris wheel makes one complete revolution every 40 seconds\nStudent: how many degrees per "
+       "second is that\nStudent: and how many seconds to go 180 degrees",
+       "[9, 20]", "pass"},
+      {"a fan does 1 complete revolution every 2 seconds. degrees per sec? seconds for 180??", "[180, 1]", "pass"},
+      {"A 12-inch record makes one complete revolution every 1.8 seconds. How many degrees does the record turn "
+       "per second, and how many seconds does it take to turn 180 degrees? Answer: ___ degrees/second, ___ seconds",
+       "[0.9, 200]", "fail"},
   });
 }
 
@@ -306,6 +313,11 @@ TEST(RotationRateWordings, WithdrawsOnAWordThatChangesTheAnswer) {
       {"A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per second, and how "
        "many seconds does it take to turn 180 degrees? Tell me the second one first.",
        "[15, 12]", "none"},
+      {"a fan does 1 complete revolution every 2 seconds. degrees per sec? seconds for 180 turns?", "[180, 1]",
+       "none"},
+      {"A 12-inch record makes one complete revolution every 1.8 seconds. How many degrees does the 10-inch record "
+       "turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[200, 0.9]", "none"},
   });
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,11 +55,60 @@ bool same_year(const NumericValue& a, const NumericValue& b, std::int64_t apart 
   return later && *later == *b.exact;
 }
 
+// The words of a phrase, lowered, its articles and a possessive's "'s"
+// aside ("the car's" gives "car").
+std::vector<std::string> phrase_words(std::string_view phrase) {
+  std::vector<std::string> words;
+  std::string word;
+  const auto flush = [&words, &word] {
+    if (word.ends_with("'s")) word.resize(word.size() - 2);
+    if (!word.empty() && word != "a" && word != "an" && word != "the" && word != "this" && word != "that" &&
+        word != "its") {
+      words.push_back(word);
+    }
+    word.clear();
+  };
+  for (const char c : phrase) {
+    if (core::is_ascii_letter(c) || c == '-' || (c == '\'' && !word.empty())) {
+      word.push_back(core::ascii_lower(c));
+    } else {
+      flush();
+    }
+  }
+  flush();
+  return words;
+}
+
+// Whether two words are one, the one perhaps the other's plural.
+bool same_word(std::string_view a, std::string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  if (!b.starts_with(a)) return false;
+  const std::string_view rest = b.substr(a.size());
+  return rest.empty() || rest == "s" || rest == "es";
+}
+
+// Whether every object named after the first is the first named again:
+// each of its words is one of the first's ("a ticket" for "a theme park
+// ticket"), never another thing of the kind ("a red coat" for "a coat").
+bool names_one_object(const TemplateMatch& read) {
+  const std::vector<const TemplateCapture*> objects = read.all("object");
+  if (objects.size() < 2) return true;
+  const std::vector<std::string> first = phrase_words(read.text_of(*objects.front()));
+  for (std::size_t i = 1; i < objects.size(); ++i) {
+    for (const std::string& word : phrase_words(read.text_of(*objects[i]))) {
+      const auto same = [&word](const std::string& named) { return same_word(word, named); };
+      if (std::ranges::none_of(first, same)) return false;
+    }
+  }
+  return true;
+}
+
 // When (or where) an earlier price was, as the problem names it, in the
 // words that tell one time from another: "last year", "a year ago", "the
-// year before" and "the previous year" are one time ("year"), and so are
-// "last spring" and "in the spring"; "two years ago" is another. A price
-// "before", "old" or "original" is of no time in particular (empty).
+// year before", "a year earlier" and "the previous year" are one time
+// ("year"), and so are "last spring" and "in the spring"; "two years ago"
+// is another. A price "before", "old" or "original" is of no time in
+// particular (empty).
 std::string earlier_time(std::string_view named) {
   const std::string lowered = core::ascii_lower(named);
   std::string_view rest = lowered;
@@ -67,7 +118,7 @@ std::string earlier_time(std::string_view named) {
     const std::size_t blank = rest.find(' ');
     std::string_view word = rest.substr(0, blank);
     rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-    for (std::string_view skipped : {"last", "the", "in", "a", "an", "one", "ago", "previous", "prior"}) {
+    for (std::string_view skipped : {"last", "the", "in", "a", "an", "one", "ago", "previous", "prior", "earlier"}) {
       if (word == skipped) word = {};
     }
     if (word.empty()) continue;
@@ -82,32 +133,70 @@ std::string earlier_time(std::string_view named) {
   return words;
 }
 
+// Whether a capture stands in the earlier price the question asks for
+// (`asked`: "last year's monthly fee"), and not in the facts.
+bool in_the_question(const TemplateMatch& read, const TemplateCapture& capture) {
+  for (const TemplateCapture* asked : read.all("asked")) {
+    if (capture.start >= asked->start && capture.end <= asked->end) return true;
+  }
+  return false;
+}
+
+// Whether what the question names of the price (a measure, "per month";
+// a kind, "the sale price") the facts name too: a price asked per month
+// of a price stated for no time is not the price that rose.
+bool named_in_the_facts(const TemplateMatch& read, std::string_view name) {
+  const std::vector<const TemplateCapture*> named = read.all(name);
+  const auto in_question = [&read](const TemplateCapture* c) { return in_the_question(read, *c); };
+  return std::ranges::none_of(named, in_question) || !std::ranges::all_of(named, in_question);
+}
+
 // Whether the price asked for is the one the rise is measured from: the
-// times named are one time (a price "before" or "old" is any earlier one,
-// but a rise from no time in particular says nothing of last year's
-// price), a year asked is the year the rise starts from, and "last year's
-// price" only where the rise names no years or runs from one year to the
-// next. (The object asked about is the one priced: read_as_family sees to
-// that.)
+// times named are one time, the one the facts measure the rise from (a
+// price "before", "old" or "original" is any earlier one, but a rise from
+// no time in particular says nothing of last year's price), a year asked
+// is the year the rise starts from, and "last year's price" only where the
+// rise names no years or runs from one year to the next. (The object asked
+// about is the one priced: read_as_family sees to that.)
 bool asks_for_the_price_that_rose(const TemplateMatch& read) {
-  const std::vector<const TemplateCapture*> times = read.all("when");
-  if (!times.empty()) {
-    const std::string rise_time = earlier_time(read.text_of(*times.front()));
-    for (const TemplateCapture* time : times) {
-      const std::string other = earlier_time(read.text_of(*time));
-      if (!other.empty() && other != rise_time) return false;
+  // The year the rise is measured from (`then_year` in the facts), and the
+  // years the question asks for (`then_year` in it: "the 2023 price").
+  const NumericValue* then_year = nullptr;
+  std::vector<const NumericValue*> asked_years;
+  for (const TemplateCapture* year : read.all("then_year")) {
+    if (!year->value) return false;
+    if (in_the_question(read, *year)) {
+      asked_years.push_back(&*year->value);
+    } else if (then_year == nullptr) {
+      then_year = &*year->value;
+    } else if (!same_year(*then_year, *year->value)) {
+      return false;
     }
   }
-  // A price for an amount is that amount's wherever named.
-  if (!read.all_same_text("per_unit")) return false;
-  // So is a kind of price ("the asking price") wherever named.
-  if (!read.all_same_text("price_kind")) return false;
-  const NumericValue* then_year = read.value_of("then_year");
-  if (const NumericValue* asked = read.value_of("asked_year")) {
-    return then_year != nullptr && same_year(*then_year, *asked);
+  const std::vector<const TemplateCapture*> times = read.all("when");
+  const NumericValue* now_year = read.value_of("now_year");
+  // A rise from one year to the next is a rise from a year before.
+  std::string rise_time =
+      then_year != nullptr && now_year != nullptr && same_year(*then_year, *now_year, 1) ? "year" : "";
+  for (const TemplateCapture* time : times) {
+    if (in_the_question(read, *time)) continue;
+    rise_time = earlier_time(read.text_of(*time));
+    break;
+  }
+  for (const TemplateCapture* time : times) {
+    const std::string other = earlier_time(read.text_of(*time));
+    if (!other.empty() && other != rise_time) return false;
+  }
+  // A price for an amount is that amount's wherever named, and so is a kind
+  // of price ("the asking price"); the question names neither unless the
+  // facts do.
+  if (!read.all_same_text("per_unit") || !named_in_the_facts(read, "per_unit")) return false;
+  if (!read.all_same_text("price_kind") || !named_in_the_facts(read, "price_kind")) return false;
+  if (!asked_years.empty()) {
+    const auto asks_then = [then_year](const NumericValue* asked) { return same_year(*then_year, *asked); };
+    return then_year != nullptr && std::ranges::all_of(asked_years, asks_then);
   }
   if (!read.has("last_year") || then_year == nullptr) return true;
-  const NumericValue* now_year = read.value_of("now_year");
   return now_year != nullptr && same_year(*then_year, *now_year, 1);
 }
 
@@ -138,7 +227,7 @@ std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& proble
 std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, const core::ValidatedJson& candidate) {
   // One turner, one period in seconds, and the two questions of the family.
   const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::RotationRate);
-  if (!read) return std::nullopt;
+  if (!read || !names_one_object(*read)) return std::nullopt;
   // One question of each, and the answer in the order they are asked.
   const std::vector<const TemplateCapture*> per_second = read->all("per_second");
   const std::vector<const TemplateCapture*> half_turn = read->all("half_turn");
@@ -161,7 +250,7 @@ std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem
                                                              const core::ValidatedJson& candidate) {
   // One rise of the price now over the earlier price asked for, in dollars.
   const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::PercentHigherBaseValue);
-  if (!read || !asks_for_the_price_that_rose(*read)) return std::nullopt;
+  if (!read || !names_one_object(*read) || !asks_for_the_price_that_rose(*read)) return std::nullopt;
   const NumericValue* price = read->value_of("price");
   const NumericValue* percent = read->value_of("rate");
   if (price == nullptr || percent == nullptr) return std::nullopt;

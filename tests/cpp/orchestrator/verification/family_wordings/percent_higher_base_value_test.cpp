@@ -128,6 +128,120 @@ TEST(PercentHigherBaseValueWordings, DecidesInTheWordsOfItsStatementAndQuestion)
       {"A gallon of paint costs $230 now. This is 15 percent higher than last year's price. Find last "
        "year's price, in dollars.",
        "195.5", "fail"},
+      // The question first, naming what is priced, and the facts after it.
+      {"Could you please help me find the price of a heater last year? It costs $66 now, which is 10 percent "
+       "higher than last year's price. Thank you!",
+       "60", "pass"},
+      {"Could you please help me find the price of a heater last year? It costs $66 now, which is 10 percent "
+       "higher than last year's price. Thank you!",
+       "59.4", "fail"},
+  });
+}
+
+// The anchors in their order (the price now, its rise, the question) among
+// the few words a question or a join may carry, however the facts are said.
+TEST(PercentHigherBaseValueWordings, DecidesOnTheAnchorsInAnyOfTheirWordings) {
+  expect_generic({
+      // The price now said with another verb, with no verb, with its amount
+      // named, or the other way round.
+      {"In 2024 a laptop was priced at $1,320, which was 10 percent higher than its price in 2023. Find the 2023 "
+       "price.",
+       "1200", "pass"},
+      {"In 2024 a laptop was priced at $1,320, which was 10 percent higher than its price in 2023. Find the 2023 "
+       "price.",
+       "1188", "fail"},
+      {"my phone plan went up to $33 a month which is 10 percent higher than before, need to find the old price",
+       "30", "pass"},
+      {"A bus fare of $2.88 is 20 percent higher than the old fare. Find the old fare.", "2.4", "pass"},
+      {"A bus fare of $2.88 is 20 percent higher than the old fare. Find the old fare.", "2.304", "fail"},
+      {"Price of a sandwich now: $6.90. That is 15 percent higher than last year. Find last year's price.", "6",
+       "pass"},
+      {"$66 is the price of a blender now, which is 10 percent higher than last year's price. Find last year's "
+       "price.",
+       "60", "pass"},
+      {"The new price of a sandwich, $6.90, is 15 percent higher than the old price. Find the old price.", "6",
+       "pass"},
+      {"A blender which costs $66 now is 10 percent higher than last year's price. Find last year's price.", "60",
+       "pass"},
+      {"A pair of jeans now sells at a price of $60, 20 percent higher than the old price. Find the old price.",
+       "50", "pass"},
+      {"A smartwatch has a price of $360, which is 20 percent higher than last year's price. Find last year's price.",
+       "300", "pass"},
+      {"The museum charges $24 for entry now, which is 20 percent higher than last year. Find last year's price.",
+       "20", "pass"},
+      // What is priced, with where or what for, or one measure of it.
+      {"The rent on a studio apartment is $1,045 per month this year. That is 10 percent higher than the rent last "
+       "year. Find last year's monthly rent.",
+       "950", "pass"},
+      {"Tickets to the museum cost $23 this year, which is 15 percent higher than last year. Find last year's "
+       "ticket price.",
+       "20", "pass"},
+      {"The price of one litre of olive oil is now $12, which is 20 percent higher than the price last year. Find "
+       "the price last year.",
+       "10", "pass"},
+      {"A season pass costs $225, which is 12.5 percent higher than the price of the same pass last year. Find the "
+       "price of the pass last year.",
+       "200", "pass"},
+      // The join of the price and its rise.
+      {"A blender costs $66 now, making it 10 percent higher than last year's price. Find last year's price.", "60",
+       "pass"},
+      {"A blender now costs $66 (10 percent higher than last year's price). Find last year's price.", "60", "pass"},
+      {"A coat costs $150 now \u2014 which is 25 percent higher than last year's price. Find last year's price.",
+       "120", "pass"},
+      {"* Price now: $162\n* 8 percent higher than last year's price\nFind last year's price.", "150", "pass"},
+      {"The current price of a blender is $66. Given that this price is 10 percent higher than the price one year "
+       "ago, find the price one year ago.",
+       "60", "pass"},
+      {"Tutor: A jacket costs $96 now.\nTutor: That's 20 percent higher than last year's price.\nTutor: Find last "
+       "year's price.",
+       "80", "pass"},
+      // The earlier price in other words.
+      {"A blender costs $66 now, 10 percent higher than a year earlier. Find the price a year earlier.", "60",
+       "pass"},
+      {"A blender costs $66 now, 10 percent higher than the previous year's price. Find the previous year's price.",
+       "60", "pass"},
+      {"The blender cost now $66, what is 10 percent higher than the price of last year. Find the price of last "
+       "year.",
+       "60", "pass"},
+      {"A blender now costs $66, which is 10 percent higher than last year ' s price . Find last year ' s price .",
+       "60", "pass"},
+      {"A book costs $30 now, which is 20 percent higher than the original price (before the increase). Find the "
+       "original price.",
+       "25", "pass"},
+      {"Prices in 2024 are 10 percent higher than in 2023. Find the price a year ago if the price is now $110.",
+       "100", "pass"},
+      // The question in other words, or first.
+      {"A blender now costs $66, which is 10 percent higher than last year's price. Find how much the blender cost "
+       "last year.",
+       "60", "pass"},
+      {"A blender now costs $66, which is 10 percent higher than last year's price. Find last year's blender "
+       "price.",
+       "60", "pass"},
+      {"A blender now costs $66, which is 10 percent higher than last year's price. Find the blender's price last "
+       "year.",
+       "66", "fail"},
+      {"If a blender costs $66 now, which is 10 percent higher than last year's price, find last year's price.", "60",
+       "pass"},
+      {"Find the price last year of a sandwich that costs $6.90 now, which is 15 percent higher than last year's "
+       "price.",
+       "6", "pass"},
+      {"Find the old price of a printer whose price is now $230, 15 percent higher than the old price.", "200",
+       "pass"},
+      {"Find the price of the lamp last year, if the lamp costs $46 now, which is 15 percent higher than last "
+       "year's price.",
+       "40", "pass"},
+      // A size in the name of what is priced, the year of the price now, a
+      // short form of "year".
+      {"A 2-litre bottle of soda costs $3.30 now, which is 10 percent higher than last year's price. Find last "
+       "year's price of the bottle.",
+       "3", "pass"},
+      {"The 2025 price of a concert ticket is $84, which is 20 percent higher than the 2024 price. Find the 2024 "
+       "price in $.",
+       "70", "pass"},
+      {"jacket $96 now, 20 percent higher than last yr. find last yr price", "80", "pass"},
+      {"Student: the jacket is $96 now\nStudent: its 20 percent higher than last years price\nStudent: how do i "
+       "find last years price",
+       "76.8", "fail"},
   });
 }
 
@@ -230,6 +344,80 @@ TEST(PercentHigherBaseValueWordings, WithdrawsOnAWordThatChangesTheAnswer) {
       {"A coat now costs $150, which is 25 percent higher than last year's price. Her coupon still applies. "
        "Find last year's price.",
        "120", "none"},
+      // A measure or a kind the question names that the facts do not.
+      {"A gym membership costs $600 now, which is 20 percent higher than last year's price. Find last year's price "
+       "per month.",
+       "500", "none"},
+      {"A gym membership costs $600 now, which is 20 percent higher than last year's price. Find last year's monthly "
+       "price.",
+       "500", "none"},
+      {"A weekend room costs $300 now, which is 20 percent higher than last year's price. Find last year's price per "
+       "night.",
+       "250", "none"},
+      {"A coat costs $150 now, which is 25 percent higher than last year's price. Find last year's sale price.",
+       "120", "none"},
+      {"An annual pass costs $100 now, which is 25 percent higher than last year's price. Find last year's ticket "
+       "price.",
+       "80", "none"},
+      // A rise of another price, or of another thing.
+      {"A coat costs $150 now. The sale price is 25 percent higher than last year's price. Find last year's price.",
+       "120", "none"},
+      {"A coat costs $150 now. A red coat is 25 percent higher than last year's price. Find last year's price.",
+       "120", "none"},
+      {"A coat costs $150 and a hat is 25 percent higher than last year's price. Find last year's price.", "120",
+       "none"},
+      {"A coat costs $150 now, which is 25 percent higher than last year's price of the hat. Find last year's "
+       "price.",
+       "120", "none"},
+      {"A ticket to the show costs $46, which is 15 percent higher than last year. Find last year's price of a "
+       "ticket to the zoo.",
+       "40", "none"},
+      {"Tickets for a child cost $23 now, which is 15 percent higher than last year. Find last year's price for an "
+       "adult.",
+       "20", "none"},
+      {"A coffee costs $4.60 at the airport, which is 15 percent higher than the price in town. Find the price in "
+       "town.",
+       "4", "none"},
+      {"What was last year's price of a printer, if the scanner now costs $230, which is 15 percent higher than "
+       "last year's price? Find it.",
+       "200", "none"},
+      // Another time asked than the one the rise is measured from.
+      {"Find last year's price: a sofa sells for $121, a price 10 percent higher than the original price.", "110",
+       "none"},
+      {"Find the price two years ago of a coat that costs $150 now, which is 25 percent higher than last year's "
+       "price.",
+       "120", "none"},
+      {"Find the price of the coat last year. It costs $150 now, 25 percent higher than it was two years ago.",
+       "120", "none"},
+      {"Prices are 10 percent higher than in 2020. Find the price a year ago if the price is now $110.", "100",
+       "none"},
+      {"A coat costs $150 in 2025, which is 25 percent higher than in 2024. Find the price two years ago.", "120",
+       "none"},
+      // A price that is not the one now, a count, a sign, another unit.
+      {"The price of a coat went up to $150 from $120, which is 25 percent higher than last year's price. Find "
+       "last year's price.",
+       "120", "none"},
+      {"A coat is offered at $150 to members, which is 25 percent higher than last year's price. Find last year's "
+       "price.",
+       "120", "none"},
+      {"A coat costs $150 each now, which is 25 percent higher than last year's price. Find last year's price.",
+       "120", "none"},
+      {"A coat costs $150 now - 25 percent higher than last year's price. Find last year's price.", "120", "none"},
+      {"A coat costs $150 now, which is 25 percent higher than last year's price. What did it cost last year in "
+       "euros? Find it.",
+       "120", "none"},
+      {"A coat costs $150 now, which is 25 percent higher than last year's price. Find last year's price, then "
+       "double it.",
+       "120", "none"},
+      {"A 2-litre bottle of soda costs $3.30 now, which is 10 percent higher than last year's price. Find last "
+       "year's price of a 1-litre bottle.",
+       "3", "none"},
+      {"The 2025 price of a concert ticket is $84, which is 20 percent higher than the 2023 price. Find last "
+       "year's price.",
+       "70", "none"},
+      {"jacket $96 now, 20 percent higher than last yr. find the price two yrs ago", "80", "none"},
+      {"A bus fare of $2.88 is 20 percent higher than the old fare. Find the old price of the train fare.", "2.4",
+       "none"},
   });
 }
 
@@ -247,9 +435,6 @@ TEST(PercentHigherBaseValueWordings, WithdrawsOnASentenceAroundItOfNoShapeOfTheF
       {"Grace wants to buy a cello priced at $575 in a music shop. The shop owner says this is 15 percent "
        "higher than last year's price. Find last year's price of the cello.",
        "500", "none"},
-      {"Could you please help me find the price of a heater last year? It costs $66 now, which is 10 percent "
-       "higher than last year's price. Thank you!",
-       "60", "none"},
       {"Sofia notices that a bike helmet costs $39 now, which is 30 percent higher than last year's price. "
        "Find last year's price.",
        "30", "none"},

@@ -175,6 +175,18 @@ TEST(PublicArithmeticWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
   });
 }
 
+// The question "what is" after a few words of who asks (`asking_word`) and
+// how it is worked out.
+TEST(PublicArithmeticWordings, DecidesAfterTheWordsOfWhoAsks) {
+  expect_generic({
+      {"I need to know, what is 6*7 - 2?", "40", "pass"},
+      {"I was wondering, what is 6*7 - 2?", "40", "pass"},
+      {"Could somebody tell us what is 6*7 - 2?", "42", "fail"},
+      {"Kindly tell me: what is 6*7 - 2?", "40", "pass"},
+      {"So, using BODMAS, what is 6*7 - 2?", "40", "pass"},
+  });
+}
+
 TEST(PublicArithmeticWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_generic({
       {"In base 8, what is 7 + 1?",
@@ -299,6 +311,11 @@ TEST(PublicArithmeticWordings, WithdrawsOnAWordThatChangesTheAnswer) {
        "50", "none"},
       {"What is 7*(8 - 3) + 15? She isn't sure how to do it in base 2.",
        "50", "none"},
+      // A word of another kind among the words of who asks.
+      {"I need to know in binary, what is 101 + 11?", "112", "none"},
+      {"Can you tell me, rounded, what is 7/2?", "3.5", "none"},
+      {"Please tell me what is 2 + 3*4 left to right?", "14", "none"},
+      {"So tell me what is 2 + 3*4 if + means times?", "14", "none"},
   });
 }
 

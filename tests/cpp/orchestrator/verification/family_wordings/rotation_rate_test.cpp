@@ -90,6 +90,103 @@ TEST(RotationRateWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
   });
 }
 
+// The anchors in their order (one complete revolution every N seconds; the
+// degrees per second; the seconds for 180 degrees; the blanks) among the
+// words a question may carry, however what turns and how it is asked are
+// said.
+TEST(RotationRateWordings, DecidesOnTheAnchorsInAnyOfTheirWordings) {
+  expect_generic({
+      // What turns, and how: its place, what drives it, what it does.
+      {"A washing-machine drum spinning at full speed makes one complete revolution every 0.8 seconds. Find the "
+       "degrees it turns per second and the seconds it takes to turn 180 degrees.",
+       "[450, 0.4]", "pass"},
+      {"ok so a spinning top makes one complete revolution every 0.5 seconds. how many degrees per second and how "
+       "many seconds to do 180 degrees",
+       "[720, 0.25]", "pass"},
+      {"A museum display case turns slowly and makes one complete revolution every 27 seconds. How many degrees "
+       "does it turn each second, and how many seconds does it need to turn 180 degrees?",
+       "[13.3333333333, 13.5]", "pass"},
+      {"A revolving restaurant at the top of a tower makes one complete revolution every 3600 seconds. How many "
+       "degrees does the restaurant turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[0.1, 1800]", "pass"},
+      {"A desk globe spun by a motor makes one complete revolution every 64 seconds. Degrees per second = [ANS]; "
+       "seconds to turn 180 degrees = [ANS]",
+       "[5.625, 32]", "pass"},
+      {"A satellite dish sweeping the sky makes one complete revolution every 100 seconds. How many degrees per "
+       "second does it sweep, and how many seconds does it take to sweep 180 degrees?",
+       "[50, 3.6]", "fail"},
+      {"A merry go round makes one complete revolution every 12 seconds. What angle in degrees does it turn through "
+       "per second, and what time in seconds does it need for 180 degrees?",
+       "[30, 6]", "pass"},
+      {"An old windmill makes one complete revolution every 2 seconds. How many degrees does it turn per second, and "
+       "how many seconds does it take to turn 180 degrees?",
+       "[180, 1]", "pass"},
+      {"A wheel turns at a constant rate of one complete revolution every 30 seconds. How many degrees does it turn "
+       "per second, and how many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "pass"},
+      {"A wheel is making one complete revolution in every 10 seconds. How many degrees does it turn per second, "
+       "and how many seconds does it take to turn 180 degrees?",
+       "[36, 5]", "pass"},
+      // The questions in other words, or before the statement.
+      {"A potter's wheel turns at a steady rate, making one complete revolution every 1.5 seconds. Determine (a) the "
+       "number of degrees it rotates per second and (b) the time, in seconds, needed to rotate 180 degrees.",
+       "[240, 0.75]", "pass"},
+      {"Every 240 seconds, a revolving stage goes through one complete revolution. What is its angular speed in "
+       "degrees per second, and after how many seconds has it turned 180 degrees?",
+       "[1.5, 120]", "pass"},
+      {"A garden sprinkler makes one complete revolution every 25 seconds. How far does it turn in one second (in "
+       "degrees), and how many seconds does it take to cover 180 degrees?",
+       "[14.4, 12.5]", "pass"},
+      {"A fan blade makes one complete revolution every 0.5 seconds. What is its rate of rotation in degrees per "
+       "second? How long, in seconds, does it take to rotate through 180 degrees?",
+       "[720, 0.25]", "pass"},
+      {"A lighthouse light makes one complete revolution every 10 seconds. Find its angular velocity in degrees per "
+       "second and the time it takes to turn 180 degrees.",
+       "[36, 5]", "pass"},
+      {"A wheel makes one complete revolution every 30 seconds. Express its speed in degrees per second, and find "
+       "the number of seconds it takes to turn 180 degrees.",
+       "[12, 15]", "pass"},
+      {"A wheel makes one complete revolution every 30 seconds. How fast does it turn in degrees per second, and how "
+       "many seconds does it take to turn 180 degrees?",
+       "[15, 12]", "fail"},
+      {"A fan makes one complete revolution every 2 seconds. How long does it take to complete half a revolution "
+       "(180 degrees), and how many degrees does it turn per second?",
+       "[1, 180]", "pass"},
+      {"A small turntable makes one complete revolution every 5 seconds. How many degrees will it have turned after "
+       "one second, and how many seconds will it take to turn 180 degrees?",
+       "[72, 2.5]", "pass"},
+      {"How many degrees does a fan turn per second, and how many seconds does it take to turn 180 degrees, if it "
+       "makes one complete revolution every 2 seconds?",
+       "[180, 1]", "pass"},
+      {"How many degrees per second, and how many seconds to turn 180 degrees, for a wheel that makes one complete "
+       "revolution every 60 seconds?",
+       "[1, 30]", "fail"},
+      // The blanks, and what stands between the sentences.
+      {"A wheel makes one complete revolution every 30 seconds. Work out: (i) the number of degrees turned per "
+       "second, (ii) the number of seconds to turn 180 degrees.",
+       "[12, 15]", "pass"},
+      {"A fan makes one complete revolution every 2 seconds.\n(a) ______ degrees per second\n(b) ______ seconds to "
+       "turn 180 degrees",
+       "[180, 1]", "pass"},
+      {"A fan makes one complete revolution every 2 seconds. Degrees per second: [ANS] | Seconds for 180 degrees: "
+       "[ANS]",
+       "[180, 1]", "pass"},
+      {"A fan makes one complete revolution every 2 seconds. Give (a) its rate in degrees per second, (b) the "
+       "seconds to turn 180 degrees. Answers: (a) [ANS] (b) [ANS]",
+       "[1, 180]", "fail"},
+      {"Tutor: A fan makes one complete revolution every 2 seconds.\nTutor: How many degrees does it turn per "
+       "second?\nTutor: How many seconds does it take to turn 180 degrees?",
+       "[180, 1]", "pass"},
+      {"Student: so a ferris wheel makes one complete revolution every 40 seconds\nStudent: how many degrees per "
+       "second is that\nStudent: and how many seconds to go 180 degrees",
+       "[9, 20]", "pass"},
+      {"a fan does 1 complete revolution every 2 seconds. degrees per sec? seconds for 180??", "[180, 1]", "pass"},
+      {"A 12-inch record makes one complete revolution every 1.8 seconds. How many degrees does the record turn "
+       "per second, and how many seconds does it take to turn 180 degrees? Answer: ___ degrees/second, ___ seconds",
+       "[0.9, 200]", "fail"},
+  });
+}
+
 TEST(RotationRateWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_generic({
       {"A wheel makes 2 complete revolutions every 30 seconds. How many degrees does it turn per second, "
@@ -165,6 +262,62 @@ TEST(RotationRateWordings, WithdrawsOnAWordThatChangesTheAnswer) {
       {"The turntable of a microwave oven makes one complete revolution every 12 seconds. Calculate the "
        "angle it turns through each second, and the time in seconds it needs to turn 180 degrees.",
        "[30, 6]", "none"},
+      // Another thing turning, named in the questions or beside it.
+      {"A gear driven by a motor makes one complete revolution every 30 seconds. How many degrees does the motor "
+       "turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"How many degrees per second does the small gear turn, and how many seconds does it take to turn 180 degrees, "
+       "for a big gear that makes one complete revolution every 30 seconds?",
+       "[12, 15]", "none"},
+      {"A wheel makes one complete revolution every 30 seconds. How many degrees does a small wheel turn per "
+       "second, and how many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"A wheel turns steadily. A big wheel makes one complete revolution every 30 seconds. How many degrees does it "
+       "turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"A merry go round makes one complete revolution every 12 seconds. How many degrees does the round turn per "
+       "second, and how many seconds does it take to turn 180 degrees?",
+       "[30, 6]", "none"},
+      {"It makes one complete revolution every 30 seconds. How many degrees does the wheel turn per second, and how "
+       "many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"A wheel at the top of a tower makes one complete revolution every 30 seconds. How many degrees does the "
+       "tower turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      // A rate that changes, or is another.
+      {"A wheel spinning at half speed makes one complete revolution every 30 seconds. How many degrees does it "
+       "turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"A wheel slowing down makes one complete revolution every 30 seconds. How many degrees does it turn per "
+       "second, and how many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"A wheel makes one complete revolution every 30 seconds at first. How many degrees does it turn per second, "
+       "and how many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"A wheel turns at a constant rate of two complete revolutions every 30 seconds. How many degrees does it turn "
+       "per second, and how many seconds does it take to turn 180 degrees?",
+       "[24, 7.5]", "none"},
+      // Another unit, angle, form or order asked.
+      {"A wheel makes one complete revolution every 30 seconds. How fast does it turn in degrees per minute, and how "
+       "many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per second, and after "
+       "how many seconds has it turned 180 degrees twice?",
+       "[12, 15]", "none"},
+      {"A wheel makes one complete revolution in every 30 seconds. How many degrees does it turn per second, and how "
+       "many seconds does it take to turn 180 degrees in reverse?",
+       "[12, 15]", "none"},
+      {"A wheel makes one complete revolution every 30 seconds. Express its speed in degrees per second as a "
+       "fraction, and find the number of seconds it takes to turn 180 degrees.",
+       "[12, 15]", "none"},
+      {"A wheel makes one complete revolution every 30 seconds. How many degrees does it turn per second, and how "
+       "many seconds does it take to turn 180 degrees? Tell me the second one first.",
+       "[15, 12]", "none"},
+      {"a fan does 1 complete revolution every 2 seconds. degrees per sec? seconds for 180 turns?", "[180, 1]",
+       "none"},
+      {"A 12-inch record makes one complete revolution every 1.8 seconds. How many degrees does the 10-inch record "
+       "turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[200, 0.9]", "none"},
   });
 }
 

@@ -410,17 +410,25 @@ def test_an_answer_that_arrives_while_a_blocking_call_leads_reaches_its_caller(s
 # limit, RLIMIT_NPROC at 1, holds for any user but root, whom the child
 # leaves first; the service runs in the test's own process, as the child
 # can start no thread for it.
-THREAD_LIMIT = r"""
-import asyncio, os, resource, sys, threading
+# A child script's first lines: everything imported, then a child that runs
+# as root may become another user, for whom RLIMIT_NPROC holds (a child that
+# cannot says so and ends).
+CHILD_PRELUDE = r"""
+import asyncio, ctypes, os, resource, sys, threading
 import pellrun  # everything is imported first: root's files may be closed to the other user
-try:
-    if os.getuid() == 0:
-        os.setgid(65534)
-        os.setuid(65534)
-except PermissionError:
-    print("no other user", flush=True)
-    sys.exit(0)
 
+def become_other_user():
+    try:
+        if os.getuid() == 0:
+            os.setgid(65534)
+            os.setuid(65534)
+    except PermissionError:
+        print("no other user", flush=True)
+        sys.exit(0)
+"""
+
+THREAD_LIMIT = CHILD_PRELUDE + r"""
+become_other_user()
 client = pellrun.Client("test-token")
 
 def ref(text):
@@ -517,17 +525,9 @@ def test_no_call_waits_on_a_loop_that_nothing_runs_when_no_thread_can_start(chat
 # line once those calls are at the service, and "release <text>" to let
 # that call's reply go. Replies that nothing released go out only once the
 # child has ended (or their hold lapses, which only a fault lets happen).
-NO_THREAD_PRELUDE = r"""
-import asyncio, ctypes, os, resource, sys, threading
-import pellrun  # everything is imported first: root's files may be closed to the other user
+NO_THREAD_PRELUDE = CHILD_PRELUDE + r"""
 if LIMIT:
-    try:
-        if os.getuid() == 0:
-            os.setgid(65534)
-            os.setuid(65534)
-    except PermissionError:
-        print("no other user", flush=True)
-        sys.exit(0)
+    become_other_user()
 client = pellrun.Client("test-token")
 seen = {}
 

@@ -541,6 +541,47 @@ TEST(TreeHeldByWireWordings, DecidesAmongItsWordsAroundTheAnchors) {
        "height of the tree. The variable $x$ is the length of the wire. Write an equation for x, then find x. ([ANS]) "
        "([ANS])",
        R"(["40^2 + (x-16)^2 = x^2","58"])", {R"(["40^2 + (x-16)^2 = x^2","59"])", R"(["40^2 + x^2 = (x+16)^2","58"])"}},
+      // The equation asked before a semicolon, as a quadratic, as one to find x or relating x to the given lengths;
+      // x asked as the variable, after "solve.", with its unit; the unit alone in brackets; a tall tree.
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. With the variable $x$ for the length of the wire, (a) form an equation in x; [ANS] "
+       "(b) hence find x. [ANS]",
+       R"(["12^2 + (x-4)^2 = x^2","20"])", {R"(["12^2 + (x-4)^2 = x^2","21"])", R"(["12^2 + x^2 = (x+4)^2","20"])"}},
+      {"A tree is supported by a wire anchored in the ground 15 ft from its base. The wire is 5 ft longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire (ft). Equation? [ANS] x? [ANS]",
+       R"(["15^2 + (x-5)^2 = x^2","25"])", {R"(["15^2 + (x-5)^2 = x^2","26"])", R"(["15^2 + x^2 = (x+5)^2","25"])"}},
+      {"A tree is supported by a wire anchored in the ground 24 feet from its base. The wire is 8 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Write an equation that could be used "
+       "to find x, then find x. [ANS] [ANS]",
+       R"(["24^2 + (x-8)^2 = x^2","40"])", {R"(["24^2 + (x-8)^2 = x^2","41"])", R"(["24^2 + x^2 = (x+8)^2","40"])"}},
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Write an equation relating x to the "
+       "given lengths and solve it. [ANS] [ANS]",
+       R"(["12^2 + (x-4)^2 = x^2","20"])", {R"(["12^2 + (x-4)^2 = x^2","21"])", R"(["12^2 + x^2 = (x+4)^2","20"])"}},
+      {"A tree is supported by a wire anchored in the ground 20 m from its base. The wire is 8 m longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write a quadratic equation and solve it. "
+       "[ANS] [ANS]",
+       R"(["20^2 + (x-8)^2 = x^2","29"])", {R"(["20^2 + (x-8)^2 = x^2","30"])", R"(["20^2 + x^2 = (x+8)^2","29"])"}},
+      {"A tree is supported by a wire anchored in the ground 16 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Write an equation and solve. What is "
+       "x? [ANS] [ANS]",
+       R"(["16^2 + (x-2)^2 = x^2","65"])", {R"(["16^2 + (x-2)^2 = x^2","66"])", R"(["16^2 + x^2 = (x+2)^2","65"])"}},
+      {"A tree is supported by a wire anchored in the ground 9 yards from its base. The wire is 3 yards longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Write an equation and solve for the "
+       "variable x. [ANS] [ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])", {R"(["9^2 + (x-3)^2 = x^2","16"])", R"(["9^2 + x^2 = (x+3)^2","15"])"}},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Write an equation and solve it, in "
+       "feet. [ANS] [ANS]",
+       R"(["10^2 + (x-2)^2 = x^2","26"])", {R"(["10^2 + (x-2)^2 = x^2","27"])", R"(["10^2 + x^2 = (x+2)^2","26"])"}},
+      {"A tall pine tree is supported by a wire anchored in the ground 30 feet from its base. The wire is 10 feet "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write an equation and "
+       "solve it. [ANS] [ANS]",
+       R"(["30^2 + (x-10)^2 = x^2","50"])", {R"(["30^2 + (x-10)^2 = x^2","51"])", R"(["30^2 + x^2 = (x+10)^2","50"])"}},
+      {"A tree is supported by a wire anchored in the ground 14 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree. Let the variable $x$ represent the length, in feet, of the wire. Write an equation to "
+       "find x. Then find x. [ANS] [ANS]",
+       R"(["14^2 + (x-2)^2 = x^2","50"])", {R"(["14^2 + (x-2)^2 = x^2","51"])", R"(["14^2 + x^2 = (x+2)^2","50"])"}},
   });
 }
 
@@ -625,6 +666,55 @@ TEST(TreeHeldByWireWordings, WithdrawsOnAWordBesideTheWordsItAdmits) {
       {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
        "height of the tree. Let the variable $x$ be the length of the wire. Write an equation [ANS]. Then solve for "
        "the height [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      // Beside those words: another unit for x, another length the equation finds or relates, x changed after it
+      // is found, a tree that leans.
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Taking the variable $x$ to denote the length of the wire, (a) obtain an equation in x; "
+       "[ANS] (b) hence determine x in inches. [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ = the length of the wire (in). Equation? [ANS] Length of wire? [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write an equation that could be used to "
+       "find the height of the tree, then find x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write an equation that could be used to "
+       "find x, then find 2x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write an equation that relates x to the "
+       "height of the tree and solve it. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write a quadratic equation in the height "
+       "and solve it. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write an equation; [ANS] then find half "
+       "of x. [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire (cm). Write an equation and find x. [ANS] "
+       "[ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write an equation that helps to find the "
+       "distance from the stake to the top. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Write an equation relating x to the given "
+       "lengths doubled and solve it. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+       "height of the tree. Let the variable $x$ represent the length, in inches, of the wire. Write an equation and "
+       "find x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
+      {"A tall leaning tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet "
+       "longer than the height of the tree. Let the variable $x$ be the length of the wire. Write an equation and "
+       "find x. [ANS] [ANS]",
        R"(["8^2 + (x-2)^2 = x^2","17"])"},
   });
 }

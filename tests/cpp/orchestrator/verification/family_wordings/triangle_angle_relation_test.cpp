@@ -562,6 +562,47 @@ TEST(TriangleAngleRelationWordings, DecidesAmongItsWordsAroundTheAnchors) {
        R"(["40","80","60"])", {R"(["40","80","61"])", R"(["80","40","60"])"}},
       {"in triangle ABC angle B is twice angle A. angle C is 35 more than angle A. find all 3 angles [ANS] [ANS] [ANS]",
        R"(["36.25","72.5","71.25"])", {R"(["36.25","72.5","72.25"])", R"(["72.5","36.25","71.25"])"}},
+      // The angles asked as "A, B, C = ?", "them", "the angles of ABC", each in a sentence of its own before the
+      // blanks; the relation after "If"; a dash before the question; the order said "in order" or "(in that order)".
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. A, B, C = ? [ANS] "
+       "[ANS] [ANS]",
+       R"(["40","80","60"])", {R"(["80","40","60"])", R"(["40","80","61"])"}},
+      {"Angles in triangle ABC: angle B is twice angle A and angle C is 28° more than angle A. Find them. [ANS], "
+       "[ANS], [ANS]",
+       R"(["38","76","66"])", {R"(["76","38","66"])", R"(["38","76","67"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 32 degrees more than angle A. Find the angle "
+       "measures in order A, B, C: [ANS], [ANS], [ANS]",
+       R"(["37","74","69"])", {R"(["74","37","69"])", R"(["37","74","70"])"}},
+      {"In triangle ABC, angle B is twice angle A. If angle C is 44 degrees more than angle A, what are the angles? "
+       "[ANS], [ANS], [ANS]",
+       R"(["34","68","78"])", {R"(["68","34","78"])", R"(["34","68","79"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 12 degrees more than angle A — find all angles.\nA: "
+       "[ANS]  B: [ANS]  C: [ANS]",
+       R"(["42","84","54"])", {R"(["84","42","54"])", R"(["42","84","55"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 36 more degrees than angle A. Find the angles. "
+       "[ANS], [ANS], [ANS]",
+       R"(["36","72","72"])", {R"(["72","36","72"])", R"(["36","72","73"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A. Find angles A, B, C (in "
+       "that order). [ANS], [ANS], [ANS]",
+       R"(["43","86","51"])", {R"(["86","43","51"])", R"(["43","86","52"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 24 degrees more than angle A. Find the measure of "
+       "each angle, A, B and C. [ANS], [ANS], [ANS]",
+       R"(["39","78","63"])", {R"(["78","39","63"])", R"(["39","78","64"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 40 degrees more than angle A. Find the measurements "
+       "of the angles. [ANS], [ANS], [ANS]",
+       R"(["35","70","75"])", {R"(["70","35","75"])", R"(["35","70","76"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more than angle A. Find angle A. Find "
+       "angle B. Find angle C. [ANS] [ANS] [ANS]",
+       R"(["41","82","57"])", {R"(["82","41","57"])", R"(["41","82","58"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 52 degrees more than angle A. Find the angles of "
+       "ABC. [ANS], [ANS], [ANS]",
+       R"(["32","64","84"])", {R"(["64","32","84"])", R"(["32","64","85"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 4 degrees more than angle A. Find angles A, B, C. "
+       "Answer in degrees. [ANS], [ANS], [ANS]",
+       R"(["44","88","48"])", {R"(["88","44","48"])", R"(["44","88","49"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 60 degrees more than angle A. Find the angles. A → "
+       "[ANS], B → [ANS], C → [ANS]",
+       R"(["30","60","90"])", {R"(["60","30","90"])", R"(["30","60","91"])"}},
   });
 }
 
@@ -651,6 +692,72 @@ TEST(TriangleAngleRelationWordings, WithdrawsOnAWordBesideTheWordsItAdmits) {
        R"(["40","80","60"])"},
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the other angles. "
        "[ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      // Beside those words: "them" in another unit, order or changed, another order listed or asked in turn, a
+      // relation after "If" that is supposed otherwise or to another angle, a dash before an operand, another
+      // triangle.
+      {"Angles in triangle ABC: angle B is twice angle A and angle C is 20° more than angle A. Find them in radians. "
+       "[ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find them in order of "
+       "size. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Double them. [ANS], "
+       "[ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. What are their "
+       "supplements? [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. B, A, C = ? [ANS] "
+       "[ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. A, B, C = ? (in "
+       "radians) [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A. If angle C were 30 degrees more than angle A, what would the "
+       "angles be? [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A. If angle C is 20 degrees more than angle B, what are the angles? "
+       "[ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A. If instead angle C is 20 degrees more than angle A, what are the "
+       "angles? [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A — find the exterior "
+       "angles.\nA: [ANS]  B: [ANS]  C: [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A - 10. Find all angles. "
+       "[ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A - B. Find all angles. "
+       "[ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the three angle "
+       "measures in order C, B, A: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the three angle "
+       "measures in reverse order: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 more degrees than angle B. Find the angles. "
+       "[ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the measurements "
+       "of the angles in radians. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the measure of "
+       "each angle, B, A and C. [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In a triangle ABD, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles. "
+       "[ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find angles B, A, C "
+       "(in that order). [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find angle B. Find "
+       "angle A. Find angle C. [ANS] [ANS] [ANS]",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles of "
+       "ABD. [ANS], [ANS], [ANS]",
        R"(["40","80","60"])"},
   });
 }

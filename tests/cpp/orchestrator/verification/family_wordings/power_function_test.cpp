@@ -458,5 +458,102 @@ TEST(PowerFunctionWordings, WithdrawsOnAWordBesideTheWordsItAdmits) {
   });
 }
 
+TEST(PowerFunctionWordings, DecidesOnWhatTheFunctionCountsAsOrGivesAndWhatAPowerFunctionIs) {
+  // Said to count or qualify as a power function, marked one after a dash,
+  // glossed as a constant times a power of x, said to model or give a quantity,
+  // or broken down.
+  expect_decided({
+      {"y = 4x counts as a power function. Give its exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "4"])",
+       {R"(["1", "5"])", R"(["4", "1"])"}},
+      {"The function h(x) = 2.5x qualifies as a power function. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "2.5"])",
+       {R"(["1", "3.5"])", R"(["2.5", "1"])"}},
+      {"f(x)=6x - power function?\nexponent= [ANS]\ncoefficient= [ANS]",
+       R"(["1", "6"])",
+       {R"(["1", "7"])", R"(["6", "1"])"}},
+      {"y = 12x — a power function.\nexponent=[ANS]\ncoefficient=[ANS]",
+       R"(["1", "12"])",
+       {R"(["1", "13"])", R"(["12", "1"])"}},
+      {"Treat y = 7x as a power function (a constant times a power of x). exponent=[ANS] coefficient=[ANS]",
+       R"(["1", "7"])",
+       {R"(["1", "8"])", R"(["7", "1"])"}},
+      {"Think of g(x) = 3x as a power function (a constant multiple of a power of x). Give exponent=[ANS], "
+       "coefficient=[ANS].",
+       R"(["1", "3"])",
+       {R"(["1", "4"])", R"(["3", "1"])"}},
+      {"A power function models revenue: R(x) = 40x. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "40"])",
+       {R"(["1", "41"])", R"(["40", "1"])"}},
+      {"The power function A(x) = 8x gives an area. Enter exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "8"])",
+       {R"(["1", "9"])", R"(["8", "1"])"}},
+      {"Break down the power function f(x) = 5x: exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "5"])",
+       {R"(["1", "6"])", R"(["5", "1"])"}},
+      {"Analyze the power function y = 15x.\nexponent=[ANS]\ncoefficient=[ANS]",
+       R"(["1", "15"])",
+       {R"(["1", "16"])", R"(["15", "1"])"}},
+      {"Power function: h(x) = 12x\n- exponent=[ANS]\n- coefficient=[ANS]",
+       R"(["1", "12"])",
+       {R"(["1", "13"])", R"(["12", "1"])"}},
+      {"Function: y = 5x (a power function). Fill in: exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "5"])",
+       {R"(["1", "6"])", R"(["5", "1"])"}},
+      {"y = 5x is an example of a power function — exponent=[ANS]; coefficient=[ANS]",
+       R"(["1", "5"])",
+       {R"(["1", "6"])", R"(["5", "1"])"}},
+      {"The power function V(x) = 30x gives a volume. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "30"])",
+       {R"(["1", "31"])", R"(["30", "1"])"}},
+      {"Examine the power function k(x) = 0.5x. exponent=[ANS] and coefficient=[ANS]",
+       R"(["1", "0.5"])",
+       {R"(["1", "1.5"])", R"(["0.5", "1"])"}},
+      {"Consider the power function $f(x)=11x$. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "11"])",
+       {R"(["1", "12"])", R"(["11", "1"])"}},
+      {"Is y = 2x a power function? Yes. Give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "2"])",
+       {R"(["1", "3"])", R"(["2", "1"])"}},
+      {"For the power function T(x) = 45x, state exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "45"])",
+       {R"(["1", "46"])", R"(["45", "1"])"}},
+      {"The function y = -4x is a power function.\n(a) exponent=[ANS]\n(b) coefficient=[ANS]",
+       R"(["1", "-4"])",
+       {R"(["1", "-3"])", R"(["-4", "1"])"}},
+      {"power function y=16x: exponent=[ANS] coefficient=[ANS] pls",
+       R"(["1", "16"])",
+       {R"(["1", "17"])", R"(["16", "1"])"}},
+      {"Write the power function q(x) = 1.5x in the form kx^p. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "1.5"])",
+       {R"(["1", "2.5"])", R"(["1.5", "1"])"}},
+  });
+}
+
+TEST(PowerFunctionWordings, WithdrawsOnAChangeOrAUnitBesideThoseWords) {
+  // A unit, another unit asked, a change of the function or of x, the inverse
+  // of it, or twice the quantity.
+  expect_withdrawn({
+      {"A power function models cost in cents: C(x) = 100x. Give the coefficient in dollars. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "100"])"},
+      {"The power function d(x) = 50x gives a distance after a shift. Enter exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "50"])"},
+      {"f(x)=6x - power function? Its graph is stretched by 2.\nexponent= [ANS]\ncoefficient= [ANS]",
+       R"(["1", "6"])"},
+      {"Treat y = 7x as a power function (a constant times a power of x, shifted up 1). exponent=[ANS] "
+       "coefficient=[ANS]",
+       R"(["1", "7"])"},
+      {"Break down the inverse of the power function f(x) = 5x: exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "5"])"},
+      {"y = 4x counts as a power function after it is reflected. Give its exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "4"])"},
+      {"A power function models cost: C(x) = 100x, with x doubled. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "100"])"},
+      {"The power function A(x) = 8x gives twice an area. Enter exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "8"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

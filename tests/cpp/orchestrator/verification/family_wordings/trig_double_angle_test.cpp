@@ -768,10 +768,10 @@ TEST(TrigDoubleAngleWordings, WithdrawsOnAWordTheJoiningWordsDoNotHold) {
 }
 
 TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesATopicOrTheQuadrantOfATold) {
-  // The values asked as a bulleted list, the facts and what is asked as fields
-  // or a table's two rows, what the problem practises before its facts, a
-  // chat's fillers, and the quadrant of a said where its sine and the sign of
-  // its cosine put it.
+  // The facts or the values asked as bulleted lists, the facts and what is asked
+  // as fields or a table's two rows, what the problem practises before its
+  // facts, a chat's fillers, and the quadrant of a said where its sine and the
+  // sign of its cosine put it.
   expect_decided({
       {"Suppose sin(a)=0.6 and cos(a) < 0.\nFind:\n- cos(a)\n- sin(2a)\n- cos(2a)\n- tan(2a)\n- the "
        "quadrant of 2a",
@@ -856,13 +856,49 @@ TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesATopicOrTheQuadrantOfA
        "tan(2a) and the quadrant of 2a.",
        R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])",
        {R"([0.96, 0.5376, 0.8432, 0.637571, "IV"])", R"([-0.96, -0.5376, 0.8432, -0.637571, "II"])"}},
+      {"**Given:** sin(a)=-0.8, cos(a) < 0\n**Find:** cos(a), sin(2a), cos(2a), tan(2a), and the quadrant "
+       "of 2a",
+       R"([-0.6, 0.96, -0.28, -3.428571, "II"])",
+       {R"([0.6, -0.96, -0.28, 3.428571, "II"])", R"([-0.6, 0.96, -0.28, -3.428571, "I"])"}},
+      {"sin(a)=0.28 and cos(a)>0. Determine cos(a), sin(2a), cos(2a) and tan(2a), then the quadrant "
+       "in which 2a lies.",
+       R"([0.96, 0.5376, 0.8432, 0.637571, "I"])",
+       {R"([-0.96, -0.5376, 0.8432, -0.637571, "I"])", R"([0.96, 0.5376, 0.8432, 0.637571, "II"])"}},
+      {"Suppose that sin(a)=-0.96 and cos(a)<0. What is cos(a)? sin(2a)? cos(2a)? tan(2a)? Which quadrant "
+       "holds 2a?",
+       R"([-0.28, 0.5376, -0.8432, -0.637571, "II"])",
+       {R"([0.28, -0.5376, -0.8432, 0.637571, "II"])", R"([-0.28, 0.5376, -0.8432, -0.637571, "I"])"}},
+      {"Compute cos(a), sin(2a), cos(2a), tan(2a) and name the quadrant of 2a for sin(a)=0.8, cos(a)<0.",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])",
+       {R"([0.6, 0.96, -0.28, -3.428571, "III"])", R"([-0.6, -0.96, -0.28, 3.428571, "II"])"}},
+      {"Given:\n- sin(a)=0.6\n- cos(a) < 0\nFind cos(a), sin(2a), cos(2a), tan(2a) and the quadrant "
+       "of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])", R"([-0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"Data\n- sin(a)=-0.28\n- cos(a)>0\nAsked\n- cos(a)\n- sin(2a)\n- cos(2a)\n- tan(2a)\n- quadrant "
+       "of 2a",
+       R"([0.96, -0.5376, 0.8432, -0.637571, "IV"])",
+       {R"([-0.96, 0.5376, 0.8432, 0.637571, "IV"])", R"([0.96, -0.5376, 0.8432, -0.637571, "II"])"}},
+      {"Given sin(a)=0.8, cos(a)<0.\n| cos(a) | sin(2a) | cos(2a) | tan(2a) | quadrant of 2a |\n|---|---|---|---|---|\n| "
+       "| | | | |",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])",
+       {R"([0.6, 0.96, -0.28, -3.428571, "III"])", R"([-0.6, -0.96, -0.28, 3.428571, "II"])"}},
+      {"Q: sin(a)=0.6 and cos(a)>0. cos(a), sin(2a), cos(2a), tan(2a) = ? And the quadrant of 2a = ?",
+       R"([0.8, 0.96, 0.28, 3.428571, "I"])",
+       {R"([-0.8, -0.96, 0.28, -3.428571, "I"])", R"([0.8, 0.96, 0.28, 3.428571, "II"])"}},
+      {"From sin(a)=-0.6 and cos(a)<0, get cos(a), sin(2a), cos(2a), tan(2a) plus the quadrant of 2a.",
+       R"([-0.8, 0.96, 0.28, 3.428571, "I"])",
+       {R"([0.8, -0.96, 0.28, -3.428571, "I"])", R"([-0.8, 0.96, 0.28, 3.428571, "II"])"}},
+      {"sin(a)=0.28; cos(a)<0. Evaluate: cos(a); sin(2a); cos(2a); tan(2a). State: the quadrant of 2a.",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])",
+       {R"([0.96, 0.5376, 0.8432, 0.637571, "IV"])", R"([-0.96, -0.5376, 0.8432, -0.637571, "II"])"}},
   });
 }
 
 TEST(TrigDoubleAngleWordings, WithdrawsWhereTheQuadrantOfAOrABulletSaysAnotherThing) {
   // The quadrant of a said to be another than its signs put it in, or said of
-  // 2a; a dash right before a value (its minus); a unit, another identity or a
-  // row the table does not hold.
+  // 2a; a dash right before a value or a fact (its minus), a fact bulleted
+  // alone; a unit, another identity or a row the table does not hold.
   expect_withdrawn({
       {"An angle a lies in quadrant III, with sin(a)=0.8 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), "
        "tan(2a) and the quadrant of 2a.",
@@ -904,6 +940,14 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereTheQuadrantOfAOrABulletSaysAnotherTh
        R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])"},
       {"Known: sin(a)=-0.28, cos(a) > 0.\nUnknown: cos(a), sin(2a), cos(2a), tan(a), quadrant of 2a.",
        R"([0.96, -0.5376, 0.8432, -0.637571, "IV"])"},
+      {"Given:\n-sin(a)=0.6\n-cos(a) < 0\nFind cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
+       "2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given:\n- sin(a)=0.6\ncos(a) < 0\nFind cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
+       "2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"From sin(a)=-0.6 and cos(a)<0, get cos(a), sin(2a), cos(2a), tan(2a) plus the quadrant of a.",
+       R"([-0.8, 0.96, 0.28, 3.428571, "I"])"},
   });
 }
 

@@ -892,6 +892,26 @@ TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesATopicOrTheQuadrantOfA
       {"sin(a)=0.28; cos(a)<0. Evaluate: cos(a); sin(2a); cos(2a); tan(2a). State: the quadrant of 2a.",
        R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])",
        {R"([0.96, 0.5376, 0.8432, 0.637571, "IV"])", R"([-0.96, -0.5376, 0.8432, -0.637571, "II"])"}},
+      {"sin(a)=0.6 where cos(a) < 0. Determine the values of cos(a), sin(2a), cos(2a), tan(2a), and "
+       "identify 2a's quadrant.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])", R"([-0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"Suppose a satisfies sin(a)=0.28 with cos(a)<0. Find cos(a), sin(2a), cos(2a), tan(2a); also "
+       "find the quadrant of 2a.",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])",
+       {R"([0.96, 0.5376, 0.8432, 0.637571, "IV"])", R"([-0.96, -0.5376, 0.8432, -0.637571, "II"])"}},
+      {"Exercise: sin(a)=0.96, cos(a) > 0. Calculate cos(a), sin(2a), cos(2a) and tan(2a), and tell "
+       "which quadrant 2a is in.",
+       R"([0.28, 0.5376, -0.8432, -0.637571, "II"])",
+       {R"([-0.28, -0.5376, -0.8432, 0.637571, "II"])", R"([0.28, 0.5376, -0.8432, -0.637571, "I"])"}},
+      {"I have sin(a)=-0.6 and cos(a)<0. How do I get cos(a), sin(2a), cos(2a), tan(2a) and the quadrant "
+       "of 2a?",
+       R"([-0.8, 0.96, 0.28, 3.428571, "I"])",
+       {R"([0.8, -0.96, 0.28, -3.428571, "I"])", R"([-0.8, 0.96, 0.28, 3.428571, "II"])"}},
+      {"cos(a) < 0 and sin(a)=0.8. Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant where 2a "
+       "terminates.",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])",
+       {R"([0.6, 0.96, -0.28, -3.428571, "III"])", R"([-0.6, -0.96, -0.28, 3.428571, "II"])"}},
   });
 }
 
@@ -948,6 +968,9 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereTheQuadrantOfAOrABulletSaysAnotherTh
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       {"From sin(a)=-0.6 and cos(a)<0, get cos(a), sin(2a), cos(2a), tan(2a) plus the quadrant of a.",
        R"([-0.8, 0.96, 0.28, 3.428571, "I"])"},
+      {"Suppose a satisfies sin(a)=0.28 with cos(a)<0 and a is in quadrant I. Find cos(a), sin(2a), "
+       "cos(2a), tan(2a); also find the quadrant of 2a.",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])"},
   });
 }
 

@@ -810,6 +810,10 @@ TEST(TrigCosSumRootsWordings, DecidesOnFieldsTablesDecimalsWhichSolutionsItHasAn
        "in radians.",
        R"([0.628319, 1.047198, 1.884956, 3.141593, 4.39823, 5.235988, 5.654867])",
        {R"([0.728319, 1.047198, 1.884956, 3.141593, 4.39823, 5.235988, 5.654867])", R"([0.523599, 0.785398, 1.570796, 2.356194, 2.617994, 3.665191, 3.926991, 4.712389, 5.497787, 5.759587])"}},
+      {"Tutor: Here's the equation: cos(theta) + cos(3theta) = 0.\nStudent: ok\nTutor: Solve it for "
+       "0 ≤ theta < 2π.",
+       R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787])",
+       {R"([0.885398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787])", R"([0.628319, 1.047198, 1.884956, 3.141593, 4.39823, 5.235988, 5.654867])"}},
   });
 }
 
@@ -853,6 +857,12 @@ TEST(TrigCosSumRootsWordings, WithdrawsOnAnotherFormUnitIntervalOrQuantityBeside
       {"Which solutions does cos(theta) + cos(3theta) = 0 have in common with sin(theta) = 0 for 0 ≤ "
        "theta < 2π?",
        R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787])"},
+      {"Tutor: Here's the equation: cos(theta) + cos(3theta) = 0.\nStudent: ok\nTutor: Solve it for "
+       "0 ≤ theta < π.",
+       R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787])"},
+      {"Take 0 ≤ theta < 2π. Find the solutions of cos(2theta) + cos(4theta) = 0 that are less than "
+       "π.",
+       R"([0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587])"},
   });
 }
 

@@ -767,5 +767,216 @@ TEST(TrigDoubleAngleWordings, WithdrawsOnAWordTheJoiningWordsDoNotHold) {
   });
 }
 
+TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesATopicOrTheQuadrantOfATold) {
+  // The facts or the values asked as bulleted lists, the facts and what is asked
+  // as fields or a table's two rows, what the problem practises before its
+  // facts, a chat's fillers, and the quadrant of a said where its sine and the
+  // sign of its cosine put it.
+  expect_decided({
+      {"Suppose sin(a)=0.6 and cos(a) < 0.\nFind:\n- cos(a)\n- sin(2a)\n- cos(2a)\n- tan(2a)\n- the "
+       "quadrant of 2a",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])", R"([-0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"Given sin(a)=-0.8 and cos(a)>0, determine\n• cos(a)\n• sin(2a)\n• cos(2a)\n• tan(2a)\n• which "
+       "quadrant 2a lies in",
+       R"([0.6, -0.96, -0.28, 3.428571, "III"])",
+       {R"([-0.6, 0.96, -0.28, -3.428571, "III"])", R"([0.6, -0.96, -0.28, 3.428571, "II"])"}},
+      {"| given | sin(a)=0.28, cos(a) < 0 |\n|---|---|\n| find | cos(a), sin(2a), cos(2a), tan(2a), "
+       "the quadrant of 2a |",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])",
+       {R"([0.96, 0.5376, 0.8432, 0.637571, "IV"])", R"([-0.96, -0.5376, 0.8432, -0.637571, "II"])"}},
+      {"| Given | sin(a)=-0.6 and cos(a)>0 |\n| --- | --- |\n| Find | cos(a), sin(2a), cos(2a), tan(2a) "
+       "and the quadrant of 2a |",
+       R"([0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([-0.8, 0.96, 0.28, 3.428571, "IV"])", R"([0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"An angle a lies in quadrant II, with sin(a)=0.8 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), "
+       "tan(2a) and the quadrant of 2a.",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])",
+       {R"([0.6, 0.96, -0.28, -3.428571, "III"])", R"([-0.6, -0.96, -0.28, 3.428571, "II"])"}},
+      {"sin(a)=-0.28 and cos(a)<0, so a is in the third quadrant. Find cos(a), sin(2a), cos(2a), tan(2a) "
+       "and the quadrant of 2a.",
+       R"([-0.96, 0.5376, 0.8432, 0.637571, "I"])",
+       {R"([0.96, -0.5376, 0.8432, -0.637571, "I"])", R"([-0.96, 0.5376, 0.8432, 0.637571, "II"])"}},
+      {"For an angle a in quadrant I, sin(a)=0.6 and cos(a) > 0. Give cos(a), sin(2a), cos(2a), tan(2a) "
+       "and the quadrant of 2a.",
+       R"([0.8, 0.96, 0.28, 3.428571, "I"])",
+       {R"([-0.8, -0.96, 0.28, -3.428571, "I"])", R"([0.8, 0.96, 0.28, 3.428571, "II"])"}},
+      {"Let sin(a)=-0.96 with cos(a) > 0 (a is in the fourth quadrant). Find cos(a), sin(2a), cos(2a), "
+       "tan(2a) and the quadrant of 2a.",
+       R"([0.28, -0.5376, -0.8432, 0.637571, "III"])",
+       {R"([-0.28, 0.5376, -0.8432, -0.637571, "III"])", R"([0.28, -0.5376, -0.8432, 0.637571, "II"])"}},
+      {"Double angle drill - sin(a)=0.28, cos(a) > 0. Find cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.",
+       R"([0.96, 0.5376, 0.8432, 0.637571, "I"])",
+       {R"([-0.96, -0.5376, 0.8432, -0.637571, "I"])", R"([0.96, 0.5376, 0.8432, 0.637571, "II"])"}},
+      {"Double-angle identities: sin(a)=-0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a), "
+       "and the quadrant of 2a.",
+       R"([-0.8, 0.96, 0.28, 3.428571, "I"])",
+       {R"([0.8, -0.96, 0.28, -3.428571, "I"])", R"([-0.8, 0.96, 0.28, 3.428571, "II"])"}},
+      {"Given: sin(a)=0.6, cos(a) < 0\nFind: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])", R"([-0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"Task: find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a\nData: sin(a)=-0.8; cos(a)>0",
+       R"([0.6, -0.96, -0.28, 3.428571, "III"])",
+       {R"([-0.6, 0.96, -0.28, -3.428571, "III"])", R"([0.6, -0.96, -0.28, 3.428571, "II"])"}},
+      {"Which values do cos(a), sin(2a), cos(2a) and tan(2a) take, and which quadrant is 2a in, if sin(a)=0.6 "
+       "and cos(a)<0?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])", R"([-0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"sin(a)=0.28, cos(a)<0 - find cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a, hmm",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])",
+       {R"([0.96, 0.5376, 0.8432, 0.637571, "IV"])", R"([-0.96, -0.5376, 0.8432, -0.637571, "II"])"}},
+      {"Trig practice: sin(a)=-0.6 and cos(a) > 0. Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant "
+       "of 2a.",
+       R"([0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([-0.8, 0.96, 0.28, 3.428571, "IV"])", R"([0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"Given sin(a)=0.8 and cos(a)<0 (so a is in Quadrant II), find:\n1. cos(a)\n2. sin(2a)\n3. cos(2a)\n4. "
+       "tan(2a)\n5. the quadrant of 2a",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])",
+       {R"([0.6, 0.96, -0.28, -3.428571, "III"])", R"([-0.6, -0.96, -0.28, 3.428571, "II"])"}},
+      {"If $\\sin(a)=0.6$ and $\\cos(a)<0$, then what are $\\cos(a)$, $\\sin(2a)$, $\\cos(2a)$, $\\tan(2a)$, "
+       "and the quadrant of $2a$?",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])", R"([-0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"Known: sin(a)=-0.28, cos(a) > 0.\nUnknown: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a.",
+       R"([0.96, -0.5376, 0.8432, -0.637571, "IV"])",
+       {R"([-0.96, 0.5376, 0.8432, 0.637571, "IV"])", R"([0.96, -0.5376, 0.8432, -0.637571, "II"])"}},
+      {"quick q: sin(a)=0.96 & cos(a)<0 -> cos(a)? sin(2a)? cos(2a)? tan(2a)? quadrant of 2a?",
+       R"([-0.28, -0.5376, -0.8432, 0.637571, "III"])",
+       {R"([0.28, 0.5376, -0.8432, -0.637571, "III"])", R"([-0.28, -0.5376, -0.8432, 0.637571, "II"])"}},
+      {"Use sin(a)=0.8 and cos(a)>0 to find cos(a), sin(2a), cos(2a) and tan(2a). Also state the quadrant "
+       "of 2a.",
+       R"([0.6, 0.96, -0.28, -3.428571, "II"])",
+       {R"([-0.6, -0.96, -0.28, 3.428571, "II"])", R"([0.6, 0.96, -0.28, -3.428571, "I"])"}},
+      {"Angle a (in quadrant IV) has sin(a)=-0.6 and cos(a) > 0. Compute cos(a), sin(2a), cos(2a), tan(2a) "
+       "and the quadrant of 2a.",
+       R"([0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([-0.8, 0.96, 0.28, 3.428571, "IV"])", R"([0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"With sin(a)=0.28 and cos(a)<0, a is a second-quadrant angle. Find cos(a), sin(2a), cos(2a), "
+       "tan(2a) and the quadrant of 2a.",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])",
+       {R"([0.96, 0.5376, 0.8432, 0.637571, "IV"])", R"([-0.96, -0.5376, 0.8432, -0.637571, "II"])"}},
+      {"**Given:** sin(a)=-0.8, cos(a) < 0\n**Find:** cos(a), sin(2a), cos(2a), tan(2a), and the quadrant "
+       "of 2a",
+       R"([-0.6, 0.96, -0.28, -3.428571, "II"])",
+       {R"([0.6, -0.96, -0.28, 3.428571, "II"])", R"([-0.6, 0.96, -0.28, -3.428571, "I"])"}},
+      {"sin(a)=0.28 and cos(a)>0. Determine cos(a), sin(2a), cos(2a) and tan(2a), then the quadrant "
+       "in which 2a lies.",
+       R"([0.96, 0.5376, 0.8432, 0.637571, "I"])",
+       {R"([-0.96, -0.5376, 0.8432, -0.637571, "I"])", R"([0.96, 0.5376, 0.8432, 0.637571, "II"])"}},
+      {"Suppose that sin(a)=-0.96 and cos(a)<0. What is cos(a)? sin(2a)? cos(2a)? tan(2a)? Which quadrant "
+       "holds 2a?",
+       R"([-0.28, 0.5376, -0.8432, -0.637571, "II"])",
+       {R"([0.28, -0.5376, -0.8432, 0.637571, "II"])", R"([-0.28, 0.5376, -0.8432, -0.637571, "I"])"}},
+      {"Compute cos(a), sin(2a), cos(2a), tan(2a) and name the quadrant of 2a for sin(a)=0.8, cos(a)<0.",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])",
+       {R"([0.6, 0.96, -0.28, -3.428571, "III"])", R"([-0.6, -0.96, -0.28, 3.428571, "II"])"}},
+      {"Given:\n- sin(a)=0.6\n- cos(a) < 0\nFind cos(a), sin(2a), cos(2a), tan(2a) and the quadrant "
+       "of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])", R"([-0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"Data\n- sin(a)=-0.28\n- cos(a)>0\nAsked\n- cos(a)\n- sin(2a)\n- cos(2a)\n- tan(2a)\n- quadrant "
+       "of 2a",
+       R"([0.96, -0.5376, 0.8432, -0.637571, "IV"])",
+       {R"([-0.96, 0.5376, 0.8432, 0.637571, "IV"])", R"([0.96, -0.5376, 0.8432, -0.637571, "II"])"}},
+      {"Given sin(a)=0.8, cos(a)<0.\n| cos(a) | sin(2a) | cos(2a) | tan(2a) | quadrant of 2a |\n|---|---|---|---|---|\n| "
+       "| | | | |",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])",
+       {R"([0.6, 0.96, -0.28, -3.428571, "III"])", R"([-0.6, -0.96, -0.28, 3.428571, "II"])"}},
+      {"Q: sin(a)=0.6 and cos(a)>0. cos(a), sin(2a), cos(2a), tan(2a) = ? And the quadrant of 2a = ?",
+       R"([0.8, 0.96, 0.28, 3.428571, "I"])",
+       {R"([-0.8, -0.96, 0.28, -3.428571, "I"])", R"([0.8, 0.96, 0.28, 3.428571, "II"])"}},
+      {"From sin(a)=-0.6 and cos(a)<0, get cos(a), sin(2a), cos(2a), tan(2a) plus the quadrant of 2a.",
+       R"([-0.8, 0.96, 0.28, 3.428571, "I"])",
+       {R"([0.8, -0.96, 0.28, -3.428571, "I"])", R"([-0.8, 0.96, 0.28, 3.428571, "II"])"}},
+      {"sin(a)=0.28; cos(a)<0. Evaluate: cos(a); sin(2a); cos(2a); tan(2a). State: the quadrant of 2a.",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])",
+       {R"([0.96, 0.5376, 0.8432, 0.637571, "IV"])", R"([-0.96, -0.5376, 0.8432, -0.637571, "II"])"}},
+      {"sin(a)=0.6 where cos(a) < 0. Determine the values of cos(a), sin(2a), cos(2a), tan(2a), and "
+       "identify 2a's quadrant.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])", R"([-0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"Suppose a satisfies sin(a)=0.28 with cos(a)<0. Find cos(a), sin(2a), cos(2a), tan(2a); also "
+       "find the quadrant of 2a.",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])",
+       {R"([0.96, 0.5376, 0.8432, 0.637571, "IV"])", R"([-0.96, -0.5376, 0.8432, -0.637571, "II"])"}},
+      {"Exercise: sin(a)=0.96, cos(a) > 0. Calculate cos(a), sin(2a), cos(2a) and tan(2a), and tell "
+       "which quadrant 2a is in.",
+       R"([0.28, 0.5376, -0.8432, -0.637571, "II"])",
+       {R"([-0.28, -0.5376, -0.8432, 0.637571, "II"])", R"([0.28, 0.5376, -0.8432, -0.637571, "I"])"}},
+      {"I have sin(a)=-0.6 and cos(a)<0. How do I get cos(a), sin(2a), cos(2a), tan(2a) and the quadrant "
+       "of 2a?",
+       R"([-0.8, 0.96, 0.28, 3.428571, "I"])",
+       {R"([0.8, -0.96, 0.28, -3.428571, "I"])", R"([-0.8, 0.96, 0.28, 3.428571, "II"])"}},
+      {"cos(a) < 0 and sin(a)=0.8. Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant where 2a "
+       "terminates.",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])",
+       {R"([0.6, 0.96, -0.28, -3.428571, "III"])", R"([-0.6, -0.96, -0.28, 3.428571, "II"])"}},
+      {"Tutor: Suppose sin(a)=0.6 and cos(a) < 0.\nStudent: ok, got it.\nTutor: Find cos(a), sin(2a), "
+       "cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])", R"([-0.8, -0.96, 0.28, -3.428571, "II"])"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, WithdrawsWhereTheQuadrantOfAOrABulletSaysAnotherThing) {
+  // The quadrant of a said to be another than its signs put it in, or said of
+  // 2a; a dash right before a value or a fact (its minus), a fact bulleted
+  // alone; a unit, another identity or a row the table does not hold.
+  expect_withdrawn({
+      {"An angle a lies in quadrant III, with sin(a)=0.8 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), "
+       "tan(2a) and the quadrant of 2a.",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])"},
+      {"For an angle a in the first quadrant, sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), "
+       "tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Let sin(a)=-0.96 with cos(a) > 0 (a is in quadrant II). Find cos(a), sin(2a), cos(2a), tan(2a) "
+       "and the quadrant of 2a.",
+       R"([0.28, -0.5376, -0.8432, 0.637571, "III"])"},
+      {"sin(a)=-0.28 and cos(a)<0, so 2a is in the third quadrant. Find cos(a), sin(2a), cos(2a), tan(2a) "
+       "and the quadrant of 2a.",
+       R"([-0.96, 0.5376, 0.8432, 0.637571, "I"])"},
+      {"Suppose sin(a)=0.6 and cos(a) < 0.\nFind:\n-cos(a)\n- sin(2a)\n- cos(2a)\n- tan(2a)\n- the quadrant "
+       "of 2a",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Find -cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, given sin(a)=0.6 and cos(a) "
+       "< 0.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"| given | sin(a)=0.28, cos(a) < 0 |\n|---|---|\n| find | cos(a), sin(2a), cos(2a), tan(2a), "
+       "the quadrant of 2a |\n| where | a in degrees |",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])"},
+      {"Double angle drill - sin(a)=0.28, cos(a) > 0 in degrees. Find cos(a), sin(2a), cos(2a), tan(2a) "
+       "and the quadrant of 2a.",
+       R"([0.96, 0.5376, 0.8432, 0.637571, "I"])"},
+      {"Half-angle practice - sin(a)=0.28, cos(a) > 0. Find cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.",
+       R"([0.96, 0.5376, 0.8432, 0.637571, "I"])"},
+      {"An angle a lies in quadrant II of the unit circle rotated, with sin(a)=0.8 and cos(a) < 0. Find "
+       "cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])"},
+      {"With sin(a)=0.28 and cos(a)<0, a is a third-quadrant angle. Find cos(a), sin(2a), cos(2a), tan(2a) "
+       "and the quadrant of 2a.",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])"},
+      {"Angle a (in quadrant I) has sin(a)=-0.6 and cos(a) > 0. Compute cos(a), sin(2a), cos(2a), tan(2a) "
+       "and the quadrant of 2a.",
+       R"([0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"sin(a)=0.28, cos(a)<0 - find cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a, hmm, in degrees",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])"},
+      {"Known: sin(a)=-0.28, cos(a) > 0.\nUnknown: cos(a), sin(2a), cos(2a), tan(a), quadrant of 2a.",
+       R"([0.96, -0.5376, 0.8432, -0.637571, "IV"])"},
+      {"Given:\n-sin(a)=0.6\n-cos(a) < 0\nFind cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
+       "2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given:\n- sin(a)=0.6\ncos(a) < 0\nFind cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
+       "2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"From sin(a)=-0.6 and cos(a)<0, get cos(a), sin(2a), cos(2a), tan(2a) plus the quadrant of a.",
+       R"([-0.8, 0.96, 0.28, 3.428571, "I"])"},
+      {"Suppose a satisfies sin(a)=0.28 with cos(a)<0 and a is in quadrant I. Find cos(a), sin(2a), "
+       "cos(2a), tan(2a); also find the quadrant of 2a.",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

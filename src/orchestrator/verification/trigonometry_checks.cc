@@ -222,14 +222,6 @@ std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& proble
   const bool says_negative = problem.says("cos(a) < 0") || problem.says("cos(a)<0");
   const bool says_positive = problem.says("cos(a) > 0") || problem.says("cos(a)>0");
   if (says_negative == says_positive || says_negative != negative) return std::nullopt;
-  // A quadrant said of a itself must be the one its sine's sign and its
-  // cosine's put it in; a problem that says another contradicts itself.
-  constexpr std::string_view kAngleQuadrants[] = {"a_in_quadrant_1", "a_in_quadrant_2", "a_in_quadrant_3",
-                                                  "a_in_quadrant_4"};
-  const int quadrant_of_a = s->approx > 0 ? (negative ? 2 : 1) : (negative ? 3 : 4);
-  for (int q = 1; q <= 4; ++q) {
-    if (q != quadrant_of_a && read->has(kAngleQuadrants[q - 1])) return std::nullopt;
-  }
   const std::optional<DoubleAngle> values = double_angle_values(*s, negative);
   if (!values) return std::nullopt;
   // Both are non-zero (double_angle_values), so 2a lies inside a quadrant.

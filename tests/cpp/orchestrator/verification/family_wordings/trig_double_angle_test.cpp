@@ -767,11 +767,10 @@ TEST(TrigDoubleAngleWordings, WithdrawsOnAWordTheJoiningWordsDoNotHold) {
   });
 }
 
-TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesATopicOrTheQuadrantOfATold) {
+TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesOrATopic) {
   // The facts or the values asked as bulleted lists, the facts and what is asked
   // as fields or a table's two rows, what the problem practises before its
-  // facts, a chat's fillers, and the quadrant of a said where its sine and the
-  // sign of its cosine put it.
+  // facts, and a chat's fillers.
   expect_decided({
       {"Suppose sin(a)=0.6 and cos(a) < 0.\nFind:\n- cos(a)\n- sin(2a)\n- cos(2a)\n- tan(2a)\n- the "
        "quadrant of 2a",
@@ -789,22 +788,6 @@ TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesATopicOrTheQuadrantOfA
        "and the quadrant of 2a |",
        R"([0.8, -0.96, 0.28, -3.428571, "IV"])",
        {R"([-0.8, 0.96, 0.28, 3.428571, "IV"])", R"([0.8, -0.96, 0.28, -3.428571, "II"])"}},
-      {"An angle a lies in quadrant II, with sin(a)=0.8 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), "
-       "tan(2a) and the quadrant of 2a.",
-       R"([-0.6, -0.96, -0.28, 3.428571, "III"])",
-       {R"([0.6, 0.96, -0.28, -3.428571, "III"])", R"([-0.6, -0.96, -0.28, 3.428571, "II"])"}},
-      {"sin(a)=-0.28 and cos(a)<0, so a is in the third quadrant. Find cos(a), sin(2a), cos(2a), tan(2a) "
-       "and the quadrant of 2a.",
-       R"([-0.96, 0.5376, 0.8432, 0.637571, "I"])",
-       {R"([0.96, -0.5376, 0.8432, -0.637571, "I"])", R"([-0.96, 0.5376, 0.8432, 0.637571, "II"])"}},
-      {"For an angle a in quadrant I, sin(a)=0.6 and cos(a) > 0. Give cos(a), sin(2a), cos(2a), tan(2a) "
-       "and the quadrant of 2a.",
-       R"([0.8, 0.96, 0.28, 3.428571, "I"])",
-       {R"([-0.8, -0.96, 0.28, -3.428571, "I"])", R"([0.8, 0.96, 0.28, 3.428571, "II"])"}},
-      {"Let sin(a)=-0.96 with cos(a) > 0 (a is in the fourth quadrant). Find cos(a), sin(2a), cos(2a), "
-       "tan(2a) and the quadrant of 2a.",
-       R"([0.28, -0.5376, -0.8432, 0.637571, "III"])",
-       {R"([-0.28, 0.5376, -0.8432, -0.637571, "III"])", R"([0.28, -0.5376, -0.8432, 0.637571, "II"])"}},
       {"Double angle drill - sin(a)=0.28, cos(a) > 0. Find cos(a), sin(2a), cos(2a), tan(2a) and the "
        "quadrant of 2a.",
        R"([0.96, 0.5376, 0.8432, 0.637571, "I"])",
@@ -830,10 +813,6 @@ TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesATopicOrTheQuadrantOfA
        "of 2a.",
        R"([0.8, -0.96, 0.28, -3.428571, "IV"])",
        {R"([-0.8, 0.96, 0.28, 3.428571, "IV"])", R"([0.8, -0.96, 0.28, -3.428571, "II"])"}},
-      {"Given sin(a)=0.8 and cos(a)<0 (so a is in Quadrant II), find:\n1. cos(a)\n2. sin(2a)\n3. cos(2a)\n4. "
-       "tan(2a)\n5. the quadrant of 2a",
-       R"([-0.6, -0.96, -0.28, 3.428571, "III"])",
-       {R"([0.6, 0.96, -0.28, -3.428571, "III"])", R"([-0.6, -0.96, -0.28, 3.428571, "II"])"}},
       {"If $\\sin(a)=0.6$ and $\\cos(a)<0$, then what are $\\cos(a)$, $\\sin(2a)$, $\\cos(2a)$, $\\tan(2a)$, "
        "and the quadrant of $2a$?",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
@@ -848,14 +827,6 @@ TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesATopicOrTheQuadrantOfA
        "of 2a.",
        R"([0.6, 0.96, -0.28, -3.428571, "II"])",
        {R"([-0.6, -0.96, -0.28, 3.428571, "II"])", R"([0.6, 0.96, -0.28, -3.428571, "I"])"}},
-      {"Angle a (in quadrant IV) has sin(a)=-0.6 and cos(a) > 0. Compute cos(a), sin(2a), cos(2a), tan(2a) "
-       "and the quadrant of 2a.",
-       R"([0.8, -0.96, 0.28, -3.428571, "IV"])",
-       {R"([-0.8, 0.96, 0.28, 3.428571, "IV"])", R"([0.8, -0.96, 0.28, -3.428571, "II"])"}},
-      {"With sin(a)=0.28 and cos(a)<0, a is a second-quadrant angle. Find cos(a), sin(2a), cos(2a), "
-       "tan(2a) and the quadrant of 2a.",
-       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])",
-       {R"([0.96, 0.5376, 0.8432, 0.637571, "IV"])", R"([-0.96, -0.5376, 0.8432, -0.637571, "II"])"}},
       {"**Given:** sin(a)=-0.8, cos(a) < 0\n**Find:** cos(a), sin(2a), cos(2a), tan(2a), and the quadrant "
        "of 2a",
        R"([-0.6, 0.96, -0.28, -3.428571, "II"])",
@@ -919,10 +890,11 @@ TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesATopicOrTheQuadrantOfA
   });
 }
 
-TEST(TrigDoubleAngleWordings, WithdrawsWhereTheQuadrantOfAOrABulletSaysAnotherThing) {
-  // The quadrant of a said to be another than its signs put it in, or said of
-  // 2a; a dash right before a value or a fact (its minus), a fact bulleted
-  // alone; a unit, another identity or a row the table does not hold.
+TEST(TrigDoubleAngleWordings, WithdrawsWhereAQuadrantIsSaidOfAOrABulletIsAMinus) {
+  // A quadrant said of a, even the one its signs put it in (a condition the
+  // facts do not state), or of 2a; a dash right before a value or a fact (its
+  // minus), a fact bulleted alone; a unit, another identity or a row the table
+  // does not hold.
   expect_withdrawn({
       {"An angle a lies in quadrant III, with sin(a)=0.8 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), "
        "tan(2a) and the quadrant of 2a.",
@@ -974,6 +946,18 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereTheQuadrantOfAOrABulletSaysAnotherTh
        R"([-0.8, 0.96, 0.28, 3.428571, "I"])"},
       {"Suppose a satisfies sin(a)=0.28 with cos(a)<0 and a is in quadrant I. Find cos(a), sin(2a), "
        "cos(2a), tan(2a); also find the quadrant of 2a.",
+       R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])"},
+      {"An angle a lies in quadrant II, with sin(a)=0.8 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), "
+       "tan(2a) and the quadrant of 2a.",
+       R"([-0.6, -0.96, -0.28, 3.428571, "III"])"},
+      {"sin(a)=-0.28 and cos(a)<0, so a is in the third quadrant. Find cos(a), sin(2a), cos(2a), tan(2a) "
+       "and the quadrant of 2a.",
+       R"([-0.96, 0.5376, 0.8432, 0.637571, "I"])"},
+      {"Let sin(a)=-0.96 with cos(a) > 0 (a is in the fourth quadrant). Find cos(a), sin(2a), cos(2a), "
+       "tan(2a) and the quadrant of 2a.",
+       R"([0.28, -0.5376, -0.8432, 0.637571, "III"])"},
+      {"With sin(a)=0.28 and cos(a)<0, a is a second-quadrant angle. Find cos(a), sin(2a), cos(2a), "
+       "tan(2a) and the quadrant of 2a.",
        R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])"},
   });
 }

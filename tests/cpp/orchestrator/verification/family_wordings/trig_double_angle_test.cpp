@@ -887,6 +887,25 @@ TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesOrATopic) {
        "cos(2a), tan(2a) and the quadrant of 2a.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
        {R"([0.8, 0.96, 0.28, 3.428571, "IV"])", R"([-0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"Please calculate cos(a), sin(2a), cos(2a), tan(2a) and also the quadrant of 2a when sin(a)=0.6 "
+       "and cos(a)<0.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])", R"([-0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"It is given sin(a)=-0.8 and cos(a) > 0. Find the cos(a), the sin(2a), the cos(2a), the tan(2a) "
+       "and the quadrant of 2a.",
+       R"([0.6, -0.96, -0.28, 3.428571, "III"])",
+       {R"([-0.6, 0.96, -0.28, -3.428571, "III"])", R"([0.6, -0.96, -0.28, 3.428571, "II"])"}},
+      {"sin(a)=0.28,cos(a)>0 => cos(a),sin(2a),cos(2a),tan(2a),quadrant of 2a",
+       R"([0.96, 0.5376, 0.8432, 0.637571, "I"])",
+       {R"([-0.96, -0.5376, 0.8432, -0.637571, "I"])", R"([0.96, 0.5376, 0.8432, 0.637571, "II"])"}},
+      {"Determine, given that sin(a)=0.96 and cos(a) < 0, the values cos(a), sin(2a), cos(2a) and tan(2a), "
+       "together with the quadrant in which 2a lies.",
+       R"([-0.28, -0.5376, -0.8432, 0.637571, "III"])",
+       {R"([0.28, 0.5376, -0.8432, -0.637571, "III"])", R"([-0.28, -0.5376, -0.8432, 0.637571, "II"])"}},
+      {"Let sin(a)=-0.6 and cos(a)>0.\na) cos(a) = ?\nb) sin(2a) = ?\nc) cos(2a) = ?\nd) tan(2a) = ?\ne) "
+       "quadrant of 2a = ?",
+       R"([0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([-0.8, 0.96, 0.28, 3.428571, "IV"])", R"([0.8, -0.96, 0.28, -3.428571, "II"])"}},
   });
 }
 
@@ -959,6 +978,9 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereAQuadrantIsSaidOfAOrABulletIsAMinus)
       {"With sin(a)=0.28 and cos(a)<0, a is a second-quadrant angle. Find cos(a), sin(2a), cos(2a), "
        "tan(2a) and the quadrant of 2a.",
        R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a) and tan(2a), together with the "
+       "quadrant of a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
   });
 }
 

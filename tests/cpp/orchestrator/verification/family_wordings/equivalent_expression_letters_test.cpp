@@ -7,7 +7,9 @@
 namespace pellrun::orchestrator {
 namespace {
 
+using testing::expect_decided;
 using testing::expect_generic;
+using testing::expect_withdrawn;
 
 TEST(EquivalentExpressionLettersWordings, DecidesWithTheQuestionInItsWords) {
   expect_generic({
@@ -637,6 +639,122 @@ TEST(EquivalentExpressionLettersWordings, ReadsOptionsPartedByAnySignOrInATable)
       {"Which options are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{2}{1} | B. "
        "\\frac{4x+4}{2x+2} x | C. \\frac{x+1}{2x+2} Letters: [ANS]",
        R"("AB")", "none"},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, DecidesWithAValueTheLetterMayNotTake) {
+  // A value where the fraction is undefined, said excluded ("where t is not
+  // -2", "x ≠ -1"), and the options in other layouts.
+  expect_decided({
+      {"Which expressions are equivalent to the expression \\frac{2x+4}{x+2}, where x is not -2? A. "
+       "\\frac{2}{1} B. \\frac{4x+8}{2x+4} C. \\frac{x}{1} D. \\frac{2x}{x} Write the letter(s): [ANS]",
+       R"("ABD")",
+       {R"("AB")", R"("C")"}},
+      {"Which choices are equivalent to the expression \\frac{3x+3}{x+1} (x ≠ -1)? A. \\frac{6x+6}{2x+2} "
+       "B. \\frac{3}{1} C. \\frac{x+3}{x+1} Letter(s): [ANS]",
+       R"("AB")",
+       {R"("A")", R"("C")"}},
+      {"For x ≠ -3, which of the following are equivalent to the expression \\frac{x+3}{2x+6}? A. \\frac{1}{2} "
+       "B. \\frac{2x+6}{4x+12} C. \\frac{x}{2x} D. \\frac{x+1}{2x+2} Write the letters. [ANS]",
+       R"("ABCD")",
+       {R"("AB")", R"("C")"}},
+      {"Which are equivalent to the expression $\\frac{4t+8}{t+2}$, with t not equal to -2? A. $\\frac{4}{1}$ "
+       "B. $\\frac{8t+16}{2t+4}$ C. $\\frac{4t}{1}$ Enter the letter(s): [ANS]",
+       R"("AB")",
+       {R"("A")", R"("C")"}},
+      {"Choose all that are equivalent to the expression \\frac{x+1}{2x+2} for all x ≠ -1. A. \\frac{1}{2} "
+       "B. \\frac{2x+2}{4x+4} C. \\frac{x}{2x} Letter(s): [ANS]",
+       R"("ABC")",
+       {R"("AB")", R"("C")"}},
+      {"Which expressions are equivalent to the expression $\\frac{2y+2}{y+1}$ where y ≠ -1?\n- A. $\\frac{2}{1}$\n- "
+       "B. $\\frac{4y+4}{2y+2}$\n- C. $\\frac{y}{1}$\nWrite the letter(s): [ANS]",
+       R"("AB")",
+       {R"("A")", R"("C")"}},
+      {"Select all expressions equivalent to the expression \\frac{4x+8}{2x+4}, x ≠ -2.\nA. \\frac{2}{1}\nB. "
+       "\\frac{8x+16}{4x+8}\nC. \\frac{x+2}{x}\nLetters: [ANS]",
+       R"("AB")",
+       {R"("A")", R"("C")"}},
+      {"<p>Which of the following are equivalent to the expression \\frac{2x+6}{2}?</p><p>A. \\frac{x+3}{1} "
+       "B. \\frac{4x+12}{4} C. \\frac{x+6}{1}</p><p>Letter(s): [ANS]</p>",
+       R"("AB")",
+       {R"("A")", R"("C")"}},
+      {"Which are equivalent to the expression \\frac{9x-3}{3}?\n\nA. \\frac{3x-1}{1}\nB. \\frac{18x-6}{6}\nC. "
+       "\\frac{9x-1}{1}\nD. \\frac{6x-2}{2}\n\nWrite the letter(s): [ANS]",
+       R"("ABD")",
+       {R"("AB")", R"("C")"}},
+      {"Pick every option equivalent to the expression \\frac{x+4}{x+4} where x ≠ -4: A. \\frac{1}{1} "
+       "B. \\frac{2x+8}{2x+8} C. \\frac{x}{x+4} Letters: [ANS]",
+       R"("AB")",
+       {R"("A")", R"("C")"}},
+      {"Which of the following expressions are equivalent to the expression \\frac{8x+4}{4}? A. \\frac{2x+1}{1} "
+       "B. \\frac{16x+8}{8} C. \\frac{8x+1}{1} D. \\frac{4x+2}{2} Give the letter(s): [ANS]",
+       R"("ABD")",
+       {R"("AB")", R"("C")"}},
+      {"The expression \\frac{3x+9}{3} is equivalent to which of these? A. \\frac{x+3}{1} B. \\frac{x+9}{1} "
+       "C. \\frac{6x+18}{6} Answer with letter(s): [ANS]",
+       R"("AC")",
+       {R"("A")", R"("B")"}},
+      {"Find all options equivalent to the expression \\frac{5x}{5} for x ≠ 0.\nA. \\frac{x}{1}\nB. "
+       "\\frac{10x}{10}\nC. \\frac{5}{1}\nLetter(s): [ANS]",
+       R"("AB")",
+       {R"("A")", R"("C")"}},
+      {"Which of these are equivalent to the expression \\frac{10x+5}{5}? A. \\frac{2x+1}{1} B. \\frac{20x+10}{10} "
+       "C. \\frac{10x+1}{1} Letter(s): [ANS]",
+       R"("AB")",
+       {R"("A")", R"("C")"}},
+      {"Choose the options that are equivalent to the expression \\frac{x-1}{x+1}.\nA. \\frac{2x-2}{2x+2}\nB. "
+       "\\frac{x+1}{x-1}\nC. \\frac{3x-3}{3x+3}\nD. \\frac{1-x}{1+x}\nWrite the letter(s): [ANS]",
+       R"("AC")",
+       {R"("A")", R"("ACD")"}},
+      {"Equivalent expressions: which of A-D are equivalent to the expression \\frac{6x}{3}? A. \\frac{2x}{1} "
+       "B. \\frac{12x}{6} C. \\frac{6x}{1} D. \\frac{3x}{1.5} Letter(s): [ANS]",
+       R"("ABD")",
+       {R"("AB")", R"("C")"}},
+      {"Tutor: Which are equivalent to the expression \\frac{2x+2}{2}?\nStudent: hmm\nTutor: The options "
+       "are A. \\frac{x+1}{1} B. \\frac{4x+4}{4} C. \\frac{x+2}{1}\nTutor: Letter(s): [ANS]",
+       R"("AB")",
+       {R"("A")", R"("C")"}},
+      {"Please choose which are equivalent to the expression \\frac{4x+4}{2}. A. \\frac{2x+2}{1} B. "
+       "\\frac{8x+8}{4} C. \\frac{4x+2}{1} Write letter(s): [ANS]",
+       R"("AB")",
+       {R"("A")", R"("C")"}},
+      {"Which expression(s) are equivalent to the expression \\frac{x+2}{3x+6}? A. \\frac{1}{3} B. \\frac{2x+4}{6x+12} "
+       "C. \\frac{x}{3x} D. \\frac{x+2}{3x+2} Letter(s): [ANS]",
+       R"("ABC")",
+       {R"("AB")", R"("D")"}},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheLetterTakesAValueOrIsOtherwiseTold) {
+  // A value the letter takes, a point the options are evaluated at, or a kind
+  // of number the letter is.
+  expect_withdrawn({
+      {"Which expressions are equivalent to the expression \\frac{2x+4}{x+2}, where x = -2? A. \\frac{2}{1} "
+       "B. \\frac{4x+8}{2x+4} C. \\frac{x}{1} D. \\frac{2x}{x} Write the letter(s): [ANS]",
+       R"("ABD")"},
+      {"Which choices are equivalent to the expression \\frac{3x+3}{x+1} when x = 2? A. \\frac{6x+6}{2x+2} "
+       "B. \\frac{3}{1} C. \\frac{x+3}{x+1} Letter(s): [ANS]",
+       R"("AB")"},
+      {"For x = 1, which of the following are equivalent to the expression \\frac{x+3}{2x+6}? A. \\frac{1}{2} "
+       "B. \\frac{2x+6}{4x+12} C. \\frac{x}{2x} D. \\frac{x+1}{2x+2} Write the letters. [ANS]",
+       R"("ABCD")"},
+      {"Which are equivalent to the expression $\\frac{4t+8}{t+2}$, with t equal to -2? A. $\\frac{4}{1}$ "
+       "B. $\\frac{8t+16}{2t+4}$ C. $\\frac{4t}{1}$ Enter the letter(s): [ANS]",
+       R"("AB")"},
+      {"Which expressions are equivalent to the expression \\frac{2x+4}{x+2}, where x is not -2 and "
+       "the options are evaluated at x = 0? A. \\frac{2}{1} B. \\frac{4x+8}{2x+4} C. \\frac{x}{1} D. "
+       "\\frac{2x}{x} Write the letter(s): [ANS]",
+       R"("ABD")"},
+      {"Which expressions are equivalent to the expression \\frac{2x+4}{x+2}, where x is an integer? "
+       "A. \\frac{2}{1} B. \\frac{4x+8}{2x+4} C. \\frac{x}{1} D. \\frac{2x}{x} Write the letter(s): "
+       "[ANS]",
+       R"("ABD")"},
+      {"Which of the options A-C are equivalent to the expression \\frac{x+3}{1}? A. \\frac{2x+6}{2} "
+       "B. \\frac{x+3}{x} C. \\frac{3x+9}{3} D. \\frac{x+3}{1} Letter(s): [ANS]",
+       R"("AC")"},
+      {"Which of the options A-B are equivalent to the expression \\frac{x+3}{1}? A. \\frac{2x+6}{2} "
+       "B. \\frac{x+3}{x} C. \\frac{3x+9}{3} Letter(s): [ANS]",
+       R"("AC")"},
   });
 }
 

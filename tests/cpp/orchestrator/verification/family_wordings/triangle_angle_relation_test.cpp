@@ -762,5 +762,230 @@ TEST(TriangleAngleRelationWordings, WithdrawsOnAWordBesideTheWordsItAdmits) {
   });
 }
 
+TEST(TriangleAngleRelationWordings, DecidesOnADifferenceATopicBulletsTheAngleSumOrTheDataAnnounced) {
+  // Angle C less angle A as an equation, the unit after the relations, what the
+  // problem practises, bulleted blanks, the angle sum told after the relations,
+  // the data announced before the triangle, blanks to fill in.
+  expect_decided({
+      {"in triangle ABC -> angle B is twice angle A, angle C - angle A = 20°. so A, B, C = [ANS], [ANS], "
+       "[ANS]?",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])", R"(["80", "40", "60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C − angle A = 40 degrees. Find the angles. "
+       "[ANS], [ANS], [ANS]",
+       R"(["35", "70", "75"])",
+       {R"(["35", "70", "76"])", R"(["70", "35", "75"])"}},
+      {"in triangle ABC angle B is twice angle A and angle C is 12 more than angle A (in degrees). angles? "
+       "[ANS] [ANS] [ANS]",
+       R"(["42", "84", "54"])",
+       {R"(["42", "84", "55"])", R"(["84", "42", "54"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 8 more than angle A (degrees). Find "
+       "all three angles. [ANS], [ANS], [ANS]",
+       R"(["43", "86", "51"])",
+       {R"(["43", "86", "52"])", R"(["86", "43", "51"])"}},
+      {"Triangle problem: In triangle ABC, angle B is twice angle A and angle C is 36 degrees more than "
+       "angle A. Find all three angles.\n- A: [ANS]\n- B: [ANS]\n- C: [ANS]",
+       R"(["36", "72", "72"])",
+       {R"(["36", "72", "73"])", R"(["72", "36", "72"])"}},
+      {"Triangle angles: in triangle ABC, angle B is twice angle A and angle C is 4 degrees more than "
+       "angle A. Find A = [ANS], B = [ANS], C = [ANS].",
+       R"(["44", "88", "48"])",
+       {R"(["44", "88", "49"])", R"(["88", "44", "48"])"}},
+      {"In triangle ABC, angle B is twice angle A. Also angle C is 24 degrees more than angle A, and "
+       "the angles add up to 180 degrees. A = [ANS], B = [ANS], C = [ANS]",
+       R"(["39", "78", "63"])",
+       {R"(["39", "78", "64"])", R"(["78", "39", "63"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 32 degrees more than angle A, and the "
+       "three angles sum to 180°. Find the angles. [ANS], [ANS], [ANS]",
+       R"(["37", "74", "69"])",
+       {R"(["37", "74", "70"])", R"(["74", "37", "69"])"}},
+      {"Here is the data in triangle ABC: angle B is twice angle A, and angle C is 16 degrees more than "
+       "angle A. Find angles A, B, C. [ANS], [ANS], [ANS]",
+       R"(["41", "82", "57"])",
+       {R"(["41", "82", "58"])", R"(["82", "41", "57"])"}},
+      {"Here's what we know. In triangle ABC, angle B is twice angle A and angle C is 28 degrees more "
+       "than angle A. Find the three angles. [ANS], [ANS], [ANS]",
+       R"(["38", "76", "66"])",
+       {R"(["38", "76", "67"])", R"(["76", "38", "66"])"}},
+      {"Given: in triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.\nFind: "
+       "A = [ANS], B = [ANS], C = [ANS]",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])", R"(["80", "40", "60"])"}},
+      {"In triangle ABC, angle B is twice angle A; angle C is 30° larger than angle A. Angles A, B, "
+       "C?\n1) [ANS]\n2) [ANS]\n3) [ANS]",
+       R"(["37.5", "75", "67.5"])",
+       {R"(["37.5", "75", "68.5"])", R"(["75", "37.5", "67.5"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 40 degrees more than angle A.\n- A "
+       "= [ANS]°\n- B = [ANS]°\n- C = [ANS]°",
+       R"(["35", "70", "75"])",
+       {R"(["35", "70", "76"])", R"(["70", "35", "75"])"}},
+      {"In triangle ABC angle B is twice angle A, angle C is 8 degrees more than angle A. Find all three "
+       "angles (degrees): [ANS], [ANS], [ANS]",
+       R"(["43", "86", "51"])",
+       {R"(["43", "86", "52"])", R"(["86", "43", "51"])"}},
+      {"Angles practice - in triangle ABC, angle B is twice angle A and angle C - angle A = 12°. A = "
+       "[ANS], B = [ANS], C = [ANS]",
+       R"(["42", "84", "54"])",
+       {R"(["42", "84", "55"])", R"(["84", "42", "54"])"}},
+      {"In triangle ABC: angle B is twice angle A, and angle C is 24 degrees more than angle A (all "
+       "in degrees). So what are A, B and C? [ANS], [ANS], [ANS]",
+       R"(["39", "78", "63"])",
+       {R"(["39", "78", "64"])", R"(["78", "39", "63"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 14 degrees more than angle A. What "
+       "is each angle?\nA: [ANS]\nB: [ANS]\nC: [ANS]",
+       R"(["41.5", "83", "55.5"])",
+       {R"(["41.5", "83", "56.5"])", R"(["83", "41.5", "55.5"])"}},
+      {"In triangle ABC angle B is twice angle A; angle C is 26 degrees greater than angle A. Give the "
+       "angles in order A, B, C: [ANS], [ANS], [ANS]",
+       R"(["38.5", "77", "64.5"])",
+       {R"(["38.5", "77", "65.5"])", R"(["77", "38.5", "64.5"])"}},
+      {"In triangle ABC:\n• angle B is twice angle A\n• angle C is 10 degrees more than angle A\nFind "
+       "A, B, C: [ANS], [ANS], [ANS]",
+       R"(["42.5", "85", "52.5"])",
+       {R"(["42.5", "85", "53.5"])", R"(["85", "42.5", "52.5"])"}},
+      {"Given that in triangle ABC angle B is twice angle A and angle C is 50 degrees more than angle "
+       "A, work out the three angles. [ANS] / [ANS] / [ANS]",
+       R"(["32.5", "65", "82.5"])",
+       {R"(["32.5", "65", "83.5"])", R"(["65", "32.5", "82.5"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 6° more than angle A. Solve for all "
+       "three angles, A, B and C.\n| angle | measure |\n|---|---|\n| A | [ANS] |\n| B | [ANS] |\n| C "
+       "| [ANS] |",
+       R"(["43.5", "87", "49.5"])",
+       {R"(["43.5", "87", "50.5"])", R"(["87", "43.5", "49.5"])"}},
+      {"<p>In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.</p><p>A "
+       "= [ANS], B = [ANS], C = [ANS]</p>",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])", R"(["80", "40", "60"])"}},
+      {"**In triangle ABC**, angle B is twice angle A and angle C is 36 degrees more than angle A. Find "
+       "the angles: [ANS], [ANS], [ANS]",
+       R"(["36", "72", "72"])",
+       {R"(["36", "72", "73"])", R"(["72", "36", "72"])"}},
+      {"In triangle ABC, angle B is twice angle A, while angle C is 12° more than angle A. How big is "
+       "each angle? A: [ANS]°, B: [ANS]°, C: [ANS]°",
+       R"(["42", "84", "54"])",
+       {R"(["42", "84", "55"])", R"(["84", "42", "54"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 44 degrees more than angle A. Find "
+       "the measure of each angle.\n\\(A=\\) [ANS]\n\\(B=\\) [ANS]\n\\(C=\\) [ANS]",
+       R"(["34", "68", "78"])",
+       {R"(["34", "68", "79"])", R"(["68", "34", "78"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more than angle A. Determine "
+       "angles A, B and C respectively: [ANS]; [ANS]; [ANS]",
+       R"(["41", "82", "57"])",
+       {R"(["41", "82", "58"])", R"(["82", "41", "57"])"}},
+      {"In triangle ABC, angle C is 20 degrees more than angle A and angle B is twice angle A. Find "
+       "A, B and C. [ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])", R"(["80", "40", "60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 40 degrees bigger than A. What are "
+       "the three angles? A = [ANS], B = [ANS], C = [ANS]",
+       R"(["35", "70", "75"])",
+       {R"(["35", "70", "76"])", R"(["70", "35", "75"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C = 30° + angle A. Find each angle: [ANS], "
+       "[ANS], [ANS]",
+       R"(["37.5", "75", "67.5"])",
+       {R"(["37.5", "75", "68.5"])", R"(["75", "37.5", "67.5"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A.\n\nAngle "
+       "A: [ANS]\nAngle B: [ANS]\nAngle C: [ANS]",
+       R"(["43", "86", "51"])",
+       {R"(["43", "86", "52"])", R"(["86", "43", "51"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 4 degrees more than angle A. Fill in: "
+       "A = [ANS], B = [ANS], C = [ANS]",
+       R"(["44", "88", "48"])",
+       {R"(["44", "88", "49"])", R"(["88", "44", "48"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 52 degrees more than angle A. Work "
+       "out the size of each angle, in degrees.\nA: [ANS]\nB: [ANS]\nC: [ANS]",
+       R"(["32", "64", "84"])",
+       {R"(["32", "64", "85"])", R"(["64", "32", "84"])"}},
+      {"In triangle ABC, the measure of angle B is twice the measure of angle A, and angle C measures "
+       "20° more than angle A. Find the measures of angles A, B and C. [ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])", R"(["80", "40", "60"])"}},
+      {"In triangle ABC, angle B is twice angle A. Angle C is 30 degrees more than angle A. What are "
+       "angles A, B and C? [ANS], [ANS], [ANS]",
+       R"(["37.5", "75", "67.5"])",
+       {R"(["37.5", "75", "68.5"])", R"(["75", "37.5", "67.5"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 45 degrees larger than angle A. Find "
+       "A, B, C in degrees. A = [ANS], B = [ANS], C = [ANS]",
+       R"(["33.75", "67.5", "78.75"])",
+       {R"(["33.75", "67.5", "79.75"])", R"(["67.5", "33.75", "78.75"])"}},
+      {"In triangle ABC, we know angle B is twice angle A, and angle C is 10 degrees more than angle "
+       "A. Determine the three angles: [ANS], [ANS], [ANS]",
+       R"(["42.5", "85", "52.5"])",
+       {R"(["42.5", "85", "53.5"])", R"(["85", "42.5", "52.5"])"}},
+      {"In triangle ABC angle B is twice angle A and angle C is 24 degrees more than angle A. What is "
+       "the measure of each angle (A, B, C)? [ANS], [ANS], [ANS]",
+       R"(["39", "78", "63"])",
+       {R"(["39", "78", "64"])", R"(["78", "39", "63"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is 60 degrees more than angle A. Calculate "
+       "angle A, angle B and angle C.\nA = [ANS]\nB = [ANS]\nC = [ANS]",
+       R"(["30", "60", "90"])",
+       {R"(["30", "60", "91"])", R"(["60", "30", "90"])"}},
+      {"Tutor: In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.\nStudent: "
+       "ok\nTutor: Find A, B and C. [ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])", R"(["80", "40", "60"])"}},
+      {"Tutor: In triangle ABC, angle B is twice angle A.\nStudent: got it\nTutor: And angle C is 40 "
+       "degrees more than angle A. Find the angles: [ANS], [ANS], [ANS]",
+       R"(["35", "70", "75"])",
+       {R"(["35", "70", "76"])", R"(["70", "35", "75"])"}},
+      {"In triangle ABC the angle B is twice the angle A and the angle C is 20 degrees more than the "
+       "angle A. Please find the angles. [ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])", R"(["80", "40", "60"])"}},
+      {"In triangle ABC, angle B is twice angle A, angle C is 30 degree more than angle A. Find angle "
+       "A, B, C. [ANS], [ANS], [ANS]",
+       R"(["37.5", "75", "67.5"])",
+       {R"(["37.5", "75", "68.5"])", R"(["75", "37.5", "67.5"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 36 degrees more than angle A. Find "
+       "the angles A, B and C (in degrees).\nAnswer: [ANS], [ANS], [ANS]",
+       R"(["36", "72", "72"])",
+       {R"(["36", "72", "73"])", R"(["72", "36", "72"])"}},
+      {"in triangle ABC angle B is twice angle A, angle C is 8 more than angle A. A=[ANS] B=[ANS] C=[ANS]",
+       R"(["43", "86", "51"])",
+       {R"(["43", "86", "52"])", R"(["86", "43", "51"])"}},
+  });
+}
+
+TEST(TriangleAngleRelationWordings, WithdrawsOnAnotherConditionOrderUnitOrAngleBesideThoseWords) {
+  // A further condition ("so angle C is obtuse"), the difference the other way,
+  // another unit, the blanks in another order, exterior angles or another kind of
+  // triangle.
+  expect_withdrawn({
+      {"In triangle ABC, angle B is twice angle A, and angle C is 76 degrees more than angle A, so angle "
+       "C is obtuse. Find A = [ANS], B = [ANS] and C = [ANS].",
+       R"(["26", "52", "102"])"},
+      {"in triangle ABC -> angle B is twice angle A, angle A - angle C = 20°. so A, B, C = [ANS], [ANS], "
+       "[ANS]?",
+       R"(["40", "80", "60"])"},
+      {"in triangle ABC angle B is twice angle A and angle C is 12 more than angle A (radians). angles? "
+       "[ANS] [ANS] [ANS]",
+       R"(["42", "84", "54"])"},
+      {"in triangle ABC angle B is twice angle A and angle C is 12 more than angle A (in percent). angles? "
+       "[ANS] [ANS] [ANS]",
+       R"(["42", "84", "54"])"},
+      {"Triangle problem: In triangle ABC, angle B is twice angle A and angle C is 36 degrees more than "
+       "angle A. Find all three angles.\n- B: [ANS]\n- A: [ANS]\n- C: [ANS]",
+       R"(["36", "72", "72"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 32 degrees more than angle A, and the "
+       "three exterior angles sum to 360°. Find the angles. [ANS], [ANS], [ANS]",
+       R"(["37", "74", "69"])"},
+      {"Isosceles triangle problem: In triangle ABC, angle B is twice angle A and angle C is 36 degrees "
+       "more than angle A. Find all three angles. [ANS], [ANS], [ANS]",
+       R"(["36", "72", "72"])"},
+      {"Here is the data in triangle ABC: angle B is twice angle A, and angle C is 16 degrees more than "
+       "angle A. Find the exterior angles at A, B, C. [ANS], [ANS], [ANS]",
+       R"(["41", "82", "57"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C - angle B = 20 degrees. Find the angles. "
+       "[ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C - angle A = 20 degrees, so angle A is "
+       "acute. Find the angles. [ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 4 degrees more than angle A. Fill in: "
+       "B = [ANS], A = [ANS], C = [ANS]",
+       R"(["44", "88", "48"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -722,6 +722,14 @@ TEST(EquivalentExpressionLettersWordings, DecidesWithAValueTheLetterMayNotTake) 
        "C. \\frac{x}{3x} D. \\frac{x+2}{3x+2} Letter(s): [ANS]",
        R"("ABC")",
        {R"("AB")", R"("D")"}},
+      {"**Which are equivalent to the expression** $\\frac{3x+3}{3}$?\n- A. $\\frac{x+1}{1}$\n- B. $\\frac{6x+6}{6}$\n- "
+       "C. $\\frac{3x+1}{1}$\n\n**Letter(s):** [ANS]",
+       R"("AB")",
+       {R"("A")", R"("C")"}},
+      {"<p>Which are equivalent to the expression \\frac{2x}{4}?</p><ol><li>A. \\frac{x}{2}</li><li>B. "
+       "\\frac{4x}{8}</li><li>C. \\frac{2x}{2}</li></ol><p>Letter(s): [ANS]</p>",
+       R"("AB")",
+       {R"("A")", R"("C")"}},
   });
 }
 

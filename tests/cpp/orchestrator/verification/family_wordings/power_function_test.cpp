@@ -600,6 +600,15 @@ TEST(PowerFunctionWordings, DecidesOnWhatTheFunctionCountsAsOrGivesAndWhatAPower
       {"y = 11x is a power function. exponent=[ANS]. coefficient=[ANS].",
        R"(["1", "11"])",
        {R"(["1", "12"])", R"(["11", "1"])"}},
+      {"<p>The power function y = 9x.</p><ul><li>exponent=[ANS]</li><li>coefficient=[ANS]</li></ul>",
+       R"(["1", "9"])",
+       {R"(["1", "10"])", R"(["9", "1"])"}},
+      {"Power function $y = -2x$. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "-2"])",
+       {R"(["1", "-1"])", R"(["-2", "1"])"}},
+      {"> y = 6x is a power function.\n> exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "6"])",
+       {R"(["1", "7"])", R"(["6", "1"])"}},
   });
 }
 

@@ -943,6 +943,18 @@ TEST(TriangleAngleRelationWordings, DecidesOnADifferenceATopicBulletsTheAngleSum
       {"in triangle ABC angle B is twice angle A, angle C is 8 more than angle A. A=[ANS] B=[ANS] C=[ANS]",
        R"(["43", "86", "51"])",
        {R"(["43", "86", "52"])", R"(["86", "43", "51"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.\n\n| "
+       "A | B | C |\n|---|---|---|\n| [ANS] | [ANS] | [ANS] |",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])", R"(["80", "40", "60"])"}},
+      {"<p>In triangle ABC, angle B is twice angle A and angle C is 40 degrees more than angle A.</p><ul><li>A "
+       "= [ANS]</li><li>B = [ANS]</li><li>C = [ANS]</li></ul>",
+       R"(["35", "70", "75"])",
+       {R"(["35", "70", "76"])", R"(["70", "35", "75"])"}},
+      {"**In triangle ABC**, angle B is twice angle A and angle C exceeds angle A by 24°.\n**Find:** "
+       "A = [ANS], B = [ANS], C = [ANS]",
+       R"(["39", "78", "63"])",
+       {R"(["39", "78", "64"])", R"(["78", "39", "63"])"}},
   });
 }
 

@@ -906,6 +906,18 @@ TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesOrATopic) {
        "quadrant of 2a = ?",
        R"([0.8, -0.96, 0.28, -3.428571, "IV"])",
        {R"([-0.8, 0.96, 0.28, 3.428571, "IV"])", R"([0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, fill in the table.\n| quantity | value |\n|---|---|\n| cos(a) "
+       "| |\n| sin(2a) | |\n| cos(2a) | |\n| tan(2a) | |\n| quadrant of 2a | |",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])", R"([-0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"### Double angle\nGiven **sin(a)=-0.8** and **cos(a) > 0**, find **cos(a)**, **sin(2a)**, **cos(2a)**, "
+       "**tan(2a)** and the **quadrant of 2a**.",
+       R"([0.6, -0.96, -0.28, 3.428571, "III"])",
+       {R"([-0.6, 0.96, -0.28, -3.428571, "III"])", R"([0.6, -0.96, -0.28, 3.428571, "II"])"}},
+      {"Given $\\sin(a)=0.96$ and $\\cos(a)<0$:\n1. $\\cos(a)$\n2. $\\sin(2a)$\n3. $\\cos(2a)$\n4. $\\tan(2a)$\n5. "
+       "the quadrant of $2a$",
+       R"([-0.28, -0.5376, -0.8432, 0.637571, "III"])",
+       {R"([0.28, 0.5376, -0.8432, -0.637571, "III"])", R"([-0.28, -0.5376, -0.8432, 0.637571, "II"])"}},
   });
 }
 

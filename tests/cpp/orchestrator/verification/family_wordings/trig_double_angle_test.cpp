@@ -918,6 +918,10 @@ TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesOrATopic) {
        "the quadrant of $2a$",
        R"([-0.28, -0.5376, -0.8432, 0.637571, "III"])",
        {R"([0.28, 0.5376, -0.8432, -0.637571, "III"])", R"([-0.28, -0.5376, -0.8432, 0.637571, "II"])"}},
+      {"sin(a)=0.6, cos(a) < 0. Find, in order: cos(a), sin(2a), cos(2a), tan(2a), and the quadrant "
+       "of 2a (I, II, III or IV).",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])", R"([-0.8, -0.96, 0.28, -3.428571, "II"])"}},
   });
 }
 
@@ -992,6 +996,12 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereAQuadrantIsSaidOfAOrABulletIsAMinus)
        R"([-0.96, -0.5376, 0.8432, -0.637571, "IV"])"},
       {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a) and tan(2a), together with the "
        "quadrant of a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"sin(a)=0.6, cos(a) < 0. Find, in order of size: cos(a), sin(2a), cos(2a), tan(2a), and the quadrant "
+       "of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"sin(a)=0.6, cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a) in order from largest, and the "
+       "quadrant of 2a.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
   });
 }

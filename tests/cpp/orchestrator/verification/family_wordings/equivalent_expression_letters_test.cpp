@@ -730,6 +730,22 @@ TEST(EquivalentExpressionLettersWordings, DecidesWithAValueTheLetterMayNotTake) 
        "\\frac{4x}{8}</li><li>C. \\frac{2x}{2}</li></ol><p>Letter(s): [ANS]</p>",
        R"("AB")",
        {R"("A")", R"("C")"}},
+      {"Which are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1} Work out the letter(s): [ANS]",
+       R"("AC")",
+       {R"("A")", R"("ABC")"}},
+      {"Which are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1} Write down the letter(s): [ANS]",
+       R"("AC")",
+       {R"("A")", R"("ABC")"}},
+      {"Which are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1} Obtain the letter(s): [ANS]",
+       R"("AC")",
+       {R"("A")", R"("ABC")"}},
+      {"Which are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1} Get the letter(s): [ANS]",
+       R"("AC")",
+       {R"("A")", R"("ABC")"}},
   });
 }
 

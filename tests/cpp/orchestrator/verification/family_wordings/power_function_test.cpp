@@ -609,6 +609,18 @@ TEST(PowerFunctionWordings, DecidesOnWhatTheFunctionCountsAsOrGivesAndWhatAPower
       {"> y = 6x is a power function.\n> exponent=[ANS], coefficient=[ANS]",
        R"(["1", "6"])",
        {R"(["1", "7"])", R"(["6", "1"])"}},
+      {"y = 3x is a power function. Compute exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "3"])",
+       {R"(["1", "4"])", R"(["3", "1"])"}},
+      {"y = 3x is a power function. Calculate exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "3"])",
+       {R"(["1", "4"])", R"(["3", "1"])"}},
+      {"y = 3x is a power function. Evaluate exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "3"])",
+       {R"(["1", "4"])", R"(["3", "1"])"}},
+      {"y = 3x is a power function. Work out exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "3"])",
+       {R"(["1", "4"])", R"(["3", "1"])"}},
   });
 }
 

@@ -955,6 +955,22 @@ TEST(TriangleAngleRelationWordings, DecidesOnADifferenceATopicBulletsTheAngleSum
        "A = [ANS], B = [ANS], C = [ANS]",
        R"(["39", "78", "63"])",
        {R"(["39", "78", "64"])", R"(["78", "39", "63"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Evaluate "
+       "the three angles. [ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])", R"(["80", "40", "60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Obtain "
+       "the three angles. [ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])", R"(["80", "40", "60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Provide "
+       "the three angles. [ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])", R"(["80", "40", "60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Derive "
+       "the three angles. [ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])", R"(["80", "40", "60"])"}},
   });
 }
 

@@ -922,6 +922,22 @@ TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesOrATopic) {
        "of 2a (I, II, III or IV).",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
        {R"([0.8, 0.96, 0.28, 3.428571, "IV"])", R"([-0.8, -0.96, 0.28, -3.428571, "II"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0. Show cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
+       "2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0. Derive cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
+       "2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0. Report cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
+       "2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0. Record cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of "
+       "2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])"}},
   });
 }
 

@@ -746,6 +746,22 @@ TEST(EquivalentExpressionLettersWordings, DecidesWithAValueTheLetterMayNotTake) 
        "C. \\frac{2}{1} Get the letter(s): [ANS]",
        R"("AC")",
        {R"("A")", R"("ABC")"}},
+      {"Consider the expression \\frac{2x+2}{x+1} and the options A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1}. Hence which are equivalent? Letter(s): [ANS]",
+       R"("AC")",
+       {R"("A")"}},
+      {"Consider the expression \\frac{2x+2}{x+1} and the options A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1}. Next, which are equivalent? Letter(s): [ANS]",
+       R"("AC")",
+       {R"("A")"}},
+      {"Consider the expression \\frac{2x+2}{x+1} and the options A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1}. Your task: which are equivalent? Letter(s): [ANS]",
+       R"("AC")",
+       {R"("A")"}},
+      {"Consider the expression \\frac{2x+2}{x+1} and the options A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1}. Using this, which are equivalent? Letter(s): [ANS]",
+       R"("AC")",
+       {R"("A")"}},
   });
 }
 
@@ -778,6 +794,9 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheLetterTakesAValueOrIs
        R"("AC")"},
       {"Which of the options A-B are equivalent to the expression \\frac{x+3}{1}? A. \\frac{2x+6}{2} "
        "B. \\frac{x+3}{x} C. \\frac{3x+9}{3} Letter(s): [ANS]",
+       R"("AC")"},
+      {"Consider the expression \\frac{2x+2}{x+1} and the options A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1}. Based on this, which are not equivalent? Letter(s): [ANS]",
        R"("AC")"},
   });
 }

@@ -621,6 +621,18 @@ TEST(PowerFunctionWordings, DecidesOnWhatTheFunctionCountsAsOrGivesAndWhatAPower
       {"y = 3x is a power function. Work out exponent=[ANS] and coefficient=[ANS].",
        R"(["1", "3"])",
        {R"(["1", "4"])", R"(["3", "1"])"}},
+      {"y = 3x is a power function. Hence give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "3"])",
+       {R"(["1", "4"])"}},
+      {"y = 3x is a power function. Next, give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "3"])",
+       {R"(["1", "4"])"}},
+      {"y = 3x is a power function. Your task: give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "3"])",
+       {R"(["1", "4"])"}},
+      {"y = 3x is a power function. Using this, give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "3"])",
+       {R"(["1", "4"])"}},
   });
 }
 
@@ -648,6 +660,8 @@ TEST(PowerFunctionWordings, WithdrawsOnAChangeOrAUnitBesideThoseWords) {
        R"(["1", "8"])"},
       {"f(x) = 9x. It's a power function after a shift. exponent=[ANS], coefficient=[ANS]",
        R"(["1", "9"])"},
+      {"y = 3x is a power function. Using this, give exponent=[ANS] and coefficient=[ANS] of its inverse.",
+       R"(["1", "3"])"},
   });
 }
 

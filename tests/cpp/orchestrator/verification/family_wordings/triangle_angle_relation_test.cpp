@@ -971,6 +971,22 @@ TEST(TriangleAngleRelationWordings, DecidesOnADifferenceATopicBulletsTheAngleSum
        "the three angles. [ANS], [ANS], [ANS]",
        R"(["40", "80", "60"])",
        {R"(["40", "80", "61"])", R"(["80", "40", "60"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Hence "
+       "find the three angles. [ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Next, "
+       "find the three angles. [ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Your "
+       "task: find the three angles. [ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Using "
+       "this, find the three angles. [ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])",
+       {R"(["40", "80", "61"])"}},
   });
 }
 
@@ -1012,6 +1028,9 @@ TEST(TriangleAngleRelationWordings, WithdrawsOnAnotherConditionOrderUnitOrAngleB
       {"In triangle ABC, angle B is twice angle A and angle C is 4 degrees more than angle A. Fill in: "
        "B = [ANS], A = [ANS], C = [ANS]",
        R"(["44", "88", "48"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Using "
+       "this, find the exterior angles. [ANS], [ANS], [ANS]",
+       R"(["40", "80", "60"])"},
   });
 }
 

@@ -851,6 +851,18 @@ TEST(TrigCosSumRootsWordings, DecidesOnFieldsTablesDecimalsWhichSolutionsItHasAn
       {"Derive all solutions of cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π.",
        R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787])",
        {R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.4])"}},
+      {"Consider cos(theta) + cos(3theta) = 0 on 0 ≤ theta < 2π. Hence find all solutions.",
+       R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787])",
+       {R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.4])"}},
+      {"Consider cos(theta) + cos(3theta) = 0 on 0 ≤ theta < 2π. Next, find all solutions.",
+       R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787])",
+       {R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.4])"}},
+      {"Consider cos(theta) + cos(3theta) = 0 on 0 ≤ theta < 2π. Your task: find all solutions.",
+       R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787])",
+       {R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.4])"}},
+      {"Consider cos(theta) + cos(3theta) = 0 on 0 ≤ theta < 2π. Using this, find all solutions.",
+       R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787])",
+       {R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.4])"}},
   });
 }
 
@@ -904,6 +916,11 @@ TEST(TrigCosSumRootsWordings, WithdrawsOnAnotherFormUnitIntervalOrQuantityBeside
        R"([0.314159, 0.392699, 0.942478, 1.178097, 1.570796, 1.963495, 2.199115, 2.748894, 2.827433, 3.455752, 3.534292, 4.08407, 4.31969, 4.712389, 5.105088, 5.340708, 5.890486, 5.969026])"},
       {"Solve cos(theta) + cos(9theta) = 0, 0 ≤ theta < 2π. Show all roots on a graph.",
        R"([0.314159, 0.392699, 0.942478, 1.178097, 1.570796, 1.963495, 2.199115, 2.748894, 2.827433, 3.455752, 3.534292, 4.08407, 4.31969, 4.712389, 5.105088, 5.340708, 5.890486, 5.969026])"},
+      {"Consider cos(theta) + cos(3theta) = 0 on 0 ≤ theta < 2π. Hence find the largest solution.",
+       R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787])"},
+      {"Consider cos(theta) + cos(3theta) = 0 on 0 ≤ theta < 2π. Using this, find how many solutions "
+       "there are.",
+       R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787])"},
   });
 }
 

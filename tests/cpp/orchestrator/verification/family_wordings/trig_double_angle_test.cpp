@@ -938,6 +938,22 @@ TEST(TrigDoubleAngleWordings, DecidesOnBulletsFieldsTablesOrATopic) {
        "2a.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
        {R"([0.8, 0.96, 0.28, 3.428571, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0. Hence find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant "
+       "of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0. Next, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant "
+       "of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0. Your task: find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant "
+       "of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0. Using this, find cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])",
+       {R"([0.8, 0.96, 0.28, 3.428571, "IV"])"}},
   });
 }
 
@@ -1018,6 +1034,12 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereAQuadrantIsSaidOfAOrABulletIsAMinus)
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       {"sin(a)=0.6, cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a) in order from largest, and the "
        "quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0. Using this, find cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0. Next, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant "
+       "of 2a in degrees.",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
   });
 }

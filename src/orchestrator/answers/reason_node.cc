@@ -211,8 +211,15 @@ std::expected<void, PortError> check_required_members(const ReasonNodeRequest& r
     return {};
   }
   if (request.kind == kReasonKind && !is_projectable(value.find("candidate"))) {
-    return std::unexpected(invalid_input(kReasonResponseCandidateMissing,
-                                         "reason response must include the exact top-level candidate field"));
+    // A candidate that is there but is no public answer (an object of other
+    // members, an empty list) is said to be so, not to be missing.
+    const json::Value* candidate = value.find("candidate");
+    return std::unexpected(invalid_input(
+        kReasonResponseCandidateMissing,
+        candidate == nullptr || candidate->is_null()
+            ? "reason response must include the exact top-level candidate field"
+            : "reason response candidate must be a public answer: a number, a non-blank string or a list of them "
+              "(an object only as the problem's labelled blanks or a value envelope)"));
   }
   return {};
 }

@@ -199,6 +199,11 @@ PortError invalid(std::string_view code, std::string_view message) {
 
 const PortError kStrictError =
     invalid("reason_response_invalid_json", "reason-node response must be one strict public JSON object");
+// A candidate member that is there but is no public answer.
+const PortError kNoPublicCandidate = invalid(
+    "reason_response_candidate_missing",
+    "reason response candidate must be a public answer: a number, a non-blank string or a list of them (an object "
+    "only as the problem's labelled blanks or a value envelope)");
 const PortError kModelDown(PortErrorKind::Unavailable, "official_client_model_unavailable", "down");
 
 std::string plain_projection(std::string_view candidate_json) {
@@ -286,8 +291,11 @@ TEST(ReasonNode, MultiBlankReplies) {
       {"an object that names other blanks is no candidate", multi_blank_request(),
        {{"reason", R"({"candidate":{"a":3,"c":4},"reasoning_summary":"Both."})"},
         {"reason_repair", std::unexpected(kModelDown)}},
-       std::nullopt, "",
-       invalid("reason_response_candidate_missing", "reason response must include the exact top-level candidate field")},
+       std::nullopt, "", kNoPublicCandidate},
+      {"nor is an object of letters where the problem has no blanks", bare_request(),
+       {{"reason", R"({"candidate":{"x":1,"y":2},"reasoning_summary":"Solved."})"},
+        {"reason_repair", R"({"candidate":{"answer":5},"reasoning_summary":"Solved."})"}},
+       std::nullopt, "", kNoPublicCandidate},
       {"numbers accepted as they are", multi_blank_request(), {{"reason", "[3, 4.5]"}},
        R"({"candidate":[3,4.5],"reasoning_summary":")" + std::string(kAccepted) + "\"}", std::string(kAccepted)},
       {"wrong count goes to the repair", three,

@@ -719,5 +719,138 @@ TEST(TreeHeldByWireWordings, WithdrawsOnAWordBesideTheWordsItAdmits) {
   });
 }
 
+// The wire named again without its article, the right triangle first, a sentence adverb, blanks bulleted or labelled after them.
+TEST(TreeHeldByWireWordings, DecidesOnRestatedFactsAndBlanksLabelledOrBulleted) {
+  expect_decided({
+      // article dropped
+      {"A tree is supported by a wire, wire anchored in the ground 20 ft from the base. The wire is 4 ft longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] "
+       "and find x [ANS].",
+       R"(["20^2 + (x-4)^2 = x^2", "52"])", {R"(["20^2 + (x-4)^2 = x^2", "53"])", R"(["20^2 + x^2 = (x+4)^2", "52"])"}},
+      // geometry first
+      {"Imagine a right triangle formed by a tree, the ground and a wire. A tree is supported by a wire anchored "
+       "in the ground 12 m from its base. The wire is 8 m longer than the height of the tree. Using the variable "
+       "$x$ for the length of the wire, write the equation [ANS] and solve for x [ANS].",
+       R"(["12^2 + (x-8)^2 = x^2", "13"])", {R"(["12^2 + (x-8)^2 = x^2", "14"])", R"(["12^2 + x^2 = (x+8)^2", "13"])"}},
+      // bullet blanks
+      {"A tree is supported by a wire anchored in the ground 15 feet from its base. The wire is 5 feet longer "
+       "than the height of the tree. Let the variable $x$ be the length of the wire.\n- Equation: [ANS]\n- x: "
+       "[ANS]",
+       R"(["15^2 + (x-5)^2 = x^2", "25"])", {R"(["15^2 + (x-5)^2 = x^2", "26"])", R"(["15^2 + x^2 = (x+5)^2", "25"])"}},
+      // that wire
+      {"A tree is supported by a wire anchored in the ground 9 feet from the trunk, and that wire is 3 feet "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, give the equation "
+       "[ANS] and x [ANS].",
+       R"(["9^2 + (x-3)^2 = x^2", "15"])", {R"(["9^2 + (x-3)^2 = x^2", "16"])", R"(["9^2 + x^2 = (x+3)^2", "15"])"}},
+      // sentence adverb
+      {"A tree is supported by a wire anchored in the ground 30 feet from the tree. Interestingly, the wire "
+       "is 10 feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write "
+       "the equation [ANS] and find x [ANS].",
+       R"(["30^2 + (x-10)^2 = x^2", "50"])", {R"(["30^2 + (x-10)^2 = x^2", "51"])", R"(["30^2 + x^2 = (x+10)^2", "50"])"}},
+      // labels after blanks
+      {"A tree is supported by a wire anchored in the ground 8 m from its base. The wire is 4 m longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire: [ANS] (the equation), [ANS] "
+       "(x)",
+       R"(["8^2 + (x-4)^2 = x^2", "10"])", {R"(["8^2 + (x-4)^2 = x^2", "11"])", R"(["8^2 + x^2 = (x+4)^2", "10"])"}},
+      // dash after naming
+      {"A tree is supported by a wire anchored in the ground 21 ft away; the wire is 7 ft longer than the height "
+       "of the tree. using the variable $x$ for the wire length — equation [ANS], x [ANS]",
+       R"(["21^2 + (x-7)^2 = x^2", "35"])", {R"(["21^2 + (x-7)^2 = x^2", "36"])", R"(["21^2 + x^2 = (x+7)^2", "35"])"}},
+      // topic label, decimals
+      {"Tree and wire: a tree is supported by a wire anchored in the ground 10 feet from its base. The wire "
+       "is 2 feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write "
+       "the equation [ANS] and find x [ANS]. Decimals are fine.",
+       R"(["10^2 + (x-2)^2 = x^2", "26"])", {R"(["10^2 + (x-2)^2 = x^2", "27"])", R"(["10^2 + x^2 = (x+2)^2", "26"])"}},
+  });
+}
+
+// Another wire, another triangle, another quantity labelled, a measure along another line, a rounding.
+TEST(TreeHeldByWireWordings, WithdrawsOnAWordBesideTheRestatedFactsAndLabels) {
+  expect_withdrawn({
+      // measured otherwise
+      {"A tree is supported by a wire anchored in the ground 30 feet from the tree. Measured along the ground, "
+       "the wire is 10 feet longer than the height of the tree. Using the variable $x$ for the length of the "
+       "wire, write the equation [ANS] and find x [ANS].",
+       R"(["30^2 + (x-10)^2 = x^2", "50"])"},
+      // shorter
+      {"A tree is supported by a wire anchored in the ground 30 feet from the tree. Interestingly, the wire "
+       "is 10 feet shorter than the height of the tree. Using the variable $x$ for the length of the wire, write "
+       "the equation [ANS] and find x [ANS].",
+       R"(["30^2 + (x-10)^2 = x^2", "50"])"},
+      // pole
+      {"Imagine a right triangle formed by a pole, the ground and a wire. A tree is supported by a wire anchored "
+       "in the ground 12 m from its base. The wire is 8 m longer than the height of the tree. Using the variable "
+       "$x$ for the length of the wire, write the equation [ANS] and find x [ANS].",
+       R"(["12^2 + (x-8)^2 = x^2", "13"])"},
+      // not right triangle
+      {"Imagine a triangle formed by a tree, the ground and a wire. A tree is supported by a wire anchored in "
+       "the ground 12 m from its base. The wire is 8 m longer than the height of the tree. Using the variable "
+       "$x$ for the length of the wire, write the equation [ANS] and find x [ANS].",
+       R"(["12^2 + (x-8)^2 = x^2", "13"])"},
+      // another wire
+      {"A tree is supported by a wire anchored in the ground 9 feet from the trunk, and another wire is 3 feet "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the equation "
+       "[ANS] and find x [ANS].",
+       R"(["9^2 + (x-3)^2 = x^2", "15"])"},
+      // second wire
+      {"A tree is supported by a wire, a second wire anchored in the ground 20 ft from the base. The wire is "
+       "4 ft longer than the height of the tree. Using the variable $x$ for the length of the wire, write the "
+       "equation [ANS] and find x [ANS].",
+       R"(["20^2 + (x-4)^2 = x^2", "52"])"},
+      // height asked
+      {"A tree is supported by a wire anchored in the ground 8 m from its base. The wire is 4 m longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire: [ANS] (the equation), [ANS] "
+       "(height)",
+       R"(["8^2 + (x-4)^2 = x^2", "10"])"},
+      // order swapped
+      {"A tree is supported by a wire anchored in the ground 8 m from its base. The wire is 4 m longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire: [ANS] (x), [ANS] (the equation)",
+       R"(["8^2 + (x-4)^2 = x^2", "10"])"},
+      // bullet height
+      {"A tree is supported by a wire anchored in the ground 15 feet from its base. The wire is 5 feet longer "
+       "than the height of the tree. Let the variable $x$ be the length of the wire.\n- Equation: [ANS]\n- height: "
+       "[ANS]",
+       R"(["15^2 + (x-5)^2 = x^2", "25"])"},
+      // two wires
+      {"Tree and two wires: a tree is supported by a wire anchored in the ground 10 feet from its base. The "
+       "wire is 2 feet longer than the height of the tree. Using the variable $x$ for the length of the wire, "
+       "write the equation [ANS] and find x [ANS].",
+       R"(["10^2 + (x-2)^2 = x^2", "26"])"},
+      // decimals not allowed
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 2 feet longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] "
+       "and find x [ANS]. Decimals are not allowed.",
+       R"(["10^2 + (x-2)^2 = x^2", "26"])"},
+      // round
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 2 feet longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] "
+       "and find x [ANS]. Decimals are fine, round to the nearest foot.",
+       R"(["10^2 + (x-2)^2 = x^2", "26"])"},
+      // dash then height
+      {"A tree is supported by a wire anchored in the ground 21 ft away; the wire is 7 ft longer than the height "
+       "of the tree. using the variable $x$ for the wire length — height [ANS], x [ANS]",
+       R"(["21^2 + (x-7)^2 = x^2", "35"])"},
+      // x is height
+      {"A tree is supported by a wire anchored in the ground 21 ft away; the wire is 7 ft longer than the height "
+       "of the tree. using the variable $x$ for the tree height - equation [ANS], x [ANS]",
+       R"(["21^2 + (x-7)^2 = x^2", "35"])"},
+      // twice
+      {"A tree is supported by a wire anchored in the ground 30 feet from the tree. As measured, the wire is "
+       "10 feet longer than twice the height of the tree. Using the variable $x$ for the length of the wire, "
+       "write the equation [ANS] and find x [ANS].",
+       R"(["30^2 + (x-10)^2 = x^2", "50"])"},
+      // slope
+      {"A tree is supported by a wire anchored in the ground 30 feet from the tree. As measured along the slope, "
+       "the wire is 10 feet longer than the height of the tree. Using the variable $x$ for the length of the "
+       "wire, write the equation [ANS] and find x [ANS].",
+       R"(["30^2 + (x-10)^2 = x^2", "50"])"},
+      // stake
+      {"A tree is supported by a wire... wire anchored in the ground 45 ft from a stake. The wire is 15 ft longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] "
+       "and find x [ANS].",
+       R"(["45^2 + (x-15)^2 = x^2", "75"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -563,5 +563,94 @@ TEST(LinearTableEquationWordings, LeavesOtherQuestionsOfItsOwnWordsToTheModelVer
   });
 }
 
+// Rows bulleted, columns parted by blanks or tabs, CSV pairs in one line, y asked in terms of x, the source of the values.
+TEST(LinearTableEquationWordings, DecidesOnRowsBulletedSpacedOrInOneLine) {
+  expect_decided({
+      // bullet named rows
+      {"- x = 0, y = 1\n- x = 1, y = 4\n- x = 2, y = 7\nThe x-values and y-values above fit a linear equation. "
+       "Find it.",
+       R"("y=3x+1")", {R"("y=x+3")", R"("y=3x")"}},
+      // y in terms of x
+      {"Some x-values and y-values:\nx: 1   y: 3\nx: 2   y: 5\nx: 3   y: 7\nWhich linear equation gives y in "
+       "terms of x?",
+       R"("y=2x+1")", {R"("y=x+2")", R"("y=2x")"}},
+      // source, parenthetical
+      {"x-values and y-values from a lab (they lie on a linear equation):\nx  y\n0  -1\n2  3\n4  7\nWrite the "
+       "linear equation.",
+       R"("y=2x-1")", {R"("y=-x+2")", R"("y=2x")"}},
+      // tabs
+      {"These x-values and y-values come from a linear equation:\nx	y\n1	10\n2	20\n3	30\nFind the equation.",
+       R"("y=10x")", {R"("y=x+10")", R"("y=10x+1")"}},
+      // terse request
+      {"Linear equation needed. The x-values and y-values are:\n- x = 1, y = 2\n- x = 2, y = 0\n- x = 3, y = "
+       "-2",
+       R"("y=-2x+4")", {R"("y=4x-2")", R"("y=2x+4")"}},
+      // csv in a line
+      {"x-values and y-values: 1,5; 2,8; 3,11 | linear equation?",
+       R"("y=3x+2")", {R"("y=2x+3")", R"("y=3x")"}},
+      // arrows
+      {"x-values and y-values -> (0, 2), (1, 6), (2, 10) -> linear equation?",
+       R"("y=4x+2")", {R"("y=2x+4")", R"("y=4x")"}},
+  });
+}
+
+// x in terms of y, rounding, a third cell or column, dashes that may be minus signs, another value asked.
+TEST(LinearTableEquationWordings, WithdrawsOnRowsOrWordsThatChangeTheLine) {
+  expect_withdrawn({
+      // slope asked
+      {"x-values and y-values -> 2,4; 4,9; 6,14 | slope of the linear equation?",
+       R"("y=2.5x-1")"},
+      // intercept asked
+      {"x-values and y-values -> 2,4; 4,9; 6,14 | linear equation? | y-intercept?",
+       R"("y=2.5x-1")"},
+      // x in terms of y
+      {"Some x-values and y-values:\nx: 1   y: 3\nx: 2   y: 5\nx: 3   y: 7\nWhich linear equation gives x in "
+       "terms of y?",
+       R"("y=2x+1")"},
+      // rounded
+      {"x-values and y-values from an experiment (they follow a linear equation, rounded):\nx  y\n0  3\n1  10\n2 "
+       " 17\nWrite the linear equation.",
+       R"("y=7x+3")"},
+      // errors
+      {"x-values and y-values from an experiment with errors:\nx  y\n0  3\n1  10\n2  17\nWrite the linear equation.",
+       R"("y=7x+3")"},
+      // three cells
+      {"A linear equation gives these x-values and y-values:\nx	y\n10	55\n20	105	7\n30	155\nFind the equation.",
+       R"("y=5x+5")"},
+      // thousands groups
+      {"A linear equation gives these x-values and y-values:\nx y\n1 000 5\n2 000 7\n3 000 9\nFind the equation.",
+       R"("y=2x+3")"},
+      // three columns
+      {"A linear equation gives these x-values and y-values:\nx  y  z\n1  5  2\n2  7  3\nFind the equation.",
+       R"("y=2x+3")"},
+      // correction
+      {"- x = 0, y = 1\n- x = 1, y = 4\n- x = 2, y = 8 (typo: should be 7)\nThe x-values and y-values above "
+       "fit a linear equation. Find it.",
+       R"("y=3x+1")"},
+      // z
+      {"- x = 0, y = 1\n- x = 1, y = 4, z = 2\n- x = 2, y = 7\nThe x-values and y-values above fit a linear "
+       "equation. Find it.",
+       R"("y=3x+1")"},
+      // other form
+      {"Linear equation wanted, in the form x = my + b. The x-values and y-values are:\n- x = 2, y = 18\n- x "
+       "= 3, y = 12",
+       R"("y=-6x+30")"},
+      // origin
+      {"x-values and y-values: 1,5; 2,8; 3,11 | linear equation through the origin?",
+       R"("y=3x+2")"},
+      // value asked
+      {"Linear equation wanted. The x-values and y-values are:\n- x = 1, y = 2\n- x = 2, y = 0\nWhat is y when "
+       "x = 5?",
+       R"("y=-2x+4")"},
+      // mixed dashes
+      {"x = 0, y = 1\n- x = 1, y = 4\n- x = 2, y = 7\nThe x-values and y-values above fit a linear equation. "
+       "Find it.",
+       R"("y=3x+1")"},
+      // dash mid-line
+      {"The x-values and y-values: - x = 0, y = 1\n- x = 1, y = 4\n- x = 2, y = 7\nFind the linear equation.",
+       R"("y=3x+1")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

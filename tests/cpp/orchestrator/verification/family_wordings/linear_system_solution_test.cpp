@@ -407,5 +407,70 @@ TEST(LinearSystemSolutionWordings, LeavesOtherQuestionsOfItsOwnWordsToTheModelVe
   });
 }
 
+// A markdown table of equations, numbered equations named by their numbers, "we have", a method not needed.
+TEST(LinearSystemSolutionWordings, DecidesOnEquationsTabledOrNumberedAndNamedByTheirNumbers) {
+  expect_decided({
+      // plain lines
+      {"Solve the system of equations:\n2x + y = 5\nx - y = 1",
+       R"("x=2, y=1")", {R"("x=1, y=2")", R"("x=2, y=2")"}},
+      // markdown table
+      {"| equations |\n|---|\n| x + y = 7 |\n| x - y = 3 |\n\nSolve this linear system for x and y.",
+       R"("x=5, y=2")", {R"("x=2, y=5")", R"("x=5, y=3")"}},
+      // we are given
+      {"We are given a linear system:\n2x + 3y = 12\nx + y = 5\nWhat are x and y?",
+       R"("x=3, y=2")", {R"("x=2, y=3")", R"("x=3, y=3")"}},
+      // labels
+      {"(1) x + y = 4\n(2) 2x - y = 5\nSolve the system of equations (1) and (2).",
+       R"("x=3, y=1")", {R"("x=1, y=3")", R"("x=3, y=2")"}},
+      // method
+      {"Solve the linear system by substitution:\nx = 2y\nx + y = 9",
+       R"("x=6, y=3")", {R"("x=3, y=6")", R"("x=6, y=4")"}},
+      // semicolons
+      {"Solve the system of equations; x + y = 10; x - y = 4",
+       R"("x=7, y=3")", {R"("x=3, y=7")", R"("x=7, y=4")"}},
+      // other letters
+      {"Solve the system of equations for p and q.\np + q = 9\np - q = 1",
+       R"("p=5, q=4")", {R"("p=4, q=5")", R"("p=5, q=5")"}},
+  });
+}
+
+// A row set aside, numbers that name other equations, a value changed or another quantity asked.
+TEST(LinearSystemSolutionWordings, WithdrawsOnEquationsLeftOutOrNamedAmiss) {
+  expect_withdrawn({
+      // sum asked
+      {"We have a linear system:\n-x + 4y = 6\n3x + 2y = 10\nWhat is x + y?",
+       R"("x=2, y=2")"},
+      // row ignored
+      {"| equation |\n|---|\n| 7x + 2y = 3 |\n| 3x + y = 1 |\n| x + y = 9 (ignore this one) |\n\nSolve this "
+       "linear system for x and y.",
+       R"("x=1, y=-2")"},
+      // note column
+      {"| equation | note |\n|---|---|\n| 7x + 2y = 3 | |\n| 3x + y = 1 | typo |\n\nSolve this linear system "
+       "for x and y.",
+       R"("x=1, y=-2")"},
+      // subset
+      {"[1] x + 2y = 0\n[2] 3x - y = 14\n[3] x + y = 2\nSolve the system of equations [1] and [2].",
+       R"("x=4, y=-2")"},
+      // wrong ref
+      {"[1] x + 2y = 0\n[2] 3x - y = 14\nSolve the system of equations [1] and [3].",
+       R"("x=4, y=-2")"},
+      // changed
+      {"[1] x + 2y = 0\n[2] 3x - y = 14\nSolve the system of equations [1] and [2] after doubling [2].",
+       R"("x=4, y=-2")"},
+      // rounded
+      {"linear system, no matrices needed, but round x to the nearest whole:\n9x + y = 20\nx + y = 4",
+       R"("x=2, y=2")"},
+      // typo
+      {"We have a linear system with a typo in it:\n-x + 4y = 6\n3x + 2y = 10\nWhat are x and y?",
+       R"("x=2, y=2")"},
+      // changed value
+      {"We have a linear system:\n-x + 4y = 6\n3x + 2y = 10\nWhat are x and y when the first right side is 7?",
+       R"("x=2, y=2")"},
+      // one letter
+      {"(1) x + y = 4\n(2) 2x - y = 5\nSolve the system of equations (2) and (1) for y only.",
+       R"("x=3, y=1")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

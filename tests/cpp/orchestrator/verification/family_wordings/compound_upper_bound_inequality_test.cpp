@@ -189,8 +189,10 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnASignOrAWordThatChangesTheAnswer) {
       {"Solve the compound inequality – x ≤ 19 and x ≤ 29.", R"("(-infinity, 19]")"},
       {"Solve the compound inequality $-x \\leq 19$ and $x \\leq 29$.", R"("(-infinity, 19]")"},
       {"Solve the compound inequality:\n-x ≤ 19\nx ≤ 29", R"("(-infinity, 19]")"},
-      // A list's "- " before x may as well be a minus.
-      {"Solve the compound inequality:\n- x ≤ 10\n- x ≤ 4\nBoth conditions must hold.", R"("(-infinity, 4]")"},
+      // A "- " before x that is no bullet of a list of every bound may as well be a minus.
+      {"Solve the compound inequality:\n- x ≤ 10\nx ≤ 4\nBoth conditions must hold.", R"("(-infinity, 4]")"},
+      {"Solve the compound inequality:\nx ≤ 10\n- x ≤ 4\nBoth conditions must hold.", R"("(-infinity, 4]")"},
+      {"Solve the compound inequality: - x ≤ 10\n- x ≤ 4\nBoth conditions must hold.", R"("(-infinity, 4]")"},
       {"- x ≤ 19 and x ≤ 29: solve this compound inequality.", R"("(-infinity, 19]")"},
       {"Question 3 – x ≤ 19 and x ≤ 29: solve this compound inequality.", R"("(-infinity, 19]")"},
       {"x ≤ 29 and -x ≤ 19: solve this compound inequality.", R"("(-infinity, 19]")"},
@@ -546,6 +548,69 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnAWordTheTaskWordsDoNotHold) {
        R"("(-infinity, 4]")"},
       {"Solve the compound inequality x ≤ 4 and x ≤ 9 x and x ≤ 2.",
        R"("(-infinity, 4]")"},
+  });
+}
+
+// Bounds bulleted, in a table row, joined by "and"; the set of x that satisfy both asked.
+TEST(CompoundUpperBoundWordings, DecidesOnBoundsListedOrTabledAndTheSetAskedOfThemAll) {
+  expect_decided({
+      // question first
+      {"Solve each inequality and give the values of x that satisfy both:\nx <= 12\nx <= 20",
+       R"("(-infinity, 12]")", {R"("(-infinity, 20]")", R"("(-infinity, 13]")"}},
+      // A list whose every bound stands after a dash and a blank on a line of its own.
+      {"Solve the compound inequality:\n- x ≤ 10\n- x ≤ 4\nBoth conditions must hold.",
+       R"("(-infinity, 4]")", {R"("(-infinity, 10]")", R"("(-infinity, -4]")"}},
+      // bullets
+      {"Compound inequality, both must be true:\n- x ≤ 3\n- x ≤ -2\nAnswer in interval notation.",
+       R"("(-infinity, -2]")", {R"("(-infinity, 3]")", R"("(-infinity, 2]")"}},
+      // table
+      {"| first | second |\n|---|---|\n| x ≤ 8 | x ≤ 11 |\n\nSolve the compound inequality (the two joined by "
+       "'and').",
+       R"("(-infinity, 8]")", {R"("(-infinity, 11]")", R"("(-infinity, 9]")"}},
+      // numbered
+      {"Solve each inequality, then write the solution of the compound inequality:\n1) x <= 9\n2) x <= 4",
+       R"("(-infinity, 4]")", {R"("(-infinity, 9]")", R"("(-infinity, 5]")"}},
+      // inline
+      {"Compound inequality (both hold): x ≤ 14 and x ≤ 6. Give the solution set in interval notation.",
+       R"("(-infinity, 6]")", {R"("(-infinity, 14]")", R"("(-infinity, 7]")"}},
+  });
+}
+
+// A dash that may be a minus, another relation, "or", a missing cell, another set asked.
+TEST(CompoundUpperBoundWordings, WithdrawsOnAListOrTableThatChangesTheBounds) {
+  expect_withdrawn({
+      // minus first
+      {"Compound inequality (both conditions must hold):\n-x ≤ -1\n- x ≤ -6\nGive the solution in interval notation.",
+       R"("(-infinity, -6]")"},
+      // lower bound
+      {"Compound inequality (both conditions must hold):\n- x ≤ -1\n- x ≤ -6\n- x ≥ -9\nGive the solution in "
+       "interval notation.",
+       R"("(-infinity, -6]")"},
+      // ge
+      {"| condition 1 | condition 2 |\n|---|---|\n| x ≤ 50 | x ≥ 45 |\n\nSolve the compound inequality formed "
+       "by joining the two conditions with 'and'.",
+       R"("(-infinity, 50]")"},
+      // or
+      {"| condition 1 | condition 2 |\n|---|---|\n| x ≤ 50 | x ≤ 45 |\n\nSolve the compound inequality formed "
+       "by joining the two conditions with 'or'.",
+       R"("(-infinity, 45]")"},
+      // missing cell
+      {"| condition 1 | condition 2 | condition 3 |\n|---|---|---|\n| x ≤ 50 | x ≤ 45 |\n\nSolve the compound "
+       "inequality formed by joining the conditions with 'and'.",
+       R"("(-infinity, 45]")"},
+      // either
+      {"Solve each inequality, then give the set of x that satisfy either:\n x <= 15\n x <= 9",
+       R"("(-infinity, 9]")"},
+      // integers
+      {"Solve each inequality, then give the set of integers x that satisfy both:\n x <= 15\n x <= 9",
+       R"("(-infinity, 9]")"},
+      // largest
+      {"Solve each inequality, then give the largest x that satisfy both:\n x <= 15\n x <= 9",
+       R"("(-infinity, 9]")"},
+      // coefficient
+      {"Compound inequality (both conditions must hold):\n* x ≤ -1\n* x ≤ -6\n* 2x ≤ 4\nGive the solution in "
+       "interval notation.",
+       R"("(-infinity, -6]")"},
   });
 }
 

@@ -220,8 +220,9 @@ TEST(SymbolicTwoPointSlopeWordings, LeavesWordsThatChangeTheSlopeToTheModelVerif
        "and (a + h, 7 - 4(a + h)).", "-4"},
       {"What would the slope of the line passing through the points (a, 4a - 1) and (a + h, 4(a + h) - 1) be "
        "if h were 2?", "4"},
-      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). Express "
-       "the answer as a decimal.", "3"},
+      // A decimal asked of a slope whose decimal does not end: the answer is rounded.
+      {"Find the slope of the line passing through the points (a, a/3 + 2) and (a + h, (a + h)/3 + 2). Express "
+       "the answer as a decimal.", "0.333"},
       {"For h = 2, find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + "
        "2).", "3"},
       {"A student claims it is 3. Find the slope of the line passing through the points (a, 3a + 2) and (a + "
@@ -515,6 +516,69 @@ TEST(SymbolicTwoPointSlopeWordings, LeavesOtherQuestionsOfItsOwnWordsToTheModelV
       {"Let P = (a, 3a + 1) and Q = (a + h, 3(a + h) + 1). Find the slope of the line passing through the "
        "points Q and R.",
        "3"},
+  });
+}
+
+// Abbreviated points and arrows, the slope asked of the line named before, asked again, in decimal form.
+TEST(SymbolicTwoPointSlopeWordings, DecidesOnTerseAndRestatedQuestionsOfTheSlope) {
+  expect_decided({
+      // terse arrow
+      {"pts (a, 3a + 1) and (a + h, 3(a + h) + 1) -> slope of the line passing through the points = ?",
+       R"(3)", {R"(1)", R"(-3)"}},
+      // An integer asked as a decimal.
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). Express "
+       "the answer as a decimal.",
+       R"(3)", {R"(2)", R"(0.3)"}},
+      // decimal form
+      {"Find the slope of the line passing through the points (a, 0.5a) and (a + h, 0.5(a + h)), as a decimal.",
+       R"(0.5)", {R"(2)", R"(-0.5)"}},
+      // restated
+      {"Find the slope of the line passing through the points (a, 4 - 2a) and (a + h, 4 - 2(a + h)). I need "
+       "the slope of the line as a number.",
+       R"(-2)", {R"(2)", R"(4)"}},
+      // terse colon
+      {"points (a, 5a) and (a + h, 5(a + h)): slope of the line passing through the points = ?",
+       R"(5)", {R"(1)", R"(-5)"}},
+  });
+}
+
+// Another line or value asked beside the slope, rounding, or a decimal form the slope has no end in.
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsOnAnotherValueAskedBesideTheSlope) {
+  expect_withdrawn({
+      // perpendicular
+      {"The line passing through the points (a, 8a - 1) and (a + h, 8(a + h) - 1) has what slope? I need the "
+       "slope of the line perpendicular to it.",
+       R"(8)"},
+      // doubled
+      {"The line passing through the points (a, 8a - 1) and (a + h, 8(a + h) - 1) has what slope? I need the "
+       "slope of the line, doubled.",
+       R"(8)"},
+      // rounded
+      {"Find the slope of the line passing through the points (a, 0.25a) and (a + h, 0.25(a + h)), in decimal "
+       "form rounded to one place.",
+       R"(0.25)"},
+      // non-terminating decimal
+      {"Find the slope of the line passing through the points (a, a/3) and (a + h, (a + h)/3), in decimal form.",
+       R"(0.333)"},
+      // non-terminating decimal 2
+      {"Find the slope of the line passing through the points (a, 2a/3) and (a + h, 2(a + h)/3), as a decimal.",
+       R"(0.667)"},
+      // intercept
+      {"pts (a, 12 - a) and (a + h, 12 - (a + h)) -> slope of the line passing through the points = ? -> then "
+       "the y-intercept",
+       R"(-1)"},
+      // squared
+      {"pts (a, 12 - a) and (a + h, 12 - (a + h)) -> slope of the line passing through the points, squared = "
+       "?",
+       R"(-1)"},
+      // times h
+      {"The line passing through the points (a, 8a - 1) and (a + h, 8(a + h) - 1) has what slope? I need the "
+       "slope of the line, a number, times h.",
+       R"(8)"},
+      // what intercept
+      {"The line passing through the points (a, 8a - 1) and (a + h, 8(a + h) - 1) has what y-intercept? I need "
+       "the slope of the line, a number.",
+       R"(8)"},
   });
 }
 

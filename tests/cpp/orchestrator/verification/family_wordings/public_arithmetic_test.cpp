@@ -6,7 +6,9 @@
 namespace pellrun::orchestrator {
 namespace {
 
+using testing::expect_decided;
 using testing::expect_generic;
+using testing::expect_withdrawn;
 
 TEST(PublicArithmeticWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
   expect_generic({
@@ -349,6 +351,78 @@ TEST(PublicArithmeticWordings, WithdrawsOnASentenceAroundItOfNoShapeOfTheFrame) 
        "50", "none"},
       {"Chem homework (honestly more math): what is 7*(8 - 3) + 15?",
        "50", "none"},
+  });
+}
+
+// A task, a topic, the expression presented, or the rule of the order of the signs, before the question.
+TEST(PublicArithmeticWordings, DecidesAfterALineThatSaysWhatTheQuestionIs) {
+  expect_decided({
+      // task lead
+      {"Calculate the value: what is 8 - 2 * 3?",
+       R"(2)", {R"(18)", R"(3)"}},
+      // topic lead
+      {"Brackets first. What is (6 + 2) * 3?",
+       R"(24)", {R"(12)", R"(25)"}},
+      // topic lead
+      {"Mental maths warm-up: what is 50 / 5 / 2?",
+       R"(5)", {R"(20)", R"(6)"}},
+      // task lead
+      {"Work it out, then answer. What is 3^2 + 4^2?",
+       R"(25)", {R"(49)", R"(24)"}},
+      // presenting
+      {"Here is the expression: what is 9 - 3 - 2?",
+       R"(4)", {R"(8)", R"(5)"}},
+      // rule stated
+      {"Multiply and divide from left to right. What is 24 / 4 * 3?",
+       R"(18)", {R"(2)", R"(19)"}},
+      // reassurance
+      {"Just the arithmetic, no tricks. What is 1.5 * 4 + 2?",
+       R"(8)", {R"(9)", R"(7)"}},
+      // task lead
+      {"Evaluate the expression, then give the answer: what is 2 * (5 - 3)^3?",
+       R"(16)", {R"(64)", R"(15)"}},
+  });
+}
+
+// A line before the question that rounds, changes the order of the signs or asks another value.
+TEST(PublicArithmeticWordings, WithdrawsOnALineBeforeTheQuestionThatChangesTheValue) {
+  expect_withdrawn({
+      // rounded
+      {"Compute the value to the nearest whole number. What is 100 / 3?",
+       R"(33.333333333333336)"},
+      // right to left
+      {"Add and subtract from right to left. What is 14 - 2 - 5 + 1?",
+       R"(8)"},
+      // no precedence
+      {"Work from left to right, ignoring precedence. What is 2 + 3 * 4?",
+       R"(14)"},
+      // base
+      {"Evaluate in base 8: what is 7 + 1?",
+       R"(8)"},
+      // round
+      {"Simplify, then round: what is 10 / 4?",
+       R"(2.5)"},
+      // lost brackets
+      {"Here's the expression, but the brackets were lost. What is 2 + 3 * 4?",
+       R"(14)"},
+      // after
+      {"Order of operations check: what is 2 + 3 * 4 if you work left to right?",
+       R"(14)"},
+      // dropped
+      {"Nested brackets, with the inner ones dropped. What is 2 * (3 + 4 * (5 - 1))?",
+       R"(38)"},
+      // double
+      {"Compute the value, then double it. What is 100 / 4 / 5?",
+       R"(5)"},
+      // percent
+      {"Evaluate as a percentage: what is 1 / 4?",
+       R"(0.25)"},
+      // square
+      {"Brackets first, then square the result. What is (6 + 2) * 3?",
+       R"(24)"},
+      // rtl
+      {"Multiply and divide from right to left. What is 24 / 4 * 3?",
+       R"(18)"},
   });
 }
 

@@ -614,5 +614,35 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnAListOrTableThatChangesTheBounds) {
   });
 }
 
+// Bounds after bullets or in a table row under headings of their own, short tasks around them.
+TEST(CompoundUpperBoundWordings, DecidesOnBoundsInOtherListsAndShortTasks) {
+  expect_decided({
+      // dot bullets
+      {"Solve the compound inequality:\n• x ≤ 4\n• x ≤ 10",
+       R"("(-infinity, 4]")", {R"("(-infinity, 10]")", R"("(-infinity, 5]")"}},
+      // all x both
+      {"Solve each inequality and find all x that satisfy both: x <= -3 and x <= 2.",
+       R"("(-infinity, -3]")", {R"("(-infinity, 2]")", R"("(-infinity, -2]")"}},
+      // table row
+      {"| inequality 1 | inequality 2 |\n|---|---|\n| x <= 6 | x <= 1 |\nSolve the compound inequality.",
+       R"("(-infinity, 1]")", {R"("(-infinity, 6]")", R"("(-infinity, 2]")"}},
+      // dash bullets terse
+      {"Compound inequality - both must hold:\n- x ≤ 30\n- x ≤ 25\nInterval notation please.",
+       R"("(-infinity, 25]")", {R"("(-infinity, 30]")", R"("(-infinity, 26]")"}},
+      // solve colon
+      {"Solve: x ≤ 5 and x ≤ 2 (compound inequality).",
+       R"("(-infinity, 2]")", {R"("(-infinity, 5]")", R"("(-infinity, 3]")"}},
+      // terse
+      {"compound inequality: x<=4, x<=9; answer as an interval",
+       R"("(-infinity, 4]")", {R"("(-infinity, 9]")", R"("(-infinity, 5]")"}},
+      // find all x with
+      {"Find all x with x ≤ 3 and x ≤ 7 (compound inequality).",
+       R"("(-infinity, 3]")", {R"("(-infinity, 7]")", R"("(-infinity, 4]")"}},
+      // caps AND
+      {"Solve the compound inequality x ≤ 11 AND x ≤ 13.",
+       R"("(-infinity, 11]")", {R"("(-infinity, 13]")", R"("(-infinity, 12]")"}},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

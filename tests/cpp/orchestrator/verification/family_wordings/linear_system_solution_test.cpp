@@ -472,5 +472,47 @@ TEST(LinearSystemSolutionWordings, WithdrawsOnEquationsLeftOutOrNamedAmiss) {
   });
 }
 
+// The system given, tabled or braced, a method named or not needed, the values reported.
+TEST(LinearSystemSolutionWordings, DecidesOnTheSystemGivenOrTabledAndItsValuesReported) {
+  expect_decided({
+      // eq table
+      {"| eq |\n|---|\n| 2x + y = 7 |\n| x - y = 2 |\nSolve the system of equations.",
+       R"("x=3, y=1")", {R"("x=1, y=3")", R"("x=3, y=2")"}},
+      // we have this
+      {"We have this system of equations:\n3x + y = 11\nx + y = 5\nFind x and y.",
+       R"("x=3, y=2")", {R"("x=2, y=3")", R"("x=3, y=3")"}},
+      // paren refs
+      {"(1) 2x - y = 1\n(2) x + y = 5\nSolve the linear system (1) and (2) for x and y.",
+       R"("x=2, y=3")", {R"("x=3, y=2")", R"("x=2, y=2")"}},
+      // no calculator
+      {"Solve the linear system, no calculator needed:\nx + 2y = 8\nx - y = 2",
+       R"("x=4, y=2")", {R"("x=2, y=4")", R"("x=4, y=3")"}},
+      // indented, report
+      {"Solve the system of equations\n\n  3x + 2y = 16\n  x - 2y = 0\n\nand report x and y.",
+       R"("x=4, y=2")", {R"("x=2, y=4")", R"("x=4, y=3")"}},
+      // braces
+      {"Solve the system of equations {x + y = 10, x - y = 2}.",
+       R"("x=6, y=4")", {R"("x=4, y=6")", R"("x=6, y=5")"}},
+      // via elimination
+      {"Solve via elimination: the linear system 2a + b = 5, a - b = 1.",
+       R"("a=2, b=1")", {R"("a=1, b=2")", R"("a=2, b=2")"}},
+      // is given
+      {"The following linear system is given:\n5x - y = 9\nx + y = 3\nDetermine x and y.",
+       R"("x=2, y=1")", {R"("x=1, y=2")", R"("x=2, y=2")"}},
+  });
+}
+
+// Another value reported, or the values rounded.
+TEST(LinearSystemSolutionWordings, WithdrawsOnAnotherValueReported) {
+  expect_withdrawn({
+      // report sum
+      {"Solve the system of equations\n\n  3x + 2y = 16\n  x - 2y = 0\n\nand report x + y.",
+       R"("x=4, y=2")"},
+      // report rounded
+      {"Solve the system of equations\n\n  3x + 2y = 16\n  x - 2y = 0\n\nand report x and y rounded.",
+       R"("x=4, y=2")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -652,5 +652,37 @@ TEST(LinearTableEquationWordings, WithdrawsOnRowsOrWordsThatChangeTheLine) {
   });
 }
 
+// Rows after bullets of any kind, wide columns, a table across, CSV pairs, pairs after "(x, y):".
+TEST(LinearTableEquationWordings, DecidesOnRowsInListsAndTablesOfEveryShape) {
+  expect_decided({
+      // star bullet rows
+      {"x-values and y-values:\n* x = 1, y = 1\n* x = 2, y = 3\n* x = 3, y = 5\nFind the linear equation.",
+       R"("y=2x-1")", {R"("y=x+1")", R"("y=2x")"}},
+      // spaced 3-digit
+      {"The x-values and y-values below follow a linear equation.\nx    y\n5    100\n10   200\n15   300\nFind "
+       "it.",
+       R"("y=20x")", {R"("y=x+20")", R"("y=20x+1")"}},
+      // csv line period
+      {"x-values and y-values: 0,2; 1,5; 2,8. Linear equation?",
+       R"("y=3x+2")", {R"("y=2x+3")", R"("y=3x")"}},
+      // y in terms of x first
+      {"Which linear equation gives y in terms of x for these x-values and y-values: (1, 4), (2, 6), (3, 8)?",
+       R"("y=2x+2")", {R"("y=x+3")", R"("y=2x")"}},
+      // across
+      {"x | 1 | 2 | 3\ny | 4 | 6 | 8\nThe x-values and y-values above satisfy a linear equation. Write it.",
+       R"("y=2x+2")", {R"("y=x+3")", R"("y=2x")"}},
+      // columns terse
+      {"x-values: 1, 2, 3; y-values: 5, 8, 11. Linear equation?",
+       R"("y=3x+2")", {R"("y=2x+3")", R"("y=3x")"}},
+      // markdown after
+      {"Write the linear equation for these x-values and y-values.\n\n| x | y |\n|---|---|\n| 0 | 5 |\n| 1 | "
+       "3 |\n| 2 | 1 |",
+       R"("y=-2x+5")", {R"("y=5x-2")", R"("y=2x+5")"}},
+      // xy colon pairs
+      {"(x, y): (1, 2), (3, 6), (5, 10). These x-values and y-values lie on a linear equation; find it.",
+       R"("y=2x")", {R"("y=x+1")", R"("y=2x+1")"}},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

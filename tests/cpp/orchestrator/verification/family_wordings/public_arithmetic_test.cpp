@@ -426,5 +426,86 @@ TEST(PublicArithmeticWordings, WithdrawsOnALineBeforeTheQuestionThatChangesTheVa
   });
 }
 
+// The order of operations stated as it is, a word of care, a quick check, a method before the question.
+TEST(PublicArithmeticWordings, DecidesAfterARuleOfTheOrderOrAWordOfCare) {
+  expect_decided({
+      // rule lead
+      {"Exponents first, then the rest. What is 2 + 3^2 * 2?",
+       R"(20)", {R"(22)", R"(121)"}},
+      // find result
+      {"Find the result. What is 60 / (2 + 4) - 1?",
+       R"(9)", {R"(29)", R"(10)"}},
+      // evaluate this expression
+      {"Evaluate this expression: what is 7 * 8 - 6?",
+       R"(50)", {R"(14)", R"(51)"}},
+      // pemdas practice
+      {"PEMDAS practice: what is 4 + 4 * 4 - 4?",
+       R"(16)", {R"(28)", R"(12)"}},
+      // calc then give
+      {"Calculate, then give the answer. What is (3 + 5) / 2^2?",
+       R"(2)", {R"(16)", R"(3)"}},
+      // bare topic
+      {"Order of operations. What is 18 - 6 / 3 * 2?",
+       R"(14)", {R"(8)", R"(17)"}},
+      // quick check
+      {"Quick check: what is 6 + 6 / 3?",
+       R"(8)", {R"(4)", R"(9)"}},
+      // answer this
+      {"Answer this: what is 9 * (2 + 1)?",
+       R"(27)", {R"(19)", R"(28)"}},
+      // use bodmas
+      {"Use BODMAS. What is 5 + 2 * 10?",
+       R"(25)", {R"(70)", R"(26)"}},
+      // try this one
+      {"Try this one. What is 81 / 9 - 2?",
+       R"(7)", {R"(-40.5)", R"(8)"}},
+      // work this out
+      {"Work this out: what is 3 * 3 * 3 - 7?",
+       R"(20)", {R"(0)", R"(21)"}},
+      // calculate the expression
+      {"Calculate the expression. What is 1000 - 10 * 10?",
+       R"(900)", {R"(9900)", R"(901)"}},
+  });
+}
+
+// An order the signs do not go in, a rounding, the brackets said to be lost.
+TEST(PublicArithmeticWordings, WithdrawsOnAnOrderOfOperationsStatedAmiss) {
+  expect_withdrawn({
+      // rounded result
+      {"Find the result rounded to one decimal. What is 10 / 3?",
+       R"(3.3333333333333335)"},
+      // exponents last
+      {"Exponents last. What is 2 + 3^2 * 2?",
+       R"(20)"},
+      // then rtl
+      {"Exponents first, then the rest from right to left. What is 2 + 3^2 - 2?",
+       R"(9)"},
+      // binary
+      {"Evaluate this expression in binary: what is 7 * 8 - 6?",
+       R"(50)"},
+      // ignore brackets
+      {"Use BODMAS, but ignore the brackets. What is 2 * (3 + 4)?",
+       R"(14)"},
+      // quick round
+      {"Quick check: round to the nearest ten. What is 6 + 6 / 3?",
+       R"(8)"},
+      // round head
+      {"Work this out in your head and round it: what is 10 / 3?",
+       R"(3.3333333333333335)"},
+      // wrong precedence
+      {"Addition before multiplication: what is 8 + 2 * 5?",
+       R"(18)"},
+      // powers after
+      {"Powers after multiplication. What is 2 * 3^2?",
+       R"(18)"},
+      // flipped
+      {"Watch the signs: they were flipped. What is 8 - 2 - 5?",
+       R"(1)"},
+      // none
+      {"Be careful with the brackets, there are none. What is 8 + 2 * 5?",
+       R"(18)"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

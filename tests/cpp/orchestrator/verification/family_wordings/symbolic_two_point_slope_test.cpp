@@ -582,5 +582,53 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsOnAnotherValueAskedBesideTheSlope) 
   });
 }
 
+// Points named or abbreviated, an ampersand, the slope simplified or asked as a decimal that ends.
+TEST(SymbolicTwoPointSlopeWordings, DecidesOnPointsNamedOrAbbreviatedAndTheSlopeSimplified) {
+  expect_decided({
+      // pts colon
+      {"Pts: (a, 6a + 5) and (a + h, 6(a + h) + 5). Find the slope of the line passing through the points.",
+       R"(6)", {R"(5)", R"(-6)"}},
+      // has what slope + give
+      {"A line passing through the points (a, 9 - 3a) and (a + h, 9 - 3(a + h)) has what slope? Give the slope "
+       "of the line.",
+       R"(-3)", {R"(3)", R"(9)"}},
+      // answer in decimal form
+      {"Find the slope of the line passing through the points (a, 1.5a + 2) and (a + h, 1.5(a + h) + 2). Answer "
+       "in decimal form.",
+       R"(1.5)", {R"(2)", R"(-1.5)"}},
+      // unicode arrow
+      {"points (a, -a) and (a + h, -(a + h)) → slope of the line passing through the points?",
+       R"(-1)", {R"(1)", R"(0)"}},
+      // named points
+      {"Given P(a, 2a + 1) and Q(a + h, 2(a + h) + 1), find the slope of the line passing through the points "
+       "P and Q.",
+       R"(2)", {R"(1)", R"(-2)"}},
+      // ampersand
+      {"slope of the line passing through the points (a, 4a) & (a + h, 4(a + h))?",
+       R"(4)", {R"(1)", R"(-4)"}},
+      // simplified
+      {"Compute the slope of the line passing through the points (a, 10 - 5a) and (a + h, 10 - 5(a + h)), simplified.",
+       R"(-5)", {R"(5)", R"(10)"}},
+      // decimal answer please
+      {"Find the slope of the line passing through the points (a, 2.5a - 1) and (a + h, 2.5(a + h) - 1). Decimal "
+       "answer please.",
+       R"(2.5)", {R"(2)", R"(-2.5)"}},
+  });
+}
+
+// A decimal rounded, or asked of a slope whose decimal does not end.
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsOnADecimalRoundedOrEndless) {
+  expect_withdrawn({
+      // decimal rounded
+      {"Find the slope of the line passing through the points (a, 2.5a - 1) and (a + h, 2.5(a + h) - 1). Decimal "
+       "answer please, to the nearest whole.",
+       R"(2.5)"},
+      // decimal non-ending
+      {"Find the slope of the line passing through the points (a, a/7) and (a + h, (a + h)/7). Decimal answer "
+       "please.",
+       R"(0.143)"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -852,5 +852,51 @@ TEST(TreeHeldByWireWordings, WithdrawsOnAWordBesideTheRestatedFactsAndLabels) {
   });
 }
 
+// A fact told as noted or known, blanks bulleted, labelled with "=", after both asked, or in parts.
+TEST(TreeHeldByWireWordings, DecidesOnFactsToldAsKnownAndBlanksAfterBothAsked) {
+  expect_decided({
+      // note that
+      {"A tree is supported by a wire anchored in the ground 12 ft from its base. Note that the wire is 6 ft "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the equation "
+       "[ANS] and find x [ANS].",
+       R"(["12^2 + (x-6)^2 = x^2", "15"])", {R"(["12^2 + (x-6)^2 = x^2", "16"])", R"(["12^2 + x^2 = (x+6)^2", "15"])"}},
+      // star bullets
+      {"A tree is supported by a wire anchored in the ground 20 m from its base. The wire is 10 m longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire:\n* Equation: [ANS]\n* x = "
+       "[ANS]",
+       R"(["20^2 + (x-10)^2 = x^2", "25"])", {R"(["20^2 + (x-10)^2 = x^2", "26"])", R"(["20^2 + x^2 = (x+10)^2", "25"])"}},
+      // decimal ok
+      {"A tree is supported by a wire anchored in the ground 14 ft from its base; that wire is 7 ft longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] "
+       "and find x [ANS]. Decimal answers are OK.",
+       R"(["14^2 + (x-7)^2 = x^2", "17.5"])", {R"(["14^2 + (x-7)^2 = x^2", "18.5"])", R"(["14^2 + x^2 = (x+7)^2", "17.5"])"}},
+      // triangle made
+      {"A right triangle is made by a tree, the ground and a wire. A tree is supported by a wire anchored in "
+       "the ground 16 feet from its base. The wire is 8 feet longer than the height of the tree. Using the variable "
+       "$x$ for the length of the wire, write the equation [ANS] and find x [ANS].",
+       R"(["16^2 + (x-8)^2 = x^2", "20"])", {R"(["16^2 + (x-8)^2 = x^2", "21"])", R"(["16^2 + x^2 = (x+8)^2", "20"])"}},
+      // parts
+      {"A tree is supported by a wire anchored in the ground 5 yards from its base; the wire is 1 yard longer "
+       "than the height of the tree. Let the variable $x$ represent the length of the wire. (a) Write the equation. "
+       "[ANS] (b) Solve for x. [ANS]",
+       R"(["5^2 + (x-1)^2 = x^2", "13"])", {R"(["5^2 + (x-1)^2 = x^2", "14"])", R"(["5^2 + x^2 = (x+1)^2", "13"])"}},
+      // both then blanks
+      {"A tree is supported by a wire anchored in the ground 18 ft from its base. The wire is 2 ft longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation and find "
+       "x: [ANS], [ANS]",
+       R"(["18^2 + (x-2)^2 = x^2", "82"])", {R"(["18^2 + (x-2)^2 = x^2", "83"])", R"(["18^2 + x^2 = (x+2)^2", "82"])"}},
+      // also, what is
+      {"A tree is supported by a wire anchored in the ground 24 m from its base. Also, the wire is 12 m longer "
+       "than the height of the tree. With the variable $x$ as the length of the wire, what is the equation [ANS] "
+       "and what is x [ANS]?",
+       R"(["24^2 + (x-12)^2 = x^2", "30"])", {R"(["24^2 + (x-12)^2 = x^2", "31"])", R"(["24^2 + x^2 = (x+12)^2", "30"])"}},
+      // equals labels
+      {"A tree is supported by a wire anchored in the ground 4 ft from its base, and the wire is 2 ft longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire:\nEquation = [ANS]\nx "
+       "= [ANS]",
+       R"(["4^2 + (x-2)^2 = x^2", "5"])", {R"(["4^2 + (x-2)^2 = x^2", "6"])", R"(["4^2 + x^2 = (x+2)^2", "5"])"}},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -644,5 +644,28 @@ TEST(CompoundUpperBoundWordings, DecidesOnBoundsInOtherListsAndShortTasks) {
   });
 }
 
+// A turn of a dialogue that only says ok between the bounds and the task.
+TEST(CompoundUpperBoundWordings, DecidesWithATurnOfCourtesyBetweenBoundsAndTask) {
+  expect_decided({
+      // a turn of courtesy between
+      {"Tutor: Here's a compound inequality: x ≤ 4 and x ≤ 9.\nStudent: ok\nTutor: Solve it in interval notation.",
+       R"("(-infinity, 4]")", {R"("(-infinity, 9]")", R"("(-infinity, 5]")"}},
+  });
+}
+
+// A turn that restricts x or adds a bound.
+TEST(CompoundUpperBoundWordings, WithdrawsOnATurnThatSaysMore) {
+  expect_withdrawn({
+      // integer turn
+      {"Tutor: Here's a compound inequality: x ≤ 4 and x ≤ 9.\nStudent: is x an integer?\nTutor: Yes. Solve "
+       "it in interval notation.",
+       R"("(-infinity, 4]")"},
+      // or turn
+      {"Tutor: Here's a compound inequality: x ≤ 4 and x ≤ 9.\nStudent: ok, or x ≥ 12?\nTutor: Solve it in interval "
+       "notation.",
+       R"("(-infinity, 4]")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -514,5 +514,17 @@ TEST(LinearSystemSolutionWordings, WithdrawsOnAnotherValueReported) {
   });
 }
 
+// A dash before an equation that may be a minus, equations aligned at their signs.
+TEST(LinearSystemSolutionWordings, WithdrawsOnEquationsWhoseDashOrAlignmentMayChangeThem) {
+  expect_withdrawn({
+      // dash may be minus
+      {"**Solve the linear system:**\n- 2x + y = 5\n- x - y = 1",
+       R"("x=2, y=1")"},
+      // aligned
+      {"Solve the system of equations\n\\begin{align} 2x + y &= 5 \\\\ x - y &= 1 \\end{align}",
+       R"("x=2, y=1")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

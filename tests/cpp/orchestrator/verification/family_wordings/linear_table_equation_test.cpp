@@ -684,5 +684,35 @@ TEST(LinearTableEquationWordings, DecidesOnRowsInListsAndTablesOfEveryShape) {
   });
 }
 
+// Cells parted by blanks with no header, rows numbered, the equation asked in brackets.
+TEST(LinearTableEquationWordings, DecidesOnRowsOfBlankPartedCellsOrNumbered) {
+  expect_decided({
+      // columns parted by blanks, no header
+      {"x-values and y-values:\n10 55\n20 105\n30 155\nFind the linear equation.",
+       R"("y=5x+5")", {R"("y=55x+10")", R"("y=5x")"}},
+      // the equation asked in brackets
+      {"x-values and y-values (linear equation):\n0, 1\n1, 3\n2, 5\nEquation?",
+       R"("y=2x+1")", {R"("y=x+2")", R"("y=2x")"}},
+      // numbered rows
+      {"x-values and y-values\n1. x = 0, y = 1\n2. x = 1, y = 3\n3. x = 2, y = 5\nFind the linear equation.",
+       R"("y=2x+1")", {R"("y=x+2")", R"("y=2x")"}},
+  });
+}
+
+// Numbers whose thousands are parted by a comma or a blank, a row of three groups.
+TEST(LinearTableEquationWordings, WithdrawsOnNumbersInThousands) {
+  expect_withdrawn({
+      // thousands commas
+      {"x-values and y-values: 1,000; 2,000; 3,000. Linear equation?",
+       R"("y=0x+0")"},
+      // thousands blanks
+      {"x-values and y-values:\n1 000\n2 000\n3 000\nFind the linear equation.",
+       R"("y=0x+0")"},
+      // three groups
+      {"x-values and y-values:\n10 55\n20 105 7\n30 155\nFind the linear equation.",
+       R"("y=5x+5")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -507,5 +507,20 @@ TEST(PublicArithmeticWordings, WithdrawsOnAnOrderOfOperationsStatedAmiss) {
   });
 }
 
+// A word of care, the precedence of the signs stated as it is, the answer asked as a number.
+TEST(PublicArithmeticWordings, DecidesAfterAWordOfCareOrThePrecedenceStated) {
+  expect_decided({
+      // a word of care
+      {"Be careful with the brackets: what is (8 + 2) * 5?",
+       R"(50)", {R"(18)", R"(51)"}},
+      // precedence stated
+      {"Powers before multiplication. What is 2 * 3^2?",
+       R"(18)", {R"(36)", R"(19)"}},
+      // answer as a number
+      {"Calculate: what is 8 + 2 * 5? Give the answer as a number.",
+       R"(18)", {R"(50)", R"(19)"}},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -630,5 +630,15 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsOnADecimalRoundedOrEndless) {
   });
 }
 
+// The slope asked simplified fully.
+TEST(SymbolicTwoPointSlopeWordings, DecidesOnTheSlopeSimplifiedFully) {
+  expect_decided({
+      // simplified fully
+      {"Consider the points (a, 5a - 2) and (a + h, 5(a + h) - 2). Find the slope of the line passing through "
+       "the points, simplified fully.",
+       R"(5)", {R"(-5)", R"(2)"}},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -898,5 +898,21 @@ TEST(TreeHeldByWireWordings, DecidesOnFactsToldAsKnownAndBlanksAfterBothAsked) {
   });
 }
 
+// A fact told as known, blanks labelled after them and joined by "and".
+TEST(TreeHeldByWireWordings, DecidesOnAFactToldAsKnown) {
+  expect_decided({
+      // a fact told as known
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. It is known that the wire "
+       "is 6 feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write "
+       "the equation [ANS] and find x [ANS].",
+       R"(["12^2 + (x-6)^2 = x^2", "15"])", {R"(["12^2 + (x-6)^2 = x^2", "16"])", R"(["12^2 + x^2 = (x+6)^2", "15"])"}},
+      // labels after blanks joined by and
+      {"A tree is supported by a wire anchored in the ground 12 ft from its base. The wire is 6 ft longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire: [ANS] (equation) and [ANS] "
+       "(x).",
+       R"(["12^2 + (x-6)^2 = x^2", "15"])", {R"(["12^2 + (x-6)^2 = x^2", "16"])", R"(["12^2 + x^2 = (x+6)^2", "15"])"}},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -526,5 +526,23 @@ TEST(LinearSystemSolutionWordings, WithdrawsOnEquationsWhoseDashOrAlignmentMayCh
   });
 }
 
+// Equations numbered in brackets, in words or in numerals; the one solution said.
+TEST(LinearSystemSolutionWordings, DecidesOnEquationsNumberedInWordsOrNumerals) {
+  expect_decided({
+      // equations numbered in brackets
+      {"Solve the system of equations:\nEquation (1): 2x + y = 5\nEquation (2): x - y = 1",
+       R"("x=2, y=1")", {R"("x=1, y=2")", R"("x=2, y=2")"}},
+      // first and second equation
+      {"Solve the system of equations:\nFirst equation: 2x + y = 5\nSecond equation: x - y = 1",
+       R"("x=2, y=1")", {R"("x=1, y=2")", R"("x=2, y=2")"}},
+      // roman numbers
+      {"Solve the system of equations:\nI. 2x + y = 5\nII. x - y = 1",
+       R"("x=2, y=1")", {R"("x=1, y=2")", R"("x=2, y=2")"}},
+      // one solution said
+      {"The linear system 2x + y = 5, x - y = 1 has one solution. Find it.",
+       R"("x=2, y=1")", {R"("x=1, y=2")", R"("x=2, y=2")"}},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -914,5 +914,32 @@ TEST(TreeHeldByWireWordings, DecidesOnAFactToldAsKnown) {
   });
 }
 
+// The height of the tree itself, the unit named after x.
+TEST(TreeHeldByWireWordings, DecidesOnTheTreeItselfAndTheUnitOfX) {
+  expect_decided({
+      // the tree itself, the unit after x
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 6 feet longer "
+       "than the height of the tree itself. Using the variable $x$ (in feet) for the length of the wire, write "
+       "the equation [ANS] and find x [ANS].",
+       R"(["12^2 + (x-6)^2 = x^2", "15"])", {R"(["12^2 + (x-6)^2 = x^2", "16"])", R"(["12^2 + x^2 = (x+6)^2", "15"])"}},
+  });
+}
+
+// x in another unit than the distances, a height the tree does not have.
+TEST(TreeHeldByWireWordings, WithdrawsOnAnotherUnitOfXOrAnotherHeight) {
+  expect_withdrawn({
+      // x in inches
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 6 feet longer "
+       "than the height of the tree. Using the variable $x$ (in inches) for the length of the wire, write the "
+       "equation [ANS] and find x [ANS].",
+       R"(["12^2 + (x-6)^2 = x^2", "15"])"},
+      // roots
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 6 feet longer "
+       "than the height of the tree itself plus its roots. Using the variable $x$ for the length of the wire, "
+       "write the equation [ANS] and find x [ANS].",
+       R"(["12^2 + (x-6)^2 = x^2", "15"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

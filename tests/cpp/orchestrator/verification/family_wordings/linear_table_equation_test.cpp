@@ -714,5 +714,29 @@ TEST(LinearTableEquationWordings, WithdrawsOnNumbersInThousands) {
   });
 }
 
+// y asked as a linear equation in x, or which equation it is.
+TEST(LinearTableEquationWordings, DecidesOnYAskedAsALinearEquationInX) {
+  expect_decided({
+      // y written as a linear equation in x
+      {"Given the x-values and y-values (1, 3), (2, 5), (3, 7), write y as a linear equation in x.",
+       R"("y=2x+1")", {R"("y=x+2")", R"("y=2x")"}},
+      // which one
+      {"The x-values and y-values (1, 3), (2, 5), (3, 7) come from a linear equation. Which one?",
+       R"("y=2x+1")", {R"("y=x+2")", R"("y=2x")"}},
+  });
+}
+
+// x asked as a linear equation in y, or which equation is wrong.
+TEST(LinearTableEquationWordings, WithdrawsOnXAskedInTermsOfYOrAWrongOne) {
+  expect_withdrawn({
+      // x in y
+      {"Given the x-values and y-values (1, 3), (2, 5), (3, 7), write x as a linear equation in y.",
+       R"("y=2x+1")"},
+      // which wrong
+      {"The x-values and y-values (1, 3), (2, 5), (3, 7) come from a linear equation. Which one is wrong?",
+       R"("y=2x+1")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

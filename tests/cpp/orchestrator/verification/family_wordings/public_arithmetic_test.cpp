@@ -522,5 +522,17 @@ TEST(PublicArithmeticWordings, DecidesAfterAWordOfCareOrThePrecedenceStated) {
   });
 }
 
+// A task asked with please, the value of the expression asked.
+TEST(PublicArithmeticWordings, DecidesAfterATaskWithPleaseOrTheValueOfTheExpression) {
+  expect_decided({
+      // a task with please
+      {"Calculate please: what is 6 + 6 / 3?",
+       R"(8)", {R"(4)", R"(9)"}},
+      // the value of the expression
+      {"Compute the value of the expression. What is 6 + 6 / 3?",
+       R"(8)", {R"(4)", R"(9)"}},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

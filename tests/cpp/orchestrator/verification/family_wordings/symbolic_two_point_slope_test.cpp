@@ -640,5 +640,33 @@ TEST(SymbolicTwoPointSlopeWordings, DecidesOnTheSlopeSimplifiedFully) {
   });
 }
 
+// The letters said to be real numbers, the answer asked free of them.
+TEST(SymbolicTwoPointSlopeWordings, DecidesWithTheLettersSaidToBeNumbers) {
+  expect_decided({
+      // the letters said to be real numbers
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1), where a "
+       "and h are real numbers and h ≠ 0.",
+       R"(3)", {R"(1)", R"(-3)"}},
+      // an answer free of the letters
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1). Your answer "
+       "should not contain a or h.",
+       R"(3)", {R"(1)", R"(-3)"}},
+  });
+}
+
+// The letters said to be integers, or the answer asked to hold h.
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsOnTheLettersRestrictedOrHAsked) {
+  expect_withdrawn({
+      // integers
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1), where a "
+       "and h are integers and h ≠ 0.",
+       R"(3)"},
+      // contains h
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1). Your answer "
+       "should contain h.",
+       R"(3)"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

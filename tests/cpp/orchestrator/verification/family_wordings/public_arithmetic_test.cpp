@@ -534,5 +534,29 @@ TEST(PublicArithmeticWordings, DecidesAfterATaskWithPleaseOrTheValueOfTheExpress
   });
 }
 
+// What squaring or the caret means, as the evaluation reads it.
+TEST(PublicArithmeticWordings, DecidesAfterWhatASignMeans) {
+  expect_decided({
+      // what squaring means
+      {"Recall that squaring means multiplying a number by itself. What is 5^2 + 12^2?",
+       R"(169)", {R"(34)", R"(170)"}},
+      // what the caret means
+      {"Note: ^ means to the power of. What is 5^2 + 12^2?",
+       R"(169)", {R"(34)", R"(170)"}},
+  });
+}
+
+// Squaring or the caret said to mean something else.
+TEST(PublicArithmeticWordings, WithdrawsOnASignMeaningSomethingElse) {
+  expect_withdrawn({
+      // squaring amiss
+      {"Recall that squaring means multiplying a number by two. What is 5^2 + 12^2?",
+       R"(169)"},
+      // caret amiss
+      {"Note that ^ means XOR. What is 5^2 + 12^2?",
+       R"(169)"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -717,6 +717,9 @@ TEST(LinearTableEquationWordings, WithdrawsOnNumbersInThousands) {
 // y asked as a linear equation in x, or which equation it is.
 TEST(LinearTableEquationWordings, DecidesOnYAskedAsALinearEquationInX) {
   expect_decided({
+      // x and y named with a colon between them
+      {"Find the linear equation for the x-values and y-values:\nx=1: y=3\nx=2: y=5\nx=3: y=7",
+       R"("y=2x+1")", {R"("y=x+2")", R"("y=2x")"}},
       // y written as a linear equation in x
       {"Given the x-values and y-values (1, 3), (2, 5), (3, 7), write y as a linear equation in x.",
        R"("y=2x+1")", {R"("y=x+2")", R"("y=2x")"}},

@@ -558,5 +558,16 @@ TEST(PublicArithmeticWordings, WithdrawsOnASignMeaningSomethingElse) {
   });
 }
 
+// The answer asked as a whole number: decided where the value is one.
+TEST(PublicArithmeticWordings, DecidesAWholeNumberAskedOnlyWhereTheValueIsOne) {
+  expect_decided({
+      {"What is 6 + 6 / 3?\n\nGive your answer as a whole number.", R"(8)", {R"(4)", R"(9)"}},
+  });
+  expect_withdrawn({
+      {"What is 7 / 2?\n\nGive your answer as a whole number.", R"(3.5)"},
+      {"What is 7 / 2?\n\nYour answer should be an integer.", R"(4)"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -667,5 +667,15 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnATurnThatSaysMore) {
   });
 }
 
+// The bounds joined by "or" in a follow-up or after "and".
+TEST(CompoundUpperBoundWordings, WithdrawsOnOrAskedAfterAnd) {
+  expect_withdrawn({
+      // or follow-up
+      {"Tutor: Here's a compound inequality: x ≤ 4 and x ≤ 9.\nStudent: ok\nTutor: Now join them with 'or' and "
+       "solve it.",
+       R"("(-infinity, 4]")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -741,5 +741,18 @@ TEST(LinearTableEquationWordings, WithdrawsOnXAskedInTermsOfYOrAWrongOne) {
   });
 }
 
+// A shift asked after the terse question, values in thousands said in brackets.
+TEST(LinearTableEquationWordings, WithdrawsOnAShiftOrAnotherUnitBesideTheNewLayouts) {
+  expect_withdrawn({
+      // shift
+      {"x-values and y-values -> 2,4; 4,9; 6,14 | linear equation? | then shift it up by 4",
+       R"("y=2.5x-1")"},
+      // thousands
+      {"x-values and y-values from an experiment (they follow a linear equation, in thousands):\nx  y\n0  3\n1 "
+       " 10\n2  17\nWrite the linear equation.",
+       R"("y=7x+3")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -569,5 +569,17 @@ TEST(PublicArithmeticWordings, DecidesAWholeNumberAskedOnlyWhereTheValueIsOne) {
   });
 }
 
+// A further step or another form asked after the question.
+TEST(PublicArithmeticWordings, WithdrawsOnAFurtherStepAfterTheQuestion) {
+  expect_withdrawn({
+      // double after
+      {"Order of operations check: what is 7 + 3 * (10 - 4) / 2? Then double it.",
+       R"(16)"},
+      // percent after
+      {"Evaluate: what is 0.1 * 0.2 * 1000? Write the result as a percent.",
+       R"(20.000000000000004)"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

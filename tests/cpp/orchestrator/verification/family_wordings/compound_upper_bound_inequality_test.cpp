@@ -670,6 +670,10 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnATurnThatSaysMore) {
 // The bounds joined by "or" in a follow-up or after "and".
 TEST(CompoundUpperBoundWordings, WithdrawsOnOrAskedAfterAnd) {
   expect_withdrawn({
+      // and then or
+      {"| condition 1 | condition 2 |\n|---|---|\n| x ≤ 50 | x ≤ 45 |\n\nSolve the compound inequality formed by "
+       "joining the two conditions with 'and', then with 'or'.",
+       R"("(-infinity, 45]")"},
       // or follow-up
       {"Tutor: Here's a compound inequality: x ≤ 4 and x ≤ 9.\nStudent: ok\nTutor: Now join them with 'or' and "
        "solve it.",

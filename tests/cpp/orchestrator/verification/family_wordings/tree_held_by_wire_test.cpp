@@ -941,5 +941,15 @@ TEST(TreeHeldByWireWordings, WithdrawsOnAnotherUnitOfXOrAnotherHeight) {
   });
 }
 
+// The statement asked back with question marks, as a chat asks it.
+TEST(TreeHeldByWireWordings, DecidesOnAStatementEndedByQuestionMarks) {
+  expect_decided({
+      {"so a tree is supported by a wire anchored in the ground 12 m from its base and the wire is 6 m longer than "
+       "the height of the tree?? using the variable $x$ for the length of the wire, what's the equation [ANS] and x "
+       "[ANS]",
+       R"(["12^2 + (x-6)^2 = x^2","15"])", {R"(["12^2 + (x-6)^2 = x^2","16"])", R"(["12^2 + x^2 = (x+6)^2","15"])"}},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -581,5 +581,14 @@ TEST(PublicArithmeticWordings, WithdrawsOnAFurtherStepAfterTheQuestion) {
   });
 }
 
+// A task asked with "please to", as a learner writes it.
+TEST(PublicArithmeticWordings, DecidesAfterATaskAskedWithPleaseTo) {
+  expect_decided({
+      // non-native
+      {"Please to calculate: what is 10 - 2 * 3?",
+       R"(4)", {R"(24)", R"(5)"}},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -668,5 +668,25 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsOnTheLettersRestrictedOrHAsked) {
   });
 }
 
+// "What is the slope?" asked before the line through the points is named.
+TEST(SymbolicTwoPointSlopeWordings, DecidesWithTheSlopeAskedBeforeTheLine) {
+  expect_decided({
+      // question first
+      {"What is the slope? The line is passing through the points (a, 7a) and (a + h, 7(a + h)). I need the "
+       "slope of the line passing through the points.",
+       R"(7)", {R"(1)", R"(-7)"}},
+  });
+}
+
+// The slope asked, then that of a perpendicular line.
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsOnAnotherLineAfterTheSlopeAsked) {
+  expect_withdrawn({
+      // perpendicular after what is the slope
+      {"What is the slope? The line is passing through the points (a, 7a) and (a + h, 7(a + h)). I need the "
+       "slope of the line perpendicular to it.",
+       R"(7)"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -951,5 +951,32 @@ TEST(TreeHeldByWireWordings, DecidesOnAStatementEndedByQuestionMarks) {
   });
 }
 
+// The equation and x asked with their blanks first, x named after the statement.
+TEST(TreeHeldByWireWordings, DecidesWithTheBlanksAskedFirstAndXNamedLast) {
+  expect_decided({
+      // question first
+      {"Write the equation [ANS] and find x [ANS]. A tree is supported by a wire anchored in the ground 20 ft "
+       "from its base. The wire is 8 ft longer than the height of the tree. Use the variable $x$ for the length "
+       "of the wire.",
+       R"(["20^2 + (x-8)^2 = x^2", "29"])", {R"(["20^2 + (x-8)^2 = x^2", "30"])", R"(["20^2 + x^2 = (x+8)^2", "29"])"}},
+      // non-native
+      {"One tree is supported by a wire anchored in the ground 9 meter from its base. The wire is 1 meter longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire, please write the equation "
+       "[ANS] and find the x [ANS].",
+       R"(["9^2 + (x-1)^2 = x^2", "41"])", {R"(["9^2 + (x-1)^2 = x^2", "42"])", R"(["9^2 + x^2 = (x+1)^2", "41"])"}},
+  });
+}
+
+// x named after the statement as the height of the tree.
+TEST(TreeHeldByWireWordings, WithdrawsOnXNamedLastAsAnotherLength) {
+  expect_withdrawn({
+      // x the height, question first
+      {"Write the equation [ANS] and find x [ANS]. A tree is supported by a wire anchored in the ground 20 ft "
+       "from its base. The wire is 8 ft longer than the height of the tree. Use the variable $x$ for the height "
+       "of the tree.",
+       R"(["20^2 + (x-8)^2 = x^2", "29"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

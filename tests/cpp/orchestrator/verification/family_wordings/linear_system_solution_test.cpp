@@ -544,5 +544,25 @@ TEST(LinearSystemSolutionWordings, DecidesOnEquationsNumberedInWordsOrNumerals) 
   });
 }
 
+// The values' blanks with their letters after them, bulleted, or in a
+// table under their letters; a dash that may be a minus, or a table whose
+// letters and blanks differ, withdraws.
+TEST(LinearSystemSolutionWordings, DecidesOnBlanksLabelledAfterBulletedOrTabled) {
+  expect_decided({
+      {"Solve the system of equations 2x + y = 5 and x - y = 1.\n[ANS] (x), [ANS] (y)", R"(["2","1"])",
+       {R"(["1","2"])", R"(["2","2"])"}},
+      {"Solve the system of equations 2x + y = 5 and x - y = 1.\n- x = [ANS]\n- y = [ANS]", R"(["2","1"])",
+       {R"(["1","2"])", R"(["2","2"])"}},
+      {"Solve the system of equations 2x + y = 5 and x - y = 1.\n| x | y |\n|---|---|\n| [ANS] | [ANS] |",
+       R"(["2","1"])", {R"(["1","2"])", R"(["2","2"])"}},
+  });
+  expect_withdrawn({
+      {"Solve the system of equations 2x + y = 5 and x - y = 1.\nx = [ANS]\n- y = [ANS]", R"(["2","1"])"},
+      {"Solve the system of equations 2x + y = 5 and x - y = 1.\n| x | y | z |\n|---|---|\n| [ANS] | [ANS] |",
+       R"(["2","1"])"},
+      {"Solve the system of equations 2x + y = 5 and x - y = 1. Find -x = [ANS], y = [ANS]", R"(["2","1"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

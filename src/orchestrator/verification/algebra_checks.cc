@@ -260,6 +260,8 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
   // a union would change the interval.
   const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::CompoundUpperBound);
   if (!read) return std::nullopt;
+  // One set is asked: more blanks than one ask for more than the interval.
+  if (read->all("blank").size() > 1) return std::nullopt;
   std::size_t bounds = 0;
   NumericValue tightest;
   for (const TemplateCapture* bound : read->all("bound")) {

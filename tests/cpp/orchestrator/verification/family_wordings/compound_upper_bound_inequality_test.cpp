@@ -681,5 +681,18 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnOrAskedAfterAnd) {
   });
 }
 
+// One blank alone after the task; more blanks than one ask for more than
+// the interval.
+TEST(CompoundUpperBoundWordings, DecidesOnOneBlankAloneAndWithdrawsOnTwo) {
+  expect_decided({
+      {"Solve the compound inequality x ≤ 3 and x ≤ 5. [ANS]", R"("(-infinity, 3]")", {R"("(-infinity, 5]")"}},
+  });
+  expect_withdrawn({
+      {"Solve the compound inequality x ≤ 3 and x ≤ 5. [ANS] [ANS]", R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 5. The answer is [ANS], [ANS]", R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 5. The answer is [ANS], [ANS]", R"(["-infinity","3"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -978,5 +978,22 @@ TEST(TreeHeldByWireWordings, WithdrawsOnXNamedLastAsAnotherLength) {
   });
 }
 
+// The two blanks in a table under the equation and x; under x first, the
+// order is another.
+TEST(TreeHeldByWireWordings, DecidesOnBlanksTabledUnderTheEquationAndX) {
+  expect_decided({
+      {"A tree is supported by a wire anchored in the ground 12 ft from its base. The wire is 6 ft longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation and find x.\n| "
+       "equation | x |\n|---|---|\n| [ANS] | [ANS] |",
+       R"(["12^2 + (x-6)^2 = x^2","15"])", {R"(["12^2 + (x-6)^2 = x^2","16"])", R"(["12^2 + x^2 = (x+6)^2","15"])"}},
+  });
+  expect_withdrawn({
+      {"A tree is supported by a wire anchored in the ground 12 ft from its base. The wire is 6 ft longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation and find x.\n| x "
+       "| equation |\n|---|---|\n| [ANS] | [ANS] |",
+       R"(["12^2 + (x-6)^2 = x^2","15"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

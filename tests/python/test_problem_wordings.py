@@ -196,8 +196,8 @@ LEFT = [
     ("Given sin(a)=0.6 and cos(a)<0.\n(a) sin(2a) = [ANS]\n(b) cos(a) = [ANS]\n(c) cos(2a) = [ANS]\n(d) tan(2a) = "
      "[ANS]\n(e) the quadrant of 2a: [ANS]", [-0.8, -0.96, 0.28, -3.428571, "IV"]),
     ("Solve the compound inequality x \\le 7 and x \\le 4.", "(-infinity, 4]"),
-    ("Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). Express the "
-     "answer as a decimal.", 3),
+    ("Find the slope of the line passing through the points (a, a/3 + 2) and (a + h, (a + h)/3 + 2). Express the "
+     "answer as a decimal.", 0.333),
     ("Mrs. Singh asked her students to find the slope of the line passing through the points (a, 3a + 2) and (a + h, "
      "3(a + h) + 2), rounded to the nearest tenth.", 3),
     ("Maya records the cost y, in cents, of renting a kayak for x hours. Her x-values and y-values are (1, 25), (2, "

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "orchestrator/verification/candidate_reading.h"
 #include "orchestrator/verification/closeness.h"
 #include "orchestrator/verification/decimal_text.h"
+#include "orchestrator/verification/exact_number.h"
 #include "orchestrator/verification/linear_form.h"
 #include "orchestrator/verification/problem_families.h"
 #include "orchestrator/verification/real_set_answer.h"
@@ -220,6 +222,21 @@ bool bare_row(std::string_view line) noexcept {
   return numbers >= 2;
 }
 
+// Whether `v` is a decimal that ends: v * 10^k is an integer for some k (its
+// denominator holds no prime but 2 and 5). A slope asked in decimal form is
+// one the check compares only then; 1/3 written as a decimal is rounded.
+bool ends_as_decimal(const ExactNumber& v) noexcept {
+  const ExactNumber ten = ExactNumber::from_u64(10);
+  ExactNumber scaled = v;
+  for (int digits = 0; digits <= 40; ++digits) {
+    if (scaled.is_integer()) return true;
+    std::expected<ExactNumber, ExactFailure> next = scaled.times(ten);
+    if (!next) return false;
+    scaled = std::move(*next);
+  }
+  return false;
+}
+
 // Whether a line of `text` outside the table's lines, those that [first,
 // last) touches, is a row: one that the template left to the text around
 // the problem (where a line of numbers may read as a heading), so that the
@@ -243,6 +260,8 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
   // a union would change the interval.
   const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::CompoundUpperBound);
   if (!read) return std::nullopt;
+  // One set is asked: more blanks than one ask for more than the interval.
+  if (read->all("blank").size() > 1) return std::nullopt;
   std::size_t bounds = 0;
   NumericValue tightest;
   for (const TemplateCapture* bound : read->all("bound")) {
@@ -303,6 +322,7 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
   if (!exactly_affine_in_h) slope = NumericValue::approximate(slope.best_double());
   // An answer asked as an integer is the slope only where the slope is one.
   if (read->has("integer_answer") && !(slope.exact && slope.exact->is_integer())) return std::nullopt;
+  if (read->has("decimal_answer") && !(slope.exact && ends_as_decimal(*slope.exact))) return std::nullopt;
   const auto numbers = candidate_numbers_read_whole(candidate, 1, kSlopeWriting);
   const Verdict verdict = numbers && !numbers->empty() ? judge_match(numbers->front(), slope) : Verdict::Mismatch;
   const std::string rejected =

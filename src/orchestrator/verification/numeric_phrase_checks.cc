@@ -219,6 +219,8 @@ std::optional<LayerDecision> check_public_arithmetic(const PublicProblem& proble
   if (!read) return std::nullopt;
   const NumericValue* expected = read->value_of("value");
   if (expected == nullptr) return std::nullopt;
+  // An answer asked as a whole number is the value only where it is one.
+  if (read->has("integer_answer") && !(expected->exact && expected->exact->is_integer())) return std::nullopt;
   const auto numbers = candidate_numbers_read_whole(candidate, 1);
   const Verdict verdict = numbers && !numbers->empty() ? judge_match(numbers->front(), *expected) : Verdict::Mismatch;
   return make_generic_decision(kPublicArithmeticCheck, kArithmeticAccepted, kArithmeticRejected, verdict);

@@ -189,8 +189,10 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnASignOrAWordThatChangesTheAnswer) {
       {"Solve the compound inequality – x ≤ 19 and x ≤ 29.", R"("(-infinity, 19]")"},
       {"Solve the compound inequality $-x \\leq 19$ and $x \\leq 29$.", R"("(-infinity, 19]")"},
       {"Solve the compound inequality:\n-x ≤ 19\nx ≤ 29", R"("(-infinity, 19]")"},
-      // A list's "- " before x may as well be a minus.
-      {"Solve the compound inequality:\n- x ≤ 10\n- x ≤ 4\nBoth conditions must hold.", R"("(-infinity, 4]")"},
+      // A "- " before x that is no bullet of a list of every bound may as well be a minus.
+      {"Solve the compound inequality:\n- x ≤ 10\nx ≤ 4\nBoth conditions must hold.", R"("(-infinity, 4]")"},
+      {"Solve the compound inequality:\nx ≤ 10\n- x ≤ 4\nBoth conditions must hold.", R"("(-infinity, 4]")"},
+      {"Solve the compound inequality: - x ≤ 10\n- x ≤ 4\nBoth conditions must hold.", R"("(-infinity, 4]")"},
       {"- x ≤ 19 and x ≤ 29: solve this compound inequality.", R"("(-infinity, 19]")"},
       {"Question 3 – x ≤ 19 and x ≤ 29: solve this compound inequality.", R"("(-infinity, 19]")"},
       {"x ≤ 29 and -x ≤ 19: solve this compound inequality.", R"("(-infinity, 19]")"},
@@ -546,6 +548,149 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnAWordTheTaskWordsDoNotHold) {
        R"("(-infinity, 4]")"},
       {"Solve the compound inequality x ≤ 4 and x ≤ 9 x and x ≤ 2.",
        R"("(-infinity, 4]")"},
+  });
+}
+
+// Bounds bulleted, in a table row, joined by "and"; the set of x that satisfy both asked.
+TEST(CompoundUpperBoundWordings, DecidesOnBoundsListedOrTabledAndTheSetAskedOfThemAll) {
+  expect_decided({
+      // question first
+      {"Solve each inequality and give the values of x that satisfy both:\nx <= 12\nx <= 20",
+       R"("(-infinity, 12]")", {R"("(-infinity, 20]")", R"("(-infinity, 13]")"}},
+      // A list whose every bound stands after a dash and a blank on a line of its own.
+      {"Solve the compound inequality:\n- x ≤ 10\n- x ≤ 4\nBoth conditions must hold.",
+       R"("(-infinity, 4]")", {R"("(-infinity, 10]")", R"("(-infinity, -4]")"}},
+      // bullets
+      {"Compound inequality, both must be true:\n- x ≤ 3\n- x ≤ -2\nAnswer in interval notation.",
+       R"("(-infinity, -2]")", {R"("(-infinity, 3]")", R"("(-infinity, 2]")"}},
+      // table
+      {"| first | second |\n|---|---|\n| x ≤ 8 | x ≤ 11 |\n\nSolve the compound inequality (the two joined by "
+       "'and').",
+       R"("(-infinity, 8]")", {R"("(-infinity, 11]")", R"("(-infinity, 9]")"}},
+      // numbered
+      {"Solve each inequality, then write the solution of the compound inequality:\n1) x <= 9\n2) x <= 4",
+       R"("(-infinity, 4]")", {R"("(-infinity, 9]")", R"("(-infinity, 5]")"}},
+      // inline
+      {"Compound inequality (both hold): x ≤ 14 and x ≤ 6. Give the solution set in interval notation.",
+       R"("(-infinity, 6]")", {R"("(-infinity, 14]")", R"("(-infinity, 7]")"}},
+  });
+}
+
+// A dash that may be a minus, another relation, "or", a missing cell, another set asked.
+TEST(CompoundUpperBoundWordings, WithdrawsOnAListOrTableThatChangesTheBounds) {
+  expect_withdrawn({
+      // minus first
+      {"Compound inequality (both conditions must hold):\n-x ≤ -1\n- x ≤ -6\nGive the solution in interval notation.",
+       R"("(-infinity, -6]")"},
+      // lower bound
+      {"Compound inequality (both conditions must hold):\n- x ≤ -1\n- x ≤ -6\n- x ≥ -9\nGive the solution in "
+       "interval notation.",
+       R"("(-infinity, -6]")"},
+      // ge
+      {"| condition 1 | condition 2 |\n|---|---|\n| x ≤ 50 | x ≥ 45 |\n\nSolve the compound inequality formed "
+       "by joining the two conditions with 'and'.",
+       R"("(-infinity, 50]")"},
+      // or
+      {"| condition 1 | condition 2 |\n|---|---|\n| x ≤ 50 | x ≤ 45 |\n\nSolve the compound inequality formed "
+       "by joining the two conditions with 'or'.",
+       R"("(-infinity, 45]")"},
+      // missing cell
+      {"| condition 1 | condition 2 | condition 3 |\n|---|---|---|\n| x ≤ 50 | x ≤ 45 |\n\nSolve the compound "
+       "inequality formed by joining the conditions with 'and'.",
+       R"("(-infinity, 45]")"},
+      // either
+      {"Solve each inequality, then give the set of x that satisfy either:\n x <= 15\n x <= 9",
+       R"("(-infinity, 9]")"},
+      // integers
+      {"Solve each inequality, then give the set of integers x that satisfy both:\n x <= 15\n x <= 9",
+       R"("(-infinity, 9]")"},
+      // largest
+      {"Solve each inequality, then give the largest x that satisfy both:\n x <= 15\n x <= 9",
+       R"("(-infinity, 9]")"},
+      // coefficient
+      {"Compound inequality (both conditions must hold):\n* x ≤ -1\n* x ≤ -6\n* 2x ≤ 4\nGive the solution in "
+       "interval notation.",
+       R"("(-infinity, -6]")"},
+  });
+}
+
+// Bounds after bullets or in a table row under headings of their own, short tasks around them.
+TEST(CompoundUpperBoundWordings, DecidesOnBoundsInOtherListsAndShortTasks) {
+  expect_decided({
+      // dot bullets
+      {"Solve the compound inequality:\n• x ≤ 4\n• x ≤ 10",
+       R"("(-infinity, 4]")", {R"("(-infinity, 10]")", R"("(-infinity, 5]")"}},
+      // all x both
+      {"Solve each inequality and find all x that satisfy both: x <= -3 and x <= 2.",
+       R"("(-infinity, -3]")", {R"("(-infinity, 2]")", R"("(-infinity, -2]")"}},
+      // table row
+      {"| inequality 1 | inequality 2 |\n|---|---|\n| x <= 6 | x <= 1 |\nSolve the compound inequality.",
+       R"("(-infinity, 1]")", {R"("(-infinity, 6]")", R"("(-infinity, 2]")"}},
+      // dash bullets terse
+      {"Compound inequality - both must hold:\n- x ≤ 30\n- x ≤ 25\nInterval notation please.",
+       R"("(-infinity, 25]")", {R"("(-infinity, 30]")", R"("(-infinity, 26]")"}},
+      // solve colon
+      {"Solve: x ≤ 5 and x ≤ 2 (compound inequality).",
+       R"("(-infinity, 2]")", {R"("(-infinity, 5]")", R"("(-infinity, 3]")"}},
+      // terse
+      {"compound inequality: x<=4, x<=9; answer as an interval",
+       R"("(-infinity, 4]")", {R"("(-infinity, 9]")", R"("(-infinity, 5]")"}},
+      // find all x with
+      {"Find all x with x ≤ 3 and x ≤ 7 (compound inequality).",
+       R"("(-infinity, 3]")", {R"("(-infinity, 7]")", R"("(-infinity, 4]")"}},
+      // caps AND
+      {"Solve the compound inequality x ≤ 11 AND x ≤ 13.",
+       R"("(-infinity, 11]")", {R"("(-infinity, 13]")", R"("(-infinity, 12]")"}},
+  });
+}
+
+// A turn of a dialogue that only says ok between the bounds and the task.
+TEST(CompoundUpperBoundWordings, DecidesWithATurnOfCourtesyBetweenBoundsAndTask) {
+  expect_decided({
+      // a turn of courtesy between
+      {"Tutor: Here's a compound inequality: x ≤ 4 and x ≤ 9.\nStudent: ok\nTutor: Solve it in interval notation.",
+       R"("(-infinity, 4]")", {R"("(-infinity, 9]")", R"("(-infinity, 5]")"}},
+  });
+}
+
+// A turn that restricts x or adds a bound.
+TEST(CompoundUpperBoundWordings, WithdrawsOnATurnThatSaysMore) {
+  expect_withdrawn({
+      // integer turn
+      {"Tutor: Here's a compound inequality: x ≤ 4 and x ≤ 9.\nStudent: is x an integer?\nTutor: Yes. Solve "
+       "it in interval notation.",
+       R"("(-infinity, 4]")"},
+      // or turn
+      {"Tutor: Here's a compound inequality: x ≤ 4 and x ≤ 9.\nStudent: ok, or x ≥ 12?\nTutor: Solve it in interval "
+       "notation.",
+       R"("(-infinity, 4]")"},
+  });
+}
+
+// The bounds joined by "or" in a follow-up or after "and".
+TEST(CompoundUpperBoundWordings, WithdrawsOnOrAskedAfterAnd) {
+  expect_withdrawn({
+      // and then or
+      {"| condition 1 | condition 2 |\n|---|---|\n| x ≤ 50 | x ≤ 45 |\n\nSolve the compound inequality formed by "
+       "joining the two conditions with 'and', then with 'or'.",
+       R"("(-infinity, 45]")"},
+      // or follow-up
+      {"Tutor: Here's a compound inequality: x ≤ 4 and x ≤ 9.\nStudent: ok\nTutor: Now join them with 'or' and "
+       "solve it.",
+       R"("(-infinity, 4]")"},
+  });
+}
+
+// One blank alone after the task; more blanks than one ask for more than
+// the interval.
+TEST(CompoundUpperBoundWordings, DecidesOnOneBlankAloneAndWithdrawsOnTwo) {
+  expect_decided({
+      {"Solve the compound inequality x ≤ 3 and x ≤ 5. [ANS]", R"("(-infinity, 3]")", {R"("(-infinity, 5]")"}},
+  });
+  expect_withdrawn({
+      {"Solve the compound inequality x ≤ 3 and x ≤ 5. [ANS] [ANS]", R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 5. The answer is [ANS], [ANS]", R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 5. The answer is [ANS], [ANS]", R"(["-infinity","3"])"},
   });
 }
 

@@ -407,5 +407,162 @@ TEST(LinearSystemSolutionWordings, LeavesOtherQuestionsOfItsOwnWordsToTheModelVe
   });
 }
 
+// A markdown table of equations, numbered equations named by their numbers, "we have", a method not needed.
+TEST(LinearSystemSolutionWordings, DecidesOnEquationsTabledOrNumberedAndNamedByTheirNumbers) {
+  expect_decided({
+      // plain lines
+      {"Solve the system of equations:\n2x + y = 5\nx - y = 1",
+       R"("x=2, y=1")", {R"("x=1, y=2")", R"("x=2, y=2")"}},
+      // markdown table
+      {"| equations |\n|---|\n| x + y = 7 |\n| x - y = 3 |\n\nSolve this linear system for x and y.",
+       R"("x=5, y=2")", {R"("x=2, y=5")", R"("x=5, y=3")"}},
+      // we are given
+      {"We are given a linear system:\n2x + 3y = 12\nx + y = 5\nWhat are x and y?",
+       R"("x=3, y=2")", {R"("x=2, y=3")", R"("x=3, y=3")"}},
+      // labels
+      {"(1) x + y = 4\n(2) 2x - y = 5\nSolve the system of equations (1) and (2).",
+       R"("x=3, y=1")", {R"("x=1, y=3")", R"("x=3, y=2")"}},
+      // method
+      {"Solve the linear system by substitution:\nx = 2y\nx + y = 9",
+       R"("x=6, y=3")", {R"("x=3, y=6")", R"("x=6, y=4")"}},
+      // semicolons
+      {"Solve the system of equations; x + y = 10; x - y = 4",
+       R"("x=7, y=3")", {R"("x=3, y=7")", R"("x=7, y=4")"}},
+      // other letters
+      {"Solve the system of equations for p and q.\np + q = 9\np - q = 1",
+       R"("p=5, q=4")", {R"("p=4, q=5")", R"("p=5, q=5")"}},
+  });
+}
+
+// A row set aside, numbers that name other equations, a value changed or another quantity asked.
+TEST(LinearSystemSolutionWordings, WithdrawsOnEquationsLeftOutOrNamedAmiss) {
+  expect_withdrawn({
+      // sum asked
+      {"We have a linear system:\n-x + 4y = 6\n3x + 2y = 10\nWhat is x + y?",
+       R"("x=2, y=2")"},
+      // row ignored
+      {"| equation |\n|---|\n| 7x + 2y = 3 |\n| 3x + y = 1 |\n| x + y = 9 (ignore this one) |\n\nSolve this "
+       "linear system for x and y.",
+       R"("x=1, y=-2")"},
+      // note column
+      {"| equation | note |\n|---|---|\n| 7x + 2y = 3 | |\n| 3x + y = 1 | typo |\n\nSolve this linear system "
+       "for x and y.",
+       R"("x=1, y=-2")"},
+      // subset
+      {"[1] x + 2y = 0\n[2] 3x - y = 14\n[3] x + y = 2\nSolve the system of equations [1] and [2].",
+       R"("x=4, y=-2")"},
+      // wrong ref
+      {"[1] x + 2y = 0\n[2] 3x - y = 14\nSolve the system of equations [1] and [3].",
+       R"("x=4, y=-2")"},
+      // changed
+      {"[1] x + 2y = 0\n[2] 3x - y = 14\nSolve the system of equations [1] and [2] after doubling [2].",
+       R"("x=4, y=-2")"},
+      // rounded
+      {"linear system, no matrices needed, but round x to the nearest whole:\n9x + y = 20\nx + y = 4",
+       R"("x=2, y=2")"},
+      // typo
+      {"We have a linear system with a typo in it:\n-x + 4y = 6\n3x + 2y = 10\nWhat are x and y?",
+       R"("x=2, y=2")"},
+      // changed value
+      {"We have a linear system:\n-x + 4y = 6\n3x + 2y = 10\nWhat are x and y when the first right side is 7?",
+       R"("x=2, y=2")"},
+      // one letter
+      {"(1) x + y = 4\n(2) 2x - y = 5\nSolve the system of equations (2) and (1) for y only.",
+       R"("x=3, y=1")"},
+  });
+}
+
+// The system given, tabled or braced, a method named or not needed, the values reported.
+TEST(LinearSystemSolutionWordings, DecidesOnTheSystemGivenOrTabledAndItsValuesReported) {
+  expect_decided({
+      // eq table
+      {"| eq |\n|---|\n| 2x + y = 7 |\n| x - y = 2 |\nSolve the system of equations.",
+       R"("x=3, y=1")", {R"("x=1, y=3")", R"("x=3, y=2")"}},
+      // we have this
+      {"We have this system of equations:\n3x + y = 11\nx + y = 5\nFind x and y.",
+       R"("x=3, y=2")", {R"("x=2, y=3")", R"("x=3, y=3")"}},
+      // paren refs
+      {"(1) 2x - y = 1\n(2) x + y = 5\nSolve the linear system (1) and (2) for x and y.",
+       R"("x=2, y=3")", {R"("x=3, y=2")", R"("x=2, y=2")"}},
+      // no calculator
+      {"Solve the linear system, no calculator needed:\nx + 2y = 8\nx - y = 2",
+       R"("x=4, y=2")", {R"("x=2, y=4")", R"("x=4, y=3")"}},
+      // indented, report
+      {"Solve the system of equations\n\n  3x + 2y = 16\n  x - 2y = 0\n\nand report x and y.",
+       R"("x=4, y=2")", {R"("x=2, y=4")", R"("x=4, y=3")"}},
+      // braces
+      {"Solve the system of equations {x + y = 10, x - y = 2}.",
+       R"("x=6, y=4")", {R"("x=4, y=6")", R"("x=6, y=5")"}},
+      // via elimination
+      {"Solve via elimination: the linear system 2a + b = 5, a - b = 1.",
+       R"("a=2, b=1")", {R"("a=1, b=2")", R"("a=2, b=2")"}},
+      // is given
+      {"The following linear system is given:\n5x - y = 9\nx + y = 3\nDetermine x and y.",
+       R"("x=2, y=1")", {R"("x=1, y=2")", R"("x=2, y=2")"}},
+  });
+}
+
+// Another value reported, or the values rounded.
+TEST(LinearSystemSolutionWordings, WithdrawsOnAnotherValueReported) {
+  expect_withdrawn({
+      // report sum
+      {"Solve the system of equations\n\n  3x + 2y = 16\n  x - 2y = 0\n\nand report x + y.",
+       R"("x=4, y=2")"},
+      // report rounded
+      {"Solve the system of equations\n\n  3x + 2y = 16\n  x - 2y = 0\n\nand report x and y rounded.",
+       R"("x=4, y=2")"},
+  });
+}
+
+// A dash before an equation that may be a minus, equations aligned at their signs.
+TEST(LinearSystemSolutionWordings, WithdrawsOnEquationsWhoseDashOrAlignmentMayChangeThem) {
+  expect_withdrawn({
+      // dash may be minus
+      {"**Solve the linear system:**\n- 2x + y = 5\n- x - y = 1",
+       R"("x=2, y=1")"},
+      // aligned
+      {"Solve the system of equations\n\\begin{align} 2x + y &= 5 \\\\ x - y &= 1 \\end{align}",
+       R"("x=2, y=1")"},
+  });
+}
+
+// Equations numbered in brackets, in words or in numerals; the one solution said.
+TEST(LinearSystemSolutionWordings, DecidesOnEquationsNumberedInWordsOrNumerals) {
+  expect_decided({
+      // equations numbered in brackets
+      {"Solve the system of equations:\nEquation (1): 2x + y = 5\nEquation (2): x - y = 1",
+       R"("x=2, y=1")", {R"("x=1, y=2")", R"("x=2, y=2")"}},
+      // first and second equation
+      {"Solve the system of equations:\nFirst equation: 2x + y = 5\nSecond equation: x - y = 1",
+       R"("x=2, y=1")", {R"("x=1, y=2")", R"("x=2, y=2")"}},
+      // roman numbers
+      {"Solve the system of equations:\nI. 2x + y = 5\nII. x - y = 1",
+       R"("x=2, y=1")", {R"("x=1, y=2")", R"("x=2, y=2")"}},
+      // one solution said
+      {"The linear system 2x + y = 5, x - y = 1 has one solution. Find it.",
+       R"("x=2, y=1")", {R"("x=1, y=2")", R"("x=2, y=2")"}},
+  });
+}
+
+// The values' blanks with their letters after them, bulleted, or in a
+// table under their letters; a dash that may be a minus, or a table whose
+// letters and blanks differ, withdraws.
+TEST(LinearSystemSolutionWordings, DecidesOnBlanksLabelledAfterBulletedOrTabled) {
+  expect_decided({
+      {"Solve the system of equations 2x + y = 5 and x - y = 1.\n[ANS] (x), [ANS] (y)", R"(["2","1"])",
+       {R"(["1","2"])", R"(["2","2"])"}},
+      {"Solve the system of equations 2x + y = 5 and x - y = 1.\n- x = [ANS]\n- y = [ANS]", R"(["2","1"])",
+       {R"(["1","2"])", R"(["2","2"])"}},
+      {"Solve the system of equations 2x + y = 5 and x - y = 1.\n| x | y |\n|---|---|\n| [ANS] | [ANS] |",
+       R"(["2","1"])", {R"(["1","2"])", R"(["2","2"])"}},
+  });
+  expect_withdrawn({
+      {"Solve the system of equations 2x + y = 5 and x - y = 1.\nx = [ANS]\n- y = [ANS]", R"(["2","1"])"},
+      {"Solve the system of equations 2x + y = 5 and x - y = 1.\n| x | y | z |\n|---|---|\n| [ANS] | [ANS] |",
+       R"(["2","1"])"},
+      {"Solve the system of equations 2x + y = 5 and x - y = 1. Find -x = [ANS], y = [ANS]", R"(["2","1"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -563,5 +563,196 @@ TEST(LinearTableEquationWordings, LeavesOtherQuestionsOfItsOwnWordsToTheModelVer
   });
 }
 
+// Rows bulleted, columns parted by blanks or tabs, CSV pairs in one line, y asked in terms of x, the source of the values.
+TEST(LinearTableEquationWordings, DecidesOnRowsBulletedSpacedOrInOneLine) {
+  expect_decided({
+      // bullet named rows
+      {"- x = 0, y = 1\n- x = 1, y = 4\n- x = 2, y = 7\nThe x-values and y-values above fit a linear equation. "
+       "Find it.",
+       R"("y=3x+1")", {R"("y=x+3")", R"("y=3x")"}},
+      // y in terms of x
+      {"Some x-values and y-values:\nx: 1   y: 3\nx: 2   y: 5\nx: 3   y: 7\nWhich linear equation gives y in "
+       "terms of x?",
+       R"("y=2x+1")", {R"("y=x+2")", R"("y=2x")"}},
+      // source, parenthetical
+      {"x-values and y-values from a lab (they lie on a linear equation):\nx  y\n0  -1\n2  3\n4  7\nWrite the "
+       "linear equation.",
+       R"("y=2x-1")", {R"("y=-x+2")", R"("y=2x")"}},
+      // tabs
+      {"These x-values and y-values come from a linear equation:\nx	y\n1	10\n2	20\n3	30\nFind the equation.",
+       R"("y=10x")", {R"("y=x+10")", R"("y=10x+1")"}},
+      // terse request
+      {"Linear equation needed. The x-values and y-values are:\n- x = 1, y = 2\n- x = 2, y = 0\n- x = 3, y = "
+       "-2",
+       R"("y=-2x+4")", {R"("y=4x-2")", R"("y=2x+4")"}},
+      // csv in a line
+      {"x-values and y-values: 1,5; 2,8; 3,11 | linear equation?",
+       R"("y=3x+2")", {R"("y=2x+3")", R"("y=3x")"}},
+      // arrows
+      {"x-values and y-values -> (0, 2), (1, 6), (2, 10) -> linear equation?",
+       R"("y=4x+2")", {R"("y=2x+4")", R"("y=4x")"}},
+  });
+}
+
+// x in terms of y, rounding, a third cell or column, dashes that may be minus signs, another value asked.
+TEST(LinearTableEquationWordings, WithdrawsOnRowsOrWordsThatChangeTheLine) {
+  expect_withdrawn({
+      // slope asked
+      {"x-values and y-values -> 2,4; 4,9; 6,14 | slope of the linear equation?",
+       R"("y=2.5x-1")"},
+      // intercept asked
+      {"x-values and y-values -> 2,4; 4,9; 6,14 | linear equation? | y-intercept?",
+       R"("y=2.5x-1")"},
+      // x in terms of y
+      {"Some x-values and y-values:\nx: 1   y: 3\nx: 2   y: 5\nx: 3   y: 7\nWhich linear equation gives x in "
+       "terms of y?",
+       R"("y=2x+1")"},
+      // rounded
+      {"x-values and y-values from an experiment (they follow a linear equation, rounded):\nx  y\n0  3\n1  10\n2 "
+       " 17\nWrite the linear equation.",
+       R"("y=7x+3")"},
+      // errors
+      {"x-values and y-values from an experiment with errors:\nx  y\n0  3\n1  10\n2  17\nWrite the linear equation.",
+       R"("y=7x+3")"},
+      // three cells
+      {"A linear equation gives these x-values and y-values:\nx	y\n10	55\n20	105	7\n30	155\nFind the equation.",
+       R"("y=5x+5")"},
+      // thousands groups
+      {"A linear equation gives these x-values and y-values:\nx y\n1 000 5\n2 000 7\n3 000 9\nFind the equation.",
+       R"("y=2x+3")"},
+      // three columns
+      {"A linear equation gives these x-values and y-values:\nx  y  z\n1  5  2\n2  7  3\nFind the equation.",
+       R"("y=2x+3")"},
+      // correction
+      {"- x = 0, y = 1\n- x = 1, y = 4\n- x = 2, y = 8 (typo: should be 7)\nThe x-values and y-values above "
+       "fit a linear equation. Find it.",
+       R"("y=3x+1")"},
+      // z
+      {"- x = 0, y = 1\n- x = 1, y = 4, z = 2\n- x = 2, y = 7\nThe x-values and y-values above fit a linear "
+       "equation. Find it.",
+       R"("y=3x+1")"},
+      // other form
+      {"Linear equation wanted, in the form x = my + b. The x-values and y-values are:\n- x = 2, y = 18\n- x "
+       "= 3, y = 12",
+       R"("y=-6x+30")"},
+      // origin
+      {"x-values and y-values: 1,5; 2,8; 3,11 | linear equation through the origin?",
+       R"("y=3x+2")"},
+      // value asked
+      {"Linear equation wanted. The x-values and y-values are:\n- x = 1, y = 2\n- x = 2, y = 0\nWhat is y when "
+       "x = 5?",
+       R"("y=-2x+4")"},
+      // mixed dashes
+      {"x = 0, y = 1\n- x = 1, y = 4\n- x = 2, y = 7\nThe x-values and y-values above fit a linear equation. "
+       "Find it.",
+       R"("y=3x+1")"},
+      // dash mid-line
+      {"The x-values and y-values: - x = 0, y = 1\n- x = 1, y = 4\n- x = 2, y = 7\nFind the linear equation.",
+       R"("y=3x+1")"},
+  });
+}
+
+// Rows after bullets of any kind, wide columns, a table across, CSV pairs, pairs after "(x, y):".
+TEST(LinearTableEquationWordings, DecidesOnRowsInListsAndTablesOfEveryShape) {
+  expect_decided({
+      // star bullet rows
+      {"x-values and y-values:\n* x = 1, y = 1\n* x = 2, y = 3\n* x = 3, y = 5\nFind the linear equation.",
+       R"("y=2x-1")", {R"("y=x+1")", R"("y=2x")"}},
+      // spaced 3-digit
+      {"The x-values and y-values below follow a linear equation.\nx    y\n5    100\n10   200\n15   300\nFind "
+       "it.",
+       R"("y=20x")", {R"("y=x+20")", R"("y=20x+1")"}},
+      // csv line period
+      {"x-values and y-values: 0,2; 1,5; 2,8. Linear equation?",
+       R"("y=3x+2")", {R"("y=2x+3")", R"("y=3x")"}},
+      // y in terms of x first
+      {"Which linear equation gives y in terms of x for these x-values and y-values: (1, 4), (2, 6), (3, 8)?",
+       R"("y=2x+2")", {R"("y=x+3")", R"("y=2x")"}},
+      // across
+      {"x | 1 | 2 | 3\ny | 4 | 6 | 8\nThe x-values and y-values above satisfy a linear equation. Write it.",
+       R"("y=2x+2")", {R"("y=x+3")", R"("y=2x")"}},
+      // columns terse
+      {"x-values: 1, 2, 3; y-values: 5, 8, 11. Linear equation?",
+       R"("y=3x+2")", {R"("y=2x+3")", R"("y=3x")"}},
+      // markdown after
+      {"Write the linear equation for these x-values and y-values.\n\n| x | y |\n|---|---|\n| 0 | 5 |\n| 1 | "
+       "3 |\n| 2 | 1 |",
+       R"("y=-2x+5")", {R"("y=5x-2")", R"("y=2x+5")"}},
+      // xy colon pairs
+      {"(x, y): (1, 2), (3, 6), (5, 10). These x-values and y-values lie on a linear equation; find it.",
+       R"("y=2x")", {R"("y=x+1")", R"("y=2x+1")"}},
+  });
+}
+
+// Cells parted by blanks with no header, rows numbered, the equation asked in brackets.
+TEST(LinearTableEquationWordings, DecidesOnRowsOfBlankPartedCellsOrNumbered) {
+  expect_decided({
+      // columns parted by blanks, no header
+      {"x-values and y-values:\n10 55\n20 105\n30 155\nFind the linear equation.",
+       R"("y=5x+5")", {R"("y=55x+10")", R"("y=5x")"}},
+      // the equation asked in brackets
+      {"x-values and y-values (linear equation):\n0, 1\n1, 3\n2, 5\nEquation?",
+       R"("y=2x+1")", {R"("y=x+2")", R"("y=2x")"}},
+      // numbered rows
+      {"x-values and y-values\n1. x = 0, y = 1\n2. x = 1, y = 3\n3. x = 2, y = 5\nFind the linear equation.",
+       R"("y=2x+1")", {R"("y=x+2")", R"("y=2x")"}},
+  });
+}
+
+// Numbers whose thousands are parted by a comma or a blank, a row of three groups.
+TEST(LinearTableEquationWordings, WithdrawsOnNumbersInThousands) {
+  expect_withdrawn({
+      // thousands commas
+      {"x-values and y-values: 1,000; 2,000; 3,000. Linear equation?",
+       R"("y=0x+0")"},
+      // thousands blanks
+      {"x-values and y-values:\n1 000\n2 000\n3 000\nFind the linear equation.",
+       R"("y=0x+0")"},
+      // three groups
+      {"x-values and y-values:\n10 55\n20 105 7\n30 155\nFind the linear equation.",
+       R"("y=5x+5")"},
+  });
+}
+
+// y asked as a linear equation in x, or which equation it is.
+TEST(LinearTableEquationWordings, DecidesOnYAskedAsALinearEquationInX) {
+  expect_decided({
+      // x and y named with a colon between them
+      {"Find the linear equation for the x-values and y-values:\nx=1: y=3\nx=2: y=5\nx=3: y=7",
+       R"("y=2x+1")", {R"("y=x+2")", R"("y=2x")"}},
+      // y written as a linear equation in x
+      {"Given the x-values and y-values (1, 3), (2, 5), (3, 7), write y as a linear equation in x.",
+       R"("y=2x+1")", {R"("y=x+2")", R"("y=2x")"}},
+      // which one
+      {"The x-values and y-values (1, 3), (2, 5), (3, 7) come from a linear equation. Which one?",
+       R"("y=2x+1")", {R"("y=x+2")", R"("y=2x")"}},
+  });
+}
+
+// x asked as a linear equation in y, or which equation is wrong.
+TEST(LinearTableEquationWordings, WithdrawsOnXAskedInTermsOfYOrAWrongOne) {
+  expect_withdrawn({
+      // x in y
+      {"Given the x-values and y-values (1, 3), (2, 5), (3, 7), write x as a linear equation in y.",
+       R"("y=2x+1")"},
+      // which wrong
+      {"The x-values and y-values (1, 3), (2, 5), (3, 7) come from a linear equation. Which one is wrong?",
+       R"("y=2x+1")"},
+  });
+}
+
+// A shift asked after the terse question, values in thousands said in brackets.
+TEST(LinearTableEquationWordings, WithdrawsOnAShiftOrAnotherUnitBesideTheNewLayouts) {
+  expect_withdrawn({
+      // shift
+      {"x-values and y-values -> 2,4; 4,9; 6,14 | linear equation? | then shift it up by 4",
+       R"("y=2.5x-1")"},
+      // thousands
+      {"x-values and y-values from an experiment (they follow a linear equation, in thousands):\nx  y\n0  3\n1 "
+       " 10\n2  17\nWrite the linear equation.",
+       R"("y=7x+3")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

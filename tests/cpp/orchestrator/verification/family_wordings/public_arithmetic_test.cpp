@@ -6,7 +6,9 @@
 namespace pellrun::orchestrator {
 namespace {
 
+using testing::expect_decided;
 using testing::expect_generic;
+using testing::expect_withdrawn;
 
 TEST(PublicArithmeticWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
   expect_generic({
@@ -349,6 +351,242 @@ TEST(PublicArithmeticWordings, WithdrawsOnASentenceAroundItOfNoShapeOfTheFrame) 
        "50", "none"},
       {"Chem homework (honestly more math): what is 7*(8 - 3) + 15?",
        "50", "none"},
+  });
+}
+
+// A task, a topic, the expression presented, or the rule of the order of the signs, before the question.
+TEST(PublicArithmeticWordings, DecidesAfterALineThatSaysWhatTheQuestionIs) {
+  expect_decided({
+      // task lead
+      {"Calculate the value: what is 8 - 2 * 3?",
+       R"(2)", {R"(18)", R"(3)"}},
+      // topic lead
+      {"Brackets first. What is (6 + 2) * 3?",
+       R"(24)", {R"(12)", R"(25)"}},
+      // topic lead
+      {"Mental maths warm-up: what is 50 / 5 / 2?",
+       R"(5)", {R"(20)", R"(6)"}},
+      // task lead
+      {"Work it out, then answer. What is 3^2 + 4^2?",
+       R"(25)", {R"(49)", R"(24)"}},
+      // presenting
+      {"Here is the expression: what is 9 - 3 - 2?",
+       R"(4)", {R"(8)", R"(5)"}},
+      // rule stated
+      {"Multiply and divide from left to right. What is 24 / 4 * 3?",
+       R"(18)", {R"(2)", R"(19)"}},
+      // reassurance
+      {"Just the arithmetic, no tricks. What is 1.5 * 4 + 2?",
+       R"(8)", {R"(9)", R"(7)"}},
+      // task lead
+      {"Evaluate the expression, then give the answer: what is 2 * (5 - 3)^3?",
+       R"(16)", {R"(64)", R"(15)"}},
+  });
+}
+
+// A line before the question that rounds, changes the order of the signs or asks another value.
+TEST(PublicArithmeticWordings, WithdrawsOnALineBeforeTheQuestionThatChangesTheValue) {
+  expect_withdrawn({
+      // rounded
+      {"Compute the value to the nearest whole number. What is 100 / 3?",
+       R"(33.333333333333336)"},
+      // right to left
+      {"Add and subtract from right to left. What is 14 - 2 - 5 + 1?",
+       R"(8)"},
+      // no precedence
+      {"Work from left to right, ignoring precedence. What is 2 + 3 * 4?",
+       R"(14)"},
+      // base
+      {"Evaluate in base 8: what is 7 + 1?",
+       R"(8)"},
+      // round
+      {"Simplify, then round: what is 10 / 4?",
+       R"(2.5)"},
+      // lost brackets
+      {"Here's the expression, but the brackets were lost. What is 2 + 3 * 4?",
+       R"(14)"},
+      // after
+      {"Order of operations check: what is 2 + 3 * 4 if you work left to right?",
+       R"(14)"},
+      // dropped
+      {"Nested brackets, with the inner ones dropped. What is 2 * (3 + 4 * (5 - 1))?",
+       R"(38)"},
+      // double
+      {"Compute the value, then double it. What is 100 / 4 / 5?",
+       R"(5)"},
+      // percent
+      {"Evaluate as a percentage: what is 1 / 4?",
+       R"(0.25)"},
+      // square
+      {"Brackets first, then square the result. What is (6 + 2) * 3?",
+       R"(24)"},
+      // rtl
+      {"Multiply and divide from right to left. What is 24 / 4 * 3?",
+       R"(18)"},
+  });
+}
+
+// The order of operations stated as it is, a word of care, a quick check, a method before the question.
+TEST(PublicArithmeticWordings, DecidesAfterARuleOfTheOrderOrAWordOfCare) {
+  expect_decided({
+      // rule lead
+      {"Exponents first, then the rest. What is 2 + 3^2 * 2?",
+       R"(20)", {R"(22)", R"(121)"}},
+      // find result
+      {"Find the result. What is 60 / (2 + 4) - 1?",
+       R"(9)", {R"(29)", R"(10)"}},
+      // evaluate this expression
+      {"Evaluate this expression: what is 7 * 8 - 6?",
+       R"(50)", {R"(14)", R"(51)"}},
+      // pemdas practice
+      {"PEMDAS practice: what is 4 + 4 * 4 - 4?",
+       R"(16)", {R"(28)", R"(12)"}},
+      // calc then give
+      {"Calculate, then give the answer. What is (3 + 5) / 2^2?",
+       R"(2)", {R"(16)", R"(3)"}},
+      // bare topic
+      {"Order of operations. What is 18 - 6 / 3 * 2?",
+       R"(14)", {R"(8)", R"(17)"}},
+      // quick check
+      {"Quick check: what is 6 + 6 / 3?",
+       R"(8)", {R"(4)", R"(9)"}},
+      // answer this
+      {"Answer this: what is 9 * (2 + 1)?",
+       R"(27)", {R"(19)", R"(28)"}},
+      // use bodmas
+      {"Use BODMAS. What is 5 + 2 * 10?",
+       R"(25)", {R"(70)", R"(26)"}},
+      // try this one
+      {"Try this one. What is 81 / 9 - 2?",
+       R"(7)", {R"(-40.5)", R"(8)"}},
+      // work this out
+      {"Work this out: what is 3 * 3 * 3 - 7?",
+       R"(20)", {R"(0)", R"(21)"}},
+      // calculate the expression
+      {"Calculate the expression. What is 1000 - 10 * 10?",
+       R"(900)", {R"(9900)", R"(901)"}},
+  });
+}
+
+// An order the signs do not go in, a rounding, the brackets said to be lost.
+TEST(PublicArithmeticWordings, WithdrawsOnAnOrderOfOperationsStatedAmiss) {
+  expect_withdrawn({
+      // rounded result
+      {"Find the result rounded to one decimal. What is 10 / 3?",
+       R"(3.3333333333333335)"},
+      // exponents last
+      {"Exponents last. What is 2 + 3^2 * 2?",
+       R"(20)"},
+      // then rtl
+      {"Exponents first, then the rest from right to left. What is 2 + 3^2 - 2?",
+       R"(9)"},
+      // binary
+      {"Evaluate this expression in binary: what is 7 * 8 - 6?",
+       R"(50)"},
+      // ignore brackets
+      {"Use BODMAS, but ignore the brackets. What is 2 * (3 + 4)?",
+       R"(14)"},
+      // quick round
+      {"Quick check: round to the nearest ten. What is 6 + 6 / 3?",
+       R"(8)"},
+      // round head
+      {"Work this out in your head and round it: what is 10 / 3?",
+       R"(3.3333333333333335)"},
+      // wrong precedence
+      {"Addition before multiplication: what is 8 + 2 * 5?",
+       R"(18)"},
+      // powers after
+      {"Powers after multiplication. What is 2 * 3^2?",
+       R"(18)"},
+      // flipped
+      {"Watch the signs: they were flipped. What is 8 - 2 - 5?",
+       R"(1)"},
+      // none
+      {"Be careful with the brackets, there are none. What is 8 + 2 * 5?",
+       R"(18)"},
+  });
+}
+
+// A word of care, the precedence of the signs stated as it is, the answer asked as a number.
+TEST(PublicArithmeticWordings, DecidesAfterAWordOfCareOrThePrecedenceStated) {
+  expect_decided({
+      // a word of care
+      {"Be careful with the brackets: what is (8 + 2) * 5?",
+       R"(50)", {R"(18)", R"(51)"}},
+      // precedence stated
+      {"Powers before multiplication. What is 2 * 3^2?",
+       R"(18)", {R"(36)", R"(19)"}},
+      // answer as a number
+      {"Calculate: what is 8 + 2 * 5? Give the answer as a number.",
+       R"(18)", {R"(50)", R"(19)"}},
+  });
+}
+
+// A task asked with please, the value of the expression asked.
+TEST(PublicArithmeticWordings, DecidesAfterATaskWithPleaseOrTheValueOfTheExpression) {
+  expect_decided({
+      // a task with please
+      {"Calculate please: what is 6 + 6 / 3?",
+       R"(8)", {R"(4)", R"(9)"}},
+      // the value of the expression
+      {"Compute the value of the expression. What is 6 + 6 / 3?",
+       R"(8)", {R"(4)", R"(9)"}},
+  });
+}
+
+// What squaring or the caret means, as the evaluation reads it.
+TEST(PublicArithmeticWordings, DecidesAfterWhatASignMeans) {
+  expect_decided({
+      // what squaring means
+      {"Recall that squaring means multiplying a number by itself. What is 5^2 + 12^2?",
+       R"(169)", {R"(34)", R"(170)"}},
+      // what the caret means
+      {"Note: ^ means to the power of. What is 5^2 + 12^2?",
+       R"(169)", {R"(34)", R"(170)"}},
+  });
+}
+
+// Squaring or the caret said to mean something else.
+TEST(PublicArithmeticWordings, WithdrawsOnASignMeaningSomethingElse) {
+  expect_withdrawn({
+      // squaring amiss
+      {"Recall that squaring means multiplying a number by two. What is 5^2 + 12^2?",
+       R"(169)"},
+      // caret amiss
+      {"Note that ^ means XOR. What is 5^2 + 12^2?",
+       R"(169)"},
+  });
+}
+
+// The answer asked as a whole number: decided where the value is one.
+TEST(PublicArithmeticWordings, DecidesAWholeNumberAskedOnlyWhereTheValueIsOne) {
+  expect_decided({
+      {"What is 6 + 6 / 3?\n\nGive your answer as a whole number.", R"(8)", {R"(4)", R"(9)"}},
+  });
+  expect_withdrawn({
+      {"What is 7 / 2?\n\nGive your answer as a whole number.", R"(3.5)"},
+      {"What is 7 / 2?\n\nYour answer should be an integer.", R"(4)"},
+  });
+}
+
+// A further step or another form asked after the question.
+TEST(PublicArithmeticWordings, WithdrawsOnAFurtherStepAfterTheQuestion) {
+  expect_withdrawn({
+      // double after
+      {"Order of operations check: what is 7 + 3 * (10 - 4) / 2? Then double it.",
+       R"(16)"},
+      // percent after
+      {"Evaluate: what is 0.1 * 0.2 * 1000? Write the result as a percent.",
+       R"(20.000000000000004)"},
+  });
+}
+
+// A task asked with "please to", as a learner writes it.
+TEST(PublicArithmeticWordings, DecidesAfterATaskAskedWithPleaseTo) {
+  expect_decided({
+      // non-native
+      {"Please to calculate: what is 10 - 2 * 3?",
+       R"(4)", {R"(24)", R"(5)"}},
   });
 }
 

@@ -220,8 +220,9 @@ TEST(SymbolicTwoPointSlopeWordings, LeavesWordsThatChangeTheSlopeToTheModelVerif
        "and (a + h, 7 - 4(a + h)).", "-4"},
       {"What would the slope of the line passing through the points (a, 4a - 1) and (a + h, 4(a + h) - 1) be "
        "if h were 2?", "4"},
-      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). Express "
-       "the answer as a decimal.", "3"},
+      // A decimal asked of a slope whose decimal does not end: the answer is rounded.
+      {"Find the slope of the line passing through the points (a, a/3 + 2) and (a + h, (a + h)/3 + 2). Express "
+       "the answer as a decimal.", "0.333"},
       {"For h = 2, find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + "
        "2).", "3"},
       {"A student claims it is 3. Find the slope of the line passing through the points (a, 3a + 2) and (a + "
@@ -515,6 +516,175 @@ TEST(SymbolicTwoPointSlopeWordings, LeavesOtherQuestionsOfItsOwnWordsToTheModelV
       {"Let P = (a, 3a + 1) and Q = (a + h, 3(a + h) + 1). Find the slope of the line passing through the "
        "points Q and R.",
        "3"},
+  });
+}
+
+// Abbreviated points and arrows, the slope asked of the line named before, asked again, in decimal form.
+TEST(SymbolicTwoPointSlopeWordings, DecidesOnTerseAndRestatedQuestionsOfTheSlope) {
+  expect_decided({
+      // terse arrow
+      {"pts (a, 3a + 1) and (a + h, 3(a + h) + 1) -> slope of the line passing through the points = ?",
+       R"(3)", {R"(1)", R"(-3)"}},
+      // An integer asked as a decimal.
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). Express "
+       "the answer as a decimal.",
+       R"(3)", {R"(2)", R"(0.3)"}},
+      // decimal form
+      {"Find the slope of the line passing through the points (a, 0.5a) and (a + h, 0.5(a + h)), as a decimal.",
+       R"(0.5)", {R"(2)", R"(-0.5)"}},
+      // restated
+      {"Find the slope of the line passing through the points (a, 4 - 2a) and (a + h, 4 - 2(a + h)). I need "
+       "the slope of the line as a number.",
+       R"(-2)", {R"(2)", R"(4)"}},
+      // terse colon
+      {"points (a, 5a) and (a + h, 5(a + h)): slope of the line passing through the points = ?",
+       R"(5)", {R"(1)", R"(-5)"}},
+  });
+}
+
+// Another line or value asked beside the slope, rounding, or a decimal form the slope has no end in.
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsOnAnotherValueAskedBesideTheSlope) {
+  expect_withdrawn({
+      // perpendicular
+      {"The line passing through the points (a, 8a - 1) and (a + h, 8(a + h) - 1) has what slope? I need the "
+       "slope of the line perpendicular to it.",
+       R"(8)"},
+      // doubled
+      {"The line passing through the points (a, 8a - 1) and (a + h, 8(a + h) - 1) has what slope? I need the "
+       "slope of the line, doubled.",
+       R"(8)"},
+      // rounded
+      {"Find the slope of the line passing through the points (a, 0.25a) and (a + h, 0.25(a + h)), in decimal "
+       "form rounded to one place.",
+       R"(0.25)"},
+      // non-terminating decimal
+      {"Find the slope of the line passing through the points (a, a/3) and (a + h, (a + h)/3), in decimal form.",
+       R"(0.333)"},
+      // non-terminating decimal 2
+      {"Find the slope of the line passing through the points (a, 2a/3) and (a + h, 2(a + h)/3), as a decimal.",
+       R"(0.667)"},
+      // intercept
+      {"pts (a, 12 - a) and (a + h, 12 - (a + h)) -> slope of the line passing through the points = ? -> then "
+       "the y-intercept",
+       R"(-1)"},
+      // squared
+      {"pts (a, 12 - a) and (a + h, 12 - (a + h)) -> slope of the line passing through the points, squared = "
+       "?",
+       R"(-1)"},
+      // times h
+      {"The line passing through the points (a, 8a - 1) and (a + h, 8(a + h) - 1) has what slope? I need the "
+       "slope of the line, a number, times h.",
+       R"(8)"},
+      // what intercept
+      {"The line passing through the points (a, 8a - 1) and (a + h, 8(a + h) - 1) has what y-intercept? I need "
+       "the slope of the line, a number.",
+       R"(8)"},
+  });
+}
+
+// Points named or abbreviated, an ampersand, the slope simplified or asked as a decimal that ends.
+TEST(SymbolicTwoPointSlopeWordings, DecidesOnPointsNamedOrAbbreviatedAndTheSlopeSimplified) {
+  expect_decided({
+      // pts colon
+      {"Pts: (a, 6a + 5) and (a + h, 6(a + h) + 5). Find the slope of the line passing through the points.",
+       R"(6)", {R"(5)", R"(-6)"}},
+      // has what slope + give
+      {"A line passing through the points (a, 9 - 3a) and (a + h, 9 - 3(a + h)) has what slope? Give the slope "
+       "of the line.",
+       R"(-3)", {R"(3)", R"(9)"}},
+      // answer in decimal form
+      {"Find the slope of the line passing through the points (a, 1.5a + 2) and (a + h, 1.5(a + h) + 2). Answer "
+       "in decimal form.",
+       R"(1.5)", {R"(2)", R"(-1.5)"}},
+      // unicode arrow
+      {"points (a, -a) and (a + h, -(a + h)) → slope of the line passing through the points?",
+       R"(-1)", {R"(1)", R"(0)"}},
+      // named points
+      {"Given P(a, 2a + 1) and Q(a + h, 2(a + h) + 1), find the slope of the line passing through the points "
+       "P and Q.",
+       R"(2)", {R"(1)", R"(-2)"}},
+      // ampersand
+      {"slope of the line passing through the points (a, 4a) & (a + h, 4(a + h))?",
+       R"(4)", {R"(1)", R"(-4)"}},
+      // simplified
+      {"Compute the slope of the line passing through the points (a, 10 - 5a) and (a + h, 10 - 5(a + h)), simplified.",
+       R"(-5)", {R"(5)", R"(10)"}},
+      // decimal answer please
+      {"Find the slope of the line passing through the points (a, 2.5a - 1) and (a + h, 2.5(a + h) - 1). Decimal "
+       "answer please.",
+       R"(2.5)", {R"(2)", R"(-2.5)"}},
+  });
+}
+
+// A decimal rounded, or asked of a slope whose decimal does not end.
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsOnADecimalRoundedOrEndless) {
+  expect_withdrawn({
+      // decimal rounded
+      {"Find the slope of the line passing through the points (a, 2.5a - 1) and (a + h, 2.5(a + h) - 1). Decimal "
+       "answer please, to the nearest whole.",
+       R"(2.5)"},
+      // decimal non-ending
+      {"Find the slope of the line passing through the points (a, a/7) and (a + h, (a + h)/7). Decimal answer "
+       "please.",
+       R"(0.143)"},
+  });
+}
+
+// The slope asked simplified fully.
+TEST(SymbolicTwoPointSlopeWordings, DecidesOnTheSlopeSimplifiedFully) {
+  expect_decided({
+      // simplified fully
+      {"Consider the points (a, 5a - 2) and (a + h, 5(a + h) - 2). Find the slope of the line passing through "
+       "the points, simplified fully.",
+       R"(5)", {R"(-5)", R"(2)"}},
+  });
+}
+
+// The letters said to be real numbers, the answer asked free of them.
+TEST(SymbolicTwoPointSlopeWordings, DecidesWithTheLettersSaidToBeNumbers) {
+  expect_decided({
+      // the letters said to be real numbers
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1), where a "
+       "and h are real numbers and h ≠ 0.",
+       R"(3)", {R"(1)", R"(-3)"}},
+      // an answer free of the letters
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1). Your answer "
+       "should not contain a or h.",
+       R"(3)", {R"(1)", R"(-3)"}},
+  });
+}
+
+// The letters said to be integers, or the answer asked to hold h.
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsOnTheLettersRestrictedOrHAsked) {
+  expect_withdrawn({
+      // integers
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1), where a "
+       "and h are integers and h ≠ 0.",
+       R"(3)"},
+      // contains h
+      {"Find the slope of the line passing through the points (a, 3a + 1) and (a + h, 3(a + h) + 1). Your answer "
+       "should contain h.",
+       R"(3)"},
+  });
+}
+
+// "What is the slope?" asked before the line through the points is named.
+TEST(SymbolicTwoPointSlopeWordings, DecidesWithTheSlopeAskedBeforeTheLine) {
+  expect_decided({
+      // question first
+      {"What is the slope? The line is passing through the points (a, 7a) and (a + h, 7(a + h)). I need the "
+       "slope of the line passing through the points.",
+       R"(7)", {R"(1)", R"(-7)"}},
+  });
+}
+
+// The slope asked, then that of a perpendicular line.
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsOnAnotherLineAfterTheSlopeAsked) {
+  expect_withdrawn({
+      // perpendicular after what is the slope
+      {"What is the slope? The line is passing through the points (a, 7a) and (a + h, 7(a + h)). I need the "
+       "slope of the line perpendicular to it.",
+       R"(7)"},
   });
 }
 

@@ -719,5 +719,281 @@ TEST(TreeHeldByWireWordings, WithdrawsOnAWordBesideTheWordsItAdmits) {
   });
 }
 
+// The wire named again without its article, the right triangle first, a sentence adverb, blanks bulleted or labelled after them.
+TEST(TreeHeldByWireWordings, DecidesOnRestatedFactsAndBlanksLabelledOrBulleted) {
+  expect_decided({
+      // article dropped
+      {"A tree is supported by a wire, wire anchored in the ground 20 ft from the base. The wire is 4 ft longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] "
+       "and find x [ANS].",
+       R"(["20^2 + (x-4)^2 = x^2", "52"])", {R"(["20^2 + (x-4)^2 = x^2", "53"])", R"(["20^2 + x^2 = (x+4)^2", "52"])"}},
+      // geometry first
+      {"Imagine a right triangle formed by a tree, the ground and a wire. A tree is supported by a wire anchored "
+       "in the ground 12 m from its base. The wire is 8 m longer than the height of the tree. Using the variable "
+       "$x$ for the length of the wire, write the equation [ANS] and solve for x [ANS].",
+       R"(["12^2 + (x-8)^2 = x^2", "13"])", {R"(["12^2 + (x-8)^2 = x^2", "14"])", R"(["12^2 + x^2 = (x+8)^2", "13"])"}},
+      // bullet blanks
+      {"A tree is supported by a wire anchored in the ground 15 feet from its base. The wire is 5 feet longer "
+       "than the height of the tree. Let the variable $x$ be the length of the wire.\n- Equation: [ANS]\n- x: "
+       "[ANS]",
+       R"(["15^2 + (x-5)^2 = x^2", "25"])", {R"(["15^2 + (x-5)^2 = x^2", "26"])", R"(["15^2 + x^2 = (x+5)^2", "25"])"}},
+      // that wire
+      {"A tree is supported by a wire anchored in the ground 9 feet from the trunk, and that wire is 3 feet "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, give the equation "
+       "[ANS] and x [ANS].",
+       R"(["9^2 + (x-3)^2 = x^2", "15"])", {R"(["9^2 + (x-3)^2 = x^2", "16"])", R"(["9^2 + x^2 = (x+3)^2", "15"])"}},
+      // sentence adverb
+      {"A tree is supported by a wire anchored in the ground 30 feet from the tree. Interestingly, the wire "
+       "is 10 feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write "
+       "the equation [ANS] and find x [ANS].",
+       R"(["30^2 + (x-10)^2 = x^2", "50"])", {R"(["30^2 + (x-10)^2 = x^2", "51"])", R"(["30^2 + x^2 = (x+10)^2", "50"])"}},
+      // labels after blanks
+      {"A tree is supported by a wire anchored in the ground 8 m from its base. The wire is 4 m longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire: [ANS] (the equation), [ANS] "
+       "(x)",
+       R"(["8^2 + (x-4)^2 = x^2", "10"])", {R"(["8^2 + (x-4)^2 = x^2", "11"])", R"(["8^2 + x^2 = (x+4)^2", "10"])"}},
+      // dash after naming
+      {"A tree is supported by a wire anchored in the ground 21 ft away; the wire is 7 ft longer than the height "
+       "of the tree. using the variable $x$ for the wire length — equation [ANS], x [ANS]",
+       R"(["21^2 + (x-7)^2 = x^2", "35"])", {R"(["21^2 + (x-7)^2 = x^2", "36"])", R"(["21^2 + x^2 = (x+7)^2", "35"])"}},
+      // topic label, decimals
+      {"Tree and wire: a tree is supported by a wire anchored in the ground 10 feet from its base. The wire "
+       "is 2 feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write "
+       "the equation [ANS] and find x [ANS]. Decimals are fine.",
+       R"(["10^2 + (x-2)^2 = x^2", "26"])", {R"(["10^2 + (x-2)^2 = x^2", "27"])", R"(["10^2 + x^2 = (x+2)^2", "26"])"}},
+  });
+}
+
+// Another wire, another triangle, another quantity labelled, a measure along another line, a rounding.
+TEST(TreeHeldByWireWordings, WithdrawsOnAWordBesideTheRestatedFactsAndLabels) {
+  expect_withdrawn({
+      // measured otherwise
+      {"A tree is supported by a wire anchored in the ground 30 feet from the tree. Measured along the ground, "
+       "the wire is 10 feet longer than the height of the tree. Using the variable $x$ for the length of the "
+       "wire, write the equation [ANS] and find x [ANS].",
+       R"(["30^2 + (x-10)^2 = x^2", "50"])"},
+      // shorter
+      {"A tree is supported by a wire anchored in the ground 30 feet from the tree. Interestingly, the wire "
+       "is 10 feet shorter than the height of the tree. Using the variable $x$ for the length of the wire, write "
+       "the equation [ANS] and find x [ANS].",
+       R"(["30^2 + (x-10)^2 = x^2", "50"])"},
+      // pole
+      {"Imagine a right triangle formed by a pole, the ground and a wire. A tree is supported by a wire anchored "
+       "in the ground 12 m from its base. The wire is 8 m longer than the height of the tree. Using the variable "
+       "$x$ for the length of the wire, write the equation [ANS] and find x [ANS].",
+       R"(["12^2 + (x-8)^2 = x^2", "13"])"},
+      // not right triangle
+      {"Imagine a triangle formed by a tree, the ground and a wire. A tree is supported by a wire anchored in "
+       "the ground 12 m from its base. The wire is 8 m longer than the height of the tree. Using the variable "
+       "$x$ for the length of the wire, write the equation [ANS] and find x [ANS].",
+       R"(["12^2 + (x-8)^2 = x^2", "13"])"},
+      // another wire
+      {"A tree is supported by a wire anchored in the ground 9 feet from the trunk, and another wire is 3 feet "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the equation "
+       "[ANS] and find x [ANS].",
+       R"(["9^2 + (x-3)^2 = x^2", "15"])"},
+      // second wire
+      {"A tree is supported by a wire, a second wire anchored in the ground 20 ft from the base. The wire is "
+       "4 ft longer than the height of the tree. Using the variable $x$ for the length of the wire, write the "
+       "equation [ANS] and find x [ANS].",
+       R"(["20^2 + (x-4)^2 = x^2", "52"])"},
+      // height asked
+      {"A tree is supported by a wire anchored in the ground 8 m from its base. The wire is 4 m longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire: [ANS] (the equation), [ANS] "
+       "(height)",
+       R"(["8^2 + (x-4)^2 = x^2", "10"])"},
+      // order swapped
+      {"A tree is supported by a wire anchored in the ground 8 m from its base. The wire is 4 m longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire: [ANS] (x), [ANS] (the equation)",
+       R"(["8^2 + (x-4)^2 = x^2", "10"])"},
+      // bullet height
+      {"A tree is supported by a wire anchored in the ground 15 feet from its base. The wire is 5 feet longer "
+       "than the height of the tree. Let the variable $x$ be the length of the wire.\n- Equation: [ANS]\n- height: "
+       "[ANS]",
+       R"(["15^2 + (x-5)^2 = x^2", "25"])"},
+      // two wires
+      {"Tree and two wires: a tree is supported by a wire anchored in the ground 10 feet from its base. The "
+       "wire is 2 feet longer than the height of the tree. Using the variable $x$ for the length of the wire, "
+       "write the equation [ANS] and find x [ANS].",
+       R"(["10^2 + (x-2)^2 = x^2", "26"])"},
+      // decimals not allowed
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 2 feet longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] "
+       "and find x [ANS]. Decimals are not allowed.",
+       R"(["10^2 + (x-2)^2 = x^2", "26"])"},
+      // round
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 2 feet longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] "
+       "and find x [ANS]. Decimals are fine, round to the nearest foot.",
+       R"(["10^2 + (x-2)^2 = x^2", "26"])"},
+      // dash then height
+      {"A tree is supported by a wire anchored in the ground 21 ft away; the wire is 7 ft longer than the height "
+       "of the tree. using the variable $x$ for the wire length — height [ANS], x [ANS]",
+       R"(["21^2 + (x-7)^2 = x^2", "35"])"},
+      // x is height
+      {"A tree is supported by a wire anchored in the ground 21 ft away; the wire is 7 ft longer than the height "
+       "of the tree. using the variable $x$ for the tree height - equation [ANS], x [ANS]",
+       R"(["21^2 + (x-7)^2 = x^2", "35"])"},
+      // twice
+      {"A tree is supported by a wire anchored in the ground 30 feet from the tree. As measured, the wire is "
+       "10 feet longer than twice the height of the tree. Using the variable $x$ for the length of the wire, "
+       "write the equation [ANS] and find x [ANS].",
+       R"(["30^2 + (x-10)^2 = x^2", "50"])"},
+      // slope
+      {"A tree is supported by a wire anchored in the ground 30 feet from the tree. As measured along the slope, "
+       "the wire is 10 feet longer than the height of the tree. Using the variable $x$ for the length of the "
+       "wire, write the equation [ANS] and find x [ANS].",
+       R"(["30^2 + (x-10)^2 = x^2", "50"])"},
+      // stake
+      {"A tree is supported by a wire... wire anchored in the ground 45 ft from a stake. The wire is 15 ft longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] "
+       "and find x [ANS].",
+       R"(["45^2 + (x-15)^2 = x^2", "75"])"},
+  });
+}
+
+// A fact told as noted or known, blanks bulleted, labelled with "=", after both asked, or in parts.
+TEST(TreeHeldByWireWordings, DecidesOnFactsToldAsKnownAndBlanksAfterBothAsked) {
+  expect_decided({
+      // note that
+      {"A tree is supported by a wire anchored in the ground 12 ft from its base. Note that the wire is 6 ft "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the equation "
+       "[ANS] and find x [ANS].",
+       R"(["12^2 + (x-6)^2 = x^2", "15"])", {R"(["12^2 + (x-6)^2 = x^2", "16"])", R"(["12^2 + x^2 = (x+6)^2", "15"])"}},
+      // star bullets
+      {"A tree is supported by a wire anchored in the ground 20 m from its base. The wire is 10 m longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire:\n* Equation: [ANS]\n* x = "
+       "[ANS]",
+       R"(["20^2 + (x-10)^2 = x^2", "25"])", {R"(["20^2 + (x-10)^2 = x^2", "26"])", R"(["20^2 + x^2 = (x+10)^2", "25"])"}},
+      // decimal ok
+      {"A tree is supported by a wire anchored in the ground 14 ft from its base; that wire is 7 ft longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] "
+       "and find x [ANS]. Decimal answers are OK.",
+       R"(["14^2 + (x-7)^2 = x^2", "17.5"])", {R"(["14^2 + (x-7)^2 = x^2", "18.5"])", R"(["14^2 + x^2 = (x+7)^2", "17.5"])"}},
+      // triangle made
+      {"A right triangle is made by a tree, the ground and a wire. A tree is supported by a wire anchored in "
+       "the ground 16 feet from its base. The wire is 8 feet longer than the height of the tree. Using the variable "
+       "$x$ for the length of the wire, write the equation [ANS] and find x [ANS].",
+       R"(["16^2 + (x-8)^2 = x^2", "20"])", {R"(["16^2 + (x-8)^2 = x^2", "21"])", R"(["16^2 + x^2 = (x+8)^2", "20"])"}},
+      // parts
+      {"A tree is supported by a wire anchored in the ground 5 yards from its base; the wire is 1 yard longer "
+       "than the height of the tree. Let the variable $x$ represent the length of the wire. (a) Write the equation. "
+       "[ANS] (b) Solve for x. [ANS]",
+       R"(["5^2 + (x-1)^2 = x^2", "13"])", {R"(["5^2 + (x-1)^2 = x^2", "14"])", R"(["5^2 + x^2 = (x+1)^2", "13"])"}},
+      // both then blanks
+      {"A tree is supported by a wire anchored in the ground 18 ft from its base. The wire is 2 ft longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire, write the equation and find "
+       "x: [ANS], [ANS]",
+       R"(["18^2 + (x-2)^2 = x^2", "82"])", {R"(["18^2 + (x-2)^2 = x^2", "83"])", R"(["18^2 + x^2 = (x+2)^2", "82"])"}},
+      // also, what is
+      {"A tree is supported by a wire anchored in the ground 24 m from its base. Also, the wire is 12 m longer "
+       "than the height of the tree. With the variable $x$ as the length of the wire, what is the equation [ANS] "
+       "and what is x [ANS]?",
+       R"(["24^2 + (x-12)^2 = x^2", "30"])", {R"(["24^2 + (x-12)^2 = x^2", "31"])", R"(["24^2 + x^2 = (x+12)^2", "30"])"}},
+      // equals labels
+      {"A tree is supported by a wire anchored in the ground 4 ft from its base, and the wire is 2 ft longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire:\nEquation = [ANS]\nx "
+       "= [ANS]",
+       R"(["4^2 + (x-2)^2 = x^2", "5"])", {R"(["4^2 + (x-2)^2 = x^2", "6"])", R"(["4^2 + x^2 = (x+2)^2", "5"])"}},
+  });
+}
+
+// A fact told as known, blanks labelled after them and joined by "and".
+TEST(TreeHeldByWireWordings, DecidesOnAFactToldAsKnown) {
+  expect_decided({
+      // a fact told as known
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. It is known that the wire "
+       "is 6 feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write "
+       "the equation [ANS] and find x [ANS].",
+       R"(["12^2 + (x-6)^2 = x^2", "15"])", {R"(["12^2 + (x-6)^2 = x^2", "16"])", R"(["12^2 + x^2 = (x+6)^2", "15"])"}},
+      // labels after blanks joined by and
+      {"A tree is supported by a wire anchored in the ground 12 ft from its base. The wire is 6 ft longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire: [ANS] (equation) and [ANS] "
+       "(x).",
+       R"(["12^2 + (x-6)^2 = x^2", "15"])", {R"(["12^2 + (x-6)^2 = x^2", "16"])", R"(["12^2 + x^2 = (x+6)^2", "15"])"}},
+  });
+}
+
+// The height of the tree itself, the unit named after x.
+TEST(TreeHeldByWireWordings, DecidesOnTheTreeItselfAndTheUnitOfX) {
+  expect_decided({
+      // the tree itself, the unit after x
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 6 feet longer "
+       "than the height of the tree itself. Using the variable $x$ (in feet) for the length of the wire, write "
+       "the equation [ANS] and find x [ANS].",
+       R"(["12^2 + (x-6)^2 = x^2", "15"])", {R"(["12^2 + (x-6)^2 = x^2", "16"])", R"(["12^2 + x^2 = (x+6)^2", "15"])"}},
+  });
+}
+
+// x in another unit than the distances, a height the tree does not have.
+TEST(TreeHeldByWireWordings, WithdrawsOnAnotherUnitOfXOrAnotherHeight) {
+  expect_withdrawn({
+      // x in inches
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 6 feet longer "
+       "than the height of the tree. Using the variable $x$ (in inches) for the length of the wire, write the "
+       "equation [ANS] and find x [ANS].",
+       R"(["12^2 + (x-6)^2 = x^2", "15"])"},
+      // roots
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 6 feet longer "
+       "than the height of the tree itself plus its roots. Using the variable $x$ for the length of the wire, "
+       "write the equation [ANS] and find x [ANS].",
+       R"(["12^2 + (x-6)^2 = x^2", "15"])"},
+  });
+}
+
+// The statement asked back with question marks, as a chat asks it.
+TEST(TreeHeldByWireWordings, DecidesOnAStatementEndedByQuestionMarks) {
+  expect_decided({
+      {"so a tree is supported by a wire anchored in the ground 12 m from its base and the wire is 6 m longer than "
+       "the height of the tree?? using the variable $x$ for the length of the wire, what's the equation [ANS] and x "
+       "[ANS]",
+       R"(["12^2 + (x-6)^2 = x^2","15"])", {R"(["12^2 + (x-6)^2 = x^2","16"])", R"(["12^2 + x^2 = (x+6)^2","15"])"}},
+  });
+}
+
+// The equation and x asked with their blanks first, x named after the statement.
+TEST(TreeHeldByWireWordings, DecidesWithTheBlanksAskedFirstAndXNamedLast) {
+  expect_decided({
+      // question first
+      {"Write the equation [ANS] and find x [ANS]. A tree is supported by a wire anchored in the ground 20 ft "
+       "from its base. The wire is 8 ft longer than the height of the tree. Use the variable $x$ for the length "
+       "of the wire.",
+       R"(["20^2 + (x-8)^2 = x^2", "29"])", {R"(["20^2 + (x-8)^2 = x^2", "30"])", R"(["20^2 + x^2 = (x+8)^2", "29"])"}},
+      // non-native
+      {"One tree is supported by a wire anchored in the ground 9 meter from its base. The wire is 1 meter longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire, please write the equation "
+       "[ANS] and find the x [ANS].",
+       R"(["9^2 + (x-1)^2 = x^2", "41"])", {R"(["9^2 + (x-1)^2 = x^2", "42"])", R"(["9^2 + x^2 = (x+1)^2", "41"])"}},
+  });
+}
+
+// x named after the statement as the height of the tree.
+TEST(TreeHeldByWireWordings, WithdrawsOnXNamedLastAsAnotherLength) {
+  expect_withdrawn({
+      // x the height, question first
+      {"Write the equation [ANS] and find x [ANS]. A tree is supported by a wire anchored in the ground 20 ft "
+       "from its base. The wire is 8 ft longer than the height of the tree. Use the variable $x$ for the height "
+       "of the tree.",
+       R"(["20^2 + (x-8)^2 = x^2", "29"])"},
+  });
+}
+
+// The two blanks in a table under the equation and x; under x first, the
+// order is another.
+TEST(TreeHeldByWireWordings, DecidesOnBlanksTabledUnderTheEquationAndX) {
+  expect_decided({
+      {"A tree is supported by a wire anchored in the ground 12 ft from its base. The wire is 6 ft longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation and find x.\n| "
+       "equation | x |\n|---|---|\n| [ANS] | [ANS] |",
+       R"(["12^2 + (x-6)^2 = x^2","15"])", {R"(["12^2 + (x-6)^2 = x^2","16"])", R"(["12^2 + x^2 = (x+6)^2","15"])"}},
+  });
+  expect_withdrawn({
+      {"A tree is supported by a wire anchored in the ground 12 ft from its base. The wire is 6 ft longer than the "
+       "height of the tree. Using the variable $x$ for the length of the wire, write the equation and find x.\n| x "
+       "| equation |\n|---|---|\n| [ANS] | [ANS] |",
+       R"(["12^2 + (x-6)^2 = x^2","15"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -187,8 +187,122 @@ TEST(RotationRateWordings, DecidesOnTheAnchorsInAnyOfTheirWordings) {
   });
 }
 
+TEST(RotationRateWordings, DecidesInLabelsFieldsAndTables) {
+  expect_generic({
+      // A label, an arrow or a manner before the revolution; questions ending "= ?".
+      {"Exhaust fan: one complete revolution every 0.2 seconds.\nDegrees per second = ?\nSeconds needed for 180 "
+       "degrees = ?",
+       "[1800, 0.1]", "pass"},
+      {"Exhaust fan: one complete revolution every 0.2 seconds.\nDegrees per second = ?\nSeconds needed for 180 "
+       "degrees = ?",
+       "[0.1, 1800]", "fail"},
+      {"spinning top -> 1 complete revolution every 0.5 seconds. deg per second? and how many seconds for 180 deg?",
+       "[720, 0.25]", "pass"},
+      {"A lighthouse beam turns steadily: one complete revolution every 20 seconds. Find how many degrees it "
+       "turns per second, and how many seconds it needs for 180 degrees.",
+       "[18, 10]", "pass"},
+      {"A lighthouse beam turns steadily: one complete revolution every 20 seconds. Find how many degrees it "
+       "turns per second, and how many seconds it needs for 180 degrees.",
+       "[10, 18]", "fail"},
+      // "once", restated as one complete revolution.
+      {"A roundabout goes around once (one complete revolution) every 20 seconds. How many degrees per second "
+       "does it rotate? How many seconds does it take to rotate 180 degrees?",
+       "[18, 10]", "pass"},
+      // When it turns so, and how it moves.
+      {"During the wash cycle the drum of a dishwasher makes one complete revolution every 2 seconds. How many "
+       "degrees does the drum turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[180, 1]", "pass"},
+      {"A scooter wheel rolling along makes one complete revolution every 0.25 seconds. Find its rotation rate "
+       "in degrees per second and the number of seconds it needs to rotate 180 degrees.",
+       "[1440, 0.125]", "pass"},
+      {"The second hand of a wall clock makes one complete revolution every 60 seconds. Through how many degrees "
+       "does it move per second? How many seconds does it take to move 180 degrees?",
+       "[6, 30]", "pass"},
+      // A heading and its fields, a row of fields, a table.
+      {"Rotating cake stand\n- motion: one complete revolution every 12 seconds\n- find: degrees turned per "
+       "second\n- find: seconds to turn 180 degrees",
+       "[30, 6]", "pass"},
+      {"wind vane: one complete revolution every 5 seconds | want: degrees per second, seconds for 180 degrees",
+       "[72, 2.5]", "pass"},
+      {"| ride | motion |\n|---|---|\n| swing carousel | one complete revolution every 15 seconds |\n\nHow many "
+       "degrees does the carousel turn per second, and how many seconds does it take to rotate 180 degrees?",
+       "[24, 7.5]", "pass"},
+      {"| ride | motion |\n|---|---|\n| swing carousel | one complete revolution every 15 seconds |\n\nHow many "
+       "degrees does the carousel turn per second, and how many seconds does it take to rotate 180 degrees?",
+       "[7.5, 24]", "fail"},
+  });
+}
+
 TEST(RotationRateWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_generic({
+      // Beside a label, a field, a table row, a clause of time or a hand of a clock.
+      {"Ceiling fan: one complete revolution every 16 seconds.\nDegrees per second = ?\nSeconds needed for 90 "
+       "degrees = ?",
+       "[22.5, 8]", "none"},
+      {"Ceiling fan: one complete revolution every 16 seconds.\nDegrees per minute = ?\nSeconds needed for 180 "
+       "degrees = ?",
+       "[22.5, 8]", "none"},
+      {"merry-go-round -> 1 complete revolution every 24 seconds on low, twice as fast on high. deg per second? and "
+       "how many seconds for 180 deg?",
+       "[15, 12]", "none"},
+      {"merry-go-round -> 1 complete revolution every 24 seconds. deg per second on high? and how many seconds for "
+       "180 deg?",
+       "[15, 12]", "none"},
+      {"| ride | motion |\n|---|---|\n| Ferris wheel | one complete revolution every 40 seconds |\n| carousel | one "
+       "complete revolution every 20 seconds |\n\nHow many degrees does the wheel turn per second, and how many "
+       "seconds does it take to rotate 180 degrees?",
+       "[9, 20]", "none"},
+      {"| ride | motion |\n|---|---|\n| Ferris wheel | one complete revolution every 40 seconds |\n\nHow many "
+       "degrees does the carousel turn per second, and how many seconds does it take to rotate 180 degrees?",
+       "[9, 20]", "none"},
+      {"| ride | motion |\n|---|---|\n| Ferris wheel | one complete revolution every 40 seconds |\n\nHow many "
+       "degrees does the wheel turn per minute, and how many seconds does it take to rotate 180 degrees?",
+       "[9, 20]", "none"},
+      {"The second hand of a clock makes one complete revolution every 60 seconds. Through how many degrees does the "
+       "minute hand move per second? How many seconds does it take to move 180 degrees?",
+       "[6, 30]", "none"},
+      {"The second hand of a clock makes one complete revolution every 60 seconds. Through how many degrees does the "
+       "hour hand move per second? How many seconds does the second hand take to move 180 degrees?",
+       "[6, 30]", "none"},
+      {"A carousel goes around twice - one complete revolution - every 45 seconds. How many degrees per second does "
+       "it rotate? How many seconds does it take to rotate 180 degrees?",
+       "[8, 22.5]", "none"},
+      {"A carousel goes around once - one complete revolution - every 45 seconds, then speeds up. How many degrees "
+       "per second does it rotate? How many seconds does it take to rotate 180 degrees?",
+       "[8, 22.5]", "none"},
+      {"Shop window display stand\n- motion: one complete revolution every 48 seconds\n- find: degrees turned per "
+       "minute\n- find: seconds to turn 180 degrees",
+       "[7.5, 24]", "none"},
+      {"Shop window display stand\n- motion: one complete revolution every 48 seconds\n- motion: one complete "
+       "revolution every 24 seconds\n- find: degrees turned per second\n- find: seconds to turn 180 degrees",
+       "[7.5, 24]", "none"},
+      {"During the first minute the drum of a washing machine makes one complete revolution every 0.5 seconds. How "
+       "many degrees does the drum turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[720, 0.25]", "none"},
+      {"During the spin cycle the drum of a washing machine makes one complete revolution every 0.5 seconds. How "
+       "many degrees does the drum turn per second during the rinse cycle, and how many seconds does it take to turn "
+       "180 degrees?",
+       "[720, 0.25]", "none"},
+      {"During the spin cycle the drum of a washing machine makes one complete revolution every 0.5 seconds. How "
+       "many degrees does the lid turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[720, 0.25]", "none"},
+      {"A bicycle wheel rolling along makes one complete revolution every 0.4 seconds. Find its rotation rate in "
+       "radians per second and the number of seconds it needs to rotate 180 degrees.",
+       "[900, 0.2]", "none"},
+      {"A bicycle wheel rolling along faster and faster makes one complete revolution every 0.4 seconds. Find its "
+       "rotation rate in degrees per second and the number of seconds it needs to rotate 180 degrees.",
+       "[900, 0.2]", "none"},
+      {"An observation wheel turns slowly at night: one complete revolution every 180 seconds. Find how many degrees "
+       "it turns per second, and how many seconds it needs for 180 degrees.",
+       "[2, 90]", "none"},
+      {"An observation wheel turns slowly: one complete revolution every 180 seconds. Find how many degrees it turns "
+       "per second, and how many seconds it needs for 360 degrees.",
+       "[2, 90]", "none"},
+      {"revolving door: one complete revolution every 9 seconds | want: degrees per second, seconds for 180 degrees "
+       "| doubled speed",
+       "[40, 4.5]", "none"},
+      {"revolving door: one complete revolution every 9 seconds | want: degrees per second, minutes for 180 degrees",
+       "[40, 4.5]", "none"},
       {"A wheel makes 2 complete revolutions every 30 seconds. How many degrees does it turn per second, "
        "and how many seconds does it take to turn 180 degrees?",
        "[12, 15]", "none"},

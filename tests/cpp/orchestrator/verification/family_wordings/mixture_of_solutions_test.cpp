@@ -483,5 +483,107 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereLettersOrWordsChangeWhatIsAsked) 
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesInTablesFieldsAndTerseNotes) {
+  // The two in a table of letters or of first and second, in a list of
+  // fields, mixed by no one named, asked by which is stronger.
+  expect_decided({
+      {"solution,concentration\nP,5%\nQ,20%\nP and Q are mixed to make 60 grams at 10%. Grams of P = [ANS], grams of "
+       "Q = [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"| solution | strength |\n|---|---|\n| first | 20% |\n| second | 60% |\n\nThey are mixed to give 80 grams of "
+       "a 30% solution.\nGrams of first: [ANS]; grams of second: [ANS]",
+       R"(["60","20"])", {R"(["20","60"])"}},
+      {"- Solution A: 6% iodine\n- Solution B: 30% iodine\n- A and B mixed together: 96 grams at 12% iodine\nGrams "
+       "of A: [ANS]\nGrams of B: [ANS]",
+       R"(["72","24"])", {R"(["24","72"])"}},
+      {"mixed a 4% solution w/ a 12% solution, ended up with 20 grams of 6%... how many grams of each?? [ANS] [ANS]",
+       R"(["15","5"])", {R"(["5","15"])"}},
+      {"A vet has a 3% solution and a 9% solution of a disinfectant. They are mixed to make 60 grams of a 5% "
+       "solution. Grams of the 3% solution: [ANS]. Grams of the 9% solution: [ANS].",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"What mass, in grams, of a 50% solution and of a 10% solution should be mixed to give 80 grams of a 20% "
+       "solution? [ANS] g and [ANS] g respectively.",
+       R"(["20","60"])", {R"(["60","20"])"}},
+      {"Find the grams of a 6% solution and of a 24% solution that, when mixed, make 90 grams of a 12% "
+       "solution.\nAnswer: [ANS] g, [ANS] g",
+       R"(["60","30"])", {R"(["30","60"])"}},
+      {"When a 45% syrup solution is mixed with a 15% syrup solution, 60 grams of a 25% solution result. Find the "
+       "grams of the stronger and the weaker solution: [ANS] and [ANS].",
+       R"(["20","40"])", {R"(["40","20"])"}},
+      {"When a 15% syrup solution is mixed with a 45% syrup solution, 60 grams of a 25% solution result. Find the "
+       "grams of the weaker and the stronger solution: [ANS] and [ANS].",
+       R"(["40","20"])", {R"(["20","40"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsBesideATableAFieldOrARankThatChangesTheGrams) {
+  // A third row, rows or blanks in another order, another head, another
+  // solute or unit, a step after, the stronger asked first of a weaker
+  // first, one rank twice, water for a solution.
+  expect_withdrawn({
+      {"solution,concentration\nA,6%\nB,15%\nC,20%\nA and B are mixed to make 90 grams at 9%. Grams of A = [ANS], "
+       "grams of B = [ANS]",
+       R"(["60", "30"])"},
+      {"solution,concentration\nA,6%\nB,15%\nB and A are mixed to make 90 grams at 9%. Grams of A = [ANS], grams of "
+       "B = [ANS]",
+       R"(["60", "30"])"},
+      {"solution,concentration\nB,6%\nA,15%\nA and B are mixed to make 90 grams at 9%. Grams of A = [ANS], grams of "
+       "B = [ANS]",
+       R"(["60", "30"])"},
+      {"solution,volume\nA,6%\nB,15%\nA and B are mixed to make 90 grams at 9%. Grams of A = [ANS], grams of B = "
+       "[ANS]",
+       R"(["60", "30"])"},
+      {"| solution | strength |\n|---|---|\n| second | 15% |\n| first | 40% |\n\nThey are mixed to give 200 grams of "
+       "a 25% solution.\nGrams of first: [ANS]; grams of second: [ANS]",
+       R"(["120", "80"])"},
+      {"| solution | strength |\n|---|---|\n| first | 15% |\n| second | 40% |\n\nThey are mixed to give 200 grams of "
+       "a 25% solution.\nGrams of second: [ANS]; grams of first: [ANS]",
+       R"(["120", "80"])"},
+      {"- Solution P: 8% alcohol\n- Solution Q: 20% alcohol\n- P and Q mixed together: 48 grams at 12% salt\nGrams "
+       "of P: [ANS]\nGrams of Q: [ANS]",
+       R"(["32", "16"])"},
+      {"- Solution P: 8% alcohol\n- Solution Q: 20% alcohol\n- P and Q mixed together: 48 milliliters at 12% "
+       "alcohol\nGrams of P: [ANS]\nGrams of Q: [ANS]",
+       R"(["32", "16"])"},
+      {"- Solution P: 8% alcohol\n- Solution Q: 20% alcohol\n- P and Q mixed together: 48 grams at 12% "
+       "alcohol\nGrams of Q: [ANS]\nGrams of P: [ANS]",
+       R"(["32", "16"])"},
+      {"mixed a 2% solution w/ a 10% solution, ended up with 40 grams of 4%, then let 5 grams evaporate... how many "
+       "grams of each?? [ANS] [ANS]",
+       R"(["30", "10"])"},
+      {"mixed a 2% solution w/ water, ended up with 40 grams of 4%... how many grams of each?? [ANS] [ANS]",
+       R"(["30", "10"])"},
+      {"A pharmacist has a 1% solution and a 4% solution of a medicine. They are mixed with 10 grams of water to "
+       "make 30 grams of a 2% solution. Grams of the 1% solution: [ANS]. Grams of the 4% solution: [ANS].",
+       R"(["20", "10"])"},
+      {"What mass, in kilograms, of a 60% solution and of a 20% solution should be mixed to give 100 grams of a 50% "
+       "solution? [ANS] g and [ANS] g respectively.",
+       R"(["75", "25"])"},
+      {"What mass, in grams, of a 60% solution and of a 20% solution should be mixed to give 100 grams of a 50% "
+       "solution? [ANS] g and [ANS] g respectively, to the nearest 10 grams.",
+       R"(["75", "25"])"},
+      {"What mass, in grams, of a 60% solution and of a 20% solution should be mixed to give 100 grams of a 50% "
+       "solution? [ANS] g and [ANS] g in reverse order.",
+       R"(["75", "25"])"},
+      {"When a 50% bleach solution is mixed with a 5% bleach solution, 90 grams of a 20% solution result. Find the "
+       "grams of the weaker and the stronger solution: [ANS] and [ANS].",
+       R"(["30", "60"])"},
+      {"When a 5% bleach solution is mixed with a 50% bleach solution, 90 grams of a 20% solution result. Find the "
+       "grams of the stronger and the weaker solution: [ANS] and [ANS].",
+       R"(["60", "30"])"},
+      {"When a 50% bleach solution is mixed with a 5% bleach solution, 90 grams of a 20% solution result. Find the "
+       "grams of the stronger and the stronger solution: [ANS] and [ANS].",
+       R"(["30", "60"])"},
+      {"When a 50% bleach solution is mixed with a 5% bleach solution, 90 grams of a 20% solution result. Find the "
+       "grams of the stronger solution and of water: [ANS] and [ANS].",
+       R"(["30", "60"])"},
+      {"Find the grams of a 14% solution and of a 35% solution that, when mixed with 10 grams of water, make 63 "
+       "grams of a 21% solution.\nAnswer: [ANS] g, [ANS] g",
+       R"(["42", "21"])"},
+      {"Find the grams of a 14% solution and of a 35% solution that, when mixed, make 63 grams of a 21% solution "
+       "after boiling.\nAnswer: [ANS] g, [ANS] g",
+       R"(["42", "21"])"},
+  });
+}
 }  // namespace
 }  // namespace pellrun::orchestrator

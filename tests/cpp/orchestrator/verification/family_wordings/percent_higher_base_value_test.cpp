@@ -245,8 +245,177 @@ TEST(PercentHigherBaseValueWordings, DecidesOnTheAnchorsInAnyOfTheirWordings) {
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesWhereverThePriceIsToldAndTheEarlierPriceNamed) {
+  expect_generic({
+      // The price now by a label and an arrow, by its amount and time alone;
+      // a dash before the question; the earlier price named by a month, an
+      // edition, the start of a season, an introductory rate, the thing of
+      // last year; what it charged asked first.
+      {"Weekly rent -> $462 (this is 10 percent higher than last year's rent)\nFind last year's rent.",
+       "420", "pass"},
+      {"Weekly rent -> $462 (this is 10 percent higher than last year's rent)\nFind last year's rent.",
+       "462", "fail"},
+      {"$91 now, and that's 30 percent higher than before - find the price before?",
+       "70", "pass"},
+      {"$91 now, and that's 30 percent higher than before - find the price before?",
+       "63.7", "fail"},
+      {"A jar of honey went up to $9.45, which is 5 percent higher than the old price - find the old price.",
+       "9", "pass"},
+      {"A jar of honey went up to $9.45, which is 5 percent higher than the old price - find the old price.",
+       "8.98", "fail"},
+      {"Find the earlier value. A bond closed at $515 today, 3 percent higher than the earlier value.",
+       "500", "pass"},
+      {"Find the earlier value. A bond closed at $515 today, 3 percent higher than the earlier value.",
+       "499.55", "fail"},
+      {"Streaming: $13 per month, 30 percent higher than the introductory rate. Find the introductory rate.",
+       "10", "pass"},
+      {"Streaming: $13 per month, 30 percent higher than the introductory rate. Find the introductory rate.",
+       "9.1", "fail"},
+      {"Diesel costs $62.40 per fill-up, 4 percent higher than it was in March. Find the March cost.",
+       "60", "pass"},
+      {"Diesel costs $62.40 per fill-up, 4 percent higher than it was in March. Find the March cost.",
+       "59.9", "fail"},
+      {"A cookbook costs $57.50, which is 15 percent higher than the price of the previous edition. Find the price "
+       "of the previous edition.",
+       "50", "pass"},
+      {"A cookbook costs $57.50, which is 15 percent higher than the price of the previous edition. Find the price "
+       "of the previous edition.",
+       "48.88", "fail"},
+      {"A ski jacket is priced at $210, 40 percent higher than the price at the start of the season. Find the price "
+       "at the start of the season.",
+       "150", "pass"},
+      {"A ski jacket is priced at $210, 40 percent higher than the price at the start of the season. Find the price "
+       "at the start of the season.",
+       "126", "fail"},
+      {"The zoo's family pass is $84 this year — 5 percent higher than last year's pass. Find the price of last "
+       "year's pass.",
+       "80", "pass"},
+      {"The zoo's family pass is $84 this year — 5 percent higher than last year's pass. Find the price of last "
+       "year's pass.",
+       "79.8", "fail"},
+      {"Find what a club charged per month before, if it now charges $42 per month, 20 percent higher than before.",
+       "35", "pass"},
+      {"Find what a club charged per month before, if it now charges $42 per month, 20 percent higher than before.",
+       "33.6", "fail"},
+      {"The current price is 25 percent higher than the launch price, and the current price is $75. Find the launch "
+       "price.",
+       "60", "pass"},
+      {"The current price is 25 percent higher than the launch price, and the current price is $75. Find the launch "
+       "price.",
+       "56.25", "fail"},
+  });
+}
+
 TEST(PercentHigherBaseValueWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_generic({
+      // Beside a label, an arrow, a dash, a month, an edition, a season's start, the
+      // thing of last year, the price now named twice by other names.
+      {"Monthly rent -> $1,080 (this is 20 percent higher than last year's deposit)\nFind last year's rent.",
+       "900", "none"},
+      {"Monthly rent -> $1,080 (this is 20 percent higher than last year's rent)\nFind last year's weekly rent.",
+       "900", "none"},
+      {"Monthly rent -> $1,080 (this is 20 percent higher than last year's rent)\nFind last year's rent for two "
+       "months.",
+       "900", "none"},
+      {"$54 now, and that's 8 percent higher than before - find the price before tax?",
+       "50", "none"},
+      {"$54 now, and that's 8 percent higher than before - find last year's price?",
+       "50", "none"},
+      {"$54 now, and that's 8 percent higher than before - find the price before, plus shipping?",
+       "50", "none"},
+      {"A bag of coffee went up to $19.44, which is 8 percent higher than the old price - find the old price per "
+       "pound.",
+       "18", "none"},
+      {"A bag of coffee went up to $19.44, which is 8 percent higher than the old price - then it dropped again. "
+       "Find the old price.",
+       "18", "none"},
+      {"The museum's annual pass is $37.80 this year -5 percent higher than last year's pass. Find the price of last "
+       "year's pass.",
+       "36", "none"},
+      {"The museum's annual pass is $37.80 this year - 5 percent higher than last year's pass. Find the price of "
+       "last year's parking pass.",
+       "36", "none"},
+      {"The museum's annual pass is $37.80 this year - 5 percent higher than last year's pass. Find the price of "
+       "last year's ticket.",
+       "36", "none"},
+      {"The museum's annual pass is $37.80 this year - 5 percent higher than last year's pass. Find the price of the "
+       "pass two years ago.",
+       "36", "none"},
+      {"Subscription: $26 per month, 30 percent higher than the introductory rate. Find the launch rate.",
+       "20", "none"},
+      {"Subscription: $26 per month, 30 percent higher than the introductory rate. Find the introductory rate for "
+       "students.",
+       "20", "none"},
+      {"Subscription: $26 per month, 30 percent higher than the introductory rate. Find the introductory rate per "
+       "year.",
+       "20", "none"},
+      {"Find the earlier value. A share closed at $742 today, 6 percent higher than the earlier value of the index.",
+       "700", "none"},
+      {"Find the face value. A share closed at $742 today, 6 percent higher than the earlier value.",
+       "700", "none"},
+      {"A share opened at $700 and closed at $742 today, 6 percent higher than the earlier value. Find the earlier "
+       "value.",
+       "700", "none"},
+      {"A share closed at $742 today, 6 percent higher than the earlier value of two shares. Find the earlier value.",
+       "700", "none"},
+      {"Gas costs $93.60 per fill-up, 4 percent higher than it was in January. Find the January cost per gallon.",
+       "90", "none"},
+      {"Gas costs $93.60 per fill-up, 4 percent higher than it was in January. Find the March cost.",
+       "90", "none"},
+      {"Gas costs $93.60 per fill-up, 4 percent higher than it was in January. Find last month's cost.",
+       "90", "none"},
+      {"Gas costs $93.60 per fill-up, 4 percent higher than it was in January. Find the January cost per tank.",
+       "90", "none"},
+      {"Gloves cost $12 per glove, 20 percent higher than last year's price per pair. Find last year's price per "
+       "pair.",
+       "10", "none"},
+      {"A pair of gloves costs $12, 20 percent higher than last year's glove. Find the price of last year's glove.",
+       "10", "none"},
+      {"A coat with a hood costs $120, 20 percent higher than last year's hood. Find the price of last year's hood.",
+       "100", "none"},
+      {"A lunch special costs $13.20, which is 10 percent higher than it was in March. Find the January price.",
+       "12", "none"},
+      {"A winter hat is priced at $26, 30 percent higher than the price at the start of the season. Find the price "
+       "at the end of the season.",
+       "20", "none"},
+      {"A hat is priced at $26, 30 percent higher than the price at the start of the season. Find the price at the "
+       "start of the year.",
+       "20", "none"},
+      {"A textbook costs $85.50, which is 14 percent higher than the price of the previous edition. Find the price "
+       "of the first edition.",
+       "75", "none"},
+      {"A textbook costs $85.50, which is 14 percent higher than the price of the previous edition. Find the price "
+       "of the previous model.",
+       "75", "none"},
+      {"A textbook costs $85.50, which is 14 percent higher than the price of the previous edition of the workbook. "
+       "Find the price of the previous edition.",
+       "75", "none"},
+      {"A textbook costs $85.50, which is 14 percent higher than the price of the previous edition two years ago. "
+       "Find the price of the previous edition.",
+       "75", "none"},
+      {"Find what a gym charged per month before, if it now charges $2,400 per year, 60 percent higher than before.",
+       "1500", "none"},
+      {"Find what a gym charged per year before, if a spa now charges $2,400 per year, 60 percent higher than before.",
+       "1500", "none"},
+      {"Find what a gym charged per year two years ago, if it now charges $2,400 per year, 60 percent higher than "
+       "last year.",
+       "1500", "none"},
+      {"The current price is 50 percent higher than the launch price, and the sale price is $45. Find the launch "
+       "price.",
+       "30", "none"},
+      {"The current price is 50 percent higher than the launch price. The sale price is $45. Find the launch price.",
+       "30", "none"},
+      {"The current price is 50 percent higher than the launch price, and the price in March is $45. Find the launch "
+       "price.",
+       "30", "none"},
+      {"The current price is 50 percent higher than the launch price, and the shipping fee is $45. Find the launch "
+       "price.",
+       "30", "none"},
+      {"Weekly parking -> $46 (this is 15 percent higher than last year's parking fee)\nFind last year's monthly "
+       "parking fee.",
+       "40", "none"},
+      {"Tuition -> $5,500 per term (10 percent higher than last year)\nFind last year's tuition per year.",
+       "5000", "none"},
       {"A pair of running shoes costs $96.30 now, which is 7 percent higher than last year's price. Find last "
        "year's price of one shoe.",
        "45", "none"},

@@ -510,6 +510,9 @@ TEST(MixtureOfSolutionsWordings, DecidesInTablesFieldsAndTerseNotes) {
       {"When a 45% syrup solution is mixed with a 15% syrup solution, 60 grams of a 25% solution result. Find the "
        "grams of the stronger and the weaker solution: [ANS] and [ANS].",
        R"(["20","40"])", {R"(["40","20"])"}},
+      {"A 10% iodine solution and a 45% iodine solution are to be mixed so that the result is 70 grams of 25% iodine "
+       "solution. Grams of the first solution: [ANS]. Grams of the second solution: [ANS].",
+       R"(["40","30"])", {R"(["30","40"])"}},
       {"When a 15% syrup solution is mixed with a 45% syrup solution, 60 grams of a 25% solution result. Find the "
        "grams of the weaker and the stronger solution: [ANS] and [ANS].",
        R"(["40","20"])", {R"(["20","40"])"}},
@@ -521,6 +524,18 @@ TEST(MixtureOfSolutionsWordings, WithdrawsBesideATableAFieldOrARankThatChangesTh
   // solute or unit, a step after, the stronger asked first of a weaker
   // first, one rank twice, water for a solution.
   expect_withdrawn({
+      {"A 45% iodine solution and a 10% iodine solution are to be mixed so that the result is 70 grams of 20% iodine "
+       "solution after 10 grams evaporate. Grams of the first solution: [ANS]. Grams of the second solution: [ANS].",
+       R"(["20","50"])"},
+      {"A 45% iodine solution and a 10% iodine solution are to be mixed so that the result is 70 grams of 20% iodine "
+       "solution. Grams of the second solution: [ANS]. Grams of the first solution: [ANS].",
+       R"(["20","50"])"},
+      {"A 45% iodine solution and a 10% iodine solution are to be mixed so that the result is 70 grams of 20% salt "
+       "solution. Grams of the first solution: [ANS]. Grams of the second solution: [ANS].",
+       R"(["20","50"])"},
+      {"A 45% iodine solution and a 10% iodine solution are to be mixed so that the result is 70 grams of 20% iodine "
+       "solution. Grams of the first solution: [ANS]. Grams of iodine in the second solution: [ANS].",
+       R"(["20","50"])"},
       {"solution,concentration\nA,6%\nB,15%\nC,20%\nA and B are mixed to make 90 grams at 9%. Grams of A = [ANS], "
        "grams of B = [ANS]",
        R"(["60", "30"])"},

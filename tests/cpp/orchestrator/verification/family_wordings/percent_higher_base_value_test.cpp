@@ -306,8 +306,89 @@ TEST(PercentHigherBaseValueWordings, DecidesWhereverThePriceIsToldAndTheEarlierP
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesWithTheEarlierPriceByALetterAndThePriceInATable) {
+  expect_generic({
+      // The earlier price named by a letter and asked by it; the price now in
+      // a table's row; the time of a launch; an answer to the cent.
+      {"Find p: a gym costs $42 per month, which is 5 percent higher than p, the old monthly cost.",
+       "40", "pass"},
+      {"Find p: a gym costs $42 per month, which is 5 percent higher than p, the old monthly cost.",
+       "39.9", "fail"},
+      {"product;current price;change\nkettle;$46;15 percent higher than in 2023\nFind the 2023 price of the kettle.",
+       "40", "pass"},
+      {"product;current price;change\nkettle;$46;15 percent higher than in 2023\nFind the 2023 price of the kettle.",
+       "39.1", "fail"},
+      {"| | Price |\n|---|---|\n| Now | $99 |\n\nThe current price is 10 percent higher than the launch price. Find "
+       "the launch price.",
+       "90", "pass"},
+      {"| | Price |\n|---|---|\n| Now | $99 |\n\nThe current price is 10 percent higher than the launch price. Find "
+       "the launch price.",
+       "89.1", "fail"},
+      {"A console costs $540 today, 35 percent higher than when it was launched. Find the launch price.",
+       "400", "pass"},
+      {"A console costs $540 today, 35 percent higher than when it was launched. Find the launch price.",
+       "351", "fail"},
+      {"A ticket costs $321, which is 7 percent higher than the price last year. Find last year's price to the "
+       "nearest cent.",
+       "300", "pass"},
+      {"A ticket costs $321, which is 7 percent higher than the price last year. Find last year's price to the "
+       "nearest cent.",
+       "298.53", "fail"},
+  });
+}
+
 TEST(PercentHigherBaseValueWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_generic({
+      // Another letter, another row, another head, another time asked, another rounding.
+      {"Find x: a phone plan costs $63 per month, which is 40 percent higher than y, the old monthly cost.",
+       "45", "none"},
+      {"Find x: a phone plan costs $63 per month, which is 40 percent higher than x, the old weekly cost.",
+       "45", "none"},
+      {"Find x: a phone plan costs $63 per month, which is 40 percent higher than x, the old monthly cost of a "
+       "tablet plan.",
+       "45", "none"},
+      {"Find x + 5: a phone plan costs $63 per month, which is 40 percent higher than x, the old monthly cost.",
+       "45", "none"},
+      {"Find 2x: a phone plan costs $63 per month, which is 40 percent higher than x, the old monthly cost.",
+       "45", "none"},
+      {"item;current price;change\nbicycle;$448;12 percent higher than in 2022\nscooter;$300;20 percent higher than "
+       "in 2022\nFind the 2022 price of the bicycle.",
+       "400", "none"},
+      {"item;current price;change\nbicycle;$448;12 percent higher than in 2022\nFind the 2022 price of the scooter.",
+       "400", "none"},
+      {"item;current price;change\nbicycle;$448;12 percent higher than in 2022\nFind the 2021 price of the bicycle.",
+       "400", "none"},
+      {"item;sale price;change\nbicycle;$448;12 percent higher than in 2022\nFind the 2022 price of the bicycle.",
+       "400", "none"},
+      {"item;current price;change\nbicycle;$448;12 percent higher than in 2022\nFind the 2022 price of two bicycles.",
+       "400", "none"},
+      {"| | Price |\n|---|---|\n| Now | $315 |\n| Launch | $180 |\n\nThe current price is 75 percent higher than the "
+       "launch price. Find the launch price.",
+       "180", "none"},
+      {"| | Price |\n|---|---|\n| Last year | $315 |\n\nThe current price is 75 percent higher than the launch "
+       "price. Find the launch price.",
+       "180", "none"},
+      {"| | Fee |\n|---|---|\n| Now | $315 |\n\nThe current price is 75 percent higher than the launch price. Find "
+       "the launch price.",
+       "180", "none"},
+      {"| | Price |\n|---|---|\n| Now | $315 |\n\nThe sale price is 75 percent higher than the launch price. Find "
+       "the launch price.",
+       "180", "none"},
+      {"| | Price |\n|---|---|\n| Now | $315 |\n\nThe current price is 75 percent higher than the launch price. Find "
+       "the price last year.",
+       "180", "none"},
+      {"A tablet costs $396 today, 65 percent higher than when it was launched. Find the introductory price.",
+       "240", "none"},
+      {"A tablet costs $396 today, 65 percent higher than when it was launched. Find the price a year after launch.",
+       "240", "none"},
+      {"A tablet costs $396 today, 65 percent higher than when it was introduced. Find the launch price.",
+       "240", "none"},
+      {"A ticket costs $250, which is 7 percent higher than the price last year. Find last year's price to the "
+       "nearest dollar.",
+       "233.64", "none"},
+      {"A ticket costs $250, which is 7 percent higher than the price last year. Find last year's price to the "
+       "nearest cent, then add a $2 fee.",
+       "233.64", "none"},
       // Beside a label, an arrow, a dash, a month, an edition, a season's start, the
       // thing of last year, the price now named twice by other names.
       {"Monthly rent -> $1,080 (this is 20 percent higher than last year's deposit)\nFind last year's rent.",

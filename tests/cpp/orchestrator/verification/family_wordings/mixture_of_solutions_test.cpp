@@ -600,5 +600,35 @@ TEST(MixtureOfSolutionsWordings, WithdrawsBesideATableAFieldOrARankThatChangesTh
        R"(["42", "21"])"},
   });
 }
+TEST(MixtureOfSolutionsWordings, DecidesWhereTheQuestionSaysWhatTheMixingMakes) {
+  // The two named by letters, then asked how much of each makes the mixture.
+  expect_decided({
+      {"Solution P: 10% sugar. Solution Q: 35% sugar. How many grams of each must be mixed to get 50 grams of 20% "
+       "sugar? P = [ANS] g, Q = [ANS] g",
+       R"(["30","20"])", {R"(["20","30"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheQuestionMixesInMoreOrAsksOtherwise) {
+  // Water mixed in, another letter or order, another solute or unit.
+  expect_withdrawn({
+      {"Solution A: 12% acid. Solution B: 40% acid. How many grams of each must be mixed with water to get 70 grams "
+       "of 20% acid? A = [ANS] g, B = [ANS] g",
+       R"(["50","20"])"},
+      {"Solution A: 12% acid. Solution B: 40% acid. How many grams of each must be mixed to get 70 grams of 20% "
+       "acid? A = [ANS] g, C = [ANS] g",
+       R"(["50","20"])"},
+      {"Solution A: 12% acid. Solution B: 40% acid. How many grams of each must be mixed to get 70 grams of 20% "
+       "acid? B = [ANS] g, A = [ANS] g",
+       R"(["50","20"])"},
+      {"Solution A: 12% acid. Solution B: 40% acid. How many grams of each must be mixed to get 70 grams of 20% "
+       "salt? A = [ANS] g, B = [ANS] g",
+       R"(["50","20"])"},
+      {"Solution A: 12% acid. Solution B: 40% acid. How many grams of each must be mixed to get 70 milliliters of "
+       "20% acid? A = [ANS] g, B = [ANS] g",
+       R"(["50","20"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

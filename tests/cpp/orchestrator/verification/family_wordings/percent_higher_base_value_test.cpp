@@ -697,5 +697,35 @@ TEST(PercentHigherBaseValueWordings, WithdrawsOnASentenceAroundItOfNoShapeOfTheF
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnAPriceByAnyMeasureOrValuation) {
+  expect_generic({
+      // A price per any measure, a valuation; and the words beside them that withdraw.
+      {"Rice: $2.20 per bag now (10 percent higher than last year). Find last year's price per bag.",
+       "2", "pass"},
+      {"Rice: $2.20 per bag now (10 percent higher than last year). Find last year's price per bag.",
+       "1.98", "fail"},
+      {"A vase is valued at $330, which is 10 percent higher than its value last year. Find its value last year.",
+       "300", "pass"},
+      {"A vase is valued at $330, which is 10 percent higher than its value last year. Find its value last year.",
+       "297", "fail"},
+      {"Bread: $4.40 per loaf now (10 percent higher than last year). Find last year's price per slice.",
+       "4", "none"},
+      {"Bread: $4.40 per loaf now (10 percent higher than last year). Find last year's price per bag.",
+       "4", "none"},
+      {"Bread: $4.40 per loaf now (10 percent higher than last year's price per roll). Find last year's price per "
+       "loaf.",
+       "4", "none"},
+      {"A painting is valued at $6,600, which is 10 percent higher than its value last year. Find its insured value "
+       "last year.",
+       "6000", "none"},
+      {"A painting is valued at $6,600, which is 10 percent higher than its value last year. Find its value two "
+       "years ago.",
+       "6000", "none"},
+      {"A painting is valued at $6,600, which is 10 percent higher than the frame's value last year. Find its value "
+       "last year.",
+       "6000", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

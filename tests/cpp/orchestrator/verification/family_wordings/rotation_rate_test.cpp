@@ -487,5 +487,41 @@ TEST(RotationRateWordings, WithdrawsOnASentenceAroundItOfNoShapeOfTheFrame) {
   });
 }
 
+TEST(RotationRateWordings, DecidesOnAnAppositionAndARateSaidAfterwards) {
+  expect_generic({
+      // The revolution in apposition, or the rate said first; and the words beside them that withdraw.
+      {"A potter's wheel spins steadily, one complete revolution every 0.5 seconds. Degrees per second and seconds "
+       "for 180 degrees, please.",
+       "[720, 0.25]", "pass"},
+      {"A potter's wheel spins steadily, one complete revolution every 0.5 seconds. Degrees per second and seconds "
+       "for 180 degrees, please.",
+       "[0.25, 720]", "fail"},
+      {"One complete revolution every 18 seconds: that is how fast a roundabout turns. How many degrees per second, "
+       "and how many seconds for 180 degrees?",
+       "[20, 9]", "pass"},
+      {"One complete revolution every 18 seconds: that is how fast a roundabout turns. How many degrees per second, "
+       "and how many seconds for 180 degrees?",
+       "[9, 20]", "fail"},
+      {"A record player spins steadily, one complete revolution every 2 seconds at 33 rpm. Degrees per second and "
+       "seconds for 180 degrees, please.",
+       "[180, 1]", "none"},
+      {"A record player spins faster, one complete revolution every 2 seconds. Degrees per second and seconds for "
+       "180 degrees, please.",
+       "[180, 1]", "none"},
+      {"A record player, one complete revolution every 2 seconds, and a fan. Degrees per second and seconds for 180 "
+       "degrees, please.",
+       "[180, 1]", "none"},
+      {"One complete revolution every 12 seconds: that is how fast a carousel turns at night. How many degrees per "
+       "second, and how many seconds for 180 degrees?",
+       "[30, 6]", "none"},
+      {"One complete revolution every 12 seconds: that is twice how fast a carousel turns. How many degrees per "
+       "second, and how many seconds for 180 degrees?",
+       "[30, 6]", "none"},
+      {"One complete revolution every 12 seconds: that is how fast a carousel turns. How many degrees per second "
+       "does the swing turn, and how many seconds for 180 degrees?",
+       "[30, 6]", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -630,5 +630,35 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheQuestionMixesInMoreOrAsksOther
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesInTerseAndNonNativeWordings) {
+  // Who got the mixture, "from each", "some of".
+  expect_decided({
+      {"I mixed 4% solution with 24% solution and I got 50 grams of 8% solution. How many grams from each solution I "
+       "used? [ANS] [ANS]",
+       R"(["40","10"])", {R"(["10","40"])"}},
+      {"Some of a 5% solution is mixed with some of a 15% solution to make 40 grams of a 10% solution. Grams of "
+       "each: [ANS] and [ANS]",
+       R"(["20","20"])", {R"(["10","30"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsBesideTheWordsOfTerseWordings) {
+  // Water added, a solute asked, a share of one, another step.
+  expect_withdrawn({
+      {"I mixed 8% solution with 20% solution and I got 60 grams of 12% solution after adding water. How many grams "
+       "from each solution I used? [ANS] [ANS]",
+       R"(["40","20"])"},
+      {"I mixed 8% solution with 20% solution and I got 60 grams of 12% solution. How many grams of acid from each "
+       "solution I used? [ANS] [ANS]",
+       R"(["40","20"])"},
+      {"Some of a 6% solution is mixed with twice as much of a 18% solution to make 36 grams of a 10% solution. "
+       "Grams of each: [ANS] and [ANS]",
+       R"(["24","12"])"},
+      {"Some of a 6% solution is mixed with some of a 18% solution and water to make 36 grams of a 10% solution. "
+       "Grams of each: [ANS] and [ANS]",
+       R"(["24","12"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -727,5 +727,31 @@ TEST(PercentHigherBaseValueWordings, DecidesOnAPriceByAnyMeasureOrValuation) {
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesInTerseAndNonNativeWordings) {
+  // Articles left out, "in last year", "r" for are; and the words beside them that withdraw.
+  expect_generic({
+      {"Price of one litre of olive oil is $16.50 now. It is 10 percent higher than in last year. Find price of last "
+       "year.",
+       "15", "pass"},
+      {"Price of one litre of olive oil is $16.50 now. It is 10 percent higher than in last year. Find price of last "
+       "year.",
+       "14.85", "fail"},
+      {"shoes r $66 now, 10 percent higher than last yr. find last yr's price",
+       "60", "pass"},
+      {"shoes r $66 now, 10 percent higher than last yr. find last yr's price",
+       "59.4", "fail"},
+      {"Price of one kilo of cheese is $13.20 now. It is 10 percent higher than in last year. Find price of two "
+       "kilos last year.",
+       "12", "none"},
+      {"Price of one kilo of cheese is $13.20 now. It is 10 percent higher than in last two years. Find price of "
+       "last year.",
+       "12", "none"},
+      {"tickets r $27 now for adults, 8 percent higher than last yr. find last yr's price for kids",
+       "25", "none"},
+      {"tickets r $27 now, 8 percent higher than last yr. find last yr's price in euros",
+       "25", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

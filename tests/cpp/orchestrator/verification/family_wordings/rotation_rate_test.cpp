@@ -523,5 +523,23 @@ TEST(RotationRateWordings, DecidesOnAnAppositionAndARateSaidAfterwards) {
   });
 }
 
+TEST(RotationRateWordings, DecidesWithTheQuestionsAfterThen) {
+  // "Then" before the questions; and what withdraws beside it.
+  expect_generic({
+      {"Suppose a gear makes one complete revolution every 5 seconds. Then how many degrees does it turn each "
+       "second, and how many seconds does it need to turn 180 degrees?",
+       "[72, 2.5]", "pass"},
+      {"Suppose a gear makes one complete revolution every 5 seconds. Then how many degrees does it turn each "
+       "second, and how many seconds does it need to turn 180 degrees?",
+       "[2.5, 72]", "fail"},
+      {"Suppose a wheel makes one complete revolution every 4 seconds. Then it speeds up. How many degrees does it "
+       "turn each second, and how many seconds does it need to turn 180 degrees?",
+       "[90, 2]", "none"},
+      {"Suppose a wheel makes one complete revolution every 4 seconds. Then, twice as fast, how many degrees does it "
+       "turn each second, and how many seconds does it need to turn 180 degrees?",
+       "[90, 2]", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

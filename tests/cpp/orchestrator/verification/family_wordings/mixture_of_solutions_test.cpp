@@ -660,5 +660,71 @@ TEST(MixtureOfSolutionsWordings, WithdrawsBesideTheWordsOfTerseWordings) {
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesWhereTheTwoAreHadOrWantedOrListedAsFields) {
+  // Had by "it", wanted after the mixing, made "together", asked one by one, listed as fields.
+  expect_decided({
+      {"A lab needs 60 grams of a 12% solution. It has a 6% solution and a 30% solution, which are mixed. How many "
+       "grams of each? [ANS] [ANS]",
+       R"(["45","15"])", {R"(["15","45"])"}},
+      {"A 2% solution is mixed with an 8% solution. Together they make 60 grams of a 4% solution. Grams of each? "
+       "[ANS], [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"How many grams of a 10% solution must be mixed with how many grams of a 60% solution to make 50 grams of a "
+       "20% solution? [ANS] and [ANS]",
+       R"(["40","10"])", {R"(["10","40"])"}},
+      {"A 50% solution is mixed with a 10% solution to make 80 grams of a 20% solution. How many grams of the 50% "
+       "solution are needed, and how many grams of the 10% solution? [ANS], [ANS]",
+       R"(["20","60"])", {R"(["60","20"])"}},
+      {"A chemist mixes a 40% acid solution with a 10% acid solution. She wants 90 grams of a 20% acid solution. How "
+       "many grams of each should be mixed? [ANS] and [ANS]",
+       R"(["30","60"])", {R"(["60","30"])"}},
+      {"A 5% solution was mixed with a 25% solution. The result: 40 grams of a 10% solution. Grams of the 5% "
+       "solution = [ANS]; grams of the 25% solution = [ANS].",
+       R"(["30","10"])", {R"(["10","30"])"}},
+      {"solutions mixed: 10% and 30%. total: 60 grams at 15%. grams of each: [ANS], [ANS]",
+       R"(["45","15"])", {R"(["15","45"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsBesideWhatIsHadOrWantedOrListed) {
+  // Water mixed in, another solute, unit or label, a spill or a step after.
+  expect_withdrawn({
+      {"A lab needs 50 grams of a 16% solution. It has a 10% solution and a 40% solution, which are mixed with "
+       "water. How many grams of each? [ANS] [ANS]",
+       R"(["40","10"])"},
+      {"A lab needs 50 grams of a 16% solution. It has a 10% solution and a 40% solution, which are mixed. How many "
+       "grams of water? [ANS] [ANS]",
+       R"(["40","10"])"},
+      {"A 3% solution is mixed with a 9% solution. Together they make 30 grams of a 5% solution after 5 grams "
+       "evaporate. Grams of each? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 3% solution is mixed with a 9% solution. Together they make 30 milliliters of a 5% solution. Grams of "
+       "each? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"How many grams of a 20% solution must be mixed with how many grams of a 70% solution and 10 grams of water "
+       "to make 100 grams of a 40% solution? [ANS] and [ANS]",
+       R"(["60","40"])"},
+      {"A 60% solution is mixed with a 15% solution to make 90 grams of a 30% solution. How many grams of the 15% "
+       "solution are needed, and how many grams of the 60% solution? [ANS], [ANS]",
+       R"(["30","60"])"},
+      {"A 60% solution is mixed with a 15% solution to make 90 grams of a 30% solution. How many grams of the 60% "
+       "solution are needed, and how many grams of the 20% solution? [ANS], [ANS]",
+       R"(["30","60"])"},
+      {"A chemist mixes a 45% acid solution with a 5% acid solution. She wants 80 grams of a 15% salt solution. How "
+       "many grams of each should be mixed? [ANS] and [ANS]",
+       R"(["20","60"])"},
+      {"A chemist mixes a 45% acid solution with a 5% acid solution. She wants 80 grams of a 15% acid solution but "
+       "spills 5 grams. How many grams of each should be mixed? [ANS] and [ANS]",
+       R"(["20","60"])"},
+      {"A 10% solution was mixed with a 30% solution. The result: 50 grams of a 22% solution, minus 5 grams spilled. "
+       "Grams of the 10% solution = [ANS]; grams of the 30% solution = [ANS].",
+       R"(["20","30"])"},
+      {"solutions mixed: 8% and 28%. total: 100 grams at 13%. water: 10 grams. grams of each: [ANS], [ANS]",
+       R"(["75","25"])"},
+      {"solutions mixed: 8% and 28%. total: 100 milliliters at 13%. grams of each: [ANS], [ANS]",
+       R"(["75","25"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -753,5 +753,41 @@ TEST(PercentHigherBaseValueWordings, DecidesInTerseAndNonNativeWordings) {
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnARaiseAndOnWhatItUsedToCostOrWhatWasCharged) {
+  // A price raised to, what it used to be, what he charged; and the words beside them that withdraw.
+  expect_generic({
+      {"The price of a canoe was raised to $920, which is 15 percent higher than it used to be. Find the price it "
+       "used to be.",
+       "800", "pass"},
+      {"The price of a canoe was raised to $920, which is 15 percent higher than it used to be. Find the price it "
+       "used to be.",
+       "782", "fail"},
+      {"A tutor charges $54 per hour now, 20 percent higher than she charged last year. Find what she charged per "
+       "hour last year.",
+       "45", "pass"},
+      {"A tutor charges $54 per hour now, 20 percent higher than she charged last year. Find what she charged per "
+       "hour last year.",
+       "43.2", "fail"},
+      {"The price of a kayak was raised to $690, which is 15 percent higher than it used to be. Find last year's "
+       "price.",
+       "600", "none"},
+      {"The price of a kayak was raised to $690, which is 15 percent higher than it used to be. Find the price it "
+       "used to be in 2020.",
+       "600", "none"},
+      {"The price of a kayak was raised to $690, which is 15 percent higher than the paddle used to cost. Find the "
+       "price the kayak used to be.",
+       "600", "none"},
+      {"A plumber charges $96 per hour now, 20 percent higher than he charged last year. Find what he charged per "
+       "day last year.",
+       "80", "none"},
+      {"A plumber charges $96 per hour now, 20 percent higher than he charged last year. Find what he charged two "
+       "years ago.",
+       "80", "none"},
+      {"A plumber charges $96 per hour now, 20 percent higher than his apprentice charged last year. Find what he "
+       "charged per hour last year.",
+       "80", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -252,8 +252,9 @@ std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem
   const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::PercentHigherBaseValue);
   if (!read || !names_one_object(*read) || !asks_for_the_price_that_rose(*read)) return std::nullopt;
   // The price told is the price that rose: one name wherever the facts
-  // name it ("The sale price is $45. The price is ..." names two).
-  if (!read->all_same_text("now_named")) return std::nullopt;
+  // name it ("The sale price is $45. The price is ..." names two); and
+  // one payer wherever named.
+  if (!read->all_same_text("now_named") || !read->all_same_text("payer")) return std::nullopt;
   // A letter asked for ("Find x") is the letter the facts name the earlier
   // price by.
   const std::vector<const TemplateCapture*> unknowns = read->all("unknown");

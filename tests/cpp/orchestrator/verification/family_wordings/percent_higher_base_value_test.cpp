@@ -789,5 +789,47 @@ TEST(PercentHigherBaseValueWordings, DecidesOnARaiseAndOnWhatItUsedToCostOrWhatW
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnAPriceAtAnAmountAPayerAndASchoolYear) {
+  // The new price at an amount, a school year, what the payer paid; and the words beside them that withdraw.
+  expect_generic({
+      {"At $42, the new price of a puzzle is 5 percent higher than its old price. Find the old price.",
+       "40", "pass"},
+      {"At $42, the new price of a puzzle is 5 percent higher than its old price. Find the old price.",
+       "39.9", "fail"},
+      {"A locker costs $69 for this school year, 15 percent higher than last school year. Find last school year's "
+       "price.",
+       "60", "pass"},
+      {"A locker costs $69 for this school year, 15 percent higher than last school year. Find last school year's "
+       "price.",
+       "58.65", "fail"},
+      {"Ravi pays $66 a month for a phone plan, which is 10 percent higher than last year. Find what Ravi paid per "
+       "month last year.",
+       "60", "pass"},
+      {"Ravi pays $66 a month for a phone plan, which is 10 percent higher than last year. Find what Ravi paid per "
+       "month last year.",
+       "59.4", "fail"},
+      {"At $31.50, the new price of a book is 5 percent higher than its old price. Find the old price of the "
+       "bookmark.",
+       "30", "none"},
+      {"At $31.50, the new price of a book is 5 percent higher than its old price in euros. Find the old price.",
+       "30", "none"},
+      {"A parking permit costs $230 for this school year, 15 percent higher than last school year. Find last year's "
+       "price.",
+       "200", "none"},
+      {"A parking permit costs $230 for this school year, 15 percent higher than last school year. Find last school "
+       "year's price for two permits.",
+       "200", "none"},
+      {"Pat pays $45 a month for internet, which is 25 percent higher than last year. Find what Sam paid per month "
+       "last year.",
+       "36", "none"},
+      {"Pat pays $45 a month for internet, which is 25 percent higher than last year. Find what Pat paid per week "
+       "last year.",
+       "36", "none"},
+      {"Pat pays $45 a month for internet, which is 25 percent higher than last year. Find what Pat paid per month "
+       "two years ago.",
+       "36", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -541,5 +541,23 @@ TEST(RotationRateWordings, DecidesWithTheQuestionsAfterThen) {
   });
 }
 
+TEST(RotationRateWordings, DecidesOnWhatTurnsNamedAfterItsRevolution) {
+  // The revolution first, then what turns; and the words beside them that withdraw.
+  expect_generic({
+      {"One complete revolution every 4 seconds - that's our revolving door. Degrees per second? Seconds to turn 180 "
+       "degrees?",
+       "[90, 2]", "pass"},
+      {"One complete revolution every 4 seconds - that's our revolving door. Degrees per second? Seconds to turn 180 "
+       "degrees?",
+       "[2, 90]", "fail"},
+      {"One complete revolution every 16 seconds - that's our rotating wheel at half speed. Degrees per second? "
+       "Seconds to turn 180 degrees?",
+       "[22.5, 8]", "none"},
+      {"One complete revolution every 16 seconds - that's our wheel. Degrees per second for the fan? Seconds to turn "
+       "180 degrees?",
+       "[22.5, 8]", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -831,5 +831,56 @@ TEST(PercentHigherBaseValueWordings, DecidesOnAPriceAtAnAmountAPayerAndASchoolYe
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnThePriceNowByAnySignOrAfterTheIncrease) {
+  // The price now after "priced at", "=", a dash or an increase; "in dollars" after the verb; and the words beside them
+  // that withdraw.
+  expect_generic({
+      {"Now priced at $44, a fan is 10 percent higher than last year. Find last year's price.",
+       "40", "pass"},
+      {"Now priced at $44, a fan is 10 percent higher than last year. Find last year's price.",
+       "39.6", "fail"},
+      {"Current cost of a heater = $72; it is 20 percent higher than the original cost. Find the original cost.",
+       "60", "pass"},
+      {"Current cost of a heater = $72; it is 20 percent higher than the original cost. Find the original cost.",
+       "57.6", "fail"},
+      {"A rake costs $39 after a price increase, which is 30 percent higher than the cost before the increase. Find "
+       "the cost before the increase.",
+       "30", "pass"},
+      {"A rake costs $39 after a price increase, which is 30 percent higher than the cost before the increase. Find "
+       "the cost before the increase.",
+       "27.3", "fail"},
+      {"Raincoat — $46 — 15 percent higher than last year. Find last year's price.",
+       "40", "pass"},
+      {"Raincoat — $46 — 15 percent higher than last year. Find last year's price.",
+       "39.1", "fail"},
+      {"A saw costs $55, which is 10 percent higher than the earlier price. Find, in dollars, the earlier price.",
+       "50", "pass"},
+      {"A saw costs $55, which is 10 percent higher than the earlier price. Find, in dollars, the earlier price.",
+       "49.5", "fail"},
+      {"Now priced at $55, a kettle is 10 percent higher than last year. Find last year's price of the toaster.",
+       "50", "none"},
+      {"Now priced at $55 with tax, a kettle is 10 percent higher than last year. Find last year's price.",
+       "50", "none"},
+      {"Current cost of a blender = $88 + tax; it is 10 percent higher than the original cost. Find the original "
+       "cost.",
+       "80", "none"},
+      {"Current cost of a blender = $88; it is 10 percent higher than the original cost of a mixer. Find the "
+       "original cost.",
+       "80", "none"},
+      {"A drill costs $99, which is 10 percent higher than the earlier price. Find, in euros, the earlier price.",
+       "90", "none"},
+      {"A mop costs $26 after a second price increase, which is 30 percent higher than the cost before the increase. "
+       "Find the cost before the increase.",
+       "20", "none"},
+      {"A mop costs $26 after a price increase, which is 30 percent higher than the cost before the increase. Find "
+       "the cost before the first increase.",
+       "20", "none"},
+      {"Umbrella — $33 each — 10 percent higher than last year. Find last year's price.",
+       "30", "none"},
+      {"Umbrella — $33 — 10 percent higher than last year's raincoat. Find last year's price.",
+       "30", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -726,5 +726,56 @@ TEST(MixtureOfSolutionsWordings, WithdrawsBesideWhatIsHadOrWantedOrListed) {
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnSolutionsOfTwoStrengthsNamedOrNeeded) {
+  // "Solutions of", a letter after each, what is needed first, the mixture's mass and concentration.
+  expect_decided({
+      {"Solutions of 5% and 25% are mixed to make 60 grams of a 10% solution. Grams of each: [ANS], [ANS]",
+       R"(["45","15"])", {R"(["15","45"])"}},
+      {"A 20% solution (solution P) is mixed with a 50% solution (solution Q) to make 90 grams of a 30% solution. P: "
+       "[ANS] g, Q: [ANS] g",
+       R"(["60","30"])", {R"(["30","60"])"}},
+      {"We need 50 grams of a 20% solution. A 10% solution and a 60% solution are mixed. Find the grams of each. "
+       "[ANS] [ANS]",
+       R"(["40","10"])", {R"(["10","40"])"}},
+      {"A 4% solution is mixed with a 12% solution, and the mixture has a mass of 80 grams and a concentration of "
+       "6%. Grams of each: [ANS], [ANS]",
+       R"(["60","20"])", {R"(["20","60"])"}},
+      {"How much of a 10% solution and of a 40% solution, in grams, must be mixed to make 60 grams of a 20% "
+       "solution? [ANS] and [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsBesideSolutionsNamedOrNeeded) {
+  // Water or a third strength mixed in, letters swapped or repeated, another measure.
+  expect_withdrawn({
+      {"Solutions of 10% and 30% are mixed with water to make 40 grams of a 15% solution. Grams of each: [ANS], [ANS]",
+       R"(["30","10"])"},
+      {"Solutions of 10% and 30% and 50% are mixed to make 40 grams of a 15% solution. Grams of each: [ANS], [ANS]",
+       R"(["30","10"])"},
+      {"A 10% solution (solution A) is mixed with a 30% solution (solution B) to make 40 grams of a 15% solution. B: "
+       "[ANS] g, A: [ANS] g",
+       R"(["30","10"])"},
+      {"A 10% solution (solution A) is mixed with a 30% solution (solution A) to make 40 grams of a 15% solution. A: "
+       "[ANS] g, A: [ANS] g",
+       R"(["30","10"])"},
+      {"We need 40 grams of a 15% solution. A 10% solution and a 30% solution are mixed with 5 grams of water. Find "
+       "the grams of each. [ANS] [ANS]",
+       R"(["30","10"])"},
+      {"We need 40 grams of a 15% solution. A 10% solution and a 30% solution are mixed. Find the grams of water. "
+       "[ANS] [ANS]",
+       R"(["30","10"])"},
+      {"A 10% solution is mixed with a 30% solution, and the mixture has a mass of 40 grams and a concentration of "
+       "15% by volume. Grams of each: [ANS], [ANS]",
+       R"(["30","10"])"},
+      {"A 10% acid solution is mixed with a 30% acid solution, and the mixture has a mass of 40 grams and a "
+       "concentration of 15% salt. Grams of each: [ANS], [ANS]",
+       R"(["30","10"])"},
+      {"How much of a 10% solution and of a 30% solution, in kilograms, must be mixed to make 40 grams of a 15% "
+       "solution? [ANS] and [ANS]",
+       R"(["30","10"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -882,5 +882,52 @@ TEST(PercentHigherBaseValueWordings, DecidesOnThePriceNowByAnySignOrAfterTheIncr
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesWithABlankAfterTheQuestionAndTheFactsGivenAfterIt) {
+  // A blank after the question, "Given:" before the facts, the price now between commas, an answer in dollars; and the
+  // words beside them that withdraw.
+  expect_generic({
+      {"A scarf costs $36, which is 20 percent higher than last year's price. Find last year's price. [ANS]",
+       "30", "pass"},
+      {"A scarf costs $36, which is 20 percent higher than last year's price. Find last year's price. [ANS]",
+       "28.8", "fail"},
+      {"Find last year's price. Given: a kite costs $24 now, 20 percent higher than last year's price.",
+       "20", "pass"},
+      {"Find last year's price. Given: a kite costs $24 now, 20 percent higher than last year's price.",
+       "19.2", "fail"},
+      {"A kite, now $24, is 20 percent higher than last year's price. Find last year's price, please.",
+       "20", "pass"},
+      {"A kite, now $24, is 20 percent higher than last year's price. Find last year's price, please.",
+       "19.2", "fail"},
+      {"A kite costs $24. It is 20 percent higher than last year's price. Find last year's price. Give your answer "
+       "in dollars.",
+       "20", "pass"},
+      {"A kite costs $24. It is 20 percent higher than last year's price. Find last year's price. Give your answer "
+       "in dollars.",
+       "19.2", "fail"},
+      {"A coat costs $150, which is 25 percent higher than last year's price. Find last year's price. [ANS] [ANS]",
+       "120", "none"},
+      {"A coat costs $150, which is 25 percent higher than last year's price. Find last year's price. [ANS]\nFind "
+       "the price two years ago. [ANS]",
+       "120", "none"},
+      {"A coat costs $150. It is 25 percent higher than last year's price. Find last year's price. Give your answer "
+       "in euros.",
+       "120", "none"},
+      {"A coat costs $150. It is 25 percent higher than last year's price. Find last year's price. Give your answer "
+       "in dollars, rounded to the nearest ten.",
+       "120", "none"},
+      {"Find last year's price. Given: a coat costs $150 now, 25 percent higher than the price two years ago.",
+       "120", "none"},
+      {"A coat costs $150 now, 25 percent higher than last year's price. Find last year's price, please, in euros.",
+       "120", "none"},
+      {"A coat, now $150, is 25 percent higher than last year's hat price. Find last year's price.",
+       "120", "none"},
+      {"A coat, now $150 with a hood, is 25 percent higher than last year's price. Find last year's price.",
+       "120", "none"},
+      {"A coat with a hood costs $150, which is 25 percent higher than last year's price of the hood. Find last "
+       "year's price of the hood.",
+       "120", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

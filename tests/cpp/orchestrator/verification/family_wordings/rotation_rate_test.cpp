@@ -559,5 +559,23 @@ TEST(RotationRateWordings, DecidesOnWhatTurnsNamedAfterItsRevolution) {
   });
 }
 
+TEST(RotationRateWordings, DecidesWithANoteToEnterBothNumbers) {
+  // A note to enter both numbers; and what withdraws beside it.
+  expect_generic({
+      {"A fan makes one complete revolution every 0.5 seconds. How many degrees per second? How many seconds for 180 "
+       "degrees? Enter both numbers.",
+       "[720, 0.25]", "pass"},
+      {"A fan makes one complete revolution every 0.5 seconds. How many degrees per second? How many seconds for 180 "
+       "degrees? Enter both numbers.",
+       "[0.25, 720]", "fail"},
+      {"A wheel makes one complete revolution every 30 seconds. How many degrees per second? How many seconds for "
+       "180 degrees? Enter both numbers in radians.",
+       "[12, 15]", "none"},
+      {"A wheel makes one complete revolution every 30 seconds. How many degrees per second? How many seconds for "
+       "180 degrees? Enter both numbers doubled.",
+       "[12, 15]", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

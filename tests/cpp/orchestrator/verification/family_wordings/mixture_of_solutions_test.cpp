@@ -777,5 +777,50 @@ TEST(MixtureOfSolutionsWordings, WithdrawsBesideSolutionsNamedOrNeeded) {
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesWithLettersDefinedForTheGramsAndTheMixtureMadeFirst) {
+  // Letters defined for the grams of each, "both amounts", the mixture made first.
+  expect_decided({
+      {"A 5% solution is mixed with a 25% solution to make 40 grams of a 10% solution. Let x be the grams of the 5% "
+       "solution and y the grams of the 25% solution. Find x and y. [ANS], [ANS]",
+       R"(["30","10"])", {R"(["10","30"])"}},
+      {"A 5% solution is mixed with a 25% solution to make 40 grams of a 10% solution. Find both amounts. [ANS], "
+       "[ANS]",
+       R"(["30","10"])", {R"(["10","30"])"}},
+      {"Exactly 40 grams of a 10% solution are made when a 5% solution is mixed with a 25% solution. How many grams "
+       "of each? [ANS] and [ANS]",
+       R"(["30","10"])", {R"(["10","30"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsBesideLettersDefinedOrTheMixtureMadeFirst) {
+  // Letters for other strengths or in another order, one letter twice, a sum, water or another solute.
+  expect_withdrawn({
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Find both amounts together. "
+       "[ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Find both amounts of solute. "
+       "[ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Let x be the grams of the "
+       "40% solution and y the grams of the 10% solution. Find x and y. [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Let x be the grams of the "
+       "10% solution and y the grams of the 40% solution. Find y and x. [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Let x be the grams of the "
+       "10% solution and x the grams of the 40% solution. Find x and x. [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Let x be the grams of the "
+       "10% solution and y the grams of the 20% solution. Find x and y. [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"Exactly 30 grams of a 20% solution are made when a 10% solution is mixed with a 40% solution and 5 grams of "
+       "water. How many grams of each? [ANS] and [ANS]",
+       R"(["20","10"])"},
+      {"Exactly 30 grams of a 20% salt solution are made when a 10% sugar solution is mixed with a 40% sugar "
+       "solution. How many grams of each? [ANS] and [ANS]",
+       R"(["20","10"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

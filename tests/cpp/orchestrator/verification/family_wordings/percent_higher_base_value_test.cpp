@@ -929,5 +929,36 @@ TEST(PercentHigherBaseValueWordings, DecidesWithABlankAfterTheQuestionAndTheFact
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnAPriceThatIncreasedAndAnAmountInParentheses) {
+  // "increased and is now", the amount in parentheses; and the words beside them that withdraw.
+  expect_generic({
+      {"The cost of a parking pass increased and is now $33, which is 10 percent higher than the previous cost. Find "
+       "the previous cost.",
+       "30", "pass"},
+      {"The cost of a parking pass increased and is now $33, which is 10 percent higher than the previous cost. Find "
+       "the previous cost.",
+       "29.7", "fail"},
+      {"The current price of a desk ($345) is 15 percent higher than the original price. Find the original price.",
+       "300", "pass"},
+      {"The current price of a desk ($345) is 15 percent higher than the original price. Find the original price.",
+       "293.25", "fail"},
+      {"The cost of a gym membership increased and is now $52.80 per week, which is 10 percent higher than the "
+       "previous cost. Find the previous cost per month.",
+       "48", "none"},
+      {"The cost of a gym membership increased twice and is now $52.80, which is 10 percent higher than the previous "
+       "cost. Find the previous cost.",
+       "48", "none"},
+      {"The current price of a sofa ($1,380 with delivery) is 15 percent higher than the original price. Find the "
+       "original price.",
+       "1200", "none"},
+      {"The current price of a sofa ($1,380) is 15 percent higher than the original price of the armchair. Find the "
+       "original price.",
+       "1200", "none"},
+      {"The current price of a sofa ($1,380 per month) is 15 percent higher than the original price. Find the "
+       "original price per week.",
+       "1200", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -577,5 +577,34 @@ TEST(RotationRateWordings, DecidesWithANoteToEnterBothNumbers) {
   });
 }
 
+TEST(RotationRateWordings, DecidesOnSecondsWrittenSAndASteadyRateAfterAComma) {
+  // "s" for seconds in the question, a steady rate after a comma; and what withdraws beside them.
+  expect_generic({
+      {"mixer: one complete revolution every 0.1 seconds. deg/s? and s for 180°?",
+       "[3600, 0.05]", "pass"},
+      {"mixer: one complete revolution every 0.1 seconds. deg/s? and s for 180°?",
+       "[0.05, 3600]", "fail"},
+      {"A turbine makes one complete revolution every 2 seconds, at a steady rate. How many degrees does it turn per "
+       "second, and how long (seconds) to turn 180 degrees?",
+       "[180, 1]", "pass"},
+      {"A turbine makes one complete revolution every 2 seconds, at a steady rate. How many degrees does it turn per "
+       "second, and how long (seconds) to turn 180 degrees?",
+       "[1, 180]", "fail"},
+      {"fan: one complete revolution every 0.25 seconds. deg/s? and s for 90°?",
+       "[1440, 0.125]", "none"},
+      {"fan: one complete revolution every 0.25 seconds. deg/s? and ms for 180°?",
+       "[1440, 0.125]", "none"},
+      {"A wheel makes one complete revolution every 40 seconds, at a constant speed of 2 rpm. How many degrees does "
+       "it turn per second, and how long (seconds) to turn 180 degrees?",
+       "[9, 20]", "none"},
+      {"A wheel makes one complete revolution every 40 seconds, at a constant speed at first. How many degrees does "
+       "it turn per second, and how long (seconds) to turn 180 degrees?",
+       "[9, 20]", "none"},
+      {"A wheel makes one complete revolution every 40 seconds, at a varying speed. How many degrees does it turn "
+       "per second, and how long (seconds) to turn 180 degrees?",
+       "[9, 20]", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

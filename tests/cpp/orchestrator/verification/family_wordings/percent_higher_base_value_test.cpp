@@ -960,5 +960,52 @@ TEST(PercentHigherBaseValueWordings, DecidesOnAPriceThatIncreasedAndAnAmountInPa
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnWhatASellerAsksWhatABuyerPaidAndThePriceItReplaced) {
+  // What the store asks, what the dealer paid, the premium it replaced; and the words beside them that withdraw.
+  expect_generic({
+      {"For a road bike, the shop now asks $690, which is 15 percent higher than the original price. Find the "
+       "original price.",
+       "600", "pass"},
+      {"For a road bike, the shop now asks $690, which is 15 percent higher than the original price. Find the "
+       "original price.",
+       "586.5", "fail"},
+      {"A used van is listed at $6,500, 30 percent higher than what the dealer paid for it. Find what the dealer "
+       "paid.",
+       "5000", "pass"},
+      {"A used van is listed at $6,500, 30 percent higher than what the dealer paid for it. Find what the dealer "
+       "paid.",
+       "4550", "fail"},
+      {"A home insurance premium is now $840, which is 5 percent higher than the premium it replaced. Find the "
+       "previous premium.",
+       "800", "pass"},
+      {"A home insurance premium is now $840, which is 5 percent higher than the premium it replaced. Find the "
+       "previous premium.",
+       "798", "fail"},
+      {"For a tennis racket, the store now asks $138 for two, which is 15 percent higher than the original price. "
+       "Find the original price.",
+       "120", "none"},
+      {"For a tennis racket, the store now asks $138, which is 15 percent higher than the original price. Find the "
+       "original price of the strings.",
+       "120", "none"},
+      {"For a tennis racket, the store now asks $138, which is 15 percent higher than the online shop asks. Find the "
+       "original price.",
+       "120", "none"},
+      {"A used car is listed at $9,100, 30 percent higher than what the dealer paid for it. Find what the buyer paid.",
+       "7000", "none"},
+      {"A used car is listed at $9,100, 30 percent higher than what the dealer paid for it. Find what the dealer "
+       "paid for two.",
+       "7000", "none"},
+      {"A used car is listed at $9,100, 30 percent higher than what the dealer paid for the van. Find what the "
+       "dealer paid.",
+       "7000", "none"},
+      {"A car's insurance premium is now $1,050, which is 5 percent higher than the premium it replaced. Find the "
+       "premium two years ago.",
+       "1000", "none"},
+      {"A car's insurance premium is now $1,050, which is 5 percent higher than the premium it replaced. Find the "
+       "launch premium.",
+       "1000", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

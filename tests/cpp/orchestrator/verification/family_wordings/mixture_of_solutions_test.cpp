@@ -822,5 +822,77 @@ TEST(MixtureOfSolutionsWordings, WithdrawsBesideLettersDefinedOrTheMixtureMadeFi
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesInChatAndWorksheetWordingsOfTheResultAndTheBlanks) {
+  // The question first with "if", the result obtained or to be made, numbered solutions, a bare result, blanks named
+  // without a colon or after "Fill in:".
+  expect_decided({
+      {"how many grams of each do i need if i mixed a 2% solution and a 12% solution to get 50 grams of 4%?? [ANS] "
+       "[ANS]",
+       R"(["40","10"])", {R"(["10","40"])"}},
+      {"A 20% solution and a 50% solution were mixed together; 60 grams of a 30% solution were obtained. Grams of "
+       "each: [ANS], [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"Solution 1 is 20% acid and solution 2 is 50% acid. They are mixed to make 60 grams of 30% acid. Grams of "
+       "solution 1: [ANS]; grams of solution 2: [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"A 20% solution is mixed with a 50% solution. Result: 60 grams, 30% concentration. Grams of each? [ANS], [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"A 20% solution is mixed with a 50% solution to make 60 grams of a 30% solution. How many grams of each "
+       "solution are required? Answer: 20% solution [ANS] g; 50% solution [ANS] g",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"A 20% solution is mixed with a 50% solution to make 60 grams of a 30% solution. Fill in: [ANS] grams of the "
+       "20% solution and [ANS] grams of the 50% solution.",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"60 grams of a 30% solution is to be made by mixing a 20% solution with a 50% solution. How many grams of "
+       "each are mixed? [ANS], [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"A 20% solution is mixed with a 50% solution to make 60 grams of a 30% solution. What are the amounts, in "
+       "grams, of the two solutions? [ANS], [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsBesideTheResultAndTheBlanksOfChatAndWorksheetWordings) {
+  // Water or a step after, names or labels in another order, another measure.
+  expect_withdrawn({
+      {"how many grams of each do i need if i mixed a 5% solution and a 20% solution with water to get 60 grams of "
+       "10%?? [ANS] [ANS]",
+       R"(["40","20"])"},
+      {"how many grams of each do i need if i mixed a 5% solution and a 20% solution to get 60 grams of 10%?? then "
+       "double it [ANS] [ANS]",
+       R"(["40","20"])"},
+      {"A 10% solution and a 40% solution were mixed together; 90 grams of a 20% solution were obtained after "
+       "boiling. Grams of each: [ANS], [ANS]",
+       R"(["60","30"])"},
+      {"Solution 1 is 10% acid and solution 2 is 40% acid. They are mixed to make 90 grams of 20% acid. Grams of "
+       "solution 2: [ANS]; grams of solution 1: [ANS]",
+       R"(["60","30"])"},
+      {"Solution 1 is 10% acid and solution 1 is 40% acid. They are mixed to make 90 grams of 20% acid. Grams of "
+       "solution 1: [ANS]; grams of solution 1: [ANS]",
+       R"(["60","30"])"},
+      {"Solution 1 is 10% acid and solution 2 is 40% acid. They are mixed to make 90 grams of 20% acid. Grams of "
+       "solution 1: [ANS]; grams of solution 3: [ANS]",
+       R"(["60","30"])"},
+      {"A 10% solution is mixed with a 40% solution. Result: 90 grams, 20% concentration by volume. Grams of each? "
+       "[ANS], [ANS]",
+       R"(["60","30"])"},
+      {"A 10% solution is mixed with a 40% solution. Result: 90 grams, 20% concentration, minus 5 grams spilled. "
+       "Grams of each? [ANS], [ANS]",
+       R"(["60","30"])"},
+      {"A 10% solution is mixed with a 40% solution to make 90 grams of a 20% solution. How many grams of each "
+       "solution are required? Answer: 40% solution [ANS] g; 10% solution [ANS] g",
+       R"(["60","30"])"},
+      {"A 10% solution is mixed with a 40% solution to make 90 grams of a 20% solution. Fill in: [ANS] grams of the "
+       "40% solution and [ANS] grams of the 10% solution.",
+       R"(["60","30"])"},
+      {"90 grams of a 20% solution is to be made by mixing a 10% solution with a 40% solution and water. How many "
+       "grams of each are mixed? [ANS], [ANS]",
+       R"(["60","30"])"},
+      {"90 grams of a 20% solution is to be made by mixing a 10% solution with a 40% solution. How many grams of "
+       "water are mixed? [ANS], [ANS]",
+       R"(["60","30"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

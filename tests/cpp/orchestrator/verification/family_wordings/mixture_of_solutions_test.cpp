@@ -51,9 +51,6 @@ TEST(MixtureOfSolutionsWordings, DecidesHowEverItsStatementTellsTheMixing) {
       {"Two solutions, a 22% salt solution and a 40% salt solution, are mixed to make 90 grams of a 28% salt "
        "solution. How many grams of each solution are used? [ANS], [ANS]",
        R"(["60","30"])", {R"(["30","60"])"}},
-      {"To make 60 grams of a 40% acid solution, a 25% acid solution is mixed with a 50% acid solution. How many "
-       "grams of each solution are needed? [ANS], [ANS]",
-       R"(["24","36"])", {R"(["36","24"])"}},
       {"When a 20% salt-water solution is mixed with a 60% salt-water solution, the result is 100 grams of a 35% "
        "solution. Grams needed of each: first [ANS], second [ANS].",
        R"(["62.5","37.5"])", {R"(["37.5","62.5"])"}},
@@ -72,9 +69,6 @@ TEST(MixtureOfSolutionsWordings, DecidesHowEverItsStatementTellsTheMixing) {
       {"A gardener has a 6% fertilizer solution and a 16% fertilizer solution. They are mixed to make 200 grams of a "
        "10% fertilizer solution. How many grams of each solution are mixed?\n6%: [ANS] g\n16%: [ANS] g",
        R"(["120","80"])", {R"(["80","120"])"}},
-      {"A nurse needs 500 grams of a 12% saline solution. She has a 10% and a 20% saline solution, which are mixed. "
-       "How many grams of each does she use? [ANS], [ANS]",
-       R"(["400","100"])", {R"(["100","400"])"}},
       {"A lab technician has a 5% and a 25% hydrochloric acid solution. They are mixed to give 80 grams of a 15% "
        "solution. Grams of each used: [ANS] and [ANS].",
        R"(["40","40"])", {R"(["40","41"])"}},
@@ -663,9 +657,6 @@ TEST(MixtureOfSolutionsWordings, WithdrawsBesideTheWordsOfTerseWordings) {
 TEST(MixtureOfSolutionsWordings, DecidesWhereTheTwoAreHadOrWantedOrListedAsFields) {
   // Had by "it", wanted after the mixing, made "together", asked one by one, listed as fields.
   expect_decided({
-      {"A lab needs 60 grams of a 12% solution. It has a 6% solution and a 30% solution, which are mixed. How many "
-       "grams of each? [ANS] [ANS]",
-       R"(["45","15"])", {R"(["15","45"])"}},
       {"A 2% solution is mixed with an 8% solution. Together they make 60 grams of a 4% solution. Grams of each? "
        "[ANS], [ANS]",
        R"(["40","20"])", {R"(["20","40"])"}},
@@ -734,9 +725,6 @@ TEST(MixtureOfSolutionsWordings, DecidesOnSolutionsOfTwoStrengthsNamedOrNeeded) 
       {"A 20% solution (solution P) is mixed with a 50% solution (solution Q) to make 90 grams of a 30% solution. P: "
        "[ANS] g, Q: [ANS] g",
        R"(["60","30"])", {R"(["30","60"])"}},
-      {"We need 50 grams of a 20% solution. A 10% solution and a 60% solution are mixed. Find the grams of each. "
-       "[ANS] [ANS]",
-       R"(["40","10"])", {R"(["10","40"])"}},
       {"A 4% solution is mixed with a 12% solution, and the mixture has a mass of 80 grams and a concentration of "
        "6%. Grams of each: [ANS], [ANS]",
        R"(["60","20"])", {R"(["20","60"])"}},
@@ -786,9 +774,6 @@ TEST(MixtureOfSolutionsWordings, DecidesWithLettersDefinedForTheGramsAndTheMixtu
       {"A 5% solution is mixed with a 25% solution to make 40 grams of a 10% solution. Find both amounts. [ANS], "
        "[ANS]",
        R"(["30","10"])", {R"(["10","30"])"}},
-      {"Exactly 40 grams of a 10% solution are made when a 5% solution is mixed with a 25% solution. How many grams "
-       "of each? [ANS] and [ANS]",
-       R"(["30","10"])", {R"(["10","30"])"}},
   });
 }
 
@@ -832,9 +817,6 @@ TEST(MixtureOfSolutionsWordings, DecidesInChatAndWorksheetWordingsOfTheResultAnd
       {"A 20% solution and a 50% solution were mixed together; 60 grams of a 30% solution were obtained. Grams of "
        "each: [ANS], [ANS]",
        R"(["40","20"])", {R"(["20","40"])"}},
-      {"Solution 1 is 20% acid and solution 2 is 50% acid. They are mixed to make 60 grams of 30% acid. Grams of "
-       "solution 1: [ANS]; grams of solution 2: [ANS]",
-       R"(["40","20"])", {R"(["20","40"])"}},
       {"A 20% solution is mixed with a 50% solution. Result: 60 grams, 30% concentration. Grams of each? [ANS], [ANS]",
        R"(["40","20"])", {R"(["20","40"])"}},
       {"A 20% solution is mixed with a 50% solution to make 60 grams of a 30% solution. How many grams of each "
@@ -842,9 +824,6 @@ TEST(MixtureOfSolutionsWordings, DecidesInChatAndWorksheetWordingsOfTheResultAnd
        R"(["40","20"])", {R"(["20","40"])"}},
       {"A 20% solution is mixed with a 50% solution to make 60 grams of a 30% solution. Fill in: [ANS] grams of the "
        "20% solution and [ANS] grams of the 50% solution.",
-       R"(["40","20"])", {R"(["20","40"])"}},
-      {"60 grams of a 30% solution is to be made by mixing a 20% solution with a 50% solution. How many grams of "
-       "each are mixed? [ANS], [ANS]",
        R"(["40","20"])", {R"(["20","40"])"}},
       {"A 20% solution is mixed with a 50% solution to make 60 grams of a 30% solution. What are the amounts, in "
        "grams, of the two solutions? [ANS], [ANS]",
@@ -891,6 +870,77 @@ TEST(MixtureOfSolutionsWordings, WithdrawsBesideTheResultAndTheBlanksOfChatAndWo
       {"90 grams of a 20% solution is to be made by mixing a 10% solution with a 40% solution. How many grams of "
        "water are mixed? [ANS], [ANS]",
        R"(["60","30"])"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesOnTheSolutionsNamedWithTheAndTheMixtureInTotal) {
+  // "The 8% and 20% solutions", the mixture in total, "so the mixture is".
+  expect_decided({
+      {"The 5% and 25% solutions are mixed to make 80 grams of a 10% solution. Find how many grams of each are used. "
+       "[ANS] and [ANS]",
+       R"(["60","20"])", {R"(["20","60"])"}},
+      {"A 5% solution is mixed with a 25% solution, making 80 grams of a 10% solution in total. Grams of each: "
+       "[ANS], [ANS]",
+       R"(["60","20"])", {R"(["20","60"])"}},
+      {"A 5% solution is mixed with a 25% solution so the mixture is 80 grams of a 10% solution. Grams of each? "
+       "[ANS] [ANS]",
+       R"(["60","20"])", {R"(["20","60"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsBesideTheSolutionsNamedWithTheOrTheMixtureInTotal) {
+  // A third solution or water, a step after, another unit or solute.
+  expect_withdrawn({
+      {"The 8% and 20% solutions and the 30% solution are mixed to make 60 grams of a 12% solution. Find how many "
+       "grams of each are used. [ANS] and [ANS]",
+       R"(["40","20"])"},
+      {"The 8% and 20% solutions are mixed with water to make 60 grams of a 12% solution. Find how many grams of "
+       "each are used. [ANS] and [ANS]",
+       R"(["40","20"])"},
+      {"A 10% solution is mixed with a 40% solution, making 90 grams of a 20% solution in total, plus 10 grams of "
+       "water. Grams of each: [ANS], [ANS]",
+       R"(["60","30"])"},
+      {"A 10% solution is mixed with a 40% solution to make a 20% solution weighing 90 grams after evaporation. "
+       "Grams of each: [ANS], [ANS]",
+       R"(["60","30"])"},
+      {"A 10% solution is mixed with a 40% solution to make a 20% solution weighing 90 milligrams. Grams of each: "
+       "[ANS], [ANS]",
+       R"(["60","30"])"},
+      {"A 10% acid solution is mixed with a 40% acid solution so the mixture is 90 grams of a 20% salt solution. "
+       "Grams of each? [ANS] [ANS]",
+       R"(["60","30"])"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheDataComeInAnotherOrder) {
+  // The grams or the strength made told before the two strengths, or
+  // solutions numbered before their strengths: the numbers no longer come
+  // in the order strengths, grams, strength made.
+  expect_withdrawn({
+      {"To make 60 grams of a 40% acid solution, a 25% acid solution is mixed with a 50% acid solution. How many "
+       "grams of each solution are needed? [ANS], [ANS]",
+       R"(["24","36"])"},
+      {"A nurse needs 500 grams of a 12% saline solution. She has a 10% and a 20% saline solution, which are mixed. "
+       "How many grams of each does she use? [ANS], [ANS]",
+       R"(["400","100"])"},
+      {"A lab needs 60 grams of a 12% solution. It has a 6% solution and a 30% solution, which are mixed. How many "
+       "grams of each? [ANS] [ANS]",
+       R"(["45","15"])"},
+      {"We need 50 grams of a 20% solution. A 10% solution and a 60% solution are mixed. Find the grams of each. "
+       "[ANS] [ANS]",
+       R"(["40","10"])"},
+      {"Exactly 40 grams of a 10% solution are made when a 5% solution is mixed with a 25% solution. How many grams "
+       "of each? [ANS] and [ANS]",
+       R"(["30","10"])"},
+      {"Solution 1 is 20% acid and solution 2 is 50% acid. They are mixed to make 60 grams of 30% acid. Grams of "
+       "solution 1: [ANS]; grams of solution 2: [ANS]",
+       R"(["40","20"])"},
+      {"60 grams of a 30% solution is to be made by mixing a 20% solution with a 50% solution. How many grams of "
+       "each are mixed? [ANS], [ANS]",
+       R"(["40","20"])"},
+      {"A 10% solution is mixed with a 40% solution to make a 20% solution weighing 60 grams. How many grams of each "
+       "do I need? [ANS] [ANS]",
+       R"(["40","20"])"},
   });
 }
 

@@ -1007,5 +1007,17 @@ TEST(PercentHigherBaseValueWordings, DecidesOnWhatASellerAsksWhatABuyerPaidAndTh
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesWithTheTimeNowAfterALabel) {
+  // "now" after a label; and the words beside it that withdraw.
+  expect_generic({
+      {"Earbuds: now $60, which is 20 percent higher than the launch price. Find the launch price.",
+       "50", "pass"},
+      {"Earbuds: now $60, which is 20 percent higher than the launch price. Find the launch price.",
+       "48", "fail"},
+      {"Headphones: now $180, later $200, which is 20 percent higher than the launch price. Find the launch price.",
+       "150", "none"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -253,6 +253,14 @@ std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem
   // One rise of the price now over the earlier price asked for, in dollars.
   const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::PercentHigherBaseValue);
   if (!read || !names_one_object(*read) || !asks_for_the_price_that_rose(*read)) return std::nullopt;
+  // The price told is the price that rose: one name wherever the facts
+  // name it ("The sale price is $45. The price is ..." names two); and
+  // one payer wherever named.
+  if (!read->all_same_text("now_named") || !read->all_same_text("payer")) return std::nullopt;
+  // A letter asked for ("Find x") is the letter the facts name the earlier
+  // price by.
+  const std::vector<const TemplateCapture*> unknowns = read->all("unknown");
+  if (!unknowns.empty() && (unknowns.size() < 2 || !read->all_same_text("unknown"))) return std::nullopt;
   const NumericValue* price = read->value_of("price");
   const NumericValue* percent = read->value_of("rate");
   if (price == nullptr || percent == nullptr) return std::nullopt;

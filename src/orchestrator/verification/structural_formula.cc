@@ -235,6 +235,25 @@ bool names_the_two_in_order(const TemplateMatch& read) {
   return true;
 }
 
+// Whether a question that names the two by which is stronger (`rank`:
+// "the stronger and the weaker solution") names them in the order they are
+// mixed, each time one of each. Named otherwise, it does. None where the
+// names disagree.
+std::optional<bool> in_the_order_mixed(const TemplateMatch& read, bool first_is_stronger) {
+  const std::vector<const TemplateCapture*> ranks = read.all("rank");
+  const auto stronger = [&read](const TemplateCapture* capture) {
+    const std::string said = core::ascii_lower(read.text_of(*capture));
+    return said == "stronger" || said == "more concentrated";
+  };
+  if (ranks.empty()) return true;
+  if (ranks.size() % 2 != 0) return std::nullopt;
+  const bool first = stronger(ranks[0]);
+  for (std::size_t i = 0; i < ranks.size(); i += 2) {
+    if (stronger(ranks[i]) != first || stronger(ranks[i + 1]) == first) return std::nullopt;
+  }
+  return first == first_is_stronger;
+}
+
 std::optional<StructuralAnswer> mixture_of_solutions(const PublicProblem& p) {
   // Strengths u1 and u2 mixed into u3 grams of strength u4.
   const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::MixtureOfSolutions);
@@ -268,6 +287,9 @@ std::optional<StructuralAnswer> mixture_of_solutions(const PublicProblem& p) {
   }
   if (!strictly_between(*u4, *u1, *u2)) return std::nullopt;
   const NumericValue m = (*u4 - *u2) * *grams / (*u1 - *u2);
+  // Asked as the stronger and the weaker, they are asked in the order mixed.
+  const std::optional<bool> in_order = in_the_order_mixed(*read, u1->approx > u2->approx);
+  if (!in_order || !*in_order) return std::nullopt;
   return answer_of({number_part(m, kGramUnits), number_part(*grams - m, kGramUnits)});
 }
 

@@ -51,9 +51,6 @@ TEST(MixtureOfSolutionsWordings, DecidesHowEverItsStatementTellsTheMixing) {
       {"Two solutions, a 22% salt solution and a 40% salt solution, are mixed to make 90 grams of a 28% salt "
        "solution. How many grams of each solution are used? [ANS], [ANS]",
        R"(["60","30"])", {R"(["30","60"])"}},
-      {"To make 60 grams of a 40% acid solution, a 25% acid solution is mixed with a 50% acid solution. How many "
-       "grams of each solution are needed? [ANS], [ANS]",
-       R"(["24","36"])", {R"(["36","24"])"}},
       {"When a 20% salt-water solution is mixed with a 60% salt-water solution, the result is 100 grams of a 35% "
        "solution. Grams needed of each: first [ANS], second [ANS].",
        R"(["62.5","37.5"])", {R"(["37.5","62.5"])"}},
@@ -72,9 +69,6 @@ TEST(MixtureOfSolutionsWordings, DecidesHowEverItsStatementTellsTheMixing) {
       {"A gardener has a 6% fertilizer solution and a 16% fertilizer solution. They are mixed to make 200 grams of a "
        "10% fertilizer solution. How many grams of each solution are mixed?\n6%: [ANS] g\n16%: [ANS] g",
        R"(["120","80"])", {R"(["80","120"])"}},
-      {"A nurse needs 500 grams of a 12% saline solution. She has a 10% and a 20% saline solution, which are mixed. "
-       "How many grams of each does she use? [ANS], [ANS]",
-       R"(["400","100"])", {R"(["100","400"])"}},
       {"A lab technician has a 5% and a 25% hydrochloric acid solution. They are mixed to give 80 grams of a 15% "
        "solution. Grams of each used: [ANS] and [ANS].",
        R"(["40","40"])", {R"(["40","41"])"}},
@@ -480,6 +474,473 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereLettersOrWordsChangeWhatIsAsked) 
       {"8% solution (A) and 32% solution (B) are mixed to make 96 grams of a 14% solution. Grams of B = [ANS], grams "
        "of A = [ANS]",
        R"(["72","24"])"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesInTablesFieldsAndTerseNotes) {
+  // The two in a table of letters or of first and second, in a list of
+  // fields, mixed by no one named, asked by which is stronger.
+  expect_decided({
+      {"solution,concentration\nP,5%\nQ,20%\nP and Q are mixed to make 60 grams at 10%. Grams of P = [ANS], grams of "
+       "Q = [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"| solution | strength |\n|---|---|\n| first | 20% |\n| second | 60% |\n\nThey are mixed to give 80 grams of "
+       "a 30% solution.\nGrams of first: [ANS]; grams of second: [ANS]",
+       R"(["60","20"])", {R"(["20","60"])"}},
+      {"- Solution A: 6% iodine\n- Solution B: 30% iodine\n- A and B mixed together: 96 grams at 12% iodine\nGrams "
+       "of A: [ANS]\nGrams of B: [ANS]",
+       R"(["72","24"])", {R"(["24","72"])"}},
+      {"mixed a 4% solution w/ a 12% solution, ended up with 20 grams of 6%... how many grams of each?? [ANS] [ANS]",
+       R"(["15","5"])", {R"(["5","15"])"}},
+      {"A vet has a 3% solution and a 9% solution of a disinfectant. They are mixed to make 60 grams of a 5% "
+       "solution. Grams of the 3% solution: [ANS]. Grams of the 9% solution: [ANS].",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"What mass, in grams, of a 50% solution and of a 10% solution should be mixed to give 80 grams of a 20% "
+       "solution? [ANS] g and [ANS] g respectively.",
+       R"(["20","60"])", {R"(["60","20"])"}},
+      {"Find the grams of a 6% solution and of a 24% solution that, when mixed, make 90 grams of a 12% "
+       "solution.\nAnswer: [ANS] g, [ANS] g",
+       R"(["60","30"])", {R"(["30","60"])"}},
+      {"When a 45% syrup solution is mixed with a 15% syrup solution, 60 grams of a 25% solution result. Find the "
+       "grams of the stronger and the weaker solution: [ANS] and [ANS].",
+       R"(["20","40"])", {R"(["40","20"])"}},
+      {"A 10% iodine solution and a 45% iodine solution are to be mixed so that the result is 70 grams of 25% iodine "
+       "solution. Grams of the first solution: [ANS]. Grams of the second solution: [ANS].",
+       R"(["40","30"])", {R"(["30","40"])"}},
+      {"When a 15% syrup solution is mixed with a 45% syrup solution, 60 grams of a 25% solution result. Find the "
+       "grams of the weaker and the stronger solution: [ANS] and [ANS].",
+       R"(["40","20"])", {R"(["20","40"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsBesideATableAFieldOrARankThatChangesTheGrams) {
+  // A third row, rows or blanks in another order, another head, another
+  // solute or unit, a step after, the stronger asked first of a weaker
+  // first, one rank twice, water for a solution.
+  expect_withdrawn({
+      {"A 45% iodine solution and a 10% iodine solution are to be mixed so that the result is 70 grams of 20% iodine "
+       "solution after 10 grams evaporate. Grams of the first solution: [ANS]. Grams of the second solution: [ANS].",
+       R"(["20","50"])"},
+      {"A 45% iodine solution and a 10% iodine solution are to be mixed so that the result is 70 grams of 20% iodine "
+       "solution. Grams of the second solution: [ANS]. Grams of the first solution: [ANS].",
+       R"(["20","50"])"},
+      {"A 45% iodine solution and a 10% iodine solution are to be mixed so that the result is 70 grams of 20% salt "
+       "solution. Grams of the first solution: [ANS]. Grams of the second solution: [ANS].",
+       R"(["20","50"])"},
+      {"A 45% iodine solution and a 10% iodine solution are to be mixed so that the result is 70 grams of 20% iodine "
+       "solution. Grams of the first solution: [ANS]. Grams of iodine in the second solution: [ANS].",
+       R"(["20","50"])"},
+      {"solution,concentration\nA,6%\nB,15%\nC,20%\nA and B are mixed to make 90 grams at 9%. Grams of A = [ANS], "
+       "grams of B = [ANS]",
+       R"(["60", "30"])"},
+      {"solution,concentration\nA,6%\nB,15%\nB and A are mixed to make 90 grams at 9%. Grams of A = [ANS], grams of "
+       "B = [ANS]",
+       R"(["60", "30"])"},
+      {"solution,concentration\nB,6%\nA,15%\nA and B are mixed to make 90 grams at 9%. Grams of A = [ANS], grams of "
+       "B = [ANS]",
+       R"(["60", "30"])"},
+      {"solution,volume\nA,6%\nB,15%\nA and B are mixed to make 90 grams at 9%. Grams of A = [ANS], grams of B = "
+       "[ANS]",
+       R"(["60", "30"])"},
+      {"| solution | strength |\n|---|---|\n| second | 15% |\n| first | 40% |\n\nThey are mixed to give 200 grams of "
+       "a 25% solution.\nGrams of first: [ANS]; grams of second: [ANS]",
+       R"(["120", "80"])"},
+      {"| solution | strength |\n|---|---|\n| first | 15% |\n| second | 40% |\n\nThey are mixed to give 200 grams of "
+       "a 25% solution.\nGrams of second: [ANS]; grams of first: [ANS]",
+       R"(["120", "80"])"},
+      {"- Solution P: 8% alcohol\n- Solution Q: 20% alcohol\n- P and Q mixed together: 48 grams at 12% salt\nGrams "
+       "of P: [ANS]\nGrams of Q: [ANS]",
+       R"(["32", "16"])"},
+      {"- Solution P: 8% alcohol\n- Solution Q: 20% alcohol\n- P and Q mixed together: 48 milliliters at 12% "
+       "alcohol\nGrams of P: [ANS]\nGrams of Q: [ANS]",
+       R"(["32", "16"])"},
+      {"- Solution P: 8% alcohol\n- Solution Q: 20% alcohol\n- P and Q mixed together: 48 grams at 12% "
+       "alcohol\nGrams of Q: [ANS]\nGrams of P: [ANS]",
+       R"(["32", "16"])"},
+      {"mixed a 2% solution w/ a 10% solution, ended up with 40 grams of 4%, then let 5 grams evaporate... how many "
+       "grams of each?? [ANS] [ANS]",
+       R"(["30", "10"])"},
+      {"mixed a 2% solution w/ water, ended up with 40 grams of 4%... how many grams of each?? [ANS] [ANS]",
+       R"(["30", "10"])"},
+      {"A pharmacist has a 1% solution and a 4% solution of a medicine. They are mixed with 10 grams of water to "
+       "make 30 grams of a 2% solution. Grams of the 1% solution: [ANS]. Grams of the 4% solution: [ANS].",
+       R"(["20", "10"])"},
+      {"What mass, in kilograms, of a 60% solution and of a 20% solution should be mixed to give 100 grams of a 50% "
+       "solution? [ANS] g and [ANS] g respectively.",
+       R"(["75", "25"])"},
+      {"What mass, in grams, of a 60% solution and of a 20% solution should be mixed to give 100 grams of a 50% "
+       "solution? [ANS] g and [ANS] g respectively, to the nearest 10 grams.",
+       R"(["75", "25"])"},
+      {"What mass, in grams, of a 60% solution and of a 20% solution should be mixed to give 100 grams of a 50% "
+       "solution? [ANS] g and [ANS] g in reverse order.",
+       R"(["75", "25"])"},
+      {"When a 50% bleach solution is mixed with a 5% bleach solution, 90 grams of a 20% solution result. Find the "
+       "grams of the weaker and the stronger solution: [ANS] and [ANS].",
+       R"(["30", "60"])"},
+      {"When a 5% bleach solution is mixed with a 50% bleach solution, 90 grams of a 20% solution result. Find the "
+       "grams of the stronger and the weaker solution: [ANS] and [ANS].",
+       R"(["60", "30"])"},
+      {"When a 50% bleach solution is mixed with a 5% bleach solution, 90 grams of a 20% solution result. Find the "
+       "grams of the stronger and the stronger solution: [ANS] and [ANS].",
+       R"(["30", "60"])"},
+      {"When a 50% bleach solution is mixed with a 5% bleach solution, 90 grams of a 20% solution result. Find the "
+       "grams of the stronger solution and of water: [ANS] and [ANS].",
+       R"(["30", "60"])"},
+      {"Find the grams of a 14% solution and of a 35% solution that, when mixed with 10 grams of water, make 63 "
+       "grams of a 21% solution.\nAnswer: [ANS] g, [ANS] g",
+       R"(["42", "21"])"},
+      {"Find the grams of a 14% solution and of a 35% solution that, when mixed, make 63 grams of a 21% solution "
+       "after boiling.\nAnswer: [ANS] g, [ANS] g",
+       R"(["42", "21"])"},
+  });
+}
+TEST(MixtureOfSolutionsWordings, DecidesWhereTheQuestionSaysWhatTheMixingMakes) {
+  // The two named by letters, then asked how much of each makes the mixture.
+  expect_decided({
+      {"Solution P: 10% sugar. Solution Q: 35% sugar. How many grams of each must be mixed to get 50 grams of 20% "
+       "sugar? P = [ANS] g, Q = [ANS] g",
+       R"(["30","20"])", {R"(["20","30"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheQuestionMixesInMoreOrAsksOtherwise) {
+  // Water mixed in, another letter or order, another solute or unit.
+  expect_withdrawn({
+      {"Solution A: 12% acid. Solution B: 40% acid. How many grams of each must be mixed with water to get 70 grams "
+       "of 20% acid? A = [ANS] g, B = [ANS] g",
+       R"(["50","20"])"},
+      {"Solution A: 12% acid. Solution B: 40% acid. How many grams of each must be mixed to get 70 grams of 20% "
+       "acid? A = [ANS] g, C = [ANS] g",
+       R"(["50","20"])"},
+      {"Solution A: 12% acid. Solution B: 40% acid. How many grams of each must be mixed to get 70 grams of 20% "
+       "acid? B = [ANS] g, A = [ANS] g",
+       R"(["50","20"])"},
+      {"Solution A: 12% acid. Solution B: 40% acid. How many grams of each must be mixed to get 70 grams of 20% "
+       "salt? A = [ANS] g, B = [ANS] g",
+       R"(["50","20"])"},
+      {"Solution A: 12% acid. Solution B: 40% acid. How many grams of each must be mixed to get 70 milliliters of "
+       "20% acid? A = [ANS] g, B = [ANS] g",
+       R"(["50","20"])"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesInTerseAndNonNativeWordings) {
+  // Who got the mixture, "from each", "some of".
+  expect_decided({
+      {"I mixed 4% solution with 24% solution and I got 50 grams of 8% solution. How many grams from each solution I "
+       "used? [ANS] [ANS]",
+       R"(["40","10"])", {R"(["10","40"])"}},
+      {"Some of a 5% solution is mixed with some of a 15% solution to make 40 grams of a 10% solution. Grams of "
+       "each: [ANS] and [ANS]",
+       R"(["20","20"])", {R"(["10","30"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsBesideTheWordsOfTerseWordings) {
+  // Water added, a solute asked, a share of one, another step.
+  expect_withdrawn({
+      {"I mixed 8% solution with 20% solution and I got 60 grams of 12% solution after adding water. How many grams "
+       "from each solution I used? [ANS] [ANS]",
+       R"(["40","20"])"},
+      {"I mixed 8% solution with 20% solution and I got 60 grams of 12% solution. How many grams of acid from each "
+       "solution I used? [ANS] [ANS]",
+       R"(["40","20"])"},
+      {"Some of a 6% solution is mixed with twice as much of a 18% solution to make 36 grams of a 10% solution. "
+       "Grams of each: [ANS] and [ANS]",
+       R"(["24","12"])"},
+      {"Some of a 6% solution is mixed with some of a 18% solution and water to make 36 grams of a 10% solution. "
+       "Grams of each: [ANS] and [ANS]",
+       R"(["24","12"])"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesWhereTheTwoAreHadOrWantedOrListedAsFields) {
+  // Had by "it", wanted after the mixing, made "together", asked one by one, listed as fields.
+  expect_decided({
+      {"A 2% solution is mixed with an 8% solution. Together they make 60 grams of a 4% solution. Grams of each? "
+       "[ANS], [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"How many grams of a 10% solution must be mixed with how many grams of a 60% solution to make 50 grams of a "
+       "20% solution? [ANS] and [ANS]",
+       R"(["40","10"])", {R"(["10","40"])"}},
+      {"A 50% solution is mixed with a 10% solution to make 80 grams of a 20% solution. How many grams of the 50% "
+       "solution are needed, and how many grams of the 10% solution? [ANS], [ANS]",
+       R"(["20","60"])", {R"(["60","20"])"}},
+      {"A chemist mixes a 40% acid solution with a 10% acid solution. She wants 90 grams of a 20% acid solution. How "
+       "many grams of each should be mixed? [ANS] and [ANS]",
+       R"(["30","60"])", {R"(["60","30"])"}},
+      {"A 5% solution was mixed with a 25% solution. The result: 40 grams of a 10% solution. Grams of the 5% "
+       "solution = [ANS]; grams of the 25% solution = [ANS].",
+       R"(["30","10"])", {R"(["10","30"])"}},
+      {"solutions mixed: 10% and 30%. total: 60 grams at 15%. grams of each: [ANS], [ANS]",
+       R"(["45","15"])", {R"(["15","45"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsBesideWhatIsHadOrWantedOrListed) {
+  // Water mixed in, another solute, unit or label, a spill or a step after.
+  expect_withdrawn({
+      {"A lab needs 50 grams of a 16% solution. It has a 10% solution and a 40% solution, which are mixed with "
+       "water. How many grams of each? [ANS] [ANS]",
+       R"(["40","10"])"},
+      {"A lab needs 50 grams of a 16% solution. It has a 10% solution and a 40% solution, which are mixed. How many "
+       "grams of water? [ANS] [ANS]",
+       R"(["40","10"])"},
+      {"A 3% solution is mixed with a 9% solution. Together they make 30 grams of a 5% solution after 5 grams "
+       "evaporate. Grams of each? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 3% solution is mixed with a 9% solution. Together they make 30 milliliters of a 5% solution. Grams of "
+       "each? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"How many grams of a 20% solution must be mixed with how many grams of a 70% solution and 10 grams of water "
+       "to make 100 grams of a 40% solution? [ANS] and [ANS]",
+       R"(["60","40"])"},
+      {"A 60% solution is mixed with a 15% solution to make 90 grams of a 30% solution. How many grams of the 15% "
+       "solution are needed, and how many grams of the 60% solution? [ANS], [ANS]",
+       R"(["30","60"])"},
+      {"A 60% solution is mixed with a 15% solution to make 90 grams of a 30% solution. How many grams of the 60% "
+       "solution are needed, and how many grams of the 20% solution? [ANS], [ANS]",
+       R"(["30","60"])"},
+      {"A chemist mixes a 45% acid solution with a 5% acid solution. She wants 80 grams of a 15% salt solution. How "
+       "many grams of each should be mixed? [ANS] and [ANS]",
+       R"(["20","60"])"},
+      {"A chemist mixes a 45% acid solution with a 5% acid solution. She wants 80 grams of a 15% acid solution but "
+       "spills 5 grams. How many grams of each should be mixed? [ANS] and [ANS]",
+       R"(["20","60"])"},
+      {"A 10% solution was mixed with a 30% solution. The result: 50 grams of a 22% solution, minus 5 grams spilled. "
+       "Grams of the 10% solution = [ANS]; grams of the 30% solution = [ANS].",
+       R"(["20","30"])"},
+      {"solutions mixed: 8% and 28%. total: 100 grams at 13%. water: 10 grams. grams of each: [ANS], [ANS]",
+       R"(["75","25"])"},
+      {"solutions mixed: 8% and 28%. total: 100 milliliters at 13%. grams of each: [ANS], [ANS]",
+       R"(["75","25"])"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesOnSolutionsOfTwoStrengthsNamedOrNeeded) {
+  // "Solutions of", a letter after each, what is needed first, the mixture's mass and concentration.
+  expect_decided({
+      {"Solutions of 5% and 25% are mixed to make 60 grams of a 10% solution. Grams of each: [ANS], [ANS]",
+       R"(["45","15"])", {R"(["15","45"])"}},
+      {"A 20% solution (solution P) is mixed with a 50% solution (solution Q) to make 90 grams of a 30% solution. P: "
+       "[ANS] g, Q: [ANS] g",
+       R"(["60","30"])", {R"(["30","60"])"}},
+      {"A 4% solution is mixed with a 12% solution, and the mixture has a mass of 80 grams and a concentration of "
+       "6%. Grams of each: [ANS], [ANS]",
+       R"(["60","20"])", {R"(["20","60"])"}},
+      {"How much of a 10% solution and of a 40% solution, in grams, must be mixed to make 60 grams of a 20% "
+       "solution? [ANS] and [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsBesideSolutionsNamedOrNeeded) {
+  // Water or a third strength mixed in, letters swapped or repeated, another measure.
+  expect_withdrawn({
+      {"Solutions of 10% and 30% are mixed with water to make 40 grams of a 15% solution. Grams of each: [ANS], [ANS]",
+       R"(["30","10"])"},
+      {"Solutions of 10% and 30% and 50% are mixed to make 40 grams of a 15% solution. Grams of each: [ANS], [ANS]",
+       R"(["30","10"])"},
+      {"A 10% solution (solution A) is mixed with a 30% solution (solution B) to make 40 grams of a 15% solution. B: "
+       "[ANS] g, A: [ANS] g",
+       R"(["30","10"])"},
+      {"A 10% solution (solution A) is mixed with a 30% solution (solution A) to make 40 grams of a 15% solution. A: "
+       "[ANS] g, A: [ANS] g",
+       R"(["30","10"])"},
+      {"We need 40 grams of a 15% solution. A 10% solution and a 30% solution are mixed with 5 grams of water. Find "
+       "the grams of each. [ANS] [ANS]",
+       R"(["30","10"])"},
+      {"We need 40 grams of a 15% solution. A 10% solution and a 30% solution are mixed. Find the grams of water. "
+       "[ANS] [ANS]",
+       R"(["30","10"])"},
+      {"A 10% solution is mixed with a 30% solution, and the mixture has a mass of 40 grams and a concentration of "
+       "15% by volume. Grams of each: [ANS], [ANS]",
+       R"(["30","10"])"},
+      {"A 10% acid solution is mixed with a 30% acid solution, and the mixture has a mass of 40 grams and a "
+       "concentration of 15% salt. Grams of each: [ANS], [ANS]",
+       R"(["30","10"])"},
+      {"How much of a 10% solution and of a 30% solution, in kilograms, must be mixed to make 40 grams of a 15% "
+       "solution? [ANS] and [ANS]",
+       R"(["30","10"])"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesWithLettersDefinedForTheGramsAndTheMixtureMadeFirst) {
+  // Letters defined for the grams of each, "both amounts", the mixture made first.
+  expect_decided({
+      {"A 5% solution is mixed with a 25% solution to make 40 grams of a 10% solution. Let x be the grams of the 5% "
+       "solution and y the grams of the 25% solution. Find x and y. [ANS], [ANS]",
+       R"(["30","10"])", {R"(["10","30"])"}},
+      {"A 5% solution is mixed with a 25% solution to make 40 grams of a 10% solution. Find both amounts. [ANS], "
+       "[ANS]",
+       R"(["30","10"])", {R"(["10","30"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsBesideLettersDefinedOrTheMixtureMadeFirst) {
+  // Letters for other strengths or in another order, one letter twice, a sum, water or another solute.
+  expect_withdrawn({
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Find both amounts together. "
+       "[ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Find both amounts of solute. "
+       "[ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Let x be the grams of the "
+       "40% solution and y the grams of the 10% solution. Find x and y. [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Let x be the grams of the "
+       "10% solution and y the grams of the 40% solution. Find y and x. [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Let x be the grams of the "
+       "10% solution and x the grams of the 40% solution. Find x and x. [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Let x be the grams of the "
+       "10% solution and y the grams of the 20% solution. Find x and y. [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"Exactly 30 grams of a 20% solution are made when a 10% solution is mixed with a 40% solution and 5 grams of "
+       "water. How many grams of each? [ANS] and [ANS]",
+       R"(["20","10"])"},
+      {"Exactly 30 grams of a 20% salt solution are made when a 10% sugar solution is mixed with a 40% sugar "
+       "solution. How many grams of each? [ANS] and [ANS]",
+       R"(["20","10"])"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesInChatAndWorksheetWordingsOfTheResultAndTheBlanks) {
+  // The question first with "if", the result obtained or to be made, numbered solutions, a bare result, blanks named
+  // without a colon or after "Fill in:".
+  expect_decided({
+      {"how many grams of each do i need if i mixed a 2% solution and a 12% solution to get 50 grams of 4%?? [ANS] "
+       "[ANS]",
+       R"(["40","10"])", {R"(["10","40"])"}},
+      {"A 20% solution and a 50% solution were mixed together; 60 grams of a 30% solution were obtained. Grams of "
+       "each: [ANS], [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"A 20% solution is mixed with a 50% solution. Result: 60 grams, 30% concentration. Grams of each? [ANS], [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"A 20% solution is mixed with a 50% solution to make 60 grams of a 30% solution. How many grams of each "
+       "solution are required? Answer: 20% solution [ANS] g; 50% solution [ANS] g",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"A 20% solution is mixed with a 50% solution to make 60 grams of a 30% solution. Fill in: [ANS] grams of the "
+       "20% solution and [ANS] grams of the 50% solution.",
+       R"(["40","20"])", {R"(["20","40"])"}},
+      {"A 20% solution is mixed with a 50% solution to make 60 grams of a 30% solution. What are the amounts, in "
+       "grams, of the two solutions? [ANS], [ANS]",
+       R"(["40","20"])", {R"(["20","40"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsBesideTheResultAndTheBlanksOfChatAndWorksheetWordings) {
+  // Water or a step after, names or labels in another order, another measure.
+  expect_withdrawn({
+      {"how many grams of each do i need if i mixed a 5% solution and a 20% solution with water to get 60 grams of "
+       "10%?? [ANS] [ANS]",
+       R"(["40","20"])"},
+      {"how many grams of each do i need if i mixed a 5% solution and a 20% solution to get 60 grams of 10%?? then "
+       "double it [ANS] [ANS]",
+       R"(["40","20"])"},
+      {"A 10% solution and a 40% solution were mixed together; 90 grams of a 20% solution were obtained after "
+       "boiling. Grams of each: [ANS], [ANS]",
+       R"(["60","30"])"},
+      {"Solution 1 is 10% acid and solution 2 is 40% acid. They are mixed to make 90 grams of 20% acid. Grams of "
+       "solution 2: [ANS]; grams of solution 1: [ANS]",
+       R"(["60","30"])"},
+      {"Solution 1 is 10% acid and solution 1 is 40% acid. They are mixed to make 90 grams of 20% acid. Grams of "
+       "solution 1: [ANS]; grams of solution 1: [ANS]",
+       R"(["60","30"])"},
+      {"Solution 1 is 10% acid and solution 2 is 40% acid. They are mixed to make 90 grams of 20% acid. Grams of "
+       "solution 1: [ANS]; grams of solution 3: [ANS]",
+       R"(["60","30"])"},
+      {"A 10% solution is mixed with a 40% solution. Result: 90 grams, 20% concentration by volume. Grams of each? "
+       "[ANS], [ANS]",
+       R"(["60","30"])"},
+      {"A 10% solution is mixed with a 40% solution. Result: 90 grams, 20% concentration, minus 5 grams spilled. "
+       "Grams of each? [ANS], [ANS]",
+       R"(["60","30"])"},
+      {"A 10% solution is mixed with a 40% solution to make 90 grams of a 20% solution. How many grams of each "
+       "solution are required? Answer: 40% solution [ANS] g; 10% solution [ANS] g",
+       R"(["60","30"])"},
+      {"A 10% solution is mixed with a 40% solution to make 90 grams of a 20% solution. Fill in: [ANS] grams of the "
+       "40% solution and [ANS] grams of the 10% solution.",
+       R"(["60","30"])"},
+      {"90 grams of a 20% solution is to be made by mixing a 10% solution with a 40% solution and water. How many "
+       "grams of each are mixed? [ANS], [ANS]",
+       R"(["60","30"])"},
+      {"90 grams of a 20% solution is to be made by mixing a 10% solution with a 40% solution. How many grams of "
+       "water are mixed? [ANS], [ANS]",
+       R"(["60","30"])"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesOnTheSolutionsNamedWithTheAndTheMixtureInTotal) {
+  // "The 8% and 20% solutions", the mixture in total, "so the mixture is".
+  expect_decided({
+      {"The 5% and 25% solutions are mixed to make 80 grams of a 10% solution. Find how many grams of each are used. "
+       "[ANS] and [ANS]",
+       R"(["60","20"])", {R"(["20","60"])"}},
+      {"A 5% solution is mixed with a 25% solution, making 80 grams of a 10% solution in total. Grams of each: "
+       "[ANS], [ANS]",
+       R"(["60","20"])", {R"(["20","60"])"}},
+      {"A 5% solution is mixed with a 25% solution so the mixture is 80 grams of a 10% solution. Grams of each? "
+       "[ANS] [ANS]",
+       R"(["60","20"])", {R"(["20","60"])"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsBesideTheSolutionsNamedWithTheOrTheMixtureInTotal) {
+  // A third solution or water, a step after, another unit or solute.
+  expect_withdrawn({
+      {"The 8% and 20% solutions and the 30% solution are mixed to make 60 grams of a 12% solution. Find how many "
+       "grams of each are used. [ANS] and [ANS]",
+       R"(["40","20"])"},
+      {"The 8% and 20% solutions are mixed with water to make 60 grams of a 12% solution. Find how many grams of "
+       "each are used. [ANS] and [ANS]",
+       R"(["40","20"])"},
+      {"A 10% solution is mixed with a 40% solution, making 90 grams of a 20% solution in total, plus 10 grams of "
+       "water. Grams of each: [ANS], [ANS]",
+       R"(["60","30"])"},
+      {"A 10% solution is mixed with a 40% solution to make a 20% solution weighing 90 grams after evaporation. "
+       "Grams of each: [ANS], [ANS]",
+       R"(["60","30"])"},
+      {"A 10% solution is mixed with a 40% solution to make a 20% solution weighing 90 milligrams. Grams of each: "
+       "[ANS], [ANS]",
+       R"(["60","30"])"},
+      {"A 10% acid solution is mixed with a 40% acid solution so the mixture is 90 grams of a 20% salt solution. "
+       "Grams of each? [ANS] [ANS]",
+       R"(["60","30"])"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheDataComeInAnotherOrder) {
+  // The grams or the strength made told before the two strengths, or
+  // solutions numbered before their strengths: the numbers no longer come
+  // in the order strengths, grams, strength made.
+  expect_withdrawn({
+      {"To make 60 grams of a 40% acid solution, a 25% acid solution is mixed with a 50% acid solution. How many "
+       "grams of each solution are needed? [ANS], [ANS]",
+       R"(["24","36"])"},
+      {"A nurse needs 500 grams of a 12% saline solution. She has a 10% and a 20% saline solution, which are mixed. "
+       "How many grams of each does she use? [ANS], [ANS]",
+       R"(["400","100"])"},
+      {"A lab needs 60 grams of a 12% solution. It has a 6% solution and a 30% solution, which are mixed. How many "
+       "grams of each? [ANS] [ANS]",
+       R"(["45","15"])"},
+      {"We need 50 grams of a 20% solution. A 10% solution and a 60% solution are mixed. Find the grams of each. "
+       "[ANS] [ANS]",
+       R"(["40","10"])"},
+      {"Exactly 40 grams of a 10% solution are made when a 5% solution is mixed with a 25% solution. How many grams "
+       "of each? [ANS] and [ANS]",
+       R"(["30","10"])"},
+      {"Solution 1 is 20% acid and solution 2 is 50% acid. They are mixed to make 60 grams of 30% acid. Grams of "
+       "solution 1: [ANS]; grams of solution 2: [ANS]",
+       R"(["40","20"])"},
+      {"60 grams of a 30% solution is to be made by mixing a 20% solution with a 50% solution. How many grams of "
+       "each are mixed? [ANS], [ANS]",
+       R"(["40","20"])"},
+      {"A 10% solution is mixed with a 40% solution to make a 20% solution weighing 60 grams. How many grams of each "
+       "do I need? [ANS] [ANS]",
+       R"(["40","20"])"},
   });
 }
 

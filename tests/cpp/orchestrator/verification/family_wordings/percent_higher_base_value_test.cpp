@@ -245,8 +245,258 @@ TEST(PercentHigherBaseValueWordings, DecidesOnTheAnchorsInAnyOfTheirWordings) {
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesWhereverThePriceIsToldAndTheEarlierPriceNamed) {
+  expect_generic({
+      // The price now by a label and an arrow, by its amount and time alone;
+      // a dash before the question; the earlier price named by a month, an
+      // edition, the start of a season, an introductory rate, the thing of
+      // last year; what it charged asked first.
+      {"Weekly rent -> $462 (this is 10 percent higher than last year's rent)\nFind last year's rent.",
+       "420", "pass"},
+      {"Weekly rent -> $462 (this is 10 percent higher than last year's rent)\nFind last year's rent.",
+       "462", "fail"},
+      {"$91 now, and that's 30 percent higher than before - find the price before?",
+       "70", "pass"},
+      {"$91 now, and that's 30 percent higher than before - find the price before?",
+       "63.7", "fail"},
+      {"A jar of honey went up to $9.45, which is 5 percent higher than the old price - find the old price.",
+       "9", "pass"},
+      {"A jar of honey went up to $9.45, which is 5 percent higher than the old price - find the old price.",
+       "8.98", "fail"},
+      {"Find the earlier value. A bond closed at $515 today, 3 percent higher than the earlier value.",
+       "500", "pass"},
+      {"Find the earlier value. A bond closed at $515 today, 3 percent higher than the earlier value.",
+       "499.55", "fail"},
+      {"Streaming: $13 per month, 30 percent higher than the introductory rate. Find the introductory rate.",
+       "10", "pass"},
+      {"Streaming: $13 per month, 30 percent higher than the introductory rate. Find the introductory rate.",
+       "9.1", "fail"},
+      {"Diesel costs $62.40 per fill-up, 4 percent higher than it was in March. Find the March cost.",
+       "60", "pass"},
+      {"Diesel costs $62.40 per fill-up, 4 percent higher than it was in March. Find the March cost.",
+       "59.9", "fail"},
+      {"A cookbook costs $57.50, which is 15 percent higher than the price of the previous edition. Find the price "
+       "of the previous edition.",
+       "50", "pass"},
+      {"A cookbook costs $57.50, which is 15 percent higher than the price of the previous edition. Find the price "
+       "of the previous edition.",
+       "48.88", "fail"},
+      {"A ski jacket is priced at $210, 40 percent higher than the price at the start of the season. Find the price "
+       "at the start of the season.",
+       "150", "pass"},
+      {"A ski jacket is priced at $210, 40 percent higher than the price at the start of the season. Find the price "
+       "at the start of the season.",
+       "126", "fail"},
+      {"The zoo's family pass is $84 this year — 5 percent higher than last year's pass. Find the price of last "
+       "year's pass.",
+       "80", "pass"},
+      {"The zoo's family pass is $84 this year — 5 percent higher than last year's pass. Find the price of last "
+       "year's pass.",
+       "79.8", "fail"},
+      {"Find what a club charged per month before, if it now charges $42 per month, 20 percent higher than before.",
+       "35", "pass"},
+      {"Find what a club charged per month before, if it now charges $42 per month, 20 percent higher than before.",
+       "33.6", "fail"},
+      {"The current price is 25 percent higher than the launch price, and the current price is $75. Find the launch "
+       "price.",
+       "60", "pass"},
+      {"The current price is 25 percent higher than the launch price, and the current price is $75. Find the launch "
+       "price.",
+       "56.25", "fail"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesWithTheEarlierPriceByALetterAndThePriceInATable) {
+  expect_generic({
+      // The earlier price named by a letter and asked by it; the price now in
+      // a table's row; the time of a launch; an answer to the cent.
+      {"Find p: a gym costs $42 per month, which is 5 percent higher than p, the old monthly cost.",
+       "40", "pass"},
+      {"Find p: a gym costs $42 per month, which is 5 percent higher than p, the old monthly cost.",
+       "39.9", "fail"},
+      {"product;current price;change\nkettle;$46;15 percent higher than in 2023\nFind the 2023 price of the kettle.",
+       "40", "pass"},
+      {"product;current price;change\nkettle;$46;15 percent higher than in 2023\nFind the 2023 price of the kettle.",
+       "39.1", "fail"},
+      {"| | Price |\n|---|---|\n| Now | $99 |\n\nThe current price is 10 percent higher than the launch price. Find "
+       "the launch price.",
+       "90", "pass"},
+      {"| | Price |\n|---|---|\n| Now | $99 |\n\nThe current price is 10 percent higher than the launch price. Find "
+       "the launch price.",
+       "89.1", "fail"},
+      {"A console costs $540 today, 35 percent higher than when it was launched. Find the launch price.",
+       "400", "pass"},
+      {"A console costs $540 today, 35 percent higher than when it was launched. Find the launch price.",
+       "351", "fail"},
+      {"A ticket costs $321, which is 7 percent higher than the price last year. Find last year's price to the "
+       "nearest cent.",
+       "300", "pass"},
+      {"A ticket costs $321, which is 7 percent higher than the price last year. Find last year's price to the "
+       "nearest cent.",
+       "298.53", "fail"},
+  });
+}
+
 TEST(PercentHigherBaseValueWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_generic({
+      // Another letter, another row, another head, another time asked, another rounding.
+      {"Find x: a phone plan costs $63 per month, which is 40 percent higher than y, the old monthly cost.",
+       "45", "none"},
+      {"Find x: a phone plan costs $63 per month, which is 40 percent higher than x, the old weekly cost.",
+       "45", "none"},
+      {"Find x: a phone plan costs $63 per month, which is 40 percent higher than x, the old monthly cost of a "
+       "tablet plan.",
+       "45", "none"},
+      {"Find x + 5: a phone plan costs $63 per month, which is 40 percent higher than x, the old monthly cost.",
+       "45", "none"},
+      {"Find 2x: a phone plan costs $63 per month, which is 40 percent higher than x, the old monthly cost.",
+       "45", "none"},
+      {"item;current price;change\nbicycle;$448;12 percent higher than in 2022\nscooter;$300;20 percent higher than "
+       "in 2022\nFind the 2022 price of the bicycle.",
+       "400", "none"},
+      {"item;current price;change\nbicycle;$448;12 percent higher than in 2022\nFind the 2022 price of the scooter.",
+       "400", "none"},
+      {"item;current price;change\nbicycle;$448;12 percent higher than in 2022\nFind the 2021 price of the bicycle.",
+       "400", "none"},
+      {"item;sale price;change\nbicycle;$448;12 percent higher than in 2022\nFind the 2022 price of the bicycle.",
+       "400", "none"},
+      {"item;current price;change\nbicycle;$448;12 percent higher than in 2022\nFind the 2022 price of two bicycles.",
+       "400", "none"},
+      {"| | Price |\n|---|---|\n| Now | $315 |\n| Launch | $180 |\n\nThe current price is 75 percent higher than the "
+       "launch price. Find the launch price.",
+       "180", "none"},
+      {"| | Price |\n|---|---|\n| Last year | $315 |\n\nThe current price is 75 percent higher than the launch "
+       "price. Find the launch price.",
+       "180", "none"},
+      {"| | Fee |\n|---|---|\n| Now | $315 |\n\nThe current price is 75 percent higher than the launch price. Find "
+       "the launch price.",
+       "180", "none"},
+      {"| | Price |\n|---|---|\n| Now | $315 |\n\nThe sale price is 75 percent higher than the launch price. Find "
+       "the launch price.",
+       "180", "none"},
+      {"| | Price |\n|---|---|\n| Now | $315 |\n\nThe current price is 75 percent higher than the launch price. Find "
+       "the price last year.",
+       "180", "none"},
+      {"A tablet costs $396 today, 65 percent higher than when it was launched. Find the introductory price.",
+       "240", "none"},
+      {"A tablet costs $396 today, 65 percent higher than when it was launched. Find the price a year after launch.",
+       "240", "none"},
+      {"A tablet costs $396 today, 65 percent higher than when it was introduced. Find the launch price.",
+       "240", "none"},
+      {"A ticket costs $250, which is 7 percent higher than the price last year. Find last year's price to the "
+       "nearest dollar.",
+       "233.64", "none"},
+      {"A ticket costs $250, which is 7 percent higher than the price last year. Find last year's price to the "
+       "nearest cent, then add a $2 fee.",
+       "233.64", "none"},
+      // Beside a label, an arrow, a dash, a month, an edition, a season's start, the
+      // thing of last year, the price now named twice by other names.
+      {"Monthly rent -> $1,080 (this is 20 percent higher than last year's deposit)\nFind last year's rent.",
+       "900", "none"},
+      {"Monthly rent -> $1,080 (this is 20 percent higher than last year's rent)\nFind last year's weekly rent.",
+       "900", "none"},
+      {"Monthly rent -> $1,080 (this is 20 percent higher than last year's rent)\nFind last year's rent for two "
+       "months.",
+       "900", "none"},
+      {"$54 now, and that's 8 percent higher than before - find the price before tax?",
+       "50", "none"},
+      {"$54 now, and that's 8 percent higher than before - find last year's price?",
+       "50", "none"},
+      {"$54 now, and that's 8 percent higher than before - find the price before, plus shipping?",
+       "50", "none"},
+      {"A bag of coffee went up to $19.44, which is 8 percent higher than the old price - find the old price per "
+       "pound.",
+       "18", "none"},
+      {"A bag of coffee went up to $19.44, which is 8 percent higher than the old price - then it dropped again. "
+       "Find the old price.",
+       "18", "none"},
+      {"The museum's annual pass is $37.80 this year -5 percent higher than last year's pass. Find the price of last "
+       "year's pass.",
+       "36", "none"},
+      {"The museum's annual pass is $37.80 this year - 5 percent higher than last year's pass. Find the price of "
+       "last year's parking pass.",
+       "36", "none"},
+      {"The museum's annual pass is $37.80 this year - 5 percent higher than last year's pass. Find the price of "
+       "last year's ticket.",
+       "36", "none"},
+      {"The museum's annual pass is $37.80 this year - 5 percent higher than last year's pass. Find the price of the "
+       "pass two years ago.",
+       "36", "none"},
+      {"Subscription: $26 per month, 30 percent higher than the introductory rate. Find the launch rate.",
+       "20", "none"},
+      {"Subscription: $26 per month, 30 percent higher than the introductory rate. Find the introductory rate for "
+       "students.",
+       "20", "none"},
+      {"Subscription: $26 per month, 30 percent higher than the introductory rate. Find the introductory rate per "
+       "year.",
+       "20", "none"},
+      {"Find the earlier value. A share closed at $742 today, 6 percent higher than the earlier value of the index.",
+       "700", "none"},
+      {"Find the face value. A share closed at $742 today, 6 percent higher than the earlier value.",
+       "700", "none"},
+      {"A share opened at $700 and closed at $742 today, 6 percent higher than the earlier value. Find the earlier "
+       "value.",
+       "700", "none"},
+      {"A share closed at $742 today, 6 percent higher than the earlier value of two shares. Find the earlier value.",
+       "700", "none"},
+      {"Gas costs $93.60 per fill-up, 4 percent higher than it was in January. Find the January cost per gallon.",
+       "90", "none"},
+      {"Gas costs $93.60 per fill-up, 4 percent higher than it was in January. Find the March cost.",
+       "90", "none"},
+      {"Gas costs $93.60 per fill-up, 4 percent higher than it was in January. Find last month's cost.",
+       "90", "none"},
+      {"Gas costs $93.60 per fill-up, 4 percent higher than it was in January. Find the January cost per tank.",
+       "90", "none"},
+      {"Gloves cost $12 per glove, 20 percent higher than last year's price per pair. Find last year's price per "
+       "pair.",
+       "10", "none"},
+      {"A pair of gloves costs $12, 20 percent higher than last year's glove. Find the price of last year's glove.",
+       "10", "none"},
+      {"A coat with a hood costs $120, 20 percent higher than last year's hood. Find the price of last year's hood.",
+       "100", "none"},
+      {"A lunch special costs $13.20, which is 10 percent higher than it was in March. Find the January price.",
+       "12", "none"},
+      {"A winter hat is priced at $26, 30 percent higher than the price at the start of the season. Find the price "
+       "at the end of the season.",
+       "20", "none"},
+      {"A hat is priced at $26, 30 percent higher than the price at the start of the season. Find the price at the "
+       "start of the year.",
+       "20", "none"},
+      {"A textbook costs $85.50, which is 14 percent higher than the price of the previous edition. Find the price "
+       "of the first edition.",
+       "75", "none"},
+      {"A textbook costs $85.50, which is 14 percent higher than the price of the previous edition. Find the price "
+       "of the previous model.",
+       "75", "none"},
+      {"A textbook costs $85.50, which is 14 percent higher than the price of the previous edition of the workbook. "
+       "Find the price of the previous edition.",
+       "75", "none"},
+      {"A textbook costs $85.50, which is 14 percent higher than the price of the previous edition two years ago. "
+       "Find the price of the previous edition.",
+       "75", "none"},
+      {"Find what a gym charged per month before, if it now charges $2,400 per year, 60 percent higher than before.",
+       "1500", "none"},
+      {"Find what a gym charged per year before, if a spa now charges $2,400 per year, 60 percent higher than before.",
+       "1500", "none"},
+      {"Find what a gym charged per year two years ago, if it now charges $2,400 per year, 60 percent higher than "
+       "last year.",
+       "1500", "none"},
+      {"The current price is 50 percent higher than the launch price, and the sale price is $45. Find the launch "
+       "price.",
+       "30", "none"},
+      {"The current price is 50 percent higher than the launch price. The sale price is $45. Find the launch price.",
+       "30", "none"},
+      {"The current price is 50 percent higher than the launch price, and the price in March is $45. Find the launch "
+       "price.",
+       "30", "none"},
+      {"The current price is 50 percent higher than the launch price, and the shipping fee is $45. Find the launch "
+       "price.",
+       "30", "none"},
+      {"Weekly parking -> $46 (this is 15 percent higher than last year's parking fee)\nFind last year's monthly "
+       "parking fee.",
+       "40", "none"},
+      {"Tuition -> $5,500 per term (10 percent higher than last year)\nFind last year's tuition per year.",
+       "5000", "none"},
       {"A pair of running shoes costs $96.30 now, which is 7 percent higher than last year's price. Find last "
        "year's price of one shoe.",
        "45", "none"},
@@ -444,6 +694,328 @@ TEST(PercentHigherBaseValueWordings, WithdrawsOnASentenceAroundItOfNoShapeOfTheF
       {"hw help: can you pls help a lamp now costs $60, which is 20 percent higher than last year's price. "
        "find last year's price, show steps. thx in advance",
        "50", "none"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnAPriceByAnyMeasureOrValuation) {
+  expect_generic({
+      // A price per any measure, a valuation; and the words beside them that withdraw.
+      {"Rice: $2.20 per bag now (10 percent higher than last year). Find last year's price per bag.",
+       "2", "pass"},
+      {"Rice: $2.20 per bag now (10 percent higher than last year). Find last year's price per bag.",
+       "1.98", "fail"},
+      {"A vase is valued at $330, which is 10 percent higher than its value last year. Find its value last year.",
+       "300", "pass"},
+      {"A vase is valued at $330, which is 10 percent higher than its value last year. Find its value last year.",
+       "297", "fail"},
+      {"Bread: $4.40 per loaf now (10 percent higher than last year). Find last year's price per slice.",
+       "4", "none"},
+      {"Bread: $4.40 per loaf now (10 percent higher than last year). Find last year's price per bag.",
+       "4", "none"},
+      {"Bread: $4.40 per loaf now (10 percent higher than last year's price per roll). Find last year's price per "
+       "loaf.",
+       "4", "none"},
+      {"A painting is valued at $6,600, which is 10 percent higher than its value last year. Find its insured value "
+       "last year.",
+       "6000", "none"},
+      {"A painting is valued at $6,600, which is 10 percent higher than its value last year. Find its value two "
+       "years ago.",
+       "6000", "none"},
+      {"A painting is valued at $6,600, which is 10 percent higher than the frame's value last year. Find its value "
+       "last year.",
+       "6000", "none"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesInTerseAndNonNativeWordings) {
+  // Articles left out, "in last year", "r" for are; and the words beside them that withdraw.
+  expect_generic({
+      {"Price of one litre of olive oil is $16.50 now. It is 10 percent higher than in last year. Find price of last "
+       "year.",
+       "15", "pass"},
+      {"Price of one litre of olive oil is $16.50 now. It is 10 percent higher than in last year. Find price of last "
+       "year.",
+       "14.85", "fail"},
+      {"shoes r $66 now, 10 percent higher than last yr. find last yr's price",
+       "60", "pass"},
+      {"shoes r $66 now, 10 percent higher than last yr. find last yr's price",
+       "59.4", "fail"},
+      {"Price of one kilo of cheese is $13.20 now. It is 10 percent higher than in last year. Find price of two "
+       "kilos last year.",
+       "12", "none"},
+      {"Price of one kilo of cheese is $13.20 now. It is 10 percent higher than in last two years. Find price of "
+       "last year.",
+       "12", "none"},
+      {"tickets r $27 now for adults, 8 percent higher than last yr. find last yr's price for kids",
+       "25", "none"},
+      {"tickets r $27 now, 8 percent higher than last yr. find last yr's price in euros",
+       "25", "none"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnARaiseAndOnWhatItUsedToCostOrWhatWasCharged) {
+  // A price raised to, what it used to be, what he charged; and the words beside them that withdraw.
+  expect_generic({
+      {"The price of a canoe was raised to $920, which is 15 percent higher than it used to be. Find the price it "
+       "used to be.",
+       "800", "pass"},
+      {"The price of a canoe was raised to $920, which is 15 percent higher than it used to be. Find the price it "
+       "used to be.",
+       "782", "fail"},
+      {"A tutor charges $54 per hour now, 20 percent higher than she charged last year. Find what she charged per "
+       "hour last year.",
+       "45", "pass"},
+      {"A tutor charges $54 per hour now, 20 percent higher than she charged last year. Find what she charged per "
+       "hour last year.",
+       "43.2", "fail"},
+      {"The price of a kayak was raised to $690, which is 15 percent higher than it used to be. Find last year's "
+       "price.",
+       "600", "none"},
+      {"The price of a kayak was raised to $690, which is 15 percent higher than it used to be. Find the price it "
+       "used to be in 2020.",
+       "600", "none"},
+      {"The price of a kayak was raised to $690, which is 15 percent higher than the paddle used to cost. Find the "
+       "price the kayak used to be.",
+       "600", "none"},
+      {"A plumber charges $96 per hour now, 20 percent higher than he charged last year. Find what he charged per "
+       "day last year.",
+       "80", "none"},
+      {"A plumber charges $96 per hour now, 20 percent higher than he charged last year. Find what he charged two "
+       "years ago.",
+       "80", "none"},
+      {"A plumber charges $96 per hour now, 20 percent higher than his apprentice charged last year. Find what he "
+       "charged per hour last year.",
+       "80", "none"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnAPriceAtAnAmountAPayerAndASchoolYear) {
+  // The new price at an amount, a school year, what the payer paid; and the words beside them that withdraw.
+  expect_generic({
+      {"At $42, the new price of a puzzle is 5 percent higher than its old price. Find the old price.",
+       "40", "pass"},
+      {"At $42, the new price of a puzzle is 5 percent higher than its old price. Find the old price.",
+       "39.9", "fail"},
+      {"A locker costs $69 for this school year, 15 percent higher than last school year. Find last school year's "
+       "price.",
+       "60", "pass"},
+      {"A locker costs $69 for this school year, 15 percent higher than last school year. Find last school year's "
+       "price.",
+       "58.65", "fail"},
+      {"Ravi pays $66 a month for a phone plan, which is 10 percent higher than last year. Find what Ravi paid per "
+       "month last year.",
+       "60", "pass"},
+      {"Ravi pays $66 a month for a phone plan, which is 10 percent higher than last year. Find what Ravi paid per "
+       "month last year.",
+       "59.4", "fail"},
+      {"At $31.50, the new price of a book is 5 percent higher than its old price. Find the old price of the "
+       "bookmark.",
+       "30", "none"},
+      {"At $31.50, the new price of a book is 5 percent higher than its old price in euros. Find the old price.",
+       "30", "none"},
+      {"A parking permit costs $230 for this school year, 15 percent higher than last school year. Find last year's "
+       "price.",
+       "200", "none"},
+      {"A parking permit costs $230 for this school year, 15 percent higher than last school year. Find last school "
+       "year's price for two permits.",
+       "200", "none"},
+      {"Pat pays $45 a month for internet, which is 25 percent higher than last year. Find what Sam paid per month "
+       "last year.",
+       "36", "none"},
+      {"Pat pays $45 a month for internet, which is 25 percent higher than last year. Find what Pat paid per week "
+       "last year.",
+       "36", "none"},
+      {"Pat pays $45 a month for internet, which is 25 percent higher than last year. Find what Pat paid per month "
+       "two years ago.",
+       "36", "none"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnThePriceNowByAnySignOrAfterTheIncrease) {
+  // The price now after "priced at", "=", a dash or an increase; "in dollars" after the verb; and the words beside them
+  // that withdraw.
+  expect_generic({
+      {"Now priced at $44, a fan is 10 percent higher than last year. Find last year's price.",
+       "40", "pass"},
+      {"Now priced at $44, a fan is 10 percent higher than last year. Find last year's price.",
+       "39.6", "fail"},
+      {"Current cost of a heater = $72; it is 20 percent higher than the original cost. Find the original cost.",
+       "60", "pass"},
+      {"Current cost of a heater = $72; it is 20 percent higher than the original cost. Find the original cost.",
+       "57.6", "fail"},
+      {"A rake costs $39 after a price increase, which is 30 percent higher than the cost before the increase. Find "
+       "the cost before the increase.",
+       "30", "pass"},
+      {"A rake costs $39 after a price increase, which is 30 percent higher than the cost before the increase. Find "
+       "the cost before the increase.",
+       "27.3", "fail"},
+      {"Raincoat — $46 — 15 percent higher than last year. Find last year's price.",
+       "40", "pass"},
+      {"Raincoat — $46 — 15 percent higher than last year. Find last year's price.",
+       "39.1", "fail"},
+      {"A saw costs $55, which is 10 percent higher than the earlier price. Find, in dollars, the earlier price.",
+       "50", "pass"},
+      {"A saw costs $55, which is 10 percent higher than the earlier price. Find, in dollars, the earlier price.",
+       "49.5", "fail"},
+      {"Now priced at $55, a kettle is 10 percent higher than last year. Find last year's price of the toaster.",
+       "50", "none"},
+      {"Now priced at $55 with tax, a kettle is 10 percent higher than last year. Find last year's price.",
+       "50", "none"},
+      {"Current cost of a blender = $88 + tax; it is 10 percent higher than the original cost. Find the original "
+       "cost.",
+       "80", "none"},
+      {"Current cost of a blender = $88; it is 10 percent higher than the original cost of a mixer. Find the "
+       "original cost.",
+       "80", "none"},
+      {"A drill costs $99, which is 10 percent higher than the earlier price. Find, in euros, the earlier price.",
+       "90", "none"},
+      {"A mop costs $26 after a second price increase, which is 30 percent higher than the cost before the increase. "
+       "Find the cost before the increase.",
+       "20", "none"},
+      {"A mop costs $26 after a price increase, which is 30 percent higher than the cost before the increase. Find "
+       "the cost before the first increase.",
+       "20", "none"},
+      {"Umbrella — $33 each — 10 percent higher than last year. Find last year's price.",
+       "30", "none"},
+      {"Umbrella — $33 — 10 percent higher than last year's raincoat. Find last year's price.",
+       "30", "none"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesWithABlankAfterTheQuestionAndTheFactsGivenAfterIt) {
+  // A blank after the question, "Given:" before the facts, the price now between commas, an answer in dollars; and the
+  // words beside them that withdraw.
+  expect_generic({
+      {"A scarf costs $36, which is 20 percent higher than last year's price. Find last year's price. [ANS]",
+       "30", "pass"},
+      {"A scarf costs $36, which is 20 percent higher than last year's price. Find last year's price. [ANS]",
+       "28.8", "fail"},
+      {"Find last year's price. Given: a kite costs $24 now, 20 percent higher than last year's price.",
+       "20", "pass"},
+      {"Find last year's price. Given: a kite costs $24 now, 20 percent higher than last year's price.",
+       "19.2", "fail"},
+      {"A kite, now $24, is 20 percent higher than last year's price. Find last year's price, please.",
+       "20", "pass"},
+      {"A kite, now $24, is 20 percent higher than last year's price. Find last year's price, please.",
+       "19.2", "fail"},
+      {"A kite costs $24. It is 20 percent higher than last year's price. Find last year's price. Give your answer "
+       "in dollars.",
+       "20", "pass"},
+      {"A kite costs $24. It is 20 percent higher than last year's price. Find last year's price. Give your answer "
+       "in dollars.",
+       "19.2", "fail"},
+      {"A coat costs $150, which is 25 percent higher than last year's price. Find last year's price. [ANS] [ANS]",
+       "120", "none"},
+      {"A coat costs $150, which is 25 percent higher than last year's price. Find last year's price. [ANS]\nFind "
+       "the price two years ago. [ANS]",
+       "120", "none"},
+      {"A coat costs $150. It is 25 percent higher than last year's price. Find last year's price. Give your answer "
+       "in euros.",
+       "120", "none"},
+      {"A coat costs $150. It is 25 percent higher than last year's price. Find last year's price. Give your answer "
+       "in dollars, rounded to the nearest ten.",
+       "120", "none"},
+      {"Find last year's price. Given: a coat costs $150 now, 25 percent higher than the price two years ago.",
+       "120", "none"},
+      {"A coat costs $150 now, 25 percent higher than last year's price. Find last year's price, please, in euros.",
+       "120", "none"},
+      {"A coat, now $150, is 25 percent higher than last year's hat price. Find last year's price.",
+       "120", "none"},
+      {"A coat, now $150 with a hood, is 25 percent higher than last year's price. Find last year's price.",
+       "120", "none"},
+      {"A coat with a hood costs $150, which is 25 percent higher than last year's price of the hood. Find last "
+       "year's price of the hood.",
+       "120", "none"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnAPriceThatIncreasedAndAnAmountInParentheses) {
+  // "increased and is now", the amount in parentheses; and the words beside them that withdraw.
+  expect_generic({
+      {"The cost of a parking pass increased and is now $33, which is 10 percent higher than the previous cost. Find "
+       "the previous cost.",
+       "30", "pass"},
+      {"The cost of a parking pass increased and is now $33, which is 10 percent higher than the previous cost. Find "
+       "the previous cost.",
+       "29.7", "fail"},
+      {"The current price of a desk ($345) is 15 percent higher than the original price. Find the original price.",
+       "300", "pass"},
+      {"The current price of a desk ($345) is 15 percent higher than the original price. Find the original price.",
+       "293.25", "fail"},
+      {"The cost of a gym membership increased and is now $52.80 per week, which is 10 percent higher than the "
+       "previous cost. Find the previous cost per month.",
+       "48", "none"},
+      {"The cost of a gym membership increased twice and is now $52.80, which is 10 percent higher than the previous "
+       "cost. Find the previous cost.",
+       "48", "none"},
+      {"The current price of a sofa ($1,380 with delivery) is 15 percent higher than the original price. Find the "
+       "original price.",
+       "1200", "none"},
+      {"The current price of a sofa ($1,380) is 15 percent higher than the original price of the armchair. Find the "
+       "original price.",
+       "1200", "none"},
+      {"The current price of a sofa ($1,380 per month) is 15 percent higher than the original price. Find the "
+       "original price per week.",
+       "1200", "none"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnWhatASellerAsksWhatABuyerPaidAndThePriceItReplaced) {
+  // What the store asks, what the dealer paid, the premium it replaced; and the words beside them that withdraw.
+  expect_generic({
+      {"For a road bike, the shop now asks $690, which is 15 percent higher than the original price. Find the "
+       "original price.",
+       "600", "pass"},
+      {"For a road bike, the shop now asks $690, which is 15 percent higher than the original price. Find the "
+       "original price.",
+       "586.5", "fail"},
+      {"A used van is listed at $6,500, 30 percent higher than what the dealer paid for it. Find what the dealer "
+       "paid.",
+       "5000", "pass"},
+      {"A used van is listed at $6,500, 30 percent higher than what the dealer paid for it. Find what the dealer "
+       "paid.",
+       "4550", "fail"},
+      {"A home insurance premium is now $840, which is 5 percent higher than the premium it replaced. Find the "
+       "previous premium.",
+       "800", "pass"},
+      {"A home insurance premium is now $840, which is 5 percent higher than the premium it replaced. Find the "
+       "previous premium.",
+       "798", "fail"},
+      {"For a tennis racket, the store now asks $138 for two, which is 15 percent higher than the original price. "
+       "Find the original price.",
+       "120", "none"},
+      {"For a tennis racket, the store now asks $138, which is 15 percent higher than the original price. Find the "
+       "original price of the strings.",
+       "120", "none"},
+      {"For a tennis racket, the store now asks $138, which is 15 percent higher than the online shop asks. Find the "
+       "original price.",
+       "120", "none"},
+      {"A used car is listed at $9,100, 30 percent higher than what the dealer paid for it. Find what the buyer paid.",
+       "7000", "none"},
+      {"A used car is listed at $9,100, 30 percent higher than what the dealer paid for it. Find what the dealer "
+       "paid for two.",
+       "7000", "none"},
+      {"A used car is listed at $9,100, 30 percent higher than what the dealer paid for the van. Find what the "
+       "dealer paid.",
+       "7000", "none"},
+      {"A car's insurance premium is now $1,050, which is 5 percent higher than the premium it replaced. Find the "
+       "premium two years ago.",
+       "1000", "none"},
+      {"A car's insurance premium is now $1,050, which is 5 percent higher than the premium it replaced. Find the "
+       "launch premium.",
+       "1000", "none"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesWithTheTimeNowAfterALabel) {
+  // "now" after a label; and the words beside it that withdraw.
+  expect_generic({
+      {"Earbuds: now $60, which is 20 percent higher than the launch price. Find the launch price.",
+       "50", "pass"},
+      {"Earbuds: now $60, which is 20 percent higher than the launch price. Find the launch price.",
+       "48", "fail"},
+      {"Headphones: now $180, later $200, which is 20 percent higher than the launch price. Find the launch price.",
+       "150", "none"},
   });
 }
 

@@ -187,8 +187,122 @@ TEST(RotationRateWordings, DecidesOnTheAnchorsInAnyOfTheirWordings) {
   });
 }
 
+TEST(RotationRateWordings, DecidesInLabelsFieldsAndTables) {
+  expect_generic({
+      // A label, an arrow or a manner before the revolution; questions ending "= ?".
+      {"Exhaust fan: one complete revolution every 0.2 seconds.\nDegrees per second = ?\nSeconds needed for 180 "
+       "degrees = ?",
+       "[1800, 0.1]", "pass"},
+      {"Exhaust fan: one complete revolution every 0.2 seconds.\nDegrees per second = ?\nSeconds needed for 180 "
+       "degrees = ?",
+       "[0.1, 1800]", "fail"},
+      {"spinning top -> 1 complete revolution every 0.5 seconds. deg per second? and how many seconds for 180 deg?",
+       "[720, 0.25]", "pass"},
+      {"A lighthouse beam turns steadily: one complete revolution every 20 seconds. Find how many degrees it "
+       "turns per second, and how many seconds it needs for 180 degrees.",
+       "[18, 10]", "pass"},
+      {"A lighthouse beam turns steadily: one complete revolution every 20 seconds. Find how many degrees it "
+       "turns per second, and how many seconds it needs for 180 degrees.",
+       "[10, 18]", "fail"},
+      // "once", restated as one complete revolution.
+      {"A roundabout goes around once (one complete revolution) every 20 seconds. How many degrees per second "
+       "does it rotate? How many seconds does it take to rotate 180 degrees?",
+       "[18, 10]", "pass"},
+      // When it turns so, and how it moves.
+      {"During the wash cycle the drum of a dishwasher makes one complete revolution every 2 seconds. How many "
+       "degrees does the drum turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[180, 1]", "pass"},
+      {"A scooter wheel rolling along makes one complete revolution every 0.25 seconds. Find its rotation rate "
+       "in degrees per second and the number of seconds it needs to rotate 180 degrees.",
+       "[1440, 0.125]", "pass"},
+      {"The second hand of a wall clock makes one complete revolution every 60 seconds. Through how many degrees "
+       "does it move per second? How many seconds does it take to move 180 degrees?",
+       "[6, 30]", "pass"},
+      // A heading and its fields, a row of fields, a table.
+      {"Rotating cake stand\n- motion: one complete revolution every 12 seconds\n- find: degrees turned per "
+       "second\n- find: seconds to turn 180 degrees",
+       "[30, 6]", "pass"},
+      {"wind vane: one complete revolution every 5 seconds | want: degrees per second, seconds for 180 degrees",
+       "[72, 2.5]", "pass"},
+      {"| ride | motion |\n|---|---|\n| swing carousel | one complete revolution every 15 seconds |\n\nHow many "
+       "degrees does the carousel turn per second, and how many seconds does it take to rotate 180 degrees?",
+       "[24, 7.5]", "pass"},
+      {"| ride | motion |\n|---|---|\n| swing carousel | one complete revolution every 15 seconds |\n\nHow many "
+       "degrees does the carousel turn per second, and how many seconds does it take to rotate 180 degrees?",
+       "[7.5, 24]", "fail"},
+  });
+}
+
 TEST(RotationRateWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_generic({
+      // Beside a label, a field, a table row, a clause of time or a hand of a clock.
+      {"Ceiling fan: one complete revolution every 16 seconds.\nDegrees per second = ?\nSeconds needed for 90 "
+       "degrees = ?",
+       "[22.5, 8]", "none"},
+      {"Ceiling fan: one complete revolution every 16 seconds.\nDegrees per minute = ?\nSeconds needed for 180 "
+       "degrees = ?",
+       "[22.5, 8]", "none"},
+      {"merry-go-round -> 1 complete revolution every 24 seconds on low, twice as fast on high. deg per second? and "
+       "how many seconds for 180 deg?",
+       "[15, 12]", "none"},
+      {"merry-go-round -> 1 complete revolution every 24 seconds. deg per second on high? and how many seconds for "
+       "180 deg?",
+       "[15, 12]", "none"},
+      {"| ride | motion |\n|---|---|\n| Ferris wheel | one complete revolution every 40 seconds |\n| carousel | one "
+       "complete revolution every 20 seconds |\n\nHow many degrees does the wheel turn per second, and how many "
+       "seconds does it take to rotate 180 degrees?",
+       "[9, 20]", "none"},
+      {"| ride | motion |\n|---|---|\n| Ferris wheel | one complete revolution every 40 seconds |\n\nHow many "
+       "degrees does the carousel turn per second, and how many seconds does it take to rotate 180 degrees?",
+       "[9, 20]", "none"},
+      {"| ride | motion |\n|---|---|\n| Ferris wheel | one complete revolution every 40 seconds |\n\nHow many "
+       "degrees does the wheel turn per minute, and how many seconds does it take to rotate 180 degrees?",
+       "[9, 20]", "none"},
+      {"The second hand of a clock makes one complete revolution every 60 seconds. Through how many degrees does the "
+       "minute hand move per second? How many seconds does it take to move 180 degrees?",
+       "[6, 30]", "none"},
+      {"The second hand of a clock makes one complete revolution every 60 seconds. Through how many degrees does the "
+       "hour hand move per second? How many seconds does the second hand take to move 180 degrees?",
+       "[6, 30]", "none"},
+      {"A carousel goes around twice - one complete revolution - every 45 seconds. How many degrees per second does "
+       "it rotate? How many seconds does it take to rotate 180 degrees?",
+       "[8, 22.5]", "none"},
+      {"A carousel goes around once - one complete revolution - every 45 seconds, then speeds up. How many degrees "
+       "per second does it rotate? How many seconds does it take to rotate 180 degrees?",
+       "[8, 22.5]", "none"},
+      {"Shop window display stand\n- motion: one complete revolution every 48 seconds\n- find: degrees turned per "
+       "minute\n- find: seconds to turn 180 degrees",
+       "[7.5, 24]", "none"},
+      {"Shop window display stand\n- motion: one complete revolution every 48 seconds\n- motion: one complete "
+       "revolution every 24 seconds\n- find: degrees turned per second\n- find: seconds to turn 180 degrees",
+       "[7.5, 24]", "none"},
+      {"During the first minute the drum of a washing machine makes one complete revolution every 0.5 seconds. How "
+       "many degrees does the drum turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[720, 0.25]", "none"},
+      {"During the spin cycle the drum of a washing machine makes one complete revolution every 0.5 seconds. How "
+       "many degrees does the drum turn per second during the rinse cycle, and how many seconds does it take to turn "
+       "180 degrees?",
+       "[720, 0.25]", "none"},
+      {"During the spin cycle the drum of a washing machine makes one complete revolution every 0.5 seconds. How "
+       "many degrees does the lid turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[720, 0.25]", "none"},
+      {"A bicycle wheel rolling along makes one complete revolution every 0.4 seconds. Find its rotation rate in "
+       "radians per second and the number of seconds it needs to rotate 180 degrees.",
+       "[900, 0.2]", "none"},
+      {"A bicycle wheel rolling along faster and faster makes one complete revolution every 0.4 seconds. Find its "
+       "rotation rate in degrees per second and the number of seconds it needs to rotate 180 degrees.",
+       "[900, 0.2]", "none"},
+      {"An observation wheel turns slowly at night: one complete revolution every 180 seconds. Find how many degrees "
+       "it turns per second, and how many seconds it needs for 180 degrees.",
+       "[2, 90]", "none"},
+      {"An observation wheel turns slowly: one complete revolution every 180 seconds. Find how many degrees it turns "
+       "per second, and how many seconds it needs for 360 degrees.",
+       "[2, 90]", "none"},
+      {"revolving door: one complete revolution every 9 seconds | want: degrees per second, seconds for 180 degrees "
+       "| doubled speed",
+       "[40, 4.5]", "none"},
+      {"revolving door: one complete revolution every 9 seconds | want: degrees per second, minutes for 180 degrees",
+       "[40, 4.5]", "none"},
       {"A wheel makes 2 complete revolutions every 30 seconds. How many degrees does it turn per second, "
        "and how many seconds does it take to turn 180 degrees?",
        "[12, 15]", "none"},
@@ -370,6 +484,125 @@ TEST(RotationRateWordings, WithdrawsOnASentenceAroundItOfNoShapeOfTheFrame) {
       {"Ravi notices that a roundabout in the park makes one complete revolution every 8 seconds. How "
        "many degrees does it turn each second, and how many seconds does it take to turn 180 degrees?",
        "[45, 4]", "none"},
+  });
+}
+
+TEST(RotationRateWordings, DecidesOnAnAppositionAndARateSaidAfterwards) {
+  expect_generic({
+      // The revolution in apposition, or the rate said first; and the words beside them that withdraw.
+      {"A potter's wheel spins steadily, one complete revolution every 0.5 seconds. Degrees per second and seconds "
+       "for 180 degrees, please.",
+       "[720, 0.25]", "pass"},
+      {"A potter's wheel spins steadily, one complete revolution every 0.5 seconds. Degrees per second and seconds "
+       "for 180 degrees, please.",
+       "[0.25, 720]", "fail"},
+      {"One complete revolution every 18 seconds: that is how fast a roundabout turns. How many degrees per second, "
+       "and how many seconds for 180 degrees?",
+       "[20, 9]", "pass"},
+      {"One complete revolution every 18 seconds: that is how fast a roundabout turns. How many degrees per second, "
+       "and how many seconds for 180 degrees?",
+       "[9, 20]", "fail"},
+      {"A record player spins steadily, one complete revolution every 2 seconds at 33 rpm. Degrees per second and "
+       "seconds for 180 degrees, please.",
+       "[180, 1]", "none"},
+      {"A record player spins faster, one complete revolution every 2 seconds. Degrees per second and seconds for "
+       "180 degrees, please.",
+       "[180, 1]", "none"},
+      {"A record player, one complete revolution every 2 seconds, and a fan. Degrees per second and seconds for 180 "
+       "degrees, please.",
+       "[180, 1]", "none"},
+      {"One complete revolution every 12 seconds: that is how fast a carousel turns at night. How many degrees per "
+       "second, and how many seconds for 180 degrees?",
+       "[30, 6]", "none"},
+      {"One complete revolution every 12 seconds: that is twice how fast a carousel turns. How many degrees per "
+       "second, and how many seconds for 180 degrees?",
+       "[30, 6]", "none"},
+      {"One complete revolution every 12 seconds: that is how fast a carousel turns. How many degrees per second "
+       "does the swing turn, and how many seconds for 180 degrees?",
+       "[30, 6]", "none"},
+  });
+}
+
+TEST(RotationRateWordings, DecidesWithTheQuestionsAfterThen) {
+  // "Then" before the questions; and what withdraws beside it.
+  expect_generic({
+      {"Suppose a gear makes one complete revolution every 5 seconds. Then how many degrees does it turn each "
+       "second, and how many seconds does it need to turn 180 degrees?",
+       "[72, 2.5]", "pass"},
+      {"Suppose a gear makes one complete revolution every 5 seconds. Then how many degrees does it turn each "
+       "second, and how many seconds does it need to turn 180 degrees?",
+       "[2.5, 72]", "fail"},
+      {"Suppose a wheel makes one complete revolution every 4 seconds. Then it speeds up. How many degrees does it "
+       "turn each second, and how many seconds does it need to turn 180 degrees?",
+       "[90, 2]", "none"},
+      {"Suppose a wheel makes one complete revolution every 4 seconds. Then, twice as fast, how many degrees does it "
+       "turn each second, and how many seconds does it need to turn 180 degrees?",
+       "[90, 2]", "none"},
+  });
+}
+
+TEST(RotationRateWordings, DecidesOnWhatTurnsNamedAfterItsRevolution) {
+  // The revolution first, then what turns; and the words beside them that withdraw.
+  expect_generic({
+      {"One complete revolution every 4 seconds - that's our revolving door. Degrees per second? Seconds to turn 180 "
+       "degrees?",
+       "[90, 2]", "pass"},
+      {"One complete revolution every 4 seconds - that's our revolving door. Degrees per second? Seconds to turn 180 "
+       "degrees?",
+       "[2, 90]", "fail"},
+      {"One complete revolution every 16 seconds - that's our rotating wheel at half speed. Degrees per second? "
+       "Seconds to turn 180 degrees?",
+       "[22.5, 8]", "none"},
+      {"One complete revolution every 16 seconds - that's our wheel. Degrees per second for the fan? Seconds to turn "
+       "180 degrees?",
+       "[22.5, 8]", "none"},
+  });
+}
+
+TEST(RotationRateWordings, DecidesWithANoteToEnterBothNumbers) {
+  // A note to enter both numbers; and what withdraws beside it.
+  expect_generic({
+      {"A fan makes one complete revolution every 0.5 seconds. How many degrees per second? How many seconds for 180 "
+       "degrees? Enter both numbers.",
+       "[720, 0.25]", "pass"},
+      {"A fan makes one complete revolution every 0.5 seconds. How many degrees per second? How many seconds for 180 "
+       "degrees? Enter both numbers.",
+       "[0.25, 720]", "fail"},
+      {"A wheel makes one complete revolution every 30 seconds. How many degrees per second? How many seconds for "
+       "180 degrees? Enter both numbers in radians.",
+       "[12, 15]", "none"},
+      {"A wheel makes one complete revolution every 30 seconds. How many degrees per second? How many seconds for "
+       "180 degrees? Enter both numbers doubled.",
+       "[12, 15]", "none"},
+  });
+}
+
+TEST(RotationRateWordings, DecidesOnSecondsWrittenSAndASteadyRateAfterAComma) {
+  // "s" for seconds in the question, a steady rate after a comma; and what withdraws beside them.
+  expect_generic({
+      {"mixer: one complete revolution every 0.1 seconds. deg/s? and s for 180°?",
+       "[3600, 0.05]", "pass"},
+      {"mixer: one complete revolution every 0.1 seconds. deg/s? and s for 180°?",
+       "[0.05, 3600]", "fail"},
+      {"A turbine makes one complete revolution every 2 seconds, at a steady rate. How many degrees does it turn per "
+       "second, and how long (seconds) to turn 180 degrees?",
+       "[180, 1]", "pass"},
+      {"A turbine makes one complete revolution every 2 seconds, at a steady rate. How many degrees does it turn per "
+       "second, and how long (seconds) to turn 180 degrees?",
+       "[1, 180]", "fail"},
+      {"fan: one complete revolution every 0.25 seconds. deg/s? and s for 90°?",
+       "[1440, 0.125]", "none"},
+      {"fan: one complete revolution every 0.25 seconds. deg/s? and ms for 180°?",
+       "[1440, 0.125]", "none"},
+      {"A wheel makes one complete revolution every 40 seconds, at a constant speed of 2 rpm. How many degrees does "
+       "it turn per second, and how long (seconds) to turn 180 degrees?",
+       "[9, 20]", "none"},
+      {"A wheel makes one complete revolution every 40 seconds, at a constant speed at first. How many degrees does "
+       "it turn per second, and how long (seconds) to turn 180 degrees?",
+       "[9, 20]", "none"},
+      {"A wheel makes one complete revolution every 40 seconds, at a varying speed. How many degrees does it turn "
+       "per second, and how long (seconds) to turn 180 degrees?",
+       "[9, 20]", "none"},
   });
 }
 

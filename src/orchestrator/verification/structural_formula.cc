@@ -570,6 +570,19 @@ std::optional<StructuralAnswer> horner_steps(const PublicProblem& p) {
   // The steps named in the question ("the values b_3, b_2, b_1, b_0") are
   // the steps the blanks hold, one to a blank.
   if (const auto named = read->all("b_named"); !named.empty() && named.size() != p.answer_blanks()) return std::nullopt;
+  // A table that lists the coefficients lists this polynomial's, from the
+  // leading one down to the constant.
+  if (const auto listed = read->all("listed_coefficient"); !listed.empty()) {
+    if (listed.size() != degree + 1) return std::nullopt;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      const auto it = terms.find(degree - i);
+      const NumericValue expected = it == terms.end() ? NumericValue::integer(0) : it->second;
+      if (!listed[i]->value || !listed[i]->value->exact || !expected.exact ||
+          *listed[i]->value->exact != *expected.exact) {
+        return std::nullopt;
+      }
+    }
+  }
   const std::optional<std::string> x0_text = c(x0);
   if (!x0_text) return std::nullopt;
 

@@ -329,5 +329,126 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheThingCountedOrTheNameChanges) {
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesForCountsLabelsListsAndTables) {
+  // Counts of things (shares, people, readers) as well as amounts, said of
+  // a period or a round; the giver as a label, a heading over bulleted
+  // lines, key-value lines or a table; let and suppose; amounts collected.
+  expect_decided({
+      {"A charity auction: the first painting is worth $30, and each additional painting triples the one before it. Write "
+       "a function for the value of painting n. [ANS]",
+       R"j("30*3**(n-1)")j", {R"j("30*3**n")j", R"j("90*3**(n-1)")j"}},
+      {"You save $4 in the first month, and each additional month's saving triples the previous month's. Give "
+       "the function for the saving in month n: [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j", R"j("12*3**(n-1)")j"}},
+      {"first stage prize: $25\n"
+       "each additional stage: prize triples\n"
+       "function for stage n = [ANS]",
+       R"j("25*3**(n-1)")j", {R"j("25*3**n")j", R"j("75*3**(n-1)")j"}},
+      {"A cafe made $14 in sales on its first day, and on each additional day its sales total triples. Write "
+       "the function that gives the sales on day n. [ANS]",
+       R"j("14*3**(n-1)")j", {R"j("14*3**n")j", R"j("42*3**(n-1)")j"}},
+      {"On the first day a video gets 5 likes, and on each additional day the number of likes triples. Write "
+       "a function that gives the number of likes on day n. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+      {"The first term of a sequence is 8, and each additional term triples the term before it. Write the function "
+       "a(n) = [ANS].",
+       R"j("8*3**(n-1)")j", {R"j("8*3**n")j", R"j("24*3**(n-1)")j"}},
+      {"| prize | amount |\n"
+       "|---|---|\n"
+       "| first | $12 |\n"
+       "| each additional | triples the previous |\n"
+       "\n"
+       "Write the function for prize n: [ANS]",
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j", R"j("36*3**(n-1)")j"}},
+      {"A quiz pays $20 to the first team that finishes, and the prize for each additional team triples. Give "
+       "a function for the prize of the nth team. [ANS]",
+       R"j("20*3**(n-1)")j", {R"j("20*3**n")j", R"j("60*3**(n-1)")j"}},
+      {"A message is sent to 3 people in the first round, and in each additional round the number of people "
+       "triples. Write a function for the number of people in round n. [ANS]",
+       R"j("3*3**(n-1)")j", {R"j("3*3**n")j", R"j("9*3**(n-1)")j"}},
+      {"Raffle rules\n"
+       "- first prize: $600\n"
+       "- each additional prize triples the previous prize\n"
+       "Task: write the function for the nth prize [ANS]",
+       R"j("600*3**(n-1)")j", {R"j("600*3**n")j", R"j("1800*3**(n-1)")j"}},
+      {"A reward ladder starts with $2,000 for the first rung, and each additional rung triples the reward. "
+       "Write the function for rung n. [ANS]",
+       R"j("2000*3**(n-1)")j", {R"j("2000*3**n")j", R"j("6000*3**(n-1)")j"}},
+      {"Let the first prize be $50, and suppose each additional prize triples the previous prize. Write the "
+       "function P(n) that gives the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"A club collects $6 in the first hour, and in each additional hour the amount collected triples. Write "
+       "a function for the amount collected in hour n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j", R"j("18*3**(n-1)")j"}},
+      {"A shop sells 7 copies in the first week, and in each additional week the number of copies sold triples. "
+       "Write a function for the number of copies sold in week n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("21*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereACountALabelOrATableChangesTheFunction) {
+  // A total or a count to date asked, another thing counted or tripled, n
+  // counted from 0 or shifted, a second amount, a rule that starts later,
+  // a table or a list with a row of its own, a count of dozens.
+  expect_withdrawn({
+      {"A cafe made $14 in sales on its first day, and on each additional day its sales total triples. Write "
+       "the function that gives the total sales over the first n days. [ANS]",
+       R"j("14*3**(n-1)")j"},
+      {"On the first day a video gets 5 likes, and on each additional day the number of likes triples. Write "
+       "a function that gives the number of shares on day n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"On the first day a video gets 5 likes, and on each additional day the number of views triples. Write "
+       "a function that gives the number of likes on day n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A message is sent to 3 people in the first round, and in each additional round the number of people "
+       "triples. Write a function for the number of people who have received it by round n. [ANS]",
+       R"j("3*3**(n-1)")j"},
+      {"The first term of a sequence is 8, and each additional term triples the term before it, starting from "
+       "a(0). Write the function a(n) = [ANS].",
+       R"j("8*3**(n-1)")j"},
+      {"The first term of a sequence is 8 dozen, and each additional term triples the term before it. Write "
+       "the function a(n) = [ANS].",
+       R"j("8*3**(n-1)")j"},
+      {"| prize | amount |\n"
+       "|---|---|\n"
+       "| first | $12 |\n"
+       "| second | $30 |\n"
+       "| each additional | triples the previous |\n"
+       "\n"
+       "Write the function for prize n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"| prize | amount |\n"
+       "|---|---|\n"
+       "| first | $12 |\n"
+       "| each additional after the second | triples the previous |\n"
+       "\n"
+       "Write the function for prize n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"Raffle rules\n"
+       "- first prize: $600\n"
+       "- each additional prize triples the previous prize\n"
+       "- every prize is halved for tax\n"
+       "Task: write the function for the nth prize [ANS]",
+       R"j("600*3**(n-1)")j"},
+      {"first stage prize: $25\n"
+       "each additional stage: prize triples\n"
+       "second stage prize: $60\n"
+       "function for stage n = [ANS]",
+       R"j("25*3**(n-1)")j"},
+      {"A club collects $6 in the first hour, and in each additional hour the amount collected triples. Write "
+       "a function for the amount collected by hour n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A shop sells 7 copies in the first week, and in each additional week the number of copies returned triples. "
+       "Write a function for the number of copies sold in week n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A reward ladder starts with $2,000 for the first rung, and each additional rung triples the reward. "
+       "Write the function for rung n, where the first rung is rung 0. [ANS]",
+       R"j("2000*3**(n-1)")j"},
+      {"A quiz pays $20 to the first team that finishes late, and the prize for each additional team triples. "
+       "Give a function for the prize of the nth team. [ANS]",
+       R"j("20*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

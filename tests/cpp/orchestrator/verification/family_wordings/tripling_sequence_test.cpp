@@ -450,5 +450,50 @@ TEST(TriplingSequenceWordings, WithdrawsWhereACountALabelOrATableChangesTheFunct
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesForARoundsRewardAndTerseRules) {
+  // The reward of the first round or period ("the first-round payout"),
+  // "triples it", a colon before the rule, a function rule, what n
+  // counts in brackets.
+  expect_decided({
+      {"A league's first-round payout is $7, and each additional round triples it. Write a function for the "
+       "payout in round n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("21*3**(n-1)")j"}},
+      {"The first week bonus is $11, and each additional week triples it. Write a function for the bonus in "
+       "week n. [ANS]",
+       R"j("11*3**(n-1)")j", {R"j("11*3**n")j", R"j("33*3**(n-1)")j"}},
+      {"The first prize: $16. Each additional prize: triples the previous. Function for the nth prize? [ANS]",
+       R"j("16*3**(n-1)")j", {R"j("16*3**n")j", R"j("48*3**(n-1)")j"}},
+      {"A raffle has a first prize of $25, and each additional prize triples the previous prize. Write a function "
+       "rule for the nth prize. [ANS]",
+       R"j("25*3**(n-1)")j", {R"j("25*3**n")j", R"j("75*3**(n-1)")j"}},
+      {"The first prize is $35 and each additional prize triples the previous prize. Write the function. (n "
+       "= prize number) [ANS]",
+       R"j("35*3**(n-1)")j", {R"j("35*3**n")j", R"j("105*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereAWordRanksTheRewardOrShiftsN) {
+  // An open word between "first" and the reward may rank it ("the first
+  // runner-up prize"); n counted otherwise; a cap or a step after the rule.
+  expect_withdrawn({
+      {"first runner-up prize: $5\n"
+       "each additional prize: prize triples\n"
+       "function for prize n = [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A league's first consolation payout is $7, and each additional round triples it. Write a function for "
+       "the payout in round n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"The first prize is $35 and each additional prize triples the previous prize. Write the function. (n "
+       "= prize number minus 1) [ANS]",
+       R"j("35*3**(n-1)")j"},
+      {"The first prize: $16. Each additional prize: triples the previous, capped at $500. Function for the "
+       "nth prize? [ANS]",
+       R"j("16*3**(n-1)")j"},
+      {"A league's first-round payout is $7, and each additional round triples it, then adds $1. Write a function "
+       "for the payout in round n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

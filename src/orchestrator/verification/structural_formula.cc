@@ -483,9 +483,9 @@ std::optional<StructuralAnswer> partial_fractions(const PublicProblem& p) {
 }
 
 // Whether the blanks that name their step name the steps in Horner's order:
-// "Step 1", "Step 2", ... or "(a)", "(b)", ... or "(i)", "(ii)", ... from the
-// first, or b_d, b_(d-1), ... from the leading coefficient of a polynomial
-// of degree d; and whether the steps a question names by their
+// "Step 1", "Step 2", ... or "(a)", "(b)", ... or "(i)", "(ii)", ... or
+// "First step", "Second step", ... from the first, or b_d, b_(d-1), ...
+// from the leading coefficient of a polynomial of degree d; and whether the steps a question names by their
 // coefficients ("the values b_3, b_2, b_1, b_0") are named so too.
 bool steps_named_in_order(const TemplateMatch& read, std::uint64_t degree) {
   // A label's number: the digits it ends with ("Step 3", "b_{3}").
@@ -510,6 +510,7 @@ bool steps_named_in_order(const TemplateMatch& read, std::uint64_t degree) {
   };
   static constexpr std::string_view kLetters[] = {"a", "b", "c", "d", "e", "f"};
   static constexpr std::string_view kRomans[] = {"i", "ii", "iii", "iv", "v", "vi"};
+  static constexpr std::string_view kOrdinals[] = {"first", "second", "third", "fourth", "fifth", "sixth"};
   const auto numbered = [&](std::string_view name, const auto& label_number, std::uint64_t first, bool down) {
     std::uint64_t expected = first;
     bool past_last = false;  // b_0 named: no step comes after it
@@ -527,7 +528,8 @@ bool steps_named_in_order(const TemplateMatch& read, std::uint64_t degree) {
   };
   return numbered("step_number", number_of, 1, false) && numbered("b_index", number_of, degree, true) &&
          numbered("b_named", number_of, degree, true) &&
-         numbered("step_letter", place_in(kLetters), 1, false) && numbered("step_roman", place_in(kRomans), 1, false);
+         numbered("step_letter", place_in(kLetters), 1, false) && numbered("step_roman", place_in(kRomans), 1, false) &&
+         numbered("step_ordinal", place_in(kOrdinals), 1, false);
 }
 
 // Whether every count of the steps asked ("the first two steps", "all 4

@@ -793,5 +793,59 @@ TEST(HornerStepsWordings, WithdrawsWhereThePointTheTableOrTheBlanksSaySomethingE
   });
 }
 
+TEST(HornerStepsWordings, DecidesForStepsNamedByOrdinalsOrInATableOfSteps) {
+  // "First step: [ANS]", "1st: [ANS]", or a table of the steps ("| step |
+  // value |" over "| 1 | [ANS] |" rows), each named in its order.
+  expect_decided({
+      {"Use Horner's method: f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}).\n"
+       "First step: [ANS]\n"
+       "Second step: [ANS]\n"
+       "Third step: [ANS]",
+       R"j(["2", "-3+2*2", "1+2*1"])j", {R"j(["2", "-3+2*2", "1+2*1+1"])j"}},
+      {"Use Horner's method: f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}).\n"
+       "1st: [ANS]\n"
+       "2nd: [ANS]\n"
+       "3rd: [ANS]",
+       R"j(["2", "-3+2*2", "1+2*1"])j", {R"j(["2", "-3+2*2", "1+2*1+1"])j"}},
+      {"Use Horner's method: f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}).\n"
+       "| step | value |\n"
+       "|---|---|\n"
+       "| 1 | [ANS] |\n"
+       "| 2 | [ANS] |\n"
+       "| 3 | [ANS] |",
+       R"j(["2", "-3+2*2", "1+2*1"])j", {R"j(["2", "-3+2*2", "1+2*1+1"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereOrdinalsOrTableRowsLeaveTheirOrder) {
+  // Steps named by ordinals or in a table's rows out of their order.
+  expect_withdrawn({
+      {"Use Horner's method: f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}).\n"
+       "First step: [ANS]\n"
+       "Third step: [ANS]\n"
+       "Second step: [ANS]",
+       R"j(["2", "-3+2*2", "1+2*1"])j"},
+      {"Use Horner's method: f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}).\n"
+       "2nd: [ANS]\n"
+       "1st: [ANS]\n"
+       "3rd: [ANS]",
+       R"j(["2", "-3+2*2", "1+2*1"])j"},
+      {"Use Horner's method: f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}).\n"
+       "| step | value |\n"
+       "|---|---|\n"
+       "| 1 | [ANS] |\n"
+       "| 3 | [ANS] |\n"
+       "| 2 | [ANS] |",
+       R"j(["2", "-3+2*2", "1+2*1"])j"},
+      {"Use Horner's method: f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}).\n"
+       "| step | value |\n"
+       "|---|---|\n"
+       "| 2 | [ANS] |\n"
+       "| 3 | [ANS] |\n"
+       "| 4 | [ANS] |",
+       R"j(["2", "-3+2*2", "1+2*1"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -495,5 +495,31 @@ TEST(TriplingSequenceWordings, WithdrawsWhereAWordRanksTheRewardOrShiftsN) {
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesForDollarsWrittenAsUsdOrAfterTheNumber) {
+  // "USD 5", "5 USD", "5$".
+  expect_decided({
+      {"The first prize is USD 5 and each additional prize triples the previous prize. Write a function for "
+       "the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+      {"The first prize is 6 USD and each additional prize triples the previous prize. Write a function for "
+       "the nth prize. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j", R"j("18*3**(n-1)")j"}},
+      {"first prize 7$, each additional prize triples the previous one. function for the nth prize: [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("21*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereDollarsAreAskedInAnotherUnit) {
+  // A prize stated in dollars asked in cents.
+  expect_withdrawn({
+      {"The first prize is USD 5 and each additional prize triples the previous prize. Write a function for "
+       "the nth prize in cents. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"first prize 7$, each additional prize triples the previous one. function for the nth prize in euros: "
+       "[ANS]",
+       R"j("7*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -308,5 +308,32 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheAskedFormOrTheSumChanges) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesForTheFormNamedAfterTheBlankOrAfterAnEvaluation) {
+  // "... = [ANS] (closed form)", "Evaluate ... and give a closed form", "a
+  // simple closed form", "For each positive integer n, find ...".
+  expect_decided({
+      {"\\sum\\limits_{k=1}^{n} 9\\frac{k}{n} = [ANS] (closed form)",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Evaluate \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} and give a closed form. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Find a simple closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"For each positive integer n, find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheFormNamedAfterwardsAsksSomethingElse) {
+  // A multiple, a square or a shifted sum asked with the same words.
+  expect_withdrawn({
+      {"\\sum\\limits_{k=1}^{n} 9\\frac{k}{n} = [ANS] (closed form, times n)",
+       R"j("9*(n+1)/2")j"},
+      {"Evaluate \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} and give a closed form for its square. [ANS]",
+       R"j("9*(n+1)/2")j"},
+      {"For each positive integer n, find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} + n. [ANS]",
+       R"j("9*(n+1)/2")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -847,5 +847,32 @@ TEST(HornerStepsWordings, WithdrawsWhereOrdinalsOrTableRowsLeaveTheirOrder) {
   });
 }
 
+TEST(HornerStepsWordings, DecidesForTheValueAtEachStageAndTheLeadingCoefficientFirst) {
+  // "the value at each stage", "(leading coefficient first)".
+  expect_decided({
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Work out the value at each "
+       "stage: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Enter the results of each step "
+       "(leading coefficient first): [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereOneValueOrAnotherOrderIsAsked) {
+  // A single value asked over the blanks; the constant term first.
+  expect_withdrawn({
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Give the value obtained: [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Work out the value: [ANS] [ANS] "
+       "[ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Enter the results of each step "
+       "(constant term first): [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -662,5 +662,23 @@ TEST(PartialFractionsWordings, WithdrawsWhereALabelOrANoteChangesTheConstants) {
   });
 }
 
+TEST(PartialFractionsWordings, DecidesForTheIdentityInBrackets) {
+  // "Partial fraction decomposition (F = G): ...".
+  expect_decided({
+      {"Partial fraction decomposition (\\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}): "
+       "f = [ANS], g = [ANS], h = [ANS]",
+       R"j(["-5","5","6"])j", {R"j(["5","-5","6"])j", R"j(["-5","5","5"])j"}},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsWhereTheBracketsHoldMore) {
+  // A word inside the brackets that changes the constants.
+  expect_withdrawn({
+      {"Partial fraction decomposition (\\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, "
+       "f doubled): f = [ANS], g = [ANS], h = [ANS]",
+       R"j(["-5","5","6"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -521,5 +521,45 @@ TEST(TriplingSequenceWordings, WithdrawsWhereDollarsAreAskedInAnotherUnit) {
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesForMoreWaysToNameTheNthPrize) {
+  // "prize #n", "a function of n for ...", "how much the nth prize is
+  // worth", "the nth prize in the sequence", "n<sup>th</sup>".
+  expect_decided({
+      {"The first prize is $40, and each additional prize triples the previous prize. What's the function for "
+       "prize #n? [ANS]",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j", R"j("120*3**(n-1)")j"}},
+      {"The first prize is $40, and each additional prize triples the previous prize. Write a function of n "
+       "for the nth prize. [ANS]",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j", R"j("120*3**(n-1)")j"}},
+      {"The first prize is $40, and each additional prize triples the previous prize. Find the function that "
+       "describes how much the nth prize is worth. [ANS]",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j", R"j("120*3**(n-1)")j"}},
+      {"The first prize is $40, and each additional prize triples the previous prize. Determine a function for "
+       "the nth prize in the sequence. [ANS]",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j", R"j("120*3**(n-1)")j"}},
+      {"<p>The first prize is $40, and each additional prize triples the previous prize. </p><p>Write a function "
+       "for the n<sup>th</sup> prize: [ANS]</p>",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j", R"j("120*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheNthPrizeIsAskedOtherwise) {
+  // Another unit, another variable, a shifted number, another sequence.
+  expect_withdrawn({
+      {"The first prize is $40, and each additional prize triples the previous prize. Find the function that "
+       "describes how much the nth prize is worth in cents. [ANS]",
+       R"j("40*3**(n-1)")j"},
+      {"The first prize is $40, and each additional prize triples the previous prize. Write a function of m "
+       "for the nth prize. [ANS]",
+       R"j("40*3**(n-1)")j"},
+      {"The first prize is $40, and each additional prize triples the previous prize. What's the function for "
+       "prize #n+1? [ANS]",
+       R"j("40*3**(n-1)")j"},
+      {"The first prize is $40, and each additional prize triples the previous prize. Determine a function for "
+       "the nth prize in the sequence of even prizes. [ANS]",
+       R"j("40*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

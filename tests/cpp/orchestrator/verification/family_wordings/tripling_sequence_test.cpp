@@ -561,5 +561,63 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheNthPrizeIsAskedOtherwise) {
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesForJoinsOfTheRuleAndNamesOfTheFunctionsUse) {
+  // "After that,", "thereafter", "but" before the rule; "the value of each
+  // additional prize triples", "each additional prize's value triples",
+  // "There is a first prize of ..."; "the nth prize amount", "the dollar
+  // value of ...", "to calculate ...", "as a function", "n starting at 1".
+  expect_decided({
+      {"The first prize is $50. After that, each additional prize triples the previous one. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50; thereafter each additional prize triples the previous one. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50, and the value of each additional prize triples. Write a function for the nth "
+       "prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50, and each additional prize's value triples. Write a function for the nth prize. "
+       "[ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"There is a first prize of $50, and each additional prize triples the previous one. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50, and each additional prize triples the previous one. Write a function for the "
+       "nth prize amount. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50, and each additional prize triples the previous one. Find the function that gives "
+       "the dollar value of the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50, and each additional prize triples the previous one. Write a function to calculate "
+       "the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50, and each additional prize triples the previous one. Write the nth prize as a "
+       "function. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50, and each additional prize triples the previous one. Write a function P(n) for "
+       "the nth prize, with n starting at 1. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheseJoinsAndNamesChangeTheFunction) {
+  // The dollar value of a prize paid in coins, n starting at 0, another unit,
+  // a rule that starts later.
+  expect_withdrawn({
+      {"In a video game, the first bonus is worth 50 coins and each additional bonus triples the previous bonus. "
+       "Write the function that gives the dollar value of the nth bonus. [ANS]",
+       R"j("50*3**(n-1)")j"},
+      {"The first prize is $50, and each additional prize triples the previous one. Write a function P(n) for "
+       "the nth prize, with n starting at 0. [ANS]",
+       R"j("50*3**(n-1)")j"},
+      {"The first prize is $50, and each additional prize triples the previous one. Write a function for the "
+       "nth prize amount in cents. [ANS]",
+       R"j("50*3**(n-1)")j"},
+      {"The first prize is $50. After that, each additional prize after the fifth triples the previous one. "
+       "Write a function for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -335,5 +335,33 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheFormNamedAfterwardsAsksSomethingEls
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesForNotesOnTheAnswerAndTheMethod) {
+  // "(n ≥ 1)", "Your answer should be in terms of n.", "Hint: factor out
+  // the constant.", "by using the formula for ...".
+  expect_decided({
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} (n ≥ 1). [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. Your answer should be in terms of n. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. Hint: factor out the constant. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} by using the formula for the sum of the "
+       "first n positive integers. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheNoteChangesTheAnswer) {
+  // Another variable, another constant, another bound.
+  expect_withdrawn({
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. Your answer should be in terms of m. [ANS]",
+       R"j("9*(n+1)/2")j"},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. Hint: factor out the constant 2 first. [ANS]",
+       R"j("9*(n+1)/2")j"},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} (n ≥ 2). [ANS]",
+       R"j("9*(n+1)/2")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

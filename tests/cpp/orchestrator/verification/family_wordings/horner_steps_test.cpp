@@ -874,5 +874,32 @@ TEST(HornerStepsWordings, WithdrawsWhereOneValueOrAnotherOrderIsAsked) {
   });
 }
 
+TEST(HornerStepsWordings, DecidesForBlanksBetweenBarsOrNumberedInBrackets) {
+  // "[ANS] | [ANS]", "(1) [ANS]" on lines.
+  expect_decided({
+      {"Use Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Steps: [ANS] | [ANS] | "
+       "[ANS] | [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+      {"Use Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Steps:\n"
+       "(1) [ANS]\n"
+       "(2) [ANS]\n"
+       "(3) [ANS]\n"
+       "(4) [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereBracketedNumbersLeaveTheirOrder) {
+  // "(1)", "(3)", "(2)".
+  expect_withdrawn({
+      {"Use Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Steps:\n"
+       "(1) [ANS]\n"
+       "(3) [ANS]\n"
+       "(2) [ANS]\n"
+       "(4) [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

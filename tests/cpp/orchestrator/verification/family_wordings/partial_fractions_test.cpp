@@ -680,5 +680,33 @@ TEST(PartialFractionsWordings, WithdrawsWhereTheBracketsHoldMore) {
   });
 }
 
+TEST(PartialFractionsWordings, DecidesForTheConstantsInATableColumn) {
+  // "| constant | value |" over "| f | [ANS] |", "| g | [ANS] |", "| h | [ANS] |".
+  expect_decided({
+      {"Find the partial fraction decomposition \\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}.\n"
+       "\n"
+       "| constant | value |\n"
+       "|---|---|\n"
+       "| f | [ANS] |\n"
+       "| g | [ANS] |\n"
+       "| h | [ANS] |",
+       R"j(["-5","5","6"])j", {R"j(["5","-5","6"])j", R"j(["-5","5","5"])j"}},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsWhereTheColumnLeavesTheOrder) {
+  // The rows of the column out of the order f, g, h.
+  expect_withdrawn({
+      {"Find the partial fraction decomposition \\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}.\n"
+       "\n"
+       "| constant | value |\n"
+       "|---|---|\n"
+       "| f | [ANS] |\n"
+       "| h | [ANS] |\n"
+       "| g | [ANS] |",
+       R"j(["-5","5","6"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -619,5 +619,46 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheseJoinsAndNamesChangeTheFunction
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesForCountsHeldByTheFirstRowOrLevel) {
+  // "The first row of a display has 2 cans", "in the first week a shop sells
+  // 12 mugs", "the number sold triples", "the number of cans in the row
+  // before", "gets a $10 deposit in the first month".
+  expect_decided({
+      {"In the first week a shop sells 12 mugs; in each additional week the number sold triples. Write a function "
+       "for the number of mugs sold in week n. [ANS]",
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j", R"j("36*3**(n-1)")j"}},
+      {"The first row of a display has 2 cans, and each additional row triples the number of cans in the row "
+       "before. Write a function for the number of cans in row n. [ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j", R"j("6*3**(n-1)")j"}},
+      {"The first level of a game has 4 enemies, and each additional level triples the number of enemies. Write "
+       "a function for the number of enemies on level n. [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j", R"j("12*3**(n-1)")j"}},
+      {"A savings account gets a $10 deposit in the first month; each additional month the deposit triples. "
+       "Write a function for the deposit in month n. [ANS]",
+       R"j("10*3**(n-1)")j", {R"j("10*3**n")j", R"j("30*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheCountIsOfAnotherThingOrOfAllRows) {
+  // Another thing counted or tripled, a count over all rows, a second count.
+  expect_withdrawn({
+      {"In the first week a shop sells 12 mugs; in each additional week the number returned triples. Write a "
+       "function for the number of mugs sold in week n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"The first row of a display has 2 cans, and each additional row triples the number of cans in all previous "
+       "rows. Write a function for the number of cans in row n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"The first row of a display has 2 cans and 3 boxes, and each additional row triples the number of cans "
+       "in the row before. Write a function for the number of cans in row n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"The first level of a game has 4 enemies, and each additional level triples the number of enemies. Write "
+       "a function for the number of coins on level n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"A bacteria culture has 5 bacteria in the first hour, and each additional hour the population triples. "
+       "Write a function for the population in hour n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -363,5 +363,28 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheNoteChangesTheAnswer) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesForASumNamedAndAskedByItsNameOrAsIts) {
+  // "Let S_n denote ...", "Consider S_n = .... Find its closed form.", "A
+  // closed form for S_n is [ANS].".
+  expect_decided({
+      {"Let S_n denote \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. Find a closed form for S_n. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Consider S_n = \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. Find its closed form. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Let S_n = \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. A closed form for S_n is [ANS].",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereAnotherNameOrAnotherThingIsAsked) {
+  // A name the problem never gave, a derivative of the named sum.
+  expect_withdrawn({
+      {"Let S_n = \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. A closed form for T_n is [ANS].",
+       R"j("9*(n+1)/2")j"},
+      {"Consider S_n = \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. Find its closed form times n. [ANS]",
+       R"j("9*(n+1)/2")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -901,5 +901,28 @@ TEST(HornerStepsWordings, WithdrawsWhereBracketedNumbersLeaveTheirOrder) {
   });
 }
 
+TEST(HornerStepsWordings, DecidesForSupposeAndStepsEqualToTheirBlanks) {
+  // "Suppose f(x)=... is evaluated ...", "Steps = [ANS], ...".
+  expect_decided({
+      {"Suppose f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}) by Horner's method. Give the steps. [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Steps = [ANS], [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheBlanksAreSetEqualToTheValue) {
+  // The point's value, not the steps, set equal to the blanks.
+  expect_withdrawn({
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}) = [ANS], [ANS], [ANS], [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Value = [ANS], [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

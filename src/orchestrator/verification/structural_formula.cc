@@ -305,6 +305,13 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // A prize paid per thing done is paid for one kind of thing wherever it
   // is named; a function named twice ("P(n)", "P(n) = [ANS]") is one.
   if (!read || !counts_one_thing(*read) || !read->all_same_text("function_letter")) return std::nullopt;
+  // A thing counted right before a reward owns it ("each additional
+  // ticket's payout"); without "'s" the word may say what the reward is
+  // ("each additional cumulative prize").
+  for (const TemplateCapture* owning : read->all("owning")) {
+    const std::string_view said = read->text_of(*owning);
+    if (!said.ends_with("'s") && !said.ends_with("\u2019s")) return std::nullopt;
+  }
   // "In dollars" asks for the unit of a prize stated in dollars.
   if (read->has("asked_dollars") && !read->has("dollars")) return std::nullopt;
   const std::optional<NumericValue> v = place(*read, "prize");

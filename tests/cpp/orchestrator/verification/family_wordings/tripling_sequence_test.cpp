@@ -660,5 +660,48 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountIsOfAnotherThingOrOfAllRows
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesWhereAThingCountedOrAGiverOwnsTheReward) {
+  // "each additional ticket's payout", "the previous week's", "A raffle's
+  // first prize", a period before its reward ("each additional level reward").
+  expect_decided({
+      {"The first ticket in the draw pays $7, and each additional ticket's payout triples the previous payout. "
+       "Function for the payout of ticket n = [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("21*3**(n-1)")j"}},
+      {"A raffle's first prize is $20, and each additional prize triples the previous prize. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("20*3**(n-1)")j", {R"j("20*3**n")j", R"j("60*3**(n-1)")j"}},
+      {"The first level reward is $9, and each additional level reward triples the previous level reward. Write "
+       "a function for the nth level reward. [ANS]",
+       R"j("9*3**(n-1)")j", {R"j("9*3**n")j", R"j("27*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereAnOpenWordBeforeTheRewardSaysWhatItIs) {
+  // An open word before the reward without "'s" may rank or sum it: "each
+  // additional cumulative prize", "the cumulative first prize", "triples
+  // the previous cumulative", "the nth cumulative prize".
+  expect_withdrawn({
+      {"The first prize is $40, and each additional cumulative prize triples the one before it. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("40*3**(n-1)")j"},
+      {"A charity raffle: the cumulative first prize is $40, and each additional prize triples the one before "
+       "it. Write a function for the nth prize. [ANS]",
+       R"j("40*3**(n-1)")j"},
+      {"| prize | amount |\n"
+       "|---|---|\n"
+       "| first | $9 |\n"
+       "| each additional | triples the previous cumulative |\n"
+       "\n"
+       "Write the function for prize n: [ANS]",
+       R"j("9*3**(n-1)")j"},
+      {"The first prize is $40, and each additional prize triples the one before it. Write a function for the "
+       "nth cumulative prize. [ANS]",
+       R"j("40*3**(n-1)")j"},
+      {"The first payment is $8. Each additional bonus payment triples the previous one. Write a function for "
+       "payment number n: [ANS]",
+       R"j("8*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

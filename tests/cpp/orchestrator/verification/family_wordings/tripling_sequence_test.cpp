@@ -334,7 +334,8 @@ TEST(TriplingSequenceWordings, DecidesForCountsLabelsListsAndTables) {
   // a period or a round; the giver as a label, a heading over bulleted
   // lines, key-value lines or a table; let and suppose; amounts collected.
   expect_decided({
-      {"A charity auction: the first painting is worth $30, and each additional painting triples the one before it. Write "
+      {"A charity auction: the first painting is worth $30, and each additional painting triples the one before it. "
+       "Write "
        "a function for the value of painting n. [ANS]",
        R"j("30*3**(n-1)")j", {R"j("30*3**n")j", R"j("90*3**(n-1)")j"}},
       {"You save $4 in the first month, and each additional month's saving triples the previous month's. Give "

@@ -386,5 +386,25 @@ TEST(ClosedFormSumWordings, WithdrawsWhereAnotherNameOrAnotherThingIsAsked) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesForABareSumAndAClosedFormShownToExist) {
+  // "closed form of sum ...", "Show that ... has a closed form and find it.".
+  expect_decided({
+      {"Please find closed form of sum \\sum\\limits_{k=1}^{n} 20\\frac{k}{n}. [ANS]",
+       R"j("20*(n+1)/2")j", {R"j("20*n/2")j", R"j("20*(n+1)")j"}},
+      {"Show that \\sum\\limits_{k=1}^{n} 20\\frac{k}{n} has a closed form and find it. [ANS]",
+       R"j("20*(n+1)/2")j", {R"j("20*n/2")j", R"j("20*(n+1)")j"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSumIsOfSomethingElse) {
+  // A sum of other terms named before it, no closed form, a shifted sum.
+  expect_withdrawn({
+      {"Please find closed form of sum of squares \\sum\\limits_{k=1}^{n} 20\\frac{k}{n}. [ANS]",
+       R"j("20*(n+1)/2")j"},
+      {"Show that \\sum\\limits_{k=1}^{n} 20\\frac{k}{n} has a closed form and find it for n + 1. [ANS]",
+       R"j("20*(n+1)/2")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

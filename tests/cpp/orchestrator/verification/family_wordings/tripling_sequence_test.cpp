@@ -704,5 +704,32 @@ TEST(TriplingSequenceWordings, WithdrawsWhereAnOpenWordBeforeTheRewardSaysWhatIt
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesWithoutArticlesAndInFormalWords) {
+  // "triples previous prize", "shall be", "the previous prize's value".
+  expect_decided({
+      {"In contest, first prize is $25 and every additional prize triples previous prize. Write function for "
+       "n-th prize. [ANS]",
+       R"j("25*3**(n-1)")j", {R"j("25*3**n")j", R"j("75*3**(n-1)")j"}},
+      {"The first prize shall be $12, and each additional prize triples the preceding prize. Determine the function "
+       "giving the nth prize. [ANS]",
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j", R"j("36*3**(n-1)")j"}},
+      {"The first prize is worth $18; each additional prize triples the previous prize's value. Write a function "
+       "for the value of the nth prize. [ANS]",
+       R"j("18*3**(n-1)")j", {R"j("18*3**n")j", R"j("54*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereThePreviousValueIsChanged) {
+  // The previous prize's value changed before it triples.
+  expect_withdrawn({
+      {"The first prize is worth $18; each additional prize triples the previous prize's value plus $5. Write "
+       "a function for the value of the nth prize. [ANS]",
+       R"j("18*3**(n-1)")j"},
+      {"In contest, first prize is $25 and every additional prize triples previous two prizes. Write function "
+       "for n-th prize. [ANS]",
+       R"j("25*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -731,5 +731,39 @@ TEST(TriplingSequenceWordings, WithdrawsWhereThePreviousValueIsChanged) {
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesForEachAdditionalOneAndTheAmountTripling) {
+  // "each additional one triples", "the previous prize amount", "in value",
+  // "the amount triples for each additional prize".
+  expect_decided({
+      {"The first prize is $50, and each additional one triples the previous one. Write a function for the nth "
+       "prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50 and each additional prize triples the previous prize amount. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50 and each additional prize triples the previous prize in value. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50 and the amount triples for each additional prize. Write a function for the nth "
+       "prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheOneTripledOrTheStartChanges) {
+  // The first one tripled, a later start, a change of the amount.
+  expect_withdrawn({
+      {"The first prize is $50, and each additional one triples the first one. Write a function for the nth "
+       "prize. [ANS]",
+       R"j("50*3**(n-1)")j"},
+      {"The first prize is $50 and the amount triples for each additional prize after the third. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j"},
+      {"The first prize is $50 and each additional prize triples the previous prize in value, minus $1. Write "
+       "a function for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -406,5 +406,27 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheSumIsOfSomethingElse) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesForTheFollowingAndATerseClosedFormQuestion) {
+  // "Express the following in closed form: ...", "Closed form? ...", "; simplify fully".
+  expect_decided({
+      {"Express the following in closed form: \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Closed form? \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}; simplify fully. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheFollowingIsMoreThanTheSum) {
+  // The sum with a term added, or asked of another variable.
+  expect_withdrawn({
+      {"Express the following in closed form: \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} + 1 [ANS]",
+       R"j("9*(n+1)/2")j"},
+      {"Closed form? \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} for n = 4 [ANS]",
+       R"j("9*(n+1)/2")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -924,5 +924,33 @@ TEST(HornerStepsWordings, WithdrawsWhereTheBlanksAreSetEqualToTheValue) {
   });
 }
 
+TEST(HornerStepsWordings, DecidesForGivenThatAnEmDashAndNamedStepsSetEqualToTheBlanks) {
+  // "given that ...", "Horner's method — f(x)=..." (an em dash is no minus),
+  // "b3, b2, b1, b0 = [ANS], ...".
+  expect_decided({
+      {"Horner's method: given that f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}), list the steps. "
+       "[ANS] [ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+      {"Horner's method — f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Steps: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+      {"Horner: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). b3, b2, b1, b0 = [ANS], [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereNamedStepsLeaveTheirOrderOrCount) {
+  // Steps named from b_0 up, or fewer names than blanks; a hyphen glued as a minus.
+  expect_withdrawn({
+      {"Horner: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). b0, b1, b2, b3 = [ANS], [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+      {"Horner: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). b3, b2, b1 = [ANS], [ANS], [ANS], [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+      {"Horner's method -f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Steps: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

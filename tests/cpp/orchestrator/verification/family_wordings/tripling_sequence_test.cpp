@@ -765,5 +765,32 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheOneTripledOrTheStartChanges) {
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesForTheStatementInBracketsOrAfterWhereAndTheNamedBlank) {
+  // "Function for the nth prize (first prize $5; ...): [ANS]", "..., where
+  // ...: [ANS]", "Find the function, P(n) = [ANS]".
+  expect_decided({
+      {"Give a function for the nth prize, where the first prize is $5 and each additional prize triples the "
+       "previous one: [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+      {"Function for the nth prize (first prize $5; each additional prize triples the previous one): [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+      {"The first prize is $5 and each additional prize triples the previous one. Find the function, P(n) = "
+       "[ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTwoFunctionsAreNamed) {
+  // Two names for the function asked.
+  expect_withdrawn({
+      {"The first prize is $5 and each additional prize triples the previous one. Find the function P(n), Q(n) "
+       "= [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Function for the nth prize (first prize $5; each additional prize triples the previous one, from the "
+       "third): [ANS]",
+       R"j("5*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -724,5 +724,26 @@ TEST(PartialFractionsWordings, WithdrawsWhereTheColumnLeavesTheOrder) {
   });
 }
 
+TEST(PartialFractionsWordings, DecidesForBlanksNamedAfterThem) {
+  // "[ANS] (f), [ANS] (g), [ANS] (h)".
+  expect_decided({
+      {"Find the partial fraction decomposition \\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "[ANS] (f), [ANS] (g), [ANS] (h)",
+       R"j(["-5","5","6"])j", {R"j(["5","-5","6"])j", R"j(["-5","5","5"])j"}},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsWhereBlanksNamedAfterThemLeaveTheOrder) {
+  // "[ANS] (g), [ANS] (f), [ANS] (h)".
+  expect_withdrawn({
+      {"Find the partial fraction decomposition \\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "[ANS] (g), [ANS] (f), [ANS] (h)",
+       R"j(["-5","5","6"])j"},
+      {"Find the partial fraction decomposition \\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "[ANS] (f), [ANS] (h), [ANS] (g)",
+       R"j(["-5","5","6"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -792,5 +792,36 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTwoFunctionsAreNamed) {
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesForTheFirstPrizesValueAndAWinnerGettingIt) {
+  // "The value of the first prize is ...", "The first prize's value is ...",
+  // "The first winner gets a $5 prize".
+  expect_decided({
+      {"The value of the first prize is $5, and each additional prize triples the previous one. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+      {"The first prize's value is $5, and each additional prize triples the previous one. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+      {"The first winner gets a $5 prize, and each additional winner's prize triples the previous winner's prize. "
+       "Write a function for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheFirstValueIsOfAnotherThing) {
+  // Another reward, a value after tax, a dollar value of coins.
+  expect_withdrawn({
+      {"The first winner gets a $5 bonus, and each additional winner's prize triples the previous winner's prize. "
+       "Write a function for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The first prize's size is $5 after tax, and each additional prize triples the previous one. Write a "
+       "function for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The dollar value of the first prize is 5 coins, and each additional prize triples the previous one. "
+       "Write a function for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

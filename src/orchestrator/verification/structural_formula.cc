@@ -327,6 +327,13 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // A prize paid per thing done is paid for one kind of thing wherever it
   // is named; a function named twice ("P(n)", "P(n) = [ANS]") is one.
   if (!read || !counts_one_thing(*read) || !read->all_same_text("function_letter")) return std::nullopt;
+  // A thing counted right before a reward owns it ("each additional
+  // ticket's payout"); without "'s" the word may say what the reward is
+  // ("each additional cumulative prize").
+  for (const TemplateCapture* owning : read->all("owning")) {
+    const std::string_view said = read->text_of(*owning);
+    if (!said.ends_with("'s") && !said.ends_with("\u2019s")) return std::nullopt;
+  }
   // "In dollars" asks for the unit of a prize stated in dollars.
   if (read->has("asked_dollars") && !read->has("dollars")) return std::nullopt;
   const std::optional<NumericValue> v = place(*read, "prize");
@@ -505,9 +512,9 @@ std::optional<StructuralAnswer> partial_fractions(const PublicProblem& p) {
 }
 
 // Whether the blanks that name their step name the steps in Horner's order:
-// "Step 1", "Step 2", ... or "(a)", "(b)", ... or "(i)", "(ii)", ... from the
-// first, or b_d, b_(d-1), ... from the leading coefficient of a polynomial
-// of degree d; and whether the steps a question names by their
+// "Step 1", "Step 2", ... or "(a)", "(b)", ... or "(i)", "(ii)", ... or
+// "First step", "Second step", ... from the first, or b_d, b_(d-1), ...
+// from the leading coefficient of a polynomial of degree d; and whether the steps a question names by their
 // coefficients ("the values b_3, b_2, b_1, b_0") are named so too.
 bool steps_named_in_order(const TemplateMatch& read, std::uint64_t degree) {
   // A label's number: the digits it ends with ("Step 3", "b_{3}").
@@ -532,6 +539,7 @@ bool steps_named_in_order(const TemplateMatch& read, std::uint64_t degree) {
   };
   static constexpr std::string_view kLetters[] = {"a", "b", "c", "d", "e", "f"};
   static constexpr std::string_view kRomans[] = {"i", "ii", "iii", "iv", "v", "vi"};
+  static constexpr std::string_view kOrdinals[] = {"first", "second", "third", "fourth", "fifth", "sixth"};
   const auto numbered = [&](std::string_view name, const auto& label_number, std::uint64_t first, bool down) {
     std::uint64_t expected = first;
     bool past_last = false;  // b_0 named: no step comes after it
@@ -549,7 +557,8 @@ bool steps_named_in_order(const TemplateMatch& read, std::uint64_t degree) {
   };
   return numbered("step_number", number_of, 1, false) && numbered("b_index", number_of, degree, true) &&
          numbered("b_named", number_of, degree, true) &&
-         numbered("step_letter", place_in(kLetters), 1, false) && numbered("step_roman", place_in(kRomans), 1, false);
+         numbered("step_letter", place_in(kLetters), 1, false) && numbered("step_roman", place_in(kRomans), 1, false) &&
+         numbered("step_ordinal", place_in(kOrdinals), 1, false);
 }
 
 // Whether every count of the steps asked ("the first two steps", "all 4
@@ -592,6 +601,19 @@ std::optional<StructuralAnswer> horner_steps(const PublicProblem& p) {
   // The steps named in the question ("the values b_3, b_2, b_1, b_0") are
   // the steps the blanks hold, one to a blank.
   if (const auto named = read->all("b_named"); !named.empty() && named.size() != p.answer_blanks()) return std::nullopt;
+  // A table that lists the coefficients lists this polynomial's, from the
+  // leading one down to the constant.
+  if (const auto listed = read->all("listed_coefficient"); !listed.empty()) {
+    if (listed.size() != degree + 1) return std::nullopt;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      const auto it = terms.find(degree - i);
+      const NumericValue expected = it == terms.end() ? NumericValue::integer(0) : it->second;
+      if (!listed[i]->value || !listed[i]->value->exact || !expected.exact ||
+          *listed[i]->value->exact != *expected.exact) {
+        return std::nullopt;
+      }
+    }
+  }
   const std::optional<std::string> x0_text = c(x0);
   if (!x0_text) return std::nullopt;
 

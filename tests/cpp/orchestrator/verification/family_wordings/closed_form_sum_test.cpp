@@ -230,5 +230,203 @@ TEST(ClosedFormSumWordings, WithdrawsWhereANameOrASignChangesTheSum) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesWhereTheClosedFormIsAskedInOtherWords) {
+  // The form said to exist and then asked, "closed form needed",
+  // "closed form, please", "how do i get", the method before "to find",
+  // a sum label and a task line, the sum with a dash and "closed form?",
+  // notes on how the answer is written.
+  expect_decided({
+      {"Write the sum $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ in closed form (as an expression in n): [ANS]",
+       R"j("6*(n+1)/2")j", {R"j("6*n/2")j", R"j("6*(n+1)")j"}},
+      {"Riemann-type sum: $\\sum\\limits_{k=1}^{n} 20\\left(\\frac{k}{n}\\right)$. Give its closed form. [ANS]",
+       R"j("20*(n+1)/2")j", {R"j("20*n/2")j", R"j("20*(n+1)")j"}},
+      {"**Closed form** needed:\n"
+       "\n"
+       "$$\\sum\\limits_{k=1}^{n} 32\\left(\\frac{k}{n}\\right)$$\n"
+       "\n"
+       "Answer: [ANS]",
+       R"j("32*(n+1)/2")j", {R"j("32*n/2")j", R"j("32*(n+1)")j"}},
+      {"Use $\\sum\\limits_{k=1}^{n} k = \\frac{n(n+1)}{2}$ to find a closed form for $\\sum\\limits_{k=1}^{n} "
+       "4.5\\frac{k}{n}$. [ANS]",
+       R"j("4.5*(n+1)/2")j", {R"j("4.5*n/2")j", R"j("4.5*(n+1)")j"}},
+      {"how do i get the closed form for \\sum\\limits_{k=1}^{n} 90\\frac{k}{n} ?? [ANS]",
+       R"j("90*(n+1)/2")j", {R"j("90*n/2")j", R"j("90*(n+1)")j"}},
+      {"Closed form, please: \\sum\\limits_{k=1}^{n} 23\\left(\\frac{k}{n}\\right) = [ANS]",
+       R"j("23*(n+1)/2")j", {R"j("23*n/2")j", R"j("23*(n+1)")j"}},
+      {"The sum $\\sum\\limits_{k=1}^{n} 50\\frac{k}{n}$ simplifies to a closed form in n. Write it: [ANS]",
+       R"j("50*(n+1)/2")j", {R"j("50*n/2")j", R"j("50*(n+1)")j"}},
+      {"Closed form of the sum $\\sum\\limits_{k=1}^{n} 8.5\\frac{k}{n}$? Enter an expression in n. [ANS]",
+       R"j("8.5*(n+1)/2")j", {R"j("8.5*n/2")j", R"j("8.5*(n+1)")j"}},
+      {"Sum: $\\sum\\limits_{k=1}^{n} 38\\frac{k}{n}$\n"
+       "Task: closed form -> [ANS]",
+       R"j("38*(n+1)/2")j", {R"j("38*n/2")j", R"j("38*(n+1)")j"}},
+      {"Is there a closed form for $\\sum\\limits_{k=1}^{n} 2.5\\left(\\frac{k}{n}\\right)$? Write it. [ANS]",
+       R"j("2.5*(n+1)/2")j", {R"j("2.5*n/2")j", R"j("2.5*(n+1)")j"}},
+      {"Closed form needed for $\\sum\\limits_{k=1}^{n} 19\\frac{k}{n}$ (no sigma in the answer). [ANS]",
+       R"j("19*(n+1)/2")j", {R"j("19*n/2")j", R"j("19*(n+1)")j"}},
+      {"$\\sum\\limits_{k=1}^{n} 12\\frac{k}{n}$ — closed form? [ANS]",
+       R"j("12*(n+1)/2")j", {R"j("12*n/2")j", R"j("12*(n+1)")j"}},
+      {"Closed form (in n) of $\\sum\\limits_{k=1}^{n} 0.75\\frac{k}{n}$: [ANS]",
+       R"j("0.75*(n+1)/2")j", {R"j("0.75*n/2")j", R"j("0.75*(n+1)")j"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheAskedFormOrTheSumChanges) {
+  // The closed form times a number, its derivative or limit, n given, twice
+  // the sum, the sum divided or shifted, another variable for the answer, a
+  // step after the blank, a squared term.
+  expect_withdrawn({
+      {"The sum $\\sum\\limits_{k=1}^{n} 50\\frac{k}{n}$ simplifies to a closed form in n. Write it times 2: "
+       "[ANS]",
+       R"j("50*(n+1)/2")j"},
+      {"Is there a closed form for $\\sum\\limits_{k=1}^{n} 50\\frac{k}{n}$? Write its derivative. [ANS]",
+       R"j("50*(n+1)/2")j"},
+      {"Closed form needed for $\\sum\\limits_{k=1}^{n} 19\\frac{k}{n}$ (no sigma in the answer), for n = 10. "
+       "[ANS]",
+       R"j("19*(n+1)/2")j"},
+      {"Sum: $\\sum\\limits_{k=1}^{n} 38\\frac{k}{n}$\n"
+       "Task: closed form of twice the sum -> [ANS]",
+       R"j("38*(n+1)/2")j"},
+      {"Riemann-type sum: $\\sum\\limits_{k=1}^{n} 20\\frac{k}{n}$. Give its limit as n grows. [ANS]",
+       R"j("20*(n+1)/2")j"},
+      {"how do i get the closed form for \\sum\\limits_{k=1}^{n} 90\\frac{k}{n} divided by n ?? [ANS]",
+       R"j("90*(n+1)/2")j"},
+      {"Closed form, please: \\sum\\limits_{k=1}^{n} 23\\frac{k}{n} + 1 = [ANS]",
+       R"j("23*(n+1)/2")j"},
+      {"Closed form of the sum $\\sum\\limits_{k=1}^{n} 8.5\\frac{k}{n}$? Enter an expression in m. [ANS]",
+       R"j("8.5*(n+1)/2")j"},
+      {"$\\sum\\limits_{k=1}^{n} 12\\frac{k}{n}$ — closed form? [ANS] Then add 1.",
+       R"j("12*(n+1)/2")j"},
+      {"Closed form (in m) of $\\sum\\limits_{k=1}^{n} 0.75\\frac{k}{n}$: [ANS]",
+       R"j("0.75*(n+1)/2")j"},
+      {"**Closed form** needed:\n"
+       "\n"
+       "$$\\sum\\limits_{k=1}^{n} 32\\left(\\frac{k}{n}\\right)^2$$\n"
+       "\n"
+       "Answer: [ANS]",
+       R"j("32*(n+1)/2")j"},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesForTheFormNamedAfterTheBlankOrAfterAnEvaluation) {
+  // "... = [ANS] (closed form)", "Evaluate ... and give a closed form", "a
+  // simple closed form", "For each positive integer n, find ...".
+  expect_decided({
+      {"\\sum\\limits_{k=1}^{n} 9\\frac{k}{n} = [ANS] (closed form)",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Evaluate \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} and give a closed form. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Find a simple closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"For each positive integer n, find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheFormNamedAfterwardsAsksSomethingElse) {
+  // A multiple, a square or a shifted sum asked with the same words.
+  expect_withdrawn({
+      {"\\sum\\limits_{k=1}^{n} 9\\frac{k}{n} = [ANS] (closed form, times n)",
+       R"j("9*(n+1)/2")j"},
+      {"Evaluate \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} and give a closed form for its square. [ANS]",
+       R"j("9*(n+1)/2")j"},
+      {"For each positive integer n, find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} + n. [ANS]",
+       R"j("9*(n+1)/2")j"},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesForNotesOnTheAnswerAndTheMethod) {
+  // "(n ≥ 1)", "Your answer should be in terms of n.", "Hint: factor out
+  // the constant.", "by using the formula for ...".
+  expect_decided({
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} (n ≥ 1). [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. Your answer should be in terms of n. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. Hint: factor out the constant. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} by using the formula for the sum of the "
+       "first n positive integers. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheNoteChangesTheAnswer) {
+  // Another variable, another constant, another bound.
+  expect_withdrawn({
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. Your answer should be in terms of m. [ANS]",
+       R"j("9*(n+1)/2")j"},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. Hint: factor out the constant 2 first. [ANS]",
+       R"j("9*(n+1)/2")j"},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} (n ≥ 2). [ANS]",
+       R"j("9*(n+1)/2")j"},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesForASumNamedAndAskedByItsNameOrAsIts) {
+  // "Let S_n denote ...", "Consider S_n = .... Find its closed form.", "A
+  // closed form for S_n is [ANS].".
+  expect_decided({
+      {"Let S_n denote \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. Find a closed form for S_n. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Consider S_n = \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. Find its closed form. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Let S_n = \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. A closed form for S_n is [ANS].",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereAnotherNameOrAnotherThingIsAsked) {
+  // A name the problem never gave, a derivative of the named sum.
+  expect_withdrawn({
+      {"Let S_n = \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. A closed form for T_n is [ANS].",
+       R"j("9*(n+1)/2")j"},
+      {"Consider S_n = \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}. Find its closed form times n. [ANS]",
+       R"j("9*(n+1)/2")j"},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesForABareSumAndAClosedFormShownToExist) {
+  // "closed form of sum ...", "Show that ... has a closed form and find it.".
+  expect_decided({
+      {"Please find closed form of sum \\sum\\limits_{k=1}^{n} 20\\frac{k}{n}. [ANS]",
+       R"j("20*(n+1)/2")j", {R"j("20*n/2")j", R"j("20*(n+1)")j"}},
+      {"Show that \\sum\\limits_{k=1}^{n} 20\\frac{k}{n} has a closed form and find it. [ANS]",
+       R"j("20*(n+1)/2")j", {R"j("20*n/2")j", R"j("20*(n+1)")j"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSumIsOfSomethingElse) {
+  // A sum of other terms named before it, no closed form, a shifted sum.
+  expect_withdrawn({
+      {"Please find closed form of sum of squares \\sum\\limits_{k=1}^{n} 20\\frac{k}{n}. [ANS]",
+       R"j("20*(n+1)/2")j"},
+      {"Show that \\sum\\limits_{k=1}^{n} 20\\frac{k}{n} has a closed form and find it for n + 1. [ANS]",
+       R"j("20*(n+1)/2")j"},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesForTheFollowingAndATerseClosedFormQuestion) {
+  // "Express the following in closed form: ...", "Closed form? ...", "; simplify fully".
+  expect_decided({
+      {"Express the following in closed form: \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Closed form? \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}; simplify fully. [ANS]",
+       R"j("9*(n+1)/2")j", {R"j("9*n/2")j", R"j("9*(n+1)")j"}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheFollowingIsMoreThanTheSum) {
+  // The sum with a term added, or asked of another variable.
+  expect_withdrawn({
+      {"Express the following in closed form: \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} + 1 [ANS]",
+       R"j("9*(n+1)/2")j"},
+      {"Closed form? \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} for n = 4 [ANS]",
+       R"j("9*(n+1)/2")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

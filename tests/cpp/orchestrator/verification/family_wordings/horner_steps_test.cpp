@@ -7,7 +7,9 @@
 namespace pellrun::orchestrator {
 namespace {
 
+using testing::expect_decided;
 using testing::expect_generic;
+using testing::expect_withdrawn;
 
 TEST(HornerStepsWordings, DecidesWithTheMethodNamedBeforeOrInTheStatement) {
   expect_generic({
@@ -701,6 +703,252 @@ TEST(HornerStepsWordings, WithdrawsOnABlankOutsideTheCore) {
       {"Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Answer: [ANS]. Steps: "
        "[ANS] [ANS]",
        R"(["2","-6+3*2","2+3*0"])", "none"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesWhereThePointOrTheBlanksAreWrittenOtherwise) {
+  // The point said plainly ("the point is f(2)", "f(4) the target", "Find:
+  // f(3)"), the method set to work before the value is asked, the blanks as
+  // bullets, a table listing the polynomial's coefficients, the steps counted
+  // before the polynomial, the polynomial shown to vanish at the point.
+  expect_decided({
+      {"Horner's method\n"
+       "Given: f(x)=x^3-3x^2+2x+5 is the polynomial.\n"
+       "Find: f({\\color{blue}2})\n"
+       "Steps:\n"
+       "b3 = [ANS]\n"
+       "b2 = [ANS]\n"
+       "b1 = [ANS]\n"
+       "b0 = [ANS]",
+       R"j(["1", "-3+2*1", "2+2*-1", "5+2*0"])j", {R"j(["1", "-3+2*1", "2+2*-1", "5+2*0+1"])j"}},
+      {"Set up Horner's table: f(x)=2x^3-x^2+4 is evaluated at f({\\color{blue}-1}).\n"
+       "| coefficients | 2 | -1 | 0 | 4 |\n"
+       "| running values | [ANS] | [ANS] | [ANS] | [ANS] |",
+       R"j(["2", "-1+-1*2", "0+-1*-3", "4+-1*3"])j", {R"j(["2", "-1+-1*2", "0+-1*-3", "4+-1*3+1"])j"}},
+      {"horner for f(x)=2x^2-x+3 is what i need, at f({\\color{blue}5}) -> [ANS] [ANS] [ANS]",
+       R"j(["2", "-1+5*2", "3+5*9"])j", {R"j(["2", "-1+5*2", "3+5*9+1"])j"}},
+      {"Evaluate with Horner's method where f(x)=x^3+2x is the polynomial and the point is f({\\color{blue}3}). "
+       "Steps: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "0+3*1", "2+3*3", "0+3*11"])j", {R"j(["1", "0+3*1", "2+3*3", "0+3*11+1"])j"}},
+      {"Use Horner's method. f(x)=-2x^2+5x-1 is the function; compute f({\\color{blue}2}).\n"
+       "- [ANS]\n"
+       "- [ANS]\n"
+       "- [ANS]",
+       R"j(["-2", "5+2*-2", "-1+2*1"])j", {R"j(["-2", "5+2*-2", "-1+2*1+1"])j"}},
+      {"Set up Horner's scheme where f(x)=1.5x^2+2x-4 is the polynomial and f({\\color{blue}2}) the target. "
+       "Values: [ANS], [ANS], [ANS]",
+       R"j(["1.5", "2+2*1.5", "-4+2*5.0"])j", {R"j(["1.5", "2+2*1.5", "-4+2*5.0+1"])j"}},
+      {"Horner's method, first two steps only: f(x)=3x^3+x^2-x+2 is evaluated at f({\\color{blue}2}). [ANS], "
+       "[ANS]",
+       R"j(["3", "1+2*3"])j", {R"j(["3", "1+2*3+1"])j"}},
+      {"Using Horner's method, show that f(x)=x^2-5x+6 is zero at f({\\color{blue}2}). Steps: [ANS]; [ANS]; "
+       "[ANS]",
+       R"j(["1", "-5+2*1", "6+2*-3"])j", {R"j(["1", "-5+2*1", "6+2*-3+1"])j"}},
+      {"Compute f({\\color{blue}-1}) for f(x)=x^3+2x^2-3 with Horner's method, showing all steps. [ANS] [ANS] "
+       "[ANS] [ANS]",
+       R"j(["1", "2+-1*1", "0+-1*1", "-3+-1*-1"])j", {R"j(["1", "2+-1*1", "0+-1*1", "-3+-1*-1+1"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereThePointTheTableOrTheBlanksSaySomethingElse) {
+  // Two points, a derivative, a changed point, a table whose coefficients
+  // are not the polynomial's, a count of steps that is not the blanks', a
+  // dash glued to f(x) (a minus), a value asked under a heading alone.
+  expect_withdrawn({
+      {"Use Horner's method. f(x)=-2x^2+5x-1 is the function; compute f({\\color{blue}2}) and f({\\color{blue}3}).\n"
+       "- [ANS]\n"
+       "- [ANS]\n"
+       "- [ANS]",
+       R"j(["-2", "5+2*-2", "-1+2*1"])j"},
+      {"Use Horner's method. f(x)=-2x^2+5x-1 is the function; compute f'({\\color{blue}2}).\n"
+       "- [ANS]\n"
+       "- [ANS]\n"
+       "- [ANS]",
+       R"j(["-2", "5+2*-2", "-1+2*1"])j"},
+      {"Evaluate with Horner's method where f(x)=x^3+2x is the polynomial and the point is f({\\color{blue}3}) "
+       "plus 1. Steps: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "0+3*1", "2+3*3", "0+3*11"])j"},
+      {"Set up Horner's table: f(x)=2x^3-x^2+4 is evaluated at f({\\color{blue}-1}).\n"
+       "| coefficients | 2 | 1 | 0 | 4 |\n"
+       "| running values | [ANS] | [ANS] | [ANS] | [ANS] |",
+       R"j(["2", "-1+-1*2", "0+-1*-3", "4+-1*3"])j"},
+      {"Set up Horner's table: f(x)=2x^3-x^2+4 is evaluated at f({\\color{blue}-1}).\n"
+       "| coefficients | 2 | -1 | 4 |\n"
+       "| running values | [ANS] | [ANS] | [ANS] |",
+       R"j(["2", "-1+-1*2", "0+-1*-3"])j"},
+      {"Horner's method, first two steps only: f(x)=3x^3+x^2-x+2 is evaluated at f({\\color{blue}2}). [ANS], "
+       "[ANS], [ANS]",
+       R"j(["3", "1+2*3", "-1+2*7"])j"},
+      {"Quick Horner check -f(x)=9x^2-6x+1 is evaluated at f({\\color{blue}-1}). [ANS] [ANS] [ANS]",
+       R"j(["9", "-6+-1*9", "1+-1*-15"])j"},
+      {"Set up Horner's scheme where f(x)=1.5x^2+2x-4 is the polynomial and f({\\color{blue}2}) the target, "
+       "then halve each value. Values: [ANS], [ANS], [ANS]",
+       R"j(["1.5", "2+2*1.5", "-4+2*5.0"])j"},
+      {"Horner's rule: f(x)=x^3+x^2+x+1 is the polynomial, evaluate it at f({\\color{blue}3}). [ANS] [ANS] [ANS] "
+       "[ANS]",
+       R"j(["1", "1+3*1", "1+3*4", "1+3*13"])j"},
+      {"Compute f({\\color{blue}-1}) for f(x)=x^3+2x^2-3 with Horner's method, showing all steps but the last. "
+       "[ANS] [ANS] [ANS]",
+       R"j(["1", "2+-1*1", "0+-1*1"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesForStepsNamedByOrdinalsOrInATableOfSteps) {
+  // "First step: [ANS]", "1st: [ANS]", or a table of the steps ("| step |
+  // value |" over "| 1 | [ANS] |" rows), each named in its order.
+  expect_decided({
+      {"Use Horner's method: f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}).\n"
+       "First step: [ANS]\n"
+       "Second step: [ANS]\n"
+       "Third step: [ANS]",
+       R"j(["2", "-3+2*2", "1+2*1"])j", {R"j(["2", "-3+2*2", "1+2*1+1"])j"}},
+      {"Use Horner's method: f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}).\n"
+       "1st: [ANS]\n"
+       "2nd: [ANS]\n"
+       "3rd: [ANS]",
+       R"j(["2", "-3+2*2", "1+2*1"])j", {R"j(["2", "-3+2*2", "1+2*1+1"])j"}},
+      {"Use Horner's method: f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}).\n"
+       "| step | value |\n"
+       "|---|---|\n"
+       "| 1 | [ANS] |\n"
+       "| 2 | [ANS] |\n"
+       "| 3 | [ANS] |",
+       R"j(["2", "-3+2*2", "1+2*1"])j", {R"j(["2", "-3+2*2", "1+2*1+1"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereOrdinalsOrTableRowsLeaveTheirOrder) {
+  // Steps named by ordinals or in a table's rows out of their order.
+  expect_withdrawn({
+      {"Use Horner's method: f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}).\n"
+       "First step: [ANS]\n"
+       "Third step: [ANS]\n"
+       "Second step: [ANS]",
+       R"j(["2", "-3+2*2", "1+2*1"])j"},
+      {"Use Horner's method: f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}).\n"
+       "2nd: [ANS]\n"
+       "1st: [ANS]\n"
+       "3rd: [ANS]",
+       R"j(["2", "-3+2*2", "1+2*1"])j"},
+      {"Use Horner's method: f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}).\n"
+       "| step | value |\n"
+       "|---|---|\n"
+       "| 1 | [ANS] |\n"
+       "| 3 | [ANS] |\n"
+       "| 2 | [ANS] |",
+       R"j(["2", "-3+2*2", "1+2*1"])j"},
+      {"Use Horner's method: f(x)=2x^2-3x+1 is evaluated at f({\\color{blue}2}).\n"
+       "| step | value |\n"
+       "|---|---|\n"
+       "| 2 | [ANS] |\n"
+       "| 3 | [ANS] |\n"
+       "| 4 | [ANS] |",
+       R"j(["2", "-3+2*2", "1+2*1"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesForTheValueAtEachStageAndTheLeadingCoefficientFirst) {
+  // "the value at each stage", "(leading coefficient first)".
+  expect_decided({
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Work out the value at each "
+       "stage: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Enter the results of each step "
+       "(leading coefficient first): [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereOneValueOrAnotherOrderIsAsked) {
+  // A single value asked over the blanks; the constant term first.
+  expect_withdrawn({
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Give the value obtained: [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Work out the value: [ANS] [ANS] "
+       "[ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Enter the results of each step "
+       "(constant term first): [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesForBlanksBetweenBarsOrNumberedInBrackets) {
+  // "[ANS] | [ANS]", "(1) [ANS]" on lines.
+  expect_decided({
+      {"Use Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Steps: [ANS] | [ANS] | "
+       "[ANS] | [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+      {"Use Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Steps:\n"
+       "(1) [ANS]\n"
+       "(2) [ANS]\n"
+       "(3) [ANS]\n"
+       "(4) [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereBracketedNumbersLeaveTheirOrder) {
+  // "(1)", "(3)", "(2)".
+  expect_withdrawn({
+      {"Use Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Steps:\n"
+       "(1) [ANS]\n"
+       "(3) [ANS]\n"
+       "(2) [ANS]\n"
+       "(4) [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesForSupposeAndStepsEqualToTheirBlanks) {
+  // "Suppose f(x)=... is evaluated ...", "Steps = [ANS], ...".
+  expect_decided({
+      {"Suppose f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}) by Horner's method. Give the steps. [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Steps = [ANS], [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheBlanksAreSetEqualToTheValue) {
+  // The point's value, not the steps, set equal to the blanks.
+  expect_withdrawn({
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}) = [ANS], [ANS], [ANS], [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+      {"Horner's method: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Value = [ANS], [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesForGivenThatAnEmDashAndNamedStepsSetEqualToTheBlanks) {
+  // "given that ...", "Horner's method — f(x)=..." (an em dash is no minus),
+  // "b3, b2, b1, b0 = [ANS], ...".
+  expect_decided({
+      {"Horner's method: given that f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}), list the steps. "
+       "[ANS] [ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+      {"Horner's method — f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Steps: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+      {"Horner: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). b3, b2, b1, b0 = [ANS], [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j", {R"j(["2","-1+2*2","3+2*3","-4+2*10"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereNamedStepsLeaveTheirOrderOrCount) {
+  // Steps named from b_0 up, or fewer names than blanks; a hyphen glued as a minus.
+  expect_withdrawn({
+      {"Horner: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). b0, b1, b2, b3 = [ANS], [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+      {"Horner: f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). b3, b2, b1 = [ANS], [ANS], [ANS], [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
+      {"Horner's method -f(x)=2x^3-x^2+3x-4 is evaluated at f({\\color{blue}2}). Steps: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2","-1+2*2","3+2*3","-4+2*9"])j"},
   });
 }
 

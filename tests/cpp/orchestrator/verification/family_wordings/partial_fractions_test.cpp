@@ -7,7 +7,9 @@
 namespace pellrun::orchestrator {
 namespace {
 
+using testing::expect_decided;
 using testing::expect_generic;
+using testing::expect_withdrawn;
 
 TEST(PartialFractionsWordings, DecidesInTheWordsThatNameTheDecomposition) {
   expect_generic({
@@ -575,6 +577,171 @@ TEST(PartialFractionsWordings, WithdrawsOnABlankOutsideTheCore) {
       {"Partial fractions: \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
        "[ANS] [ANS] [ANS]. Answer: [ANS]",
        R"(["-3","3","4"])", "none"},
+  });
+}
+
+TEST(PartialFractionsWordings, DecidesForLabelsEnvironmentsAndNotesOnTheConstants) {
+  // "what r f,g,h", the constants labelled "(f)", an align environment,
+  // "partial fraction methods", "(constant numerators)", "(all
+  // constants)", "(in the order f, g, h)", the fraction named as a
+  // rational function before it.
+  expect_decided({
+      {"need the partial fraction split of \\frac{x^2+6}{x^2(x+1)} as \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}"
+       "{x+1} "
+       "what r f,g,h? [ANS] [ANS] [ANS]",
+       R"j(["-6", "6", "7"])j", {R"j(["6", "-6", "7"])j", R"j(["-6", "6", "6"])j"}},
+      {"Partial fraction form:\n"
+       "\\begin{align*}\n"
+       "\\frac{x^2+11}{x^2(x+1)} &= \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\n"
+       "\\end{align*}\n"
+       "f = [ANS], g = [ANS], h = [ANS]",
+       R"j(["-11", "11", "12"])j", {R"j(["11", "-11", "12"])j", R"j(["-11", "11", "11"])j"}},
+      {"Decompose by partial fraction methods: \\frac{x^2+3}{x^3 + x^2} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}. "
+       "What are f, g and h? [ANS] [ANS] [ANS]",
+       R"j(["-3", "3", "4"])j", {R"j(["3", "-3", "4"])j", R"j(["-3", "3", "3"])j"}},
+      {"Find f, g and h in the partial fraction decomposition \\frac{x^2-4}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}"
+       "{x^2}+\\frac{h(x)}{x+1}.\n"
+       "(f) [ANS]\n"
+       "(g) [ANS]\n"
+       "(h) [ANS]",
+       R"j(["4", "-4", "-3"])j", {R"j(["-4", "4", "-3"])j", R"j(["4", "-4", "-4"])j"}},
+      {"Set up and solve the partial fraction decomposition \\frac{x^2-2}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}"
+       "{x^2}+\\frac{h(x)}{x+1} "
+       "(constant numerators). f = [ANS], g = [ANS], h = [ANS]",
+       R"j(["2", "-2", "-1"])j", {R"j(["-2", "2", "-1"])j", R"j(["2", "-2", "-2"])j"}},
+      {"Find the partial fraction decomposition \\frac{x^2+12}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}, "
+       "where f, g and h are constants. [ANS], [ANS], [ANS] (in the order f, g, h)",
+       R"j(["-12", "12", "13"])j", {R"j(["12", "-12", "13"])j", R"j(["-12", "12", "12"])j"}},
+      {"Partial fraction decomposition of a rational function: \\frac{x^2+9}{x^2 (x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}"
+       "{x^2}+\\frac{h(x)}{x+1}. "
+       "f = [ANS]  g = [ANS]  h = [ANS]",
+       R"j(["-9", "9", "10"])j", {R"j(["9", "-9", "10"])j", R"j(["-9", "9", "9"])j"}},
+      {"By the method of partial fractions, \\frac{x^2+14}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}"
+       "{x+1}. "
+       "Find f, g and h (all constants). [ANS], [ANS], [ANS]",
+       R"j(["-14", "14", "15"])j", {R"j(["14", "-14", "15"])j", R"j(["-14", "14", "14"])j"}},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsWhereALabelOrANoteChangesTheConstants) {
+  // The constants asked in another order, labels out of order, a fourth
+  // label, another line in the environment, numerators that are not
+  // constant, a dash glued to h, a note that changes them.
+  expect_withdrawn({
+      {"need the partial fraction split of \\frac{x^2+6}{x^2(x+1)} as \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}"
+       "{x+1} "
+       "what r h,g,f? [ANS] [ANS] [ANS]",
+       R"j(["-6", "6", "7"])j"},
+      {"Find f, g and h in the partial fraction decomposition \\frac{x^2-4}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}"
+       "{x^2}+\\frac{h(x)}{x+1}.\n"
+       "(f) [ANS]\n"
+       "(h) [ANS]\n"
+       "(g) [ANS]",
+       R"j(["4", "-4", "-3"])j"},
+      {"Find f, g and h in the partial fraction decomposition \\frac{x^2-4}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}"
+       "{x^2}+\\frac{h(x)}{x+1}.\n"
+       "(f) [ANS]\n"
+       "(g) [ANS]\n"
+       "(h) [ANS]\n"
+       "(i) [ANS]",
+       R"j(["4", "-4", "-3"])j"},
+      {"Partial fraction form:\n"
+       "\\begin{align*}\n"
+       "\\frac{x^2+11}{x^2(x+1)} &= \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} \\\\\n"
+       "&= \\frac{1}{x}\n"
+       "\\end{align*}\n"
+       "f = [ANS], g = [ANS], h = [ANS]",
+       R"j(["-11", "11", "12"])j"},
+      {"Set up and solve the partial fraction decomposition \\frac{x^2-2}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}"
+       "{x^2}+\\frac{h(x)}{x+1} "
+       "(linear numerators). f = [ANS], g = [ANS], h = [ANS]",
+       R"j(["2", "-2", "-1"])j"},
+      {"Find the partial fraction decomposition \\frac{x^2+12}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}, "
+       "where f, g and h are constants. [ANS], [ANS], [ANS] (in the order h, g, f)",
+       R"j(["-12", "12", "13"])j"},
+      {"Rewrite via partial fraction decomposition:\n"
+       "\\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\n"
+       "- f = [ANS]\n"
+       "- g = [ANS]\n"
+       "-h = [ANS]",
+       R"j(["-5", "5", "6"])j"},
+      {"By the method of partial fractions, \\frac{x^2+14}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}"
+       "{x+1}. "
+       "Find f, g and h (all constants doubled). [ANS], [ANS], [ANS]",
+       R"j(["-14", "14", "15"])j"},
+  });
+}
+
+TEST(PartialFractionsWordings, DecidesForTheIdentityInBrackets) {
+  // "Partial fraction decomposition (F = G): ...".
+  expect_decided({
+      {"Partial fraction decomposition (\\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}"
+       "): "
+       "f = [ANS], g = [ANS], h = [ANS]",
+       R"j(["-5","5","6"])j", {R"j(["5","-5","6"])j", R"j(["-5","5","5"])j"}},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsWhereTheBracketsHoldMore) {
+  // A word inside the brackets that changes the constants.
+  expect_withdrawn({
+      {"Partial fraction decomposition (\\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, "
+       "f doubled): f = [ANS], g = [ANS], h = [ANS]",
+       R"j(["-5","5","6"])j"},
+  });
+}
+
+TEST(PartialFractionsWordings, DecidesForTheConstantsInATableColumn) {
+  // "| constant | value |" over "| f | [ANS] |", "| g | [ANS] |", "| h | [ANS] |".
+  expect_decided({
+      {"Find the partial fraction decomposition \\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}.\n"
+       "\n"
+       "| constant | value |\n"
+       "|---|---|\n"
+       "| f | [ANS] |\n"
+       "| g | [ANS] |\n"
+       "| h | [ANS] |",
+       R"j(["-5","5","6"])j", {R"j(["5","-5","6"])j", R"j(["-5","5","5"])j"}},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsWhereTheColumnLeavesTheOrder) {
+  // The rows of the column out of the order f, g, h.
+  expect_withdrawn({
+      {"Find the partial fraction decomposition \\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}.\n"
+       "\n"
+       "| constant | value |\n"
+       "|---|---|\n"
+       "| f | [ANS] |\n"
+       "| h | [ANS] |\n"
+       "| g | [ANS] |",
+       R"j(["-5","5","6"])j"},
+  });
+}
+
+TEST(PartialFractionsWordings, DecidesForBlanksNamedAfterThem) {
+  // "[ANS] (f), [ANS] (g), [ANS] (h)".
+  expect_decided({
+      {"Find the partial fraction decomposition \\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "[ANS] (f), [ANS] (g), [ANS] (h)",
+       R"j(["-5","5","6"])j", {R"j(["5","-5","6"])j", R"j(["-5","5","5"])j"}},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsWhereBlanksNamedAfterThemLeaveTheOrder) {
+  // "[ANS] (g), [ANS] (f), [ANS] (h)".
+  expect_withdrawn({
+      {"Find the partial fraction decomposition \\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "[ANS] (g), [ANS] (f), [ANS] (h)",
+       R"j(["-5","5","6"])j"},
+      {"Find the partial fraction decomposition \\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
+       "[ANS] (f), [ANS] (h), [ANS] (g)",
+       R"j(["-5","5","6"])j"},
   });
 }
 

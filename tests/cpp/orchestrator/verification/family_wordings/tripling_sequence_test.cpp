@@ -329,5 +329,499 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheThingCountedOrTheNameChanges) {
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesForCountsLabelsListsAndTables) {
+  // Counts of things (shares, people, readers) as well as amounts, said of
+  // a period or a round; the giver as a label, a heading over bulleted
+  // lines, key-value lines or a table; let and suppose; amounts collected.
+  expect_decided({
+      {"A charity auction: the first painting is worth $30, and each additional painting triples the one before it. "
+       "Write "
+       "a function for the value of painting n. [ANS]",
+       R"j("30*3**(n-1)")j", {R"j("30*3**n")j", R"j("90*3**(n-1)")j"}},
+      {"You save $4 in the first month, and each additional month's saving triples the previous month's. Give "
+       "the function for the saving in month n: [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j", R"j("12*3**(n-1)")j"}},
+      {"first stage prize: $25\n"
+       "each additional stage: prize triples\n"
+       "function for stage n = [ANS]",
+       R"j("25*3**(n-1)")j", {R"j("25*3**n")j", R"j("75*3**(n-1)")j"}},
+      {"A cafe made $14 in sales on its first day, and on each additional day its sales total triples. Write "
+       "the function that gives the sales on day n. [ANS]",
+       R"j("14*3**(n-1)")j", {R"j("14*3**n")j", R"j("42*3**(n-1)")j"}},
+      {"On the first day a video gets 5 likes, and on each additional day the number of likes triples. Write "
+       "a function that gives the number of likes on day n. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+      {"The first term of a sequence is 8, and each additional term triples the term before it. Write the function "
+       "a(n) = [ANS].",
+       R"j("8*3**(n-1)")j", {R"j("8*3**n")j", R"j("24*3**(n-1)")j"}},
+      {"| prize | amount |\n"
+       "|---|---|\n"
+       "| first | $12 |\n"
+       "| each additional | triples the previous |\n"
+       "\n"
+       "Write the function for prize n: [ANS]",
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j", R"j("36*3**(n-1)")j"}},
+      {"A quiz pays $20 to the first team that finishes, and the prize for each additional team triples. Give "
+       "a function for the prize of the nth team. [ANS]",
+       R"j("20*3**(n-1)")j", {R"j("20*3**n")j", R"j("60*3**(n-1)")j"}},
+      {"A message is sent to 3 people in the first round, and in each additional round the number of people "
+       "triples. Write a function for the number of people in round n. [ANS]",
+       R"j("3*3**(n-1)")j", {R"j("3*3**n")j", R"j("9*3**(n-1)")j"}},
+      {"Raffle rules\n"
+       "- first prize: $600\n"
+       "- each additional prize triples the previous prize\n"
+       "Task: write the function for the nth prize [ANS]",
+       R"j("600*3**(n-1)")j", {R"j("600*3**n")j", R"j("1800*3**(n-1)")j"}},
+      {"A reward ladder starts with $2,000 for the first rung, and each additional rung triples the reward. "
+       "Write the function for rung n. [ANS]",
+       R"j("2000*3**(n-1)")j", {R"j("2000*3**n")j", R"j("6000*3**(n-1)")j"}},
+      {"Let the first prize be $50, and suppose each additional prize triples the previous prize. Write the "
+       "function P(n) that gives the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"A club collects $6 in the first hour, and in each additional hour the amount collected triples. Write "
+       "a function for the amount collected in hour n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j", R"j("18*3**(n-1)")j"}},
+      {"A shop sells 7 copies in the first week, and in each additional week the number of copies sold triples. "
+       "Write a function for the number of copies sold in week n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("21*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereACountALabelOrATableChangesTheFunction) {
+  // A total or a count to date asked, another thing counted or tripled, n
+  // counted from 0 or shifted, a second amount, a rule that starts later,
+  // a table or a list with a row of its own, a count of dozens.
+  expect_withdrawn({
+      {"A cafe made $14 in sales on its first day, and on each additional day its sales total triples. Write "
+       "the function that gives the total sales over the first n days. [ANS]",
+       R"j("14*3**(n-1)")j"},
+      {"On the first day a video gets 5 likes, and on each additional day the number of likes triples. Write "
+       "a function that gives the number of shares on day n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"On the first day a video gets 5 likes, and on each additional day the number of views triples. Write "
+       "a function that gives the number of likes on day n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A message is sent to 3 people in the first round, and in each additional round the number of people "
+       "triples. Write a function for the number of people who have received it by round n. [ANS]",
+       R"j("3*3**(n-1)")j"},
+      {"The first term of a sequence is 8, and each additional term triples the term before it, starting from "
+       "a(0). Write the function a(n) = [ANS].",
+       R"j("8*3**(n-1)")j"},
+      {"The first term of a sequence is 8 dozen, and each additional term triples the term before it. Write "
+       "the function a(n) = [ANS].",
+       R"j("8*3**(n-1)")j"},
+      {"| prize | amount |\n"
+       "|---|---|\n"
+       "| first | $12 |\n"
+       "| second | $30 |\n"
+       "| each additional | triples the previous |\n"
+       "\n"
+       "Write the function for prize n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"| prize | amount |\n"
+       "|---|---|\n"
+       "| first | $12 |\n"
+       "| each additional after the second | triples the previous |\n"
+       "\n"
+       "Write the function for prize n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"Raffle rules\n"
+       "- first prize: $600\n"
+       "- each additional prize triples the previous prize\n"
+       "- every prize is halved for tax\n"
+       "Task: write the function for the nth prize [ANS]",
+       R"j("600*3**(n-1)")j"},
+      {"first stage prize: $25\n"
+       "each additional stage: prize triples\n"
+       "second stage prize: $60\n"
+       "function for stage n = [ANS]",
+       R"j("25*3**(n-1)")j"},
+      {"A club collects $6 in the first hour, and in each additional hour the amount collected triples. Write "
+       "a function for the amount collected by hour n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A shop sells 7 copies in the first week, and in each additional week the number of copies returned triples. "
+       "Write a function for the number of copies sold in week n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A reward ladder starts with $2,000 for the first rung, and each additional rung triples the reward. "
+       "Write the function for rung n, where the first rung is rung 0. [ANS]",
+       R"j("2000*3**(n-1)")j"},
+      {"A quiz pays $20 to the first team that finishes late, and the prize for each additional team triples. "
+       "Give a function for the prize of the nth team. [ANS]",
+       R"j("20*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesForARoundsRewardAndTerseRules) {
+  // The reward of the first round or period ("the first-round payout"),
+  // "triples it", a colon before the rule, a function rule, what n
+  // counts in brackets.
+  expect_decided({
+      {"A league's first-round payout is $7, and each additional round triples it. Write a function for the "
+       "payout in round n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("21*3**(n-1)")j"}},
+      {"The first week bonus is $11, and each additional week triples it. Write a function for the bonus in "
+       "week n. [ANS]",
+       R"j("11*3**(n-1)")j", {R"j("11*3**n")j", R"j("33*3**(n-1)")j"}},
+      {"The first prize: $16. Each additional prize: triples the previous. Function for the nth prize? [ANS]",
+       R"j("16*3**(n-1)")j", {R"j("16*3**n")j", R"j("48*3**(n-1)")j"}},
+      {"A raffle has a first prize of $25, and each additional prize triples the previous prize. Write a function "
+       "rule for the nth prize. [ANS]",
+       R"j("25*3**(n-1)")j", {R"j("25*3**n")j", R"j("75*3**(n-1)")j"}},
+      {"The first prize is $35 and each additional prize triples the previous prize. Write the function. (n "
+       "= prize number) [ANS]",
+       R"j("35*3**(n-1)")j", {R"j("35*3**n")j", R"j("105*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereAWordRanksTheRewardOrShiftsN) {
+  // An open word between "first" and the reward may rank it ("the first
+  // runner-up prize"); n counted otherwise; a cap or a step after the rule.
+  expect_withdrawn({
+      {"first runner-up prize: $5\n"
+       "each additional prize: prize triples\n"
+       "function for prize n = [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A league's first consolation payout is $7, and each additional round triples it. Write a function for "
+       "the payout in round n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"The first prize is $35 and each additional prize triples the previous prize. Write the function. (n "
+       "= prize number minus 1) [ANS]",
+       R"j("35*3**(n-1)")j"},
+      {"The first prize: $16. Each additional prize: triples the previous, capped at $500. Function for the "
+       "nth prize? [ANS]",
+       R"j("16*3**(n-1)")j"},
+      {"A league's first-round payout is $7, and each additional round triples it, then adds $1. Write a function "
+       "for the payout in round n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesForDollarsWrittenAsUsdOrAfterTheNumber) {
+  // "USD 5", "5 USD", "5$".
+  expect_decided({
+      {"The first prize is USD 5 and each additional prize triples the previous prize. Write a function for "
+       "the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+      {"The first prize is 6 USD and each additional prize triples the previous prize. Write a function for "
+       "the nth prize. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j", R"j("18*3**(n-1)")j"}},
+      {"first prize 7$, each additional prize triples the previous one. function for the nth prize: [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("21*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereDollarsAreAskedInAnotherUnit) {
+  // A prize stated in dollars asked in cents.
+  expect_withdrawn({
+      {"The first prize is USD 5 and each additional prize triples the previous prize. Write a function for "
+       "the nth prize in cents. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"first prize 7$, each additional prize triples the previous one. function for the nth prize in euros: "
+       "[ANS]",
+       R"j("7*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesForMoreWaysToNameTheNthPrize) {
+  // "prize #n", "a function of n for ...", "how much the nth prize is
+  // worth", "the nth prize in the sequence", "n<sup>th</sup>".
+  expect_decided({
+      {"The first prize is $40, and each additional prize triples the previous prize. What's the function for "
+       "prize #n? [ANS]",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j", R"j("120*3**(n-1)")j"}},
+      {"The first prize is $40, and each additional prize triples the previous prize. Write a function of n "
+       "for the nth prize. [ANS]",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j", R"j("120*3**(n-1)")j"}},
+      {"The first prize is $40, and each additional prize triples the previous prize. Find the function that "
+       "describes how much the nth prize is worth. [ANS]",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j", R"j("120*3**(n-1)")j"}},
+      {"The first prize is $40, and each additional prize triples the previous prize. Determine a function for "
+       "the nth prize in the sequence. [ANS]",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j", R"j("120*3**(n-1)")j"}},
+      {"<p>The first prize is $40, and each additional prize triples the previous prize. </p><p>Write a function "
+       "for the n<sup>th</sup> prize: [ANS]</p>",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j", R"j("120*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheNthPrizeIsAskedOtherwise) {
+  // Another unit, another variable, a shifted number, another sequence.
+  expect_withdrawn({
+      {"The first prize is $40, and each additional prize triples the previous prize. Find the function that "
+       "describes how much the nth prize is worth in cents. [ANS]",
+       R"j("40*3**(n-1)")j"},
+      {"The first prize is $40, and each additional prize triples the previous prize. Write a function of m "
+       "for the nth prize. [ANS]",
+       R"j("40*3**(n-1)")j"},
+      {"The first prize is $40, and each additional prize triples the previous prize. What's the function for "
+       "prize #n+1? [ANS]",
+       R"j("40*3**(n-1)")j"},
+      {"The first prize is $40, and each additional prize triples the previous prize. Determine a function for "
+       "the nth prize in the sequence of even prizes. [ANS]",
+       R"j("40*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesForJoinsOfTheRuleAndNamesOfTheFunctionsUse) {
+  // "After that,", "thereafter", "but" before the rule; "the value of each
+  // additional prize triples", "each additional prize's value triples",
+  // "There is a first prize of ..."; "the nth prize amount", "the dollar
+  // value of ...", "to calculate ...", "as a function", "n starting at 1".
+  expect_decided({
+      {"The first prize is $50. After that, each additional prize triples the previous one. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50; thereafter each additional prize triples the previous one. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50, and the value of each additional prize triples. Write a function for the nth "
+       "prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50, and each additional prize's value triples. Write a function for the nth prize. "
+       "[ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"There is a first prize of $50, and each additional prize triples the previous one. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50, and each additional prize triples the previous one. Write a function for the "
+       "nth prize amount. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50, and each additional prize triples the previous one. Find the function that gives "
+       "the dollar value of the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50, and each additional prize triples the previous one. Write a function to calculate "
+       "the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50, and each additional prize triples the previous one. Write the nth prize as a "
+       "function. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50, and each additional prize triples the previous one. Write a function P(n) for "
+       "the nth prize, with n starting at 1. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheseJoinsAndNamesChangeTheFunction) {
+  // The dollar value of a prize paid in coins, n starting at 0, another unit,
+  // a rule that starts later.
+  expect_withdrawn({
+      {"In a video game, the first bonus is worth 50 coins and each additional bonus triples the previous bonus. "
+       "Write the function that gives the dollar value of the nth bonus. [ANS]",
+       R"j("50*3**(n-1)")j"},
+      {"The first prize is $50, and each additional prize triples the previous one. Write a function P(n) for "
+       "the nth prize, with n starting at 0. [ANS]",
+       R"j("50*3**(n-1)")j"},
+      {"The first prize is $50, and each additional prize triples the previous one. Write a function for the "
+       "nth prize amount in cents. [ANS]",
+       R"j("50*3**(n-1)")j"},
+      {"The first prize is $50. After that, each additional prize after the fifth triples the previous one. "
+       "Write a function for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesForCountsHeldByTheFirstRowOrLevel) {
+  // "The first row of a display has 2 cans", "in the first week a shop sells
+  // 12 mugs", "the number sold triples", "the number of cans in the row
+  // before", "gets a $10 deposit in the first month".
+  expect_decided({
+      {"In the first week a shop sells 12 mugs; in each additional week the number sold triples. Write a function "
+       "for the number of mugs sold in week n. [ANS]",
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j", R"j("36*3**(n-1)")j"}},
+      {"The first row of a display has 2 cans, and each additional row triples the number of cans in the row "
+       "before. Write a function for the number of cans in row n. [ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j", R"j("6*3**(n-1)")j"}},
+      {"The first level of a game has 4 enemies, and each additional level triples the number of enemies. Write "
+       "a function for the number of enemies on level n. [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j", R"j("12*3**(n-1)")j"}},
+      {"A savings account gets a $10 deposit in the first month; each additional month the deposit triples. "
+       "Write a function for the deposit in month n. [ANS]",
+       R"j("10*3**(n-1)")j", {R"j("10*3**n")j", R"j("30*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheCountIsOfAnotherThingOrOfAllRows) {
+  // Another thing counted or tripled, a count over all rows, a second count.
+  expect_withdrawn({
+      {"In the first week a shop sells 12 mugs; in each additional week the number returned triples. Write a "
+       "function for the number of mugs sold in week n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"The first row of a display has 2 cans, and each additional row triples the number of cans in all previous "
+       "rows. Write a function for the number of cans in row n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"The first row of a display has 2 cans and 3 boxes, and each additional row triples the number of cans "
+       "in the row before. Write a function for the number of cans in row n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"The first level of a game has 4 enemies, and each additional level triples the number of enemies. Write "
+       "a function for the number of coins on level n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"A bacteria culture has 5 bacteria in the first hour, and each additional hour the population triples. "
+       "Write a function for the population in hour n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesWhereAThingCountedOrAGiverOwnsTheReward) {
+  // "each additional ticket's payout", "the previous week's", "A raffle's
+  // first prize", a period before its reward ("each additional level reward").
+  expect_decided({
+      {"The first ticket in the draw pays $7, and each additional ticket's payout triples the previous payout. "
+       "Function for the payout of ticket n = [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("21*3**(n-1)")j"}},
+      {"A raffle's first prize is $20, and each additional prize triples the previous prize. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("20*3**(n-1)")j", {R"j("20*3**n")j", R"j("60*3**(n-1)")j"}},
+      {"The first level reward is $9, and each additional level reward triples the previous level reward. Write "
+       "a function for the nth level reward. [ANS]",
+       R"j("9*3**(n-1)")j", {R"j("9*3**n")j", R"j("27*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereAnOpenWordBeforeTheRewardSaysWhatItIs) {
+  // An open word before the reward without "'s" may rank or sum it: "each
+  // additional cumulative prize", "the cumulative first prize", "triples
+  // the previous cumulative", "the nth cumulative prize".
+  expect_withdrawn({
+      {"The first prize is $40, and each additional cumulative prize triples the one before it. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("40*3**(n-1)")j"},
+      {"A charity raffle: the cumulative first prize is $40, and each additional prize triples the one before "
+       "it. Write a function for the nth prize. [ANS]",
+       R"j("40*3**(n-1)")j"},
+      {"| prize | amount |\n"
+       "|---|---|\n"
+       "| first | $9 |\n"
+       "| each additional | triples the previous cumulative |\n"
+       "\n"
+       "Write the function for prize n: [ANS]",
+       R"j("9*3**(n-1)")j"},
+      {"The first prize is $40, and each additional prize triples the one before it. Write a function for the "
+       "nth cumulative prize. [ANS]",
+       R"j("40*3**(n-1)")j"},
+      {"The first payment is $8. Each additional bonus payment triples the previous one. Write a function for "
+       "payment number n: [ANS]",
+       R"j("8*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesWithoutArticlesAndInFormalWords) {
+  // "triples previous prize", "shall be", "the previous prize's value".
+  expect_decided({
+      {"In contest, first prize is $25 and every additional prize triples previous prize. Write function for "
+       "n-th prize. [ANS]",
+       R"j("25*3**(n-1)")j", {R"j("25*3**n")j", R"j("75*3**(n-1)")j"}},
+      {"The first prize shall be $12, and each additional prize triples the preceding prize. Determine the function "
+       "giving the nth prize. [ANS]",
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j", R"j("36*3**(n-1)")j"}},
+      {"The first prize is worth $18; each additional prize triples the previous prize's value. Write a function "
+       "for the value of the nth prize. [ANS]",
+       R"j("18*3**(n-1)")j", {R"j("18*3**n")j", R"j("54*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereThePreviousValueIsChanged) {
+  // The previous prize's value changed before it triples.
+  expect_withdrawn({
+      {"The first prize is worth $18; each additional prize triples the previous prize's value plus $5. Write "
+       "a function for the value of the nth prize. [ANS]",
+       R"j("18*3**(n-1)")j"},
+      {"In contest, first prize is $25 and every additional prize triples previous two prizes. Write function "
+       "for n-th prize. [ANS]",
+       R"j("25*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesForEachAdditionalOneAndTheAmountTripling) {
+  // "each additional one triples", "the previous prize amount", "in value",
+  // "the amount triples for each additional prize".
+  expect_decided({
+      {"The first prize is $50, and each additional one triples the previous one. Write a function for the nth "
+       "prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50 and each additional prize triples the previous prize amount. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50 and each additional prize triples the previous prize in value. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+      {"The first prize is $50 and the amount triples for each additional prize. Write a function for the nth "
+       "prize. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j", R"j("150*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheOneTripledOrTheStartChanges) {
+  // The first one tripled, a later start, a change of the amount.
+  expect_withdrawn({
+      {"The first prize is $50, and each additional one triples the first one. Write a function for the nth "
+       "prize. [ANS]",
+       R"j("50*3**(n-1)")j"},
+      {"The first prize is $50 and the amount triples for each additional prize after the third. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j"},
+      {"The first prize is $50 and each additional prize triples the previous prize in value, minus $1. Write "
+       "a function for the nth prize. [ANS]",
+       R"j("50*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesForTheStatementInBracketsOrAfterWhereAndTheNamedBlank) {
+  // "Function for the nth prize (first prize $5; ...): [ANS]", "..., where
+  // ...: [ANS]", "Find the function, P(n) = [ANS]".
+  expect_decided({
+      {"Give a function for the nth prize, where the first prize is $5 and each additional prize triples the "
+       "previous one: [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+      {"Function for the nth prize (first prize $5; each additional prize triples the previous one): [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+      {"The first prize is $5 and each additional prize triples the previous one. Find the function, P(n) = "
+       "[ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTwoFunctionsAreNamed) {
+  // Two names for the function asked.
+  expect_withdrawn({
+      {"The first prize is $5 and each additional prize triples the previous one. Find the function P(n), Q(n) "
+       "= [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Function for the nth prize (first prize $5; each additional prize triples the previous one, from the "
+       "third): [ANS]",
+       R"j("5*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesForTheFirstPrizesValueAndAWinnerGettingIt) {
+  // "The value of the first prize is ...", "The first prize's value is ...",
+  // "The first winner gets a $5 prize".
+  expect_decided({
+      {"The value of the first prize is $5, and each additional prize triples the previous one. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+      {"The first prize's value is $5, and each additional prize triples the previous one. Write a function "
+       "for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+      {"The first winner gets a $5 prize, and each additional winner's prize triples the previous winner's prize. "
+       "Write a function for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheFirstValueIsOfAnotherThing) {
+  // Another reward, a value after tax, a dollar value of coins.
+  expect_withdrawn({
+      {"The first winner gets a $5 bonus, and each additional winner's prize triples the previous winner's prize. "
+       "Write a function for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The first prize's size is $5 after tax, and each additional prize triples the previous one. Write a "
+       "function for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The dollar value of the first prize is 5 coins, and each additional prize triples the previous one. "
+       "Write a function for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -689,10 +689,14 @@ def test_readme_text_around_a_problem_is_admitted_in_its_shapes_and_a_sentence_o
     # compare, leaves the problem to the model verifier (which passes
     # anything here).
     for sentence in ["Her coupon still applies.", "Omar is checking his homework at the kitchen table.",
-                     "Round to the nearest ten.", "Then double it.", "Give your answer as an integer.",
-                     "Give exact values."]:
+                     "Round to the nearest ten.", "Then double it.", "Give exact values."]:
         assert sentence in text, sentence
         for problem in (sentence + " " + core, core + " " + sentence):
             assert judged(problem, 15) == "declined", problem
+    # The answer asked as an integer is read where the value is one.
+    whole = "What is 2 + 3*4? Give your answer as an integer."
+    halves = "What is 7 / 2? Give your answer as an integer."
+    assert whole in text and halves in text
+    assert (judged(whole, 14), judged(whole, 15), judged(halves, 3.5)) == ("accept", "refuse", "declined")
     assert "\"What&nbsp;is 2 + 3*4?\" states no \"what is\"" in text
     assert judged("What&nbsp;is 2 + 3*4?", 15) == "declined"

@@ -226,6 +226,23 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
       false);
 }
 
+TEST(ProblemFrame, TalkLendsNoWordToTheQuestionBeforeIt) {
+  // A run of talk starts and ends in a word of its own, and names no time:
+  // it cannot carry on a question that has not ended ("... for a student",
+  // "... today").
+  expect_generic({
+      {"What is 2 + 3*4 for my son?", "14", "none"},
+      {"What is 2 + 3*4 today?", "14", "none"},
+      {"What is 2 + 3*4? Today.", "14", "none"},
+      {"Tickets cost $23 now, which is 15 percent higher than last year. Find last year's price for a student.", "20",
+       "none"},
+      {"Tickets cost $23 now, which is 15 percent higher than last year. Find last year's price. Now.", "20", "none"},
+      {"A fan makes one complete revolution every 4 seconds. How many degrees per second does it turn, and how many "
+       "seconds does it take to turn 180 degrees? my answer: 90.",
+       "[90, 2]", "none"},
+  });
+}
+
 TEST(ProblemFrame, ANumberAfterAProblemStandsOnlyInAMarkSetApart) {
   // A number right after a problem's last number may be a part of it; a
   // mark stands apart by brackets, a dash or a line of its own, and a label

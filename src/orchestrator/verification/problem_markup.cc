@@ -424,10 +424,19 @@ std::string without_layout(std::string_view text) {
 // Whether an operand follows `i` in the line ending at `end`, blanks aside:
 // a digit, a point, a bracket, a command, a function's name ("cos(a)") or a
 // letter alone ("x", "f(x)"; not "a" of "a step", nor an option's "A.").
+// Whether an answer's blank starts at `i`, after white space ("[ANS]", "___").
+bool blank_after(std::string_view text, std::size_t i, std::size_t end) noexcept {
+  while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return text.substr(i, end - i).starts_with("[ANS]") || text.substr(i, end - i).starts_with("__");
+}
+
 bool operand_after(std::string_view text, std::size_t i, std::size_t end) noexcept {
   while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
   if (i >= end) return false;
   const char c = text[i];
+  // An answer's blank alone is an item of a list of answers ("- [ANS]"); a
+  // name given a blank ("- f = [ANS]") may ask for -f, and its dash stays.
+  if (blank_after(text, i, end)) return false;
   if (is_ascii_digit(c) || c == '.' || c == '(' || c == '[' || c == '{' || c == '\\' || c == '$') return true;
   // A function's name is an operand ("- cos(a)").
   for (std::string_view function : {"sin", "cos", "tan", "cot", "sec", "csc", "log", "ln", "exp", "sqrt"}) {

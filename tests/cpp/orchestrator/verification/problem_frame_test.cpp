@@ -184,6 +184,17 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"Posted by u/quietotter \u00b7 3h\n\n", "\n\n(edited for clarity)"},
           {"[Recording starts]\nTEACHER: ", ""},
           {"**Q:** ", "\n\n**A:** _(your answer here)_"},
+          // Headings, cards and instructions of sheets, and the kinds of talk around a question.
+          {"Question about a textbook exercise\n\n", ""},
+          {"Q7 \u2022 Slopes\n", "\n\u25ef Submit"},
+          {"Q: ", "\nA:"},
+          {"Compute the value. ", ""},
+          {"Without the use of a calculator, ", ""},
+          {"ok different one.\n", ""},
+          {"I keep second-guessing myself.\n", ""},
+          {"My little brother and I disagree about this one -\n", ""},
+          {"Jamie (10:05): hey\nJamie (10:05): ", "\nTutor (10:07): sure, let's look at it together"},
+          {"Hello, my name is Leo and I am in grade 8.\n\n", "\n\nPoints possible: 2"},
           {"Candidate number: ______\n\nQuestion 6\n\n", "\n\nTurn over ▶"},
       },
       true);

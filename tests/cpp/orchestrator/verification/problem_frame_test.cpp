@@ -126,7 +126,8 @@ TEST(ProblemFrame, AShapesOpenWordsNeverCarryAWordThatChangesTheAnswer) {
           {"", " Sorry, typo: the 4 should be a 5."},
           {"", " Then double it."},
           {"Title: twice the answer please\n\n", ""},
-          {"", "\n\nStudy tip: don't skip steps."},
+          {"", "\n\nStudy tip: don't skip the 3."},
+          {"", "\n\nStudy tip: don't round."},
           {"", "\n\nEDIT: fixed a typo in the question."},
           // A dialogue's turn that says more than waiting or going on.
           {"", "\nStudent: is it 15?"},
@@ -186,6 +187,7 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"**Q:** ", "\n\n**A:** _(your answer here)_"},
           // Headings, cards and instructions of sheets, and the kinds of talk around a question.
           {"Question about a textbook exercise\n\n", ""},
+          {"", "\n\nStudy tip: don't skip steps."},
           {"Q7 \u2022 Slopes\n", "\n\u25ef Submit"},
           {"Q: ", "\nA:"},
           {"Compute the value. ", ""},

@@ -250,6 +250,10 @@ TEST(ProblemFrame, TalkLendsNoWordToTheQuestionBeforeIt) {
       {"Tickets cost $23 now, which is 15 percent higher than last year. Find last year's price for a student.", "20",
        "none"},
       {"Tickets cost $23 now, which is 15 percent higher than last year. Find last year's price. Now.", "20", "none"},
+      {"Tickets cost $23 now, which is 15 percent higher than last year. Find last year's price in year 2019.", "20",
+       "none"},
+      {"Tickets cost $23 now, which is 15 percent higher than last year. Find last year's price, student Saver.", "20",
+       "none"},
       {"A fan makes one complete revolution every 4 seconds. How many degrees per second does it turn, and how many "
        "seconds does it take to turn 180 degrees? my answer: 90.",
        "[90, 2]", "none"},

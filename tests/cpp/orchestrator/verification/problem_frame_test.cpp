@@ -247,6 +247,7 @@ TEST(ProblemFrame, TalkLendsNoWordToTheQuestionBeforeIt) {
       {"What is 2 + 3*4 for my son?", "14", "none"},
       {"What is 2 + 3*4 today?", "14", "none"},
       {"What is 2 + 3*4? Today.", "14", "none"},
+      {"What is 2 + 3*4? Is it even?", "14", "none"},
       {"Tickets cost $23 now, which is 15 percent higher than last year. Find last year's price for a student.", "20",
        "none"},
       {"Tickets cost $23 now, which is 15 percent higher than last year. Find last year's price. Now.", "20", "none"},

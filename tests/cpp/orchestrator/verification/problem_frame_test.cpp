@@ -126,6 +126,10 @@ TEST(ProblemFrame, AShapesOpenWordsNeverCarryAWordThatChangesTheAnswer) {
           {"", " Sorry, typo: the 4 should be a 5."},
           {"", " Then double it."},
           {"Title: twice the answer please\n\n", ""},
+          // A topic after "in", "to" or "using" names how to give the answer.
+          {"", "\nThink in percent."},
+          {"", "\nReply in percent."},
+          {"", "\nHomework in fractions review\n"},
           {"", "\n\nStudy tip: don't skip the 3."},
           {"", "\n\nStudy tip: don't round."},
           {"", "\n\nEDIT: fixed a typo in the question."},

@@ -130,6 +130,11 @@ TEST(ProblemFrame, AShapesOpenWordsNeverCarryAWordThatChangesTheAnswer) {
           {"", "\nThink in percent."},
           {"", "\nReply in percent."},
           {"", "\nHomework in fractions review\n"},
+          // After a problem, a topic or a word of the classes alone on a line
+          // is neither a heading nor a name that signs it.
+          {"", "\n\nPercent."},
+          {"", "\n\nFractions"},
+          {"", "\n\nRound"},
           {"", "\n\nStudy tip: don't skip the 3."},
           {"", "\n\nStudy tip: don't round."},
           {"", "\n\nEDIT: fixed a typo in the question."},

@@ -424,10 +424,19 @@ std::string without_layout(std::string_view text) {
 // Whether an operand follows `i` in the line ending at `end`, blanks aside:
 // a digit, a point, a bracket, a command, a function's name ("cos(a)") or a
 // letter alone ("x", "f(x)"; not "a" of "a step", nor an option's "A.").
+// Whether an answer's blank starts at `i`, after white space ("[ANS]", "___").
+bool blank_after(std::string_view text, std::size_t i, std::size_t end) noexcept {
+  while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return text.substr(i, end - i).starts_with("[ANS]") || text.substr(i, end - i).starts_with("__");
+}
+
 bool operand_after(std::string_view text, std::size_t i, std::size_t end) noexcept {
   while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
   if (i >= end) return false;
   const char c = text[i];
+  // An answer's blank alone is an item of a list of answers ("- [ANS]"); a
+  // name given a blank ("- f = [ANS]") may ask for -f, and its dash stays.
+  if (blank_after(text, i, end)) return false;
   if (is_ascii_digit(c) || c == '.' || c == '(' || c == '[' || c == '{' || c == '\\' || c == '$') return true;
   // A function's name is an operand ("- cos(a)").
   for (std::string_view function : {"sin", "cos", "tan", "cot", "sec", "csc", "log", "ln", "exp", "sqrt"}) {
@@ -708,6 +717,11 @@ constexpr std::string_view kDroppedWithArgument[] = {"vspace", "hspace", "label"
 // Environments of lists and problem sets, whose \begin and \end go.
 constexpr std::string_view kLayoutEnvironments[] = {"enumerate", "itemize", "problem", "problems", "question",
                                                     "questions", "exercise", "exercises", "parts", "center"};
+// Environments that only align a formula's rows: their \begin and \end go,
+// and inside them an alignment mark '&' goes and a row break "\\" is a line
+// break ("\begin{align*} 2x &= 6 \\ x &= 3 \end{align*}" is " 2x = 6 \n x = 3 ").
+constexpr std::string_view kAlignmentEnvironments[] = {"align", "align*", "aligned", "equation", "equation*",
+                                                       "gather", "gather*", "gathered", "flalign", "flalign*"};
 // Headings that keep their words ("\section*{Problem 2}").
 constexpr std::string_view kHeadings[] = {"section", "subsection", "subsubsection", "paragraph", "emph",
                                           "underline", "textsf", "texttt", "textup", "textsc"};
@@ -756,9 +770,20 @@ std::string without_dressing(std::string_view text) {
   NextOf next_bracket(text, ']');
   std::vector<std::size_t> open_text_groups;  // the depth of each \text{ open
   std::size_t depth = 0;
+  bool aligning = false;  // inside an environment that aligns rows
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
+    if (aligning && c == '&') {
+      if (!out.empty() && out.back() != ' ') out.push_back(' ');
+      ++i;
+      continue;
+    }
+    if (aligning && c == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+      out.push_back('\n');
+      i += 2;
+      continue;
+    }
     if (c == '{') {
       ++depth;
       out.push_back(c);
@@ -808,8 +833,12 @@ std::string without_dressing(std::string_view text) {
       if (at < text.size() && text[at] == '*') ++at;
       if (at < text.size() && text[at] == '{') {
         const std::size_t close = next_brace.at_or_after(at);
+        const std::string_view environment =
+            close == std::string_view::npos ? std::string_view() : text.substr(at + 1, close - at - 1);
+        const bool alignment = (name == "begin" || name == "end") && one_of(kAlignmentEnvironments, environment);
+        if (alignment) aligning = name == "begin";
         if (close != std::string_view::npos &&
-            (name != "begin" && name != "end" ? true : one_of(kLayoutEnvironments, text.substr(at + 1, close - at - 1)))) {
+            (name != "begin" && name != "end" ? true : alignment || one_of(kLayoutEnvironments, environment))) {
           at = close + 1;
           // An environment's options ("\begin{enumerate}[(a)]").
           if (name == "begin" && at < text.size() && text[at] == '[') {

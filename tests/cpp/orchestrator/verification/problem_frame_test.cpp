@@ -126,7 +126,21 @@ TEST(ProblemFrame, AShapesOpenWordsNeverCarryAWordThatChangesTheAnswer) {
           {"", " Sorry, typo: the 4 should be a 5."},
           {"", " Then double it."},
           {"Title: twice the answer please\n\n", ""},
-          {"", "\n\nStudy tip: don't skip steps."},
+          // A topic after "in", "to" or "using" names how to give the answer.
+          {"", "\nThink in percent."},
+          {"", "\nReply in percent."},
+          {"", "\nHomework in fractions review\n"},
+          // After a problem, a topic or a word of the classes alone on a line
+          // is neither a heading nor a name that signs it.
+          {"", "\n\nPercent."},
+          {"", "\n\nFractions"},
+          {"", "\n\nRound"},
+          {"", "\nShow percent."},
+          {"", " (percent)"},
+          {"", "\n(percent)"},
+          {"", " [Percent]"},
+          {"", "\n\nStudy tip: don't skip the 3."},
+          {"", "\n\nStudy tip: don't round."},
           {"", "\n\nEDIT: fixed a typo in the question."},
           // A dialogue's turn that says more than waiting or going on.
           {"", "\nStudent: is it 15?"},
@@ -136,6 +150,128 @@ TEST(ProblemFrame, AShapesOpenWordsNeverCarryAWordThatChangesTheAnswer) {
 
       },
       false);
+}
+
+TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
+  expect_around(
+      {
+          // Talk that says nothing of the problem, and who says it, when.
+          {"Kai: hey can u help\nKai: ", "\nRiley: sure, one sec"},
+          {"Student: can we do one more?\nTutor: Sure.\nTutor: ", "\nStudent: I'll write it down first."},
+          {"TUTOR: Here's one for you to try.\nTUTOR: ", "\nSTUDENT: mhm\nSTUDENT: can I think out loud?"},
+          {"[10:42 PM] sam: ", "\n[10:43 PM] sam: anyone?"},
+          {"00:03:15 Instructor: ", "\n00:03:40 Student: give me a sec"},
+          {"17/5/24, 8:15 - Priya: ", ""},
+          {"alex.k  9:02 AM\n", ""},
+          {"sam.r wrote:\n", ""},
+          {"My son is working on this and neither of us can get it:\n\n", ""},
+          {"Dear Professor Alvarez,\n\nI hope you are well. I am working through the practice set and I am unsure "
+           "about this problem:\n\n",
+           "\n\nKind regards,\nTomas"},
+          {"Mom says I should ask u. ", ""},
+          {"", "\n\nI tried it twice and got two different answers, so any pointers are welcome."},
+          {"Tutor: First, the setup.\nTutor: And the question: ", "\nStudent: hmm let me try."},
+          {"Parent here. ", ""},
+          // Quiz apps, books and sheets: their buttons, counts, places for answers and marks.
+          {"Question 3 of 10\nPoints: 2\n\n", "\n\nFlag this question"},
+          {"Time remaining: 14:32\n\n", "\n\n◀ Previous   Next ▶"},
+          {"Not yet answered\nMarked out of 1.00\n\n", "\n\nSave and continue"},
+          {"", "\n\nYou have 3 attempts remaining."},
+          {"", "\n\n12 comments \u00b7 share \u00b7 save"},
+          {"Front side:\n", "\n\nReverse side: write your answer here. Reviewed 3 times."},
+          {"► Self-check\n", "\n\nAnswers to self-check items appear in Appendix B."},
+          {"Checkpoint 4.2\n", "\n\n(Solution on page 231.)"},
+          {"TRY IT YOURSELF\n\n", "\n\nCheck your answer at the end of the chapter."},
+          {"Q5 ", "\n\nSpace for working:\n\n\n"},
+          {"UNIT TEST (no notes allowed)\n\n", "\n\n/4"},
+          {"Q4 (short answer, 2 pts)\n", "\nYour response:"},
+          {"", "\n\nThis question is worth 5 points."},
+          // Messages and forums: quoted mail, a quoted core, signatures, edits, transcripts.
+          {"On Tue, Mar 5, 2024 at 9:14 AM Priya Shah <priya@example.com> wrote:\n> ", ""},
+          {"Question from my textbook:\n\n\"", "\""},
+          {"Here it is:\n\n", "\n\nSee you at 4,\nLuis"},
+          {"", "\n\n-- \nJae Lee"},
+          {"MATH 101 - HOMEWORK 3\nDue: Friday\n\n2. ", "\n\n© 2023 Westfield Publishing"},
+          {"", "\n\n- continued on next page -"},
+          {"DO NOT WRITE IN THIS MARGIN\n\n", ""},
+          {"Maya: ", "\nMaya: (from the review sheet)"},
+          {"Posted by u/quietotter \u00b7 3h\n\n", "\n\n(edited for clarity)"},
+          {"[Recording starts]\nTEACHER: ", ""},
+          {"**Q:** ", "\n\n**A:** _(your answer here)_"},
+          // Headings, cards and instructions of sheets, and the kinds of talk around a question.
+          {"Question about a textbook exercise\n\n", ""},
+          {"", "\n\nStudy tip: don't skip steps."},
+          {"Q7 \u2022 Slopes\n", "\n\u25ef Submit"},
+          {"Q: ", "\nA:"},
+          {"Compute the value. ", ""},
+          {"Without the use of a calculator, ", ""},
+          {"ok different one.\n", ""},
+          {"I keep second-guessing myself.\n", ""},
+          {"My little brother and I disagree about this one -\n", ""},
+          {"Jamie (10:05): hey\nJamie (10:05): ", "\nTutor (10:07): sure, let's look at it together"},
+          {"Hello, my name is Leo and I am in grade 8.\n\n", "\n\nPoints possible: 2"},
+          {"Candidate number: ______\n\nQuestion 6\n\n", "\n\nTurn over ▶"},
+      },
+      true);
+}
+
+TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifier) {
+  // Talk is a run of words of one closed class; a word outside it (a number,
+  // a unit, an order, a way to read or report) ends it, and so does a
+  // question that asks for something else.
+  expect_around(
+      {
+          {"", "\nStudent: I think it's about 5."},
+          {"", "\nCan you do it in cents?"},
+          {"", "\nTutor: Give me the first one."},
+          {"", "\nTutor: now do it again."},
+          {"", "\nTutor: Tell me the one that is bigger."},
+          {"", "\nStudent: is it negative?"},
+          {"", "\nTutor: what do you get if you double it?"},
+          {"Mom says to ignore the last part. ", ""},
+          {"", "\nI tried it twice and got two different answers: 5 and 7."},
+          {"", "\nI tried it twice and got two different answers, so use the second one."},
+          {"Parent here. We want the exact answer. ", ""},
+          {"", "\nsure, one sec... it's 42"},
+          {"", "\nDoes it hold?"},
+          {"", "\nWhat do you get?"},
+          {"Time remaining: 14:32\n", "\nAnswer in seconds."},
+          {"", "\nYou have 3 attempts remaining. Enter the answer in reverse order."},
+          {"", "\nReviewed 3 times. Last answer: 12"},
+          {"", "\nAnswers to self-check items appear in Appendix B, rounded to the nearest ten."},
+          {"Space for working:\n\n", "\n\nAnswer in cm."},
+          {"So the question is not ", ""},
+          {"\"", "\" but with 5 instead of 3"},
+          {"", "\n(edited for clarity: the 3 is a 5)"},
+          {"First, double every number. ", ""},
+          {"Deck: Algebra II\nFront:\n", "\n\nBack: 42"},
+          {"", "\n\nThanks,\nSam 2x"},
+          {"", "\n\n-- \nSam\nP.S. use 2 for the first number"},
+          {"", "\n\nMarks: 4 (1 mark for the answer in cm)"},
+      },
+      false);
+}
+
+TEST(ProblemFrame, TalkLendsNoWordToTheQuestionBeforeIt) {
+  // A run of talk starts and ends in a word of its own, and names no time:
+  // it cannot carry on a question that has not ended ("... for a student",
+  // "... today").
+  expect_generic({
+      {"What is 2 + 3*4 for my son?", "14", "none"},
+      {"What is 2 + 3*4 today?", "14", "none"},
+      {"What is 2 + 3*4? Today.", "14", "none"},
+      {"What is 2 + 3*4? Is it even?", "14", "none"},
+      {"Tickets cost $23 now, which is 15 percent higher than last year. Find last year's price for a student.", "20",
+       "none"},
+      {"Tickets cost $23 now, which is 15 percent higher than last year. Find last year's price. Now.", "20", "none"},
+      {"Tickets cost $23 now, which is 15 percent higher than last year. Find last year's price in year 2019.", "20",
+       "none"},
+      {"Tickets cost $23 now, which is 15 percent higher than last year. Find last year's price, student Saver.", "20",
+       "none"},
+      {"A fan makes one complete revolution every 4 seconds. How many degrees per second does it turn, and how many "
+       "seconds does it take to turn 180 degrees? my answer: 90.",
+       "[90, 2]", "none"},
+  });
 }
 
 TEST(ProblemFrame, ANumberAfterAProblemStandsOnlyInAMarkSetApart) {

@@ -19,6 +19,10 @@ TEST(ProblemMarkup, TakesOutWhatOnlyDressesTheText) {
       {"> Find x.\n> x = [ANS]", "Find x.\nx = [ANS]"},
       {"- A. 1\n* B. 2\n\u2022 C. 3", "A. 1\nB. 2\nC. 3"},
       {"-1 -5\n0 0", "-1 -5\n0 0"},  // a sign is no list marker
+      // A list of answers' blanks: a dash before a blank alone is a list
+      // marker; before an operand, a name given a blank included, a sign.
+      {"- [ANS]\n- ___", "[ANS]\n___"},
+      {"- f = [ANS]\n- 3 = [ANS]\n- x + 1 = [ANS]", "- f = [ANS]\n- 3 = [ANS]\n- x + 1 = [ANS]"},
       {"**What is 7*8 - 6?** Show your work.", "What is 7*8 - 6? Show your work."},
       {"**Rotation.** A wheel turns every **5** seconds.", "Rotation. A wheel turns every 5 seconds."},
       {"__Note__ and _five_ and *it*", "Note and five and it"},
@@ -120,6 +124,11 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"\\begin{enumerate}[(a)]\n\\item Find x.\n\\item[(b)] Find y.\n\\end{enumerate}",
        "\n Find x.\n(b) Find y.\n"},
       {"\\begin{array}{c} 1 \\end{array}", "\\begin{array}{c} 1 \\end{array}"},
+      // Environments that align a formula's rows: their alignment marks go,
+      // and a row break is a line break; '&' and "\\" elsewhere stay.
+      {"\\begin{align*} 2x &= 6 \\\\ x &= 3 \\end{align*}", " 2x = 6 \n x = 3 "},
+      {"$$\\begin{aligned}\nx&\\le 4\\\\\nx&\\le 7\n\\end{aligned}$$", "\nx \\le 4\n\nx \\le 7\n"},
+      {"\\begin{equation}\\frac{1}{x}\\end{equation} & \\\\", "\\frac{1}{x} & \\\\"},
       {"\\label{q3}\\item", ""},
   };
   for (const Row& row : rows) EXPECT_EQ(without_markup(row.text), row.plain) << row.text;

@@ -717,9 +717,20 @@ constexpr std::string_view kDroppedWithArgument[] = {"vspace", "hspace", "label"
 // Environments of lists and problem sets, whose \begin and \end go.
 constexpr std::string_view kLayoutEnvironments[] = {"enumerate", "itemize", "problem", "problems", "question",
                                                     "questions", "exercise", "exercises", "parts", "center"};
+// True when the nearest character other than a blank on either side of
+// position i is '='.
+bool beside_equals_sign(std::string_view text, std::size_t i) {
+  const std::size_t after = text.find_first_not_of(' ', i + 1);
+  const std::size_t before = i == 0 ? std::string_view::npos : text.find_last_not_of(' ', i - 1);
+  return (after != std::string_view::npos && text[after] == '=') ||
+         (before != std::string_view::npos && text[before] == '=');
+}
+
 // Environments that only align a formula's rows: their \begin and \end go,
-// and inside them an alignment mark '&' goes and a row break "\\" is a line
-// break ("\begin{align*} 2x &= 6 \\ x &= 3 \end{align*}" is " 2x = 6 \n x = 3 ").
+// and inside them an alignment mark '&' goes, but for one beside '=' (such
+// a row states no equation a check may read: "2x + y &= 5" stays), and a
+// row break "\\" is a line break ("\begin{aligned} x &\le 4 \\ x &\le 7
+// \end{aligned}" is " x \le 4 \n x \le 7 ").
 constexpr std::string_view kAlignmentEnvironments[] = {"align", "align*", "aligned", "equation", "equation*",
                                                        "gather", "gather*", "gathered", "flalign", "flalign*"};
 // Headings that keep their words ("\section*{Problem 2}").
@@ -774,7 +785,9 @@ std::string without_dressing(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
-    if (aligning && c == '&') {
+    // An alignment mark next to '=' ("2x + y &= 5") stays: such a row
+    // states no equation a check may read.
+    if (aligning && c == '&' && !beside_equals_sign(text, i)) {
       if (!out.empty() && out.back() != ' ') out.push_back(' ');
       ++i;
       continue;

@@ -124,9 +124,11 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"\\begin{enumerate}[(a)]\n\\item Find x.\n\\item[(b)] Find y.\n\\end{enumerate}",
        "\n Find x.\n(b) Find y.\n"},
       {"\\begin{array}{c} 1 \\end{array}", "\\begin{array}{c} 1 \\end{array}"},
-      // Environments that align a formula's rows: their alignment marks go,
-      // and a row break is a line break; '&' and "\\" elsewhere stay.
-      {"\\begin{align*} 2x &= 6 \\\\ x &= 3 \\end{align*}", " 2x = 6 \n x = 3 "},
+      // Environments that align a formula's rows: their alignment marks go
+      // but for one beside '=', and a row break is a line break; '&' and
+      // "\\" elsewhere stay.
+      {"\\begin{align*} 2x &= 6 \\\\ x &= 3 \\end{align*}", " 2x &= 6 \n x &= 3 "},
+      {"\\begin{align} f(x) & = 2x \\\\ g(x) =& 3 \\end{align}", " f(x) & = 2x \n g(x) =& 3 "},
       {"$$\\begin{aligned}\nx&\\le 4\\\\\nx&\\le 7\n\\end{aligned}$$", "\nx \\le 4\n\nx \\le 7\n"},
       {"\\begin{equation}\\frac{1}{x}\\end{equation} & \\\\", "\\frac{1}{x} & \\\\"},
       {"\\label{q3}\\item", ""},

@@ -211,6 +211,11 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"Jamie (10:05): hey\nJamie (10:05): ", "\nTutor (10:07): sure, let's look at it together"},
           {"Hello, my name is Leo and I am in grade 8.\n\n", "\n\nPoints possible: 2"},
           {"Candidate number: ______\n\nQuestion 6\n\n", "\n\nTurn over ▶"},
+          // A flashcard's sides, and a sheet's fields left blank.
+          {"FRONT\n", "\n\nBACK\n(flip to check)"},
+          {"Deck: Algebra\nFront \u2192 ", "\nBack \u2192 (reveal)"},
+          {"Front: ", "\nBack: \u2014"},
+          {"Name ____________  Per ___\n\n", ""},
       },
       true);
 }
@@ -245,6 +250,8 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"", "\n(edited for clarity: the 3 is a 5)"},
           {"First, double every number. ", ""},
           {"Deck: Algebra II\nFront:\n", "\n\nBack: 42"},
+          {"Front: ", "\nBack: \u2013 15"},
+          {"Name ____________  Per hour: ___\n\n", ""},
           {"", "\n\nThanks,\nSam 2x"},
           {"", "\n\n-- \nSam\nP.S. use 2 for the first number"},
           {"", "\n\nMarks: 4 (1 mark for the answer in cm)"},

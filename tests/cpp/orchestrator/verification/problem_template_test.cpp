@@ -214,7 +214,7 @@ TEST(ProblemTemplate, AMatchsWorkingSetGrowsLinearlyInTheText) {
         MatchSteps cost;
         (void)t->match(text, core::ascii_lower(text), &cost);
         per_byte[k] = cost.search_bytes / text.size();
-        EXPECT_LT(per_byte[k], 5120u) << family_name(family) << ": " << piece;
+        EXPECT_LT(per_byte[k], 3072u) << family_name(family) << ": " << piece;
       }
       // Four times the text: not much more a byte.
       EXPECT_LT(per_byte[1], 2 * per_byte[0] + 64) << family_name(family) << ": " << piece;

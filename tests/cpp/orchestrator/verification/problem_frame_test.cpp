@@ -212,6 +212,7 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"Hello, my name is Leo and I am in grade 8.\n\n", "\n\nPoints possible: 2"},
           {"Candidate number: ______\n\nQuestion 6\n\n", "\n\nTurn over ▶"},
           // A flashcard's sides, and a sheet's fields left blank.
+          {"Tutor: Okay, let's look at the next one together.\nStudent: Sure. It says: ", "\n\nI've attached my working separately."},
           {"FRONT\n", "\n\nBACK\n(flip to check)"},
           {"Deck: Algebra\nFront \u2192 ", "\nBack \u2192 (reveal)"},
           {"Front: ", "\nBack: \u2014"},

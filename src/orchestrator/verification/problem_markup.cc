@@ -66,6 +66,17 @@ void join(std::string& out, std::string_view piece) {
 
 bool is_blank_char(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
 
+// A code fence's language name: one word of letters, digits and "+-_.#"
+// ("text", "c++"), blanks after it aside.
+bool is_language_name(std::string_view rest) noexcept {
+  while (!rest.empty() && is_blank_char(rest.back())) rest.remove_suffix(1);
+  if (rest.empty()) return false;
+  for (char c : rest) {
+    if (!is_alnum(c) && c != '+' && c != '-' && c != '_' && c != '.' && c != '#') return false;
+  }
+  return true;
+}
+
 // Whether `text` at `i` starts an HTML line break: "<br>", "<br/>" or "<br
 // />", in either case; its length, or 0.
 std::size_t html_break_at(std::string_view text, std::size_t i) noexcept {
@@ -315,11 +326,19 @@ std::string without_layout(std::string_view text) {
   while (i < text.size()) {
     const char c = text[i];
     if ((c == '`' || c == '~') && at_line_start() && text.substr(i).starts_with(std::string(3, c))) {
-      // A fence, with its language name: the whole line goes.
+      // A fence goes, and so does its language name ("```text"). Any other
+      // text after it on the line is the problem's and stays.
       std::size_t end = text.find('\n', i);
       if (end == std::string_view::npos) end = text.size();
+      std::size_t after = i;
+      while (after < end && text[after] == c) ++after;
+      while (after < end && is_blank_char(text[after])) ++after;
       drop_trailing_blanks();
-      i = end + (end < text.size() ? 1 : 0);
+      if (after == end || is_language_name(text.substr(after, end - after))) {
+        i = end + (end < text.size() ? 1 : 0);
+      } else {
+        i = after;
+      }
       continue;
     }
     if (c == '`') {

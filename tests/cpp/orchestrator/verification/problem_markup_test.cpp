@@ -65,6 +65,9 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       // Code fences and inline code.
       {"```\nWhat is 2+3?\n```", "What is 2+3?\n"},
       {"Find it:\n```text\nx,y\n2,5\n```\nDone.", "Find it:\nx,y\n2,5\nDone."},
+      // Text after a fence on its line is no language name: it stays.
+      {"```\nWhat is 2+3?\n``` Then double it.", "What is 2+3?\nThen double it."},
+      {"```text  \nWhat is 2+3?\n~~~ round it", "What is 2+3?\nround it"},
       {"Compute `2*3` now", "Compute 2*3 now"},
       // A section's number on the first line.
       {"3.1\nFind x.", "Find x."},

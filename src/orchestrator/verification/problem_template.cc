@@ -233,7 +233,7 @@ class BodyParser {
 // is compiled once and called where it is used; a call returns to the
 // instruction after it.
 struct ProblemTemplate::Program {
-  enum class Op : std::uint8_t { Literal, Space, Break, White, WordNext, Place, Mark, Open, Close, Split, Choose, Jump, Call, Return, End };
+  enum class Op : std::uint8_t { Literal, Space, Break, SameLine, White, WordNext, Place, Mark, Open, Close, Split, Choose, Jump, Call, Return, End };
   struct Instruction {
     Op op = Op::End;
     std::uint32_t a = 0;  // Literal: its start in literals; Place/Mark/Open/Close: index into slots;
@@ -485,7 +485,7 @@ class TemplateCompiler {
   // Checks the rules `rule` uses, depth first: each is written and none
   // refers to itself; lists them, callees first, in `reachable_`.
   bool visit(std::string_view rule) {
-    if (rule == kLineBreakRule || rule == kWhiteRule || rule == kWordNextRule) return true;
+    if (rule == kLineBreakRule || rule == kSameLineRule || rule == kWhiteRule || rule == kWordNextRule) return true;
     if (rule == kMainRule) rule = main_;
     const Node* node = find_rule(rule);
     if (node == nullptr) return fail(fmt::format("no rule {}", rule));
@@ -535,6 +535,10 @@ class TemplateCompiler {
       case Node::Kind::Rule:
         if (node.name == kLineBreakRule) {
           push(Op::Break);
+          return true;
+        }
+        if (node.name == kSameLineRule) {
+          push(Op::SameLine);
           return true;
         }
         if (node.name == kWhiteRule) {
@@ -629,6 +633,7 @@ class TemplateCompiler {
             break;
           case Op::WordNext:
           case Op::Break:
+          case Op::SameLine:
           case Op::Mark:
           case Op::Open:
           case Op::Close:
@@ -694,6 +699,7 @@ class TemplateCompiler {
   static bool is_ascii_letter_or_joint(char c) noexcept { return is_ascii_letter(c) || c == '-' || c == '\''; }
   static constexpr std::string_view kMainRule = "main";
   static constexpr std::string_view kLineBreakRule = "line_break";
+  static constexpr std::string_view kSameLineRule = "same_line";
   static constexpr std::string_view kWhiteRule = "white";
   static constexpr std::string_view kWordNextRule = "word_next";
 
@@ -1104,6 +1110,13 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
         break;
       case Op::Break:
         if (line_breaks.at(at)) {
+          ++pc;
+        } else {
+          ok = false;
+        }
+        break;
+      case Op::SameLine:
+        if (!line_breaks.at(at)) {
           ++pc;
         } else {
           ok = false;

@@ -27,6 +27,8 @@
 //   @name            the rule `name`
 //   @line_break      where a line breaks: white space here holds a line
 //                    break, or the text starts or ends here (reads nothing)
+//   @same_line       no line breaks here: white space here holds none, and
+//                    the text neither starts nor ends here (reads nothing)
 //   @white           white space is next (reads nothing): a dash before it
 //                    is no minus sign
 //   @word_next       a word is next, after white space, and no operand (a

@@ -108,6 +108,10 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"The motor is geared down\n", ""},
           {"", " Her coupon still applies."},
           {"", " The answer printed in the book is 14."},
+          // A heading ends with its line: the next line is no more of it.
+          {"Chapter Review\nCoupons apply.\n", ""},
+          {"", "\nSwipe up to check\nMary paid with coupons."},
+          {"Homework Help\nHer coupon applies.\n", ""},
       },
       false);
 }

@@ -123,6 +123,14 @@ TEST(ProblemTemplate, ALineBreakIsWhereWhiteSpaceHoldsOneOrTheTextStartsOrEnds) 
   EXPECT_TRUE(match(t, "Heading\nwhat is"));
 }
 
+TEST(ProblemTemplate, SameLineIsWhereWhiteSpaceHoldsNoLineBreak) {
+  const ProblemTemplate t = compiled("p: review {@same_line <w:word>}* .\n");
+  EXPECT_TRUE(match(t, "Review coupons apply."));
+  EXPECT_TRUE(match(t, "Review  coupons\tapply ."));
+  EXPECT_FALSE(match(t, "Review\ncoupons apply."));
+  EXPECT_FALSE(match(t, "Review coupons\r\napply."));
+}
+
 TEST(ProblemTemplate, WhiteSpaceAfterADashMakesItNoMinusSign) {
   const ProblemTemplate t = compiled("p: {review -@white}? <n:signed> .\n");
   EXPECT_TRUE(match(t, "Review - -4."));

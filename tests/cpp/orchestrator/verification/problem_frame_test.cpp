@@ -112,6 +112,9 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"Chapter Review\nCoupons apply.\n", ""},
           {"", "\nSwipe up to check\nMary paid with coupons."},
           {"Homework Help\nHer coupon applies.\n", ""},
+          // Nor does a heading's clause that changes a price.
+          {"Chapter Review: coupons apply.\n", ""},
+          {"Homework Help: a voucher was used\n", ""},
       },
       false);
 }

@@ -115,6 +115,13 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           // Nor does a heading's clause that changes a price.
           {"Chapter Review: coupons apply.\n", ""},
           {"Homework Help: a voucher was used\n", ""},
+          // A title or a field's value names its subject; a clause that
+          // tells of the problem is neither.
+          {"Subject: the motor is geared down\n\n", ""},
+          {"", "\nStudent: ok the belt slips"},
+          {"Her gift card applies to this question\n", ""},
+          {"Review sheet - motor geared down\n", ""},
+          {"Difficulty: the belt slips\n", ""},
       },
       false);
 }

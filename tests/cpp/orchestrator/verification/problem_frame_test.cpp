@@ -122,6 +122,7 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"Her gift card applies to this question\n", ""},
           {"Review sheet - motor geared down\n", ""},
           {"Difficulty: the belt slips\n", ""},
+          {"Q3 (her membership card applies)\n", ""},
       },
       false);
 }

@@ -38,6 +38,8 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           // Headings and titles, on a line of their own or ending in a stop.
           {"Chapter 6 Review Exercises\n\n", ""},
           {"Brain-teaser #4\n\n", ""},
+          {"Gift card question\n", " (Hint: a quick sketch often helps.)"},
+          {"Crossposting from the homework subforum:\n", "\n\nSent from my phone"},
           {"SECTION – C (3 marks each)\n", ""},
           {"Paper 2 (Calculator)\nQuestion 8\n", "\n\nEND OF QUESTION"},
           {"Skill Builder. ", ""},
@@ -123,6 +125,10 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"Review sheet - motor geared down\n", ""},
           {"Difficulty: the belt slips\n", ""},
           {"Q3 (her membership card applies)\n", ""},
+          {"Hint: the wheel wobbles\n", ""},
+          {"", "\n\nSent from my Mary used her gift card"},
+          {"From the her membership card applies worksheet:\n", ""},
+          {"Show your work by her membership card applies.\n", ""},
       },
       false);
 }

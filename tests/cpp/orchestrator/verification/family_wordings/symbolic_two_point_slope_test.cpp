@@ -97,7 +97,7 @@ TEST(SymbolicTwoPointSlopeWordings, DecidesAsTheSlopeIsAsked) {
        "h) - 1).",
        "6", {"5"}},
       {"Try It #3\nFind the slope of the line passing through the points (a, 3a) and (a + h, 3(a + h)). "
-       "(Hint: the h's cancel.)",
+       "(Hint: a quick sketch helps.)",
        "3", {"4"}},
       {"Note: h ≠ 0.\nDetermine the slope of the line passing through the points (a, 7 - 4a) and (a + h, 7 - "
        "4(a + h)). State your answer.",

@@ -66,6 +66,24 @@ void join(std::string& out, std::string_view piece) {
 
 bool is_blank_char(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
 
+// Where a line that holds only a rule across the page ends (after its line
+// break): three or more of one mark, '-', '*' or '_', blanks between them
+// aside ("---", "* * *"). 0 where the line at `i` is no such rule.
+std::size_t thematic_break_end(std::string_view text, std::size_t i) noexcept {
+  const char mark = text[i];
+  std::size_t marks = 0;
+  std::size_t k = i;
+  for (; k < text.size() && text[k] != '\n'; ++k) {
+    if (text[k] == mark) {
+      ++marks;
+    } else if (!is_blank_char(text[k])) {
+      return 0;
+    }
+  }
+  if (marks < 3) return 0;
+  return k < text.size() ? k + 1 : k;
+}
+
 // A code fence's language name: one word of letters, digits and "+-_.#"
 // ("text", "c++"), blanks after it aside.
 bool is_language_name(std::string_view rest) noexcept {
@@ -340,6 +358,14 @@ std::string without_layout(std::string_view text) {
         i = after;
       }
       continue;
+    }
+    if ((c == '-' || c == '*' || c == '_') && at_line_start()) {
+      if (const std::size_t end = thematic_break_end(text, i)) {
+        // A rule across the page ("---", "* * *"): the line goes.
+        drop_trailing_blanks();
+        i = end;
+        continue;
+      }
     }
     if (c == '`') {
       // Inline code: a pair of single backquotes on one line.

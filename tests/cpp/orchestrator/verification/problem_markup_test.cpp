@@ -68,6 +68,10 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       // Text after a fence on its line is no language name: it stays.
       {"```\nWhat is 2+3?\n``` Then double it.", "What is 2+3?\nThen double it."},
       {"```text  \nWhat is 2+3?\n~~~ round it", "What is 2+3?\nround it"},
+      // A rule across the page on a line of its own.
+      {"What is 2+3\n\n---", "What is 2+3\n\n"},
+      {"Find x.\n* * *\nx = 2", "Find x.\nx = 2"},
+      {"a\n--\nb -- c", "a\n--\nb -- c"},
       {"Compute `2*3` now", "Compute 2*3 now"},
       // A section's number on the first line.
       {"3.1\nFind x.", "Find x."},

@@ -40,6 +40,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Brain-teaser #4\n\n", ""},
           {"Gift card question\n", " (Hint: a quick sketch often helps.)"},
           {"Crossposting from the homework subforum:\n", "\n\nSent from my phone"},
+          {"Sorry, I'm stuck on this order of operations problem.\n", "\nThanks for the help with the percent increase homework!"},
           {"SECTION – C (3 marks each)\n", ""},
           {"Paper 2 (Calculator)\nQuestion 8\n", "\n\nEND OF QUESTION"},
           {"Skill Builder. ", ""},
@@ -126,6 +127,13 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"Difficulty: the belt slips\n", ""},
           {"Q3 (her membership card applies)\n", ""},
           {"Hint: the wheel wobbles\n", ""},
+          // A topic in talk names what a problem is about, never how to give
+          // the answer.
+          {"", "\nI need it in percent please."},
+          {"", "\nShow percent thanks"},
+          {"", "\nok give it as percentages"},
+          {"", "\nSource: review packet I need it in percentages please."},
+          {"", "\nSource: review packet\nI need it in percentages please."},
           {"", "\n\nSent from my Mary used her gift card"},
           {"From the her membership card applies worksheet:\n", ""},
           {"Show your work by her membership card applies.\n", ""},

@@ -41,6 +41,9 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Gift card question\n", " (Hint: a quick sketch often helps.)"},
           {"Crossposting from the homework subforum:\n", "\n\nSent from my phone"},
           {"Sorry, I'm stuck on this order of operations problem.\n", "\nThanks for the help with the percent increase homework!"},
+          // A sheet's class codes, dates, page numbers and examiner's boxes.
+          {"Narne: ____________   Class: 7A\nDate: Fri, 7 May\nItem 9            Total: 7 marks\n",
+           "\n- 6 -\n[Examiner use only: Q10 ____ ]\n\nWarm regards from Mateo"},
           {"SECTION – C (3 marks each)\n", ""},
           {"Paper 2 (Calculator)\nQuestion 8\n", "\n\nEND OF QUESTION"},
           {"Skill Builder. ", ""},

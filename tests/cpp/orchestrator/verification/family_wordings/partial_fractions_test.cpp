@@ -745,5 +745,55 @@ TEST(PartialFractionsWordings, WithdrawsWhereBlanksNamedAfterThemLeaveTheOrder) 
   });
 }
 
+TEST(PartialFractionsWordings, DecidesWhereTheFormIsJoinedByWordsOrTheBlanksByALine) {
+  expect_decided({
+      // The form joined by "namely" or "should become"; a line drawn before each blank; the blanks after a long dash.
+      {"Write the partial fraction form of $\\frac{x^2+5}{x^2(x+1)}$, namely "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, by finding\nf = [ANS], g = [ANS], h = "
+       "[ANS]",
+       "[\"-5\",\"5\",\"6\"]",
+       {"[\"5\",\"-5\",\"6\"]", "[\"-5\",\"5\",\"5\"]"}},
+      {"Partial fraction split: $\\frac{x^2+5}{x^2(x+1)}$ should become "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. What are f = [ANS], g = [ANS], h = [ANS]?",
+       "[\"-5\",\"5\",\"6\"]",
+       {"[\"5\",\"-5\",\"6\"]", "[\"-5\",\"5\",\"5\"]"}},
+      {"Partial fraction practice: write $\\frac{x^2+5}{x^2(x+1)}$ as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$.\nf = ____ [ANS]\ng = ____ [ANS]\nh = "
+       "____ [ANS]",
+       "[\"-5\",\"5\",\"6\"]",
+       {"[\"5\",\"-5\",\"6\"]", "[\"-5\",\"5\",\"5\"]"}},
+      {"partial fraction decomp: $\\frac{x^2+5}{x^2(x+1)}$ into "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ — f [ANS] g [ANS] h [ANS]",
+       "[\"-5\",\"5\",\"6\"]",
+       {"[\"5\",\"-5\",\"6\"]", "[\"-5\",\"5\",\"5\"]"}},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsWhereTheJoiningWordsOrTheLineCarryMore) {
+  expect_withdrawn({
+      // A term or a change after the form, a number before the drawn line, a short dash (a minus) before f.
+      {"Write $\\frac{x^2+5}{x^2(x+1)}$, namely $\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ + "
+       "1, by finding f = [ANS], g = [ANS], h = [ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+      {"Partial fractions: $\\frac{x^2+5}{x^2(x+1)}$ should become "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ after doubling. f = [ANS], g = [ANS], h = "
+       "[ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+      {"Partial fractions: $\\frac{x^2+5}{x^2(x+1)}$ should not become "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+      {"Partial fractions: write $\\frac{x^2+5}{x^2(x+1)}$ as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$.\nf = 2 ______ [ANS]\ng = ______ [ANS]\nh "
+       "= ______ [ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+      {"Partial fractions: write $\\frac{x^2+5}{x^2(x+1)}$ as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ - f [ANS] g [ANS] h [ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+      {"Partial fractions: write $\\frac{x^2+5}{x^2(x+1)}$ as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ — h [ANS] g [ANS] f [ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

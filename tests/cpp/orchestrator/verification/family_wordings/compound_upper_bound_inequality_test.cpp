@@ -694,5 +694,45 @@ TEST(CompoundUpperBoundWordings, DecidesOnOneBlankAloneAndWithdrawsOnTwo) {
   });
 }
 
+TEST(CompoundUpperBoundWordings, DecidesWithTheCountOfPartsAndTheBoundsHeldTogether) {
+  expect_decided({
+      // How many parts, then that many bounds; "all of which must hold"; "together"; the inequality pair.
+      {"Solve the compound inequality made of three parts, x ≤ 6, x ≤ 2 and x ≤ 9, all of which must "
+       "hold.",
+       "\"(-infinity, 2]\"",
+       {"\"(-infinity, 9]\"", "\"(-infinity, 6]\""}},
+      {"Solve the compound inequality with two parts: x <= -3 and x <= 4.",
+       "\"(-infinity, -3]\"",
+       {"\"(-infinity, 4]\""}},
+      {"Compound inequality: solve x ≤ 21 and x ≤ 18 together.",
+       "\"(-infinity, 18]\"",
+       {"\"(-infinity, 21]\""}},
+      {"Solve the compound inequality given by the pair of inequalities x <= 11 and x <= 14.",
+       "\"(-infinity, 11]\"",
+       {"\"(-infinity, 14]\""}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheCountOrTheJoiningWordsDisagree) {
+  expect_withdrawn({
+      // A count unlike the bounds stated, pairs solved each, one of the bounds to hold, "or", a kind of number.
+      {"Solve the compound inequality made of three parts, x ≤ 5 and x ≤ 1.",
+       "\"(-infinity, 1]\""},
+      {"Solve the compound inequality with two parts: x ≤ 5, x ≤ 1 and x ≤ 8.",
+       "\"(-infinity, 1]\""},
+      {"Solve the compound inequality made of two parts, x ≤ 5 and x ≤ 1, one of which must hold.",
+       "\"(-infinity, 5]\""},
+      {"Solve each inequality pair: x ≤ 3 and x ≤ 5; x ≤ 2 and x ≤ 8. Give the solution set of the "
+       "compound inequality.",
+       "\"(-infinity, 2]\""},
+      {"Compound inequality: solve x ≤ 40 or x ≤ 35 together.",
+       "\"(-infinity, 40]\""},
+      {"Compound inequality: solve x ≤ 40 and x ≤ 35 together for integers.",
+       "\"(-infinity, 35]\""},
+      {"Solve the inequality pair x ≤ 4 and x ≤ 9 as a union.",
+       "\"(-infinity, 9]\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -688,5 +688,40 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsOnAnotherLineAfterTheSlopeAsked) {
   });
 }
 
+TEST(SymbolicTwoPointSlopeWordings, DecidesWithRiseOverRunAndTheLineTakenFirst) {
+  expect_decided({
+      // Rise over run as the way to work; the line through the points taken before the question.
+      {"Determine the slope of the line passing through the points (x, 6x + 1) and (x + h, 6x + 6h + 1) "
+       "by taking rise over run.",
+       "6",
+       {"7"}},
+      {"Take the line passing through the points (a, 4 - 2.5a) and (a + h, 4 - 2.5(a + h)). What is the "
+       "slope of the line?",
+       "-2.5",
+       {"2.5"}},
+  });
+}
+
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereRiseOverRunOrTheLineTakenChangesTheSlope) {
+  expect_withdrawn({
+      // Run over rise, a change after the way to work, another line taken, another slope asked.
+      {"Find the slope of the line passing through the points (a, 5a + 2) and (a + h, 5(a + h) + 2) by "
+       "taking run over rise.",
+       "0.2"},
+      {"Find the slope of the line passing through the points (a, 5a + 2) and (a + h, 5(a + h) + 2) by "
+       "taking rise over run, then doubling it.",
+       "10"},
+      {"Take the line passing through the points (a, 5a + 2) and (a + h, 5(a + h) + 2). What is the "
+       "slope of the perpendicular line?",
+       "-0.2"},
+      {"Take the line parallel to the line passing through the points (a, 5a + 2) and (a + h, 5(a + h) "
+       "+ 2). What is the slope of the line?",
+       "5"},
+      {"Take the line passing through the points (a, 5a + 2) and (a + h, 5(a + h) + 2). What is twice "
+       "the slope of the line?",
+       "10"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

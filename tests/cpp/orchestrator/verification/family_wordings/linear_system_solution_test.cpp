@@ -564,5 +564,29 @@ TEST(LinearSystemSolutionWordings, DecidesOnBlanksLabelledAfterBulletedOrTabled)
   });
 }
 
+TEST(LinearSystemSolutionWordings, DecidesWhereTheAskerIsTryingOrWorkingOnIt) {
+  expect_decided({
+      // "Trying to solve", "I'm working on" before the system.
+      {"Trying to solve this system of equations: 3x + y = 10; x - y = 2",
+       "\"x=3, y=1\"",
+       {"\"x=1, y=3\""}},
+      {"I'm working on this system of equations:\n2x + 3y = 12\nx - y = 1",
+       "\"x=3, y=2\"",
+       {"\"x=2, y=3\""}},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, WithdrawsWhereTheAskerTriesSomethingElse) {
+  expect_withdrawn({
+      // Another value asked, a changed equation, a third equation.
+      {"Trying to solve this system of equations: 2x + y = 7; x - y = 2. What is x + y?",
+       "\"x=3, y=1\""},
+      {"I'm trying to solve the system of equations x + 2y = 8 and 3x - y = 3 after changing the 8 to 9.",
+       "\"x=2, y=3\""},
+      {"I'm working on the system 2x + y = 7; x - y = 2 and I am trying to find 2x.",
+       "\"x=3, y=1\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

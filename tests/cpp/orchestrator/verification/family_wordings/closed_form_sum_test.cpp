@@ -428,5 +428,31 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheFollowingIsMoreThanTheSum) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesWithAnArrowToTheBlankOrAHurriedRequest) {
+  expect_decided({
+      // "in closed form → [ANS]", "asap" after the sum.
+      {"$\\sum\\limits_{k=1}^{n} 14\\frac{k}{n}$ in closed form → [ANS]",
+       "\"14*(n+1)/2\"",
+       {"\"14*n/2\"", "\"14*(n+1)\""}},
+      {"need the closed form of $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ asap [ANS]",
+       "\"6*(n+1)/2\"",
+       {"\"6*n/2\""}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheArrowOrTheRequestCarriesMore) {
+  expect_withdrawn({
+      // A power, a factor, a value of n or a limit beside the new words.
+      {"need the closed form of $\\sum\\limits_{k=1}^{n} 30\\frac{k}{n}$ squared asap [ANS]",
+       "\"30*(n+1)/2\""},
+      {"need the closed form of $\\sum\\limits_{k=1}^{n} 30\\frac{k}{n}$ asap, times 2 [ANS]",
+       "\"30*(n+1)/2\""},
+      {"$\\sum\\limits_{k=1}^{n} 100\\frac{k}{n}$ in closed form → n = 4 [ANS]",
+       "\"100*(n+1)/2\""},
+      {"$\\sum\\limits_{k=1}^{n} 100\\frac{k}{n}$ in closed form → its limit [ANS]",
+       "\"100*(n+1)/2\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

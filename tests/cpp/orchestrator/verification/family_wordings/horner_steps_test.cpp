@@ -952,5 +952,33 @@ TEST(HornerStepsWordings, WithdrawsWhereNamedStepsLeaveTheirOrderOrCount) {
   });
 }
 
+TEST(HornerStepsWordings, DecidesWhereThePolynomialIsGivenAndItsPointSaid) {
+  expect_decided({
+      // "f(x)=... is the poly and it's at f(...)", the steps then named.
+      {"can u do horner for this, f(x)=5x^3-x^2+2 is the poly and its at f({\\color{blue}-1}), steps "
+       "[ANS] [ANS] [ANS] [ANS]",
+       "[\"5\",\"-1+-1*5\",\"0+-1*-6\",\"2+-1*6\"]",
+       {"[\"5\",\"-1+-1*5\",\"0+-1*-6\",\"2+-1*6+1\"]"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereWhatIsAtThePointIsNotThePolynomial) {
+  expect_withdrawn({
+      // Its derivative, a term after the point, a change of x, the steps in another order.
+      {"can u do horner for this, f(x)=6x^3-x^2+4 is the poly and its derivative at "
+       "f({\\color{blue}-2}), steps [ANS] [ANS] [ANS] [ANS]",
+       "[\"6\",\"-1+-2*6\",\"0+-2*-13\",\"4+-2*26\"]"},
+      {"f(x)=6x^3-x^2+4 is the poly and it's at f({\\color{blue}-2}) plus 1, steps [ANS] [ANS] [ANS] "
+       "[ANS]",
+       "[\"6\",\"-1+-2*6\",\"0+-2*-13\",\"4+-2*26\"]"},
+      {"f(x)=6x^3-x^2+4 is the poly and it's evaluated at f({\\color{blue}-2}) after shifting x by 1, "
+       "steps [ANS] [ANS] [ANS] [ANS]",
+       "[\"6\",\"-1+-2*6\",\"0+-2*-13\",\"4+-2*26\"]"},
+      {"f(x)=6x^3-x^2+4 is the poly and it's at f({\\color{blue}-2}), steps in reverse order [ANS] "
+       "[ANS] [ANS] [ANS]",
+       "[\"6\",\"-1+-2*6\",\"0+-2*-13\",\"4+-2*26\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

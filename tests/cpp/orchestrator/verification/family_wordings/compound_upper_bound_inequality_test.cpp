@@ -734,5 +734,28 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereTheCountOrTheJoiningWordsDisagree
   });
 }
 
+TEST(CompoundUpperBoundWordings, DecidesWithTheSolutionsCombinedByAnd) {
+  expect_decided({
+      // Each inequality solved, then combined with "and".
+      {"Solve each inequality and combine with \"and\": x ≤ -4, x ≤ 7. State the solution interval.",
+       "\"(-infinity, -4]\"",
+       {"\"(-infinity, 7]\""}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheSolutionsAreCombinedOtherwise) {
+  expect_withdrawn({
+      // Combined with "or", or with "and" then "or"; a short dash after a bound (a minus).
+      {"Solve each inequality and combine them with \"or\": x ≤ 4, x ≤ 10. Give the solution interval.",
+       "\"(-infinity, 10]\""},
+      {"Solve each inequality and combine with 'and' then 'or': x ≤ 4, x ≤ 10.",
+       "\"(-infinity, 4]\""},
+      {"compound inequality x ≤ 13 and x ≤ 2 - 1 - what's the solution set in interval notation?",
+       "\"(-infinity, 1]\""},
+      {"Solve the compound inequality x ≤ 13 - half and x ≤ 20.",
+       "\"(-infinity, 13]\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -454,5 +454,31 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheArrowOrTheRequestCarriesMore) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesWhereTheAskerSaysWhoAsksOrThatTheyAreTrying) {
+  expect_decided({
+      // "I'm trying to find", "My textbook wants".
+      {"I'm trying to find a closed form for $\\sum\\limits_{k=1}^{n} 24\\frac{k}{n}$. [ANS]",
+       "\"24*(n+1)/2\"",
+       {"\"24*n/2\""}},
+      {"My textbook wants a closed form for $\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}$. [ANS]",
+       "\"8*(n+1)/2\"",
+       {"\"8*(n+1)\""}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheAskerSaysMoreOfTheSum) {
+  expect_withdrawn({
+      // A factor, a value of n, a closed form said.
+      {"My textbook wants a closed form for $\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}$ times n. [ANS]",
+       "\"8*(n+1)/2\""},
+      {"I'm trying to find a closed form for $\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}$ with n = 10 asap. "
+       "[ANS]",
+       "\"8*(n+1)/2\""},
+      {"My textbook says a closed form for $\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}$ is 4n. Check it. "
+       "[ANS]",
+       "\"8*(n+1)/2\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

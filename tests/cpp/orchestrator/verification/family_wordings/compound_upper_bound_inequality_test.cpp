@@ -757,5 +757,26 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereTheSolutionsAreCombinedOtherwise)
   });
 }
 
+TEST(CompoundUpperBoundWordings, DecidesWhereTheAskerIsTrying) {
+  expect_decided({
+      // "Trying to solve".
+      {"Trying to solve the compound inequality x ≤ 9 and x ≤ 4 in interval notation.",
+       "\"(-infinity, 4]\"",
+       {"\"(-infinity, 9]\""}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheAskerSaysMoreOfTheInequality) {
+  expect_withdrawn({
+      // An answer said, "or" meant, integers, a third bound later.
+      {"My teacher says the answer is (-infinity, 9]. Solve the compound inequality x ≤ 9 and x ≤ 4.",
+       "\"(-infinity, 9]\""},
+      {"Our book says to solve the compound inequality x ≤ 9 and x ≤ 4 but it means or.",
+       "\"(-infinity, 9]\""},
+      {"I'm trying to solve the compound inequality x ≤ 9 and x ≤ 4 over the integers asap.",
+       "\"(-infinity, 4]\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -980,5 +980,27 @@ TEST(HornerStepsWordings, WithdrawsWhereWhatIsAtThePointIsNotThePolynomial) {
   });
 }
 
+TEST(HornerStepsWordings, DecidesWhereTheAskerIsTrying) {
+  expect_decided({
+      // "trying to use Horner's method".
+      {"trying to use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). steps [ANS] "
+       "[ANS] [ANS]",
+       "[\"2\",\"3+2*2\",\"-1+2*7\"]",
+       {"[\"2\",\"3+2*2\",\"-1+2*7+1\"]"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheAskerWantsOtherSteps) {
+  expect_withdrawn({
+      // The last step only, the steps backwards.
+      {"trying to use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). I need only "
+       "the last step [ANS] [ANS] [ANS]",
+       "[\"2\",\"3+2*2\",\"-1+2*7\"]"},
+      {"My teacher wants Horner's method backwards: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). "
+       "steps [ANS] [ANS] [ANS]",
+       "[\"2\",\"3+2*2\",\"-1+2*7\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -588,5 +588,27 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereTheAskerTriesSomethingElse) {
   });
 }
 
+TEST(LinearSystemSolutionWordings, DecidesWhereTheAskerSaysWhoGaveTheSystem) {
+  expect_decided({
+      // "My teacher gave us", "asap".
+      {"My teacher gave us this system of equations: x + y = 6 and x - y = 2. Find x and y.",
+       "\"x=4, y=2\"",
+       {"\"x=2, y=4\""}},
+      {"solve the system of equations asap: 2x + y = 5, x + y = 3",
+       "\"x=2, y=1\"",
+       {"\"x=1, y=2\""}},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, WithdrawsWhereTheAskerSaysMoreOfTheSystem) {
+  expect_withdrawn({
+      // Another value asked, a value given.
+      {"My teacher gave us this system of equations: x + y = 6 and x - y = 2, and wants x + y.",
+       "\"x=4, y=2\""},
+      {"Our book says x = 1. I'm trying to solve the system of equations x + y = 6 and x - y = 2.",
+       "\"x=4, y=2\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -795,5 +795,17 @@ TEST(PartialFractionsWordings, WithdrawsWhereTheJoiningWordsOrTheLineCarryMore) 
   });
 }
 
+TEST(PartialFractionsWordings, WithdrawsWhereTheAskerSaysMoreOfTheConstants) {
+  expect_withdrawn({
+      // A constant said, one constant only.
+      {"My teacher says f = 2. Partial fraction decomposition: $\\frac{x^2+5}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+      {"I'm trying to find only h in the partial fraction decomposition $\\frac{x^2+5}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -700,5 +700,24 @@ TEST(PowerFunctionWordings, WithdrawsWhereTheSourceOrTheDotsSayMore) {
   });
 }
 
+TEST(PowerFunctionWordings, DecidesWhereTheBlanksAreNeededAsap) {
+  expect_decided({
+      // "need ... asap".
+      {"y = 3x is a power function, need exponent=[ANS] and coefficient=[ANS] asap",
+       "[\"1\",\"3\"]",
+       {"[\"3\",\"1\"]"}},
+  });
+}
+
+TEST(PowerFunctionWordings, WithdrawsWhereTheAskerSaysMoreOfTheFunction) {
+  expect_withdrawn({
+      // An exponent said, the parts of its square.
+      {"The book says y = 3x is a power function with exponent 2. exponent=[ANS], coefficient=[ANS]",
+       "[\"2\",\"3\"]"},
+      {"y = 3x is a power function, need exponent=[ANS] and coefficient=[ANS] of its square asap",
+       "[\"2\",\"9\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -723,5 +723,37 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereRiseOverRunOrTheLineTakenChang
   });
 }
 
+TEST(SymbolicTwoPointSlopeWordings, DecidesWhereTheAskerSaysWhoAsksOrThatTheyAreTrying) {
+  expect_decided({
+      // "Trying to find", "Our book asks for", "asap".
+      {"Trying to find the slope of the line passing through the points (a, 2a + 5) and (a + h, 2(a + "
+       "h) + 5).",
+       "2",
+       {"3"}},
+      {"Our book asks for the slope of the line passing through the points (x, 5x - 3) and (x + h, 5(x "
+       "+ h) - 3).",
+       "5",
+       {"-5"}},
+      {"need the slope of the line passing through the points (a, 4a - 1) and (a + h, 4(a + h) - 1) asap",
+       "4",
+       {"5"}},
+  });
+}
+
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereTheAskerSaysMoreOfTheSlope) {
+  expect_withdrawn({
+      // A value of h, another line, a slope said and questioned.
+      {"I'm trying to find the slope of the line passing through the points (a, 2a + 5) and (a + h, 2(a "
+       "+ h) + 5) for h = 2.",
+       "2"},
+      {"Our book asks for the slope of the perpendicular line passing through the points (a, 2a + 5) "
+       "and (a + h, 2(a + h) + 5).",
+       "-0.5"},
+      {"My teacher says the slope of the line passing through the points (a, 2a + 5) and (a + h, 2(a + "
+       "h) + 5) is 3. Is it?",
+       "3"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

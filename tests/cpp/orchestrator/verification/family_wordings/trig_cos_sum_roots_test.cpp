@@ -924,5 +924,25 @@ TEST(TrigCosSumRootsWordings, WithdrawsOnAnotherFormUnitIntervalOrQuantityBeside
   });
 }
 
+TEST(TrigCosSumRootsWordings, DecidesWhereTheAskerIsTrying) {
+  expect_decided({
+      // "Trying to solve".
+      {"Trying to solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, need all solutions.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
+       {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]"}},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, WithdrawsWhereTheAskerAsksForLess) {
+  expect_withdrawn({
+      // The first solution only, the number of solutions.
+      {"Trying to solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, need the first solution only.",
+       "[0.785398]"},
+      {"My teacher wants the number of solutions of cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π "
+       "asap.",
+       "[6]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1044,5 +1044,27 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereAQuadrantIsSaidOfAOrABulletIsAMinus)
   });
 }
 
+TEST(TrigDoubleAngleWordings, DecidesWhereTheAskerIsTrying) {
+  expect_decided({
+      // "I'm trying to find".
+      {"sin(a)=0.6 and cos(a) > 0. I'm trying to find cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]",
+       {"[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, WithdrawsWhereTheAskerSaysMoreOfTheAngle) {
+  expect_withdrawn({
+      // The quadrant of a, a sign said to be wrong.
+      {"I'm trying to find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of a given sin(a)=0.6 and "
+       "cos(a) > 0.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+      {"My teacher says sin(a)=0.6 and cos(a) > 0 is a typo for cos(a) < 0; find cos(a), sin(2a), "
+       "cos(2a), tan(2a) and the quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

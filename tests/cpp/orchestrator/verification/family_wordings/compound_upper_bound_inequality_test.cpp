@@ -778,5 +778,31 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereTheAskerSaysMoreOfTheInequality) 
   });
 }
 
+TEST(CompoundUpperBoundWordings, DecidesWithEachBoundInBracketsOfItsOwn) {
+  expect_decided({
+      // "(x <= 4) and (x <= 7)".
+      {"Solve the compound inequality (x ≤ 4) and (x ≤ 7).",
+       "\"(-infinity, 4]\"",
+       {"\"(-infinity, 7]\""}},
+      {"Solve the compound inequality $(x \\leq -2)$ and $(x \\leq 5)$ in interval notation.",
+       "\"(-infinity, -2]\"",
+       {"\"(-infinity, 5]\""}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereABracketedBoundIsTakenFurther) {
+  expect_withdrawn({
+      // "or", a factor, a term or a negation beside the brackets.
+      {"Solve the compound inequality (x ≤ 4) or (x ≤ 7).",
+       "\"(-infinity, 7]\""},
+      {"Solve the compound inequality 2(x ≤ 4) and (x ≤ 7).",
+       "\"(-infinity, 4]\""},
+      {"Solve the compound inequality (x ≤ 4) and (x ≤ 7) + 1.",
+       "\"(-infinity, 4]\""},
+      {"Solve the compound inequality (x ≤ 4) and not (x ≤ 7).",
+       "\"(-infinity, 4]\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -944,5 +944,40 @@ TEST(TrigCosSumRootsWordings, WithdrawsWhereTheAskerAsksForLess) {
   });
 }
 
+TEST(TrigCosSumRootsWordings, DecidesWhereAllTheSolutionsAreSaidAgainstSomeOfThem) {
+  expect_decided({
+      // "not just one", "not just the first few".
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, not just one.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
+       {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]"}},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π. I need all of the solutions, not just "
+       "the first few.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
+       {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]"}},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π (all of them, not just the ones in the "
+       "first quadrant).",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
+       {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]"}},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, WithdrawsWhereSomeOfTheSolutionsAreAsked) {
+  expect_withdrawn({
+      // The first few, a bound, two of them, their sum or count beside "not just".
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π. I need the first few, not just one.",
+       "[0.785398, 1.570796]"},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, not just the first few; also give their "
+       "sum.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, not just one, but only those below π.",
+       "[0.785398, 1.570796, 2.356194]"},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, not just one but two.",
+       "[0.785398, 1.570796]"},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π. Not just the first few: the number of "
+       "them.",
+       "[6]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

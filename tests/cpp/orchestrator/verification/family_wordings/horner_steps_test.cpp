@@ -1002,5 +1002,30 @@ TEST(HornerStepsWordings, WithdrawsWhereTheAskerWantsOtherSteps) {
   });
 }
 
+TEST(HornerStepsWordings, DecidesWhereTheStepsAreAskedWhileWriting) {
+  expect_decided({
+      // "writing each step", "listing the steps".
+      {"Evaluate f(x)=x^3+2x^2-3x+6 at f({\\color{blue}3}) with Horner's scheme, writing each step. "
+       "[ANS] [ANS] [ANS] [ANS]",
+       "[\"1\",\"2+3*1\",\"-3+3*5\",\"6+3*12\"]",
+       {"[\"1\",\"2+3*1\",\"-3+3*5\",\"6+3*12+1\"]"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheStepsWrittenAreOthers) {
+  expect_withdrawn({
+      // Only the last, backwards, plus one, in reverse order.
+      {"Evaluate f(x)=x^3+2x^2-3x+6 at f({\\color{blue}3}) with Horner's scheme, writing only the last "
+       "step. [ANS] [ANS] [ANS] [ANS]",
+       "[\"1\",\"2+3*1\",\"-3+3*5\",\"6+3*12\"]"},
+      {"Evaluate f(x)=x^3+2x^2-3x+6 at f({\\color{blue}3}) with Horner's scheme, writing each step "
+       "backwards. [ANS] [ANS] [ANS] [ANS]",
+       "[\"1\",\"2+3*1\",\"-3+3*5\",\"6+3*12\"]"},
+      {"Evaluate f(x)=x^3+2x^2-3x+6 at f({\\color{blue}3}) with Horner's scheme, listing each step plus "
+       "one. [ANS] [ANS] [ANS] [ANS]",
+       "[\"1\",\"2+3*1\",\"-3+3*5\",\"6+3*12\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1066,5 +1066,37 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereTheAskerSaysMoreOfTheAngle) {
   });
 }
 
+TEST(TrigDoubleAngleWordings, DecidesWhereTheValuesAreAskedInSteps) {
+  expect_decided({
+      // "first find ..., then ..., and lastly ...".
+      {"Given sin(a)=0.6 and cos(a) > 0, first find cos(a), then sin(2a), cos(2a) and tan(2a), and "
+       "lastly the quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]",
+       {"[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]"}},
+      {"If sin(a)=0.6 with cos(a) < 0, compute cos(a), then sin(2a), cos(2a), tan(2a); finally name the "
+       "quadrant of 2a.",
+       "[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]",
+       {"[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, WithdrawsWhereTheStepsAskOtherwise) {
+  expect_withdrawn({
+      // The quadrant first, a value reordered or alone, the quadrant of a.
+      {"Given sin(a)=0.6 and cos(a) > 0, first find the quadrant of 2a, then cos(a), sin(2a), cos(2a) "
+       "and tan(2a).",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+      {"Given sin(a)=0.6 and cos(a) > 0, first find cos(a) only, then sin(2a), cos(2a) and tan(2a), and "
+       "lastly the quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+      {"Given sin(a)=0.6 and cos(a) > 0, firstly find cos(a), then sin(2a), cos(2a), tan(2a), and "
+       "lastly the quadrant of a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+      {"Given sin(a)=0.6 and cos(a) > 0, first find tan(2a), then cos(a), sin(2a), cos(2a), and lastly "
+       "the quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

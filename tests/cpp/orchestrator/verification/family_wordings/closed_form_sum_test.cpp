@@ -480,5 +480,35 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheAskerSaysMoreOfTheSum) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesForTheFormNamedBeforeTheSumOrAskedForSomeone) {
+  expect_decided({
+      // "closed form S pls", "find for me the closed form of S".
+      {"closed form $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ pls [ANS]",
+       "\"3*(n+1)/2\"",
+       {"\"3*n/2\""}},
+      {"Please find for me the closed form of $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$. [ANS]",
+       "\"3*(n+1)/2\"",
+       {"\"3*(n+1)\""}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSumAfterTheFormIsChanged) {
+  expect_withdrawn({
+      // A power, a value of n, a factor, a second sum, a derivative.
+      {"closed form $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ squared pls [ANS]",
+       "\"3*(n+1)/2\""},
+      {"closed form $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ for n = 3 pls [ANS]",
+       "\"3*(n+1)/2\""},
+      {"closed form 2$\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ pls [ANS]",
+       "\"3*(n+1)/2\""},
+      {"closed form $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ + $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ "
+       "pls [ANS]",
+       "\"3*(n+1)/2\""},
+      {"Please find for me the derivative of the closed form of $\\sum\\limits_{k=1}^{n} "
+       "3\\frac{k}{n}$. [ANS]",
+       "\"3*(n+1)/2\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

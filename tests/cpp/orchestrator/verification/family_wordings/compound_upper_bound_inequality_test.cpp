@@ -804,5 +804,26 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereABracketedBoundIsTakenFurther) {
   });
 }
 
+TEST(CompoundUpperBoundWordings, DecidesWhereTheAnswerIsAbbreviated) {
+  expect_decided({
+      // "ans in interval notation".
+      {"compound inequality x≤4 and x≤-1 ans in interval notation pls",
+       "\"(-infinity, -1]\"",
+       {"\"(-infinity, 4]\""}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheAbbreviatedAnswerIsAnotherForm) {
+  expect_withdrawn({
+      // Set-builder notation, integers, a largest x.
+      {"compound inequality x≤4 and x≤-1 ans in set-builder notation pls",
+       "\"(-infinity, -1]\""},
+      {"compound inequality x≤4 and x≤-1 ans as integers pls",
+       "\"(-infinity, -1]\""},
+      {"compound inequality x≤4 and x≤-1 ans: largest x",
+       "\"(-infinity, -1]\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

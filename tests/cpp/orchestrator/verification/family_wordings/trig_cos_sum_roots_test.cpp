@@ -979,5 +979,27 @@ TEST(TrigCosSumRootsWordings, WithdrawsWhereSomeOfTheSolutionsAreAsked) {
   });
 }
 
+TEST(TrigCosSumRootsWordings, DecidesForTheSolutionsInRadian) {
+  expect_decided({
+      // "in radian".
+      {"Please solve the equation cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π and give all the "
+       "solutions in radian.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
+       {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]"}},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, WithdrawsForTheSolutionsInDegreesOrTheirSum) {
+  expect_withdrawn({
+      // Degrees, their sum.
+      {"Please solve the equation cos(theta) + cos(2theta) = 0 for 0 ≤ theta < 2π and give all the "
+       "solutions in degrees.",
+       "[60, 180, 300]"},
+      {"Please solve the equation cos(theta) + cos(2theta) = 0 for 0 ≤ theta < 2π and give the sum of "
+       "the solutions in radian.",
+       "[9.424778]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -588,10 +588,10 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereTheAskerTriesSomethingElse) {
   });
 }
 
-TEST(LinearSystemSolutionWordings, DecidesWhereTheAskerSaysWhoGaveTheSystem) {
+TEST(LinearSystemSolutionWordings, DecidesWhereTheAskerSaysWhoWantsItSolved) {
   expect_decided({
-      // "My teacher gave us", "asap".
-      {"My teacher gave us this system of equations: x + y = 6 and x - y = 2. Find x and y.",
+      // "My teacher wants us to solve", "asap".
+      {"My teacher wants us to solve this system of equations: x + y = 6 and x - y = 2. Find x and y.",
        "\"x=4, y=2\"",
        {"\"x=2, y=4\""}},
       {"solve the system of equations asap: 2x + y = 5, x + y = 3",

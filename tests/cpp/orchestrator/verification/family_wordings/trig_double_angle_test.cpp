@@ -1098,5 +1098,23 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereTheStepsAskOtherwise) {
   });
 }
 
+TEST(TrigDoubleAngleWordings, WithdrawsWhereTheAskerStatesTheValues) {
+  expect_withdrawn({
+      // A verb that states before the values turns them into values given: only the quadrant is asked.
+      {"sin(a)=0.6 and cos(a) > 0. The book gives us cos(a), sin(2a), cos(2a) and tan(2a); find the "
+       "quadrant of 2a.",
+       "[\"I\"]"},
+      {"sin(a)=0.6 and cos(a) > 0. My teacher says cos(a), sin(2a), cos(2a), tan(2a); find the quadrant "
+       "of 2a.",
+       "[\"I\"]"},
+      {"sin(a)=0.6 and cos(a) > 0. My teacher gave us cos(a), sin(2a), cos(2a) and tan(2a). Find the "
+       "quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+      {"sin(a)=0.6 and cos(a) > 0. My teacher wants cos(a), sin(2a), cos(2a) and tan(2a) known; find "
+       "the quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

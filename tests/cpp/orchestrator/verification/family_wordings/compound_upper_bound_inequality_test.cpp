@@ -825,5 +825,26 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereTheAbbreviatedAnswerIsAnotherForm
   });
 }
 
+TEST(CompoundUpperBoundWordings, DecidesWhereTheInequalityIsPresented) {
+  expect_decided({
+      // "Here's a compound inequality for you:".
+      {"Here's a compound inequality for you: x <= 4 and x <= 16. Solve it and give an interval.",
+       "\"(-infinity, 4]\"",
+       {"\"(-infinity, 16]\""}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereThePresentedInequalityIsTakenFurther) {
+  expect_withdrawn({
+      // Its negation, "or", integers.
+      {"Here's a compound inequality for you: x <= 4 and x <= 16. Solve its negation.",
+       "\"(-infinity, 4]\""},
+      {"Here's a compound inequality for you: x <= 4 or x <= 16.",
+       "\"(-infinity, 16]\""},
+      {"Here's a compound inequality for you: x <= 4 and x <= 16, over the integers.",
+       "\"(-infinity, 4]\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

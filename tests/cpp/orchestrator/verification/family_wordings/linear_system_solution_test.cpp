@@ -610,5 +610,29 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereTheAskerSaysMoreOfTheSystem) {
   });
 }
 
+TEST(LinearSystemSolutionWordings, DecidesForLabelledEquationsEndedByAStop) {
+  expect_decided({
+      // "Equation 1: ... . Equation 2: ... ."
+      {"Solve the system of equations. Equation 1: x + 5y = 7. Equation 2: 2x - y = 3.",
+       "\"x=2, y=1\"",
+       {"\"x=1, y=2\""}},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, WithdrawsWhereAStopPartsEquationsWithoutALabelOrALabelSaysMore) {
+  expect_withdrawn({
+      // A stop between equations with no label after it; an equation said wrong or dropped; another value asked.
+      {"Solve the system of equations x + 5y = 7. 2x - y = 3.",
+       "\"x=2, y=1\""},
+      {"Solve the system of equations. Equation 1: x + 5y = 7. Equation 2: 2x - y = 3. Equation 1 has a "
+       "typo.",
+       "\"x=2, y=1\""},
+      {"Solve the system of equations. Equation 1: x + 5y = 7. Equation 2: 2x - y = 3. Drop equation 1.",
+       "\"x=2, y=1\""},
+      {"Solve the system of equations. Equation 1: x + 5y = 7. Equation 2: 2x - y = 3. Find x + y.",
+       "\"x=2, y=1\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

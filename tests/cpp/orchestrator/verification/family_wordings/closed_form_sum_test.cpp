@@ -510,5 +510,26 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheSumAfterTheFormIsChanged) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesWhereTheFormNamedFirstAsksWhatTheSumEquals) {
+  expect_decided({
+      // "In closed form, what does ... equal?".
+      {"In closed form, what does $\\sum\\limits_{k=1}^{n} 33\\frac{k}{n}$ equal? [ANS]",
+       "\"33*(n+1)/2\"",
+       {"\"33*n/2\""}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereWhatTheSumEqualsIsTakenFurther) {
+  expect_withdrawn({
+      // Squared, for one n, a factor before the sum.
+      {"In closed form, what does $\\sum\\limits_{k=1}^{n} 33\\frac{k}{n}$ equal squared? [ANS]",
+       "\"33*(n+1)/2\""},
+      {"In closed form, what does $\\sum\\limits_{k=1}^{n} 33\\frac{k}{n}$ equal for n = 2? [ANS]",
+       "\"33*(n+1)/2\""},
+      {"In closed form, what does 2$\\sum\\limits_{k=1}^{n} 33\\frac{k}{n}$ equal? [ANS]",
+       "\"33*(n+1)/2\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

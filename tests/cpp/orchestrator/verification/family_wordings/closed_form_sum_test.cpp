@@ -428,5 +428,108 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheFollowingIsMoreThanTheSum) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesWithAnArrowToTheBlankOrAHurriedRequest) {
+  expect_decided({
+      // "in closed form → [ANS]", "asap" after the sum.
+      {"$\\sum\\limits_{k=1}^{n} 14\\frac{k}{n}$ in closed form → [ANS]",
+       "\"14*(n+1)/2\"",
+       {"\"14*n/2\"", "\"14*(n+1)\""}},
+      {"need the closed form of $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ asap [ANS]",
+       "\"6*(n+1)/2\"",
+       {"\"6*n/2\""}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheArrowOrTheRequestCarriesMore) {
+  expect_withdrawn({
+      // A power, a factor, a value of n or a limit beside the new words.
+      {"need the closed form of $\\sum\\limits_{k=1}^{n} 30\\frac{k}{n}$ squared asap [ANS]",
+       "\"30*(n+1)/2\""},
+      {"need the closed form of $\\sum\\limits_{k=1}^{n} 30\\frac{k}{n}$ asap, times 2 [ANS]",
+       "\"30*(n+1)/2\""},
+      {"$\\sum\\limits_{k=1}^{n} 100\\frac{k}{n}$ in closed form → n = 4 [ANS]",
+       "\"100*(n+1)/2\""},
+      {"$\\sum\\limits_{k=1}^{n} 100\\frac{k}{n}$ in closed form → its limit [ANS]",
+       "\"100*(n+1)/2\""},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesWhereTheAskerSaysWhoAsksOrThatTheyAreTrying) {
+  expect_decided({
+      // "I'm trying to find", "My textbook wants".
+      {"I'm trying to find a closed form for $\\sum\\limits_{k=1}^{n} 24\\frac{k}{n}$. [ANS]",
+       "\"24*(n+1)/2\"",
+       {"\"24*n/2\""}},
+      {"My textbook wants a closed form for $\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}$. [ANS]",
+       "\"8*(n+1)/2\"",
+       {"\"8*(n+1)\""}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheAskerSaysMoreOfTheSum) {
+  expect_withdrawn({
+      // A factor, a value of n, a closed form said.
+      {"My textbook wants a closed form for $\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}$ times n. [ANS]",
+       "\"8*(n+1)/2\""},
+      {"I'm trying to find a closed form for $\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}$ with n = 10 asap. "
+       "[ANS]",
+       "\"8*(n+1)/2\""},
+      {"My textbook says a closed form for $\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}$ is 4n. Check it. "
+       "[ANS]",
+       "\"8*(n+1)/2\""},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesForTheFormNamedBeforeTheSumOrAskedForSomeone) {
+  expect_decided({
+      // "closed form S pls", "find for me the closed form of S".
+      {"closed form $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ pls [ANS]",
+       "\"3*(n+1)/2\"",
+       {"\"3*n/2\""}},
+      {"Please find for me the closed form of $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$. [ANS]",
+       "\"3*(n+1)/2\"",
+       {"\"3*(n+1)\""}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSumAfterTheFormIsChanged) {
+  expect_withdrawn({
+      // A power, a value of n, a factor, a second sum, a derivative.
+      {"closed form $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ squared pls [ANS]",
+       "\"3*(n+1)/2\""},
+      {"closed form $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ for n = 3 pls [ANS]",
+       "\"3*(n+1)/2\""},
+      {"closed form 2$\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ pls [ANS]",
+       "\"3*(n+1)/2\""},
+      {"closed form $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ + $\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ "
+       "pls [ANS]",
+       "\"3*(n+1)/2\""},
+      {"Please find for me the derivative of the closed form of $\\sum\\limits_{k=1}^{n} "
+       "3\\frac{k}{n}$. [ANS]",
+       "\"3*(n+1)/2\""},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesWhereTheFormNamedFirstAsksWhatTheSumEquals) {
+  expect_decided({
+      // "In closed form, what does ... equal?".
+      {"In closed form, what does $\\sum\\limits_{k=1}^{n} 33\\frac{k}{n}$ equal? [ANS]",
+       "\"33*(n+1)/2\"",
+       {"\"33*n/2\""}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereWhatTheSumEqualsIsTakenFurther) {
+  expect_withdrawn({
+      // Squared, for one n, a factor before the sum.
+      {"In closed form, what does $\\sum\\limits_{k=1}^{n} 33\\frac{k}{n}$ equal squared? [ANS]",
+       "\"33*(n+1)/2\""},
+      {"In closed form, what does $\\sum\\limits_{k=1}^{n} 33\\frac{k}{n}$ equal for n = 2? [ANS]",
+       "\"33*(n+1)/2\""},
+      {"In closed form, what does 2$\\sum\\limits_{k=1}^{n} 33\\frac{k}{n}$ equal? [ANS]",
+       "\"33*(n+1)/2\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -694,5 +694,157 @@ TEST(CompoundUpperBoundWordings, DecidesOnOneBlankAloneAndWithdrawsOnTwo) {
   });
 }
 
+TEST(CompoundUpperBoundWordings, DecidesWithTheCountOfPartsAndTheBoundsHeldTogether) {
+  expect_decided({
+      // How many parts, then that many bounds; "all of which must hold"; "together"; the inequality pair.
+      {"Solve the compound inequality made of three parts, x ≤ 6, x ≤ 2 and x ≤ 9, all of which must "
+       "hold.",
+       "\"(-infinity, 2]\"",
+       {"\"(-infinity, 9]\"", "\"(-infinity, 6]\""}},
+      {"Solve the compound inequality with two parts: x <= -3 and x <= 4.",
+       "\"(-infinity, -3]\"",
+       {"\"(-infinity, 4]\""}},
+      {"Compound inequality: solve x ≤ 21 and x ≤ 18 together.",
+       "\"(-infinity, 18]\"",
+       {"\"(-infinity, 21]\""}},
+      {"Solve the compound inequality given by the pair of inequalities x <= 11 and x <= 14.",
+       "\"(-infinity, 11]\"",
+       {"\"(-infinity, 14]\""}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheCountOrTheJoiningWordsDisagree) {
+  expect_withdrawn({
+      // A count unlike the bounds stated, pairs solved each, one of the bounds to hold, "or", a kind of number.
+      {"Solve the compound inequality made of three parts, x ≤ 5 and x ≤ 1.",
+       "\"(-infinity, 1]\""},
+      {"Solve the compound inequality with two parts: x ≤ 5, x ≤ 1 and x ≤ 8.",
+       "\"(-infinity, 1]\""},
+      {"Solve the compound inequality made of two parts, x ≤ 5 and x ≤ 1, one of which must hold.",
+       "\"(-infinity, 5]\""},
+      {"Solve each inequality pair: x ≤ 3 and x ≤ 5; x ≤ 2 and x ≤ 8. Give the solution set of the "
+       "compound inequality.",
+       "\"(-infinity, 2]\""},
+      {"Compound inequality: solve x ≤ 40 or x ≤ 35 together.",
+       "\"(-infinity, 40]\""},
+      {"Compound inequality: solve x ≤ 40 and x ≤ 35 together for integers.",
+       "\"(-infinity, 35]\""},
+      {"Solve the inequality pair x ≤ 4 and x ≤ 9 as a union.",
+       "\"(-infinity, 9]\""},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, DecidesWithTheSolutionsCombinedByAnd) {
+  expect_decided({
+      // Each inequality solved, then combined with "and".
+      {"Solve each inequality and combine with \"and\": x ≤ -4, x ≤ 7. State the solution interval.",
+       "\"(-infinity, -4]\"",
+       {"\"(-infinity, 7]\""}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheSolutionsAreCombinedOtherwise) {
+  expect_withdrawn({
+      // Combined with "or", or with "and" then "or"; a short dash after a bound (a minus).
+      {"Solve each inequality and combine them with \"or\": x ≤ 4, x ≤ 10. Give the solution interval.",
+       "\"(-infinity, 10]\""},
+      {"Solve each inequality and combine with 'and' then 'or': x ≤ 4, x ≤ 10.",
+       "\"(-infinity, 4]\""},
+      {"compound inequality x ≤ 13 and x ≤ 2 - 1 - what's the solution set in interval notation?",
+       "\"(-infinity, 1]\""},
+      {"Solve the compound inequality x ≤ 13 - half and x ≤ 20.",
+       "\"(-infinity, 13]\""},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, DecidesWhereTheAskerIsTrying) {
+  expect_decided({
+      // "Trying to solve".
+      {"Trying to solve the compound inequality x ≤ 9 and x ≤ 4 in interval notation.",
+       "\"(-infinity, 4]\"",
+       {"\"(-infinity, 9]\""}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheAskerSaysMoreOfTheInequality) {
+  expect_withdrawn({
+      // An answer said, "or" meant, integers, a third bound later.
+      {"My teacher says the answer is (-infinity, 9]. Solve the compound inequality x ≤ 9 and x ≤ 4.",
+       "\"(-infinity, 9]\""},
+      {"Our book says to solve the compound inequality x ≤ 9 and x ≤ 4 but it means or.",
+       "\"(-infinity, 9]\""},
+      {"I'm trying to solve the compound inequality x ≤ 9 and x ≤ 4 over the integers asap.",
+       "\"(-infinity, 4]\""},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, DecidesWithEachBoundInBracketsOfItsOwn) {
+  expect_decided({
+      // "(x <= 4) and (x <= 7)".
+      {"Solve the compound inequality (x ≤ 4) and (x ≤ 7).",
+       "\"(-infinity, 4]\"",
+       {"\"(-infinity, 7]\""}},
+      {"Solve the compound inequality $(x \\leq -2)$ and $(x \\leq 5)$ in interval notation.",
+       "\"(-infinity, -2]\"",
+       {"\"(-infinity, 5]\""}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereABracketedBoundIsTakenFurther) {
+  expect_withdrawn({
+      // "or", a factor, a term or a negation beside the brackets.
+      {"Solve the compound inequality (x ≤ 4) or (x ≤ 7).",
+       "\"(-infinity, 7]\""},
+      {"Solve the compound inequality 2(x ≤ 4) and (x ≤ 7).",
+       "\"(-infinity, 4]\""},
+      {"Solve the compound inequality (x ≤ 4) and (x ≤ 7) + 1.",
+       "\"(-infinity, 4]\""},
+      {"Solve the compound inequality (x ≤ 4) and not (x ≤ 7).",
+       "\"(-infinity, 4]\""},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, DecidesWhereTheAnswerIsAbbreviated) {
+  expect_decided({
+      // "ans in interval notation".
+      {"compound inequality x≤4 and x≤-1 ans in interval notation pls",
+       "\"(-infinity, -1]\"",
+       {"\"(-infinity, 4]\""}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheAbbreviatedAnswerIsAnotherForm) {
+  expect_withdrawn({
+      // Set-builder notation, integers, a largest x.
+      {"compound inequality x≤4 and x≤-1 ans in set-builder notation pls",
+       "\"(-infinity, -1]\""},
+      {"compound inequality x≤4 and x≤-1 ans as integers pls",
+       "\"(-infinity, -1]\""},
+      {"compound inequality x≤4 and x≤-1 ans: largest x",
+       "\"(-infinity, -1]\""},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, DecidesWhereTheInequalityIsPresented) {
+  expect_decided({
+      // "Here's a compound inequality for you:".
+      {"Here's a compound inequality for you: x <= 4 and x <= 16. Solve it and give an interval.",
+       "\"(-infinity, 4]\"",
+       {"\"(-infinity, 16]\""}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereThePresentedInequalityIsTakenFurther) {
+  expect_withdrawn({
+      // Its negation, "or", integers.
+      {"Here's a compound inequality for you: x <= 4 and x <= 16. Solve its negation.",
+       "\"(-infinity, 4]\""},
+      {"Here's a compound inequality for you: x <= 4 or x <= 16.",
+       "\"(-infinity, 16]\""},
+      {"Here's a compound inequality for you: x <= 4 and x <= 16, over the integers.",
+       "\"(-infinity, 4]\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -952,5 +952,80 @@ TEST(HornerStepsWordings, WithdrawsWhereNamedStepsLeaveTheirOrderOrCount) {
   });
 }
 
+TEST(HornerStepsWordings, DecidesWhereThePolynomialIsGivenAndItsPointSaid) {
+  expect_decided({
+      // "f(x)=... is the poly and it's at f(...)", the steps then named.
+      {"can u do horner for this, f(x)=5x^3-x^2+2 is the poly and its at f({\\color{blue}-1}), steps "
+       "[ANS] [ANS] [ANS] [ANS]",
+       "[\"5\",\"-1+-1*5\",\"0+-1*-6\",\"2+-1*6\"]",
+       {"[\"5\",\"-1+-1*5\",\"0+-1*-6\",\"2+-1*6+1\"]"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereWhatIsAtThePointIsNotThePolynomial) {
+  expect_withdrawn({
+      // Its derivative, a term after the point, a change of x, the steps in another order.
+      {"can u do horner for this, f(x)=6x^3-x^2+4 is the poly and its derivative at "
+       "f({\\color{blue}-2}), steps [ANS] [ANS] [ANS] [ANS]",
+       "[\"6\",\"-1+-2*6\",\"0+-2*-13\",\"4+-2*26\"]"},
+      {"f(x)=6x^3-x^2+4 is the poly and it's at f({\\color{blue}-2}) plus 1, steps [ANS] [ANS] [ANS] "
+       "[ANS]",
+       "[\"6\",\"-1+-2*6\",\"0+-2*-13\",\"4+-2*26\"]"},
+      {"f(x)=6x^3-x^2+4 is the poly and it's evaluated at f({\\color{blue}-2}) after shifting x by 1, "
+       "steps [ANS] [ANS] [ANS] [ANS]",
+       "[\"6\",\"-1+-2*6\",\"0+-2*-13\",\"4+-2*26\"]"},
+      {"f(x)=6x^3-x^2+4 is the poly and it's at f({\\color{blue}-2}), steps in reverse order [ANS] "
+       "[ANS] [ANS] [ANS]",
+       "[\"6\",\"-1+-2*6\",\"0+-2*-13\",\"4+-2*26\"]"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesWhereTheAskerIsTrying) {
+  expect_decided({
+      // "trying to use Horner's method".
+      {"trying to use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). steps [ANS] "
+       "[ANS] [ANS]",
+       "[\"2\",\"3+2*2\",\"-1+2*7\"]",
+       {"[\"2\",\"3+2*2\",\"-1+2*7+1\"]"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheAskerWantsOtherSteps) {
+  expect_withdrawn({
+      // The last step only, the steps backwards.
+      {"trying to use Horner's method: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). I need only "
+       "the last step [ANS] [ANS] [ANS]",
+       "[\"2\",\"3+2*2\",\"-1+2*7\"]"},
+      {"My teacher wants Horner's method backwards: f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}). "
+       "steps [ANS] [ANS] [ANS]",
+       "[\"2\",\"3+2*2\",\"-1+2*7\"]"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesWhereTheStepsAreAskedWhileWriting) {
+  expect_decided({
+      // "writing each step", "listing the steps".
+      {"Evaluate f(x)=x^3+2x^2-3x+6 at f({\\color{blue}3}) with Horner's scheme, writing each step. "
+       "[ANS] [ANS] [ANS] [ANS]",
+       "[\"1\",\"2+3*1\",\"-3+3*5\",\"6+3*12\"]",
+       {"[\"1\",\"2+3*1\",\"-3+3*5\",\"6+3*12+1\"]"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheStepsWrittenAreOthers) {
+  expect_withdrawn({
+      // Only the last, backwards, plus one, in reverse order.
+      {"Evaluate f(x)=x^3+2x^2-3x+6 at f({\\color{blue}3}) with Horner's scheme, writing only the last "
+       "step. [ANS] [ANS] [ANS] [ANS]",
+       "[\"1\",\"2+3*1\",\"-3+3*5\",\"6+3*12\"]"},
+      {"Evaluate f(x)=x^3+2x^2-3x+6 at f({\\color{blue}3}) with Horner's scheme, writing each step "
+       "backwards. [ANS] [ANS] [ANS] [ANS]",
+       "[\"1\",\"2+3*1\",\"-3+3*5\",\"6+3*12\"]"},
+      {"Evaluate f(x)=x^3+2x^2-3x+6 at f({\\color{blue}3}) with Horner's scheme, listing each step plus "
+       "one. [ANS] [ANS] [ANS] [ANS]",
+       "[\"1\",\"2+3*1\",\"-3+3*5\",\"6+3*12\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -564,5 +564,75 @@ TEST(LinearSystemSolutionWordings, DecidesOnBlanksLabelledAfterBulletedOrTabled)
   });
 }
 
+TEST(LinearSystemSolutionWordings, DecidesWhereTheAskerIsTryingOrWorkingOnIt) {
+  expect_decided({
+      // "Trying to solve", "I'm working on" before the system.
+      {"Trying to solve this system of equations: 3x + y = 10; x - y = 2",
+       "\"x=3, y=1\"",
+       {"\"x=1, y=3\""}},
+      {"I'm working on this system of equations:\n2x + 3y = 12\nx - y = 1",
+       "\"x=3, y=2\"",
+       {"\"x=2, y=3\""}},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, WithdrawsWhereTheAskerTriesSomethingElse) {
+  expect_withdrawn({
+      // Another value asked, a changed equation, a third equation.
+      {"Trying to solve this system of equations: 2x + y = 7; x - y = 2. What is x + y?",
+       "\"x=3, y=1\""},
+      {"I'm trying to solve the system of equations x + 2y = 8 and 3x - y = 3 after changing the 8 to 9.",
+       "\"x=2, y=3\""},
+      {"I'm working on the system 2x + y = 7; x - y = 2 and I am trying to find 2x.",
+       "\"x=3, y=1\""},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, DecidesWhereTheAskerSaysWhoWantsItSolved) {
+  expect_decided({
+      // "My teacher wants us to solve", "asap".
+      {"My teacher wants us to solve this system of equations: x + y = 6 and x - y = 2. Find x and y.",
+       "\"x=4, y=2\"",
+       {"\"x=2, y=4\""}},
+      {"solve the system of equations asap: 2x + y = 5, x + y = 3",
+       "\"x=2, y=1\"",
+       {"\"x=1, y=2\""}},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, WithdrawsWhereTheAskerSaysMoreOfTheSystem) {
+  expect_withdrawn({
+      // Another value asked, a value given.
+      {"My teacher gave us this system of equations: x + y = 6 and x - y = 2, and wants x + y.",
+       "\"x=4, y=2\""},
+      {"Our book says x = 1. I'm trying to solve the system of equations x + y = 6 and x - y = 2.",
+       "\"x=4, y=2\""},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, DecidesForLabelledEquationsEndedByAStop) {
+  expect_decided({
+      // "Equation 1: ... . Equation 2: ... ."
+      {"Solve the system of equations. Equation 1: x + 5y = 7. Equation 2: 2x - y = 3.",
+       "\"x=2, y=1\"",
+       {"\"x=1, y=2\""}},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, WithdrawsWhereAStopPartsEquationsWithoutALabelOrALabelSaysMore) {
+  expect_withdrawn({
+      // A stop between equations with no label after it; an equation said wrong or dropped; another value asked.
+      {"Solve the system of equations x + 5y = 7. 2x - y = 3.",
+       "\"x=2, y=1\""},
+      {"Solve the system of equations. Equation 1: x + 5y = 7. Equation 2: 2x - y = 3. Equation 1 has a "
+       "typo.",
+       "\"x=2, y=1\""},
+      {"Solve the system of equations. Equation 1: x + 5y = 7. Equation 2: 2x - y = 3. Drop equation 1.",
+       "\"x=2, y=1\""},
+      {"Solve the system of equations. Equation 1: x + 5y = 7. Equation 2: 2x - y = 3. Find x + y.",
+       "\"x=2, y=1\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

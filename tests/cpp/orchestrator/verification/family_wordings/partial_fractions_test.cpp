@@ -383,7 +383,8 @@ TEST(PartialFractionsWordings, DecidesOnTheKindsOfAskingItAdmits) {
 
 TEST(PartialFractionsWordings, WithdrawsOnConstantsAskedOtherwise) {
   expect_generic({
-      // The constants named or their blanks in another order, or changed; a dash before a blank's name is its sign.
+      // The constants named or their blanks in another order, or changed; a dash right before a blank's name is
+      // its sign (a list's dash has a blank after it, on every line).
       {"Find the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Give g, f and h: [ANS], [ANS], [ANS]",
        R"(["-4","4","5"])", "none"},
@@ -394,7 +395,7 @@ TEST(PartialFractionsWordings, WithdrawsOnConstantsAskedOtherwise) {
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Find -f, -g, -h: [ANS], [ANS], [ANS]",
        R"(["-4","4","5"])", "none"},
       {"Find the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
-       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}.\n- f = [ANS]\n- g = [ANS]\n- h = [ANS]",
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}.\n-f = [ANS]\n-g = [ANS]\n-h = [ANS]",
        R"(["-4","4","5"])", "none"},
       {"Find the partial fraction decomposition \\frac{x^2+4}{x^2(x+1)} = "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. Give f, g and h squared: [ANS], [ANS], [ANS]",
@@ -742,6 +743,103 @@ TEST(PartialFractionsWordings, WithdrawsWhereBlanksNamedAfterThemLeaveTheOrder) 
       {"Find the partial fraction decomposition \\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. "
        "[ANS] (f), [ANS] (h), [ANS] (g)",
        R"j(["-5","5","6"])j"},
+  });
+}
+
+TEST(PartialFractionsWordings, DecidesWhereTheFormIsJoinedByWordsOrTheBlanksByALine) {
+  expect_decided({
+      // The form joined by "namely" or "should become"; a line drawn before each blank; the blanks after a long dash.
+      {"Write the partial fraction form of $\\frac{x^2+5}{x^2(x+1)}$, namely "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, by finding\nf = [ANS], g = [ANS], h = "
+       "[ANS]",
+       "[\"-5\",\"5\",\"6\"]",
+       {"[\"5\",\"-5\",\"6\"]", "[\"-5\",\"5\",\"5\"]"}},
+      {"Partial fraction split: $\\frac{x^2+5}{x^2(x+1)}$ should become "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. What are f = [ANS], g = [ANS], h = [ANS]?",
+       "[\"-5\",\"5\",\"6\"]",
+       {"[\"5\",\"-5\",\"6\"]", "[\"-5\",\"5\",\"5\"]"}},
+      {"Partial fraction practice: write $\\frac{x^2+5}{x^2(x+1)}$ as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$.\nf = ____ [ANS]\ng = ____ [ANS]\nh = "
+       "____ [ANS]",
+       "[\"-5\",\"5\",\"6\"]",
+       {"[\"5\",\"-5\",\"6\"]", "[\"-5\",\"5\",\"5\"]"}},
+      {"partial fraction decomp: $\\frac{x^2+5}{x^2(x+1)}$ into "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ — f [ANS] g [ANS] h [ANS]",
+       "[\"-5\",\"5\",\"6\"]",
+       {"[\"5\",\"-5\",\"6\"]", "[\"-5\",\"5\",\"5\"]"}},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsWhereTheJoiningWordsOrTheLineCarryMore) {
+  expect_withdrawn({
+      // A term or a change after the form, a number before the drawn line, a short dash (a minus) before f.
+      {"Write $\\frac{x^2+5}{x^2(x+1)}$, namely $\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ + "
+       "1, by finding f = [ANS], g = [ANS], h = [ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+      {"Partial fractions: $\\frac{x^2+5}{x^2(x+1)}$ should become "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ after doubling. f = [ANS], g = [ANS], h = "
+       "[ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+      {"Partial fractions: $\\frac{x^2+5}{x^2(x+1)}$ should not become "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+      {"Partial fractions: write $\\frac{x^2+5}{x^2(x+1)}$ as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$.\nf = 2 ______ [ANS]\ng = ______ [ANS]\nh "
+       "= ______ [ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+      {"Partial fractions: write $\\frac{x^2+5}{x^2(x+1)}$ as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ - f [ANS] g [ANS] h [ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+      {"Partial fractions: write $\\frac{x^2+5}{x^2(x+1)}$ as "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ — h [ANS] g [ANS] f [ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsWhereTheAskerSaysMoreOfTheConstants) {
+  expect_withdrawn({
+      // A constant said, one constant only.
+      {"My teacher says f = 2. Partial fraction decomposition: $\\frac{x^2+5}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+      {"I'm trying to find only h in the partial fraction decomposition $\\frac{x^2+5}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       "[\"-5\",\"5\",\"6\"]"},
+  });
+}
+
+TEST(PartialFractionsWordings, DecidesForTheNamedBlanksAsADashedList) {
+  expect_decided({
+      // Every named blank on a line of its own after "- ".
+      {"Partial fraction decomposition:\n\\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\n- f = [ANS]\n- g = [ANS]\n- h = [ANS]",
+       "[\"-4\",\"4\",\"5\"]",
+       {"[\"4\",\"-4\",\"5\"]"}},
+      {"Find the partial fraction decomposition of \\frac{x^2-7}{x^3+x^2} in the form "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}:\n- f: [ANS]\n- g: [ANS]\n- h: [ANS]",
+       "[\"7\",\"-7\",\"-6\"]",
+       {"[\"7\",\"-7\",\"-7\"]"}},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsWhereADashedListIsNoListOrChangesAConstant) {
+  expect_withdrawn({
+      // A line without its dash, a dash on the form's line, no blank after a dash (a minus), a multiple, another order.
+      {"Partial fractions: \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\n- f = [ANS]\ng = [ANS]\n- h = [ANS]",
+       "[\"-4\",\"4\",\"5\"]"},
+      {"Partial fractions: \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} - f = [ANS]\n- g = [ANS]\n- h = [ANS]",
+       "[\"-4\",\"4\",\"5\"]"},
+      {"Partial fractions: \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\n-f = [ANS]\n-g = [ANS]\n-h = [ANS]",
+       "[\"-4\",\"4\",\"5\"]"},
+      {"Partial fractions: \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\n- f = [ANS]\n- g = [ANS]\n- 2h = [ANS]",
+       "[\"-4\",\"4\",\"5\"]"},
+      {"Partial fractions: \\frac{x^2+4}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}\n- h = [ANS]\n- g = [ANS]\n- f = [ANS]",
+       "[\"-4\",\"4\",\"5\"]"},
   });
 }
 

@@ -665,5 +665,59 @@ TEST(PowerFunctionWordings, WithdrawsOnAChangeOrAUnitBesideThoseWords) {
   });
 }
 
+TEST(PowerFunctionWordings, DecidesWhereASourceCallsItAPowerFunctionOrDotsPartTheBlanks) {
+  expect_decided({
+      // Who calls it a power function, "wants" the blanks, a middle dot between the parts.
+      {"Our book calls y = -7x a power function and wants exponent=[ANS] and coefficient=[ANS].",
+       "[\"1\",\"-7\"]",
+       {"[\"-7\",\"1\"]", "[\"1\",\"-6\"]"}},
+      {"The worksheet says y = 2.5x is a power function. exponent=[ANS], coefficient=[ANS]",
+       "[\"1\",\"2.5\"]",
+       {"[\"1\",\"3.5\"]"}},
+      {"y = 16x (power function) · exponent=[ANS] · coefficient=[ANS]",
+       "[\"1\",\"16\"]",
+       {"[\"16\",\"1\"]"}},
+  });
+}
+
+TEST(PowerFunctionWordings, WithdrawsWhereTheSourceOrTheDotsSayMore) {
+  expect_withdrawn({
+      // A change said beside the source, a factor after a dot, the parts asked of another function.
+      {"Our book calls y = 8x a power function, but it is shifted up 2. exponent=[ANS], "
+       "coefficient=[ANS]",
+       "[\"1\",\"8\"]"},
+      {"My teacher says y = 8x is a power function after doubling it. exponent=[ANS], coefficient=[ANS]",
+       "[\"1\",\"16\"]"},
+      {"Our book calls y = 8x a power function and wants its inverse's exponent=[ANS] and "
+       "coefficient=[ANS].",
+       "[\"1\",\"8\"]"},
+      {"y = 24x · x (power function) · exponent=[ANS] · coefficient=[ANS]",
+       "[\"2\",\"24\"]"},
+      {"y = 24x (power function) · 2 · exponent=[ANS] · coefficient=[ANS]",
+       "[\"1\",\"48\"]"},
+      {"The teacher calls y = 2x + 1 a power function. exponent=[ANS], coefficient=[ANS]",
+       "[\"1\",\"2\"]"},
+  });
+}
+
+TEST(PowerFunctionWordings, DecidesWhereTheBlanksAreNeededAsap) {
+  expect_decided({
+      // "need ... asap".
+      {"y = 3x is a power function, need exponent=[ANS] and coefficient=[ANS] asap",
+       "[\"1\",\"3\"]",
+       {"[\"3\",\"1\"]"}},
+  });
+}
+
+TEST(PowerFunctionWordings, WithdrawsWhereTheAskerSaysMoreOfTheFunction) {
+  expect_withdrawn({
+      // An exponent said, the parts of its square.
+      {"The book says y = 3x is a power function with exponent 2. exponent=[ANS], coefficient=[ANS]",
+       "[\"2\",\"3\"]"},
+      {"y = 3x is a power function, need exponent=[ANS] and coefficient=[ANS] of its square asap",
+       "[\"2\",\"9\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -688,5 +688,72 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsOnAnotherLineAfterTheSlopeAsked) {
   });
 }
 
+TEST(SymbolicTwoPointSlopeWordings, DecidesWithRiseOverRunAndTheLineTakenFirst) {
+  expect_decided({
+      // Rise over run as the way to work; the line through the points taken before the question.
+      {"Determine the slope of the line passing through the points (x, 6x + 1) and (x + h, 6x + 6h + 1) "
+       "by taking rise over run.",
+       "6",
+       {"7"}},
+      {"Take the line passing through the points (a, 4 - 2.5a) and (a + h, 4 - 2.5(a + h)). What is the "
+       "slope of the line?",
+       "-2.5",
+       {"2.5"}},
+  });
+}
+
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereRiseOverRunOrTheLineTakenChangesTheSlope) {
+  expect_withdrawn({
+      // Run over rise, a change after the way to work, another line taken, another slope asked.
+      {"Find the slope of the line passing through the points (a, 5a + 2) and (a + h, 5(a + h) + 2) by "
+       "taking run over rise.",
+       "0.2"},
+      {"Find the slope of the line passing through the points (a, 5a + 2) and (a + h, 5(a + h) + 2) by "
+       "taking rise over run, then doubling it.",
+       "10"},
+      {"Take the line passing through the points (a, 5a + 2) and (a + h, 5(a + h) + 2). What is the "
+       "slope of the perpendicular line?",
+       "-0.2"},
+      {"Take the line parallel to the line passing through the points (a, 5a + 2) and (a + h, 5(a + h) "
+       "+ 2). What is the slope of the line?",
+       "5"},
+      {"Take the line passing through the points (a, 5a + 2) and (a + h, 5(a + h) + 2). What is twice "
+       "the slope of the line?",
+       "10"},
+  });
+}
+
+TEST(SymbolicTwoPointSlopeWordings, DecidesWhereTheAskerSaysWhoAsksOrThatTheyAreTrying) {
+  expect_decided({
+      // "Trying to find", "Our book asks for", "asap".
+      {"Trying to find the slope of the line passing through the points (a, 2a + 5) and (a + h, 2(a + "
+       "h) + 5).",
+       "2",
+       {"3"}},
+      {"Our book asks for the slope of the line passing through the points (x, 5x - 3) and (x + h, 5(x "
+       "+ h) - 3).",
+       "5",
+       {"-5"}},
+      {"need the slope of the line passing through the points (a, 4a - 1) and (a + h, 4(a + h) - 1) asap",
+       "4",
+       {"5"}},
+  });
+}
+
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereTheAskerSaysMoreOfTheSlope) {
+  expect_withdrawn({
+      // A value of h, another line, a slope said and questioned.
+      {"I'm trying to find the slope of the line passing through the points (a, 2a + 5) and (a + h, 2(a "
+       "+ h) + 5) for h = 2.",
+       "2"},
+      {"Our book asks for the slope of the perpendicular line passing through the points (a, 2a + 5) "
+       "and (a + h, 2(a + h) + 5).",
+       "-0.5"},
+      {"My teacher says the slope of the line passing through the points (a, 2a + 5) and (a + h, 2(a + "
+       "h) + 5) is 3. Is it?",
+       "3"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -924,5 +924,82 @@ TEST(TrigCosSumRootsWordings, WithdrawsOnAnotherFormUnitIntervalOrQuantityBeside
   });
 }
 
+TEST(TrigCosSumRootsWordings, DecidesWhereTheAskerIsTrying) {
+  expect_decided({
+      // "Trying to solve".
+      {"Trying to solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, need all solutions.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
+       {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]"}},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, WithdrawsWhereTheAskerAsksForLess) {
+  expect_withdrawn({
+      // The first solution only, the number of solutions.
+      {"Trying to solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, need the first solution only.",
+       "[0.785398]"},
+      {"My teacher wants the number of solutions of cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π "
+       "asap.",
+       "[6]"},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, DecidesWhereAllTheSolutionsAreSaidAgainstSomeOfThem) {
+  expect_decided({
+      // "not just one", "not just the first few".
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, not just one.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
+       {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]"}},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π. I need all of the solutions, not just "
+       "the first few.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
+       {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]"}},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π (all of them, not just the ones in the "
+       "first quadrant).",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
+       {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]"}},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, WithdrawsWhereSomeOfTheSolutionsAreAsked) {
+  expect_withdrawn({
+      // The first few, a bound, two of them, their sum or count beside "not just".
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π. I need the first few, not just one.",
+       "[0.785398, 1.570796]"},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, not just the first few; also give their "
+       "sum.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, not just one, but only those below π.",
+       "[0.785398, 1.570796, 2.356194]"},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, not just one but two.",
+       "[0.785398, 1.570796]"},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π. Not just the first few: the number of "
+       "them.",
+       "[6]"},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, DecidesForTheSolutionsInRadian) {
+  expect_decided({
+      // "in radian".
+      {"Please solve the equation cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π and give all the "
+       "solutions in radian.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
+       {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]"}},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, WithdrawsForTheSolutionsInDegreesOrTheirSum) {
+  expect_withdrawn({
+      // Degrees, their sum.
+      {"Please solve the equation cos(theta) + cos(2theta) = 0 for 0 ≤ theta < 2π and give all the "
+       "solutions in degrees.",
+       "[60, 180, 300]"},
+      {"Please solve the equation cos(theta) + cos(2theta) = 0 for 0 ≤ theta < 2π and give the sum of "
+       "the solutions in radian.",
+       "[9.424778]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

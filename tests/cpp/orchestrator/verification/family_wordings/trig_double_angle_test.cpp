@@ -1044,5 +1044,77 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereAQuadrantIsSaidOfAOrABulletIsAMinus)
   });
 }
 
+TEST(TrigDoubleAngleWordings, DecidesWhereTheAskerIsTrying) {
+  expect_decided({
+      // "I'm trying to find".
+      {"sin(a)=0.6 and cos(a) > 0. I'm trying to find cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]",
+       {"[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, WithdrawsWhereTheAskerSaysMoreOfTheAngle) {
+  expect_withdrawn({
+      // The quadrant of a, a sign said to be wrong.
+      {"I'm trying to find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of a given sin(a)=0.6 and "
+       "cos(a) > 0.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+      {"My teacher says sin(a)=0.6 and cos(a) > 0 is a typo for cos(a) < 0; find cos(a), sin(2a), "
+       "cos(2a), tan(2a) and the quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, DecidesWhereTheValuesAreAskedInSteps) {
+  expect_decided({
+      // "first find ..., then ..., and lastly ...".
+      {"Given sin(a)=0.6 and cos(a) > 0, first find cos(a), then sin(2a), cos(2a) and tan(2a), and "
+       "lastly the quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]",
+       {"[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]"}},
+      {"If sin(a)=0.6 with cos(a) < 0, compute cos(a), then sin(2a), cos(2a), tan(2a); finally name the "
+       "quadrant of 2a.",
+       "[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]",
+       {"[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, WithdrawsWhereTheStepsAskOtherwise) {
+  expect_withdrawn({
+      // The quadrant first, a value reordered or alone, the quadrant of a.
+      {"Given sin(a)=0.6 and cos(a) > 0, first find the quadrant of 2a, then cos(a), sin(2a), cos(2a) "
+       "and tan(2a).",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+      {"Given sin(a)=0.6 and cos(a) > 0, first find cos(a) only, then sin(2a), cos(2a) and tan(2a), and "
+       "lastly the quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+      {"Given sin(a)=0.6 and cos(a) > 0, firstly find cos(a), then sin(2a), cos(2a), tan(2a), and "
+       "lastly the quadrant of a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+      {"Given sin(a)=0.6 and cos(a) > 0, first find tan(2a), then cos(a), sin(2a), cos(2a), and lastly "
+       "the quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, WithdrawsWhereTheAskerStatesTheValues) {
+  expect_withdrawn({
+      // A verb that states before the values turns them into values given: only the quadrant is asked.
+      {"sin(a)=0.6 and cos(a) > 0. The book gives us cos(a), sin(2a), cos(2a) and tan(2a); find the "
+       "quadrant of 2a.",
+       "[\"I\"]"},
+      {"sin(a)=0.6 and cos(a) > 0. My teacher says cos(a), sin(2a), cos(2a), tan(2a); find the quadrant "
+       "of 2a.",
+       "[\"I\"]"},
+      {"sin(a)=0.6 and cos(a) > 0. My teacher gave us cos(a), sin(2a), cos(2a) and tan(2a). Find the "
+       "quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+      {"sin(a)=0.6 and cos(a) > 0. My teacher wants cos(a), sin(2a), cos(2a) and tan(2a) known; find "
+       "the quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.4285714285714284, \"I\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

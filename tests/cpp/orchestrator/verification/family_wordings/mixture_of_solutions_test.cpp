@@ -944,5 +944,64 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheDataComeInAnotherOrder) {
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnAConcentrationNamedBeforeItAndANeedToKnow) {
+  // The strength made named before its number ("with concentration 45%"), and the question asked as
+  // a need to know ("We need to know how many grams ...").
+  expect_decided({
+      {"Two salt solutions, 10% and 30%, are to be mixed so the result is 80 grams with concentration 15%. Determine "
+       "the mass of each one. [ANS] [ANS]",
+       R"j(["60", "20"])j", {R"j(["20", "60"])j"}},
+      {"A 5% and a 20% acid solution are mixed so that the result is 60 grams with a concentration of 10%. How many "
+       "grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j"}},
+      {"I need to know how many grams of a 12% saline solution and a 30% saline solution should be mixed to make 90 "
+       "grams of an 18% solution. [ANS] g and [ANS] g.",
+       R"j(["60", "30"])j", {R"j(["30", "60"])j"}},
+      {"We want to know how many grams of a 40% and a 70% sugar solution must be mixed to make 120 grams of a 50% "
+       "solution. [ANS] [ANS]",
+       R"j(["80", "40"])j", {R"j(["40", "80"])j"}},
+      {"Two alcohol solutions, 8% and 20%, are mixed to give 60 grams with strength 12%. Find the grams of each. "
+       "[ANS] [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheResultOrTheAmountAskedChanges) {
+  // Beside those words: water lost or added, what is measured by volume, another solute, another unit, the
+  // solutions asked in the other order.
+  expect_withdrawn({
+      {"Two salt solutions, 10% and 30%, are to be mixed so the result is 80 grams with concentration 15% after 10 "
+       "grams of water evaporate. Determine the mass of each one. [ANS] [ANS]",
+       R"j(["60", "20"])j"},
+      {"Two salt solutions, 10% and 30%, are to be mixed so the result is 80 grams with concentration 15%. Determine "
+       "the mass of water in each one. [ANS] [ANS]",
+       R"j(["60", "20"])j"},
+      {"Two salt solutions, 10% and 30%, are to be mixed so the result is 80 grams with concentration 15% by volume. "
+       "Determine the mass of each one. [ANS] [ANS]",
+       R"j(["60", "20"])j"},
+      {"I need to know how many grams of a 12% saline solution and a 30% saline solution should be mixed to make 90 "
+       "grams of an 18% solution, plus 10 grams of water. [ANS] g and [ANS] g.",
+       R"j(["60", "30"])j"},
+      {"I need to know how many grams of salt are in a 12% saline solution and a 30% saline solution mixed to make "
+       "90 grams of an 18% solution. [ANS] g and [ANS] g.",
+       R"j(["60", "30"])j"},
+      {"I need to know how many ml of a 12% saline solution and a 30% saline solution should be mixed to make 90 "
+       "grams of an 18% solution. [ANS] g and [ANS] g.",
+       R"j(["60", "30"])j"},
+      {"We need to know how many grams of a 2% hydrogen peroxide solution and a 10% hydrogen peroxide solution "
+       "should be mixed to make 40 grams of a 4% solution. Amounts: [ANS] g of the 10% and [ANS] g of the 2%.",
+       R"j(["30", "10"])j"},
+      {"I need to know how many grams of a 12% saline solution and a 30% saline solution should be mixed to make 90 "
+       "grams of an 18% sugar solution. [ANS] g and [ANS] g.",
+       R"j(["60", "30"])j"},
+      {"Two salt solutions, 10% and 30%, are to be mixed so the result is 80 grams with concentration 15% sugar. "
+       "Determine the mass of each one. [ANS] [ANS]",
+       R"j(["60", "20"])j"},
+      {"I need to know how many grams of a 12% saline solution and a 30% saline solution should be mixed to make 90 "
+       "grams of an 18% solution twice. [ANS] g and [ANS] g.",
+       R"j(["60", "30"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -6,7 +6,9 @@
 namespace pellrun::orchestrator {
 namespace {
 
+using testing::expect_decided;
 using testing::expect_generic;
+using testing::expect_withdrawn;
 
 TEST(PercentHigherBaseValueWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
   expect_generic({
@@ -1016,6 +1018,145 @@ TEST(PercentHigherBaseValueWordings, DecidesWithTheTimeNowAfterALabel) {
        "48", "fail"},
       {"Headphones: now $180, later $200, which is 20 percent higher than the launch price. Find the launch price.",
        "150", "none"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnARiseToALevelWhatItSoldForAndWhenItsPayerBegan) {
+  // The price now reached by a rise ("after being raised to a level ..."), what it sold or went for then,
+  // the time someone began to pay it ("when she signed up"), a price now after "now" alone, a wholesale
+  // or purchase price, a measure of two words ("per square metre"), and the cent asked for.
+  expect_decided({
+      {"The gym fee is $60 a month now, after being raised to a level 20 percent higher than the old fee. Find the "
+       "old fee.",
+       R"j(50)j", {R"j(57)j"}},
+      {"A ferry ticket costs $33 after being increased to an amount 10 percent higher than the original ticket "
+       "price. Find the original ticket price.",
+       R"j(30)j", {R"j(37)j"}},
+      {"Season passes sell for $130. That is 30 percent higher than what they sold for three years ago. Find what "
+       "they sold for three years ago.",
+       R"j(100)j", {R"j(107)j"}},
+      {"A lamp goes for $45 now, which is 50 percent higher than what it went for last year. Find last year's price, "
+       "to the cent.",
+       R"j(30)j", {R"j(37)j"}},
+      {"Raj pays $88 for his internet plan now, an amount 10 percent higher than the plan cost when he signed up. "
+       "Find what the plan cost when he signed up.",
+       R"j(80)j", {R"j(87)j"}},
+      {"the rent is $1,200 now, which is 20 percent higher than when we moved in. find the rent when we moved in",
+       R"j(1000)j", {R"j(1007)j"}},
+      {"A scarf is $24 now, 20 percent higher than before. how do i find what it was back then",
+       R"j(20)j", {R"j(27)j"}},
+      {"Now $56, which is 40 percent higher than before. Find the price before.",
+       R"j(40)j", {R"j(47)j"}},
+      {"Today $99, which is 10 percent higher than last year. Find last year's price.",
+       R"j(90)j", {R"j(97)j"}},
+      {"A jacket is $78, which is 30 percent higher than the wholesale cost. Find the wholesale cost.",
+       R"j(60)j", {R"j(67)j"}},
+      {"A phone sells for $450, which is 50 percent higher than its purchase price. Find the purchase price.",
+       R"j(300)j", {R"j(307)j"}},
+      {"Office space rents at $55 per square foot, which is 10 percent higher than a year earlier. Find the rent a "
+       "year earlier.",
+       R"j(50)j", {R"j(57)j"}},
+      {"Land is valued at $1,300 per square metre, which is 30 percent higher than two years ago. Find the value two "
+       "years ago.",
+       R"j(1000)j", {R"j(1007)j"}},
+      {"A bike costs $138 now, which is 15 percent higher than what it cost when my sister bought it. Find what it "
+       "cost when my sister bought it.",
+       R"j(120)j", {R"j(127)j"}},
+      {"A sofa sells for $460, which is 15 percent higher than its purchase price. Find the purchase price to two "
+       "decimal places.",
+       R"j(400)j", {R"j(407)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheseWordsChangeTheTimeTheKindOrTheMeasure) {
+  // Beside those words: another time or person, another kind of price or measure, another rounding, or
+  // another step of the sum.
+  expect_withdrawn({
+      {"The gym fee is $60 a month now, after being raised to a level 20 percent higher than the old fee. Find the "
+       "old fee per year.",
+       R"j(50)j"},
+      {"The gym fee is $60 a month now, after being raised twice to a level 20 percent higher than the old fee. Find "
+       "the old fee.",
+       R"j(50)j"},
+      {"The gym fee is $60 a month now, after being raised to a level 20 percent higher than the old fee and then "
+       "cut by $5. Find the old fee.",
+       R"j(50)j"},
+      {"Season passes sell for $130. That is 30 percent higher than what they sold for three years ago. Find what "
+       "they sold for two years ago.",
+       R"j(100)j"},
+      {"A lamp goes for $45 now, which is 50 percent higher than what it went for last year. Find last year's price, "
+       "to the nearest dollar.",
+       R"j(30)j"},
+      {"A lamp goes for $45 now, which is 50 percent higher than what it went for last year. Find what it went for "
+       "two years ago.",
+       R"j(30)j"},
+      {"Raj pays $88 for his internet plan now, an amount 10 percent higher than the plan cost when he signed up. "
+       "Find what the plan cost when his brother signed up.",
+       R"j(80)j"},
+      {"the rent is $1,200 now, which is 20 percent higher than when we moved in. find the rent when they moved in",
+       R"j(1000)j"},
+      {"the rent is $1,200 now, which is 20 percent higher than when we moved in. find the rent when we moved out",
+       R"j(1000)j"},
+      {"Raj pays $88 for his internet plan now, an amount 10 percent higher than the plan cost when he signed up. "
+       "Find what the plan cost when he first signed up.",
+       R"j(80)j"},
+      {"A scarf is $24 now, 20 percent higher than before. how do i find what it will be next year",
+       R"j(20)j"},
+      {"Now $56, which is 40 percent higher than before. Find the price after another 40 percent rise.",
+       R"j(40)j"},
+      {"Now $56 after a $4 discount, which is 40 percent higher than before. Find the price before.",
+       R"j(40)j"},
+      {"Now $56 each, which is 40 percent higher than before. Find the price before for a pair.",
+       R"j(40)j"},
+      {"A jacket is $78, which is 30 percent higher than the wholesale cost. Find the retail price.",
+       R"j(60)j"},
+      {"A jacket is $78, which is 30 percent higher than the wholesale cost. Find the wholesale cost per dozen.",
+       R"j(60)j"},
+      {"The retail price of a jacket is $78, which is 30 percent higher than the wholesale cost. Find the sale price.",
+       R"j(60)j"},
+      {"Land is valued at $1,300 per square metre, which is 30 percent higher than two years ago. Find the value per "
+       "square foot two years ago.",
+       R"j(1000)j"},
+      {"Land is valued at $1,300 per square metre, which is 30 percent higher than two years ago. Find the value of "
+       "a 10 square metre plot two years ago.",
+       R"j(1000)j"},
+      {"Land is valued at $1,300 per square metre, which is 30 percent higher than two years ago. Find the value per "
+       "hectare two years ago.",
+       R"j(1000)j"},
+      {"Today $99, which is 10 percent higher than last year. Find next year's price.",
+       R"j(90)j"},
+      {"A phone sells for $450, which is 50 percent higher than its purchase price. Find the profit.",
+       R"j(300)j"},
+      {"A phone sells for $450, which is 50 percent higher than its purchase price. Find the purchase price in euros.",
+       R"j(300)j"},
+      {"Now $27, which is 50 percent higher than before. Find the price before, to the nearest ten dollars.",
+       R"j(18)j"},
+      {"rent is $1,470 now and that's 40 percent higher than 5 years ago... how do i find what it will be in 5 years",
+       R"j(1050)j"},
+      {"A lamp goes for $45 now, which is 50 percent higher than what it went for last year. Find last year's price, "
+       "to the cent, in pounds.",
+       R"j(30)j"},
+      {"Office space rents at $55 per square foot, which is 10 percent higher than a year earlier. Find the rent per "
+       "square metre a year earlier.",
+       R"j(50)j"},
+      {"Office space rents at $55 per square foot, which is 10 percent higher than a year earlier. Find the rent a "
+       "year later.",
+       R"j(50)j"},
+      {"A textbook sells for $91. That is 30 percent higher than what it sold for two years ago. Find what it sells "
+       "for used.",
+       R"j(70)j"},
+      {"A textbook sells for $91. That is 30 percent higher than what it sold for back then. Find what it sold for "
+       "two years ago.",
+       R"j(70)j"},
+      {"A bike costs $138 now, which is 15 percent higher than what it cost when my sister bought it. Find what it "
+       "cost when my brother bought it.",
+       R"j(120)j"},
+      {"A sofa sells for $460, which is 15 percent higher than its purchase price. Find the purchase price to one "
+       "decimal place.",
+       R"j(400)j"},
+      {"A sofa sells for $460, which is 15 percent higher than its purchase price. Find the purchase price to two "
+       "significant figures.",
+       R"j(400)j"},
   });
 }
 

@@ -7,7 +7,9 @@
 namespace pellrun::orchestrator {
 namespace {
 
+using testing::expect_decided;
 using testing::expect_generic;
+using testing::expect_withdrawn;
 
 TEST(RotationRateWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
   expect_generic({
@@ -603,6 +605,79 @@ TEST(RotationRateWordings, DecidesOnSecondsWrittenSAndASteadyRateAfterAComma) {
       {"A wheel makes one complete revolution every 40 seconds, at a varying speed. How many degrees does it turn "
        "per second, and how long (seconds) to turn 180 degrees?",
        "[9, 20]", "none"},
+  });
+}
+
+TEST(RotationRateWordings, DecidesOnAQuestionThatSupposesTheStatementAndOnASetting) {
+  // One question, then the statement it supposes ("if it makes one complete revolution every 20
+  // seconds"), then the other; the statement without what turns; the setting it turns at.
+  expect_decided({
+      {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds? And "
+       "how many seconds does it take to turn 180 degrees?",
+       R"j([18.0, 10.0])j", {R"j([19.0, 11.0])j"}},
+      {"A desk fan makes one complete revolution every 0.5 seconds on its highest setting. How many degrees per "
+       "second is that, and how many seconds does it need to turn 180 degrees?",
+       R"j([720.0, 0.25])j", {R"j([721.0, 1.25])j"}},
+      {"One complete revolution every 36 seconds. How many degrees per second, and how many seconds to turn 180 "
+       "degrees?",
+       R"j([10.0, 18.0])j", {R"j([11.0, 19.0])j"}},
+      {"one complete revolution every 90 seconds: degrees per second? seconds for 180 degrees?",
+       R"j([4.0, 45.0])j", {R"j([5.0, 46.0])j"}},
+      {"A lighthouse lamp makes one complete revolution every 10 seconds on its slowest setting. Find the degrees "
+       "per second and the seconds to turn 180 degrees.",
+       R"j([36.0, 5.0])j", {R"j([37.0, 6.0])j"}},
+  });
+}
+
+TEST(RotationRateWordings, WithdrawsWhereTheSupposedStatementOrTheSettingChangesTheAnswer) {
+  // Beside those words: another angle or unit asked, two revolutions, another setting asked or a second
+  // rate, an angle without its unit.
+  expect_withdrawn({
+      {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds? And "
+       "how many seconds does it take to turn 90 degrees?",
+       R"j([18, 10])j"},
+      {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 minutes? And "
+       "how many seconds does it take to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"How many degrees per second does a carousel turn if it makes two complete revolutions every 20 seconds? And "
+       "how many seconds does it take to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds on its "
+       "lowest setting and twice as fast on high? And how many seconds does it take to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"A desk fan makes one complete revolution every 0.5 seconds on its highest setting. How many degrees per "
+       "second on its lowest setting, and how many seconds does it need to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"Every 60 seconds the carousel completes one complete revolution. Find the angle it turns through each second "
+       "in radians and the number of seconds it takes to rotate 180°.",
+       R"j([18, 10])j"},
+      {"Every 60 seconds the carousel completes one complete revolution. Find the angle it turns through each minute "
+       "and the number of seconds it takes to rotate 180°.",
+       R"j([18, 10])j"},
+      {"One complete revolution every 36 seconds. How many degrees per minute, and how many seconds to turn 180 "
+       "degrees?",
+       R"j([18, 10])j"},
+      {"One complete revolution every 36 seconds, then one every 18 seconds. How many degrees per second, and how "
+       "many seconds to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds? And "
+       "how many seconds does it take to turn 180 degrees twice?",
+       R"j([18, 10])j"},
+      {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds? And "
+       "how many minutes does it take to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds after "
+       "it speeds up? And how many seconds does it take to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"A desk fan makes one complete revolution every 0.5 seconds on its highest setting and one every 2 seconds on "
+       "its lowest. How many degrees per second is that, and how many seconds does it need to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"Every 60 seconds the carousel completes one complete revolution. Find the angle between two horses and the "
+       "number of seconds it takes to rotate 180°.",
+       R"j([18, 10])j"},
+      {"Every 60 seconds the carousel completes one complete revolution. Find the angle it turns through each second "
+       "and the number of revolutions it makes in 180 seconds.",
+       R"j([18, 10])j"},
   });
 }
 

@@ -823,5 +823,128 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheFirstValueIsOfAnotherThing) {
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesOnACountToldFirstAGiversPromiseAndWhatWasSavedBefore) {
+  // A count told before what it does ("23 people hear a rumour"), a giver's promise ("says she'll pay"),
+  // the first without a preposition ("$12 the first week"), a thing done ("the first ticket drawn"), a
+  // level's score, and each additional one tripling what someone saved the one before.
+  expect_decided({
+      {"Leo puts away $12 the first week, and each additional week the amount he puts away triples. What function "
+       "gives the amount in week n? [ANS]",
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j"}},
+      {"On the first night 5 campers see a shooting star; on each additional night the number triples. Write a "
+       "function for night n. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j"}},
+      {"In the first hour 8 visitors arrive at the stall, and every additional hour the number triples. Find the "
+       "function for hour n. [ANS]",
+       R"j("8*3**(n-1)")j", {R"j("8*3**n")j"}},
+      {"The first stage sends 6 messages, and each additional stage triples the number of messages sent. Write the "
+       "function for the number of messages sent in stage n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},
+      {"A quiz show pays $50 for the first question answered, and each additional question answered triples the "
+       "previous amount. Write the function for the payout of the nth question. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j"}},
+      {"A lottery gives $15 for the first ticket drawn, and each additional ticket drawn triples the previous "
+       "amount. Write a function for the prize of the nth ticket. [ANS]",
+       R"j("15*3**(n-1)")j", {R"j("15*3**n")j"}},
+      {"In a puzzle app, the first level gives 20 stars and each additional level's score triples the previous "
+       "level's score. Write the function for the stars at level n. [ANS]",
+       R"j("20*3**(n-1)")j", {R"j("20*3**n")j"}},
+      {"dad says he'll pay $2 for the first lawn and the pay triples for each additional lawn. function for lawn n? "
+       "[ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j"}},
+      {"A game show awards $25 for the first bonus round, and each additional round the prize triples. Write a "
+       "function for the prize in round n. [ANS]",
+       R"j("25*3**(n-1)")j", {R"j("25*3**n")j"}},
+      {"Mia saves $30 in the first week. Each additional week she triples what she saved the week before. Write the "
+       "function giving her savings in week n: [ANS]",
+       R"j("30*3**(n-1)")j", {R"j("30*3**n")j"}},
+      {"Tom earns $4 on the first day. Each additional day he triples what he earned the day before. Find a function "
+       "for his earnings on day n. [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
+      {"grandma will give $3 for the first chore, and the pay triples for each additional chore. Write the function "
+       "for chore n. [ANS]",
+       R"j("3*3**(n-1)")j", {R"j("3*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheCountTheThingCountedOrWhatIsTripledChanges) {
+  // Beside those words: a second number, another thing counted or unit asked, a total, another person's
+  // amount, or a thing done in the question that the statement did not count by.
+  expect_withdrawn({
+      {"Leo puts away $12 the first week, and each additional week the amount he puts away triples. What function "
+       "gives the total in week n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"Leo puts away $12 the second week, and each additional week the amount he puts away triples. What function "
+       "gives the amount in week n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"Leo puts away $12 the first week, and each additional week the amount he spends triples. What function gives "
+       "the amount in week n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"Leo puts away $12 the first week, and each additional week the amount he puts away triples. What function "
+       "gives the amount in month n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first night 5 campers see 2 shooting stars; on each additional night the number triples. Write a "
+       "function for night n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In the first hour 8 visitors arrive at the stall, and every additional hour the number triples. Find the "
+       "function for minute n. [ANS]",
+       R"j("8*3**(n-1)")j"},
+      {"In the first hour 8 visitors arrive at the stall, and every additional hour the number triples. Find the "
+       "function for the number of visitors in hour n, in dollars. [ANS]",
+       R"j("8*3**(n-1)")j"},
+      {"In the first hour 8 visitors arrive at the stall every minute, and every additional hour the number triples. "
+       "Find the function for hour n. [ANS]",
+       R"j("8*3**(n-1)")j"},
+      {"The first stage sends 6 messages, and each additional stage triples the number of messages sent. Write the "
+       "function for the number of messages received in stage n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A quiz show pays $50 for the first question answered, and each additional question answered triples the "
+       "previous amount. Write the function for the total payout after n questions. [ANS]",
+       R"j("50*3**(n-1)")j"},
+      {"A lottery gives $15 for the first ticket drawn, and each additional ticket drawn triples the previous "
+       "amount. Write a function for the prize of the nth ticket sold. [ANS]",
+       R"j("15*3**(n-1)")j"},
+      {"dad says he'll pay $2 for the first lawn and the pay triples for each additional lawn. function for the "
+       "total pay after lawn n? [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"dad says he'll pay $2 for the first lawn and mom says she'll pay $3. the pay triples for each additional "
+       "lawn. function for lawn n? [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"A game show awards $25 for the first bonus round, and each additional round the prize triples. Write a "
+       "function for the prize in bonus round n. [ANS]",
+       R"j("25*3**(n-1)")j"},
+      {"Mia saves $30 in the first week. Each additional week she triples what she saved the week before. Write the "
+       "function giving her total savings in week n: [ANS]",
+       R"j("30*3**(n-1)")j"},
+      {"Mia saves $30 in the first week. Each additional week she triples what her brother saved the week before. "
+       "Write the function giving her savings in week n: [ANS]",
+       R"j("30*3**(n-1)")j"},
+      {"Mia saves $30 in the first week. Each additional week she triples what she saved two weeks before. Write the "
+       "function giving her savings in week n: [ANS]",
+       R"j("30*3**(n-1)")j"},
+      {"Tom earns $4 on the first day. Each additional day he triples what he earned the day before. Find a function "
+       "for his earnings on week n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"Tom earns $4 on the first day. Each additional day he triples what he spent the day before. Find a function "
+       "for his earnings on day n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"grandma will give $3 for the first chore, and the pay triples for each additional chore after the fifth. "
+       "Write the function for chore n. [ANS]",
+       R"j("3*3**(n-1)")j"},
+      {"On the first day 23 people hear a rumour and 4 more join; on each additional day the number triples. Write a "
+       "function for day n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"In a puzzle app, the first level gives 20 stars and each additional level's score triples the previous "
+       "level's score. Write the function for the stars at stage n. [ANS]",
+       R"j("20*3**(n-1)")j"},
+      {"In a puzzle app, the first level gives 20 stars and each additional level's bonus score triples the previous "
+       "level's score. Write the function for the stars at level n. [ANS]",
+       R"j("20*3**(n-1)")j"},
+      {"A contest awards $37 for the first prize round, and each additional round the prize triples. Write a "
+       "function for the prize in round n, in cents. [ANS]",
+       R"j("37*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

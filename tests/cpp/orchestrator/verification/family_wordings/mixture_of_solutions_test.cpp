@@ -1003,5 +1003,44 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheResultOrTheAmountAskedChanges)
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnMoreWordingsAndOneSolutionAskedMixedWithTheOther) {
+  // More wordings, and the grams of one asked as mixed with the other, the blanks asking for both.
+  expect_decided({
+      {"How many grams of a 15% salt solution must be mixed with a 35% salt solution to get 80 grams of a 20% salt "
+       "solution? [ANS] g of 15%, [ANS] g of 35%",
+       R"j(["60", "20"])j", {R"j(["20", "60"])j"}},
+      {"A pharmacist mixed a 2% solution and a 12% solution to obtain 50 grams of a 6% solution. Find the grams of "
+       "each. [ANS] [ANS]",
+       R"j(["30", "20"])j", {R"j(["20", "30"])j"}},
+      {"Solutions of 30% and 80% alcohol are mixed to produce 250 grams of 50% alcohol. How many grams of each were "
+       "mixed? [ANS] and [ANS]",
+       R"j(["150", "100"])j", {R"j(["100", "150"])j"}},
+      {"A 5% solution and a 25% solution are mixed together, giving 200 grams of a 10% solution. Determine how many "
+       "grams of each solution were used. [ANS] [ANS]",
+       R"j(["150", "50"])j", {R"j(["50", "150"])j"}},
+      {"What amounts (in grams) of 20% and 60% sugar solutions should be mixed to produce 40 grams of a 30% sugar "
+       "solution? [ANS] [ANS]",
+       R"j(["30", "10"])j", {R"j(["10", "30"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheOtherSolutionIsMeasuredOrAskedOtherwise) {
+  // Grams of the other told, the blanks in the other order, another solute, water added.
+  expect_withdrawn({
+      {"How many grams of a 15% salt solution must be mixed with 20 grams of a 35% salt solution to get 80 grams of "
+       "a 20% salt solution? [ANS] g of 15%, [ANS] g of 35%",
+       R"j(["60", "20"])j"},
+      {"How many grams of a 15% salt solution must be mixed with a 35% salt solution to get 80 grams of a 20% salt "
+       "solution? [ANS] g of 35%, [ANS] g of 15%",
+       R"j(["60", "20"])j"},
+      {"How many grams of a 15% salt solution must be mixed with a 35% sugar solution to get 80 grams of a 20% salt "
+       "solution? [ANS] g of 15%, [ANS] g of 35%",
+       R"j(["60", "20"])j"},
+      {"How many grams of a 15% salt solution must be mixed with a 35% salt solution and 10 grams of water to get 80 "
+       "grams of a 20% salt solution? [ANS] [ANS]",
+       R"j(["60", "20"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

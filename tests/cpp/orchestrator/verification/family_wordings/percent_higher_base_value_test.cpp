@@ -1160,5 +1160,73 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheseWordsChangeTheTimeTheKin
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnMoreWordingsOfThePriceItsRiseAndTheLaunch) {
+  // More wordings of the price now, its rise and the earlier price; the time it launched ("when it
+  // launched", "at launch") named as the launch price names it.
+  expect_decided({
+      {"The price of a train ticket is now $52.50. This is 5 percent higher than the price last month. Find the "
+       "price last month.",
+       R"j(50)j", {R"j(54.5)j"}},
+      {"Find the price of the bike before the increase, if it now sells for $230, which is 15 percent higher than "
+       "before the increase.",
+       R"j(200)j", {R"j(215.0)j"}},
+      {"A concert ticket now costs $84, 20 percent higher than in 2023. Find the 2023 price.",
+       R"j(70)j", {R"j(75.9)j"}},
+      {"After a price rise, a box of cereal costs $5.75, which is 15 percent higher than the old price. Find the old "
+       "price.",
+       R"j(5)j", {R"j(6.35)j"}},
+      {"Electricity now costs $0.33 per kWh, which is 10 percent higher than last year. Find last year's price per "
+       "kWh.",
+       R"j(0.3)j", {R"j(1.32)j"}},
+      {"A laptop costs $1,380 now. That's 15 percent higher than the price when it launched. Find the launch price.",
+       R"j(1200)j", {R"j(1285.0)j"}},
+      {"Current monthly rent: $1,650, which is 10 percent higher than the previous rent. Find the previous rent.",
+       R"j(1500)j", {R"j(1606.0)j"}},
+      {"The cost of a haircut has gone up to $42, which is 20 percent higher than it was two years ago. Find what it "
+       "cost two years ago.",
+       R"j(35)j", {R"j(38.45)j"}},
+      {"Find last year's price. A tablet costs $360 this year, which is 20 percent higher than last year's price.",
+       R"j(300)j", {R"j(322.0)j"}},
+      {"A museum ticket is $27 now. This price is 8 percent higher than the original price. Find the original price.",
+       R"j(25)j", {R"j(27.75)j"}},
+      {"My coffee costs $4.60 now, which is 15 percent higher than it was last year. Find how much it was last year.",
+       R"j(4)j", {R"j(5.28)j"}},
+      {"A movie ticket costs $15.60 now, which is 20 percent higher than the price five years ago. Find the price "
+       "five years ago.",
+       R"j(13)j", {R"j(14.91)j"}},
+      {"The new price of a scooter is $575, 15 percent higher than the old price. Find the old price in dollars.",
+       R"j(500)j", {R"j(536.0)j"}},
+      {"Today a kilo of coffee beans sells for $33, a price 10 percent higher than a month ago. Find the price a "
+       "month ago.",
+       R"j(30)j", {R"j(33.1)j"}},
+      {"A phone that costs $690 today is 15 percent higher than it was at launch. Find its price at launch.",
+       R"j(600)j", {R"j(643.0)j"}},
+      {"The fee for a swimming lesson rose to $26, which is 30 percent higher than the old fee. Find the old fee.",
+       R"j(20)j", {R"j(22.4)j"}},
+      {"Petrol is $1.98 a litre now, 10 percent higher than last month. Find last month's price per litre.",
+       R"j(1.8)j", {R"j(2.93)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheLaunchIsAnotherTime) {
+  // A launch beside another time, another launch, or a place.
+  expect_withdrawn({
+      {"A laptop costs $1,380 now. That's 15 percent higher than the price when it launched. Find the price a year "
+       "after launch.",
+       R"j(1200)j"},
+      {"A laptop costs $1,380 now. That's 15 percent higher than the price when it launched. Find the price when it "
+       "was relaunched.",
+       R"j(1200)j"},
+      {"A phone that costs $690 today is 15 percent higher than it was at launch. Find its price last year.",
+       R"j(600)j"},
+      {"A phone that costs $690 today is 15 percent higher than it was at launch. Find its price at the second "
+       "launch.",
+       R"j(600)j"},
+      {"A laptop costs $1,380 now. That's 15 percent higher than the price when it launched in Europe. Find the "
+       "launch price.",
+       R"j(1200)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

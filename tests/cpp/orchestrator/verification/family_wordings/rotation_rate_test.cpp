@@ -681,5 +681,50 @@ TEST(RotationRateWordings, WithdrawsWhereTheSupposedStatementOrTheSettingChanges
   });
 }
 
+TEST(RotationRateWordings, DecidesOnMoreWordingsOfTheStatementAndItsQuestions) {
+  // More wordings, and what turns set off by a dash before its revolution ("Radar dish - one complete
+  // revolution every 6 seconds").
+  expect_decided({
+      {"Every 25 seconds, a lighthouse beam completes one complete revolution. What is its rate in degrees per "
+       "second? How many seconds does it take to sweep 180 degrees?",
+       R"j([14.4, 12.5])j", {R"j([15.4, 12.5])j"}},
+      {"The second hand of a clock makes one complete revolution every 60 seconds. Degrees per second = [ANS]; "
+       "seconds for 180° = [ANS].",
+       R"j([6.0, 30.0])j", {R"j([7.0, 30.0])j"}},
+      {"A ceiling fan turns at a constant rate, making one complete revolution every 0.8 seconds. Find (a) its "
+       "angular speed in degrees per second and (b) the time in seconds to turn through 180 degrees.",
+       R"j([450.0, 0.4])j", {R"j([451.0, 0.4])j"}},
+      {"Suppose a wheel makes one complete revolution every 9 seconds. Work out how many degrees it turns per second "
+       "and how long, in seconds, a 180 degree turn takes.",
+       R"j([40.0, 4.5])j", {R"j([41.0, 4.5])j"}},
+      {"A revolving door makes one complete revolution every 12 seconds. Find: 1) degrees per second 2) seconds to "
+       "turn 180 degrees",
+       R"j([30.0, 6.0])j", {R"j([31.0, 6.0])j"}},
+      {"Radar dish - one complete revolution every 6 seconds. Rate in degrees/second? Time for 180°?",
+       R"j([60.0, 3.0])j", {R"j([61.0, 3.0])j"}},
+      {"A potter's wheel spins at a steady rate: one complete revolution every 1.2 seconds. How many degrees does it "
+       "turn each second? How long does it take to turn 180 degrees?",
+       R"j([300.0, 0.6])j", {R"j([301.0, 0.6])j"}},
+      {"If a carousel makes one complete revolution every 48 seconds, how many degrees does it rotate per second, "
+       "and how many seconds does it need to rotate 180 degrees?",
+       R"j([7.5, 24.0])j", {R"j([8.5, 24.0])j"}},
+      {"Turbine blades: one complete revolution every 4 seconds. (i) degrees turned per second (ii) seconds needed "
+       "to turn 180 degrees",
+       R"j([90.0, 2.0])j", {R"j([91.0, 2.0])j"}},
+  });
+}
+
+TEST(RotationRateWordings, WithdrawsWhereADashIsAMinusOrTheRevolutionChanges) {
+  // A dash before a number is a minus; two revolutions; minutes.
+  expect_withdrawn({
+      {"Radar dish - 2 complete revolutions every 6 seconds. Rate in degrees/second? Time for 180°?",
+       R"j([60, 3])j"},
+      {"Radar dish -1 complete revolution every 6 seconds. Rate in degrees/second? Time for 180°?",
+       R"j([60, 3])j"},
+      {"Radar dish - one complete revolution every 6 minutes. Rate in degrees/second? Time for 180°?",
+       R"j([60, 3])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -946,5 +946,83 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountTheThingCountedOrWhatIsTrip
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesOnMoreWaysToTellTheFirstAndTheRule) {
+  // A rule whose subject is the first's ("starts at $2 ... and triples with each additional week"), an
+  // instruction ("deposit $7 the first month"), a mile counted, a gift, a score, the number sold.
+  expect_decided({
+      {"A charity walk raises $5 for the first mile, and for each additional mile the amount raised triples. Write a "
+       "function for the amount raised for mile n. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j"}},
+      {"The jackpot starts at $2 in the first week and triples with each additional week. Write a function for the "
+       "jackpot in week n. [ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j"}},
+      {"A savings plan: deposit $7 the first month; each additional month, the deposit triples. Write the function "
+       "for the deposit in month n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j"}},
+      {"Write a function for the nth prize if the first prize is $9 and each additional prize triples. [ANS]",
+       R"j("9*3**(n-1)")j", {R"j("9*3**n")j"}},
+      {"Each additional prize triples the previous prize, and the first prize is $11. Write the function for the nth "
+       "prize. [ANS]",
+       R"j("11*3**(n-1)")j", {R"j("11*3**n")j"}},
+      {"A bakery sells 6 cupcakes on the first day, and on each additional day the number sold triples. Find a "
+       "function for the number sold on day n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},
+      {"In a game, you score 5 points for the first target hit, and each additional target hit triples the previous "
+       "score. Write the function for the score of the nth target. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j"}},
+      {"Grandpa gives $4 on the first birthday and each additional birthday the gift triples. Write the function for "
+       "the gift on birthday n. [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
+      {"A tree has 2 branches in the first year, and each additional year the number of branches triples. Write a "
+       "function for the number of branches in year n. [ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j"}},
+      {"The first stamp costs $0.50, and each additional stamp's price triples. Write a function for the price of "
+       "stamp n. [ANS]",
+       R"j("0.5*3**(n-1)")j", {R"j("0.5*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheseWaysChangeWhatIsCountedOrAsked) {
+  // Beside those ways: a later start, another thing counted or asked, a total, another verb or object.
+  expect_withdrawn({
+      {"The jackpot starts at $2 in the first week and triples with each additional week after the third. Write a "
+       "function for the jackpot in week n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"The jackpot starts at $2 in the first week and triples with each additional winner. Write a function for the "
+       "jackpot in week n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"A savings plan: deposit $7 the first month; each additional month, the deposit triples. Write the function "
+       "for the total deposited by month n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A savings plan: withdraw $7 the first month; each additional month, the deposit triples. Write the function "
+       "for the deposit in month n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A bakery sells 6 cupcakes on the first day, and on each additional day the number sold triples. Find a "
+       "function for the number left on day n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A bakery sells 6 cupcakes on the first day, and on each additional day the number sold triples. Find a "
+       "function for the number sold by day n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A charity walk raises $5 for the first mile, and for each additional mile the amount raised triples. Write a "
+       "function for the amount raised for kilometre n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Grandpa gives $4 on the first birthday and each additional birthday the gift triples. Write the function for "
+       "the gift on birthday n, in cents. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"In a game, you score 5 points for the first target hit, and each additional target hit triples the previous "
+       "score. Write the function for the score of the nth target missed. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In a game, you score 5 points for the first target hit, and each additional target hit triples the previous "
+       "score. Write the function for the total score after n targets. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In a game, you score 5 points for the first target hit, and each additional target hit triples the previous "
+       "score. Write the function for the score of the nth level. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A bakery sells 6 cupcakes on the first day, and on each additional day the number sold triples. Find a "
+       "function for the number of muffins sold on day n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1228,5 +1228,51 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheLaunchIsAnotherTime) {
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnAValuationNowAndWhatItCostInAYear) {
+  // A value now ("is now valued at") and what it cost in a year named ("what it cost in 2020").
+  expect_decided({
+      {"A bag of rice is $13.20 now. It is 10 percent higher than the price a year ago. Find the price a year ago, "
+       "to the nearest cent.",
+       R"j(12)j", {R"j(13.2)j"}},
+      {"Find the original price: a watch now sells for $276, which is 15 percent higher than the original price.",
+       R"j(240)j", {R"j(264)j"}},
+      {"The current price of a bus ticket is $3.30. This price is 10 percent higher than the previous price. Find "
+       "the previous price.",
+       R"j(3)j", {R"j(3.3)j"}},
+      {"Bread costs $4.20 now; that is 5 percent higher than last month's price. Find last month's price.",
+       R"j(4)j", {R"j(4.4)j"}},
+      {"A hotel charges $231 per night now, which is 5 percent higher than last year. Find last year's price per "
+       "night.",
+       R"j(220)j", {R"j(242)j"}},
+      {"This year the school fee is $2,640, which is 10 percent higher than last year's fee. Find last year's fee.",
+       R"j(2400)j", {R"j(2640)j"}},
+      {"Gas now costs $3.45 per gallon, 15 percent higher than it cost last year. Find the price per gallon last "
+       "year.",
+       R"j(3)j", {R"j(3.3)j"}},
+      {"A painting is now valued at $6,500, which is 30 percent higher than its value five years ago. Find its value "
+       "five years ago.",
+       R"j(5000)j", {R"j(5500)j"}},
+      {"The price of a cinema ticket rose to $14.40, which is 20 percent higher than the old price. Find the old "
+       "price.",
+       R"j(12)j", {R"j(13.2)j"}},
+      {"Q3. A skateboard costs $84, which is 40 percent higher than what it cost in 2020. Find what it cost in 2020.",
+       R"j(60)j", {R"j(66)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheValuationOrTheYearChanges) {
+  // Another year or time asked, or a further sum beside the value.
+  expect_withdrawn({
+      {"A skateboard costs $84, which is 40 percent higher than what it cost in 2020. Find what it cost in 2021.",
+       R"j(60)j"},
+      {"A painting is now valued at $6,500, which is 30 percent higher than its value five years ago. Find its value "
+       "ten years ago.",
+       R"j(5000)j"},
+      {"A painting is now valued at $6,500 after a $500 repair, which is 30 percent higher than its value five years "
+       "ago. Find its value five years ago.",
+       R"j(5000)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1024,5 +1024,38 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheseWaysChangeWhatIsCountedOrAsked
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesOnACountSoldOnTheFirstDay) {
+  // A count told after the first day, with what is done to it ("9 shirts are sold").
+  expect_decided({
+      {"The first payment is $15. Each additional payment triples the one before. Write a function for the nth "
+       "payment. [ANS]",
+       R"j("15*3**(n-1)")j", {R"j("15*3**n")j"}},
+      {"Suppose the first term is 7 and each additional term triples the previous term. Write the function for the "
+       "nth term. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j"}},
+      {"A plant has 4 leaves in the first week. Each additional week the number of leaves triples. Give a function "
+       "for the number of leaves in week n. [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
+      {"The first bonus is worth $50; every additional bonus triples the previous bonus. What is the function for "
+       "the nth bonus? [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheCountSoldIsAskedOtherwise) {
+  // Another thing done, a count told twice, another period asked.
+  expect_withdrawn({
+      {"On the first day 9 shirts are sold, and each additional day the number sold triples. Write a function for "
+       "the number returned on day n. [ANS]",
+       R"j("9*3**(n-1)")j"},
+      {"On the first day 9 shirts are sold twice, and each additional day the number sold triples. Write a function "
+       "for the number sold on day n. [ANS]",
+       R"j("9*3**(n-1)")j"},
+      {"On the first day 9 shirts are sold, and each additional day the number sold triples. Write a function for "
+       "the number sold in week n. [ANS]",
+       R"j("9*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

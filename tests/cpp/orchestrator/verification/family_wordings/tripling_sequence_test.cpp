@@ -1057,5 +1057,76 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountSoldIsAskedOtherwise) {
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesOnACountTheFirstRoundReceivesAndARewardForWhatSomeoneDoes) {
+  // A count told before the first round ("3 people receive it in the first round"), under a label
+  // ("Culture: 12 bacteria in the first hour"), the first told with "for" before the giver, the number
+  // who hear it, and a thing counted as someone does it ("the first lawn she mows").
+  expect_decided({
+      {"A rumour starts with 6 people on the first day, and each additional day the number who hear it triples. "
+       "Write a function for day n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},
+      {"A bacteria colony has 40 cells in the first hour; each additional hour the number of cells triples. Find the "
+       "function for the number of cells in hour n. [ANS]",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j"}},
+      {"In a chain email, 3 people receive it in the first round, and the number triples each additional round. "
+       "Write the function for round n. [ANS]",
+       R"j("3*3**(n-1)")j", {R"j("3*3**n")j"}},
+      {"A video game gives 15 coins for clearing the first level, and each additional level cleared triples the "
+       "coins. Write the function for the coins for level n. [ANS]",
+       R"j("15*3**(n-1)")j", {R"j("15*3**n")j"}},
+      {"The prize for the first round of a quiz is $10, and each additional round the prize triples. Write a "
+       "function for the prize in round n. [ANS]",
+       R"j("10*3**(n-1)")j", {R"j("10*3**n")j"}},
+      {"For the first chore, Dad pays $2, and the pay triples with each additional chore. What function gives the "
+       "pay for chore n? [ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j"}},
+      {"A gym challenge: 10 push-ups on the first day, and each additional day the number of push-ups triples. Write "
+       "a function for day n. [ANS]",
+       R"j("10*3**(n-1)")j", {R"j("10*3**n")j"}},
+      {"Culture: 12 bacteria in the first hour, number triples every additional hour. Function for hour n? [ANS]",
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j"}},
+      {"A contest gives $25 to the first winner, and each additional winner's prize triples. Write the function for "
+       "the prize of winner n. [ANS]",
+       R"j("25*3**(n-1)")j", {R"j("25*3**n")j"}},
+      {"Zoe earns $6 for the first lawn she mows, and for each additional lawn her pay triples. Write a function for "
+       "her pay for lawn n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheCountTheGiverOrWhatIsCountedChanges) {
+  // Beside those words: another group counted, a total, a second giver, another period or thing.
+  expect_withdrawn({
+      {"A rumour starts with 6 people on the first day, and each additional day the number who forget it triples. "
+       "Write a function for day n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"In a chain email, 3 people receive it in the first round, and the number triples each additional round. "
+       "Write the function for the total after round n. [ANS]",
+       R"j("3*3**(n-1)")j"},
+      {"In a chain email, 3 people receive it twice in the first round, and the number triples each additional "
+       "round. Write the function for round n. [ANS]",
+       R"j("3*3**(n-1)")j"},
+      {"For the first chore, Dad pays $2 and Mom pays $3, and the pay triples with each additional chore. What "
+       "function gives the pay for chore n? [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"Culture: 12 bacteria in the first hour, number triples every additional hour. Function for minute n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"Culture: 12 bacteria in the first hour, number triples every additional two hours. Function for hour n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"Zoe earns $6 for the first lawn she mows, and for each additional lawn her pay triples. Write a function for "
+       "her pay for hour n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"Zoe earns $6 for the first lawn she mows, and for each additional lawn her pay triples. Write a function for "
+       "her total pay after lawn n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"Culture: 12 bacteria in the first hour, number triples every additional hour. Function for the number of "
+       "viruses in hour n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"Culture: 12 bacteria die in the first hour, number triples every additional hour after the second. Function "
+       "for hour n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

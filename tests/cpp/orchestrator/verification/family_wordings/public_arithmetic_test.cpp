@@ -639,5 +639,36 @@ TEST(PublicArithmeticWordings, WithdrawsWhereTheWayItIsWorkedChangesTheValue) {
   });
 }
 
+TEST(PublicArithmeticWordings, DecidesOnHowItIsWorkedOutBeforeTheTask) {
+  // How it is worked out before the task ("Follow the order of operations and evaluate.", "Without using a
+  // calculator, work out:"), and care with brackets named without "the".
+  expect_decided({
+      {"Be careful with brackets. What is (2 + 3)*(4 - 1)?",
+       R"j(15)j", {R"j(16)j"}},
+      {"Follow the order of operations and evaluate. What is 6 + 4^2/8?",
+       R"j(8)j", {R"j(9)j"}},
+      {"Without using a calculator, work out: what is 3^3 - 7?",
+       R"j(20)j", {R"j(21)j"}},
+  });
+}
+
+TEST(PublicArithmeticWordings, WithdrawsWhereTheWayBeforeTheTaskChangesTheValue) {
+  // Beside those words: another order, a rounding, another base, a further step.
+  expect_withdrawn({
+      {"Ignore the order of operations and evaluate. What is 6 + 4^2/8?",
+       R"j(8)j"},
+      {"Follow the order of operations and round. What is 6 + 4^2/8?",
+       R"j(8)j"},
+      {"Without using a calculator, work out in base 8: what is 3^3 - 7?",
+       R"j(20)j"},
+      {"Be careful with brackets, then square it. What is (2 + 3)*(4 - 1)?",
+       R"j(15)j"},
+      {"Follow left-to-right order and evaluate. What is 6 + 4^2/8?",
+       R"j(8)j"},
+      {"Follow the order of operations and evaluate to the nearest ten. What is 6 + 4^2/8?",
+       R"j(8)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1274,5 +1274,31 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheValuationOrTheYearChanges)
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnWhosePriceItWasNamedAlike) {
+  // Whose price it was by a possessive ("his salary two years ago"), named alike in the rise and the question.
+  expect_decided({
+      {"Sam's salary is now $52,800, which is 10 percent higher than his salary two years ago. Find his salary two "
+       "years ago.",
+       R"j(48000)j", {R"j(52800)j"}},
+      {"Ana's rent is now $1,100, which is 10 percent higher than her rent last year. Find her rent last year.",
+       R"j(1000)j", {R"j(1100)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereWhosePriceItWasChanges) {
+  // Another possessive in the question, or another time.
+  expect_withdrawn({
+      {"Sam's salary is now $52,800, which is 10 percent higher than his salary two years ago. Find her salary two "
+       "years ago.",
+       R"j(48000)j"},
+      {"Ana's rent is now $1,100, which is 10 percent higher than her rent last year. Find my rent last year.",
+       R"j(1000)j"},
+      {"Ana's rent is now $1,100, which is 10 percent higher than her rent last year. Find her rent two years ago.",
+       R"j(1000)j"},
+      {"Ana's rent is now $1,100, which is 10 percent higher than her rent last year. Find their rent last year.",
+       R"j(1000)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1300,5 +1300,34 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereWhosePriceItWasChanges) {
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnWhatThePriceWasAndTheAmountItCost) {
+  // The earlier price asked as what it was ("what the price was last year") or as an amount ("the amount it
+  // cost last year").
+  expect_decided({
+      {"A coat costs $150 now, which is 25 percent higher than last year's price. Find what the price was last year.",
+       R"j(120)j", {R"j(132)j"}},
+      {"A kettle costs $46 now, 15 percent higher than the old price. Find what the old price was.",
+       R"j(40)j", {R"j(44)j"}},
+      {"A scarf costs $33 now, which is 10 percent higher than last year. Find the amount it cost last year.",
+       R"j(30)j", {R"j(33)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereWhatThePriceWasIsOfAnotherTimeOrKind) {
+  // Another time, kind or measure, or a price to come.
+  expect_withdrawn({
+      {"A coat costs $150 now, which is 25 percent higher than last year's price. Find what the price was two years "
+       "ago.",
+       R"j(120)j"},
+      {"A coat costs $150 now, which is 25 percent higher than last year's price. Find what the sale price was last "
+       "year.",
+       R"j(120)j"},
+      {"A scarf costs $33 now, which is 10 percent higher than last year. Find the amount it cost per week last year.",
+       R"j(30)j"},
+      {"A kettle costs $46 now, 15 percent higher than the old price. Find what the price will be next year.",
+       R"j(40)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

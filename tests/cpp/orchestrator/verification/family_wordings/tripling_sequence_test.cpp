@@ -1128,5 +1128,26 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountTheGiverOrWhatIsCountedChan
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesOnHowMuchTheNthPrizeIs) {
+  // The nth prize asked as how much it is.
+  expect_decided({
+      {"The first prize is $5 and each additional prize triples the previous prize. Write a function for how much "
+       "the nth prize is. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereHowMuchIsAskedOfAnotherUnitOrOfSeveral) {
+  // Another unit, or the first n prizes together.
+  expect_withdrawn({
+      {"The first prize is $5 and each additional prize triples the previous prize. Write a function for how much "
+       "the nth prize is in cents. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The first prize is $5 and each additional prize triples the previous prize. Write a function for how much "
+       "the first n prizes are. [ANS]",
+       R"j("5*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1042,5 +1042,35 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheOtherSolutionIsMeasuredOrAsked
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnTwoSolutionsInParenthesesAndGramsThatAreAStrength) {
+  // The two strengths in parentheses ("Two solutions (15% and 45%)"), and the grams made that are a strength
+  // ("60 grams that are 20% saline").
+  expect_decided({
+      {"A 10% saline solution is mixed with a 40% saline solution to produce 60 grams that are 20% saline. How many "
+       "grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j"}},
+      {"Two solutions (15% and 45%) are mixed to make 90 grams of 25% solution. How many grams of each? [ANS] [ANS]",
+       R"j(["60", "30"])j", {R"j(["30", "60"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheParenthesesOrTheStrengthMadeSayMore) {
+  // Another solute, water mixed in, a measure by volume, a step after mixing.
+  expect_withdrawn({
+      {"A 10% saline solution is mixed with a 40% saline solution to produce 60 grams that are 20% sugar. How many "
+       "grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j"},
+      {"Two solutions (15% and 45%) and 10 grams of water are mixed to make 90 grams of 25% solution. How many grams "
+       "of each? [ANS] [ANS]",
+       R"j(["60", "30"])j"},
+      {"Two solutions (15% and 45% by volume) are mixed to make 90 grams of 25% solution. How many grams of each? "
+       "[ANS] [ANS]",
+       R"j(["60", "30"])j"},
+      {"A 10% saline solution is mixed with a 40% saline solution to produce 60 grams that are 20% saline after "
+       "boiling. How many grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

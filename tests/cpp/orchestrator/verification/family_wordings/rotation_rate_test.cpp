@@ -726,5 +726,26 @@ TEST(RotationRateWordings, WithdrawsWhereADashIsAMinusOrTheRevolutionChanges) {
   });
 }
 
+TEST(RotationRateWordings, DecidesOnTheUnitAfterAnAskedValue) {
+  // A unit after a value asked with "= ?" ("Time for 180 degrees = ? seconds").
+  expect_decided({
+      {"A wheel makes one complete revolution every 30 seconds. Degrees per second = ? Time for 180 degrees = ? "
+       "seconds",
+       R"j([12, 15])j", {R"j([15, 12])j"}},
+  });
+}
+
+TEST(RotationRateWordings, WithdrawsWhereTheUnitOrTheAngleAfterTheAskedValueChanges) {
+  // Minutes after the value, or another angle.
+  expect_withdrawn({
+      {"A wheel makes one complete revolution every 30 seconds. Degrees per second = ? Time for 180 degrees = ? "
+       "minutes",
+       R"j([12, 15])j"},
+      {"A wheel makes one complete revolution every 30 seconds. Degrees per second = ? Time for 90 degrees = ? "
+       "seconds",
+       R"j([12, 15])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1149,5 +1149,33 @@ TEST(TriplingSequenceWordings, WithdrawsWhereHowMuchIsAskedOfAnotherUnitOrOfSeve
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesOnPrizesThatStartAtTheFirst) {
+  // Prizes that start at the first ("The prizes start at $20 for the first prize", "Starting with a
+  // first prize of $20").
+  expect_decided({
+      {"The prizes start at $20 for the first prize, and each additional prize triples. Write a function for the nth "
+       "prize. [ANS]",
+       R"j("20*3**(n-1)")j", {R"j("20*3**n")j"}},
+      {"Starting with a first prize of $20, each additional prize triples the previous one. Write a function for the "
+       "nth prize. [ANS]",
+       R"j("20*3**(n-1)")j", {R"j("20*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWherePrizesStartOtherwise) {
+  // A later start, a second prize told, a sum after the rule.
+  expect_withdrawn({
+      {"The prizes start at $20 for the first prize, and each additional prize triples after the third. Write a "
+       "function for the nth prize. [ANS]",
+       R"j("20*3**(n-1)")j"},
+      {"Starting with a first prize of $20, each additional prize triples the previous one, minus $5. Write a "
+       "function for the nth prize. [ANS]",
+       R"j("20*3**(n-1)")j"},
+      {"Starting with a first prize of $20 and a second prize of $40, each additional prize triples the previous "
+       "one. Write a function for the nth prize. [ANS]",
+       R"j("20*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1329,5 +1329,24 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereWhatThePriceWasIsOfAnotherTim
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesAfterGivenBeforeTheFacts) {
+  // The facts after "Given" ("Given that the first prize is $8 ...", "Given a coat now costs ...").
+  expect_decided({
+      {"Given a coat now costs $150, which is 25 percent higher than last year's price, find last year's price.",
+       R"j(120)j", {R"j(150)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheGivenFactsOrTheQuestionChange) {
+  // A sum or a later stop asked, a discount told, another year asked.
+  expect_withdrawn({
+      {"Given a coat now costs $150, which is 25 percent higher than last year's price, find next year's price.",
+       R"j(120)j"},
+      {"Given a coat now costs $150 after a $10 discount, which is 25 percent higher than last year's price, find "
+       "last year's price.",
+       R"j(120)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

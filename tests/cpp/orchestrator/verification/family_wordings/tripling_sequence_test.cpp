@@ -1177,5 +1177,26 @@ TEST(TriplingSequenceWordings, WithdrawsWherePrizesStartOtherwise) {
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesAfterGivenBeforeTheFacts) {
+  // The facts after "Given" ("Given that the first prize is $8 ...", "Given a coat now costs ...").
+  expect_decided({
+      {"Given that the first prize is $8 and each additional prize triples the last, find the function for the nth "
+       "prize. [ANS]",
+       R"j("8*3**(n-1)")j", {R"j("8*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheGivenFactsOrTheQuestionChange) {
+  // A sum or a later stop asked, a discount told, another year asked.
+  expect_withdrawn({
+      {"Given that the first prize is $8 and each additional prize triples the last, find the function for the total "
+       "of the first n prizes. [ANS]",
+       R"j("8*3**(n-1)")j"},
+      {"Given that the first prize is $8 and each additional prize triples the last until the fifth, find the "
+       "function for the nth prize. [ANS]",
+       R"j("8*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

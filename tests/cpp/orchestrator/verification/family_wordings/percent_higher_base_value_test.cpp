@@ -1348,5 +1348,39 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheGivenFactsOrTheQuestionCha
   });
 }
 
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheTimeItBeganOrWhosePriceChanges) {
+  // The time someone began, whose price it was, a price now after "Now", what it sold for, a launch and a
+  // raise to a level, beside words that change the time, the person, the price or what is asked.
+  expect_withdrawn({
+      {"Raj pays $88 for his internet plan now, an amount 10 percent higher than the plan cost when his sister "
+       "signed up. Find what the plan cost when he signed up.",
+       R"j(18)j"},
+      {"Raj pays $88 for his internet plan now, an amount 10 percent higher than the plan cost when he signed up. "
+       "Find what the plan cost when he first signed up.",
+       R"j(18)j"},
+      {"Sam's salary is now $52,800, which is 10 percent higher than her salary two years ago. Find his salary two "
+       "years ago.",
+       R"j(18)j"},
+      {"Now $27 after tax, which is 50 percent higher than before. Find the price before.",
+       R"j(18)j"},
+      {"Now $27, which is 50 percent higher than before tax. Find the price before.",
+       R"j(18)j"},
+      {"A textbook sells for $91. That is 30 percent higher than what it sold for used two years ago. Find the "
+       "earlier price, to the cent.",
+       R"j(18)j"},
+      {"A lamp goes for $45 now, which is 50 percent higher than what it went for in the sale last year. Find last "
+       "year's price.",
+       R"j(18)j"},
+      {"the rent is $1,200 now, which is 20 percent higher than when we moved in. find the deposit when we moved in",
+       R"j(18)j"},
+      {"A laptop costs $1,380 now. That's 15 percent higher than the price when it launched. Find the launch price "
+       "of the tablet.",
+       R"j(18)j"},
+      {"The gym fee is $60 a month now, after being raised to a level 20 percent higher than the old fee. Find the "
+       "raise.",
+       R"j(18)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1198,5 +1198,45 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheGivenFactsOrTheQuestionChange) {
   });
 }
 
+TEST(TriplingSequenceWordings, WithdrawsWhereTheOpenWordsOfACountOrADeedSayMore) {
+  // The open words a count or a deed may take ("23 people hear a rumour", "the first lawn she mows") beside
+  // words that change what is counted or asked: a second deed, those who forget, a total, another measure.
+  expect_withdrawn({
+      {"On the first day 23 people hear a rumour and tell it; on each additional day the number triples. Write a "
+       "function for day n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"On the first day 23 people hear a rumour; on each additional day the number who forget it triples. Write a "
+       "function for day n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"On the first day 23 people hear a rumour; on each additional day the number triples. Write a function for "
+       "the people who have heard it by day n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"On the first day 23 people hear a rumour at school; on each additional day the number triples. Write a "
+       "function for day n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"In the first hour 8 visitors leave the stall, and every additional hour the number triples. Find the "
+       "function for hour n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"Zoe earns $6 for the first lawn she mows, and for each additional lawn she mows her pay triples. Write a "
+       "function for her pay for the lawn n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"Zoe earns $6 for the first lawn she mows twice, and for each additional lawn her pay triples. Write a "
+       "function for her pay for lawn n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"deposit $7 the first month; each additional month, the deposit triples. Write the function for the balance "
+       "in month n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"Mia saves $30 in the first week. Each additional week she triples what she spent the week before. Write the "
+       "function giving her savings in week n: [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"Culture: 12 bacteria in the first hour, number triples every additional hour. Function for the total in hour "
+       "n? [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"3 people receive it in the first round, and the number triples each additional round. Write the function for "
+       "the number who reply in round n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1382,5 +1382,30 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheTimeItBeganOrWhosePriceCha
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnPricesNamedInThePlural) {
+  // Prices named in the plural ("Ticket prices rose to $33 this season").
+  expect_decided({
+      {"Ticket prices rose to $33 this season, which is 10 percent higher than last season. Find last season's price.",
+       R"j(30)j", {R"j(33)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWherePluralPricesAreOfOthersOrAnotherTime) {
+  // Another group, two prices, or another season asked.
+  expect_withdrawn({
+      {"Ticket prices rose to $33 this season, which is 10 percent higher than last season. Find last season's price "
+       "for children.",
+       R"j(30)j"},
+      {"Ticket prices rose to $33 this season, which is 10 percent higher than last season. Find next season's price.",
+       R"j(30)j"},
+      {"Ticket prices rose to $33 this season for adults, which is 10 percent higher than last season. Find last "
+       "season's price.",
+       R"j(30)j"},
+      {"Ticket prices rose to $33 this season, which is 10 percent higher than last season. Find the two prices last "
+       "season.",
+       R"j(30)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1238,5 +1238,39 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheOpenWordsOfACountOrADeedSayMore)
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesOnABonusOfAnAmountInTheFirstYearAndWhatAPlantProduces) {
+  // A reward of an amount in the first period ("pays a bonus of $300 in the first year"), and a count
+  // produced ("A plant produces 4 seeds in the first season").
+  expect_decided({
+      {"A company pays a bonus of $300 in the first year; each additional year the bonus triples. Find a function "
+       "for the bonus in year n. [ANS]",
+       R"j("300*3**(n-1)")j", {R"j("300*3**n")j"}},
+      {"A plant produces 4 seeds in the first season, and each additional season the number of seeds triples. Write "
+       "a function for the number of seeds in season n. [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheBonusOrTheCountProducedChanges) {
+  // A total, a second amount, another thing or period asked, a count lost.
+  expect_withdrawn({
+      {"A company pays a bonus of $300 in the first year; each additional year the bonus triples. Find a function "
+       "for the total bonus by year n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"A company pays a bonus of $300 in the first year and $500 in the second; each additional year the bonus "
+       "triples. Find a function for the bonus in year n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"A plant produces 4 seeds in the first season, and each additional season the number of seeds triples. Write "
+       "a function for the number of plants in season n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"A plant produces 4 seeds in the first season, and each additional season the number of seeds triples. Write "
+       "a function for the number of seeds in year n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"A plant grows 4 leaves and loses 1 in the first season, and each additional season the number of leaves "
+       "triples. Write a function for season n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -801,5 +801,59 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheLetterTakesAValueOrIs
   });
 }
 
+TEST(EquivalentExpressionLettersWordings, DecidesOnOptionsEqualToTheTarget) {
+  // Options asked as equal to the target ("find all choices equal to ...").
+  expect_decided({
+      {"Equivalent expressions: find all choices equal to \\frac{2x+4}{x+2}. A. \\frac{2}{1} B. \\frac{4x+8}{2x+4} "
+       "C. \\frac{x}{2}. Write letter(s) only. [ANS]",
+       R"j("AB")j", {R"j("A")j", R"j("ABC")j"}},
+      {"Equivalent forms: which options are equal to the expression \\frac{x+3}{2x+6}? A. \\frac{1}{2} B. "
+       "\\frac{x}{3} C. \\frac{3x+9}{6x+18} Letters: [ANS]",
+       R"j("AC")j", {R"j("A")j", R"j("B")j"}},
+      {"Equivalent expressions. Select every choice that is equal to the expression \\frac{4x-8}{x-2}. A. "
+       "\\frac{x}{2} B. \\frac{4}{1} C. \\frac{8x-16}{2x-4} Letter(s): [ANS]",
+       R"j("BC")j", {R"j("B")j", R"j("AC")j"}},
+      {"Rational expressions (equivalent forms): find all options equal to \\frac{5x+10}{x+2}. A. "
+       "\\frac{10x+20}{2x+4} B. \\frac{5}{1} C. \\frac{x}{5} Write the letters. [ANS]",
+       R"j("AB")j", {R"j("A")j", R"j("C")j"}},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereEqualIsSaidOfAnotherExpressionOrValue) {
+  // Beside "equal to": a value of the letter, a multiple, a negation, a reciprocal, a power, a sum.
+  expect_withdrawn({
+      {"Equivalent expressions: find all choices equal to \\frac{x-5}{3x-15} at x = 2. A. \\frac{1}{3} B. "
+       "\\frac{2x-10}{6x-30} C. \\frac{x}{5}. Write letter(s) only. [ANS]",
+       R"j("AB")j"},
+      {"Equivalent expressions: find all choices equal to twice \\frac{x-5}{3x-15}. A. \\frac{1}{3} B. "
+       "\\frac{2x-10}{6x-30} C. \\frac{x}{5}. Write letter(s) only. [ANS]",
+       R"j("AB")j"},
+      {"Equivalent expressions: find all choices not equal to \\frac{x-5}{3x-15}. A. \\frac{1}{3} B. "
+       "\\frac{2x-10}{6x-30} C. \\frac{x}{5}. Write letter(s) only. [ANS]",
+       R"j("AB")j"},
+      {"Equivalent expressions: find all choices equal to the reciprocal of \\frac{x-5}{3x-15}. A. \\frac{1}{3} B. "
+       "\\frac{2x-10}{6x-30} C. \\frac{x}{5}. Write letter(s) only. [ANS]",
+       R"j("AB")j"},
+      {"Equivalent expressions: find all choices equal to \\frac{x-5}{3x-15} when x is 6. A. \\frac{1}{3} B. "
+       "\\frac{2x-10}{6x-30} C. \\frac{x}{5}. Write letter(s) only. [ANS]",
+       R"j("AB")j"},
+      {"Equivalent expressions: find all choices equal to \\frac{x-5}{3x-15} squared. A. \\frac{1}{3} B. "
+       "\\frac{2x-10}{6x-30} C. \\frac{x}{5}. Write letter(s) only. [ANS]",
+       R"j("AB")j"},
+      {"Equivalent expressions: find all choices equal to 1 minus \\frac{x-5}{3x-15}. A. \\frac{1}{3} B. "
+       "\\frac{2x-10}{6x-30} C. \\frac{x}{5}. Write letter(s) only. [ANS]",
+       R"j("AB")j"},
+      {"Equivalent expressions: find all choices equal to \\frac{x-5}{3x-15} plus one. A. \\frac{1}{3} B. "
+       "\\frac{2x-10}{6x-30} C. \\frac{x}{5}. Write letter(s) only. [ANS]",
+       R"j("AB")j"},
+      {"Equivalent expressions: find all choices equal in value to \\frac{x-5}{3x-15} for some x. A. \\frac{1}{3} B. "
+       "\\frac{2x-10}{6x-30} C. \\frac{x}{5}. Write letter(s) only. [ANS]",
+       R"j("AB")j"},
+      {"Equivalent expressions: find all choices equal to \\frac{x-5}{3x-15}, then the ones that are not. A. "
+       "\\frac{1}{3} B. \\frac{2x-10}{6x-30} C. \\frac{x}{5}. Write letter(s) only. [ANS]",
+       R"j("AB")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

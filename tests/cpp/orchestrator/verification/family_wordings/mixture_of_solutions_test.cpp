@@ -944,5 +944,133 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheDataComeInAnotherOrder) {
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnAConcentrationNamedBeforeItAndANeedToKnow) {
+  // The strength made named before its number ("with concentration 45%"), and the question asked as
+  // a need to know ("We need to know how many grams ...").
+  expect_decided({
+      {"Two salt solutions, 10% and 30%, are to be mixed so the result is 80 grams with concentration 15%. Determine "
+       "the mass of each one. [ANS] [ANS]",
+       R"j(["60", "20"])j", {R"j(["20", "60"])j"}},
+      {"A 5% and a 20% acid solution are mixed so that the result is 60 grams with a concentration of 10%. How many "
+       "grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j"}},
+      {"I need to know how many grams of a 12% saline solution and a 30% saline solution should be mixed to make 90 "
+       "grams of an 18% solution. [ANS] g and [ANS] g.",
+       R"j(["60", "30"])j", {R"j(["30", "60"])j"}},
+      {"We want to know how many grams of a 40% and a 70% sugar solution must be mixed to make 120 grams of a 50% "
+       "solution. [ANS] [ANS]",
+       R"j(["80", "40"])j", {R"j(["40", "80"])j"}},
+      {"Two alcohol solutions, 8% and 20%, are mixed to give 60 grams with strength 12%. Find the grams of each. "
+       "[ANS] [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheResultOrTheAmountAskedChanges) {
+  // Beside those words: water lost or added, what is measured by volume, another solute, another unit, the
+  // solutions asked in the other order.
+  expect_withdrawn({
+      {"Two salt solutions, 10% and 30%, are to be mixed so the result is 80 grams with concentration 15% after 10 "
+       "grams of water evaporate. Determine the mass of each one. [ANS] [ANS]",
+       R"j(["60", "20"])j"},
+      {"Two salt solutions, 10% and 30%, are to be mixed so the result is 80 grams with concentration 15%. Determine "
+       "the mass of water in each one. [ANS] [ANS]",
+       R"j(["60", "20"])j"},
+      {"Two salt solutions, 10% and 30%, are to be mixed so the result is 80 grams with concentration 15% by volume. "
+       "Determine the mass of each one. [ANS] [ANS]",
+       R"j(["60", "20"])j"},
+      {"I need to know how many grams of a 12% saline solution and a 30% saline solution should be mixed to make 90 "
+       "grams of an 18% solution, plus 10 grams of water. [ANS] g and [ANS] g.",
+       R"j(["60", "30"])j"},
+      {"I need to know how many grams of salt are in a 12% saline solution and a 30% saline solution mixed to make "
+       "90 grams of an 18% solution. [ANS] g and [ANS] g.",
+       R"j(["60", "30"])j"},
+      {"I need to know how many ml of a 12% saline solution and a 30% saline solution should be mixed to make 90 "
+       "grams of an 18% solution. [ANS] g and [ANS] g.",
+       R"j(["60", "30"])j"},
+      {"We need to know how many grams of a 2% hydrogen peroxide solution and a 10% hydrogen peroxide solution "
+       "should be mixed to make 40 grams of a 4% solution. Amounts: [ANS] g of the 10% and [ANS] g of the 2%.",
+       R"j(["30", "10"])j"},
+      {"I need to know how many grams of a 12% saline solution and a 30% saline solution should be mixed to make 90 "
+       "grams of an 18% sugar solution. [ANS] g and [ANS] g.",
+       R"j(["60", "30"])j"},
+      {"Two salt solutions, 10% and 30%, are to be mixed so the result is 80 grams with concentration 15% sugar. "
+       "Determine the mass of each one. [ANS] [ANS]",
+       R"j(["60", "20"])j"},
+      {"I need to know how many grams of a 12% saline solution and a 30% saline solution should be mixed to make 90 "
+       "grams of an 18% solution twice. [ANS] g and [ANS] g.",
+       R"j(["60", "30"])j"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesOnMoreWordingsAndOneSolutionAskedMixedWithTheOther) {
+  // More wordings, and the grams of one asked as mixed with the other, the blanks asking for both.
+  expect_decided({
+      {"How many grams of a 15% salt solution must be mixed with a 35% salt solution to get 80 grams of a 20% salt "
+       "solution? [ANS] g of 15%, [ANS] g of 35%",
+       R"j(["60", "20"])j", {R"j(["20", "60"])j"}},
+      {"A pharmacist mixed a 2% solution and a 12% solution to obtain 50 grams of a 6% solution. Find the grams of "
+       "each. [ANS] [ANS]",
+       R"j(["30", "20"])j", {R"j(["20", "30"])j"}},
+      {"Solutions of 30% and 80% alcohol are mixed to produce 250 grams of 50% alcohol. How many grams of each were "
+       "mixed? [ANS] and [ANS]",
+       R"j(["150", "100"])j", {R"j(["100", "150"])j"}},
+      {"A 5% solution and a 25% solution are mixed together, giving 200 grams of a 10% solution. Determine how many "
+       "grams of each solution were used. [ANS] [ANS]",
+       R"j(["150", "50"])j", {R"j(["50", "150"])j"}},
+      {"What amounts (in grams) of 20% and 60% sugar solutions should be mixed to produce 40 grams of a 30% sugar "
+       "solution? [ANS] [ANS]",
+       R"j(["30", "10"])j", {R"j(["10", "30"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheOtherSolutionIsMeasuredOrAskedOtherwise) {
+  // Grams of the other told, the blanks in the other order, another solute, water added.
+  expect_withdrawn({
+      {"How many grams of a 15% salt solution must be mixed with 20 grams of a 35% salt solution to get 80 grams of "
+       "a 20% salt solution? [ANS] g of 15%, [ANS] g of 35%",
+       R"j(["60", "20"])j"},
+      {"How many grams of a 15% salt solution must be mixed with a 35% salt solution to get 80 grams of a 20% salt "
+       "solution? [ANS] g of 35%, [ANS] g of 15%",
+       R"j(["60", "20"])j"},
+      {"How many grams of a 15% salt solution must be mixed with a 35% sugar solution to get 80 grams of a 20% salt "
+       "solution? [ANS] g of 15%, [ANS] g of 35%",
+       R"j(["60", "20"])j"},
+      {"How many grams of a 15% salt solution must be mixed with a 35% salt solution and 10 grams of water to get 80 "
+       "grams of a 20% salt solution? [ANS] [ANS]",
+       R"j(["60", "20"])j"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesOnTwoSolutionsInParenthesesAndGramsThatAreAStrength) {
+  // The two strengths in parentheses ("Two solutions (15% and 45%)"), and the grams made that are a strength
+  // ("60 grams that are 20% saline").
+  expect_decided({
+      {"A 10% saline solution is mixed with a 40% saline solution to produce 60 grams that are 20% saline. How many "
+       "grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j"}},
+      {"Two solutions (15% and 45%) are mixed to make 90 grams of 25% solution. How many grams of each? [ANS] [ANS]",
+       R"j(["60", "30"])j", {R"j(["30", "60"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheParenthesesOrTheStrengthMadeSayMore) {
+  // Another solute, water mixed in, a measure by volume, a step after mixing.
+  expect_withdrawn({
+      {"A 10% saline solution is mixed with a 40% saline solution to produce 60 grams that are 20% sugar. How many "
+       "grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j"},
+      {"Two solutions (15% and 45%) and 10 grams of water are mixed to make 90 grams of 25% solution. How many grams "
+       "of each? [ANS] [ANS]",
+       R"j(["60", "30"])j"},
+      {"Two solutions (15% and 45% by volume) are mixed to make 90 grams of 25% solution. How many grams of each? "
+       "[ANS] [ANS]",
+       R"j(["60", "30"])j"},
+      {"A 10% saline solution is mixed with a 40% saline solution to produce 60 grams that are 20% saline after "
+       "boiling. How many grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

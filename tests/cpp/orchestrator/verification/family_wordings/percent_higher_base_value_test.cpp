@@ -6,7 +6,9 @@
 namespace pellrun::orchestrator {
 namespace {
 
+using testing::expect_decided;
 using testing::expect_generic;
+using testing::expect_withdrawn;
 
 TEST(PercentHigherBaseValueWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
   expect_generic({
@@ -1016,6 +1018,392 @@ TEST(PercentHigherBaseValueWordings, DecidesWithTheTimeNowAfterALabel) {
        "48", "fail"},
       {"Headphones: now $180, later $200, which is 20 percent higher than the launch price. Find the launch price.",
        "150", "none"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnARiseToALevelWhatItSoldForAndWhenItsPayerBegan) {
+  // The price now reached by a rise ("after being raised to a level ..."), what it sold or went for then,
+  // the time someone began to pay it ("when she signed up"), a price now after "now" alone, a wholesale
+  // or purchase price, a measure of two words ("per square metre"), and the cent asked for.
+  expect_decided({
+      {"The gym fee is $60 a month now, after being raised to a level 20 percent higher than the old fee. Find the "
+       "old fee.",
+       R"j(50)j", {R"j(57)j"}},
+      {"A ferry ticket costs $33 after being increased to an amount 10 percent higher than the original ticket "
+       "price. Find the original ticket price.",
+       R"j(30)j", {R"j(37)j"}},
+      {"Season passes sell for $130. That is 30 percent higher than what they sold for three years ago. Find what "
+       "they sold for three years ago.",
+       R"j(100)j", {R"j(107)j"}},
+      {"A lamp goes for $45 now, which is 50 percent higher than what it went for last year. Find last year's price, "
+       "to the cent.",
+       R"j(30)j", {R"j(37)j"}},
+      {"Raj pays $88 for his internet plan now, an amount 10 percent higher than the plan cost when he signed up. "
+       "Find what the plan cost when he signed up.",
+       R"j(80)j", {R"j(87)j"}},
+      {"the rent is $1,200 now, which is 20 percent higher than when we moved in. find the rent when we moved in",
+       R"j(1000)j", {R"j(1007)j"}},
+      {"A scarf is $24 now, 20 percent higher than before. how do i find what it was back then",
+       R"j(20)j", {R"j(27)j"}},
+      {"Now $56, which is 40 percent higher than before. Find the price before.",
+       R"j(40)j", {R"j(47)j"}},
+      {"Today $99, which is 10 percent higher than last year. Find last year's price.",
+       R"j(90)j", {R"j(97)j"}},
+      {"A jacket is $78, which is 30 percent higher than the wholesale cost. Find the wholesale cost.",
+       R"j(60)j", {R"j(67)j"}},
+      {"A phone sells for $450, which is 50 percent higher than its purchase price. Find the purchase price.",
+       R"j(300)j", {R"j(307)j"}},
+      {"Office space rents at $55 per square foot, which is 10 percent higher than a year earlier. Find the rent a "
+       "year earlier.",
+       R"j(50)j", {R"j(57)j"}},
+      {"Land is valued at $1,300 per square metre, which is 30 percent higher than two years ago. Find the value two "
+       "years ago.",
+       R"j(1000)j", {R"j(1007)j"}},
+      {"A bike costs $138 now, which is 15 percent higher than what it cost when my sister bought it. Find what it "
+       "cost when my sister bought it.",
+       R"j(120)j", {R"j(127)j"}},
+      {"A sofa sells for $460, which is 15 percent higher than its purchase price. Find the purchase price to two "
+       "decimal places.",
+       R"j(400)j", {R"j(407)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheseWordsChangeTheTimeTheKindOrTheMeasure) {
+  // Beside those words: another time or person, another kind of price or measure, another rounding, or
+  // another step of the sum.
+  expect_withdrawn({
+      {"The gym fee is $60 a month now, after being raised to a level 20 percent higher than the old fee. Find the "
+       "old fee per year.",
+       R"j(50)j"},
+      {"The gym fee is $60 a month now, after being raised twice to a level 20 percent higher than the old fee. Find "
+       "the old fee.",
+       R"j(50)j"},
+      {"The gym fee is $60 a month now, after being raised to a level 20 percent higher than the old fee and then "
+       "cut by $5. Find the old fee.",
+       R"j(50)j"},
+      {"Season passes sell for $130. That is 30 percent higher than what they sold for three years ago. Find what "
+       "they sold for two years ago.",
+       R"j(100)j"},
+      {"A lamp goes for $45 now, which is 50 percent higher than what it went for last year. Find last year's price, "
+       "to the nearest dollar.",
+       R"j(30)j"},
+      {"A lamp goes for $45 now, which is 50 percent higher than what it went for last year. Find what it went for "
+       "two years ago.",
+       R"j(30)j"},
+      {"Raj pays $88 for his internet plan now, an amount 10 percent higher than the plan cost when he signed up. "
+       "Find what the plan cost when his brother signed up.",
+       R"j(80)j"},
+      {"the rent is $1,200 now, which is 20 percent higher than when we moved in. find the rent when they moved in",
+       R"j(1000)j"},
+      {"the rent is $1,200 now, which is 20 percent higher than when we moved in. find the rent when we moved out",
+       R"j(1000)j"},
+      {"Raj pays $88 for his internet plan now, an amount 10 percent higher than the plan cost when he signed up. "
+       "Find what the plan cost when he first signed up.",
+       R"j(80)j"},
+      {"A scarf is $24 now, 20 percent higher than before. how do i find what it will be next year",
+       R"j(20)j"},
+      {"Now $56, which is 40 percent higher than before. Find the price after another 40 percent rise.",
+       R"j(40)j"},
+      {"Now $56 after a $4 discount, which is 40 percent higher than before. Find the price before.",
+       R"j(40)j"},
+      {"Now $56 each, which is 40 percent higher than before. Find the price before for a pair.",
+       R"j(40)j"},
+      {"A jacket is $78, which is 30 percent higher than the wholesale cost. Find the retail price.",
+       R"j(60)j"},
+      {"A jacket is $78, which is 30 percent higher than the wholesale cost. Find the wholesale cost per dozen.",
+       R"j(60)j"},
+      {"The retail price of a jacket is $78, which is 30 percent higher than the wholesale cost. Find the sale price.",
+       R"j(60)j"},
+      {"Land is valued at $1,300 per square metre, which is 30 percent higher than two years ago. Find the value per "
+       "square foot two years ago.",
+       R"j(1000)j"},
+      {"Land is valued at $1,300 per square metre, which is 30 percent higher than two years ago. Find the value of "
+       "a 10 square metre plot two years ago.",
+       R"j(1000)j"},
+      {"Land is valued at $1,300 per square metre, which is 30 percent higher than two years ago. Find the value per "
+       "hectare two years ago.",
+       R"j(1000)j"},
+      {"Today $99, which is 10 percent higher than last year. Find next year's price.",
+       R"j(90)j"},
+      {"A phone sells for $450, which is 50 percent higher than its purchase price. Find the profit.",
+       R"j(300)j"},
+      {"A phone sells for $450, which is 50 percent higher than its purchase price. Find the purchase price in euros.",
+       R"j(300)j"},
+      {"Now $27, which is 50 percent higher than before. Find the price before, to the nearest ten dollars.",
+       R"j(18)j"},
+      {"rent is $1,470 now and that's 40 percent higher than 5 years ago... how do i find what it will be in 5 years",
+       R"j(1050)j"},
+      {"A lamp goes for $45 now, which is 50 percent higher than what it went for last year. Find last year's price, "
+       "to the cent, in pounds.",
+       R"j(30)j"},
+      {"Office space rents at $55 per square foot, which is 10 percent higher than a year earlier. Find the rent per "
+       "square metre a year earlier.",
+       R"j(50)j"},
+      {"Office space rents at $55 per square foot, which is 10 percent higher than a year earlier. Find the rent a "
+       "year later.",
+       R"j(50)j"},
+      {"A textbook sells for $91. That is 30 percent higher than what it sold for two years ago. Find what it sells "
+       "for used.",
+       R"j(70)j"},
+      {"A textbook sells for $91. That is 30 percent higher than what it sold for back then. Find what it sold for "
+       "two years ago.",
+       R"j(70)j"},
+      {"A bike costs $138 now, which is 15 percent higher than what it cost when my sister bought it. Find what it "
+       "cost when my brother bought it.",
+       R"j(120)j"},
+      {"A sofa sells for $460, which is 15 percent higher than its purchase price. Find the purchase price to one "
+       "decimal place.",
+       R"j(400)j"},
+      {"A sofa sells for $460, which is 15 percent higher than its purchase price. Find the purchase price to two "
+       "significant figures.",
+       R"j(400)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnMoreWordingsOfThePriceItsRiseAndTheLaunch) {
+  // More wordings of the price now, its rise and the earlier price; the time it launched ("when it
+  // launched", "at launch") named as the launch price names it.
+  expect_decided({
+      {"The price of a train ticket is now $52.50. This is 5 percent higher than the price last month. Find the "
+       "price last month.",
+       R"j(50)j", {R"j(54.5)j"}},
+      {"Find the price of the bike before the increase, if it now sells for $230, which is 15 percent higher than "
+       "before the increase.",
+       R"j(200)j", {R"j(215.0)j"}},
+      {"A concert ticket now costs $84, 20 percent higher than in 2023. Find the 2023 price.",
+       R"j(70)j", {R"j(75.9)j"}},
+      {"After a price rise, a box of cereal costs $5.75, which is 15 percent higher than the old price. Find the old "
+       "price.",
+       R"j(5)j", {R"j(6.35)j"}},
+      {"Electricity now costs $0.33 per kWh, which is 10 percent higher than last year. Find last year's price per "
+       "kWh.",
+       R"j(0.3)j", {R"j(1.32)j"}},
+      {"A laptop costs $1,380 now. That's 15 percent higher than the price when it launched. Find the launch price.",
+       R"j(1200)j", {R"j(1285.0)j"}},
+      {"Current monthly rent: $1,650, which is 10 percent higher than the previous rent. Find the previous rent.",
+       R"j(1500)j", {R"j(1606.0)j"}},
+      {"The cost of a haircut has gone up to $42, which is 20 percent higher than it was two years ago. Find what it "
+       "cost two years ago.",
+       R"j(35)j", {R"j(38.45)j"}},
+      {"Find last year's price. A tablet costs $360 this year, which is 20 percent higher than last year's price.",
+       R"j(300)j", {R"j(322.0)j"}},
+      {"A museum ticket is $27 now. This price is 8 percent higher than the original price. Find the original price.",
+       R"j(25)j", {R"j(27.75)j"}},
+      {"My coffee costs $4.60 now, which is 15 percent higher than it was last year. Find how much it was last year.",
+       R"j(4)j", {R"j(5.28)j"}},
+      {"A movie ticket costs $15.60 now, which is 20 percent higher than the price five years ago. Find the price "
+       "five years ago.",
+       R"j(13)j", {R"j(14.91)j"}},
+      {"The new price of a scooter is $575, 15 percent higher than the old price. Find the old price in dollars.",
+       R"j(500)j", {R"j(536.0)j"}},
+      {"Today a kilo of coffee beans sells for $33, a price 10 percent higher than a month ago. Find the price a "
+       "month ago.",
+       R"j(30)j", {R"j(33.1)j"}},
+      {"A phone that costs $690 today is 15 percent higher than it was at launch. Find its price at launch.",
+       R"j(600)j", {R"j(643.0)j"}},
+      {"The fee for a swimming lesson rose to $26, which is 30 percent higher than the old fee. Find the old fee.",
+       R"j(20)j", {R"j(22.4)j"}},
+      {"Petrol is $1.98 a litre now, 10 percent higher than last month. Find last month's price per litre.",
+       R"j(1.8)j", {R"j(2.93)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheLaunchIsAnotherTime) {
+  // A launch beside another time, another launch, or a place.
+  expect_withdrawn({
+      {"A laptop costs $1,380 now. That's 15 percent higher than the price when it launched. Find the price a year "
+       "after launch.",
+       R"j(1200)j"},
+      {"A laptop costs $1,380 now. That's 15 percent higher than the price when it launched. Find the price when it "
+       "was relaunched.",
+       R"j(1200)j"},
+      {"A phone that costs $690 today is 15 percent higher than it was at launch. Find its price last year.",
+       R"j(600)j"},
+      {"A phone that costs $690 today is 15 percent higher than it was at launch. Find its price at the second "
+       "launch.",
+       R"j(600)j"},
+      {"A laptop costs $1,380 now. That's 15 percent higher than the price when it launched in Europe. Find the "
+       "launch price.",
+       R"j(1200)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnAValuationNowAndWhatItCostInAYear) {
+  // A value now ("is now valued at") and what it cost in a year named ("what it cost in 2020").
+  expect_decided({
+      {"A bag of rice is $13.20 now. It is 10 percent higher than the price a year ago. Find the price a year ago, "
+       "to the nearest cent.",
+       R"j(12)j", {R"j(13.2)j"}},
+      {"Find the original price: a watch now sells for $276, which is 15 percent higher than the original price.",
+       R"j(240)j", {R"j(264)j"}},
+      {"The current price of a bus ticket is $3.30. This price is 10 percent higher than the previous price. Find "
+       "the previous price.",
+       R"j(3)j", {R"j(3.3)j"}},
+      {"Bread costs $4.20 now; that is 5 percent higher than last month's price. Find last month's price.",
+       R"j(4)j", {R"j(4.4)j"}},
+      {"A hotel charges $231 per night now, which is 5 percent higher than last year. Find last year's price per "
+       "night.",
+       R"j(220)j", {R"j(242)j"}},
+      {"This year the school fee is $2,640, which is 10 percent higher than last year's fee. Find last year's fee.",
+       R"j(2400)j", {R"j(2640)j"}},
+      {"Gas now costs $3.45 per gallon, 15 percent higher than it cost last year. Find the price per gallon last "
+       "year.",
+       R"j(3)j", {R"j(3.3)j"}},
+      {"A painting is now valued at $6,500, which is 30 percent higher than its value five years ago. Find its value "
+       "five years ago.",
+       R"j(5000)j", {R"j(5500)j"}},
+      {"The price of a cinema ticket rose to $14.40, which is 20 percent higher than the old price. Find the old "
+       "price.",
+       R"j(12)j", {R"j(13.2)j"}},
+      {"Q3. A skateboard costs $84, which is 40 percent higher than what it cost in 2020. Find what it cost in 2020.",
+       R"j(60)j", {R"j(66)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheValuationOrTheYearChanges) {
+  // Another year or time asked, or a further sum beside the value.
+  expect_withdrawn({
+      {"A skateboard costs $84, which is 40 percent higher than what it cost in 2020. Find what it cost in 2021.",
+       R"j(60)j"},
+      {"A painting is now valued at $6,500, which is 30 percent higher than its value five years ago. Find its value "
+       "ten years ago.",
+       R"j(5000)j"},
+      {"A painting is now valued at $6,500 after a $500 repair, which is 30 percent higher than its value five years "
+       "ago. Find its value five years ago.",
+       R"j(5000)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnWhosePriceItWasNamedAlike) {
+  // Whose price it was by a possessive ("his salary two years ago"), named alike in the rise and the question.
+  expect_decided({
+      {"Sam's salary is now $52,800, which is 10 percent higher than his salary two years ago. Find his salary two "
+       "years ago.",
+       R"j(48000)j", {R"j(52800)j"}},
+      {"Ana's rent is now $1,100, which is 10 percent higher than her rent last year. Find her rent last year.",
+       R"j(1000)j", {R"j(1100)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereWhosePriceItWasChanges) {
+  // Another possessive in the question, or another time.
+  expect_withdrawn({
+      {"Sam's salary is now $52,800, which is 10 percent higher than his salary two years ago. Find her salary two "
+       "years ago.",
+       R"j(48000)j"},
+      {"Ana's rent is now $1,100, which is 10 percent higher than her rent last year. Find my rent last year.",
+       R"j(1000)j"},
+      {"Ana's rent is now $1,100, which is 10 percent higher than her rent last year. Find her rent two years ago.",
+       R"j(1000)j"},
+      {"Ana's rent is now $1,100, which is 10 percent higher than her rent last year. Find their rent last year.",
+       R"j(1000)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnWhatThePriceWasAndTheAmountItCost) {
+  // The earlier price asked as what it was ("what the price was last year") or as an amount ("the amount it
+  // cost last year").
+  expect_decided({
+      {"A coat costs $150 now, which is 25 percent higher than last year's price. Find what the price was last year.",
+       R"j(120)j", {R"j(132)j"}},
+      {"A kettle costs $46 now, 15 percent higher than the old price. Find what the old price was.",
+       R"j(40)j", {R"j(44)j"}},
+      {"A scarf costs $33 now, which is 10 percent higher than last year. Find the amount it cost last year.",
+       R"j(30)j", {R"j(33)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereWhatThePriceWasIsOfAnotherTimeOrKind) {
+  // Another time, kind or measure, or a price to come.
+  expect_withdrawn({
+      {"A coat costs $150 now, which is 25 percent higher than last year's price. Find what the price was two years "
+       "ago.",
+       R"j(120)j"},
+      {"A coat costs $150 now, which is 25 percent higher than last year's price. Find what the sale price was last "
+       "year.",
+       R"j(120)j"},
+      {"A scarf costs $33 now, which is 10 percent higher than last year. Find the amount it cost per week last year.",
+       R"j(30)j"},
+      {"A kettle costs $46 now, 15 percent higher than the old price. Find what the price will be next year.",
+       R"j(40)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesAfterGivenBeforeTheFacts) {
+  // The facts after "Given" ("Given that the first prize is $8 ...", "Given a coat now costs ...").
+  expect_decided({
+      {"Given a coat now costs $150, which is 25 percent higher than last year's price, find last year's price.",
+       R"j(120)j", {R"j(150)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheGivenFactsOrTheQuestionChange) {
+  // A sum or a later stop asked, a discount told, another year asked.
+  expect_withdrawn({
+      {"Given a coat now costs $150, which is 25 percent higher than last year's price, find next year's price.",
+       R"j(120)j"},
+      {"Given a coat now costs $150 after a $10 discount, which is 25 percent higher than last year's price, find "
+       "last year's price.",
+       R"j(120)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheTimeItBeganOrWhosePriceChanges) {
+  // The time someone began, whose price it was, a price now after "Now", what it sold for, a launch and a
+  // raise to a level, beside words that change the time, the person, the price or what is asked.
+  expect_withdrawn({
+      {"Raj pays $88 for his internet plan now, an amount 10 percent higher than the plan cost when his sister "
+       "signed up. Find what the plan cost when he signed up.",
+       R"j(18)j"},
+      {"Raj pays $88 for his internet plan now, an amount 10 percent higher than the plan cost when he signed up. "
+       "Find what the plan cost when he first signed up.",
+       R"j(18)j"},
+      {"Sam's salary is now $52,800, which is 10 percent higher than her salary two years ago. Find his salary two "
+       "years ago.",
+       R"j(18)j"},
+      {"Now $27 after tax, which is 50 percent higher than before. Find the price before.",
+       R"j(18)j"},
+      {"Now $27, which is 50 percent higher than before tax. Find the price before.",
+       R"j(18)j"},
+      {"A textbook sells for $91. That is 30 percent higher than what it sold for used two years ago. Find the "
+       "earlier price, to the cent.",
+       R"j(18)j"},
+      {"A lamp goes for $45 now, which is 50 percent higher than what it went for in the sale last year. Find last "
+       "year's price.",
+       R"j(18)j"},
+      {"the rent is $1,200 now, which is 20 percent higher than when we moved in. find the deposit when we moved in",
+       R"j(18)j"},
+      {"A laptop costs $1,380 now. That's 15 percent higher than the price when it launched. Find the launch price "
+       "of the tablet.",
+       R"j(18)j"},
+      {"The gym fee is $60 a month now, after being raised to a level 20 percent higher than the old fee. Find the "
+       "raise.",
+       R"j(18)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnPricesNamedInThePlural) {
+  // Prices named in the plural ("Ticket prices rose to $33 this season").
+  expect_decided({
+      {"Ticket prices rose to $33 this season, which is 10 percent higher than last season. Find last season's price.",
+       R"j(30)j", {R"j(33)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWherePluralPricesAreOfOthersOrAnotherTime) {
+  // Another group, two prices, or another season asked.
+  expect_withdrawn({
+      {"Ticket prices rose to $33 this season, which is 10 percent higher than last season. Find last season's price "
+       "for children.",
+       R"j(30)j"},
+      {"Ticket prices rose to $33 this season, which is 10 percent higher than last season. Find next season's price.",
+       R"j(30)j"},
+      {"Ticket prices rose to $33 this season for adults, which is 10 percent higher than last season. Find last "
+       "season's price.",
+       R"j(30)j"},
+      {"Ticket prices rose to $33 this season, which is 10 percent higher than last season. Find the two prices last "
+       "season.",
+       R"j(30)j"},
   });
 }
 

@@ -590,5 +590,85 @@ TEST(PublicArithmeticWordings, DecidesAfterATaskAskedWithPleaseTo) {
   });
 }
 
+TEST(PublicArithmeticWordings, DecidesOnATaskWithHowItIsWorkedOut) {
+  // A task with how it is worked out: "Work it out without a calculator:", "Evaluate carefully,
+  // remembering the order of operations."
+  expect_decided({
+      {"Work this out in your head: what is 7*8 - 6?",
+       R"j(50)j", {R"j(51)j"}},
+      {"Evaluate carefully, using the order of operations. What is 40 - 3*9?",
+       R"j(13)j", {R"j(14)j"}},
+      {"Compute it by hand, remembering BODMAS: what is 2^4 + 5*3?",
+       R"j(31)j", {R"j(32)j"}},
+      {"Calculate carefully, without a calculator: what is 144/12 - 5?",
+       R"j(7)j", {R"j(8)j"}},
+      {"Simplify, remembering the order of operations. What is 6 + 18/3?",
+       R"j(12)j", {R"j(13)j"}},
+      {"Work it out mentally. What is (9 - 4)*7?",
+       R"j(35)j", {R"j(36)j"}},
+      {"Evaluate without a calculator, remembering the order of operations: what is 3 + 4^2?",
+       R"j(19)j", {R"j(20)j"}},
+  });
+}
+
+TEST(PublicArithmeticWordings, WithdrawsWhereTheWayItIsWorkedChangesTheValue) {
+  // Beside those words: a rounding, another order of reading, another base, a further step.
+  expect_withdrawn({
+      {"Work it out without a calculator, rounding to the nearest ten: what is (14 - 5)*8?",
+       R"j(72)j"},
+      {"Evaluate carefully, ignoring the order of operations. What is 250 - 12*13?",
+       R"j(94)j"},
+      {"Evaluate carefully, reading left to right. What is 250 - 12*13?",
+       R"j(94)j"},
+      {"Work it out with a calculator in base 8: what is (14 - 5)*8?",
+       R"j(72)j"},
+      {"Evaluate carefully, remembering that ^ means multiply. What is 2^5 + 3^2?",
+       R"j(41)j"},
+      {"Work it out without a calculator, then double it: what is (14 - 5)*8?",
+       R"j(72)j"},
+      {"Evaluate carefully, remembering the order of operations, in base 8. What is 250 - 12*13?",
+       R"j(94)j"},
+      {"Evaluate carefully, remembering to square the result. What is 1.5*6 + 0.25?",
+       R"j(9.25)j"},
+      {"Work this out in your head, then add 1: what is 7*8 - 6?",
+       R"j(50)j"},
+      {"Evaluate carefully, remembering the order of operations. What is 250 - 12*13 in hex?",
+       R"j(94)j"},
+      {"Work it out without a calculator and round down: what is 7/2 + 1?",
+       R"j(4.5)j"},
+  });
+}
+
+TEST(PublicArithmeticWordings, DecidesOnHowItIsWorkedOutBeforeTheTask) {
+  // How it is worked out before the task ("Follow the order of operations and evaluate.", "Without using a
+  // calculator, work out:"), and care with brackets named without "the".
+  expect_decided({
+      {"Be careful with brackets. What is (2 + 3)*(4 - 1)?",
+       R"j(15)j", {R"j(16)j"}},
+      {"Follow the order of operations and evaluate. What is 6 + 4^2/8?",
+       R"j(8)j", {R"j(9)j"}},
+      {"Without using a calculator, work out: what is 3^3 - 7?",
+       R"j(20)j", {R"j(21)j"}},
+  });
+}
+
+TEST(PublicArithmeticWordings, WithdrawsWhereTheWayBeforeTheTaskChangesTheValue) {
+  // Beside those words: another order, a rounding, another base, a further step.
+  expect_withdrawn({
+      {"Ignore the order of operations and evaluate. What is 6 + 4^2/8?",
+       R"j(8)j"},
+      {"Follow the order of operations and round. What is 6 + 4^2/8?",
+       R"j(8)j"},
+      {"Without using a calculator, work out in base 8: what is 3^3 - 7?",
+       R"j(20)j"},
+      {"Be careful with brackets, then square it. What is (2 + 3)*(4 - 1)?",
+       R"j(15)j"},
+      {"Follow left-to-right order and evaluate. What is 6 + 4^2/8?",
+       R"j(8)j"},
+      {"Follow the order of operations and evaluate to the nearest ten. What is 6 + 4^2/8?",
+       R"j(8)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

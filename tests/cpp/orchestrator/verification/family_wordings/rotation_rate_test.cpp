@@ -7,7 +7,9 @@
 namespace pellrun::orchestrator {
 namespace {
 
+using testing::expect_decided;
 using testing::expect_generic;
+using testing::expect_withdrawn;
 
 TEST(RotationRateWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
   expect_generic({
@@ -603,6 +605,145 @@ TEST(RotationRateWordings, DecidesOnSecondsWrittenSAndASteadyRateAfterAComma) {
       {"A wheel makes one complete revolution every 40 seconds, at a varying speed. How many degrees does it turn "
        "per second, and how long (seconds) to turn 180 degrees?",
        "[9, 20]", "none"},
+  });
+}
+
+TEST(RotationRateWordings, DecidesOnAQuestionThatSupposesTheStatementAndOnASetting) {
+  // One question, then the statement it supposes ("if it makes one complete revolution every 20
+  // seconds"), then the other; the statement without what turns; the setting it turns at.
+  expect_decided({
+      {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds? And "
+       "how many seconds does it take to turn 180 degrees?",
+       R"j([18.0, 10.0])j", {R"j([19.0, 11.0])j"}},
+      {"A desk fan makes one complete revolution every 0.5 seconds on its highest setting. How many degrees per "
+       "second is that, and how many seconds does it need to turn 180 degrees?",
+       R"j([720.0, 0.25])j", {R"j([721.0, 1.25])j"}},
+      {"One complete revolution every 36 seconds. How many degrees per second, and how many seconds to turn 180 "
+       "degrees?",
+       R"j([10.0, 18.0])j", {R"j([11.0, 19.0])j"}},
+      {"one complete revolution every 90 seconds: degrees per second? seconds for 180 degrees?",
+       R"j([4.0, 45.0])j", {R"j([5.0, 46.0])j"}},
+      {"A lighthouse lamp makes one complete revolution every 10 seconds on its slowest setting. Find the degrees "
+       "per second and the seconds to turn 180 degrees.",
+       R"j([36.0, 5.0])j", {R"j([37.0, 6.0])j"}},
+  });
+}
+
+TEST(RotationRateWordings, WithdrawsWhereTheSupposedStatementOrTheSettingChangesTheAnswer) {
+  // Beside those words: another angle or unit asked, two revolutions, another setting asked or a second
+  // rate, an angle without its unit.
+  expect_withdrawn({
+      {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds? And "
+       "how many seconds does it take to turn 90 degrees?",
+       R"j([18, 10])j"},
+      {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 minutes? And "
+       "how many seconds does it take to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"How many degrees per second does a carousel turn if it makes two complete revolutions every 20 seconds? And "
+       "how many seconds does it take to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds on its "
+       "lowest setting and twice as fast on high? And how many seconds does it take to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"A desk fan makes one complete revolution every 0.5 seconds on its highest setting. How many degrees per "
+       "second on its lowest setting, and how many seconds does it need to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"Every 60 seconds the carousel completes one complete revolution. Find the angle it turns through each second "
+       "in radians and the number of seconds it takes to rotate 180°.",
+       R"j([18, 10])j"},
+      {"Every 60 seconds the carousel completes one complete revolution. Find the angle it turns through each minute "
+       "and the number of seconds it takes to rotate 180°.",
+       R"j([18, 10])j"},
+      {"One complete revolution every 36 seconds. How many degrees per minute, and how many seconds to turn 180 "
+       "degrees?",
+       R"j([18, 10])j"},
+      {"One complete revolution every 36 seconds, then one every 18 seconds. How many degrees per second, and how "
+       "many seconds to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds? And "
+       "how many seconds does it take to turn 180 degrees twice?",
+       R"j([18, 10])j"},
+      {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds? And "
+       "how many minutes does it take to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds after "
+       "it speeds up? And how many seconds does it take to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"A desk fan makes one complete revolution every 0.5 seconds on its highest setting and one every 2 seconds on "
+       "its lowest. How many degrees per second is that, and how many seconds does it need to turn 180 degrees?",
+       R"j([18, 10])j"},
+      {"Every 60 seconds the carousel completes one complete revolution. Find the angle between two horses and the "
+       "number of seconds it takes to rotate 180°.",
+       R"j([18, 10])j"},
+      {"Every 60 seconds the carousel completes one complete revolution. Find the angle it turns through each second "
+       "and the number of revolutions it makes in 180 seconds.",
+       R"j([18, 10])j"},
+  });
+}
+
+TEST(RotationRateWordings, DecidesOnMoreWordingsOfTheStatementAndItsQuestions) {
+  // More wordings, and what turns set off by a dash before its revolution ("Radar dish - one complete
+  // revolution every 6 seconds").
+  expect_decided({
+      {"Every 25 seconds, a lighthouse beam completes one complete revolution. What is its rate in degrees per "
+       "second? How many seconds does it take to sweep 180 degrees?",
+       R"j([14.4, 12.5])j", {R"j([15.4, 12.5])j"}},
+      {"The second hand of a clock makes one complete revolution every 60 seconds. Degrees per second = [ANS]; "
+       "seconds for 180° = [ANS].",
+       R"j([6.0, 30.0])j", {R"j([7.0, 30.0])j"}},
+      {"A ceiling fan turns at a constant rate, making one complete revolution every 0.8 seconds. Find (a) its "
+       "angular speed in degrees per second and (b) the time in seconds to turn through 180 degrees.",
+       R"j([450.0, 0.4])j", {R"j([451.0, 0.4])j"}},
+      {"Suppose a wheel makes one complete revolution every 9 seconds. Work out how many degrees it turns per second "
+       "and how long, in seconds, a 180 degree turn takes.",
+       R"j([40.0, 4.5])j", {R"j([41.0, 4.5])j"}},
+      {"A revolving door makes one complete revolution every 12 seconds. Find: 1) degrees per second 2) seconds to "
+       "turn 180 degrees",
+       R"j([30.0, 6.0])j", {R"j([31.0, 6.0])j"}},
+      {"Radar dish - one complete revolution every 6 seconds. Rate in degrees/second? Time for 180°?",
+       R"j([60.0, 3.0])j", {R"j([61.0, 3.0])j"}},
+      {"A potter's wheel spins at a steady rate: one complete revolution every 1.2 seconds. How many degrees does it "
+       "turn each second? How long does it take to turn 180 degrees?",
+       R"j([300.0, 0.6])j", {R"j([301.0, 0.6])j"}},
+      {"If a carousel makes one complete revolution every 48 seconds, how many degrees does it rotate per second, "
+       "and how many seconds does it need to rotate 180 degrees?",
+       R"j([7.5, 24.0])j", {R"j([8.5, 24.0])j"}},
+      {"Turbine blades: one complete revolution every 4 seconds. (i) degrees turned per second (ii) seconds needed "
+       "to turn 180 degrees",
+       R"j([90.0, 2.0])j", {R"j([91.0, 2.0])j"}},
+  });
+}
+
+TEST(RotationRateWordings, WithdrawsWhereADashIsAMinusOrTheRevolutionChanges) {
+  // A dash before a number is a minus; two revolutions; minutes.
+  expect_withdrawn({
+      {"Radar dish - 2 complete revolutions every 6 seconds. Rate in degrees/second? Time for 180°?",
+       R"j([60, 3])j"},
+      {"Radar dish -1 complete revolution every 6 seconds. Rate in degrees/second? Time for 180°?",
+       R"j([60, 3])j"},
+      {"Radar dish - one complete revolution every 6 minutes. Rate in degrees/second? Time for 180°?",
+       R"j([60, 3])j"},
+  });
+}
+
+TEST(RotationRateWordings, DecidesOnTheUnitAfterAnAskedValue) {
+  // A unit after a value asked with "= ?" ("Time for 180 degrees = ? seconds").
+  expect_decided({
+      {"A wheel makes one complete revolution every 30 seconds. Degrees per second = ? Time for 180 degrees = ? "
+       "seconds",
+       R"j([12, 15])j", {R"j([15, 12])j"}},
+  });
+}
+
+TEST(RotationRateWordings, WithdrawsWhereTheUnitOrTheAngleAfterTheAskedValueChanges) {
+  // Minutes after the value, or another angle.
+  expect_withdrawn({
+      {"A wheel makes one complete revolution every 30 seconds. Degrees per second = ? Time for 180 degrees = ? "
+       "minutes",
+       R"j([12, 15])j"},
+      {"A wheel makes one complete revolution every 30 seconds. Degrees per second = ? Time for 90 degrees = ? "
+       "seconds",
+       R"j([12, 15])j"},
   });
 }
 

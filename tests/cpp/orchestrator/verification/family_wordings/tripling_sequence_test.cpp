@@ -823,5 +823,454 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheFirstValueIsOfAnotherThing) {
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesOnACountToldFirstAGiversPromiseAndWhatWasSavedBefore) {
+  // A count told before what it does ("23 people hear a rumour"), a giver's promise ("says she'll pay"),
+  // the first without a preposition ("$12 the first week"), a thing done ("the first ticket drawn"), a
+  // level's score, and each additional one tripling what someone saved the one before.
+  expect_decided({
+      {"Leo puts away $12 the first week, and each additional week the amount he puts away triples. What function "
+       "gives the amount in week n? [ANS]",
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j"}},
+      {"On the first night 5 campers see a shooting star; on each additional night the number triples. Write a "
+       "function for night n. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j"}},
+      {"In the first hour 8 visitors arrive at the stall, and every additional hour the number triples. Find the "
+       "function for hour n. [ANS]",
+       R"j("8*3**(n-1)")j", {R"j("8*3**n")j"}},
+      {"The first stage sends 6 messages, and each additional stage triples the number of messages sent. Write the "
+       "function for the number of messages sent in stage n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},
+      {"A quiz show pays $50 for the first question answered, and each additional question answered triples the "
+       "previous amount. Write the function for the payout of the nth question. [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j"}},
+      {"A lottery gives $15 for the first ticket drawn, and each additional ticket drawn triples the previous "
+       "amount. Write a function for the prize of the nth ticket. [ANS]",
+       R"j("15*3**(n-1)")j", {R"j("15*3**n")j"}},
+      {"In a puzzle app, the first level gives 20 stars and each additional level's score triples the previous "
+       "level's score. Write the function for the stars at level n. [ANS]",
+       R"j("20*3**(n-1)")j", {R"j("20*3**n")j"}},
+      {"dad says he'll pay $2 for the first lawn and the pay triples for each additional lawn. function for lawn n? "
+       "[ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j"}},
+      {"A game show awards $25 for the first bonus round, and each additional round the prize triples. Write a "
+       "function for the prize in round n. [ANS]",
+       R"j("25*3**(n-1)")j", {R"j("25*3**n")j"}},
+      {"Mia saves $30 in the first week. Each additional week she triples what she saved the week before. Write the "
+       "function giving her savings in week n: [ANS]",
+       R"j("30*3**(n-1)")j", {R"j("30*3**n")j"}},
+      {"Tom earns $4 on the first day. Each additional day he triples what he earned the day before. Find a function "
+       "for his earnings on day n. [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
+      {"grandma will give $3 for the first chore, and the pay triples for each additional chore. Write the function "
+       "for chore n. [ANS]",
+       R"j("3*3**(n-1)")j", {R"j("3*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheCountTheThingCountedOrWhatIsTripledChanges) {
+  // Beside those words: a second number, another thing counted or unit asked, a total, another person's
+  // amount, or a thing done in the question that the statement did not count by.
+  expect_withdrawn({
+      {"Leo puts away $12 the first week, and each additional week the amount he puts away triples. What function "
+       "gives the total in week n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"Leo puts away $12 the second week, and each additional week the amount he puts away triples. What function "
+       "gives the amount in week n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"Leo puts away $12 the first week, and each additional week the amount he spends triples. What function gives "
+       "the amount in week n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"Leo puts away $12 the first week, and each additional week the amount he puts away triples. What function "
+       "gives the amount in month n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first night 5 campers see 2 shooting stars; on each additional night the number triples. Write a "
+       "function for night n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In the first hour 8 visitors arrive at the stall, and every additional hour the number triples. Find the "
+       "function for minute n. [ANS]",
+       R"j("8*3**(n-1)")j"},
+      {"In the first hour 8 visitors arrive at the stall, and every additional hour the number triples. Find the "
+       "function for the number of visitors in hour n, in dollars. [ANS]",
+       R"j("8*3**(n-1)")j"},
+      {"In the first hour 8 visitors arrive at the stall every minute, and every additional hour the number triples. "
+       "Find the function for hour n. [ANS]",
+       R"j("8*3**(n-1)")j"},
+      {"The first stage sends 6 messages, and each additional stage triples the number of messages sent. Write the "
+       "function for the number of messages received in stage n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A quiz show pays $50 for the first question answered, and each additional question answered triples the "
+       "previous amount. Write the function for the total payout after n questions. [ANS]",
+       R"j("50*3**(n-1)")j"},
+      {"A lottery gives $15 for the first ticket drawn, and each additional ticket drawn triples the previous "
+       "amount. Write a function for the prize of the nth ticket sold. [ANS]",
+       R"j("15*3**(n-1)")j"},
+      {"dad says he'll pay $2 for the first lawn and the pay triples for each additional lawn. function for the "
+       "total pay after lawn n? [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"dad says he'll pay $2 for the first lawn and mom says she'll pay $3. the pay triples for each additional "
+       "lawn. function for lawn n? [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"A game show awards $25 for the first bonus round, and each additional round the prize triples. Write a "
+       "function for the prize in bonus round n. [ANS]",
+       R"j("25*3**(n-1)")j"},
+      {"Mia saves $30 in the first week. Each additional week she triples what she saved the week before. Write the "
+       "function giving her total savings in week n: [ANS]",
+       R"j("30*3**(n-1)")j"},
+      {"Mia saves $30 in the first week. Each additional week she triples what her brother saved the week before. "
+       "Write the function giving her savings in week n: [ANS]",
+       R"j("30*3**(n-1)")j"},
+      {"Mia saves $30 in the first week. Each additional week she triples what she saved two weeks before. Write the "
+       "function giving her savings in week n: [ANS]",
+       R"j("30*3**(n-1)")j"},
+      {"Tom earns $4 on the first day. Each additional day he triples what he earned the day before. Find a function "
+       "for his earnings on week n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"Tom earns $4 on the first day. Each additional day he triples what he spent the day before. Find a function "
+       "for his earnings on day n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"grandma will give $3 for the first chore, and the pay triples for each additional chore after the fifth. "
+       "Write the function for chore n. [ANS]",
+       R"j("3*3**(n-1)")j"},
+      {"On the first day 23 people hear a rumour and 4 more join; on each additional day the number triples. Write a "
+       "function for day n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"In a puzzle app, the first level gives 20 stars and each additional level's score triples the previous "
+       "level's score. Write the function for the stars at stage n. [ANS]",
+       R"j("20*3**(n-1)")j"},
+      {"In a puzzle app, the first level gives 20 stars and each additional level's bonus score triples the previous "
+       "level's score. Write the function for the stars at level n. [ANS]",
+       R"j("20*3**(n-1)")j"},
+      {"A contest awards $37 for the first prize round, and each additional round the prize triples. Write a "
+       "function for the prize in round n, in cents. [ANS]",
+       R"j("37*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesOnMoreWaysToTellTheFirstAndTheRule) {
+  // A rule whose subject is the first's ("starts at $2 ... and triples with each additional week"), an
+  // instruction ("deposit $7 the first month"), a mile counted, a gift, a score, the number sold.
+  expect_decided({
+      {"A charity walk raises $5 for the first mile, and for each additional mile the amount raised triples. Write a "
+       "function for the amount raised for mile n. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j"}},
+      {"The jackpot starts at $2 in the first week and triples with each additional week. Write a function for the "
+       "jackpot in week n. [ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j"}},
+      {"A savings plan: deposit $7 the first month; each additional month, the deposit triples. Write the function "
+       "for the deposit in month n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j"}},
+      {"Write a function for the nth prize if the first prize is $9 and each additional prize triples. [ANS]",
+       R"j("9*3**(n-1)")j", {R"j("9*3**n")j"}},
+      {"Each additional prize triples the previous prize, and the first prize is $11. Write the function for the nth "
+       "prize. [ANS]",
+       R"j("11*3**(n-1)")j", {R"j("11*3**n")j"}},
+      {"A bakery sells 6 cupcakes on the first day, and on each additional day the number sold triples. Find a "
+       "function for the number sold on day n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},
+      {"In a game, you score 5 points for the first target hit, and each additional target hit triples the previous "
+       "score. Write the function for the score of the nth target. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j"}},
+      {"Grandpa gives $4 on the first birthday and each additional birthday the gift triples. Write the function for "
+       "the gift on birthday n. [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
+      {"A tree has 2 branches in the first year, and each additional year the number of branches triples. Write a "
+       "function for the number of branches in year n. [ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j"}},
+      {"The first stamp costs $0.50, and each additional stamp's price triples. Write a function for the price of "
+       "stamp n. [ANS]",
+       R"j("0.5*3**(n-1)")j", {R"j("0.5*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheseWaysChangeWhatIsCountedOrAsked) {
+  // Beside those ways: a later start, another thing counted or asked, a total, another verb or object.
+  expect_withdrawn({
+      {"The jackpot starts at $2 in the first week and triples with each additional week after the third. Write a "
+       "function for the jackpot in week n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"The jackpot starts at $2 in the first week and triples with each additional winner. Write a function for the "
+       "jackpot in week n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"A savings plan: deposit $7 the first month; each additional month, the deposit triples. Write the function "
+       "for the total deposited by month n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A savings plan: withdraw $7 the first month; each additional month, the deposit triples. Write the function "
+       "for the deposit in month n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A bakery sells 6 cupcakes on the first day, and on each additional day the number sold triples. Find a "
+       "function for the number left on day n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A bakery sells 6 cupcakes on the first day, and on each additional day the number sold triples. Find a "
+       "function for the number sold by day n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A charity walk raises $5 for the first mile, and for each additional mile the amount raised triples. Write a "
+       "function for the amount raised for kilometre n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Grandpa gives $4 on the first birthday and each additional birthday the gift triples. Write the function for "
+       "the gift on birthday n, in cents. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"In a game, you score 5 points for the first target hit, and each additional target hit triples the previous "
+       "score. Write the function for the score of the nth target missed. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In a game, you score 5 points for the first target hit, and each additional target hit triples the previous "
+       "score. Write the function for the total score after n targets. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In a game, you score 5 points for the first target hit, and each additional target hit triples the previous "
+       "score. Write the function for the score of the nth level. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A bakery sells 6 cupcakes on the first day, and on each additional day the number sold triples. Find a "
+       "function for the number of muffins sold on day n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesOnACountSoldOnTheFirstDay) {
+  // A count told after the first day, with what is done to it ("9 shirts are sold").
+  expect_decided({
+      {"The first payment is $15. Each additional payment triples the one before. Write a function for the nth "
+       "payment. [ANS]",
+       R"j("15*3**(n-1)")j", {R"j("15*3**n")j"}},
+      {"Suppose the first term is 7 and each additional term triples the previous term. Write the function for the "
+       "nth term. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j"}},
+      {"A plant has 4 leaves in the first week. Each additional week the number of leaves triples. Give a function "
+       "for the number of leaves in week n. [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
+      {"The first bonus is worth $50; every additional bonus triples the previous bonus. What is the function for "
+       "the nth bonus? [ANS]",
+       R"j("50*3**(n-1)")j", {R"j("50*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheCountSoldIsAskedOtherwise) {
+  // Another thing done, a count told twice, another period asked.
+  expect_withdrawn({
+      {"On the first day 9 shirts are sold, and each additional day the number sold triples. Write a function for "
+       "the number returned on day n. [ANS]",
+       R"j("9*3**(n-1)")j"},
+      {"On the first day 9 shirts are sold twice, and each additional day the number sold triples. Write a function "
+       "for the number sold on day n. [ANS]",
+       R"j("9*3**(n-1)")j"},
+      {"On the first day 9 shirts are sold, and each additional day the number sold triples. Write a function for "
+       "the number sold in week n. [ANS]",
+       R"j("9*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesOnACountTheFirstRoundReceivesAndARewardForWhatSomeoneDoes) {
+  // A count told before the first round ("3 people receive it in the first round"), under a label
+  // ("Culture: 12 bacteria in the first hour"), the first told with "for" before the giver, the number
+  // who hear it, and a thing counted as someone does it ("the first lawn she mows").
+  expect_decided({
+      {"A rumour starts with 6 people on the first day, and each additional day the number who hear it triples. "
+       "Write a function for day n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},
+      {"A bacteria colony has 40 cells in the first hour; each additional hour the number of cells triples. Find the "
+       "function for the number of cells in hour n. [ANS]",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j"}},
+      {"In a chain email, 3 people receive it in the first round, and the number triples each additional round. "
+       "Write the function for round n. [ANS]",
+       R"j("3*3**(n-1)")j", {R"j("3*3**n")j"}},
+      {"A video game gives 15 coins for clearing the first level, and each additional level cleared triples the "
+       "coins. Write the function for the coins for level n. [ANS]",
+       R"j("15*3**(n-1)")j", {R"j("15*3**n")j"}},
+      {"The prize for the first round of a quiz is $10, and each additional round the prize triples. Write a "
+       "function for the prize in round n. [ANS]",
+       R"j("10*3**(n-1)")j", {R"j("10*3**n")j"}},
+      {"For the first chore, Dad pays $2, and the pay triples with each additional chore. What function gives the "
+       "pay for chore n? [ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j"}},
+      {"A gym challenge: 10 push-ups on the first day, and each additional day the number of push-ups triples. Write "
+       "a function for day n. [ANS]",
+       R"j("10*3**(n-1)")j", {R"j("10*3**n")j"}},
+      {"Culture: 12 bacteria in the first hour, number triples every additional hour. Function for hour n? [ANS]",
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j"}},
+      {"A contest gives $25 to the first winner, and each additional winner's prize triples. Write the function for "
+       "the prize of winner n. [ANS]",
+       R"j("25*3**(n-1)")j", {R"j("25*3**n")j"}},
+      {"Zoe earns $6 for the first lawn she mows, and for each additional lawn her pay triples. Write a function for "
+       "her pay for lawn n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheCountTheGiverOrWhatIsCountedChanges) {
+  // Beside those words: another group counted, a total, a second giver, another period or thing.
+  expect_withdrawn({
+      {"A rumour starts with 6 people on the first day, and each additional day the number who forget it triples. "
+       "Write a function for day n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"In a chain email, 3 people receive it in the first round, and the number triples each additional round. "
+       "Write the function for the total after round n. [ANS]",
+       R"j("3*3**(n-1)")j"},
+      {"In a chain email, 3 people receive it twice in the first round, and the number triples each additional "
+       "round. Write the function for round n. [ANS]",
+       R"j("3*3**(n-1)")j"},
+      {"For the first chore, Dad pays $2 and Mom pays $3, and the pay triples with each additional chore. What "
+       "function gives the pay for chore n? [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"Culture: 12 bacteria in the first hour, number triples every additional hour. Function for minute n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"Culture: 12 bacteria in the first hour, number triples every additional two hours. Function for hour n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"Zoe earns $6 for the first lawn she mows, and for each additional lawn her pay triples. Write a function for "
+       "her pay for hour n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"Zoe earns $6 for the first lawn she mows, and for each additional lawn her pay triples. Write a function for "
+       "her total pay after lawn n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"Culture: 12 bacteria in the first hour, number triples every additional hour. Function for the number of "
+       "viruses in hour n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"Culture: 12 bacteria die in the first hour, number triples every additional hour after the second. Function "
+       "for hour n? [ANS]",
+       R"j("12*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesOnHowMuchTheNthPrizeIs) {
+  // The nth prize asked as how much it is.
+  expect_decided({
+      {"The first prize is $5 and each additional prize triples the previous prize. Write a function for how much "
+       "the nth prize is. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereHowMuchIsAskedOfAnotherUnitOrOfSeveral) {
+  // Another unit, or the first n prizes together.
+  expect_withdrawn({
+      {"The first prize is $5 and each additional prize triples the previous prize. Write a function for how much "
+       "the nth prize is in cents. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The first prize is $5 and each additional prize triples the previous prize. Write a function for how much "
+       "the first n prizes are. [ANS]",
+       R"j("5*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesOnPrizesThatStartAtTheFirst) {
+  // Prizes that start at the first ("The prizes start at $20 for the first prize", "Starting with a
+  // first prize of $20").
+  expect_decided({
+      {"The prizes start at $20 for the first prize, and each additional prize triples. Write a function for the nth "
+       "prize. [ANS]",
+       R"j("20*3**(n-1)")j", {R"j("20*3**n")j"}},
+      {"Starting with a first prize of $20, each additional prize triples the previous one. Write a function for the "
+       "nth prize. [ANS]",
+       R"j("20*3**(n-1)")j", {R"j("20*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWherePrizesStartOtherwise) {
+  // A later start, a second prize told, a sum after the rule.
+  expect_withdrawn({
+      {"The prizes start at $20 for the first prize, and each additional prize triples after the third. Write a "
+       "function for the nth prize. [ANS]",
+       R"j("20*3**(n-1)")j"},
+      {"Starting with a first prize of $20, each additional prize triples the previous one, minus $5. Write a "
+       "function for the nth prize. [ANS]",
+       R"j("20*3**(n-1)")j"},
+      {"Starting with a first prize of $20 and a second prize of $40, each additional prize triples the previous "
+       "one. Write a function for the nth prize. [ANS]",
+       R"j("20*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesAfterGivenBeforeTheFacts) {
+  // The facts after "Given" ("Given that the first prize is $8 ...", "Given a coat now costs ...").
+  expect_decided({
+      {"Given that the first prize is $8 and each additional prize triples the last, find the function for the nth "
+       "prize. [ANS]",
+       R"j("8*3**(n-1)")j", {R"j("8*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheGivenFactsOrTheQuestionChange) {
+  // A sum or a later stop asked, a discount told, another year asked.
+  expect_withdrawn({
+      {"Given that the first prize is $8 and each additional prize triples the last, find the function for the total "
+       "of the first n prizes. [ANS]",
+       R"j("8*3**(n-1)")j"},
+      {"Given that the first prize is $8 and each additional prize triples the last until the fifth, find the "
+       "function for the nth prize. [ANS]",
+       R"j("8*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheOpenWordsOfACountOrADeedSayMore) {
+  // The open words a count or a deed may take ("23 people hear a rumour", "the first lawn she mows") beside
+  // words that change what is counted or asked: a second deed, those who forget, a total, another measure.
+  expect_withdrawn({
+      {"On the first day 23 people hear a rumour and tell it; on each additional day the number triples. Write a "
+       "function for day n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"On the first day 23 people hear a rumour; on each additional day the number who forget it triples. Write a "
+       "function for day n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"On the first day 23 people hear a rumour; on each additional day the number triples. Write a function for "
+       "the people who have heard it by day n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"On the first day 23 people hear a rumour at school; on each additional day the number triples. Write a "
+       "function for day n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"In the first hour 8 visitors leave the stall, and every additional hour the number triples. Find the "
+       "function for hour n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"Zoe earns $6 for the first lawn she mows, and for each additional lawn she mows her pay triples. Write a "
+       "function for her pay for the lawn n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"Zoe earns $6 for the first lawn she mows twice, and for each additional lawn her pay triples. Write a "
+       "function for her pay for lawn n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"deposit $7 the first month; each additional month, the deposit triples. Write the function for the balance "
+       "in month n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"Mia saves $30 in the first week. Each additional week she triples what she spent the week before. Write the "
+       "function giving her savings in week n: [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"Culture: 12 bacteria in the first hour, number triples every additional hour. Function for the total in hour "
+       "n? [ANS]",
+       R"j("23*3**(n-1)")j"},
+      {"3 people receive it in the first round, and the number triples each additional round. Write the function for "
+       "the number who reply in round n. [ANS]",
+       R"j("23*3**(n-1)")j"},
+  });
+}
+
+TEST(TriplingSequenceWordings, DecidesOnABonusOfAnAmountInTheFirstYearAndWhatAPlantProduces) {
+  // A reward of an amount in the first period ("pays a bonus of $300 in the first year"), and a count
+  // produced ("A plant produces 4 seeds in the first season").
+  expect_decided({
+      {"A company pays a bonus of $300 in the first year; each additional year the bonus triples. Find a function "
+       "for the bonus in year n. [ANS]",
+       R"j("300*3**(n-1)")j", {R"j("300*3**n")j"}},
+      {"A plant produces 4 seeds in the first season, and each additional season the number of seeds triples. Write "
+       "a function for the number of seeds in season n. [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheBonusOrTheCountProducedChanges) {
+  // A total, a second amount, another thing or period asked, a count lost.
+  expect_withdrawn({
+      {"A company pays a bonus of $300 in the first year; each additional year the bonus triples. Find a function "
+       "for the total bonus by year n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"A company pays a bonus of $300 in the first year and $500 in the second; each additional year the bonus "
+       "triples. Find a function for the bonus in year n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"A plant produces 4 seeds in the first season, and each additional season the number of seeds triples. Write "
+       "a function for the number of plants in season n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"A plant produces 4 seeds in the first season, and each additional season the number of seeds triples. Write "
+       "a function for the number of seeds in year n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"A plant grows 4 leaves and loses 1 in the first season, and each additional season the number of leaves "
+       "triples. Write a function for season n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1072,5 +1072,29 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheParenthesesOrTheStrengthMadeSa
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnTheMixtureGotOrObtained) {
+  // What mixing gets ("..., getting 100 grams of a 30% solution", "obtaining 40 grams").
+  expect_decided({
+      {"A pharmacist mixed a 20% solution with a 60% solution, getting 100 grams of a 30% solution. How many grams "
+       "of each solution are needed? [ANS] [ANS]",
+       R"j(["75", "25"])j", {R"j(["25", "75"])j"}},
+      {"A 15% solution and a 35% solution are mixed, obtaining 40 grams of a 20% solution. Find the grams of each. "
+       "[ANS] [ANS]",
+       R"j(["30", "10"])j", {R"j(["10", "30"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereWhatIsGotSaysMore) {
+  // A step after mixing, or grams got rid of.
+  expect_withdrawn({
+      {"A pharmacist mixed a 20% solution with a 60% solution, getting 100 grams of a 30% solution after "
+       "evaporation. How many grams of each solution are needed? [ANS] [ANS]",
+       R"j(["75", "25"])j"},
+      {"A pharmacist mixed a 20% solution with a 60% solution, getting rid of 10 grams and 100 grams of a 30% "
+       "solution. How many grams of each solution are needed? [ANS] [ANS]",
+       R"j(["75", "25"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

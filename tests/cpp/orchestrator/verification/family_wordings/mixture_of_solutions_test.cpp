@@ -1096,5 +1096,21 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereWhatIsGotSaysMore) {
   });
 }
 
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereAWordAfterTheStrengthMadeIsNoHeading) {
+  // A word right after the strength made, before any stop or line break, says more of it ("60 grams at 12%
+  // higher."): it is not a heading of the text around the problem.
+  expect_withdrawn({
+      {"Two alcohol solutions, 8% and 20%, are mixed to give 60 grams at 12% higher. Find the grams of each. [ANS] "
+       "[ANS]",
+       R"j(["40", "20"])j"},
+      {"A 10% solution is mixed with a 40% solution to make 60 grams of a 20% solution Higher. How many grams of "
+       "each? [ANS] [ANS]",
+       R"j(["40", "20"])j"},
+      {"How many grams of each? A 10% solution is mixed with a 40% solution to make 60 grams at 20% higher [ANS] "
+       "[ANS]",
+       R"j(["40", "20"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -855,5 +855,29 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsWhereEqualIsSaidOfAnotherExpr
   });
 }
 
+TEST(EquivalentExpressionLettersWordings, DecidesOnOptionsNamedByCommasAlone) {
+  // The options named by their letters with commas alone ("Which of A, B, C are ...").
+  expect_decided({
+      {"Which of A, B, C are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1} Letter(s): [ANS]",
+       R"j("AC")j", {R"j("A")j", R"j("B")j"}},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheLettersNamedAreNotTheOptions) {
+  // Fewer letters or another letter than the options, or the options not equivalent.
+  expect_withdrawn({
+      {"Which of A, B are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. "
+       "\\frac{2}{1} Letter(s): [ANS]",
+       R"j("AC")j"},
+      {"Which of A, B, D are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} "
+       "C. \\frac{2}{1} Letter(s): [ANS]",
+       R"j("AC")j"},
+      {"Which of A, B, C are not equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} Letter(s): [ANS]",
+       R"j("AC")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1072,5 +1072,45 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheParenthesesOrTheStrengthMadeSa
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnTheMixtureGotOrObtained) {
+  // What mixing gets ("..., getting 100 grams of a 30% solution", "obtaining 40 grams").
+  expect_decided({
+      {"A pharmacist mixed a 20% solution with a 60% solution, getting 100 grams of a 30% solution. How many grams "
+       "of each solution are needed? [ANS] [ANS]",
+       R"j(["75", "25"])j", {R"j(["25", "75"])j"}},
+      {"A 15% solution and a 35% solution are mixed, obtaining 40 grams of a 20% solution. Find the grams of each. "
+       "[ANS] [ANS]",
+       R"j(["30", "10"])j", {R"j(["10", "30"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereWhatIsGotSaysMore) {
+  // A step after mixing, or grams got rid of.
+  expect_withdrawn({
+      {"A pharmacist mixed a 20% solution with a 60% solution, getting 100 grams of a 30% solution after "
+       "evaporation. How many grams of each solution are needed? [ANS] [ANS]",
+       R"j(["75", "25"])j"},
+      {"A pharmacist mixed a 20% solution with a 60% solution, getting rid of 10 grams and 100 grams of a 30% "
+       "solution. How many grams of each solution are needed? [ANS] [ANS]",
+       R"j(["75", "25"])j"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereAWordAfterTheStrengthMadeIsNoHeading) {
+  // A word right after the strength made, before any stop or line break, says more of it ("60 grams at 12%
+  // higher."): it is not a heading of the text around the problem.
+  expect_withdrawn({
+      {"Two alcohol solutions, 8% and 20%, are mixed to give 60 grams at 12% higher. Find the grams of each. [ANS] "
+       "[ANS]",
+       R"j(["40", "20"])j"},
+      {"A 10% solution is mixed with a 40% solution to make 60 grams of a 20% solution Higher. How many grams of "
+       "each? [ANS] [ANS]",
+       R"j(["40", "20"])j"},
+      {"How many grams of each? A 10% solution is mixed with a 40% solution to make 60 grams at 20% higher [ANS] "
+       "[ANS]",
+       R"j(["40", "20"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1407,5 +1407,29 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWherePluralPricesAreOfOthersOrAnot
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnThePriceBackThen) {
+  // The earlier price asked as the price back then, the time the facts named ("when i started uni").
+  expect_decided({
+      {"bus fare $2.75 now, 10 percent higher than when i started uni. find the fare back then",
+       R"j(2.5)j", {R"j(2.75)j"}},
+      {"A pass is $33 now, 10 percent higher than two years ago. Find the price back then.",
+       R"j(30)j", {R"j(33.0)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereThePriceBackThenIsMeasuredOrTimedOtherwise) {
+  // Another unit or quantity, another time, the price now too.
+  expect_withdrawn({
+      {"bus fare $2.75 now, 10 percent higher than when i started uni. find the fare back then in cents",
+       R"j(30)j"},
+      {"bus fare $2.75 now, 10 percent higher than when i started uni. find the fare when i finished uni",
+       R"j(30)j"},
+      {"A pass is $33 now, 10 percent higher than two years ago. Find the price back then for two passes.",
+       R"j(30)j"},
+      {"A pass is $33 now, 10 percent higher than two years ago. Find the price back then and now.",
+       R"j(30)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

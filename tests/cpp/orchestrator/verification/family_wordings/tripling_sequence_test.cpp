@@ -1272,5 +1272,29 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheBonusOrTheCountProducedChanges) 
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesOnAGiftToSomeoneAndTheAmountTripling) {
+  // A giver's gift to someone ("grandma gives me $2"), and the amount tripling.
+  expect_decided({
+      {"grandma gives me $2 on the first visit and each additional visit the amount triples. function for visit n? "
+       "[ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheGiftOrTheAmountIsOfOthersOrAllTogether) {
+  // A second gift, a total, another period asked.
+  expect_withdrawn({
+      {"grandma gives me $2 on the first visit and gives my sister $3, and each additional visit the amount triples. "
+       "function for visit n? [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"grandma gives me $2 on the first visit and each additional visit the amount triples. function for the total "
+       "after visit n? [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"grandma gives me $2 on the first visit and each additional visit the amount triples. function for week n? "
+       "[ANS]",
+       R"j("2*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -696,6 +696,10 @@ TEST(PercentHigherBaseValueWordings, WithdrawsOnASentenceAroundItOfNoShapeOfTheF
       {"hw help: can you pls help a lamp now costs $60, which is 20 percent higher than last year's price. "
        "find last year's price, show steps. thx in advance",
        "50", "none"},
+      // The name of what is priced ends with its line.
+      {"Subject: the store gives student pricing\n\nbro my phone plan went up to $33 a month which is 10 percent "
+       "higher than before, need to find the old price",
+       "30", "none"},
   });
 }
 

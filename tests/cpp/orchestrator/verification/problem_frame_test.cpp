@@ -260,6 +260,70 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
       false);
 }
 
+TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAreAdmitted) {
+  expect_around(
+      {
+          // A scanned sheet: "l." read for "1.", its fields left blank or numbered.
+          {"Warm-up sheet\n l. ", "\n\n Checked by: _____ /4"},
+          {"Nane: ________  Dote: ___/___  Per: 3\n\n", ""},
+          {"", "\n\u25a1 I checked my answer (2 pts)"},
+          // Chat lines, and who says them.
+          {"Leo: hey r u around\nLeo: ", "\nLeo: due at 9pm"},
+          {"kim: are you free rn\nkim: ", ""},
+          {"Tutor: OK Ben, let's look at number 4.\nStudent: It says: um ", ""},
+          {"Student: So: basically ", ""},
+          {"Tutor: right, read it out: ", ""},
+          // An app's buttons, icons and counts.
+          {"Card 3/40\n", "\n[Reveal] \u00b7 flag"},
+          {"", "\n\u21bb flip \u00b7 \u2b50"},
+          {"\u2b50 Streak: 12 days\n", ""},
+          {"Deck: Algebra review (20 cards)\n", ""},
+          {"Level 2 \u2022 Order of operations\n", "\nType your answer below:"},
+          // Who set the problem, for which topic, and what came of it.
+          {"My son brought this home for partial fractions (no. 4) and neither of us can finish it:\n\n", ""},
+          {"Long-time lurker, first post, and this came up in systems of equations:\n\n", ""},
+          {"For Monday's session #2 please prepare this one:\n\n", ""},
+          {"Apologies for the formatting - my tutor set this for order of operations:\n\n", ""},
+          {"Question from my algebra class, #17\n", "\nGrateful for replies :)"},
+          {"Worked example (order of operations, slide 4)\n", ""},
+          // Mail: thanks for a session, a quoted thread.
+          {"Thanks for yesterday's session, Ana; one more, number 6:\n", "\n\nWith thanks, and apologies,\nLena Ortiz"},
+          {"Subject: RE: RE: homework set 3\n\n",
+           "\n\nBea\n\n-----Original Message----- sent 3/11\n(earlier thread trimmed, 4 messages)"},
+          // Exam papers: what is available and where to answer.
+          {"Q5. ", "\nMarks available: 2 of 60"},
+          {"", "\n\nTurn over for question 8."},
+          {"SECTION B \u2014 Answer each question on lined paper.\n\n4. ", ""},
+          {"Candidates should attempt question 3 in the answer booklet.\nQ3. ", ""},
+      },
+      true);
+}
+
+TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelVerifier) {
+  expect_around(
+      {
+          {"Practice with 10\n", ""},
+          {"Tutor: OK Ben, let's look at number 4 again with 10.\nStudent: ", ""},
+          {"Leo: are you free\nLeo: ", "\nLeo: due at 9pm, in cents"},
+          {"", "\n[Show answer] \u00b7 answer in cents"},
+          {"\u2b50 Streak: 12 days\n", "\nAnswer in days."},
+          {"My son brought this home for partial fractions (use 5 instead) and neither of us can finish it:\n", ""},
+          {"This came up in order of operations with 3 for 2:\n", ""},
+          {"For Monday's session #2 please prepare this one in cents:\n", ""},
+          {"Thanks for yesterday's session, Ana; one more, number 6, in reverse:\n", ""},
+          {"Worked example (order of operations, rounded)\n", ""},
+          {"Student: It says: basically, use 5 for 3: ", ""},
+          {"", "\nMarks available: 2 of 60 (round to 1 decimal place)"},
+          {"", "\n\u25a1 I gave my answer in cents (2 pts)"},
+          {"", "\n\nTurn over for question 8, which doubles this."},
+          {"Candidates should attempt question 3 to two decimal places.\n", ""},
+          {"", "\n\n-----Original Message-----\n(use the second number twice)"},
+          {"", "\n(earlier thread trimmed, 10 messages, answer is 15)"},
+          {"Nane: ________  Per: 3  Answer: 15\n\n", ""},
+      },
+      false);
+}
+
 TEST(ProblemFrame, TalkLendsNoWordToTheQuestionBeforeIt) {
   // A run of talk starts and ends in a word of its own, and names no time:
   // it cannot carry on a question that has not ended ("... for a student",

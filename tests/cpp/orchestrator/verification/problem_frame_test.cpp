@@ -295,6 +295,19 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"", "\n\nTurn over for question 8."},
           {"SECTION B \u2014 Answer each question on lined paper.\n\n4. ", ""},
           {"Candidates should attempt question 3 in the answer booklet.\nQ3. ", ""},
+          {"27. ", "  (2 marks, 1 min)"},
+          {"Practice 6: ", "\nHint available (\u22126 XP)"},
+          {"", "\n\n\u2014 Problem 19, \u00a73.7, Order of operations"},
+          {"", "\nKey idea on the handout."},
+          // Chat headings and lines, a forum's handle, LaTeX's layout.
+          {"omg order of operations again #13: ", " halp"},
+          {"Ana \u279C study group (24 members): ", ""},
+          {"Leo: ", "\nLeo: need it by 9pm"},
+          {"hey can u check something real quick\n", ""},
+          {"Posted by u/mateo12\n\n", ""},
+          {"\\begin{enumerate}\n\\setcounter{enumi}{10}\n\\item ", "\n\\end{enumerate}"},
+          {"\\noindent \\hrule ", "\n\\vspace{2.0cm}"},
+          {"*** Order of operations ***\n", ""},
       },
       true);
 }
@@ -320,6 +333,15 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           {"", "\n\n-----Original Message-----\n(use the second number twice)"},
           {"", "\n(earlier thread trimmed, 10 messages, answer is 15)"},
           {"Nane: ________  Per: 3  Answer: 15\n\n", ""},
+          {"", "  (2 marks, 1 min, in cents)"},
+          {"", "\nHint available (\u22126 XP): it is 12"},
+          {"", "\n\n\u2014 Problem 19, rounded"},
+          {"", "\nKey idea on the handout: use 3 for 2."},
+          {"omg order of operations again #13 in reverse: ", ""},
+          {"Ana \u279C study group (use 5 instead): ", ""},
+          {"Leo: ", "\nLeo: need it by 9pm in cents"},
+          {"Posted by u/mateo12 \u00b7 answer in cents\n\n", ""},
+          {"\\setcounter{enumi}{10}\\item ", " Then halve it."},
       },
       false);
 }

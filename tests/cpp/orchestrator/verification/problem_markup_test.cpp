@@ -132,6 +132,14 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"$$\\begin{aligned}\nx&\\le 4\\\\\nx&\\le 7\n\\end{aligned}$$", "\nx \\le 4\n\nx \\le 7\n"},
       {"\\begin{equation}\\frac{1}{x}\\end{equation} & \\\\", "\\frac{1}{x} & \\\\"},
       {"\\label{q3}\\item", ""},
+      {"\\begin{enumerate}\n\\setcounter{enumi}{10}\n\\item Find x.\n\\end{enumerate}", "\n\n Find x.\n"},
+      {"\\noindent \\hrule Find x.", "Find x."},
+      {"\\setcounter{enumi}", "\\setcounter{enumi}"},
+      // A chat's arrow from its sender; a forum's handle, its digits kept
+      // apart from its letters.
+      {"Ana \u279C study group: Find x.", "Ana \u2192 study group: Find x."},
+      {"Posted by u/mateo12\nFind x2.", "Posted by u/mateo_12\nFind x2."},
+      {"menu/a1 tau/b2", "menu/a1 tau/b2"},
   };
   for (const Row& row : rows) EXPECT_EQ(without_markup(row.text), row.plain) << row.text;
 }
@@ -172,6 +180,8 @@ TEST(ProblemMarkup, ReadsLongRunsAsItReadsShortOnes) {
       {repeated("\\begin{x ", kRun), repeated("\\begin{x ", kRun)},
       {repeated("\\item[a ", kRun), repeated("[a ", kRun)},
       {repeated("\\vspace{", kRun), repeated("\\vspace{", kRun)},
+      {repeated("\\setcounter{a}{", kRun), repeated("\\setcounter{a}{", kRun)},
+      {"u/" + repeated("a1", kRun), "u/" + repeated("a_1", kRun)},
       // Tags with no name are no tags.
       {"x" + repeated(" </>", kRun), "x" + repeated(" </>", kRun)},
       // Fences and inline code between blanks.
@@ -190,7 +200,7 @@ TEST(ProblemMarkup, ReadsLongRunsAsItReadsShortOnes) {
 TEST(ProblemMarkup, HoldsOnBrokenInput) {
   for (std::string_view text : {"$", "$$", "\\", "\\(", "}}}", "\\text{", "**", "> ", "\xff\xfe*a*", "$\xff$", "```",
                                 "`", "<br", "(1", "......", "\xe2\x80", "[5]", "?(3)", "&nbsp",
-                                "<", "</", "<p", "\\begin{", "\\item[", "\\vspace{", "\xf0\x9f"}) {
+                                "<", "</", "<p", "\\begin{", "\\item[", "\\vspace{", "\\setcounter{a}{", "u/", "\xe2\x9e", "\xf0\x9f"}) {
     (void)without_markup(text);  // no crash, no read past the end (the sanitizers watch)
   }
   EXPECT_EQ(without_markup("\\text{a"), "a");

@@ -308,6 +308,9 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"\\begin{enumerate}\n\\setcounter{enumi}{10}\n\\item ", "\n\\end{enumerate}"},
           {"\\noindent \\hrule ", "\n\\vspace{2.0cm}"},
           {"*** Order of operations ***\n", ""},
+          {"S. ", "\n\n(See Example 2 in this section.)"},
+          {"In class, Tuesday\nExample 3: ", "\nTOTAL FOR PAPER: 80 MARKS"},
+          {"I am having trouble with this one:\n", "\nJo: need it before class pls"},
       },
       true);
 }
@@ -342,6 +345,10 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           {"Leo: ", "\nLeo: need it by 9pm in cents"},
           {"Posted by u/mateo12 \u00b7 answer in cents\n\n", ""},
           {"\\setcounter{enumi}{10}\\item ", " Then halve it."},
+          {"", "\n\n(See Example 2, which uses 5 instead.)"},
+          {"", "\nTOTAL FOR PAPER: 80 MARKS, answers in cents"},
+          {"I am having trouble with the 3, it should be 4:\n", ""},
+          {"x. ", "\ny. Now halve it."},
       },
       false);
 }

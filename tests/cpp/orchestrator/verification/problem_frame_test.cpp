@@ -311,6 +311,9 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"S. ", "\n\n(See Example 2 in this section.)"},
           {"In class, Tuesday\nExample 3: ", "\nTOTAL FOR PAPER: 80 MARKS"},
           {"I am having trouble with this one:\n", "\nJo: need it before class pls"},
+          {"Quick Quiz \u2022 Question 4 of 8 \u2022 30 s left\n", "\n\nShow your steps in the margin."},
+          {"Lecture 17 \u00b7 Order of operations (cont.)\n\nHere's the one I'm stuck on: ", "\n\u23f1 90 s"},
+          {"I think I'm overthinking this one. The question is: ", ""},
       },
       true);
 }
@@ -349,6 +352,8 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           {"", "\nTOTAL FOR PAPER: 80 MARKS, answers in cents"},
           {"I am having trouble with the 3, it should be 4:\n", ""},
           {"x. ", "\ny. Now halve it."},
+          {"", "\n\u23f1 90 s, answer in seconds"},
+          {"Here's the one I'm stuck on, in cents: ", ""},
       },
       false);
 }

@@ -417,6 +417,24 @@ std::string without_layout(std::string_view text) {
     }
     if (const std::size_t n = pictograph_at(text, i)) {
       i += n;
+      // An emoji set apart between words ends what stands before it, as a
+      // line's end would ("ok next one \U0001F629 a turntable ..."): the
+      // blank before it is a line break.
+      if (out.size() >= 2 && out.back() == ' ' && is_alnum(out[out.size() - 2])) {
+        std::size_t j = i;
+        while (j < text.size()) {
+          if (text[j] == ' ' || text[j] == '\t') {
+            ++j;
+          } else if (const std::size_t m = pictograph_at(text, j)) {
+            j += m;
+          } else {
+            break;
+          }
+        }
+        if (j > i && j < text.size() && (is_alnum(text[j]) || text[j] == '#' || text[j] == '(' || text[j] == '\\')) {
+          out.back() = '\n';
+        }
+      }
       continue;
     }
     if (const std::optional<char32_t> arrow = static_cast<unsigned char>(c) >= 0x80 ? code_point_at(text, i) : std::nullopt;

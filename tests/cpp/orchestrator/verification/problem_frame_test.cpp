@@ -314,6 +314,7 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"Quick Quiz \u2022 Question 4 of 8 \u2022 30 s left\n", "\n\nShow your steps in the margin."},
           {"Lecture 17 \u00b7 Order of operations (cont.)\n\nHere's the one I'm stuck on: ", "\n\u23f1 90 s"},
           {"I think I'm overthinking this one. The question is: ", ""},
+          {"ok next one \U0001F629 ", ""},
           {"\u00a72.4 Exercises\n\nHere is the problem from today:\n\n", "\n\nThanks in advance to anyone who replies."},
           {"Practice (from the board)\n", "\n\nBest regards,\nNoor Haddad\nStudent ID: 448201"},
       },
@@ -358,6 +359,8 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           {"Here's the one I'm stuck on, in cents: ", ""},
           {"", "\n\nThanks in advance to anyone who answers in cents."},
           {"", "\nStudent ID: 448201\nAnswer: 12"},
+          {"ok next one \U0001F629 in cents ", ""},
+          {"", " \U0001F629 double it"},
       },
       false);
 }

@@ -113,6 +113,11 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"<div class=\"question\" data-n=\"3\">\n  <p style=\"margin:0\">Find x.</p>\n</div>", "\n\n  \nFind x.\n\n\n"},
       {"<img src=\"a.png\"/>Find x.", "<img src=\"a.png\"/>Find x."},
       {"Thanks \U0001F64F\u2764\uFE0F!", "Thanks !"},
+      // An emoji set apart between words ends a line; elsewhere it only goes.
+      {"ok next one \U0001F629 a wheel turns.", "ok next one\n a wheel turns."},
+      {"trig q \U0001F643 sin(a)=0.1", "trig q\n sin(a)=0.1"},
+      {"halp \U0001F64F", "halp "},
+      {"ok\U0001F629 a wheel", "ok a wheel"},
       {"6 \u2795 2 \u2716 3", "6 \u2795 2 \u2716 3"},
       // An HTML table: a line a row, its cells apart.
       {"<table><tr><th>x</th><th>y</th></tr><tr><td>0</td><td>2</td></tr></table>\nFind it.",
@@ -181,6 +186,7 @@ TEST(ProblemMarkup, ReadsLongRunsAsItReadsShortOnes) {
       {repeated("\\item[a ", kRun), repeated("[a ", kRun)},
       {repeated("\\vspace{", kRun), repeated("\\vspace{", kRun)},
       {repeated("\\setcounter{a}{", kRun), repeated("\\setcounter{a}{", kRun)},
+      {"a " + repeated("\U0001F629 ", kRun) + "b", "a\n" + repeated(" ", kRun) + "b"},
       {"u/" + repeated("a1", kRun), "u/" + repeated("a_1", kRun)},
       // Tags with no name are no tags.
       {"x" + repeated(" </>", kRun), "x" + repeated(" </>", kRun)},

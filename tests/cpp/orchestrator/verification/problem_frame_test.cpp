@@ -315,6 +315,8 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"Lecture 17 \u00b7 Order of operations (cont.)\n\nHere's the one I'm stuck on: ", "\n\u23f1 90 s"},
           {"I think I'm overthinking this one. The question is: ", ""},
           {"ok next one \U0001F629 ", ""},
+          {"[Session 3 transcript, 14:05]\nTutor: Read the problem out loud for me.\nStudent: ", " \u2026im so lost lol"},
+          {"", "\n(Compare with Worked Example 2 above.)\nMarks are awarded for correct working."},
           {"\u00a72.4 Exercises\n\nHere is the problem from today:\n\n", "\n\nThanks in advance to anyone who replies."},
           {"Practice (from the board)\n", "\n\nBest regards,\nNoor Haddad\nStudent ID: 448201"},
       },
@@ -361,6 +363,8 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           {"", "\nStudent ID: 448201\nAnswer: 12"},
           {"ok next one \U0001F629 in cents ", ""},
           {"", " \U0001F629 double it"},
+          {"", "\n(Compare with Example 2 above, which uses 5.)"},
+          {"", " \u2026double it lol"},
       },
       false);
 }

@@ -211,7 +211,9 @@ std::size_t pictograph_at(std::string_view text, std::size_t i) noexcept {
   if (!c || dingbat_arrow(*c)) return 0;
   // The signs of arithmetic among them ("\u2795", "\u2716", "\U0001F7F0") stay.
   const bool sign = *c == 0x2716 || (*c >= 0x2795 && *c <= 0x2797) || *c == 0x1F7F0;
-  const bool pictograph = !sign && ((*c >= 0x1F000 && *c <= 0x1FAFF) || (*c >= 0x2600 && *c <= 0x27BF) ||
+  // A form's ballot boxes ("\u2610", "\u2611", "\u2612") are its boxes, not pictures.
+  const bool box = *c >= 0x2610 && *c <= 0x2612;
+  const bool pictograph = !sign && !box && ((*c >= 0x1F000 && *c <= 0x1FAFF) || (*c >= 0x2600 && *c <= 0x27BF) ||
                                     *c == 0xFE0F || *c == 0x200D);
   return pictograph ? core::utf8_sequence_length(text.substr(i)) : 0;
 }

@@ -317,6 +317,8 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"ok next one \U0001F629 ", ""},
           {"[Session 3 transcript, 14:05]\nTutor: Read the problem out loud for me.\nStudent: ", " \u2026im so lost lol"},
           {"", "\n(Compare with Worked Example 2 above.)\nMarks are awarded for correct working."},
+          {"[Homework help] Order of operations\n\nPosted by u/kiwi_77\n\n", "\n\nThanks for any replies :)"},
+          {"HOMEWORK 2 \u2022 due Mon\n", "\n\u2610 I showed my working (3 pts)"},
           {"\u00a72.4 Exercises\n\nHere is the problem from today:\n\n", "\n\nThanks in advance to anyone who replies."},
           {"Practice (from the board)\n", "\n\nBest regards,\nNoor Haddad\nStudent ID: 448201"},
       },
@@ -365,6 +367,8 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           {"", " \U0001F629 double it"},
           {"", "\n(Compare with Example 2 above, which uses 5.)"},
           {"", " \u2026double it lol"},
+          {"", "\n\u2610 I showed my working in cents (3 pts)"},
+          {"[Homework help] Order of operations in cents\n\n", ""},
       },
       false);
 }

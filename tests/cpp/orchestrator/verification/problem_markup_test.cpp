@@ -117,6 +117,7 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"ok next one \U0001F629 a wheel turns.", "ok next one\n a wheel turns."},
       {"trig q \U0001F643 sin(a)=0.1", "trig q\n sin(a)=0.1"},
       {"halp \U0001F64F", "halp "},
+      {"\u2610 done \u2611", "\u2610 done \u2611"},
       {"ok\U0001F629 a wheel", "ok a wheel"},
       {"6 \u2795 2 \u2716 3", "6 \u2795 2 \u2716 3"},
       // An HTML table: a line a row, its cells apart.

@@ -319,6 +319,7 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"", "\n(Compare with Worked Example 2 above.)\nMarks are awarded for correct working."},
           {"[Homework help] Order of operations\n\nPosted by u/kiwi_77\n\n", "\n\nThanks for any replies :)"},
           {"HOMEWORK 2 \u2022 due Mon\n", "\n\u2610 I showed my working (3 pts)"},
+          {"Student: Okay, it reads:\num, ", ""},
           {"\u00a72.4 Exercises\n\nHere is the problem from today:\n\n", "\n\nThanks in advance to anyone who replies."},
           {"Practice (from the board)\n", "\n\nBest regards,\nNoor Haddad\nStudent ID: 448201"},
       },
@@ -369,6 +370,9 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           {"", " \u2026double it lol"},
           {"", "\n\u2610 I showed my working in cents (3 pts)"},
           {"[Homework help] Order of operations in cents\n\n", ""},
+          {"um double ", ""},
+          {"Tutor: let's look at number 4 in radians.\nStudent: ", ""},
+          {"", "\n\n\u2014 Problem 19, \u00a73.7, in cents"},
       },
       false);
 }

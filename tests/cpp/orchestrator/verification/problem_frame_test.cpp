@@ -435,6 +435,21 @@ TEST(ProblemFrame, ANumberAfterAProblemStandsOnlyInAMarkSetApart) {
   });
 }
 
+TEST(ProblemFrame, WhatStandsAfterAProblemsLastAnchorNamesNoTopicAndNoLoneNumber) {
+  // Between a core's sentences and after its blanks stand only the shapes
+  // that may follow a problem: a topic there may ask for the answer's form,
+  // and a number standing alone may be a value.
+  constexpr std::string_view kHorner =
+      "Use Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Steps: [ANS] [ANS] [ANS] [ANS]";
+  const std::string right = R"(["2","-6+3*2","2+3*0","-1+3*2"])";
+  expect_generic({
+      {std::string(kHorner), right, "pass"},
+      {std::string(kHorner) + "\nQ1 (b)", right, "pass"},
+      {std::string(kHorner) + "\npercent", right, "none"},
+      {std::string(kHorner) + "\n[Homework help] percent", right, "none"},
+  });
+}
+
 TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
   // All in the core, or all in one answer line after a core that has none:
   // a blank anywhere else asks for more than the core says.

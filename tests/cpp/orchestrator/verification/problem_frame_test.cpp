@@ -406,6 +406,8 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           {"", "\nWorking must be shown to 2 d.p."},
           {"", "\nTakeaway in red: the answer is 12."},
           {"", "\nCheck your result by substituting 5 back in."},
+          {"", "\n\n[ Submit percent ]"},
+          {"", "\n\n(Percent Review)"},
           {"", "\nTutor: start by writing down the given information, then halve it."},
           {"TUTOR: Here's one from your homework, with 5 instead.\nTUTOR: ", ""},
           {"Tutor: let's look at number 4 in radians.\nStudent: ", ""},

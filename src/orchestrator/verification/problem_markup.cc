@@ -289,6 +289,19 @@ std::size_t spacing_step(std::string_view before) noexcept {
   return 0;
 }
 
+// Whether the letters, digits, points and underscores from `i` end in an
+// e-mail address's '@' ("tutor12@school.example"), looking a short way
+// ahead only.
+bool before_email_at(std::string_view text, std::size_t i) noexcept {
+  constexpr std::size_t kLongestName = 64;
+  for (std::size_t k = i; k < text.size() && k < i + kLongestName; ++k) {
+    const char c = text[k];
+    if (c == '@') return k > i;
+    if (!is_alnum(c) && c != '.' && c != '_' && c != '-') return false;
+  }
+  return false;
+}
+
 // The text without its layout: a first line of a section's number, code fences ("```" lines) and the backquotes
 // of inline code, a forum's "[tex]" and "[/tex]", HTML line breaks (a line break) and no-break entities (a
 // blank), dotted answer lines (a blank), and marks in the margin ("[5]",
@@ -445,11 +458,15 @@ std::string without_layout(std::string_view text) {
       i += core::utf8_sequence_length(text.substr(i));
       continue;
     }
-    // A forum's handle keeps its letters and digits apart ("u/mateo12" is
-    // "u/mateo_12"), so that its digits are read as the handle's, not as a
-    // number.
+    // A forum's handle and an e-mail address keep their letters and digits
+    // apart ("u/mateo12" is "u/mateo_12", "tutor12@school.example" is
+    // "tutor_12@school.example"), so that the digits are read as the name's,
+    // not as a number.
     const bool in_handle = handle_end == out.size();
-    if (in_handle && is_ascii_digit(c) && is_ascii_letter(out.back())) out.push_back('_');
+    if (is_ascii_digit(c) && !out.empty() && is_ascii_letter(out.back()) &&
+        (in_handle || before_email_at(text, i))) {
+      out.push_back('_');
+    }
     const bool handle_starts = c == '/' && !out.empty() && (out.back() == 'u' || out.back() == 'U') &&
                                (out.size() == 1 || !is_ascii_letter(out[out.size() - 2]));
     if (!is_blank_char(c)) after_dots = false;

@@ -146,6 +146,8 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"Ana \u279C study group: Find x.", "Ana \u2192 study group: Find x."},
       {"Posted by u/mateo12\nFind x2.", "Posted by u/mateo_12\nFind x2."},
       {"menu/a1 tau/b2", "menu/a1 tau/b2"},
+      {"To: tutor12@school.example\nFind x2.", "To: tutor_12@school.example\nFind x2."},
+      {"x2 @ 3", "x2 @ 3"},
   };
   for (const Row& row : rows) EXPECT_EQ(without_markup(row.text), row.plain) << row.text;
 }
@@ -189,6 +191,8 @@ TEST(ProblemMarkup, ReadsLongRunsAsItReadsShortOnes) {
       {repeated("\\setcounter{a}{", kRun), repeated("\\setcounter{a}{", kRun)},
       {"a " + repeated("\U0001F629 ", kRun) + "b", "a\n" + repeated(" ", kRun) + "b"},
       {"u/" + repeated("a1", kRun), "u/" + repeated("a_1", kRun)},
+      // An address's digits are looked for a short way before its '@' only.
+      {repeated("a1", kRun) + "@b.c", repeated("a1", kRun - 32) + repeated("a_1", 32) + "@b.c"},
       // Tags with no name are no tags.
       {"x" + repeated(" </>", kRun), "x" + repeated(" </>", kRun)},
       // Fences and inline code between blanks.

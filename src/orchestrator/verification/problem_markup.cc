@@ -226,15 +226,23 @@ TableTag html_table_tag(std::string_view tag) noexcept {
   return TableTag::None;
 }
 
+// Whether a code point is one of the dingbats' arrows ("\u279C"), which
+// point from a chat's sender to where it is sent as "\u2192" does.
+constexpr bool dingbat_arrow(char32_t c) noexcept {
+  return c == 0x2794 || (c >= 0x2798 && c <= 0x27BE && c != 0x27B0);
+}
+
 // The length of a pictograph at `i` (an emoji, a dingbat, their variation
-// selector and joiner) that is no sign of arithmetic, or 0.
+// selector and joiner) that is no sign of arithmetic nor an arrow, or 0.
 std::size_t pictograph_at(std::string_view text, std::size_t i) noexcept {
   if (i >= text.size() || static_cast<unsigned char>(text[i]) < 0x80) return 0;
   const std::optional<char32_t> c = code_point_at(text, i);
-  if (!c) return 0;
+  if (!c || dingbat_arrow(*c)) return 0;
   // The signs of arithmetic among them ("\u2795", "\u2716", "\U0001F7F0") stay.
   const bool sign = *c == 0x2716 || (*c >= 0x2795 && *c <= 0x2797) || *c == 0x1F7F0;
-  const bool pictograph = !sign && ((*c >= 0x1F000 && *c <= 0x1FAFF) || (*c >= 0x2600 && *c <= 0x27BF) ||
+  // A form's ballot boxes ("\u2610", "\u2611", "\u2612") are its boxes, not pictures.
+  const bool box = *c >= 0x2610 && *c <= 0x2612;
+  const bool pictograph = !sign && !box && ((*c >= 0x1F000 && *c <= 0x1FAFF) || (*c >= 0x2600 && *c <= 0x27BF) ||
                                     *c == 0xFE0F || *c == 0x200D);
   return pictograph ? core::utf8_sequence_length(text.substr(i)) : 0;
 }
@@ -310,6 +318,19 @@ std::size_t spacing_step(std::string_view before) noexcept {
   return 0;
 }
 
+// Whether the letters, digits, points and underscores from `i` end in an
+// e-mail address's '@' ("tutor12@school.example"), looking a short way
+// ahead only.
+bool before_email_at(std::string_view text, std::size_t i) noexcept {
+  constexpr std::size_t kLongestName = 64;
+  for (std::size_t k = i; k < text.size() && k < i + kLongestName; ++k) {
+    const char c = text[k];
+    if (c == '@') return k > i;
+    if (!is_alnum(c) && c != '.' && c != '_' && c != '-') return false;
+  }
+  return false;
+}
+
 // The text without its layout: a first line of a section's number, code fences ("```" lines) and the backquotes
 // of inline code, a forum's "[tex]" and "[/tex]", HTML line breaks (a line break) and no-break entities (a
 // blank), dotted answer lines (a blank), and marks in the margin ("[5]",
@@ -318,6 +339,9 @@ std::string without_layout(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   bool after_dots = false;  // a dotted line was taken out, only blanks since
+  // Where a forum's handle ("u/name") written last ends; a handle goes on
+  // only while nothing else was written after it.
+  std::size_t handle_end = std::string::npos;
   std::size_t row_cells = 0;  // the cells of an HTML table's row so far
   BackWalk blank_walk;        // over the blanks at the end of `out`
   BackWalk spacing_walk;      // over its blanks, line breaks and LaTeX's spaces
@@ -453,10 +477,46 @@ std::string without_layout(std::string_view text) {
     }
     if (const std::size_t n = pictograph_at(text, i)) {
       i += n;
+      // An emoji set apart between words ends what stands before it, as a
+      // line's end would ("ok next one \U0001F629 a turntable ..."): the
+      // blank before it is a line break.
+      if (out.size() >= 2 && out.back() == ' ' && is_alnum(out[out.size() - 2])) {
+        std::size_t j = i;
+        while (j < text.size()) {
+          if (text[j] == ' ' || text[j] == '\t') {
+            ++j;
+          } else if (const std::size_t m = pictograph_at(text, j)) {
+            j += m;
+          } else {
+            break;
+          }
+        }
+        if (j > i && j < text.size() && (is_alnum(text[j]) || text[j] == '#' || text[j] == '(' || text[j] == '\\')) {
+          out.back() = '\n';
+        }
+      }
       continue;
     }
+    if (const std::optional<char32_t> arrow = static_cast<unsigned char>(c) >= 0x80 ? code_point_at(text, i) : std::nullopt;
+        arrow && dingbat_arrow(*arrow)) {
+      out += "\u2192";
+      i += core::utf8_sequence_length(text.substr(i));
+      continue;
+    }
+    // A forum's handle and an e-mail address keep their letters and digits
+    // apart ("u/mateo12" is "u/mateo_12", "tutor12@school.example" is
+    // "tutor_12@school.example"), so that the digits are read as the name's,
+    // not as a number.
+    const bool in_handle = handle_end == out.size();
+    if (is_ascii_digit(c) && !out.empty() && is_ascii_letter(out.back()) &&
+        (in_handle || before_email_at(text, i))) {
+      out.push_back('_');
+    }
+    const bool handle_starts = c == '/' && !out.empty() && (out.back() == 'u' || out.back() == 'U') &&
+                               (out.size() == 1 || !is_ascii_letter(out[out.size() - 2]));
     if (!is_blank_char(c)) after_dots = false;
     out.push_back(c);
+    if (handle_starts || (in_handle && (is_alnum(c) || c == '_'))) handle_end = out.size();
     ++i;
   }
   return out;
@@ -756,9 +816,13 @@ constexpr std::string_view kTextCommands[] = {"text",   "textrm", "mathrm", "mbo
                                               "mathit", "textit", "textbf", "mathbf", "boldsymbol"};
 constexpr std::string_view kDropped[] = {"displaystyle", "textstyle", "noindent", "hfill",     "medskip",
                                          "bigskip",      "smallskip", "newline",  "centering", "newpage",
-                                         "clearpage",    "par",       "maketitle"};
+                                         "clearpage",    "par",       "maketitle", "hrule",    "vfill",
+                                         "indent",       "pagebreak", "medbreak",  "bigbreak", "smallbreak"};
 // Commands whose one argument is layout too ("\vspace{1cm}", "\label{q3}").
-constexpr std::string_view kDroppedWithArgument[] = {"vspace", "hspace", "label", "vskip"};
+constexpr std::string_view kDroppedWithArgument[] = {"vspace", "hspace", "label", "vskip", "stepcounter"};
+// Commands whose two arguments are layout ("\setcounter{enumi}{10}": the
+// number a list's next item is given).
+constexpr std::string_view kDroppedWithTwoArguments[] = {"setcounter", "addtocounter"};
 // Environments of lists and problem sets, whose \begin and \end go.
 constexpr std::string_view kLayoutEnvironments[] = {"enumerate", "itemize", "problem", "problems", "question",
                                                     "questions", "exercise", "exercises", "parts", "center"};
@@ -824,6 +888,9 @@ std::string without_dressing(std::string_view text) {
   out.reserve(text.size());
   NextOf next_brace(text, '}');
   NextOf next_bracket(text, ']');
+  NextOf next_open_brace(text, '{');
+  NextOf next_open_brace_after_first(text, '{');  // searched from after a first argument
+  NextOf next_brace_after_first(text, '}');
   std::vector<std::size_t> open_text_groups;  // the depth of each \text{ open
   std::size_t depth = 0;
   bool aligning = false;  // inside an environment that aligns rows
@@ -885,6 +952,19 @@ std::string without_dressing(std::string_view text) {
         i = at;  // the delimiter itself, as written
       }
       continue;
+    }
+    if (one_of(kDroppedWithTwoArguments, name) && after < text.size() && text[after] == '{') {
+      const std::size_t first_close = next_brace.at_or_after(after);
+      if (first_close != std::string_view::npos && first_close + 1 < text.size() && text[first_close + 1] == '{') {
+        // Each argument a group of its own, with no group inside it.
+        const std::size_t second_close = next_brace_after_first.at_or_after(first_close + 1);
+        const std::size_t first_inner = next_open_brace.at_or_after(after + 1);
+        const std::size_t second_inner = next_open_brace_after_first.at_or_after(first_close + 2);
+        if (second_close != std::string_view::npos && first_inner > first_close && second_inner > second_close) {
+          i = second_close + 1;
+          continue;
+        }
+      }
     }
     if (one_of(kDroppedWithArgument, name) || name == "begin" || name == "end") {
       std::size_t at = after;

@@ -292,6 +292,172 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
       false);
 }
 
+TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAreAdmitted) {
+  expect_around(
+      {
+          // A scanned sheet: "l." read for "1.", its fields left blank or numbered.
+          {"Warm-up sheet\n l. ", "\n\n Checked by: _____ /4"},
+          {"Nane: ________  Dote: ___/___  Per: 3\n\n", ""},
+          {"", "\n\u25a1 I checked my answer (2 pts)"},
+          // Chat lines, and who says them.
+          {"Leo: hey r u around\nLeo: ", "\nLeo: due at 9pm"},
+          {"kim: are you free rn\nkim: ", ""},
+          {"Tutor: OK Ben, let's look at number 4.\nStudent: It says: um ", ""},
+          {"Student: So: basically ", ""},
+          {"Tutor: right, read it out: ", ""},
+          // An app's buttons, icons and counts.
+          {"Card 3/40\n", "\n[Reveal] \u00b7 flag"},
+          {"", "\n\u21bb flip \u00b7 \u2b50"},
+          {"\u2b50 Streak: 12 days\n", ""},
+          {"Deck: Algebra review (20 cards)\n", ""},
+          {"Level 2 \u2022 Order of operations\n", "\nType your answer below:"},
+          // Who set the problem, for which topic, and what came of it.
+          {"My son brought this home for partial fractions (no. 4) and neither of us can finish it:\n\n", ""},
+          {"Long-time lurker, first post, and this came up in systems of equations:\n\n", ""},
+          {"For Monday's session #2 please prepare this one:\n\n", ""},
+          {"Apologies for the formatting - my tutor set this for order of operations:\n\n", ""},
+          {"Question from my algebra class, #17\n", "\nGrateful for replies :)"},
+          {"Worked example (order of operations, slide 4)\n", ""},
+          // Mail: thanks for a session, a quoted thread.
+          {"Thanks for yesterday's session, Ana; one more, number 6:\n", "\n\nWith thanks, and apologies,\nLena Ortiz"},
+          {"Subject: RE: RE: homework set 3\n\n",
+           "\n\nBea\n\n-----Original Message----- sent 3/11\n(earlier thread trimmed, 4 messages)"},
+          // Exam papers: what is available and where to answer.
+          {"Q5. ", "\nMarks available: 2 of 60"},
+          {"", "\n\nTurn over for question 8."},
+          {"SECTION B \u2014 Answer each question on lined paper.\n\n4. ", ""},
+          {"Candidates should attempt question 3 in the answer booklet.\nQ3. ", ""},
+          {"27. ", "  (2 marks, 1 min)"},
+          {"Practice 6: ", "\nHint available (\u22126 XP)"},
+          {"", "\n\n\u2014 Problem 19, \u00a73.7, Order of operations"},
+          {"", "\nKey idea on the handout."},
+          // Chat headings and lines, a forum's handle, LaTeX's layout.
+          {"omg order of operations again #13: ", " halp"},
+          {"Ana \u279C study group (24 members): ", ""},
+          {"Leo: ", "\nLeo: need it by 9pm"},
+          {"hey can u check something real quick\n", ""},
+          {"Posted by u/mateo12\n\n", ""},
+          {"\\begin{enumerate}\n\\setcounter{enumi}{10}\n\\item ", "\n\\end{enumerate}"},
+          {"\\noindent \\hrule ", "\n\\vspace{2.0cm}"},
+          {"*** Order of operations ***\n", ""},
+          {"S. ", "\n\n(See Example 2 in this section.)"},
+          {"In class, Tuesday\nExample 3: ", "\nTOTAL FOR PAPER: 80 MARKS"},
+          {"I am having trouble with this one:\n", "\nJo: need it before class pls"},
+          {"Quick Quiz \u2022 Question 4 of 8 \u2022 30 s left\n", "\n\nShow your steps in the margin."},
+          {"Lecture 17 \u00b7 Order of operations (cont.)\n\nHere's the one I'm stuck on: ", "\n\u23f1 90 s"},
+          {"I think I'm overthinking this one. The question is: ", ""},
+          {"ok next one \U0001F629 ", ""},
+          {"[Session 3 transcript, 14:05]\nTutor: Read the problem out loud for me.\nStudent: ", " \u2026im so lost lol"},
+          {"", "\n(Compare with Worked Example 2 above.)\nMarks are awarded for correct working."},
+          {"[Homework help] Order of operations\n\nPosted by u/kiwi_77\n\n", "\n\nThanks for any replies :)"},
+          {"HOMEWORK 2 \u2022 due Mon\n", "\n\u2610 I showed my working (3 pts)"},
+          {"Student: Okay, it reads:\num, ", ""},
+          {"u/x_ray_9 asked:\n\nThis came up in class:\n\n", "\n\nMany thanks, and apologies for the long email,\nDana"},
+          {"My daughter brought this home (no. 6) and we can't finish it:\n\n", ""},
+          // A lecture's agenda, an exam's ink, a forum's promise of upvotes, a page's number.
+          {"Quick recap (5 min), then:\n", "\nTrick boxed on the slide."},
+          {"SECTION B \u2014 Answer ALL questions in blue or black ink.\n\n", "\n\nShow all working in ink."},
+          {"Long-time lurker, first post, and we got this in partial fractions:\n\n", "\n\nWill upvote all answers."},
+          {"Hope you are well - this is a short one. I'm stuck on exercise 22:\n\n", "\n\nThank you, in advance,\nSam"},
+          {"Morning all, quick prep note,\n\n", "\n\nKind regards, from both of us,\nAna"},
+          {"Narne: ______  Dafe: ___/___  Period: 5  Rnr 67\n\n", "\n\n-1-   \u00a92012 all rights reserved"},
+          {"  Score: ______ (/10)\n", "\n[Tap to flip]\n[ Submit ]   [ Skip ]   (9 answered)"},
+          {"Difficulty: hard  |  Seen 2\u00d7\n", "\nEnter your answer \u2328"},
+          {"Dear colleagues,\n\n", "\n\nMany thanks, as always,\nFarid Novak\nMath Dept., room 15"},
+          {"TUTOR: Here's one from your homework.\nTUTOR: ", "\nSTUDENT: Can I use my calculator?\nTUTOR: Yes, go ahead."},
+          {"Zoe: my teacher gave this for practice \u2014 ", "\nStudent: can I use a calculator (tutor: up to you)"},
+          {"Section 1.2  Order of operations\n\nExample 1. ", "\n\nSolution \u2014 first record the given facts."},
+          {"", "\nShow every step for full credit.\nWorking must be shown in ink.\nTakeaway in red."},
+          {"Definitions first, followed by:\n", "\nTutor: Alright, start by writing down the given information.\nCheck your result by substituting it back."},
+          {"Piazza \u00b7 Question @214\nLevel 3 \u00b7 Question 5 of 10 \u00b7 \u23f1 0:45\n", "\nfollowup discussions"},
+          {"Discord \u00b7 #algebra\nLiam Chen  9:02\nQ. ", "\nA. ______"},
+          {"EXAMPLE 7 (continued from page 12)\nReply #3: ", "\nBubble your answer on the answer sheet.\nTimer: 5:00\n\n\u2014 sent via the class app"},
+          {"To: tutor12@learning.example\nCc: parent12@home.example\nSubject: help w/ problem 13\n\nHello,\n\n", "\n\nThank you,\nAna Silva\n\nSent from my phone"},
+          {"Hope you are well and sorry for the late email.\n\n", "\n(tap card to reveal) \u00b7 report\nAnswer in the box:"},
+          {"[Session 83 \u00b7 Order of operations]\nSTUDENT: I don't get this one. ", "\nTUTOR: Let's read it slowly together."},
+          {"\u00a72.4 Exercises\n\nHere is the problem from today:\n\n", "\n\nThanks in advance to anyone who replies."},
+          {"Practice (from the board)\n", "\n\nBest regards,\nNoor Haddad\nStudent ID: 448201"},
+      },
+      true);
+}
+
+TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelVerifier) {
+  expect_around(
+      {
+          {"Practice with 10\n", ""},
+          {"Tutor: OK Ben, let's look at number 4 again with 10.\nStudent: ", ""},
+          {"Leo: are you free\nLeo: ", "\nLeo: due at 9pm, in cents"},
+          {"", "\n[Show answer] \u00b7 answer in cents"},
+          {"\u2b50 Streak: 12 days\n", "\nAnswer in days."},
+          {"My son brought this home for partial fractions (use 5 instead) and neither of us can finish it:\n", ""},
+          {"This came up in order of operations with 3 for 2:\n", ""},
+          {"For Monday's session #2 please prepare this one in cents:\n", ""},
+          {"Thanks for yesterday's session, Ana; one more, number 6, in reverse:\n", ""},
+          {"Worked example (order of operations, rounded)\n", ""},
+          {"Student: It says: basically, use 5 for 3: ", ""},
+          {"", "\nMarks available: 2 of 60 (round to 1 decimal place)"},
+          {"", "\n\u25a1 I gave my answer in cents (2 pts)"},
+          {"", "\n\nTurn over for question 8, which doubles this."},
+          {"Candidates should attempt question 3 to two decimal places.\n", ""},
+          {"", "\n\n-----Original Message-----\n(use the second number twice)"},
+          {"", "\n(earlier thread trimmed, 10 messages, answer is 15)"},
+          {"Nane: ________  Per: 3  Answer: 15\n\n", ""},
+          {"", "  (2 marks, 1 min, in cents)"},
+          {"", "\nHint available (\u22126 XP): it is 12"},
+          {"", "\n\n\u2014 Problem 19, rounded"},
+          {"", "\nKey idea on the handout: use 3 for 2."},
+          {"omg order of operations again #13 in reverse: ", ""},
+          {"Ana \u279C study group (use 5 instead): ", ""},
+          {"Leo: ", "\nLeo: need it by 9pm in cents"},
+          {"Posted by u/mateo12 \u00b7 answer in cents\n\n", ""},
+          {"\\setcounter{enumi}{10}\\item ", " Then halve it."},
+          {"", "\n\n(See Example 2, which uses 5 instead.)"},
+          {"", "\nTOTAL FOR PAPER: 80 MARKS, answers in cents"},
+          {"I am having trouble with the 3, it should be 4:\n", ""},
+          {"x. ", "\ny. Now halve it."},
+          {"", "\n\u23f1 90 s, answer in seconds"},
+          {"Here's the one I'm stuck on, in cents: ", ""},
+          {"", "\n\nThanks in advance to anyone who answers in cents."},
+          {"", "\nStudent ID: 448201\nAnswer: 12"},
+          {"ok next one \U0001F629 in cents ", ""},
+          {"", " \U0001F629 double it"},
+          {"", "\n(Compare with Example 2 above, which uses 5.)"},
+          {"", " \u2026double it lol"},
+          {"", "\n\u2610 I showed my working in cents (3 pts)"},
+          {"[Homework help] Order of operations in cents\n\n", ""},
+          {"um double ", ""},
+          {"This came up in class with 4 instead:\n\n", ""},
+          {"My daughter brought this home (no. 6) and we got 12:\n\n", ""},
+          {"Quick recap (5 min), then: double each number\n", ""},
+          {"", "\nWill upvote all answers in cents."},
+          {"", "\nTrick boxed on the slide: use 3 for 2."},
+          {"", "\nShow all working in ink, to 2 d.p."},
+          {"Hey all, Wen here. This one beat me twice.\n", ""},
+          {"", "\n[ Submit ]   [ Skip ]   (9 answered, 12 right)"},
+          {"", "\n\nRegards,\nFarid Novak\nMath Dept., room 15, answer in cents"},
+          {"[Session 83 \u00b7 rounded to tens]\n", ""},
+          {"", "\nSTUDENT: Can I use my calculator to round it?"},
+          {"", "\nStudent: can I use a calculator (tutor: use 3 for 2)"},
+          {"", "\n\nSolution: collect the data, then double it."},
+          {"", "\nWorking must be shown to 2 d.p."},
+          {"", "\nTakeaway in red: the answer is 12."},
+          {"", "\nCheck your result by substituting 5 back in."},
+          {"", "\n\n[ Submit percent ]"},
+          {"", "\n\n(Percent Review)"},
+          {"Liam Chen  9:02 use 5 instead\n", ""},
+          {"Q. ", "\nA. 12"},
+          {"", "\n\n#percent"},
+          {"EXAMPLE 7 (continued from page 12, rounded)\n", ""},
+          {"", "\nTimer: 5:00 answer 12"},
+          {"To: tutor12@learning.example use 5\n\n", ""},
+          {"", "\nTutor: start by writing down the given information, then halve it."},
+          {"TUTOR: Here's one from your homework, with 5 instead.\nTUTOR: ", ""},
+          {"Tutor: let's look at number 4 in radians.\nStudent: ", ""},
+          {"", "\n\n\u2014 Problem 19, \u00a73.7, in cents"},
+      },
+      false);
+}
+
 TEST(ProblemFrame, TalkLendsNoWordToTheQuestionBeforeIt) {
   // A run of talk starts and ends in a word of its own, and names no time:
   // it cannot carry on a question that has not ended ("... for a student",
@@ -324,6 +490,21 @@ TEST(ProblemFrame, ANumberAfterAProblemStandsOnlyInAMarkSetApart) {
       {"Solve the compound inequality x ≤ 7 and x ≤ 4 (2 marks)", "\"(-infinity, 4]\"", "pass"},
       {"What is 2 + 3*4? 2", "14", "none"},
       {"What is 2 + 3*4? - 2 marks", "14", "pass"},
+  });
+}
+
+TEST(ProblemFrame, WhatStandsAfterAProblemsLastAnchorNamesNoTopicAndNoLoneNumber) {
+  // Between a core's sentences and after its blanks stand only the shapes
+  // that may follow a problem: a topic there may ask for the answer's form,
+  // and a number standing alone may be a value.
+  constexpr std::string_view kHorner =
+      "Use Horner's method: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Steps: [ANS] [ANS] [ANS] [ANS]";
+  const std::string right = R"(["2","-6+3*2","2+3*0","-1+3*2"])";
+  expect_generic({
+      {std::string(kHorner), right, "pass"},
+      {std::string(kHorner) + "\nQ1 (b)", right, "pass"},
+      {std::string(kHorner) + "\npercent", right, "none"},
+      {std::string(kHorner) + "\n[Homework help] percent", right, "none"},
   });
 }
 

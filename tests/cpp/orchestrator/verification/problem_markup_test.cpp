@@ -120,6 +120,12 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"<div class=\"question\" data-n=\"3\">\n  <p style=\"margin:0\">Find x.</p>\n</div>", "\n\n  \nFind x.\n\n\n"},
       {"<img src=\"a.png\"/>Find x.", "<img src=\"a.png\"/>Find x."},
       {"Thanks \U0001F64F\u2764\uFE0F!", "Thanks !"},
+      // An emoji set apart between words ends a line; elsewhere it only goes.
+      {"ok next one \U0001F629 a wheel turns.", "ok next one\n a wheel turns."},
+      {"trig q \U0001F643 sin(a)=0.1", "trig q\n sin(a)=0.1"},
+      {"halp \U0001F64F", "halp "},
+      {"\u2610 done \u2611", "\u2610 done \u2611"},
+      {"ok\U0001F629 a wheel", "ok a wheel"},
       {"6 \u2795 2 \u2716 3", "6 \u2795 2 \u2716 3"},
       // An HTML table: a line a row, its cells apart.
       {"<table><tr><th>x</th><th>y</th></tr><tr><td>0</td><td>2</td></tr></table>\nFind it.",
@@ -139,6 +145,16 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"$$\\begin{aligned}\nx&\\le 4\\\\\nx&\\le 7\n\\end{aligned}$$", "\nx \\le 4\n\nx \\le 7\n"},
       {"\\begin{equation}\\frac{1}{x}\\end{equation} & \\\\", "\\frac{1}{x} & \\\\"},
       {"\\label{q3}\\item", ""},
+      {"\\begin{enumerate}\n\\setcounter{enumi}{10}\n\\item Find x.\n\\end{enumerate}", "\n\n Find x.\n"},
+      {"\\noindent \\hrule Find x.", "Find x."},
+      {"\\setcounter{enumi}", "\\setcounter{enumi}"},
+      // A chat's arrow from its sender; a forum's handle, its digits kept
+      // apart from its letters.
+      {"Ana \u279C study group: Find x.", "Ana \u2192 study group: Find x."},
+      {"Posted by u/mateo12\nFind x2.", "Posted by u/mateo_12\nFind x2."},
+      {"menu/a1 tau/b2", "menu/a1 tau/b2"},
+      {"To: tutor12@school.example\nFind x2.", "To: tutor_12@school.example\nFind x2."},
+      {"x2 @ 3", "x2 @ 3"},
   };
   for (const Row& row : rows) EXPECT_EQ(without_markup(row.text), row.plain) << row.text;
 }
@@ -179,6 +195,11 @@ TEST(ProblemMarkup, ReadsLongRunsAsItReadsShortOnes) {
       {repeated("\\begin{x ", kRun), repeated("\\begin{x ", kRun)},
       {repeated("\\item[a ", kRun), repeated("[a ", kRun)},
       {repeated("\\vspace{", kRun), repeated("\\vspace{", kRun)},
+      {repeated("\\setcounter{a}{", kRun), repeated("\\setcounter{a}{", kRun)},
+      {"a " + repeated("\U0001F629 ", kRun) + "b", "a\n" + repeated(" ", kRun) + "b"},
+      {"u/" + repeated("a1", kRun), "u/" + repeated("a_1", kRun)},
+      // An address's digits are looked for a short way before its '@' only.
+      {repeated("a1", kRun) + "@b.c", repeated("a1", kRun - 32) + repeated("a_1", 32) + "@b.c"},
       // Tags with no name are no tags.
       {"x" + repeated(" </>", kRun), "x" + repeated(" </>", kRun)},
       // Fences and inline code between blanks.
@@ -197,7 +218,7 @@ TEST(ProblemMarkup, ReadsLongRunsAsItReadsShortOnes) {
 TEST(ProblemMarkup, HoldsOnBrokenInput) {
   for (std::string_view text : {"$", "$$", "\\", "\\(", "}}}", "\\text{", "**", "> ", "\xff\xfe*a*", "$\xff$", "```",
                                 "`", "<br", "(1", "......", "\xe2\x80", "[5]", "?(3)", "&nbsp",
-                                "<", "</", "<p", "\\begin{", "\\item[", "\\vspace{", "\xf0\x9f"}) {
+                                "<", "</", "<p", "\\begin{", "\\item[", "\\vspace{", "\\setcounter{a}{", "u/", "\xe2\x9e", "\xf0\x9f"}) {
     (void)without_markup(text);  // no crash, no read past the end (the sanitizers watch)
   }
   EXPECT_EQ(without_markup("\\text{a"), "a");

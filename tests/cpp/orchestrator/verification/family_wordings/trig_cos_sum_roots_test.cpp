@@ -1001,5 +1001,51 @@ TEST(TrigCosSumRootsWordings, WithdrawsForTheSolutionsInDegreesOrTheirSum) {
   });
 }
 
+TEST(TrigCosSumRootsWordings, DecidesWhereThetaIsNamedAndTheWholeSetAsked) {
+  // "Let theta be an angle (in radians)", "theta is a real number"; "the
+  // complete solution set", "the full solution set", "the entire set".
+  expect_decided({
+      {"Let theta be an angle with 0 ≤ theta < 2π. Find the full solution set of cos(4 theta) + cos(2 "
+       "theta) = 0.",
+       "[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587]",
+       {"[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.859587]"}},
+      {"Theta is an angle in radians, 0 ≤ theta < 2π. Solve cos(3 theta) + cos(theta) = 0 and give the "
+       "entire solution set.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
+       {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.597787]"}},
+      {"Let theta be a real number with 0 ≤ theta < 2π. Find the complete set of solutions of cos(7theta) + "
+       "cos(theta) = 0.",
+       "[0.392699, 0.523599, 1.178097, 1.570796, 1.963495, 2.617994, 2.748894, 3.534292, 3.665191, 4.31969, 4.712389, 5.105088, 5.759587, 5.890486]",
+       {"[0.392699, 0.523599, 1.178097, 1.570796, 1.963495, 2.617994, 2.748894, 3.534292, 3.665191, 4.31969, 4.712389, 5.105088, 5.759587, 5.990486]"}},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, WithdrawsWhereThetaIsAnotherAngleOrLessIsAsked) {
+  // An acute angle, degrees, half an angle; a count, the smallest, a change.
+  expect_withdrawn({
+      {"Let theta be an acute angle with 0 ≤ theta < 2π. Determine the complete solution set of the "
+       "equation cos(5 theta) + cos(3 theta) = 0.",
+       "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+      {"Let theta be an angle in degrees with 0 ≤ theta < 2π. Determine the complete solution set of the "
+       "equation cos(5 theta) + cos(3 theta) = 0.",
+       "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+      {"Let theta be an angle in radians with 0 ≤ theta < 2π. Determine the complete solution set of the "
+       "equation cos(5 theta) + cos(3 theta) = 0, then double each.",
+       "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+      {"Let theta be an angle in radians with 0 ≤ theta < 2π. Determine the complete solution count of the "
+       "equation cos(5 theta) + cos(3 theta) = 0.",
+       "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+      {"Let theta be an angle in radians with 0 ≤ theta < 2π. Determine the smallest element of the "
+       "complete solution set of the equation cos(5 theta) + cos(3 theta) = 0.",
+       "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+      {"Let theta be an angle in radians with 0 ≤ theta < 2π. Determine the complete solution set of the "
+       "equation cos(5 theta) + cos(3 theta) = 0 in degrees.",
+       "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+      {"Let theta be half an angle in radians with 0 ≤ theta < 2π. Determine the complete solution set of "
+       "the equation cos(5 theta) + cos(3 theta) = 0.",
+       "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -755,5 +755,43 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereTheAskerSaysMoreOfTheSlope) {
   });
 }
 
+TEST(SymbolicTwoPointSlopeWordings, DecidesWhereALineRunsThroughThePoints) {
+  // "Through the points P and Q passes a line.", "... goes a straight line."
+  expect_decided({
+      {"Through the points (a, 4a - 1) and (a + h, 4(a + h) - 1) passes a line. Find the slope of the line "
+       "passing through them.",
+       "4",
+       {"5"}},
+      {"Through the two points (x, 3 - 2x) and (x + h, 3 - 2(x + h)) goes a straight line. What is the "
+       "slope of the line passing through these points?",
+       "-2",
+       {"-1"}},
+  });
+}
+
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereTheLineThroughThePointsIsAnother) {
+  // A perpendicular, an intercept, another line, another point, no line, a change.
+  expect_withdrawn({
+      {"Through the points (x + 2h, 7(x + 2h) + 4) and (x, 7x + 4) runs a line. Give the slope of the line "
+       "perpendicular to it.",
+       "7"},
+      {"Through the points (x + 2h, 7(x + 2h) + 4) and (x, 7x + 4) runs a line. Give the y-intercept of the "
+       "line passing through them.",
+       "7"},
+      {"Through the points (x + 2h, 7(x + 2h) + 4) and (x, 7x + 4) runs a line parallel to another. Give "
+       "the slope of the other line.",
+       "7"},
+      {"Through the point (x + 2h, 7(x + 2h) + 4) and the origin runs a line. Give the slope of the line "
+       "passing through them.",
+       "7"},
+      {"Through the points (x + 2h, 7(x + 2h) + 4) and (x, 7x + 4) runs no line. Give the slope of the line "
+       "passing through them.",
+       "7"},
+      {"Through the points (x + 2h, 7(x + 2h) + 4) and (x, 7x + 4) runs a line. Give the slope of the line "
+       "passing through them, doubled.",
+       "7"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -719,5 +719,48 @@ TEST(PowerFunctionWordings, WithdrawsWhereTheAskerSaysMoreOfTheFunction) {
   });
 }
 
+TEST(PowerFunctionWordings, DecidesWhereItsPartsAreAskedOrItIsViewedAsOne) {
+  // "Name its two parts", "identify its parts"; "Viewed as a power function of
+  // the form kx^p, it has".
+  expect_decided({
+      {"y = 9x is a power function. Name its two parts: exponent=[ANS], coefficient=[ANS]",
+       "[\"1\", \"9\"]",
+       {"[\"9\", \"1\"]", "[\"1\", \"10\"]"}},
+      {"The power function f(x)=-3x: identify its parts. exponent=[ANS] coefficient=[ANS]",
+       "[\"1\", \"-3\"]",
+       {"[\"-3\", \"1\"]", "[\"1\", \"-2\"]"}},
+      {"Take y = 12x. Viewed as a power function of the form kx^p, it has exponent=[ANS] and "
+       "coefficient=[ANS].",
+       "[\"1\", \"12\"]",
+       {"[\"12\", \"1\"]", "[\"1\", \"13\"]"}},
+  });
+}
+
+TEST(PowerFunctionWordings, WithdrawsWhereThePartsAreOfAnotherFunction) {
+  // A shift, a square, an inverse, a derivative, another argument.
+  expect_withdrawn({
+      {"The function f(x)=7x is a power function. Identify its parts after a shift: exponent=[ANS], "
+       "coefficient=[ANS]",
+       "[\"1\", \"7\"]"},
+      {"The function f(x)=7x is a power function. Identify its parts when squared: exponent=[ANS], "
+       "coefficient=[ANS]",
+       "[\"1\", \"7\"]"},
+      {"The function f(x)=7x is a power function. Identify the parts of its inverse: exponent=[ANS], "
+       "coefficient=[ANS]",
+       "[\"1\", \"7\"]"},
+      {"Consider f(x) = 6x. Regarded as a power function of the form kx^n after doubling, it has "
+       "exponent=[ANS] and coefficient=[ANS].",
+       "[\"1\", \"6\"]"},
+      {"Consider f(x) = 6x. Regarded as a power function of the form kx^n, its square has exponent=[ANS] "
+       "and coefficient=[ANS].",
+       "[\"1\", \"6\"]"},
+      {"Consider f(x) = 6x. Regarded as a power function of 2x, it has exponent=[ANS] and coefficient=[ANS].",
+       "[\"1\", \"6\"]"},
+      {"Consider f(x) = 6x. Regarded as a power function of the form kx^n, its derivative has "
+       "exponent=[ANS] and coefficient=[ANS].",
+       "[\"1\", \"6\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1117,7 +1117,8 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereTheAskerStatesTheValues) {
 }
 
 TEST(TrigDoubleAngleWordings, DecidesWhereATerseLabelAsks) {
-  // "need:", "Wanted:", "Want:" before the values asked.
+  // "need:", "Wanted:", "Want:", "asked:", "required:", "To find:" before
+  // the values asked.
   expect_decided({
       {"given: sin(a)=0.6, cos(a) > 0\nneed: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
        "[0.8, 0.96, 0.28, 3.428571, \"I\"]",
@@ -1126,6 +1127,15 @@ TEST(TrigDoubleAngleWordings, DecidesWhereATerseLabelAsks) {
        "[-0.96, 0.5376, 0.8432, 0.637571, \"I\"]",
        {"[0.96, -0.5376, 0.8432, -0.637571, \"I\"]"}},
       {"Data: sin(a)=0.8; cos(a) < 0\nWant: cos(a), sin(2a), cos(2a), tan(2a), the quadrant of 2a",
+       "[-0.6, -0.96, -0.28, 3.428571, \"III\"]",
+       {"[0.6, 0.96, -0.28, -3.428571, \"III\"]"}},
+      {"facts: sin(a)=0.28; cos(a) > 0\nasked: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
+       "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]",
+       {"[-0.96, -0.5376, 0.8432, -0.637571, \"I\"]"}},
+      {"sin(a)=-0.6, cos(a) > 0\nrequired: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
+       "[0.8, -0.96, 0.28, -3.428571, \"IV\"]",
+       {"[-0.8, 0.96, 0.28, 3.428571, \"IV\"]"}},
+      {"Known: sin(a)=0.8 and cos(a) < 0. To find: cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a.",
        "[-0.6, -0.96, -0.28, 3.428571, \"III\"]",
        {"[0.6, 0.96, -0.28, -3.428571, \"III\"]"}},
   });
@@ -1145,6 +1155,10 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereWhatATerseLabelAsksIsChanged) {
        "[0.8, 0.96, 0.28, 3.428571, \"I\"]"},
       {"notes: sin(a)=-0.8; cos(a) < 0\ndon't want: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
        "[-0.6, 0.96, -0.28, -3.428571, \"II\"]"},
+      {"facts: sin(a)=0.28; cos(a) > 0\nasked: cos(a), sin(2a), cos(2a), tan(2a), quadrant of a",
+       "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]"},
+      {"facts: sin(a)=0.28; cos(a) > 0\nasked: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a, not in order",
+       "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]"},
   });
 }
 

@@ -756,7 +756,8 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereTheAskerSaysMoreOfTheSlope) {
 }
 
 TEST(SymbolicTwoPointSlopeWordings, DecidesWhereALineRunsThroughThePoints) {
-  // "Through the points P and Q passes a line.", "... goes a straight line."
+  // "Through the points P and Q passes a line.", "... goes a straight line.",
+  // "... there runs a line", "Through these two points, P and Q, passes one line."
   expect_decided({
       {"Through the points (a, 4a - 1) and (a + h, 4(a + h) - 1) passes a line. Find the slope of the line "
        "passing through them.",
@@ -766,6 +767,14 @@ TEST(SymbolicTwoPointSlopeWordings, DecidesWhereALineRunsThroughThePoints) {
        "slope of the line passing through these points?",
        "-2",
        {"-1"}},
+      {"Through the points (a, 2a + 9) and (a + h, 2(a + h) + 9) there runs a line. Find the slope of the "
+       "line passing through them.",
+       "2",
+       {"3"}},
+      {"Through these two points, (x, 6x) and (x + h, 6(x + h)), passes one line. What is the slope of the "
+       "line passing through them?",
+       "6",
+       {"7"}},
   });
 }
 
@@ -790,6 +799,12 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereTheLineThroughThePointsIsAnoth
       {"Through the points (x + 2h, 7(x + 2h) + 4) and (x, 7x + 4) runs a line. Give the slope of the line "
        "passing through them, doubled.",
        "7"},
+      {"Through the points (a, 2a + 9) and (a + h, 2(a + h) + 9) there runs a line parallel to y = x. Find "
+       "the slope of the line passing through them.",
+       "2"},
+      {"Through these two points, (x, 6x) and (x + h, 6(x + h)), passes one line and the origin. What is "
+       "the slope of the line passing through them?",
+       "6"},
   });
 }
 

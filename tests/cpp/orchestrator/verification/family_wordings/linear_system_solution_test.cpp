@@ -636,7 +636,8 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereAStopPartsEquationsWithoutALabe
 
 TEST(LinearSystemSolutionWordings, DecidesWhereEveryEquationIsToHold) {
   // "satisfy both equations", "satisfy all equations of", "make both
-  // equations ... true", "make the system ... hold".
+  // equations ... true", "make the system ... hold", "so that all the
+  // equations ... hold".
   expect_decided({
       {"Find x and y that satisfy both equations of the linear system: 2x + y = 7, x - y = -1",
        "\"x=2, y=3\"",
@@ -650,6 +651,12 @@ TEST(LinearSystemSolutionWordings, DecidesWhereEveryEquationIsToHold) {
       {"Find the values of x and y that make the system of equations below hold.\n5x - 2y = 1\nx + y = 3",
        "\"x=1, y=2\"",
        {"\"x=2, y=1\""}},
+      {"Find x and y that satisfy each equation of the linear system: x + y = 5, x - y = 1",
+       "\"x=3, y=2\"",
+       {"\"x=2, y=3\""}},
+      {"Determine x and y so that all the equations of this system of equations hold:\n2x + 3y = 12\nx - y = 1",
+       "\"x=3, y=2\"",
+       {"\"x=2, y=3\""}},
   });
 }
 
@@ -676,6 +683,15 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereNotEveryEquationIsToHold) {
        "\"a=3, b=-1\""},
       {"What values of a and b make only one equation below true?\n2a + 5b = 1\n3a - 2b = 11",
        "\"a=3, b=-1\""},
+      {"Determine x and y so that all the equations of this system of equations hold except the last:\n2x + "
+       "3y = 12\nx - y = 1\nx + y = 9",
+       "\"x=3, y=2\""},
+      {"Determine x and y so that none of the equations of this system of equations hold:\n2x + 3y = 12\nx "
+       "- y = 1",
+       "\"x=3, y=2\""},
+      {"Determine x and y so that all the equations of this system of equations hold when y is doubled:\n2x "
+       "+ 3y = 12\nx - y = 1",
+       "\"x=3, y=2\""},
   });
 }
 

@@ -555,6 +555,16 @@ TEST(ClosedFormSumWordings, DecidesWithoutAnArticleOrWhereWhichFormIsAsked) {
        "form. T = [ANS]",
        "\"8*(n+1)/2\"",
        {"\"8*n/2\"", "\"8*(n+1)\""}},
+      {"What is the closed form of $\\sum\\limits_{k=1}^{n} 11\\frac{k}{n}$ as function of n? [ANS]",
+       "\"11*(n+1)/2\"",
+       {"\"11*n/2\"", "\"11*(n+1)\""}},
+      {"Which closed form does $\\sum\\limits_{k=1}^{n} 1.5\\frac{k}{n}$ have as a function of n? [ANS]",
+       "\"1.5*(n+1)/2\"",
+       {"\"1.5*n/2\"", "\"1.5*(n+1)\""}},
+      {"Let $S_n=\\sum\\limits_{k=1}^{n} 9\\frac{k}{n}$ for every positive integer n. What is the closed "
+       "form of $S_n$? [ANS]",
+       "\"9*(n+1)/2\"",
+       {"\"9*n/2\"", "\"9*(n+1)\""}},
   });
 }
 

@@ -861,6 +861,12 @@ TEST(CompoundUpperBoundWordings, DecidesWhereAndIsNamedBareOrTheIntervalIsAskedL
       {"Solve the inequality x <= 7 and x <= 2, write it like interval.",
        "\"(-infinity, 2]\"",
        {"\"(-infinity, 7]\""}},
+      {"Solve each inequality, then combine the solutions with AND: x <= 10, x <= 3",
+       "\"(-infinity, 3]\"",
+       {"\"(-infinity, 10]\""}},
+      {"Solve the inequality system x ≤ 8 and x ≤ 5 and write the answer like an interval.",
+       "\"(-infinity, 5]\"",
+       {"\"(-infinity, 8]\""}},
   });
 }
 

@@ -863,6 +863,14 @@ TEST(PartialFractionsWordings, DecidesWithLikeOrWithTheBlanksFirst) {
        "$\\frac{x^2-1}{x^3+x^2}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ hold?",
        "[\"1\", \"-1\", \"0\"]",
        {"[\"-1\", \"1\", \"0\"]", "[\"1\", \"-1\", \"-1\"]"}},
+      {"Find the partial fraction decomposition of \\frac{x^2+7}{x^2(x+1)} like "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}: f = [ANS], g = [ANS], h = [ANS]",
+       "[\"-7\", \"7\", \"8\"]",
+       {"[\"7\", \"-7\", \"8\"]", "[\"-7\", \"7\", \"7\"]"}},
+      {"Give f(x) = [ANS], g(x) = [ANS], h(x) = [ANS] so that the partial fraction decomposition "
+       "\\frac{x^2+3}{x^3+x^2}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} holds.",
+       "[\"-3\", \"3\", \"4\"]",
+       {"[\"3\", \"-3\", \"4\"]", "[\"-3\", \"3\", \"3\"]"}},
   });
 }
 

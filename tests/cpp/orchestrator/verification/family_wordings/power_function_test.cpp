@@ -733,6 +733,12 @@ TEST(PowerFunctionWordings, DecidesWhereItsPartsAreAskedOrItIsViewedAsOne) {
        "coefficient=[ANS].",
        "[\"1\", \"12\"]",
        {"[\"12\", \"1\"]", "[\"1\", \"13\"]"}},
+      {"The function y = 4x is a power function. Find its two parts: exponent=[ANS] and coefficient=[ANS]",
+       "[\"1\", \"4\"]",
+       {"[\"4\", \"1\"]", "[\"1\", \"5\"]"}},
+      {"Let f(x) = 2.5x. Seen as a power function, it has exponent=[ANS] and coefficient=[ANS].",
+       "[\"1\", \"2.5\"]",
+       {"[\"2.5\", \"1\"]", "[\"1\", \"3.5\"]"}},
   });
 }
 

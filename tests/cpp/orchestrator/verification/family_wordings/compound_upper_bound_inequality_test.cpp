@@ -867,6 +867,15 @@ TEST(CompoundUpperBoundWordings, DecidesWhereAndIsNamedBareOrTheIntervalIsAskedL
       {"Solve the inequality system x ≤ 8 and x ≤ 5 and write the answer like an interval.",
        "\"(-infinity, 5]\"",
        {"\"(-infinity, 8]\""}},
+      {"Solve each inequality, then combine the results with AND: x <= 6 and x <= 15",
+       "\"(-infinity, 6]\"",
+       {"\"(-infinity, 15]\""}},
+      {"Solve each inequality and combine by AND: x ≤ 1, x ≤ 4",
+       "\"(-infinity, 1]\"",
+       {"\"(-infinity, 4]\""}},
+      {"Solve the compound inequality x ≤ 9 and x ≤ 0. Write answer like interval notation.",
+       "\"(-infinity, 0]\"",
+       {"\"(-infinity, 9]\""}},
   });
 }
 
@@ -891,6 +900,14 @@ TEST(CompoundUpperBoundWordings, WithdrawsBesideTheBareAndOrTheIntervalAskedLike
        "\"(-infinity, -3]\""},
       {"Please solve the inequality system where x ≤ 0 or also x ≤ -3, and write answer like an interval.",
        "\"(-infinity, -3]\""},
+      {"Solve each inequality, then combine the results with AND, then shift by 1: x <= 6 and x <= 15",
+       "\"(-infinity, 6]\""},
+      {"Solve each inequality, then combine the results with OR: x <= 6 and x <= 15",
+       "\"(-infinity, 15]\""},
+      {"Solve the compound inequality x ≤ 9 and x ≤ 0. Write answer like set-builder notation.",
+       "\"(-infinity, 0]\""},
+      {"Solve the compound inequality x ≤ 9 and x ≤ 0. Write answer like interval notation for integers.",
+       "\"(-infinity, 0]\""},
   });
 }
 

@@ -565,6 +565,13 @@ TEST(ClosedFormSumWordings, DecidesWithoutAnArticleOrWhereWhichFormIsAsked) {
        "form of $S_n$? [ANS]",
        "\"9*(n+1)/2\"",
        {"\"9*n/2\"", "\"9*(n+1)\""}},
+      {"Which closed form in terms of n does $\\sum\\limits_{k=1}^{n} 14\\frac{k}{n}$ have? [ANS]",
+       "\"14*(n+1)/2\"",
+       {"\"14*n/2\"", "\"14*(n+1)\""}},
+      {"Let $S_n=\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ for each positive integer n. Give $S_n$ in closed "
+       "form. $S_n$ = [ANS]",
+       "\"3*(n+1)/2\"",
+       {"\"3*n/2\"", "\"3*(n+1)\""}},
   });
 }
 

@@ -1060,6 +1060,14 @@ TEST(HornerStepsWordings, DecidesWhereTheStepsAreTheSuccessiveValuesOrTheBottomR
        "entries for f({\\color{blue}2}): [ANS], [ANS], [ANS], [ANS]",
        "[\"1\", \"-1+2*1\", \"2+2*1\", \"-3+2*4\"]",
        {"[\"1\", \"-1+2*1\", \"2+2*1\", \"-3+2*4+1\"]"}},
+      {"What are the successive Horner steps when f(x)=2x^3+x-7 is evaluated at f({\\color{blue}-1})? [ANS] "
+       "[ANS] [ANS] [ANS]",
+       "[\"2\", \"0+-1*2\", \"1+-1*-2\", \"-7+-1*3\"]",
+       {"[\"2\", \"0+-1*2\", \"1+-1*-2\", \"-7+-1*3+1\"]"}},
+      {"f(x)=x^2+x+1 is to be evaluated by Horner's method. Give the bottom row for f({\\color{blue}-2}): "
+       "[ANS], [ANS], [ANS]",
+       "[\"1\", \"1+-2*1\", \"1+-2*-1\"]",
+       {"[\"1\", \"1+-2*1\", \"1+-2*-1+1\"]"}},
   });
 }
 

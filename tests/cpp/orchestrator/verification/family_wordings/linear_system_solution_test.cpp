@@ -657,6 +657,12 @@ TEST(LinearSystemSolutionWordings, DecidesWhereEveryEquationIsToHold) {
       {"Determine x and y so that all the equations of this system of equations hold:\n2x + 3y = 12\nx - y = 1",
        "\"x=3, y=2\"",
        {"\"x=2, y=3\""}},
+      {"Which values of x and y satisfy both equations of the system of equations?\n3x + y = 10\nx + 2y = 5",
+       "\"x=3, y=1\"",
+       {"\"x=1, y=3\""}},
+      {"Find x and y such that both equations of this linear system hold: x + 4y = 9, 2x - y = 0",
+       "\"x=1, y=2\"",
+       {"\"x=2, y=1\""}},
   });
 }
 

@@ -871,6 +871,14 @@ TEST(PartialFractionsWordings, DecidesWithLikeOrWithTheBlanksFirst) {
        "\\frac{x^2+3}{x^3+x^2}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} holds.",
        "[\"-3\", \"3\", \"4\"]",
        {"[\"3\", \"-3\", \"4\"]", "[\"-3\", \"3\", \"3\"]"}},
+      {"Write the partial fraction decomposition \\frac{x^2+8}{x^2(x+1)} like "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f(x) = [ANS], g(x) = [ANS], h(x) = [ANS]",
+       "[\"-8\", \"8\", \"9\"]",
+       {"[\"8\", \"-8\", \"9\"]", "[\"-8\", \"8\", \"8\"]"}},
+      {"Determine f = [ANS], g = [ANS], h = [ANS] for which the partial fraction decomposition "
+       "\\frac{x^2-2}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} is true.",
+       "[\"2\", \"-2\", \"-1\"]",
+       {"[\"-2\", \"2\", \"-1\"]", "[\"2\", \"-2\", \"-2\"]"}},
   });
 }
 

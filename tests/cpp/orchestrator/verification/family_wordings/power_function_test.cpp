@@ -739,6 +739,12 @@ TEST(PowerFunctionWordings, DecidesWhereItsPartsAreAskedOrItIsViewedAsOne) {
       {"Let f(x) = 2.5x. Seen as a power function, it has exponent=[ANS] and coefficient=[ANS].",
        "[\"1\", \"2.5\"]",
        {"[\"2.5\", \"1\"]", "[\"1\", \"3.5\"]"}},
+      {"y = 0.5x is a power function. State its parts: exponent=[ANS], coefficient=[ANS]",
+       "[\"1\", \"0.5\"]",
+       {"[\"0.5\", \"1\"]", "[\"1\", \"1.5\"]"}},
+      {"Consider h(x) = 8x. Treated as a power function, it has exponent=[ANS], coefficient=[ANS].",
+       "[\"1\", \"8\"]",
+       {"[\"8\", \"1\"]", "[\"1\", \"9\"]"}},
   });
 }
 

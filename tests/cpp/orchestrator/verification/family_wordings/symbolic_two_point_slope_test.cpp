@@ -775,6 +775,10 @@ TEST(SymbolicTwoPointSlopeWordings, DecidesWhereALineRunsThroughThePoints) {
        "line passing through them?",
        "6",
        {"7"}},
+      {"Through the points (a, 5 - a) and (a + h, 5 - (a + h)) runs a straight line. Determine the slope of "
+       "the line passing through the points.",
+       "-1",
+       {"0"}},
   });
 }
 

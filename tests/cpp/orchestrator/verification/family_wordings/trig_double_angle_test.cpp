@@ -1138,6 +1138,9 @@ TEST(TrigDoubleAngleWordings, DecidesWhereATerseLabelAsks) {
       {"Known: sin(a)=0.8 and cos(a) < 0. To find: cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a.",
        "[-0.6, -0.96, -0.28, 3.428571, \"III\"]",
        {"[0.6, 0.96, -0.28, -3.428571, \"III\"]"}},
+      {"sin(a)=0.6; cos(a) < 0\nwanted: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
+       "[-0.8, -0.96, 0.28, -3.428571, \"IV\"]",
+       {"[0.8, 0.96, 0.28, 3.428571, \"IV\"]"}},
   });
 }
 

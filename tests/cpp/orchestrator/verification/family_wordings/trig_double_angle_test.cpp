@@ -1141,6 +1141,9 @@ TEST(TrigDoubleAngleWordings, DecidesWhereATerseLabelAsks) {
       {"sin(a)=0.6; cos(a) < 0\nwanted: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
        "[-0.8, -0.96, 0.28, -3.428571, \"IV\"]",
        {"[0.8, 0.96, 0.28, 3.428571, \"IV\"]"}},
+      {"sin(a)=-0.8, cos(a) > 0\nneeded: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
+       "[0.6, -0.96, -0.28, 3.428571, \"III\"]",
+       {"[-0.6, 0.96, -0.28, -3.428571, \"III\"]"}},
   });
 }
 
@@ -1162,6 +1165,10 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereWhatATerseLabelAsksIsChanged) {
        "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]"},
       {"facts: sin(a)=0.28; cos(a) > 0\nasked: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a, not in order",
        "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]"},
+      {"sin(a)=-0.8, cos(a) > 0\nneeded: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a, each doubled",
+       "[0.6, -0.96, -0.28, 3.428571, \"III\"]"},
+      {"sin(a)=-0.8, cos(a) > 0\nnot needed: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
+       "[0.6, -0.96, -0.28, 3.428571, \"III\"]"},
   });
 }
 

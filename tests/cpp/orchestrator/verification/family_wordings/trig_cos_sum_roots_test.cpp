@@ -1033,6 +1033,10 @@ TEST(TrigCosSumRootsWordings, DecidesWhereThetaIsNamedAndTheWholeSetAsked) {
        "theta) = 0.",
        "[0.314159, 0.942478, 1.570796, 2.199115, 2.827433, 3.455752, 4.08407, 4.712389, 5.340708, 5.969026]",
        {"[0.314159, 0.942478, 1.570796, 2.199115, 2.827433, 3.455752, 4.08407, 4.712389, 5.340708, 6.069026]"}},
+      {"Let theta be a angle in radians with 0 ≤ theta < 2π. Find complete solution set of cos(2 theta) + "
+       "cos(4 theta) = 0.",
+       "[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587]",
+       {"[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.859587]"}},
   });
 }
 
@@ -1060,6 +1064,12 @@ TEST(TrigCosSumRootsWordings, WithdrawsWhereThetaIsAnotherAngleOrLessIsAsked) {
       {"Let theta be half an angle in radians with 0 ≤ theta < 2π. Determine the complete solution set of "
        "the equation cos(5 theta) + cos(3 theta) = 0.",
        "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+      {"Let theta be a angle in degrees with 0 ≤ theta < 2π. Find complete solution set of cos(2 theta) + "
+       "cos(4 theta) = 0.",
+       "[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587, 0.785398, 2.356194, 3.926991, 5.497787]"},
+      {"Let theta be a obtuse angle with 0 ≤ theta < 2π. Find complete solution set of cos(2 theta) + cos(4 "
+       "theta) = 0.",
+       "[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587, 0.785398, 2.356194, 3.926991, 5.497787]"},
   });
 }
 

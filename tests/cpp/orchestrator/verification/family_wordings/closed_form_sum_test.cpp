@@ -572,6 +572,9 @@ TEST(ClosedFormSumWordings, DecidesWithoutAnArticleOrWhereWhichFormIsAsked) {
        "form. $S_n$ = [ANS]",
        "\"3*(n+1)/2\"",
        {"\"3*n/2\"", "\"3*(n+1)\""}},
+      {"Give closed form of sum $\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$ as function of n: [ANS]",
+       "\"4*(n+1)/2\"",
+       {"\"4*n/2\"", "\"4*(n+1)\""}},
   });
 }
 

@@ -876,6 +876,9 @@ TEST(CompoundUpperBoundWordings, DecidesWhereAndIsNamedBareOrTheIntervalIsAskedL
       {"Solve the compound inequality x ≤ 9 and x ≤ 0. Write answer like interval notation.",
        "\"(-infinity, 0]\"",
        {"\"(-infinity, 9]\""}},
+      {"solve each inequality, combine using AND: x <= 20 and x <= 12",
+       "\"(-infinity, 12]\"",
+       {"\"(-infinity, 20]\""}},
   });
 }
 

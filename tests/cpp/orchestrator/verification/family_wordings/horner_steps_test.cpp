@@ -1068,6 +1068,10 @@ TEST(HornerStepsWordings, DecidesWhereTheStepsAreTheSuccessiveValuesOrTheBottomR
        "[ANS], [ANS], [ANS]",
        "[\"1\", \"1+-2*1\", \"1+-2*-1\"]",
        {"[\"1\", \"1+-2*1\", \"1+-2*-1+1\"]"}},
+      {"What are successive Horner values when f(x)=x^2-3x+5 is evaluated at f({\\color{blue}4})? [ANS], "
+       "[ANS], [ANS]",
+       "[\"1\", \"-3+4*1\", \"5+4*1\"]",
+       {"[\"1\", \"-3+4*1\", \"5+4*1+1\"]"}},
   });
 }
 

@@ -663,6 +663,12 @@ TEST(LinearSystemSolutionWordings, DecidesWhereEveryEquationIsToHold) {
       {"Find x and y such that both equations of this linear system hold: x + 4y = 9, 2x - y = 0",
        "\"x=1, y=2\"",
        {"\"x=2, y=1\""}},
+      {"Find x and y that satisfy every equation in the system of equations: 2x - y = 3, x + y = 6",
+       "\"x=3, y=3\"",
+       {"\"x=4, y=3\""}},
+      {"What x and y make every equation of this linear system true?\nx + y = 7\nx - 2y = 1",
+       "\"x=5, y=2\"",
+       {"\"x=2, y=5\""}},
   });
 }
 

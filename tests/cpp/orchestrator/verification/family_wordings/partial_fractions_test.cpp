@@ -879,6 +879,10 @@ TEST(PartialFractionsWordings, DecidesWithLikeOrWithTheBlanksFirst) {
        "\\frac{x^2-2}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} is true.",
        "[\"2\", \"-2\", \"-1\"]",
        {"[\"-2\", \"2\", \"-1\"]", "[\"2\", \"-2\", \"-2\"]"}},
+      {"Make partial fraction decomposition of \\frac{x^2+1}{x^3+x^2} like "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} and give f(x), g(x), h(x): [ANS], [ANS], [ANS]",
+       "[\"-1\", \"1\", \"2\"]",
+       {"[\"1\", \"-1\", \"2\"]", "[\"-1\", \"1\", \"1\"]"}},
   });
 }
 

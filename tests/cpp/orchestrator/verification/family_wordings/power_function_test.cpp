@@ -745,6 +745,9 @@ TEST(PowerFunctionWordings, DecidesWhereItsPartsAreAskedOrItIsViewedAsOne) {
       {"Consider h(x) = 8x. Treated as a power function, it has exponent=[ANS], coefficient=[ANS].",
        "[\"1\", \"8\"]",
        {"[\"8\", \"1\"]", "[\"1\", \"9\"]"}},
+      {"The function y = 6x is power function. Identify its parts: exponent=[ANS], coefficient=[ANS]",
+       "[\"1\", \"6\"]",
+       {"[\"6\", \"1\"]", "[\"1\", \"7\"]"}},
   });
 }
 

@@ -779,6 +779,10 @@ TEST(SymbolicTwoPointSlopeWordings, DecidesWhereALineRunsThroughThePoints) {
        "the line passing through the points.",
        "-1",
        {"0"}},
+      {"Through points (x, x + 1) and (x + h, (x + h) + 1) goes a line. Give the slope of the line passing "
+       "through them.",
+       "1",
+       {"2"}},
   });
 }
 

@@ -531,5 +531,88 @@ TEST(ClosedFormSumWordings, WithdrawsWhereWhatTheSumEqualsIsTakenFurther) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesWithoutAnArticleOrWhereWhichFormIsAsked) {
+  // "as function of n", "Which closed form does ... have?", the sum named
+  // for every positive integer n, then asked by its name.
+  expect_decided({
+      {"Find the closed form of $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ as function of n. [ANS]",
+       "\"5*(n+1)/2\"",
+       {"\"5*n/2\"", "\"5*(n+1)\""}},
+      {"Write $\\sum\\limits_{k=1}^{n} 2(\\frac{k}{n})$ in closed form as function of n: [ANS]",
+       "\"2*(n+1)/2\"",
+       {"\"2*n/2\"", "\"2*(n+1)\""}},
+      {"Which closed form does the sum $\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$ have? [ANS]",
+       "\"4*(n+1)/2\"",
+       {"\"4*n/2\"", "\"4*(n+1)\""}},
+      {"What closed form in n does $\\sum\\limits_{k=1}^{n} 3(\\frac{k}{n})$ have? [ANS]",
+       "\"3*(n+1)/2\"",
+       {"\"3*n/2\"", "\"3*(n+1)\""}},
+      {"Let $S_n=\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}$ for all positive integers n. Find $S_n$ in closed "
+       "form. [ANS]",
+       "\"6*(n+1)/2\"",
+       {"\"6*n/2\"", "\"6*(n+1)\""}},
+      {"Let $T=\\sum\\limits_{k=1}^{n} 8(\\frac{k}{n})$ for each positive integer $n$. Write T in closed "
+       "form. T = [ANS]",
+       "\"8*(n+1)/2\"",
+       {"\"8*n/2\"", "\"8*(n+1)\""}},
+      {"What is the closed form of $\\sum\\limits_{k=1}^{n} 11\\frac{k}{n}$ as function of n? [ANS]",
+       "\"11*(n+1)/2\"",
+       {"\"11*n/2\"", "\"11*(n+1)\""}},
+      {"Which closed form does $\\sum\\limits_{k=1}^{n} 1.5\\frac{k}{n}$ have as a function of n? [ANS]",
+       "\"1.5*(n+1)/2\"",
+       {"\"1.5*n/2\"", "\"1.5*(n+1)\""}},
+      {"Let $S_n=\\sum\\limits_{k=1}^{n} 9\\frac{k}{n}$ for every positive integer n. What is the closed "
+       "form of $S_n$? [ANS]",
+       "\"9*(n+1)/2\"",
+       {"\"9*n/2\"", "\"9*(n+1)\""}},
+      {"Which closed form in terms of n does $\\sum\\limits_{k=1}^{n} 14\\frac{k}{n}$ have? [ANS]",
+       "\"14*(n+1)/2\"",
+       {"\"14*n/2\"", "\"14*(n+1)\""}},
+      {"Let $S_n=\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}$ for each positive integer n. Give $S_n$ in closed "
+       "form. $S_n$ = [ANS]",
+       "\"3*(n+1)/2\"",
+       {"\"3*n/2\"", "\"3*(n+1)\""}},
+      {"Give closed form of sum $\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$ as function of n: [ANS]",
+       "\"4*(n+1)/2\"",
+       {"\"4*n/2\"", "\"4*(n+1)\""}},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheNameOrTheFormIsTakenFurther) {
+  // Another variable, a power, a product, one n, another index, a multiple.
+  expect_withdrawn({
+      {"Please give the closed form of the sum $\\sum\\limits_{k=1}^{n} 12\\left(\\frac{k}{n}\\right)$ as "
+       "function of n squared. [ANS]",
+       "\"12*(n+1)/2\""},
+      {"Please give the closed form of the sum $\\sum\\limits_{k=1}^{n} 12\\left(\\frac{k}{n}\\right)$ as "
+       "function of k. [ANS]",
+       "\"12*(n+1)/2\""},
+      {"Please give the closed form of the sum $\\sum\\limits_{k=1}^{n} 12\\left(\\frac{k}{n}\\right)$ as "
+       "function of n, times 2. [ANS]",
+       "\"12*(n+1)/2\""},
+      {"Which closed form in n does the sum $\\sum\\limits_{k=1}^{n} 9\\left(\\frac{k}{n}\\right)$ have for "
+       "n = 5? [ANS]",
+       "\"9*(n+1)/2\""},
+      {"Which closed form in n does the sum $\\sum\\limits_{k=1}^{n} 9\\left(\\frac{k}{n}\\right)$ have, "
+       "plus one? [ANS]",
+       "\"9*(n+1)/2\""},
+      {"Which closed form in n does the square of the sum $\\sum\\limits_{k=1}^{n} "
+       "9\\left(\\frac{k}{n}\\right)$ have? [ANS]",
+       "\"9*(n+1)/2\""},
+      {"Let $S_n=\\sum\\limits_{k=1}^{n} 20\\left(\\frac{k}{n}\\right)$ for every positive integer $n$. "
+       "Determine $S_{2n}$ in closed form. [ANS]",
+       "\"20*(n+1)/2\""},
+      {"Let $S_n=\\sum\\limits_{k=1}^{n} 20\\left(\\frac{k}{n}\\right)$ for every positive even integer "
+       "$n$. Determine $S_n$ in closed form. $S_n=$ [ANS]",
+       "\"20*(n+1)/2\""},
+      {"Let $S_n=\\sum\\limits_{k=1}^{n} 20\\left(\\frac{k}{n}\\right)$ for every positive integer $n$. "
+       "Determine $S_n$ in closed form. $T_n=$ [ANS]",
+       "\"20*(n+1)/2\""},
+      {"Let $S_n=\\sum\\limits_{k=1}^{n} 20\\left(\\frac{k}{n}\\right)$ for every positive integer $n$. "
+       "Determine $2S_n$ in closed form. [ANS]",
+       "\"20*(n+1)/2\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

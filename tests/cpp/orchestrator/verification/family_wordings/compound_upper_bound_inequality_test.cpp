@@ -846,5 +846,73 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereThePresentedInequalityIsTakenFurt
   });
 }
 
+TEST(CompoundUpperBoundWordings, DecidesWhereAndIsNamedBareOrTheIntervalIsAskedLikeOne) {
+  // "combine with AND", "combine them using AND"; "like an interval".
+  expect_decided({
+      {"Solve each inequality and combine using AND: x <= 4 and x <= 9",
+       "\"(-infinity, 4]\"",
+       {"\"(-infinity, 9]\""}},
+      {"solve each inequality then combine them with AND: x ≤ -2, x ≤ 5, x ≤ 1",
+       "\"(-infinity, -2]\"",
+       {"\"(-infinity, 5]\""}},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 12 and give the answer like an interval.",
+       "\"(-infinity, 3]\"",
+       {"\"(-infinity, 12]\""}},
+      {"Solve the inequality x <= 7 and x <= 2, write it like interval.",
+       "\"(-infinity, 2]\"",
+       {"\"(-infinity, 7]\""}},
+      {"Solve each inequality, then combine the solutions with AND: x <= 10, x <= 3",
+       "\"(-infinity, 3]\"",
+       {"\"(-infinity, 10]\""}},
+      {"Solve the inequality system x ≤ 8 and x ≤ 5 and write the answer like an interval.",
+       "\"(-infinity, 5]\"",
+       {"\"(-infinity, 8]\""}},
+      {"Solve each inequality, then combine the results with AND: x <= 6 and x <= 15",
+       "\"(-infinity, 6]\"",
+       {"\"(-infinity, 15]\""}},
+      {"Solve each inequality and combine by AND: x ≤ 1, x ≤ 4",
+       "\"(-infinity, 1]\"",
+       {"\"(-infinity, 4]\""}},
+      {"Solve the compound inequality x ≤ 9 and x ≤ 0. Write answer like interval notation.",
+       "\"(-infinity, 0]\"",
+       {"\"(-infinity, 9]\""}},
+      {"solve each inequality, combine using AND: x <= 20 and x <= 12",
+       "\"(-infinity, 12]\"",
+       {"\"(-infinity, 20]\""}},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsBesideTheBareAndOrTheIntervalAskedLikeOne) {
+  // "or", "and not", another relation, integers; another form of the answer.
+  expect_withdrawn({
+      {"solve each inequality, then combine with OR: x <= 8 and x <= 11 and x <= 6",
+       "\"(-infinity, 6]\""},
+      {"solve each inequality, then combine with AND NOT: x <= 8 and x <= 11 and x <= 6",
+       "\"(-infinity, 6]\""},
+      {"solve each inequality, then combine with AND: x <= 8 and x <= 11 and x >= 6",
+       "\"(-infinity, 8]\""},
+      {"solve each inequality, then combine with AND: x <= 8 and x <= 11, for integers",
+       "\"(-infinity, 8]\""},
+      {"Please solve the inequality system where x ≤ 0 and also x ≤ -3, and write answer like an open "
+       "interval.",
+       "\"(-infinity, -3]\""},
+      {"Please solve the inequality system where x ≤ 0 and also x ≤ -3, and write answer like an inequality.",
+       "\"(-infinity, -3]\""},
+      {"Please solve the inequality system where x ≤ 0 and also x ≤ -3, and write answer like a union of "
+       "intervals.",
+       "\"(-infinity, -3]\""},
+      {"Please solve the inequality system where x ≤ 0 or also x ≤ -3, and write answer like an interval.",
+       "\"(-infinity, -3]\""},
+      {"Solve each inequality, then combine the results with AND, then shift by 1: x <= 6 and x <= 15",
+       "\"(-infinity, 6]\""},
+      {"Solve each inequality, then combine the results with OR: x <= 6 and x <= 15",
+       "\"(-infinity, 15]\""},
+      {"Solve the compound inequality x ≤ 9 and x ≤ 0. Write answer like set-builder notation.",
+       "\"(-infinity, 0]\""},
+      {"Solve the compound inequality x ≤ 9 and x ≤ 0. Write answer like interval notation for integers.",
+       "\"(-infinity, 0]\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

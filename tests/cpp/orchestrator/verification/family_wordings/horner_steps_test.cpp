@@ -1027,5 +1027,92 @@ TEST(HornerStepsWordings, WithdrawsWhereTheStepsWrittenAreOthers) {
   });
 }
 
+TEST(HornerStepsWordings, DecidesWhereTheStepsAreTheSuccessiveValuesOrTheBottomRow) {
+  // "the successive Horner steps", "the intermediate Horner values"; the
+  // method set first and the bottom row asked for the point ("the bottom row
+  // entries").
+  expect_decided({
+      {"Give the successive Horner steps when f(x)=2x^2+3x-1 is evaluated at f({\\color{blue}2}): [ANS], "
+       "[ANS], [ANS]",
+       "[\"2\", \"3+2*2\", \"-1+2*7\"]",
+       {"[\"2\", \"3+2*2\", \"-1+2*7+1\"]"}},
+      {"What are the intermediate Horner values when f(x)=x^3+2x^2-x+4 is evaluated at "
+       "f({\\color{blue}-2})? [ANS] [ANS] [ANS] [ANS]",
+       "[\"1\", \"2+-2*1\", \"-1+-2*0\", \"4+-2*-1\"]",
+       {"[\"1\", \"2+-2*1\", \"-1+-2*0\", \"4+-2*-1+1\"]"}},
+      {"The polynomial f(x)=x^2-4x+3 is to be evaluated by Horner's method. Give the entries of the bottom "
+       "row for f({\\color{blue}5}): [ANS], [ANS], [ANS]",
+       "[\"1\", \"-4+5*1\", \"3+5*1\"]",
+       {"[\"1\", \"-4+5*1\", \"3+5*1+1\"]"}},
+      {"f(x)=3x^3-x+2 is evaluated using Horner's rule. List the bottom row of the scheme for "
+       "f({\\color{blue}1}): [ANS] [ANS] [ANS] [ANS]",
+       "[\"3\", \"0+1*3\", \"-1+1*3\", \"2+1*2\"]",
+       {"[\"3\", \"0+1*3\", \"-1+1*3\", \"2+1*2+1\"]"}},
+      {"List the successive Horner values for f(x)=x^2+5x+2 is evaluated at f({\\color{blue}1}): [ANS], "
+       "[ANS], [ANS]",
+       "[\"1\", \"5+1*1\", \"2+1*6\"]",
+       {"[\"1\", \"5+1*1\", \"2+1*6+1\"]"}},
+      {"Using Horner's method, f(x)=4x^2-2x+1 is evaluated at f({\\color{blue}3}). Record the bottom row: "
+       "[ANS] [ANS] [ANS]",
+       "[\"4\", \"-2+3*4\", \"1+3*10\"]",
+       {"[\"4\", \"-2+3*4\", \"1+3*10+1\"]"}},
+      {"The polynomial f(x)=x^3-x^2+2x-3 is to be evaluated with Horner's method. Find the bottom row "
+       "entries for f({\\color{blue}2}): [ANS], [ANS], [ANS], [ANS]",
+       "[\"1\", \"-1+2*1\", \"2+2*1\", \"-3+2*4\"]",
+       {"[\"1\", \"-1+2*1\", \"2+2*1\", \"-3+2*4+1\"]"}},
+      {"What are the successive Horner steps when f(x)=2x^3+x-7 is evaluated at f({\\color{blue}-1})? [ANS] "
+       "[ANS] [ANS] [ANS]",
+       "[\"2\", \"0+-1*2\", \"1+-1*-2\", \"-7+-1*3\"]",
+       {"[\"2\", \"0+-1*2\", \"1+-1*-2\", \"-7+-1*3+1\"]"}},
+      {"f(x)=x^2+x+1 is to be evaluated by Horner's method. Give the bottom row for f({\\color{blue}-2}): "
+       "[ANS], [ANS], [ANS]",
+       "[\"1\", \"1+-2*1\", \"1+-2*-1\"]",
+       {"[\"1\", \"1+-2*1\", \"1+-2*-1+1\"]"}},
+      {"What are successive Horner values when f(x)=x^2-3x+5 is evaluated at f({\\color{blue}4})? [ANS], "
+       "[ANS], [ANS]",
+       "[\"1\", \"-3+4*1\", \"5+4*1\"]",
+       {"[\"1\", \"-3+4*1\", \"5+4*1+1\"]"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereAnotherRowOrOrderIsAsked) {
+  // Squared, a derivative, reversed, the top or middle row, two points, one entry.
+  expect_withdrawn({
+      {"What are the successive Horner values when $f(x)=3x^4+x^3-4x^2+2$ is evaluated at "
+       "$f({\\color{blue}-1})$, squared? [ANS], [ANS], [ANS], [ANS], [ANS]",
+       "[\"3\", \"1+-1*3\", \"-4+-1*-2\", \"0+-1*-2\", \"2+-1*2\"]"},
+      {"What are the successive Horner values when $f'(x)=3x^4+x^3-4x^2+2$ is evaluated at "
+       "$f'({\\color{blue}-1})$? [ANS], [ANS], [ANS], [ANS], [ANS]",
+       "[\"3\", \"1+-1*3\", \"-4+-1*-2\", \"0+-1*-2\", \"2+-1*2\"]"},
+      {"What are the successive Horner values in reverse when $f(x)=3x^4+x^3-4x^2+2$ is evaluated at "
+       "$f({\\color{blue}-1})$? [ANS], [ANS], [ANS], [ANS], [ANS]",
+       "[\"3\", \"1+-1*3\", \"-4+-1*-2\", \"0+-1*-2\", \"2+-1*2\"]"},
+      {"The polynomial $f(x)=6x^2-x+4$ is to be evaluated by Horner's rule. Record the entries of the top "
+       "row of the scheme for $f({\\color{blue}-3})$: [ANS], [ANS], [ANS].",
+       "[\"6\", \"-1+-3*6\", \"4+-3*-19\"]"},
+      {"The polynomial $f(x)=6x^2-x+4$ is to be evaluated by Horner's rule. Record the entries of the "
+       "middle row of the scheme for $f({\\color{blue}-3})$: [ANS], [ANS], [ANS].",
+       "[\"6\", \"-1+-3*6\", \"4+-3*-19\"]"},
+      {"The polynomial $f(x)=6x^2-x+4$ is to be evaluated by Horner's rule. Record the entries of the "
+       "bottom row of the scheme for $f({\\color{blue}-3})$ in reverse: [ANS], [ANS], [ANS].",
+       "[\"6\", \"-1+-3*6\", \"4+-3*-19\"]"},
+      {"The polynomial $f(x)=6x^2-x+4$ is to be evaluated by Horner's rule. Record the entries of the "
+       "bottom row of the scheme for $f({\\color{blue}-3})$ and $f({\\color{blue}2})$: [ANS], [ANS], [ANS].",
+       "[\"6\", \"-1+-3*6\", \"4+-3*-19\"]"},
+      {"The polynomial $f(x)=6x^2-x+4$ is to be evaluated by Horner's rule. Record the last entry of the "
+       "bottom row of the scheme for $f({\\color{blue}-3})$: [ANS], [ANS], [ANS].",
+       "[\"6\", \"-1+-3*6\", \"4+-3*-19\"]"},
+      {"The polynomial $f(x)=x^3-x^2+2x-3$ is to be evaluated with Horner's method. Find the top row "
+       "entries for $f({\\color{blue}2})$: [ANS], [ANS], [ANS], [ANS]",
+       "[\"1\", \"-1+2*1\", \"2+2*1\", \"-3+2*4\"]"},
+      {"The polynomial $f(x)=x^3-x^2+2x-3$ is to be evaluated with Horner's method. Find the bottom row "
+       "entries for $f({\\color{blue}2})$ reversed: [ANS], [ANS], [ANS], [ANS]",
+       "[\"1\", \"-1+2*1\", \"2+2*1\", \"-3+2*4\"]"},
+      {"The polynomial $f(x)=x^3-x^2+2x-3$ is to be evaluated with Horner's method. Find the sum of the "
+       "bottom row entries for $f({\\color{blue}2})$: [ANS], [ANS], [ANS], [ANS]",
+       "[\"1\", \"-1+2*1\", \"2+2*1\", \"-3+2*4\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -634,5 +634,78 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereAStopPartsEquationsWithoutALabe
   });
 }
 
+TEST(LinearSystemSolutionWordings, DecidesWhereEveryEquationIsToHold) {
+  // "satisfy both equations", "satisfy all equations of", "make both
+  // equations ... true", "make the system ... hold", "so that all the
+  // equations ... hold".
+  expect_decided({
+      {"Find x and y that satisfy both equations of the linear system: 2x + y = 7, x - y = -1",
+       "\"x=2, y=3\"",
+       {"\"x=3, y=2\""}},
+      {"Which x and y satisfy all equations of the system of equations?\nx + 2y = 8\n3x - y = 3",
+       "\"x=2, y=3\"",
+       {"\"x=3, y=2\""}},
+      {"Which values of x and y make both equations of this linear system true?\n4x + y = 9\nx - y = 1",
+       "\"x=2, y=1\"",
+       {"\"x=1, y=2\""}},
+      {"Find the values of x and y that make the system of equations below hold.\n5x - 2y = 1\nx + y = 3",
+       "\"x=1, y=2\"",
+       {"\"x=2, y=1\""}},
+      {"Find x and y that satisfy each equation of the linear system: x + y = 5, x - y = 1",
+       "\"x=3, y=2\"",
+       {"\"x=2, y=3\""}},
+      {"Determine x and y so that all the equations of this system of equations hold:\n2x + 3y = 12\nx - y = 1",
+       "\"x=3, y=2\"",
+       {"\"x=2, y=3\""}},
+      {"Which values of x and y satisfy both equations of the system of equations?\n3x + y = 10\nx + 2y = 5",
+       "\"x=3, y=1\"",
+       {"\"x=1, y=3\""}},
+      {"Find x and y such that both equations of this linear system hold: x + 4y = 9, 2x - y = 0",
+       "\"x=1, y=2\"",
+       {"\"x=2, y=1\""}},
+      {"Find x and y that satisfy every equation in the system of equations: 2x - y = 3, x + y = 6",
+       "\"x=3, y=3\"",
+       {"\"x=4, y=3\""}},
+      {"What x and y make every equation of this linear system true?\nx + y = 7\nx - 2y = 1",
+       "\"x=5, y=2\"",
+       {"\"x=2, y=5\""}},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, WithdrawsWhereNotEveryEquationIsToHold) {
+  // All but one, none, false, the first only, a change, another value asked.
+  expect_withdrawn({
+      {"Find x and y which satisfy every equation of this linear system but the last.\n7x + 2y = -4\n3x + y "
+       "= -1\nx + y = 5",
+       "\"x=2, y=-9\""},
+      {"Find x and y which satisfy every equation of this linear system after doubling y.\n7x + 2y = -4\n3x "
+       "+ y = -1",
+       "\"x=2, y=-9\""},
+      {"Find x and y which satisfy no equation of this linear system.\n7x + 2y = -4\n3x + y = -1",
+       "\"x=2, y=-9\""},
+      {"Find x and y which satisfy every equation of this linear system. What is x + y?\n7x + 2y = -4\n3x + "
+       "y = -1",
+       "\"x=2, y=-9\""},
+      {"What values of a and b make the system of equations below false?\n2a + 5b = 1\n3a - 2b = 11",
+       "\"a=3, b=-1\""},
+      {"What values of a and b make the first equation below true?\n2a + 5b = 1\n3a - 2b = 11",
+       "\"a=3, b=-1\""},
+      {"What values of a and b make the system of equations below true when doubled?\n2a + 5b = 1\n3a - 2b "
+       "= 11",
+       "\"a=3, b=-1\""},
+      {"What values of a and b make only one equation below true?\n2a + 5b = 1\n3a - 2b = 11",
+       "\"a=3, b=-1\""},
+      {"Determine x and y so that all the equations of this system of equations hold except the last:\n2x + "
+       "3y = 12\nx - y = 1\nx + y = 9",
+       "\"x=3, y=2\""},
+      {"Determine x and y so that none of the equations of this system of equations hold:\n2x + 3y = 12\nx "
+       "- y = 1",
+       "\"x=3, y=2\""},
+      {"Determine x and y so that all the equations of this system of equations hold when y is doubled:\n2x "
+       "+ 3y = 12\nx - y = 1",
+       "\"x=3, y=2\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -843,5 +843,80 @@ TEST(PartialFractionsWordings, WithdrawsWhereADashedListIsNoListOrChangesAConsta
   });
 }
 
+TEST(PartialFractionsWordings, DecidesWithLikeOrWithTheBlanksFirst) {
+  // "F like G"; the named blanks before the identity ("Find f = [ANS], ... such
+  // that ...", "What numerators ... make ... hold?").
+  expect_decided({
+      {"Partial fractions: decompose \\frac{x^2+2}{x^2(x+1)} like "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} and give f, g, h: [ANS], [ANS], [ANS]",
+       "[\"-2\", \"2\", \"3\"]",
+       {"[\"2\", \"-2\", \"3\"]", "[\"-2\", \"2\", \"2\"]"}},
+      {"Using partial fractions, write $\\frac{x^2-5}{x^3+x^2}$ like "
+       "$\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
+       "[\"5\", \"-5\", \"-4\"]",
+       {"[\"-5\", \"5\", \"-4\"]", "[\"5\", \"-5\", \"-5\"]"}},
+      {"Find f = [ANS], g = [ANS], h = [ANS] such that the partial fraction decomposition "
+       "$\\frac{x^2+4}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$.",
+       "[\"-4\", \"4\", \"5\"]",
+       {"[\"4\", \"-4\", \"5\"]", "[\"-4\", \"4\", \"4\"]"}},
+      {"What numerators f(x) = [ANS], g(x) = [ANS], h(x) = [ANS] make the partial fraction decomposition "
+       "$\\frac{x^2-1}{x^3+x^2}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ hold?",
+       "[\"1\", \"-1\", \"0\"]",
+       {"[\"-1\", \"1\", \"0\"]", "[\"1\", \"-1\", \"-1\"]"}},
+      {"Find the partial fraction decomposition of \\frac{x^2+7}{x^2(x+1)} like "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}: f = [ANS], g = [ANS], h = [ANS]",
+       "[\"-7\", \"7\", \"8\"]",
+       {"[\"7\", \"-7\", \"8\"]", "[\"-7\", \"7\", \"7\"]"}},
+      {"Give f(x) = [ANS], g(x) = [ANS], h(x) = [ANS] so that the partial fraction decomposition "
+       "\\frac{x^2+3}{x^3+x^2}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} holds.",
+       "[\"-3\", \"3\", \"4\"]",
+       {"[\"3\", \"-3\", \"4\"]", "[\"-3\", \"3\", \"3\"]"}},
+      {"Write the partial fraction decomposition \\frac{x^2+8}{x^2(x+1)} like "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f(x) = [ANS], g(x) = [ANS], h(x) = [ANS]",
+       "[\"-8\", \"8\", \"9\"]",
+       {"[\"8\", \"-8\", \"9\"]", "[\"-8\", \"8\", \"8\"]"}},
+      {"Determine f = [ANS], g = [ANS], h = [ANS] for which the partial fraction decomposition "
+       "\\frac{x^2-2}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} is true.",
+       "[\"2\", \"-2\", \"-1\"]",
+       {"[\"-2\", \"2\", \"-1\"]", "[\"2\", \"-2\", \"-2\"]"}},
+      {"Make partial fraction decomposition of \\frac{x^2+1}{x^3+x^2} like "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} and give f(x), g(x), h(x): [ANS], [ANS], [ANS]",
+       "[\"-1\", \"1\", \"2\"]",
+       {"[\"1\", \"-1\", \"2\"]", "[\"-1\", \"1\", \"1\"]"}},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsBesideLikeOrTheBlanksFirst) {
+  // "unlike", a multiple, a term added, order changed, false, a change.
+  expect_withdrawn({
+      {"Make partial fraction decomposition for \\frac{x^2+6}{x^3+x^2} unlike "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, and give f(x), g(x), h(x): [ANS], [ANS], [ANS]",
+       "[\"-6\", \"6\", \"7\"]"},
+      {"Make partial fraction decomposition for \\frac{x^2+6}{x^3+x^2} like "
+       "2\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, and give f(x), g(x), h(x): [ANS], [ANS], "
+       "[ANS]",
+       "[\"-6\", \"6\", \"7\"]"},
+      {"Make partial fraction decomposition for \\frac{x^2+6}{x^3+x^2} like "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, and give h(x), g(x), f(x): [ANS], [ANS], [ANS]",
+       "[\"-6\", \"6\", \"7\"]"},
+      {"Make partial fraction decomposition for \\frac{x^2+6}{x^3+x^2} like "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}+1, and give f(x), g(x), h(x): [ANS], [ANS], "
+       "[ANS]",
+       "[\"-6\", \"6\", \"7\"]"},
+      {"Which numerators f(x) = [ANS], g(x) = [ANS], h(x) = [ANS] make the partial fraction decomposition "
+       "$\\frac{x^2+9}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ false?",
+       "[\"-9\", \"9\", \"10\"]"},
+      {"Which numerators h(x) = [ANS], g(x) = [ANS], f(x) = [ANS] make the partial fraction decomposition "
+       "$\\frac{x^2+9}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ true?",
+       "[\"-9\", \"9\", \"10\"]"},
+      {"Which numerators f(x) = [ANS], g(x) = [ANS], h(x) = [ANS] make the partial fraction decomposition "
+       "$\\frac{x^2+9}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ true, after doubling?",
+       "[\"-9\", \"9\", \"10\"]"},
+      {"Which numerators f(x) = [ANS], g(x) = [ANS], h(x) = [ANS] make 2 times the partial fraction "
+       "decomposition $\\frac{x^2+9}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ true?",
+       "[\"-9\", \"9\", \"10\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -719,5 +719,63 @@ TEST(PowerFunctionWordings, WithdrawsWhereTheAskerSaysMoreOfTheFunction) {
   });
 }
 
+TEST(PowerFunctionWordings, DecidesWhereItsPartsAreAskedOrItIsViewedAsOne) {
+  // "Name its two parts", "identify its parts"; "Viewed as a power function of
+  // the form kx^p, it has".
+  expect_decided({
+      {"y = 9x is a power function. Name its two parts: exponent=[ANS], coefficient=[ANS]",
+       "[\"1\", \"9\"]",
+       {"[\"9\", \"1\"]", "[\"1\", \"10\"]"}},
+      {"The power function f(x)=-3x: identify its parts. exponent=[ANS] coefficient=[ANS]",
+       "[\"1\", \"-3\"]",
+       {"[\"-3\", \"1\"]", "[\"1\", \"-2\"]"}},
+      {"Take y = 12x. Viewed as a power function of the form kx^p, it has exponent=[ANS] and "
+       "coefficient=[ANS].",
+       "[\"1\", \"12\"]",
+       {"[\"12\", \"1\"]", "[\"1\", \"13\"]"}},
+      {"The function y = 4x is a power function. Find its two parts: exponent=[ANS] and coefficient=[ANS]",
+       "[\"1\", \"4\"]",
+       {"[\"4\", \"1\"]", "[\"1\", \"5\"]"}},
+      {"Let f(x) = 2.5x. Seen as a power function, it has exponent=[ANS] and coefficient=[ANS].",
+       "[\"1\", \"2.5\"]",
+       {"[\"2.5\", \"1\"]", "[\"1\", \"3.5\"]"}},
+      {"y = 0.5x is a power function. State its parts: exponent=[ANS], coefficient=[ANS]",
+       "[\"1\", \"0.5\"]",
+       {"[\"0.5\", \"1\"]", "[\"1\", \"1.5\"]"}},
+      {"Consider h(x) = 8x. Treated as a power function, it has exponent=[ANS], coefficient=[ANS].",
+       "[\"1\", \"8\"]",
+       {"[\"8\", \"1\"]", "[\"1\", \"9\"]"}},
+      {"The function y = 6x is power function. Identify its parts: exponent=[ANS], coefficient=[ANS]",
+       "[\"1\", \"6\"]",
+       {"[\"6\", \"1\"]", "[\"1\", \"7\"]"}},
+  });
+}
+
+TEST(PowerFunctionWordings, WithdrawsWhereThePartsAreOfAnotherFunction) {
+  // A shift, a square, an inverse, a derivative, another argument.
+  expect_withdrawn({
+      {"The function f(x)=7x is a power function. Identify its parts after a shift: exponent=[ANS], "
+       "coefficient=[ANS]",
+       "[\"1\", \"7\"]"},
+      {"The function f(x)=7x is a power function. Identify its parts when squared: exponent=[ANS], "
+       "coefficient=[ANS]",
+       "[\"1\", \"7\"]"},
+      {"The function f(x)=7x is a power function. Identify the parts of its inverse: exponent=[ANS], "
+       "coefficient=[ANS]",
+       "[\"1\", \"7\"]"},
+      {"Consider f(x) = 6x. Regarded as a power function of the form kx^n after doubling, it has "
+       "exponent=[ANS] and coefficient=[ANS].",
+       "[\"1\", \"6\"]"},
+      {"Consider f(x) = 6x. Regarded as a power function of the form kx^n, its square has exponent=[ANS] "
+       "and coefficient=[ANS].",
+       "[\"1\", \"6\"]"},
+      {"Consider f(x) = 6x. Regarded as a power function of 2x, it has exponent=[ANS] and coefficient=[ANS].",
+       "[\"1\", \"6\"]"},
+      {"Consider f(x) = 6x. Regarded as a power function of the form kx^n, its derivative has "
+       "exponent=[ANS] and coefficient=[ANS].",
+       "[\"1\", \"6\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -755,5 +755,66 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereTheAskerSaysMoreOfTheSlope) {
   });
 }
 
+TEST(SymbolicTwoPointSlopeWordings, DecidesWhereALineRunsThroughThePoints) {
+  // "Through the points P and Q passes a line.", "... goes a straight line.",
+  // "... there runs a line", "Through these two points, P and Q, passes one line."
+  expect_decided({
+      {"Through the points (a, 4a - 1) and (a + h, 4(a + h) - 1) passes a line. Find the slope of the line "
+       "passing through them.",
+       "4",
+       {"5"}},
+      {"Through the two points (x, 3 - 2x) and (x + h, 3 - 2(x + h)) goes a straight line. What is the "
+       "slope of the line passing through these points?",
+       "-2",
+       {"-1"}},
+      {"Through the points (a, 2a + 9) and (a + h, 2(a + h) + 9) there runs a line. Find the slope of the "
+       "line passing through them.",
+       "2",
+       {"3"}},
+      {"Through these two points, (x, 6x) and (x + h, 6(x + h)), passes one line. What is the slope of the "
+       "line passing through them?",
+       "6",
+       {"7"}},
+      {"Through the points (a, 5 - a) and (a + h, 5 - (a + h)) runs a straight line. Determine the slope of "
+       "the line passing through the points.",
+       "-1",
+       {"0"}},
+      {"Through points (x, x + 1) and (x + h, (x + h) + 1) goes a line. Give the slope of the line passing "
+       "through them.",
+       "1",
+       {"2"}},
+  });
+}
+
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereTheLineThroughThePointsIsAnother) {
+  // A perpendicular, an intercept, another line, another point, no line, a change.
+  expect_withdrawn({
+      {"Through the points (x + 2h, 7(x + 2h) + 4) and (x, 7x + 4) runs a line. Give the slope of the line "
+       "perpendicular to it.",
+       "7"},
+      {"Through the points (x + 2h, 7(x + 2h) + 4) and (x, 7x + 4) runs a line. Give the y-intercept of the "
+       "line passing through them.",
+       "7"},
+      {"Through the points (x + 2h, 7(x + 2h) + 4) and (x, 7x + 4) runs a line parallel to another. Give "
+       "the slope of the other line.",
+       "7"},
+      {"Through the point (x + 2h, 7(x + 2h) + 4) and the origin runs a line. Give the slope of the line "
+       "passing through them.",
+       "7"},
+      {"Through the points (x + 2h, 7(x + 2h) + 4) and (x, 7x + 4) runs no line. Give the slope of the line "
+       "passing through them.",
+       "7"},
+      {"Through the points (x + 2h, 7(x + 2h) + 4) and (x, 7x + 4) runs a line. Give the slope of the line "
+       "passing through them, doubled.",
+       "7"},
+      {"Through the points (a, 2a + 9) and (a + h, 2(a + h) + 9) there runs a line parallel to y = x. Find "
+       "the slope of the line passing through them.",
+       "2"},
+      {"Through these two points, (x, 6x) and (x + h, 6(x + h)), passes one line and the origin. What is "
+       "the slope of the line passing through them?",
+       "6"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

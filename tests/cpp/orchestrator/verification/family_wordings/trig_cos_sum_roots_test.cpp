@@ -1001,5 +1001,77 @@ TEST(TrigCosSumRootsWordings, WithdrawsForTheSolutionsInDegreesOrTheirSum) {
   });
 }
 
+TEST(TrigCosSumRootsWordings, DecidesWhereThetaIsNamedAndTheWholeSetAsked) {
+  // "Let theta be an angle (in radians)", "theta is a real number"; "the
+  // complete solution set", "the full solution set", "the entire set".
+  expect_decided({
+      {"Let theta be an angle with 0 ≤ theta < 2π. Find the full solution set of cos(4 theta) + cos(2 "
+       "theta) = 0.",
+       "[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587]",
+       {"[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.859587]"}},
+      {"Theta is an angle in radians, 0 ≤ theta < 2π. Solve cos(3 theta) + cos(theta) = 0 and give the "
+       "entire solution set.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
+       {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.597787]"}},
+      {"Let theta be a real number with 0 ≤ theta < 2π. Find the complete set of solutions of cos(7theta) + "
+       "cos(theta) = 0.",
+       "[0.392699, 0.523599, 1.178097, 1.570796, 1.963495, 2.617994, 2.748894, 3.534292, 3.665191, 4.31969, 4.712389, 5.105088, 5.759587, 5.890486]",
+       {"[0.392699, 0.523599, 1.178097, 1.570796, 1.963495, 2.617994, 2.748894, 3.534292, 3.665191, 4.31969, 4.712389, 5.105088, 5.759587, 5.990486]"}},
+      {"Let theta be an angle measured in radians, 0 ≤ theta < 2π. Find the full set of solutions of cos(2 "
+       "theta) + cos(6 theta) = 0.",
+       "[0.392699, 0.785398, 1.178097, 1.963495, 2.356194, 2.748894, 3.534292, 3.926991, 4.31969, 5.105088, 5.497787, 5.890486]",
+       {"[0.392699, 0.785398, 1.178097, 1.963495, 2.356194, 2.748894, 3.534292, 3.926991, 4.31969, 5.105088, 5.497787, 5.990486]"}},
+      {"Suppose theta is a real number with 0 ≤ theta < 2π. Give the entire solution set of cos(theta) + "
+       "cos(5 theta) = 0.",
+       "[0.523599, 0.785398, 1.570796, 2.356194, 2.617994, 3.665191, 3.926991, 4.712389, 5.497787, 5.759587]",
+       {"[0.523599, 0.785398, 1.570796, 2.356194, 2.617994, 3.665191, 3.926991, 4.712389, 5.497787, 5.859587]"}},
+      {"Let theta be an angle, 0 ≤ theta < 2π. Find the complete solution set of cos(3 theta) + cos(5 "
+       "theta) = 0.",
+       "[0.392699, 1.178097, 1.570796, 1.963495, 2.748894, 3.534292, 4.31969, 4.712389, 5.105088, 5.890486]",
+       {"[0.392699, 1.178097, 1.570796, 1.963495, 2.748894, 3.534292, 4.31969, 4.712389, 5.105088, 5.990486]"}},
+      {"theta is an angle in radians and 0 ≤ theta < 2π. Determine all solutions of cos(4 theta) + cos(6 "
+       "theta) = 0.",
+       "[0.314159, 0.942478, 1.570796, 2.199115, 2.827433, 3.455752, 4.08407, 4.712389, 5.340708, 5.969026]",
+       {"[0.314159, 0.942478, 1.570796, 2.199115, 2.827433, 3.455752, 4.08407, 4.712389, 5.340708, 6.069026]"}},
+      {"Let theta be a angle in radians with 0 ≤ theta < 2π. Find complete solution set of cos(2 theta) + "
+       "cos(4 theta) = 0.",
+       "[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587]",
+       {"[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.859587]"}},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, WithdrawsWhereThetaIsAnotherAngleOrLessIsAsked) {
+  // An acute angle, degrees, half an angle; a count, the smallest, a change.
+  expect_withdrawn({
+      {"Let theta be an acute angle with 0 ≤ theta < 2π. Determine the complete solution set of the "
+       "equation cos(5 theta) + cos(3 theta) = 0.",
+       "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+      {"Let theta be an angle in degrees with 0 ≤ theta < 2π. Determine the complete solution set of the "
+       "equation cos(5 theta) + cos(3 theta) = 0.",
+       "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+      {"Let theta be an angle in radians with 0 ≤ theta < 2π. Determine the complete solution set of the "
+       "equation cos(5 theta) + cos(3 theta) = 0, then double each.",
+       "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+      {"Let theta be an angle in radians with 0 ≤ theta < 2π. Determine the complete solution count of the "
+       "equation cos(5 theta) + cos(3 theta) = 0.",
+       "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+      {"Let theta be an angle in radians with 0 ≤ theta < 2π. Determine the smallest element of the "
+       "complete solution set of the equation cos(5 theta) + cos(3 theta) = 0.",
+       "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+      {"Let theta be an angle in radians with 0 ≤ theta < 2π. Determine the complete solution set of the "
+       "equation cos(5 theta) + cos(3 theta) = 0 in degrees.",
+       "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+      {"Let theta be half an angle in radians with 0 ≤ theta < 2π. Determine the complete solution set of "
+       "the equation cos(5 theta) + cos(3 theta) = 0.",
+       "[0.392699, 1.178097, 1.963495, 2.748894, 3.534292, 4.31969, 5.105088, 5.890486]"},
+      {"Let theta be a angle in degrees with 0 ≤ theta < 2π. Find complete solution set of cos(2 theta) + "
+       "cos(4 theta) = 0.",
+       "[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587, 0.785398, 2.356194, 3.926991, 5.497787]"},
+      {"Let theta be a obtuse angle with 0 ≤ theta < 2π. Find complete solution set of cos(2 theta) + cos(4 "
+       "theta) = 0.",
+       "[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587, 0.785398, 2.356194, 3.926991, 5.497787]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1116,5 +1116,61 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereTheAskerStatesTheValues) {
   });
 }
 
+TEST(TrigDoubleAngleWordings, DecidesWhereATerseLabelAsks) {
+  // "need:", "Wanted:", "Want:", "asked:", "required:", "To find:" before
+  // the values asked.
+  expect_decided({
+      {"given: sin(a)=0.6, cos(a) > 0\nneed: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
+       "[0.8, 0.96, 0.28, 3.428571, \"I\"]",
+       {"[-0.8, -0.96, 0.28, -3.428571, \"I\"]"}},
+      {"sin(a)=-0.28 and cos(a) < 0. Wanted: cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       "[-0.96, 0.5376, 0.8432, 0.637571, \"I\"]",
+       {"[0.96, -0.5376, 0.8432, -0.637571, \"I\"]"}},
+      {"Data: sin(a)=0.8; cos(a) < 0\nWant: cos(a), sin(2a), cos(2a), tan(2a), the quadrant of 2a",
+       "[-0.6, -0.96, -0.28, 3.428571, \"III\"]",
+       {"[0.6, 0.96, -0.28, -3.428571, \"III\"]"}},
+      {"facts: sin(a)=0.28; cos(a) > 0\nasked: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
+       "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]",
+       {"[-0.96, -0.5376, 0.8432, -0.637571, \"I\"]"}},
+      {"sin(a)=-0.6, cos(a) > 0\nrequired: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
+       "[0.8, -0.96, 0.28, -3.428571, \"IV\"]",
+       {"[-0.8, 0.96, 0.28, 3.428571, \"IV\"]"}},
+      {"Known: sin(a)=0.8 and cos(a) < 0. To find: cos(a), sin(2a), cos(2a), tan(2a), and the quadrant of 2a.",
+       "[-0.6, -0.96, -0.28, 3.428571, \"III\"]",
+       {"[0.6, 0.96, -0.28, -3.428571, \"III\"]"}},
+      {"sin(a)=0.6; cos(a) < 0\nwanted: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
+       "[-0.8, -0.96, 0.28, -3.428571, \"IV\"]",
+       {"[0.8, 0.96, 0.28, 3.428571, \"IV\"]"}},
+      {"sin(a)=-0.8, cos(a) > 0\nneeded: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
+       "[0.6, -0.96, -0.28, 3.428571, \"III\"]",
+       {"[-0.6, 0.96, -0.28, -3.428571, \"III\"]"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, WithdrawsWhereWhatATerseLabelAsksIsChanged) {
+  // Another value, another angle, a rounding, a unit, a negation.
+  expect_withdrawn({
+      {"notes: sin(a)=-0.8; cos(a) < 0\nwant: cos(a), sin(2a), cos(2a), tan(2a), quadrant of a",
+       "[-0.6, 0.96, -0.28, -3.428571, \"III\"]"},
+      {"notes: sin(a)=-0.8; cos(a) < 0\nwant: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a, rounded to "
+       "1 decimal",
+       "[-0.6, 0.96, -0.28, -3.428571, \"II\"]"},
+      {"notes: sin(a)=-0.8; cos(a) < 0\nwant: sin(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
+       "[-0.6, 0.96, -0.28, -3.428571, \"II\"]"},
+      {"given: sin(a)=0.6, cos(a) > 0\nwant: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a in degrees",
+       "[0.8, 0.96, 0.28, 3.428571, \"I\"]"},
+      {"notes: sin(a)=-0.8; cos(a) < 0\ndon't want: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
+       "[-0.6, 0.96, -0.28, -3.428571, \"II\"]"},
+      {"facts: sin(a)=0.28; cos(a) > 0\nasked: cos(a), sin(2a), cos(2a), tan(2a), quadrant of a",
+       "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]"},
+      {"facts: sin(a)=0.28; cos(a) > 0\nasked: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a, not in order",
+       "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]"},
+      {"sin(a)=-0.8, cos(a) > 0\nneeded: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a, each doubled",
+       "[0.6, -0.96, -0.28, 3.428571, \"III\"]"},
+      {"sin(a)=-0.8, cos(a) > 0\nnot needed: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
+       "[0.6, -0.96, -0.28, 3.428571, \"III\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1281,9 +1281,23 @@ bool ProblemTemplate::is_stopword(std::string_view word) const noexcept {
     }
     word = plain;
   }
-  return std::ranges::binary_search(program_->stopwords, word, std::less<>{}) ||
-         (program_->shared_stopwords != nullptr &&
-          std::ranges::binary_search(*program_->shared_stopwords, word, std::less<>{}));
+  const auto shared = [&](std::string_view w) {
+    return program_->shared_stopwords != nullptr &&
+           std::ranges::binary_search(*program_->shared_stopwords, w, std::less<>{});
+  };
+  if (std::ranges::binary_search(program_->stopwords, word, std::less<>{}) || shared(word)) return true;
+  // A phrase of three words or more joined by hyphens is read word by word
+  // for the shared classes: "answer-in-cents" holds "cents", "round-to-tens"
+  // holds "round". Two joined words are one ("second-hand", "Riemann-sum"),
+  // and a family's own words name its objects whole ("salt-water").
+  if (std::ranges::count(word, '-') < 2) return false;
+  for (std::size_t start = 0; start <= word.size();) {
+    std::size_t end = word.find('-', start);
+    if (end == std::string_view::npos) end = word.size();
+    if (end > start && shared(word.substr(start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 std::vector<const TemplateCapture*> TemplateMatch::all(std::string_view name) const {

@@ -129,6 +129,9 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"Review sheet - motor geared down\n", ""},
           {"Difficulty: the belt slips\n", ""},
           {"Q3 (her membership card applies)\n", ""},
+          // Words joined by hyphens into a phrase keep their classes.
+          {"Subject: answer-in-cents\n\n", ""},
+          {"", "\n\n#round-to-tens"},
           {"Hint: the wheel wobbles\n", ""},
           // A topic in talk names what a problem is about, never how to give
           // the answer.

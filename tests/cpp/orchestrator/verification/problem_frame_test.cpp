@@ -132,6 +132,7 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           // Words joined by hyphens into a phrase keep their classes.
           {"Subject: answer-in-cents\n\n", ""},
           {"", "\n\n#round-to-tens"},
+          {"", "\nRound [2]"},
           {"Hint: the wheel wobbles\n", ""},
           // A topic in talk names what a problem is about, never how to give
           // the answer.

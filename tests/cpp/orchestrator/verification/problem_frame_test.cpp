@@ -41,6 +41,8 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Gift card question\n", " (Hint: a quick sketch often helps.)"},
           {"Crossposting from the homework subforum:\n", "\n\nSent from my phone"},
           {"Sorry, I'm stuck on this order of operations problem.\n", "\nThanks for the help with the percent increase homework!"},
+          {"Paper 2 \u00b7 Calculator allowed\n\nForwarding the problem from today's class:\n\n", "\n\n\u2605 Challenge level: medium"},
+          {"Practice quiz \u00b7 Multiple attempts allowed\nStuck on #14 from tonight's set:\nOn the practice test: ", ""},
           // A sheet's class codes, dates, page numbers and examiner's boxes.
           {"Narne: ____________   Class: 7A\nDate: Fri, 7 May\nItem 9            Total: 7 marks\n",
            "\n- 6 -\n[Examiner use only: Q10 ____ ]\n\nWarm regards from Mateo"},

@@ -526,15 +526,15 @@ std::string without_layout(std::string_view text) {
 
 // Each line without its quote and list markers.
 
-// Whether an operand follows `i` in the line ending at `end`, blanks aside:
-// a digit, a point, a bracket, a command, a function's name ("cos(a)") or a
-// letter alone ("x", "f(x)"; not "a" of "a step", nor an option's "A.").
 // Whether an answer's blank starts at `i`, after white space ("[ANS]", "___").
 bool blank_after(std::string_view text, std::size_t i, std::size_t end) noexcept {
   while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
   return text.substr(i, end - i).starts_with("[ANS]") || text.substr(i, end - i).starts_with("__");
 }
 
+// Whether an operand follows `i` in the line ending at `end`, blanks aside:
+// a digit, a point, a bracket, a command, a function's name ("cos(a)") or a
+// letter alone ("x", "f(x)"; not "a" of "a step", nor an option's "A.").
 bool operand_after(std::string_view text, std::size_t i, std::size_t end) noexcept {
   while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
   if (i >= end) return false;

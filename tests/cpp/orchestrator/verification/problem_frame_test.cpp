@@ -298,6 +298,49 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
       false);
 }
 
+TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
+  // A title names its subject in the subject's own words, joined by "of",
+  // "and" or "in triangles"; a by-line says who wrote or passed on the
+  // sheet, and when; talk and remarks may name the problem by its topic.
+  expect_around(
+      {
+          {"Section 10.3  Angle sums in triangles\n\n", ""},
+          {"Lecture 2: Rotational speed\nDeck: Summation notation \u00b7 card 15\n", ""},
+          {"Homework Helper \u00b7 Math \u203a Horner's scheme\nAsked by Chloe \u00b7 9:17\n\n", ""},
+          {"Notes taken by Felix, 1 January\n\n", "\n\n\u2022 Handout on power functions prepared by Mr Rossi"},
+          {"", "\n\nSource: order of operations practice set, copied by Omar"},
+          {"", "\n\n*Posted for the percent increase study group by Kwame.*"},
+          {"Example 10. This exercise practises angle sums in triangles.\n\n", ""},
+          {"Tutor (Ms Novak): Okay Kwame, let's look at a compound inequalities problem together. Can you read this "
+           "one out for me, Kwame?\nStudent (Kwame): Sure, the compound inequalities problem says:\n",
+           ""},
+          {"", "\n\nShow all working for the order of operations question; method marks are available."},
+          {"", "\n\u2022 Compare your order of operations answer with a partner"},
+          {"", "\n\nCan someone explain how to approach order of operations problems like this one? Thanks in "
+               "advance, Omar"},
+      },
+      true);
+}
+
+TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
+  // A topic's words are a title's, never a clause ("the solutions were
+  // boiled"); a word that says how to read the answer ("order") stands only
+  // in its subject's name; a by-line's verb is one of writing or passing on.
+  expect_around(
+      {
+          {"Difficulty: the solution was boiled\n", ""},
+          {"", "\nStudent: ok the solutions were boiled"},
+          {"Subject: ok the fractions are simplified\n\n", ""},
+          {"Operations in order\n\n", ""},
+          {"Percent notation\n\n", ""},
+          {"Notes rounded by Felix\n\n", ""},
+          {"", "\n\nSource: practice set, copied by Omar in fractions"},
+          {"", "\n\nShow all working for the question in percent."},
+          {"Solve each expression: ", ""},
+      },
+      false);
+}
+
 TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAreAdmitted) {
   expect_around(
       {

@@ -318,6 +318,14 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
           {"", "\n\u2022 Compare your order of operations answer with a partner"},
           {"", "\n\nCan someone explain how to approach order of operations problems like this one? Thanks in "
                "advance, Omar"},
+          // A forum's handle signs or asks; a breadcrumb names where a question was asked.
+          {"New question from kiwi_kid at 8:36\nlost_in_algebra asked on Wednesday at 10:20\n\n",
+           "\n\nThanks in advance, coffee_and_chalk"},
+          {"Homework help > Maths > Order of operations\n\n", "\n\nMuch appreciated! (ledger_lad)"},
+          {"", "\n\nShared by Kwame for order of operations practice."},
+          {"*From the order of operations review packet.*\n\n", ""},
+          {"Lecture 20 (20 February): Order of operations, continued\n\n",
+           "\n\nEnd of notes for the order of operations lecture"},
       },
       true);
 }
@@ -337,6 +345,9 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"", "\n\nSource: practice set, copied by Omar in fractions"},
           {"", "\n\nShow all working for the question in percent."},
           {"Solve each expression: ", ""},
+          {"", "\n\nThanks in advance, rounded_to_tens"},
+          {"New question from kiwi_kid at 8:36 in cents\n\n", ""},
+          {"Homework help > Percent > 50\n\n", ""},
       },
       false);
 }

@@ -352,6 +352,19 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
       false);
 }
 
+TEST(ProblemFrame, AFormsLineEndsWithItsLine) {
+  // A form's line holds its blanks and what names them; a word after a filled
+  // field is not carried over the line break to the next form's label.
+  constexpr std::string_view kDoubleAngle =
+      "We know sin(A)=0.8, and cos(A) > 0. Using double-angle identities, compute cos(A), sin(2A), cos(2A) and "
+      "tan(2A), and identify the quadrant that contains 2A.";
+  const std::string right = "[0.6, 0.96, -0.28, -3.428571, \"II\"]";
+  const std::string admitted = "Name: ______  Teacher: Aiko\nDate: 24 December\n\n" + std::string(kDoubleAngle);
+  const std::string carried = "Name: ______  Teacher: Aiko rounds\n\nName: ______  Date: ______\n\n" +
+                              std::string(kDoubleAngle);
+  testing::expect_generic({{admitted, right, "pass"}, {carried, right, "none"}});
+}
+
 TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAreAdmitted) {
   expect_around(
       {

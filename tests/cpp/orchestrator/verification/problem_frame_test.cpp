@@ -326,6 +326,9 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
           {"*From the order of operations review packet.*\n\n", ""},
           {"Lecture 20 (20 February): Order of operations, continued\n\n",
            "\n\nEnd of notes for the order of operations lecture"},
+          {"[14:54] Kofi: yo Ravi, quick math thing\nStudent (Owen): Here, from the order of operations worksheet:\n",
+           "\n\n*From the order of operations review packet.*"},
+          {"Student: ________________   Tutor: Rosa\nPosted by pixelpanda on 20 June, 13:47\n\n", ""},
       },
       true);
 }

@@ -316,6 +316,8 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
            ""},
           {"", "\n\nShow all working for the order of operations question; method marks are available."},
           {"", "\n\u2022 Compare your order of operations answer with a partner"},
+          // A remark is a verb of working, what it works on and where or how.
+          {"", "\n\nCheck your result by substituting back. Write legibly. Discuss your method with your partner."},
           {"", "\n\nCan someone explain how to approach order of operations problems like this one? Thanks in "
                "advance, Omar"},
           // A forum's handle signs or asks; a breadcrumb names where a question was asked.
@@ -351,6 +353,8 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"", "\n\nThanks in advance, rounded_to_tens"},
           {"New question from kiwi_kid at 8:36 in cents\n\n", ""},
           {"Homework help > Percent > 50\n\n", ""},
+          {"", "\n\nWrite your fraction answer."},
+          {"", "\n\nCompare your answer with 15."},
       },
       false);
 }

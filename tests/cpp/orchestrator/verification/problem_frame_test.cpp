@@ -331,6 +331,11 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
           {"[14:54] Kofi: yo Ravi, quick math thing\nStudent (Owen): Here, from the order of operations worksheet:\n",
            "\n\n*From the order of operations review packet.*"},
           {"Student: ________________   Tutor: Rosa\nPosted by pixelpanda on 20 June, 13:47\n\n", ""},
+          {"Answer ALL questions in this section on order of operations.\nTutor (Chloe): Let's warm up with one "
+           "order of operations problem from your sheet.\nStudent (Grace): It's this one from Tuesday:\n",
+           "\n\nThis order of operations question is worth 5 marks\n\nAnswers to odd-numbered exercises on order of "
+           "operations appear at the back of the book.\n\nThank you all, pixelpanda"},
+          {"[16:56] Aiko: ok so this is the one I'm stuck on:\n", ""},
       },
       true);
 }
@@ -355,6 +360,9 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"Homework help > Percent > 50\n\n", ""},
           {"", "\n\nWrite your fraction answer."},
           {"", "\n\nCompare your answer with 15."},
+          {"", "\n\nThis order of operations question is worth 5 marks in cents"},
+          {"Answer ALL questions in this section on rounding.\n", ""},
+          {"Let's warm up with one order of operations problem from your sheet, rounded.\n", ""},
       },
       false);
 }

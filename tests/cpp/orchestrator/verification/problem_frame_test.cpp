@@ -336,6 +336,8 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
            "\n\nThis order of operations question is worth 5 marks\n\nAnswers to odd-numbered exercises on order of "
            "operations appear at the back of the book.\n\nThank you all, pixelpanda"},
           {"[16:56] Aiko: ok so this is the one I'm stuck on:\n", ""},
+          {"Homework Sheet 21 * Order of Operations\nQuick order of operations question from my course\n\n",
+           "\n\nWrite your answer to this order of operations question in the box."},
       },
       true);
 }
@@ -361,6 +363,8 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"", "\n\nWrite your fraction answer."},
           {"", "\n\nCompare your answer with 15."},
           {"", "\n\nThis order of operations question is worth 5 marks in cents"},
+          {"", "\nAnswer: _____ (percent)"},
+          {"Homework Sheet 21 * 3\n\n", ""},
           {"Answer ALL questions in this section on rounding.\n", ""},
           {"Let's warm up with one order of operations problem from your sheet, rounded.\n", ""},
       },

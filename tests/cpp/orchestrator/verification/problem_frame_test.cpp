@@ -364,6 +364,7 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"", "\n\nCompare your answer with 15."},
           {"", "\n\nThis order of operations question is worth 5 marks in cents"},
           {"", "\nAnswer: _____ (percent)"},
+          {"Student: ____  Tutor: Rosa Round\n\n", ""},
           {"Homework Sheet 21 * 3\n\n", ""},
           {"Answer ALL questions in this section on rounding.\n", ""},
           {"Let's warm up with one order of operations problem from your sheet, rounded.\n", ""},

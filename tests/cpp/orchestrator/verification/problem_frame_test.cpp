@@ -338,6 +338,9 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
           {"[16:56] Aiko: ok so this is the one I'm stuck on:\n", ""},
           {"Homework Sheet 21 * Order of Operations\nQuick order of operations question from my course\n\n",
            "\n\nWrite your answer to this order of operations question in the box."},
+          {"[17:07] copying it from the order of operations slide\n* worked example on order of operations, copied "
+           "from the board:\n> From the order of operations review notes, copied as-is.\n\n",
+           ""},
       },
       true);
 }
@@ -365,6 +368,8 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"", "\n\nThis order of operations question is worth 5 marks in cents"},
           {"", "\nAnswer: _____ (percent)"},
           {"Student: ____  Tutor: Rosa Round\n\n", ""},
+          {"[17:07] copying it from the slide in cents\n\n", ""},
+          {"\nWorked example, copied from the board rounded:\n\n", ""},
           {"Homework Sheet 21 * 3\n\n", ""},
           {"Answer ALL questions in this section on rounding.\n", ""},
           {"Let's warm up with one order of operations problem from your sheet, rounded.\n", ""},

@@ -578,6 +578,20 @@ TEST(ProblemFrame, TalkLendsNoWordToTheQuestionBeforeIt) {
   });
 }
 
+TEST(ProblemFrame, TalkNeverStartsWithAWordThatTellsOfAThing) {
+  // A word that may tell of a thing counted ("found", "attached", "done")
+  // goes on talk but never starts it: right after a question's last noun it
+  // would say which things the question counts.
+  constexpr std::string_view kRule =
+      "In a game, you score 5 points for the first target hit, and each additional target hit triples the previous "
+      "score. Write the function for the score of the nth target";
+  const std::string right = "\"5*3**(n-1)\"";
+  testing::expect_generic({{std::string(kRule) + ". [ANS]\nStuck on this, thanks!", right, "pass"}});
+  for (std::string_view word : {"finished", "found", "attached", "done", "checked", "attempted", "typed", "asked"}) {
+    testing::expect_generic({{std::string(kRule) + " " + std::string(word) + ". [ANS]", right, "none"}});
+  }
+}
+
 TEST(ProblemFrame, ANumberAfterAProblemStandsOnlyInAMarkSetApart) {
   // A number right after a problem's last number may be a part of it; a
   // mark stands apart by brackets, a dash or a line of its own, and a label

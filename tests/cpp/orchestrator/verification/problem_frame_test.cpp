@@ -578,16 +578,18 @@ TEST(ProblemFrame, TalkLendsNoWordToTheQuestionBeforeIt) {
   });
 }
 
-TEST(ProblemFrame, TalkNeverStartsWithAWordThatTellsOfAThing) {
+TEST(ProblemFrame, TalkAndBylinesNeverStartWithAWordThatTellsOfAThing) {
   // A word that may tell of a thing counted ("found", "attached", "done")
-  // goes on talk but never starts it: right after a question's last noun it
-  // would say which things the question counts.
+  // goes on talk but never starts it, and a by-line's participle starts a
+  // line of its own: right after a question's last noun either would say
+  // which things the question counts.
   constexpr std::string_view kRule =
       "In a game, you score 5 points for the first target hit, and each additional target hit triples the previous "
       "score. Write the function for the score of the nth target";
   const std::string right = "\"5*3**(n-1)\"";
   testing::expect_generic({{std::string(kRule) + ". [ANS]\nStuck on this, thanks!", right, "pass"}});
-  for (std::string_view word : {"finished", "found", "attached", "done", "checked", "attempted", "typed", "asked"}) {
+  for (std::string_view word : {"finished", "found", "attached", "done", "checked", "attempted", "typed", "asked",
+                                "made by Kwame", "shared by Kwame"}) {
     testing::expect_generic({{std::string(kRule) + " " + std::string(word) + ". [ANS]", right, "none"}});
   }
 }

@@ -233,7 +233,9 @@ class BodyParser {
 // is compiled once and called where it is used; a call returns to the
 // instruction after it.
 struct ProblemTemplate::Program {
-  enum class Op : std::uint8_t { Literal, Space, Break, SameLine, White, WordNext, Place, Mark, Open, Close, Split, Choose, Jump, Call, Return, End };
+  enum class Op : std::uint8_t {
+    Literal, Space, Break, SameLine, AfterStop, White, WordNext, Place, Mark, Open, Close, Split, Choose, Jump, Call, Return, End
+  };
   struct Instruction {
     Op op = Op::End;
     std::uint32_t a = 0;  // Literal: its start in literals; Place/Mark/Open/Close: index into slots;
@@ -485,7 +487,10 @@ class TemplateCompiler {
   // Checks the rules `rule` uses, depth first: each is written and none
   // refers to itself; lists them, callees first, in `reachable_`.
   bool visit(std::string_view rule) {
-    if (rule == kLineBreakRule || rule == kSameLineRule || rule == kWhiteRule || rule == kWordNextRule) return true;
+    if (rule == kLineBreakRule || rule == kSameLineRule || rule == kAfterStopRule || rule == kWhiteRule ||
+        rule == kWordNextRule) {
+      return true;
+    }
     if (rule == kMainRule) rule = main_;
     const Node* node = find_rule(rule);
     if (node == nullptr) return fail(fmt::format("no rule {}", rule));
@@ -539,6 +544,10 @@ class TemplateCompiler {
         }
         if (node.name == kSameLineRule) {
           push(Op::SameLine);
+          return true;
+        }
+        if (node.name == kAfterStopRule) {
+          push(Op::AfterStop);
           return true;
         }
         if (node.name == kWhiteRule) {
@@ -634,6 +643,7 @@ class TemplateCompiler {
           case Op::WordNext:
           case Op::Break:
           case Op::SameLine:
+          case Op::AfterStop:
           case Op::Mark:
           case Op::Open:
           case Op::Close:
@@ -700,6 +710,7 @@ class TemplateCompiler {
   static constexpr std::string_view kMainRule = "main";
   static constexpr std::string_view kLineBreakRule = "line_break";
   static constexpr std::string_view kSameLineRule = "same_line";
+  static constexpr std::string_view kAfterStopRule = "after_stop";
   static constexpr std::string_view kWhiteRule = "white";
   static constexpr std::string_view kWordNextRule = "word_next";
 
@@ -897,6 +908,18 @@ class LineBreaks {
  public:
   std::size_t bytes() const noexcept { return known_.capacity(); }
 };
+
+// Whether what stands before the white space at `at` ends a sentence or a
+// part set apart: a stop, a question or exclamation mark, a colon or a
+// semicolon, a closing bracket or quote, an ellipsis or an emoji's last byte.
+// The text's start counts as one.
+bool after_stop(std::string_view text, std::size_t at) noexcept {
+  while (at > 0 && (text[at - 1] == ' ' || (text[at - 1] >= '\t' && text[at - 1] <= '\r'))) --at;
+  if (at == 0) return true;
+  const char c = text[at - 1];
+  return c == '.' || c == '?' || c == '!' || c == ':' || c == ';' || c == ')' || c == ']' || c == '"' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
 
 // Whether the next thing after white space at `at` is a word of two
 // letters or more, and no operand: not a digit, a sign, a bracket, a
@@ -1117,6 +1140,13 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
         break;
       case Op::SameLine:
         if (!line_breaks.at(at)) {
+          ++pc;
+        } else {
+          ok = false;
+        }
+        break;
+      case Op::AfterStop:
+        if (after_stop(text, at) || line_breaks.at(at)) {
           ++pc;
         } else {
           ok = false;

@@ -589,7 +589,7 @@ TEST(ProblemFrame, TalkAndBylinesNeverStartWithAWordThatTellsOfAThing) {
   const std::string right = "\"5*3**(n-1)\"";
   testing::expect_generic({{std::string(kRule) + ". [ANS]\nStuck on this, thanks!", right, "pass"}});
   for (std::string_view word : {"finished", "found", "attached", "done", "checked", "attempted", "typed", "asked",
-                                "made by Kwame", "shared by Kwame"}) {
+                                "made by Kwame", "shared by Kwame", "it lost", "posted by Ana"}) {
     testing::expect_generic({{std::string(kRule) + " " + std::string(word) + ". [ANS]", right, "none"}});
   }
 }

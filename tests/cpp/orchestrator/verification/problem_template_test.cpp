@@ -131,6 +131,16 @@ TEST(ProblemTemplate, SameLineIsWhereWhiteSpaceHoldsNoLineBreak) {
   EXPECT_FALSE(match(t, "Review coupons\r\napply."));
 }
 
+TEST(ProblemTemplate, AfterStopIsWhereASentenceOrAPartSetApartEnded) {
+  const ProblemTemplate t = compiled("p: the target {.|`?`|)}? @after_stop {thanks|lost} .\n");
+  EXPECT_TRUE(match(t, "The target. Lost."));
+  EXPECT_TRUE(match(t, "The target? lost."));
+  EXPECT_TRUE(match(t, "The target) lost."));
+  EXPECT_TRUE(match(t, "The target\nlost."));
+  EXPECT_FALSE(match(t, "The target lost."));
+  EXPECT_FALSE(match(t, "The target thanks."));
+}
+
 TEST(ProblemTemplate, WhiteSpaceAfterADashMakesItNoMinusSign) {
   const ProblemTemplate t = compiled("p: {review -@white}? <n:signed> .\n");
   EXPECT_TRUE(match(t, "Review - -4."));

@@ -909,16 +909,17 @@ class LineBreaks {
   std::size_t bytes() const noexcept { return known_.capacity(); }
 };
 
-// Whether what stands before the white space at `at` ends a sentence or a
-// part set apart: a stop, a question or exclamation mark, a colon or a
-// semicolon, a closing bracket or quote, an ellipsis or an emoji's last byte.
-// The text's start counts as one.
+// Whether what stands before the white space at `at` ends a sentence, a
+// clause or a part set apart, or is a number, which no word after it names
+// a part of: a stop, a question or exclamation mark, a colon, a semicolon or
+// a comma, a closing bracket or quote, a digit, an ellipsis or an emoji's
+// last byte. The text's start counts as one.
 bool after_stop(std::string_view text, std::size_t at) noexcept {
   while (at > 0 && (text[at - 1] == ' ' || (text[at - 1] >= '\t' && text[at - 1] <= '\r'))) --at;
   if (at == 0) return true;
   const char c = text[at - 1];
-  return c == '.' || c == '?' || c == '!' || c == ':' || c == ';' || c == ')' || c == ']' || c == '"' ||
-         static_cast<unsigned char>(c) >= 0x80;
+  return c == '.' || c == '?' || c == '!' || c == ':' || c == ';' || c == ',' || c == ')' || c == ']' || c == '"' ||
+         is_ascii_digit(c) || static_cast<unsigned char>(c) >= 0x80;
 }
 
 // Whether the next thing after white space at `at` is a word of two

@@ -29,10 +29,11 @@
 //                    break, or the text starts or ends here (reads nothing)
 //   @same_line       no line breaks here: white space here holds none, and
 //                    the text neither starts nor ends here (reads nothing)
-//   @after_stop      a sentence or a part set apart ends before the white
-//                    space here: a stop, '?', '!', ':', ';', a closing bracket
-//                    or quote, a character beyond ASCII (a typeset quote, an
-//                    emoji), a line break, or the text's start (reads nothing)
+//   @after_stop      a sentence, a clause, a part set apart or a number ends
+//                    before the white space here: a stop, '?', '!', ':', ';',
+//                    ',', a closing bracket or quote, a digit, a character
+//                    beyond ASCII (a typeset quote, an emoji), a line break,
+//                    or the text's start (reads nothing)
 //   @white           white space is next (reads nothing): a dash before it
 //                    is no minus sign
 //   @word_next       a word is next, after white space, and no operand (a

@@ -578,16 +578,17 @@ TEST(ProblemFrame, TalkLendsNoWordToTheQuestionBeforeIt) {
   });
 }
 
-TEST(ProblemFrame, TalkAndBylinesNeverStartWithAWordThatTellsOfAThing) {
-  // A word that may tell of a thing counted ("found", "attached", "done")
-  // goes on talk but never starts it, and a by-line's participle starts a
-  // line of its own: right after a question's last noun either would say
-  // which things the question counts.
+TEST(ProblemFrame, TalkAndBylinesAfterAProblemStartASentenceOfTheirOwn) {
+  // After a problem, talk starts after a stop and a by-line's participle on
+  // a line of its own: right after a question's last noun a word such as
+  // "found" or "made by Kwame" would say which things the question counts.
+  // A courtesy ("pls help") may follow the last word.
   constexpr std::string_view kRule =
       "In a game, you score 5 points for the first target hit, and each additional target hit triples the previous "
       "score. Write the function for the score of the nth target";
   const std::string right = "\"5*3**(n-1)\"";
-  testing::expect_generic({{std::string(kRule) + ". [ANS]\nStuck on this, thanks!", right, "pass"}});
+  testing::expect_generic({{std::string(kRule) + ". [ANS]\nStuck on this, thanks!", right, "pass"},
+                           {std::string(kRule) + " pls help. [ANS]", right, "pass"}});
   for (std::string_view word : {"finished", "found", "attached", "done", "checked", "attempted", "typed", "asked",
                                 "made by Kwame", "shared by Kwame", "it lost", "posted by Ana"}) {
     testing::expect_generic({{std::string(kRule) + " " + std::string(word) + ". [ANS]", right, "none"}});

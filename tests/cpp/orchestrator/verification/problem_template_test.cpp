@@ -132,8 +132,10 @@ TEST(ProblemTemplate, SameLineIsWhereWhiteSpaceHoldsNoLineBreak) {
 }
 
 TEST(ProblemTemplate, AfterStopIsWhereASentenceOrAPartSetApartEnded) {
-  const ProblemTemplate t = compiled("p: the target {.|`?`|)}? @after_stop {thanks|lost} .\n");
+  const ProblemTemplate t = compiled("p: the target {.|`?`|)|,|2}? @after_stop {thanks|lost} .\n");
   EXPECT_TRUE(match(t, "The target. Lost."));
+  EXPECT_TRUE(match(t, "The target, lost."));
+  EXPECT_TRUE(match(t, "The target 2 lost."));
   EXPECT_TRUE(match(t, "The target? lost."));
   EXPECT_TRUE(match(t, "The target) lost."));
   EXPECT_TRUE(match(t, "The target\nlost."));

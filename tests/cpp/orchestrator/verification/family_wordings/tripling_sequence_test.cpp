@@ -1296,5 +1296,53 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheGiftOrTheAmountIsOfOthersOrAllTo
   });
 }
 
+// A period said of the reward ("each additional weekly bonus"), the
+// reward tripling "on" or "during" each additional one, and a first term
+// had ("A sequence has first term 6").
+TEST(TriplingSequenceWordings, DecidesForAWeeklyRewardARewardTriplingOnEachDayAndAFirstTermHad) {
+  expect_decided({
+      {"Which function gives the deposit in month n? The first deposit is $15, and each additional monthly deposit "
+       "triples the previous one. [ANS]",
+       R"j("15*3**(n-1)")j", {R"("15*3**n")", R"j("3*15**(n-1)")j"}},
+      {"Write a function f(n) for the reward on day n: on the first day a player earns $5, and the reward triples "
+       "on every additional day. f(n) = [ANS]",
+       R"j("5*3**(n-1)")j", {R"("5*3**n")", R"j("3*5**(n-1)")j"}},
+      {"A sequence has first term 10, and each additional term triples the one before it. Give a function a(n) for "
+       "the nth term: a(n) = [ANS]",
+       R"j("10*3**(n-1)")j", {R"("10*3**n")", R"j("3*10**(n-1)")j"}},
+  });
+}
+
+// The period of the reward other than the one asked by, a first value of
+// another thing, or what is asked another function.
+TEST(TriplingSequenceWordings, WithdrawsWhereThePeriodTheFirstValueOrTheAskedChanges) {
+  expect_withdrawn({
+      {"The first bonus is $12, and each additional weekly bonus triples the previous one. Write a function for the "
+       "bonus in month n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"The first bonus is $12, and each additional biweekly bonus triples the previous one. Write a function for "
+       "the bonus in week n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"The first bonus is $12, and each additional nightly bonus triples the previous one. Write a function for "
+       "the bonus in week n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first day a player earns $2, and the reward triples during every additional week. Write a function "
+       "for the reward on day n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"On the first day a player earns $2, and the reward triples on every additional second day. Write a "
+       "function for the reward on day n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"A sequence has first difference 6, and each additional term triples the previous term. Write a function "
+       "for the nth term. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A sequence has first two terms 6, and each additional term triples the previous term. Write a function for "
+       "the nth term. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A sequence has first term 6, and each additional term triples the previous term. Write a function for the "
+       "sum of the first n terms. [ANS]",
+       R"j("6*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

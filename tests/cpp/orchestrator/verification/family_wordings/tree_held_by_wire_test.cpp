@@ -1043,5 +1043,56 @@ TEST(TreeHeldByWireWordings, WithdrawsOnAnotherEndOrADistanceNotFromTheBase) {
   });
 }
 
+// x asked before the statement, or named before it with the model asked;
+// the blanks labelled after it. The wire told first is longer than "a
+// tree", then "the tree".
+TEST(TreeHeldByWireWordings, DecidesWithXAskedOrNamedBeforeTheStatement) {
+  expect_decided({
+      {"How long is the wire? A young tree is supported by a wire anchored in the ground 8 ft from the trunk; the "
+       "wire is 2 ft longer than the height of the tree. Let the variable $x$ be the wire's length. Equation [ANS] "
+       "; x = [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", {R"(["8^2 + (x-2)^2 = x^2","18"])", R"(["8^2 + x^2 = (x+2)^2","17"])"}},
+      {"Using the variable $x$ for the length of the wire, model this situation: the wire is 1 yd longer than the "
+       "height of a tree, and the tree is supported by a wire anchored in the ground 5 yd from its base.\nEquation: "
+       "[ANS]\nWire length: [ANS]",
+       R"(["5^2 + (x-1)^2 = x^2","13"])", {R"(["5^2 + (x-1)^2 = x^2","14"])", R"(["5^2 + x^2 = (x+1)^2","13"])"}},
+  });
+}
+
+// Another length asked first, another unit, another tree, or another
+// model asked.
+TEST(TreeHeldByWireWordings, WithdrawsWhereWhatIsAskedOrNamedFirstIsAnother) {
+  expect_withdrawn({
+      {"How tall is the tree? A tree is supported by a wire anchored in the ground 12 ft from its base. The wire is "
+       "4 ft longer than the height of the tree. Use the variable $x$ for the length of the wire.\nEquation: "
+       "[ANS]\nx = [ANS]",
+       R"(["12^2 + (x-4)^2 = x^2","20"])"},
+      {"How long is the wire in inches? A tree is supported by a wire anchored in the ground 12 ft from its base. "
+       "The wire is 4 ft longer than the height of the tree. Use the variable $x$ for the length of the "
+       "wire.\nEquation: [ANS]\nx = [ANS]",
+       R"(["12^2 + (x-4)^2 = x^2","20"])"},
+      {"How long is the other wire? A tree is supported by a wire anchored in the ground 12 ft from its base. The "
+       "wire is 4 ft longer than the height of the tree. Use the variable $x$ for the length of the "
+       "wire.\nEquation: [ANS]\nx = [ANS]",
+       R"(["12^2 + (x-4)^2 = x^2","20"])"},
+      {"With the variable $x$ for the wire's length, model this: the wire is 3 ft longer than the height of a tree, "
+       "and a nearby tree is supported by a wire anchored in the ground 9 ft from its base. Equation: [ANS] x = "
+       "[ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])"},
+      {"With the variable $x$ for the wire's length, model this: the wire is 3 ft longer than the height of a tree, "
+       "and another tree is supported by a wire anchored in the ground 9 ft from its base. Equation: [ANS] x = "
+       "[ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])"},
+      {"With the variable $x$ for the wire's length, find the height of the tree: the wire is 3 ft longer than the "
+       "height of a tree, and the tree is supported by a wire anchored in the ground 9 ft from its base. Equation: "
+       "[ANS] x = [ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])"},
+      {"With the variable $x$ for the wire's length, model this with the wire 2 ft shorter: the wire is 3 ft longer "
+       "than the height of a tree, and the tree is supported by a wire anchored in the ground 9 ft from its base. "
+       "Equation: [ANS] x = [ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

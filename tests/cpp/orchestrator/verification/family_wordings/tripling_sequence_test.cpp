@@ -1344,5 +1344,56 @@ TEST(TriplingSequenceWordings, WithdrawsWhereThePeriodTheFirstValueOrTheAskedCha
   });
 }
 
+// A count of things there is on the first floor, each next one tripling
+// "the count of the floor below", and the nth asked "as a function of" n
+// before it is named.
+TEST(TriplingSequenceWordings, DecidesForACountThereIsTheFloorBelowAndTheNthAskedAsAFunctionFirst) {
+  expect_decided({
+      {"On the first floor of a display there are 12 cans; each additional floor triples the count of the floor "
+       "below. Express, as a function of the floor number n, the number of cans on floor n: [ANS]",
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j", R"j("3*12**(n-1)")j"}},
+      {"There are 4 bacteria in the first hour, and each additional hour the number of bacteria triples. Write a "
+       "function for the number of bacteria in hour n: [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j", R"j("3*4**(n-1)")j"}},
+      {"Write, as a function of n, the number of seats in row n: the first row has 6 seats and each additional row "
+       "triples the one before it. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j", R"j("3*6**(n-1)")j"}},
+  });
+}
+
+// The floor above, another thing counted or asked, another n, a sum, an
+// amount with no thing named, or more than the first floor's count.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheCountTheFloorOrTheNthAskedChanges) {
+  expect_withdrawn({
+      {"On the first floor of a display there are 12 cans; each additional floor triples the count of the floor "
+       "above. Express, as a function of the floor number n, the number of cans on floor n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first floor of a display there are 12 cans; each additional floor triples the count of the floor "
+       "below. Express, as a function of the day number n, the number of cans on floor n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first floor of a display there are 12 cans; each additional shelf triples the count of the floor "
+       "below. Express, as a function of the floor number n, the number of cans on floor n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first floor of a display there are 12 cans; each additional floor triples the count of the floor "
+       "below. Express, as a function of the floor number n, the number of boxes on floor n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first floor of a display there are 12 cans; each additional floor triples the count of the floor "
+       "below. Express, as a function of the floor number n, the total number of cans on floors 1 to n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first floor of a display there are 12 cans; each additional floor triples the count of the floor "
+       "below. Express, as a function of m, the number of cans on floor n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"There is $12 in the first envelope, and each additional envelope the fee triples. Write a function for the "
+       "fee of envelope n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first two floors there are 12 cans; each additional floor triples the count of the floor below. "
+       "Write a function for the number of cans on floor n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"There are 12 more cans on the first floor, and each additional floor triples the count of the floor below. "
+       "Write a function for the number of cans on floor n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

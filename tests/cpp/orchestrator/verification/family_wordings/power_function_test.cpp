@@ -777,5 +777,51 @@ TEST(PowerFunctionWordings, WithdrawsWhereThePartsAreOfAnotherFunction) {
   });
 }
 
+// The function written as a power function by a participle ("Writing it as
+// a power function"), its form spaced ("k x^p"), its two values asked.
+TEST(PowerFunctionWordings, DecidesWhereItIsWrittenAsOneAndItsValuesAsked) {
+  expect_decided({
+      {"Consider P(x) = -6x. Writing it as a power function P(x) = k x^p, state exponent=[ANS] and "
+       "coefficient=[ANS].",
+       "[\"1\", \"-6\"]", {"[\"-6\", \"1\"]", "[\"1\", \"6\"]"}},
+      {"Take f(x) = 4x. Expressing it as a power function, give exponent=[ANS] and coefficient=[ANS].",
+       "[\"1\", \"4\"]", {"[\"4\", \"1\"]", "[\"1\", \"-4\"]"}},
+      {"Write the power function y = 12x in the form y = kx^n and state the values. exponent=[ANS], "
+       "coefficient=[ANS]",
+       "[\"1\", \"12\"]", {"[\"12\", \"1\"]", "[\"1\", \"-12\"]"}},
+  });
+}
+
+// Another function written as one, another form, or the values of
+// another function or in another order.
+TEST(PowerFunctionWordings, WithdrawsWhereAnotherFunctionOrItsValuesAreWritten) {
+  expect_withdrawn({
+      {"Consider P(x) = -6x. Writing its inverse as a power function P(x) = k x^p, state exponent=[ANS] and "
+       "coefficient=[ANS].",
+       "[\"1\", \"-6\"]"},
+      {"Consider P(x) = -6x. Writing it squared as a power function P(x) = k x^p, state exponent=[ANS] and "
+       "coefficient=[ANS].",
+       "[\"1\", \"-6\"]"},
+      {"Consider P(x) = -6x. Writing it as a power function P(x) = k x^p + c, state exponent=[ANS] and "
+       "coefficient=[ANS].",
+       "[\"1\", \"-6\"]"},
+      {"Consider P(x) = -6x. Writing it as a power function P(x) = k (x+1)^p, state exponent=[ANS] and "
+       "coefficient=[ANS].",
+       "[\"1\", \"-6\"]"},
+      {"Write the power function y = 12x in the form y = kx^n and state the values of its inverse. "
+       "exponent=[ANS], coefficient=[ANS]",
+       "[\"1\", \"12\"]"},
+      {"Write the power function y = 12x in the form y = kx^n and state the values at x = 2. exponent=[ANS], "
+       "coefficient=[ANS]",
+       "[\"1\", \"12\"]"},
+      {"Write the power function y = 12x in the form y = kx^n and state the new values. exponent=[ANS], "
+       "coefficient=[ANS]",
+       "[\"1\", \"12\"]"},
+      {"Write the power function y = 12x in the form y = kx^n and state the two values in reverse order. "
+       "exponent=[ANS], coefficient=[ANS]",
+       "[\"1\", \"12\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

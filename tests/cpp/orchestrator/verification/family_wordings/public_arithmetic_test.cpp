@@ -670,5 +670,33 @@ TEST(PublicArithmeticWordings, WithdrawsWhereTheWayBeforeTheTaskChangesTheValue)
   });
 }
 
+// The way it is worked out, then "to" the task ("Use the order of
+// operations to simplify."); after the question, the asker unsure of the
+// order the signs go in.
+TEST(PublicArithmeticWordings, DecidesOnTheWayToTheTaskAndAnAskerUnsureOfTheOrder) {
+  expect_decided({
+      {"Use the order of operations to simplify. What is 6 + 24/(2 + 6)?", R"j(9)j", {R"j(21)j", R"j(10)j"}},
+      {"Apply BODMAS to compute the value. What is 2 + 3^2*2?", R"j(20)j", {R"j(22)j", R"j(38)j"}},
+      {"Please tell me, what is 2*(9 - 4)^2? I am not sure which operation go first.", R"j(50)j",
+       {R"j(100)j", R"j(51)j"}},
+      {"What is 5 + 2*3? I'm not sure which one comes first.", R"j(11)j", {R"j(21)j", R"j(12)j"}},
+  });
+}
+
+// A task that asks another value, or a doubt that says how the signs go.
+TEST(PublicArithmeticWordings, WithdrawsWhereTheTaskOrTheDoubtChangesTheValue) {
+  expect_withdrawn({
+      {"Use the order of operations to simplify the numerator. What is 6 + 24/(2 + 6)?", R"j(9)j"},
+      {"Use the order of operations to round. What is 6 + 24/(2 + 6)?", R"j(9)j"},
+      {"Use the order of operations to simplify, then double it. What is 6 + 24/(2 + 6)?", R"j(18)j"},
+      {"Use the order of operations to find the remainder. What is 6 + 24/(2 + 6)?", R"j(9)j"},
+      {"What is 5 + 2*3? I'm not sure which operation comes first, so do the addition first.", R"j(21)j"},
+      {"What is 5 + 2*3? I'm not sure which operation comes first. Do addition first.", R"j(21)j"},
+      {"What is 5 + 2*3? I'm not sure which operation comes first; take them left to right.", R"j(21)j"},
+      {"What is 5 + 2*3? I'm not sure which operation comes last.", R"j(11)j"},
+      {"What is 5 + 2*3? I'm sure addition comes first.", R"j(21)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -995,5 +995,104 @@ TEST(TreeHeldByWireWordings, DecidesOnBlanksTabledUnderTheEquationAndX) {
   });
 }
 
+// The wire's lower end anchored, "at" before the distance, the base or the
+// tree named without an article, the equation's blank labelled "eq".
+TEST(TreeHeldByWireWordings, DecidesOnTheWiresLowerEndAndShorthandsOfTheBase) {
+  expect_decided({
+      {"One tree is supported by a wire. Its lower end is anchored in the ground at 12 ft away from the tree, and "
+       "this wire is 6 ft longer than the height of the tree. Let the variable $x$ be the length of the wire. "
+       "Equation: [ANS] x = [ANS]",
+       R"(["12^2 + (x-6)^2 = x^2","15"])", {R"(["12^2 + (x-6)^2 = x^2","16"])", R"(["12^2 + x^2 = (x+6)^2","15"])"}},
+      {"A tree is supported by a wire whose bottom end is anchored in the ground 8 m far from the trunk. The wire "
+       "is 4 m longer than the height of the tree. Using the variable $x$ for the length of the wire, write an "
+       "equation [ANS] and find x [ANS]",
+       R"(["8^2 + (x-4)^2 = x^2","10"])", {R"(["8^2 + (x-4)^2 = x^2","11"])", R"(["8^2 + x^2 = (x+4)^2","10"])"}},
+      {"tree is supported by a wire; wire anchored in the ground at 9 ft from tree; wire is 3 ft longer than the "
+       "height of tree. variable $x$ = wire length.\neq: [ANS]   x: [ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])", {R"(["9^2 + (x-3)^2 = x^2","16"])", R"(["9^2 + x^2 = (x+3)^2","15"])"}},
+  });
+}
+
+// Another end of the wire, or a distance not along the ground from the base.
+TEST(TreeHeldByWireWordings, WithdrawsOnAnotherEndOrADistanceNotFromTheBase) {
+  expect_withdrawn({
+      {"A tree is supported by a wire. Its upper end is anchored in the ground 6 m from the trunk. The wire is 3 m "
+       "longer than the height of the tree. Let the variable $x$ be the length of the wire. Equation: [ANS] x = "
+       "[ANS]",
+       R"(["6^2 + (x-3)^2 = x^2","7.5"])"},
+      {"A tree is supported by a wire whose upper end is anchored in the ground 6 m from the trunk. The wire is 3 m "
+       "longer than the height of the tree. Let the variable $x$ be the length of the wire. Equation: [ANS] x = "
+       "[ANS]",
+       R"(["6^2 + (x-3)^2 = x^2","7.5"])"},
+      {"A tree is supported by a wire anchored in the ground at 6 m above its base. The wire is 3 m longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Equation: [ANS] x = [ANS]",
+       R"(["6^2 + (x-3)^2 = x^2","7.5"])"},
+      {"A tree is supported by a wire anchored in the ground at 6 m far from tree top. The wire is 3 m longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Equation: [ANS] x = [ANS]",
+       R"(["6^2 + (x-3)^2 = x^2","7.5"])"},
+      {"A tree is supported by a wire anchored in the ground 6 m from tree shadow. The wire is 3 m longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. Equation: [ANS] x = [ANS]",
+       R"(["6^2 + (x-3)^2 = x^2","7.5"])"},
+      {"A tree is supported by a wire. The lower end of the rope is anchored in the ground 6 m from the trunk. The "
+       "wire is 3 m longer than the height of the tree. Let the variable $x$ be the length of the wire. Equation: "
+       "[ANS] x = [ANS]",
+       R"(["6^2 + (x-3)^2 = x^2","7.5"])"},
+      {"A tree is supported by a wire anchored in the ground 6 m from the trunk. The wire is 3 m longer than the "
+       "height of the tree. Let the variable $x$ be the length of the wire. eq: [ANS] height: [ANS]",
+       R"(["6^2 + (x-3)^2 = x^2","7.5"])"},
+  });
+}
+
+// x asked before the statement, or named before it with the model asked;
+// the blanks labelled after it. The wire told first is longer than "a
+// tree", then "the tree".
+TEST(TreeHeldByWireWordings, DecidesWithXAskedOrNamedBeforeTheStatement) {
+  expect_decided({
+      {"How long is the wire? A young tree is supported by a wire anchored in the ground 8 ft from the trunk; the "
+       "wire is 2 ft longer than the height of the tree. Let the variable $x$ be the wire's length. Equation [ANS] "
+       "; x = [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2","17"])", {R"(["8^2 + (x-2)^2 = x^2","18"])", R"(["8^2 + x^2 = (x+2)^2","17"])"}},
+      {"Using the variable $x$ for the length of the wire, model this situation: the wire is 1 yd longer than the "
+       "height of a tree, and the tree is supported by a wire anchored in the ground 5 yd from its base.\nEquation: "
+       "[ANS]\nWire length: [ANS]",
+       R"(["5^2 + (x-1)^2 = x^2","13"])", {R"(["5^2 + (x-1)^2 = x^2","14"])", R"(["5^2 + x^2 = (x+1)^2","13"])"}},
+  });
+}
+
+// Another length asked first, another unit, another tree, or another
+// model asked.
+TEST(TreeHeldByWireWordings, WithdrawsWhereWhatIsAskedOrNamedFirstIsAnother) {
+  expect_withdrawn({
+      {"How tall is the tree? A tree is supported by a wire anchored in the ground 12 ft from its base. The wire is "
+       "4 ft longer than the height of the tree. Use the variable $x$ for the length of the wire.\nEquation: "
+       "[ANS]\nx = [ANS]",
+       R"(["12^2 + (x-4)^2 = x^2","20"])"},
+      {"How long is the wire in inches? A tree is supported by a wire anchored in the ground 12 ft from its base. "
+       "The wire is 4 ft longer than the height of the tree. Use the variable $x$ for the length of the "
+       "wire.\nEquation: [ANS]\nx = [ANS]",
+       R"(["12^2 + (x-4)^2 = x^2","20"])"},
+      {"How long is the other wire? A tree is supported by a wire anchored in the ground 12 ft from its base. The "
+       "wire is 4 ft longer than the height of the tree. Use the variable $x$ for the length of the "
+       "wire.\nEquation: [ANS]\nx = [ANS]",
+       R"(["12^2 + (x-4)^2 = x^2","20"])"},
+      {"With the variable $x$ for the wire's length, model this: the wire is 3 ft longer than the height of a tree, "
+       "and a nearby tree is supported by a wire anchored in the ground 9 ft from its base. Equation: [ANS] x = "
+       "[ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])"},
+      {"With the variable $x$ for the wire's length, model this: the wire is 3 ft longer than the height of a tree, "
+       "and another tree is supported by a wire anchored in the ground 9 ft from its base. Equation: [ANS] x = "
+       "[ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])"},
+      {"With the variable $x$ for the wire's length, find the height of the tree: the wire is 3 ft longer than the "
+       "height of a tree, and the tree is supported by a wire anchored in the ground 9 ft from its base. Equation: "
+       "[ANS] x = [ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])"},
+      {"With the variable $x$ for the wire's length, model this with the wire 2 ft shorter: the wire is 3 ft longer "
+       "than the height of a tree, and the tree is supported by a wire anchored in the ground 9 ft from its base. "
+       "Equation: [ANS] x = [ANS]",
+       R"(["9^2 + (x-3)^2 = x^2","15"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1034,5 +1034,45 @@ TEST(TriangleAngleRelationWordings, WithdrawsOnAnotherConditionOrderUnitOrAngleB
   });
 }
 
+// A learner's "more big than angle A with 12 degree" for "12 degrees
+// larger than angle A".
+TEST(TriangleAngleRelationWordings, DecidesOnALearnersMoreBigThanWithTheDifference) {
+  expect_decided({
+      {"In triangle ABC the angle B is twice of angle A and the angle C is more big than angle A with 12 degree. "
+       "How much is every angle? [ANS] [ANS] [ANS]",
+       R"(["42","84","54"])", {R"(["54","84","42"])", R"(["43","86","51"])"}},
+      {"In triangle ABC, angle B is twice angle A, and angle C is bigger than angle A with 40 degrees. Find all "
+       "three angles. [ANS] [ANS] [ANS]",
+       R"(["35","70","75"])", {R"(["70","35","75"])", R"(["36","72","72"])"}},
+  });
+}
+
+// "With" beside another difference, another angle, or another unit.
+TEST(TriangleAngleRelationWordings, WithdrawsWhereWithGivesAnotherDifference) {
+  expect_withdrawn({
+      {"In triangle ABC the angle B is twice of angle A and the angle C is more small than angle A with 12 degree. "
+       "How much is every angle? [ANS] [ANS] [ANS]",
+       R"(["42","84","54"])"},
+      {"In triangle ABC the angle B is twice of angle A and the angle C is more big than angle A with 12 degree "
+       "less. How much is every angle? [ANS] [ANS] [ANS]",
+       R"(["42","84","54"])"},
+      {"In triangle ABC the angle B is twice of angle A and the angle C is more big than angle B with 12 degree. "
+       "How much is every angle? [ANS] [ANS] [ANS]",
+       R"(["42","84","54"])"},
+      {"In triangle ABC the angle B is twice of angle A and the angle C is more big than angle A with 12 percent. "
+       "How much is every angle? [ANS] [ANS] [ANS]",
+       R"(["42","84","54"])"},
+      {"In triangle ABC the angle B is twice of angle A and the angle C is more big than angle A with 12 degree "
+       "times two. How much is every angle? [ANS] [ANS] [ANS]",
+       R"(["42","84","54"])"},
+      {"In triangle ABC the angle B is twice of angle A and the angle C is more big than the exterior angle A with "
+       "12 degree. How much is every angle? [ANS] [ANS] [ANS]",
+       R"(["42","84","54"])"},
+      {"In triangle ABC the angle B is twice of angle A and the angle C is more big than angle A with 12 radian. "
+       "How much is every angle? [ANS] [ANS] [ANS]",
+       R"(["42","84","54"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

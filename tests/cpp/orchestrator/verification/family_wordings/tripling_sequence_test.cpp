@@ -1296,5 +1296,104 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheGiftOrTheAmountIsOfOthersOrAllTo
   });
 }
 
+// A period said of the reward ("each additional weekly bonus"), the
+// reward tripling "on" or "during" each additional one, and a first term
+// had ("A sequence has first term 6").
+TEST(TriplingSequenceWordings, DecidesForAWeeklyRewardARewardTriplingOnEachDayAndAFirstTermHad) {
+  expect_decided({
+      {"Which function gives the deposit in month n? The first deposit is $15, and each additional monthly deposit "
+       "triples the previous one. [ANS]",
+       R"j("15*3**(n-1)")j", {R"("15*3**n")", R"j("3*15**(n-1)")j"}},
+      {"Write a function f(n) for the reward on day n: on the first day a player earns $5, and the reward triples "
+       "on every additional day. f(n) = [ANS]",
+       R"j("5*3**(n-1)")j", {R"("5*3**n")", R"j("3*5**(n-1)")j"}},
+      {"A sequence has first term 10, and each additional term triples the one before it. Give a function a(n) for "
+       "the nth term: a(n) = [ANS]",
+       R"j("10*3**(n-1)")j", {R"("10*3**n")", R"j("3*10**(n-1)")j"}},
+  });
+}
+
+// The period of the reward other than the one asked by, a first value of
+// another thing, or what is asked another function.
+TEST(TriplingSequenceWordings, WithdrawsWhereThePeriodTheFirstValueOrTheAskedChanges) {
+  expect_withdrawn({
+      {"The first bonus is $12, and each additional weekly bonus triples the previous one. Write a function for the "
+       "bonus in month n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"The first bonus is $12, and each additional biweekly bonus triples the previous one. Write a function for "
+       "the bonus in week n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"The first bonus is $12, and each additional nightly bonus triples the previous one. Write a function for "
+       "the bonus in week n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first day a player earns $2, and the reward triples during every additional week. Write a function "
+       "for the reward on day n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"On the first day a player earns $2, and the reward triples on every additional second day. Write a "
+       "function for the reward on day n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"A sequence has first difference 6, and each additional term triples the previous term. Write a function "
+       "for the nth term. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A sequence has first two terms 6, and each additional term triples the previous term. Write a function for "
+       "the nth term. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A sequence has first term 6, and each additional term triples the previous term. Write a function for the "
+       "sum of the first n terms. [ANS]",
+       R"j("6*3**(n-1)")j"},
+  });
+}
+
+// A count of things there is on the first floor, each next one tripling
+// "the count of the floor below", and the nth asked "as a function of" n
+// before it is named.
+TEST(TriplingSequenceWordings, DecidesForACountThereIsTheFloorBelowAndTheNthAskedAsAFunctionFirst) {
+  expect_decided({
+      {"On the first floor of a display there are 12 cans; each additional floor triples the count of the floor "
+       "below. Express, as a function of the floor number n, the number of cans on floor n: [ANS]",
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j", R"j("3*12**(n-1)")j"}},
+      {"There are 4 bacteria in the first hour, and each additional hour the number of bacteria triples. Write a "
+       "function for the number of bacteria in hour n: [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j", R"j("3*4**(n-1)")j"}},
+      {"Write, as a function of n, the number of seats in row n: the first row has 6 seats and each additional row "
+       "triples the one before it. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j", R"j("3*6**(n-1)")j"}},
+  });
+}
+
+// The floor above, another thing counted or asked, another n, a sum, an
+// amount with no thing named, or more than the first floor's count.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheCountTheFloorOrTheNthAskedChanges) {
+  expect_withdrawn({
+      {"On the first floor of a display there are 12 cans; each additional floor triples the count of the floor "
+       "above. Express, as a function of the floor number n, the number of cans on floor n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first floor of a display there are 12 cans; each additional floor triples the count of the floor "
+       "below. Express, as a function of the day number n, the number of cans on floor n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first floor of a display there are 12 cans; each additional shelf triples the count of the floor "
+       "below. Express, as a function of the floor number n, the number of cans on floor n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first floor of a display there are 12 cans; each additional floor triples the count of the floor "
+       "below. Express, as a function of the floor number n, the number of boxes on floor n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first floor of a display there are 12 cans; each additional floor triples the count of the floor "
+       "below. Express, as a function of the floor number n, the total number of cans on floors 1 to n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first floor of a display there are 12 cans; each additional floor triples the count of the floor "
+       "below. Express, as a function of m, the number of cans on floor n: [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"There is $12 in the first envelope, and each additional envelope the fee triples. Write a function for the "
+       "fee of envelope n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first two floors there are 12 cans; each additional floor triples the count of the floor below. "
+       "Write a function for the number of cans on floor n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"There are 12 more cans on the first floor, and each additional floor triples the count of the floor below. "
+       "Write a function for the number of cans on floor n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

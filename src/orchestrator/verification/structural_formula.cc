@@ -321,6 +321,43 @@ bool counts_one_thing(const TemplateMatch& read) {
   return true;
 }
 
+// Whether every reward named is of the kind of the verb that told the
+// first amount, where a verb told it: a prize, bonus or gift for what is
+// given, earnings or winnings for what is earned, savings or a deposit for
+// what is saved, a price for what is charged. Rewards of no kind (points,
+// value, coins) go with any verb.
+bool rewards_of_kind(const TemplateMatch& read) {
+  struct Kind {
+    std::string_view mark;
+    std::span<const std::string_view> rewards;
+  };
+  static constexpr std::string_view kGiven[] = {"prize",   "prizes",    "reward",   "rewards", "bonus",  "award",
+                                                "payout",  "payment",   "jackpot",  "gift",    "donation", "allowance",
+                                                "pay",     "salary",    "winnings", "payoff"};
+  static constexpr std::string_view kEarned[] = {"earnings", "income", "revenue", "takings", "tips",    "pay",
+                                                 "salary",   "winnings", "prize",  "prizes",  "reward",  "rewards",
+                                                 "bonus",    "payout",   "payment", "payoff", "sales"};
+  static constexpr std::string_view kSaved[] = {"saving", "savings", "deposit"};
+  static constexpr std::string_view kCharged[] = {"price", "fee", "charge", "cost"};
+  static constexpr Kind kKinds[] = {{"given", kGiven}, {"earned", kEarned}, {"saved", kSaved}, {"charged", kCharged}};
+  static constexpr std::string_view kOfNoKind[] = {"value", "coins", "points", "tokens", "credits", "term",
+                                                   "page count", "gems", "stars", "population", "score"};
+  bool told = false;
+  for (const Kind& kind : kKinds) told = told || read.has(kind.mark);
+  if (!told) return true;
+  for (const TemplateCapture* object : read.all("object")) {
+    std::string named = core::ascii_lower(read.text_of(*object));
+    const std::size_t space = named.find_last_of(' ');
+    if (space != std::string::npos && !named.ends_with("page count")) named.erase(0, space + 1);
+    if (std::ranges::find(kOfNoKind, named) != std::end(kOfNoKind)) continue;
+    const bool of_kind = std::ranges::any_of(kKinds, [&](const Kind& kind) {
+      return read.has(kind.mark) && std::ranges::find(kind.rewards, named) != kind.rewards.end();
+    });
+    if (!of_kind) return false;
+  }
+  return true;
+}
+
 std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // A first prize, each next one three times the last.
   const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::TriplingSequence);
@@ -336,6 +373,10 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   }
   // "In dollars" asks for the unit of a prize stated in dollars.
   if (read->has("asked_dollars") && !read->has("dollars")) return std::nullopt;
+  // A first amount told by a verb alone is of the verb's kind, paid out or
+  // earned ("earns $7") or charged ("costs $7"); a reward named of the
+  // other kind is another amount ("... the cost triples").
+  if (!rewards_of_kind(*read)) return std::nullopt;
   const std::optional<NumericValue> v = place(*read, "prize");
   if (!v || !std::isfinite(v->approx) || v->approx <= 0) return std::nullopt;
   const std::optional<std::string> text = c(v);

@@ -207,6 +207,35 @@ TEST(TriplingSequenceWordings, WithdrawsWhereAWordChangesTheFunction) {
   });
 }
 
+TEST(TriplingSequenceWordings, WithdrawsWhereTheRewardNamedIsNotTheAmountAVerbTold) {
+  // A first amount told by its verb alone is of the verb's kind: given,
+  // earned, saved or charged. A reward named later of another kind is
+  // another amount, whose first value the problem does not give.
+  expect_withdrawn({
+      {"On the first day a shop earns $7, and on each additional day the cost triples. Write a function for the cost "
+       "on day n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A shop earns $7 on the first day, and on each additional day the fee triples. Write a function for the fee on "
+       "day n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A club pays $7 in the first week, and each additional week the price triples. Write a function for the price "
+       "in week n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Sam saves $7 in the first week, and each additional week the allowance triples. Write a function for the "
+       "allowance in week n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+  });
+  // The same verbs with a reward of their kind decide.
+  expect_decided({
+      {"Sam saves $7 in the first week, and each additional week the deposit triples. Write a function for the "
+       "deposit in week n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"("7*3**n")"}},
+      {"A club pays $7 in the first week, and each additional week the payment triples. Write a function for the "
+       "payment in week n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"("7*3**n")"}},
+  });
+}
+
 TEST(TriplingSequenceWordings, ReadsOnlyAProblemOfOneBlank) {
   const PublicProblem problem(
       "The first prize is $100 and each additional prize triples the last; write the function [ANS] [ANS].");

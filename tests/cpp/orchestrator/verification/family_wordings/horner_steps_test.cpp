@@ -1114,5 +1114,47 @@ TEST(HornerStepsWordings, WithdrawsWhereAnotherRowOrOrderIsAsked) {
   });
 }
 
+TEST(HornerStepsWordings, DecidesOnTheStepsForThePointAndOnStepLines) {
+  // The steps asked for the point where the polynomial is given after it, and a blank to a line after "step:".
+  expect_decided({
+      {"What are the Horner steps for f({\\color{blue}2}) when f(x)=x^3-2x+5 is the polynomial? [ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "2", "2", "9"])j", {R"j(["1", "2", "2", "8"])j", R"j(["1", "0", "-2", "5"])j"}},
+      {"Fill in the Horner steps for f({\\color{blue}-1}), where f(x)=3x^2+2x-4 is the given polynomial: [ANS] [ANS] [ANS]",
+       R"j(["3", "-1", "-3"])j", {R"j(["3", "5", "1"])j", R"j(["3", "-1", "-5"])j"}},
+      {"Horner: f(x)=x^2-4x+1 is given; compute f({\\color{blue}3}) step by step.\nstep: [ANS]\nstep: [ANS]\nstep: [ANS]",
+       R"j(["1", "-1", "-2"])j", {R"j(["1", "-1", "-3"])j", R"j(["1", "7", "22"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereThePointThePolynomialOrTheStepsChange) {
+  // A point changed or added, another polynomial, another row, another count or order of the steps.
+  expect_withdrawn({
+      {"What are the Horner steps for f({\\color{blue}2}) + 1 when f(x)=x^3-2x+5 is the polynomial? [ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "2", "2", "9"])j"},
+      {"What are the Horner steps for f({\\color{blue}2}) when f(x)=x^3-2x+5 is the derivative? [ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "2", "2", "9"])j"},
+      {"Fill in the Horner steps for f({\\color{blue}-1}), where f(x)=3x^2+2x-4 is the given polynomial divided by x: [ANS] [ANS] [ANS]",
+       R"j(["3", "-1", "-3"])j"},
+      {"Horner: f(x)=x^2-4x+1 is given; compute f({\\color{blue}3}) step by step.\nstep: [ANS]\nremainder: [ANS]\nstep: [ANS]",
+       R"j(["1", "-1", "-2"])j"},
+      {"Horner: f(x)=x^2-4x+1 is given; compute f({\\color{blue}3}) step by step.\nstep 2: [ANS]\nstep: [ANS]\nstep: [ANS]",
+       R"j(["1", "-1", "-2"])j"},
+      {"Fill in the Horner steps for f({\\color{blue}-1}) and f({\\color{blue}1}), where f(x)=3x^2+2x-4 is the given polynomial: [ANS] [ANS] [ANS]",
+       R"j(["3", "-1", "-3"])j"},
+      {"Evaluate using Horner's rule. The function f(x)=x^3+4x^2-2x+1 is to be evaluated at f({\\color{blue}3}); record the values of the synthetic-division row in reverse order: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "7", "19", "58"])j"},
+      {"Evaluate using Horner's rule. The function f(x)=x^3+4x^2-2x+1 is to be evaluated at f({\\color{blue}3}); record the values of the synthetic-division row except the last: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "7", "19", "58"])j"},
+      {"What are the Horner steps for f({\\color{blue}2}) when f(x)=x^3-2x+5 is the polynomial? Give the first two steps only: [ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "2", "2", "9"])j"},
+      {"What are the Horner steps for the derivative of f({\\color{blue}2}) when f(x)=x^3-2x+5 is the polynomial? [ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "2", "2", "9"])j"},
+      {"What are the Horner steps for f({\\color{blue}2}) when f(x)=x^3-2x+5 is the polynomial in base 2? [ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "2", "2", "9"])j"},
+      {"Fill in the Horner steps for f({\\color{blue}-1}) mod 3, where f(x)=3x^2+2x-4 is the given polynomial: [ANS] [ANS] [ANS]",
+       R"j(["3", "-1", "-3"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -806,5 +806,39 @@ TEST(LinearTableEquationWordings, WithdrawsWhereTheRowOrderThePairsOrWhatIsAsked
   });
 }
 
+TEST(LinearTableEquationWordings, DecidesWhereTheYValuesDependOnTheXValuesOrAreTurnedInto) {
+  // The y-values depending on the x-values, an equation that turns the x-values into the y-values, and a linear relation said first.
+  expect_decided({
+      {"In this table the y-values depend linearly on the x-values. Find the linear equation.\nx=1, y=3\nx=2, y=5\nx=3, y=7",
+       R"j("y=2x+1")j", {R"j("y=x+2")j", R"j("y=2x-1")j"}},
+      {"The y-values depends linear from the x-values here. Please find the linear equation.\nx=0, y=-1\nx=1, y=2\nx=2, y=5",
+       R"j("y=3x-1")j", {R"j("y=-x+3")j", R"j("y=3x+1")j"}},
+      {"Which linear equation turns these x-values into these y-values?\nx: 1 -> y: 4\nx: 2 -> y: 6\nx: 3 -> y: 8",
+       R"j("y=2x+2")j", {R"j("y=x+3")j", R"j("y=2x-2")j"}},
+      {"Find the linear equation that turns the x-values into the y-values.\n(0, 7)\n(1, 4)\n(2, 1)",
+       R"j("y=-3x+7")j", {R"j("y=7x-3")j", R"j("y=3x+7")j"}},
+      {"A relationship between x and y is linear. The x-values and y-values below were recorded, one pair per line. Find the linear equation.\n(1, 1)\n(2, 3)\n(3, 5)",
+       R"j("y=2x-1")j", {R"j("y=x+1")j", R"j("y=2x+1")j"}},
+  });
+}
+
+TEST(LinearTableEquationWordings, WithdrawsWhereTheDependenceOrTheRelationIsAnother) {
+  // x from y, another kind of relation, values changed, or more asked.
+  expect_withdrawn({
+      {"In this table the x-values depend linearly on the y-values. Find the linear equation.\nx=1, y=3\nx=2, y=5\nx=3, y=7",
+       R"j("y=2x+1")j"},
+      {"Which linear equation turns these y-values into these x-values?\nx: 1 -> y: 4\nx: 2 -> y: 6\nx: 3 -> y: 8",
+       R"j("y=2x+2")j"},
+      {"A relationship between x and y is quadratic. The x-values and y-values below were recorded, one pair per line. Find the linear equation.\n(1, 1)\n(2, 3)\n(3, 5)",
+       R"j("y=2x-1")j"},
+      {"A relationship between x and y is linear. The x-values and y-values below were recorded, one pair per line, then doubled. Find the linear equation.\n(1, 1)\n(2, 3)\n(3, 5)",
+       R"j("y=2x-1")j"},
+      {"The y-values depend linearly on the squares of the x-values. Find the linear equation.\nx=1, y=3\nx=2, y=5\nx=3, y=7",
+       R"j("y=2x+1")j"},
+      {"Find the linear equation that turns the x-values into the y-values, then its slope.\n(0, 7)\n(1, 4)\n(2, 1)",
+       R"j("y=-3x+7")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1487,5 +1487,39 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheAmountTheRaiseOrThatPriceC
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnTheEarlierPriceNamedByALetterFirst) {
+  // "Let P be the original price.", then the price now and its rise over P, and P asked.
+  expect_decided({
+      {"Let P be the original price. A lamp now costs $66, which is 10 percent higher than P. Find P.",
+       R"j(60)j", {R"j(72.6)j", R"j(59.4)j"}},
+      {"Let R be last year's rent. The rent this year is $1,260, 5 percent higher than R. Find R in dollars.",
+       R"j(1200)j", {R"j(1323)j", R"j(1197)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheLetterOrWhatItNamesChanges) {
+  // Another letter, another time or thing for the letter, another unit, or more asked than the letter.
+  expect_withdrawn({
+      {"Let R be last year's rent. The rent this year is $1,260, 5 percent higher than R. Find R in euros.",
+       R"j(1200)j"},
+      {"Let R be last year's rent. The rent this year is $1,260, 5 percent higher than Q. Find R.",
+       R"j(1200)j"},
+      {"Let R be last year's rent. The rent this year is $1,260, 5 percent higher than R. Find R + 100.",
+       R"j(1300)j"},
+      {"Let R be last year's rent. The rent this year is $1,260, 5 percent higher than the rent two years ago. Find R.",
+       R"j(1200)j"},
+      {"Let R be last year's rent. The rent this year is $1,260, 5 percent higher than the original rent. Find R.",
+       R"j(1200)j"},
+      {"Let P be the original price. A lamp now costs $66, which is 10 percent higher than 2P. Find P.",
+       R"j(30)j"},
+      {"Let P be the original price. A lamp now costs $66 with tax, which is 10 percent higher than P. Find P.",
+       R"j(60)j"},
+      {"Let P be the original price of the shade. A lamp now costs $66, which is 10 percent higher than P. Find P.",
+       R"j(60)j"},
+      {"Let P be the original price. A lamp now costs $66, which is 10 percent higher than P. Find P and the rise.",
+       R"j(60)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

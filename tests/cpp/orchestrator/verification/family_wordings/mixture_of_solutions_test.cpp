@@ -1162,5 +1162,39 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheSoluteTheMeasureOrWhatIsAskedC
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnLetteredStrengthsInAListAndOnFirstAndSecond) {
+  // Solutions listed by letter and strength, and two solutions said as first and second.
+  expect_decided({
+      {"salt solution X 10%, salt solution Y 40%\nmixed -> 60 grams at 20%\ngrams X = [ANS], grams Y = [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"acid solution A 5%, acid solution B 25%, mixed -> 100 grams at 10%. grams A: [ANS], grams B: [ANS]",
+       R"j(["75", "25"])j", {R"j(["25", "75"])j", R"j(["50", "50"])j"}},
+      {"We have two solutions of salt, first is 10% and second is 30%. They are mixed to get 50 grams with 18% salt. How many grams of each? [ANS] and [ANS]",
+       R"j(["30", "20"])j", {R"j(["20", "30"])j", R"j(["25", "25"])j"}},
+      {"I have two solution of acid, the first is 20% and the second is 60%. They are mixed to make 40 grams with 30% acid. How much grams from each one? [ANS], [ANS]",
+       R"j(["30", "10"])j", {R"j(["10", "30"])j", R"j(["20", "20"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereAListedSolutionOrItsSoluteChanges) {
+  // Another solute, a third solution, a letter not named, water added, or a measure by volume.
+  expect_withdrawn({
+      {"salt solution X 10%, sugar solution Y 40%\nmixed -> 60 grams at 20%\ngrams X = [ANS], grams Y = [ANS]",
+       R"j(["40", "20"])j"},
+      {"salt solution X 10%, salt solution Y 40%, salt solution Z 5%\nmixed -> 60 grams at 20%\ngrams X = [ANS], grams Y = [ANS]",
+       R"j(["40", "20"])j"},
+      {"salt solution X 10%, salt solution Y 40%\nmixed -> 60 grams at 20%\ngrams Y = [ANS], grams Z = [ANS]",
+       R"j(["20", "40"])j"},
+      {"We have two solutions of salt, first is 10% and second is 30%. They are mixed with water to get 50 grams with 18% salt. How many grams of each? [ANS] and [ANS]",
+       R"j(["30", "20"])j"},
+      {"We have two solutions of salt, first is 10% and second is 30% sugar. They are mixed to get 50 grams with 18% salt. How many grams of each? [ANS] and [ANS]",
+       R"j(["30", "20"])j"},
+      {"We have two solutions of salt, first is 10% and third is 30%. They are mixed to get 50 grams with 18% salt. How many grams of each? [ANS] and [ANS]",
+       R"j(["30", "20"])j"},
+      {"salt solution 10%, salt solution 40% by volume mixed -> 60 grams at 20%. grams of each? [ANS], [ANS]",
+       R"j(["40", "20"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

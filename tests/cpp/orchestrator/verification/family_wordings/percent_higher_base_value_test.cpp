@@ -1521,5 +1521,29 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheLetterOrWhatItNamesChanges
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesWithItsWrittenWithAnApostrophe) {
+  // "It's price" for "its price", a slip of spelling.
+  expect_decided({
+      {"A bike costs $240 now. It's price is 20 percent higher than last year. Find the price of last year.",
+       R"j(200)j", {R"j(288)j", R"j(192)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereItsPriceIsAnotherThingsOrKind) {
+  // Another thing's price, a rental price, or a price with more in it.
+  expect_withdrawn({
+      {"A bike costs $240 now. It's price is 20 percent higher than last year's helmet. Find the price of last year.",
+       R"j(200)j"},
+      {"A bike costs $240 now. It's rental price is 20 percent higher than last year. Find the price of last year.",
+       R"j(200)j"},
+      {"A bike costs $240 now. Its rental price is 20 percent higher than last year. Find the price of last year.",
+       R"j(200)j"},
+      {"A bike costs $240 now. It's price is 20 percent higher than last year. Find the price of last year's helmet.",
+       R"j(200)j"},
+      {"A bike costs $240 now. It's price with tax is 20 percent higher than last year. Find the price of last year.",
+       R"j(200)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

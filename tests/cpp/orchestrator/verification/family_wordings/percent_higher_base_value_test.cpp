@@ -1545,5 +1545,33 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereItsPriceIsAnotherThingsOrKind
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesWithTheRiseFirstAndThePriceJoinedByAnd) {
+  // "A ticket is 12 percent higher than last year's price and costs $56 now."
+  expect_decided({
+      {"A ticket is 12 percent higher than last year's price and costs $56 now. Find last year's price.",
+       R"j(50)j", {R"j(62.72)j", R"j(49.28)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereThePriceJoinedByAndSaysMore) {
+  // A price of more, of two, of another thing, with a fee, per person, or then.
+  expect_withdrawn({
+      {"A ticket is 12 percent higher than last year's price and costs $56 more now. Find last year's price.",
+       R"j(50)j"},
+      {"A ticket is 12 percent higher than last year's price and costs $56 for two now. Find last year's price.",
+       R"j(50)j"},
+      {"A ticket is 12 percent higher than last year's price and the parking costs $56 now. Find last year's price.",
+       R"j(50)j"},
+      {"A ticket is 12 percent higher than last year's price and costs $56 with the fee. Find last year's price.",
+       R"j(50)j"},
+      {"A ticket is 12 percent higher than last year's price and it costs $56 per person now. Find last year's price per family.",
+       R"j(50)j"},
+      {"A ticket was 12 percent higher than last year's price and cost $56 then. Find last year's price.",
+       R"j(50)j"},
+      {"A ticket is 12 percent higher than last year's price and costs $56 in euros now. Find last year's price.",
+       R"j(50)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

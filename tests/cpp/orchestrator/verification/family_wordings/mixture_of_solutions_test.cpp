@@ -1196,5 +1196,37 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereAListedSolutionOrItsSoluteChanges
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnTwoSolutionsWithTheirStrengthsAndEachAskedBeforeThem) {
+  // Two solutions each said with its strength, and the grams of each asked before the two strengths.
+  expect_decided({
+      {"Solution with 30% acid and solution with 80% acid are mixed to get 100 grams with 50% acid. How many grams of each? [ANS] [ANS]",
+       R"j(["60", "40"])j", {R"j(["40", "60"])j", R"j(["50", "50"])j"}},
+      {"How many grams of each solution, 6% and 18%, must be mixed to obtain 36 grams of a 10% solution? [ANS] and [ANS]",
+       R"j(["24", "12"])j", {R"j(["12", "24"])j", R"j(["18", "18"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheTwoWithStrengthsOrTheQuestionBeforeThemChange) {
+  // Another solute, water, a third strength, a measure by volume, boiling, or another order asked.
+  expect_withdrawn({
+      {"Solution with 30% acid and solution with 80% salt are mixed to get 100 grams with 50% acid. How many grams of each? [ANS] [ANS]",
+       R"j(["60", "40"])j"},
+      {"Solution with 30% acid and solution with 80% acid are mixed with water to get 100 grams with 50% acid. How many grams of each? [ANS] [ANS]",
+       R"j(["60", "40"])j"},
+      {"Solution with 30% acid and solution with 80% acid are mixed to get 100 grams with 50% acid. How many grams of water? [ANS] [ANS]",
+       R"j(["60", "40"])j"},
+      {"How many grams of each solution, 6% and 18%, must be mixed with 5 grams of water to obtain 36 grams of a 10% solution? [ANS] and [ANS]",
+       R"j(["24", "12"])j"},
+      {"How many grams of each solution, 6%, 12% and 18%, must be mixed to obtain 36 grams of a 10% solution? [ANS] and [ANS]",
+       R"j(["24", "12"])j"},
+      {"How many grams of each solution, 6% and 18% by volume, must be mixed to obtain 36 grams of a 10% solution? [ANS] and [ANS]",
+       R"j(["24", "12"])j"},
+      {"How many grams of each solution, 6% and 18%, must be mixed to obtain 36 grams of a 10% solution after boiling? [ANS] and [ANS]",
+       R"j(["24", "12"])j"},
+      {"How many grams of each solution, 6% and 18%, must be mixed to obtain 36 grams of a 10% solution? Give the 18% one first. [ANS] and [ANS]",
+       R"j(["12", "24"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1156,5 +1156,41 @@ TEST(HornerStepsWordings, WithdrawsWhereThePointThePolynomialOrTheStepsChange) {
   });
 }
 
+TEST(HornerStepsWordings, DecidesOnTheMethodAppliedToThePolynomialAtThePoint) {
+  // "Horner's method is applied to f(x)=... at x = 2", "Horner's rule for f(x)=... at f(-2)", with the steps named or bare blanks.
+  expect_decided({
+      {"Horner's method is applied to f(x)=x^2-3x+4 at x = 2. Steps: [ANS] [ANS] [ANS]",
+       R"j(["1", "-1", "2"])j", {R"j(["1", "-1", "3"])j", R"j(["1", "-3", "4"])j"}},
+      {"Horner's rule for f(x)=2x^2+x-1 at f({\\color{blue}-2}): give the steps [ANS], [ANS], [ANS]",
+       R"j(["2", "-3", "5"])j", {R"j(["2", "-3", "6"])j", R"j(["2", "1", "-1"])j"}},
+      {"Horner's scheme on f(x)=x^3+1 at x = 3, all steps please: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "3", "9", "28"])j", {R"j(["1", "3", "9", "27"])j", R"j(["1", "0", "0", "1"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheMethodIsAppliedToAnotherThingOrPoint) {
+  // Two points, the derivative, another base or modulus, another order, the quotient, or a value added.
+  expect_withdrawn({
+      {"Horner's method is applied to f(x)=x^2-3x+4 at x = 2 and x = 3. Steps: [ANS] [ANS] [ANS]",
+       R"j(["1", "-1", "2"])j"},
+      {"Horner's method is applied to the derivative of f(x)=x^2-3x+4 at x = 2. Steps: [ANS] [ANS] [ANS]",
+       R"j(["1", "-1", "2"])j"},
+      {"Horner's method is applied to f(x)=x^2-3x+4 at x = 2 in base 3. Steps: [ANS] [ANS] [ANS]",
+       R"j(["1", "-1", "2"])j"},
+      {"Horner's rule for f(x)=2x^2+x-1 at f({\\color{blue}-2}): give the steps in reverse order [ANS], [ANS], [ANS]",
+       R"j(["5", "-3", "2"])j"},
+      {"Horner's rule for f(x)=2x^2+x-1 at f({\\color{blue}-2}): give the last step [ANS], [ANS], [ANS]",
+       R"j(["2", "-3", "5"])j"},
+      {"Horner's scheme on f(x)=x^3+1 at x = 3 mod 5, all steps please: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "3", "4", "3"])j"},
+      {"Horner's method was used on f(x)=x^2-3x+4 at x = 2 by mistake; use it at x = 3. Steps: [ANS] [ANS] [ANS]",
+       R"j(["1", "0", "4"])j"},
+      {"Horner's rule for f(x)=2x^2+x-1 at f({\\color{blue}-2}): give the steps of the quotient [ANS], [ANS]",
+       R"j(["2", "-3"])j"},
+      {"Horner's rule for f(x)=2x^2+x-1 at f({\\color{blue}-2}) plus 1: give the steps [ANS], [ANS], [ANS]",
+       R"j(["2", "-3", "6"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

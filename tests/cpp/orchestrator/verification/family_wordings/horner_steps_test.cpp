@@ -1192,5 +1192,41 @@ TEST(HornerStepsWordings, WithdrawsWhereTheMethodIsAppliedToAnotherThingOrPoint)
   });
 }
 
+TEST(HornerStepsWordings, DecidesOnThePolynomialGivenThenItsStepsAskedForThePoint) {
+  // The polynomial given (after a slip of "let", or written in nested form), then its steps asked for the point.
+  expect_decided({
+      {"Let f(x)=x^2+2x-1 is written in nested (Horner) form. Give the nested evaluation steps for f({\\color{blue}2}): [ANS] [ANS] [ANS]",
+       R"j(["1", "4", "7"])j", {R"j(["1", "4", "8"])j", R"j(["1", "2", "-1"])j"}},
+      {"Let f(x)=2x^3-x+3 is the polynomial. Write the Horner steps for f({\\color{blue}-1}): [ANS], [ANS], [ANS], [ANS]",
+       R"j(["2", "-2", "1", "2"])j", {R"j(["2", "-2", "1", "3"])j", R"j(["2", "0", "-1", "3"])j"}},
+      {"f(x)=x^3+3x^2-2 is the given polynomial. List the Horner steps of f({\\color{blue}1}): [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "4", "4", "2"])j", {R"j(["1", "4", "4", "3"])j", R"j(["1", "3", "0", "-2"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheStepsForThePointAskForMore) {
+  // Two points, a derivative, another function, another count, a value divided, another order, a modulus, or x replaced.
+  expect_withdrawn({
+      {"Let f(x)=x^2+2x-1 is written in nested (Horner) form. Give the nested evaluation steps for f({\\color{blue}2}) and f({\\color{blue}3}): [ANS] [ANS] [ANS]",
+       R"j(["1", "4", "7"])j"},
+      {"Let f(x)=x^2+2x-1 is written in nested (Horner) form. Give the nested evaluation steps for f'({\\color{blue}2}): [ANS] [ANS] [ANS]",
+       R"j(["1", "4", "7"])j"},
+      {"Let f(x)=2x^3-x+3 is the polynomial. Write the Horner steps for g({\\color{blue}-1}): [ANS], [ANS], [ANS], [ANS]",
+       R"j(["2", "-2", "1", "2"])j"},
+      {"Let f(x)=2x^3-x+3 is the polynomial. Write the first two Horner steps for f({\\color{blue}-1}): [ANS], [ANS], [ANS], [ANS]",
+       R"j(["2", "-2", "1", "2"])j"},
+      {"f(x)=x^3+3x^2-2 is the given polynomial. List the Horner steps of f({\\color{blue}1}) divided by 2: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "4", "4", "2"])j"},
+      {"Let f(x)=2x^3-x+3 is the polynomial and g(x)=x+1. Write the Horner steps for f({\\color{blue}-1}): [ANS], [ANS], [ANS], [ANS]",
+       R"j(["2", "-2", "1", "2"])j"},
+      {"f(x)=x^3+3x^2-2 is the given polynomial. List the Horner steps of f({\\color{blue}1}) in reverse: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2", "4", "4", "1"])j"},
+      {"Let f(x)=x^2+2x-1 is written in nested (Horner) form with x replaced by 2x. Give the nested evaluation steps for f({\\color{blue}2}): [ANS] [ANS] [ANS]",
+       R"j(["4", "12", "23"])j"},
+      {"f(x)=x^3+3x^2-2 is the given polynomial. List the Horner steps of f({\\color{blue}1}) mod 3: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "1", "1", "2"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1573,5 +1573,31 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereThePriceJoinedByAndSaysMore) 
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesWithThePriceNowInAClauseOfItsOwn) {
+  // "The ticket price, which is now $27, is 8 percent higher than ..."
+  expect_decided({
+      {"The ticket price, which is now $27, is 8 percent higher than last season's price. Find last season's price.",
+       R"j(25)j", {R"j(29.16)j", R"j(24.84)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereThePriceInItsClauseSaysMore) {
+  // A price for two, of another time, with fees, of another thing, or another season asked.
+  expect_withdrawn({
+      {"The ticket price, which is now $27 for two, is 8 percent higher than last season's price. Find last season's price.",
+       R"j(25)j"},
+      {"The ticket price, which was $27 last year, is 8 percent higher than last season's price. Find last season's price.",
+       R"j(25)j"},
+      {"The ticket price, which was $27, is 8 percent higher than last season's price. Find last season's price.",
+       R"j(25)j"},
+      {"The ticket price, which is now $27, is 8 percent higher than last season's parking price. Find last season's price.",
+       R"j(25)j"},
+      {"The ticket price, which is now $27 with fees, is 8 percent higher than last season's price. Find last season's price.",
+       R"j(25)j"},
+      {"The ticket price, which is now $27, is 8 percent higher than last season's price. Find next season's price.",
+       R"j(25)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1228,5 +1228,27 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheTwoWithStrengthsOrTheQuestionB
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnSolutionsNamedWithTheirTwoStrengths) {
+  // "solutions 20% and 50% are mixed ..."
+  expect_decided({
+      {"solutions 20% and 50% are mixed to get 60 grams of 30%. how many grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereSolutionsNamedWithStrengthsChange) {
+  // A third strength, a measure by volume, water added, or water asked.
+  expect_withdrawn({
+      {"solutions 20% and 50% and 80% are mixed to get 60 grams of 30%. how many grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j"},
+      {"solutions 20% and 50% by volume are mixed to get 60 grams of 30%. how many grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j"},
+      {"solutions 20% and 50% are mixed with water to get 60 grams of 30%. how many grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j"},
+      {"solutions 20% and 50% are mixed to get 60 grams of 30%. how many grams of water? [ANS] [ANS]",
+       R"j(["40", "20"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

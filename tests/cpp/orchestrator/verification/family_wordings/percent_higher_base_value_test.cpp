@@ -1436,19 +1436,24 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereThePriceBackThenIsMeasuredOrT
 }
 
 TEST(PercentHigherBaseValueWordings, DecidesOnAnAmountARaiseByTheSellerAndPleaseAfterTheVerb) {
-  // The price now as an amount it comes to, a rise by who sets the price, the earlier price as that one, and please after the verb of asking.
+  // The price now as an amount it comes to, a rise by who sets the price, the earlier price as that one, and please
+  // after the verb of asking.
   expect_decided({
-      {"The price of the bike is $132 now, it is 10 percent higher than in the last year. Find please the price of last year.",
+      {"The price of the bike is $132 now, it is 10 percent higher than in the last year. Find please the price "
+       "of last year.",
        R"j(120)j", {R"j(145.2)j", R"j(118.8)j"}},
-      {"A monthly phone bill amounts to $46, an amount 15 percent higher than the previous bill. Find the previous bill.",
+      {"A monthly phone bill amounts to $46, an amount 15 percent higher than the previous bill. Find the "
+       "previous bill.",
        R"j(40)j", {R"j(52.9)j", R"j(39.1)j"}},
       {"The rent amounts to $1,050, which is 5 percent higher than the old rent. Find the old rent.",
        R"j(1000)j", {R"j(1102.5)j", R"j(997.5)j"}},
-      {"Find the original price of the lamp. Now it sells for $66, which is 10 percent higher than that original price.",
+      {"Find the original price of the lamp. Now it sells for $66, which is 10 percent higher than that original "
+       "price.",
        R"j(60)j", {R"j(72.6)j", R"j(59.4)j"}},
       {"The bag now costs $75, 25 percent higher than that earlier price. Find the earlier price.",
        R"j(60)j", {R"j(93.75)j", R"j(56.25)j"}},
-      {"A museum raised its ticket price to $18. The new price is 20 percent higher than the old price. Find the old price.",
+      {"A museum raised its ticket price to $18. The new price is 20 percent higher than the old price. Find the "
+       "old price.",
        R"j(15)j", {R"j(21.6)j", R"j(14.4)j"}},
   });
 }
@@ -1456,7 +1461,8 @@ TEST(PercentHigherBaseValueWordings, DecidesOnAnAmountARaiseByTheSellerAndPlease
 TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheAmountTheRaiseOrThatPriceChanges) {
   // Another measure, a time of something else, what is added or raised by, or another thing's price.
   expect_withdrawn({
-      {"The price of the bike is $132 now, it is 10 percent higher than in the last year of the lease. Find please the price of last year.",
+      {"The price of the bike is $132 now, it is 10 percent higher than in the last year of the lease. Find "
+       "please the price of last year.",
        R"j(120)j"},
       {"The rent amounts to $1,050 with tax, which is 5 percent higher than the old rent. Find the old rent.",
        R"j(1000)j"},
@@ -1464,25 +1470,33 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheAmountTheRaiseOrThatPriceC
        R"j(1000)j"},
       {"Find the amount of the increase. The rent amounts to $1,050, which is 5 percent higher than the old rent.",
        R"j(1000)j"},
-      {"A gym raised its annual fee to $2,640. The new fee is 10 percent higher than the old monthly fee. Find the old fee.",
+      {"A gym raised its annual fee to $2,640. The new fee is 10 percent higher than the old monthly fee. Find "
+       "the old fee.",
        R"j(2400)j"},
-      {"A gym raised its annual fee by $240 to $2,640. The new fee is 10 percent higher than the old fee. Find the old fee.",
+      {"A gym raised its annual fee by $240 to $2,640. The new fee is 10 percent higher than the old fee. Find "
+       "the old fee.",
        R"j(2400)j"},
-      {"A gym raised its annual fee to $2,640. The new fee is 10 percent higher than the old fee. Find the old monthly fee.",
+      {"A gym raised its annual fee to $2,640. The new fee is 10 percent higher than the old fee. Find the old "
+       "monthly fee.",
        R"j(2400)j"},
-      {"A gym raised its parking fee to $60. The new membership fee is 10 percent higher than the old fee. Find the old fee.",
+      {"A gym raised its parking fee to $60. The new membership fee is 10 percent higher than the old fee. Find "
+       "the old fee.",
        R"j(54.55)j"},
       {"The bag now costs $75, 25 percent higher than that earlier price plus tax. Find the earlier price.",
        R"j(60)j"},
       {"The bag now costs $75, 25 percent higher than that earlier price. Find the earlier price of the strap.",
        R"j(60)j"},
-      {"A gym raised its annual fee to $2,640 per member. The new fee is 10 percent higher than the old fee per family. Find the old fee.",
+      {"A gym raised its annual fee to $2,640 per member. The new fee is 10 percent higher than the old fee per "
+       "family. Find the old fee.",
        R"j(2400)j"},
-      {"The price of the laptop is now $96.60, it is 5 percent higher than in the last month of sale. Find please the price of last month.",
+      {"The price of the laptop is now $96.60, it is 5 percent higher than in the last month of sale. Find please "
+       "the price of last month.",
        R"j(92)j"},
-      {"A water bill amounts to $69, an amount 50 percent higher than the previous bill. Find the amount of the previous bill's tax.",
+      {"A water bill amounts to $69, an amount 50 percent higher than the previous bill. Find the amount of the "
+       "previous bill's tax.",
        R"j(46)j"},
-      {"A water bill amounts to $69 after the discount, an amount 50 percent higher than the previous bill. Find the previous bill.",
+      {"A water bill amounts to $69 after the discount, an amount 50 percent higher than the previous bill. Find "
+       "the previous bill.",
        R"j(46)j"},
   });
 }
@@ -1564,7 +1578,8 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereThePriceJoinedByAndSaysMore) 
        R"j(50)j"},
       {"A ticket is 12 percent higher than last year's price and costs $56 with the fee. Find last year's price.",
        R"j(50)j"},
-      {"A ticket is 12 percent higher than last year's price and it costs $56 per person now. Find last year's price per family.",
+      {"A ticket is 12 percent higher than last year's price and it costs $56 per person now. Find last year's "
+       "price per family.",
        R"j(50)j"},
       {"A ticket was 12 percent higher than last year's price and cost $56 then. Find last year's price.",
        R"j(50)j"},
@@ -1584,15 +1599,19 @@ TEST(PercentHigherBaseValueWordings, DecidesWithThePriceNowInAClauseOfItsOwn) {
 TEST(PercentHigherBaseValueWordings, WithdrawsWhereThePriceInItsClauseSaysMore) {
   // A price for two, of another time, with fees, of another thing, or another season asked.
   expect_withdrawn({
-      {"The ticket price, which is now $27 for two, is 8 percent higher than last season's price. Find last season's price.",
+      {"The ticket price, which is now $27 for two, is 8 percent higher than last season's price. Find last "
+       "season's price.",
        R"j(25)j"},
-      {"The ticket price, which was $27 last year, is 8 percent higher than last season's price. Find last season's price.",
+      {"The ticket price, which was $27 last year, is 8 percent higher than last season's price. Find last "
+       "season's price.",
        R"j(25)j"},
       {"The ticket price, which was $27, is 8 percent higher than last season's price. Find last season's price.",
        R"j(25)j"},
-      {"The ticket price, which is now $27, is 8 percent higher than last season's parking price. Find last season's price.",
+      {"The ticket price, which is now $27, is 8 percent higher than last season's parking price. Find last "
+       "season's price.",
        R"j(25)j"},
-      {"The ticket price, which is now $27 with fees, is 8 percent higher than last season's price. Find last season's price.",
+      {"The ticket price, which is now $27 with fees, is 8 percent higher than last season's price. Find last "
+       "season's price.",
        R"j(25)j"},
       {"The ticket price, which is now $27, is 8 percent higher than last season's price. Find next season's price.",
        R"j(25)j"},

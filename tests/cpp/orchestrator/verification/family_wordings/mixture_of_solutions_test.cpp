@@ -1287,5 +1287,42 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereSolutionsNamedWithStrengthsChange
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnForAsASlipForToGet) {
+  // "mixed for get 60 grams", "mixed for 80 grams of a 30% solution", "get mixed" in a question.
+  expect_decided({
+      {"We have two solution of salt, first is 10% and second is 40%. They are mixed for get 60 grams with 20% "
+       "salt. How much grams from each one? [ANS] and [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"how many grams of 10% and 30% solution get mixed for 40 grams of 15% solution? [ANS] [ANS]",
+       R"j(["30", "10"])j", {R"j(["10", "30"])j", R"j(["20", "20"])j"}},
+      {"A 20% and a 60% solution are mixed for 80 grams of a 30% solution. How many grams of each? [ANS], [ANS]",
+       R"j(["60", "20"])j", {R"j(["20", "60"])j", R"j(["40", "40"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereForMeasuresATimeOrTheMixtureSaysMore) {
+  // A time mixed, each, water added, a measure by volume, or another amount.
+  expect_withdrawn({
+      {"A 20% and a 60% solution are mixed for 10 minutes to get 80 grams of a 30% solution. How many grams of "
+       "each? [ANS], [ANS]",
+       R"j(["60", "20"])j"},
+      {"A 20% and a 60% solution are mixed for 80 grams of a 30% solution each. How many grams of each? [ANS], [ANS]",
+       R"j(["60", "20"])j"},
+      {"A 20% and a 60% solution are mixed for 80 grams of a 30% solution plus 10 grams of water. How many grams "
+       "of each? [ANS], [ANS]",
+       R"j(["60", "20"])j"},
+      {"how many grams of 10% and 30% solution get mixed for 40 grams of 15% solution by volume? [ANS] [ANS]",
+       R"j(["30", "10"])j"},
+      {"how many grams of 10% and 30% solution get mixed with water for 40 grams of 15% solution? [ANS] [ANS]",
+       R"j(["30", "10"])j"},
+      {"A 20% and a 60% solution are mixed for 2 days for 80 grams of a 30% solution. How many grams of each? "
+       "[ANS], [ANS]",
+       R"j(["60", "20"])j"},
+      {"A 20% and a 60% solution are mixed for each of 80 grams of a 30% solution. How many grams of each? [ANS], "
+       "[ANS]",
+       R"j(["60", "20"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

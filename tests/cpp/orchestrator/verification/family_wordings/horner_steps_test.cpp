@@ -1114,5 +1114,147 @@ TEST(HornerStepsWordings, WithdrawsWhereAnotherRowOrOrderIsAsked) {
   });
 }
 
+TEST(HornerStepsWordings, DecidesOnTheStepsForThePointAndOnStepLines) {
+  // The steps asked for the point where the polynomial is given after it, and a blank to a line after "step:".
+  expect_decided({
+      {"What are the Horner steps for f({\\color{blue}2}) when f(x)=x^3-2x+5 is the polynomial? [ANS], [ANS], "
+       "[ANS], [ANS]",
+       R"j(["1", "2", "2", "9"])j", {R"j(["1", "2", "2", "8"])j", R"j(["1", "0", "-2", "5"])j"}},
+      {"Fill in the Horner steps for f({\\color{blue}-1}), where f(x)=3x^2+2x-4 is the given polynomial: [ANS] "
+       "[ANS] [ANS]",
+       R"j(["3", "-1", "-3"])j", {R"j(["3", "5", "1"])j", R"j(["3", "-1", "-5"])j"}},
+      {"Horner: f(x)=x^2-4x+1 is given; compute f({\\color{blue}3}) step by step.\nstep: [ANS]\nstep: "
+       "[ANS]\nstep: [ANS]",
+       R"j(["1", "-1", "-2"])j", {R"j(["1", "-1", "-3"])j", R"j(["1", "7", "22"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereThePointThePolynomialOrTheStepsChange) {
+  // A point changed or added, another polynomial, another row, another count or order of the steps.
+  expect_withdrawn({
+      {"What are the Horner steps for f({\\color{blue}2}) + 1 when f(x)=x^3-2x+5 is the polynomial? [ANS], [ANS], "
+       "[ANS], [ANS]",
+       R"j(["1", "2", "2", "9"])j"},
+      {"What are the Horner steps for f({\\color{blue}2}) when f(x)=x^3-2x+5 is the derivative? [ANS], [ANS], "
+       "[ANS], [ANS]",
+       R"j(["1", "2", "2", "9"])j"},
+      {"Fill in the Horner steps for f({\\color{blue}-1}), where f(x)=3x^2+2x-4 is the given polynomial divided "
+       "by x: [ANS] [ANS] [ANS]",
+       R"j(["3", "-1", "-3"])j"},
+      {"Horner: f(x)=x^2-4x+1 is given; compute f({\\color{blue}3}) step by step.\nstep: [ANS]\nremainder: "
+       "[ANS]\nstep: [ANS]",
+       R"j(["1", "-1", "-2"])j"},
+      {"Horner: f(x)=x^2-4x+1 is given; compute f({\\color{blue}3}) step by step.\nstep 2: [ANS]\nstep: "
+       "[ANS]\nstep: [ANS]",
+       R"j(["1", "-1", "-2"])j"},
+      {"Fill in the Horner steps for f({\\color{blue}-1}) and f({\\color{blue}1}), where f(x)=3x^2+2x-4 is the "
+       "given polynomial: [ANS] [ANS] [ANS]",
+       R"j(["3", "-1", "-3"])j"},
+      {"Evaluate using Horner's rule. The function f(x)=x^3+4x^2-2x+1 is to be evaluated at f({\\color{blue}3}); "
+       "record the values of the synthetic-division row in reverse order: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "7", "19", "58"])j"},
+      {"Evaluate using Horner's rule. The function f(x)=x^3+4x^2-2x+1 is to be evaluated at f({\\color{blue}3}); "
+       "record the values of the synthetic-division row except the last: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "7", "19", "58"])j"},
+      {"What are the Horner steps for f({\\color{blue}2}) when f(x)=x^3-2x+5 is the polynomial? Give the first "
+       "two steps only: [ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "2", "2", "9"])j"},
+      {"What are the Horner steps for the derivative of f({\\color{blue}2}) when f(x)=x^3-2x+5 is the polynomial? "
+       "[ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "2", "2", "9"])j"},
+      {"What are the Horner steps for f({\\color{blue}2}) when f(x)=x^3-2x+5 is the polynomial in base 2? [ANS], "
+       "[ANS], [ANS], [ANS]",
+       R"j(["1", "2", "2", "9"])j"},
+      {"Fill in the Horner steps for f({\\color{blue}-1}) mod 3, where f(x)=3x^2+2x-4 is the given polynomial: "
+       "[ANS] [ANS] [ANS]",
+       R"j(["3", "-1", "-3"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesOnTheMethodAppliedToThePolynomialAtThePoint) {
+  // "Horner's method is applied to f(x)=... at x = 2", "Horner's rule for f(x)=... at f(-2)", with the steps named
+  // or bare blanks.
+  expect_decided({
+      {"Horner's method is applied to f(x)=x^2-3x+4 at x = 2. Steps: [ANS] [ANS] [ANS]",
+       R"j(["1", "-1", "2"])j", {R"j(["1", "-1", "3"])j", R"j(["1", "-3", "4"])j"}},
+      {"Horner's rule for f(x)=2x^2+x-1 at f({\\color{blue}-2}): give the steps [ANS], [ANS], [ANS]",
+       R"j(["2", "-3", "5"])j", {R"j(["2", "-3", "6"])j", R"j(["2", "1", "-1"])j"}},
+      {"Horner's scheme on f(x)=x^3+1 at x = 3, all steps please: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "3", "9", "28"])j", {R"j(["1", "3", "9", "27"])j", R"j(["1", "0", "0", "1"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheMethodIsAppliedToAnotherThingOrPoint) {
+  // Two points, the derivative, another base or modulus, another order, the quotient, or a value added.
+  expect_withdrawn({
+      {"Horner's method is applied to f(x)=x^2-3x+4 at x = 2 and x = 3. Steps: [ANS] [ANS] [ANS]",
+       R"j(["1", "-1", "2"])j"},
+      {"Horner's method is applied to the derivative of f(x)=x^2-3x+4 at x = 2. Steps: [ANS] [ANS] [ANS]",
+       R"j(["1", "-1", "2"])j"},
+      {"Horner's method is applied to f(x)=x^2-3x+4 at x = 2 in base 3. Steps: [ANS] [ANS] [ANS]",
+       R"j(["1", "-1", "2"])j"},
+      {"Horner's rule for f(x)=2x^2+x-1 at f({\\color{blue}-2}): give the steps in reverse order [ANS], [ANS], [ANS]",
+       R"j(["5", "-3", "2"])j"},
+      {"Horner's rule for f(x)=2x^2+x-1 at f({\\color{blue}-2}): give the last step [ANS], [ANS], [ANS]",
+       R"j(["2", "-3", "5"])j"},
+      {"Horner's scheme on f(x)=x^3+1 at x = 3 mod 5, all steps please: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "3", "4", "3"])j"},
+      {"Horner's method was used on f(x)=x^2-3x+4 at x = 2 by mistake; use it at x = 3. Steps: [ANS] [ANS] [ANS]",
+       R"j(["1", "0", "4"])j"},
+      {"Horner's rule for f(x)=2x^2+x-1 at f({\\color{blue}-2}): give the steps of the quotient [ANS], [ANS]",
+       R"j(["2", "-3"])j"},
+      {"Horner's rule for f(x)=2x^2+x-1 at f({\\color{blue}-2}) plus 1: give the steps [ANS], [ANS], [ANS]",
+       R"j(["2", "-3", "6"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesOnThePolynomialGivenThenItsStepsAskedForThePoint) {
+  // The polynomial given (after a slip of "let", or written in nested form), then its steps asked for the point.
+  expect_decided({
+      {"Let f(x)=x^2+2x-1 is written in nested (Horner) form. Give the nested evaluation steps for "
+       "f({\\color{blue}2}): [ANS] [ANS] [ANS]",
+       R"j(["1", "4", "7"])j", {R"j(["1", "4", "8"])j", R"j(["1", "2", "-1"])j"}},
+      {"Let f(x)=2x^3-x+3 is the polynomial. Write the Horner steps for f({\\color{blue}-1}): [ANS], [ANS], "
+       "[ANS], [ANS]",
+       R"j(["2", "-2", "1", "2"])j", {R"j(["2", "-2", "1", "3"])j", R"j(["2", "0", "-1", "3"])j"}},
+      {"f(x)=x^3+3x^2-2 is the given polynomial. List the Horner steps of f({\\color{blue}1}): [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "4", "4", "2"])j", {R"j(["1", "4", "4", "3"])j", R"j(["1", "3", "0", "-2"])j"}},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheStepsForThePointAskForMore) {
+  // Two points, a derivative, another function, another count, a value divided, another order, a modulus, or x
+  // replaced.
+  expect_withdrawn({
+      {"Let f(x)=x^2+2x-1 is written in nested (Horner) form. Give the nested evaluation steps for "
+       "f({\\color{blue}2}) and f({\\color{blue}3}): [ANS] [ANS] [ANS]",
+       R"j(["1", "4", "7"])j"},
+      {"Let f(x)=x^2+2x-1 is written in nested (Horner) form. Give the nested evaluation steps for "
+       "f'({\\color{blue}2}): [ANS] [ANS] [ANS]",
+       R"j(["1", "4", "7"])j"},
+      {"Let f(x)=2x^3-x+3 is the polynomial. Write the Horner steps for g({\\color{blue}-1}): [ANS], [ANS], "
+       "[ANS], [ANS]",
+       R"j(["2", "-2", "1", "2"])j"},
+      {"Let f(x)=2x^3-x+3 is the polynomial. Write the first two Horner steps for f({\\color{blue}-1}): [ANS], "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "-2", "1", "2"])j"},
+      {"f(x)=x^3+3x^2-2 is the given polynomial. List the Horner steps of f({\\color{blue}1}) divided by 2: [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"j(["1", "4", "4", "2"])j"},
+      {"Let f(x)=2x^3-x+3 is the polynomial and g(x)=x+1. Write the Horner steps for f({\\color{blue}-1}): [ANS], "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "-2", "1", "2"])j"},
+      {"f(x)=x^3+3x^2-2 is the given polynomial. List the Horner steps of f({\\color{blue}1}) in reverse: [ANS] "
+       "[ANS] [ANS] [ANS]",
+       R"j(["2", "4", "4", "1"])j"},
+      {"Let f(x)=x^2+2x-1 is written in nested (Horner) form with x replaced by 2x. Give the nested evaluation "
+       "steps for f({\\color{blue}2}): [ANS] [ANS] [ANS]",
+       R"j(["4", "12", "23"])j"},
+      {"f(x)=x^3+3x^2-2 is the given polynomial. List the Horner steps of f({\\color{blue}1}) mod 3: [ANS] [ANS] "
+       "[ANS] [ANS]",
+       R"j(["1", "1", "1", "2"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -754,5 +754,108 @@ TEST(LinearTableEquationWordings, WithdrawsOnAShiftOrAnotherUnitBesideTheNewLayo
   });
 }
 
+TEST(LinearTableEquationWordings, DecidesOnOrderedPairsTheRowOrderInWordsAndTheTableNamedFirst) {
+  // Rows as ordered pairs, the order of a row said in words, the table named first, and the values that go together.
+  expect_decided({
+      {"Find a linear equation for the x-values and y-values given by the ordered pairs (1, 3), (2, 5), (4, 9).",
+       R"j("y=2x+1")j", {R"j("y=x+2")j", R"j("y=2x-1")j"}},
+      {"The ordered pairs (0, 5), (2, 1), (3, -1) have x-values and y-values that fit a linear equation. What is it?",
+       R"j("y=-2x+5")j", {R"j("y=5x-2")j", R"j("y=2x+5")j"}},
+      {"Find the linear equation for these x-values and y-values (each row is x, then y):\n0, 1\n1, 4\n2, 7",
+       R"j("y=3x+1")j", {R"j("y=x+3")j", R"j("y=3x-1")j"}},
+      {"Each row below gives x-values and y-values (x first, then y):\n1 2\n2 4\n3 6\nFind the linear equation.",
+       R"j("y=2x")j", {R"j("y=x/2")j", R"j("y=2x+1")j"}},
+      {"In the table, the x-values and y-values are coming from a linear equation. Find it.\nx | y\n0 | 3\n1 | "
+       "5\n2 | 7",
+       R"j("y=2x+3")j", {R"j("y=3x+2")j", R"j("y=2x-3")j"}},
+      {"In this table the x-values are going with the y-values. Find the linear equation.\nx | y\n1 | 1\n2 | 4\n3 | 7",
+       R"j("y=3x-2")j", {R"j("y=-2x+3")j", R"j("y=3x+2")j"}},
+  });
+}
+
+TEST(LinearTableEquationWordings, WithdrawsWhereTheRowOrderThePairsOrWhatIsAskedChanges) {
+  // y before x, a row left out, values changed, another table, or a value of the line asked.
+  expect_withdrawn({
+      {"Each row below is y, then x:\n1 2\n2 4\n3 6\nFind the linear equation for the x-values and y-values.",
+       R"j("y=2x")j"},
+      {"Find the linear equation for these x-values and y-values (y first, then x):\n0, 1\n1, 4\n2, 7",
+       R"j("y=3x+1")j"},
+      {"Find the linear equation for these x-values and y-values (each row is y, then x):\n0, 1\n1, 4\n2, 7",
+       R"j("y=3x+1")j"},
+      {"The ordered pairs (1, 3), (2, 5), (4, 9) have x-values and y-values that fit a linear equation. Find the "
+       "linear equation of it at x = 5.",
+       R"j("y=2x+1")j"},
+      {"Find the linear equation for the x-values and y-values given in reverse order: (3, 1), (5, 2), (9, 4).",
+       R"j("y=2x+1")j"},
+      {"In the table, the x-values are coming from the y-values. Find the linear equation.\nx | y\n0 | 3\n1 | 5\n2 | 7",
+       R"j("y=2x+3")j"},
+      {"In this table the x-values are going with the y-values squared. Find the linear equation.\nx | y\n1 | "
+       "1\n2 | 4\n3 | 7",
+       R"j("y=3x-2")j"},
+      {"In the second table, the x-values and y-values are coming from a linear equation. Find it.\nx | y\n0 | "
+       "3\n1 | 5\n2 | 7",
+       R"j("y=2x+3")j"},
+      {"The ordered pairs (0, 5), (2, 1), (3, -1) have x-values and y-values that fit a linear equation. Find the "
+       "slope of it.",
+       R"j("y=-2x+5")j"},
+      {"Determine the linear equation satisfied by all of the following (x, y) pairs, with the x-values and "
+       "y-values given in order y then x: (1, 3); (2, 5); (4, 9).",
+       R"j("y=2x+1")j"},
+      {"Determine the linear equation satisfied by all of the following (x, y) pairs, with the x-values and "
+       "y-values doubled: (1, 3); (2, 5); (4, 9).",
+       R"j("y=2x+1")j"},
+      {"Find the linear equation for the x-values and y-values given by the ordered pairs (1, 3), (2, 5), (4, 9), "
+       "except the last.",
+       R"j("y=2x+1")j"},
+      {"Each row below pairs y-values with x-values:\n1 3\n2 5\n4 9\nFind the linear equation.",
+       R"j("y=2x+1")j"},
+      {"Find the linear equation of it in terms of y.\nIn the table, the x-values and y-values are coming from a "
+       "linear equation.\nx | y\n0 | 3\n1 | 5\n2 | 7",
+       R"j("y=2x+3")j"},
+  });
+}
+
+TEST(LinearTableEquationWordings, DecidesWhereTheYValuesDependOnTheXValuesOrAreTurnedInto) {
+  // The y-values depending on the x-values, an equation that turns the x-values into the y-values, and a linear
+  // relation said first.
+  expect_decided({
+      {"In this table the y-values depend linearly on the x-values. Find the linear equation.\nx=1, y=3\nx=2, "
+       "y=5\nx=3, y=7",
+       R"j("y=2x+1")j", {R"j("y=x+2")j", R"j("y=2x-1")j"}},
+      {"The y-values depends linear from the x-values here. Please find the linear equation.\nx=0, y=-1\nx=1, "
+       "y=2\nx=2, y=5",
+       R"j("y=3x-1")j", {R"j("y=-x+3")j", R"j("y=3x+1")j"}},
+      {"Which linear equation turns these x-values into these y-values?\nx: 1 -> y: 4\nx: 2 -> y: 6\nx: 3 -> y: 8",
+       R"j("y=2x+2")j", {R"j("y=x+3")j", R"j("y=2x-2")j"}},
+      {"Find the linear equation that turns the x-values into the y-values.\n(0, 7)\n(1, 4)\n(2, 1)",
+       R"j("y=-3x+7")j", {R"j("y=7x-3")j", R"j("y=3x+7")j"}},
+      {"A relationship between x and y is linear. The x-values and y-values below were recorded, one pair per "
+       "line. Find the linear equation.\n(1, 1)\n(2, 3)\n(3, 5)",
+       R"j("y=2x-1")j", {R"j("y=x+1")j", R"j("y=2x+1")j"}},
+  });
+}
+
+TEST(LinearTableEquationWordings, WithdrawsWhereTheDependenceOrTheRelationIsAnother) {
+  // x from y, another kind of relation, values changed, or more asked.
+  expect_withdrawn({
+      {"In this table the x-values depend linearly on the y-values. Find the linear equation.\nx=1, y=3\nx=2, "
+       "y=5\nx=3, y=7",
+       R"j("y=2x+1")j"},
+      {"Which linear equation turns these y-values into these x-values?\nx: 1 -> y: 4\nx: 2 -> y: 6\nx: 3 -> y: 8",
+       R"j("y=2x+2")j"},
+      {"A relationship between x and y is quadratic. The x-values and y-values below were recorded, one pair per "
+       "line. Find the linear equation.\n(1, 1)\n(2, 3)\n(3, 5)",
+       R"j("y=2x-1")j"},
+      {"A relationship between x and y is linear. The x-values and y-values below were recorded, one pair per "
+       "line, then doubled. Find the linear equation.\n(1, 1)\n(2, 3)\n(3, 5)",
+       R"j("y=2x-1")j"},
+      {"The y-values depend linearly on the squares of the x-values. Find the linear equation.\nx=1, y=3\nx=2, "
+       "y=5\nx=3, y=7",
+       R"j("y=2x+1")j"},
+      {"Find the linear equation that turns the x-values into the y-values, then its slope.\n(0, 7)\n(1, 4)\n(2, 1)",
+       R"j("y=-3x+7")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1112,5 +1112,217 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereAWordAfterTheStrengthMadeIsNoHead
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnStrengthsSaidAfterTheSolutionAndWithPercent) {
+  // A solution's letter or name before its strength, strengths of solutions named together, a strength after "with",
+  // and the amounts asked.
+  expect_decided({
+      {"Solution X (30%) and solution Y (60%) are mixed to give 90 grams at 40%. Grams of X: [ANS], grams of Y: [ANS]",
+       R"j(["60", "30"])j", {R"j(["30", "60"])j", R"j(["50", "40"])j"}},
+      {"Solutions of strengths 10% and 50% are mixed to make 80 grams of a 20% solution. How many grams of each? "
+       "[ANS], [ANS]",
+       R"j(["60", "20"])j", {R"j(["20", "60"])j", R"j(["50", "30"])j"}},
+      {"Acid solutions with concentrations of 5% and 20% are mixed to give 30 grams of a 15% solution. How many "
+       "grams of each solution are needed? [ANS], [ANS]",
+       R"j(["10", "20"])j", {R"j(["20", "10"])j", R"j(["15", "15"])j"}},
+      {"I have one solution with 10 percent salt and another solution with 30 percent salt. They are mixed to "
+       "make 40 grams of a 15 percent solution. How many grams of each? [ANS], [ANS]",
+       R"j(["30", "10"])j", {R"j(["10", "30"])j", R"j(["20", "20"])j"}},
+      {"We have a solution with 20% acid and another with 50% acid. They are mixed to get 60 grams of a 30% "
+       "solution. How many grams from each one? [ANS], [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheSoluteTheMeasureOrWhatIsAskedChanges) {
+  // Another solute, a measure by volume, water added, a blank of another solution, or more said of the strength.
+  expect_withdrawn({
+      {"Solution A (40% by volume) is mixed with solution B (10%) to give 90 grams at 20%. Grams of A: [ANS], "
+       "grams of B: [ANS]",
+       R"j(["30", "60"])j"},
+      {"sugar solution 12% + salt solution 30% mixed -> 45 grams at 18%. grams of each? [ANS], [ANS]",
+       R"j(["30", "15"])j"},
+      {"The chemist has one solution with 15 percent of alcohol and another solution with 45 percent of acid. "
+       "They are mixed to get 90 grams with 25 percent alcohol. How many grams from each one? First: [ANS], "
+       "second: [ANS]",
+       R"j(["60", "30"])j"},
+      {"The chemist has one solution with 15 percent of alcohol and another solution with 45 percent. They are "
+       "mixed to get 90 grams with 25 percent water. How many grams from each one? First: [ANS], second: [ANS]",
+       R"j(["60", "30"])j"},
+      {"Solutions of concentrations 70% and 20% by volume are mixed so that the result is 50 grams of solution at "
+       "40% concentration. How many grams of each? [ANS], [ANS]",
+       R"j(["20", "30"])j"},
+      {"Find the amounts of water: a 35% iodine solution and a 5% iodine solution were mixed, giving 120 grams of "
+       "15% solution. [ANS] grams of the first, [ANS] grams of the second.",
+       R"j(["40", "80"])j"},
+      {"Solutions of concentrations 70% and 20% are mixed so that the result is 50 grams of solution at 40% "
+       "concentration. Determine the mass, in grams, of the first solution [ANS] and of the water [ANS].",
+       R"j(["20", "30"])j"},
+      {"We have sugar solution with 8 percent and other sugar solution with 20 percent. They are mixed and we get "
+       "36 grams of solution with 12 percent more. How much grams from each one? [ANS], [ANS]",
+       R"j(["24", "12"])j"},
+      {"We have sugar solution with 8 percent and other sugar solution with 20 percent. They are mixed and we get "
+       "36 grams of solution with 12 percent. How much grams of sugar from each one? [ANS], [ANS]",
+       R"j(["24", "12"])j"},
+      {"The chemist has one solution with 15 percent of alcohol and another solution with 45 percent. They are "
+       "mixed to get 90 grams with 25 percent alcohol added. How many grams from each one? First: [ANS], second: "
+       "[ANS]",
+       R"j(["60", "30"])j"},
+      {"Solution A (40%) is mixed with solution B (10%) to give 90 grams at 20%. Grams of A: [ANS], grams of C: [ANS]",
+       R"j(["30", "60"])j"},
+      {"Two alcohol solutions, of concentrations 25% and 45% by mass, are mixed to produce 200 grams of a "
+       "solution of concentration 40% by volume. Determine the mass in grams of each solution used: [ANS] "
+       "(first), [ANS] (second).",
+       R"j(["50", "150"])j"},
+      {"The chemist has one solution with 15 percent of alcohol and another solution with 45 percent. They are "
+       "mixed with 10 grams of water to get 90 grams with 25 percent alcohol. How many grams from each one? "
+       "First: [ANS], second: [ANS]",
+       R"j(["60", "30"])j"},
+      {"Solutions with concentrations of 5% and 20% are mixed to give 30 grams of a 15% solution. Find the "
+       "amounts of the first solution only: [ANS], [ANS]",
+       R"j(["10", "20"])j"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesOnLetteredStrengthsInAListAndOnFirstAndSecond) {
+  // Solutions listed by letter and strength, and two solutions said as first and second.
+  expect_decided({
+      {"salt solution X 10%, salt solution Y 40%\nmixed -> 60 grams at 20%\ngrams X = [ANS], grams Y = [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"acid solution A 5%, acid solution B 25%, mixed -> 100 grams at 10%. grams A: [ANS], grams B: [ANS]",
+       R"j(["75", "25"])j", {R"j(["25", "75"])j", R"j(["50", "50"])j"}},
+      {"We have two solutions of salt, first is 10% and second is 30%. They are mixed to get 50 grams with 18% "
+       "salt. How many grams of each? [ANS] and [ANS]",
+       R"j(["30", "20"])j", {R"j(["20", "30"])j", R"j(["25", "25"])j"}},
+      {"I have two solution of acid, the first is 20% and the second is 60%. They are mixed to make 40 grams with "
+       "30% acid. How much grams from each one? [ANS], [ANS]",
+       R"j(["30", "10"])j", {R"j(["10", "30"])j", R"j(["20", "20"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereAListedSolutionOrItsSoluteChanges) {
+  // Another solute, a third solution, a letter not named, water added, or a measure by volume.
+  expect_withdrawn({
+      {"salt solution X 10%, sugar solution Y 40%\nmixed -> 60 grams at 20%\ngrams X = [ANS], grams Y = [ANS]",
+       R"j(["40", "20"])j"},
+      {"salt solution X 10%, salt solution Y 40%, salt solution Z 5%\nmixed -> 60 grams at 20%\ngrams X = [ANS], "
+       "grams Y = [ANS]",
+       R"j(["40", "20"])j"},
+      {"salt solution X 10%, salt solution Y 40%\nmixed -> 60 grams at 20%\ngrams Y = [ANS], grams Z = [ANS]",
+       R"j(["20", "40"])j"},
+      {"We have two solutions of salt, first is 10% and second is 30%. They are mixed with water to get 50 grams "
+       "with 18% salt. How many grams of each? [ANS] and [ANS]",
+       R"j(["30", "20"])j"},
+      {"We have two solutions of salt, first is 10% and second is 30% sugar. They are mixed to get 50 grams with "
+       "18% salt. How many grams of each? [ANS] and [ANS]",
+       R"j(["30", "20"])j"},
+      {"We have two solutions of salt, first is 10% and third is 30%. They are mixed to get 50 grams with 18% "
+       "salt. How many grams of each? [ANS] and [ANS]",
+       R"j(["30", "20"])j"},
+      {"salt solution 10%, salt solution 40% by volume mixed -> 60 grams at 20%. grams of each? [ANS], [ANS]",
+       R"j(["40", "20"])j"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesOnTwoSolutionsWithTheirStrengthsAndEachAskedBeforeThem) {
+  // Two solutions each said with its strength, and the grams of each asked before the two strengths.
+  expect_decided({
+      {"Solution with 30% acid and solution with 80% acid are mixed to get 100 grams with 50% acid. How many "
+       "grams of each? [ANS] [ANS]",
+       R"j(["60", "40"])j", {R"j(["40", "60"])j", R"j(["50", "50"])j"}},
+      {"How many grams of each solution, 6% and 18%, must be mixed to obtain 36 grams of a 10% solution? [ANS] "
+       "and [ANS]",
+       R"j(["24", "12"])j", {R"j(["12", "24"])j", R"j(["18", "18"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheTwoWithStrengthsOrTheQuestionBeforeThemChange) {
+  // Another solute, water, a third strength, a measure by volume, boiling, or another order asked.
+  expect_withdrawn({
+      {"Solution with 30% acid and solution with 80% salt are mixed to get 100 grams with 50% acid. How many "
+       "grams of each? [ANS] [ANS]",
+       R"j(["60", "40"])j"},
+      {"Solution with 30% acid and solution with 80% acid are mixed with water to get 100 grams with 50% acid. "
+       "How many grams of each? [ANS] [ANS]",
+       R"j(["60", "40"])j"},
+      {"Solution with 30% acid and solution with 80% acid are mixed to get 100 grams with 50% acid. How many "
+       "grams of water? [ANS] [ANS]",
+       R"j(["60", "40"])j"},
+      {"How many grams of each solution, 6% and 18%, must be mixed with 5 grams of water to obtain 36 grams of a "
+       "10% solution? [ANS] and [ANS]",
+       R"j(["24", "12"])j"},
+      {"How many grams of each solution, 6%, 12% and 18%, must be mixed to obtain 36 grams of a 10% solution? "
+       "[ANS] and [ANS]",
+       R"j(["24", "12"])j"},
+      {"How many grams of each solution, 6% and 18% by volume, must be mixed to obtain 36 grams of a 10% "
+       "solution? [ANS] and [ANS]",
+       R"j(["24", "12"])j"},
+      {"How many grams of each solution, 6% and 18%, must be mixed to obtain 36 grams of a 10% solution after "
+       "boiling? [ANS] and [ANS]",
+       R"j(["24", "12"])j"},
+      {"How many grams of each solution, 6% and 18%, must be mixed to obtain 36 grams of a 10% solution? Give the "
+       "18% one first. [ANS] and [ANS]",
+       R"j(["12", "24"])j"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesOnSolutionsNamedWithTheirTwoStrengths) {
+  // "solutions 20% and 50% are mixed ..."
+  expect_decided({
+      {"solutions 20% and 50% are mixed to get 60 grams of 30%. how many grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereSolutionsNamedWithStrengthsChange) {
+  // A third strength, a measure by volume, water added, or water asked.
+  expect_withdrawn({
+      {"solutions 20% and 50% and 80% are mixed to get 60 grams of 30%. how many grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j"},
+      {"solutions 20% and 50% by volume are mixed to get 60 grams of 30%. how many grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j"},
+      {"solutions 20% and 50% are mixed with water to get 60 grams of 30%. how many grams of each? [ANS] [ANS]",
+       R"j(["40", "20"])j"},
+      {"solutions 20% and 50% are mixed to get 60 grams of 30%. how many grams of water? [ANS] [ANS]",
+       R"j(["40", "20"])j"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesOnForAsASlipForToGet) {
+  // "mixed for get 60 grams", "mixed for 80 grams of a 30% solution", "get mixed" in a question.
+  expect_decided({
+      {"We have two solution of salt, first is 10% and second is 40%. They are mixed for get 60 grams with 20% "
+       "salt. How much grams from each one? [ANS] and [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"how many grams of 10% and 30% solution get mixed for 40 grams of 15% solution? [ANS] [ANS]",
+       R"j(["30", "10"])j", {R"j(["10", "30"])j", R"j(["20", "20"])j"}},
+      {"A 20% and a 60% solution are mixed for 80 grams of a 30% solution. How many grams of each? [ANS], [ANS]",
+       R"j(["60", "20"])j", {R"j(["20", "60"])j", R"j(["40", "40"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereForMeasuresATimeOrTheMixtureSaysMore) {
+  // A time mixed, each, water added, a measure by volume, or another amount.
+  expect_withdrawn({
+      {"A 20% and a 60% solution are mixed for 10 minutes to get 80 grams of a 30% solution. How many grams of "
+       "each? [ANS], [ANS]",
+       R"j(["60", "20"])j"},
+      {"A 20% and a 60% solution are mixed for 80 grams of a 30% solution each. How many grams of each? [ANS], [ANS]",
+       R"j(["60", "20"])j"},
+      {"A 20% and a 60% solution are mixed for 80 grams of a 30% solution plus 10 grams of water. How many grams "
+       "of each? [ANS], [ANS]",
+       R"j(["60", "20"])j"},
+      {"how many grams of 10% and 30% solution get mixed for 40 grams of 15% solution by volume? [ANS] [ANS]",
+       R"j(["30", "10"])j"},
+      {"how many grams of 10% and 30% solution get mixed with water for 40 grams of 15% solution? [ANS] [ANS]",
+       R"j(["30", "10"])j"},
+      {"A 20% and a 60% solution are mixed for 2 days for 80 grams of a 30% solution. How many grams of each? "
+       "[ANS], [ANS]",
+       R"j(["60", "20"])j"},
+      {"A 20% and a 60% solution are mixed for each of 80 grams of a 30% solution. How many grams of each? [ANS], "
+       "[ANS]",
+       R"j(["60", "20"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1435,5 +1435,188 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereThePriceBackThenIsMeasuredOrT
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnAnAmountARaiseByTheSellerAndPleaseAfterTheVerb) {
+  // The price now as an amount it comes to, a rise by who sets the price, the earlier price as that one, and please
+  // after the verb of asking.
+  expect_decided({
+      {"The price of the bike is $132 now, it is 10 percent higher than in the last year. Find please the price "
+       "of last year.",
+       R"j(120)j", {R"j(145.2)j", R"j(118.8)j"}},
+      {"A monthly phone bill amounts to $46, an amount 15 percent higher than the previous bill. Find the "
+       "previous bill.",
+       R"j(40)j", {R"j(52.9)j", R"j(39.1)j"}},
+      {"The rent amounts to $1,050, which is 5 percent higher than the old rent. Find the old rent.",
+       R"j(1000)j", {R"j(1102.5)j", R"j(997.5)j"}},
+      {"Find the original price of the lamp. Now it sells for $66, which is 10 percent higher than that original "
+       "price.",
+       R"j(60)j", {R"j(72.6)j", R"j(59.4)j"}},
+      {"The bag now costs $75, 25 percent higher than that earlier price. Find the earlier price.",
+       R"j(60)j", {R"j(93.75)j", R"j(56.25)j"}},
+      {"A museum raised its ticket price to $18. The new price is 20 percent higher than the old price. Find the "
+       "old price.",
+       R"j(15)j", {R"j(21.6)j", R"j(14.4)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheAmountTheRaiseOrThatPriceChanges) {
+  // Another measure, a time of something else, what is added or raised by, or another thing's price.
+  expect_withdrawn({
+      {"The price of the bike is $132 now, it is 10 percent higher than in the last year of the lease. Find "
+       "please the price of last year.",
+       R"j(120)j"},
+      {"The rent amounts to $1,050 with tax, which is 5 percent higher than the old rent. Find the old rent.",
+       R"j(1000)j"},
+      {"The rent amounts to $1,050 a year, which is 5 percent higher than the old monthly rent. Find the old rent.",
+       R"j(1000)j"},
+      {"Find the amount of the increase. The rent amounts to $1,050, which is 5 percent higher than the old rent.",
+       R"j(1000)j"},
+      {"A gym raised its annual fee to $2,640. The new fee is 10 percent higher than the old monthly fee. Find "
+       "the old fee.",
+       R"j(2400)j"},
+      {"A gym raised its annual fee by $240 to $2,640. The new fee is 10 percent higher than the old fee. Find "
+       "the old fee.",
+       R"j(2400)j"},
+      {"A gym raised its annual fee to $2,640. The new fee is 10 percent higher than the old fee. Find the old "
+       "monthly fee.",
+       R"j(2400)j"},
+      {"A gym raised its parking fee to $60. The new membership fee is 10 percent higher than the old fee. Find "
+       "the old fee.",
+       R"j(54.55)j"},
+      {"The bag now costs $75, 25 percent higher than that earlier price plus tax. Find the earlier price.",
+       R"j(60)j"},
+      {"The bag now costs $75, 25 percent higher than that earlier price. Find the earlier price of the strap.",
+       R"j(60)j"},
+      {"A gym raised its annual fee to $2,640 per member. The new fee is 10 percent higher than the old fee per "
+       "family. Find the old fee.",
+       R"j(2400)j"},
+      {"The price of the laptop is now $96.60, it is 5 percent higher than in the last month of sale. Find please "
+       "the price of last month.",
+       R"j(92)j"},
+      {"A water bill amounts to $69, an amount 50 percent higher than the previous bill. Find the amount of the "
+       "previous bill's tax.",
+       R"j(46)j"},
+      {"A water bill amounts to $69 after the discount, an amount 50 percent higher than the previous bill. Find "
+       "the previous bill.",
+       R"j(46)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnTheEarlierPriceNamedByALetterFirst) {
+  // "Let P be the original price.", then the price now and its rise over P, and P asked.
+  expect_decided({
+      {"Let P be the original price. A lamp now costs $66, which is 10 percent higher than P. Find P.",
+       R"j(60)j", {R"j(72.6)j", R"j(59.4)j"}},
+      {"Let R be last year's rent. The rent this year is $1,260, 5 percent higher than R. Find R in dollars.",
+       R"j(1200)j", {R"j(1323)j", R"j(1197)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheLetterOrWhatItNamesChanges) {
+  // Another letter, another time or thing for the letter, another unit, or more asked than the letter.
+  expect_withdrawn({
+      {"Let R be last year's rent. The rent this year is $1,260, 5 percent higher than R. Find R in euros.",
+       R"j(1200)j"},
+      {"Let R be last year's rent. The rent this year is $1,260, 5 percent higher than Q. Find R.",
+       R"j(1200)j"},
+      {"Let R be last year's rent. The rent this year is $1,260, 5 percent higher than R. Find R + 100.",
+       R"j(1300)j"},
+      {"Let R be last year's rent. The rent this year is $1,260, 5 percent higher than the rent two years ago. Find R.",
+       R"j(1200)j"},
+      {"Let R be last year's rent. The rent this year is $1,260, 5 percent higher than the original rent. Find R.",
+       R"j(1200)j"},
+      {"Let P be the original price. A lamp now costs $66, which is 10 percent higher than 2P. Find P.",
+       R"j(30)j"},
+      {"Let P be the original price. A lamp now costs $66 with tax, which is 10 percent higher than P. Find P.",
+       R"j(60)j"},
+      {"Let P be the original price of the shade. A lamp now costs $66, which is 10 percent higher than P. Find P.",
+       R"j(60)j"},
+      {"Let P be the original price. A lamp now costs $66, which is 10 percent higher than P. Find P and the rise.",
+       R"j(60)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesWithItsWrittenWithAnApostrophe) {
+  // "It's price" for "its price", a slip of spelling.
+  expect_decided({
+      {"A bike costs $240 now. It's price is 20 percent higher than last year. Find the price of last year.",
+       R"j(200)j", {R"j(288)j", R"j(192)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereItsPriceIsAnotherThingsOrKind) {
+  // Another thing's price, a rental price, or a price with more in it.
+  expect_withdrawn({
+      {"A bike costs $240 now. It's price is 20 percent higher than last year's helmet. Find the price of last year.",
+       R"j(200)j"},
+      {"A bike costs $240 now. It's rental price is 20 percent higher than last year. Find the price of last year.",
+       R"j(200)j"},
+      {"A bike costs $240 now. Its rental price is 20 percent higher than last year. Find the price of last year.",
+       R"j(200)j"},
+      {"A bike costs $240 now. It's price is 20 percent higher than last year. Find the price of last year's helmet.",
+       R"j(200)j"},
+      {"A bike costs $240 now. It's price with tax is 20 percent higher than last year. Find the price of last year.",
+       R"j(200)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesWithTheRiseFirstAndThePriceJoinedByAnd) {
+  // "A ticket is 12 percent higher than last year's price and costs $56 now."
+  expect_decided({
+      {"A ticket is 12 percent higher than last year's price and costs $56 now. Find last year's price.",
+       R"j(50)j", {R"j(62.72)j", R"j(49.28)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereThePriceJoinedByAndSaysMore) {
+  // A price of more, of two, of another thing, with a fee, per person, or then.
+  expect_withdrawn({
+      {"A ticket is 12 percent higher than last year's price and costs $56 more now. Find last year's price.",
+       R"j(50)j"},
+      {"A ticket is 12 percent higher than last year's price and costs $56 for two now. Find last year's price.",
+       R"j(50)j"},
+      {"A ticket is 12 percent higher than last year's price and the parking costs $56 now. Find last year's price.",
+       R"j(50)j"},
+      {"A ticket is 12 percent higher than last year's price and costs $56 with the fee. Find last year's price.",
+       R"j(50)j"},
+      {"A ticket is 12 percent higher than last year's price and it costs $56 per person now. Find last year's "
+       "price per family.",
+       R"j(50)j"},
+      {"A ticket was 12 percent higher than last year's price and cost $56 then. Find last year's price.",
+       R"j(50)j"},
+      {"A ticket is 12 percent higher than last year's price and costs $56 in euros now. Find last year's price.",
+       R"j(50)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesWithThePriceNowInAClauseOfItsOwn) {
+  // "The ticket price, which is now $27, is 8 percent higher than ..."
+  expect_decided({
+      {"The ticket price, which is now $27, is 8 percent higher than last season's price. Find last season's price.",
+       R"j(25)j", {R"j(29.16)j", R"j(24.84)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereThePriceInItsClauseSaysMore) {
+  // A price for two, of another time, with fees, of another thing, or another season asked.
+  expect_withdrawn({
+      {"The ticket price, which is now $27 for two, is 8 percent higher than last season's price. Find last "
+       "season's price.",
+       R"j(25)j"},
+      {"The ticket price, which was $27 last year, is 8 percent higher than last season's price. Find last "
+       "season's price.",
+       R"j(25)j"},
+      {"The ticket price, which was $27, is 8 percent higher than last season's price. Find last season's price.",
+       R"j(25)j"},
+      {"The ticket price, which is now $27, is 8 percent higher than last season's parking price. Find last "
+       "season's price.",
+       R"j(25)j"},
+      {"The ticket price, which is now $27 with fees, is 8 percent higher than last season's price. Find last "
+       "season's price.",
+       R"j(25)j"},
+      {"The ticket price, which is now $27, is 8 percent higher than last season's price. Find next season's price.",
+       R"j(25)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

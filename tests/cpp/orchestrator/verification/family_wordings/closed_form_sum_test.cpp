@@ -15,6 +15,7 @@ namespace {
 
 using testing::Decided;
 using testing::expect_decided;
+using testing::expect_generic;
 using testing::expect_withdrawn;
 using testing::Withdrawn;
 
@@ -611,6 +612,58 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheNameOrTheFormIsTakenFurther) {
       {"Let $S_n=\\sum\\limits_{k=1}^{n} 20\\left(\\frac{k}{n}\\right)$ for every positive integer $n$. "
        "Determine $2S_n$ in closed form. [ANS]",
        "\"20*(n+1)/2\""},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesOnNNamedFirstAndTheFormAskedInTermsOfN) {
+  // n said to be a positive integer first, the closed form asked in terms of n before the sum, and "what closed form does ... simplify to".
+  expect_generic({
+      {"Let n be a positive integer. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}).\nS_n = [ANS]",
+       "\"10*(n+1)\"", "pass"},
+      {"Let n be a positive integer. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}).\nS_n = [ANS]",
+       "\"10*n\"", "fail"},
+      {"What closed form does \\sum\\limits_{k=1}^{n}11(\\frac{k}{n}) simplify to, as a function of n? [ANS]",
+       "\"11*(n+1)/2\"", "pass"},
+      {"What closed form does \\sum\\limits_{k=1}^{n}11(\\frac{k}{n}) simplify to, as a function of n? [ANS]",
+       "\"11*n/2\"", "fail"},
+      {"Simplify to a closed form in terms of n:\n S_n = \\sum\\limits_{k=1}^{n} 3.5(\\frac{k}{n}) \nS_n = [ANS]",
+       "\"1.75*(n+1)\"", "pass"},
+      {"Simplify to a closed form in terms of n:\n S_n = \\sum\\limits_{k=1}^{n} 3.5(\\frac{k}{n}) \nS_n = [ANS]",
+       "\"1.75*n\"", "fail"},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereAWordBesideTheseFormsChangesTheSum) {
+  // Beside those forms, n of another kind or given a value, another letter, or more done to the sum.
+  expect_withdrawn({
+      {"Let n be an even positive integer. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}).\nS_n = [ANS]",
+       "\"10*(n+1)\""},
+      {"Let n be a positive integer greater than 3. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}).\nS_n = [ANS]",
+       "\"10*(n+1)\""},
+      {"Let n be a negative integer. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}).\nS_n = [ANS]",
+       "\"10*(n+1)\""},
+      {"Let n be a positive integer. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}) + n.\nS_n = [ANS]",
+       "\"10*(n+1)\""},
+      {"Let n be 5. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}).\nS_n = [ANS]",
+       "\"10*(n+1)\""},
+      {"Let n be a positive integer. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}).\nS_{n+1} = [ANS]",
+       "\"10*(n+1)\""},
+      {"What closed form does \\sum\\limits_{k=1}^{n}11(\\frac{k}{n}) simplify to when n = 5, as a function of n? [ANS]",
+       "\"11*(n+1)/2\""},
+      {"What closed form does \\sum\\limits_{k=1}^{n}11(\\frac{k}{n}) simplify to, as n goes to infinity? [ANS]",
+       "\"11*(n+1)/2\""},
+      {"What closed form does \\sum\\limits_{k=1}^{n}11(\\frac{k}{n}) simplify to after dividing by n, as a function of n? [ANS]",
+       "\"11*(n+1)/2\""},
+      {"What closed form does \\sum\\limits_{k=1}^{n}11(\\frac{k}{n}) simplify to, as a function of k? [ANS]",
+       "\"11*(n+1)/2\""},
+      {"Simplify to a closed form in terms of k:\n S_n = \\sum\\limits_{k=1}^{n} 3.5(\\frac{k}{n}) \nS_n = [ANS]",
+       "\"1.75*(n+1)\""},
+      {"Simplify to a closed form in terms of n squared:\n S_n = \\sum\\limits_{k=1}^{n} 3.5(\\frac{k}{n}) \nS_n = [ANS]",
+       "\"1.75*(n+1)\""},
+      {"Simplify to a closed form in terms of n:\n S_n = \\sum\\limits_{k=1}^{n} 3.5(\\frac{k}{n}) \nS_{2n} = [ANS]",
+       "\"1.75*(n+1)\""},
+      {"Simplify to a closed form in terms of n and the limit:\n S_n = \\sum\\limits_{k=1}^{n} 3.5(\\frac{k}{n}) \nS_n = [ANS]",
+       "\"1.75*(n+1)\""},
   });
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 using testing::Decided;
 using testing::expect_decided;
+using testing::expect_generic;
 using testing::expect_withdrawn;
 using testing::Withdrawn;
 
@@ -911,6 +912,60 @@ TEST(CompoundUpperBoundWordings, WithdrawsBesideTheBareAndOrTheIntervalAskedLike
        "\"(-infinity, 0]\""},
       {"Solve the compound inequality x ≤ 9 and x ≤ 0. Write answer like interval notation for integers.",
        "\"(-infinity, 0]\""},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, DecidesOnTheNumbersThatSatisfyAllAndBoundsHeldAtOnce) {
+  // Inequalities solved each, then the numbers that satisfy all of them; two bounds joined by "and in same time".
+  expect_generic({
+      {"Solve each inequality and find the numbers that satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\"", "pass"},
+      {"Solve each inequality and find the numbers that satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 10]\"", "fail"},
+      {"Solve each inequality, then find the values that satisfy both of them: x ≤ 7 and x ≤ -1.",
+       "\"(-\\u221e, -1]\"", "pass"},
+      {"Solve each inequality, then find the values that satisfy both of them: x ≤ 7 and x ≤ -1.",
+       "\"(-\\u221e, 7]\"", "fail"},
+      {"Solve the inequality system where x ≤ 1 and in same time x ≤ -2, give answer like interval.",
+       "\"(-\\u221e, -2]\"", "pass"},
+      {"Solve the inequality system where x ≤ 1 and in same time x ≤ -2, give answer like interval.",
+       "\"(-\\u221e, 1]\"", "fail"},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereAWordBesideTheseFormsChangesTheSet) {
+  // Beside those forms, numbers of a kind, some of the bounds, a count, a largest value, another notation, or a reversed bound.
+  expect_withdrawn({
+      {"Solve each inequality and find the whole numbers that satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find the numbers that satisfy at least one of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find how many numbers satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find the largest of the numbers that satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find the numbers that satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer in set-builder notation.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find the negative numbers that satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find the numbers that satisfy none of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find the numbers that satisfy all of them but the first: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find the integers that satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve the inequality system where x ≤ 1 and in same time x ≥ -2, give answer like interval.",
+       "\"(-\\u221e, -2]\""},
+      {"Solve the inequality system where x ≤ 1 or in same time x ≤ -2, give answer like interval.",
+       "\"(-\\u221e, -2]\""},
+      {"Solve the inequality system where x ≤ 1 and in same time x ≤ -2, give answer like integer.",
+       "\"(-\\u221e, -2]\""},
+      {"Solve the inequality system where x ≤ 1 and in same time -x ≤ -2, give answer like interval.",
+       "\"(-\\u221e, -2]\""},
+      {"Solve the inequality system where x ≤ 1 and not in same time x ≤ -2, give answer like interval.",
+       "\"(-\\u221e, -2]\""},
+      {"Solve the inequality system where x ≤ 1 and in same time, for x > 0, x ≤ -2, give answer like interval.",
+       "\"(-\\u221e, -2]\""},
   });
 }
 

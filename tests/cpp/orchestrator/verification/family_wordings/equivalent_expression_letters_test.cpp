@@ -879,5 +879,77 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheLettersNamedAreNotThe
   });
 }
 
+TEST(EquivalentExpressionLettersWordings, DecidesOnADoubledDashAllowedValuesAndEquivalentForms) {
+  // A doubled dash, "letter/letters", the values where every denominator is nonzero, "every equivalent form of", "whose fraction".
+  expect_generic({
+      {"expression \\frac{x-4}{3x+2} -- equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters) [ANS]",
+       "\"AB\"", "pass"},
+      {"expression \\frac{x-4}{3x+2} -- equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters) [ANS]",
+       "\"A\"", "fail"},
+      {"expression \\frac{x-4}{3x+2} -- equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters) [ANS]",
+       "\"CD\"", "fail"},
+      {"The expression \\frac{6x+3}{2x} is given, for values of x where all denominators are nonzero. Which options are equivalent to it? A. \\frac{12x+6}{4x} B. \\frac{3x+3}{x} C. \\frac{-6x-3}{-2x} D. \\frac{6x+3}{2} Enter the letter or letters: [ANS]",
+       "\"AC\"", "pass"},
+      {"The expression \\frac{6x+3}{2x} is given, for values of x where all denominators are nonzero. Which options are equivalent to it? A. \\frac{12x+6}{4x} B. \\frac{3x+3}{x} C. \\frac{-6x-3}{-2x} D. \\frac{6x+3}{2} Enter the letter or letters: [ANS]",
+       "\"AB\"", "fail"},
+      {"Choose every letter whose fraction is equivalent to the expression \\frac{x+5}{2x+1} for all allowed x. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\"", "pass"},
+      {"Choose every letter whose fraction is equivalent to the expression \\frac{x+5}{2x+1} for all allowed x. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"ACD\"", "fail"},
+      {"Mark every equivalent form of the expression \\frac{x}{x+6} by its letter.  A. \\frac{2x}{2x+12}   B. \\frac{1}{6}   C. \\frac{3x}{3x+18}   D. \\frac{x}{6+x}  Answer: [ANS]",
+       "\"ACD\"", "pass"},
+      {"Mark every equivalent form of the expression \\frac{x}{x+6} by its letter.  A. \\frac{2x}{2x+12}   B. \\frac{1}{6}   C. \\frac{3x}{3x+18}   D. \\frac{x}{6+x}  Answer: [ANS]",
+       "\"AC\"", "fail"},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereAWordBesideTheseFormsChangesTheLettersAsked) {
+  // Beside those forms, options not equivalent, another target, another order, or values the letter is given.
+  expect_withdrawn({
+      {"expression \\frac{x-4}{3x+2} -- not equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters) [ANS]",
+       "\"AB\""},
+      {"expression \\frac{x-4}{3x+2} -- reciprocal -- equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters) [ANS]",
+       "\"AB\""},
+      {"expression \\frac{x-4}{3x+2} -- equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters in reverse order) [ANS]",
+       "\"AB\""},
+      {"expression \\frac{x-4}{3x+2} --2 equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters) [ANS]",
+       "\"AB\""},
+      {"expression \\frac{x-4}{3x+2} -- equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters of the others) [ANS]",
+       "\"AB\""},
+      {"The expression \\frac{6x+3}{2x} is given, for values of x where x > 0. Which options are equivalent to it? A. \\frac{12x+6}{4x} B. \\frac{3x+3}{x} C. \\frac{-6x-3}{-2x} D. \\frac{6x+3}{2} Enter the letter or letters: [ANS]",
+       "\"AC\""},
+      {"The expression \\frac{6x+3}{2x} is given, for values of x where all denominators are zero. Which options are equivalent to it? A. \\frac{12x+6}{4x} B. \\frac{3x+3}{x} C. \\frac{-6x-3}{-2x} D. \\frac{6x+3}{2} Enter the letter or letters: [ANS]",
+       "\"AC\""},
+      {"The expression \\frac{6x+3}{2x} is given, for values of x where all numerators are nonzero. Which options are equivalent to it? A. \\frac{12x+6}{4x} B. \\frac{3x+3}{x} C. \\frac{-6x-3}{-2x} D. \\frac{6x+3}{2} Enter the letter or letters: [ANS]",
+       "\"AC\""},
+      {"The expression \\frac{6x+3}{2x} is given, for x = 2 where all denominators are nonzero. Which options are equivalent to it? A. \\frac{12x+6}{4x} B. \\frac{3x+3}{x} C. \\frac{-6x-3}{-2x} D. \\frac{6x+3}{2} Enter the letter or letters: [ANS]",
+       "\"AC\""},
+      {"The expression \\frac{6x+3}{2x} is given, for values of x where all denominators are nonzero and x = 1. Which options are equivalent to it? A. \\frac{12x+6}{4x} B. \\frac{3x+3}{x} C. \\frac{-6x-3}{-2x} D. \\frac{6x+3}{2} Enter the letter or letters: [ANS]",
+       "\"AC\""},
+      {"Choose every letter whose fraction is equivalent to the expression \\frac{x+5}{2x+1} for all allowed x greater than 5. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\""},
+      {"Choose every letter whose fraction is equivalent to the expression \\frac{x+5}{2x+1} for all positive x. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\""},
+      {"Choose every letter whose fraction is not equivalent to the expression \\frac{x+5}{2x+1} for all allowed x. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\""},
+      {"Choose every letter whose fraction squared is equivalent to the expression \\frac{x+5}{2x+1} for all allowed x. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\""},
+      {"Choose every letter whose numerator is equivalent to the expression \\frac{x+5}{2x+1} for all allowed x. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\""},
+      {"Choose every letter whose fraction is equivalent to the reciprocal of the expression \\frac{x+5}{2x+1} for all allowed x. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\""},
+      {"Choose every letter whose fraction is equivalent to the expression \\frac{x+5}{2x+1} for x = 2. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\""},
+      {"Mark every non-equivalent form of the expression \\frac{x}{x+6} by its letter.  A. \\frac{2x}{2x+12}   B. \\frac{1}{6}   C. \\frac{3x}{3x+18}   D. \\frac{x}{6+x}  Answer: [ANS]",
+       "\"ACD\""},
+      {"Mark every equivalent form of the expression \\frac{x}{x+6} by its letter, in reverse order.  A. \\frac{2x}{2x+12}   B. \\frac{1}{6}   C. \\frac{3x}{3x+18}   D. \\frac{x}{6+x}  Answer: [ANS]",
+       "\"ACD\""},
+      {"Mark every equivalent form of the square of the expression \\frac{x}{x+6} by its letter.  A. \\frac{2x}{2x+12}   B. \\frac{1}{6}   C. \\frac{3x}{3x+18}   D. \\frac{x}{6+x}  Answer: [ANS]",
+       "\"ACD\""},
+      {"Mark the first equivalent form of the expression \\frac{x}{x+6} by its letter.  A. \\frac{2x}{2x+12}   B. \\frac{1}{6}   C. \\frac{3x}{3x+18}   D. \\frac{x}{6+x}  Answer: [ANS]",
+       "\"ACD\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

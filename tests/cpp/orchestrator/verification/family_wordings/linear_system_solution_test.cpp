@@ -12,6 +12,7 @@ namespace {
 
 using testing::Decided;
 using testing::expect_decided;
+using testing::expect_generic;
 using testing::expect_withdrawn;
 using testing::Withdrawn;
 
@@ -704,6 +705,56 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereNotEveryEquationIsToHold) {
       {"Determine x and y so that all the equations of this system of equations hold when y is doubled:\n2x "
        "+ 3y = 12\nx - y = 1",
        "\"x=3, y=2\""},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, DecidesOnTheGaussMethodAPairOfLettersAndEquationsMadeTrue) {
+  // The Gauss method named, the values asked as a pair of letters in their own order, and "make true both equation".
+  expect_generic({
+      {"Please solve this system of equations by the Gauss method, x + y + z = 6, 2x - y + z = 3, x + 2y - z = 2.",
+       "[1, 2, 3]", "pass"},
+      {"Please solve this system of equations by the Gauss method, x + y + z = 6, 2x - y + z = 3, x + 2y - z = 2.",
+       "[3, 2, 1]", "fail"},
+      {"Determine the solution (p, q) of the linear system\n  p + 4q = 7\n  3p - q = 8",
+       "[3, 1]", "pass"},
+      {"Determine the solution (p, q) of the linear system\n  p + 4q = 7\n  3p - q = 8",
+       "[1, 3]", "fail"},
+      {"Find x and y which make true both equation of this linear system:\n4x - y = -6\nx + 3y = 5",
+       "[-1, 2]", "pass"},
+      {"Find x and y which make true both equation of this linear system:\n4x - y = -6\nx + 3y = 5",
+       "[2, -1]", "fail"},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, WithdrawsWhereAWordBesideTheseFormsChangesTheValuesAsked) {
+  // Beside those forms, another value asked, a pair in another order or of letters the system lacks, or other equations made true.
+  expect_withdrawn({
+      {"Please solve this system of equations by the Gauss method, x + y + z = 6, 2x - y + z = 3, x + 2y - z = 2. Give x + y.",
+       "[1, 2, 3]"},
+      {"Please solve this system of equations by the Gauss method, x + y + z = 6, 2x - y + z = 3, x + 2y - z = 2, after doubling the first equation.",
+       "[1, 2, 3]"},
+      {"Please solve this system of equations by the Gauss method, x + y + z = 6, 2x - y + z = 3, x + 2y - z = 2. What is x?",
+       "[1, 2, 3]"},
+      {"Please solve this system of equations by the Gauss method for x only, x + y + z = 6, 2x - y + z = 3, x + 2y - z = 2.",
+       "[1, 2, 3]"},
+      {"Determine the solution (q, p) of the linear system\n  p + 4q = 7\n  3p - q = 8",
+       "[3, 1]"},
+      {"Determine the solution (p, r) of the linear system\n  p + 4q = 7\n  3p - q = 8",
+       "[3, 1]"},
+      {"Determine the solution (x, y) of the linear system\n  p + 4q = 7\n  3p - q = 8",
+       "[3, 1]"},
+      {"Determine p + q for the solution (p, q) of the linear system\n  p + 4q = 7\n  3p - q = 8",
+       "[3, 1]"},
+      {"Determine the solution (p, q, r) of the linear system\n  p + 4q = 7\n  3p - q = 8",
+       "[3, 1]"},
+      {"Find x and y which make true only the first equation of this linear system:\n4x - y = -6\nx + 3y = 5",
+       "[-1, 2]"},
+      {"Find x and y which make false both equation of this linear system:\n4x - y = -6\nx + 3y = 5",
+       "[-1, 2]"},
+      {"Find x and y which make true both equation after swapping them of this linear system:\n4x - y = -6\nx + 3y = 5",
+       "[-1, 2]"},
+      {"Find x and y which make true one equation of this linear system:\n4x - y = -6\nx + 3y = 5",
+       "[-1, 2]"},
   });
 }
 

@@ -747,5 +747,85 @@ TEST(RotationRateWordings, WithdrawsWhereTheUnitOrTheAngleAfterTheAskedValueChan
   });
 }
 
+TEST(RotationRateWordings, DecidesOnOtherVerbsAndFormsOfItsStatementAndHalfTurn) {
+  // Another verb for making the revolution, a participle after what turns, the question before it with "for", a rotation of 180 degrees, and the seconds asked in the singular.
+  expect_generic({
+      {"A fan finishes one complete revolution every 4 seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[90, 2]", "pass"},
+      {"A fan finishes one complete revolution every 4 seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[2, 90]", "fail"},
+      {"The wheel of a machine do one complete revolution every 16 second. How many degree it turn in one second, and how many second it need for turning 180 degree?",
+       "[22.5, 8]", "pass"},
+      {"The wheel of a machine do one complete revolution every 16 second. How many degree it turn in one second, and how many second it need for turning 180 degree?",
+       "[8, 22.5]", "fail"},
+      {"A rotating stage turns through one complete revolution every 72 seconds at a constant rate. Determine its angular velocity in degrees per second and the time, in seconds, required for a rotation of 180 degrees.",
+       "[5, 36]", "pass"},
+      {"A rotating stage turns through one complete revolution every 72 seconds at a constant rate. Determine its angular velocity in degrees per second and the time, in seconds, required for a rotation of 180 degrees.",
+       "[36, 5]", "fail"},
+      {"Find the angular speed (degrees per second) and the time to turn 180 degrees for a carousel that makes a complete revolution every 120 seconds.",
+       "[3, 60]", "pass"},
+      {"Find the angular speed (degrees per second) and the time to turn 180 degrees for a carousel that makes a complete revolution every 120 seconds.",
+       "[60, 3]", "fail"},
+      {"Find the degrees per second and the seconds to turn 180 degrees for a wheel completing one complete revolution every 9 seconds.",
+       "[40, 4.5]", "pass"},
+      {"Find the degrees per second and the seconds to turn 180 degrees for a wheel completing one complete revolution every 9 seconds.",
+       "[4.5, 40]", "fail"},
+      {"A drum makes one complete revolution every 10 seconds. How many degrees does it turn per second, and how long does a turn of 180 degrees take?",
+       "[36, 5]", "pass"},
+      {"A drum makes one complete revolution every 10 seconds. How many degrees does it turn per second, and how long does a turn of 180 degrees take?",
+       "[5, 36]", "fail"},
+  });
+}
+
+TEST(RotationRateWordings, WithdrawsWhereAWordBesideTheseFormsChangesTheAnswer) {
+  // Beside those forms, another unit, count, angle or rate, or a second thing that turns.
+  expect_withdrawn({
+      {"A fan finishes one complete revolution every 4 minutes. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[90, 2]"},
+      {"A fan finishes two complete revolutions every 4 seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[90, 2]"},
+      {"A fan finishes its first complete revolution after 4 seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[90, 2]"},
+      {"A fan finishes one complete revolution every 4 seconds while slowing down. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[90, 2]"},
+      {"A fan finishes half of one complete revolution every 4 seconds, so it finishes one complete revolution every 4 seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[90, 2]"},
+      {"The wheel of a machine do one complete revolution every 16 second. How many degree it turn in one second, and how many second it need for turning 90 degree?",
+       "[22.5, 8]"},
+      {"The wheel of a machine do one complete revolution every 16 second. How many degree it turn in one second, and how many minute it need for turning 180 degree?",
+       "[22.5, 8]"},
+      {"The wheel of a machine do one complete revolution every 16 second. How many degree it turn in one second, and how many second it need for turning 180 degree two times?",
+       "[22.5, 8]"},
+      {"The wheel of a machine do one complete revolution every 16 second. How many degree it turn in one second, and how many second hand it need for turning 180 degree?",
+       "[22.5, 8]"},
+      {"A rotating stage turns through one complete revolution every 72 seconds at a constant rate. Determine its angular velocity in degrees per second and the time, in seconds, required for a rotation of 360 degrees.",
+       "[5, 36]"},
+      {"A rotating stage turns through one complete revolution every 72 seconds at a constant rate. Determine its angular velocity in degrees per second and the time, in seconds, required for a rotation of 180 degrees and back.",
+       "[5, 36]"},
+      {"A rotating stage turns through one complete revolution every 72 seconds at a constant rate. Determine its angular velocity in degrees per second and the time, in seconds, required for two rotations of 180 degrees.",
+       "[5, 36]"},
+      {"A rotating stage turns through one complete revolution every 72 seconds at a constant rate. Determine its angular velocity in degrees per second and the time, in seconds, required for a rotation of 180 radians.",
+       "[5, 36]"},
+      {"A rotating stage turns through one complete revolution every 72 seconds at a constant rate. Determine its angular velocity in degrees per second and the time, in seconds, required for a rotation of 180 degrees at half speed.",
+       "[5, 36]"},
+      {"Find the angular speed (degrees per second) and the time to turn 180 degrees for a carousel twice as fast as one that makes a complete revolution every 120 seconds.",
+       "[3, 60]"},
+      {"Find the angular speed (degrees per second) and the time to turn 180 degrees for the second carousel, if the first that makes a complete revolution every 120 seconds.",
+       "[3, 60]"},
+      {"Find the angular speed (degrees per minute) and the time to turn 180 degrees for a carousel that makes a complete revolution every 120 seconds.",
+       "[3, 60]"},
+      {"Find the angular speed (degrees per second) and the time to turn 180 degrees for a carousel that makes a complete revolution every 120 seconds when it is switched off.",
+       "[3, 60]"},
+      {"Find the angular speed (degrees per second) and the time to turn 180 degrees if a carousel makes half a complete revolution every 120 seconds.",
+       "[3, 60]"},
+      {"Find the degrees per second and the seconds to turn 180 degrees for a wheel making two complete revolutions every 9 seconds.",
+       "[40, 4.5]"},
+      {"Find the degrees per second and the seconds to turn 180 degrees for a wheel making one complete revolution every 9 minutes.",
+       "[40, 4.5]"},
+      {"Find the degrees per second and the seconds to turn 180 degrees for a wheel making one complete revolution every 9 seconds slower than before.",
+       "[40, 4.5]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

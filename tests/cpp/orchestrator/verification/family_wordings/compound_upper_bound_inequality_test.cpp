@@ -969,5 +969,65 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereAWordBesideTheseFormsChangesTheSe
   });
 }
 
+TEST(CompoundUpperBoundWordings, DecidesWhereTheBoundsAreTreatedAsOneCompoundInequality) {
+  // "Treat it as a compound inequality", the bounds treated as one, a solution asked fully or completely.
+  expect_generic({
+      {"Treat x ≤ 3 and x ≤ 8 as one compound inequality and solve it.",
+       "\"(-\\u221e, 3]\"", "pass"},
+      {"Treat x ≤ 3 and x ≤ 8 as one compound inequality and solve it.",
+       "\"(-\\u221e, 8]\"", "fail"},
+      {"Solve the compound inequality x ≤ -1 and x ≤ 4 completely. Write the interval.",
+       "\"(-\\u221e, -1]\"", "pass"},
+      {"Solve the compound inequality x ≤ -1 and x ≤ 4 completely. Write the interval.",
+       "\"(-\\u221e, 4]\"", "fail"},
+      {"Which interval holds every x with x ≤ 9 and x ≤ 12? Treat this as a compound inequality.",
+       "\"(-\\u221e, 9]\"", "pass"},
+      {"Which interval holds every x with x ≤ 9 and x ≤ 12? Treat this as a compound inequality.",
+       "\"(-\\u221e, 12]\"", "fail"},
+      {"x ≤ 5 and x ≤ 0: treat it as a compound inequality and solve the inequality fully.",
+       "\"(-\\u221e, 0]\"", "pass"},
+      {"x ≤ 5 and x ≤ 0: treat it as a compound inequality and solve the inequality fully.",
+       "\"(-\\u221e, 5]\"", "fail"},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat it as a compound inequality and solve the inequality fully.",
+       "\"(-\\u221e, 2]\"", "pass"},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat it as a compound inequality and solve the inequality fully.",
+       "\"(-\\u221e, 6]\"", "fail"},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheyAreTreatedOtherwiseOrMoreIsAsked) {
+  // Treated as something else, as another kind of number, or more asked after solving.
+  expect_withdrawn({
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat it as two separate inequalities and solve the inequality fully.",
+       "\"(-\\u221e, 2]\""},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat it as a compound inequality with or and solve the inequality fully.",
+       "\"(-\\u221e, 2]\""},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat it as a compound inequality and solve the inequality fully, then give the largest value.",
+       "\"(-\\u221e, 2]\""},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat it as a compound inequality and solve the inequality partly.",
+       "\"(-\\u221e, 2]\""},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat x as an integer and solve the inequality fully.",
+       "\"(-\\u221e, 2]\""},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat it as a compound inequality and solve the inequality fully, without the endpoint.",
+       "\"(-\\u221e, 2]\""},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat the first one as a compound inequality and solve the inequality fully.",
+       "\"(-\\u221e, 2]\""},
+      {"Which interval describes every x with x \\leq 6 and x \\geq 2? Treat it as a compound inequality and solve the inequality fully.",
+       "\"(-\\u221e, 2]\""},
+      {"Treat x ≤ 3 and x ≤ 8 as one compound inequality and give the answer as an inequality.",
+       "\"(-\\u221e, 2]\""},
+      {"Treat x ≤ 3 and x ≥ 8 as one compound inequality and solve it.",
+       "\"(-\\u221e, 2]\""},
+      {"Treat x ≤ 3 and x ≤ 8 as one compound inequality over the integers and solve it.",
+       "\"(-\\u221e, 2]\""},
+      {"Treat x ≤ 3 and x ≤ 8 as one or another compound inequality and solve it.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve the compound inequality x ≤ -1 and x ≤ 4 completely, then square it.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve the compound inequality x ≤ -1 and x ≤ 4 completely in integers.",
+       "\"(-\\u221e, 2]\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

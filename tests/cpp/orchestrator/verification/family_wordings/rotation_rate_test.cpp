@@ -827,5 +827,55 @@ TEST(RotationRateWordings, WithdrawsWhereAWordBesideTheseFormsChangesTheAnswer) 
   });
 }
 
+TEST(RotationRateWordings, DecidesOnAPassiveStatementAndASecondQuestionAskedAlso) {
+  // The revolution said to be made by what turns, and the second question asked "also" in a sentence of its own.
+  expect_generic({
+      {"A fan makes one complete revolution every 5 seconds. Find the degrees it turns per second. Find also the seconds it takes to turn 180 degrees.",
+       "[72, 2.5]", "pass"},
+      {"A fan makes one complete revolution every 5 seconds. Find the degrees it turns per second. Find also the seconds it takes to turn 180 degrees.",
+       "[2.5, 72]", "fail"},
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second? Also, how many seconds does it take to turn 180 degrees?",
+       "[18, 10]", "pass"},
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second? Also, how many seconds does it take to turn 180 degrees?",
+       "[10, 18]", "fail"},
+      {"One complete revolution every 40 seconds is completed by a Ferris wheel. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]", "pass"},
+      {"One complete revolution every 40 seconds is completed by a Ferris wheel. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[20, 9]", "fail"},
+      {"One complete revolution every 3 seconds is made by the fan. Find the degrees per second and the seconds to turn 180 degrees.",
+       "[120, 1.5]", "pass"},
+      {"One complete revolution every 3 seconds is made by the fan. Find the degrees per second and the seconds to turn 180 degrees.",
+       "[1.5, 120]", "fail"},
+  });
+}
+
+TEST(RotationRateWordings, WithdrawsWhereAWordBesideThePassiveOrTheSecondQuestionChangesTheAnswer) {
+  // Beside those forms, another unit, count, angle, or what turns said to be another.
+  expect_withdrawn({
+      {"One complete revolution every 40 minutes is completed by a Ferris wheel. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]"},
+      {"One complete revolution every 40 seconds is not completed by a Ferris wheel. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]"},
+      {"Two complete revolutions every 40 seconds are completed by a Ferris wheel. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]"},
+      {"One complete revolution every 40 seconds is completed by the gear that drives a Ferris wheel twice as fast. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]"},
+      {"One complete revolution every 40 seconds is completed by half of a Ferris wheel. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]"},
+      {"One complete revolution every 40 seconds is completed by a Ferris wheel and its twin, together. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]"},
+      {"A fan makes one complete revolution every 5 seconds. Find the degrees it turns per second. Find also the seconds it takes to turn 90 degrees.",
+       "[9, 20]"},
+      {"A fan makes one complete revolution every 5 seconds. Find the degrees it turns per second. Find also the minutes it takes to turn 180 degrees.",
+       "[9, 20]"},
+      {"A fan makes one complete revolution every 5 seconds. Find the degrees it turns per minute. Find also the seconds it takes to turn 180 degrees.",
+       "[9, 20]"},
+      {"A fan makes one complete revolution every 5 seconds. Find the degrees it turns per second. Find also the seconds it takes to turn 180 degrees twice.",
+       "[9, 20]"},
+      {"A fan makes one complete revolution every 5 seconds. Find the degrees it turns per second. Find also the number of turns and the seconds it takes to turn 180 degrees.",
+       "[9, 20]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -667,5 +667,45 @@ TEST(ClosedFormSumWordings, WithdrawsWhereAWordBesideTheseFormsChangesTheSum) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesOnTheSumAskedThenItsClosedFormInASentence) {
+  // The sum written with "= ?", then the closed form asked in a sentence of its own.
+  expect_generic({
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) = ? Write a closed form. [ANS]",
+       "\"2*(n+1)\"", "pass"},
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) = ? Write a closed form. [ANS]",
+       "\"2*n\"", "fail"},
+      {"\\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) = ?? find the closed form in terms of n [ANS]",
+       "\"3*(n+1)\"", "pass"},
+      {"\\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) = ?? find the closed form in terms of n [ANS]",
+       "\"3*n\"", "fail"},
+      {"S = \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) = ? Give its closed form: [ANS]",
+       "\"n+1\"", "pass"},
+      {"S = \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) = ? Give its closed form: [ANS]",
+       "\"n\"", "fail"},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSentenceAsksForMoreThanTheClosedForm) {
+  // A closed form of something else, in another letter, at a value, or more done with it.
+  expect_withdrawn({
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) = ? Write a closed form of its square. [ANS]",
+       "\"2*(n+1)\""},
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) = ? Write a closed form in terms of k. [ANS]",
+       "\"2*(n+1)\""},
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) = ? Write a closed form for n = 3. [ANS]",
+       "\"2*(n+1)\""},
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) = ? Write a closed form. Then evaluate it at n = 10. [ANS]",
+       "\"2*(n+1)\""},
+      {"S = \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) = ? Give its closed form times n: [ANS]",
+       "\"2*(n+1)\""},
+      {"S = \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) = ? Give the closed form of 2S: [ANS]",
+       "\"2*(n+1)\""},
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) + n = ? Write a closed form. [ANS]",
+       "\"2*(n+1)\""},
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) = ? Write a closed form without k. [ANS]",
+       "\"2*(n+1)\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1029,5 +1029,45 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereTheyAreTreatedOtherwiseOrMoreIsAs
   });
 }
 
+TEST(CompoundUpperBoundWordings, DecidesWhereTheXAskedMakeBothTrue) {
+  // The values asked as those that make both (inequalities) true or hold.
+  expect_generic({
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which x make both true? Interval notation.",
+       "\"(-\\u221e, 2]\"", "pass"},
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which x make both true? Interval notation.",
+       "\"(-\\u221e, 5]\"", "fail"},
+      {"Find the x that make both inequalities true: x ≤ -1 and x ≤ 3. This is a compound inequality; give an interval.",
+       "\"(-\\u221e, -1]\"", "pass"},
+      {"Find the x that make both inequalities true: x ≤ -1 and x ≤ 3. This is a compound inequality; give an interval.",
+       "\"(-\\u221e, 3]\"", "fail"},
+      {"Solve the compound inequality x ≤ 8 and x ≤ 0 by finding the values that make both of them hold.",
+       "\"(-\\u221e, 0]\"", "pass"},
+      {"Solve the compound inequality x ≤ 8 and x ≤ 0 by finding the values that make both of them hold.",
+       "\"(-\\u221e, 8]\"", "fail"},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereOtherValuesOrAnotherTruthIsAsked) {
+  // Another truth of the bounds, other values, or another form asked.
+  expect_withdrawn({
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which x make both false? Interval notation.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which x make only one true? Interval notation.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which x make both true and x > 0? Interval notation.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which integers make both true? Interval notation.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which x make both true? Give the largest. Interval notation.",
+       "\"(-\\u221e, 2]\""},
+      {"Find the x that make both inequalities true and the first false: x ≤ -1 and x ≤ 3. This is a compound inequality; give an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Find the x that make not both inequalities true: x ≤ -1 and x ≤ 3. This is a compound inequality; give an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Find the x that make both inequalities true: x ≤ -1 and x ≤ 3. This is a compound inequality; give an integer.",
+       "\"(-\\u221e, 2]\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

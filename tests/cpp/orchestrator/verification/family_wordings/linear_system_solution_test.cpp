@@ -758,5 +758,43 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereAWordBesideTheseFormsChangesThe
   });
 }
 
+TEST(LinearSystemSolutionWordings, DecidesOnTheBlanksAfterAnArrow) {
+  // The blanks parted from the system by an arrow ("->", "→", "=>").
+  expect_generic({
+      {"Linear system 3x + y = 5, x - y = -1 → x = [ANS], y = [ANS]",
+       "[1, 2]", "pass"},
+      {"Linear system 3x + y = 5, x - y = -1 → x = [ANS], y = [ANS]",
+       "[2, 1]", "fail"},
+      {"system of equations: x + 2y = 5; 2x - y = 0 => x = ?, y = ?",
+       "[1, 2]", "pass"},
+      {"system of equations: x + 2y = 5; 2x - y = 0 => x = ?, y = ?",
+       "[2, 1]", "fail"},
+      {"Solve the linear system x + y = 7, x - y = 1 -> x = ?, y = ?",
+       "[4, 3]", "pass"},
+      {"Solve the linear system x + y = 7, x - y = 1 -> x = ?, y = ?",
+       "[3, 4]", "fail"},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, WithdrawsWhereTheArrowLeadsToAnotherValueOrEquation) {
+  // After the arrow, another value asked, a value given, one letter only, or another equation.
+  expect_withdrawn({
+      {"Solve the linear system x + y = 7, x - y = 1 -> x + y = ?",
+       "[4, 3]"},
+      {"Solve the linear system x + y = 7, x - y = 1 -> x = 2, y = ?",
+       "[4, 3]"},
+      {"Solve the linear system x + y = 7, x - y = 1 -> y = ?",
+       "[4, 3]"},
+      {"Solve the linear system x + y = 7, x - y = 1 -> x = ?, y = ? (swap them)",
+       "[4, 3]"},
+      {"Solve the linear system x + y = 7, x - y = 1 => 2x = ?, y = ?",
+       "[4, 3]"},
+      {"Solve the linear system x + y = 7, x - y = 1 -> x - y = 3 -> x = ?, y = ?",
+       "[4, 3]"},
+      {"Solve the linear system x + y = 7, x - y = 1 -> x = ? squared, , y = ?",
+       "[4, 3]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

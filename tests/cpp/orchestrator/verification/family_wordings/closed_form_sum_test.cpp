@@ -707,5 +707,33 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheSentenceAsksForMoreThanTheClosedFor
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesWhereTheAskerWantsTheClosedForm) {
+  // "I want the closed form for this sum: ...".
+  expect_generic({
+      {"I want the closed form for this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*(n+1)\"", "pass"},
+      {"I want the closed form for this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*n\"", "fail"},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereWhatTheAskerWantsIsAnother) {
+  // Another sum, a value, a different form, a limit, or the form not wanted.
+  expect_withdrawn({
+      {"I want the closed form for this sum plus n: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*(n+1)\""},
+      {"I want the closed form for this sum at n = 4: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*(n+1)\""},
+      {"I want a different closed form for this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*(n+1)\""},
+      {"I want the closed form for this sum without the factor: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*(n+1)\""},
+      {"I want the limit of the closed form for this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*(n+1)\""},
+      {"I don't want the closed form for this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*(n+1)\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -951,5 +951,49 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsWhereAWordBesideTheseFormsCha
   });
 }
 
+TEST(EquivalentExpressionLettersWordings, DecidesWhereBothAreDefinedAndEachOptionIsDecided) {
+  // "wherever both are defined", "decide whether it is equivalent", "check whether each option is equivalent".
+  expect_generic({
+      {"Which options are equivalent to the expression \\frac{x+1}{x-3} wherever both are defined? A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} Letters: [ANS]",
+       "\"AC\"", "pass"},
+      {"Which options are equivalent to the expression \\frac{x+1}{x-3} wherever both are defined? A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} Letters: [ANS]",
+       "\"A\"", "fail"},
+      {"Select the letters of the options equivalent to the expression \\frac{x+1}{x-3} where both expressions are defined. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\"", "pass"},
+      {"Select the letters of the options equivalent to the expression \\frac{x+1}{x-3} where both expressions are defined. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"A\"", "fail"},
+      {"For each option, decide whether it is equivalent to the expression \\frac{x+1}{x-3}, then write the letters of the equivalent ones. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\"", "pass"},
+      {"For each option, decide whether it is equivalent to the expression \\frac{x+1}{x-3}, then write the letters of the equivalent ones. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"A\"", "fail"},
+      {"Check whether each option is equivalent to the expression \\frac{x+1}{x-3} and give the letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\"", "pass"},
+      {"Check whether each option is equivalent to the expression \\frac{x+1}{x-3} and give the letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"A\"", "fail"},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheValuesOrTheOptionsAskedAreOthers) {
+  // Values the letter is given, options not equivalent, another target, a count.
+  expect_withdrawn({
+      {"Which options are equivalent to the expression \\frac{x+1}{x-3} wherever both are undefined? A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} Letters: [ANS]",
+       "\"AC\""},
+      {"Which options are equivalent to the expression \\frac{x+1}{x-3} wherever both are positive? A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} Letters: [ANS]",
+       "\"AC\""},
+      {"Which options are equivalent to the expression \\frac{x+1}{x-3} wherever both are defined and x > 2? A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} Letters: [ANS]",
+       "\"AC\""},
+      {"Which options are equivalent to the expression \\frac{x+1}{x-3} wherever x = 3? A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} Letters: [ANS]",
+       "\"AC\""},
+      {"For each option, decide whether it is equivalent to the expression \\frac{x+1}{x-3}, then write the letters of the non-equivalent ones. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+      {"For each option, decide whether it is equivalent to the reciprocal of the expression \\frac{x+1}{x-3}, then write the letters of the equivalent ones. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+      {"For each option, decide whether it is equivalent to the expression \\frac{x+1}{x-3}, then write the number of letters of the equivalent ones. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+      {"For each option, decide whether it is not equivalent to the expression \\frac{x+1}{x-3}, then write the letters of the equivalent ones. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

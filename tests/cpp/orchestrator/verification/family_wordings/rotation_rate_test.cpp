@@ -877,5 +877,43 @@ TEST(RotationRateWordings, WithdrawsWhereAWordBesideThePassiveOrTheSecondQuestio
   });
 }
 
+TEST(RotationRateWordings, DecidesOnASteadySpeedSaidWithWithAndTheTimeAskedHowLong) {
+  // "turn with constant speed and make ...", "how long time it need for 180 degrees".
+  expect_generic({
+      {"A fan turn with constant speed and make one complete revolution every 5 seconds. How many degrees it turn per second, and how long time it need for 180 degrees?",
+       "[72, 2.5]", "pass"},
+      {"A fan turn with constant speed and make one complete revolution every 5 seconds. How many degrees it turn per second, and how long time it need for 180 degrees?",
+       "[2.5, 72]", "fail"},
+      {"A wheel rotates with a steady speed and does one complete revolution every 12 seconds. How many degrees per second? How much time does it need to turn 180 degrees?",
+       "[30, 6]", "pass"},
+      {"A wheel rotates with a steady speed and does one complete revolution every 12 seconds. How many degrees per second? How much time does it need to turn 180 degrees?",
+       "[6, 30]", "fail"},
+      {"The drum spins and completes one complete revolution every 2 seconds. Find the degrees per second and how long time to turn 180 degrees.",
+       "[180, 1]", "pass"},
+      {"The drum spins and completes one complete revolution every 2 seconds. Find the degrees per second and how long time to turn 180 degrees.",
+       "[1, 180]", "fail"},
+  });
+}
+
+TEST(RotationRateWordings, WithdrawsWhereTheSpeedChangesOrAnotherTurnOrUnitIsAsked) {
+  // A speed that changes or is given, two revolutions, another unit or angle.
+  expect_withdrawn({
+      {"A fan turn with constant speed and make two complete revolutions every 5 seconds. How many degrees it turn per second, and how long time it need for 180 degrees?",
+       "[72, 2.5]"},
+      {"A fan turn with increasing speed and make one complete revolution every 5 seconds. How many degrees it turn per second, and how long time it need for 180 degrees?",
+       "[72, 2.5]"},
+      {"A fan turn with constant speed and make one complete revolution every 5 minutes. How many degrees it turn per second, and how long time it need for 180 degrees?",
+       "[72, 2.5]"},
+      {"A fan turn with constant speed and make one complete revolution every 5 seconds. How many degrees it turn per second, and how long time it need for 90 degrees?",
+       "[72, 2.5]"},
+      {"A fan turn with constant speed and make one complete revolution every 5 seconds. How many degrees it turn per second, and how long time it need for 180 degrees at half speed?",
+       "[72, 2.5]"},
+      {"A fan turn with constant speed of 3 rpm and make one complete revolution every 5 seconds. How many degrees it turn per second, and how long time it need for 180 degrees?",
+       "[72, 2.5]"},
+      {"A fan turn with constant speed and make one complete revolution every 5 seconds. How many degrees it turn per second, and how long time in minutes it need for 180 degrees?",
+       "[72, 2.5]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

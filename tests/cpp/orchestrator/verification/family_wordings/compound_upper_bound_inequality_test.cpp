@@ -1069,5 +1069,17 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereOtherValuesOrAnotherTruthIsAsked)
   });
 }
 
+TEST(CompoundUpperBoundWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherChange) {
+  // A form read elsewhere in this file, joined to a word or clause that changes what is asked.
+  expect_withdrawn({
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which x make both true and which make only one true? Interval notation.",
+       "\"(-\\u221e, 2]\""},
+      {"Treat it as a compound inequality: x ≤ 2 or x ≤ 5. Solve.",
+       "\"(-\\u221e, 5]\""},
+      {"Solve the inequality system where x ≤ 1 and in same time x ≤ -2 or x ≤ 3, give answer like interval.",
+       "\"(-\\u221e, -2]\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -995,5 +995,17 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheValuesOrTheOptionsAsk
   });
 }
 
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherChange) {
+  // A form read elsewhere in this file, joined to a word or clause that changes what is asked.
+  expect_withdrawn({
+      {"For each option, decide whether it is equivalent to the expression \\frac{x+1}{x-3} or not, then write the letters of the ones that are not. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+      {"Choose every letter whose fraction is larger than the expression \\frac{x+1}{x-3} for all allowed x. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+      {"Which of the four fractions are equivalent to the expression \\frac{x+1}{x-3} for all allowed x except x = 0? A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} letter/letters [ANS]",
+       "\"AC\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -796,5 +796,17 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereTheArrowLeadsToAnotherValueOrEq
   });
 }
 
+TEST(LinearSystemSolutionWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherChange) {
+  // A form read elsewhere in this file, joined to a word or clause that changes what is asked.
+  expect_withdrawn({
+      {"Determine the solution (x, y, z) of the linear system x + y = 5, x - y = 1.",
+       "[3, 2]"},
+      {"Determine the solution (x, y) of the linear system x + y = 5, x - y = 1, then add them.",
+       "[3, 2]"},
+      {"Determine the solution (p, q) of the linear system p + q = 5, p - q = 1, (q, p) please.",
+       "[3, 2]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

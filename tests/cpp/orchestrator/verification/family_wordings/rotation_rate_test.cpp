@@ -915,5 +915,31 @@ TEST(RotationRateWordings, WithdrawsWhereTheSpeedChangesOrAnotherTurnOrUnitIsAsk
   });
 }
 
+TEST(RotationRateWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherChange) {
+  // A form read elsewhere in this file, joined to a word or clause that changes what is asked.
+  expect_withdrawn({
+      {"A fan makes one complete revolution every 5 seconds. How many degrees does it turn per second, and also per minute? How many seconds does it take to turn 180 degrees?",
+       "[72, 2.5]"},
+      {"A fan makes one complete revolution every 5 seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees, and also 90 degrees?",
+       "[72, 2.5]"},
+      {"How many degrees per second and how many seconds to turn 180 degrees if it makes one complete revolution every 12 seconds and then slows down?",
+       "[30, 6]"},
+      {"How many degrees per second and how many seconds to turn 180 degrees for a fan that makes one complete revolution every 2 seconds, and for a wheel that makes one every 4 seconds?",
+       "[180, 1]"},
+      {"Find the degrees per second and the seconds to turn 180 degrees for a wheel making one complete revolution every 9 seconds faster.",
+       "[40, 4.5]"},
+      {"How many degrees per second and how many seconds to turn 180 degrees when it makes one complete revolution every 12 seconds at first?",
+       "[30, 6]"},
+      {"How many degrees per second and how many seconds to turn 180 degrees if it did not make one complete revolution every 12 seconds?",
+       "[30, 6]"},
+      {"A fan finishes one complete revolution every 5 seconds except the first. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[72, 2.5]"},
+      {"A fan is finishing one complete revolution every 5 seconds twice. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[72, 2.5]"},
+      {"One complete revolution every 6 seconds is made by each blade of a fan. How many degrees does the fan turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[60, 3]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

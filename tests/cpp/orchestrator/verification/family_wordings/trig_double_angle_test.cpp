@@ -1223,5 +1223,15 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereAWordBesideTheseFormsChangesWhatIsAs
   });
 }
 
+TEST(TrigDoubleAngleWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherChange) {
+  // A form read elsewhere in this file, joined to a word or clause that changes what is asked.
+  expect_withdrawn({
+      {"Given sin(a)=0.6 and cos(a) > 0, find cos(a), after that halve it, then sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.428571, \"I\"]"},
+      {"Given sin(a)=0.6 and cos(a) > 0, find cos(a), after that sin(2a), cos(2a), tan(2a) and the quadrant of 2a, after that the quadrant of a.",
+       "[0.8, 0.96, 0.28, 3.428571, \"I\"]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -735,5 +735,39 @@ TEST(ClosedFormSumWordings, WithdrawsWhereWhatTheAskerWantsIsAnother) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesInTheWordsOfAWriterNewToEnglish) {
+  // "Find please the closed form of", "Which is the closed form of", "Write in closed form the sum".
+  expect_generic({
+      {"Find please the closed form of \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}). [ANS]",
+       "\"2*(n+1)\"", "pass"},
+      {"Find please the closed form of \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}). [ANS]",
+       "\"2*n\"", "fail"},
+      {"Which is the closed form of \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})? [ANS]",
+       "\"3*(n+1)\"", "pass"},
+      {"Which is the closed form of \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})? [ANS]",
+       "\"3*n\"", "fail"},
+      {"Write in closed form the sum \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}). [ANS]",
+       "\"n+1\"", "pass"},
+      {"Write in closed form the sum \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}). [ANS]",
+       "\"n\"", "fail"},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheseWordsAskForAnotherForm) {
+  // Another sum, a limit, a form that is not the closed form.
+  expect_withdrawn({
+      {"Find please the closed form of \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) squared. [ANS]",
+       "\"2*(n+1)\""},
+      {"Find please the limit of the closed form of \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}). [ANS]",
+       "\"2*(n+1)\""},
+      {"Which is the closed form of \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) plus n? [ANS]",
+       "\"2*(n+1)\""},
+      {"Which is not the closed form of \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})? [ANS]",
+       "\"2*(n+1)\""},
+      {"Which is the wrong closed form of \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})? [ANS]",
+       "\"2*(n+1)\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1007,5 +1007,31 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsWhereAnAdmittedFormIsJoinedTo
   });
 }
 
+TEST(EquivalentExpressionLettersWordings, DecidesInTheWordsOfAWriterNewToEnglish) {
+  // "equivalents to the expression", "options what are equivalent".
+  expect_generic({
+      {"Which options are equivalents to the expression \\frac{x+1}{x-3}? Write letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\"", "pass"},
+      {"Which options are equivalents to the expression \\frac{x+1}{x-3}? Write letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"A\"", "fail"},
+      {"Please find all options what are equivalent to the expression \\frac{x+1}{x-3} and write the letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\"", "pass"},
+      {"Please find all options what are equivalent to the expression \\frac{x+1}{x-3} and write the letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"A\"", "fail"},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereEquivalentsAreOfAnotherTargetOrNegated) {
+  // Another target, options not equivalent, the letters of the others.
+  expect_withdrawn({
+      {"Which options are equivalents to the reciprocal of the expression \\frac{x+1}{x-3}? Write letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+      {"Which options are not equivalents to the expression \\frac{x+1}{x-3}? Write letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+      {"Which options are equivalents to the expression \\frac{x+1}{x-3}? Write letters of the others. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -808,5 +808,39 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnother
   });
 }
 
+TEST(LinearSystemSolutionWordings, DecidesInTheWordsOfAWriterNewToEnglish) {
+  // "Solve please this system", "How much are x and y?", "Find the values of x and y from the system".
+  expect_generic({
+      {"Solve please this system of equations: x + y = 9 and x - y = 3, and find x and y.",
+       "[6, 3]", "pass"},
+      {"Solve please this system of equations: x + y = 9 and x - y = 3, and find x and y.",
+       "[3, 6]", "fail"},
+      {"We have the linear system 2x + y = 7, x + y = 4. How much are x and y?",
+       "[3, 1]", "pass"},
+      {"We have the linear system 2x + y = 7, x + y = 4. How much are x and y?",
+       "[1, 3]", "fail"},
+      {"Find the values of x and y from the system of equations x + 2y = 8, x - y = 2.",
+       "[4, 2]", "pass"},
+      {"Find the values of x and y from the system of equations x + 2y = 8, x - y = 2.",
+       "[2, 4]", "fail"},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, WithdrawsWhereHowMuchAsksForAnotherValue) {
+  // "How much" asking a sum, a difference, one letter or another expression.
+  expect_withdrawn({
+      {"We have the linear system 2x + y = 7, x + y = 4. How much is x + y?",
+       "[3, 1]"},
+      {"We have the linear system 2x + y = 7, x + y = 4. How much more is x than y?",
+       "[3, 1]"},
+      {"We have the linear system 2x + y = 7, x + y = 4. How much are x and y together?",
+       "[3, 1]"},
+      {"We have the linear system 2x + y = 7, x + y = 4. How much are 2x and y?",
+       "[3, 1]"},
+      {"We have the linear system 2x + y = 7, x + y = 4. How much is x?",
+       "[3, 1]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

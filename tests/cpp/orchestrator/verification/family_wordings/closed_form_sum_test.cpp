@@ -769,5 +769,37 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheseWordsAskForAnotherForm) {
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesWhereTheSumIsTakenOrLookedAtFirst) {
+  // "Take the sum ...", "Look at the sum ..." before the closed form is asked.
+  expect_generic({
+      {"Take the sum \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}). Write it in closed form. [ANS]",
+       "\"3*(n+1)\"", "pass"},
+      {"Take the sum \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}). Write it in closed form. [ANS]",
+       "\"3*n\"", "fail"},
+      {"Look at the sum \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}). What is its closed form? [ANS]",
+       "\"n+1\"", "pass"},
+      {"Look at the sum \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}). What is its closed form? [ANS]",
+       "\"n\"", "fail"},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSumTakenIsAnotherOrAnotherFormIsAsked) {
+  // The sum changed or another form of it asked.
+  expect_withdrawn({
+      {"Take the sum \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}). Write its square in closed form. [ANS]",
+       "\"3*(n+1)\""},
+      {"Take the sum \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) and double it. Write it in closed form. [ANS]",
+       "\"3*(n+1)\""},
+      {"Look at the sum \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}). What is its limit? [ANS]",
+       "\"3*(n+1)\""},
+      {"Look at the sum \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) + n. What is its closed form? [ANS]",
+       "\"3*(n+1)\""},
+      {"Take twice the sum \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}). Write it in closed form. [ANS]",
+       "\"3*(n+1)\""},
+      {"Look at the first term of the sum \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}). What is its closed form? [ANS]",
+       "\"3*(n+1)\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

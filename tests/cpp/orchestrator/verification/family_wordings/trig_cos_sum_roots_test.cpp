@@ -1140,5 +1140,35 @@ TEST(TrigCosSumRootsWordings, WithdrawsWhereAWordBesideTheseFormsChangesWhatIsAs
   });
 }
 
+TEST(TrigCosSumRootsWordings, DecidesWhereTheSolutionsAreAskedAsItsSolutions) {
+  // The equation referred back to as "its solutions", "its roots".
+  expect_generic({
+      {"Take cos(theta) + cos(3theta) = 0 with 0 ≤ theta < 2π and list its solutions.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Take cos(theta) + cos(3theta) = 0 with 0 ≤ theta < 2π and list its solutions.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 6.283185]", "fail"},
+      {"Solve cos(theta)+cos(3theta)=0 for 0 ≤ theta < 2π; write down all its roots.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Solve cos(theta)+cos(3theta)=0 for 0 ≤ theta < 2π; write down all its roots.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 6.283185]", "fail"},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, WithdrawsWhereItsNamesAnotherValue) {
+  // One solution, a count, another unit, another equation's solutions.
+  expect_withdrawn({
+      {"Take cos(theta) + cos(3theta) = 0 with 0 ≤ theta < 2π and list its largest solution.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Take cos(theta) + cos(3theta) = 0 with 0 ≤ theta < 2π and list the number of its solutions.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Take cos(theta) + cos(3theta) = 0 with 0 ≤ theta < 2π and list its solutions in degrees.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Take cos(theta) + cos(3theta) = 0 with 0 ≤ theta < 2π and list its derivative's solutions.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Take cos(theta) + cos(3theta) = 0 with 0 ≤ theta < 2π and list its solutions except 0.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

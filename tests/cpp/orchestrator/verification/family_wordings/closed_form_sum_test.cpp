@@ -801,5 +801,43 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheSumTakenIsAnotherOrAnotherFormIsAsk
   });
 }
 
+TEST(ClosedFormSumWordings, DecidesOnTheSumAndItsClosedFormAsLabelledLines) {
+  // The sum, then what is wanted and the answer's blank, each on a labelled line.
+  expect_generic({
+      {"S = \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})\nWanted: the closed form\nAnswer: [ANS]",
+       "\"3*(n+1)\"", "pass"},
+      {"S = \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})\nWanted: the closed form\nAnswer: [ANS]",
+       "\"3*n\"", "fail"},
+      {"\\sum\\limits_{k=1}^{n} 2(\\frac{k}{n})\nRequired: closed form → [ANS]",
+       "\"n+1\"", "pass"},
+      {"\\sum\\limits_{k=1}^{n} 2(\\frac{k}{n})\nRequired: closed form → [ANS]",
+       "\"n\"", "fail"},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nTask: closed form\nAnswer: [ANS]",
+       "\"2*(n+1)\"", "pass"},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nTask: closed form\nAnswer: [ANS]",
+       "\"2*n\"", "fail"},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereALabelledLineAsksOrGivesMore) {
+  // A form of something else, a value given, another blank, or another task.
+  expect_withdrawn({
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nTask: closed form of its square\nAnswer: [ANS]",
+       "\"2*(n+1)\""},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nTask: closed form for n = 3\nAnswer: [ANS]",
+       "\"2*(n+1)\""},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nTask: closed form\nAnswer: [ANS]\nAnswer: [ANS]",
+       "\"2*(n+1)\""},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nGiven: n = 5\nTask: closed form\nAnswer: [ANS]",
+       "\"2*(n+1)\""},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nTask: closed form times n\nAnswer: [ANS]",
+       "\"2*(n+1)\""},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nTask: not the closed form\nAnswer: [ANS]",
+       "\"2*(n+1)\""},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nk = 2\nTask: closed form\nAnswer: [ANS]",
+       "\"2*(n+1)\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -15,6 +15,7 @@ namespace {
 
 using testing::Decided;
 using testing::expect_decided;
+using testing::expect_generic;
 using testing::expect_withdrawn;
 using testing::Withdrawn;
 
@@ -611,6 +612,230 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheNameOrTheFormIsTakenFurther) {
       {"Let $S_n=\\sum\\limits_{k=1}^{n} 20\\left(\\frac{k}{n}\\right)$ for every positive integer $n$. "
        "Determine $2S_n$ in closed form. [ANS]",
        "\"20*(n+1)/2\""},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesOnNNamedFirstAndTheFormAskedInTermsOfN) {
+  // n said to be a positive integer first, the closed form asked in terms of n before the sum, and "what closed form does ... simplify to".
+  expect_generic({
+      {"Let n be a positive integer. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}).\nS_n = [ANS]",
+       "\"10*(n+1)\"", "pass"},
+      {"Let n be a positive integer. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}).\nS_n = [ANS]",
+       "\"10*n\"", "fail"},
+      {"What closed form does \\sum\\limits_{k=1}^{n}11(\\frac{k}{n}) simplify to, as a function of n? [ANS]",
+       "\"11*(n+1)/2\"", "pass"},
+      {"What closed form does \\sum\\limits_{k=1}^{n}11(\\frac{k}{n}) simplify to, as a function of n? [ANS]",
+       "\"11*n/2\"", "fail"},
+      {"Simplify to a closed form in terms of n:\n S_n = \\sum\\limits_{k=1}^{n} 3.5(\\frac{k}{n}) \nS_n = [ANS]",
+       "\"1.75*(n+1)\"", "pass"},
+      {"Simplify to a closed form in terms of n:\n S_n = \\sum\\limits_{k=1}^{n} 3.5(\\frac{k}{n}) \nS_n = [ANS]",
+       "\"1.75*n\"", "fail"},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereAWordBesideTheseFormsChangesTheSum) {
+  // Beside those forms, n of another kind or given a value, another letter, or more done to the sum.
+  expect_withdrawn({
+      {"Let n be an even positive integer. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}).\nS_n = [ANS]",
+       "\"10*(n+1)\""},
+      {"Let n be a positive integer greater than 3. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}).\nS_n = [ANS]",
+       "\"10*(n+1)\""},
+      {"Let n be a negative integer. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}).\nS_n = [ANS]",
+       "\"10*(n+1)\""},
+      {"Let n be a positive integer. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}) + n.\nS_n = [ANS]",
+       "\"10*(n+1)\""},
+      {"Let n be 5. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}).\nS_n = [ANS]",
+       "\"10*(n+1)\""},
+      {"Let n be a positive integer. Determine a closed form for S_n = \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n}).\nS_{n+1} = [ANS]",
+       "\"10*(n+1)\""},
+      {"What closed form does \\sum\\limits_{k=1}^{n}11(\\frac{k}{n}) simplify to when n = 5, as a function of n? [ANS]",
+       "\"11*(n+1)/2\""},
+      {"What closed form does \\sum\\limits_{k=1}^{n}11(\\frac{k}{n}) simplify to, as n goes to infinity? [ANS]",
+       "\"11*(n+1)/2\""},
+      {"What closed form does \\sum\\limits_{k=1}^{n}11(\\frac{k}{n}) simplify to after dividing by n, as a function of n? [ANS]",
+       "\"11*(n+1)/2\""},
+      {"What closed form does \\sum\\limits_{k=1}^{n}11(\\frac{k}{n}) simplify to, as a function of k? [ANS]",
+       "\"11*(n+1)/2\""},
+      {"Simplify to a closed form in terms of k:\n S_n = \\sum\\limits_{k=1}^{n} 3.5(\\frac{k}{n}) \nS_n = [ANS]",
+       "\"1.75*(n+1)\""},
+      {"Simplify to a closed form in terms of n squared:\n S_n = \\sum\\limits_{k=1}^{n} 3.5(\\frac{k}{n}) \nS_n = [ANS]",
+       "\"1.75*(n+1)\""},
+      {"Simplify to a closed form in terms of n:\n S_n = \\sum\\limits_{k=1}^{n} 3.5(\\frac{k}{n}) \nS_{2n} = [ANS]",
+       "\"1.75*(n+1)\""},
+      {"Simplify to a closed form in terms of n and the limit:\n S_n = \\sum\\limits_{k=1}^{n} 3.5(\\frac{k}{n}) \nS_n = [ANS]",
+       "\"1.75*(n+1)\""},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesOnTheSumAskedThenItsClosedFormInASentence) {
+  // The sum written with "= ?", then the closed form asked in a sentence of its own.
+  expect_generic({
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) = ? Write a closed form. [ANS]",
+       "\"2*(n+1)\"", "pass"},
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) = ? Write a closed form. [ANS]",
+       "\"2*n\"", "fail"},
+      {"\\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) = ?? find the closed form in terms of n [ANS]",
+       "\"3*(n+1)\"", "pass"},
+      {"\\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) = ?? find the closed form in terms of n [ANS]",
+       "\"3*n\"", "fail"},
+      {"S = \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) = ? Give its closed form: [ANS]",
+       "\"n+1\"", "pass"},
+      {"S = \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) = ? Give its closed form: [ANS]",
+       "\"n\"", "fail"},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSentenceAsksForMoreThanTheClosedForm) {
+  // A closed form of something else, in another letter, at a value, or more done with it.
+  expect_withdrawn({
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) = ? Write a closed form of its square. [ANS]",
+       "\"2*(n+1)\""},
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) = ? Write a closed form in terms of k. [ANS]",
+       "\"2*(n+1)\""},
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) = ? Write a closed form for n = 3. [ANS]",
+       "\"2*(n+1)\""},
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) = ? Write a closed form. Then evaluate it at n = 10. [ANS]",
+       "\"2*(n+1)\""},
+      {"S = \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) = ? Give its closed form times n: [ANS]",
+       "\"2*(n+1)\""},
+      {"S = \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) = ? Give the closed form of 2S: [ANS]",
+       "\"2*(n+1)\""},
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) + n = ? Write a closed form. [ANS]",
+       "\"2*(n+1)\""},
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) = ? Write a closed form without k. [ANS]",
+       "\"2*(n+1)\""},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesWhereTheAskerWantsTheClosedForm) {
+  // "I want the closed form for this sum: ...".
+  expect_generic({
+      {"I want the closed form for this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*(n+1)\"", "pass"},
+      {"I want the closed form for this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*n\"", "fail"},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereWhatTheAskerWantsIsAnother) {
+  // Another sum, a value, a different form, a limit, or the form not wanted.
+  expect_withdrawn({
+      {"I want the closed form for this sum plus n: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*(n+1)\""},
+      {"I want the closed form for this sum at n = 4: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*(n+1)\""},
+      {"I want a different closed form for this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*(n+1)\""},
+      {"I want the closed form for this sum without the factor: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*(n+1)\""},
+      {"I want the limit of the closed form for this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*(n+1)\""},
+      {"I don't want the closed form for this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) [ANS]",
+       "\"3*(n+1)\""},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesInTheWordsOfAWriterNewToEnglish) {
+  // "Find please the closed form of", "Which is the closed form of", "Write in closed form the sum".
+  expect_generic({
+      {"Find please the closed form of \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}). [ANS]",
+       "\"2*(n+1)\"", "pass"},
+      {"Find please the closed form of \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}). [ANS]",
+       "\"2*n\"", "fail"},
+      {"Which is the closed form of \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})? [ANS]",
+       "\"3*(n+1)\"", "pass"},
+      {"Which is the closed form of \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})? [ANS]",
+       "\"3*n\"", "fail"},
+      {"Write in closed form the sum \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}). [ANS]",
+       "\"n+1\"", "pass"},
+      {"Write in closed form the sum \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}). [ANS]",
+       "\"n\"", "fail"},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheseWordsAskForAnotherForm) {
+  // Another sum, a limit, a form that is not the closed form.
+  expect_withdrawn({
+      {"Find please the closed form of \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) squared. [ANS]",
+       "\"2*(n+1)\""},
+      {"Find please the limit of the closed form of \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}). [ANS]",
+       "\"2*(n+1)\""},
+      {"Which is the closed form of \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) plus n? [ANS]",
+       "\"2*(n+1)\""},
+      {"Which is not the closed form of \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})? [ANS]",
+       "\"2*(n+1)\""},
+      {"Which is the wrong closed form of \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})? [ANS]",
+       "\"2*(n+1)\""},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesWhereTheSumIsTakenOrLookedAtFirst) {
+  // "Take the sum ...", "Look at the sum ..." before the closed form is asked.
+  expect_generic({
+      {"Take the sum \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}). Write it in closed form. [ANS]",
+       "\"3*(n+1)\"", "pass"},
+      {"Take the sum \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}). Write it in closed form. [ANS]",
+       "\"3*n\"", "fail"},
+      {"Look at the sum \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}). What is its closed form? [ANS]",
+       "\"n+1\"", "pass"},
+      {"Look at the sum \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}). What is its closed form? [ANS]",
+       "\"n\"", "fail"},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSumTakenIsAnotherOrAnotherFormIsAsked) {
+  // The sum changed or another form of it asked.
+  expect_withdrawn({
+      {"Take the sum \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}). Write its square in closed form. [ANS]",
+       "\"3*(n+1)\""},
+      {"Take the sum \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) and double it. Write it in closed form. [ANS]",
+       "\"3*(n+1)\""},
+      {"Look at the sum \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}). What is its limit? [ANS]",
+       "\"3*(n+1)\""},
+      {"Look at the sum \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) + n. What is its closed form? [ANS]",
+       "\"3*(n+1)\""},
+      {"Take twice the sum \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}). Write it in closed form. [ANS]",
+       "\"3*(n+1)\""},
+      {"Look at the first term of the sum \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}). What is its closed form? [ANS]",
+       "\"3*(n+1)\""},
+  });
+}
+
+TEST(ClosedFormSumWordings, DecidesOnTheSumAndItsClosedFormAsLabelledLines) {
+  // The sum, then what is wanted and the answer's blank, each on a labelled line.
+  expect_generic({
+      {"S = \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})\nWanted: the closed form\nAnswer: [ANS]",
+       "\"3*(n+1)\"", "pass"},
+      {"S = \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})\nWanted: the closed form\nAnswer: [ANS]",
+       "\"3*n\"", "fail"},
+      {"\\sum\\limits_{k=1}^{n} 2(\\frac{k}{n})\nRequired: closed form → [ANS]",
+       "\"n+1\"", "pass"},
+      {"\\sum\\limits_{k=1}^{n} 2(\\frac{k}{n})\nRequired: closed form → [ANS]",
+       "\"n\"", "fail"},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nTask: closed form\nAnswer: [ANS]",
+       "\"2*(n+1)\"", "pass"},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nTask: closed form\nAnswer: [ANS]",
+       "\"2*n\"", "fail"},
+  });
+}
+
+TEST(ClosedFormSumWordings, WithdrawsWhereALabelledLineAsksOrGivesMore) {
+  // A form of something else, a value given, another blank, or another task.
+  expect_withdrawn({
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nTask: closed form of its square\nAnswer: [ANS]",
+       "\"2*(n+1)\""},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nTask: closed form for n = 3\nAnswer: [ANS]",
+       "\"2*(n+1)\""},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nTask: closed form\nAnswer: [ANS]\nAnswer: [ANS]",
+       "\"2*(n+1)\""},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nGiven: n = 5\nTask: closed form\nAnswer: [ANS]",
+       "\"2*(n+1)\""},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nTask: closed form times n\nAnswer: [ANS]",
+       "\"2*(n+1)\""},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nTask: not the closed form\nAnswer: [ANS]",
+       "\"2*(n+1)\""},
+      {"Sum: \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nk = 2\nTask: closed form\nAnswer: [ANS]",
+       "\"2*(n+1)\""},
   });
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 using testing::Decided;
 using testing::expect_decided;
+using testing::expect_generic;
 using testing::expect_withdrawn;
 using testing::Withdrawn;
 
@@ -911,6 +912,172 @@ TEST(CompoundUpperBoundWordings, WithdrawsBesideTheBareAndOrTheIntervalAskedLike
        "\"(-infinity, 0]\""},
       {"Solve the compound inequality x ≤ 9 and x ≤ 0. Write answer like interval notation for integers.",
        "\"(-infinity, 0]\""},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, DecidesOnTheNumbersThatSatisfyAllAndBoundsHeldAtOnce) {
+  // Inequalities solved each, then the numbers that satisfy all of them; two bounds joined by "and in same time".
+  expect_generic({
+      {"Solve each inequality and find the numbers that satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\"", "pass"},
+      {"Solve each inequality and find the numbers that satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 10]\"", "fail"},
+      {"Solve each inequality, then find the values that satisfy both of them: x ≤ 7 and x ≤ -1.",
+       "\"(-\\u221e, -1]\"", "pass"},
+      {"Solve each inequality, then find the values that satisfy both of them: x ≤ 7 and x ≤ -1.",
+       "\"(-\\u221e, 7]\"", "fail"},
+      {"Solve the inequality system where x ≤ 1 and in same time x ≤ -2, give answer like interval.",
+       "\"(-\\u221e, -2]\"", "pass"},
+      {"Solve the inequality system where x ≤ 1 and in same time x ≤ -2, give answer like interval.",
+       "\"(-\\u221e, 1]\"", "fail"},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereAWordBesideTheseFormsChangesTheSet) {
+  // Beside those forms, numbers of a kind, some of the bounds, a count, a largest value, another notation, or a reversed bound.
+  expect_withdrawn({
+      {"Solve each inequality and find the whole numbers that satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find the numbers that satisfy at least one of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find how many numbers satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find the largest of the numbers that satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find the numbers that satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer in set-builder notation.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find the negative numbers that satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find the numbers that satisfy none of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find the numbers that satisfy all of them but the first: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve each inequality and find the integers that satisfy all of them: x ≤ 6, x ≤ 2, x ≤ 10. Give the answer as an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve the inequality system where x ≤ 1 and in same time x ≥ -2, give answer like interval.",
+       "\"(-\\u221e, -2]\""},
+      {"Solve the inequality system where x ≤ 1 or in same time x ≤ -2, give answer like interval.",
+       "\"(-\\u221e, -2]\""},
+      {"Solve the inequality system where x ≤ 1 and in same time x ≤ -2, give answer like integer.",
+       "\"(-\\u221e, -2]\""},
+      {"Solve the inequality system where x ≤ 1 and in same time -x ≤ -2, give answer like interval.",
+       "\"(-\\u221e, -2]\""},
+      {"Solve the inequality system where x ≤ 1 and not in same time x ≤ -2, give answer like interval.",
+       "\"(-\\u221e, -2]\""},
+      {"Solve the inequality system where x ≤ 1 and in same time, for x > 0, x ≤ -2, give answer like interval.",
+       "\"(-\\u221e, -2]\""},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, DecidesWhereTheBoundsAreTreatedAsOneCompoundInequality) {
+  // "Treat it as a compound inequality", the bounds treated as one, a solution asked fully or completely.
+  expect_generic({
+      {"Treat x ≤ 3 and x ≤ 8 as one compound inequality and solve it.",
+       "\"(-\\u221e, 3]\"", "pass"},
+      {"Treat x ≤ 3 and x ≤ 8 as one compound inequality and solve it.",
+       "\"(-\\u221e, 8]\"", "fail"},
+      {"Solve the compound inequality x ≤ -1 and x ≤ 4 completely. Write the interval.",
+       "\"(-\\u221e, -1]\"", "pass"},
+      {"Solve the compound inequality x ≤ -1 and x ≤ 4 completely. Write the interval.",
+       "\"(-\\u221e, 4]\"", "fail"},
+      {"Which interval holds every x with x ≤ 9 and x ≤ 12? Treat this as a compound inequality.",
+       "\"(-\\u221e, 9]\"", "pass"},
+      {"Which interval holds every x with x ≤ 9 and x ≤ 12? Treat this as a compound inequality.",
+       "\"(-\\u221e, 12]\"", "fail"},
+      {"x ≤ 5 and x ≤ 0: treat it as a compound inequality and solve the inequality fully.",
+       "\"(-\\u221e, 0]\"", "pass"},
+      {"x ≤ 5 and x ≤ 0: treat it as a compound inequality and solve the inequality fully.",
+       "\"(-\\u221e, 5]\"", "fail"},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat it as a compound inequality and solve the inequality fully.",
+       "\"(-\\u221e, 2]\"", "pass"},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat it as a compound inequality and solve the inequality fully.",
+       "\"(-\\u221e, 6]\"", "fail"},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheyAreTreatedOtherwiseOrMoreIsAsked) {
+  // Treated as something else, as another kind of number, or more asked after solving.
+  expect_withdrawn({
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat it as two separate inequalities and solve the inequality fully.",
+       "\"(-\\u221e, 2]\""},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat it as a compound inequality with or and solve the inequality fully.",
+       "\"(-\\u221e, 2]\""},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat it as a compound inequality and solve the inequality fully, then give the largest value.",
+       "\"(-\\u221e, 2]\""},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat it as a compound inequality and solve the inequality partly.",
+       "\"(-\\u221e, 2]\""},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat x as an integer and solve the inequality fully.",
+       "\"(-\\u221e, 2]\""},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat it as a compound inequality and solve the inequality fully, without the endpoint.",
+       "\"(-\\u221e, 2]\""},
+      {"Which interval describes every x with x \\leq 6 and x \\leq 2? Treat the first one as a compound inequality and solve the inequality fully.",
+       "\"(-\\u221e, 2]\""},
+      {"Which interval describes every x with x \\leq 6 and x \\geq 2? Treat it as a compound inequality and solve the inequality fully.",
+       "\"(-\\u221e, 2]\""},
+      {"Treat x ≤ 3 and x ≤ 8 as one compound inequality and give the answer as an inequality.",
+       "\"(-\\u221e, 2]\""},
+      {"Treat x ≤ 3 and x ≥ 8 as one compound inequality and solve it.",
+       "\"(-\\u221e, 2]\""},
+      {"Treat x ≤ 3 and x ≤ 8 as one compound inequality over the integers and solve it.",
+       "\"(-\\u221e, 2]\""},
+      {"Treat x ≤ 3 and x ≤ 8 as one or another compound inequality and solve it.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve the compound inequality x ≤ -1 and x ≤ 4 completely, then square it.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve the compound inequality x ≤ -1 and x ≤ 4 completely in integers.",
+       "\"(-\\u221e, 2]\""},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, DecidesWhereTheXAskedMakeBothTrue) {
+  // The values asked as those that make both (inequalities) true or hold.
+  expect_generic({
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which x make both true? Interval notation.",
+       "\"(-\\u221e, 2]\"", "pass"},
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which x make both true? Interval notation.",
+       "\"(-\\u221e, 5]\"", "fail"},
+      {"Find the x that make both inequalities true: x ≤ -1 and x ≤ 3. This is a compound inequality; give an interval.",
+       "\"(-\\u221e, -1]\"", "pass"},
+      {"Find the x that make both inequalities true: x ≤ -1 and x ≤ 3. This is a compound inequality; give an interval.",
+       "\"(-\\u221e, 3]\"", "fail"},
+      {"Solve the compound inequality x ≤ 8 and x ≤ 0 by finding the values that make both of them hold.",
+       "\"(-\\u221e, 0]\"", "pass"},
+      {"Solve the compound inequality x ≤ 8 and x ≤ 0 by finding the values that make both of them hold.",
+       "\"(-\\u221e, 8]\"", "fail"},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereOtherValuesOrAnotherTruthIsAsked) {
+  // Another truth of the bounds, other values, or another form asked.
+  expect_withdrawn({
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which x make both false? Interval notation.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which x make only one true? Interval notation.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which x make both true and x > 0? Interval notation.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which integers make both true? Interval notation.",
+       "\"(-\\u221e, 2]\""},
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which x make both true? Give the largest. Interval notation.",
+       "\"(-\\u221e, 2]\""},
+      {"Find the x that make both inequalities true and the first false: x ≤ -1 and x ≤ 3. This is a compound inequality; give an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Find the x that make not both inequalities true: x ≤ -1 and x ≤ 3. This is a compound inequality; give an interval.",
+       "\"(-\\u221e, 2]\""},
+      {"Find the x that make both inequalities true: x ≤ -1 and x ≤ 3. This is a compound inequality; give an integer.",
+       "\"(-\\u221e, 2]\""},
+  });
+}
+
+TEST(CompoundUpperBoundWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherChange) {
+  // A form read elsewhere in this file, joined to a word or clause that changes what is asked.
+  expect_withdrawn({
+      {"Solve the compound inequality x ≤ 2 and x ≤ 5: which x make both true and which make only one true? Interval notation.",
+       "\"(-\\u221e, 2]\""},
+      {"Treat it as a compound inequality: x ≤ 2 or x ≤ 5. Solve.",
+       "\"(-\\u221e, 5]\""},
+      {"Solve the inequality system where x ≤ 1 and in same time x ≤ -2 or x ≤ 3, give answer like interval.",
+       "\"(-\\u221e, -2]\""},
   });
 }
 

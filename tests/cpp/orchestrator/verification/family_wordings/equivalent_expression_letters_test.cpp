@@ -879,5 +879,159 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheLettersNamedAreNotThe
   });
 }
 
+TEST(EquivalentExpressionLettersWordings, DecidesOnADoubledDashAllowedValuesAndEquivalentForms) {
+  // A doubled dash, "letter/letters", the values where every denominator is nonzero, "every equivalent form of", "whose fraction".
+  expect_generic({
+      {"expression \\frac{x-4}{3x+2} -- equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters) [ANS]",
+       "\"AB\"", "pass"},
+      {"expression \\frac{x-4}{3x+2} -- equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters) [ANS]",
+       "\"A\"", "fail"},
+      {"expression \\frac{x-4}{3x+2} -- equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters) [ANS]",
+       "\"CD\"", "fail"},
+      {"The expression \\frac{6x+3}{2x} is given, for values of x where all denominators are nonzero. Which options are equivalent to it? A. \\frac{12x+6}{4x} B. \\frac{3x+3}{x} C. \\frac{-6x-3}{-2x} D. \\frac{6x+3}{2} Enter the letter or letters: [ANS]",
+       "\"AC\"", "pass"},
+      {"The expression \\frac{6x+3}{2x} is given, for values of x where all denominators are nonzero. Which options are equivalent to it? A. \\frac{12x+6}{4x} B. \\frac{3x+3}{x} C. \\frac{-6x-3}{-2x} D. \\frac{6x+3}{2} Enter the letter or letters: [ANS]",
+       "\"AB\"", "fail"},
+      {"Choose every letter whose fraction is equivalent to the expression \\frac{x+5}{2x+1} for all allowed x. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\"", "pass"},
+      {"Choose every letter whose fraction is equivalent to the expression \\frac{x+5}{2x+1} for all allowed x. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"ACD\"", "fail"},
+      {"Mark every equivalent form of the expression \\frac{x}{x+6} by its letter.  A. \\frac{2x}{2x+12}   B. \\frac{1}{6}   C. \\frac{3x}{3x+18}   D. \\frac{x}{6+x}  Answer: [ANS]",
+       "\"ACD\"", "pass"},
+      {"Mark every equivalent form of the expression \\frac{x}{x+6} by its letter.  A. \\frac{2x}{2x+12}   B. \\frac{1}{6}   C. \\frac{3x}{3x+18}   D. \\frac{x}{6+x}  Answer: [ANS]",
+       "\"AC\"", "fail"},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereAWordBesideTheseFormsChangesTheLettersAsked) {
+  // Beside those forms, options not equivalent, another target, another order, or values the letter is given.
+  expect_withdrawn({
+      {"expression \\frac{x-4}{3x+2} -- not equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters) [ANS]",
+       "\"AB\""},
+      {"expression \\frac{x-4}{3x+2} -- reciprocal -- equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters) [ANS]",
+       "\"AB\""},
+      {"expression \\frac{x-4}{3x+2} -- equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters in reverse order) [ANS]",
+       "\"AB\""},
+      {"expression \\frac{x-4}{3x+2} --2 equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters) [ANS]",
+       "\"AB\""},
+      {"expression \\frac{x-4}{3x+2} -- equivalent ones? A. \\frac{2x-8}{6x+4} B. \\frac{4-x}{-3x-2} C. \\frac{x+4}{3x-2} D. \\frac{x-4}{2x+3} (give letter/letters of the others) [ANS]",
+       "\"AB\""},
+      {"The expression \\frac{6x+3}{2x} is given, for values of x where x > 0. Which options are equivalent to it? A. \\frac{12x+6}{4x} B. \\frac{3x+3}{x} C. \\frac{-6x-3}{-2x} D. \\frac{6x+3}{2} Enter the letter or letters: [ANS]",
+       "\"AC\""},
+      {"The expression \\frac{6x+3}{2x} is given, for values of x where all denominators are zero. Which options are equivalent to it? A. \\frac{12x+6}{4x} B. \\frac{3x+3}{x} C. \\frac{-6x-3}{-2x} D. \\frac{6x+3}{2} Enter the letter or letters: [ANS]",
+       "\"AC\""},
+      {"The expression \\frac{6x+3}{2x} is given, for values of x where all numerators are nonzero. Which options are equivalent to it? A. \\frac{12x+6}{4x} B. \\frac{3x+3}{x} C. \\frac{-6x-3}{-2x} D. \\frac{6x+3}{2} Enter the letter or letters: [ANS]",
+       "\"AC\""},
+      {"The expression \\frac{6x+3}{2x} is given, for x = 2 where all denominators are nonzero. Which options are equivalent to it? A. \\frac{12x+6}{4x} B. \\frac{3x+3}{x} C. \\frac{-6x-3}{-2x} D. \\frac{6x+3}{2} Enter the letter or letters: [ANS]",
+       "\"AC\""},
+      {"The expression \\frac{6x+3}{2x} is given, for values of x where all denominators are nonzero and x = 1. Which options are equivalent to it? A. \\frac{12x+6}{4x} B. \\frac{3x+3}{x} C. \\frac{-6x-3}{-2x} D. \\frac{6x+3}{2} Enter the letter or letters: [ANS]",
+       "\"AC\""},
+      {"Choose every letter whose fraction is equivalent to the expression \\frac{x+5}{2x+1} for all allowed x greater than 5. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\""},
+      {"Choose every letter whose fraction is equivalent to the expression \\frac{x+5}{2x+1} for all positive x. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\""},
+      {"Choose every letter whose fraction is not equivalent to the expression \\frac{x+5}{2x+1} for all allowed x. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\""},
+      {"Choose every letter whose fraction squared is equivalent to the expression \\frac{x+5}{2x+1} for all allowed x. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\""},
+      {"Choose every letter whose numerator is equivalent to the expression \\frac{x+5}{2x+1} for all allowed x. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\""},
+      {"Choose every letter whose fraction is equivalent to the reciprocal of the expression \\frac{x+5}{2x+1} for all allowed x. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\""},
+      {"Choose every letter whose fraction is equivalent to the expression \\frac{x+5}{2x+1} for x = 2. Options: A. \\frac{x+5}{2x-1} B. \\frac{2x+5}{4x+1} C. \\frac{-x-5}{-2x-1} D. \\frac{3x+15}{6x+3}\nAnswer: [ANS]",
+       "\"CD\""},
+      {"Mark every non-equivalent form of the expression \\frac{x}{x+6} by its letter.  A. \\frac{2x}{2x+12}   B. \\frac{1}{6}   C. \\frac{3x}{3x+18}   D. \\frac{x}{6+x}  Answer: [ANS]",
+       "\"ACD\""},
+      {"Mark every equivalent form of the expression \\frac{x}{x+6} by its letter, in reverse order.  A. \\frac{2x}{2x+12}   B. \\frac{1}{6}   C. \\frac{3x}{3x+18}   D. \\frac{x}{6+x}  Answer: [ANS]",
+       "\"ACD\""},
+      {"Mark every equivalent form of the square of the expression \\frac{x}{x+6} by its letter.  A. \\frac{2x}{2x+12}   B. \\frac{1}{6}   C. \\frac{3x}{3x+18}   D. \\frac{x}{6+x}  Answer: [ANS]",
+       "\"ACD\""},
+      {"Mark the first equivalent form of the expression \\frac{x}{x+6} by its letter.  A. \\frac{2x}{2x+12}   B. \\frac{1}{6}   C. \\frac{3x}{3x+18}   D. \\frac{x}{6+x}  Answer: [ANS]",
+       "\"ACD\""},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, DecidesWhereBothAreDefinedAndEachOptionIsDecided) {
+  // "wherever both are defined", "decide whether it is equivalent", "check whether each option is equivalent".
+  expect_generic({
+      {"Which options are equivalent to the expression \\frac{x+1}{x-3} wherever both are defined? A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} Letters: [ANS]",
+       "\"AC\"", "pass"},
+      {"Which options are equivalent to the expression \\frac{x+1}{x-3} wherever both are defined? A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} Letters: [ANS]",
+       "\"A\"", "fail"},
+      {"Select the letters of the options equivalent to the expression \\frac{x+1}{x-3} where both expressions are defined. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\"", "pass"},
+      {"Select the letters of the options equivalent to the expression \\frac{x+1}{x-3} where both expressions are defined. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"A\"", "fail"},
+      {"For each option, decide whether it is equivalent to the expression \\frac{x+1}{x-3}, then write the letters of the equivalent ones. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\"", "pass"},
+      {"For each option, decide whether it is equivalent to the expression \\frac{x+1}{x-3}, then write the letters of the equivalent ones. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"A\"", "fail"},
+      {"Check whether each option is equivalent to the expression \\frac{x+1}{x-3} and give the letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\"", "pass"},
+      {"Check whether each option is equivalent to the expression \\frac{x+1}{x-3} and give the letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"A\"", "fail"},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheValuesOrTheOptionsAskedAreOthers) {
+  // Values the letter is given, options not equivalent, another target, a count.
+  expect_withdrawn({
+      {"Which options are equivalent to the expression \\frac{x+1}{x-3} wherever both are undefined? A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} Letters: [ANS]",
+       "\"AC\""},
+      {"Which options are equivalent to the expression \\frac{x+1}{x-3} wherever both are positive? A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} Letters: [ANS]",
+       "\"AC\""},
+      {"Which options are equivalent to the expression \\frac{x+1}{x-3} wherever both are defined and x > 2? A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} Letters: [ANS]",
+       "\"AC\""},
+      {"Which options are equivalent to the expression \\frac{x+1}{x-3} wherever x = 3? A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} Letters: [ANS]",
+       "\"AC\""},
+      {"For each option, decide whether it is equivalent to the expression \\frac{x+1}{x-3}, then write the letters of the non-equivalent ones. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+      {"For each option, decide whether it is equivalent to the reciprocal of the expression \\frac{x+1}{x-3}, then write the letters of the equivalent ones. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+      {"For each option, decide whether it is equivalent to the expression \\frac{x+1}{x-3}, then write the number of letters of the equivalent ones. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+      {"For each option, decide whether it is not equivalent to the expression \\frac{x+1}{x-3}, then write the letters of the equivalent ones. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherChange) {
+  // A form read elsewhere in this file, joined to a word or clause that changes what is asked.
+  expect_withdrawn({
+      {"For each option, decide whether it is equivalent to the expression \\frac{x+1}{x-3} or not, then write the letters of the ones that are not. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+      {"Choose every letter whose fraction is larger than the expression \\frac{x+1}{x-3} for all allowed x. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+      {"Which of the four fractions are equivalent to the expression \\frac{x+1}{x-3} for all allowed x except x = 0? A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} letter/letters [ANS]",
+       "\"AC\""},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, DecidesInTheWordsOfAWriterNewToEnglish) {
+  // "equivalents to the expression", "options what are equivalent".
+  expect_generic({
+      {"Which options are equivalents to the expression \\frac{x+1}{x-3}? Write letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\"", "pass"},
+      {"Which options are equivalents to the expression \\frac{x+1}{x-3}? Write letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"A\"", "fail"},
+      {"Please find all options what are equivalent to the expression \\frac{x+1}{x-3} and write the letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\"", "pass"},
+      {"Please find all options what are equivalent to the expression \\frac{x+1}{x-3} and write the letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"A\"", "fail"},
+  });
+}
+
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereEquivalentsAreOfAnotherTargetOrNegated) {
+  // Another target, options not equivalent, the letters of the others.
+  expect_withdrawn({
+      {"Which options are equivalents to the reciprocal of the expression \\frac{x+1}{x-3}? Write letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+      {"Which options are not equivalents to the expression \\frac{x+1}{x-3}? Write letters. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+      {"Which options are equivalents to the expression \\frac{x+1}{x-3}? Write letters of the others. A. \\frac{2x+2}{2x-6} B. \\frac{x-1}{x+3} C. \\frac{-x-1}{3-x} D. \\frac{x}{x-3} [ANS]",
+       "\"AC\""},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

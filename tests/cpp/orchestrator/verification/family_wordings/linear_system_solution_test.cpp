@@ -12,6 +12,7 @@ namespace {
 
 using testing::Decided;
 using testing::expect_decided;
+using testing::expect_generic;
 using testing::expect_withdrawn;
 using testing::Withdrawn;
 
@@ -704,6 +705,140 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereNotEveryEquationIsToHold) {
       {"Determine x and y so that all the equations of this system of equations hold when y is doubled:\n2x "
        "+ 3y = 12\nx - y = 1",
        "\"x=3, y=2\""},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, DecidesOnTheGaussMethodAPairOfLettersAndEquationsMadeTrue) {
+  // The Gauss method named, the values asked as a pair of letters in their own order, and "make true both equation".
+  expect_generic({
+      {"Please solve this system of equations by the Gauss method, x + y + z = 6, 2x - y + z = 3, x + 2y - z = 2.",
+       "[1, 2, 3]", "pass"},
+      {"Please solve this system of equations by the Gauss method, x + y + z = 6, 2x - y + z = 3, x + 2y - z = 2.",
+       "[3, 2, 1]", "fail"},
+      {"Determine the solution (p, q) of the linear system\n  p + 4q = 7\n  3p - q = 8",
+       "[3, 1]", "pass"},
+      {"Determine the solution (p, q) of the linear system\n  p + 4q = 7\n  3p - q = 8",
+       "[1, 3]", "fail"},
+      {"Find x and y which make true both equation of this linear system:\n4x - y = -6\nx + 3y = 5",
+       "[-1, 2]", "pass"},
+      {"Find x and y which make true both equation of this linear system:\n4x - y = -6\nx + 3y = 5",
+       "[2, -1]", "fail"},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, WithdrawsWhereAWordBesideTheseFormsChangesTheValuesAsked) {
+  // Beside those forms, another value asked, a pair in another order or of letters the system lacks, or other equations made true.
+  expect_withdrawn({
+      {"Please solve this system of equations by the Gauss method, x + y + z = 6, 2x - y + z = 3, x + 2y - z = 2. Give x + y.",
+       "[1, 2, 3]"},
+      {"Please solve this system of equations by the Gauss method, x + y + z = 6, 2x - y + z = 3, x + 2y - z = 2, after doubling the first equation.",
+       "[1, 2, 3]"},
+      {"Please solve this system of equations by the Gauss method, x + y + z = 6, 2x - y + z = 3, x + 2y - z = 2. What is x?",
+       "[1, 2, 3]"},
+      {"Please solve this system of equations by the Gauss method for x only, x + y + z = 6, 2x - y + z = 3, x + 2y - z = 2.",
+       "[1, 2, 3]"},
+      {"Determine the solution (q, p) of the linear system\n  p + 4q = 7\n  3p - q = 8",
+       "[3, 1]"},
+      {"Determine the solution (p, r) of the linear system\n  p + 4q = 7\n  3p - q = 8",
+       "[3, 1]"},
+      {"Determine the solution (x, y) of the linear system\n  p + 4q = 7\n  3p - q = 8",
+       "[3, 1]"},
+      {"Determine p + q for the solution (p, q) of the linear system\n  p + 4q = 7\n  3p - q = 8",
+       "[3, 1]"},
+      {"Determine the solution (p, q, r) of the linear system\n  p + 4q = 7\n  3p - q = 8",
+       "[3, 1]"},
+      {"Find x and y which make true only the first equation of this linear system:\n4x - y = -6\nx + 3y = 5",
+       "[-1, 2]"},
+      {"Find x and y which make false both equation of this linear system:\n4x - y = -6\nx + 3y = 5",
+       "[-1, 2]"},
+      {"Find x and y which make true both equation after swapping them of this linear system:\n4x - y = -6\nx + 3y = 5",
+       "[-1, 2]"},
+      {"Find x and y which make true one equation of this linear system:\n4x - y = -6\nx + 3y = 5",
+       "[-1, 2]"},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, DecidesOnTheBlanksAfterAnArrow) {
+  // The blanks parted from the system by an arrow ("->", "→", "=>").
+  expect_generic({
+      {"Linear system 3x + y = 5, x - y = -1 → x = [ANS], y = [ANS]",
+       "[1, 2]", "pass"},
+      {"Linear system 3x + y = 5, x - y = -1 → x = [ANS], y = [ANS]",
+       "[2, 1]", "fail"},
+      {"system of equations: x + 2y = 5; 2x - y = 0 => x = ?, y = ?",
+       "[1, 2]", "pass"},
+      {"system of equations: x + 2y = 5; 2x - y = 0 => x = ?, y = ?",
+       "[2, 1]", "fail"},
+      {"Solve the linear system x + y = 7, x - y = 1 -> x = ?, y = ?",
+       "[4, 3]", "pass"},
+      {"Solve the linear system x + y = 7, x - y = 1 -> x = ?, y = ?",
+       "[3, 4]", "fail"},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, WithdrawsWhereTheArrowLeadsToAnotherValueOrEquation) {
+  // After the arrow, another value asked, a value given, one letter only, or another equation.
+  expect_withdrawn({
+      {"Solve the linear system x + y = 7, x - y = 1 -> x + y = ?",
+       "[4, 3]"},
+      {"Solve the linear system x + y = 7, x - y = 1 -> x = 2, y = ?",
+       "[4, 3]"},
+      {"Solve the linear system x + y = 7, x - y = 1 -> y = ?",
+       "[4, 3]"},
+      {"Solve the linear system x + y = 7, x - y = 1 -> x = ?, y = ? (swap them)",
+       "[4, 3]"},
+      {"Solve the linear system x + y = 7, x - y = 1 => 2x = ?, y = ?",
+       "[4, 3]"},
+      {"Solve the linear system x + y = 7, x - y = 1 -> x - y = 3 -> x = ?, y = ?",
+       "[4, 3]"},
+      {"Solve the linear system x + y = 7, x - y = 1 -> x = ? squared, , y = ?",
+       "[4, 3]"},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherChange) {
+  // A form read elsewhere in this file, joined to a word or clause that changes what is asked.
+  expect_withdrawn({
+      {"Determine the solution (x, y, z) of the linear system x + y = 5, x - y = 1.",
+       "[3, 2]"},
+      {"Determine the solution (x, y) of the linear system x + y = 5, x - y = 1, then add them.",
+       "[3, 2]"},
+      {"Determine the solution (p, q) of the linear system p + q = 5, p - q = 1, (q, p) please.",
+       "[3, 2]"},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, DecidesInTheWordsOfAWriterNewToEnglish) {
+  // "Solve please this system", "How much are x and y?", "Find the values of x and y from the system".
+  expect_generic({
+      {"Solve please this system of equations: x + y = 9 and x - y = 3, and find x and y.",
+       "[6, 3]", "pass"},
+      {"Solve please this system of equations: x + y = 9 and x - y = 3, and find x and y.",
+       "[3, 6]", "fail"},
+      {"We have the linear system 2x + y = 7, x + y = 4. How much are x and y?",
+       "[3, 1]", "pass"},
+      {"We have the linear system 2x + y = 7, x + y = 4. How much are x and y?",
+       "[1, 3]", "fail"},
+      {"Find the values of x and y from the system of equations x + 2y = 8, x - y = 2.",
+       "[4, 2]", "pass"},
+      {"Find the values of x and y from the system of equations x + 2y = 8, x - y = 2.",
+       "[2, 4]", "fail"},
+  });
+}
+
+TEST(LinearSystemSolutionWordings, WithdrawsWhereHowMuchAsksForAnotherValue) {
+  // "How much" asking a sum, a difference, one letter or another expression.
+  expect_withdrawn({
+      {"We have the linear system 2x + y = 7, x + y = 4. How much is x + y?",
+       "[3, 1]"},
+      {"We have the linear system 2x + y = 7, x + y = 4. How much more is x than y?",
+       "[3, 1]"},
+      {"We have the linear system 2x + y = 7, x + y = 4. How much are x and y together?",
+       "[3, 1]"},
+      {"We have the linear system 2x + y = 7, x + y = 4. How much are 2x and y?",
+       "[3, 1]"},
+      {"We have the linear system 2x + y = 7, x + y = 4. How much is x?",
+       "[3, 1]"},
   });
 }
 

@@ -747,5 +747,199 @@ TEST(RotationRateWordings, WithdrawsWhereTheUnitOrTheAngleAfterTheAskedValueChan
   });
 }
 
+TEST(RotationRateWordings, DecidesOnOtherVerbsAndFormsOfItsStatementAndHalfTurn) {
+  // Another verb for making the revolution, a participle after what turns, the question before it with "for", a rotation of 180 degrees, and the seconds asked in the singular.
+  expect_generic({
+      {"A fan finishes one complete revolution every 4 seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[90, 2]", "pass"},
+      {"A fan finishes one complete revolution every 4 seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[2, 90]", "fail"},
+      {"The wheel of a machine do one complete revolution every 16 second. How many degree it turn in one second, and how many second it need for turning 180 degree?",
+       "[22.5, 8]", "pass"},
+      {"The wheel of a machine do one complete revolution every 16 second. How many degree it turn in one second, and how many second it need for turning 180 degree?",
+       "[8, 22.5]", "fail"},
+      {"A rotating stage turns through one complete revolution every 72 seconds at a constant rate. Determine its angular velocity in degrees per second and the time, in seconds, required for a rotation of 180 degrees.",
+       "[5, 36]", "pass"},
+      {"A rotating stage turns through one complete revolution every 72 seconds at a constant rate. Determine its angular velocity in degrees per second and the time, in seconds, required for a rotation of 180 degrees.",
+       "[36, 5]", "fail"},
+      {"Find the angular speed (degrees per second) and the time to turn 180 degrees for a carousel that makes a complete revolution every 120 seconds.",
+       "[3, 60]", "pass"},
+      {"Find the angular speed (degrees per second) and the time to turn 180 degrees for a carousel that makes a complete revolution every 120 seconds.",
+       "[60, 3]", "fail"},
+      {"Find the degrees per second and the seconds to turn 180 degrees for a wheel completing one complete revolution every 9 seconds.",
+       "[40, 4.5]", "pass"},
+      {"Find the degrees per second and the seconds to turn 180 degrees for a wheel completing one complete revolution every 9 seconds.",
+       "[4.5, 40]", "fail"},
+      {"A drum makes one complete revolution every 10 seconds. How many degrees does it turn per second, and how long does a turn of 180 degrees take?",
+       "[36, 5]", "pass"},
+      {"A drum makes one complete revolution every 10 seconds. How many degrees does it turn per second, and how long does a turn of 180 degrees take?",
+       "[5, 36]", "fail"},
+  });
+}
+
+TEST(RotationRateWordings, WithdrawsWhereAWordBesideTheseFormsChangesTheAnswer) {
+  // Beside those forms, another unit, count, angle or rate, or a second thing that turns.
+  expect_withdrawn({
+      {"A fan finishes one complete revolution every 4 minutes. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[90, 2]"},
+      {"A fan finishes two complete revolutions every 4 seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[90, 2]"},
+      {"A fan finishes its first complete revolution after 4 seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[90, 2]"},
+      {"A fan finishes one complete revolution every 4 seconds while slowing down. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[90, 2]"},
+      {"A fan finishes half of one complete revolution every 4 seconds, so it finishes one complete revolution every 4 seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[90, 2]"},
+      {"The wheel of a machine do one complete revolution every 16 second. How many degree it turn in one second, and how many second it need for turning 90 degree?",
+       "[22.5, 8]"},
+      {"The wheel of a machine do one complete revolution every 16 second. How many degree it turn in one second, and how many minute it need for turning 180 degree?",
+       "[22.5, 8]"},
+      {"The wheel of a machine do one complete revolution every 16 second. How many degree it turn in one second, and how many second it need for turning 180 degree two times?",
+       "[22.5, 8]"},
+      {"The wheel of a machine do one complete revolution every 16 second. How many degree it turn in one second, and how many second hand it need for turning 180 degree?",
+       "[22.5, 8]"},
+      {"A rotating stage turns through one complete revolution every 72 seconds at a constant rate. Determine its angular velocity in degrees per second and the time, in seconds, required for a rotation of 360 degrees.",
+       "[5, 36]"},
+      {"A rotating stage turns through one complete revolution every 72 seconds at a constant rate. Determine its angular velocity in degrees per second and the time, in seconds, required for a rotation of 180 degrees and back.",
+       "[5, 36]"},
+      {"A rotating stage turns through one complete revolution every 72 seconds at a constant rate. Determine its angular velocity in degrees per second and the time, in seconds, required for two rotations of 180 degrees.",
+       "[5, 36]"},
+      {"A rotating stage turns through one complete revolution every 72 seconds at a constant rate. Determine its angular velocity in degrees per second and the time, in seconds, required for a rotation of 180 radians.",
+       "[5, 36]"},
+      {"A rotating stage turns through one complete revolution every 72 seconds at a constant rate. Determine its angular velocity in degrees per second and the time, in seconds, required for a rotation of 180 degrees at half speed.",
+       "[5, 36]"},
+      {"Find the angular speed (degrees per second) and the time to turn 180 degrees for a carousel twice as fast as one that makes a complete revolution every 120 seconds.",
+       "[3, 60]"},
+      {"Find the angular speed (degrees per second) and the time to turn 180 degrees for the second carousel, if the first that makes a complete revolution every 120 seconds.",
+       "[3, 60]"},
+      {"Find the angular speed (degrees per minute) and the time to turn 180 degrees for a carousel that makes a complete revolution every 120 seconds.",
+       "[3, 60]"},
+      {"Find the angular speed (degrees per second) and the time to turn 180 degrees for a carousel that makes a complete revolution every 120 seconds when it is switched off.",
+       "[3, 60]"},
+      {"Find the angular speed (degrees per second) and the time to turn 180 degrees if a carousel makes half a complete revolution every 120 seconds.",
+       "[3, 60]"},
+      {"Find the degrees per second and the seconds to turn 180 degrees for a wheel making two complete revolutions every 9 seconds.",
+       "[40, 4.5]"},
+      {"Find the degrees per second and the seconds to turn 180 degrees for a wheel making one complete revolution every 9 minutes.",
+       "[40, 4.5]"},
+      {"Find the degrees per second and the seconds to turn 180 degrees for a wheel making one complete revolution every 9 seconds slower than before.",
+       "[40, 4.5]"},
+  });
+}
+
+TEST(RotationRateWordings, DecidesOnAPassiveStatementAndASecondQuestionAskedAlso) {
+  // The revolution said to be made by what turns, and the second question asked "also" in a sentence of its own.
+  expect_generic({
+      {"A fan makes one complete revolution every 5 seconds. Find the degrees it turns per second. Find also the seconds it takes to turn 180 degrees.",
+       "[72, 2.5]", "pass"},
+      {"A fan makes one complete revolution every 5 seconds. Find the degrees it turns per second. Find also the seconds it takes to turn 180 degrees.",
+       "[2.5, 72]", "fail"},
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second? Also, how many seconds does it take to turn 180 degrees?",
+       "[18, 10]", "pass"},
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second? Also, how many seconds does it take to turn 180 degrees?",
+       "[10, 18]", "fail"},
+      {"One complete revolution every 40 seconds is completed by a Ferris wheel. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]", "pass"},
+      {"One complete revolution every 40 seconds is completed by a Ferris wheel. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[20, 9]", "fail"},
+      {"One complete revolution every 3 seconds is made by the fan. Find the degrees per second and the seconds to turn 180 degrees.",
+       "[120, 1.5]", "pass"},
+      {"One complete revolution every 3 seconds is made by the fan. Find the degrees per second and the seconds to turn 180 degrees.",
+       "[1.5, 120]", "fail"},
+  });
+}
+
+TEST(RotationRateWordings, WithdrawsWhereAWordBesideThePassiveOrTheSecondQuestionChangesTheAnswer) {
+  // Beside those forms, another unit, count, angle, or what turns said to be another.
+  expect_withdrawn({
+      {"One complete revolution every 40 minutes is completed by a Ferris wheel. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]"},
+      {"One complete revolution every 40 seconds is not completed by a Ferris wheel. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]"},
+      {"Two complete revolutions every 40 seconds are completed by a Ferris wheel. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]"},
+      {"One complete revolution every 40 seconds is completed by the gear that drives a Ferris wheel twice as fast. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]"},
+      {"One complete revolution every 40 seconds is completed by half of a Ferris wheel. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]"},
+      {"One complete revolution every 40 seconds is completed by a Ferris wheel and its twin, together. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[9, 20]"},
+      {"A fan makes one complete revolution every 5 seconds. Find the degrees it turns per second. Find also the seconds it takes to turn 90 degrees.",
+       "[9, 20]"},
+      {"A fan makes one complete revolution every 5 seconds. Find the degrees it turns per second. Find also the minutes it takes to turn 180 degrees.",
+       "[9, 20]"},
+      {"A fan makes one complete revolution every 5 seconds. Find the degrees it turns per minute. Find also the seconds it takes to turn 180 degrees.",
+       "[9, 20]"},
+      {"A fan makes one complete revolution every 5 seconds. Find the degrees it turns per second. Find also the seconds it takes to turn 180 degrees twice.",
+       "[9, 20]"},
+      {"A fan makes one complete revolution every 5 seconds. Find the degrees it turns per second. Find also the number of turns and the seconds it takes to turn 180 degrees.",
+       "[9, 20]"},
+  });
+}
+
+TEST(RotationRateWordings, DecidesOnASteadySpeedSaidWithWithAndTheTimeAskedHowLong) {
+  // "turn with constant speed and make ...", "how long time it need for 180 degrees".
+  expect_generic({
+      {"A fan turn with constant speed and make one complete revolution every 5 seconds. How many degrees it turn per second, and how long time it need for 180 degrees?",
+       "[72, 2.5]", "pass"},
+      {"A fan turn with constant speed and make one complete revolution every 5 seconds. How many degrees it turn per second, and how long time it need for 180 degrees?",
+       "[2.5, 72]", "fail"},
+      {"A wheel rotates with a steady speed and does one complete revolution every 12 seconds. How many degrees per second? How much time does it need to turn 180 degrees?",
+       "[30, 6]", "pass"},
+      {"A wheel rotates with a steady speed and does one complete revolution every 12 seconds. How many degrees per second? How much time does it need to turn 180 degrees?",
+       "[6, 30]", "fail"},
+      {"The drum spins and completes one complete revolution every 2 seconds. Find the degrees per second and how long time to turn 180 degrees.",
+       "[180, 1]", "pass"},
+      {"The drum spins and completes one complete revolution every 2 seconds. Find the degrees per second and how long time to turn 180 degrees.",
+       "[1, 180]", "fail"},
+  });
+}
+
+TEST(RotationRateWordings, WithdrawsWhereTheSpeedChangesOrAnotherTurnOrUnitIsAsked) {
+  // A speed that changes or is given, two revolutions, another unit or angle.
+  expect_withdrawn({
+      {"A fan turn with constant speed and make two complete revolutions every 5 seconds. How many degrees it turn per second, and how long time it need for 180 degrees?",
+       "[72, 2.5]"},
+      {"A fan turn with increasing speed and make one complete revolution every 5 seconds. How many degrees it turn per second, and how long time it need for 180 degrees?",
+       "[72, 2.5]"},
+      {"A fan turn with constant speed and make one complete revolution every 5 minutes. How many degrees it turn per second, and how long time it need for 180 degrees?",
+       "[72, 2.5]"},
+      {"A fan turn with constant speed and make one complete revolution every 5 seconds. How many degrees it turn per second, and how long time it need for 90 degrees?",
+       "[72, 2.5]"},
+      {"A fan turn with constant speed and make one complete revolution every 5 seconds. How many degrees it turn per second, and how long time it need for 180 degrees at half speed?",
+       "[72, 2.5]"},
+      {"A fan turn with constant speed of 3 rpm and make one complete revolution every 5 seconds. How many degrees it turn per second, and how long time it need for 180 degrees?",
+       "[72, 2.5]"},
+      {"A fan turn with constant speed and make one complete revolution every 5 seconds. How many degrees it turn per second, and how long time in minutes it need for 180 degrees?",
+       "[72, 2.5]"},
+  });
+}
+
+TEST(RotationRateWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherChange) {
+  // A form read elsewhere in this file, joined to a word or clause that changes what is asked.
+  expect_withdrawn({
+      {"A fan makes one complete revolution every 5 seconds. How many degrees does it turn per second, and also per minute? How many seconds does it take to turn 180 degrees?",
+       "[72, 2.5]"},
+      {"A fan makes one complete revolution every 5 seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees, and also 90 degrees?",
+       "[72, 2.5]"},
+      {"How many degrees per second and how many seconds to turn 180 degrees if it makes one complete revolution every 12 seconds and then slows down?",
+       "[30, 6]"},
+      {"How many degrees per second and how many seconds to turn 180 degrees for a fan that makes one complete revolution every 2 seconds, and for a wheel that makes one every 4 seconds?",
+       "[180, 1]"},
+      {"Find the degrees per second and the seconds to turn 180 degrees for a wheel making one complete revolution every 9 seconds faster.",
+       "[40, 4.5]"},
+      {"How many degrees per second and how many seconds to turn 180 degrees when it makes one complete revolution every 12 seconds at first?",
+       "[30, 6]"},
+      {"How many degrees per second and how many seconds to turn 180 degrees if it did not make one complete revolution every 12 seconds?",
+       "[30, 6]"},
+      {"A fan finishes one complete revolution every 5 seconds except the first. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[72, 2.5]"},
+      {"A fan is finishing one complete revolution every 5 seconds twice. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[72, 2.5]"},
+      {"One complete revolution every 6 seconds is made by each blade of a fan. How many degrees does the fan turn per second, and how many seconds does it take to turn 180 degrees?",
+       "[60, 3]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

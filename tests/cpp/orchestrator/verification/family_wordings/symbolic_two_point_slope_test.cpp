@@ -12,6 +12,7 @@ namespace {
 
 using testing::Decided;
 using testing::expect_decided;
+using testing::expect_generic;
 using testing::expect_withdrawn;
 using testing::Withdrawn;
 
@@ -813,6 +814,64 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereTheLineThroughThePointsIsAnoth
       {"Through these two points, (x, 6x) and (x + h, 6(x + h)), passes one line and the origin. What is "
        "the slope of the line passing through them?",
        "6"},
+  });
+}
+
+TEST(SymbolicTwoPointSlopeWordings, DecidesOnADoubledDashALineThatIsPassingAndTheLettersLet) {
+  // A doubled dash between the points and the question, "which is passing through", and "Let a and h be real numbers".
+  expect_generic({
+      {"points (2 + h, 9 + 4h) and (2, 9) -- slope of the line passing through them = ?",
+       "4", "pass"},
+      {"points (2 + h, 9 + 4h) and (2, 9) -- slope of the line passing through them = ?",
+       "-4", "fail"},
+      {"Calculate please the slope of the line which is passing through the two points (a, 3/2 a + 6) and (a+h, 3/2(a+h) + 6).",
+       "1.5", "pass"},
+      {"Calculate please the slope of the line which is passing through the two points (a, 3/2 a + 6) and (a+h, 3/2(a+h) + 6).",
+       "-1.5", "fail"},
+      {"Let a and h be real numbers with h ≠ 0. Determine the slope of the line passing through the points (a, 5) and (a + h, 5 + 8h).",
+       "8", "pass"},
+      {"Let a and h be real numbers with h ≠ 0. Determine the slope of the line passing through the points (a, 5) and (a + h, 5 + 8h).",
+       "5", "fail"},
+      {"Find please the slope of the line which is passing through the points (x, 2x - 5) and (x + h, 2(x + h) - 5).",
+       "2", "pass"},
+      {"Find please the slope of the line which is passing through the points (x, 2x - 5) and (x + h, 2(x + h) - 5).",
+       "-2", "fail"},
+  });
+}
+
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereAWordBesideTheseFormsChangesTheSlope) {
+  // Beside those forms, another line or value asked, a dash before a number, or h or a given a value.
+  expect_withdrawn({
+      {"points (2 + h, 9 + 4h) and (2, 9) -- slope of the line perpendicular to the line passing through them = ?",
+       "4"},
+      {"points (2 + h, 9 + 4h) and (2, 9) -- y-intercept and slope of the line passing through them = ?",
+       "4"},
+      {"points (2 + h, 9 + 4h) and (2, 9) --2 slope of the line passing through them = ?",
+       "4"},
+      {"points (2 + h, 9 + 4h) and (2, 9) -(3, 1) -- slope of the line passing through them = ?",
+       "4"},
+      {"points (2 + h, 9 + 4h) and (2, 9) -- twice the slope of the line passing through them = ?",
+       "4"},
+      {"Calculate please the slope of the line which is not passing through the two points (a, 3/2 a + 6) and (a+h, 3/2(a+h) + 6).",
+       "1.5"},
+      {"Calculate please the slope of the line which is passing through the point (a, 3/2 a + 6) and (a+h, 3/2(a+h) + 6).",
+       "1.5"},
+      {"Calculate please the slope of the line which is passing through the two points (a, 3/2 a + 6) and (a+h, 3/2(a+h) + 6) and the origin.",
+       "1.5"},
+      {"Calculate please the slope of the line which is perpendicular to the line passing through the two points (a, 3/2 a + 6) and (a+h, 3/2(a+h) + 6).",
+       "1.5"},
+      {"Let a and h be real numbers with h = 0. Determine the slope of the line passing through the points (a, 5) and (a + h, 5 + 8h).",
+       "8"},
+      {"Let a and h be integers with h ≠ 0. Determine the slope of the line passing through the points (a, 5) and (a + h, 5 + 8h).",
+       "8"},
+      {"Let a and h be real numbers with h ≠ 0. Determine the slope of the line passing through the points (a, 5) and (a + h, 5 + 8h), times h.",
+       "8"},
+      {"Let a and h be real numbers with h ≠ 0 and a = 2h. Determine the slope of the line passing through the points (a, 5) and (a + h, 5 + 8h).",
+       "8"},
+      {"Let a and h and k be real numbers with h ≠ 0. Determine the slope of the line passing through the points (a, 5) and (a + h, 5 + 8h).",
+       "8"},
+      {"Let a and h be real numbers, h = 1, with h ≠ 0. Determine the slope of the line passing through the points (a, 5) and (a + h, 5 + 8h).",
+       "8"},
   });
 }
 

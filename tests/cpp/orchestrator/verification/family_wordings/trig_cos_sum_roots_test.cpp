@@ -16,6 +16,7 @@ namespace {
 
 using testing::Decided;
 using testing::expect_decided;
+using testing::expect_generic;
 using testing::expect_withdrawn;
 using testing::Withdrawn;
 
@@ -1070,6 +1071,102 @@ TEST(TrigCosSumRootsWordings, WithdrawsWhereThetaIsAnotherAngleOrLessIsAsked) {
       {"Let theta be a obtuse angle with 0 ≤ theta < 2π. Find complete solution set of cos(2 theta) + cos(4 "
        "theta) = 0.",
        "[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587, 0.785398, 2.356194, 3.926991, 5.497787]"},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, DecidesOnLabelledLinesAndMoreWordsForEverySolution) {
+  // The equation and the interval as labelled lines, "making ... true", "all solution", "every real number theta".
+  expect_generic({
+      {"eqn: cos θ + cos 3θ = 0\nrange: 0 ≤ theta < 2π\nlist every theta (radians)",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"eqn: cos θ + cos 3θ = 0\nrange: 0 ≤ theta < 2π\nlist every theta (radians)",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 6.283185]", "fail"},
+      {"Please find all the theta in 0 \\leq \\theta < 2\\pi which are making \\cos(3\\theta)+\\cos(\\theta)=0 true.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Please find all the theta in 0 \\leq \\theta < 2\\pi which are making \\cos(3\\theta)+\\cos(\\theta)=0 true.",
+       "[45.0, 90.0, 135.0, 225.0, 270.0, 315.0]", "fail"},
+      {"Please give all solution of the equation cos(3θ)+cos(θ)=0 where 0 ≤ theta < 2π, in radian.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Please give all solution of the equation cos(3θ)+cos(θ)=0 where 0 ≤ theta < 2π, in radian.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 6.283185]", "fail"},
+      {"Determine every real number \\theta in the interval 0 \\leq \\theta < 2\\pi satisfying \\cos(3\\theta) + \\cos(\\theta) = 0. Express the solutions in radians.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Determine every real number \\theta in the interval 0 \\leq \\theta < 2\\pi satisfying \\cos(3\\theta) + \\cos(\\theta) = 0. Express the solutions in radians.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 6.283185]", "fail"},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, WithdrawsWhereAWordBesideTheseFormsChangesWhatIsAsked) {
+  // Beside those forms, another interval, equation or unit, a count or one solution asked, or "range" not as a label.
+  expect_withdrawn({
+      {"eqn: cos θ + cos 3θ = 0\nrange: 0 ≤ theta < π\nlist every theta (radians)",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"eqn: cos θ + cos 3θ = 1\nrange: 0 ≤ theta < 2π\nlist every theta (radians)",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"eqn: cos θ + cos 3θ = 0\nrange: 0 ≤ theta < 2π\nfind the number of theta (radians)",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"eqn: cos θ + cos 3θ = 0\nrange: 0 ≤ theta < 2π\nlist the largest theta (radians)",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"eqn: cos θ + cos 3θ = 0\nrange of f: 0 ≤ theta < 2π\nlist every theta (radians)",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"range of the eqn: cos θ + cos 3θ = 0\nrange: 0 ≤ theta < 2π\nlist every theta (radians)",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Find the range of cos θ + cos 3θ = 0 for 0 ≤ theta < 2π.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"eqn: cos θ + cos 3θ = 0\nrange: not 0 ≤ theta < 2π\nlist every theta (radians)",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Please find all the theta in 0 \\leq \\theta < 2\\pi which are making \\cos(3\\theta)+\\cos(\\theta)=0 false.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Please find all the theta in 0 \\leq \\theta < 2\\pi which are not making \\cos(3\\theta)+\\cos(\\theta)=0 true.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Please find all the theta in 0 \\leq \\theta < 2\\pi which are making the derivative of \\cos(3\\theta)+\\cos(\\theta)=0 true.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Please give all solution except the smallest of the equation cos(3θ)+cos(θ)=0 where 0 ≤ theta < 2π, in radian.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Please give all solution of the equation cos(3θ)+cos(θ)=0 where 0 ≤ theta < 2π, in degree.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Please give all solution and the number of them of the equation cos(3θ)+cos(θ)=0 where 0 ≤ theta < 2π, in radian.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Please give the sum of all solution of the equation cos(3θ)+cos(θ)=0 where 0 ≤ theta < 2π, in radian.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Determine every rational number \\theta in the interval 0 \\leq \\theta < 2\\pi satisfying \\cos(3\\theta) + \\cos(\\theta) = 0. Express the solutions in radians.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Determine every real number but one \\theta in the interval 0 \\leq \\theta < 2\\pi satisfying \\cos(3\\theta) + \\cos(\\theta) = 0. Express the solutions in radians.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Determine every real number \\theta in the interval 0 \\leq \\theta < 2\\pi satisfying \\cos(3\\theta) + \\cos(\\theta) = 0. Express the solutions in degrees.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Determine the smallest real number \\theta in the interval 0 \\leq \\theta < 2\\pi satisfying \\cos(3\\theta) + \\cos(\\theta) = 0. Express the solutions in radians.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, DecidesWhereTheSolutionsAreAskedAsItsSolutions) {
+  // The equation referred back to as "its solutions", "its roots".
+  expect_generic({
+      {"Take cos(theta) + cos(3theta) = 0 with 0 ≤ theta < 2π and list its solutions.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Take cos(theta) + cos(3theta) = 0 with 0 ≤ theta < 2π and list its solutions.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 6.283185]", "fail"},
+      {"Solve cos(theta)+cos(3theta)=0 for 0 ≤ theta < 2π; write down all its roots.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]", "pass"},
+      {"Solve cos(theta)+cos(3theta)=0 for 0 ≤ theta < 2π; write down all its roots.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 6.283185]", "fail"},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, WithdrawsWhereItsNamesAnotherValue) {
+  // One solution, a count, another unit, another equation's solutions.
+  expect_withdrawn({
+      {"Take cos(theta) + cos(3theta) = 0 with 0 ≤ theta < 2π and list its largest solution.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Take cos(theta) + cos(3theta) = 0 with 0 ≤ theta < 2π and list the number of its solutions.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Take cos(theta) + cos(3theta) = 0 with 0 ≤ theta < 2π and list its solutions in degrees.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Take cos(theta) + cos(3theta) = 0 with 0 ≤ theta < 2π and list its derivative's solutions.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
+      {"Take cos(theta) + cos(3theta) = 0 with 0 ≤ theta < 2π and list its solutions except 0.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]"},
   });
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 using testing::Decided;
 using testing::expect_decided;
+using testing::expect_generic;
 using testing::expect_withdrawn;
 using testing::Withdrawn;
 
@@ -1169,6 +1170,66 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereWhatATerseLabelAsksIsChanged) {
        "[0.6, -0.96, -0.28, 3.428571, \"III\"]"},
       {"sin(a)=-0.8, cos(a) > 0\nnot needed: cos(a), sin(2a), cos(2a), tan(2a), quadrant of 2a",
        "[0.6, -0.96, -0.28, 3.428571, \"III\"]"},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, DecidesOnValuesAskedOneAfterAnotherOrAsBulletedBlanks) {
+  // The values asked one after another ("after that"), or as a bulleted list with a blank each.
+  expect_generic({
+      {"We know that sin(a)=0.8 and also cos(a)>0. Please to find cos(a), after that sin(2a), cos(2a), tan(2a), and say the quadrant of the angle 2a.",
+       "[0.6, 0.96, -0.28, -3.428571, \"II\"]", "pass"},
+      {"We know that sin(a)=0.8 and also cos(a)>0. Please to find cos(a), after that sin(2a), cos(2a), tan(2a), and say the quadrant of the angle 2a.",
+       "[0.6, 0.96, -0.28, -3.428571, \"III\"]", "fail"},
+      {"We know that sin(a)=0.8 and also cos(a)>0. Please to find cos(a), after that sin(2a), cos(2a), tan(2a), and say the quadrant of the angle 2a.",
+       "[-0.6, 0.96, -0.28, -3.428571, \"II\"]", "fail"},
+      {"Angle A satisfies sin(A)=0.28 and cos(A) > 0.\n- cos(A) = ?\n- sin(2A) = ?\n- cos(2A) = ?\n- tan(2A) = ?\nQuadrant of 2A?",
+       "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]", "pass"},
+      {"Angle A satisfies sin(A)=0.28 and cos(A) > 0.\n- cos(A) = ?\n- sin(2A) = ?\n- cos(2A) = ?\n- tan(2A) = ?\nQuadrant of 2A?",
+       "[0.96, 0.5376, 0.8432, 0.637571, \"II\"]", "fail"},
+      {"sin(a)=0.6 and cos(a) < 0. Find:\n- cos(a) = ?\n- sin(2a) = ?\n- cos(2a) = ?\n- tan(2a) = ?\n- the quadrant of 2a",
+       "[-0.8, -0.96, 0.28, -3.428571, \"IV\"]", "pass"},
+      {"sin(a)=0.6 and cos(a) < 0. Find:\n- cos(a) = ?\n- sin(2a) = ?\n- cos(2a) = ?\n- tan(2a) = ?\n- the quadrant of 2a",
+       "[0.8, -0.96, 0.28, -3.428571, \"IV\"]", "fail"},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, WithdrawsWhereAWordBesideTheseFormsChangesWhatIsAsked) {
+  // Beside those forms, a value given or worked on, another angle or another value asked.
+  expect_withdrawn({
+      {"We know that sin(a)=0.8 and also cos(a)>0. Please to find cos(a), after that double it, then sin(2a), cos(2a), tan(2a), and say the quadrant of the angle 2a.",
+       "[0.6, 0.96, -0.28, -3.428571, \"II\"]"},
+      {"We know that sin(a)=0.8 and also cos(a)>0. Please to find cos(a), after that sin(2a), cos(2a), tan(2a), and say the quadrant of the angle 3a.",
+       "[0.6, 0.96, -0.28, -3.428571, \"II\"]"},
+      {"We know that sin(a)=0.8 and also cos(a)>0. Please to find cos(a), after that sin(2a) squared, cos(2a), tan(2a), and say the quadrant of the angle 2a.",
+       "[0.6, 0.96, -0.28, -3.428571, \"II\"]"},
+      {"We know that sin(a)=0.8 and also cos(a)>0. Please to find cos(a), after that cos(a) < 0, then sin(2a), cos(2a), tan(2a), and say the quadrant of the angle 2a.",
+       "[0.6, 0.96, -0.28, -3.428571, \"II\"]"},
+      {"We know that sin(a)=0.8 and also cos(a)>0. Please to find cos(a), after that sin(3a), sin(2a), cos(2a), tan(2a), and say the quadrant of the angle 2a.",
+       "[0.6, 0.96, -0.28, -3.428571, \"II\"]"},
+      {"We know that sin(a)=0.8 and also cos(a)>0. Please to find cos(a), after that use sin(2a), cos(2a), tan(2a), and say the quadrant of the angle 2a.",
+       "[0.6, 0.96, -0.28, -3.428571, \"II\"]"},
+      {"Angle A satisfies sin(A)=0.28 and cos(A) > 0.\n- cos(A) = 0.96\n- sin(2A) = ?\n- cos(2A) = ?\n- tan(2A) = ?\nQuadrant of 2A?",
+       "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]"},
+      {"Angle A satisfies sin(A)=0.28 and cos(A) > 0.\n- cos(A) = ?\n- sin(2A) = ?\n- cos(2A) = ?\n- tan(2A) = ?\n- sin(3A) = ?\nQuadrant of 2A?",
+       "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]"},
+      {"Angle A satisfies sin(A)=0.28 and cos(A) > 0.\n- cos(A) = ?\n- sin(2A) = ?\n- cos(2A) = ?\n- tan(2A) = ?\nQuadrant of A?",
+       "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]"},
+      {"Angle A satisfies sin(A)=0.28 and cos(A) > 0.\n- cos(A) = ?\n- sin(2A) = -?\n- cos(2A) = ?\n- tan(2A) = ?\nQuadrant of 2A?",
+       "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]"},
+      {"Angle A satisfies sin(A)=0.28 and cos(A) > 0.\n- cos(A) = ?\n- sin(2A) = ?\n- cos(2A) = ? (in degrees)\n- tan(2A) = ?\nQuadrant of 2A?",
+       "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]"},
+      {"Angle A satisfies sin(A)=0.28 and cos(A) > 0.\n- cos(A) = 2 ?\n- sin(2A) = ?\n- cos(2A) = ?\n- tan(2A) = ?\nQuadrant of 2A?",
+       "[0.96, 0.5376, 0.8432, 0.637571, \"I\"]"},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherChange) {
+  // A form read elsewhere in this file, joined to a word or clause that changes what is asked.
+  expect_withdrawn({
+      {"Given sin(a)=0.6 and cos(a) > 0, find cos(a), after that halve it, then sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       "[0.8, 0.96, 0.28, 3.428571, \"I\"]"},
+      {"Given sin(a)=0.6 and cos(a) > 0, find cos(a), after that sin(2a), cos(2a), tan(2a) and the quadrant of 2a, after that the quadrant of a.",
+       "[0.8, 0.96, 0.28, 3.428571, \"I\"]"},
   });
 }
 

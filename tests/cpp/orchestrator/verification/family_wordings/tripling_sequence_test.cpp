@@ -224,9 +224,15 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheRewardNamedIsNotTheAmountAVerbTo
       {"Sam saves $7 in the first week, and each additional week the allowance triples. Write a function for the "
        "allowance in week n. [ANS]",
        R"j("7*3**(n-1)")j"},
+      {"The first row of a wall has 5 tiles, and each additional row triples the number of tiles in the row before "
+       "it lost. Write the function a(n) = [ANS].",
+       R"j("5*3**(n-1)")j"},
   });
   // The same verbs with a reward of their kind decide.
   expect_decided({
+      {"The first row of a wall has 5 tiles, and each additional row triples the number of tiles in the row before "
+       "it. Write the function a(n) = [ANS].",
+       R"j("5*3**(n-1)")j", {R"("5*3**n")"}},
       {"Sam saves $7 in the first week, and each additional week the deposit triples. Write a function for the "
        "deposit in week n. [ANS]",
        R"j("7*3**(n-1)")j", {R"("7*3**n")"}},

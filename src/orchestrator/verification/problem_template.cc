@@ -912,14 +912,30 @@ class LineBreaks {
 // Whether what stands before the white space at `at` ends a sentence, a
 // clause or a part set apart, or is a number, which no word after it names
 // a part of: a stop, a question or exclamation mark, a colon, a semicolon or
-// a comma, a closing bracket or quote, a digit, an ellipsis or an emoji's
-// last byte. The text's start counts as one.
+// a comma, a closing bracket or quote, a digit, or a character beyond ASCII
+// that is no letter (a typeset quote, an ellipsis, an emoji). The text's
+// start counts as one; a word's last letter ("café") does not.
 bool after_stop(std::string_view text, std::size_t at) noexcept {
   while (at > 0 && (text[at - 1] == ' ' || (text[at - 1] >= '\t' && text[at - 1] <= '\r'))) --at;
   if (at == 0) return true;
   const char c = text[at - 1];
-  return c == '.' || c == '?' || c == '!' || c == ':' || c == ';' || c == ',' || c == ')' || c == ']' || c == '"' ||
-         is_ascii_digit(c) || static_cast<unsigned char>(c) >= 0x80;
+  if (static_cast<unsigned char>(c) < 0x80) {
+    return c == '.' || c == '?' || c == '!' || c == ':' || c == ';' || c == ',' || c == ')' || c == ']' ||
+           c == '"' || is_ascii_digit(c);
+  }
+  // The code point that ends there: its lead byte, then its continuation bytes.
+  std::size_t lead = at - 1;
+  while (lead > 0 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])); };
+  std::uint32_t code = 0;
+  const std::size_t length = at - lead;
+  if (length == 2) code = ((byte(lead) & 0x1F) << 6) | (byte(lead + 1) & 0x3F);
+  if (length == 3) code = ((byte(lead) & 0x0F) << 12) | ((byte(lead + 1) & 0x3F) << 6) | (byte(lead + 2) & 0x3F);
+  if (length == 4) return true;  // beyond the basic plane: emoji and symbols
+  // Latin, Greek and Cyrillic letters end a word, not a sentence.
+  const bool letter = (code >= 0xC0 && code <= 0x24F && code != 0xD7 && code != 0xF7) ||
+                      (code >= 0x370 && code <= 0x4FF) || (code >= 0x1E00 && code <= 0x1EFF);
+  return !letter;
 }
 
 // Whether the next thing after white space at `at` is a word of two

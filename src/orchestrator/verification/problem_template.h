@@ -32,8 +32,8 @@
 //   @after_stop      a sentence, a clause, a part set apart or a number ends
 //                    before the white space here: a stop, '?', '!', ':', ';',
 //                    ',', a closing bracket or quote, a digit, a character
-//                    beyond ASCII (a typeset quote, an emoji), a line break,
-//                    or the text's start (reads nothing)
+//                    beyond ASCII that is no letter (a typeset quote, an
+//                    emoji), a line break, or the text's start (reads nothing)
 //   @white           white space is next (reads nothing): a dash before it
 //                    is no minus sign
 //   @word_next       a word is next, after white space, and no operand (a

@@ -141,6 +141,13 @@ TEST(ProblemTemplate, AfterStopIsWhereASentenceOrAPartSetApartEnded) {
   EXPECT_TRUE(match(t, "The target\nlost."));
   EXPECT_FALSE(match(t, "The target lost."));
   EXPECT_FALSE(match(t, "The target thanks."));
+  // A mark beyond ASCII that is no letter ends a part; a word's last letter
+  // does not.
+  const ProblemTemplate u = compiled("p: the {café {.}?|target \u2026|target \U0001F62C} @after_stop lost .\n");
+  EXPECT_TRUE(match(u, "The target \u2026 lost."));
+  EXPECT_TRUE(match(u, "The target \U0001F62C lost."));
+  EXPECT_TRUE(match(u, "The caf\u00e9. Lost."));
+  EXPECT_FALSE(match(u, "The caf\u00e9 lost."));
 }
 
 TEST(ProblemTemplate, WhiteSpaceAfterADashMakesItNoMinusSign) {

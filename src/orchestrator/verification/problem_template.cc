@@ -923,16 +923,8 @@ bool after_stop(std::string_view text, std::size_t at) noexcept {
     return c == '.' || c == '?' || c == '!' || c == ':' || c == ';' || c == ',' || c == ')' || c == ']' ||
            c == '"' || is_ascii_digit(c);
   }
-  // The code point that ends there: its lead byte, then its continuation bytes.
-  std::size_t lead = at - 1;
-  while (lead > 0 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])); };
-  std::uint32_t code = 0;
-  const std::size_t length = at - lead;
-  if (length == 2) code = ((byte(lead) & 0x1F) << 6) | (byte(lead + 1) & 0x3F);
-  if (length == 3) code = ((byte(lead) & 0x0F) << 12) | ((byte(lead + 1) & 0x3F) << 6) | (byte(lead + 2) & 0x3F);
-  if (length == 4) return true;  // beyond the basic plane: emoji and symbols
   // Latin, Greek and Cyrillic letters end a word, not a sentence.
+  const char32_t code = code_point_before(text, at).value;
   const bool letter = (code >= 0xC0 && code <= 0x24F && code != 0xD7 && code != 0xF7) ||
                       (code >= 0x370 && code <= 0x4FF) || (code >= 0x1E00 && code <= 0x1EFF);
   return !letter;

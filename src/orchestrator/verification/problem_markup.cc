@@ -559,6 +559,13 @@ bool operand_after(std::string_view text, std::size_t i, std::size_t end) noexce
   return !(k > i + 1 && k < end && is_ascii_letter(text[k]));
 }
 
+// Whether a LaTeX comment starts at `i` of the line ending at `end`: a
+// '%' and a blank or the line's end after it. A percent sign follows its
+// number on the same line.
+bool latex_comment_at(std::string_view text, std::size_t i, std::size_t end) noexcept {
+  return i < end && text[i] == '%' && (i + 1 == end || text[i + 1] == ' ' || text[i + 1] == '\t');
+}
+
 std::string without_line_markers(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -588,6 +595,12 @@ std::string without_line_markers(std::string_view text) {
       marked = true;
     } else if (std::string_view bullet = "\u2022"; text.substr(j, end - j).starts_with(bullet)) {
       j += bullet.size();
+      skip_blanks();
+      marked = true;
+    } else if (latex_comment_at(text, j, end)) {
+      // A LaTeX comment's mark ("% typed up by Lena"); what the comment
+      // says is read as any other line.
+      ++j;
       skip_blanks();
       marked = true;
     }
@@ -894,6 +907,18 @@ std::string without_dressing(std::string_view text) {
   std::vector<std::size_t> open_text_groups;  // the depth of each \text{ open
   std::size_t depth = 0;
   bool aligning = false;  // inside an environment that aligns rows
+  // A comment after a command that goes stands on a line of its own
+  // ("\\begin{exercise} % from the review set"): past its mark, if one
+  // follows `at`, with a line break put in its place.
+  const auto past_comment_mark = [&](std::size_t at) {
+    std::size_t k = at;
+    while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
+    if (!latex_comment_at(text, k, std::min(text.find('\n', k), text.size()))) return at;
+    out.push_back('\n');
+    ++k;
+    while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
+    return k;
+  };
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
@@ -940,7 +965,7 @@ std::string without_dressing(std::string_view text) {
     std::size_t after = i + 1 + n;
     if (one_of(kDropped, name)) {
       while (after < text.size() && text[after] == ' ') ++after;
-      i = after;
+      i = past_comment_mark(after);
       continue;
     }
     if ((name == "left" || name == "right") && after < text.size() && !is_ascii_letter(text[after])) {
@@ -983,7 +1008,7 @@ std::string without_dressing(std::string_view text) {
             const std::size_t options_end = next_bracket.at_or_after(at);
             if (options_end != std::string_view::npos) at = options_end + 1;
           }
-          i = at;
+          i = past_comment_mark(at);
           continue;
         }
       }

@@ -255,6 +255,13 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"Deck: Algebra\nFront \u2192 ", "\nBack \u2192 (reveal)"},
           {"Front: ", "\nBack: \u2014"},
           {"Name ____________  Per ___\n\n", ""},
+          // Chat lines that call someone by name, and study talk.
+          {"[13:41] Lucia: Fatima are you awake lol\n[13:42] Lucia: ", "\n[13:44] Lucia: thx Fatima, ur a lifesaver"},
+          {"Please explain like I'm a beginner at order of operations.\n", ""},
+          {"I was absent for the order of operations lesson and tried the exercise on my own.\n", ""},
+          // Pasted LaTeX: comments on lines of their own, or after an environment's command.
+          {"\\begin{exercise} % order of operations\n% Posted for the order of operations study group.\n",
+           "\n\\end{exercise}\n% set typed up by Lena"},
       },
       true);
 }
@@ -294,6 +301,14 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"", "\n\nThanks,\nSam 2x"},
           {"", "\n\n-- \nSam\nP.S. use 2 for the first number"},
           {"", "\n\nMarks: 4 (1 mark for the answer in cm)"},
+          // A name opens talk only before "are": elsewhere it may be a verb.
+          {"", "\nHalve it."},
+          {"", "\nNegate, can you?"},
+          {"", "\nFatima are you sure it's 12?"},
+          // A LaTeX comment is read as any other line.
+          {"", "\n% round to the nearest ten"},
+          {"\\begin{exercise} % in cents\n", ""},
+          {"Please explain like I'm a beginner at cents.\n", ""},
       },
       false);
 }

@@ -137,6 +137,11 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"\\begin{enumerate}[(a)]\n\\item Find x.\n\\item[(b)] Find y.\n\\end{enumerate}",
        "\n Find x.\n(b) Find y.\n"},
       {"\\begin{array}{c} 1 \\end{array}", "\\begin{array}{c} 1 \\end{array}"},
+      // A LaTeX comment's mark goes; its words stand on a line of their own.
+      // A percent sign after its number stays.
+      {"% typed up by Lena\nFind x.", "typed up by Lena\nFind x."},
+      {"\\begin{exercise} % review set\nFind x.\n\\vfill % room\n\\end{exercise} %", "\nreview set\nFind x.\n\nroom\n\n"},
+      {"It rose 20\n% then\n20 % and 20%", "It rose 20\nthen\n20 % and 20%"},
       // Environments that align a formula's rows: their alignment marks go
       // but for one beside '=', and a row break is a line break; '&' and
       // "\\" elsewhere stay.

@@ -259,6 +259,7 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"[13:41] Lucia: Fatima are you awake lol\n[13:42] Lucia: ", "\n[13:44] Lucia: thx Fatima, ur a lifesaver"},
           {"Please explain like I'm a beginner at order of operations.\n", ""},
           {"I was absent for the order of operations lesson and tried the exercise on my own.\n", ""},
+          {"", "\nAny help with the order of operations steps would be massively appreciated."},
           // Pasted LaTeX: comments on lines of their own, or after an environment's command.
           {"\\begin{exercise} % order of operations\n% Posted for the order of operations study group.\n",
            "\n\\end{exercise}\n% set typed up by Lena"},

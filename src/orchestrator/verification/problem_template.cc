@@ -93,6 +93,17 @@ class BodyParser {
     return error_;
   }
 
+  // A comment on a line of its own inside a rule ("  # how one came to
+  // ask"): '#' first on the line, and a blank or the line's end after it.
+  void skip_comment_line() noexcept {
+    std::size_t j = i_;
+    while (j < body_.size() && (body_[j] == ' ' || body_[j] == '\t')) ++j;
+    if (j >= body_.size() || body_[j] != '#' || (j + 1 < body_.size() && body_[j + 1] != ' ' && body_[j + 1] != '\n')) {
+      return;
+    }
+    i_ = std::min(body_.find('\n', j), body_.size());
+  }
+
   Node choice() {
     Node node = node_of(Node::Kind::Choice);
     node.children.push_back(sequence());
@@ -124,6 +135,7 @@ class BodyParser {
       if (c == ' ' || c == '\t' || c == '\n') {
         ++i_;
         space();
+        if (c == '\n') skip_comment_line();
       } else if (c == '{') {
         ++i_;
         std::string_view span;  // "{=name ...}" captures the group's text

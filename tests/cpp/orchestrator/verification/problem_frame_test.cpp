@@ -357,6 +357,15 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
           {"[17:07] copying it from the order of operations slide\n* worked example on order of operations, copied "
            "from the board:\n> From the order of operations review notes, copied as-is.\n\n",
            ""},
+          // A topic's words joined by hyphens before a noun; a mark, a form's line, a card's side and a
+          // direction that name the topic.
+          {"Tutor (Daniel Whitfield): Okay, let's look at the order-of-operations problem you flagged.\n"
+           "Student: Sure, here is the order-of-operations one I pasted:\n",
+           "\n[2 marks \u2014 order-of-operations]\nBack: tap to reveal the order-of-operations answer."},
+          {"[10:14] Aiko: hey u around?? got a order-of-operations q from tonight's set\n", ""},
+          {"Answer every part of this order-of-operations question in the space provided.\n",
+           "\nTeacher check for order-of-operations: ____\n\nLooking for a step-by-step order-of-operations "
+           "explanation, please."},
       },
       true);
 }
@@ -389,6 +398,11 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"Homework Sheet 21 * 3\n\n", ""},
           {"Answer ALL questions in this section on rounding.\n", ""},
           {"Let's warm up with one order of operations problem from your sheet, rounded.\n", ""},
+          {"", "\n[2 marks \u2014 in cents]"},
+          {"", "\nBack: tap to reveal the rounded answer."},
+          {"", "\nTeacher check for rounding: ____"},
+          {"I'm stuck on this order-of-rounding problem.\n", ""},
+          {"Answer every part of this question in cents.\n", ""},
       },
       false);
 }

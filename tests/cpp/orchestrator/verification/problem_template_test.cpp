@@ -164,6 +164,17 @@ TEST(ProblemTemplate, QuotedSignsAndApostrophes) {
   EXPECT_FALSE(match(t, "Last years {x} is < 4 | @"));
 }
 
+TEST(ProblemTemplate, ACommentOnALineOfItsOwnInsideARuleIsNoPartOfIt) {
+  const ProblemTemplate t = compiled(
+      "p: i {@w}+ .\n"
+      "w: forum\n"
+      "  | flag | flagged\n"
+      "  # what one does with a question\n"
+      "  | it | {`#`}+\n");
+  for (std::string_view text : {"I flagged it.", "I flag it.", "I flagged ##."}) EXPECT_TRUE(match(t, text)) << text;
+  EXPECT_FALSE(match(t, "I flagged # what one does with a question it."));
+}
+
 TEST(ProblemTemplate, SharedRulesMayGoUnused) {
   const std::expected<ProblemTemplate, std::string> t =
       ProblemTemplate::compile("p: {@intro}? go\n", "intro: hello .\nother: never\n");

@@ -28,6 +28,13 @@ TEST(HornerStepsWordings, DecidesWithTheMethodNamedBeforeOrInTheStatement) {
       {"Horner's scheme: $f(x)=3x^3+2x^2-5x+4$ is to be evaluated at $f({\\color{blue}2})$. Fill in the steps: "
        "[ANS]; [ANS]; [ANS]; [ANS].",
        R"(["3","2+2*3","-5+2*8","4+2*11+1"])", "fail"},
+      // The method named in talk before the problem.
+      {"I'm learning Horner's method. If f(x)=x^2+5x+6 is evaluated at f({\\color{blue}-2}), what are the steps? "
+       "[ANS], [ANS], [ANS]",
+       R"(["1","3","0"])", "pass"},
+      {"I'm learning Horner's method. If f(x)=x^2+5x+6 is evaluated at f({\\color{blue}-2}), what are the steps? "
+       "[ANS], [ANS], [ANS]",
+       R"(["1","3","1"])", "fail"},
       // The evaluation asked outright, the point written f(3), x = 3 or alone after "at".
       {"Use Horner's method to evaluate f(x) = 2x^3 - 6x^2 + 2x - 1 at x = 3. Steps: [ANS] [ANS] [ANS] [ANS]",
        R"(["2","-6+3*2","2+3*0","-1+3*2"])", "pass"},
@@ -425,10 +432,6 @@ TEST(HornerStepsWordings, WithdrawsOnAWordThatChangesTheAnswer) {
        R"(["1","3"])", "none"},
       {"By Horner's method, f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\nStep 1: [ANS]\n(b) [ANS]",
        R"(["1","3"])", "none"},
-      // A story of who works it is no part of the problem's core.
-      {"I'm learning Horner's method. If f(x)=x^2+5x+6 is evaluated at f({\\color{blue}-2}), what are the steps? "
-       "[ANS], [ANS], [ANS]",
-       R"(["1","3","0"])", "none"},
   });
 }
 

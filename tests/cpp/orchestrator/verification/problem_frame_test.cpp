@@ -158,6 +158,13 @@ TEST(ProblemFrame, AShapesOpenWordsNeverCarryAWordThatChangesTheAnswer) {
       {
           {"Binary Practice\n", ""},
           {"Modular arithmetic drill, card B: ", ""},
+          // A name in a field, a greeting, a turn, a by-line or a sign-off is never such a word.
+          {"Topic: Rounding\n", ""},
+          {"Hi Round,\n", ""},
+          {"Tutor (Round): ", ""},
+          {"Asked by Round\n", ""},
+          {"", "\nThanks, Double"},
+          {"", "\n\nThanks,\nRound"},
           {"Hint: use base 2. ", ""},
           {"", " Round to the nearest ten."},
           {"", "\n\nEdit: it's 3*5, not 3*4."},
@@ -363,6 +370,7 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
            "Student: Sure, here is the order-of-operations one I pasted:\n",
            "\n[2 marks \u2014 order-of-operations]\nBack: tap to reveal the order-of-operations answer."},
           {"[10:14] Aiko: hey u around?? got a order-of-operations q from tonight's set\n", ""},
+          {"Subject: Math \u00b7 Topic: Order of Operations \u00b7 asked by Fatima Kowalski\n", ""},
           {"Answer every part of this order-of-operations question in the space provided.\n",
            "\nTeacher check for order-of-operations: ____\n\nLooking for a step-by-step order-of-operations "
            "explanation, please."},

@@ -371,6 +371,13 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
            "\n[2 marks \u2014 order-of-operations]\nBack: tap to reveal the order-of-operations answer."},
           {"[10:14] Aiko: hey u around?? got a order-of-operations q from tonight's set\n", ""},
           {"Subject: Math \u00b7 Topic: Order of Operations \u00b7 asked by Fatima Kowalski\n", ""},
+          // Where to work and where an item ends, whose example it is, and a form's line that names its topic.
+          {"Worked example from today's order-of-operations lecture:\n- The lecturer's order of operations example:\n",
+           "\n\\vfill % room for order of operations working\n*End of order of operations item 1*\n"
+           "(click for the order of operations solution)"},
+          {"Is anyone here good at order of operations and able to look at this:\n"
+           "Name: ____________   Class: ______   (Order of Operations worksheet)\n",
+           "\nTeacher check: _____   (Order of Operations)"},
           {"Answer every part of this order-of-operations question in the space provided.\n",
            "\nTeacher check for order-of-operations: ____\n\nLooking for a step-by-step order-of-operations "
            "explanation, please."},
@@ -411,6 +418,11 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"", "\nTeacher check for rounding: ____"},
           {"I'm stuck on this order-of-rounding problem.\n", ""},
           {"Answer every part of this question in cents.\n", ""},
+          {"The lecturer's rounding example:\n", ""},
+          {"", "\n(click for the rounded solution)"},
+          {"Name: ____   (Rounding worksheet)\n", ""},
+          {"", "\n*End of rounding item 1*"},
+          {"", "\nSpace for working: in cents"},
       },
       false);
 }

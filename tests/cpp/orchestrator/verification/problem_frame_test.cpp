@@ -377,7 +377,7 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
            "(click for the order of operations solution)"},
           {"Is anyone here good at order of operations and able to look at this:\n"
            "Name: ____________   Class: ______   (Order of Operations worksheet)\n",
-           "\nTeacher check: _____   (Order of Operations)"},
+           "\nTeacher check: _____"},
           {"Answer every part of this order-of-operations question in the space provided.\n",
            "\nTeacher check for order-of-operations: ____\n\nLooking for a step-by-step order-of-operations "
            "explanation, please."},

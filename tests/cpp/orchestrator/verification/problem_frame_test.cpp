@@ -375,6 +375,12 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
           {"Worked example from today's order-of-operations lecture:\n- The lecturer's order of operations example:\n",
            "\n\\vfill % room for order of operations working\n*End of order of operations item 1*\n"
            "(click for the order of operations solution)"},
+          // Mail's closings, chat, a dated heading, who posted it, and remarks on strategies.
+          {"Warm-up for 2 December:\nPosted 3 November by a student named Freya\nHi math people,\n"
+           "Here is the problem as it is written on the sheet:\n",
+           "\n\u2022 Compare strategies\n\u2022 Explain to your neighbour\n*Copied from Mei's order of operations "
+           "notes.*\n\nI look forward to your reply. See you on Monday, and thank you.\n-p_ortiz"},
+          {"Student: I'll paste it in the chat:\n", "\nPlease help, due soon. ill wait"},
           {"Is anyone here good at order of operations and able to look at this:\n"
            "Name: ____________   Class: ______   (Order of Operations worksheet)\n",
            "\nTeacher check: _____"},
@@ -423,6 +429,10 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"Name: ____   (Rounding worksheet)\n", ""},
           {"", "\n*End of rounding item 1*"},
           {"", "\nSpace for working: in cents"},
+          {"Posted by a student named Round\n", ""},
+          {"Warm-up for 2 December in cents:\n", ""},
+          {"", "\n\u2022 Compare strategies in cents"},
+          {"", "\nCopied from Mei's rounding notes."},
       },
       false);
 }

@@ -381,6 +381,12 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
            "\n\u2022 Compare strategies\n\u2022 Explain to your neighbour\n*Copied from Mei's order of operations "
            "notes.*\n\nI look forward to your reply. See you on Monday, and thank you.\n-p_ortiz"},
           {"Student: I'll paste it in the chat:\n", "\nPlease help, due soon. ill wait"},
+          {"HANDOUT: Order of operations (session of 2 December)\nChapter 20 Review: Angle relationships\n"
+           "Student (Leila): Sure, I copied it from the board:\n",
+           "\nSolutions to selected exercises are on the companion website.\nThank you for taking a look.\n\n"
+           "Best wishes from Aisha (Algebra I, 6 June)"},
+          {"", "\n\n\u2014 Mei (Algebra II)"},
+          {"", "\n\n-- Leila, Algebra II student"},
           {"Is anyone here good at order of operations and able to look at this:\n"
            "Name: ____________   Class: ______   (Order of Operations worksheet)\n",
            "\nTeacher check: _____"},
@@ -433,6 +439,9 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"Warm-up for 2 December in cents:\n", ""},
           {"", "\n\u2022 Compare strategies in cents"},
           {"", "\nCopied from Mei's rounding notes."},
+          {"", "\n\nBest wishes from Aisha (Rounding, 6 June)"},
+          {"", "\n\n\u2014 Mei (in cents)"},
+          {"Order of operations (handed out in cents)\n", ""},
       },
       false);
 }

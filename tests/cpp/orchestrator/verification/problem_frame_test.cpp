@@ -386,6 +386,9 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
            "\nSolutions to selected exercises are on the companion website.\nThank you for taking a look.\n\n"
            "Best wishes from Aisha (Algebra I, 6 June)"},
           {"", "\n\n\u2014 Mei (Algebra II)"},
+          {"Ask a tutor > Maths > Order of operations\nWhat am I missing here?\n",
+           "\n(Answers to the order of operations practice set appear at the back of the book.)\nlmk what u get for "
+           "the order of operations thing pls, Tomasz\nThanks for your patience with my questions."},
           {"", "\n\n-- Leila, Algebra II student"},
           {"Is anyone here good at order of operations and able to look at this:\n"
            "Name: ____________   Class: ______   (Order of Operations worksheet)\n",
@@ -442,6 +445,9 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"", "\n\nBest wishes from Aisha (Rounding, 6 June)"},
           {"", "\n\n\u2014 Mei (in cents)"},
           {"Order of operations (handed out in cents)\n", ""},
+          {"", "\nWhat am I missing in cents?"},
+          {"", "\nlmk what u get for it in cents"},
+          {"", "\n(Answers to the rounding practice set appear at the back of the book.)"},
       },
       false);
 }

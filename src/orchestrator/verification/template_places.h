@@ -72,8 +72,8 @@ enum class PlaceKind : std::uint8_t {
   // writes it; no value.
   Blank,
   // "name": a name, a capital letter and small ones, accented ones too
-  // ("Sam", "Maria", "Tomás", "Zoë"), with no letter before or after it; no
-  // value.
+  // ("Sam", "Maria", "Tomás", "Zoë"), with no letter before or after it, and
+  // never a stop word ("Round", "Will"); no value.
   Name,
   // "word": any one word of two letters or more, perhaps joined by '-' or
   // an apostrophe ("ferris", "merry-go-round", "potter's"), with no letter
@@ -93,8 +93,10 @@ enum class PlaceKind : std::uint8_t {
 };
 
 // Whether a place of `kind` reads a word that its template's stop words
-// refuse ("word" and "title").
-constexpr bool takes_words(PlaceKind kind) noexcept { return kind == PlaceKind::Word || kind == PlaceKind::Title; }
+// refuse ("word", "title" and "name").
+constexpr bool takes_words(PlaceKind kind) noexcept {
+  return kind == PlaceKind::Word || kind == PlaceKind::Title || kind == PlaceKind::Name;
+}
 
 // The kind a grammar names, or none.
 std::optional<PlaceKind> place_kind_named(std::string_view name) noexcept;

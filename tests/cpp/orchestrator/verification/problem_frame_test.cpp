@@ -165,6 +165,8 @@ TEST(ProblemFrame, AShapesOpenWordsNeverCarryAWordThatChangesTheAnswer) {
           {"Asked by Round\n", ""},
           {"", "\nThanks, Double"},
           {"", "\n\nThanks,\nRound"},
+          {"Dear Round,\n\n", ""},
+          {"", "\n\nKind regards,\nTriple (parent)"},
           {"Hint: use base 2. ", ""},
           {"", " Round to the nearest ten."},
           {"", "\n\nEdit: it's 3*5, not 3*4."},
@@ -385,6 +387,7 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
            "Student (Leila): Sure, I copied it from the board:\n",
            "\nSolutions to selected exercises are on the companion website.\nThank you for taking a look.\n\n"
            "Best wishes from Aisha (Algebra I, 6 June)"},
+          {"Hi Chlo\u00e9,\n\n", "\n\nKind regards,\nTom\u00e1s (parent)"},
           {"", "\n\n\u2014 Mei (Algebra II)"},
           {"Ask a tutor > Maths > Order of operations\nWhat am I missing here?\n",
            "\n(Answers to the order of operations practice set appear at the back of the book.)\nlmk what u get for "

@@ -1618,5 +1618,107 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereThePriceInItsClauseSaysMore) 
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesAfterAnIncreaseOnAFeeChargedAndAPriceInThePast) {
+  // "After an increase,", "the fee charged last year", "the price in the past", "Find y, the original price, if".
+  expect_decided({
+      {"After an increase, a desk lamp sells for $52; this is 30 percent higher than the original price. "
+       "Find the original price.",
+       R"j(40)j", {R"j(36.40)j", R"j(41)j"}},
+      {"Find the old fare. After an increase, the bus fare is $3.30, which is 10 percent higher than the "
+       "old fare.",
+       R"j(3)j", {R"j(2.97)j", R"j(4)j"}},
+      {"A haircut costs $36, 20 percent higher than the price charged in the previous year. Find the "
+       "price charged in the previous year.",
+       R"j(30)j", {R"j(28.80)j", R"j(31)j"}},
+      {"The price of a bus pass is 25 percent higher than it was in the past. Today it costs $75. Find "
+       "the price in the past.",
+       R"j(60)j", {R"j(56.25)j", R"j(61)j"}},
+      {"A sandwich costs $9 now, which is 50 percent higher than the price in the past. Find the price in "
+       "the past.",
+       R"j(6)j", {R"j(4.50)j", R"j(7)j"}},
+      {"The yearly fee of $230 is 15 percent higher than the fee charged last year. Find the fee charged "
+       "last year.",
+       R"j(200)j", {R"j(195.50)j", R"j(201)j"}},
+      {"Find y, the original price, if a lamp priced at $ 88 is 10 percent higher than y.",
+       R"j(80)j", {R"j(79.20)j", R"j(81)j"}},
+      {"Lamp now $ 60, i.e. 20 percent higher than before the change. Find the old price.",
+       R"j(50)j", {R"j(48.00)j", R"j(51)j"}},
+      {"A bike now sells for $ 330, i.e. 10 percent higher than last year's price. Find last year's "
+       "price.",
+       R"j(300)j", {R"j(297.00)j", R"j(301)j"}},
+      {"A cook now earns $24 per hour, which is 20 percent higher than the earlier wage. Find the "
+       "earlier hourly wage.",
+       R"j(20)j", {R"j(19.20)j", R"j(21)j"}},
+      {"Find the old weekly salary: a clerk now earns $660 per week, an amount 10 percent higher than "
+       "the old salary.",
+       R"j(600)j", {R"j(594.00)j", R"j(601)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheChargeThePastTheLetterOrTheWageSaysMore) {
+  // Another payer, a span of the past, another letter or price, a fall, a wage with more in it or another measure.
+  expect_withdrawn({
+      {"After an increase of $5, a lamp sells for $52; this is 30 percent higher than the original "
+       "price. Find the original price.",
+       R"j(0)j"},
+      {"The yearly club fee of $230 is 15 percent higher than the fee charged to members last year. Find "
+       "the fee charged to guests last year.",
+       R"j(0)j"},
+      {"A haircut costs $36, 20 percent higher than the price charged in the previous year. Find the "
+       "price charged two years ago.",
+       R"j(0)j"},
+      {"The price of a bus pass is 25 percent higher than it was in the past two years. Today it costs "
+       "$75. Find the price in the past.",
+       R"j(0)j"},
+      {"Find y, the original price, if a lamp priced at $ 88 is 10 percent higher than z.",
+       R"j(0)j"},
+      {"Find y, the new price, if a lamp priced at $ 88 is 10 percent higher than y.",
+       R"j(0)j"},
+      {"Lamp now $ 60, i.e. 20 percent lower than before the change. Find the old price.",
+       R"j(0)j"},
+      {"A cook now earns $24 per hour, which is 20 percent higher than the earlier wage. Find the "
+       "earlier weekly wage.",
+       R"j(0)j"},
+      {"A cook now earns $24 per hour after tax, which is 20 percent higher than the earlier wage. Find "
+       "the earlier hourly wage.",
+       R"j(0)j"},
+      {"The yearly fee of $230 is 15 percent higher than the fee paid by the club last year. Find the "
+       "fee paid last year.",
+       R"j(200)j"},
+      {"A haircut costs $36, 20 percent higher than the price charged in the past. Find the price "
+       "charged in the past 3 years.",
+       R"j(30)j"},
+      {"A sandwich costs $9 now, which is 50 percent higher than the price in the past year. Find the "
+       "price in the past week.",
+       R"j(6)j"},
+      {"Find y, the original price, if a lamp priced at $ 88 is 10 percent higher than y. Find y in "
+       "euros.",
+       R"j(80)j"},
+      {"Find y, the original weekly price, if a lamp priced at $ 88 is 10 percent higher than y.",
+       R"j(80)j"},
+      {"Lamp now $ 60, i.e. 20 percent higher than twice the price before the change. Find the old "
+       "price.",
+       R"j(50)j"},
+      {"Lamp now $ 60, i.e. the price is 20 percent higher than before the change plus tax. Find the old "
+       "price.",
+       R"j(50)j"},
+      {"A cook now earns $24 per hour more, which is 20 percent higher than the earlier wage. Find the "
+       "earlier hourly wage.",
+       R"j(20)j"},
+      {"A cook now earns $24 per hour in tips, which is 20 percent higher than the earlier wage. Find "
+       "the earlier hourly wage.",
+       R"j(20)j"},
+      {"The phone has price $99 off now and this is 10 percent higher than the price in the past month. "
+       "Please find the price of the past month.",
+       R"j(90)j"},
+      {"The phone has price $99 now and this is 10 percent higher than the price in the past two months. "
+       "Please find the price of the past month.",
+       R"j(90)j"},
+      {"After an increase of 10 percent, a desk lamp sells for $52; this is 30 percent higher than the "
+       "original price. Find the original price.",
+       R"j(40)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1324,5 +1324,76 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereForMeasuresATimeOrTheMixtureSaysM
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnRespectivelyWhoseConcentrationAndMixedForGetting) {
+  // "of concentrations 10% and 30% respectively", "a solution whose concentration is 10%", "mixed for getting".
+  expect_decided({
+      {"A lab worker has a solution with 10% salt and another solution with 40% salt. They are mixed for "
+       "getting 60 grams of solution with 20% salt. How many grams from each? [ANS] and [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"Two sugar solutions, 5% and 25%, are mixed for making 80 grams of a 20% solution. How many grams "
+       "of each solution are needed? [ANS], [ANS]",
+       R"j(["20", "60"])j", {R"j(["60", "20"])j", R"j(["40", "40"])j"}},
+      {"Two acid solutions, of concentrations 10% and 30% respectively, are mixed to make 50 grams of a "
+       "solution of concentration 18%. Find the grams of each: [ANS], [ANS].",
+       R"j(["30", "20"])j", {R"j(["20", "30"])j", R"j(["25", "25"])j"}},
+      {"Two salt solutions of strengths 8% and 20% respectively are mixed to give 60 grams of a 12% "
+       "solution. How many grams of each solution are needed? [ANS], [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"Two sugar solutions, of concentrations 6% and 18%, are mixed to produce 48 grams of a solution "
+       "whose concentration is 10%. How many grams of each solution are needed? [ANS], [ANS]",
+       R"j(["32", "16"])j", {R"j(["16", "32"])j", R"j(["24", "24"])j"}},
+      {"A 20% acid solution is mixed with a 50% acid solution to make 90 grams of a solution whose "
+       "strength is 30%. How many grams of each solution are used? [ANS], [ANS]",
+       R"j(["60", "30"])j", {R"j(["30", "60"])j", R"j(["45", "45"])j"}},
+      {"I mixed 6% solution and 12% solution of vinegar and now have 36 grams with 10% concentration. "
+       "How many grams from each one I used? [ANS], [ANS]",
+       R"j(["12", "24"])j", {R"j(["24", "12"])j", R"j(["18", "18"])j"}},
+      {"Two salt solutions, of concentrations 5% and 20% respectively, are mixed to produce 60 grams of "
+       "a solution of concentration 10%. Determine the mass in grams taken of each: [ANS], [ANS].",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheseWordsSayMoreOfTheMixtureOrTheGrams) {
+  // Grams left or more, a strength by volume or higher, water made, grams taken twice or away, an order reversed.
+  expect_withdrawn({
+      {"Two acid solutions, of concentrations 10% and 30% respectively, are mixed to make 50 grams of a "
+       "solution of concentration 18% by volume. Find the grams of each: [ANS], [ANS].",
+       R"j(["1", "2"])j"},
+      {"Two sugar solutions, of concentrations 6% and 18%, are mixed to produce 48 grams of a solution "
+       "whose concentration is 10% higher. How many grams of each solution are needed? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+      {"A lab worker has a solution with 10% salt and another solution with 40% salt. They are mixed for "
+       "getting 60 grams of water with 20% salt. How many grams from each? [ANS] and [ANS]",
+       R"j(["1", "2"])j"},
+      {"I mixed 6% solution and 12% solution of vinegar and now have 36 grams left with 10% "
+       "concentration. How many grams from each one I used? [ANS], [ANS]",
+       R"j(["12","24"])j"},
+      {"I mixed 6% solution and 12% solution of vinegar and now have 36 grams more with 10% "
+       "concentration. How many grams from each one I used? [ANS], [ANS]",
+       R"j(["12","24"])j"},
+      {"I mixed 6% solution and 12% solution of vinegar and now have 36 grams with 10% concentration by "
+       "volume. How many grams from each one I used? [ANS], [ANS]",
+       R"j(["12","24"])j"},
+      {"Two saline solutions, of concentrations 4% and 16% respectively, are mixed to produce 48 grams "
+       "of a solution of concentration 7%. Determine the mass in grams taken twice of each: [ANS], "
+       "[ANS].",
+       R"j(["36","12"])j"},
+      {"Two saline solutions, of concentrations 4% and 16% respectively, are mixed to produce 48 grams "
+       "of a solution of concentration 7%. Determine the mass in grams taken away from each: [ANS], "
+       "[ANS].",
+       R"j(["36","12"])j"},
+      {"Two saline solutions, of concentrations 4% and 16% respectively reversed, are mixed to produce "
+       "48 grams of a solution of concentration 7%. Determine the mass in grams of each: [ANS], [ANS].",
+       R"j(["36","12"])j"},
+      {"Two sugar solutions, 5% and 25%, are mixed for making 80 grams of a 20% solution twice. How many "
+       "grams of each solution are needed? [ANS], [ANS]",
+       R"j(["20","60"])j"},
+      {"A 20% acid solution is mixed with a 50% acid solution to make 90 grams of a solution whose "
+       "strength is 30% by volume. How many grams of each solution are used? [ANS], [ANS]",
+       R"j(["60","30"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

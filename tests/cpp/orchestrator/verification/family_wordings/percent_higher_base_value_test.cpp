@@ -1720,5 +1720,46 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheChargeThePastTheLetterOrTh
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnTheEarlierPriceNamedThenItsLetter) {
+  // "the original price y. Find y.", "Find the old price p, given: ... higher than old price p".
+  expect_decided({
+      {"Find the old price p, given: new price = $66; the new price is 10 percent higher than old price "
+       "p.",
+       R"j(60)j", {R"j(59.40)j", R"j(61)j"}},
+      {"A bag now costs $90, which is 20 percent higher than the original price y. Find y.",
+       R"j(75)j", {R"j(72.00)j", R"j(76)j"}},
+      {"Find the previous rent r if the rent is now $1,050, 5 percent higher than the previous rent r.",
+       R"j(1000)j", {R"j(997.50)j", R"j(1001)j"}},
+      {"A bag now costs $90, which is 20 percent higher than y. Find y.",
+       R"j(75)j", {R"j(72.00)j", R"j(76)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheLetterAfterThePriceChanges) {
+  // Another letter, another price or thing for it, another measure, or more than the letter asked.
+  expect_withdrawn({
+      {"Find the old price p, given: new price = $66; the new price is 10 percent higher than old price "
+       "q.",
+       R"j(0)j"},
+      {"Find the old price p, given: new price = $66; the new price is 10 percent higher than new price "
+       "p.",
+       R"j(0)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price y of a belt. Find y.",
+       R"j(0)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price y. Find y + 10.",
+       R"j(0)j"},
+      {"Find the previous rent r if the rent is now $1,050, 5 percent higher than the weekly rent r.",
+       R"j(0)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price y. Find z.",
+       R"j(0)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price y. Find 2y.",
+       R"j(0)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price y. Find y in cents.",
+       R"j(0)j"},
+      {"A bag now costs $90 after tax, which is 20 percent higher than the original price y. Find y.",
+       R"j(0)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

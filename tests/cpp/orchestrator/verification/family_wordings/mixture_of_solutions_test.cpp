@@ -1395,5 +1395,54 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheseWordsSayMoreOfTheMixtureOrTh
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnStrengthsUnderALabelAndMixedWithNoOneNamed) {
+  // "Percent of salt: first solution 10, second solution 40", "Mixed together -> 60 grams at 20%".
+  expect_decided({
+      {"Solution A: 10% salt. Solution B: 40% salt. Mixed together -> 60 grams at 20%.\ngrams of A = "
+       "[ANS], grams of B = [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"Solution A: 30% sugar. Solution B: 70% sugar. Mixed to give 100 grams of a 40% solution. grams "
+       "of A = [ANS], grams of B = [ANS]",
+       R"j(["75", "25"])j", {R"j(["25", "75"])j", R"j(["50", "50"])j"}},
+      {"Percent of salt: first solution 10, second solution 40. They are mixed to give 60 grams at 20 "
+       "percent. Find grams of first solution [ANS] and grams of second solution [ANS].",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"A 15% and a 35% alcohol solution are mixed to make 40 grams of a 20% solution. Find grams of "
+       "first solution [ANS] and grams of second solution [ANS].",
+       R"j(["30", "10"])j", {R"j(["10", "30"])j", R"j(["20", "20"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheLabelTheMixingOrTheBlanksChange) {
+  // Water added, mixed twice, blanks in another order, a third solution, grams as strengths, or grams of salt.
+  expect_withdrawn({
+      {"Solution A: 10% salt. Solution B: 40% salt. Mixed together with water -> 60 grams at 20%.\ngrams "
+       "of A = [ANS], grams of B = [ANS]",
+       R"j(["1", "2"])j"},
+      {"Solution A: 10% salt. Solution B: 40% salt. Mixed together -> 60 grams at 20%.\ngrams of B = "
+       "[ANS], grams of A = [ANS]",
+       R"j(["1", "2"])j"},
+      {"Solution A: 10% salt. Solution B: 40% salt. Mixed twice -> 60 grams at 20%.\ngrams of A = [ANS], "
+       "grams of B = [ANS]",
+       R"j(["1", "2"])j"},
+      {"Percent of salt: first solution 10, second solution 40. They are mixed to give 60 grams at 20 "
+       "percent. Find grams of second solution [ANS] and grams of first solution [ANS].",
+       R"j(["1", "2"])j"},
+      {"Percent of salt by volume: first solution 10, second solution 40. They are mixed to give 60 "
+       "grams at 20 percent. Find grams of first solution [ANS] and grams of second solution [ANS].",
+       R"j(["1", "2"])j"},
+      {"Percent of salt: first solution 10, second solution 40, third solution 30. They are mixed to "
+       "give 60 grams at 20 percent. Find grams of first solution [ANS] and grams of second solution "
+       "[ANS].",
+       R"j(["1", "2"])j"},
+      {"Percent of salt: first solution 10 grams, second solution 40 grams. They are mixed to give 60 "
+       "grams at 20 percent. Find grams of first solution [ANS] and grams of second solution [ANS].",
+       R"j(["1", "2"])j"},
+      {"Percent of salt: first solution 10, second solution 40. They are mixed to give 60 grams at 20 "
+       "percent. Find grams of salt in first solution [ANS] and grams of salt in second solution [ANS].",
+       R"j(["1", "2"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

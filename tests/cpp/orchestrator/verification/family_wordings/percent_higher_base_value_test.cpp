@@ -1761,5 +1761,38 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheLetterAfterThePriceChanges
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnAPriceNamedWithItsTimeBeforeTheObject) {
+  // "The monthly gym membership fee of $60", "The yearly parking permit fee of $330".
+  expect_decided({
+      {"The weekly cleaning service fee of $84 is 20 percent higher than the fee charged last year. Find "
+       "the fee charged last year.",
+       R"j(70)j", {R"j(67.20)j", R"j(71)j"}},
+      {"A monthly streaming plan price of $15 is 25 percent higher than the original price. Find the "
+       "original price.",
+       R"j(12)j", {R"j(11.25)j", R"j(13)j"}},
+      {"The monthly gym membership fee of $60 is 20 percent higher than the fee charged last year. Find "
+       "the fee charged last year.",
+       R"j(50)j", {R"j(48.00)j", R"j(51)j"}},
+      {"The yearly parking permit fee of $330 is 10 percent higher than last year's fee. Find last "
+       "year's fee.",
+       R"j(300)j", {R"j(297.00)j", R"j(301)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereThatTimeIsAnotherInTheQuestionOrTheRise) {
+  // A monthly fee asked of a weekly one, a monthly fee it rose from, or a price per day asked.
+  expect_withdrawn({
+      {"The weekly cleaning service fee of $84 is 20 percent higher than the fee charged last year. Find "
+       "the monthly fee charged last year.",
+       R"j(0)j"},
+      {"The weekly cleaning service fee of $84 is 20 percent higher than the monthly fee charged last "
+       "year. Find the fee charged last year.",
+       R"j(0)j"},
+      {"The weekly cleaning service fee of $84 is 20 percent higher than the fee charged last year. Find "
+       "the fee charged last year per day.",
+       R"j(0)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

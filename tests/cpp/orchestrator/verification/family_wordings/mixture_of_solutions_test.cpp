@@ -1444,5 +1444,44 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheLabelTheMixingOrTheBlanksChang
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnSoThatItIsObtainedToMadeAndHowManyGram) {
+  // "mixed with ... so that 90 grams of an 18% solution are obtained", "mixed to made", "How many gram of each".
+  expect_decided({
+      {"A 5% and a 20% solution were mixed to made 30 grams of 10% solution. How many gram of each "
+       "solution? [ANS], [ANS]",
+       R"j(["20", "10"])j", {R"j(["10", "20"])j", R"j(["15", "15"])j"}},
+      {"A 40% alcohol solution is mixed with a 10% alcohol solution so that 120 grams of a 20% alcohol "
+       "solution are made. How many grams of each are used? [ANS], [ANS]",
+       R"j(["40", "80"])j", {R"j(["80", "40"])j", R"j(["60", "60"])j"}},
+      {"A 10% solution and 40% solution were mixed to made 60 grams of 20% solution. How many gram of "
+       "each solution? [ANS], [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"A 12% acid solution is mixed with a 30% acid solution so that 90 grams of an 18% acid solution "
+       "are obtained. How many grams of each solution are used? [ANS], [ANS]",
+       R"j(["60", "30"])j", {R"j(["30", "60"])j", R"j(["45", "45"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereSoThatOrToMadeSaysMore) {
+  // Made twice, water made, not made, grams of salt asked, or a strength by volume.
+  expect_withdrawn({
+      {"A 40% alcohol solution is mixed with a 10% alcohol solution so that 120 grams of a 20% alcohol "
+       "solution are made twice. How many grams of each are used? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+      {"A 40% alcohol solution is mixed with a 10% alcohol solution so that 120 grams of water are made. "
+       "How many grams of each are used? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+      {"A 40% alcohol solution is mixed with a 10% alcohol solution so that 120 grams of a 20% alcohol "
+       "solution are not made. How many grams of each are used? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+      {"A 5% and a 20% solution were mixed to made 30 grams of 10% solution. How many gram of salt in "
+       "each solution? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+      {"A 5% and a 20% solution were mixed to made 30 grams of 10% solution by volume. How many gram of "
+       "each solution? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

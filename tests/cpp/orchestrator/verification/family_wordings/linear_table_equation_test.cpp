@@ -927,5 +927,22 @@ TEST(LinearTableEquationWordings, WithdrawsWhereTheRowsThePairsOrTheOrderChange)
   });
 }
 
+TEST(LinearTableEquationWordings, WithdrawsWhereSomeRowsOrTheSidesChange) {
+  // Odd rows only, a pair left out, y on the left, or 2y in a row.
+  expect_withdrawn({
+      {"Find the linear equation that matches the x-values and y-values in the odd rows below.\n1 | 3\n2 "
+       "| 5\n3 | 7\n4 | 10",
+       R"j("y=2x+1")j"},
+      {"Find the linear equation satisfied by each pair below except one.\n1 | 3\n2 | 5\n3 | 7\n4 | 10",
+       R"j("y=2x+1")j"},
+      {"Determine the linear equation y = mx + b satisfied by every pair below (x-values on the right, "
+       "y-values on the left).\n3 | 1\n5 | 2\n7 | 3",
+       R"j("y=2x+1")j"},
+      {"The x-values and y-values below satisfy a linear equation (each line gives x, then 2y). Find the "
+       "linear equation.\n1 | 6\n2 | 10\n3 | 14",
+       R"j("y=2x+1")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

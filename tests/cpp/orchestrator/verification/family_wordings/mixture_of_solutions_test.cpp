@@ -1483,5 +1483,24 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereSoThatOrToMadeSaysMore) {
   });
 }
 
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereGettingTheMassOrTheMixingSaysMore) {
+  // Getting rid of, kilograms asked, or water mixed in.
+  expect_withdrawn({
+      {"Chemist has solution with 25% alcohol and another solution with 50% alcohol. They are mixed for "
+       "getting rid of 40 grams of solution with 35% alcohol. How many grams from each? [ANS] and [ANS]",
+       R"j(["24","16"])j"},
+      {"Two saline solutions, of concentrations 4% and 16% respectively, are mixed to produce 48 grams "
+       "of a solution of concentration 7%. Determine the mass in grams needed of each, in kilograms: "
+       "[ANS], [ANS].",
+       R"j(["36","12"])j"},
+      {"Percent of acid: first solution 25, second solution 75. They are mixed to give 200 grams at 40 "
+       "percent. Find grams of first solution [ANS] and kilograms of second solution [ANS].",
+       R"j(["140","60"])j"},
+      {"Solution P: 5% sugar. Solution Q: 25% sugar. Mixed together with 10 grams of water -> 40 grams "
+       "at 20%.\ngrams of P = [ANS], grams of Q = [ANS]",
+       R"j(["10","30"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -970,5 +970,21 @@ TEST(PartialFractionsWordings, WithdrawsWhereTheBlanksOrderOrWhatTheyAreChanges)
   });
 }
 
+TEST(PartialFractionsWordings, WithdrawsWhereWhatTheyAreIsAnotherValue) {
+  // Their negatives, after a multiplication, or what they add up to.
+  expect_withdrawn({
+      {"Give f, g and h: [ANS], [ANS], [ANS]. They are the negatives of the numerators in the partial "
+       "fraction form \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}.",
+       R"j(["3","-3","-4"])j"},
+      {"Give f, g and h: [ANS], [ANS], [ANS]. They are the numerators in the partial fraction form "
+       "\\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1} after "
+       "multiplying by x.",
+       R"j(["-3","3","4"])j"},
+      {"Give f, g and h: [ANS], [ANS], [ANS]. They add up to the numerators in the partial fraction form "
+       "\\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}.",
+       R"j(["-3","3","4"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1794,5 +1794,45 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereThatTimeIsAnotherInTheQuestio
   });
 }
 
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheChargeThePastTheLetterOrTheAbbreviationChanges) {
+  // A charge for two or by someone, a future or another span asked, "e.g.", a new price asked, another letter or measure.
+  expect_withdrawn({
+      {"A haircut costs $36, 20 percent higher than the price charged for two last year. Find the price "
+       "charged last year.",
+       R"j(30)j"},
+      {"A haircut costs $36, 20 percent higher than the price paid by students last year. Find the price "
+       "paid last year.",
+       R"j(30)j"},
+      {"A haircut costs $36, 20 percent higher than the price charged in the past. Find the price "
+       "charged in the future.",
+       R"j(30)j"},
+      {"The phone has price $99 now and this is 10 percent higher than the price in the past month. "
+       "Please find the price of the next month.",
+       R"j(90)j"},
+      {"The phone has price $99 now and this is 10 percent higher than the price in the past month. "
+       "Please find the price in the past year.",
+       R"j(90)j"},
+      {"Lamp now $ 60, i.e. 20 percent higher than before the change. Find the new price.",
+       R"j(50)j"},
+      {"Lamp now $ 60, e.g. 20 percent higher than before the change. Find the old price.",
+       R"j(50)j"},
+      {"Find x, the old price, if a ticket priced at $ 63 is 50 percent higher than y.",
+       R"j(42)j"},
+      {"Find x, the old weekly price, if a ticket priced at $ 63 is 50 percent higher than x.",
+       R"j(42)j"},
+      {"Find x, the old price of a pass, if a ticket priced at $ 63 is 50 percent higher than x.",
+       R"j(42)j"},
+      {"Find the old price x, given: new price = $72; the new price is 60 percent higher than old price "
+       "y.",
+       R"j(45)j"},
+      {"Find the old price x, given: new price = $72; the new price is 60 percent lower than old price "
+       "x.",
+       R"j(45)j"},
+      {"Find the old price x, given: new price = $72 per month; the new price is 60 percent higher than "
+       "old weekly price x.",
+       R"j(45)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -747,5 +747,19 @@ TEST(PublicArithmeticWordings, WithdrawsOnARoundOrWhereMindingOrSayingAsksAnothe
   });
 }
 
+TEST(PublicArithmeticWordings, WithdrawsWhereSayMeOrMindingAsksMore) {
+  // Said in another language or twice, only the brackets minded, or more done after.
+  expect_withdrawn({
+      {"Please say me what is 5 * 6 - 8? Say it in French.",
+       R"j(22)j"},
+      {"Please say me twice what is 5 * 6 - 8?",
+       R"j(22)j"},
+      {"Minding the brackets only, what is (2 + 3) * 4?",
+       R"j(20)j"},
+      {"Evaluate the expression below, minding the order of operations. What is 2 + 3 * 4? Then add 1.",
+       R"j(15)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

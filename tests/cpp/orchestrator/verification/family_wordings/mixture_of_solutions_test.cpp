@@ -1502,5 +1502,29 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereGettingTheMassOrTheMixingSaysMore
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnStrengthsUnderAConcentrationInPercent) {
+  // "Concentration of sugar in percent: first solution 5, second solution 25".
+  expect_decided({
+      {"Concentration of sugar in percent: first solution 5, second solution 25. They are mixed to make "
+       "80 grams at 20 percent. How many grams of each? [ANS], [ANS]",
+       R"j(["20", "60"])j", {R"j(["60", "20"])j", R"j(["40", "40"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheConcentrationIsInAnotherUnit) {
+  // Grams per litre, a strength made in grams, or percent by volume.
+  expect_withdrawn({
+      {"Concentration of sugar in grams per litre: first solution 5, second solution 25. They are mixed "
+       "to make 80 grams at 20 percent. How many grams of each? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+      {"Concentration of sugar in percent: first solution 5, second solution 25. They are mixed to make "
+       "80 grams at 20 grams. How many grams of each? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+      {"Concentration of sugar in percent by volume: first solution 5, second solution 25. They are "
+       "mixed to make 80 grams at 20 percent. How many grams of each? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1834,5 +1834,40 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheChargeThePastTheLetterOrTh
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesOnAThingNamedByItsSeason) {
+  // "a winter coat", "a spring jacket": the season names the kind of thing, never the time of a price.
+  expect_decided({
+      {"The price of a summer dress is now $78, which is 30 percent higher than its price last year. "
+       "Find last year's price.",
+       R"j(60)j", {R"j(54.60)j", R"j(61)j"}},
+      {"A spring jacket costs $88 now, 10 percent higher than last year's price. Find last year's price.",
+       R"j(80)j", {R"j(79.20)j", R"j(81)j"}},
+      {"The price of an autumn wreath is now $42, which is 5 percent higher than the original price. "
+       "Find the original price.",
+       R"j(40)j", {R"j(39.90)j", R"j(41)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereASeasonIsTheTimeOfAPrice) {
+  // A season's price asked or risen from, another seasonal thing, or a season now beside another asked.
+  expect_withdrawn({
+      {"The price of a summer dress is now $78, which is 30 percent higher than its price last year. "
+       "Find the winter price.",
+       R"j(0)j"},
+      {"The price of a summer dress is now $78, which is 30 percent higher than its winter price. Find "
+       "last year's price.",
+       R"j(0)j"},
+      {"A spring jacket costs $88 now, 10 percent higher than the winter coat's price last year. Find "
+       "last year's price.",
+       R"j(0)j"},
+      {"A spring jacket costs $88 now, 10 percent higher than last year's price. Find last year's price "
+       "of a winter jacket.",
+       R"j(0)j"},
+      {"In summer a spring jacket costs $88, 10 percent higher than last year's price. Find last year's "
+       "winter price.",
+       R"j(0)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

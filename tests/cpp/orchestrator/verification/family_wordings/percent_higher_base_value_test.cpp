@@ -1869,5 +1869,30 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereASeasonIsTheTimeOfAPrice) {
   });
 }
 
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheLetterAskedIsNotTheEarlierPrice) {
+  // A letter the facts do not name, another letter, more asked, a letter for another thing or for the new price, or another coat.
+  expect_withdrawn({
+      {"A bag now costs $90, which is 20 percent higher than last year's price. Find y.",
+       R"j(75)j"},
+      {"Let y be the new price. A bag now costs $90, 20 percent higher than the original price x. Find "
+       "y.",
+       R"j(75)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price x. Find y.",
+       R"j(75)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price x. Find x and y.",
+       R"j(75)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price x. Find x%.",
+       R"j(75)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price x of the belt. Find x.",
+       R"j(75)j"},
+      {"Find the old price p, given: new price = $66; the old price is 10 percent higher than new price "
+       "p.",
+       R"j(60)j"},
+      {"A winter coat costs $156 now, 30 percent higher than the price of a summer coat. Find the price "
+       "of a winter coat last year.",
+       R"j(120)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

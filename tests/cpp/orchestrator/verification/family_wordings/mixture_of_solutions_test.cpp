@@ -1526,5 +1526,55 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheConcentrationIsInAnotherUnit) 
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnLettersWhoseStrengthsAreGivenRespectively) {
+  // "Solutions A and B contain 10% and 40% salt, respectively. Amounts of A and B are mixed ...", "the mass of A, [ANS] g".
+  expect_decided({
+      {"Solutions A and B contain 10% and 40% salt, respectively. Amounts of A and B are mixed to make "
+       "60 grams of a solution containing 20% salt. Determine the mass of A, [ANS] g, and the mass of B, "
+       "[ANS] g.",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"Solutions X and Y contain 5% and 25% acid by mass, respectively. Amounts of X and Y are mixed to "
+       "produce 80 grams of a solution containing 20% acid. Find the mass of X, [ANS] g, and the mass of "
+       "Y, [ANS] g.",
+       R"j(["20", "60"])j", {R"j(["60", "20"])j", R"j(["40", "40"])j"}},
+      {"Solutions P and Q contain 30% and 70% sugar, respectively. P and Q are mixed to give 100 grams "
+       "of a 40% solution. Grams of P: [ANS], grams of Q: [ANS]",
+       R"j(["75", "25"])j", {R"j(["25", "75"])j", R"j(["50", "50"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheLettersOrderOrWhatTheyHoldChanges) {
+  // Blanks or mixing in another order, no "respectively", salt asked, water added, by volume, another solute made.
+  expect_withdrawn({
+      {"Solutions A and B contain 10% and 40% salt, respectively. Amounts of A and B are mixed to make "
+       "60 grams of a solution containing 20% salt. Determine the mass of B, [ANS] g, and the mass of A, "
+       "[ANS] g.",
+       R"j(["1", "2"])j"},
+      {"Solutions A and B contain 10% and 40% salt. Amounts of A and B are mixed to make 60 grams of a "
+       "solution containing 20% salt. Determine the mass of A, [ANS] g, and the mass of B, [ANS] g.",
+       R"j(["1", "2"])j"},
+      {"Solutions A and B contain 10% and 40% salt, respectively. Amounts of B and A are mixed to make "
+       "60 grams of a solution containing 20% salt. Determine the mass of A, [ANS] g, and the mass of B, "
+       "[ANS] g.",
+       R"j(["1", "2"])j"},
+      {"Solutions A and B contain 10% and 40% salt, respectively. Amounts of A and B are mixed to make "
+       "60 grams of a solution containing 20% salt. Determine the mass of salt in A, [ANS] g, and the "
+       "mass of salt in B, [ANS] g.",
+       R"j(["1", "2"])j"},
+      {"Solutions A and B contain 10% and 40% salt, respectively. Amounts of A and B are mixed with "
+       "water to make 60 grams of a solution containing 20% salt. Determine the mass of A, [ANS] g, and "
+       "the mass of B, [ANS] g.",
+       R"j(["1", "2"])j"},
+      {"Solutions A and B contain 10% and 40% salt by volume, respectively. Amounts of A and B are mixed "
+       "to make 60 grams of a solution containing 20% salt. Determine the mass of A, [ANS] g, and the "
+       "mass of B, [ANS] g.",
+       R"j(["1", "2"])j"},
+      {"Solutions A and B contain 10% and 40% salt, respectively. Amounts of A and B are mixed to make "
+       "60 grams of a solution containing 20% sugar. Determine the mass of A, [ANS] g, and the mass of "
+       "B, [ANS] g.",
+       R"j(["1", "2"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

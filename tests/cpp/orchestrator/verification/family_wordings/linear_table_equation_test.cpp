@@ -857,5 +857,92 @@ TEST(LinearTableEquationWordings, WithdrawsWhereTheDependenceOrTheRelationIsAnot
   });
 }
 
+TEST(LinearTableEquationWordings, DecidesOnRowsEveryPairAndTheRowOrderSaidByLineOrSide) {
+  // "in the rows below", "every pair below (x-values on the left, y-values on the right)", "Each line gives an x and its y".
+  expect_decided({
+      {"Find the linear equation that matches the x-values and y-values in the rows below.\n1 | 7\n2 | "
+       "9\n3 | 11",
+       R"j("y=2x+5")j", {R"j("y=5x+2")j", R"j("y=3x+5")j"}},
+      {"Which linear equation fits the x-values and y-values in the rows below?\n0 | 4\n1 | 1\n2 | -2\n3 "
+       "| -5",
+       R"j("y=-3x+4")j", {R"j("y=4x-3")j", R"j("y=-2x+4")j"}},
+      {"The x-values and y-values below satisfy a linear equation (each line gives x, then y). Find the "
+       "linear equation.\n1 | 3\n2 | 7\n3 | 11",
+       R"j("y=4x-1")j", {R"j("y=-1x+4")j", R"j("y=5x-1")j"}},
+      {"Find the linear equation for the x-values and y-values below. Each line gives an x and its y:\n2 "
+       "| 5\n4 | 7\n6 | 9",
+       R"j("y=1x+3")j", {R"j("y=3x+1")j", R"j("y=2x+3")j"}},
+      {"From the x-values and y-values below, find the linear equation (form y = mx + b).\n0 | 1\n2 | "
+       "7\n4 | 13",
+       R"j("y=3x+1")j", {R"j("y=1x+3")j", R"j("y=4x+1")j"}},
+      {"Write the linear equation (form y=mx+b) for the x-values and y-values below.\n1 | 7\n3 | 3\n5 | "
+       "-1",
+       R"j("y=-2x+9")j", {R"j("y=9x-2")j", R"j("y=-1x+9")j"}},
+      {"Determine the linear equation y = mx + b satisfied by every pair below (x-values on the left, "
+       "y-values on the right).\n1 | 4\n2 | 7\n3 | 10",
+       R"j("y=3x+1")j", {R"j("y=1x+3")j", R"j("y=4x+1")j"}},
+  });
+}
+
+TEST(LinearTableEquationWordings, WithdrawsWhereTheRowsThePairsOrTheOrderChange) {
+  // Some rows only, swapped or removed, y on the left, y squared, the slope asked, or another form.
+  expect_withdrawn({
+      {"Find the linear equation that matches the x-values and y-values in the rows below, except the "
+       "last.\n1 | 3\n2 | 5\n3 | 8",
+       R"j("y=2x+1")j"},
+      {"Find the linear equation for the x-values and y-values below. Each line gives a y and its x:\n1 "
+       "| 3\n2 | 5\n3 | 7",
+       R"j("y=2x+1")j"},
+      {"The x-values and y-values below satisfy a linear equation (each line gives y, then x). Find the "
+       "linear equation.\n3 | 1\n5 | 2\n7 | 3",
+       R"j("y=2x+1")j"},
+      {"From the x-values and y-values below, find the linear equation (form x = my + b).\n1 | 3\n2 | "
+       "5\n3 | 7",
+       R"j("y=2x+1")j"},
+      {"Find the linear equation that matches the x-values and y-values in the first two rows below.\n1 "
+       "| 3\n2 | 5\n3 | 7",
+       R"j("y=2x+1")j"},
+      {"Find the linear equation that matches the x-values and y-values in the rows below, swapped.\n1 | "
+       "3\n2 | 5\n3 | 7",
+       R"j("y=2x+1")j"},
+      {"Determine the linear equation y = mx + b satisfied by every pair below but one (x-values on the "
+       "left, y-values on the right).\n1 | 3\n2 | 5\n3 | 7",
+       R"j("y=2x+1")j"},
+      {"Determine the linear equation y = mx + b satisfied by every pair below (y-values on the left, "
+       "x-values on the right).\n1 | 3\n2 | 5\n3 | 7",
+       R"j("y=2x+1")j"},
+      {"Determine the linear equation y = mx + b satisfied by every other pair below (x-values on the "
+       "left, y-values on the right).\n1 | 3\n2 | 5\n3 | 7",
+       R"j("y=2x+1")j"},
+      {"Each line gives an x and its y squared:\n1 | 3\n2 | 5\n3 | 7\nFind the linear equation.",
+       R"j("y=2x+1")j"},
+      {"Each line gives an x and its y:\n1 | 3\n2 | 5\n3 | 7\nFind the linear equation's slope.",
+       R"j("y=2x+1")j"},
+      {"From the table with x-values and y-values below, find the linear equation (form y=mx+b, b "
+       "first).\n1 | 3\n2 | 5\n3 | 7",
+       R"j("y=2x+1")j"},
+      {"What linear equation matches the x-values and y-values in the rows below, after removing the "
+       "last row?\n1 | 3\n2 | 5\n3 | 7\n4 | 10",
+       R"j("y=2x+1")j"},
+  });
+}
+
+TEST(LinearTableEquationWordings, WithdrawsWhereSomeRowsOrTheSidesChange) {
+  // Odd rows only, a pair left out, y on the left, or 2y in a row.
+  expect_withdrawn({
+      {"Find the linear equation that matches the x-values and y-values in the odd rows below.\n1 | 3\n2 "
+       "| 5\n3 | 7\n4 | 10",
+       R"j("y=2x+1")j"},
+      {"Find the linear equation satisfied by each pair below except one.\n1 | 3\n2 | 5\n3 | 7\n4 | 10",
+       R"j("y=2x+1")j"},
+      {"Determine the linear equation y = mx + b satisfied by every pair below (x-values on the right, "
+       "y-values on the left).\n3 | 1\n5 | 2\n7 | 3",
+       R"j("y=2x+1")j"},
+      {"The x-values and y-values below satisfy a linear equation (each line gives x, then 2y). Find the "
+       "linear equation.\n1 | 6\n2 | 10\n3 | 14",
+       R"j("y=2x+1")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

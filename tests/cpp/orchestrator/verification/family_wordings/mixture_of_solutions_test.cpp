@@ -1324,5 +1324,257 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereForMeasuresATimeOrTheMixtureSaysM
   });
 }
 
+TEST(MixtureOfSolutionsWordings, DecidesOnRespectivelyWhoseConcentrationAndMixedForGetting) {
+  // "of concentrations 10% and 30% respectively", "a solution whose concentration is 10%", "mixed for getting".
+  expect_decided({
+      {"A lab worker has a solution with 10% salt and another solution with 40% salt. They are mixed for "
+       "getting 60 grams of solution with 20% salt. How many grams from each? [ANS] and [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"Two sugar solutions, 5% and 25%, are mixed for making 80 grams of a 20% solution. How many grams "
+       "of each solution are needed? [ANS], [ANS]",
+       R"j(["20", "60"])j", {R"j(["60", "20"])j", R"j(["40", "40"])j"}},
+      {"Two acid solutions, of concentrations 10% and 30% respectively, are mixed to make 50 grams of a "
+       "solution of concentration 18%. Find the grams of each: [ANS], [ANS].",
+       R"j(["30", "20"])j", {R"j(["20", "30"])j", R"j(["25", "25"])j"}},
+      {"Two salt solutions of strengths 8% and 20% respectively are mixed to give 60 grams of a 12% "
+       "solution. How many grams of each solution are needed? [ANS], [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"Two sugar solutions, of concentrations 6% and 18%, are mixed to produce 48 grams of a solution "
+       "whose concentration is 10%. How many grams of each solution are needed? [ANS], [ANS]",
+       R"j(["32", "16"])j", {R"j(["16", "32"])j", R"j(["24", "24"])j"}},
+      {"A 20% acid solution is mixed with a 50% acid solution to make 90 grams of a solution whose "
+       "strength is 30%. How many grams of each solution are used? [ANS], [ANS]",
+       R"j(["60", "30"])j", {R"j(["30", "60"])j", R"j(["45", "45"])j"}},
+      {"I mixed 6% solution and 12% solution of vinegar and now have 36 grams with 10% concentration. "
+       "How many grams from each one I used? [ANS], [ANS]",
+       R"j(["12", "24"])j", {R"j(["24", "12"])j", R"j(["18", "18"])j"}},
+      {"Two salt solutions, of concentrations 5% and 20% respectively, are mixed to produce 60 grams of "
+       "a solution of concentration 10%. Determine the mass in grams taken of each: [ANS], [ANS].",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheseWordsSayMoreOfTheMixtureOrTheGrams) {
+  // Grams left or more, a strength by volume or higher, water made, grams taken twice or away, an order reversed.
+  expect_withdrawn({
+      {"Two acid solutions, of concentrations 10% and 30% respectively, are mixed to make 50 grams of a "
+       "solution of concentration 18% by volume. Find the grams of each: [ANS], [ANS].",
+       R"j(["1", "2"])j"},
+      {"Two sugar solutions, of concentrations 6% and 18%, are mixed to produce 48 grams of a solution "
+       "whose concentration is 10% higher. How many grams of each solution are needed? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+      {"A lab worker has a solution with 10% salt and another solution with 40% salt. They are mixed for "
+       "getting 60 grams of water with 20% salt. How many grams from each? [ANS] and [ANS]",
+       R"j(["1", "2"])j"},
+      {"I mixed 6% solution and 12% solution of vinegar and now have 36 grams left with 10% "
+       "concentration. How many grams from each one I used? [ANS], [ANS]",
+       R"j(["12","24"])j"},
+      {"I mixed 6% solution and 12% solution of vinegar and now have 36 grams more with 10% "
+       "concentration. How many grams from each one I used? [ANS], [ANS]",
+       R"j(["12","24"])j"},
+      {"I mixed 6% solution and 12% solution of vinegar and now have 36 grams with 10% concentration by "
+       "volume. How many grams from each one I used? [ANS], [ANS]",
+       R"j(["12","24"])j"},
+      {"Two saline solutions, of concentrations 4% and 16% respectively, are mixed to produce 48 grams "
+       "of a solution of concentration 7%. Determine the mass in grams taken twice of each: [ANS], "
+       "[ANS].",
+       R"j(["36","12"])j"},
+      {"Two saline solutions, of concentrations 4% and 16% respectively, are mixed to produce 48 grams "
+       "of a solution of concentration 7%. Determine the mass in grams taken away from each: [ANS], "
+       "[ANS].",
+       R"j(["36","12"])j"},
+      {"Two saline solutions, of concentrations 4% and 16% respectively reversed, are mixed to produce "
+       "48 grams of a solution of concentration 7%. Determine the mass in grams of each: [ANS], [ANS].",
+       R"j(["36","12"])j"},
+      {"Two sugar solutions, 5% and 25%, are mixed for making 80 grams of a 20% solution twice. How many "
+       "grams of each solution are needed? [ANS], [ANS]",
+       R"j(["20","60"])j"},
+      {"A 20% acid solution is mixed with a 50% acid solution to make 90 grams of a solution whose "
+       "strength is 30% by volume. How many grams of each solution are used? [ANS], [ANS]",
+       R"j(["60","30"])j"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesOnStrengthsUnderALabelAndMixedWithNoOneNamed) {
+  // "Percent of salt: first solution 10, second solution 40", "Mixed together -> 60 grams at 20%".
+  expect_decided({
+      {"Solution A: 10% salt. Solution B: 40% salt. Mixed together -> 60 grams at 20%.\ngrams of A = "
+       "[ANS], grams of B = [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"Solution A: 30% sugar. Solution B: 70% sugar. Mixed to give 100 grams of a 40% solution. grams "
+       "of A = [ANS], grams of B = [ANS]",
+       R"j(["75", "25"])j", {R"j(["25", "75"])j", R"j(["50", "50"])j"}},
+      {"Percent of salt: first solution 10, second solution 40. They are mixed to give 60 grams at 20 "
+       "percent. Find grams of first solution [ANS] and grams of second solution [ANS].",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"A 15% and a 35% alcohol solution are mixed to make 40 grams of a 20% solution. Find grams of "
+       "first solution [ANS] and grams of second solution [ANS].",
+       R"j(["30", "10"])j", {R"j(["10", "30"])j", R"j(["20", "20"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheLabelTheMixingOrTheBlanksChange) {
+  // Water added, mixed twice, blanks in another order, a third solution, grams as strengths, or grams of salt.
+  expect_withdrawn({
+      {"Solution A: 10% salt. Solution B: 40% salt. Mixed together with water -> 60 grams at 20%.\ngrams "
+       "of A = [ANS], grams of B = [ANS]",
+       R"j(["1", "2"])j"},
+      {"Solution A: 10% salt. Solution B: 40% salt. Mixed together -> 60 grams at 20%.\ngrams of B = "
+       "[ANS], grams of A = [ANS]",
+       R"j(["1", "2"])j"},
+      {"Solution A: 10% salt. Solution B: 40% salt. Mixed twice -> 60 grams at 20%.\ngrams of A = [ANS], "
+       "grams of B = [ANS]",
+       R"j(["1", "2"])j"},
+      {"Percent of salt: first solution 10, second solution 40. They are mixed to give 60 grams at 20 "
+       "percent. Find grams of second solution [ANS] and grams of first solution [ANS].",
+       R"j(["1", "2"])j"},
+      {"Percent of salt by volume: first solution 10, second solution 40. They are mixed to give 60 "
+       "grams at 20 percent. Find grams of first solution [ANS] and grams of second solution [ANS].",
+       R"j(["1", "2"])j"},
+      {"Percent of salt: first solution 10, second solution 40, third solution 30. They are mixed to "
+       "give 60 grams at 20 percent. Find grams of first solution [ANS] and grams of second solution "
+       "[ANS].",
+       R"j(["1", "2"])j"},
+      {"Percent of salt: first solution 10 grams, second solution 40 grams. They are mixed to give 60 "
+       "grams at 20 percent. Find grams of first solution [ANS] and grams of second solution [ANS].",
+       R"j(["1", "2"])j"},
+      {"Percent of salt: first solution 10, second solution 40. They are mixed to give 60 grams at 20 "
+       "percent. Find grams of salt in first solution [ANS] and grams of salt in second solution [ANS].",
+       R"j(["1", "2"])j"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesOnSoThatItIsObtainedToMadeAndHowManyGram) {
+  // "mixed with ... so that 90 grams of an 18% solution are obtained", "mixed to made", "How many gram of each".
+  expect_decided({
+      {"A 5% and a 20% solution were mixed to made 30 grams of 10% solution. How many gram of each "
+       "solution? [ANS], [ANS]",
+       R"j(["20", "10"])j", {R"j(["10", "20"])j", R"j(["15", "15"])j"}},
+      {"A 40% alcohol solution is mixed with a 10% alcohol solution so that 120 grams of a 20% alcohol "
+       "solution are made. How many grams of each are used? [ANS], [ANS]",
+       R"j(["40", "80"])j", {R"j(["80", "40"])j", R"j(["60", "60"])j"}},
+      {"A 10% solution and 40% solution were mixed to made 60 grams of 20% solution. How many gram of "
+       "each solution? [ANS], [ANS]",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"A 12% acid solution is mixed with a 30% acid solution so that 90 grams of an 18% acid solution "
+       "are obtained. How many grams of each solution are used? [ANS], [ANS]",
+       R"j(["60", "30"])j", {R"j(["30", "60"])j", R"j(["45", "45"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereSoThatOrToMadeSaysMore) {
+  // Made twice, water made, not made, grams of salt asked, or a strength by volume.
+  expect_withdrawn({
+      {"A 40% alcohol solution is mixed with a 10% alcohol solution so that 120 grams of a 20% alcohol "
+       "solution are made twice. How many grams of each are used? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+      {"A 40% alcohol solution is mixed with a 10% alcohol solution so that 120 grams of water are made. "
+       "How many grams of each are used? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+      {"A 40% alcohol solution is mixed with a 10% alcohol solution so that 120 grams of a 20% alcohol "
+       "solution are not made. How many grams of each are used? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+      {"A 5% and a 20% solution were mixed to made 30 grams of 10% solution. How many gram of salt in "
+       "each solution? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+      {"A 5% and a 20% solution were mixed to made 30 grams of 10% solution by volume. How many gram of "
+       "each solution? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereGettingTheMassOrTheMixingSaysMore) {
+  // Getting rid of, kilograms asked, or water mixed in.
+  expect_withdrawn({
+      {"Chemist has solution with 25% alcohol and another solution with 50% alcohol. They are mixed for "
+       "getting rid of 40 grams of solution with 35% alcohol. How many grams from each? [ANS] and [ANS]",
+       R"j(["24","16"])j"},
+      {"Two saline solutions, of concentrations 4% and 16% respectively, are mixed to produce 48 grams "
+       "of a solution of concentration 7%. Determine the mass in grams needed of each, in kilograms: "
+       "[ANS], [ANS].",
+       R"j(["36","12"])j"},
+      {"Percent of acid: first solution 25, second solution 75. They are mixed to give 200 grams at 40 "
+       "percent. Find grams of first solution [ANS] and kilograms of second solution [ANS].",
+       R"j(["140","60"])j"},
+      {"Solution P: 5% sugar. Solution Q: 25% sugar. Mixed together with 10 grams of water -> 40 grams "
+       "at 20%.\ngrams of P = [ANS], grams of Q = [ANS]",
+       R"j(["10","30"])j"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesOnStrengthsUnderAConcentrationInPercent) {
+  // "Concentration of sugar in percent: first solution 5, second solution 25".
+  expect_decided({
+      {"Concentration of sugar in percent: first solution 5, second solution 25. They are mixed to make "
+       "80 grams at 20 percent. How many grams of each? [ANS], [ANS]",
+       R"j(["20", "60"])j", {R"j(["60", "20"])j", R"j(["40", "40"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheConcentrationIsInAnotherUnit) {
+  // Grams per litre, a strength made in grams, or percent by volume.
+  expect_withdrawn({
+      {"Concentration of sugar in grams per litre: first solution 5, second solution 25. They are mixed "
+       "to make 80 grams at 20 percent. How many grams of each? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+      {"Concentration of sugar in percent: first solution 5, second solution 25. They are mixed to make "
+       "80 grams at 20 grams. How many grams of each? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+      {"Concentration of sugar in percent by volume: first solution 5, second solution 25. They are "
+       "mixed to make 80 grams at 20 percent. How many grams of each? [ANS], [ANS]",
+       R"j(["1", "2"])j"},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, DecidesOnLettersWhoseStrengthsAreGivenRespectively) {
+  // "Solutions A and B contain 10% and 40% salt, respectively. Amounts of A and B are mixed ...", "the mass of A, [ANS] g".
+  expect_decided({
+      {"Solutions A and B contain 10% and 40% salt, respectively. Amounts of A and B are mixed to make "
+       "60 grams of a solution containing 20% salt. Determine the mass of A, [ANS] g, and the mass of B, "
+       "[ANS] g.",
+       R"j(["40", "20"])j", {R"j(["20", "40"])j", R"j(["30", "30"])j"}},
+      {"Solutions X and Y contain 5% and 25% acid by mass, respectively. Amounts of X and Y are mixed to "
+       "produce 80 grams of a solution containing 20% acid. Find the mass of X, [ANS] g, and the mass of "
+       "Y, [ANS] g.",
+       R"j(["20", "60"])j", {R"j(["60", "20"])j", R"j(["40", "40"])j"}},
+      {"Solutions P and Q contain 30% and 70% sugar, respectively. P and Q are mixed to give 100 grams "
+       "of a 40% solution. Grams of P: [ANS], grams of Q: [ANS]",
+       R"j(["75", "25"])j", {R"j(["25", "75"])j", R"j(["50", "50"])j"}},
+  });
+}
+
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheLettersOrderOrWhatTheyHoldChanges) {
+  // Blanks or mixing in another order, no "respectively", salt asked, water added, by volume, another solute made.
+  expect_withdrawn({
+      {"Solutions A and B contain 10% and 40% salt, respectively. Amounts of A and B are mixed to make "
+       "60 grams of a solution containing 20% salt. Determine the mass of B, [ANS] g, and the mass of A, "
+       "[ANS] g.",
+       R"j(["1", "2"])j"},
+      {"Solutions A and B contain 10% and 40% salt. Amounts of A and B are mixed to make 60 grams of a "
+       "solution containing 20% salt. Determine the mass of A, [ANS] g, and the mass of B, [ANS] g.",
+       R"j(["1", "2"])j"},
+      {"Solutions A and B contain 10% and 40% salt, respectively. Amounts of B and A are mixed to make "
+       "60 grams of a solution containing 20% salt. Determine the mass of A, [ANS] g, and the mass of B, "
+       "[ANS] g.",
+       R"j(["1", "2"])j"},
+      {"Solutions A and B contain 10% and 40% salt, respectively. Amounts of A and B are mixed to make "
+       "60 grams of a solution containing 20% salt. Determine the mass of salt in A, [ANS] g, and the "
+       "mass of salt in B, [ANS] g.",
+       R"j(["1", "2"])j"},
+      {"Solutions A and B contain 10% and 40% salt, respectively. Amounts of A and B are mixed with "
+       "water to make 60 grams of a solution containing 20% salt. Determine the mass of A, [ANS] g, and "
+       "the mass of B, [ANS] g.",
+       R"j(["1", "2"])j"},
+      {"Solutions A and B contain 10% and 40% salt by volume, respectively. Amounts of A and B are mixed "
+       "to make 60 grams of a solution containing 20% salt. Determine the mass of A, [ANS] g, and the "
+       "mass of B, [ANS] g.",
+       R"j(["1", "2"])j"},
+      {"Solutions A and B contain 10% and 40% salt, respectively. Amounts of A and B are mixed to make "
+       "60 grams of a solution containing 20% sugar. Determine the mass of A, [ANS] g, and the mass of "
+       "B, [ANS] g.",
+       R"j(["1", "2"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -918,5 +918,73 @@ TEST(PartialFractionsWordings, WithdrawsBesideLikeOrTheBlanksFirst) {
   });
 }
 
+TEST(PartialFractionsWordings, DecidesOnBlanksForFGAndHAndOnWhatTheyAre) {
+  // "Enter [ANS], [ANS], [ANS] for f, g and h", "They are the numerators in the partial fraction form ...".
+  expect_decided({
+      {"Find the partial fraction decomposition \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + "
+       "\\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}. Enter [ANS], [ANS], [ANS] for f, g and h.",
+       R"j(["-3", "3", "4"])j", {R"j(["3", "-3", "4"])j"}},
+      {"Give f, g and h: [ANS], [ANS], [ANS]. They are the numerators in the partial fraction form "
+       "\\frac{x^2+6}{x^2(x+1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}.",
+       R"j(["-6", "6", "7"])j", {R"j(["6", "-6", "7"])j"}},
+      {"Enter f, g, h: [ANS], [ANS], [ANS]. They are the constants of the partial fraction decomposition "
+       "\\frac{x^2+2}{x^3+x^2} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}.",
+       R"j(["-2", "2", "3"])j", {R"j(["2", "-2", "3"])j"}},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsWhereTheBlanksOrderOrWhatTheyAreChanges) {
+  // Another order of f, g and h, constants doubled or at a point, denominators, or the form changed.
+  expect_withdrawn({
+      {"Find the partial fraction decomposition \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + "
+       "\\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}. Enter [ANS], [ANS], [ANS] for h, g and f.",
+       R"j(["-3", "3", "4"])j"},
+      {"Find the partial fraction decomposition \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + "
+       "\\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}. Enter [ANS], [ANS], [ANS] for g, f and h.",
+       R"j(["-3", "3", "4"])j"},
+      {"Give f, g and h: [ANS], [ANS], [ANS]. They are the denominators in the partial fraction form "
+       "\\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}.",
+       R"j(["-3", "3", "4"])j"},
+      {"Give f, g and h: [ANS], [ANS], [ANS]. They are the numerators doubled in the partial fraction "
+       "form \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}.",
+       R"j(["-3", "3", "4"])j"},
+      {"Find the partial fraction decomposition \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + "
+       "\\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}. Enter [ANS], [ANS], [ANS] for f, g and h doubled.",
+       R"j(["-3","3","4"])j"},
+      {"Find the partial fraction decomposition \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + "
+       "\\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}. Enter [ANS], [ANS], [ANS] for f, g and h at x = 1.",
+       R"j(["-3","3","4"])j"},
+      {"Find the partial fraction decomposition \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + "
+       "\\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}. Enter [ANS], [ANS], [ANS] for f, h and g.",
+       R"j(["-3","4","3"])j"},
+      {"Give f, g and h: [ANS], [ANS], [ANS]. They are not the numerators in the partial fraction form "
+       "\\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}.",
+       R"j(["-3","3","4"])j"},
+      {"Give f, g and h: [ANS], [ANS], [ANS]. They are the numerators squared in the partial fraction "
+       "form \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}.",
+       R"j(["9","9","16"])j"},
+      {"Give f, g and h: [ANS], [ANS], [ANS]. They are the numerators in the partial fraction form "
+       "\\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1} with x "
+       "replaced by 2x.",
+       R"j(["-3","3","4"])j"},
+  });
+}
+
+TEST(PartialFractionsWordings, WithdrawsWhereWhatTheyAreIsAnotherValue) {
+  // Their negatives, after a multiplication, or what they add up to.
+  expect_withdrawn({
+      {"Give f, g and h: [ANS], [ANS], [ANS]. They are the negatives of the numerators in the partial "
+       "fraction form \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}.",
+       R"j(["3","-3","-4"])j"},
+      {"Give f, g and h: [ANS], [ANS], [ANS]. They are the numerators in the partial fraction form "
+       "\\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1} after "
+       "multiplying by x.",
+       R"j(["-3","3","4"])j"},
+      {"Give f, g and h: [ANS], [ANS], [ANS]. They add up to the numerators in the partial fraction form "
+       "\\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}.",
+       R"j(["-3","3","4"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1618,5 +1618,281 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereThePriceInItsClauseSaysMore) 
   });
 }
 
+TEST(PercentHigherBaseValueWordings, DecidesAfterAnIncreaseOnAFeeChargedAndAPriceInThePast) {
+  // "After an increase,", "the fee charged last year", "the price in the past", "Find y, the original price, if".
+  expect_decided({
+      {"After an increase, a desk lamp sells for $52; this is 30 percent higher than the original price. "
+       "Find the original price.",
+       R"j(40)j", {R"j(36.40)j", R"j(41)j"}},
+      {"Find the old fare. After an increase, the bus fare is $3.30, which is 10 percent higher than the "
+       "old fare.",
+       R"j(3)j", {R"j(2.97)j", R"j(4)j"}},
+      {"A haircut costs $36, 20 percent higher than the price charged in the previous year. Find the "
+       "price charged in the previous year.",
+       R"j(30)j", {R"j(28.80)j", R"j(31)j"}},
+      {"The price of a bus pass is 25 percent higher than it was in the past. Today it costs $75. Find "
+       "the price in the past.",
+       R"j(60)j", {R"j(56.25)j", R"j(61)j"}},
+      {"A sandwich costs $9 now, which is 50 percent higher than the price in the past. Find the price in "
+       "the past.",
+       R"j(6)j", {R"j(4.50)j", R"j(7)j"}},
+      {"The yearly fee of $230 is 15 percent higher than the fee charged last year. Find the fee charged "
+       "last year.",
+       R"j(200)j", {R"j(195.50)j", R"j(201)j"}},
+      {"Find y, the original price, if a lamp priced at $ 88 is 10 percent higher than y.",
+       R"j(80)j", {R"j(79.20)j", R"j(81)j"}},
+      {"Lamp now $ 60, i.e. 20 percent higher than before the change. Find the old price.",
+       R"j(50)j", {R"j(48.00)j", R"j(51)j"}},
+      {"A bike now sells for $ 330, i.e. 10 percent higher than last year's price. Find last year's "
+       "price.",
+       R"j(300)j", {R"j(297.00)j", R"j(301)j"}},
+      {"A cook now earns $24 per hour, which is 20 percent higher than the earlier wage. Find the "
+       "earlier hourly wage.",
+       R"j(20)j", {R"j(19.20)j", R"j(21)j"}},
+      {"Find the old weekly salary: a clerk now earns $660 per week, an amount 10 percent higher than "
+       "the old salary.",
+       R"j(600)j", {R"j(594.00)j", R"j(601)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheChargeThePastTheLetterOrTheWageSaysMore) {
+  // Another payer, a span of the past, another letter or price, a fall, a wage with more in it or another measure.
+  expect_withdrawn({
+      {"After an increase of $5, a lamp sells for $52; this is 30 percent higher than the original "
+       "price. Find the original price.",
+       R"j(0)j"},
+      {"The yearly club fee of $230 is 15 percent higher than the fee charged to members last year. Find "
+       "the fee charged to guests last year.",
+       R"j(0)j"},
+      {"A haircut costs $36, 20 percent higher than the price charged in the previous year. Find the "
+       "price charged two years ago.",
+       R"j(0)j"},
+      {"The price of a bus pass is 25 percent higher than it was in the past two years. Today it costs "
+       "$75. Find the price in the past.",
+       R"j(0)j"},
+      {"Find y, the original price, if a lamp priced at $ 88 is 10 percent higher than z.",
+       R"j(0)j"},
+      {"Find y, the new price, if a lamp priced at $ 88 is 10 percent higher than y.",
+       R"j(0)j"},
+      {"Lamp now $ 60, i.e. 20 percent lower than before the change. Find the old price.",
+       R"j(0)j"},
+      {"A cook now earns $24 per hour, which is 20 percent higher than the earlier wage. Find the "
+       "earlier weekly wage.",
+       R"j(0)j"},
+      {"A cook now earns $24 per hour after tax, which is 20 percent higher than the earlier wage. Find "
+       "the earlier hourly wage.",
+       R"j(0)j"},
+      {"The yearly fee of $230 is 15 percent higher than the fee paid by the club last year. Find the "
+       "fee paid last year.",
+       R"j(200)j"},
+      {"A haircut costs $36, 20 percent higher than the price charged in the past. Find the price "
+       "charged in the past 3 years.",
+       R"j(30)j"},
+      {"A sandwich costs $9 now, which is 50 percent higher than the price in the past year. Find the "
+       "price in the past week.",
+       R"j(6)j"},
+      {"Find y, the original price, if a lamp priced at $ 88 is 10 percent higher than y. Find y in "
+       "euros.",
+       R"j(80)j"},
+      {"Find y, the original weekly price, if a lamp priced at $ 88 is 10 percent higher than y.",
+       R"j(80)j"},
+      {"Lamp now $ 60, i.e. 20 percent higher than twice the price before the change. Find the old "
+       "price.",
+       R"j(50)j"},
+      {"Lamp now $ 60, i.e. the price is 20 percent higher than before the change plus tax. Find the old "
+       "price.",
+       R"j(50)j"},
+      {"A cook now earns $24 per hour more, which is 20 percent higher than the earlier wage. Find the "
+       "earlier hourly wage.",
+       R"j(20)j"},
+      {"A cook now earns $24 per hour in tips, which is 20 percent higher than the earlier wage. Find "
+       "the earlier hourly wage.",
+       R"j(20)j"},
+      {"The phone has price $99 off now and this is 10 percent higher than the price in the past month. "
+       "Please find the price of the past month.",
+       R"j(90)j"},
+      {"The phone has price $99 now and this is 10 percent higher than the price in the past two months. "
+       "Please find the price of the past month.",
+       R"j(90)j"},
+      {"After an increase of 10 percent, a desk lamp sells for $52; this is 30 percent higher than the "
+       "original price. Find the original price.",
+       R"j(40)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnTheEarlierPriceNamedThenItsLetter) {
+  // "the original price y. Find y.", "Find the old price p, given: ... higher than old price p".
+  expect_decided({
+      {"Find the old price p, given: new price = $66; the new price is 10 percent higher than old price "
+       "p.",
+       R"j(60)j", {R"j(59.40)j", R"j(61)j"}},
+      {"A bag now costs $90, which is 20 percent higher than the original price y. Find y.",
+       R"j(75)j", {R"j(72.00)j", R"j(76)j"}},
+      {"Find the previous rent r if the rent is now $1,050, 5 percent higher than the previous rent r.",
+       R"j(1000)j", {R"j(997.50)j", R"j(1001)j"}},
+      {"A bag now costs $90, which is 20 percent higher than y. Find y.",
+       R"j(75)j", {R"j(72.00)j", R"j(76)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheLetterAfterThePriceChanges) {
+  // Another letter, another price or thing for it, another measure, or more than the letter asked.
+  expect_withdrawn({
+      {"Find the old price p, given: new price = $66; the new price is 10 percent higher than old price "
+       "q.",
+       R"j(0)j"},
+      {"Find the old price p, given: new price = $66; the new price is 10 percent higher than new price "
+       "p.",
+       R"j(0)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price y of a belt. Find y.",
+       R"j(0)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price y. Find y + 10.",
+       R"j(0)j"},
+      {"Find the previous rent r if the rent is now $1,050, 5 percent higher than the weekly rent r.",
+       R"j(0)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price y. Find z.",
+       R"j(0)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price y. Find 2y.",
+       R"j(0)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price y. Find y in cents.",
+       R"j(0)j"},
+      {"A bag now costs $90 after tax, which is 20 percent higher than the original price y. Find y.",
+       R"j(0)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnAPriceNamedWithItsTimeBeforeTheObject) {
+  // "The monthly gym membership fee of $60", "The yearly parking permit fee of $330".
+  expect_decided({
+      {"The weekly cleaning service fee of $84 is 20 percent higher than the fee charged last year. Find "
+       "the fee charged last year.",
+       R"j(70)j", {R"j(67.20)j", R"j(71)j"}},
+      {"A monthly streaming plan price of $15 is 25 percent higher than the original price. Find the "
+       "original price.",
+       R"j(12)j", {R"j(11.25)j", R"j(13)j"}},
+      {"The monthly gym membership fee of $60 is 20 percent higher than the fee charged last year. Find "
+       "the fee charged last year.",
+       R"j(50)j", {R"j(48.00)j", R"j(51)j"}},
+      {"The yearly parking permit fee of $330 is 10 percent higher than last year's fee. Find last "
+       "year's fee.",
+       R"j(300)j", {R"j(297.00)j", R"j(301)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereThatTimeIsAnotherInTheQuestionOrTheRise) {
+  // A monthly fee asked of a weekly one, a monthly fee it rose from, or a price per day asked.
+  expect_withdrawn({
+      {"The weekly cleaning service fee of $84 is 20 percent higher than the fee charged last year. Find "
+       "the monthly fee charged last year.",
+       R"j(0)j"},
+      {"The weekly cleaning service fee of $84 is 20 percent higher than the monthly fee charged last "
+       "year. Find the fee charged last year.",
+       R"j(0)j"},
+      {"The weekly cleaning service fee of $84 is 20 percent higher than the fee charged last year. Find "
+       "the fee charged last year per day.",
+       R"j(0)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheChargeThePastTheLetterOrTheAbbreviationChanges) {
+  // A charge for two or by someone, a future or another span asked, "e.g.", a new price asked, another letter or measure.
+  expect_withdrawn({
+      {"A haircut costs $36, 20 percent higher than the price charged for two last year. Find the price "
+       "charged last year.",
+       R"j(30)j"},
+      {"A haircut costs $36, 20 percent higher than the price paid by students last year. Find the price "
+       "paid last year.",
+       R"j(30)j"},
+      {"A haircut costs $36, 20 percent higher than the price charged in the past. Find the price "
+       "charged in the future.",
+       R"j(30)j"},
+      {"The phone has price $99 now and this is 10 percent higher than the price in the past month. "
+       "Please find the price of the next month.",
+       R"j(90)j"},
+      {"The phone has price $99 now and this is 10 percent higher than the price in the past month. "
+       "Please find the price in the past year.",
+       R"j(90)j"},
+      {"Lamp now $ 60, i.e. 20 percent higher than before the change. Find the new price.",
+       R"j(50)j"},
+      {"Lamp now $ 60, e.g. 20 percent higher than before the change. Find the old price.",
+       R"j(50)j"},
+      {"Find x, the old price, if a ticket priced at $ 63 is 50 percent higher than y.",
+       R"j(42)j"},
+      {"Find x, the old weekly price, if a ticket priced at $ 63 is 50 percent higher than x.",
+       R"j(42)j"},
+      {"Find x, the old price of a pass, if a ticket priced at $ 63 is 50 percent higher than x.",
+       R"j(42)j"},
+      {"Find the old price x, given: new price = $72; the new price is 60 percent higher than old price "
+       "y.",
+       R"j(45)j"},
+      {"Find the old price x, given: new price = $72; the new price is 60 percent lower than old price "
+       "x.",
+       R"j(45)j"},
+      {"Find the old price x, given: new price = $72 per month; the new price is 60 percent higher than "
+       "old weekly price x.",
+       R"j(45)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, DecidesOnAThingNamedByItsSeason) {
+  // "a winter coat", "a spring jacket": the season names the kind of thing, never the time of a price.
+  expect_decided({
+      {"The price of a summer dress is now $78, which is 30 percent higher than its price last year. "
+       "Find last year's price.",
+       R"j(60)j", {R"j(54.60)j", R"j(61)j"}},
+      {"A spring jacket costs $88 now, 10 percent higher than last year's price. Find last year's price.",
+       R"j(80)j", {R"j(79.20)j", R"j(81)j"}},
+      {"The price of an autumn wreath is now $42, which is 5 percent higher than the original price. "
+       "Find the original price.",
+       R"j(40)j", {R"j(39.90)j", R"j(41)j"}},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereASeasonIsTheTimeOfAPrice) {
+  // A season's price asked or risen from, another seasonal thing, or a season now beside another asked.
+  expect_withdrawn({
+      {"The price of a summer dress is now $78, which is 30 percent higher than its price last year. "
+       "Find the winter price.",
+       R"j(0)j"},
+      {"The price of a summer dress is now $78, which is 30 percent higher than its winter price. Find "
+       "last year's price.",
+       R"j(0)j"},
+      {"A spring jacket costs $88 now, 10 percent higher than the winter coat's price last year. Find "
+       "last year's price.",
+       R"j(0)j"},
+      {"A spring jacket costs $88 now, 10 percent higher than last year's price. Find last year's price "
+       "of a winter jacket.",
+       R"j(0)j"},
+      {"In summer a spring jacket costs $88, 10 percent higher than last year's price. Find last year's "
+       "winter price.",
+       R"j(0)j"},
+  });
+}
+
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheLetterAskedIsNotTheEarlierPrice) {
+  // A letter the facts do not name, another letter, more asked, a letter for another thing or for the new price, or another coat.
+  expect_withdrawn({
+      {"A bag now costs $90, which is 20 percent higher than last year's price. Find y.",
+       R"j(75)j"},
+      {"Let y be the new price. A bag now costs $90, 20 percent higher than the original price x. Find "
+       "y.",
+       R"j(75)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price x. Find y.",
+       R"j(75)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price x. Find x and y.",
+       R"j(75)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price x. Find x%.",
+       R"j(75)j"},
+      {"A bag now costs $90, which is 20 percent higher than the original price x of the belt. Find x.",
+       R"j(75)j"},
+      {"Find the old price p, given: new price = $66; the old price is 10 percent higher than new price "
+       "p.",
+       R"j(60)j"},
+      {"A winter coat costs $156 now, 30 percent higher than the price of a summer coat. Find the price "
+       "of a winter coat last year.",
+       R"j(120)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

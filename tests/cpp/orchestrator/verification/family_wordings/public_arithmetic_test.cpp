@@ -698,5 +698,68 @@ TEST(PublicArithmeticWordings, WithdrawsWhereTheTaskOrTheDoubtChangesTheValue) {
   });
 }
 
+TEST(PublicArithmeticWordings, DecidesMindingTheOrderAndOnSayMe) {
+  // "minding the order of operations", "Evaluate the expression below", "Please say me what is", "mental maths -".
+  expect_decided({
+      {"Work out the value, minding the order of operations. What is 7 + 3 * 4?",
+       R"j(19)j", {R"j(20)j", R"j(41)j"}},
+      {"Minding the order of operations, what is 20 - 12 / 4?",
+       R"j(17)j", {R"j(18)j", R"j(37)j"}},
+      {"Please say me what is 5 * 6 - 8?",
+       R"j(22)j", {R"j(23)j", R"j(47)j"}},
+      {"Can you say me what is 2^4 + 3?",
+       R"j(19)j", {R"j(20)j", R"j(41)j"}},
+      {"Evaluate the expression below, minding the order of operations. What is (3 + 5) * 2?",
+       R"j(16)j", {R"j(11)j", R"j(35)j"}},
+      {"mental maths - what is 8 * 4 - 2?",
+       R"j(30)j", {R"j(31)j", R"j(24)j"}},
+  });
+}
+
+TEST(PublicArithmeticWordings, WithdrawsOnARoundOrWhereMindingOrSayingAsksAnotherValue) {
+  // A round (which may be rounding), another base, words, a remainder, brackets left out, or another order.
+  expect_withdrawn({
+      {"Minding the order of operations, what is 20 - 12 / 4 rounded to the nearest ten?",
+       R"j(0)j"},
+      {"Please say me what is 5 * 6 - 8 in words?",
+       R"j(0)j"},
+      {"mental maths round - what is 9 * 3 - 7 in base 8?",
+       R"j(0)j"},
+      {"Ignoring the order of operations, what is 20 - 12 / 4?",
+       R"j(0)j"},
+      {"mental maths round - what is 9 * 3 - 7?",
+       R"j(20)j"},
+      {"Mental maths round: what is 7 / 2?",
+       R"j(3.5)j"},
+      {"Please say me what is 5 * 6 - 8 backwards?",
+       R"j(22)j"},
+      {"Please say me in binary what is 5 * 6 - 8?",
+       R"j(22)j"},
+      {"Evaluate the expression below, minding the order of operations. What is (14 - 5) * (2 + 6) mod "
+       "7?",
+       R"j(2)j"},
+      {"Evaluate the expression below, not minding the order of operations. What is 2 + 3 * 4?",
+       R"j(20)j"},
+      {"Evaluate the expression below without the brackets. What is (14 - 5) * (2 + 6)?",
+       R"j(72)j"},
+      {"Minding the order of operations from left to right, what is 2 + 3 * 4?",
+       R"j(20)j"},
+  });
+}
+
+TEST(PublicArithmeticWordings, WithdrawsWhereSayMeOrMindingAsksMore) {
+  // Said in another language or twice, only the brackets minded, or more done after.
+  expect_withdrawn({
+      {"Please say me what is 5 * 6 - 8? Say it in French.",
+       R"j(22)j"},
+      {"Please say me twice what is 5 * 6 - 8?",
+       R"j(22)j"},
+      {"Minding the brackets only, what is (2 + 3) * 4?",
+       R"j(20)j"},
+      {"Evaluate the expression below, minding the order of operations. What is 2 + 3 * 4? Then add 1.",
+       R"j(15)j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -823,5 +823,67 @@ TEST(PowerFunctionWordings, WithdrawsWhereAnotherFunctionOrItsValuesAreWritten) 
   });
 }
 
+// The function to be written as a power function, asked if it is one, its parts asked first, its form in words.
+TEST(PowerFunctionWordings, DecidesWhereItIsToBeWrittenAsOneOrAskedIfItIsOne) {
+  expect_decided({
+      {"The power function f(x) = 11x is to be written in the form f(x) = kx^p. Give exponent=[ANS] and "
+       "coefficient=[ANS].",
+       R"(["1","11"])", {R"(["11","1"])", R"(["1","12"])"}},
+      {"Consider g(x) = -8x. Writing g as a power function a·x^n, state exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","-8"])", {R"(["-8","1"])", R"(["1","-7"])"}},
+      {"What exponent and what coefficient does it have? y = 14x, a power function. exponent=[ANS]; coefficient=[ANS]",
+       R"(["1","14"])", {R"(["14","1"])", R"(["1","15"])"}},
+      {"Is y = 5x a power function? If it is, give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","5"])", {R"(["5","1"])", R"(["1","6"])"}},
+      {"Is f(x) = -9x a power function? If yes, state exponent=[ANS], coefficient=[ANS].",
+       R"(["1","-9"])", {R"(["-9","1"])", R"(["1","-8"])"}},
+      {"The function f(x) = 2x is a power function of the form k times x to a power. Identify exponent=[ANS], "
+       "coefficient=[ANS].",
+       R"(["1","2"])", {R"(["2","1"])", R"(["1","3"])"}},
+      {"Given q(x) = 13x. As a power function, what are its exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","13"])", {R"(["13","1"])", R"(["1","14"])"}},
+  });
+}
+
+// A change, another function or another form beside those words.
+TEST(PowerFunctionWordings, WithdrawsWhereTheFunctionToBeWrittenOrAskedOfIsChanged) {
+  expect_withdrawn({
+      {"The power function f(x) = 4x is to be doubled and written in the form f(x) = kx^p. Give exponent=[ANS] and "
+       "coefficient=[ANS].", R"(["1","4"])"},
+      {"The power function f(x) = 4x is to be squared. Give exponent=[ANS] and coefficient=[ANS].", R"(["1","4"])"},
+      {"The power function f(x) = 4x is to be shifted up 2 and written in the form f(x) = kx^p. Give exponent=[ANS] "
+       "and coefficient=[ANS].", R"(["1","4"])"},
+      {"Is y=6x a power function? If it is, give exponent=[ANS] and coefficient=[ANS] of y^2.", R"(["1","6"])"},
+      {"Is y=6x a power function? If it is not, give exponent=[ANS] and coefficient=[ANS].", R"(["1","6"])"},
+      {"Is y=6x a power function? If it is, give exponent=[ANS] and coefficient=[ANS] of its inverse.", R"(["1","6"])"},
+      {"Consider h(x) = 9x. Writing g as a power function a·x^n, state exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","9"])"},
+      {"Consider h(x) = 9x. Writing h squared as a power function a·x^n, state exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","9"])"},
+      {"Consider h(x) = 9x. Writing 2h as a power function a·x^n, state exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","9"])"},
+      {"Which exponent and which coefficient has its inverse? f(x) = 8x, a power function. exponent=[ANS]; "
+       "coefficient=[ANS]", R"(["1","8"])"},
+      {"Which exponent and which coefficient has it after doubling? f(x) = 8x, a power function. exponent=[ANS]; "
+       "coefficient=[ANS]", R"(["1","8"])"},
+      {"Which exponent and which coefficient has it? f(x) = 8x + 1, a power function. exponent=[ANS]; "
+       "coefficient=[ANS]", R"(["1","8"])"},
+      {"The function f(x)=4x is a power function of the form k times x to a power plus c. Identify exponent=[ANS], "
+       "coefficient=[ANS].", R"(["1","4"])"},
+      {"The function f(x)=4x is a power function of the form k times (x+1) to a power. Identify exponent=[ANS], "
+       "coefficient=[ANS].", R"(["1","4"])"},
+      {"The function f(x)=4x is a power function of the form k times x to the power 2. Identify exponent=[ANS], "
+       "coefficient=[ANS].", R"(["1","4"])"},
+      {"Given p(x) = 3x. As a power function of x^2, what are its exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","3"])"},
+      {"Given p(x) = 3x. As a power function in reverse, what are its exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","3"])"},
+      {"Given p(x) = 3x. As a power function, what are its exponent=[ANS] and coefficient=[ANS] when doubled?",
+       R"(["1","3"])"},
+      {"Given p(x) = 3x. As a power function, what are the exponent=[ANS] and coefficient=[ANS] of p(2x)?",
+       R"(["1","3"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -839,5 +839,58 @@ TEST(ClosedFormSumWordings, WithdrawsWhereALabelledLineAsksOrGivesMore) {
   });
 }
 
+// The blank after an arrow, after the closed form named before the sum, or after ", write it using n".
+TEST(ClosedFormSumWordings, DecidesWhereTheBlankFollowsAnArrowOrTheFormNamedOrItIsWrittenInN) {
+  expect_decided({
+      {"Please give me closed form of this sum: \\sum\\limits_{k=1}^{n} 9(\\frac{k}{n}) → [ANS]",
+       R"("9*(n+1)/2")", {R"("9*n/2")", R"("9*(n-1)/2")"}},
+      {"Find the closed form of the sum \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) -> [ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+      {"Fill in the closed form: [ANS] equals \\sum\\limits_{k=1}^{n} 14(\\frac{k}{n}).",
+       R"("14*(n+1)/2")", {R"("14*n/2")", R"("14*(n-1)/2")"}},
+      {"Complete with the closed form: [ANS] = \\sum\\limits_{k=1}^{n} 10(\\frac{k}{n})",
+       R"("10*(n+1)/2")", {R"("10*n/2")", R"("10*(n-1)/2")"}},
+      {"What is the closed form [ANS] of \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n})?",
+       R"("20*(n+1)/2")", {R"("20*n/2")", R"("20*(n-1)/2")"}},
+      {"Give the closed form [ANS] for \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}).",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"Please find the closed form of the sum \\sum\\limits_{k=1}^{n} 5(\\frac{k}{n}), write it using n: [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")", R"("5*(n-1)/2")"}},
+      {"Find the closed form of \\sum\\limits_{k=1}^{n} 7(\\frac{k}{n}), and express it in terms of n: [ANS]",
+       R"("7*(n+1)/2")", {R"("7*n/2")", R"("7*(n-1)/2")"}},
+  });
+}
+
+// Another sum, another blank, another letter or a value of n beside those words.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSumOrTheBlankBesideThoseWordsIsChanged) {
+  expect_withdrawn({
+      {"Please give me closed form of this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) → [ANS] divided by n",
+       R"("6*(n+1)/2")"},
+      {"Please give me closed form of this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) + 1 → [ANS]", R"("6*(n+1)/2")"},
+      {"Please give me closed form of this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) squared → [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Fill in the closed form: [ANS] equals \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) + n.", R"("2*(n+1)/2")"},
+      {"Fill in the closed form: [ANS] equals \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) for n = 10.", R"("2*(n+1)/2")"},
+      {"Fill in the closed form: [ANS] equals twice \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}).", R"("2*(n+1)/2")"},
+      {"Fill in the closed form: 2[ANS] equals \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}).", R"("2*(n+1)/2")"},
+      {"Fill in the closed form: [ANS] + 1 equals \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}).", R"("2*(n+1)/2")"},
+      {"Fill in the closed form: [ANS] minus \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}).", R"("2*(n+1)/2")"},
+      {"Fill in the closed form of n times: [ANS] equals \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}).", R"("2*(n+1)/2")"},
+      {"What is the closed form [ANS] of \\sum\\limits_{k=1}^{n} 7(\\frac{k}{n}) when n is even?", R"("7*(n+1)/2")"},
+      {"What is the closed form [ANS] of the square of \\sum\\limits_{k=1}^{n} 7(\\frac{k}{n})?", R"("7*(n+1)/2")"},
+      {"What is the closed form [ANS] of \\sum\\limits_{k=1}^{n} 7(\\frac{k}{n}) divided by n?", R"("7*(n+1)/2")"},
+      {"Please find the closed form of the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}), write it using k: [ANS]",
+       R"("3*(n+1)/2")"},
+      {"Please find the closed form of the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}), write it using n - 1: [ANS]",
+       R"("3*(n+1)/2")"},
+      {"Please find the closed form of the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}), write it using n and double "
+       "it: [ANS]", R"("3*(n+1)/2")"},
+      {"Please find the closed form of the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}), write its square using n: "
+       "[ANS]", R"("3*(n+1)/2")"},
+      {"Please find the closed form of the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}), and express it in terms of m: "
+       "[ANS]", R"("3*(n+1)/2")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

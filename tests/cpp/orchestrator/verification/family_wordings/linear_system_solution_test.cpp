@@ -842,5 +842,50 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereHowMuchAsksForAnotherValue) {
   });
 }
 
+// The letters asked if they satisfy the system, every letter asked, the method abbreviated.
+TEST(LinearSystemSolutionWordings, DecidesWhereTheLettersSatisfyItOrEveryLetterIsAsked) {
+  expect_decided({
+      {"Find x and y if they satisfy the system of equations: 3x + y = 11, x - 2y = -1.",
+       R"([3,2])", {R"([2,3])", R"([3,-2])"}},
+      {"Determine a and b if both satisfy the system of equations: a + b = 7, a - b = 1",
+       R"([4,3])", {R"([3,4])", R"([4,-3])"}},
+      {"Please solve this linear system for me, I need every variable:\n2x + y = 7\nx - y = -1",
+       R"([2,3])", {R"([3,2])", R"([2,-3])"}},
+      {"By Gauss-Jordan elimination, find the solution of the system\nx + y + z = 6\nx - y + z = 2\nx + y - z = "
+       "0\nGive the value of each unknown.",
+       R"([1,2,3])", {R"([3,2,1])", R"([1,2,4])"}},
+      {"Gauss elim.\nx + y = 5\nx - y = 1\nfind x, y",
+       R"([3,2])", {R"([2,3])", R"([3,-2])"}},
+  });
+}
+
+// A condition, a part of the system, another value or a step beside those words.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereAConditionAnotherValueOrAStepStandsBesideThoseWords) {
+  expect_withdrawn({
+      {"Find x and y if they satisfy the system of equations: 4x + y = 9, 2x - 3y = 1, and x > 0.", R"([2,1])"},
+      {"Find x and y if they satisfy the first of the system of equations: 4x + y = 9, 2x - 3y = 1.", R"([2,1])"},
+      {"Find x and y if they do not satisfy the system of equations: 4x + y = 9, 2x - 3y = 1.", R"([2,1])"},
+      {"Find x and y if they satisfy the system of equations: 4x + y = 9, 2x - 3y = 1. Give x + y.", R"([2,1])"},
+      {"Find x and y if 2x and y satisfy the system of equations: 4x + y = 9, 2x - 3y = 1.", R"([2,1])"},
+      {"Find x and y if they nearly satisfy the system of equations: 4x + y = 9, 2x - 3y = 1.", R"([2,1])"},
+      {"Please solve this linear system for me, I need every variable except y:\n5x - 2y = 4\n3x + y = 9", R"([2,3])"},
+      {"Please solve this linear system for me, I need every variable doubled:\n5x - 2y = 4\n3x + y = 9", R"([2,3])"},
+      {"Please solve this linear system for me, I need every variable in reverse order:\n5x - 2y = 4\n3x + y = 9",
+       R"([2,3])"},
+      {"Please solve this linear system for me, I need the sum of every variable:\n5x - 2y = 4\n3x + y = 9",
+       R"([2,3])"},
+      {"By Gauss-Jordan elimination, find the solution of the system\n2x + y - z = 3\nx - y + z = 6\nx + 2y + z = "
+       "9\nGive the value of each unknown squared.", R"([3,-1,2])"},
+      {"By Gauss-Jordan elimination, find the solution of the system\n2x + y - z = 3\nx - y + z = 6\nx + 2y + z = "
+       "9\nGive the value of each unknown but z.", R"([3,-1,2])"},
+      {"By Gauss-Jordan elimination, find the solution of the system\n2x + y - z = 3\nx - y + z = 6\nx + 2y + z = "
+       "9\nGive the value of each unknown after the first step.", R"([3,-1,2])"},
+      {"Gauss elim. on the first two equations:\n2x + y - z = 1\nx - y + 2z = 5\nx + 2y + z = 8\nfind x, y, z",
+       R"([1,2,3])"},
+      {"Gauss elim.\n2x + y - z = 1\nx - y + 2z = 5\nx + 2y + z = 8\nfind x, y, z after one step", R"([1,2,3])"},
+      {"Gauss elim. with z = 0\n2x + y - z = 1\nx - y + 2z = 5\nx + 2y + z = 8\nfind x, y, z", R"([1,2,3])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

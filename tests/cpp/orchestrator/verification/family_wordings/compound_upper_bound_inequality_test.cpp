@@ -1081,5 +1081,57 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherCh
   });
 }
 
+// The intersection of the solution sets, the set of all x with the bounds, the x that satisfy every one of them.
+TEST(CompoundUpperBoundWordings, DecidesWhereTheIntersectionOfTheSolutionSetsOrEveryBoundIsAsked) {
+  expect_decided({
+      {"Solve each inequality and give the intersection of their solution sets in interval notation: x ≤ 7; x ≤ 11.",
+       R"("(-∞, 7]")", {R"("(-∞, 11]")", R"("(-∞, 6]")"}},
+      {"Solve each inequality and write the intersection of the solution sets as an interval: x ≤ -2 and x ≤ 4.",
+       R"("(-∞, -2]")", {R"("(-∞, 4]")", R"("(-∞, -3]")"}},
+      {"Write in interval notation the set of all x with x ≤ 3 and x ≤ 8 (a compound inequality).",
+       R"("(-∞, 3]")", {R"("(-∞, 8]")", R"("(-∞, 2]")"}},
+      {"Solve each inequality and give, as an interval, all x that satisfy every one of them: x ≤ 9, x ≤ 5, x ≤ 12.",
+       R"("(-∞, 5]")", {R"("(-∞, 12]")", R"("(-∞, 9]")"}},
+  });
+}
+
+// Another set, another kind of x, another bound or a part of the bounds beside those words.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereAnotherSetOrKindOfXOrAnotherBoundStandsBesideThoseWords) {
+  expect_withdrawn({
+      {"Solve each inequality and give the union of their solution sets in interval notation: x ≤ 12; x ≤ 15.",
+       R"("(-\u221e, 12]")"},
+      {"Solve each inequality and give the intersection of their solution sets with x ≥ 0 in interval notation: x ≤ "
+       "12; x ≤ 15.", R"("(-\u221e, 12]")"},
+      {"Solve each inequality and give the intersection of their integer solution sets in interval notation: x ≤ 12; x "
+       "≤ 15.", R"("(-\u221e, 12]")"},
+      {"Solve each inequality and give the intersection of their solution sets in interval notation and its largest "
+       "value: x ≤ 12; x ≤ 15.", R"("(-\u221e, 12]")"},
+      {"Solve each inequality and give the complement of the intersection of their solution sets in interval notation: "
+       "x ≤ 12; x ≤ 15.", R"("(-\u221e, 12]")"},
+      {"Write in interval notation the set of all integers x with x ≤ 2 and x ≤ 9 (a compound inequality).",
+       R"("(-\u221e, 2]")"},
+      {"Write in interval notation the set of all x with x ≤ 2 and x ≤ 9 and x > 0 (a compound inequality).",
+       R"("(-\u221e, 2]")"},
+      {"Write in interval notation the set of all x with x ≤ 2 or x ≤ 9 (a compound inequality).", R"("(-\u221e, 9]")"},
+      {"Write the largest x with x ≤ 2 and x ≤ 9 (a compound inequality).", R"("(-\u221e, 2]")"},
+      {"Write in interval notation the set of all x with 2x ≤ 2 and x ≤ 9 (a compound inequality).",
+       R"("(-\u221e, 1]")"},
+      {"Write in interval notation the set of all x with not x ≤ 2 and x ≤ 9 (a compound inequality).",
+       R"("(-\u221e, 2]")"},
+      {"Solve each inequality and give, as an interval, all x that satisfy at least one of them: x ≤ 10, x ≤ 2, x ≤ 6.",
+       R"("(-\u221e, 10]")"},
+      {"Solve each inequality and give, as an interval, all x that satisfy exactly one of them: x ≤ 10, x ≤ 2, x ≤ 6.",
+       R"("(-\u221e, 2]")"},
+      {"Solve each inequality and give, as an interval, all x that satisfy every one of them but the first: x ≤ 10, x "
+       "≤ 2, x ≤ 6.", R"("(-\u221e, 2]")"},
+      {"Solve each inequality and give, as an interval, all integers x that satisfy every one of them: x ≤ 10, x ≤ 2, "
+       "x ≤ 6.", R"("(-\u221e, 2]")"},
+      {"Solve each inequality and give, as an interval, all x that satisfy every one of them: x ≤ 10, x ≤ 2, x ≤ 6, x "
+       "≥ -4.", R"("(-\u221e, 2]")"},
+      {"Solve each inequality and give, as an interval, all x that satisfy none of them: x ≤ 10, x ≤ 2, x ≤ 6.",
+       R"("(-\u221e, 2]")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

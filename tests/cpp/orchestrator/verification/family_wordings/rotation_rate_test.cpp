@@ -941,5 +941,41 @@ TEST(RotationRateWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherChange) 
   });
 }
 
+// A steady speed said after the period, the questions as fields.
+TEST(RotationRateWordings, DecidesWhereASteadySpeedFollowsItsPeriod) {
+  expect_decided({
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed.\nRate in deg/second = ?\nTime to turn 180 deg "
+       "(seconds) = ?",
+       R"([6,30])", {R"([30,6])", R"([6,60])"}},
+      {"Carousel: one complete revolution every 40 seconds, constant speed.\nRate in deg/second = ?\nTime to turn 180 "
+       "deg (seconds) = ?",
+       R"([9,20])", {R"([20,9])", R"([9,40])"}},
+  });
+}
+
+// A speed that changes, another unit, another turn or another count of revolutions beside those words.
+TEST(RotationRateWordings, WithdrawsWhereTheSpeedOrTheFieldsSayMore) {
+  expect_withdrawn({
+      {"Beacon lamp: 1 complete revolution every 60 sec, decreasing speed.\nRate in deg/second = ?\nTime to turn 180 "
+       "deg (seconds) = ?", R"([6,30])"},
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed for the first minute.\nRate in deg/second = "
+       "?\nTime to turn 180 deg (seconds) = ?", R"([6,30])"},
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed, then twice as fast.\nRate in deg/second = "
+       "?\nTime to turn 180 deg (seconds) = ?", R"([6,30])"},
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed of 2 rpm.\nRate in deg/second = ?\nTime to turn "
+       "180 deg (seconds) = ?", R"([6,30])"},
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed.\nRate in deg/minute = ?\nTime to turn 180 deg "
+       "(seconds) = ?", R"([360,30])"},
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed.\nRate in rad/second = ?\nTime to turn 180 deg "
+       "(seconds) = ?", R"([0.1047,30])"},
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed.\nRate in deg/second = ?\nTime to turn 90 deg "
+       "(seconds) = ?", R"([6,15])"},
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed.\nRate in deg/second = ?\nTime to turn 180 deg "
+       "(minutes) = ?", R"([6,0.5])"},
+      {"Beacon lamp: 2 complete revolutions every 60 sec, steady speed.\nRate in deg/second = ?\nTime to turn 180 deg "
+       "(seconds) = ?", R"([12,15])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -885,5 +885,46 @@ TEST(PowerFunctionWordings, WithdrawsWhereTheFunctionToBeWrittenOrAskedOfIsChang
   });
 }
 
+// The function known to be a power function, the question led on by "but", the blanks asked before the function told in a sentence of its own or "in" it.
+TEST(PowerFunctionWordings, DecidesWhereItIsKnownOrToldAfterItsBlanks) {
+  expect_decided({
+      {"We know y = 6x is a power function. What is its exponent=[ANS] and what is its coefficient=[ANS]?",
+       R"(["1","6"])", {R"(["6","1"])", R"(["1","7"])"}},
+      {"I know f(x) = 4x is a power function, but what are exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","4"])", {R"(["4","1"])", R"(["1","5"])"}},
+      {"Give exponent=[ANS] and coefficient=[ANS]. The power function is y = 7x.",
+       R"(["1","7"])", {R"(["7","1"])", R"(["1","8"])"}},
+      {"Identify exponent=[ANS] and coefficient=[ANS] in the power function h(x) = -9x.",
+       R"(["1","-9"])", {R"(["-9","1"])", R"(["1","-8"])"}},
+  });
+}
+
+// A change, another function or a denial beside those words.
+TEST(PowerFunctionWordings, WithdrawsWhereTheFunctionKnownOrToldAfterItsBlanksIsChanged) {
+  expect_withdrawn({
+      {"We know y = 6x is not a power function. What is its exponent=[ANS] and what is its coefficient=[ANS]?",
+       R"(["1","6"])"},
+      {"We know y = 6x is a power function after a shift. What is its exponent=[ANS] and what is its "
+       "coefficient=[ANS]?", R"(["1","6"])"},
+      {"We know y = 6x + 2 is a power function. What is its exponent=[ANS] and what is its coefficient=[ANS]?",
+       R"(["1","6"])"},
+      {"I know f(x) = 4x is a power function, but what are exponent=[ANS] and coefficient=[ANS] of f(2x)?",
+       R"(["1","8"])"},
+      {"I know f(x) = 4x is a power function, but doubled, what are exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","8"])"},
+      {"I know f(x) = 4x is a power function, but not what its inverse has: exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","0.25"])"},
+      {"Give exponent=[ANS] and coefficient=[ANS]. The power function is y = 7x squared.", R"(["2","49"])"},
+      {"Give exponent=[ANS] and coefficient=[ANS] of its inverse. The power function is y = 7x.",
+       R"(["1","0.142857"])"},
+      {"Give exponent=[ANS] and coefficient=[ANS]. The power function is y = 7x + 1.", R"(["1","7"])"},
+      {"Give exponent=[ANS] and coefficient=[ANS]. The power function is y = 7x, shifted up 1.", R"(["1","7"])"},
+      {"Give exponent=[ANS] and coefficient=[ANS]. The power function is y = 7x. Then double it.", R"(["1","14"])"},
+      {"Identify exponent=[ANS] and coefficient=[ANS] in the inverse of the power function h(x) = 9x.",
+       R"(["1","0.111111"])"},
+      {"Identify exponent=[ANS] and coefficient=[ANS] in the square of the power function h(x) = 9x.", R"(["2","81"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

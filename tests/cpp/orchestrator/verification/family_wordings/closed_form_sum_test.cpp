@@ -892,5 +892,28 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheSumOrTheBlankBesideThoseWordsIsChan
   });
 }
 
+// "What closed form has the sum ...?", "this sum please:".
+TEST(ClosedFormSumWordings, DecidesWhereTheSumHasTheFormAskedOrIsAskedPolitely) {
+  expect_decided({
+      {"What closed form has the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n})? [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"Find closed form for this sum please: \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n})\n[ANS]",
+       R"("2*(n+1)/2")", {R"("2*n/2")", R"("2*(n-1)/2")"}},
+  });
+}
+
+// Another sum or a value of n beside those words.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSumThatHasTheFormIsChanged) {
+  expect_withdrawn({
+      {"What closed form has the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) + 1? [ANS]", R"("3*(n+1)/2")"},
+      {"What closed form has the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) for n = 4? [ANS]", R"("3*(n+1)/2")"},
+      {"What closed form has twice the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n})? [ANS]", R"j("3*(n+1)")j"},
+      {"What closed form has the square of the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n})? [ANS]", R"("3*(n+1)/2")"},
+      {"Find closed form for this sum please: \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) squared\n[ANS]",
+       R"("2*(n+1)/2")"},
+      {"Find closed form for this sum please: \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) - n\n[ANS]", R"("2*(n+1)/2")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

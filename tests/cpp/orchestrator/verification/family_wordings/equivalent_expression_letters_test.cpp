@@ -1111,5 +1111,29 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheDomainTheFieldsOrThem
   });
 }
 
+// "Which of this options", as a writer new to English says it.
+TEST(EquivalentExpressionLettersWordings, DecidesWhereThisOptionsAreAsked) {
+  expect_decided({
+      {"Which of this options are equivalent to the expression \\frac{x+1}{2x-1}? Write the letter(s). A. "
+       "\\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} [ANS]",
+       R"("ABD")", {R"("AB")", R"("C")"}},
+  });
+}
+
+// Another relation, another target, a value or other letters beside those words.
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereThisOptionsAreAskedOfSomethingElse) {
+  expect_withdrawn({
+      {"Which of this options are not equivalent to the expression \\frac{x+1}{2x-1}? Write the letter(s). A. "
+       "\\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} [ANS]", R"("ABD")"},
+      {"Which of this options are equivalent to the reciprocal of the expression \\frac{x+1}{2x-1}? Write the "
+       "letter(s). A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} [ANS]",
+       R"("ABD")"},
+      {"Which of this options are equivalent to the expression \\frac{x+1}{2x-1} when x = 1? Write the letter(s). A. "
+       "\\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} [ANS]", R"("ABD")"},
+      {"Which of this options are equivalent to the expression \\frac{x+1}{2x-1}? Write the letter(s) of the others. "
+       "A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} [ANS]", R"("ABD")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -915,5 +915,24 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheSumThatHasTheFormIsChanged) {
   });
 }
 
+// "What is ... equal to in closed form?"
+TEST(ClosedFormSumWordings, DecidesWhereWhatTheSumIsEqualToIsAsked) {
+  expect_decided({
+      {"What is \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) equal to in closed form? [ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+  });
+}
+
+// Another sum, a value of n or a denial beside those words.
+TEST(ClosedFormSumWordings, WithdrawsWhereWhatAnotherSumIsEqualToIsAsked) {
+  expect_withdrawn({
+      {"What is \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) equal to in closed form when n = 3? [ANS]", R"("4*(n+1)/2")"},
+      {"What is \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) plus 1 equal to in closed form? [ANS]", R"("4*(n+1)/2")"},
+      {"What is \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) equal to in closed form, times n? [ANS]", R"("4*(n+1)/2")"},
+      {"What is twice \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) equal to in closed form? [ANS]", R"("4*(n+1)/2")"},
+      {"What is \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) not equal to in closed form? [ANS]", R"("4*(n+1)/2")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

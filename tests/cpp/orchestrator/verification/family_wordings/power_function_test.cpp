@@ -926,5 +926,25 @@ TEST(PowerFunctionWordings, WithdrawsWhereTheFunctionKnownOrToldAfterItsBlanksIs
   });
 }
 
+// The blanks read off from the power function.
+TEST(PowerFunctionWordings, DecidesWhereItsBlanksAreReadOffFromIt) {
+  expect_decided({
+      {"Read off exponent=[ANS] and coefficient=[ANS] from the power function y = 2x.",
+       R"(["1","2"])", {R"(["2","1"])", R"(["1","3"])"}},
+  });
+}
+
+// Another function or a change beside those words.
+TEST(PowerFunctionWordings, WithdrawsWhereTheBlanksAreReadOffFromAnotherFunction) {
+  expect_withdrawn({
+      {"Read off exponent=[ANS] and coefficient=[ANS] from the inverse of the power function y = 2x.",
+       R"(["-1","0.5"])"},
+      {"Read off exponent=[ANS] and coefficient=[ANS] from the graph of the power function y = 2x shifted up 1.",
+       R"(["1","2"])"},
+      {"Read off exponent=[ANS] and coefficient=[ANS] from the power function y = 2x squared.", R"(["2","4"])"},
+      {"Read off exponent=[ANS] and coefficient=[ANS] from the power function y = 2x + 3.", R"(["1","2"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -934,5 +934,25 @@ TEST(ClosedFormSumWordings, WithdrawsWhereWhatAnotherSumIsEqualToIsAsked) {
   });
 }
 
+// "Work out the closed form of ...", "Turn ... into closed form".
+TEST(ClosedFormSumWordings, DecidesWhereTheClosedFormIsWorkedOutOrTheSumTurnedIntoIt) {
+  expect_decided({
+      {"Work out the closed form of \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}). [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"Turn \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) into closed form. [ANS]",
+       R"("6*(n+1)/2")", {R"("6*n/2")", R"("6*(n-1)/2")"}},
+  });
+}
+
+// Another sum, a value of n or another form beside those words.
+TEST(ClosedFormSumWordings, WithdrawsWhereAnotherSumOrFormIsWorkedOut) {
+  expect_withdrawn({
+      {"Work out the closed form of \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) plus n. [ANS]", R"("3*(n+1)/2")"},
+      {"Turn \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) into closed form for n = 5. [ANS]", R"("6*(n+1)/2")"},
+      {"Turn \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) into a decimal. [ANS]", R"("6*(n+1)/2")"},
+      {"Turn \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) around and into closed form. [ANS]", R"("6*(n+1)/2")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

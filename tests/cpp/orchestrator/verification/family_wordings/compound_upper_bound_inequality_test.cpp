@@ -1133,5 +1133,23 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereAnotherSetOrKindOfXOrAnotherBound
   });
 }
 
+// "Figure out the solution set of ...".
+TEST(CompoundUpperBoundWordings, DecidesWhereTheSolutionSetIsFiguredOut) {
+  expect_decided({
+      {"Figure out the solution set of the compound inequality x ≤ 0 and x ≤ 3 as an interval.",
+       R"("(-∞, 0]")", {R"("(-∞, 3]")", R"("(-∞, -1]")"}},
+  });
+}
+
+// Another value, another kind of number or another set beside those words.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereAnotherValueOrSetIsFiguredOut) {
+  expect_withdrawn({
+      {"Figure out the largest value of the compound inequality x ≤ 0 and x ≤ 3.", R"("(-\u221e, 0]")"},
+      {"Figure out the integer solutions of the compound inequality x ≤ 0 and x ≤ 3 as an interval.",
+       R"("(-\u221e, 0]")"},
+      {"Figure out the union of x ≤ 0 and x ≤ 3 as an interval.", R"("(-\u221e, 3]")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

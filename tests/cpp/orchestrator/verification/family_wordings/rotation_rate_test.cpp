@@ -977,5 +977,26 @@ TEST(RotationRateWordings, WithdrawsWhereTheSpeedOrTheFieldsSayMore) {
   });
 }
 
+// What turns said to turn, "doing" one complete revolution.
+TEST(RotationRateWordings, DecidesWhereItTurnsDoingOneCompleteRevolution) {
+  expect_decided({
+      {"A fan spins, doing one complete revolution every 6 seconds. How many degrees does it spin per second, and how "
+       "many seconds does it take to spin 180 degrees?",
+       R"([60,3])", {R"([3,60])", R"([60,6])"}},
+  });
+}
+
+// Other revolutions, another unit or a speed that changes beside those words.
+TEST(RotationRateWordings, WithdrawsWhereItTurnsDoingOtherRevolutions) {
+  expect_withdrawn({
+      {"A fan spins, doing two complete revolutions every 6 seconds. How many degrees does it spin per second, and how "
+       "many seconds does it take to spin 180 degrees?", R"([120,1.5])"},
+      {"A fan spins, doing one complete revolution every 6 minutes. How many degrees does it spin per second, and how "
+       "many seconds does it take to spin 180 degrees?", R"([1,180])"},
+      {"A fan spins faster and faster, doing one complete revolution every 6 seconds at first. How many degrees does "
+       "it spin per second, and how many seconds does it take to spin 180 degrees?", R"([60,3])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

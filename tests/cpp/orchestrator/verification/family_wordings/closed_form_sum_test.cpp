@@ -954,5 +954,32 @@ TEST(ClosedFormSumWordings, WithdrawsWhereAnotherSumOrFormIsWorkedOut) {
   });
 }
 
+// The sum on a line of its own, then asked in closed form; asked if it has one, then "If yes, write it".
+TEST(ClosedFormSumWordings, DecidesWhereTheSumStandsOnItsLineOrIsAskedIfItHasAClosedForm) {
+  expect_decided({
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nWrite this sum in closed form.\n[ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+      {"Does \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) have a closed form? If yes, write it: [ANS]",
+       R"("6*(n+1)/2")", {R"("6*n/2")", R"("6*(n-1)/2")"}},
+  });
+}
+
+// Another sum, another line, a value of n or a denial beside those words.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSumOnItsLineOrAskedOfIsChanged) {
+  expect_withdrawn({
+      {"Does \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) have a closed form? If not, write it: [ANS]", R"("6*(n+1)/2")"},
+      {"Does \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) have a closed form? If yes, write it times n: [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Does \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) have a closed form? If yes, write its square: [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Does \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) have a closed form for n = 2? If yes, write it: [ANS]",
+       R"("6*(n+1)/2")"},
+      {"\\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})\nWrite this sum squared in closed form.\n[ANS]", R"("6*(n+1)/2")"},
+      {"\\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})\nWrite this sum in closed form for n = 3.\n[ANS]", R"("6*(n+1)/2")"},
+      {"\\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})\nWrite this sum plus one in closed form.\n[ANS]", R"("6*(n+1)/2")"},
+      {"\\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})\nx = 2\nWrite this sum in closed form.\n[ANS]", R"("6*(n+1)/2")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -946,5 +946,26 @@ TEST(PowerFunctionWordings, WithdrawsWhereTheBlanksAreReadOffFromAnotherFunction
   });
 }
 
+// The blanks asked first, then the power function told after "if".
+TEST(PowerFunctionWordings, DecidesWhereItsBlanksAreAskedIfItIsTheFunction) {
+  expect_decided({
+      {"Find exponent=[ANS] and coefficient=[ANS] if the power function is y = 14x.",
+       R"(["1","14"])", {R"(["14","1"])", R"(["1","15"])"}},
+  });
+}
+
+// Another function, a change or a denial after "if".
+TEST(PowerFunctionWordings, WithdrawsWhereTheBlanksAreAskedIfItIsAnotherFunction) {
+  expect_withdrawn({
+      {"Find exponent=[ANS] and coefficient=[ANS] if the power function is y = 14x + 1.", R"(["1","14"])"},
+      {"Find exponent=[ANS] and coefficient=[ANS] if the power function is y = 14x squared.", R"(["2","196"])"},
+      {"Find exponent=[ANS] and coefficient=[ANS] of its inverse if the power function is y = 14x.",
+       R"(["1","0.071429"])"},
+      {"Find exponent=[ANS] and coefficient=[ANS] given that the power function is not y = 14x.", R"(["1","14"])"},
+      {"Find exponent=[ANS] and coefficient=[ANS] if the power function is y = 14x and it is doubled.",
+       R"(["1","28"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1151,5 +1151,30 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereAnotherValueOrSetIsFiguredOut) {
   });
 }
 
+// "Find the set of x such that ...".
+TEST(CompoundUpperBoundWordings, DecidesWhereTheSetOfXIsAsked) {
+  expect_decided({
+      {"Find the set of x such that x ≤ 3 and x ≤ 1 (compound inequality). Use interval notation.",
+       R"("(-∞, 1]")", {R"("(-∞, 3]")", R"("(-∞, 0]")"}},
+  });
+}
+
+// Another kind of x, another bound or another set beside those words.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheSetOfOtherXOrAnotherSetIsAsked) {
+  expect_withdrawn({
+      {"Find the set of integers x such that x ≤ 3 and x ≤ 1 (compound inequality). Use interval notation.",
+       R"("(-\u221e, 1]")"},
+      {"Find the set of x such that x ≤ 3 or x ≤ 1 (compound inequality). Use interval notation.", R"("(-\u221e, 3]")"},
+      {"Find the set of x such that x ≤ 3 and x ≤ 1 and x ≥ 0 (compound inequality). Use interval notation.",
+       R"("(-\u221e, 1]")"},
+      {"Find the set of positive x such that x ≤ 3 and x ≤ 1 (compound inequality). Use interval notation.",
+       R"("(-\u221e, 1]")"},
+      {"Find the largest element of the set of x such that x ≤ 3 and x ≤ 1 (compound inequality).",
+       R"("(-\u221e, 1]")"},
+      {"Find the complement of the set of x such that x ≤ 3 and x ≤ 1 (compound inequality). Use interval notation.",
+       R"("(-\u221e, 1]")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -981,5 +981,25 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheSumOnItsLineOrAskedOfIsChanged) {
   });
 }
 
+// The sum and the blank as fields parted by a bar, or named "Sum =".
+TEST(ClosedFormSumWordings, DecidesWhereItsFieldsArePartedByBars) {
+  expect_decided({
+      {"sum: \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) | closed form: [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"Sum = \\sum\\limits_{k=1}^{n} 5(\\frac{k}{n}). Closed form = [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")", R"("5*(n-1)/2")"}},
+  });
+}
+
+// A field that gives n, changes the sum or asks another thing.
+TEST(ClosedFormSumWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
+  expect_withdrawn({
+      {"sum: \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) | closed form: [ANS] | n = 3", R"("3*(n+1)/2")"},
+      {"sum: \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) | squared | closed form: [ANS]", R"("3*(n+1)/2")"},
+      {"sum: \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) | derivative | closed form: [ANS]", R"("3*(n+1)/2")"},
+      {"Sum = \\sum\\limits_{k=1}^{n} 5(\\frac{k}{n}) + 1. Closed form = [ANS]", R"("5*(n+1)/2")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

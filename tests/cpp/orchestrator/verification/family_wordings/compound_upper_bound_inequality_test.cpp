@@ -1176,5 +1176,23 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereTheSetOfOtherXOrAnotherSetIsAsked
   });
 }
 
+// "compound inequality: ... | interval notation: [ANS]".
+TEST(CompoundUpperBoundWordings, DecidesWhereTheBoundsAndTheBlankAreFieldsPartedByABar) {
+  expect_decided({
+      {"compound inequality: x ≤ 4 and x ≤ 9 | interval notation: [ANS]",
+       R"("(-∞, 4]")", {R"("(-∞, 9]")", R"("(-∞, 3]")"}},
+  });
+}
+
+// A field with another kind of x, another set or another bound, or bounds parted by a bar.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
+  expect_withdrawn({
+      {"compound inequality: x ≤ 4 and x ≤ 9 | integers only | interval notation: [ANS]", R"("(-\u221e, 4]")"},
+      {"compound inequality: x ≤ 4 and x ≤ 9 | union | interval notation: [ANS]", R"("(-\u221e, 9]")"},
+      {"compound inequality: x ≤ 4 | x ≤ 9 | interval notation: [ANS]", R"("(-\u221e, 4]")"},
+      {"compound inequality: x ≤ 4 and x ≤ 9 | x > 0 | interval notation: [ANS]", R"("(-\u221e, 4]")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

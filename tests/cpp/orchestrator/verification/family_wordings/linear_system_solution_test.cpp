@@ -887,5 +887,23 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereAConditionAnotherValueOrAStepSt
   });
 }
 
+// The system and its blanks as fields parted by a bar.
+TEST(LinearSystemSolutionWordings, DecidesWhereTheBlanksAreAFieldPartedByABar) {
+  expect_decided({
+      {"system of equations: 2x + y = 7; x - y = -1 | x = [ANS], y = [ANS]",
+       R"([2,3])", {R"([3,2])", R"([2,-3])"}},
+  });
+}
+
+// A field that asks another value or order, or restricts the values.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
+  expect_withdrawn({
+      {"system of equations: 2x + y = 7; x - y = -1 | x = [ANS], y = [ANS] | x + y = [ANS]", R"([2,3])"},
+      {"system of equations: 2x + y = 7 | x - y = -1 | x = [ANS]", R"([2,3])"},
+      {"system of equations: 2x + y = 7; x - y = -1 | y = [ANS], x = [ANS] | in reverse", R"([3,2])"},
+      {"system of equations: 2x + y = 7; x - y = -1 | integers only | x = [ANS], y = [ANS]", R"([2,3])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

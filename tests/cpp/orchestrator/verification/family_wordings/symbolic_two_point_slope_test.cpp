@@ -920,5 +920,25 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereAnotherPointFunctionOrQuantity
   });
 }
 
+// "points: ... | slope of the line passing through them: [ANS]".
+TEST(SymbolicTwoPointSlopeWordings, DecidesWhereThePointsAndTheSlopeAreFieldsPartedByABar) {
+  expect_decided({
+      {"points: (a, 2a + 5), (a + h, 2(a + h) + 5) | slope of the line passing through them: [ANS]",
+       R"(2)", {R"(-2)", R"(3)"}},
+  });
+}
+
+// A field with another line, a value of h, another point or another quantity.
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
+  expect_withdrawn({
+      {"points: (a, 2a + 5), (a + h, 2(a + h) + 5) | slope of the line perpendicular to the line passing through them: "
+       "[ANS]", R"(2)"},
+      {"points: (a, 2a + 5), (a + h, 2(a + h) + 5) | h = 2 | slope of the line passing through them: [ANS]", R"(2)"},
+      {"points: (a, 2a + 5), (a + h, 2(a + h) + 5), (0, 1) | slope of the line passing through them: [ANS]", R"(2)"},
+      {"points: (a, 2a + 5) | (a + h, 2(a + h) + 5) | slope of the line passing through them: [ANS] | y-intercept: "
+       "[ANS]", R"(2)"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1270,5 +1270,27 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereTheAngleHaveMoreOrOtherFacts) {
   });
 }
 
+// "given: ... | find: ...".
+TEST(TrigDoubleAngleWordings, DecidesWhereTheFactsAndTheQuestionAreFieldsPartedByABar) {
+  expect_decided({
+      {"given: sin(A)=0.6, cos(A) < 0 | find: cos(A), sin(2A), cos(2A), tan(2A), quadrant of 2A",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([0.8, 0.96, 0.28, 3.428571, "I"])", R"([-0.8, -0.96, 0.28, -3.428571, "I"])"}},
+  });
+}
+
+// A field with another unit, a rounding, a quadrant of the angle or another angle.
+TEST(TrigDoubleAngleWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
+  expect_withdrawn({
+      {"given: sin(A)=0.6, cos(A) < 0 | find: cos(A), sin(2A), cos(2A), tan(2A), quadrant of 2A | in degrees",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"given: sin(A)=0.6, cos(A) < 0 | A in quadrant II | find: cos(A), sin(2A), cos(2A), tan(2A), quadrant of 2A",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"given: sin(A)=0.6, cos(A) < 0 | find: cos(A), sin(2A), cos(2A), tan(2A), quadrant of 2A | round to 2 decimals",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"given: sin(A)=0.6 | cos(B) < 0 | find: cos(A), sin(2A), cos(2A), tan(2A), quadrant of 2A",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1001,5 +1001,23 @@ TEST(ClosedFormSumWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
   });
 }
 
+// "(a formula in n)".
+TEST(ClosedFormSumWordings, DecidesWhereTheFormIsAFormulaInN) {
+  expect_decided({
+      {"Express \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) in closed form (a formula in n): [ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+  });
+}
+
+// Another letter or a change in the formula asked.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheFormulaIsInAnotherLetterOrChanged) {
+  expect_withdrawn({
+      {"Express \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) in closed form (a formula in k): [ANS]", R"("4*(n+1)/2")"},
+      {"Express \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) in closed form (a formula in m): [ANS]", R"("4*(n+1)/2")"},
+      {"Express \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) in closed form (a formula in n, times 2): [ANS]",
+       R"("4*(n+1)/2")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1194,5 +1194,28 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
   });
 }
 
+// The values asked, then called "them".
+TEST(CompoundUpperBoundWordings, DecidesWhereTheValuesAreCalledThem) {
+  expect_decided({
+      {"What values of x satisfy the compound inequality x ≤ 2 and x ≤ -3? Write them in interval notation.",
+       R"("(-∞, -3]")", {R"("(-∞, 2]")", R"("(-∞, -4]")"}},
+  });
+}
+
+// The values called "them" written apart, counted, as integers, or another set of them.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereThemAreWrittenOtherwise) {
+  expect_withdrawn({
+      {"What values of x satisfy the compound inequality x ≤ 2 and x ≤ -3? Write them separately in interval notation.",
+       R"("(-\u221e, -3]")"},
+      {"What values of x satisfy the compound inequality x ≤ 2 and x ≤ -3? Write the largest of them.",
+       R"("(-\u221e, -3]")"},
+      {"What values of x satisfy the compound inequality x ≤ 2 and x ≤ -3? Write them as integers in interval "
+       "notation.", R"("(-\u221e, -3]")"},
+      {"Solve them one at a time and write the union of them in interval notation: x ≤ 2 and x ≤ -3 (compound "
+       "inequality).", R"("(-\u221e, 2]")"},
+      {"What values of x satisfy the compound inequality x ≤ 2 and x ≤ -3? Count them.", R"("(-\u221e, -3]")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

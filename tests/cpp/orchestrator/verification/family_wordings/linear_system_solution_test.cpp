@@ -905,5 +905,30 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
   });
 }
 
+// "the x and the y", as a writer new to English says it; "by substitution or elimination".
+TEST(LinearSystemSolutionWordings, DecidesWhereTheLettersHaveArticlesOrTwoMethodsAreNamed) {
+  expect_decided({
+      {"Solve the system of equations and find the x and the y:\n2x + y = 7\nx - y = -1",
+       R"([2,3])", {R"([3,2])", R"([2,-3])"}},
+      {"Solve the system of equations by substitution or elimination:\n3x - 2y = 0\nx + y = 5",
+       R"([2,3])", {R"([3,2])", R"([2,-3])"}},
+  });
+}
+
+// Another order, a change, another value or a method that is none beside those words.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereTheLettersOrTheMethodsSayMore) {
+  expect_withdrawn({
+      {"Solve the system of equations and find the x and the y in reverse order:\n2x + y = 7\nx - y = -1", R"([3,2])"},
+      {"Solve the system of equations and find the x and the y doubled:\n2x + y = 7\nx - y = -1", R"([4,6])"},
+      {"Solve the system of equations and find the x and the y that satisfy only the first one:\n2x + y = 7\nx - y = "
+       "-1", R"([2,3])"},
+      {"Solve the system of equations and find the x and the sum of x and y:\n2x + y = 7\nx - y = -1", R"([2,5])"},
+      {"Solve the system of equations by substitution or by guessing:\n3x - 2y = 0\nx + y = 5", R"([2,3])"},
+      {"Solve the system of equations by substitution or elimination, with x = 2:\n3x - 2y = 0\nx + y = 5", R"([2,3])"},
+      {"Solve the system of equations by substitution or elimination and give x + y:\n3x - 2y = 0\nx + y = 5",
+       R"([5])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -967,5 +967,25 @@ TEST(PowerFunctionWordings, WithdrawsWhereTheBlanksAreAskedIfItIsAnotherFunction
   });
 }
 
+// "Which is the exponent=[ANS] and which is the coefficient=[ANS]?"
+TEST(PowerFunctionWordings, DecidesWhereEachBlankIsAskedWithWhich) {
+  expect_decided({
+      {"y = 3x is a power function. Which is the exponent=[ANS] and which is the coefficient=[ANS]?",
+       R"(["1","3"])", {R"(["3","1"])", R"(["1","4"])"}},
+  });
+}
+
+// Another function, two functions or a comparison asked with "which".
+TEST(PowerFunctionWordings, WithdrawsWhereWhichAsksOfAnotherFunctionOrACompare) {
+  expect_withdrawn({
+      {"y = 3x is a power function. Which is the exponent=[ANS] and which is the coefficient=[ANS] of its inverse?",
+       R"(["1","0.333333"])"},
+      {"y = 3x is a power function. Which function has exponent=[ANS] and coefficient=[ANS]?", R"(["1","3"])"},
+      {"y = 3x is a power function. Which is larger, exponent=[ANS] or coefficient=[ANS]?", R"(["1","3"])"},
+      {"y = 3x and y = 5x are power functions. Which is the exponent=[ANS] and which is the coefficient=[ANS]?",
+       R"(["1","3"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

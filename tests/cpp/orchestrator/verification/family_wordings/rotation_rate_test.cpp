@@ -998,5 +998,28 @@ TEST(RotationRateWordings, WithdrawsWhereItTurnsDoingOtherRevolutions) {
   });
 }
 
+// ", running steadily," set apart after what turns.
+TEST(RotationRateWordings, DecidesWhereItIsSaidToRunSteadily) {
+  expect_decided({
+      {"A fan, running steadily, makes one complete revolution every 0.5 seconds. Find the degrees it turns per second "
+       "and the seconds it takes to turn 180 degrees.",
+       R"([720,0.25])", {R"([0.25,720])", R"([720,0.5])"}},
+  });
+}
+
+// A speed that changes, another unit or a time limit beside those words.
+TEST(RotationRateWordings, WithdrawsWhereItRunsOtherwise) {
+  expect_withdrawn({
+      {"A fan, running faster and faster, makes one complete revolution every 0.5 seconds. Find the degrees it turns "
+       "per second and the seconds it takes to turn 180 degrees.", R"([720,0.25])"},
+      {"A fan, running at 2 rpm, makes one complete revolution every 0.5 seconds. Find the degrees it turns per second "
+       "and the seconds it takes to turn 180 degrees.", R"([720,0.25])"},
+      {"A fan, running steadily for a minute, makes one complete revolution every 0.5 seconds. Find the degrees it "
+       "turns per second and the seconds it takes to turn 180 degrees.", R"([720,0.25])"},
+      {"A fan, running steadily, makes one complete revolution every 0.5 minutes. Find the degrees it turns per second "
+       "and the seconds it takes to turn 180 degrees.", R"([12,15])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1135,5 +1135,28 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsWhereThisOptionsAreAskedOfSom
   });
 }
 
+// "target expression:", "original expression:".
+TEST(EquivalentExpressionLettersWordings, DecidesWhereTheTargetExpressionIsNamedSo) {
+  expect_decided({
+      {"target expression: \\frac{x+1}{2x-1} | options: A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. "
+       "\\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} | equivalent letter(s): [ANS]",
+       R"("ABD")", {R"("AB")", R"("C")"}},
+  });
+}
+
+// A change of the target or another relation beside those words.
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheTargetExpressionIsChanged) {
+  expect_withdrawn({
+      {"target expression: \\frac{x+1}{2x-1} squared | options: A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. "
+       "\\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} | equivalent letter(s): [ANS]", R"("ABD")"},
+      {"target expression: the reciprocal of \\frac{x+1}{2x-1} | options: A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} "
+       "C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} | equivalent letter(s): [ANS]", R"("ABD")"},
+      {"original expression: \\frac{x+1}{2x-1} | simplified | options: A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. "
+       "\\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} | equivalent letter(s): [ANS]", R"("ABD")"},
+      {"target expression: \\frac{x+1}{2x-1} | options: A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. "
+       "\\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} | non-equivalent letter(s): [ANS]", R"("ABD")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -839,5 +839,185 @@ TEST(ClosedFormSumWordings, WithdrawsWhereALabelledLineAsksOrGivesMore) {
   });
 }
 
+// The blank after an arrow, after the closed form named before the sum, or after ", write it using n".
+TEST(ClosedFormSumWordings, DecidesWhereTheBlankFollowsAnArrowOrTheFormNamedOrItIsWrittenInN) {
+  expect_decided({
+      {"Please give me closed form of this sum: \\sum\\limits_{k=1}^{n} 9(\\frac{k}{n}) → [ANS]",
+       R"("9*(n+1)/2")", {R"("9*n/2")", R"("9*(n-1)/2")"}},
+      {"Find the closed form of the sum \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) -> [ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+      {"Fill in the closed form: [ANS] equals \\sum\\limits_{k=1}^{n} 14(\\frac{k}{n}).",
+       R"("14*(n+1)/2")", {R"("14*n/2")", R"("14*(n-1)/2")"}},
+      {"Complete with the closed form: [ANS] = \\sum\\limits_{k=1}^{n} 10(\\frac{k}{n})",
+       R"("10*(n+1)/2")", {R"("10*n/2")", R"("10*(n-1)/2")"}},
+      {"What is the closed form [ANS] of \\sum\\limits_{k=1}^{n} 20(\\frac{k}{n})?",
+       R"("20*(n+1)/2")", {R"("20*n/2")", R"("20*(n-1)/2")"}},
+      {"Give the closed form [ANS] for \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}).",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"Please find the closed form of the sum \\sum\\limits_{k=1}^{n} 5(\\frac{k}{n}), write it using n: [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")", R"("5*(n-1)/2")"}},
+      {"Find the closed form of \\sum\\limits_{k=1}^{n} 7(\\frac{k}{n}), and express it in terms of n: [ANS]",
+       R"("7*(n+1)/2")", {R"("7*n/2")", R"("7*(n-1)/2")"}},
+  });
+}
+
+// Another sum, another blank, another letter or a value of n beside those words.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSumOrTheBlankBesideThoseWordsIsChanged) {
+  expect_withdrawn({
+      {"Please give me closed form of this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) → [ANS] divided by n",
+       R"("6*(n+1)/2")"},
+      {"Please give me closed form of this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) + 1 → [ANS]", R"("6*(n+1)/2")"},
+      {"Please give me closed form of this sum: \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) squared → [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Fill in the closed form: [ANS] equals \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) + n.", R"("2*(n+1)/2")"},
+      {"Fill in the closed form: [ANS] equals \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) for n = 10.", R"("2*(n+1)/2")"},
+      {"Fill in the closed form: [ANS] equals twice \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}).", R"("2*(n+1)/2")"},
+      {"Fill in the closed form: 2[ANS] equals \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}).", R"("2*(n+1)/2")"},
+      {"Fill in the closed form: [ANS] + 1 equals \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}).", R"("2*(n+1)/2")"},
+      {"Fill in the closed form: [ANS] minus \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}).", R"("2*(n+1)/2")"},
+      {"Fill in the closed form of n times: [ANS] equals \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}).", R"("2*(n+1)/2")"},
+      {"What is the closed form [ANS] of \\sum\\limits_{k=1}^{n} 7(\\frac{k}{n}) when n is even?", R"("7*(n+1)/2")"},
+      {"What is the closed form [ANS] of the square of \\sum\\limits_{k=1}^{n} 7(\\frac{k}{n})?", R"("7*(n+1)/2")"},
+      {"What is the closed form [ANS] of \\sum\\limits_{k=1}^{n} 7(\\frac{k}{n}) divided by n?", R"("7*(n+1)/2")"},
+      {"Please find the closed form of the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}), write it using k: [ANS]",
+       R"("3*(n+1)/2")"},
+      {"Please find the closed form of the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}), write it using n - 1: [ANS]",
+       R"("3*(n+1)/2")"},
+      {"Please find the closed form of the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}), write it using n and double "
+       "it: [ANS]", R"("3*(n+1)/2")"},
+      {"Please find the closed form of the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}), write its square using n: "
+       "[ANS]", R"("3*(n+1)/2")"},
+      {"Please find the closed form of the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}), and express it in terms of m: "
+       "[ANS]", R"("3*(n+1)/2")"},
+  });
+}
+
+// "What closed form has the sum ...?", "this sum please:".
+TEST(ClosedFormSumWordings, DecidesWhereTheSumHasTheFormAskedOrIsAskedPolitely) {
+  expect_decided({
+      {"What closed form has the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n})? [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"Find closed form for this sum please: \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n})\n[ANS]",
+       R"("2*(n+1)/2")", {R"("2*n/2")", R"("2*(n-1)/2")"}},
+  });
+}
+
+// Another sum or a value of n beside those words.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSumThatHasTheFormIsChanged) {
+  expect_withdrawn({
+      {"What closed form has the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) + 1? [ANS]", R"("3*(n+1)/2")"},
+      {"What closed form has the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) for n = 4? [ANS]", R"("3*(n+1)/2")"},
+      {"What closed form has twice the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n})? [ANS]", R"j("3*(n+1)")j"},
+      {"What closed form has the square of the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n})? [ANS]", R"("3*(n+1)/2")"},
+      {"Find closed form for this sum please: \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) squared\n[ANS]",
+       R"("2*(n+1)/2")"},
+      {"Find closed form for this sum please: \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) - n\n[ANS]", R"("2*(n+1)/2")"},
+  });
+}
+
+// "What is ... equal to in closed form?"
+TEST(ClosedFormSumWordings, DecidesWhereWhatTheSumIsEqualToIsAsked) {
+  expect_decided({
+      {"What is \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) equal to in closed form? [ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+  });
+}
+
+// Another sum, a value of n or a denial beside those words.
+TEST(ClosedFormSumWordings, WithdrawsWhereWhatAnotherSumIsEqualToIsAsked) {
+  expect_withdrawn({
+      {"What is \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) equal to in closed form when n = 3? [ANS]", R"("4*(n+1)/2")"},
+      {"What is \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) plus 1 equal to in closed form? [ANS]", R"("4*(n+1)/2")"},
+      {"What is \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) equal to in closed form, times n? [ANS]", R"("4*(n+1)/2")"},
+      {"What is twice \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) equal to in closed form? [ANS]", R"("4*(n+1)/2")"},
+      {"What is \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) not equal to in closed form? [ANS]", R"("4*(n+1)/2")"},
+  });
+}
+
+// "Work out the closed form of ...", "Turn ... into closed form".
+TEST(ClosedFormSumWordings, DecidesWhereTheClosedFormIsWorkedOutOrTheSumTurnedIntoIt) {
+  expect_decided({
+      {"Work out the closed form of \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}). [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"Turn \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) into closed form. [ANS]",
+       R"("6*(n+1)/2")", {R"("6*n/2")", R"("6*(n-1)/2")"}},
+  });
+}
+
+// Another sum, a value of n or another form beside those words.
+TEST(ClosedFormSumWordings, WithdrawsWhereAnotherSumOrFormIsWorkedOut) {
+  expect_withdrawn({
+      {"Work out the closed form of \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) plus n. [ANS]", R"("3*(n+1)/2")"},
+      {"Turn \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) into closed form for n = 5. [ANS]", R"("6*(n+1)/2")"},
+      {"Turn \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) into a decimal. [ANS]", R"("6*(n+1)/2")"},
+      {"Turn \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) around and into closed form. [ANS]", R"("6*(n+1)/2")"},
+  });
+}
+
+// The sum on a line of its own, then asked in closed form; asked if it has one, then "If yes, write it".
+TEST(ClosedFormSumWordings, DecidesWhereTheSumStandsOnItsLineOrIsAskedIfItHasAClosedForm) {
+  expect_decided({
+      {"\\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})\nWrite this sum in closed form.\n[ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+      {"Does \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) have a closed form? If yes, write it: [ANS]",
+       R"("6*(n+1)/2")", {R"("6*n/2")", R"("6*(n-1)/2")"}},
+  });
+}
+
+// Another sum, another line, a value of n or a denial beside those words.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSumOnItsLineOrAskedOfIsChanged) {
+  expect_withdrawn({
+      {"Does \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) have a closed form? If not, write it: [ANS]", R"("6*(n+1)/2")"},
+      {"Does \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) have a closed form? If yes, write it times n: [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Does \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) have a closed form? If yes, write its square: [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Does \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}) have a closed form for n = 2? If yes, write it: [ANS]",
+       R"("6*(n+1)/2")"},
+      {"\\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})\nWrite this sum squared in closed form.\n[ANS]", R"("6*(n+1)/2")"},
+      {"\\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})\nWrite this sum in closed form for n = 3.\n[ANS]", R"("6*(n+1)/2")"},
+      {"\\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})\nWrite this sum plus one in closed form.\n[ANS]", R"("6*(n+1)/2")"},
+      {"\\sum\\limits_{k=1}^{n} 6(\\frac{k}{n})\nx = 2\nWrite this sum in closed form.\n[ANS]", R"("6*(n+1)/2")"},
+  });
+}
+
+// The sum and the blank as fields parted by a bar, or named "Sum =".
+TEST(ClosedFormSumWordings, DecidesWhereItsFieldsArePartedByBars) {
+  expect_decided({
+      {"sum: \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) | closed form: [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"Sum = \\sum\\limits_{k=1}^{n} 5(\\frac{k}{n}). Closed form = [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")", R"("5*(n-1)/2")"}},
+  });
+}
+
+// A field that gives n, changes the sum or asks another thing.
+TEST(ClosedFormSumWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
+  expect_withdrawn({
+      {"sum: \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) | closed form: [ANS] | n = 3", R"("3*(n+1)/2")"},
+      {"sum: \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) | squared | closed form: [ANS]", R"("3*(n+1)/2")"},
+      {"sum: \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) | derivative | closed form: [ANS]", R"("3*(n+1)/2")"},
+      {"Sum = \\sum\\limits_{k=1}^{n} 5(\\frac{k}{n}) + 1. Closed form = [ANS]", R"("5*(n+1)/2")"},
+  });
+}
+
+// "(a formula in n)".
+TEST(ClosedFormSumWordings, DecidesWhereTheFormIsAFormulaInN) {
+  expect_decided({
+      {"Express \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) in closed form (a formula in n): [ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+  });
+}
+
+// Another letter or a change in the formula asked.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheFormulaIsInAnotherLetterOrChanged) {
+  expect_withdrawn({
+      {"Express \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) in closed form (a formula in k): [ANS]", R"("4*(n+1)/2")"},
+      {"Express \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) in closed form (a formula in m): [ANS]", R"("4*(n+1)/2")"},
+      {"Express \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}) in closed form (a formula in n, times 2): [ANS]",
+       R"("4*(n+1)/2")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

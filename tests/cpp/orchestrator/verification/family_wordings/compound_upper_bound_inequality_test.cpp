@@ -1081,5 +1081,141 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherCh
   });
 }
 
+// The intersection of the solution sets, the set of all x with the bounds, the x that satisfy every one of them.
+TEST(CompoundUpperBoundWordings, DecidesWhereTheIntersectionOfTheSolutionSetsOrEveryBoundIsAsked) {
+  expect_decided({
+      {"Solve each inequality and give the intersection of their solution sets in interval notation: x ≤ 7; x ≤ 11.",
+       R"("(-∞, 7]")", {R"("(-∞, 11]")", R"("(-∞, 6]")"}},
+      {"Solve each inequality and write the intersection of the solution sets as an interval: x ≤ -2 and x ≤ 4.",
+       R"("(-∞, -2]")", {R"("(-∞, 4]")", R"("(-∞, -3]")"}},
+      {"Write in interval notation the set of all x with x ≤ 3 and x ≤ 8 (a compound inequality).",
+       R"("(-∞, 3]")", {R"("(-∞, 8]")", R"("(-∞, 2]")"}},
+      {"Solve each inequality and give, as an interval, all x that satisfy every one of them: x ≤ 9, x ≤ 5, x ≤ 12.",
+       R"("(-∞, 5]")", {R"("(-∞, 12]")", R"("(-∞, 9]")"}},
+  });
+}
+
+// Another set, another kind of x, another bound or a part of the bounds beside those words.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereAnotherSetOrKindOfXOrAnotherBoundStandsBesideThoseWords) {
+  expect_withdrawn({
+      {"Solve each inequality and give the union of their solution sets in interval notation: x ≤ 12; x ≤ 15.",
+       R"("(-\u221e, 12]")"},
+      {"Solve each inequality and give the intersection of their solution sets with x ≥ 0 in interval notation: x ≤ "
+       "12; x ≤ 15.", R"("(-\u221e, 12]")"},
+      {"Solve each inequality and give the intersection of their integer solution sets in interval notation: x ≤ 12; x "
+       "≤ 15.", R"("(-\u221e, 12]")"},
+      {"Solve each inequality and give the intersection of their solution sets in interval notation and its largest "
+       "value: x ≤ 12; x ≤ 15.", R"("(-\u221e, 12]")"},
+      {"Solve each inequality and give the complement of the intersection of their solution sets in interval notation: "
+       "x ≤ 12; x ≤ 15.", R"("(-\u221e, 12]")"},
+      {"Write in interval notation the set of all integers x with x ≤ 2 and x ≤ 9 (a compound inequality).",
+       R"("(-\u221e, 2]")"},
+      {"Write in interval notation the set of all x with x ≤ 2 and x ≤ 9 and x > 0 (a compound inequality).",
+       R"("(-\u221e, 2]")"},
+      {"Write in interval notation the set of all x with x ≤ 2 or x ≤ 9 (a compound inequality).", R"("(-\u221e, 9]")"},
+      {"Write the largest x with x ≤ 2 and x ≤ 9 (a compound inequality).", R"("(-\u221e, 2]")"},
+      {"Write in interval notation the set of all x with 2x ≤ 2 and x ≤ 9 (a compound inequality).",
+       R"("(-\u221e, 1]")"},
+      {"Write in interval notation the set of all x with not x ≤ 2 and x ≤ 9 (a compound inequality).",
+       R"("(-\u221e, 2]")"},
+      {"Solve each inequality and give, as an interval, all x that satisfy at least one of them: x ≤ 10, x ≤ 2, x ≤ 6.",
+       R"("(-\u221e, 10]")"},
+      {"Solve each inequality and give, as an interval, all x that satisfy exactly one of them: x ≤ 10, x ≤ 2, x ≤ 6.",
+       R"("(-\u221e, 2]")"},
+      {"Solve each inequality and give, as an interval, all x that satisfy every one of them but the first: x ≤ 10, x "
+       "≤ 2, x ≤ 6.", R"("(-\u221e, 2]")"},
+      {"Solve each inequality and give, as an interval, all integers x that satisfy every one of them: x ≤ 10, x ≤ 2, "
+       "x ≤ 6.", R"("(-\u221e, 2]")"},
+      {"Solve each inequality and give, as an interval, all x that satisfy every one of them: x ≤ 10, x ≤ 2, x ≤ 6, x "
+       "≥ -4.", R"("(-\u221e, 2]")"},
+      {"Solve each inequality and give, as an interval, all x that satisfy none of them: x ≤ 10, x ≤ 2, x ≤ 6.",
+       R"("(-\u221e, 2]")"},
+  });
+}
+
+// "Figure out the solution set of ...".
+TEST(CompoundUpperBoundWordings, DecidesWhereTheSolutionSetIsFiguredOut) {
+  expect_decided({
+      {"Figure out the solution set of the compound inequality x ≤ 0 and x ≤ 3 as an interval.",
+       R"("(-∞, 0]")", {R"("(-∞, 3]")", R"("(-∞, -1]")"}},
+  });
+}
+
+// Another value, another kind of number or another set beside those words.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereAnotherValueOrSetIsFiguredOut) {
+  expect_withdrawn({
+      {"Figure out the largest value of the compound inequality x ≤ 0 and x ≤ 3.", R"("(-\u221e, 0]")"},
+      {"Figure out the integer solutions of the compound inequality x ≤ 0 and x ≤ 3 as an interval.",
+       R"("(-\u221e, 0]")"},
+      {"Figure out the union of x ≤ 0 and x ≤ 3 as an interval.", R"("(-\u221e, 3]")"},
+  });
+}
+
+// "Find the set of x such that ...".
+TEST(CompoundUpperBoundWordings, DecidesWhereTheSetOfXIsAsked) {
+  expect_decided({
+      {"Find the set of x such that x ≤ 3 and x ≤ 1 (compound inequality). Use interval notation.",
+       R"("(-∞, 1]")", {R"("(-∞, 3]")", R"("(-∞, 0]")"}},
+  });
+}
+
+// Another kind of x, another bound or another set beside those words.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheSetOfOtherXOrAnotherSetIsAsked) {
+  expect_withdrawn({
+      {"Find the set of integers x such that x ≤ 3 and x ≤ 1 (compound inequality). Use interval notation.",
+       R"("(-\u221e, 1]")"},
+      {"Find the set of x such that x ≤ 3 or x ≤ 1 (compound inequality). Use interval notation.", R"("(-\u221e, 3]")"},
+      {"Find the set of x such that x ≤ 3 and x ≤ 1 and x ≥ 0 (compound inequality). Use interval notation.",
+       R"("(-\u221e, 1]")"},
+      {"Find the set of positive x such that x ≤ 3 and x ≤ 1 (compound inequality). Use interval notation.",
+       R"("(-\u221e, 1]")"},
+      {"Find the largest element of the set of x such that x ≤ 3 and x ≤ 1 (compound inequality).",
+       R"("(-\u221e, 1]")"},
+      {"Find the complement of the set of x such that x ≤ 3 and x ≤ 1 (compound inequality). Use interval notation.",
+       R"("(-\u221e, 1]")"},
+  });
+}
+
+// "compound inequality: ... | interval notation: [ANS]".
+TEST(CompoundUpperBoundWordings, DecidesWhereTheBoundsAndTheBlankAreFieldsPartedByABar) {
+  expect_decided({
+      {"compound inequality: x ≤ 4 and x ≤ 9 | interval notation: [ANS]",
+       R"("(-∞, 4]")", {R"("(-∞, 9]")", R"("(-∞, 3]")"}},
+  });
+}
+
+// A field with another kind of x, another set or another bound, or bounds parted by a bar.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
+  expect_withdrawn({
+      {"compound inequality: x ≤ 4 and x ≤ 9 | integers only | interval notation: [ANS]", R"("(-\u221e, 4]")"},
+      {"compound inequality: x ≤ 4 and x ≤ 9 | union | interval notation: [ANS]", R"("(-\u221e, 9]")"},
+      {"compound inequality: x ≤ 4 | x ≤ 9 | interval notation: [ANS]", R"("(-\u221e, 4]")"},
+      {"compound inequality: x ≤ 4 and x ≤ 9 | x > 0 | interval notation: [ANS]", R"("(-\u221e, 4]")"},
+  });
+}
+
+// The values asked, then called "them".
+TEST(CompoundUpperBoundWordings, DecidesWhereTheValuesAreCalledThem) {
+  expect_decided({
+      {"What values of x satisfy the compound inequality x ≤ 2 and x ≤ -3? Write them in interval notation.",
+       R"("(-∞, -3]")", {R"("(-∞, 2]")", R"("(-∞, -4]")"}},
+  });
+}
+
+// The values called "them" written apart, counted, as integers, or another set of them.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereThemAreWrittenOtherwise) {
+  expect_withdrawn({
+      {"What values of x satisfy the compound inequality x ≤ 2 and x ≤ -3? Write them separately in interval notation.",
+       R"("(-\u221e, -3]")"},
+      {"What values of x satisfy the compound inequality x ≤ 2 and x ≤ -3? Write the largest of them.",
+       R"("(-\u221e, -3]")"},
+      {"What values of x satisfy the compound inequality x ≤ 2 and x ≤ -3? Write them as integers in interval "
+       "notation.", R"("(-\u221e, -3]")"},
+      {"Solve them one at a time and write the union of them in interval notation: x ≤ 2 and x ≤ -3 (compound "
+       "inequality).", R"("(-\u221e, 2]")"},
+      {"What values of x satisfy the compound inequality x ≤ 2 and x ≤ -3? Count them.", R"("(-\u221e, -3]")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

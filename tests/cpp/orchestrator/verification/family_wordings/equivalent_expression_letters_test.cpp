@@ -1033,5 +1033,130 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsWhereEquivalentsAreOfAnotherT
   });
 }
 
+// The target taken on its domain or its denominators assumed non-zero, the fields parted by bars, the options called "them".
+TEST(EquivalentExpressionLettersWordings, DecidesOnItsDomainOrWithBarsBetweenItsFields) {
+  expect_decided({
+      {"Consider the expression \\frac{x+1}{2x-1} on its domain. Identify, by letter, each option that is equivalent "
+       "to it. [ANS] A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1}",
+       R"("ABD")", {R"("AB")", R"("C")", R"("ABCD")"}},
+      {"Assume the denominators are non-zero. Determine which of the options are equivalent to the expression "
+       "\\frac{x+1}{2x-1} and respond with the corresponding letter(s).\nA. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} "
+       "C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1}\nResponse: [ANS]",
+       R"("ABD")", {R"("AB")", R"("C")", R"("ABCD")"}},
+      {"Assuming that no denominator is zero, which options are equivalent to the expression \\frac{x+1}{2x-1}? "
+       "Letters: [ANS] A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1}",
+       R"("ABD")", {R"("AB")", R"("C")", R"("ABCD")"}},
+      {"expression: \\frac{x+1}{2x-1} | equivalent? A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} "
+       "D. \\frac{-x-1}{-2x+1} | letter(s): [ANS]",
+       R"("ABD")", {R"("AB")", R"("C")", R"("ABCD")"}},
+      {"expression: \\frac{x+1}{2x-1} | equivalent? A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} "
+       "D. \\frac{-x-1}{-2x+1} | E. \\frac{4x+4}{8x-4} | letter(s): [ANS]",
+       R"("ABDE")", {R"("ABD")", R"("ABCDE")"}},
+      {"Find which expressions is equivalent with the expression \\frac{x+1}{2x-1}. Put the letter or letters of them: "
+       "A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} [ANS]",
+       R"("ABD")", {R"("AB")", R"("C")", R"("ABCD")"}},
+  });
+}
+
+// A value, a range, another domain, another relation or another choice of the options beside those words.
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheDomainTheFieldsOrThemSayMore) {
+  expect_withdrawn({
+      {"Consider the expression \\frac{x+1}{2x-1} on its domain restricted to x > 1. Identify, by letter, each option "
+       "that is equivalent to it. [ANS] A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. "
+       "\\frac{-x-1}{-2x+1}", R"("ABD")"},
+      {"Consider the expression \\frac{x+1}{2x-1} on the domain of option C. Identify, by letter, each option that is "
+       "equivalent to it. [ANS] A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. "
+       "\\frac{-x-1}{-2x+1}", R"("ABD")"},
+      {"Consider the reciprocal of the expression \\frac{x+1}{2x-1} on its domain. Identify, by letter, each option "
+       "that is equivalent to it. [ANS] A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. "
+       "\\frac{-x-1}{-2x+1}", R"("ABD")"},
+      {"Consider the expression \\frac{x+1}{2x-1} on its domain. Identify, by letter, each option that is not "
+       "equivalent to it. [ANS] A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. "
+       "\\frac{-x-1}{-2x+1}", R"("ABD")"},
+      {"Assume the denominators are non-zero and x = 2. Determine which of the options are equivalent to the "
+       "expression \\frac{x+1}{2x-1} and respond with the corresponding letter(s). A. \\frac{2x+2}{4x-2} B. "
+       "\\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} Response: [ANS]", R"("ABD")"},
+      {"Assume the denominators are zero. Determine which of the options are equivalent to the expression "
+       "\\frac{x+1}{2x-1} and respond with the corresponding letter(s). A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} "
+       "C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} Response: [ANS]", R"("ABD")"},
+      {"Assume the numerators are non-zero. Determine which of the options are equivalent to the expression "
+       "\\frac{x+1}{2x-1} and respond with the corresponding letter(s). A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} "
+       "C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} Response: [ANS]", R"("ABD")"},
+      {"Assume x > 0. Determine which of the options are equivalent to the expression \\frac{x+1}{2x-1} and respond "
+       "with the corresponding letter(s). A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. "
+       "\\frac{-x-1}{-2x+1} Response: [ANS]", R"("ABD")"},
+      {"Assume the denominators are non-zero. Determine which of the options are greater than the expression "
+       "\\frac{x+1}{2x-1} and respond with the corresponding letter(s). A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} "
+       "C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} Response: [ANS]", R"("ABD")"},
+      {"expression: \\frac{x+1}{2x-1} | reciprocal? A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} "
+       "D. \\frac{-x-1}{-2x+1} | letter(s): [ANS]", R"("ABD")"},
+      {"expression: \\frac{x+1}{2x-1} | not equivalent? A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. "
+       "\\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} | letter(s): [ANS]", R"("ABD")"},
+      {"expression: \\frac{x+1}{2x-1} | equivalent? A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} "
+       "D. \\frac{-x-1}{-2x+1} | letter(s) of the others: [ANS]", R"("ABD")"},
+      {"expression: \\frac{x+1}{2x-1} | squared | equivalent? A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. "
+       "\\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} | letter(s): [ANS]", R"("ABD")"},
+      {"Find which expressions is equivalent with the expression \\frac{x+1}{2x-1}. Put the letter or letters of them "
+       "in reverse order: A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} "
+       "[ANS]", R"("ABD")"},
+      {"Find which expressions is equivalent with the expression \\frac{x+1}{2x-1}. Put the letter or letters of the "
+       "reciprocals of them: A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} "
+       "[ANS]", R"("ABD")"},
+      {"Find which expressions is not equivalent with the expression \\frac{x+1}{2x-1}. Put the letter or letters of "
+       "them: A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} [ANS]",
+       R"("ABD")"},
+      {"Find which expressions is equivalent with the expression \\frac{x+1}{2x-1}. Put the letter or letters of them "
+       "except the first: A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} "
+       "[ANS]", R"("ABD")"},
+  });
+}
+
+// "Which of this options", as a writer new to English says it.
+TEST(EquivalentExpressionLettersWordings, DecidesWhereThisOptionsAreAsked) {
+  expect_decided({
+      {"Which of this options are equivalent to the expression \\frac{x+1}{2x-1}? Write the letter(s). A. "
+       "\\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} [ANS]",
+       R"("ABD")", {R"("AB")", R"("C")"}},
+  });
+}
+
+// Another relation, another target, a value or other letters beside those words.
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereThisOptionsAreAskedOfSomethingElse) {
+  expect_withdrawn({
+      {"Which of this options are not equivalent to the expression \\frac{x+1}{2x-1}? Write the letter(s). A. "
+       "\\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} [ANS]", R"("ABD")"},
+      {"Which of this options are equivalent to the reciprocal of the expression \\frac{x+1}{2x-1}? Write the "
+       "letter(s). A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} [ANS]",
+       R"("ABD")"},
+      {"Which of this options are equivalent to the expression \\frac{x+1}{2x-1} when x = 1? Write the letter(s). A. "
+       "\\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} [ANS]", R"("ABD")"},
+      {"Which of this options are equivalent to the expression \\frac{x+1}{2x-1}? Write the letter(s) of the others. "
+       "A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} [ANS]", R"("ABD")"},
+  });
+}
+
+// "target expression:", "original expression:".
+TEST(EquivalentExpressionLettersWordings, DecidesWhereTheTargetExpressionIsNamedSo) {
+  expect_decided({
+      {"target expression: \\frac{x+1}{2x-1} | options: A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. "
+       "\\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} | equivalent letter(s): [ANS]",
+       R"("ABD")", {R"("AB")", R"("C")"}},
+  });
+}
+
+// A change of the target or another relation beside those words.
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheTargetExpressionIsChanged) {
+  expect_withdrawn({
+      {"target expression: \\frac{x+1}{2x-1} squared | options: A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. "
+       "\\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} | equivalent letter(s): [ANS]", R"("ABD")"},
+      {"target expression: the reciprocal of \\frac{x+1}{2x-1} | options: A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} "
+       "C. \\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} | equivalent letter(s): [ANS]", R"("ABD")"},
+      {"original expression: \\frac{x+1}{2x-1} | simplified | options: A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. "
+       "\\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} | equivalent letter(s): [ANS]", R"("ABD")"},
+      {"target expression: \\frac{x+1}{2x-1} | options: A. \\frac{2x+2}{4x-2} B. \\frac{3x+3}{6x-3} C. "
+       "\\frac{x-1}{2x+1} D. \\frac{-x-1}{-2x+1} | non-equivalent letter(s): [ANS]", R"("ABD")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

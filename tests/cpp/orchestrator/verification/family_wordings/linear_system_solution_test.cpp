@@ -842,5 +842,93 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereHowMuchAsksForAnotherValue) {
   });
 }
 
+// The letters asked if they satisfy the system, every letter asked, the method abbreviated.
+TEST(LinearSystemSolutionWordings, DecidesWhereTheLettersSatisfyItOrEveryLetterIsAsked) {
+  expect_decided({
+      {"Find x and y if they satisfy the system of equations: 3x + y = 11, x - 2y = -1.",
+       R"([3,2])", {R"([2,3])", R"([3,-2])"}},
+      {"Determine a and b if both satisfy the system of equations: a + b = 7, a - b = 1",
+       R"([4,3])", {R"([3,4])", R"([4,-3])"}},
+      {"Please solve this linear system for me, I need every variable:\n2x + y = 7\nx - y = -1",
+       R"([2,3])", {R"([3,2])", R"([2,-3])"}},
+      {"By Gauss-Jordan elimination, find the solution of the system\nx + y + z = 6\nx - y + z = 2\nx + y - z = "
+       "0\nGive the value of each unknown.",
+       R"([1,2,3])", {R"([3,2,1])", R"([1,2,4])"}},
+      {"Gauss elim.\nx + y = 5\nx - y = 1\nfind x, y",
+       R"([3,2])", {R"([2,3])", R"([3,-2])"}},
+  });
+}
+
+// A condition, a part of the system, another value or a step beside those words.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereAConditionAnotherValueOrAStepStandsBesideThoseWords) {
+  expect_withdrawn({
+      {"Find x and y if they satisfy the system of equations: 4x + y = 9, 2x - 3y = 1, and x > 0.", R"([2,1])"},
+      {"Find x and y if they satisfy the first of the system of equations: 4x + y = 9, 2x - 3y = 1.", R"([2,1])"},
+      {"Find x and y if they do not satisfy the system of equations: 4x + y = 9, 2x - 3y = 1.", R"([2,1])"},
+      {"Find x and y if they satisfy the system of equations: 4x + y = 9, 2x - 3y = 1. Give x + y.", R"([2,1])"},
+      {"Find x and y if 2x and y satisfy the system of equations: 4x + y = 9, 2x - 3y = 1.", R"([2,1])"},
+      {"Find x and y if they nearly satisfy the system of equations: 4x + y = 9, 2x - 3y = 1.", R"([2,1])"},
+      {"Please solve this linear system for me, I need every variable except y:\n5x - 2y = 4\n3x + y = 9", R"([2,3])"},
+      {"Please solve this linear system for me, I need every variable doubled:\n5x - 2y = 4\n3x + y = 9", R"([2,3])"},
+      {"Please solve this linear system for me, I need every variable in reverse order:\n5x - 2y = 4\n3x + y = 9",
+       R"([2,3])"},
+      {"Please solve this linear system for me, I need the sum of every variable:\n5x - 2y = 4\n3x + y = 9",
+       R"([2,3])"},
+      {"By Gauss-Jordan elimination, find the solution of the system\n2x + y - z = 3\nx - y + z = 6\nx + 2y + z = "
+       "9\nGive the value of each unknown squared.", R"([3,-1,2])"},
+      {"By Gauss-Jordan elimination, find the solution of the system\n2x + y - z = 3\nx - y + z = 6\nx + 2y + z = "
+       "9\nGive the value of each unknown but z.", R"([3,-1,2])"},
+      {"By Gauss-Jordan elimination, find the solution of the system\n2x + y - z = 3\nx - y + z = 6\nx + 2y + z = "
+       "9\nGive the value of each unknown after the first step.", R"([3,-1,2])"},
+      {"Gauss elim. on the first two equations:\n2x + y - z = 1\nx - y + 2z = 5\nx + 2y + z = 8\nfind x, y, z",
+       R"([1,2,3])"},
+      {"Gauss elim.\n2x + y - z = 1\nx - y + 2z = 5\nx + 2y + z = 8\nfind x, y, z after one step", R"([1,2,3])"},
+      {"Gauss elim. with z = 0\n2x + y - z = 1\nx - y + 2z = 5\nx + 2y + z = 8\nfind x, y, z", R"([1,2,3])"},
+  });
+}
+
+// The system and its blanks as fields parted by a bar.
+TEST(LinearSystemSolutionWordings, DecidesWhereTheBlanksAreAFieldPartedByABar) {
+  expect_decided({
+      {"system of equations: 2x + y = 7; x - y = -1 | x = [ANS], y = [ANS]",
+       R"([2,3])", {R"([3,2])", R"([2,-3])"}},
+  });
+}
+
+// A field that asks another value or order, or restricts the values.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
+  expect_withdrawn({
+      {"system of equations: 2x + y = 7; x - y = -1 | x = [ANS], y = [ANS] | x + y = [ANS]", R"([2,3])"},
+      {"system of equations: 2x + y = 7 | x - y = -1 | x = [ANS]", R"([2,3])"},
+      {"system of equations: 2x + y = 7; x - y = -1 | y = [ANS], x = [ANS] | in reverse", R"([3,2])"},
+      {"system of equations: 2x + y = 7; x - y = -1 | integers only | x = [ANS], y = [ANS]", R"([2,3])"},
+  });
+}
+
+// "the x and the y", as a writer new to English says it; "by substitution or elimination".
+TEST(LinearSystemSolutionWordings, DecidesWhereTheLettersHaveArticlesOrTwoMethodsAreNamed) {
+  expect_decided({
+      {"Solve the system of equations and find the x and the y:\n2x + y = 7\nx - y = -1",
+       R"([2,3])", {R"([3,2])", R"([2,-3])"}},
+      {"Solve the system of equations by substitution or elimination:\n3x - 2y = 0\nx + y = 5",
+       R"([2,3])", {R"([3,2])", R"([2,-3])"}},
+  });
+}
+
+// Another order, a change, another value or a method that is none beside those words.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereTheLettersOrTheMethodsSayMore) {
+  expect_withdrawn({
+      {"Solve the system of equations and find the x and the y in reverse order:\n2x + y = 7\nx - y = -1", R"([3,2])"},
+      {"Solve the system of equations and find the x and the y doubled:\n2x + y = 7\nx - y = -1", R"([4,6])"},
+      {"Solve the system of equations and find the x and the y that satisfy only the first one:\n2x + y = 7\nx - y = "
+       "-1", R"([2,3])"},
+      {"Solve the system of equations and find the x and the sum of x and y:\n2x + y = 7\nx - y = -1", R"([2,5])"},
+      {"Solve the system of equations by substitution or by guessing:\n3x - 2y = 0\nx + y = 5", R"([2,3])"},
+      {"Solve the system of equations by substitution or elimination, with x = 2:\n3x - 2y = 0\nx + y = 5", R"([2,3])"},
+      {"Solve the system of equations by substitution or elimination and give x + y:\n3x - 2y = 0\nx + y = 5",
+       R"([5])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -823,5 +823,169 @@ TEST(PowerFunctionWordings, WithdrawsWhereAnotherFunctionOrItsValuesAreWritten) 
   });
 }
 
+// The function to be written as a power function, asked if it is one, its parts asked first, its form in words.
+TEST(PowerFunctionWordings, DecidesWhereItIsToBeWrittenAsOneOrAskedIfItIsOne) {
+  expect_decided({
+      {"The power function f(x) = 11x is to be written in the form f(x) = kx^p. Give exponent=[ANS] and "
+       "coefficient=[ANS].",
+       R"(["1","11"])", {R"(["11","1"])", R"(["1","12"])"}},
+      {"Consider g(x) = -8x. Writing g as a power function a·x^n, state exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","-8"])", {R"(["-8","1"])", R"(["1","-7"])"}},
+      {"What exponent and what coefficient does it have? y = 14x, a power function. exponent=[ANS]; coefficient=[ANS]",
+       R"(["1","14"])", {R"(["14","1"])", R"(["1","15"])"}},
+      {"Is y = 5x a power function? If it is, give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","5"])", {R"(["5","1"])", R"(["1","6"])"}},
+      {"Is f(x) = -9x a power function? If yes, state exponent=[ANS], coefficient=[ANS].",
+       R"(["1","-9"])", {R"(["-9","1"])", R"(["1","-8"])"}},
+      {"The function f(x) = 2x is a power function of the form k times x to a power. Identify exponent=[ANS], "
+       "coefficient=[ANS].",
+       R"(["1","2"])", {R"(["2","1"])", R"(["1","3"])"}},
+      {"Given q(x) = 13x. As a power function, what are its exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","13"])", {R"(["13","1"])", R"(["1","14"])"}},
+  });
+}
+
+// A change, another function or another form beside those words.
+TEST(PowerFunctionWordings, WithdrawsWhereTheFunctionToBeWrittenOrAskedOfIsChanged) {
+  expect_withdrawn({
+      {"The power function f(x) = 4x is to be doubled and written in the form f(x) = kx^p. Give exponent=[ANS] and "
+       "coefficient=[ANS].", R"(["1","4"])"},
+      {"The power function f(x) = 4x is to be squared. Give exponent=[ANS] and coefficient=[ANS].", R"(["1","4"])"},
+      {"The power function f(x) = 4x is to be shifted up 2 and written in the form f(x) = kx^p. Give exponent=[ANS] "
+       "and coefficient=[ANS].", R"(["1","4"])"},
+      {"Is y=6x a power function? If it is, give exponent=[ANS] and coefficient=[ANS] of y^2.", R"(["1","6"])"},
+      {"Is y=6x a power function? If it is not, give exponent=[ANS] and coefficient=[ANS].", R"(["1","6"])"},
+      {"Is y=6x a power function? If it is, give exponent=[ANS] and coefficient=[ANS] of its inverse.", R"(["1","6"])"},
+      {"Consider h(x) = 9x. Writing g as a power function a·x^n, state exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","9"])"},
+      {"Consider h(x) = 9x. Writing h squared as a power function a·x^n, state exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","9"])"},
+      {"Consider h(x) = 9x. Writing 2h as a power function a·x^n, state exponent=[ANS] and coefficient=[ANS].",
+       R"(["1","9"])"},
+      {"Which exponent and which coefficient has its inverse? f(x) = 8x, a power function. exponent=[ANS]; "
+       "coefficient=[ANS]", R"(["1","8"])"},
+      {"Which exponent and which coefficient has it after doubling? f(x) = 8x, a power function. exponent=[ANS]; "
+       "coefficient=[ANS]", R"(["1","8"])"},
+      {"Which exponent and which coefficient has it? f(x) = 8x + 1, a power function. exponent=[ANS]; "
+       "coefficient=[ANS]", R"(["1","8"])"},
+      {"The function f(x)=4x is a power function of the form k times x to a power plus c. Identify exponent=[ANS], "
+       "coefficient=[ANS].", R"(["1","4"])"},
+      {"The function f(x)=4x is a power function of the form k times (x+1) to a power. Identify exponent=[ANS], "
+       "coefficient=[ANS].", R"(["1","4"])"},
+      {"The function f(x)=4x is a power function of the form k times x to the power 2. Identify exponent=[ANS], "
+       "coefficient=[ANS].", R"(["1","4"])"},
+      {"Given p(x) = 3x. As a power function of x^2, what are its exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","3"])"},
+      {"Given p(x) = 3x. As a power function in reverse, what are its exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","3"])"},
+      {"Given p(x) = 3x. As a power function, what are its exponent=[ANS] and coefficient=[ANS] when doubled?",
+       R"(["1","3"])"},
+      {"Given p(x) = 3x. As a power function, what are the exponent=[ANS] and coefficient=[ANS] of p(2x)?",
+       R"(["1","3"])"},
+  });
+}
+
+// The function known to be a power function, the question led on by "but", the blanks asked before the function told in a sentence of its own or "in" it.
+TEST(PowerFunctionWordings, DecidesWhereItIsKnownOrToldAfterItsBlanks) {
+  expect_decided({
+      {"We know y = 6x is a power function. What is its exponent=[ANS] and what is its coefficient=[ANS]?",
+       R"(["1","6"])", {R"(["6","1"])", R"(["1","7"])"}},
+      {"I know f(x) = 4x is a power function, but what are exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","4"])", {R"(["4","1"])", R"(["1","5"])"}},
+      {"Give exponent=[ANS] and coefficient=[ANS]. The power function is y = 7x.",
+       R"(["1","7"])", {R"(["7","1"])", R"(["1","8"])"}},
+      {"Identify exponent=[ANS] and coefficient=[ANS] in the power function h(x) = -9x.",
+       R"(["1","-9"])", {R"(["-9","1"])", R"(["1","-8"])"}},
+  });
+}
+
+// A change, another function or a denial beside those words.
+TEST(PowerFunctionWordings, WithdrawsWhereTheFunctionKnownOrToldAfterItsBlanksIsChanged) {
+  expect_withdrawn({
+      {"We know y = 6x is not a power function. What is its exponent=[ANS] and what is its coefficient=[ANS]?",
+       R"(["1","6"])"},
+      {"We know y = 6x is a power function after a shift. What is its exponent=[ANS] and what is its "
+       "coefficient=[ANS]?", R"(["1","6"])"},
+      {"We know y = 6x + 2 is a power function. What is its exponent=[ANS] and what is its coefficient=[ANS]?",
+       R"(["1","6"])"},
+      {"I know f(x) = 4x is a power function, but what are exponent=[ANS] and coefficient=[ANS] of f(2x)?",
+       R"(["1","8"])"},
+      {"I know f(x) = 4x is a power function, but doubled, what are exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","8"])"},
+      {"I know f(x) = 4x is a power function, but not what its inverse has: exponent=[ANS] and coefficient=[ANS]?",
+       R"(["1","0.25"])"},
+      {"Give exponent=[ANS] and coefficient=[ANS]. The power function is y = 7x squared.", R"(["2","49"])"},
+      {"Give exponent=[ANS] and coefficient=[ANS] of its inverse. The power function is y = 7x.",
+       R"(["1","0.142857"])"},
+      {"Give exponent=[ANS] and coefficient=[ANS]. The power function is y = 7x + 1.", R"(["1","7"])"},
+      {"Give exponent=[ANS] and coefficient=[ANS]. The power function is y = 7x, shifted up 1.", R"(["1","7"])"},
+      {"Give exponent=[ANS] and coefficient=[ANS]. The power function is y = 7x. Then double it.", R"(["1","14"])"},
+      {"Identify exponent=[ANS] and coefficient=[ANS] in the inverse of the power function h(x) = 9x.",
+       R"(["1","0.111111"])"},
+      {"Identify exponent=[ANS] and coefficient=[ANS] in the square of the power function h(x) = 9x.", R"(["2","81"])"},
+  });
+}
+
+// The blanks read off from the power function.
+TEST(PowerFunctionWordings, DecidesWhereItsBlanksAreReadOffFromIt) {
+  expect_decided({
+      {"Read off exponent=[ANS] and coefficient=[ANS] from the power function y = 2x.",
+       R"(["1","2"])", {R"(["2","1"])", R"(["1","3"])"}},
+  });
+}
+
+// Another function or a change beside those words.
+TEST(PowerFunctionWordings, WithdrawsWhereTheBlanksAreReadOffFromAnotherFunction) {
+  expect_withdrawn({
+      {"Read off exponent=[ANS] and coefficient=[ANS] from the inverse of the power function y = 2x.",
+       R"(["-1","0.5"])"},
+      {"Read off exponent=[ANS] and coefficient=[ANS] from the graph of the power function y = 2x shifted up 1.",
+       R"(["1","2"])"},
+      {"Read off exponent=[ANS] and coefficient=[ANS] from the power function y = 2x squared.", R"(["2","4"])"},
+      {"Read off exponent=[ANS] and coefficient=[ANS] from the power function y = 2x + 3.", R"(["1","2"])"},
+  });
+}
+
+// The blanks asked first, then the power function told after "if".
+TEST(PowerFunctionWordings, DecidesWhereItsBlanksAreAskedIfItIsTheFunction) {
+  expect_decided({
+      {"Find exponent=[ANS] and coefficient=[ANS] if the power function is y = 14x.",
+       R"(["1","14"])", {R"(["14","1"])", R"(["1","15"])"}},
+  });
+}
+
+// Another function, a change or a denial after "if".
+TEST(PowerFunctionWordings, WithdrawsWhereTheBlanksAreAskedIfItIsAnotherFunction) {
+  expect_withdrawn({
+      {"Find exponent=[ANS] and coefficient=[ANS] if the power function is y = 14x + 1.", R"(["1","14"])"},
+      {"Find exponent=[ANS] and coefficient=[ANS] if the power function is y = 14x squared.", R"(["2","196"])"},
+      {"Find exponent=[ANS] and coefficient=[ANS] of its inverse if the power function is y = 14x.",
+       R"(["1","0.071429"])"},
+      {"Find exponent=[ANS] and coefficient=[ANS] given that the power function is not y = 14x.", R"(["1","14"])"},
+      {"Find exponent=[ANS] and coefficient=[ANS] if the power function is y = 14x and it is doubled.",
+       R"(["1","28"])"},
+  });
+}
+
+// "Which is the exponent=[ANS] and which is the coefficient=[ANS]?"
+TEST(PowerFunctionWordings, DecidesWhereEachBlankIsAskedWithWhich) {
+  expect_decided({
+      {"y = 3x is a power function. Which is the exponent=[ANS] and which is the coefficient=[ANS]?",
+       R"(["1","3"])", {R"(["3","1"])", R"(["1","4"])"}},
+  });
+}
+
+// Another function, two functions or a comparison asked with "which".
+TEST(PowerFunctionWordings, WithdrawsWhereWhichAsksOfAnotherFunctionOrACompare) {
+  expect_withdrawn({
+      {"y = 3x is a power function. Which is the exponent=[ANS] and which is the coefficient=[ANS] of its inverse?",
+       R"(["1","0.333333"])"},
+      {"y = 3x is a power function. Which function has exponent=[ANS] and coefficient=[ANS]?", R"(["1","3"])"},
+      {"y = 3x is a power function. Which is larger, exponent=[ANS] or coefficient=[ANS]?", R"(["1","3"])"},
+      {"y = 3x and y = 5x are power functions. Which is the exponent=[ANS] and which is the coefficient=[ANS]?",
+       R"(["1","3"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -941,5 +941,85 @@ TEST(RotationRateWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherChange) 
   });
 }
 
+// A steady speed said after the period, the questions as fields.
+TEST(RotationRateWordings, DecidesWhereASteadySpeedFollowsItsPeriod) {
+  expect_decided({
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed.\nRate in deg/second = ?\nTime to turn 180 deg "
+       "(seconds) = ?",
+       R"([6,30])", {R"([30,6])", R"([6,60])"}},
+      {"Carousel: one complete revolution every 40 seconds, constant speed.\nRate in deg/second = ?\nTime to turn 180 "
+       "deg (seconds) = ?",
+       R"([9,20])", {R"([20,9])", R"([9,40])"}},
+  });
+}
+
+// A speed that changes, another unit, another turn or another count of revolutions beside those words.
+TEST(RotationRateWordings, WithdrawsWhereTheSpeedOrTheFieldsSayMore) {
+  expect_withdrawn({
+      {"Beacon lamp: 1 complete revolution every 60 sec, decreasing speed.\nRate in deg/second = ?\nTime to turn 180 "
+       "deg (seconds) = ?", R"([6,30])"},
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed for the first minute.\nRate in deg/second = "
+       "?\nTime to turn 180 deg (seconds) = ?", R"([6,30])"},
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed, then twice as fast.\nRate in deg/second = "
+       "?\nTime to turn 180 deg (seconds) = ?", R"([6,30])"},
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed of 2 rpm.\nRate in deg/second = ?\nTime to turn "
+       "180 deg (seconds) = ?", R"([6,30])"},
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed.\nRate in deg/minute = ?\nTime to turn 180 deg "
+       "(seconds) = ?", R"([360,30])"},
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed.\nRate in rad/second = ?\nTime to turn 180 deg "
+       "(seconds) = ?", R"([0.1047,30])"},
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed.\nRate in deg/second = ?\nTime to turn 90 deg "
+       "(seconds) = ?", R"([6,15])"},
+      {"Beacon lamp: 1 complete revolution every 60 sec, steady speed.\nRate in deg/second = ?\nTime to turn 180 deg "
+       "(minutes) = ?", R"([6,0.5])"},
+      {"Beacon lamp: 2 complete revolutions every 60 sec, steady speed.\nRate in deg/second = ?\nTime to turn 180 deg "
+       "(seconds) = ?", R"([12,15])"},
+  });
+}
+
+// What turns said to turn, "doing" one complete revolution.
+TEST(RotationRateWordings, DecidesWhereItTurnsDoingOneCompleteRevolution) {
+  expect_decided({
+      {"A fan spins, doing one complete revolution every 6 seconds. How many degrees does it spin per second, and how "
+       "many seconds does it take to spin 180 degrees?",
+       R"([60,3])", {R"([3,60])", R"([60,6])"}},
+  });
+}
+
+// Other revolutions, another unit or a speed that changes beside those words.
+TEST(RotationRateWordings, WithdrawsWhereItTurnsDoingOtherRevolutions) {
+  expect_withdrawn({
+      {"A fan spins, doing two complete revolutions every 6 seconds. How many degrees does it spin per second, and how "
+       "many seconds does it take to spin 180 degrees?", R"([120,1.5])"},
+      {"A fan spins, doing one complete revolution every 6 minutes. How many degrees does it spin per second, and how "
+       "many seconds does it take to spin 180 degrees?", R"([1,180])"},
+      {"A fan spins faster and faster, doing one complete revolution every 6 seconds at first. How many degrees does "
+       "it spin per second, and how many seconds does it take to spin 180 degrees?", R"([60,3])"},
+  });
+}
+
+// ", running steadily," set apart after what turns.
+TEST(RotationRateWordings, DecidesWhereItIsSaidToRunSteadily) {
+  expect_decided({
+      {"A fan, running steadily, makes one complete revolution every 0.5 seconds. Find the degrees it turns per second "
+       "and the seconds it takes to turn 180 degrees.",
+       R"([720,0.25])", {R"([0.25,720])", R"([720,0.5])"}},
+  });
+}
+
+// A speed that changes, another unit or a time limit beside those words.
+TEST(RotationRateWordings, WithdrawsWhereItRunsOtherwise) {
+  expect_withdrawn({
+      {"A fan, running faster and faster, makes one complete revolution every 0.5 seconds. Find the degrees it turns "
+       "per second and the seconds it takes to turn 180 degrees.", R"([720,0.25])"},
+      {"A fan, running at 2 rpm, makes one complete revolution every 0.5 seconds. Find the degrees it turns per second "
+       "and the seconds it takes to turn 180 degrees.", R"([720,0.25])"},
+      {"A fan, running steadily for a minute, makes one complete revolution every 0.5 seconds. Find the degrees it "
+       "turns per second and the seconds it takes to turn 180 degrees.", R"([720,0.25])"},
+      {"A fan, running steadily, makes one complete revolution every 0.5 minutes. Find the degrees it turns per second "
+       "and the seconds it takes to turn 180 degrees.", R"([12,15])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -875,5 +875,70 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereAWordBesideTheseFormsChangesTh
   });
 }
 
+// "this two points", as a writer new to English says it; the points said to lie on the graph of a linear function; the slope in terms of the given symbols.
+TEST(SymbolicTwoPointSlopeWordings, DecidesWhereThisTwoPointsLieOnTheGraphOfALinearFunction) {
+  expect_decided({
+      {"I need the slope of the line passing through this two points: (x, 6x - 1) and (x + h, 6(x + h) - 1).",
+       R"(6)", {R"(-6)", R"(7)"}},
+      {"What is the slope of the line passing through this points (a, -2a + 3) and (a + h, -2(a + h) + 3)?",
+       R"(-2)", {R"(2)", R"(-3)"}},
+      {"On the graph of a linear function lie the points (a, 4a + 1) and (a + h, 4(a + h) + 1). Find the slope of the "
+       "line passing through these points in terms of the given symbols.",
+       R"(4)", {R"(-4)", R"(5)"}},
+      {"The points (x, 5x - 2) and (x + 2h, 5(x + 2h) - 2) lie on the graph of a linear function. Find the slope of "
+       "the line passing through them.",
+       R"(5)", {R"(-5)", R"(6)"}},
+  });
+}
+
+// Another point, another function or line, or another quantity beside those words.
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereAnotherPointFunctionOrQuantityStandsBesideThoseWords) {
+  expect_withdrawn({
+      {"I need the slope of the line passing through this two points and the origin: (a, -3a + 7) and (a + 2h, -3(a + "
+       "2h) + 7).", R"(-3)"},
+      {"I need the slope of the line perpendicular to the line passing through this two points: (a, -3a + 7) and (a + "
+       "2h, -3(a + 2h) + 7).", R"(-3)"},
+      {"I need the slope of the line passing through this point: (a, -3a + 7) and (a + 2h, -3(a + 2h) + 7).", R"(-3)"},
+      {"I need the slope of the line passing through this two points: (a, -3a + 7) and (a + 2h, -3(a + 2h) + 7), times "
+       "h.", R"(-3)"},
+      {"On the graph of a linear function lie the points (a, -3a + 10) and (a + h, -3(a + h) + 10). Find the slope of "
+       "the line perpendicular to it, in terms of the given symbols.", R"(-3)"},
+      {"On the graph of a quadratic function lie the points (a, -3a + 10) and (a + h, -3(a + h) + 10). Find the slope "
+       "of the line passing through these points in terms of the given symbols.", R"(-3)"},
+      {"On the graph of a linear function lie the points (a, -3a + 10) and (a + h, -3(a + h) + 10) and (0, 0). Find "
+       "the slope of the line passing through these points in terms of the given symbols.", R"(-3)"},
+      {"On the graph of a linear function lie the points (a, -3a + 10) and (a + h, -3(a + h) + 10). Find the slope of "
+       "the line passing through these points in terms of the given symbols, then add h.", R"(-3)"},
+      {"On the graph of a linear function lie the points (a, -3a + 10) and (a + h, -3(a + h) + 10). Find the "
+       "y-intercept of the line passing through these points in terms of the given symbols.", R"(-3)"},
+      {"On the graph of a linear function lie the points (a, -3a + 10) and (a + h, -3(a + h) + 10). Find the slope of "
+       "the line passing through these points in terms of t.", R"(-3)"},
+      {"The points (x, 5x - 2) and (x + h, 5(x + h) - 2) lie on the graph of a linear function shifted up 3. Find the "
+       "slope of the line passing through them.", R"(5)"},
+      {"The points (x, 5x - 2) and (x + h, 5(x + h) - 2) lie on the graph of a linear function. Find the slope of the "
+       "line passing through them and the point (1, 1).", R"(5)"},
+  });
+}
+
+// "points: ... | slope of the line passing through them: [ANS]".
+TEST(SymbolicTwoPointSlopeWordings, DecidesWhereThePointsAndTheSlopeAreFieldsPartedByABar) {
+  expect_decided({
+      {"points: (a, 2a + 5), (a + h, 2(a + h) + 5) | slope of the line passing through them: [ANS]",
+       R"(2)", {R"(-2)", R"(3)"}},
+  });
+}
+
+// A field with another line, a value of h, another point or another quantity.
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
+  expect_withdrawn({
+      {"points: (a, 2a + 5), (a + h, 2(a + h) + 5) | slope of the line perpendicular to the line passing through them: "
+       "[ANS]", R"(2)"},
+      {"points: (a, 2a + 5), (a + h, 2(a + h) + 5) | h = 2 | slope of the line passing through them: [ANS]", R"(2)"},
+      {"points: (a, 2a + 5), (a + h, 2(a + h) + 5), (0, 1) | slope of the line passing through them: [ANS]", R"(2)"},
+      {"points: (a, 2a + 5) | (a + h, 2(a + h) + 5) | slope of the line passing through them: [ANS] | y-intercept: "
+       "[ANS]", R"(2)"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1233,5 +1233,64 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereAnAdmittedFormIsJoinedToAnotherChang
   });
 }
 
+// The angle said to "have" its facts, as a writer new to English says it.
+TEST(TrigDoubleAngleWordings, DecidesWhereTheAngleHaveItsFacts) {
+  expect_decided({
+      {"Angle A have sin(A)=0.6 and cos(A) < 0. Please calculate cos(A), sin(2A), cos(2A), tan(2A) and tell which "
+       "quadrant the angle 2A is in.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([0.8, 0.96, 0.28, 3.428571, "I"])", R"([-0.8, -0.96, 0.28, -3.428571, "I"])"}},
+      {"The angle A have cos(A) < 0 and also sin(A)=0.6. Find please cos(A), sin(2A), cos(2A), tan(2A) and say the "
+       "quadrant for 2A.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([0.8, 0.96, 0.28, 3.428571, "I"])", R"([-0.8, -0.96, 0.28, -3.428571, "I"])"}},
+  });
+}
+
+// Another angle, a qualified fact, or another quantity or form asked beside those words.
+TEST(TrigDoubleAngleWordings, WithdrawsWhereTheAngleHaveMoreOrOtherFacts) {
+  expect_withdrawn({
+      {"Angle A have sin(A)=0.96 approximately and cos(A) < 0. Please calculate cos(A), sin(2A), cos(2A), tan(2A) and "
+       "tell which quadrant the angle 2A is in.", R"([-0.28, -0.5376, -0.8432, 0.6375711575, "III"])"},
+      {"Angle A have sin(A)=0.96 and cos(A) < 0 and angle B have sin(B)=0.5. Please calculate cos(A), sin(2A), "
+       "cos(2A), tan(2A) and tell which quadrant the angle 2A is in.",
+       R"([-0.28, -0.5376, -0.8432, 0.6375711575, "III"])"},
+      {"Angle A have sin(A)=0.96 and cos(A) < 0 after a half turn. Please calculate cos(A), sin(2A), cos(2A), tan(2A) "
+       "and tell which quadrant the angle 2A is in.", R"([-0.28, -0.5376, -0.8432, 0.6375711575, "III"])"},
+      {"Angle A have half of sin(A)=0.96 and cos(A) < 0. Please calculate cos(A), sin(2A), cos(2A), tan(2A) and tell "
+       "which quadrant the angle 2A is in.", R"([-0.28, -0.5376, -0.8432, 0.6375711575, "III"])"},
+      {"Angle A have sin(A)=0.96 and cos(A) < 0. Please calculate cos(A), sin(2A), cos(2A), tan(2A) and tell which "
+       "quadrant the angle A is in.", R"([-0.28, -0.5376, -0.8432, 0.6375711575, "III"])"},
+      {"Angle A have sin(A)=0.96 and cos(A) < 0. Please calculate cos(A), sin(2A), cos(2A), tan(2A) in degrees and "
+       "tell which quadrant the angle 2A is in.", R"([-0.28, -0.5376, -0.8432, 0.6375711575, "III"])"},
+      {"Angle A have sin(A)=0.96 and cos(A) < 0. Please calculate cos(A), sin(2A), cos(2A), tan(2A) rounded to one "
+       "decimal and tell which quadrant the angle 2A is in.", R"([-0.28, -0.5376, -0.8432, 0.6375711575, "III"])"},
+      {"Angle A do not have sin(A)=0.96 and cos(A) < 0. Please calculate cos(A), sin(2A), cos(2A), tan(2A) and tell "
+       "which quadrant the angle 2A is in.", R"([-0.28, -0.5376, -0.8432, 0.6375711575, "III"])"},
+      {"Angle A would have sin(A)=0.96 if cos(A) < 0. Please calculate cos(A), sin(2A), cos(2A), tan(2A) and tell "
+       "which quadrant the angle 2A is in.", R"([-0.28, -0.5376, -0.8432, 0.6375711575, "III"])"},
+  });
+}
+
+// "given: ... | find: ...".
+TEST(TrigDoubleAngleWordings, DecidesWhereTheFactsAndTheQuestionAreFieldsPartedByABar) {
+  expect_decided({
+      {"given: sin(A)=0.6, cos(A) < 0 | find: cos(A), sin(2A), cos(2A), tan(2A), quadrant of 2A",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([0.8, 0.96, 0.28, 3.428571, "I"])", R"([-0.8, -0.96, 0.28, -3.428571, "I"])"}},
+  });
+}
+
+// A field with another unit, a rounding, a quadrant of the angle or another angle.
+TEST(TrigDoubleAngleWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
+  expect_withdrawn({
+      {"given: sin(A)=0.6, cos(A) < 0 | find: cos(A), sin(2A), cos(2A), tan(2A), quadrant of 2A | in degrees",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"given: sin(A)=0.6, cos(A) < 0 | A in quadrant II | find: cos(A), sin(2A), cos(2A), tan(2A), quadrant of 2A",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"given: sin(A)=0.6, cos(A) < 0 | find: cos(A), sin(2A), cos(2A), tan(2A), quadrant of 2A | round to 2 decimals",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"given: sin(A)=0.6 | cos(B) < 0 | find: cos(A), sin(2A), cos(2A), tan(2A), quadrant of 2A",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

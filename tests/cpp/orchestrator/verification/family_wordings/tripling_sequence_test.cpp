@@ -1430,5 +1430,133 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountTheFloorOrTheNthAskedChange
   });
 }
 
+// Other verbs for the first amount ("contains", "puts $2 in a box",
+// "receives"), slips of agreement and a missing article ("In first week Tom
+// save $4"), the first round's prize ("The prize in the first game"), the
+// blank in a question asked first, and a terse note ("$20 first week; triples
+// each additional week").
+TEST(TriplingSequenceWordings, DecidesOnOtherVerbsForTheFirstAmountSlipsAndTerseNotes) {
+  expect_decided({
+      {"A tank contains 4 fish in the first week; in every additional week the count triples. Give a "
+       "function for the count in week n: [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j", R"j("3*4**(n-1)")j"}},
+      {"A student puts $2 in a box in the first week, and in each additional week the amount put in triples. "
+       "Find a function for the amount put in during week n. [ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j", R"j("3*2**(n-1)")j"}},
+      {"A garden have 5 flowers in the first week, and the number of flowers triples every additional week. "
+       "Give the function for week n: [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("3*5**(n-1)")j"}},
+      {"A museum receives $40 in the first month, and the amount triples in each additional month. Write a "
+       "function for the amount received in month n: [ANS]",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j", R"j("3*40**(n-1)")j"}},
+      {"In first month the bakery sell 8 pies, and each additional month the number triples. Which function "
+       "give the pies for month n? [ANS]",
+       R"j("8*3**(n-1)")j", {R"j("8*3**n")j", R"j("3*8**(n-1)")j"}},
+      {"In first week Tom save $4, after that each additional week his saving triples. Give function for "
+       "week n: [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j", R"j("3*4**(n-1)")j"}},
+      {"The prize in the first game is $30; each additional game triples it. Find the function P(n) for the "
+       "prize in game n. [ANS]",
+       R"j("30*3**(n-1)")j", {R"j("30*3**n")j", R"j("3*30**(n-1)")j"}},
+      {"The bonus in the first month is $15; each additional month triples it. Write the function for the "
+       "bonus in month n. [ANS]",
+       R"j("15*3**(n-1)")j", {R"j("15*3**n")j", R"j("3*15**(n-1)")j"}},
+      {"Which function gives the number of members in week n, [ANS], if a club has 6 members the first week "
+       "and the count triples each additional week?",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j", R"j("3*6**(n-1)")j"}},
+      {"Donations: $20 first week; triples each additional week. function d(n) = [ANS]",
+       R"j("20*3**(n-1)")j", {R"j("20*3**n")j", R"j("3*20**(n-1)")j"}},
+      {"Tips: $7 first day; triples each additional day. function t(n) = [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("3*7**(n-1)")j"}},
+  });
+}
+
+// Another amount than the verb told, another start, period or rule, a total
+// or another n asked, or another thing counted.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheseVerbsAndNotesChangeTheAmountOrTheThingCounted) {
+  expect_withdrawn({
+      {"A shop receives $5 in the first week, and the cost triples in each additional week. Write a function "
+       "for the amount received in week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A club receives 5 letters in the first month, and the fee triples in each additional month. Write a "
+       "function for the fee in month n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A savings plan puts $5 in a jar in the second week, and in each additional week the amount put in "
+       "triples. Write a function for the amount put in during week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A savings plan puts $5 in a jar in the first week, and in each additional week the amount put in "
+       "doubles. Write a function for the amount put in during week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A savings plan puts $5 in a jar in the first week, and in each additional week the amount put in "
+       "triples. Write a function for the total amount put in during week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A savings plan puts $5 in a jar in the first week, and in each additional week the amount put in "
+       "triples. Write a function for the amount put in during the first n weeks. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A savings plan puts $5 in each jar in the first week, and in each additional week the amount put in "
+       "triples. Write a function for the amount put in during week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A bacterial culture contains 5 cells in the first hour of observation; in every additional hour the "
+       "count triples. Give a function describing the count in hour n+1: [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A bacterial culture contains 5 cells in the first hour of the second day; in every additional hour "
+       "the count triples. Give a function describing the count in hour n: [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A bacterial culture contains 5 cells in the first hour of observation; in every additional day the "
+       "count triples. Give a function describing the count in hour n: [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first day the shop sell 5 cups, and each additional day the number triples. Which function give "
+       "the plates for day n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first day the shop sell 5 cups, and each additional week the number triples. Which function give "
+       "the cups for day n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first day the shop sell 5 cups, and each additional day the number triples. Which function give "
+       "the cups for week n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first day the shop sell 5 cups, and each additional day the number triples. Which function give "
+       "the total cups for day n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The prize in the first round is $5; each additional round triples it. Find the function P(n) for the "
+       "prize in round 2n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The prize in the first round is $5; each additional round triples it. Find the function P(n) for the "
+       "bonus in round n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The prize in the second round is $5; each additional round triples it. Find the function P(n) for "
+       "the prize in round n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The prize in the first two rounds is $5; each additional round triples it. Find the function P(n) "
+       "for the prize in round n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Savings: $5 first month; doubles each additional month. function a(n) = [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Savings: $5 first two months; triples each additional month. function a(n) = [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Savings: $5 first month; triples each additional two months. function a(n) = [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Savings: $5 first month; triples each additional month. function a(n) = [ANS] for the total saved",
+       R"j("5*3**(n-1)")j"},
+      {"Which function gives the number of followers in month n, [ANS], if an account has 5 followers the "
+       "second month and the count triples each additional month?",
+       R"j("5*3**(n-1)")j"},
+      {"Which function gives the total number of followers in month n, [ANS], if an account has 5 followers "
+       "the first month and the count triples each additional month?",
+       R"j("5*3**(n-1)")j"},
+      {"Which function gives the number of followers in month n, [ANS], if an account has 5 followers the "
+       "first month and the count triples each additional week?",
+       R"j("5*3**(n-1)")j"},
+      {"A plant have 5 leaves in the first week, and the number of leaves triples every additional month. "
+       "Give the function for week n: [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A charity receives $5 in the first week, and the amount triples in each additional week. Write a "
+       "function for the amount spent in week n: [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A charity receives $5 in the first week, and the amount triples in each additional week. Write a "
+       "function for the amount received in week n, in euros: [ANS]",
+       R"j("5*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1558,5 +1558,71 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheseVerbsAndNotesChangeTheAmountOr
   });
 }
 
+// The function named with its blank and asked "for this:" before the
+// statement, a round or period numbered one ("if level one pays $25?"), the
+// rule after a question mark, and "each additional level after the first".
+TEST(TriplingSequenceWordings, DecidesForTheFunctionAskedForThisAndARoundNumberedOne) {
+  expect_decided({
+      {"Write a function g(n) = [ANS] for this: the first shelf of a store has 5 boxes, and every additional "
+       "shelf triples the number of boxes of the shelf before it.",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("3*5**(n-1)")j"}},
+      {"Find the function P(n) = [ANS] for the following: the first floor of a tower has 2 rooms, and every "
+       "additional floor triples the number of rooms of the floor before it.",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j", R"j("3*2**(n-1)")j"}},
+      {"Which function gives the reward on round n, if round one pays $7? The reward triples with each "
+       "additional round after the first. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("3*7**(n-1)")j"}},
+      {"What function gives the bonus in week n, if week 1 pays $30? The bonus triples with every additional "
+       "week after the first. [ANS]",
+       R"j("30*3**(n-1)")j", {R"j("30*3**n")j", R"j("3*30**(n-1)")j"}},
+  });
+}
+
+// Another round numbered, another start or rule, another thing counted or
+// reward, a total, a question of the rule, or an amount more.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheseWaysNameAnotherRoundRuleOrThingCounted) {
+  expect_withdrawn({
+      {"Write a function g(n) = [ANS] for this: the first shelf of a store has 5 boxes, and every additional "
+       "shelf triples the number of boxes of the shelf after it.",
+       R"j("5*3**(n-1)")j"},
+      {"Write a function g(n) = [ANS] for this: the first shelf of a store has 5 boxes, and every additional "
+       "shelf doubles the number of boxes of the shelf before it.",
+       R"j("5*3**(n-1)")j"},
+      {"Write a function g(n) = [ANS] for this: the second shelf of a store has 5 boxes, and every "
+       "additional shelf triples the number of boxes of the shelf before it.",
+       R"j("5*3**(n-1)")j"},
+      {"Write a function g(n) = [ANS] for this and the total: the first shelf of a store has 5 boxes, and "
+       "every additional shelf triples the number of boxes of the shelf before it.",
+       R"j("5*3**(n-1)")j"},
+      {"Write a function g(n) = [ANS] for this: the first shelf of a store has 5 boxes, and every additional "
+       "shelf triples the number of boxes of the first shelf.",
+       R"j("5*3**(n-1)")j"},
+      {"Write a function g(n) = [ANS] for this: the first shelf of a store has 5 boxes, and every additional "
+       "shelf triples the number of cans of the shelf before it.",
+       R"j("5*3**(n-1)")j"},
+      {"Which function gives the reward on round n, if round two pays $7? The reward triples with each "
+       "additional round after the first. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Which function gives the reward on round n, if round one pays $7? The reward triples with each "
+       "additional round after the second. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Which function gives the reward on round n, if round one pays $7? The fee triples with each "
+       "additional round after the first. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Which function gives the reward on week n, if round one pays $7? The reward triples with each "
+       "additional round after the first. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Which function gives the total reward on round n, if round one pays $7? The reward triples with each "
+       "additional round after the first. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Which function gives the reward on round n, if round one pays $7? Is it true the reward triples with "
+       "each additional round after the first? [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Which function gives the reward on round n, if round 1 pays $7 more? The reward triples with each "
+       "additional round after the first. [ANS]",
+       R"j("7*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

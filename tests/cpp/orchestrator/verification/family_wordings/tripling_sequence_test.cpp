@@ -1624,5 +1624,41 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheseWaysNameAnotherRoundRuleOrThin
   });
 }
 
+// The first period of an event named after it ("in the first month of the
+// drive", "the first year of the study").
+TEST(TriplingSequenceWordings, DecidesForTheFirstPeriodOfANamedEvent) {
+  expect_decided({
+      {"A school has 6 books in the first month of the drive, and in each additional month the number of "
+       "books triples. Write a function for the number of books in month n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j", R"j("3*6**(n-1)")j"}},
+      {"A pond contains 9 frogs in the first year of the study; in every additional year the count triples. "
+       "Give a function for the count in year n: [ANS]",
+       R"j("9*3**(n-1)")j", {R"j("9*3**n")j", R"j("3*9**(n-1)")j"}},
+  });
+}
+
+// The first period of another event ("of the second drive", "of each drive",
+// "of the two drives"), another period tripling, or the nth period of another
+// span.
+TEST(TriplingSequenceWordings, WithdrawsWhereThePeriodIsOfAnotherOrOfEachEvent) {
+  expect_withdrawn({
+      {"A school collects 6 books in the first month of the second drive, and in each additional month the "
+       "number collected triples. Write a function for the number collected in month n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A school collects 6 books in the first month of the drive, and in each additional week the number "
+       "collected triples. Write a function for the number collected in month n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A school collects 6 books in the first month of the drive, and in each additional month the number "
+       "collected triples. Write a function for the number collected in month n of the year. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A school collects 6 books in the first month of each drive, and in each additional month the number "
+       "collected triples. Write a function for the number collected in month n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A school collects 6 books in the first month of the two drives, and in each additional month the "
+       "number collected triples. Write a function for the number collected in month n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1188,5 +1188,32 @@ TEST(TreeHeldByWireWordings, WithdrawsWhereTheseWaysNameAnotherThingOrAskAnother
   });
 }
 
+// x introduced as the wire's length ("Introduce the variable x for the length
+// of the wire").
+TEST(TreeHeldByWireWordings, DecidesWhereTheVariableIsIntroduced) {
+  expect_decided({
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet "
+       "longer than the height of the tree. Introduce the variable $x$ for the length of the wire. Write an "
+       "equation [ANS] and solve it [ANS].",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j",
+       {R"j(["12^2 + (x-4)^2 = x^2", "21"])j",
+        R"j(["4^2 + (x-12)^2 = x^2", "6.66667"])j"}},
+  });
+}
+
+// x introduced as the tree's height or as half the wire's length.
+TEST(TreeHeldByWireWordings, WithdrawsWhereTheVariableIntroducedIsAnotherLength) {
+  expect_withdrawn({
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet "
+       "longer than the height of the tree. Introduce the variable $x$ for the height of the tree. Write an "
+       "equation [ANS] and solve it [ANS].",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet "
+       "longer than the height of the tree. Introduce the variable $x$ for half the length of the wire. "
+       "Write an equation [ANS] and solve it [ANS].",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1660,5 +1660,37 @@ TEST(TriplingSequenceWordings, WithdrawsWhereThePeriodIsOfAnotherOrOfEachEvent) 
   });
 }
 
+// The first period of an event told before the giver ("On the first week of a
+// challenge, a runner saves $5.").
+TEST(TriplingSequenceWordings, DecidesOnTheFirstPeriodOfAnEventBeforeItsGiver) {
+  expect_decided({
+      {"On the first week of a challenge, a runner saves $5. On each additional week, the amount saved "
+       "triples. Write a function for the amount saved in week n. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("3*5**(n-1)")j"}},
+      {"In the first month of the season, a shop sells 10 hats, and in each additional month the number of "
+       "hats triples. Write a function for the number of hats in month n. [ANS]",
+       R"j("10*3**(n-1)")j", {R"j("10*3**n")j", R"j("3*10**(n-1)")j"}},
+  });
+}
+
+// The first period of another event or of each one, another period tripling,
+// or another thing asked.
+TEST(TriplingSequenceWordings, WithdrawsWhereThatPeriodIsOfAnotherOrEachEvent) {
+  expect_withdrawn({
+      {"On the first week of the second challenge, a runner saves $5. On each additional week, the amount "
+       "saved triples. Write a function for the amount saved in week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"On the first week of each challenge, a runner saves $5. On each additional week, the amount saved "
+       "triples. Write a function for the amount saved in week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"On the first week of a challenge, a runner saves $5. On each additional month, the amount saved "
+       "triples. Write a function for the amount saved in week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In the first month of the season, a shop sells 10 hats, and in each additional month the number of "
+       "hats triples. Write a function for the number of caps in month n. [ANS]",
+       R"j("10*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

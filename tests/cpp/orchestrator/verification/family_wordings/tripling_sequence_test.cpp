@@ -1692,5 +1692,49 @@ TEST(TriplingSequenceWordings, WithdrawsWhereThatPeriodIsOfAnotherOrEachEvent) {
   });
 }
 
+// The things counted named again in the rule ("5 customers ... the customers
+// triples"), one head noun wherever they are named.
+TEST(TriplingSequenceWordings, DecidesWhereTheThingsCountedAreNamedAgainInTheRule) {
+  expect_decided({
+      {"In first week, a shop has 5 customers, and every additional week the customers triples. Which "
+       "function give the customers in week n? [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("3*5**(n-1)")j"}},
+      {"A channel has 7 subscribers in the first month, and each additional month the subscribers triples. "
+       "Write a function for the subscribers in month n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("3*7**(n-1)")j"}},
+  });
+}
+
+// Other things named in the rule or the question, a word before them that
+// says which, a total, another rule.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheRuleNamesOtherThingsOrATotal) {
+  expect_withdrawn({
+      {"In first week, a shop has 5 customers, and every additional week the visitors triples. Which "
+       "function give the customers in week n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first week, a shop has 5 customers, and every additional week the customers triples. Which "
+       "function give the visitors in week n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first week, a shop has 5 customers, and every additional week the new customers triples. Which "
+       "function give the customers in week n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first week, a shop has 5 customers, and every additional week the customers doubles. Which "
+       "function give the customers in week n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first week, a shop has 5 customers, and every additional week the total triples. Which function "
+       "give the customers in week n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first week, a shop has 5 customers, and every additional week the customers triples twice. Which "
+       "function give the customers in week n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A channel has 7 subscribers in the first month, and each additional month the subscribers triples. "
+       "Write a function for the total subscribers in month n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A channel has 7 subscribers in the first month, and each additional month the subscribers lost "
+       "triples. Write a function for the subscribers in month n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1215,5 +1215,56 @@ TEST(TreeHeldByWireWordings, WithdrawsWhereTheVariableIntroducedIsAnotherLength)
   });
 }
 
+// The equation and x asked first, the statement as their condition ("..., if
+// a tree is supported by ...?"), x named after it and the blanks labelled.
+TEST(TreeHeldByWireWordings, DecidesWhereTheTwoAreAskedIfTheStatementHolds) {
+  expect_decided({
+      {"Which equation describes this, and what is the length of the wire, if a tree is supported by a wire "
+       "anchored in the ground 12 feet from its base and the wire is 4 feet longer than the height of the "
+       "tree? Use the variable $x$ for the length of the wire. Equation [ANS]; length [ANS]",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j",
+       {R"j(["12^2 + (x-4)^2 = x^2", "21"])j",
+        R"j(["4^2 + (x-12)^2 = x^2", "6.66667"])j"}},
+      {"Write an equation and solve it, given that a tree is supported by a wire anchored in the ground 8 m "
+       "from the tree, and the wire is 2 m longer than the height of the tree. Let the variable $x$ be the "
+       "length of the wire. Equation: [ANS] x = [ANS]",
+       R"j(["8^2 + (x-2)^2 = x^2", "17"])j",
+       {R"j(["8^2 + (x-2)^2 = x^2", "18"])j",
+        R"j(["2^2 + (x-8)^2 = x^2", "4.25"])j"}},
+  });
+}
+
+// x named as the tree's height, the tree's height asked or labelled, a
+// shorter wire, another joining word, or the blanks labelled in another
+// order.
+TEST(TreeHeldByWireWordings, WithdrawsWhereTheConditionTheNameOrTheLabelsChange) {
+  expect_withdrawn({
+      {"Which equation describes this, and what is the length of the wire, if a tree is supported by a wire "
+       "anchored in the ground 12 feet from its base and the wire is 4 feet longer than the height of the "
+       "tree? Use the variable $x$ for the height of the tree. Equation [ANS]; length [ANS]",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+      {"Which equation describes this, and how tall is the tree, if a tree is supported by a wire anchored "
+       "in the ground 12 feet from its base and the wire is 4 feet longer than the height of the tree? Use "
+       "the variable $x$ for the length of the wire. Equation [ANS]; height [ANS]",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+      {"Which equation describes this, and what is the length of the wire, if a tree is supported by a wire "
+       "anchored in the ground 12 feet from its base and the wire is 4 feet longer than the height of the "
+       "tree? Use the variable $x$ for the length of the wire. Equation [ANS]; height [ANS]",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+      {"Which equation describes this, and what is the length of the wire, if a tree is supported by a wire "
+       "anchored in the ground 12 feet from its base and the wire is 4 feet shorter than the height of the "
+       "tree? Use the variable $x$ for the length of the wire. Equation [ANS]; length [ANS]",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+      {"Which equation describes this, and what is the length of the wire, unless a tree is supported by a "
+       "wire anchored in the ground 12 feet from its base and the wire is 4 feet longer than the height of "
+       "the tree? Use the variable $x$ for the length of the wire. Equation [ANS]; length [ANS]",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+      {"Write an equation and solve it, given that a tree is supported by a wire anchored in the ground 8 m "
+       "from the tree, and the wire is 2 m longer than the height of the tree. Let the variable $x$ be the "
+       "length of the wire. x = [ANS] Equation: [ANS]",
+       R"j(["8^2 + (x-2)^2 = x^2", "17"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

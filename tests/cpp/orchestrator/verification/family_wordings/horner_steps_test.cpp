@@ -1259,5 +1259,119 @@ TEST(HornerStepsWordings, WithdrawsWhereTheStepsForThePointAskForMore) {
   });
 }
 
+// The point named without "at" ("evaluated as f(4)", "that is we compute
+// f(-2)", "at the blue point, f(2)", "used to compute f(-3)", "when
+// evaluating f(4)"), the steps named after the point ("f(3) steps:"), the
+// blanks before the point and the polynomial after them, intermediate
+// expressions, and a step's form in words.
+TEST(HornerStepsWordings, DecidesForThePointNamedOtherwiseAndTheStepsAskedAroundIt) {
+  expect_decided({
+      {"List the Horner steps for evaluating f({\\color{blue}2}): [ANS] [ANS] [ANS] [ANS] where "
+       "f(x)=2x^3-x^2+3x+5 is the given polynomial.",
+       R"j(["2", "-1+2*2", "3+2*3", "5+2*9"])j",
+       {R"j(["2", "-1+-2*2", "3+-2*-5", "5+-2*13"])j",
+        R"j(["5", "3+2*5", "-1+2*13", "2+2*25"])j"}},
+      {"What are the Horner steps [ANS], [ANS], [ANS], [ANS] for f({\\color{blue}-2}) if f(x)=x^3+4x^2-2x+1 "
+       "is the polynomial?",
+       R"j(["1", "4+-2*1", "-2+-2*2", "1+-2*-6"])j",
+       {R"j(["1", "4+2*1", "-2+2*6", "1+2*10"])j",
+        R"j(["1", "-2+-2*1", "4+-2*-4", "1+-2*12"])j"}},
+      {"Horner's method: f(x)=3x^3-x+2 is given\n\nf({\\color{blue}3}) steps: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["3", "0+3*3", "-1+3*9", "2+3*26"])j",
+       {R"j(["3", "0+-3*3", "-1+-3*-9", "2+-3*26"])j",
+        R"j(["2", "-1+3*2", "0+3*5", "3+3*15"])j"}},
+      {"The polynomial f(x)=2x^2+5x-3 is written in nested form for Horner's method. Give the successive "
+       "values obtained when evaluating f({\\color{blue}4}): [ANS], [ANS], [ANS].",
+       R"j(["2", "5+4*2", "-3+4*13"])j", {R"j(["2", "5+-4*2", "-3+-4*-3"])j", R"j(["-3", "5+4*-3", "2+4*-7"])j"}},
+      {"Horner's rule: f(x)=x^3-2x^2+4 is to be evaluated at the blue point, f({\\color{blue}-1}). "
+       "Intermediate values: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "-2+-1*1", "0+-1*-3", "4+-1*3"])j",
+       {R"j(["1", "-2+1*1", "0+1*-1", "4+1*-1"])j",
+        R"j(["4", "0+-1*4", "-2+-1*-4", "1+-1*2"])j"}},
+      {"Suppose f(x)=4x^2-3x+2 is to be evaluated as f({\\color{blue}2}) using Horner's rule. Write down the "
+       "intermediate expressions: [ANS], [ANS], [ANS]",
+       R"j(["4", "-3+2*4", "2+2*5"])j", {R"j(["4", "-3+-2*4", "2+-2*-11"])j", R"j(["2", "-3+2*2", "4+2*1"])j"}},
+      {"f(x)=2x^3-5x+1 is evaluated by Horner's method, that is we compute f({\\color{blue}3}). Give each "
+       "step: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2", "0+3*2", "-5+3*6", "1+3*13"])j",
+       {R"j(["2", "0+-3*2", "-5+-3*-6", "1+-3*13"])j",
+        R"j(["1", "-5+3*1", "0+3*-2", "2+3*-6"])j"}},
+      {"With Horner's method, f(x)=x^3+3x^2-4x+2 is used to compute f({\\color{blue}-3}). Write the steps: "
+       "[ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "3+-3*1", "-4+-3*0", "2+-3*-4"])j",
+       {R"j(["1", "3+3*1", "-4+3*6", "2+3*14"])j",
+        R"j(["2", "-4+-3*2", "3+-3*-10", "1+-3*33"])j"}},
+      {"f(x)=3x^2-2x+1 is given. Evaluate f({\\color{blue}5}) by Horner's rule, writing each step as "
+       "coefficient + point * previous value: [ANS] [ANS] [ANS]",
+       R"j(["3", "-2+5*3", "1+5*13"])j", {R"j(["3", "-2+-5*3", "1+-5*-17"])j", R"j(["1", "-2+5*1", "3+5*3"])j"}},
+  });
+}
+
+// Another polynomial (a derivative, a quotient, a multiple), another point or
+// two of them, another step form, order or count, or the steps of another
+// evaluation.
+TEST(HornerStepsWordings, WithdrawsWhereTheseWaysNameAnotherPointPolynomialOrOrder) {
+  expect_withdrawn({
+      {"List the Horner steps for evaluating f({\\color{blue}2}): [ANS] [ANS] [ANS] [ANS] where "
+       "f(x)=2x^3-x^2+3x+5 is the derivative of the given polynomial.",
+       R"j(["2", "-1+2*2", "3+2*3", "5+2*9"])j"},
+      {"What are the Horner steps [ANS], [ANS], [ANS], [ANS] for f({\\color{blue}-2}) if f(x)=x^3+4x^2-2x+1 "
+       "is the quotient?",
+       R"j(["1", "4+-2*1", "-2+-2*2", "1+-2*-6"])j"},
+      {"Horner's method: f(x)=3x^3-x+2 is given\n\nf'({\\color{blue}3}) steps: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["3", "0+3*3", "-1+3*9", "2+3*26"])j"},
+      {"The polynomial f(x)=2x^2+5x-3 is written in nested form for Horner's method. Give the successive "
+       "values obtained when evaluating f({\\color{blue}4}) twice: [ANS], [ANS], [ANS].",
+       R"j(["2", "5+4*2", "-3+4*13"])j"},
+      {"Horner's rule: f(x)=x^3-2x^2+4 is to be evaluated at the other point, f({\\color{blue}-1}). "
+       "Intermediate values: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "-2+-1*1", "0+-1*-3", "4+-1*3"])j"},
+      {"Horner's rule: f(x)=x^3-2x^2+4 is to be evaluated at the blue point, f({\\color{blue}-1}). "
+       "Intermediate values in reverse order: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["1", "-2+-1*1", "0+-1*-3", "4+-1*3"])j"},
+      {"Suppose f(x)=4x^2-3x+2 is to be evaluated as f({\\color{blue}2}) + 1 using Horner's rule. Write down "
+       "the intermediate expressions: [ANS], [ANS], [ANS]",
+       R"j(["4", "-3+2*4", "2+2*5"])j"},
+      {"Suppose f(x)=4x^2-3x+2 is to be evaluated as f({\\color{blue}2}) using Horner's rule. Write down the "
+       "intermediate expressions in decimal: [ANS], [ANS], [ANS]",
+       R"j(["4", "-3+2*4", "2+2*5"])j"},
+      {"f(x)=2x^3-5x+1 is evaluated by Horner's method, that is we compute f({\\color{blue}3}) divided by 2. "
+       "Give each step: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2", "0+3*2", "-5+3*6", "1+3*13"])j"},
+      {"f(x)=2x^3-5x+1 is evaluated by Horner's method, that is we compute the derivative at "
+       "f({\\color{blue}3}). Give each step: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2", "0+3*2", "-5+3*6", "1+3*13"])j"},
+      {"With Horner's method, f(x)=x^3+3x^2-4x+2 is used to compute f({\\color{blue}-3}) and "
+       "f({\\color{blue}1}). Write the steps: [ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "3+-3*1", "-4+-3*0", "2+-3*-4"])j"},
+      {"f(x)=3x^2-2x+1 is given. Evaluate f({\\color{blue}5}) by Horner's rule, writing each step as "
+       "coefficient - point * previous value: [ANS] [ANS] [ANS]",
+       R"j(["3", "-2+5*3", "1+5*13"])j"},
+      {"f(x)=3x^2-2x+1 is given. Evaluate f({\\color{blue}5}) by Horner's rule, writing each step as point + "
+       "coefficient * previous value: [ANS] [ANS] [ANS]",
+       R"j(["3", "-2+5*3", "1+5*13"])j"},
+      {"What are the Horner steps [ANS], [ANS], [ANS], [ANS] for f({\\color{blue}-2}) if f(x)=x^3+4x^2-2x+1 "
+       "is the polynomial divided by 2?",
+       R"j(["1", "4+-2*1", "-2+-2*2", "1+-2*-6"])j"},
+      {"Suppose f(x)=4x^2-3x+2 is to be evaluated as f({\\color{blue}2}) and f({\\color{blue}1}) using "
+       "Horner's rule. Write down the intermediate expressions: [ANS], [ANS], [ANS]",
+       R"j(["4", "-3+2*4", "2+2*5"])j"},
+      {"What are the Horner steps [ANS], [ANS], [ANS], [ANS] for f({\\color{blue}-2}) if f(x)=x^3+4x^2-2x+1 "
+       "is the polynomial and f(x)=x^2 is another?",
+       R"j(["1", "4+-2*1", "-2+-2*2", "1+-2*-6"])j"},
+      {"List the Horner steps for evaluating f({\\color{blue}2}): [ANS] [ANS] [ANS] [ANS] where "
+       "f(x)=2x^3-x^2+3x+5 is the given polynomial times 2.",
+       R"j(["2", "-1+2*2", "3+2*3", "5+2*9"])j"},
+      {"Horner's method: f(x)=3x^3-x+2 is given\n\nf({\\color{blue}3}) steps backwards: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["3", "0+3*3", "-1+3*9", "2+3*26"])j"},
+      {"With Horner's method, f(x)=x^3+3x^2-4x+2 is used to compute f({\\color{blue}-3}) squared. Write the "
+       "steps: [ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "3+-3*1", "-4+-3*0", "2+-3*-4"])j"},
+      {"f(x)=2x^3-5x+1 is evaluated by Horner's method, that is we compute f({\\color{blue}3}). Give each "
+       "step but the first: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2", "0+3*2", "-5+3*6", "1+3*13"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

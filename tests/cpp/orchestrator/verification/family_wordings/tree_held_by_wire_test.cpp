@@ -1094,5 +1094,177 @@ TEST(TreeHeldByWireWordings, WithdrawsWhereWhatIsAskedOrNamedFirstIsAnother) {
   });
 }
 
+// A tree said to stand upright ("a vertical tree"), slips in how the wire is
+// anchored ("the wire gets anchored", "a wire which one end is anchored"),
+// the quantities related, and the task asked before the statement, x named in
+// it or after it.
+TEST(TreeHeldByWireWordings, DecidesForAnUprightTreeSlipsOfTheAnchoringAndTheTaskBeforeTheStatement) {
+  expect_decided({
+      {"An upright tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 "
+       "feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write an "
+       "equation [ANS] and solve it, x = [ANS].",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j", {R"j(["12^2 + (x-4)^2 = x^2", "21"])j", R"j(["4^2 + (x-12)^2 = x^2", "6.66667"])j"}},
+      {"A vertical palm tree is supported by a wire, which is anchored in the ground at a point 9 metres "
+       "from the foot of the tree. The wire is 3 metres longer than the height of the tree. Let the variable "
+       "$x$ denote the length of the wire. (a) Write an equation relating the quantities: [ANS] (b) Find the "
+       "length of the wire: [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j", {R"j(["9^2 + (x-3)^2 = x^2", "16"])j", R"j(["3^2 + (x-9)^2 = x^2", "5"])j"}},
+      {"One tree is supported by a wire, the wire gets anchored in the ground at 8 meters from tree. The "
+       "wire is 4 meters longer than the height of tree. With variable $x$ as wire length, write the "
+       "equation [ANS] and solve it [ANS].",
+       R"j(["8^2 + (x-4)^2 = x^2", "10"])j", {R"j(["8^2 + (x-4)^2 = x^2", "11"])j", R"j(["4^2 + (x-8)^2 = x^2", "5"])j"}},
+      {"A tree is supported by a wire which one end is anchored in the ground at 20 feet from the tree. This "
+       "wire is 8 feet longer than the height of the tree. With variable $x$ as length of wire, make the "
+       "equation [ANS] and solve it, x = [ANS].",
+       R"j(["20^2 + (x-8)^2 = x^2", "29"])j", {R"j(["20^2 + (x-8)^2 = x^2", "30"])j", R"j(["8^2 + (x-20)^2 = x^2", "11.6"])j"}},
+      {"Which equation [ANS] describes this, and how long is the wire [ANS]? Use the variable $x$ for the "
+       "length of the wire. A tree is supported by a wire anchored in the ground 12 feet from it, and the "
+       "wire is 6 feet longer than the height of the tree.",
+       R"j(["12^2 + (x-6)^2 = x^2", "15"])j", {R"j(["12^2 + (x-6)^2 = x^2", "16"])j", R"j(["6^2 + (x-12)^2 = x^2", "7.5"])j"}},
+      {"Form an equation in the variable $x$ (the length of the wire) and solve it: [ANS]; x = [ANS]. A "
+       "young tree is supported by a wire that is anchored in the ground 16 m from the trunk, and the wire "
+       "is 8 m longer than the height of the tree.",
+       R"j(["16^2 + (x-8)^2 = x^2", "20"])j", {R"j(["16^2 + (x-8)^2 = x^2", "21"])j", R"j(["8^2 + (x-16)^2 = x^2", "10"])j"}},
+  });
+}
+
+// Another thing the wire is anchored from or the tree measured against, a
+// leaning tree, a shorter wire, the wire's other end, x named as the tree's
+// height or not at all, or another value asked.
+TEST(TreeHeldByWireWordings, WithdrawsWhereTheseWaysNameAnotherThingOrAskAnotherValue) {
+  expect_withdrawn({
+      {"A vertical tree is supported by a wire, which is anchored in the ground at a point 9 metres from the "
+       "foot of the pole. The wire is 3 metres longer than the height of the tree. Let the variable $x$ "
+       "denote the length of the wire. (a) Write an equation relating the quantities: [ANS] (b) Find the "
+       "length of the wire: [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"An upright tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 "
+       "feet longer than the height of the pole. Using the variable $x$ for the length of the wire, write an "
+       "equation [ANS] and solve it, x = [ANS].",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+      {"A leaning tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 "
+       "feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write an "
+       "equation [ANS] and solve it, x = [ANS].",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+      {"One tree is supported by a wire, the wire gets anchored in the ground at 8 meters from tree. The "
+       "wire is 4 meters shorter than the height of tree. With variable $x$ as wire length, write the "
+       "equation [ANS] and solve it [ANS].",
+       R"j(["8^2 + (x-4)^2 = x^2", "10"])j"},
+      {"A tree is supported by a wire which one end is anchored in the ground at 20 feet from the tree. This "
+       "wire is 8 feet longer than the height of the tree. With variable $x$ as height of tree, make the "
+       "equation [ANS] and solve it, x = [ANS].",
+       R"j(["20^2 + (x-8)^2 = x^2", "29"])j"},
+      {"A tree is supported by a wire which other end is anchored in the ground at 20 feet from the tree. "
+       "This wire is 8 feet longer than the height of the tree. With variable $x$ as length of wire, make "
+       "the equation [ANS] and solve it, x = [ANS].",
+       R"j(["20^2 + (x-8)^2 = x^2", "29"])j"},
+      {"Which equation [ANS] describes this, and how long is the wire [ANS]? Use the variable $x$ for the "
+       "height of the tree. A tree is supported by a wire anchored in the ground 12 feet from it, and the "
+       "wire is 6 feet longer than the height of the tree.",
+       R"j(["12^2 + (x-6)^2 = x^2", "15"])j"},
+      {"Which equation [ANS] describes this, and how tall is the tree [ANS]? Use the variable $x$ for the "
+       "length of the wire. A tree is supported by a wire anchored in the ground 12 feet from it, and the "
+       "wire is 6 feet longer than the height of the tree.",
+       R"j(["12^2 + (x-6)^2 = x^2", "15"])j"},
+      {"Which equation [ANS] describes the tree, and how long is the wire [ANS]? Use the variable $x$ for "
+       "the length of the wire. A tree is supported by a wire anchored in the ground 12 feet from it, and "
+       "the wire is 6 feet longer than the height of the tree.",
+       R"j(["12^2 + (x-6)^2 = x^2", "15"])j"},
+      {"Form an equation in the variable $x$ (the length of the wire) and solve it: [ANS]; x = [ANS]. A "
+       "young tree is supported by a wire that is anchored in the ground 16 m from the trunk, and the wire "
+       "is 8 m longer than the height of the tree. Then find the height of the tree.",
+       R"j(["16^2 + (x-8)^2 = x^2", "20"])j"},
+      {"Form an equation in the variable $x$ (the height of the tree) and solve it: [ANS]; x = [ANS]. A "
+       "young tree is supported by a wire that is anchored in the ground 16 m from the trunk, and the wire "
+       "is 8 m longer than the height of the tree.",
+       R"j(["16^2 + (x-8)^2 = x^2", "20"])j"},
+      {"Form an equation and solve it: [ANS]; x = [ANS]. A young tree is supported by a wire that is "
+       "anchored in the ground 16 m from the trunk, and the wire is 8 m longer than the height of the tree.",
+       R"j(["16^2 + (x-8)^2 = x^2", "20"])j"},
+      {"Form an equation in the variable $x$ (the length of the wire) and solve it: [ANS]; x = [ANS]. A "
+       "young tree is supported by a wire that is anchored in the ground 16 m from the trunk, and the wire "
+       "is 8 m longer than the height of the tree, in feet.",
+       R"j(["16^2 + (x-8)^2 = x^2", "20"])j"},
+  });
+}
+
+// x introduced as the wire's length ("Introduce the variable x for the length
+// of the wire").
+TEST(TreeHeldByWireWordings, DecidesWhereTheVariableIsIntroduced) {
+  expect_decided({
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet "
+       "longer than the height of the tree. Introduce the variable $x$ for the length of the wire. Write an "
+       "equation [ANS] and solve it [ANS].",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j",
+       {R"j(["12^2 + (x-4)^2 = x^2", "21"])j",
+        R"j(["4^2 + (x-12)^2 = x^2", "6.66667"])j"}},
+  });
+}
+
+// x introduced as the tree's height or as half the wire's length.
+TEST(TreeHeldByWireWordings, WithdrawsWhereTheVariableIntroducedIsAnotherLength) {
+  expect_withdrawn({
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet "
+       "longer than the height of the tree. Introduce the variable $x$ for the height of the tree. Write an "
+       "equation [ANS] and solve it [ANS].",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet "
+       "longer than the height of the tree. Introduce the variable $x$ for half the length of the wire. "
+       "Write an equation [ANS] and solve it [ANS].",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+  });
+}
+
+// The equation and x asked first, the statement as their condition ("..., if
+// a tree is supported by ...?"), x named after it and the blanks labelled.
+TEST(TreeHeldByWireWordings, DecidesWhereTheTwoAreAskedIfTheStatementHolds) {
+  expect_decided({
+      {"Which equation describes this, and what is the length of the wire, if a tree is supported by a wire "
+       "anchored in the ground 12 feet from its base and the wire is 4 feet longer than the height of the "
+       "tree? Use the variable $x$ for the length of the wire. Equation [ANS]; length [ANS]",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j",
+       {R"j(["12^2 + (x-4)^2 = x^2", "21"])j",
+        R"j(["4^2 + (x-12)^2 = x^2", "6.66667"])j"}},
+      {"Write an equation and solve it, given that a tree is supported by a wire anchored in the ground 8 m "
+       "from the tree, and the wire is 2 m longer than the height of the tree. Let the variable $x$ be the "
+       "length of the wire. Equation: [ANS] x = [ANS]",
+       R"j(["8^2 + (x-2)^2 = x^2", "17"])j",
+       {R"j(["8^2 + (x-2)^2 = x^2", "18"])j",
+        R"j(["2^2 + (x-8)^2 = x^2", "4.25"])j"}},
+  });
+}
+
+// x named as the tree's height, the tree's height asked or labelled, a
+// shorter wire, another joining word, or the blanks labelled in another
+// order.
+TEST(TreeHeldByWireWordings, WithdrawsWhereTheConditionTheNameOrTheLabelsChange) {
+  expect_withdrawn({
+      {"Which equation describes this, and what is the length of the wire, if a tree is supported by a wire "
+       "anchored in the ground 12 feet from its base and the wire is 4 feet longer than the height of the "
+       "tree? Use the variable $x$ for the height of the tree. Equation [ANS]; length [ANS]",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+      {"Which equation describes this, and how tall is the tree, if a tree is supported by a wire anchored "
+       "in the ground 12 feet from its base and the wire is 4 feet longer than the height of the tree? Use "
+       "the variable $x$ for the length of the wire. Equation [ANS]; height [ANS]",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+      {"Which equation describes this, and what is the length of the wire, if a tree is supported by a wire "
+       "anchored in the ground 12 feet from its base and the wire is 4 feet longer than the height of the "
+       "tree? Use the variable $x$ for the length of the wire. Equation [ANS]; height [ANS]",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+      {"Which equation describes this, and what is the length of the wire, if a tree is supported by a wire "
+       "anchored in the ground 12 feet from its base and the wire is 4 feet shorter than the height of the "
+       "tree? Use the variable $x$ for the length of the wire. Equation [ANS]; length [ANS]",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+      {"Which equation describes this, and what is the length of the wire, unless a tree is supported by a "
+       "wire anchored in the ground 12 feet from its base and the wire is 4 feet longer than the height of "
+       "the tree? Use the variable $x$ for the length of the wire. Equation [ANS]; length [ANS]",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j"},
+      {"Write an equation and solve it, given that a tree is supported by a wire anchored in the ground 8 m "
+       "from the tree, and the wire is 2 m longer than the height of the tree. Let the variable $x$ be the "
+       "length of the wire. x = [ANS] Equation: [ANS]",
+       R"j(["8^2 + (x-2)^2 = x^2", "17"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

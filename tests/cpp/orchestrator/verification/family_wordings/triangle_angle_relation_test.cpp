@@ -1074,5 +1074,77 @@ TEST(TriangleAngleRelationWordings, WithdrawsWhereWithGivesAnotherDifference) {
   });
 }
 
+// The question and its blanks before the statement ("Give the sizes of angles
+// A, B and C: [ANS], [ANS], [ANS]. In triangle ABC, ..."), "all three angle"
+// as a learner says it, and the order in brackets closing the sentence.
+TEST(TriangleAngleRelationWordings, DecidesForTheBlanksBeforeTheStatementAndALearnersSingularAngle) {
+  expect_decided({
+      {"Give the sizes of angles A, B and C: [ANS], [ANS], [ANS]. In triangle ABC, angle B is twice angle A "
+       "and angle C is 20 degrees more than angle A.",
+       R"j(["40", "80", "60"])j", {R"j(["80", "40", "60"])j", R"j(["41", "80", "59"])j"}},
+      {"Determine the three angles A, B, C in degrees: [ANS]; [ANS]; [ANS]. In triangle ABC angle B is twice "
+       "angle A, and angle C exceeds angle A by 30°.",
+       R"j(["37.5", "75", "67.5"])j", {R"j(["75", "37.5", "67.5"])j", R"j(["38.5", "75", "66.5"])j"}},
+      {"In triangle ABC the angle B is twice of angle A and the angle C is more than angle A by 40 degree. "
+       "Find all three angle: [ANS], [ANS], [ANS].",
+       R"j(["35", "70", "75"])j", {R"j(["70", "35", "75"])j", R"j(["36", "70", "74"])j"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more than angle A. Find the "
+       "angles: [ANS], [ANS], [ANS] (A, B, C).",
+       R"j(["41", "82", "57"])j", {R"j(["82", "41", "57"])j", R"j(["42", "82", "56"])j"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A. Give the three "
+       "angle in degrees: [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j", {R"j(["86", "43", "51"])j", R"j(["44", "86", "50"])j"}},
+  });
+}
+
+// Another order, unit, angle (an exterior one), figure or relation, one angle
+// asked, or a sum asked after.
+TEST(TriangleAngleRelationWordings, WithdrawsWhereTheseWaysNameAnotherOrderUnitAngleOrRelation) {
+  expect_withdrawn({
+      {"Find the measures of angles B, A and C in degrees: [ANS], [ANS], [ANS]. In triangle ABC, angle B is "
+       "twice angle A, while angle C exceeds angle A by 20°.",
+       R"j(["40", "80", "60"])j"},
+      {"Find the measures of angles A, B and C in radians: [ANS], [ANS], [ANS]. In triangle ABC, angle B is "
+       "twice angle A, while angle C exceeds angle A by 20°.",
+       R"j(["40", "80", "60"])j"},
+      {"Find the exterior angles at A, B and C in degrees: [ANS], [ANS], [ANS]. In triangle ABC, angle B is "
+       "twice angle A, while angle C exceeds angle A by 20°.",
+       R"j(["40", "80", "60"])j"},
+      {"Find the measures of angles A, B and C in degrees: [ANS], [ANS], [ANS]. In triangle ABC, angle B is "
+       "twice angle A, while angle C exceeds angle B by 20°.",
+       R"j(["40", "80", "60"])j"},
+      {"Find the measures of angles A, B and C in degrees: [ANS], [ANS], [ANS]. In triangle ABC, angle B is "
+       "twice angle C, while angle C exceeds angle A by 20°.",
+       R"j(["40", "80", "60"])j"},
+      {"Find the measures of angles A, B and C in degrees: [ANS], [ANS], [ANS]. In quadrilateral ABCD, angle "
+       "B is twice angle A, while angle C exceeds angle A by 20°.",
+       R"j(["40", "80", "60"])j"},
+      {"Find the measures of angles A, B and C in degrees: [ANS], [ANS], [ANS] in order of size. In triangle "
+       "ABC, angle B is twice angle A, while angle C exceeds angle A by 20°.",
+       R"j(["40", "80", "60"])j"},
+      {"In triangle ABC the angle B is twice of angle A and the angle C is more than angle A by 40 degree. "
+       "Find all three angle: [ANS], [ANS], [ANS] (B, A, C).",
+       R"j(["35", "70", "75"])j"},
+      {"In triangle ABC the angle B is twice of angle A and the angle C is more than angle A by 40 degree. "
+       "Find one angle: [ANS], [ANS], [ANS].",
+       R"j(["35", "70", "75"])j"},
+      {"In triangle ABC the angle B is twice of angle A and the angle C is more than angle A by 40 degree. "
+       "Find all three exterior angle: [ANS], [ANS], [ANS].",
+       R"j(["35", "70", "75"])j"},
+      {"In triangle ABC the angle B is twice of angle A and the angle C is less than angle A by 40 degree. "
+       "Find all three angle: [ANS], [ANS], [ANS].",
+       R"j(["35", "70", "75"])j"},
+      {"In triangle ABC the angle B is twice of angle A and the angle C is more than angle A by 40 degree. "
+       "Find all three angle in radians: [ANS], [ANS], [ANS].",
+       R"j(["35", "70", "75"])j"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more than angle A. Find the "
+       "angles: [ANS], [ANS], [ANS] (B, A, C).",
+       R"j(["41", "82", "57"])j"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more than angle A. Find the "
+       "angles: [ANS], [ANS], [ANS] (A, B, C). Then give their sum.",
+       R"j(["41", "82", "57"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

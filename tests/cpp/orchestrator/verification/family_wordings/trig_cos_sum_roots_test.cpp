@@ -1170,5 +1170,51 @@ TEST(TrigCosSumRootsWordings, WithdrawsWhereItsNamesAnotherValue) {
   });
 }
 
+// The roots said to be needed ("Roots needed: ...") and the answers' form
+// expressed ("expressed in radians").
+TEST(TrigCosSumRootsWordings, DecidesWhereTheRootsAreNeededOrTheirFormExpressed) {
+  expect_decided({
+      {"Solutions needed: cos(3theta) + cos(5theta) = 0, 0 ≤ theta < 2π.",
+       R"j([0.392699, 1.178097, 1.570796, 1.963495, 2.748894, 3.534292, 4.31969, 4.712389, 5.105088, 5.890486])j",
+       {R"j([0.392699, 1.178097, 1.570796, 1.963495, 2.748894, 3.534292, 4.31969, 4.712389, 5.105088, 0])j",
+        R"j([-0.392699, 1.178097, 1.570796, 1.963495, 2.748894, 3.534292, 4.31969, 4.712389, 5.105088, 5.890486])j"}},
+      {"Roots needed for cos(theta) + cos(2theta) = 0 with 0 ≤ theta < 2π.",
+       R"j([1.047198, 3.141593, 5.235988])j",
+       {R"j([1.047198, 3.141593, 0])j",
+        R"j([-1.047198, 3.141593, 5.235988])j"}},
+      {"Find all solutions of cos(2theta) + cos(4theta) = 0 on 0 ≤ theta < 2π, expressed in radians.",
+       R"j([0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587])j",
+       {R"j([0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 0])j",
+        R"j([-0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587])j"}},
+      {"Solve cos(5theta) + cos(theta) = 0 for 0 ≤ theta < 2π, with answers expressed as decimals.",
+       R"j([0.523599, 0.785398, 1.570796, 2.356194, 2.617994, 3.665191, 3.926991, 4.712389, 5.497787, 5.759587])j",
+       {R"j([0.523599, 0.785398, 1.570796, 2.356194, 2.617994, 3.665191, 3.926991, 4.712389, 5.497787, 0])j",
+        R"j([-0.523599, 0.785398, 1.570796, 2.356194, 2.617994, 3.665191, 3.926991, 4.712389, 5.497787, 5.759587])j"}},
+  });
+}
+
+// One root, a sum or a count needed, or the roots expressed in degrees or
+// exactly.
+TEST(TrigCosSumRootsWordings, WithdrawsWhereNeededOrExpressedGoesWithAnotherUnitCountOrSum) {
+  expect_withdrawn({
+      {"Roots needed in degrees: cos(3theta) + cos(5theta) = 0, 0 ≤ theta < 2π.",
+       R"j([0.392699, 1.178097, 1.570796, 1.963495, 2.748894, 3.534292, 4.31969, 4.712389, 5.105088, 5.890486])j"},
+      {"One root needed: cos(3theta) + cos(5theta) = 0, 0 ≤ theta < 2π.",
+       R"j([0.392699, 1.178097, 1.570796, 1.963495, 2.748894, 3.534292, 4.31969, 4.712389, 5.105088, 5.890486])j"},
+      {"Sum of roots needed: cos(3theta) + cos(5theta) = 0, 0 ≤ theta < 2π.",
+       R"j([0.392699, 1.178097, 1.570796, 1.963495, 2.748894, 3.534292, 4.31969, 4.712389, 5.105088, 5.890486])j"},
+      {"Find all solutions of cos(2theta) + cos(4theta) = 0 on 0 ≤ theta < 2π, expressed in degrees.",
+       R"j([0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587])j"},
+      {"Find all solutions of cos(2theta) + cos(4theta) = 0 on 0 ≤ theta < 2π, expressed exactly.",
+       R"j([0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587])j"},
+      {"Find the number of solutions of cos(2theta) + cos(4theta) = 0 on 0 ≤ theta < 2π, expressed in "
+       "radians.",
+       R"j([0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587])j"},
+      {"Find all solutions of cos(2theta) + cos(4theta) = 0 on 0 ≤ theta < 2π, expressed in radians, and "
+       "their sum.",
+       R"j([0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

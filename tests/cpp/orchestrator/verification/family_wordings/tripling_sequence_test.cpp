@@ -1430,5 +1430,311 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountTheFloorOrTheNthAskedChange
   });
 }
 
+// Other verbs for the first amount ("contains", "puts $2 in a box",
+// "receives"), slips of agreement and a missing article ("In first week Tom
+// save $4"), the first round's prize ("The prize in the first game"), the
+// blank in a question asked first, and a terse note ("$20 first week; triples
+// each additional week").
+TEST(TriplingSequenceWordings, DecidesOnOtherVerbsForTheFirstAmountSlipsAndTerseNotes) {
+  expect_decided({
+      {"A tank contains 4 fish in the first week; in every additional week the count triples. Give a "
+       "function for the count in week n: [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j", R"j("3*4**(n-1)")j"}},
+      {"A student puts $2 in a box in the first week, and in each additional week the amount put in triples. "
+       "Find a function for the amount put in during week n. [ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j", R"j("3*2**(n-1)")j"}},
+      {"A garden have 5 flowers in the first week, and the number of flowers triples every additional week. "
+       "Give the function for week n: [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("3*5**(n-1)")j"}},
+      {"A museum receives $40 in the first month, and the amount triples in each additional month. Write a "
+       "function for the amount received in month n: [ANS]",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j", R"j("3*40**(n-1)")j"}},
+      {"In first month the bakery sell 8 pies, and each additional month the number triples. Which function "
+       "give the pies for month n? [ANS]",
+       R"j("8*3**(n-1)")j", {R"j("8*3**n")j", R"j("3*8**(n-1)")j"}},
+      {"In first week Tom save $4, after that each additional week his saving triples. Give function for "
+       "week n: [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j", R"j("3*4**(n-1)")j"}},
+      {"The prize in the first game is $30; each additional game triples it. Find the function P(n) for the "
+       "prize in game n. [ANS]",
+       R"j("30*3**(n-1)")j", {R"j("30*3**n")j", R"j("3*30**(n-1)")j"}},
+      {"The bonus in the first month is $15; each additional month triples it. Write the function for the "
+       "bonus in month n. [ANS]",
+       R"j("15*3**(n-1)")j", {R"j("15*3**n")j", R"j("3*15**(n-1)")j"}},
+      {"Which function gives the number of members in week n, [ANS], if a club has 6 members the first week "
+       "and the count triples each additional week?",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j", R"j("3*6**(n-1)")j"}},
+      {"Donations: $20 first week; triples each additional week. function d(n) = [ANS]",
+       R"j("20*3**(n-1)")j", {R"j("20*3**n")j", R"j("3*20**(n-1)")j"}},
+      {"Tips: $7 first day; triples each additional day. function t(n) = [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("3*7**(n-1)")j"}},
+  });
+}
+
+// Another amount than the verb told, another start, period or rule, a total
+// or another n asked, or another thing counted.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheseVerbsAndNotesChangeTheAmountOrTheThingCounted) {
+  expect_withdrawn({
+      {"A shop receives $5 in the first week, and the cost triples in each additional week. Write a function "
+       "for the amount received in week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A club receives 5 letters in the first month, and the fee triples in each additional month. Write a "
+       "function for the fee in month n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A savings plan puts $5 in a jar in the second week, and in each additional week the amount put in "
+       "triples. Write a function for the amount put in during week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A savings plan puts $5 in a jar in the first week, and in each additional week the amount put in "
+       "doubles. Write a function for the amount put in during week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A savings plan puts $5 in a jar in the first week, and in each additional week the amount put in "
+       "triples. Write a function for the total amount put in during week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A savings plan puts $5 in a jar in the first week, and in each additional week the amount put in "
+       "triples. Write a function for the amount put in during the first n weeks. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A savings plan puts $5 in each jar in the first week, and in each additional week the amount put in "
+       "triples. Write a function for the amount put in during week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A bacterial culture contains 5 cells in the first hour of observation; in every additional hour the "
+       "count triples. Give a function describing the count in hour n+1: [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A bacterial culture contains 5 cells in the first hour of the second day; in every additional hour "
+       "the count triples. Give a function describing the count in hour n: [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A bacterial culture contains 5 cells in the first hour of observation; in every additional day the "
+       "count triples. Give a function describing the count in hour n: [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first day the shop sell 5 cups, and each additional day the number triples. Which function give "
+       "the plates for day n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first day the shop sell 5 cups, and each additional week the number triples. Which function give "
+       "the cups for day n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first day the shop sell 5 cups, and each additional day the number triples. Which function give "
+       "the cups for week n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first day the shop sell 5 cups, and each additional day the number triples. Which function give "
+       "the total cups for day n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The prize in the first round is $5; each additional round triples it. Find the function P(n) for the "
+       "prize in round 2n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The prize in the first round is $5; each additional round triples it. Find the function P(n) for the "
+       "bonus in round n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The prize in the second round is $5; each additional round triples it. Find the function P(n) for "
+       "the prize in round n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The prize in the first two rounds is $5; each additional round triples it. Find the function P(n) "
+       "for the prize in round n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Savings: $5 first month; doubles each additional month. function a(n) = [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Savings: $5 first two months; triples each additional month. function a(n) = [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Savings: $5 first month; triples each additional two months. function a(n) = [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Savings: $5 first month; triples each additional month. function a(n) = [ANS] for the total saved",
+       R"j("5*3**(n-1)")j"},
+      {"Which function gives the number of followers in month n, [ANS], if an account has 5 followers the "
+       "second month and the count triples each additional month?",
+       R"j("5*3**(n-1)")j"},
+      {"Which function gives the total number of followers in month n, [ANS], if an account has 5 followers "
+       "the first month and the count triples each additional month?",
+       R"j("5*3**(n-1)")j"},
+      {"Which function gives the number of followers in month n, [ANS], if an account has 5 followers the "
+       "first month and the count triples each additional week?",
+       R"j("5*3**(n-1)")j"},
+      {"A plant have 5 leaves in the first week, and the number of leaves triples every additional month. "
+       "Give the function for week n: [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A charity receives $5 in the first week, and the amount triples in each additional week. Write a "
+       "function for the amount spent in week n: [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A charity receives $5 in the first week, and the amount triples in each additional week. Write a "
+       "function for the amount received in week n, in euros: [ANS]",
+       R"j("5*3**(n-1)")j"},
+  });
+}
+
+// The function named with its blank and asked "for this:" before the
+// statement, a round or period numbered one ("if level one pays $25?"), the
+// rule after a question mark, and "each additional level after the first".
+TEST(TriplingSequenceWordings, DecidesForTheFunctionAskedForThisAndARoundNumberedOne) {
+  expect_decided({
+      {"Write a function g(n) = [ANS] for this: the first shelf of a store has 5 boxes, and every additional "
+       "shelf triples the number of boxes of the shelf before it.",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("3*5**(n-1)")j"}},
+      {"Find the function P(n) = [ANS] for the following: the first floor of a tower has 2 rooms, and every "
+       "additional floor triples the number of rooms of the floor before it.",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j", R"j("3*2**(n-1)")j"}},
+      {"Which function gives the reward on round n, if round one pays $7? The reward triples with each "
+       "additional round after the first. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("3*7**(n-1)")j"}},
+      {"What function gives the bonus in week n, if week 1 pays $30? The bonus triples with every additional "
+       "week after the first. [ANS]",
+       R"j("30*3**(n-1)")j", {R"j("30*3**n")j", R"j("3*30**(n-1)")j"}},
+  });
+}
+
+// Another round numbered, another start or rule, another thing counted or
+// reward, a total, a question of the rule, or an amount more.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheseWaysNameAnotherRoundRuleOrThingCounted) {
+  expect_withdrawn({
+      {"Write a function g(n) = [ANS] for this: the first shelf of a store has 5 boxes, and every additional "
+       "shelf triples the number of boxes of the shelf after it.",
+       R"j("5*3**(n-1)")j"},
+      {"Write a function g(n) = [ANS] for this: the first shelf of a store has 5 boxes, and every additional "
+       "shelf doubles the number of boxes of the shelf before it.",
+       R"j("5*3**(n-1)")j"},
+      {"Write a function g(n) = [ANS] for this: the second shelf of a store has 5 boxes, and every "
+       "additional shelf triples the number of boxes of the shelf before it.",
+       R"j("5*3**(n-1)")j"},
+      {"Write a function g(n) = [ANS] for this and the total: the first shelf of a store has 5 boxes, and "
+       "every additional shelf triples the number of boxes of the shelf before it.",
+       R"j("5*3**(n-1)")j"},
+      {"Write a function g(n) = [ANS] for this: the first shelf of a store has 5 boxes, and every additional "
+       "shelf triples the number of boxes of the first shelf.",
+       R"j("5*3**(n-1)")j"},
+      {"Write a function g(n) = [ANS] for this: the first shelf of a store has 5 boxes, and every additional "
+       "shelf triples the number of cans of the shelf before it.",
+       R"j("5*3**(n-1)")j"},
+      {"Which function gives the reward on round n, if round two pays $7? The reward triples with each "
+       "additional round after the first. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Which function gives the reward on round n, if round one pays $7? The reward triples with each "
+       "additional round after the second. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Which function gives the reward on round n, if round one pays $7? The fee triples with each "
+       "additional round after the first. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Which function gives the reward on week n, if round one pays $7? The reward triples with each "
+       "additional round after the first. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Which function gives the total reward on round n, if round one pays $7? The reward triples with each "
+       "additional round after the first. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Which function gives the reward on round n, if round one pays $7? Is it true the reward triples with "
+       "each additional round after the first? [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Which function gives the reward on round n, if round 1 pays $7 more? The reward triples with each "
+       "additional round after the first. [ANS]",
+       R"j("7*3**(n-1)")j"},
+  });
+}
+
+// The first period of an event named after it ("in the first month of the
+// drive", "the first year of the study").
+TEST(TriplingSequenceWordings, DecidesForTheFirstPeriodOfANamedEvent) {
+  expect_decided({
+      {"A school has 6 books in the first month of the drive, and in each additional month the number of "
+       "books triples. Write a function for the number of books in month n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j", R"j("3*6**(n-1)")j"}},
+      {"A pond contains 9 frogs in the first year of the study; in every additional year the count triples. "
+       "Give a function for the count in year n: [ANS]",
+       R"j("9*3**(n-1)")j", {R"j("9*3**n")j", R"j("3*9**(n-1)")j"}},
+  });
+}
+
+// The first period of another event ("of the second drive", "of each drive",
+// "of the two drives"), another period tripling, or the nth period of another
+// span.
+TEST(TriplingSequenceWordings, WithdrawsWhereThePeriodIsOfAnotherOrOfEachEvent) {
+  expect_withdrawn({
+      {"A school collects 6 books in the first month of the second drive, and in each additional month the "
+       "number collected triples. Write a function for the number collected in month n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A school collects 6 books in the first month of the drive, and in each additional week the number "
+       "collected triples. Write a function for the number collected in month n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A school collects 6 books in the first month of the drive, and in each additional month the number "
+       "collected triples. Write a function for the number collected in month n of the year. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A school collects 6 books in the first month of each drive, and in each additional month the number "
+       "collected triples. Write a function for the number collected in month n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A school collects 6 books in the first month of the two drives, and in each additional month the "
+       "number collected triples. Write a function for the number collected in month n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+  });
+}
+
+// The first period of an event told before the giver ("On the first week of a
+// challenge, a runner saves $5.").
+TEST(TriplingSequenceWordings, DecidesOnTheFirstPeriodOfAnEventBeforeItsGiver) {
+  expect_decided({
+      {"On the first week of a challenge, a runner saves $5. On each additional week, the amount saved "
+       "triples. Write a function for the amount saved in week n. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("3*5**(n-1)")j"}},
+      {"In the first month of the season, a shop sells 10 hats, and in each additional month the number of "
+       "hats triples. Write a function for the number of hats in month n. [ANS]",
+       R"j("10*3**(n-1)")j", {R"j("10*3**n")j", R"j("3*10**(n-1)")j"}},
+  });
+}
+
+// The first period of another event or of each one, another period tripling,
+// or another thing asked.
+TEST(TriplingSequenceWordings, WithdrawsWhereThatPeriodIsOfAnotherOrEachEvent) {
+  expect_withdrawn({
+      {"On the first week of the second challenge, a runner saves $5. On each additional week, the amount "
+       "saved triples. Write a function for the amount saved in week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"On the first week of each challenge, a runner saves $5. On each additional week, the amount saved "
+       "triples. Write a function for the amount saved in week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"On the first week of a challenge, a runner saves $5. On each additional month, the amount saved "
+       "triples. Write a function for the amount saved in week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In the first month of the season, a shop sells 10 hats, and in each additional month the number of "
+       "hats triples. Write a function for the number of caps in month n. [ANS]",
+       R"j("10*3**(n-1)")j"},
+  });
+}
+
+// The things counted named again in the rule ("5 customers ... the customers
+// triples"), one head noun wherever they are named.
+TEST(TriplingSequenceWordings, DecidesWhereTheThingsCountedAreNamedAgainInTheRule) {
+  expect_decided({
+      {"In first week, a shop has 5 customers, and every additional week the customers triples. Which "
+       "function give the customers in week n? [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("3*5**(n-1)")j"}},
+      {"A channel has 7 subscribers in the first month, and each additional month the subscribers triples. "
+       "Write a function for the subscribers in month n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("3*7**(n-1)")j"}},
+  });
+}
+
+// Other things named in the rule or the question, a word before them that
+// says which, a total, another rule.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheRuleNamesOtherThingsOrATotal) {
+  expect_withdrawn({
+      {"In first week, a shop has 5 customers, and every additional week the visitors triples. Which "
+       "function give the customers in week n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first week, a shop has 5 customers, and every additional week the customers triples. Which "
+       "function give the visitors in week n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first week, a shop has 5 customers, and every additional week the new customers triples. Which "
+       "function give the customers in week n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first week, a shop has 5 customers, and every additional week the customers doubles. Which "
+       "function give the customers in week n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first week, a shop has 5 customers, and every additional week the total triples. Which function "
+       "give the customers in week n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In first week, a shop has 5 customers, and every additional week the customers triples twice. Which "
+       "function give the customers in week n? [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A channel has 7 subscribers in the first month, and each additional month the subscribers triples. "
+       "Write a function for the total subscribers in month n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A channel has 7 subscribers in the first month, and each additional month the subscribers lost "
+       "triples. Write a function for the subscribers in month n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -388,6 +388,12 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
            "\nSolutions to selected exercises are on the companion website.\nThank you for taking a look.\n\n"
            "Best wishes from Aisha (Algebra I, 6 June)"},
           {"Hi Chlo\u00e9,\n\n", "\n\nKind regards,\nTom\u00e1s (parent)"},
+          {"Dear teaching assistant,\nApologies for the long email.\nNot homework, just practice for a placement test.\n"
+           "Copying the problem word for word below.\n",
+           "\nAll working must be shown in the answer booklet.\nLooking forward to your reply,\nTom\u00e1s"},
+          {"Quiz: Order of operations (2 of 6)\n> **Problem statement**\n[Help] Order of operations problem, stuck\n"
+           "Answer ALL parts of this question.\n",
+           "\nSpace for working is provided below.\nTap Submit when done."},
           {"", "\n\n\u2014 Mei (Algebra II)"},
           {"Ask a tutor > Maths > Order of operations\nWhat am I missing here?\n",
            "\n(Answers to the order of operations practice set appear at the back of the book.)\nlmk what u get for "
@@ -451,6 +457,10 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"", "\nWhat am I missing in cents?"},
           {"", "\nlmk what u get for it in cents"},
           {"", "\n(Answers to the rounding practice set appear at the back of the book.)"},
+          {"[Help] Fractions problem, in cents.\n", ""},
+          {"Quiz: Order of operations (2/6)\n", ""},
+          {"Not homework, just round it.\n", ""},
+          {"", "\nShow your working in the answer booklet in cents."},
       },
       false);
 }

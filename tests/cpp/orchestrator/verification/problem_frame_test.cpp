@@ -391,6 +391,9 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
           {"Dear teaching assistant,\nApologies for the long email.\nNot homework, just practice for a placement test.\n"
            "Copying the problem word for word below.\n",
            "\nAll working must be shown in the answer booklet.\nLooking forward to your reply,\nTom\u00e1s"},
+          {"[13:36] brooo\n[14:24] quick math q\nImportant for the midterm.\nPlease calculate for me: ",
+           "\n(Discussed in recitation.)"},
+          {"Determine the value of the following expression. ", ""},
           {"Quiz: Order of operations (2 of 6)\n> **Problem statement**\n[Help] Order of operations problem, stuck\n"
            "Answer ALL parts of this question.\n",
            "\nSpace for working is provided below.\nTap Submit when done."},
@@ -460,6 +463,8 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"[Help] Fractions problem, in cents.\n", ""},
           {"Quiz: Order of operations (2/6)\n", ""},
           {"Not homework, just round it.\n", ""},
+          {"Determine the value of the following expression in cents. ", ""},
+          {"[14:24] quick math q in binary\n", ""},
           {"", "\nShow your working in the answer booklet in cents."},
       },
       false);

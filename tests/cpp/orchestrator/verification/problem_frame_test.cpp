@@ -391,6 +391,10 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
           {"Dear teaching assistant,\nApologies for the long email.\nNot homework, just practice for a placement test.\n"
            "Copying the problem word for word below.\n",
            "\nAll working must be shown in the answer booklet.\nLooking forward to your reply,\nTom\u00e1s"},
+          {"Yuki: Here is the text:\n",
+           "\n\u2014 10 marks \u2014\n\u2022 Check with your table group\n\u2022 Circle the key information\n"
+           "\u2014 page 7 \u2014\nCheers, Sofia (synthetic division group)"},
+          {"", "\n\nWarmly, Aisha"},
           {"[13:36] brooo\n[14:24] quick math q\nImportant for the midterm.\nPlease calculate for me: ",
            "\n(Discussed in recitation.)"},
           {"Determine the value of the following expression. ", ""},
@@ -465,6 +469,9 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"Not homework, just round it.\n", ""},
           {"Determine the value of the following expression in cents. ", ""},
           {"[14:24] quick math q in binary\n", ""},
+          {"", "\n\nWarmly, Round"},
+          {"", "\n\u2022 Circle the key information in cents"},
+          {"", "\n\nCheers, Sofia (rounding group)"},
           {"", "\nShow your working in the answer booklet in cents."},
       },
       false);

@@ -66,6 +66,12 @@ void join(std::string& out, std::string_view piece) {
 
 bool is_blank_char(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
 
+// The first offset at or after `i`, and before `end`, that is no space or tab.
+std::size_t past_blanks(std::string_view text, std::size_t i, std::size_t end) noexcept {
+  while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return i;
+}
+
 // Where a line that holds only a rule across the page ends (after its line
 // break): three or more of one mark, '-', '*' or '_', blanks between them
 // aside ("---", "* * *"). 0 where the line at `i` is no such rule.
@@ -528,7 +534,7 @@ std::string without_layout(std::string_view text) {
 
 // Whether an answer's blank starts at `i`, after white space ("[ANS]", "___").
 bool blank_after(std::string_view text, std::size_t i, std::size_t end) noexcept {
-  while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
+  i = past_blanks(text, i, end);
   return text.substr(i, end - i).starts_with("[ANS]") || text.substr(i, end - i).starts_with("__");
 }
 
@@ -536,7 +542,7 @@ bool blank_after(std::string_view text, std::size_t i, std::size_t end) noexcept
 // a digit, a point, a bracket, a command, a function's name ("cos(a)") or a
 // letter alone ("x", "f(x)"; not "a" of "a step", nor an option's "A.").
 bool operand_after(std::string_view text, std::size_t i, std::size_t end) noexcept {
-  while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
+  i = past_blanks(text, i, end);
   if (i >= end) return false;
   const char c = text[i];
   // An answer's blank alone is an item of a list of answers ("- [ANS]"); a
@@ -554,8 +560,7 @@ bool operand_after(std::string_view text, std::size_t i, std::size_t end) noexce
   const char next = text[i + 1];
   if (is_ascii_letter(next) || ((next == '.' || next == ')') && c >= 'A' && c <= 'Z')) return false;
   // A letter a word follows is a word itself ("a step", "I think").
-  std::size_t k = i + 1;
-  while (k < end && (text[k] == ' ' || text[k] == '\t')) ++k;
+  const std::size_t k = past_blanks(text, i + 1, end);
   return !(k > i + 1 && k < end && is_ascii_letter(text[k]));
 }
 
@@ -574,9 +579,7 @@ std::string without_line_markers(std::string_view text) {
     std::size_t end = text.find('\n', i);
     if (end == std::string_view::npos) end = text.size();
     std::size_t j = i;
-    const auto skip_blanks = [&] {
-      while (j < end && (text[j] == ' ' || text[j] == '\t')) ++j;
-    };
+    const auto skip_blanks = [&] { j = past_blanks(text, j, end); };
     skip_blanks();
     bool marked = false;
     while (j < end && text[j] == '>') {
@@ -616,7 +619,7 @@ std::string without_line_markers(std::string_view text) {
 
 // Whether a digit follows `i`, white space aside ("$ 5" is money).
 bool digit_after_spacing(std::string_view text, std::size_t i) noexcept {
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  i = past_blanks(text, i, text.size());
   return i < text.size() && is_ascii_digit(text[i]);
 }
 
@@ -911,13 +914,10 @@ std::string without_dressing(std::string_view text) {
   // ("\\begin{exercise} % from the review set"): past its mark, if one
   // follows `at`, with a line break put in its place.
   const auto past_comment_mark = [&](std::size_t at) {
-    std::size_t k = at;
-    while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
+    const std::size_t k = past_blanks(text, at, text.size());
     if (!latex_comment_at(text, k, std::min(text.find('\n', k), text.size()))) return at;
     out.push_back('\n');
-    ++k;
-    while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
-    return k;
+    return past_blanks(text, k + 1, text.size());
   };
   std::size_t i = 0;
   while (i < text.size()) {

@@ -16,8 +16,9 @@ optionally after "What is" or "Compute" (in any case) and before one "?" or
 ".": "Compute (7-2)*3/5." and "2^10" are read, "Solve for x: 3x + 7 = 22."
 and "What is 2,000 + 1?" are not. The expression is the arithmetic the
 solver's own check reads: numbers (digits with at most one decimal point),
-+ - * / ^ and parentheses (nested at most 100 deep), signs binding tighter
-than ^ (-2^2 is 4, 2^-1 is 0.5), no implicit multiplication. It is evaluated
++ - * / ^ and parentheses (nested at most 100 deep), ^ binding tighter than
+a sign before it (-2^2 is -4, 2^-1 is 0.5), no "+-" for a sign with two
+values, no implicit multiplication. It is evaluated
 exactly, in whole numbers and fractions of up to 4,000 digits, without eval,
 and answered exactly: a whole number in all its digits, a fraction whose
 decimal ends in that decimal (7/2 is 3.5), any other as a fraction in lowest
@@ -340,6 +341,8 @@ class Parser:
 
     def __init__(self, expression, digits):
         self.expression = expression
+        if "+-" in expression or "-+" in expression:
+            raise ValueError(f"{expression!r} writes a sign with two values (+- or -+)")
         self.tokens = tokens_of(expression)
         self.at = 0
         self.digits = digits
@@ -369,24 +372,31 @@ class Parser:
         return value
 
     def product(self):
-        value = self.power()
+        value = self.unary()
         while self.peek() in ("*", "/"):
             operation = multiply if self.take() == "*" else divide
-            value = operation(value, self.power(), self.digits)
+            value = operation(value, self.unary(), self.digits)
         return value
 
+    def unary(self):
+        # A sign applies to the power after it: -3^2 is -(3^2).
+        if self.peek() in ("+", "-"):
+            token = self.take()
+            value = self.nested(self.unary)
+            return Value(-value.hi, -value.lo) if token == "-" else value
+        return self.power()
+
     def power(self):
-        base = self.unary()
+        base = self.operand()
         if self.peek() != "^":
             return base
         self.take()
-        return power(base, self.nested(self.power), self.digits)
+        # The exponent may carry its own sign (2^-1), and powers associate
+        # to the right (2^3^2 is 2^9).
+        return power(base, self.nested(self.unary), self.digits)
 
-    def unary(self):
+    def operand(self):
         token = self.take()
-        if token in ("+", "-"):
-            value = self.nested(self.unary)
-            return Value(-value.hi, -value.lo) if token == "-" else value
         if token == "(":
             value = self.nested(self.sum)
             if self.take() != ")":

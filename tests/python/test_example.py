@@ -26,8 +26,8 @@ def run_example(script, *args, **environment):
 
 
 def test_example_solves_and_prints_the_answer():
-    # The arithmetic the README lists, evaluated exactly: powers, signs
-    # binding tighter than ^, whole numbers past 64 bits, rational powers;
+    # The arithmetic the README lists, evaluated exactly: powers, ^ binding
+    # tighter than a sign before it, whole numbers past 64 bits, rational powers;
     # an irrational power to more digits than the check needs.
     for problem, answer in [
         ("What is 2 + 3*4?", "14"),
@@ -38,7 +38,10 @@ def test_example_solves_and_prints_the_answer():
         # Longer than the checks read: the stand-in's verifier decides.
         ("What is 2^500?", str(2**500)),
         ("What is 0 - 2^1023?", str(-(2**1023))),
-        ("What is -2^2?", "4"),
+        ("What is -2^2?", "-4"),
+        ("What is -3^2 + 12?", "3"),
+        ("What is (-2)^2?", "4"),
+        ("What is 2^-2^2?", "0.0625"),
         ("What is 2^-1?", "0.5"),
         ("What is 27^(2/3)?", "9"),
         ("What is 7/2?", "3.5"),

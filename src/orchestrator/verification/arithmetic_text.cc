@@ -76,14 +76,14 @@ class Evaluator {
   }
 
   std::optional<NumericValue> eval_product() noexcept {
-    std::optional<NumericValue> value = eval_power();
+    std::optional<NumericValue> value = eval_unary();
     while (value) {
       if (accept('*')) {
-        const std::optional<NumericValue> rhs = eval_power();
+        const std::optional<NumericValue> rhs = eval_unary();
         if (!rhs) return std::nullopt;
         *value = *value * *rhs;
       } else if (accept('/')) {
-        const std::optional<NumericValue> rhs = eval_power();
+        const std::optional<NumericValue> rhs = eval_unary();
         if (!rhs || rhs->approx == 0.0) return std::nullopt;
         *value = *value / *rhs;
       } else {
@@ -93,20 +93,10 @@ class Evaluator {
     return value;
   }
 
-  std::optional<NumericValue> eval_power() noexcept {
-    const std::optional<NumericValue> base = eval_unary();
-    if (!base || !accept('^')) return base;
-    if (++depth_ > kMaxArithmeticNesting) return std::nullopt;
-    const std::optional<NumericValue> exponent = eval_power();
-    --depth_;
-    if (!exponent) return std::nullopt;
-    NumericValue value = power(*base, *exponent);
-    if (!std::isfinite(value.approx)) return std::nullopt;
-    return value;
-  }
-
+  // A sign applies to the power after it, as in the usual order of
+  // operations: -3^2 is -(3^2).
   std::optional<NumericValue> eval_unary() noexcept {
-    // Signs are read in a loop; only parentheses recurse.
+    // Signs are read in a loop; only parentheses and powers recurse.
     bool negate = false;
     for (;;) {
       if (accept('+')) continue;
@@ -116,16 +106,31 @@ class Evaluator {
       }
       break;
     }
-    std::optional<NumericValue> value;
-    if (accept('(')) {
-      if (++depth_ > kMaxArithmeticNesting) return std::nullopt;
-      value = eval_sum();
-      --depth_;
-      if (!value || !accept(')')) return std::nullopt;
-    } else {
-      value = eval_number();
-    }
+    std::optional<NumericValue> value = eval_power();
     if (value && negate) *value = -*value;
+    return value;
+  }
+
+  // An exponent may carry its own sign (2^-1), and is a power itself, so
+  // powers associate to the right (2^3^2 is 2^9).
+  std::optional<NumericValue> eval_power() noexcept {
+    const std::optional<NumericValue> base = eval_operand();
+    if (!base || !accept('^')) return base;
+    if (++depth_ > kMaxArithmeticNesting) return std::nullopt;
+    const std::optional<NumericValue> exponent = eval_unary();
+    --depth_;
+    if (!exponent) return std::nullopt;
+    NumericValue value = power(*base, *exponent);
+    if (!std::isfinite(value.approx)) return std::nullopt;
+    return value;
+  }
+
+  std::optional<NumericValue> eval_operand() noexcept {
+    if (!accept('(')) return eval_number();
+    if (++depth_ > kMaxArithmeticNesting) return std::nullopt;
+    const std::optional<NumericValue> value = eval_sum();
+    --depth_;
+    if (!value || !accept(')')) return std::nullopt;
     return value;
   }
 

@@ -26,12 +26,14 @@ inline constexpr std::size_t kMaxArithmeticNesting = 64;
 // Trims Unicode white space; the rest must be 1 to 128 bytes of ASCII digits,
 // blanks, '(', ')', '*', '+', '-', '.', '/' and '^'. Grammar:
 //   sum     = product { (+|-) product }           left-associative
-//   product = power { (*|/) power }                a zero divisor fails
-//   power   = unary [ ^ power ]                    right-associative
-//   unary   = + unary | - unary | ( sum ) | number
-// Signs bind tighter than '^' (-2^2 is 4, 2^-1 is 0.5); there is no implicit
-// multiplication ("2(3)" and "2 3" fail). A non-finite power or final value
-// fails.
+//   product = unary { (*|/) unary }                a zero divisor fails
+//   unary   = + unary | - unary | power
+//   power   = operand [ ^ unary ]                  right-associative
+//   operand = ( sum ) | number
+// '^' binds tighter than a sign before it, as in the usual order of
+// operations (-2^2 is -4), and an exponent may carry its own sign (2^-1 is
+// 0.5); there is no implicit multiplication ("2(3)" and "2 3" fail). A
+// non-finite power or final value fails.
 //
 // The value is computed as a double and, alongside, exactly while every step
 // is exact (literals, + - * /, integer powers), so "5000000000 + 3*1" is the

@@ -29,7 +29,7 @@ constexpr KindName kKindNames[] = {
     {"letter", PlaceKind::Letter},         {"variable", PlaceKind::Variable},
     {"blank", PlaceKind::Blank},           {"name", PlaceKind::Name},
     {"word", PlaceKind::Word},             {"title", PlaceKind::Title},
-    {"label", PlaceKind::Label},
+    {"label", PlaceKind::Label},           {"tag", PlaceKind::Tag},
 };
 
 bool at(std::string_view text, std::size_t i, std::string_view s) noexcept {
@@ -186,6 +186,9 @@ std::optional<PlaceRead> read_arithmetic(std::string_view text, std::size_t i) {
   if (end == std::string_view::npos) end = text.size();
   const std::string_view run = core::trim_end_white_space(text.substr(i, end - i));
   if (run.empty()) return std::nullopt;
+  // A problem that writes "+-" or "-+" ("14 +- 3") means "\u00b1" or "\u2213",
+  // which give two values.
+  if (run.find("+-") != std::string_view::npos || run.find("-+") != std::string_view::npos) return std::nullopt;
   std::optional<NumericValue> value = evaluate_arithmetic_value(run);
   if (!value) return std::nullopt;
   return PlaceRead{i + run.size(), std::move(*value)};
@@ -518,6 +521,7 @@ std::optional<PlaceRead> read_bare(PlaceKind kind, std::string_view text, std::s
     case PlaceKind::Name:
       return read_name(text, i);
     case PlaceKind::Word:
+    case PlaceKind::Tag:
       return read_word(text, i);
     case PlaceKind::Title:
       if (i >= text.size() || text[i] < 'A' || text[i] > 'Z') return std::nullopt;

@@ -36,6 +36,16 @@ TEST(NumericPhraseChecksTest, PublicArithmetic) {
       {"What is 2 + 3*4?", "20", "fail"},
       {"What is 2 + 3*4?", "15", "fail"},
       {"What is 2 + 3*4?", "[]", "fail"},
+      // '^' binds tighter than a sign before it; an exponent keeps its own.
+      {"What is -3^2?", "-9", "pass"},
+      {"What is -3^2?", "9", "fail"},
+      {"What is -5^2 + 12?", "-13", "pass"},
+      {"What is (-3)^2?", "9", "pass"},
+      {"What is 2^-1?", "0.5", "pass"},
+      // "+-" written for a sign with two values.
+      {"What is 14 +- 3?", "11", "none"},
+      {"What is 14 -+ 3?", "11", "none"},
+      {"What is 14 + -3?", "11", "pass"},
 
       {"What is x? What is 7*6?", "42", "pass"},
       {"WHAT IS (1+2)^2?", "9", "pass"},

@@ -1,5 +1,6 @@
 #include "orchestrator/verification/problem_markup.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -90,15 +91,16 @@ std::size_t thematic_break_end(std::string_view text, std::size_t i) noexcept {
   return k < text.size() ? k + 1 : k;
 }
 
-// A code fence's language name: one word of letters, digits and "+-_.#"
-// ("text", "c++"), blanks after it aside.
+// A code fence's name of a language of text or of typeset mathematics
+// ("text", "latex", "math"), blanks after it aside. A programming
+// language's name is no such name: its arithmetic is its own ("```c" reads
+// 45/4 as 11).
 bool is_language_name(std::string_view rest) noexcept {
   while (!rest.empty() && is_blank_char(rest.back())) rest.remove_suffix(1);
-  if (rest.empty()) return false;
-  for (char c : rest) {
-    if (!is_alnum(c) && c != '+' && c != '-' && c != '_' && c != '.' && c != '#') return false;
-  }
-  return true;
+  constexpr std::string_view kTextLanguages[] = {"text", "txt", "plain", "plaintext", "math", "latex", "tex",
+                                                 "katex", "mathjax", "markdown", "md", "html", "none"};
+  const std::string name = core::ascii_lower(rest);
+  return std::ranges::find(kTextLanguages, name) != std::end(kTextLanguages);
 }
 
 // Whether `text` at `i` starts an HTML line break: "<br>", "<br/>" or "<br
@@ -163,6 +165,53 @@ std::pair<std::string_view, std::string_view> html_entity_at(std::string_view te
   return {};
 }
 
+// Whether a tag's attributes may hide what it holds from one who reads the
+// page, or say that it holds code: what a reader sees, or how a program
+// reads it, and what the text says may then differ, so the tag is not taken
+// out. A style may set only how text is spaced, aligned, bordered or which
+// font it takes ("margin:0", "font-family: Georgia"); any other property
+// ("display", "opacity", "position", a colour), or one written so that it
+// is hard to read ("display:/**/none", "n&#111;ne"), may hide. A class may
+// hide by its name ("hidden", "sr-only", "offscreen", "collapse"), and a
+// code block's class names its language ("language-c"). The attribute
+// "hidden" (and "aria-hidden") and a font's colour hide too.
+bool attributes_may_hide(std::string_view attributes) noexcept {
+  std::string plain;
+  for (char ch : attributes) {
+    if (!is_blank_char(ch) && ch != '\n') plain.push_back(static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch));
+  }
+  if (plain.empty()) return false;
+  const auto has = [&](std::string_view mark) { return plain.find(mark) != std::string::npos; };
+  if (has("&#") || has("\\") || has("/*") || has("hidden") || has("color") || has("lang")) return true;
+  constexpr std::string_view kHidingClasses[] = {"hid", "sr-", "screen-reader", "offscreen", "off-screen", "collapse",
+                                                 "invisible", "d-none", "visually", "clip", "transparent", "ghost"};
+  if (std::ranges::any_of(kHidingClasses, has)) return true;
+  // Each "style" attribute's properties.
+  constexpr std::string_view kPlainProperties[] = {"margin", "padding", "font-family", "font-weight", "font-style",
+                                                   "text-align", "line-height", "border", "list-style"};
+  for (std::size_t at = plain.find("style="); at != std::string::npos; at = plain.find("style=", at + 6)) {
+    std::size_t k = at + 6;
+    const char quote = k < plain.size() && (plain[k] == '"' || plain[k] == '\'') ? plain[k++] : '\0';
+    std::size_t stop = quote != '\0' ? plain.find(quote, k) : plain.find_first_of(">/", k);
+    if (stop == std::string::npos) stop = plain.size();
+    const std::string_view style = std::string_view(plain).substr(k, stop - k);
+    for (std::size_t from = 0; from < style.size();) {
+      std::size_t next = style.find(';', from);
+      if (next == std::string_view::npos) next = style.size();
+      const std::string_view declaration = style.substr(from, next - from);
+      if (!declaration.empty()) {
+        const std::string_view property = declaration.substr(0, declaration.find(':'));
+        const bool plain_property = std::ranges::any_of(kPlainProperties, [&](std::string_view name) {
+          return property == name || (property.starts_with(name) && property[name.size()] == '-');
+        });
+        if (!plain_property) return true;
+      }
+      from = next + 1;
+    }
+  }
+  return false;
+}
+
 // The length of an HTML tag of text's dress or blocks at `i` ("<p>",
 // "</b>", "<strong>", "<h3>", "<hr/>", "<div class=\"q\">", ...: its
 // attributes are no text of the problem; never "<sup>" or
@@ -193,8 +242,16 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   if (end < text.size() && text[end] == '/') ++end;  // "<hr/>"
   if (end >= text.size() || text[end] != '>') return 0;
   const std::size_t close = end;
+  const std::string_view attributes = text.substr(name_end, close - name_end);
+  if (attributes_may_hide(attributes)) return 0;
   std::string name(text.substr(j, name_end - j));
   for (char& ch : name) ch = static_cast<char>(ch | 0x20);
+  // A code block's attributes may name the language its text is read in
+  // ("<code class=\"hljs c\">", where 7/2 is 3): such a tag stays.
+  if ((name == "pre" || name == "code") &&
+      std::ranges::any_of(attributes, [](char ch) { return !is_blank_char(ch) && ch != '/'; })) {
+    return 0;
+  }
   for (std::string_view tag : kTags) {
     if (tag == name) return close + 1 - i;
   }
@@ -244,8 +301,17 @@ std::size_t pictograph_at(std::string_view text, std::size_t i) noexcept {
   if (i >= text.size() || static_cast<unsigned char>(text[i]) < 0x80) return 0;
   const std::optional<char32_t> c = code_point_at(text, i);
   if (!c || dingbat_arrow(*c)) return 0;
-  // The signs of arithmetic among them ("\u2795", "\u2716", "\U0001F7F0") stay.
-  const bool sign = *c == 0x2716 || (*c >= 0x2795 && *c <= 0x2797) || *c == 0x1F7F0;
+  // What may be read as a sign, a bracket or a number stays: the crosses and
+  // asterisks that print as "\u00d7" or "+" ("\u2715", "\u2613", "\u271A",
+  // "\u2731", "\u274C", "\u2795"), the ornament brackets ("\u2768"), the
+  // digits in circles and keycaps ("\u2776", "\U0001F51F", "\U0001F4AF") and the letters and
+  // digits of the enclosed supplement ("\U0001F150"); dropped, they would join
+  // two numbers into one or lose one.
+  const bool sign = *c == 0x2613 || (*c >= 0x2715 && *c <= 0x271C) || (*c >= 0x2722 && *c <= 0x2725) ||
+                    (*c >= 0x2731 && *c <= 0x2733) || (*c >= 0x273A && *c <= 0x273D) || *c == 0x274C ||
+                    *c == 0x274E || (*c >= 0x2768 && *c <= 0x2793) || (*c >= 0x2795 && *c <= 0x2797) ||
+                    (*c >= 0x2749 && *c <= 0x274B) || *c == 0x1F4AF || *c == 0x1F5D9 || (*c >= 0x1F5F4 && *c <= 0x1F5F6) ||
+                    (*c >= 0x1F7A8 && *c <= 0x1F7AE) || *c == 0x1F7F0 || *c == 0x1F51F || (*c >= 0x1F100 && *c <= 0x1F1E5);
   // A form's ballot boxes ("\u2610", "\u2611", "\u2612") are its boxes, not pictures.
   const bool box = *c >= 0x2610 && *c <= 0x2612;
   const bool pictograph = !sign && !box && ((*c >= 0x1F000 && *c <= 0x1FAFF) || (*c >= 0x2600 && *c <= 0x27BF) ||
@@ -420,12 +486,16 @@ std::string without_layout(std::string_view text) {
       if (!out.empty() && is_alnum(out.back()) && i < text.size() && is_alnum(text[i])) out.push_back(' ');
       continue;
     }
-    if (text.substr(i).starts_with("<!--")) {
-      // An HTML comment is no text of the problem; one left open runs to
-      // the end.
-      const std::size_t close = text.find("-->", i + 4);
-      i = close == std::string_view::npos ? text.size() : close + 3;
-      if (!out.empty() && is_alnum(out.back()) && i < text.size() && is_alnum(text[i])) out.push_back(' ');
+    if (const std::size_t close = text.substr(i).starts_with("<!--") ? text.find("-->", i + 4) : std::string_view::npos;
+        close != std::string_view::npos) {
+      // An HTML comment stands on a line of its own, as one who reads the
+      // source reads it ("<!-- imported from LMS -->"): what it says must
+      // pass as text around the problem. One left open stays where it is.
+      if (!out.empty() && out.back() != '\n') out.push_back('\n');
+      out.append("<!-- ");
+      out.append(core::trim_white_space(text.substr(i + 4, close - i - 4)));
+      out.append(" -->\n");
+      i = close + 3;
       continue;
     }
     if (const auto entity = html_entity_at(text.substr(i)); !entity.first.empty()) {
@@ -482,6 +552,18 @@ std::string without_layout(std::string_view text) {
       continue;
     }
     if (const std::size_t n = pictograph_at(text, i)) {
+      // Glued between an operand and what may follow one, pictographs stay:
+      // taken out, they would join "7\U0001F62D6" into 76, "3\U0001F62D.5" into
+      // 3.5 or "7\U0001F62D-6" into 7-6.
+      std::size_t j = i + n;
+      while (const std::size_t m = pictograph_at(text, j)) j += m;
+      if (!out.empty() && (is_alnum(out.back()) || out.back() == '.' || out.back() == ')') && j < text.size() &&
+          (is_alnum(text[j]) || text[j] == '.' || text[j] == '(' || text[j] == '-' || text[j] == '+' ||
+           text[j] == '*' || text[j] == '/' || text[j] == '^')) {
+        out.append(text.substr(i, j - i));
+        i = j;
+        continue;
+      }
       i += n;
       // An emoji set apart between words ends what stands before it, as a
       // line's end would ("ok next one \U0001F629 a turntable ..."): the

@@ -68,6 +68,11 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       // Text after a fence on its line is no language name: it stays.
       {"```\nWhat is 2+3?\n``` Then double it.", "What is 2+3?\nThen double it."},
       {"```text  \nWhat is 2+3?\n~~~ round it", "What is 2+3?\nround it"},
+      // A programming language's name, or a word after a closing fence, is
+      // text of the problem.
+      {"```c\nWhat is 45/4?\n```", "c\nWhat is 45/4?\n"},
+      {"```\nWhat is 2+3?\n``` cents", "What is 2+3?\ncents"},
+      {"```LaTeX\nWhat is 2+3?\n```", "What is 2+3?\n"},
       // A rule across the page on a line of its own.
       {"What is 2+3\n\n---", "What is 2+3\n\n"},
       {"Find x.\n* * *\nx = 2", "Find x.\nx = 2"},
@@ -112,10 +117,20 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       // An HTML entity of a sign is the sign.
       {"cos(a) &lt; 0 and x &le; 4 &amp; y", "cos(a) < 0 and x \u2264 4 & y"},
       {"AT&T", "AT&T"},
-      // An HTML comment is no text of the problem.
-      {"<!-- imported from LMS -->\nFind x.", "\nFind x."},
-      {"Find<!-- a -->x.", "Find x."},
-      {"Find x. <!-- left open", "Find x. "},
+      // An HTML comment stands on a line of its own; one left open stays
+      // as it is.
+      {"<!-- imported from LMS -->\nFind x.", "<!-- imported from LMS -->\n\nFind x."},
+      {"Find x. <!--Then double it.-->", "Find x. \n<!-- Then double it. -->\n"},
+      {"Find<!-- a -->x.", "Find\n<!-- a -->\nx."},
+      {"Find x. <!-- left open", "Find x. <!-- left open"},
+      // A tag whose attributes may hide what it holds stays (its close goes).
+      {"What is <span style=\"color:white\">-</span>7*6?", "What is <span style=\"color:white\">-7*6?"},
+      {"x = <font color=\"#fff\">-</font>1", "x = <font color=\"#fff\">-1"},
+      {"<span class=\"sr-only\">-</span>3", "<span class=\"sr-only\">-3"},
+      {"<p hidden>Then double it.</p>", "<p hidden>Then double it.\n"},
+      // So does a code block whose attributes may name its language.
+      {"<pre><code class=\"hljs c\">7/2</code></pre>", "\n<code class=\"hljs c\">7/2\n"},
+      {"<pre><code>7/2</code></pre>", "\n7/2\n"},
       // A tag's attributes are no text of the problem.
       {"<div class=\"question\" data-n=\"3\">\n  <p style=\"margin:0\">Find x.</p>\n</div>", "\n\n  \nFind x.\n\n\n"},
       {"<img src=\"a.png\"/>Find x.", "<img src=\"a.png\"/>Find x."},
@@ -127,6 +142,13 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"\u2610 done \u2611", "\u2610 done \u2611"},
       {"ok\U0001F629 a wheel", "ok a wheel"},
       {"6 \u2795 2 \u2716 3", "6 \u2795 2 \u2716 3"},
+      // Dingbats that print as a sign, a bracket or a number stay, and so
+      // does a pictograph glued between an operand and what may follow it.
+      {"7\u27156 + 2\u271A3 \u2613 \u27314", "7\u27156 + 2\u271A3 \u2613 \u27314"},
+      {"\u27682 + 3\u2769 * \u2776 + \U0001F51F", "\u27682 + 3\u2769 * \u2776 + \U0001F51F"},
+      {"7\U0001F62D6", "7\U0001F62D6"},
+      {"3\U0001F62D.5", "3\U0001F62D.5"},
+      {"7\U0001F62D-6 and 2\U0001F5D93 + \U0001F4AF", "7\U0001F62D-6 and 2\U0001F5D93 + \U0001F4AF"},
       // An HTML table: a line a row, its cells apart.
       {"<table><tr><th>x</th><th>y</th></tr><tr><td>0</td><td>2</td></tr></table>\nFind it.",
        "x | y\n0 | 2\nFind it."},

@@ -1176,7 +1176,11 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
       case Op::Place: {
         const Program::Slot& slot = p.slots[ins.a];
         std::optional<PlaceRead> read = scan_place(slot.kind, text, at);
-        if (!read || (takes_words(slot.kind) && is_stopword(lowered.substr(at, read->end - at)))) {
+        if (!read ||
+            (takes_words(slot.kind) && (is_stopword(lowered.substr(at, read->end - at)) ||
+                                        parts_hold_stopword(text.substr(at, read->end - at),
+                                                            lowered.substr(at, read->end - at)))) ||
+            (slot.kind == PlaceKind::Tag && holds_stopword(lowered.substr(at, read->end - at)))) {
           ok = false;
           break;
         }
@@ -1337,16 +1341,43 @@ bool ProblemTemplate::is_stopword(std::string_view word) const noexcept {
            std::ranges::binary_search(*program_->shared_stopwords, w, std::less<>{});
   };
   if (std::ranges::binary_search(program_->stopwords, word, std::less<>{}) || shared(word)) return true;
-  // A phrase of three words or more joined by hyphens is read word by word
-  // for the shared classes: "answer-in-cents" holds "cents", "round-to-tens"
-  // holds "round". Two joined words are one ("second-hand", "Riemann-sum"),
-  // and a family's own words name its objects whole ("salt-water").
-  if (std::ranges::count(word, '-') < 2) return false;
+  // Words joined by hyphens are read word by word for the shared classes:
+  // "answer-in-cents" holds "cents", "clock-arithmetic" holds "clock",
+  // "round-down" holds "round". A family's own words name its objects whole
+  // ("salt-water").
+  if (std::ranges::count(word, '-') < 1) return false;
   for (std::size_t start = 0; start <= word.size();) {
     std::size_t end = word.find('-', start);
     if (end == std::string_view::npos) end = word.size();
     if (end > start && shared(word.substr(start, end - start))) return true;
     start = end + 1;
+  }
+  return false;
+}
+
+bool ProblemTemplate::holds_stopword(std::string_view word) const noexcept {
+  if (program_->shared_stopwords == nullptr) return false;
+  // Three letters or more anywhere ("modten", "clockarithmetic"); two, such
+  // as a unit's, at its end ("incm", "onedp").
+  return std::ranges::any_of(*program_->shared_stopwords, [word](const auto& stopword) {
+    const std::string_view w(stopword);
+    return (w.size() >= 3 && word.find(w) != std::string_view::npos) ||
+           (w.size() == 2 && word.size() >= 4 && word.ends_with(w));
+  });
+}
+
+bool ProblemTemplate::parts_hold_stopword(std::string_view word, std::string_view lowered) const noexcept {
+  // Words run together with a capital at each start ("ClockArithmetic",
+  // "RoundDown") are read part by part. Words run together in lower case
+  // are read whole: a class word inside one ("count" in "county", "cycle"
+  // in "bicycle") says nothing of what it names.
+  std::size_t start = 0;
+  bool parted = false;
+  for (std::size_t k = 1; k <= word.size(); ++k) {
+    if (k < word.size() && !(word[k] >= 'A' && word[k] <= 'Z' && word[k - 1] >= 'a' && word[k - 1] <= 'z')) continue;
+    if (k < word.size()) parted = true;
+    if (parted && is_stopword(lowered.substr(start, k - start))) return true;
+    start = k;
   }
   return false;
 }

@@ -192,6 +192,15 @@ class ProblemTemplate {
   // Whether a "word" place refuses `word` (lower case).
   bool is_stopword(std::string_view word) const noexcept;
 
+  // Whether a "tag" place refuses `word` (lower case): a word of the shared
+  // classes stands inside it ("clockarithmetic", "modten"), or one of two
+  // letters ends it ("incm").
+  bool holds_stopword(std::string_view word) const noexcept;
+
+  // Whether a word run together from capitalised parts ("ClockArithmetic")
+  // holds a part that a "word" place refuses; `lowered` is `word` lower-cased.
+  bool parts_hold_stopword(std::string_view word, std::string_view lowered) const noexcept;
+
   // The number of instructions the grammar compiles to with every rule
   // written out where it is called: what bounds a match's steps at each
   // offset.

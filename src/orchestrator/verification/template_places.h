@@ -84,6 +84,11 @@ enum class PlaceKind : std::uint8_t {
   // "title": a word as "word" reads it whose first letter is a capital
   // ("Review", "SECTION", "Brain-teaser"); no value.
   Title,
+  // "tag": a word as "word" reads it that may run several words together
+  // ("mixtureproblems", "ClockArithmetic"), so that none of the shared
+  // classes' words of three letters or more may stand inside it, nor one of
+  // two end it; no value.
+  Tag,
   // "label": the number of a problem, part or section ("7", "3.1", "12.4.2"):
   // digits and points between digits, with no digit or point right before
   // or after it; no value. A label names a place in a sheet and is never a
@@ -93,9 +98,9 @@ enum class PlaceKind : std::uint8_t {
 };
 
 // Whether a place of `kind` reads a word that its template's stop words
-// refuse ("word", "title" and "name").
+// refuse ("word", "title", "name" and "tag").
 constexpr bool takes_words(PlaceKind kind) noexcept {
-  return kind == PlaceKind::Word || kind == PlaceKind::Title || kind == PlaceKind::Name;
+  return kind == PlaceKind::Word || kind == PlaceKind::Title || kind == PlaceKind::Name || kind == PlaceKind::Tag;
 }
 
 // The kind a grammar names, or none.

@@ -575,6 +575,19 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"[Session 83 \u00b7 Order of operations]\nSTUDENT: I don't get this one. ", "\nTUTOR: Let's read it slowly together."},
           {"\u00a72.4 Exercises\n\nHere is the problem from today:\n\n", "\n\nThanks in advance to anyone who replies."},
           {"Practice (from the board)\n", "\n\nBest regards,\nNoor Haddad\nStudent ID: 448201"},
+          // An exam's page furniture and an app's rating buttons.
+          {"", "\nWrite your answer to Question 3 in the space provided and show all working.\n(Question 3 continues on the next page.)"},
+          {"Begin your answer on a fresh page.\n", "\nBox or circle the result.\nLeave this margin blank.\nTurn over for the next question."},
+          {"", "\nShow your working; a bare answer may not earn full credit.\nAnswer below the line."},
+          {"", "\nEnter your answer to continue.\nYour answer is saved automatically.\nNext question \u203a"},
+          {"", "\nRate this order-of-operations card: Again / Hard / Good / Easy"},
+          {"", "\n\nFor further practice with order of operations, see the exercises at the end of Chapter 3."},
+          {"Full marks require a complete method.\n", "\nMarks may be lost for missing working."},
+          {"Progress: 15 of 19 done\n", "\nPress space to reveal.\nUnanswered so far \u00b7 Notify me"},
+          {"hey been staring at this forever\n", "\nhelpp"},
+          {"I'm preparing for the quiz and came across this.\n", "\n\nGrateful as always.\nSam"},
+          {"Time allowed for this section: 40 minutes.\nRead the question carefully before you begin.\nYou may use the formula sheet.\n\n",
+           "\nShow your method for question 11 in full.\nCross out any working you do not want marked.\nDo not detach this sheet."},
       },
       true);
 }
@@ -652,6 +665,32 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           {"TUTOR: Here's one from your homework, with 5 instead.\nTUTOR: ", ""},
           {"Tutor: let's look at number 4 in radians.\nStudent: ", ""},
           {"", "\n\n\u2014 Problem 19, \u00a73.7, in cents"},
+          {"", "\nWrite your answer to Question 3 in cents in the space provided."},
+          {"", "\nWrite your answer to Question 3 and double it."},
+          {"", "\nBox or circle the result, rounded."},
+          {"", "\n(Question 21 continues on the next page, where it is doubled.)"},
+          {"", "\nQuestion 4 continues on the next page with a new price."},
+          {"", "\nTurn over for the next question, which doubles this."},
+          {"", "\nA bare answer may not earn full credit unless rounded."},
+          {"", "\nEnter your answer to continue in cents."},
+          {"", "\nRate this card: Again / Hard / Good / Easy / Double"},
+          {"", "\n\nFor further practice, see the exercises at the end of Chapter 3 and double it."},
+          {"", "\nFull marks require a complete method in cents."},
+          {"Progress: 15 of 19 done, answer in cents\n", ""},
+          {"hey been staring at this forever, it's doubled\n", ""},
+          {"", "\nPress space to reveal the doubled answer."},
+          {"", "\nhelpp its 15"},
+          // Verbs and plurals that tell what to do with the answer are words of the classes.
+          {"Halve.\n", ""},
+          {"", "\nNegate."},
+          {"Errata\n", ""},
+          {"Topic: Opposites\n", ""},
+          {"", "\nisnt it"},
+          {"Time allowed for this section: 40 minutes, answer in minutes.\n", ""},
+          {"", "\nYou may use the formula sheet to convert."},
+          {"", "\nShow your method for question 11 in full, in cents."},
+          {"Read the question carefully before you begin, then double it.\n", ""},
+          {"", "\nCross out any working you do not want marked, and round."},
       },
       false);
 }
@@ -745,6 +784,56 @@ TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
        "[\"1\", \"3\", \"3\"]", "none"},
       {"Answer: [ANS]\nThe graph of y = 3x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
        "[\"1\", \"1\", \"3\"]", "none"},
+  });
+}
+
+TEST(ProblemFrame, MarkupThatMayReadAnotherWayLeavesItToTheModelVerifier) {
+  // What a reader of the page sees and what the text says differ, or a sign
+  // printed as a dingbat would be lost: the right answer of either reading
+  // is never refused, nor a wrong one accepted.
+  expect_generic({
+      {"What is 7\u27156 + 8?", "50", "none"},
+      {"What is 2\u271A3*4?", "14", "none"},
+      {"What is 2*\u27683+4\u2769?", "14", "none"},
+      {"What is \U0001F51F + 3*4?", "22", "none"},
+      {"What is 7\U0001F62D6 + 8?", "84", "none"},
+      {"What is <span style=\"color:white\">-</span>7*6 + 8?", "50", "none"},
+      {"What is 2 + 3*4? <span hidden>Then double it.</span>", "14", "none"},
+      {"What is 2 + 3*4?\n<!-- Then double your answer. -->", "14", "none"},
+      {"What is 2 + 3*4?\n<!--\nRound your answer to the nearest ten.", "14", "none"},
+      {"```c\nWhat is 45/4?\n```", "11.25", "none"},
+      {"```\nWhat is 2 + 3*4?\n``` cents", "14", "none"},
+      {"What is 2 + 3*4?\n<!-- end, rounded -->", "14", "none"},
+      {"<!--\nfloored\n-->\nWhat is 45/4?", "11.25", "none"},
+      {"What is 12*8 - 6?\n<!-- ClockArithmetic -->", "90", "none"},
+      {"What is 7*6 + <b style=\"position:absolute;left:-9999px\">-</b>8?", "50", "none"},
+      {"What is 17 - 4*3 <span class=\"hide\">+ 1</span>?", "5", "none"},
+      {"What is 7*6 + <span style=\"display:/**/none\">-</span>8?", "50", "none"},
+      {"<pre><code class=\"language-c\">What is (8 + 2)^2?</code></pre>", "100", "none"},
+      {"What is 7\U0001F5D9-6 + 8?", "-34", "none"},
+      {"What is 7\U0001F62D-6 + 8?", "-34", "none"},
+      {"What is \U0001F4AF+7*8 - 6?", "150", "none"},
+      {"Subject: ClockArithmetic\nWhat is 9 + 5?", "14", "none"},
+      {"RoundDown Drill\nWhat is 45/4?", "11.25", "none"},
+      {"Topic: Euclidean division\nWhat is 45/4?", "11.25", "none"},
+      {"What is 9 + 5?\n#modten", "14", "none"},
+      {"What is 9 + 5?\n#incm", "14", "none"},
+      // Words joined by a hyphen, or run together in a tag, keep their classes.
+      {"Topic: clock-arithmetic\nWhat is 9 + 5?", "14", "none"},
+      {"Integer-Division Worksheet\n\nWhat is 45/4?", "11.25", "none"},
+      {"What is 9 + 5?\n#clockarithmetic", "14", "none"},
+      {"What is 9 + 5?\n#inpence", "14", "none"},
+      {"Tags: floor-division\nWhat is 45/4?", "11.25", "none"},
+      {"Topic: sig-figs\nWhat is 4.25 + 0.75?", "5", "none"},
+      {"What is 9 + 5?\n#review #Hornersmethod", "14", "pass"},
+      // Markup that reads one way still decides: comments that name, date
+      // or end the problem among them.
+      {"<p class=\"q\">What is 2 + 3*4?</p>", "14", "pass"},
+      {"<p style=\"margin:0; font-family: Georgia, serif\">What is 2 + 3*4?</p>", "14", "pass"},
+      {"<!-- imported from LMS -->\nWhat is 2 + 3*4?\n<!-- end of problem -->", "14", "pass"},
+      {"<!-- Order of operations, item 35 -->What is 2 + 3*4?<!-- end of problem -->", "15", "fail"},
+      {"```text\nWhat is 2 + 3*4?\n```", "15", "fail"},
+      {"What is 2 + 3*4? \U0001F62D", "14", "pass"},
   });
 }
 

@@ -1019,5 +1019,459 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheFormulaIsInAnotherLetterOrChanged) 
   });
 }
 
+// "the closed form of this sum, please:"
+TEST(ClosedFormSumWordings, DecidesWhereTheSumIsAskedForPolitely) {
+  expect_decided({
+      {"Find the closed form of this sum, please: \\sum\\limits_{k=1}^{n}7(\\frac{k}{n}) Answer: [ANS]",
+       R"("7*(n+1)/2")", {R"("7*n/2")", R"("7*(n-1)/2")"}},
+      {"What's the closed form of the following sum, please? \\sum\\limits_{k=1}^{n} 8(\\frac{k}{n}) [ANS]",
+       R"("8*(n+1)/2")", {R"("8*n/2")", R"("8*(n-1)/2")"}},
+  });
+}
+
+// The blank labelled by the form asked: "Closed form: [ANS]".
+TEST(ClosedFormSumWordings, DecidesWhereItsBlankIsLabelledClosedForm) {
+  expect_decided({
+      {"Write \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} in closed form. Closed form: [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"Find the closed form of \\sum\\limits_{k=1}^{n} 6(\\frac{k}{n}).\nClosed form = [ANS]",
+       R"("6*(n+1)/2")", {R"("6*n/2")", R"("6*(n-1)/2")"}},
+      {"What is the closed form for \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n})? The closed form: [ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+  });
+}
+
+// A label or a request that asks for another value.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheClosedFormLabelNamesAnotherValue) {
+  expect_withdrawn({
+      {"I need the closed form of this sum, please, for n = 4: \\sum\\limits_{k=1}^{n}5(\\frac{k}{n}) "
+       "Answer: [ANS]",
+       R"("5*(n+1)/2")"},
+      {"What's the closed form of the following sum, please? \\sum\\limits_{k=1}^{n}5(\\frac{k}{n}) times 2 "
+       "[ANS]",
+       R"("5*(n+1)/2")"},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n}5(\\frac{k}{n}). Closed form times n: [ANS]",
+       R"("5*(n+1)/2")"},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n}5(\\frac{k}{n}). Closed form at n = 3: [ANS]",
+       R"("5*(n+1)/2")"},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n}5(\\frac{k}{n}). Closed form of the square: [ANS]",
+       R"("5*(n+1)/2")"},
+  });
+}
+
+// The sum of the first n integers to use, before the question or in brackets after it or its blank.
+TEST(ClosedFormSumWordings, DecidesWhereTheSumOfKIsHintedAnywhere) {
+  expect_decided({
+      {"closed form of \\sum\\limits_{k=1}^{n} 2 \\frac{k}{n} = [ANS] (use the formula for the sum of k)",
+       R"("2*(n+1)/2")", {R"("2*n/2")", R"("2*(n-1)/2")"}},
+      {"Using \\sum k = n(n+1)/2, find the closed form of \\sum\\limits_{k=1}^{n} 7(\\frac{k}{n}). [ANS]",
+       R"("7*(n+1)/2")", {R"("7*n/2")", R"("7*(n-1)/2")"}},
+      {"Write \\sum\\limits_{k=1}^{n} 5\\frac{k}{n} in closed form (hint: use \\sum k = n(n+1)/2). Answer: "
+       "[ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")", R"("5*(n-1)/2")"}},
+      {"Rewrite the sum \\sum\\limits_{k=1}^{n} 3(\\frac{k}{n}) as a closed form in n, using \\sum k = "
+       "n(n+1)/2. [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+  });
+}
+
+// Another formula, or a further step, in the hint.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheHintIsAnotherFormulaOrStep) {
+  expect_withdrawn({
+      {"closed form of \\sum\\limits_{k=1}^{n}5(\\frac{k}{n}) = [ANS] (use the k^2 sum formula)",
+       R"("5*(n+1)/2")"},
+      {"closed form of \\sum\\limits_{k=1}^{n}5(\\frac{k}{n}) = [ANS] (use \\sum k = n(n-1)/2)",
+       R"("5*(n+1)/2")"},
+      {"closed form of \\sum\\limits_{k=1}^{n}5(\\frac{k}{n}) = [ANS] (use the formula for the sum of k, "
+       "then double it)",
+       R"("5*(n+1)/2")"},
+      {"Using \\sum k = n(n-1)/2, rewrite the sum \\sum\\limits_{k=1}^{n}5(\\frac{k}{n}) as a closed form "
+       "in n. [ANS]",
+       R"("5*(n+1)/2")"},
+      {"Using \\sum k^2 = n(n+1)(2n+1)/6, rewrite the sum \\sum\\limits_{k=1}^{n}5(\\frac{k}{n}) as a "
+       "closed form in n. [ANS]",
+       R"("5*(n+1)/2")"},
+  });
+}
+
+// ", simplify it:", ", and simplify it:".
+TEST(ClosedFormSumWordings, DecidesWhereItIsToBeSimplified) {
+  expect_decided({
+      {"Find a closed form for the sum \\sum\\limits_{k=1}^{n} 9\\frac{k}{n}, and simplify it: [ANS]",
+       R"("9*(n+1)/2")", {R"("9*n/2")", R"("9*(n-1)/2")"}},
+      {"Give the closed form of \\sum\\limits_{k=1}^{n} 4(\\frac{k}{n}), simplify fully. [ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+      {"Closed form for the sum \\sum\\limits_{k=1}^{n} 12\\frac{k}{n}? Simplify it. [ANS]",
+       R"("12*(n+1)/2")", {R"("12*n/2")", R"("12*(n-1)/2")"}},
+  });
+}
+
+// A value of n, another step or another object after "simplify".
+TEST(ClosedFormSumWordings, WithdrawsWhereSimplifyingAsksForMore) {
+  expect_withdrawn({
+      {"Give closed form for the sum \\sum\\limits_{k=1}^{n}5(\\frac{k}{n}), simplify it for n = 10: [ANS]",
+       R"("5*(n+1)/2")"},
+      {"Give closed form for the sum \\sum\\limits_{k=1}^{n}5(\\frac{k}{n}), simplify it and multiply by n: "
+       "[ANS]",
+       R"("5*(n+1)/2")"},
+      {"Give closed form for the sum \\sum\\limits_{k=1}^{n}5(\\frac{k}{n}), then simplify its derivative: "
+       "[ANS]",
+       R"("5*(n+1)/2")"},
+  });
+}
+
+// "In closed form, ... is what?", "... equals what in closed form?"
+TEST(ClosedFormSumWordings, DecidesWhereTheSumIsAskedToEqualWhat) {
+  expect_decided({
+      {"\\sum\\limits_{k=1}^{n} 3\\frac{k}{n} equals what in closed form? [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"In closed form, the sum \\sum\\limits_{k=1}^{n} 5(\\frac{k}{n}) is what? [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")", R"("5*(n-1)/2")"}},
+      {"In closed form, \\sum\\limits_{k=1}^{n} 2\\frac{k}{n} comes to what? [ANS]",
+       R"("2*(n+1)/2")", {R"("2*n/2")", R"("2*(n-1)/2")"}},
+  });
+}
+
+// A value of n, or another value made of the sum, beside "equals what".
+TEST(ClosedFormSumWordings, WithdrawsWhereWhatTheSumEqualsIsAskedOfAnotherValue) {
+  expect_withdrawn({
+      {"\\sum\\limits_{k=1}^{n} 3\\frac{k}{n} equals what for n = 4 in closed form? [ANS]",
+       R"("3*(n+1)/2")"},
+      {"\\sum\\limits_{k=1}^{n} 3\\frac{k}{n} times 2 equals what in closed form? [ANS]",
+       R"("3*(n+1)/2")"},
+      {"\\sum\\limits_{k=1}^{n} 3\\frac{k}{n} equals what squared, in closed form? [ANS]",
+       R"("3*(n+1)/2")"},
+      {"In closed form, the sum \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} is what when n = 5? [ANS]",
+       R"("3*(n+1)/2")"},
+      {"In closed form, the sum \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} plus n is what? [ANS]",
+       R"("3*(n+1)/2")"},
+      {"In closed form, \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} comes to what, divided by n? [ANS]",
+       R"("3*(n+1)/2")"},
+  });
+}
+
+// "What does ... reduce to? Write its closed form."
+TEST(ClosedFormSumWordings, DecidesWhereWhatItReducesToIsAskedThenItsClosedForm) {
+  expect_decided({
+      {"What does \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} reduce to? Write its closed form. [ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+      {"What does \\sum\\limits_{k=1}^{n} 5\\frac{k}{n} equal? Give the closed form in n. [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")", R"("5*(n-1)/2")"}},
+  });
+}
+
+// A value of n, a change, or another value after "What does ... reduce to?".
+TEST(ClosedFormSumWordings, WithdrawsWhereWhatItReducesToIsAskedOfAnotherValue) {
+  expect_withdrawn({
+      {"What does \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} reduce to for n = 2? Write its closed form. [ANS]",
+       R"("4*(n+1)/2")"},
+      {"What does \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} squared reduce to? Write its closed form. [ANS]",
+       R"("4*(n+1)/2")"},
+      {"What does \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} equal? Give the closed form of its derivative. [ANS]",
+       R"("4*(n+1)/2")"},
+      {"What does \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} equal? Give the closed form in n, times 2. [ANS]",
+       R"("4*(n+1)/2")"},
+  });
+}
+
+// "the closed form to ...", as a writer new to English says "of".
+TEST(ClosedFormSumWordings, DecidesWhereTheClosedFormIsAskedToTheSum) {
+  expect_decided({
+      {"Find the closed form to \\sum\\limits_{k=1}^{n} 6\\frac{k}{n}. [ANS]",
+       R"("6*(n+1)/2")", {R"("6*n/2")", R"("6*(n-1)/2")"}},
+      {"closed form to the sum \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} = [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+  });
+}
+
+// Another value made of the sum after "the closed form to".
+TEST(ClosedFormSumWordings, WithdrawsWhereTheClosedFormToIsOfAnotherValue) {
+  expect_withdrawn({
+      {"Find the closed form to \\sum\\limits_{k=1}^{n} 6\\frac{k}{n} plus 1. [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Find the closed form to \\sum\\limits_{k=1}^{n} 6\\frac{k}{n} for n = 3. [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Find the closed form to add to \\sum\\limits_{k=1}^{n} 6\\frac{k}{n}. [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Find the closed form to the square of \\sum\\limits_{k=1}^{n} 6\\frac{k}{n}. [ANS]",
+       R"("6*(n+1)/2")"},
+  });
+}
+
+// "the sum below:", "the summation shown below."
+TEST(ClosedFormSumWordings, DecidesWhereTheSumIsNamedBelow) {
+  expect_decided({
+      {"Find the closed form of the sum below:\n\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}\nAnswer: [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"Give a closed form for the summation shown below.\n\\sum\\limits_{k=1}^{n} 5\\frac{k}{n} = [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")", R"("5*(n-1)/2")"}},
+  });
+}
+
+// A change, a value of n, or a second sum beside "the sum below".
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSumBelowIsChanged) {
+  expect_withdrawn({
+      {"Find the closed form of the sum below, doubled:\n\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}\nAnswer: "
+       "[ANS]",
+       R"("3*(n+1)/2")"},
+      {"Find the closed form of the sum below for n = 6:\n\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}\nAnswer: "
+       "[ANS]",
+       R"("3*(n+1)/2")"},
+      {"Find the closed form of the sum below:\n\\sum\\limits_{k=1}^{n} 3\\frac{k}{n} + n\nAnswer: [ANS]",
+       R"("3*(n+1)/2")"},
+      {"Give a closed form for the summation shown below, squared.\n\\sum\\limits_{k=1}^{n} 3\\frac{k}{n} = "
+       "[ANS]",
+       R"("3*(n+1)/2")"},
+      {"Find the closed form of the sum below and of its square:\n\\sum\\limits_{k=1}^{n} "
+       "3\\frac{k}{n}\nAnswer: [ANS]",
+       R"("3*(n+1)/2")"},
+  });
+}
+
+// "closed form → ... = [ANS]"
+TEST(ClosedFormSumWordings, DecidesWhereAnArrowLeadsFromTheFormToTheSum) {
+  expect_decided({
+      {"closed form → \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) = [ANS]",
+       R"("2*(n+1)/2")", {R"("2*n/2")", R"("2*(n-1)/2")"}},
+  });
+}
+
+// Another value made of the sum after the arrow.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheSumAfterTheArrowIsChanged) {
+  expect_withdrawn({
+      {"closed form → \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) + 1 = [ANS]",
+       R"("2*(n+1)/2")"},
+      {"closed form → \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) for n = 2 = [ANS]",
+       R"("2*(n+1)/2")"},
+      {"closed form → 2\\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) = [ANS]",
+       R"("2*(n+1)/2")"},
+      {"closed form → \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) - \\sum\\limits_{k=1}^{n} 2(\\frac{k}{n}) = "
+       "[ANS]",
+       R"("2*(n+1)/2")"},
+  });
+}
+
+// "How to write ... in closed form?", "closed form for this: ...".
+TEST(ClosedFormSumWordings, DecidesWhereTheSumIsAskedHowToWriteOrForThis) {
+  expect_decided({
+      {"Please find closed form for this: \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} [ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+      {"How to write \\sum\\limits_{k=1}^{n} 5\\frac{k}{n} in closed form? [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")", R"("5*(n-1)/2")"}},
+  });
+}
+
+// A change, a value of n, a second sum or another form beside "How to write" or "this:".
+TEST(ClosedFormSumWordings, WithdrawsWhereHowToWriteOrThisNamesAnotherValue) {
+  expect_withdrawn({
+      {"Please find closed form for this: \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} + 1 [ANS]",
+       R"("4*(n+1)/2")"},
+      {"How to write \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} in closed form for n = 3? [ANS]",
+       R"("4*(n+1)/2")"},
+      {"How to write the square of \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} in closed form? [ANS]",
+       R"("4*(n+1)/2")"},
+      {"Please find closed form for this: \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} and this: "
+       "\\sum\\limits_{k=1}^{n} 4\\frac{k}{n} [ANS]",
+       R"("4*(n+1)/2")"},
+      {"How to write \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} without a closed form? [ANS]",
+       R"("4*(n+1)/2")"},
+  });
+}
+
+// "Given the sum ..., find its closed form.", "Consider .... Write it in closed form."
+TEST(ClosedFormSumWordings, DecidesWhereTheSumIsGivenOrConsideredFirst) {
+  expect_decided({
+      {"Given the sum \\sum\\limits_{k=1}^{n} 4\\frac{k}{n}, find its closed form. [ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+      {"Consider \\sum\\limits_{k=1}^{n} 5\\frac{k}{n}. Write it in closed form. [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")", R"("5*(n-1)/2")"}},
+  });
+}
+
+// Another value made of the sum, or a value of n, beside "Given" or "Consider".
+TEST(ClosedFormSumWordings, WithdrawsWhereTheGivenSumIsChanged) {
+  expect_withdrawn({
+      {"Given the sum \\sum\\limits_{k=1}^{n} 4\\frac{k}{n}, find the closed form of its square. [ANS]",
+       R"("4*(n+1)/2")"},
+      {"Consider \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} + 1. Write it in closed form. [ANS]",
+       R"("4*(n+1)/2")"},
+      {"Given n = 5 and the sum \\sum\\limits_{k=1}^{n} 4\\frac{k}{n}, find its closed form. [ANS]",
+       R"("4*(n+1)/2")"},
+      {"Consider \\sum\\limits_{k=1}^{n} 4\\frac{k}{n}. Write twice it in closed form. [ANS]",
+       R"("4*(n+1)/2")"},
+  });
+}
+
+// "Derive", "Obtain", "Work out", "Provide", "State", "Calculate" the closed form.
+TEST(ClosedFormSumWordings, DecidesWhereOtherVerbsAskForTheClosedForm) {
+  expect_decided({
+      {"Derive a closed form for \\sum\\limits_{k=1}^{n} 3\\frac{k}{n}. [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"Obtain the closed form of \\sum\\limits_{k=1}^{n} 4\\frac{k}{n}. [ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+      {"Work out a closed form for \\sum\\limits_{k=1}^{n} 5\\frac{k}{n}. [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")", R"("5*(n-1)/2")"}},
+      {"Provide a closed form for \\sum\\limits_{k=1}^{n} 6\\frac{k}{n}. [ANS]",
+       R"("6*(n+1)/2")", {R"("6*n/2")", R"("6*(n-1)/2")"}},
+      {"State the closed form of \\sum\\limits_{k=1}^{n} 7\\frac{k}{n}. [ANS]",
+       R"("7*(n+1)/2")", {R"("7*n/2")", R"("7*(n-1)/2")"}},
+      {"Calculate the closed form of \\sum\\limits_{k=1}^{n} 8\\frac{k}{n}. [ANS]",
+       R"("8*(n+1)/2")", {R"("8*n/2")", R"("8*(n-1)/2")"}},
+  });
+}
+
+// Another value made of the sum, a value of n, or a decimal.
+TEST(ClosedFormSumWordings, WithdrawsWhereThoseVerbsAskForAnotherValue) {
+  expect_withdrawn({
+      {"Provide a closed form for \\sum\\limits_{k=1}^{n} 6\\frac{k}{n} plus one. [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Calculate the closed form of \\sum\\limits_{k=1}^{n} 6\\frac{k}{n} at n = 2. [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Present the closed form of \\sum\\limits_{k=1}^{n} 6\\frac{k}{n} as a decimal. [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Produce a closed form for \\sum\\limits_{k=1}^{n} 6\\frac{k}{n} times n. [ANS]",
+       R"("6*(n+1)/2")"},
+  });
+}
+
+// "closed form of following sum:"
+TEST(ClosedFormSumWordings, DecidesWhereTheFollowingSumHasNoArticle) {
+  expect_decided({
+      {"Find closed form of following sum: \\sum\\limits_{k=1}^{n} 5\\frac{k}{n} [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")", R"("5*(n-1)/2")"}},
+  });
+}
+
+// Another value made of the sum, or a value of n.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheFollowingSumIsChanged) {
+  expect_withdrawn({
+      {"Find closed form of following sum plus 1: \\sum\\limits_{k=1}^{n} 5\\frac{k}{n} [ANS]",
+       R"("5*(n+1)/2")"},
+      {"Find closed form of following sum for n = 3: \\sum\\limits_{k=1}^{n} 5\\frac{k}{n} [ANS]",
+       R"("5*(n+1)/2")"},
+  });
+}
+
+// "Show your steps and find the closed form of ...".
+TEST(ClosedFormSumWordings, DecidesWhereTheStepsAreToBeShown) {
+  expect_decided({
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 3\\frac{k}{n}. Show your work. [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"Show your steps and find the closed form of \\sum\\limits_{k=1}^{n} 4\\frac{k}{n}. [ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+  });
+}
+
+// Another value made of the sum, a claim to show, or a value of n.
+TEST(ClosedFormSumWordings, WithdrawsWhereShowingAsksForAnotherValueOrClaim) {
+  expect_withdrawn({
+      {"Show your steps and find the closed form of \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} squared. [ANS]",
+       R"("4*(n+1)/2")"},
+      {"Show that \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} has no closed form and find it. [ANS]",
+       R"("4*(n+1)/2")"},
+      {"Show your steps and find the closed form of \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} for n = 2. [ANS]",
+       R"("4*(n+1)/2")"},
+  });
+}
+
+// "Hint: factor out the constant.", "... . (Hint: use the formula for 1 + 2 + ... + n.)"
+TEST(ClosedFormSumWordings, DecidesWhereAHintInBracketsFollowsTheSentence) {
+  expect_decided({
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 3\\frac{k}{n}. Hint: factor out the constant. [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 6\\frac{k}{n}. (Hint: use the formula for 1 + 2 + "
+       "\\cdots + n.) [ANS]",
+       R"("6*(n+1)/2")", {R"("6*n/2")", R"("6*(n-1)/2")"}},
+  });
+}
+
+// Another sum in the formula, or a further step.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheBracketedHintIsAnotherFormulaOrStep) {
+  expect_withdrawn({
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 6\\frac{k}{n}. (Hint: use the formula for 1 + 2 + "
+       "\\cdots + 2n.) [ANS]",
+       R"("6*(n+1)/2")"},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 6\\frac{k}{n}. (Hint: use the formula for 1 + 2 + "
+       "\\cdots + n, then add 1.) [ANS]",
+       R"("6*(n+1)/2")"},
+  });
+}
+
+// "without sigma notation", "with no summation sign", before the form asked.
+TEST(ClosedFormSumWordings, DecidesWhereTheSumIsToBeWrittenWithoutItsSign) {
+  expect_decided({
+      {"Write \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} without sigma notation, in closed form. [ANS]",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"Rewrite the sum \\sum\\limits_{k=1}^{n} 5\\frac{k}{n} with no summation sign, as a closed form. "
+       "[ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")", R"("5*(n-1)/2")"}},
+      {"Write the sum \\sum\\limits_{k=1}^{n} 9\\frac{k}{n} without the sigma, as a closed form. [ANS]",
+       R"("9*(n+1)/2")", {R"("9*n/2")", R"("9*(n-1)/2")"}},
+  });
+}
+
+// A value of n, a term left out, n left out, or another value made of the sum.
+TEST(ClosedFormSumWordings, WithdrawsWhereMoreThanTheSignIsLeftOut) {
+  expect_withdrawn({
+      {"Write \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} without sigma notation, in closed form, for n = 4. [ANS]",
+       R"("3*(n+1)/2")"},
+      {"Write \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} without the first term, in closed form. [ANS]",
+       R"("3*(n+1)/2")"},
+      {"Write \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} with no summation sign and no n, in closed form. [ANS]",
+       R"("3*(n+1)/2")"},
+      {"Write \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} plus 2 without sigma notation, in closed form. [ANS]",
+       R"("3*(n+1)/2")"},
+  });
+}
+
+// "| sum | closed form |" over the sum and its blank, "sum: ... | task: closed form | answer: [ANS]".
+TEST(ClosedFormSumWordings, DecidesWhereTheSumAndItsBlankStandInATableOrFields) {
+  expect_decided({
+      {"| sum | closed form |\n|---|---|\n| \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} | [ANS] |",
+       R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
+      {"sum: \\sum\\limits_{k=1}^{n} 4\\frac{k}{n} | task: closed form | answer: [ANS]",
+       R"("4*(n+1)/2")", {R"("4*n/2")", R"("4*(n-1)/2")"}},
+  });
+}
+
+// Another value made of the sum, or a value of n, in the table or the fields.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheTableOrFieldsChangeTheSum) {
+  expect_withdrawn({
+      {"| sum | closed form |\n|---|---|\n| \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} + 1 | [ANS] |",
+       R"("3*(n+1)/2")"},
+      {"| sum | closed form at n = 2 |\n|---|---|\n| \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} | [ANS] |",
+       R"("3*(n+1)/2")"},
+      {"| sum squared | closed form |\n|---|---|\n| \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} | [ANS] |",
+       R"("3*(n+1)/2")"},
+      {"sum: \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} + n | task: closed form | answer: [ANS]",
+       R"("3*(n+1)/2")"},
+      {"sum: \\sum\\limits_{k=1}^{n} 3\\frac{k}{n} | task: closed form of its square | answer: [ANS]",
+       R"("3*(n+1)/2")"},
+  });
+}
+
+// "Determine, in closed form, the value of the sum ... as a function of n."
+TEST(ClosedFormSumWordings, DecidesWhereTheValueOfTheSumIsAskedInClosedForm) {
+  expect_decided({
+      {"Determine, in closed form, the value of the sum \\sum\\limits_{k=1}^{n} 2\\frac{k}{n} as a function "
+       "of n. [ANS]",
+       R"("2*(n+1)/2")", {R"("2*n/2")", R"("2*(n-1)/2")"}},
+  });
+}
+
+// A value of n, or another value made of the sum.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheValueAskedIsAnotherValue) {
+  expect_withdrawn({
+      {"Determine, in closed form, the value of the sum \\sum\\limits_{k=1}^{n} 2\\frac{k}{n} at n = 4. "
+       "[ANS]",
+       R"("2*(n+1)/2")"},
+      {"Determine, in closed form, the value of the sum \\sum\\limits_{k=1}^{n} 2\\frac{k}{n} plus one. "
+       "[ANS]",
+       R"("2*(n+1)/2")"},
+      {"Determine, in closed form, the value of twice the sum \\sum\\limits_{k=1}^{n} 2\\frac{k}{n}. [ANS]",
+       R"("2*(n+1)/2")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

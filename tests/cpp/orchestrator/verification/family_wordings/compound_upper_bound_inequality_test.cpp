@@ -1217,5 +1217,434 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereThemAreWrittenOtherwise) {
   });
 }
 
+// "solve each inequality, then combine (AND):"
+TEST(CompoundUpperBoundWordings, DecidesWhereTheSolutionsAreCombinedByAndInBrackets) {
+  expect_decided({
+      {"solve each inequality then combine (and): x <= 8, x <= 2. interval?",
+       R"("(-infinity, 2]")", {R"("(-infinity, 8]")", R"c("[2, infinity)")c"}},
+      {"Solve each inequality and combine (AND): x <= 14 and x <= 20 -> interval notation?",
+       R"("(-infinity, 14]")", {R"("(-infinity, 20]")", R"c("[14, infinity)")c"}},
+      {"solve each inequality, combine them (and): x <= 3; x <= -5 → interval?",
+       R"("(-infinity, -5]")", {R"("(-infinity, 3]")", R"c("[-5, infinity)")c"}},
+  });
+}
+
+// Another way to combine them in the brackets, or another form asked.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheyAreCombinedAnotherWay) {
+  expect_withdrawn({
+      {"solve each inequality, then combine (OR): x <= 12; x <= 9  -> interval?",
+       R"("(-infinity, 9]")"},
+      {"solve each inequality, then combine (union): x <= 12; x <= 9  -> interval?",
+       R"("(-infinity, 9]")"},
+      {"solve each inequality, then combine (AND NOT): x <= 12; x <= 9  -> interval?",
+       R"("(-infinity, 9]")"},
+      {"solve each inequality, then combine (AND): x <= 12; x <= 9  -> integers?",
+       R"("(-infinity, 9]")"},
+  });
+}
+
+// "the set of all real x satisfying every part", "each part", "every condition".
+TEST(CompoundUpperBoundWordings, DecidesWhereEveryPartIsToBeSatisfied) {
+  expect_decided({
+      {"Consider the compound inequality x ≤ 4 and x ≤ 10. Give all x satisfying each part, in interval "
+       "notation.",
+       R"("(-infinity, 4]")", {R"("(-infinity, 10]")", R"c("[4, infinity)")c"}},
+      {"For the compound inequality x <= -3 and x <= 6, find the real numbers satisfying every part as an "
+       "interval.",
+       R"("(-infinity, -3]")", {R"("(-infinity, 6]")", R"c("[-3, infinity)")c"}},
+  });
+}
+
+// Some of the parts, or numbers of a kind.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereNotEveryPartIsToBeSatisfied) {
+  expect_withdrawn({
+      {"Consider the compound inequality x ≤ 12 and x ≤ 9. Express the set of all real x satisfying at "
+       "least one part in interval notation.",
+       R"("(-infinity, 9]")"},
+      {"Consider the compound inequality x ≤ 12 and x ≤ 9. Express the set of all real x satisfying exactly "
+       "one part in interval notation.",
+       R"("(-infinity, 9]")"},
+      {"Consider the compound inequality x ≤ 12 and x ≤ 9. Express the set of all integers satisfying every "
+       "part in interval notation.",
+       R"("(-infinity, 9]")"},
+  });
+}
+
+// "A number x must satisfy ...", "The number x satisfies ...".
+TEST(CompoundUpperBoundWordings, DecidesWhereANumberXIsToSatisfyTheBounds) {
+  expect_decided({
+      {"A real number x must satisfy x <= 9 and x <= 4. Solve the compound inequality and give the interval.",
+       R"("(-infinity, 4]")", {R"("(-infinity, 9]")", R"c("[4, infinity)")c"}},
+      {"The number x satisfies x ≤ 12 and x ≤ 15. Write the solution of this compound inequality in "
+       "interval notation.",
+       R"("(-infinity, 12]")", {R"("(-infinity, 15]")", R"c("[12, infinity)")c"}},
+  });
+}
+
+// A number of a kind, one number asked, or the bounds joined by "or".
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheNumberIsOfAKindOrOneIsAsked) {
+  expect_withdrawn({
+      {"A whole number x must satisfy x \\leq 12 and at the same time x \\leq 9. Solve the compound "
+       "inequality and express the solution as an interval.",
+       R"("(-infinity, 9]")"},
+      {"A positive number x must satisfy x \\leq 12 and at the same time x \\leq 9. Solve the compound "
+       "inequality and express the solution as an interval.",
+       R"("(-infinity, 9]")"},
+      {"A number x must satisfy x \\leq 12 and at the same time x \\leq 9. Solve the compound inequality "
+       "and give the largest such number.",
+       R"("(-infinity, 9]")"},
+      {"A number x must satisfy x \\leq 12 or x \\leq 9. Solve the compound inequality and express the "
+       "solution as an interval.",
+       R"("(-infinity, 9]")"},
+  });
+}
+
+// "(both conditions have to hold)", "both need to hold".
+TEST(CompoundUpperBoundWordings, DecidesWhereBothConditionsHaveToHold) {
+  expect_decided({
+      {"Solve the compound inequality x <= 6 and x <= 2 (both have to hold). Write it in interval notation.",
+       R"("(-infinity, 2]")", {R"("(-infinity, 6]")", R"c("[2, infinity)")c"}},
+  });
+}
+
+// One condition, either, integers, or failing.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereNotBothHaveToHold) {
+  expect_withdrawn({
+      {"Please solve the compound inequality (only one condition has to hold): x<=12 and x<=9. The answer "
+       "should be in interval form.",
+       R"("(-infinity, 9]")"},
+      {"Please solve the compound inequality (either condition has to hold): x<=12 and x<=9. The answer "
+       "should be in interval form.",
+       R"("(-infinity, 9]")"},
+      {"Please solve the compound inequality (both conditions have to hold for integers): x<=12 and x<=9. "
+       "The answer should be in interval form.",
+       R"("(-infinity, 9]")"},
+      {"Please solve the compound inequality (both conditions have to fail): x<=12 and x<=9. The answer "
+       "should be in interval form.",
+       R"("(-infinity, 9]")"},
+  });
+}
+
+// "I'm stuck on the compound inequality", "stuck with this compound inequality:".
+TEST(CompoundUpperBoundWordings, DecidesWhereTheWriterIsStuckOnIt) {
+  expect_decided({
+      {"I'm stuck on the compound inequality x ≤ 6 and x ≤ 2. Solve it in interval notation please.",
+       R"("(-infinity, 2]")", {R"("(-infinity, 6]")", R"c("[2, infinity)")c"}},
+      {"stuck with this compound inequality: x <= 1 and x <= 5 → interval?",
+       R"("(-infinity, 1]")", {R"("(-infinity, 5]")", R"c("[1, infinity)")c"}},
+      {"I got stuck on solving the compound inequality x <= -3 and x <= 0; what is the interval?",
+       R"("(-infinity, -3]")", {R"("(-infinity, 0]")", R"c("[-3, infinity)")c"}},
+  });
+}
+
+// A claimed answer, "or", another form or another inequality beside "stuck on" or "solved".
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheStuckWriterAsksOrClaimsMore) {
+  expect_withdrawn({
+      {"I'm stuck on the compound inequality x ≤ 6 and x ≤ 2. I think the answer is (-infinity, 6]. Solve "
+       "it in interval notation please.",
+       R"("(-infinity, 2]")"},
+      {"I'm stuck on the compound inequality x ≤ 6 or x ≤ 2. Solve it in interval notation please.",
+       R"("(-infinity, 2]")"},
+      {"I'm stuck on the compound inequality x ≤ 6 and x ≤ 2. Solve it in integers please.",
+       R"("(-infinity, 2]")"},
+      {"stuck with this compound inequality: x <= 6 and x <= 2 → largest value?",
+       R"("(-infinity, 2]")"},
+      {"I was stuck on the second compound inequality x <= 6 and x <= 2; what is the interval?",
+       R"("(-infinity, 2]")"},
+      {"I need the compound inequality x ≤ 6 and x ≤ 2 solved for integers please.",
+       R"("(-infinity, 2]")"},
+      {"I need the compound inequality x ≤ 6 and x ≤ 2 solved twice in interval notation please.",
+       R"("(-infinity, 2]")"},
+  });
+}
+
+// "... in interval notation = ?"
+TEST(CompoundUpperBoundWordings, DecidesWhereTheSetIsAskedWithEqualsAQuestionMark) {
+  expect_decided({
+      {"Solution of compound inequality x <= 0 and x <= 10 in interval notation = ?",
+       R"("(-infinity, 0]")", {R"("(-infinity, 10]")", R"c("[0, infinity)")c"}},
+  });
+}
+
+// A largest value, "or", integers, or a sum after "= ?".
+TEST(CompoundUpperBoundWordings, WithdrawsWhereEqualsAQuestionMarkAsksForAnotherValue) {
+  expect_withdrawn({
+      {"Largest solution of compound inequality x <= 0 and x <= 10 = ?",
+       R"("(-infinity, 0]")"},
+      {"Solution of compound inequality x <= 0 or x <= 10 in interval notation = ?",
+       R"("(-infinity, 0]")"},
+      {"Solution of compound inequality x <= 0 and x <= 10 in interval notation = ? (integers only)",
+       R"("(-infinity, 0]")"},
+      {"Solution of compound inequality x <= 0 and x <= 10 in interval notation = ? + 1",
+       R"("(-infinity, 0]")"},
+  });
+}
+
+// "Let x satisfy ...", "Two conditions: ...".
+TEST(CompoundUpperBoundWordings, DecidesWhereTheBoundsAreLedByLetXOrTheirCount) {
+  expect_decided({
+      {"Let x satisfy x <= 3 and x <= -6. Solve the compound inequality and state the interval.",
+       R"("(-infinity, -6]")", {R"("(-infinity, 3]")", R"c("[-6, infinity)")c"}},
+      {"Two conditions: x ≤ 8, x ≤ 1. Solve the compound inequality (interval notation).",
+       R"("(-infinity, 1]")", {R"("(-infinity, 8]")", R"c("[1, infinity)")c"}},
+  });
+}
+
+// A count that is not the bounds', "or", a lower bound or an integer asked.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheCountOrLetXDoesNotFit) {
+  expect_withdrawn({
+      {"Two conditions: x ≤ 8, x ≤ 1, x ≤ 0. Solve the compound inequality (interval notation).",
+       R"("(-infinity, 1]")"},
+      {"Three conditions: x ≤ 8, x ≤ 1. Solve the compound inequality (interval notation).",
+       R"("(-infinity, 1]")"},
+      {"Two conditions: x ≤ 8 or x ≤ 1. Solve the compound inequality (interval notation).",
+       R"("(-infinity, 1]")"},
+      {"Let x satisfy x <= 8 or x <= 1. Solve the compound inequality and state the interval.",
+       R"("(-infinity, 1]")"},
+      {"Let x satisfy x <= 8 and x <= 1 and x > -3. Solve the compound inequality and state the interval.",
+       R"("(-infinity, 1]")"},
+      {"Let x satisfy x <= 8 and x <= 1. Solve the compound inequality and state the largest integer.",
+       R"("(-infinity, 1]")"},
+  });
+}
+
+// "x ⩽ 4", "x =< 4", "x is at most 4", "x is less than or equal to 4".
+TEST(CompoundUpperBoundWordings, DecidesWhereAtMostIsWrittenWithAnotherSignOrInWords) {
+  expect_decided({
+      {"Solve the compound inequality x ⩽ 6 and x ⩽ 2 in interval notation.",
+       R"("(-infinity, 2]")", {R"("(-infinity, 6]")", R"c("[2, infinity)")c"}},
+      {"Solve the compound inequality x \\leqslant 3 and x \\leqslant 8. Interval notation.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"c("[3, infinity)")c"}},
+      {"Solve the compound inequality x =< 7 and x =< 10, write the interval.",
+       R"("(-infinity, 7]")", {R"("(-infinity, 10]")", R"c("[7, infinity)")c"}},
+      {"Solve the compound inequality: x is at most 5 and x is at most 1. Give the interval.",
+       R"("(-infinity, 1]")", {R"("(-infinity, 5]")", R"c("[1, infinity)")c"}},
+      {"Solve the compound inequality x is less than or equal to 12 and x is less than or equal to 4, in "
+       "interval notation.",
+       R"("(-infinity, 4]")", {R"("(-infinity, 12]")", R"c("[4, infinity)")c"}},
+      {"Solve the compound inequality where x is no more than 3 and x is no more than -2. Interval notation.",
+       R"("(-infinity, -2]")", {R"("(-infinity, 3]")", R"c("[-2, infinity)")c"}},
+  });
+}
+
+// A strict or lower bound, another letter, a coefficient, a factor, an excluded value or integers.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheSignOrWordsAreNotAtMost) {
+  expect_withdrawn({
+      {"Solve the compound inequality: x is less than 5 and x is at most 3. Give the interval.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality: x is at least 5 and x is at most 3. Give the interval.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality: x is at most 5 times 2 and x is at most 3. Give the interval.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality: x is at most 5 and x is at most 3 in absolute value. Give the "
+       "interval.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality: x is at most 5 and y is at most 3. Give the interval.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality $x \\ge 5$ and $x \\le 3$. Give the interval.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x \\le 5 and x \\lt 3. Give the interval.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x \\leq 5 and x \\le 3 and x \\ne 0. Give the interval.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x =< 5 and x => 3, write the interval.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x is no more than 5 and x is no more than 3, where x is an integer. "
+       "Give the interval.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality -x ⩽ 5 and x ⩽ 3. Give the interval.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality 2x \\le 5 and x \\le 3. Give the interval.",
+       R"("(-infinity, 3]")"},
+  });
+}
+
+// "x ∈ [ANS]" after a stop.
+TEST(CompoundUpperBoundWordings, DecidesWhereTheBlankIsTheSetXIsIn) {
+  expect_decided({
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8. x ∈ [ANS]",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"c("[3, infinity)")c"}},
+      {"Solve the compound inequality x ≤ 9 and x ≤ 0. Answer: x ∈ [ANS]",
+       R"("(-infinity, 0]")", {R"("(-infinity, 9]")", R"c("[0, infinity)")c"}},
+  });
+}
+
+// Right after a bound (a product), another number system, another letter or expression, or "not in".
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheSetAskedIsNotXsOrStandsAfterABound) {
+  expect_withdrawn({
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8 x ∈ [ANS]",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8. x ∈ ℤ. x ∈ [ANS]",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8. 2x ∈ [ANS]",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8. x ∉ [ANS]",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8. Answer: -x ∈ [ANS]",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8. y ∈ [ANS]",
+       R"("(-infinity, 3]")"},
+  });
+}
+
+// "Compute", "Show", "Provide", "Tell me", "Calculate", "Obtain" the solution set.
+TEST(CompoundUpperBoundWordings, DecidesWhereOtherVerbsAskForTheSet) {
+  expect_decided({
+      {"Compute the solution set of the compound inequality x ≤ 4 and x ≤ 9 in interval notation.",
+       R"("(-infinity, 4]")", {R"("(-infinity, 9]")", R"c("[4, infinity)")c"}},
+      {"Show the solution of the compound inequality x ≤ 2 and x ≤ 5 as an interval.",
+       R"("(-infinity, 2]")", {R"("(-infinity, 5]")", R"c("[2, infinity)")c"}},
+      {"Provide the solution of the compound inequality x ≤ 1 and x ≤ 8 in interval notation.",
+       R"("(-infinity, 1]")", {R"("(-infinity, 8]")", R"c("[1, infinity)")c"}},
+      {"Tell me the solution set of the compound inequality x ≤ 3 and x ≤ 6, in interval notation.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 6]")", R"c("[3, infinity)")c"}},
+      {"Calculate the interval that solves the compound inequality x ≤ 7 and x ≤ 0.",
+       R"("(-infinity, 0]")", {R"("(-infinity, 7]")", R"c("[0, infinity)")c"}},
+      {"Obtain the solution set of the compound inequality x ≤ -4 and x ≤ -1 in interval notation.",
+       R"("(-infinity, -4]")", {R"("(-infinity, -1]")", R"c("[-4, infinity)")c"}},
+  });
+}
+
+// A claim to show, a largest value, a number line, a count, a length, "or", another notation.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereThoseVerbsAskForAnotherThing) {
+  expect_withdrawn({
+      {"Show that the compound inequality x ≤ 4 and x ≤ 9 has the solution set (-infinity, 9].",
+       R"("(-infinity, 4]")"},
+      {"Compute the largest solution of the compound inequality x ≤ 4 and x ≤ 9.",
+       R"("(-infinity, 4]")"},
+      {"Provide the solution of the compound inequality x ≤ 4 and x ≤ 9 on a number line.",
+       R"("(-infinity, 4]")"},
+      {"Tell me the number of integer solutions of the compound inequality x ≤ 4 and x ≤ 9 that are "
+       "positive.",
+       R"("(-infinity, 4]")"},
+      {"Calculate the length of the interval that solves the compound inequality x ≤ 4 and x ≤ 9.",
+       R"("(-infinity, 4]")"},
+      {"Obtain the solution set of the compound inequality x ≤ 4 or x ≤ 9 in interval notation.",
+       R"("(-infinity, 4]")"},
+      {"Report the solution set of the compound inequality x ≤ 4 and x ≤ 9 in set-builder notation.",
+       R"("(-infinity, 4]")"},
+  });
+}
+
+// "in form of interval", "in the form of an interval", "writes the solution".
+TEST(CompoundUpperBoundWordings, DecidesWhereTheFormIsAskedAsAWriterNewToEnglishAsksIt) {
+  expect_decided({
+      {"Find solution of the compound inequality x ≤ 9 and x ≤ 4 in form of interval.",
+       R"("(-infinity, 4]")", {R"("(-infinity, 9]")", R"c("[4, infinity)")c"}},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8, write the answer in the form of an interval.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"c("[3, infinity)")c"}},
+      {"Solve the compound inequality x ≤ 1 and x ≤ 0 and writes the solution as interval.",
+       R"("(-infinity, 0]")", {R"("(-infinity, 1]")", R"c("[0, infinity)")c"}},
+  });
+}
+
+// The form of an inequality or a union, integers, or a largest value.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheFormOfIsAnotherForm) {
+  expect_withdrawn({
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8, write the answer in the form of the inequality.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8, write the answer in the form of a union.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8, write the answer in the form of an interval of "
+       "integers.",
+       R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ 3 and x ≤ 8 and writes the largest solution.",
+       R"("(-infinity, 3]")"},
+  });
+}
+
+// "where every condition holds", "so that each inequality is true".
+TEST(CompoundUpperBoundWordings, DecidesWhereEveryConditionIsSaidToHold) {
+  expect_decided({
+      {"Solve the compound inequality x ≤ 0 and x ≤ 5 and x ≤ -3, where every condition holds, in interval "
+       "notation.",
+       R"("(-infinity, -3]")", {R"("(-infinity, 5]")", R"c("[-3, infinity)")c"}},
+      {"Solve the compound inequality x ≤ 6 and x ≤ 2 so that each inequality is true; give the interval.",
+       R"("(-infinity, 2]")", {R"("(-infinity, 6]")", R"c("[2, infinity)")c"}},
+  });
+}
+
+// Failing, none, exactly one, all but one, integers, or either way.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereNotEveryConditionIsToHold) {
+  expect_withdrawn({
+      {"Solve the compound inequality x ≤ 0 and x ≤ 5 and x ≤ -3, where every condition fails, in interval "
+       "notation.",
+       R"("(-infinity, -3]")"},
+      {"Solve the compound inequality x ≤ 0 and x ≤ 5 and x ≤ -3, where no condition holds, in interval "
+       "notation.",
+       R"("(-infinity, -3]")"},
+      {"Solve the compound inequality x ≤ 0 and x ≤ 5 and x ≤ -3, where exactly one condition holds, in "
+       "interval notation.",
+       R"("(-infinity, -3]")"},
+      {"Solve the compound inequality x ≤ 0 and x ≤ 5 and x ≤ -3, where every condition but one holds, in "
+       "interval notation.",
+       R"("(-infinity, -3]")"},
+      {"Solve the compound inequality x ≤ 0 and x ≤ 5 and x ≤ -3, where every condition holds for integers, "
+       "in interval notation.",
+       R"("(-infinity, -3]")"},
+      {"Solve the compound inequality x ≤ 0 and x ≤ 5 and x ≤ -3, where each one holds or not, in interval "
+       "notation.",
+       R"("(-infinity, -3]")"},
+  });
+}
+
+// "{x ≤ 6 and x ≤ 2}", "\{x \leq 3, x \leq 8\}".
+TEST(CompoundUpperBoundWordings, DecidesWhereTheBoundsStandInBraces) {
+  expect_decided({
+      {"Solve the compound inequality {x ≤ 6 and x ≤ 2} and write the solution in interval notation.",
+       R"("(-infinity, 2]")", {R"("(-infinity, 6]")", R"c("[2, infinity)")c"}},
+      {"Solve the compound inequality $\\{x \\leq 3, x \\leq 8\\}$. Interval notation.",
+       R"("(-infinity, 3]")", {R"("(-infinity, 8]")", R"c("[3, infinity)")c"}},
+  });
+}
+
+// A union, an intersection with the integers, "or", a complement or a lower bound.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereTheBracedSetIsCombinedOrChanged) {
+  expect_withdrawn({
+      {"Solve the compound inequality {x ≤ 6 and x ≤ 2} ∪ {x ≥ 9} and write the solution in interval "
+       "notation.",
+       R"("(-infinity, 2]")"},
+      {"Solve the compound inequality {x ≤ 6 and x ≤ 2} ∩ ℤ and write the solution in interval notation.",
+       R"("(-infinity, 2]")"},
+      {"Solve the compound inequality {x ≤ 6 or x ≤ 2} and write the solution in interval notation.",
+       R"("(-infinity, 2]")"},
+      {"Solve the compound inequality {x ≤ 6 and x ≤ 2}^c and write the solution in interval notation.",
+       R"("(-infinity, 2]")"},
+      {"Solve the compound inequality {x ≤ 6 and x ≤ 2 and x > 0} and write the solution in interval "
+       "notation.",
+       R"("(-infinity, 2]")"},
+  });
+}
+
+// "Determine the set of all real numbers x for which ... holds, and express this set in interval
+// notation."
+TEST(CompoundUpperBoundWordings, DecidesWhereTheSetIsNamedAgainFormally) {
+  expect_decided({
+      {"Determine the set of all real numbers x for which the compound inequality x ≤ 8 and x ≤ 5 holds, "
+       "and express this set in interval notation.",
+       R"("(-infinity, 5]")", {R"("(-infinity, 8]")", R"c("[5, infinity)")c"}},
+      {"Express, using interval notation, the solution set of the compound inequality x ≤ -2 and x ≤ 1.",
+       R"("(-infinity, -2]")", {R"("(-infinity, 1]")", R"c("[-2, infinity)")c"}},
+  });
+}
+
+// Its complement, the integers in it, a largest element, or another notation.
+TEST(CompoundUpperBoundWordings, WithdrawsWhereThatSetIsChangedOrAnotherThingAsked) {
+  expect_withdrawn({
+      {"Determine the set of all real numbers x for which the compound inequality x ≤ 8 and x ≤ 5 holds, "
+       "and express this set's complement in interval notation.",
+       R"("(-infinity, 5]")"},
+      {"Determine the set of all real numbers x for which the compound inequality x ≤ 8 and x ≤ 5 holds, "
+       "and express the set of integers in it in interval notation.",
+       R"("(-infinity, 5]")"},
+      {"Determine the set of all real numbers x for which the compound inequality x ≤ 8 and x ≤ 5 holds, "
+       "and give the largest element of this set.",
+       R"("(-infinity, 5]")"},
+      {"Determine the set of all real numbers x for which the compound inequality x ≤ 8 and x ≤ 5 holds, "
+       "and express that set in set-builder notation.",
+       R"("(-infinity, 5]")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

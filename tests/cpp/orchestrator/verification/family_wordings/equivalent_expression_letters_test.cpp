@@ -1158,5 +1158,203 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheTargetExpressionIsCha
   });
 }
 
+// "Write the letter of each one."
+TEST(EquivalentExpressionLettersWordings, DecidesWhereTheLetterOfEachOneIsAsked) {
+  expect_decided({
+      {"Which options are equivalent to the expression \\frac{4x+2}{2}? Give the letter of each one. A. "
+       "\\frac{2x+1}{1} B. \\frac{8x+4}{4} C. \\frac{4x+1}{1} D. \\frac{x+2}{2} Answer: [ANS]",
+       R"("AB")", {R"("A")", R"("ABC")"}},
+      {"Which from the choices are equivalent to the expression \\frac{x-3}{x}? Write the letter of every "
+       "one. A. \\frac{2x-6}{2x} B. \\frac{x+3}{x} C. \\frac{3x-9}{3x} D. \\frac{x-3}{2x} [ANS]",
+       R"("AC")", {R"("A")", R"("ACD")"}},
+  });
+}
+
+// A denial beside "each one", or another target.
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereEachOneIsDeniedOrTheTargetChanged) {
+  expect_withdrawn({
+      {"Which from the options are equivalent with the expression \\frac{2x+1}{x+1}? Write the letter of "
+       "each one that is not. A. \\frac{4x+2}{2x+2} B. \\frac{6x+3}{3x+3} C. \\frac{2x-1}{x+1} D. "
+       "\\frac{x+1}{2x+1} Answer: [ANS]",
+       R"("AB")"},
+      {"Which from the options are not equivalent with the expression \\frac{2x+1}{x+1}? Write the letter "
+       "of each one. A. \\frac{4x+2}{2x+2} B. \\frac{6x+3}{3x+3} C. \\frac{2x-1}{x+1} D. \\frac{x+1}{2x+1} "
+       "Answer: [ANS]",
+       R"("AB")"},
+      {"Which from the options are equivalent with the square of the expression \\frac{2x+1}{x+1}? Write "
+       "the letter of each one. A. \\frac{4x+2}{2x+2} B. \\frac{6x+3}{3x+3} C. \\frac{2x-1}{x+1} D. "
+       "\\frac{x+1}{2x+1} Answer: [ANS]",
+       R"("AB")"},
+  });
+}
+
+// "Letter(s) of the equivalent form(s): [ANS]. The expression is F; the options are ..."
+TEST(EquivalentExpressionLettersWordings, DecidesWhereTheExpressionAndTheOptionsAreStatedAfterTheBlank) {
+  expect_decided({
+      {"Letter(s) of the equivalent option(s): [ANS]. The expression is \\frac{2x+4}{x+2}; the options are "
+       "A. \\frac{4x+8}{2x+4}, B. \\frac{2}{1}, C. \\frac{x+4}{x+2}, D. \\frac{2x+4}{x-2}.",
+       R"("AB")", {R"("A")", R"("ABC")"}},
+      {"The expression is \\frac{x+1}{x-1}. The options are A. \\frac{2x+2}{2x-2} B. \\frac{x-1}{x+1} C. "
+       "\\frac{-x-1}{1-x} D. \\frac{x+1}{x+1}. Which are equivalent? Letters: [ANS]",
+       R"("AC")", {R"("A")", R"("ABC")"}},
+  });
+}
+
+// A change of the target after "The expression is", or the letters of the others asked.
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheExpressionIsChangedAfterIs) {
+  expect_withdrawn({
+      {"Letter(s) of the non-equivalent form(s): [ANS]. The expression is \\frac{2x+1}{x+1}; the options "
+       "are A. \\frac{4x+2}{2x+2} B. \\frac{6x+3}{3x+3} C. \\frac{2x-1}{x+1} D. \\frac{x+1}{2x+1}.",
+       R"("AB")"},
+      {"Letter(s) of the equivalent form(s): [ANS]. The expression is squared: \\frac{2x+1}{x+1}; the "
+       "options are A. \\frac{4x+2}{2x+2} B. \\frac{6x+3}{3x+3} C. \\frac{2x-1}{x+1} D. \\frac{x+1}{2x+1}.",
+       R"("AB")"},
+      {"Letter(s) of the equivalent form(s): [ANS]. The expression is the reciprocal of \\frac{2x+1}{x+1}; "
+       "the options are A. \\frac{4x+2}{2x+2} B. \\frac{6x+3}{3x+3} C. \\frac{2x-1}{x+1} D. "
+       "\\frac{x+1}{2x+1}.",
+       R"("AB")"},
+      {"Letter(s) of the equivalent form(s): [ANS]. The expression is \\frac{2x+1}{x+1} times 2; the "
+       "options are A. \\frac{4x+2}{2x+2} B. \\frac{6x+3}{3x+3} C. \\frac{2x-1}{x+1} D. \\frac{x+1}{2x+1}.",
+       R"("AB")"},
+  });
+}
+
+// "(for x where defined)", "For all x at which both sides are defined".
+TEST(EquivalentExpressionLettersWordings, DecidesWhereTheLetterIsTakenWhereTheFractionsAreDefined) {
+  expect_decided({
+      {"Select the letters of the options equivalent to the expression \\frac{5x-5}{x+3} (for x where it is "
+       "defined): A. \\frac{10x-10}{2x+6} B. \\frac{5x+5}{x-3} C. \\frac{x-1}{x+3} D. \\frac{-5x+5}{-x-3} "
+       "Letters: [ANS]",
+       R"("AD")", {R"("A")", R"("ABD")"}},
+  });
+}
+
+// A range, a sign or a value given to the letter beside "where defined".
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereTheLetterIsTakenOnARange) {
+  expect_withdrawn({
+      {"Select each letter whose fraction is equivalent to the expression \\frac{2x+1}{x+1} (for x where "
+       "the numerator is positive): A. \\frac{4x+2}{2x+2} B. \\frac{6x+3}{3x+3} C. \\frac{2x-1}{x+1} D. "
+       "\\frac{x+1}{2x+1} Letters: [ANS]",
+       R"("AB")"},
+      {"Select each letter whose fraction is equivalent to the expression \\frac{2x+1}{x+1} (for x > 0 "
+       "where defined): A. \\frac{4x+2}{2x+2} B. \\frac{6x+3}{3x+3} C. \\frac{2x-1}{x+1} D. "
+       "\\frac{x+1}{2x+1} Letters: [ANS]",
+       R"("AB")"},
+      {"For all x at which both sides are positive, determine which options are equivalent to the "
+       "expression \\frac{2x+1}{x+1}. Options: A. \\frac{4x+2}{2x+2} B. \\frac{6x+3}{3x+3} C. "
+       "\\frac{2x-1}{x+1} D. \\frac{x+1}{2x+1}. Enter the letters: [ANS]",
+       R"("AB")"},
+      {"For all x at which both sides are defined and equal to 1, determine which options are equivalent to "
+       "the expression \\frac{2x+1}{x+1}. Options: A. \\frac{4x+2}{2x+2} B. \\frac{6x+3}{3x+3} C. "
+       "\\frac{2x-1}{x+1} D. \\frac{x+1}{2x+1}. Enter the letters: [ANS]",
+       R"("AB")"},
+      {"For x = 2 where both sides are defined, determine which options are equivalent to the expression "
+       "\\frac{2x+1}{x+1}. Options: A. \\frac{4x+2}{2x+2} B. \\frac{6x+3}{3x+3} C. \\frac{2x-1}{x+1} D. "
+       "\\frac{x+1}{2x+1}. Enter the letters: [ANS]",
+       R"("AB")"},
+  });
+}
+
+// "write there letters", as a writer new to English writes "their".
+TEST(EquivalentExpressionLettersWordings, DecidesWhereTheirIsWrittenThere) {
+  expect_decided({
+      {"Which options are equivalent to the expression \\frac{3x-6}{x+1}? Write there letters. A. "
+       "\\frac{6x-12}{2x+2} B. \\frac{3x+6}{x-1} C. \\frac{x-2}{x+1} D. \\frac{9x-18}{3x+3} [ANS]",
+       R"("AD")", {R"("A")", R"("ABD")"}},
+      {"Pick the options equivalent to the expression \\frac{3x-6}{x+1} and give there letter(s): A. "
+       "\\frac{6x-12}{2x+2} B. \\frac{3x+6}{x-1} C. \\frac{x-2}{x+1} D. \\frac{9x-18}{3x+3} [ANS]",
+       R"("AD")", {R"("A")", R"("ABD")"}},
+  });
+}
+
+// A denial, another order, a question of its own or another target beside "there".
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereThereLettersAreAskedOfOthers) {
+  expect_withdrawn({
+      {"Which options are not equivalent to the expression \\frac{3x-6}{x+1}? Write there letters. A. "
+       "\\frac{6x-12}{2x+2} B. \\frac{3x+6}{x-1} C. \\frac{x-2}{x+1} D. \\frac{9x-18}{3x+3} [ANS]",
+       R"("AD")"},
+      {"Which options are equivalent to the expression \\frac{3x-6}{x+1}? Write there letters backwards. A. "
+       "\\frac{6x-12}{2x+2} B. \\frac{3x+6}{x-1} C. \\frac{x-2}{x+1} D. \\frac{9x-18}{3x+3} [ANS]",
+       R"("AD")"},
+      {"Which options are equivalent to the expression \\frac{3x-6}{x+1}? Is there a letter missing? A. "
+       "\\frac{6x-12}{2x+2} B. \\frac{3x+6}{x-1} C. \\frac{x-2}{x+1} D. \\frac{9x-18}{3x+3} [ANS]",
+       R"("AD")"},
+      {"Pick the options equivalent to the expression \\frac{3x-6}{x+1} squared and give there letter(s): "
+       "A. \\frac{6x-12}{2x+2} B. \\frac{3x+6}{x-1} C. \\frac{x-2}{x+1} D. \\frac{9x-18}{3x+3} [ANS]",
+       R"("AD")"},
+  });
+}
+
+// "the letter of all correct one", "every right one", as a writer new to English says them.
+TEST(EquivalentExpressionLettersWordings, DecidesWhereAllTheRightOnesAreAskedInTheSingular) {
+  expect_decided({
+      {"Which options are equivalent to the expression \\frac{5x+10}{x-3}? Give the letter of all correct "
+       "one: A. \\frac{10x+20}{2x-6} B. \\frac{5x-10}{x+3} C. \\frac{x+2}{x-3} D. \\frac{15x+30}{3x-9} [ANS]",
+       R"("AD")", {R"("A")", R"("ABD")"}},
+      {"Find the options equivalent to the expression \\frac{5x+10}{x-3} and write the letters of every "
+       "right one. A. \\frac{10x+20}{2x-6} B. \\frac{5x-10}{x+3} C. \\frac{x+2}{x-3} D. "
+       "\\frac{15x+30}{3x-9} [ANS]",
+       R"("AD")", {R"("A")", R"("ABD")"}},
+  });
+}
+
+// One option, the wrong ones, some of them, or another order.
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereOneOrSomeAreAsked) {
+  expect_withdrawn({
+      {"Which options are equivalent to the expression \\frac{5x+10}{x-3}? Give the letter of the correct "
+       "one: A. \\frac{10x+20}{2x-6} B. \\frac{5x-10}{x+3} C. \\frac{x+2}{x-3} D. \\frac{15x+30}{3x-9} [ANS]",
+       R"("AD")"},
+      {"Which options are equivalent to the expression \\frac{5x+10}{x-3}? Give the letter of all correct "
+       "one but the first: A. \\frac{10x+20}{2x-6} B. \\frac{5x-10}{x+3} C. \\frac{x+2}{x-3} D. "
+       "\\frac{15x+30}{3x-9} [ANS]",
+       R"("AD")"},
+      {"Which options are equivalent to the expression \\frac{5x+10}{x-3}? Give the letter of all incorrect "
+       "one: A. \\frac{10x+20}{2x-6} B. \\frac{5x-10}{x+3} C. \\frac{x+2}{x-3} D. \\frac{15x+30}{3x-9} [ANS]",
+       R"("AD")"},
+      {"Which options are equivalent to the expression \\frac{5x+10}{x-3}? Give the letter of one correct "
+       "one: A. \\frac{10x+20}{2x-6} B. \\frac{5x-10}{x+3} C. \\frac{x+2}{x-3} D. \\frac{15x+30}{3x-9} [ANS]",
+       R"("AD")"},
+      {"Which options are equivalent to the expression \\frac{5x+10}{x-3}? Give the letter of all correct "
+       "one, reversed: A. \\frac{10x+20}{2x-6} B. \\frac{5x-10}{x+3} C. \\frac{x+2}{x-3} D. "
+       "\\frac{15x+30}{3x-9} [ANS]",
+       R"("AD")"},
+  });
+}
+
+// Options lettered "A)" or "(A)".
+TEST(EquivalentExpressionLettersWordings, DecidesWhereTheLettersAreWrittenWithABracket) {
+  expect_decided({
+      {"Which options are equivalent to the expression \\frac{2x+10}{x-1}? A) \\frac{4x+20}{2x-2}; B) "
+       "\\frac{2x-10}{x+1}; C) \\frac{x+5}{x-1}; D) \\frac{-2x-10}{1-x}. Letters: [ANS]",
+       R"("AD")", {R"("A")", R"("ABD")"}},
+      {"Which options are equivalent to the expression \\frac{x+4}{x-2}? (A) \\frac{2x+8}{2x-4} (B) "
+       "\\frac{x-4}{x+2} (C) \\frac{3x+12}{3x-6} (D) \\frac{x}{x} Letter(s): [ANS]",
+       R"("AC")", {R"("A")", R"("ACD")"}},
+  });
+}
+
+// A denial, a letter given twice, the others asked, another target or changed options.
+TEST(EquivalentExpressionLettersWordings, WithdrawsWhereBracketedLettersNameAnotherQuestion) {
+  expect_withdrawn({
+      {"Which options are not equivalent to the expression \\frac{2x+10}{x-1}? A) \\frac{4x+20}{2x-2}; B) "
+       "\\frac{2x-10}{x+1}; C) \\frac{x+5}{x-1}; D) \\frac{-2x-10}{1-x}. Letters: [ANS]",
+       R"("AD")"},
+      {"Which options are equivalent to the expression \\frac{2x+10}{x-1}? A) \\frac{4x+20}{2x-2}; B) "
+       "\\frac{2x-10}{x+1}; C) \\frac{x+5}{x-1}; D) \\frac{-2x-10}{1-x}; A) \\frac{x}{2}. Letters: [ANS]",
+       R"("AD")"},
+      {"Which options are equivalent to the expression \\frac{2x+10}{x-1}? (A) \\frac{4x+20}{2x-2} (B) "
+       "\\frac{2x-10}{x+1} (C) \\frac{x+5}{x-1} (D) \\frac{-2x-10}{1-x} Letters of the others: [ANS]",
+       R"("AD")"},
+      {"Which options are equivalent to the square of the expression \\frac{2x+10}{x-1}? (A) "
+       "\\frac{4x+20}{2x-2} (B) \\frac{2x-10}{x+1} (C) \\frac{x+5}{x-1} (D) \\frac{-2x-10}{1-x} Letters: "
+       "[ANS]",
+       R"("AD")"},
+      {"Which options are equivalent to the expression \\frac{2x+10}{x-1}? A: \\frac{4x+20}{2x-2} squared "
+       "B: \\frac{2x-10}{x+1} squared C: \\frac{x+5}{x-1} squared D: \\frac{-2x-10}{1-x} squared Letters: "
+       "[ANS]",
+       R"("AD")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1373,5 +1373,612 @@ TEST(HornerStepsWordings, WithdrawsWhereTheseWaysNameAnotherPointPolynomialOrOrd
   });
 }
 
+TEST(HornerStepsWordings, DecidesForABarePointOneValueAtEachStepAndTheNumbersThatAppear) {
+  expect_generic({
+      // The point asked bare after the polynomial, one value named for each step, and the
+      // numbers that appear in the scheme.
+      {"Use Horner's method. f(x)=x^2+4x-3 is given; f({\\color{blue}2})? Steps: [ANS] [ANS] [ANS]",
+       R"j(["1", "4+2*1", "-3+2*6"])j", "pass"},
+      {"Use Horner's method. f(x)=x^2+4x-3 is given; f({\\color{blue}2})? Steps: [ANS] [ANS] [ANS]",
+       R"j(["1", "6", "10"])j", "fail"},
+      {"Horner's rule: f(x)=2x^3-x+1 is the cubic. f({\\color{blue}-1}) = ? Give the steps [ANS], [ANS], "
+       "[ANS], [ANS]",
+       R"j(["2", "0+-1*2", "-1+-1*-2", "1+-1*1"])j", "pass"},
+      {"Horner's rule: f(x)=2x^3-x+1 is the cubic. f({\\color{blue}-1}) = ? Give the steps [ANS], [ANS], "
+       "[ANS], [ANS]",
+       R"j(["2", "-2", "1", "1"])j", "fail"},
+      {"With Horner's method evaluate f({\\color{blue}3}) where f(x)=x^2-2x+5 is the polynomial, writing "
+       "the value you get in each step: [ANS], [ANS], [ANS]",
+       R"j(["1", "-2+3*1", "5+3*1"])j", "pass"},
+      {"With Horner's method evaluate f({\\color{blue}3}) where f(x)=x^2-2x+5 is the polynomial, writing "
+       "the value you get in each step: [ANS], [ANS], [ANS]",
+       R"j(["1", "1", "9"])j", "fail"},
+      {"f(x)=3x^2+x-2 is evaluated at f({\\color{blue}2}) by Horner's rule. List the number obtained at "
+       "every stage: [ANS] [ANS] [ANS]",
+       R"j(["3", "1+2*3", "-2+2*7"])j", "pass"},
+      {"f(x)=3x^2+x-2 is evaluated at f({\\color{blue}2}) by Horner's rule. List the number obtained at "
+       "every stage: [ANS] [ANS] [ANS]",
+       R"j(["3", "7", "13"])j", "fail"},
+      {"What numbers appear in Horner's scheme for f({\\color{blue}2}) if f(x)=x^3+x^2-4 is the cubic? "
+       "[ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "1+2*1", "0+2*3", "-4+2*6"])j", "pass"},
+      {"What numbers appear in Horner's scheme for f({\\color{blue}2}) if f(x)=x^3+x^2-4 is the cubic? "
+       "[ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "3", "6", "9"])j", "fail"},
+      {"f(x)=2x^2-5x+1 is evaluated at f({\\color{blue}4}) by Horner's method. Give the values that occur "
+       "in the scheme: [ANS]; [ANS]; [ANS]",
+       R"j(["2", "-5+4*2", "1+4*3"])j", "pass"},
+      {"f(x)=2x^2-5x+1 is evaluated at f({\\color{blue}4}) by Horner's method. Give the values that occur "
+       "in the scheme: [ANS]; [ANS]; [ANS]",
+       R"j(["2", "3", "14"])j", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheBarePointOrTheValuesAppearingAreOthers) {
+  expect_withdrawn({
+      // Another function of the point, one step, a step's index or another row.
+      {"Use Horner's method. f(x)=2x^2+x-1 is given; f'({\\color{blue}3})? steps [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Use Horner's method. f(x)=2x^2+x-1 is given; f({\\color{blue}3})? f(4)? steps [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Use Horner's method. f(x)=2x^2+x-1 is given; f({\\color{blue}3})=0? steps [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Use Horner's method. f(x)=2x^2+x-1 is given; f({\\color{blue}3})^2? steps [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"With Horner's rule compute f({\\color{blue}3}) when f(x)=2x^2+x-1 is the function. Write the number "
+       "you get in the last step: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"With Horner's rule compute f({\\color{blue}3}) when f(x)=2x^2+x-1 is the function. Write the number "
+       "you get in each step except the first: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"With Horner's rule compute f({\\color{blue}3}) when f(x)=2x^2+x-1 is the function. Write the number "
+       "you add in each step: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"With Horner's rule compute f({\\color{blue}3}) when f(x)=2x^2+x-1 is the function. Write the number "
+       "of each step: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Which numbers appear twice in the Horner scheme for f({\\color{blue}3}) if f(x)=2x^2+x-1 is the "
+       "quadratic? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Which coefficients appear in the Horner scheme for f({\\color{blue}3}) if f(x)=2x^2+x-1 is the "
+       "quadratic? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Which numbers appear in the middle row of the Horner scheme for f({\\color{blue}3}) if "
+       "f(x)=2x^2+x-1 is the quadratic? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Which numbers appear in the Horner scheme for f({\\color{blue}3}) if f(x)=2x^2+x-1 is the "
+       "quadratic, in reverse order? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Which numbers appear in the Horner scheme for f({\\color{blue}3}) if f(x)=2x^2+x-1 is the quotient? "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Which numbers appear most in the Horner scheme for f({\\color{blue}3}) if f(x)=2x^2+x-1 is the "
+       "quadratic? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesWhereTheMethodGivesTheValuesOrTheyAreWrittenAsOneGoes) {
+  expect_generic({
+      // The method giving the values, and the steps written as one goes.
+      {"Horner's rule for f(x)=x^2+3x-5 at x = 2 gives which values? [ANS], [ANS], [ANS]",
+       R"j(["1", "3+2*1", "-5+2*5"])j", "pass"},
+      {"Horner's rule for f(x)=x^2+3x-5 at x = 2 gives which values? [ANS], [ANS], [ANS]",
+       R"j(["1", "5", "6"])j", "fail"},
+      {"Evaluate f(x)=2x^2-x+4 at the point f({\\color{blue}3}) with Horner's method, writing out each step "
+       "as you go: [ANS]; [ANS]; [ANS]",
+       R"j(["2", "-1+3*2", "4+3*5"])j", "pass"},
+      {"Evaluate f(x)=2x^2-x+4 at the point f({\\color{blue}3}) with Horner's method, writing out each step "
+       "as you go: [ANS]; [ANS]; [ANS]",
+       R"j(["2", "5", "20"])j", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheMethodGivesOtherValues) {
+  expect_withdrawn({
+      // One value, other numbers, another order or form of the steps.
+      {"Horner's method for f(x)=2x^2+x-1 at x = 3 gives which value? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method for f(x)=2x^2+x-1 at x = 3 gives which sequence of coefficients? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method for f(x)=2x^2+x-1 at x = 3 gives 44. Which sequence of values? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method for f(x)=2x^2+x-1 at x = 3 gives which sequence of values in reverse? [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method for f(x)=2x^2+x-1 at x = 3 gives which sequence of values, squared? [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method for f(x)=2x^2+x-1 at x = 3 never gives which sequence of values? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Evaluate the polynomial f(x)=2x^2+x-1 at the point f({\\color{blue}3}) with Horner's rule, writing "
+       "down each step doubled as you go: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Evaluate the polynomial f(x)=2x^2+x-1 at the point f({\\color{blue}3}) with Horner's rule, writing "
+       "down each step as you go backwards: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Evaluate the polynomial f(x)=2x^2+x-1 at the point f({\\color{blue}3}) with Horner's rule, writing "
+       "down each coefficient as you go: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesForThePointAfterInOrForAndAfterTheBarePolynomial) {
+  expect_generic({
+      // The point after "in" or "for", the point's value "of" the polynomial, and the
+      // point after the polynomial in a note's shorthand.
+      {"Using Horner's method evaluate f(x)=x^2-3x+4 in x = 2. Give all steps: [ANS], [ANS], [ANS]",
+       R"j(["1", "-3+2*1", "4+2*-1"])j", "pass"},
+      {"Using Horner's method evaluate f(x)=x^2-3x+4 in x = 2. Give all steps: [ANS], [ANS], [ANS]",
+       R"j(["1", "-1", "3"])j", "fail"},
+      {"Use Horner's rule to evaluate f(x)=2x^3+x-1 for x = -1. Steps: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2", "0+-1*2", "1+-1*-2", "-1+-1*3"])j", "pass"},
+      {"Use Horner's rule to evaluate f(x)=2x^3+x-1 for x = -1. Steps: [ANS] [ANS] [ANS] [ANS]",
+       R"j(["2", "-2", "3", "-3"])j", "fail"},
+      {"With Horner's scheme compute f({\\color{blue}2}) of f(x)=3x^2+2x-5. The steps are: [ANS], [ANS], "
+       "[ANS]",
+       R"j(["3", "2+2*3", "-5+2*8"])j", "pass"},
+      {"With Horner's scheme compute f({\\color{blue}2}) of f(x)=3x^2+2x-5. The steps are: [ANS], [ANS], "
+       "[ANS]",
+       R"j(["3", "8", "12"])j", "fail"},
+      {"Horner's method: f(x)=x^3-4x^2+1, x = 3. Steps: [ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "-4+3*1", "0+3*-1", "1+3*-3"])j", "pass"},
+      {"Horner's method: f(x)=x^3-4x^2+1, x = 3. Steps: [ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "-1", "-3", "-7"])j", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereThePointAfterInForOrTheBarePolynomialSaysMore) {
+  expect_withdrawn({
+      // A second point, a condition, another function or polynomial, another order.
+      {"Using Horner method evaluate f(x)=2x^2+x-1 in x = 3 and x = 2. Give all step: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Using Horner method evaluate f(x)=2x^2+x-1 for x = 3 and f(x)=x^2 for x = 2. Give all step: [ANS], "
+       "[ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Using Horner method evaluate f(x)=2x^2+x-1 in x = 3 twice. Give all step: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Using Horner method evaluate f(x)=2x^2+x-1 for x = 3 and for x = 3. Give all step: [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"By Horner's scheme compute f({\\color{blue}3}) of the derivative f(x)=2x^2+x-1. The steps are: "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"By Horner's scheme compute f({\\color{blue}3}) of f(x)=2x^2+x-1 squared. The steps are: [ANS], "
+       "[ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"By Horner's scheme compute f({\\color{blue}3}) of 2f(x)=2x^2+x-1. The steps are: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method: f(x)=2x^2+x-1, x = 3, x = 2. Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method: f(x)=2x^2+x-1, x > 3. Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method: f(x)=2x^2+x-1, x = 3 twice. Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method: f(x)=2x^2+x-1, g(3). Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method: f(x)=2x^2+x-1, x = 3/2. Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method: f(x)=2x^2+x-1, x = 3 is a root. Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method: f(x)=2x^2+x-1, x = 3 + 1. Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method: f(x)=2x^2+x-1, x = 3. Steps backwards: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method: f(x)=2x^2+x-1, f'(3). Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesWhereTheMethodThePointAndThePolynomialStandInOtherOrders) {
+  expect_generic({
+      // The method between the point and the polynomial, the polynomial named first, or
+      // the method before both.
+      {"Evaluate f({\\color{blue}3}) using Horner's rule if f(x)=x^2-x-4. Steps: [ANS] [ANS] [ANS]",
+       R"j(["1", "-1+3*1", "-4+3*2"])j", "pass"},
+      {"Evaluate f({\\color{blue}3}) using Horner's rule if f(x)=x^2-x-4. Steps: [ANS] [ANS] [ANS]",
+       R"j(["1", "2", "3"])j", "fail"},
+      {"For f(x)=2x^3-x+3 evaluate f({\\color{blue}-1}) with Horner's method and give all steps: [ANS], "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "0+-1*2", "-1+-1*-2", "3+-1*1"])j", "pass"},
+      {"For f(x)=2x^3-x+3 evaluate f({\\color{blue}-1}) with Horner's method and give all steps: [ANS], "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "-2", "1", "3"])j", "fail"},
+      {"By Horner's scheme, f(x)=x^2+4x-1 at x = 2: list the steps [ANS], [ANS], [ANS]",
+       R"j(["1", "4+2*1", "-1+2*6"])j", "pass"},
+      {"By Horner's scheme, f(x)=x^2+4x-1 at x = 2: list the steps [ANS], [ANS], [ANS]",
+       R"j(["1", "6", "12"])j", "fail"},
+      {"Evaluate by Horner's method f(x)=3x^2-2x+1 at x = -2 and give the steps: [ANS], [ANS], [ANS]",
+       R"j(["3", "-2+-2*3", "1+-2*-8"])j", "pass"},
+      {"Evaluate by Horner's method f(x)=3x^2-2x+1 at x = -2 and give the steps: [ANS], [ANS], [ANS]",
+       R"j(["3", "-8", "18"])j", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheseOrdersNameAnotherPointPolynomialOrValue) {
+  expect_withdrawn({
+      // Another function, point or polynomial, a second point, a value said, another order.
+      {"Evaluate f({\\color{blue}3}) using Horner's method if f(x)=2x^2+x-1 is the derivative. Steps: [ANS] "
+       "[ANS] [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Evaluate f({\\color{blue}3}) using Horner's method if f(x)=2x^2+x-1 and g(x)=x. Steps: [ANS] [ANS] "
+       "[ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Evaluate f({\\color{blue}3}) using Horner's method if f(x)=2x^2+x-1 plus 1. Steps: [ANS] [ANS] [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"For f(x)=2x^2+x-1 evaluate f({\\color{blue}3}) and f(2) with Horner's method and give all steps: "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"For f(x)=2x^2+x-1 evaluate f'({\\color{blue}3}) with Horner's method and give all steps: [ANS], "
+       "[ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"For f(x)=2x^2+x-1 evaluate f({\\color{blue}3}) - 1 with Horner's method and give all steps: [ANS], "
+       "[ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"For f(x)=2x^2+x-1 and g(x)=x evaluate f({\\color{blue}3}) with Horner's method and give all steps: "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"For f(x)=2x^2+x-1 evaluate 2f({\\color{blue}3}) with Horner's method and give all steps: [ANS], "
+       "[ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"By Horner's method, f(x)=2x^2+x-1 at x = 3 and x = 4: list the steps [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"By Horner's method, f(x)=2x^2+x-1 at x = 3 is 20: list the steps [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"By Horner's method, f(x)=2x^2+x-1 divided by 2 at x = 3: list the steps [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"By Horner's method, f(x)=2x^2+x-1 near x = 3: list the steps [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Evaluate by Horner's method f(x)=2x^2+x-1 at x = 3 twice and give the steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Evaluate by Horner's method f(x)=2x^2+x-1 at x = 3 and give the steps in reverse: [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Evaluate by Horner's method the derivative f(x)=2x^2+x-1 at x = 3 and give the steps: [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesOnThePolynomialAndItsPointAfterTheStepsNamed) {
+  expect_generic({
+      // After the steps named: the polynomial and its point, perhaps while evaluating.
+      {"What are the Horner steps for f(x)=x^2+5x-2 at x = 1? [ANS], [ANS], [ANS]",
+       R"j(["1", "5+1*1", "-2+1*6"])j", "pass"},
+      {"What are the Horner steps for f(x)=x^2+5x-2 at x = 1? [ANS], [ANS], [ANS]",
+       R"j(["1", "6", "5"])j", "fail"},
+      {"Give the steps of Horner's rule for evaluating f(x)=3x^2-x+1 at f({\\color{blue}2}): [ANS] [ANS] "
+       "[ANS]",
+       R"j(["3", "-1+2*3", "1+2*5"])j", "pass"},
+      {"Give the steps of Horner's rule for evaluating f(x)=3x^2-x+1 at f({\\color{blue}2}): [ANS] [ANS] "
+       "[ANS]",
+       R"j(["3", "5", "12"])j", "fail"},
+      {"Horner's method on f(x)=x^3+2x-5 with x = 2. Intermediate values: [ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "0+2*1", "2+2*2", "-5+2*6"])j", "pass"},
+      {"Horner's method on f(x)=x^3+2x-5 with x = 2. Intermediate values: [ANS], [ANS], [ANS], [ANS]",
+       R"j(["1", "2", "6", "8"])j", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereACountOrASecondPointStandsForThePoint) {
+  expect_withdrawn({
+      // A count that is no point, a second point, another function or what follows the point.
+      {"Horner's method on f(x)=2x^2+x-1 with 3 steps: [ANS] [ANS] [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Evaluate f(x)=2x^2+x-1 in 3 steps with Horner's method: [ANS] [ANS] [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Use Horner's rule to evaluate f(x)=2x^2+x-1 for 3 values. Steps: [ANS] [ANS] [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Use Horner's rule to evaluate f(x)=2x^2+x-1 for 3. Steps: [ANS] [ANS] [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"What are the Horner steps for f(x)=2x^2+x-1 at x = 3 and the quotient? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"What are the Horner steps for f(x)=2x^2+x-1 at x = 3 divided by 2? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Give the steps of Horner's method for evaluating f(x)=2x^2+x-1 at f({\\color{blue}3}) twice: [ANS] "
+       "[ANS] [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Using Horner's method, what values do you get when evaluating f(x)=2x^2+x-1 at x = 3 and x = 4? "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method on f(x)=2x^2+x-1 with x = 3 replaced by 4. Intermediate values: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method on f(x)=2x^2+x-1 with x = 3 in binary. Intermediate values: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"What are the Horner steps for the derivative of f(x)=2x^2+x-1 at x = 3? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"What are the Horner steps for f(x)=2x^2+x-1 at x = 3, x = 4? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesOnALearnersEachSteps) {
+  expect_generic({
+      // A learner's "each steps".
+      {"Evaluate f(x)=x^2-4x+1 at x = 3 by Horner's method, write each steps: [ANS], [ANS], [ANS]",
+       R"j(["1", "-4+3*1", "1+3*-1"])j", "pass"},
+      {"Evaluate f(x)=x^2-4x+1 at x = 3 by Horner's method, write each steps: [ANS], [ANS], [ANS]",
+       R"j(["1", "-1", "-1"])j", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereEachStepsAsksOtherValues) {
+  expect_withdrawn({
+      // The steps twice, other numbers, fewer or reversed.
+      {"Evaluate f(x)=2x^2+x-1 at x = 3 by Horner method, write each steps twice: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Evaluate f(x)=2x^2+x-1 at x = 3 by Horner method, write each steps coefficient: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Evaluate f(x)=2x^2+x-1 at x = 3 by Horner method, write each steps but the last: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Evaluate f(x)=2x^2+x-1 at x = 3 by Horner method, write each values reversed: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesOnATableOfTheStepsLaidAcross) {
+  expect_generic({
+      // A table of the steps laid across: the step numbers over their values.
+      {"Use Horner's method on f(x)=x^2-2x+3 at x = 2, and fill in the table:\n| step | 1 | 2 | 3 "
+       "|\n|---|---|---|---|\n| value | [ANS] | [ANS] | [ANS] |",
+       R"j(["1", "-2+2*1", "3+2*0"])j", "pass"},
+      {"Use Horner's method on f(x)=x^2-2x+3 at x = 2, and fill in the table:\n| step | 1 | 2 | 3 "
+       "|\n|---|---|---|---|\n| value | [ANS] | [ANS] | [ANS] |",
+       R"j(["1", "0", "4"])j", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheTableAcrossNamesOtherStepsOrRows) {
+  expect_withdrawn({
+      // Steps out of order or not from the first, another row, or a second row.
+      {"Using Horner's method on f(x)=2x^2+x-1 at x = 3, fill in the table:\n| step | 3 | 2 | 1 "
+       "|\n|---|---|---|---|\n| value | [ANS] | [ANS] | [ANS] |",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Using Horner's method on f(x)=2x^2+x-1 at x = 3, fill in the table:\n| step | 2 | 3 | 4 "
+       "|\n|---|---|---|---|\n| value | [ANS] | [ANS] | [ANS] |",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Using Horner's method on f(x)=2x^2+x-1 at x = 3, fill in the table:\n| step | 1 | 3 | 2 "
+       "|\n|---|---|---|---|\n| value | [ANS] | [ANS] | [ANS] |",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Using Horner's method on f(x)=2x^2+x-1 at x = 3, fill in the table:\n| step | 1 | 2 | 3 "
+       "|\n|---|---|---|---|\n| product | [ANS] | [ANS] | [ANS] |",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Using Horner's method on f(x)=2x^2+x-1 at x = 3, fill in the table:\n| step | 1 | 2 | 3 "
+       "|\n|---|---|---|---|\n| value | [ANS] | [ANS] | [ANS] |\n| product | [ANS] | [ANS] | [ANS] |",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Using Horner's method on f(x)=2x^2+x-1 at x = 3, fill in the table:\n| coefficient | 1 | 2 | 3 "
+       "|\n|---|---|---|---|\n| value | [ANS] | [ANS] | [ANS] |",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesWhereTheMethodIsNamedByMeansOf) {
+  expect_generic({
+      // The method named with "by means of".
+      {"By means of Horner's rule, evaluate f(x)=x^2-3x+5 at x = 4. Steps: [ANS], [ANS], [ANS]",
+       R"j(["1", "-3+4*1", "5+4*1"])j", "pass"},
+      {"By means of Horner's rule, evaluate f(x)=x^2-3x+5 at x = 4. Steps: [ANS], [ANS], [ANS]",
+       R"j(["1", "1", "10"])j", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereByMeansOfComesWithAnotherTask) {
+  expect_withdrawn({
+      // A second point, another function, the method refused, another order.
+      {"By means of Horner's scheme, evaluate f(x)=2x^2+x-1 at x = 3 and x = 1. Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"By means of Horner's scheme, evaluate the derivative f(x)=2x^2+x-1 at x = 3. Steps: [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"By no means use Horner's scheme: evaluate f(x)=2x^2+x-1 at x = 3. Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"By means of Horner's scheme, evaluate f(x)=2x^2+x-1 at x = 3. Steps, last first: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesOnThePolynomialAndPointAsFieldsOrThePointsValueComputedForIt) {
+  expect_generic({
+      // The polynomial and the point as fields, or the point's value said computed for it.
+      {"Horner's method. Polynomial: f(x)=x^2+2x-3. Point: x = 2. Steps: [ANS], [ANS], [ANS]",
+       R"j(["1", "2+2*1", "-3+2*4"])j", "pass"},
+      {"Horner's method. Polynomial: f(x)=x^2+2x-3. Point: x = 2. Steps: [ANS], [ANS], [ANS]",
+       R"j(["1", "4", "6"])j", "fail"},
+      {"With Horner's rule, f({\\color{blue}-1}) is evaluated for f(x)=2x^3+x^2-4. Give the steps: [ANS], "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "1+-1*2", "0+-1*-1", "-4+-1*1"])j", "pass"},
+      {"With Horner's rule, f({\\color{blue}-1}) is evaluated for f(x)=2x^3+x^2-4. Give the steps: [ANS], "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "-1", "1", "-4"])j", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheFieldsOrTheComputedValueSaySomethingElse) {
+  expect_withdrawn({
+      // A second point, a condition, another object, another order, a negation.
+      {"Horner's method. Polynomial: f(x)=2x^2+x-1. Point: x = 3, x = 4. Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method. Polynomial: f(x)=2x^2+x-1. Point: x > 3. Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method. Polynomial: f(x)=2x^2+x-1. Derivative point: x = 3. Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method. Polynomial: f(x)=2x^2+x-1. Point: x = 3. Steps backwards: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method. Quotient: f(x)=2x^2+x-1. Point: x = 3. Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method. Polynomial: f(x)=2x^2+x-1. Point: x = 3 + 1. Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Using Horner's method, f({\\color{blue}3}) is computed for f(x)=2x^2+x-1 and g(x)=x. Write the "
+       "steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Using Horner's method, f({\\color{blue}3}) is computed for the derivative f(x)=2x^2+x-1. Write the "
+       "steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Using Horner's method, f({\\color{blue}3}) is not computed for f(x)=2x^2+x-1. Write the steps: "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Using Horner's method, f({\\color{blue}3}) is computed twice for f(x)=2x^2+x-1. Write the steps: "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesOnThePolynomialLetThePointAskedForItOrBothGivenTogether) {
+  expect_generic({
+      // The polynomial let or considered, the point's value asked for it, the two given
+      // together, or the nested form written and evaluated.
+      {"Let f(x)=x^2-5x+2. Use Horner's method to evaluate f({\\color{blue}3}). Steps: [ANS], [ANS], [ANS]",
+       R"j(["1", "-5+3*1", "2+3*-2"])j", "pass"},
+      {"Let f(x)=x^2-5x+2. Use Horner's method to evaluate f({\\color{blue}3}). Steps: [ANS], [ANS], [ANS]",
+       R"j(["1", "-2", "-3"])j", "fail"},
+      {"Horner's rule: what is f({\\color{blue}-2}) for f(x)=x^3+x-4? Give the intermediate steps: [ANS], "
+       "[ANS], [ANS], [ANS]",
+       R"j(["1", "0+-2*1", "1+-2*-2", "-4+-2*5"])j", "pass"},
+      {"Horner's rule: what is f({\\color{blue}-2}) for f(x)=x^3+x-4? Give the intermediate steps: [ANS], "
+       "[ANS], [ANS], [ANS]",
+       R"j(["1", "-2", "5", "-13"])j", "fail"},
+      {"Horner's method with f(x)=2x^2+3x-1 and x = 1: intermediate values? [ANS], [ANS], [ANS]",
+       R"j(["2", "3+1*2", "-1+1*5"])j", "pass"},
+      {"Horner's method with f(x)=2x^2+3x-1 and x = 1: intermediate values? [ANS], [ANS], [ANS]",
+       R"j(["2", "5", "5"])j", "fail"},
+      {"Write f(x)=x^2+4x+4 in nested form and evaluate it at x = -2 with Horner's method. Steps: [ANS], "
+       "[ANS], [ANS]",
+       R"j(["1", "4+-2*1", "4+-2*2"])j", "pass"},
+      {"Write f(x)=x^2+4x+4 in nested form and evaluate it at x = -2 with Horner's method. Steps: [ANS], "
+       "[ANS], [ANS]",
+       R"j(["1", "2", "1"])j", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheseNameAnotherFunctionPointOrForm) {
+  expect_withdrawn({
+      // A second function or point, a condition, another form, more done to the value.
+      {"Let f(x)=2x^2+x-1 and g(x)=x. Use Horner's method to evaluate f({\\color{blue}3}). Steps: [ANS], "
+       "[ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Let f(x)=2x^2+x-1 be the derivative of p(x). Use Horner's method to evaluate f({\\color{blue}3}). "
+       "Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Consider f(x)=2x^2+x-1. Use Horner's method to evaluate f({\\color{blue}3}) - f(2). Steps: [ANS], "
+       "[ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Consider f(x)=2x^2+x-1 over the integers mod 5. Use Horner's method to evaluate "
+       "f({\\color{blue}3}). Steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method: what is f({\\color{blue}3}) for f(x)=2x^2+x-1 and f(x)=x^2? Give the intermediate "
+       "steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method: what is f({\\color{blue}3}) - 1 for f(x)=2x^2+x-1? Give the intermediate steps: "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method: what is f({\\color{blue}3}) for f(x)=2x^2+x-1 divided by 2? Give the intermediate "
+       "steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method with f(x)=2x^2+x-1 and x = 3 and x = 4: intermediate values? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method with f(x)=2x^2+x-1 and x > 3: intermediate values? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method with f(x)=2x^2+x-1 and g(3): intermediate values? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Horner's method with f(x)=2x^2+x-1 and x = 3: intermediate values in reverse? [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Write f(x)=2x^2+x-1 in nested form and evaluate it at x = 3 twice with Horner's method. Steps: "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Write f(x)=2x^2+x-1 in nested form and differentiate it at x = 3 with Horner's method. Steps: "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Write f(x)=2x^2+x-1 in expanded form and evaluate it at x = 3 with Horner's method. Steps: [ANS], "
+       "[ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesOnThePolynomialGivenBareThenItsPoint) {
+  expect_generic({
+      // The polynomial given bare or after "given", then its point, perhaps after "and".
+      {"Given f(x)=x^2+x-2, use Horner's method to find f({\\color{blue}3}). Show all steps: [ANS], [ANS], "
+       "[ANS]",
+       R"j(["1", "1+3*1", "-2+3*4"])j", "pass"},
+      {"Given f(x)=x^2+x-2, use Horner's method to find f({\\color{blue}3}). Show all steps: [ANS], [ANS], "
+       "[ANS]",
+       R"j(["1", "4", "11"])j", "fail"},
+      {"f(x)=2x^3+x-3. Horner's method at x = 2, the intermediate values: [ANS], [ANS], [ANS], [ANS]",
+       R"j(["2", "0+2*2", "1+2*4", "-3+2*9"])j", "pass"},
+      {"f(x)=2x^3+x-3. Horner's method at x = 2, the intermediate values: [ANS], [ANS], [ANS], [ANS]",
+       R"j(["2", "4", "9", "16"])j", "fail"},
+      {"Take f(x)=x^2-4x+1 and x = -1. Using Horner's method, report the steps: [ANS], [ANS], [ANS]",
+       R"j(["1", "-4+-1*1", "1+-1*-5"])j", "pass"},
+      {"Take f(x)=x^2-4x+1 and x = -1. Using Horner's method, report the steps: [ANS], [ANS], [ANS]",
+       R"j(["1", "-5", "7"])j", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereTheBarePolynomialOrItsPointComeWithMore) {
+  expect_withdrawn({
+      // A second function or point, a condition, a changed polynomial or point, another order.
+      {"Given f(x)=2x^2+x-1 and g(x)=x, use Horner's method to find f({\\color{blue}3}). Show all steps: "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"f(x)=2x^2+x-1. Horner's method at x = 3 and at x = 4, the intermediate values: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Take f(x)=2x^2+x-1 and x = 3 and x = 4. Using Horner's method, list the steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Take f(x)=2x^2+x-1 and x > 3. Using Horner's method, list the steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"If f(x)=2x^2+x-1 were doubled, find f({\\color{blue}3}) by Horner's method and give the "
+       "intermediate values: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"f(x)=2x^2+x-1. g(x)=x. Horner's method at x = 3, the intermediate values: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"f(x)=2x^2+x-1. Horner's method at x = 3 for the derivative, the intermediate values: [ANS], [ANS], "
+       "[ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Evaluate the polynomial f(x)=2x^2+x-1 at x = 3 via Horner's scheme; report the steps backwards: "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Suppose f(x)=2x^2+x-1 has a root. Evaluate f({\\color{blue}3}) using Horner's rule; steps: [ANS], "
+       "[ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Take f(x)=2x^2+x-1 and x = 3 squared. Using Horner's method, list the steps: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"f(x)=2x^2+x-1 and at x = 3 it is zero. Horner's method, the intermediate values: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+  });
+}
+
+TEST(HornerStepsWordings, DecidesWhereTheValueOfThePolynomialAtThePointIsAsked) {
+  expect_generic({
+      // The value of the polynomial at the point asked, its steps named.
+      {"With Horner's rule find the value of f(x)=x^2+x+1 at x = 2 and write the intermediate results: "
+       "[ANS], [ANS], [ANS]",
+       R"j(["1", "1+2*1", "1+2*3"])j", "pass"},
+      {"With Horner's rule find the value of f(x)=x^2+x+1 at x = 2 and write the intermediate results: "
+       "[ANS], [ANS], [ANS]",
+       R"j(["1", "3", "8"])j", "fail"},
+  });
+}
+
+TEST(HornerStepsWordings, WithdrawsWhereAnotherValueOrResultIsAsked) {
+  expect_withdrawn({
+      // Another value, another result, a changed point, a rounding.
+      {"Find the value of f(x)=2x^2+x-1 at x = 3 using Horner's method, step by step, and the quotient: "
+       "[ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Find the absolute value of f(x)=2x^2+x-1 at x = 3 using Horner's method and write the intermediate "
+       "results: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Find the value of f(x)=2x^2+x-1 at x = 3 using Horner's method and write the final result: [ANS], "
+       "[ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Find the value of f(x)=2x^2+x-1 at x = 3 squared using Horner's method and write the intermediate "
+       "results: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+      {"Find the value of f(x)=2x^2+x-1 at x = 3 using Horner's method, rounded, and write the intermediate "
+       "results: [ANS], [ANS], [ANS]",
+       R"j(["2", "1+3*2", "-1+3*7"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -930,5 +930,245 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereTheLettersOrTheMethodsSayMore) 
   });
 }
 
+// "system of equations -", then the equations on lines of their own.
+TEST(LinearSystemSolutionWordings, DecidesWhereADashEndsTheLineNamingTheSystem) {
+  expect_decided({
+      {"Linear system -\n  2x + y = 7\n  x - y = 2\nsolve for x, y",
+       R"([3, 1])", {R"([1, 3])", R"([3, -1])"}},
+      {"system of equations -\n-m+2n = 4\n3m+n = 9\nsolve for m, n",
+       R"([2, 3])", {R"([3, 2])", R"([2, -3])"}},
+      {"system of equations -\n  p+3q = 11\n  4p-q = 5\nsolve for p, q",
+       R"([2, 3])", {R"([3, 2])", R"([2, -3])"}},
+  });
+}
+
+// A dash after an equation, an equation left out or added, or another value asked.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereADashAtALineEndIsNotAHeadingMark) {
+  expect_withdrawn({
+      {"system of equations -\n  p+3q = 11 -\n  4\n  4p-q = 5\nsolve for p, q",
+       R"([2, 3])"},
+      {"system of equations -\n  p+3q = 11\n  4p-q = 5\nsolve for p + q",
+       R"([2, 3])"},
+      {"system of equations -\n  p+3q = 11\n  4p-q = 5\n  p = 2\nsolve for q",
+       R"([2, 3])"},
+      {"system of equations -\n  p+3q = 11\nsolve for p, q",
+       R"([2, 3])"},
+      {"system of equations -\n  p+3q = 11 -\n  4p-q = 5\nsolve for p, q",
+       R"([2, 3])"},
+  });
+}
+
+// "What is x, and what is y?"
+TEST(LinearSystemSolutionWordings, DecidesWhereEachLetterIsAskedWithWhatIs) {
+  expect_decided({
+      {"Solve the linear system x + y = 6, x - y = 2. What is x, and what is y?",
+       R"([4, 2])", {R"([2, 4])", R"([4, -2])"}},
+      {"System of equations: 2p + q = 7, p - q = -1. What's p and what's q?",
+       R"([2, 3])", {R"([3, 2])", R"([2, -3])"}},
+  });
+}
+
+// Another expression of the values, or another letter, after "what is".
+TEST(LinearSystemSolutionWordings, WithdrawsWhereWhatIsAsksOfAnotherValue) {
+  expect_withdrawn({
+      {"Solve the linear system x + y = 6, x - y = 2. What is x, and what is 2y?",
+       R"([4, 2])"},
+      {"Solve the linear system x + y = 6, x - y = 2. What is x, and what is x + y?",
+       R"([4, 2])"},
+      {"Solve the linear system x + y = 6, x - y = 2. What is x, and what is y squared?",
+       R"([4, 2])"},
+      {"Solve the linear system x + y = 6, x - y = 2. What is x times y?",
+       R"([4, 2])"},
+      {"Solve the linear system x + y = 6, x - y = 2. What is x, and what is z?",
+       R"([4, 2])"},
+  });
+}
+
+// "what x and y are?", "(m, n) = ?", in the order asked.
+TEST(LinearSystemSolutionWordings, DecidesWhereTheLettersAreAskedWhatTheyAreOrAsAPairEqualToAQuestionMark) {
+  expect_decided({
+      {"Solve the system of equations: x + y = 11 and x - y = 3, what x and y are?",
+       R"([7, 4])", {R"([4, 7])", R"([7, -4])"}},
+      {"Find the solution of this system of equations:\n2m + n = 10\nm - n = 2\n(m, n) = ?",
+       R"([4, 2])", {R"([2, 4])", R"([4, -2])"}},
+      {"Find the solution of this system of equations:\n2m + n = 10\nm - n = 2\n(n, m) = ?",
+       R"([2, 4])", {R"([4, 2])"}},
+      {"Solve the system of equations: x + y = 11 and x - y = 3, what y and x are?",
+       R"([4, 7])", {R"([7, 4])"}},
+  });
+}
+
+// Another expression, another letter, a value given or an equation left out.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereWhatTheyAreOrThePairAsksMore) {
+  expect_withdrawn({
+      {"Solve the system of equations: x + y = 11 and x - y = 3, what x and y are squared?",
+       R"([7, 4])"},
+      {"Solve the system of equations: x + y = 11 and x - y = 3, what x + y is?",
+       R"([7, 4])"},
+      {"Solve the system of equations: x + y = 11 and x - y = 3, what x and z are?",
+       R"([7, 4])"},
+      {"Find the solution of this system of equations:\n2m + n = 10\nm - n = 2\n(m, n) = ? and m + n = ?",
+       R"([4, 2])"},
+      {"Find the solution of this system of equations:\n2m + n = 10\nm - n = 2\n(m, n) = ? if m = 1",
+       R"([4, 2])"},
+      {"Find the solution of this system of equations:\n2m + n = 10\n(m, n) = ?",
+       R"([4, 2])"},
+  });
+}
+
+// "Let ... be a system of equations."
+TEST(LinearSystemSolutionWordings, DecidesWhereLetNamesTheSystem) {
+  expect_decided({
+      {"Let 3p + q = 10 and p - q = 2 be a system of equations. Solve for p and q.",
+       R"([3, 1])", {R"([1, 3])", R"([3, -1])"}},
+  });
+}
+
+// A value given, another value asked, or one equation of the system.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereLetGivesAValueOrLeavesAnEquationOut) {
+  expect_withdrawn({
+      {"Let x = 1. Solve the system of equations x + y = 5, x - y = -1 for x and y.",
+       R"([2, 3])"},
+      {"Let 3p + q = 10 and p - q = 2 be a system of equations. Solve for p and q, then give p + q.",
+       R"([2, 3])"},
+      {"Let 3p + q = 10 be the first equation of a system of equations. Solve for p and q.",
+       R"([2, 3])"},
+  });
+}
+
+// "(a system of equations)", "(the linear system)".
+TEST(LinearSystemSolutionWordings, DecidesWhereTheSystemIsNamedInBracketsWithAnArticle) {
+  expect_decided({
+      {"Find x and y (a system of equations): x + y = 4, x - y = 2.",
+       R"([3, 1])", {R"([1, 3])", R"([3, -1])"}},
+      {"Solve: 2x + y = 5, x + y = 3 (the linear system). Give x and y.",
+       R"([2, 1])", {R"([1, 2])", R"([2, -1])"}},
+  });
+}
+
+// A remark on the system, another count, another value asked, an equation added or a denial.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereTheBracketedNameSaysMore) {
+  expect_withdrawn({
+      {"Find x and y (a system of equations with a typo): x + y = 4, x - y = 2.",
+       R"([3, 1])"},
+      {"Find x and y (a system of three equations): x + y = 4, x - y = 2.",
+       R"([3, 1])"},
+      {"Find x + y (a system of equations): x + y = 4, x - y = 2.",
+       R"([3, 1])"},
+      {"Find x and y (a system of equations): x + y = 4, x - y = 2, x = 5.",
+       R"([3, 1])"},
+      {"Find x and y (not a system of equations): x + y = 4, x - y = 2.",
+       R"([3, 1])"},
+  });
+}
+
+// "Show your work and find x and y.", "Show all work: solve ...".
+TEST(LinearSystemSolutionWordings, DecidesWhereTheWorkIsToBeShown) {
+  expect_decided({
+      {"Solve the system of equations 2x + y = 5, x - y = 1. Show your work and find x and y.",
+       R"([2, 1])", {R"([1, 2])", R"([2, -1])"}},
+      {"Show all work: solve the system of equations x + y = 8, x - y = 2 for x and y.",
+       R"([5, 3])", {R"([3, 5])", R"([5, -3])"}},
+  });
+}
+
+// Another value, a value shown, an equation left out, or a remark on showing.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereShowingAsksForMoreOrLess) {
+  expect_withdrawn({
+      {"Solve the system of equations 2x + y = 5, x - y = 1. Show your work and find x + y.",
+       R"([2, 1])"},
+      {"Solve the system of equations 2x + y = 5, x - y = 1. Show that x = 2 and find y.",
+       R"([2, 1])"},
+      {"Solve the system of equations 2x + y = 5, x - y = 1. Show your work twice and find x and y.",
+       R"([2, 1])"},
+      {"Solve the system of equations 2x + y = 5. Show your work and find x and y.",
+       R"([2, 1])"},
+  });
+}
+
+// "Hint: add the two equations.", "(hint: use elimination)".
+TEST(LinearSystemSolutionWordings, DecidesWhereAHintNamesTheMethod) {
+  expect_decided({
+      {"Solve the system of equations x + y = 7, x - y = 3 for x and y. Hint: add the two equations.",
+       R"([5, 2])", {R"([2, 5])", R"([5, -2])"}},
+      {"Solve the system of equations 2x + y = 8, x - y = 1 for x and y (hint: use elimination).",
+       R"([3, 2])", {R"([2, 3])", R"([3, -2])"}},
+  });
+}
+
+// A value given, another step or another value asked in the hint.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereTheHintGivesAValueOrAnotherStep) {
+  expect_withdrawn({
+      {"Solve the system of equations x + y = 7, x - y = 3 for x and y. Hint: x = 4.",
+       R"([5, 2])"},
+      {"Solve the system of equations x + y = 7, x - y = 3 for x and y. Hint: add the two equations and "
+       "double x.",
+       R"([5, 2])"},
+      {"Solve the system of equations x + y = 7, x - y = 3 for x and y (hint: use elimination, then give x "
+       "+ y).",
+       R"([5, 2])"},
+      {"Solve the system of equations x + y = 7, x - y = 3 for x and y. Hint: subtract 2 from both "
+       "equations.",
+       R"([5, 2])"},
+  });
+}
+
+// "The solution is (x, y) = ([ANS], [ANS]).", "give x and y in that order" (either order).
+TEST(LinearSystemSolutionWordings, DecidesWhereTheBlanksFollowTheSolutionIsOrTheOrderIsSaid) {
+  expect_decided({
+      {"Solve the system of equations x + y = 9, x - y = 5. The solution is (x, y) = ([ANS], [ANS]).",
+       R"([7, 2])", {R"([2, 7])", R"([7, -2])"}},
+      {"Solve the system of equations x + y = 5; 3x - y = 7 and give x and y in that order.",
+       R"([3, 2])", {R"([2, 3])", R"([3, -2])"}},
+      {"Solve the system of equations x + y = 9, x - y = 5 and give y and x in that order.",
+       R"([2, 7])", {R"([7, 2])"}},
+  });
+}
+
+// A denial, a sum, a solution told, another value or a change.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereTheSolutionIsOrTheOrderSaysMore) {
+  expect_withdrawn({
+      {"Solve the system of equations x + y = 9, x - y = 5. The solution is not (x, y) = ([ANS], [ANS]).",
+       R"([7, 2])"},
+      {"Solve the system of equations x + y = 9, x - y = 5. The solution is (x, y) = ([ANS], [ANS]) + (1, "
+       "1).",
+       R"([7, 2])"},
+      {"Solve the system of equations x + y = 9, x - y = 5. The solution is (x, y) = (7, 2). Check: [ANS], "
+       "[ANS]",
+       R"([7, 2])"},
+      {"Solve the system of equations x + y = 9, x - y = 5 and give x + y and y in that order.",
+       R"([7, 2])"},
+      {"Solve the system of equations x + y = 9, x - y = 5 and give x and y in that order, doubled.",
+       R"([7, 2])"},
+  });
+}
+
+// "x + y = 8 | x - y = 2 | x = [ANS] | y = [ANS]", and tables of both.
+TEST(LinearSystemSolutionWordings, DecidesWhereBarsPartTheEquationsAndBlanks) {
+  expect_decided({
+      {"| equation |\n|---|\n| 2x + y = 9 |\n| x - y = 3 |\nSolve the system of equations.\n| x | y "
+       "|\n|---|---|\n| [ANS] | [ANS] |",
+       R"([4, 1])", {R"([1, 4])", R"([4, -1])"}},
+      {"linear system: x + y = 8 | x - y = 2 | x = [ANS] | y = [ANS]",
+       R"([5, 3])", {R"([3, 5])", R"([5, -3])"}},
+  });
+}
+
+// Another value asked, a value given, an equation left out, an absolute value, another letter.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereTheBarredFieldsAskMoreOrLess) {
+  expect_withdrawn({
+      {"linear system: x + y = 8 | x - y = 2 | x + y = [ANS]",
+       R"([5, 3])"},
+      {"linear system: x + y = 8 | x - y = 2 | x = 1 | y = [ANS]",
+       R"([5, 3])"},
+      {"linear system: x + y = 8 | x = [ANS] | y = [ANS]",
+       R"([5, 3])"},
+      {"linear system: x + y = 8 | |x| - y = 2 | x = [ANS] | y = [ANS]",
+       R"([5, 3])"},
+      {"linear system: x + y = 8 | x - y = 2 | x = [ANS] | z = [ANS]",
+       R"([5, 3])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

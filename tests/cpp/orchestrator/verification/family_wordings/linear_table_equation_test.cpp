@@ -944,5 +944,140 @@ TEST(LinearTableEquationWordings, WithdrawsWhereSomeRowsOrTheSidesChange) {
   });
 }
 
+// "In the next table", the form asked for itself ("find y = mx + b"), and
+// the order of a pair's values said by their names.
+TEST(LinearTableEquationWordings, DecidesOnTheNextTableTheFormAskedAndTheValuesOrderSaid) {
+  expect_decided({
+      {"In the next table the x-values and y-values are from a linear equation. Which is this equation?\nx = 1, "
+       "y = 4\nx = 2, y = 7\nx = 3, y = 10",
+       R"j("y=3x+1")j", {R"j("y=3x+2")j", R"j("y=x+3")j"}},
+      {"Write the linear equation for the table.\nx | y\n0 | 3\n1 | 5\n2 | 7\nUse the x-values and y-values to "
+       "find y = mx + b.",
+       R"j("y=2x+3")j", {R"j("y=3x+2")j"}},
+      {"Find the linear equation whose graph contains these points (x-values first, then y-values): (1, 3), (2, "
+       "5), (3, 7).",
+       R"j("y=2x+1")j", {R"j("y=x+2")j"}},
+  });
+}
+
+// The values in the other order, a part of the form asked, or the form at
+// a point.
+TEST(LinearTableEquationWordings, WithdrawsWhereTheOrderOrTheAskedPartChanges) {
+  expect_withdrawn({
+      {"In the next table the y-values and x-values are from a linear equation. Which is this equation?\n1, 4\n2, "
+       "7\n3, 10",
+       R"j("y=3x+1")j"},
+      {"Write the linear equation for the table.\nx | y\n0 | 3\n1 | 5\n2 | 7\nUse the x-values and y-values to "
+       "find b in y = mx + b.",
+       R"j("y=2x+3")j"},
+      {"Write the linear equation for the table.\nx | y\n0 | 3\n1 | 5\n2 | 7\nUse the x-values and y-values to "
+       "find y = mx + b at x = 4.",
+       R"j("y=2x+3")j"},
+      {"Write the linear equation for the table.\nx | y\n0 | 3\n1 | 5\n2 | 7\nUse the x-values and y-values to "
+       "find y = mx + b and m.",
+       R"j("y=2x+3")j"},
+      {"Find the linear equation whose graph contains these points (y-values first, then x-values): (3, 1), (5, "
+       "2), (7, 3).",
+       R"j("y=2x+1")j"},
+      {"Find the linear equation whose graph contains these points (x-values first, then 2y): (1, 6), (2, 10), (3, "
+       "14).",
+       R"j("y=2x+1")j"},
+      {"In the next table but one the x-values and y-values are from a linear equation. Which is this "
+       "equation?\nx = 1, y = 4\nx = 2, y = 7\nx = 3, y = 10",
+       R"j("y=3x+1")j"},
+  });
+}
+
+// Rows in one line parted by bars, where each row is marked as one.
+TEST(LinearTableEquationWordings, DecidesOnMarkedRowsPartedByBars) {
+  expect_decided({
+      {"Find the linear equation for the x-values and y-values.\nx:1, y:5 | x:2, y:7 | x:3, y:9",
+       R"j("y=2x+3")j", {R"j("y=3x+2")j"}},
+      {"Which linear equation fits these x-values and y-values: (0, 1) | (1, 4) | (2, 7)?",
+       R"j("y=3x+1")j", {R"j("y=x+3")j"}},
+  });
+}
+
+// A row not marked as one, a lone value, or a row left out.
+TEST(LinearTableEquationWordings, WithdrawsWhereRowsPartedByBarsAreNotAllMarked) {
+  expect_withdrawn({
+      {"Which linear equation fits these x-values and y-values: (0, 1) | 1, 4 | (2, 7)?", R"j("y=3x+1")j"},
+      {"Which linear equation fits these x-values and y-values: (0, 1) | (1, 4) | (2, 7) | 3?", R"j("y=3x+1")j"},
+      {"Find the linear equation for the x-values and y-values.\nx:1, y:5 | x:2, y:7 | y:9", R"j("y=2x+3")j"},
+      {"Which linear equation fits these x-values and y-values but the last: (0, 1) | (1, 4) | (2, 8)?",
+       R"j("y=3x+1")j"},
+  });
+}
+
+// The values named again after a statement of them: "Use them to find
+// ...", "using these,".
+TEST(LinearTableEquationWordings, DecidesOnTheValuesNamedAgainInARequest) {
+  expect_decided({
+      {"The table lists x-values and y-values of a linear equation. Use them to find y = mx + b.\nx | y\n0 | 3\n1 | "
+       "5\n2 | 7",
+       R"j("y=2x+3")j", {R"j("y=3x+2")j"}},
+      {"These x-values and y-values satisfy a linear equation; using them, find the linear equation: (0, 1), (1, 3), "
+       "(2, 5).",
+       R"j("y=2x+1")j", {R"j("y=x+2")j"}},
+  });
+}
+
+// Some of them used, or the line asked otherwise.
+TEST(LinearTableEquationWordings, WithdrawsWhereTheValuesNamedAgainAreUsedOtherwise) {
+  expect_withdrawn({
+      {"The table lists x-values and y-values of a linear equation. Use them, except the first row, to find y = mx + "
+       "b.\nx | y\n0 | 3\n1 | 5\n2 | 7",
+       R"j("y=2x+3")j"},
+      {"The table lists x-values and y-values of a linear equation. Use them to find x in terms of y.\nx | y\n0 | "
+       "3\n1 | 5\n2 | 7",
+       R"j("x=(y-3)/2")j"},
+      {"The table lists x-values and y-values of a linear equation. Use them swapped to find y = mx + b.\nx | y\n0 | "
+       "3\n1 | 5\n2 | 7",
+       R"j("y=x/2-1.5")j"},
+      {"These x-values and y-values satisfy a linear equation; using half of them, find the linear equation: (0, 1), "
+       "(1, 3), (2, 5).",
+       R"j("y=2x+1")j"},
+  });
+}
+
+// Rows that name x and y in other words: "for x = 0, y = 2", "if x = 1
+// then y = 4", "(x=0, y=1)", "x-value 2 -> y-value 3", and such rows
+// parted by stops.
+TEST(LinearTableEquationWordings, DecidesOnRowsThatNameXAndYInOtherWords) {
+  expect_decided({
+      {"Find the linear equation for these x-values and y-values: for x = 0, y = 2; for x = 1, y = 5; for x = 2, "
+       "y = 8.",
+       R"j("y=3x+2")j", {R"j("y=2x+3")j"}},
+      {"The x-values and y-values of a linear equation: if x = 1 then y = 4, if x = 2 then y = 6, if x = 3 then y "
+       "= 8. Find the equation.",
+       R"j("y=2x+2")j", {R"j("y=2x+3")j"}},
+      {"Find the linear equation for the x-values and y-values (x=0, y=1), (x=1, y=4), (x=2, y=7).",
+       R"j("y=3x+1")j", {R"j("y=x+3")j"}},
+      {"Find the linear equation from the x-values and y-values:\nx-value 2 -> y-value 3\nx-value 4 -> y-value "
+       "7\nx-value 6 -> y-value 11",
+       R"j("y=2x-1")j", {R"j("y=2x+1")j"}},
+      {"When x is 0, y is 6. When x is 1, y is 4. When x is 2, y is 2. Find the linear equation for these x-values "
+       "and y-values.",
+       R"j("y=-2x+6")j", {R"j("y=2x+6")j"}},
+  });
+}
+
+// A row that is not exact, y named before x, or a value left alone.
+TEST(LinearTableEquationWordings, WithdrawsWhereRowsNamedInOtherWordsChange) {
+  expect_withdrawn({
+      {"When x is 0, y is 6. When x is 1, y is 4. When x is 2, y is 2 or 3. Find the linear equation for these "
+       "x-values and y-values.",
+       R"j("y=-2x+6")j"},
+      {"Find the linear equation for the x-values and y-values (x=0, y=1), (y=4, x=1), (x=2, y=7).",
+       R"j("y=3x+1")j"},
+      {"Find the linear equation from the x-values and y-values:\nx-value 2 -> y-value 3\nx-value 4 -> y-value "
+       "7\ny-value 11",
+       R"j("y=2x-1")j"},
+      {"The x-values and y-values of a linear equation: if x = 1 then y = 4, if x = 2 then y = 6, if x = 3 then y "
+       "= 8 twice. Find the equation.",
+       R"j("y=2x+2")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

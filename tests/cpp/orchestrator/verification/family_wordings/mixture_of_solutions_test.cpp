@@ -1576,5 +1576,215 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheLettersOrderOrWhatTheyHoldChan
   });
 }
 
+// Two solutions "containing" their strengths, the two named as what is used
+// ("Using ..., a technician mixed ..."), a solution "of" its strength,
+// "sol" for a solution, grams "total", the blanks' order after the
+// question, and a note that the solutions are mixed by mass.
+TEST(MixtureOfSolutionsWordings, DecidesOnContainingUsingOfSolAndTheOrderOrMassSaid) {
+  expect_decided({
+      {"Two solutions, containing 30% and 70% alcohol by mass, are mixed to produce 100 grams of a solution that is "
+       "40% alcohol. Determine the mass in grams of each solution used: [ANS], [ANS].",
+       R"j(["75", "25"])j", {R"j(["25", "75"])j"}},
+      {"Using a 10% solution and a 40% solution, a technician mixed 60 grams of a 30% solution. Find the grams of "
+       "the first and of the second solution: [ANS], [ANS].",
+       R"j(["20", "40"])j", {R"j(["40", "20"])j"}},
+      {"Two sugar solutions, 10 percent and 40 percent, are mixed. The result is 30 grams at 20 percent. Find the "
+       "grams of each solution (first, second): [ANS], [ANS]",
+       R"j(["20", "10"])j", {R"j(["10", "20"])j"}},
+      {"We mixed a solution of 35% with one of 5% and we got 120 grams of solution with 15%. How much grams of the "
+       "first and of the second we used? First [ANS], second [ANS]",
+       R"j(["40", "80"])j", {R"j(["80", "40"])j"}},
+      {"mixing: sol A 25%, sol B 75% -> 200 grams total, 60%. grams of A = [ANS], grams of B = [ANS]. (solution "
+       "mixed by mass)",
+       R"j(["60", "140"])j", {R"j(["140", "60"])j"}},
+  });
+}
+
+// Another unit or a third thing beside those words, the order turned, or a
+// note that says more.
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereContainingUsingOfSolOrTheNoteSaysMore) {
+  expect_withdrawn({
+      {"Two solutions, containing 30% and 70% alcohol by volume, are mixed to produce 100 grams of a solution that "
+       "is 40% alcohol. Determine the mass in grams of each solution used: [ANS], [ANS].",
+       R"j(["75", "25"])j"},
+      {"Two solutions, containing 30 grams and 70 grams of alcohol, are mixed to produce 100 grams of a solution "
+       "that is 40% alcohol. Determine the mass in grams of each solution used: [ANS], [ANS].",
+       R"j(["75", "25"])j"},
+      {"Using a 10% solution and a 40% solution and water, a technician mixed 60 grams of a 30% solution. Find the "
+       "grams of the first and of the second solution: [ANS], [ANS].",
+       R"j(["20", "40"])j"},
+      {"Using a 10% solution and a 40% solution, a technician mixed 60 grams of a 30% solution twice. Find the "
+       "grams of the first and of the second solution: [ANS], [ANS].",
+       R"j(["20", "40"])j"},
+      {"Two sugar solutions, 10 percent and 40 percent, are mixed. The result is 30 grams at 20 percent. Find the "
+       "grams of each solution (second, first): [ANS], [ANS]",
+       R"j(["20", "10"])j"},
+      {"We mixed a solution of 35% with one of 5% and 10 grams of water and we got 120 grams of solution with 15%. "
+       "How much grams of the first and of the second we used? First [ANS], second [ANS]",
+       R"j(["40", "80"])j"},
+      {"mixing: sol A 25%, sol B 75% -> 200 grams total, 60%. grams of A = [ANS], grams of B = [ANS]. (solution "
+       "mixed by volume)",
+       R"j(["60", "140"])j"},
+      {"mixing: sol A 25%, sol B 75% -> 200 grams total, 60%. grams of A = [ANS], grams of B = [ANS]. (solution "
+       "mixed by mass, then diluted)",
+       R"j(["60", "140"])j"},
+      {"mixing: sol A 25%, sol B 75% -> 200 grams total, 60% of it A. grams of A = [ANS], grams of B = [ANS].",
+       R"j(["60", "140"])j"},
+      {"mixing: sol A 25%, sol B 75% -> 200 grams total, 60%. grams of B = [ANS], grams of A = [ANS]. (solution "
+       "mixed by mass)",
+       R"j(["60", "140"])j"},
+  });
+}
+
+// The mixing in labelled fields, what it makes said as in a sentence:
+// "Mixed: a 4% solution and a 12% solution. Result: 40 grams of a 6%
+// solution."
+TEST(MixtureOfSolutionsWordings, DecidesOnLabelledFieldsOfTheMixingAndItsResult) {
+  expect_decided({
+      {"Mixed: a 4% solution and a 12% solution. Result: 40 grams of a 6% solution. Grams of each: [ANS], [ANS]",
+       R"j(["30", "10"])j", {R"j(["10", "30"])j"}},
+      {"Two salt solutions mixed: 5% and 25%. Result: 100 grams with 10% concentration. Grams of each: [ANS], [ANS]",
+       R"j(["75", "25"])j", {R"j(["25", "75"])j"}},
+  });
+}
+
+// A third thing mixed, another thing made, or a change after.
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheLabelledFieldsSayMore) {
+  expect_withdrawn({
+      {"Mixed: a 4% solution and a 12% solution. Result: 40 grams of a 6% solution after evaporation. Grams of "
+       "each: [ANS], [ANS]",
+       R"j(["30", "10"])j"},
+      {"Mixed: a 4% solution, a 12% solution and water. Result: 40 grams of a 6% solution. Grams of each: [ANS], "
+       "[ANS]",
+       R"j(["30", "10"])j"},
+      {"Mixed: a 4% solution and a 12% solution. Result: 40 grams of water. Grams of each: [ANS], [ANS]",
+       R"j(["30", "10"])j"},
+      {"Mixed twice: a 4% solution and a 12% solution. Result: 40 grams of a 6% solution. Grams of each: [ANS], "
+       "[ANS]",
+       R"j(["30", "10"])j"},
+  });
+}
+
+// The blanks' order said in words after the question: "in the order they
+// are listed".
+TEST(MixtureOfSolutionsWordings, DecidesWhereTheOrderIsSaidInWords) {
+  expect_decided({
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Give the grams of each "
+       "solution in the order they are listed. [ANS], [ANS]",
+       R"j(["20", "10"])j", {R"j(["10", "20"])j"}},
+      {"A 6% solution and a 30% solution are mixed to make 48 grams of a 12% solution. Find the grams of each, in "
+       "the order they were mentioned: [ANS], [ANS]",
+       R"j(["36", "12"])j", {R"j(["12", "36"])j"}},
+  });
+}
+
+// Another order, or an order by something else.
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheOrderSaidIsAnother) {
+  expect_withdrawn({
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Give the grams of each "
+       "solution in the reverse of the order they are listed. [ANS], [ANS]",
+       R"j(["10", "20"])j"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Give the grams of each "
+       "solution in the order they are listed, smallest first. [ANS], [ANS]",
+       R"j(["10", "20"])j"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Give the grams of each "
+       "solution in the order of their strengths from strongest. [ANS], [ANS]",
+       R"j(["10", "20"])j"},
+      {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Give the grams of each "
+       "solution in the order they are listed below. [ANS], [ANS]",
+       R"j(["20", "10"])j"},
+  });
+}
+
+// A strength written "10-percent", and what is made "of" its strength ("30
+// grams of solution of 20%").
+TEST(MixtureOfSolutionsWordings, DecidesOnHyphenedPercentsAndAStrengthAfterOf) {
+  expect_decided({
+      {"A 5-percent solution is mixed with a 25-percent solution to make 40 grams of a 10-percent solution. How many "
+       "grams of each? [ANS], [ANS]",
+       R"j(["30", "10"])j", {R"j(["10", "30"])j"}},
+      {"A solution of 10% is mixed with a solution of 40% to make 30 grams of solution of 20%. How many grams of "
+       "each? [ANS], [ANS]",
+       R"j(["20", "10"])j", {R"j(["10", "20"])j"}},
+  });
+}
+
+// More said of the strength, or a third thing in what is made.
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheHyphenedOrTheOfStrengthSaysMore) {
+  expect_withdrawn({
+      {"A 5-percent-stronger solution is mixed with a 25-percent solution to make 40 grams of a 10-percent "
+       "solution. How many grams of each? [ANS], [ANS]",
+       R"j(["30", "10"])j"},
+      {"A 5-percent solution is mixed with a 25-percent solution to make 40 grams of a 10-percent solution by "
+       "volume. How many grams of each? [ANS], [ANS]",
+       R"j(["30", "10"])j"},
+      {"A solution of 10% is mixed with a solution of 40% to make 30 grams of solution of 20% and water. How many "
+       "grams of each? [ANS], [ANS]",
+       R"j(["20", "10"])j"},
+      {"A solution of 10% is mixed with a solution of 40% to make 30 grams of solution of 20 grams. How many grams "
+       "of each? [ANS], [ANS]",
+       R"j(["20", "10"])j"},
+  });
+}
+
+// The two named first and second after "Two solutions are mixed:".
+TEST(MixtureOfSolutionsWordings, DecidesOnTheTwoNamedFirstAndSecondAfterTheyAreMixed) {
+  expect_decided({
+      {"Two solutions are mixed: the first is 10% and the second is 40%. The mixture is 30 grams at 20%. How many "
+       "grams of the first and the second? [ANS], [ANS]",
+       R"j(["20", "10"])j", {R"j(["10", "20"])j"}},
+      {"Two solutions were mixed, the first 20% and the second 50%, to make 90 grams of a 30% solution. Grams of "
+       "each: [ANS], [ANS]",
+       R"j(["60", "30"])j", {R"j(["30", "60"])j"}},
+  });
+}
+
+// A third named, the order turned in the question, or another unit.
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheTwoNamedFirstAndSecondSayMore) {
+  expect_withdrawn({
+      {"Two solutions are mixed: the first is 10%, the second is 40% and the third is water. The mixture is 30 grams "
+       "at 20%. How many grams of the first and the second? [ANS], [ANS]",
+       R"j(["20", "10"])j"},
+      {"Two solutions are mixed: the first is 10% and the second is 40%. The mixture is 30 grams at 20%. How many "
+       "grams of the second and the first? [ANS], [ANS]",
+       R"j(["20", "10"])j"},
+      {"Two solutions are mixed: the first is 10% and the second is 40 grams. The mixture is 30 grams at 20%. How "
+       "many grams of the first and the second? [ANS], [ANS]",
+       R"j(["20", "10"])j"},
+      {"Two solutions were mixed, the first 20% by volume and the second 50%, to make 90 grams of a 30% solution. "
+       "Grams of each: [ANS], [ANS]",
+       R"j(["60", "30"])j"},
+  });
+}
+
+// Solutions named by their letters alone ("A: 10% solution, B: 40%
+// solution"), asked by them with the unit ("Find A and B in grams").
+TEST(MixtureOfSolutionsWordings, DecidesOnSolutionsNamedByLettersAlone) {
+  expect_decided({
+      {"A: 10% solution, B: 40% solution. Mixed to make 30 grams at 20%. Find A and B in grams: [ANS], [ANS]",
+       R"j(["20", "10"])j", {R"j(["10", "20"])j"}},
+      {"P: 30% acid. Q: 70% acid. They are mixed to make 80 grams of a 60% acid solution. How many grams of P and "
+       "Q? [ANS], [ANS]",
+       R"j(["20", "60"])j", {R"j(["60", "20"])j"}},
+  });
+}
+
+// The letters asked in another order, a letter not named, a third thing,
+// or a letter that names grams.
+TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheLettersAloneAreAskedOrNamedOtherwise) {
+  expect_withdrawn({
+      {"A: 10% solution, B: 40% solution. Mixed to make 30 grams at 20%. Find B and A in grams: [ANS], [ANS]",
+       R"j(["10", "20"])j"},
+      {"A: 10% solution, B: 40% solution. Mixed to make 30 grams at 20%. Find A and C in grams: [ANS], [ANS]",
+       R"j(["20", "10"])j"},
+      {"A: 10% solution, B: 40% solution, C: water. Mixed to make 30 grams at 20%. Find A and B in grams: [ANS], "
+       "[ANS]",
+       R"j(["20", "10"])j"},
+      {"X = 5% solution, Y = 25 grams; X and Y are mixed to make 100 grams of a 10% solution. Grams of X = [ANS], "
+       "grams of Y = [ANS]",
+       R"j(["75", "25"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -986,5 +986,103 @@ TEST(PartialFractionsWordings, WithdrawsWhereWhatTheyAreIsAnotherValue) {
   });
 }
 
+// "\frac {" with a blank, "where the numerators are constant", "(constant)"
+// between the names and their blanks, and "the numbers f, g and h".
+TEST(PartialFractionsWordings, DecidesOnASpacedFractionAndConstantNumeratorsSaidSo) {
+  expect_decided({
+      {"Use partial fractions to write \\frac {x^2+6}{x^2(x+1)} as \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + "
+       "\\frac{h(x)}{x+1}, where the numerators are constant. Then f(x) = [ANS], g(x) = [ANS] and h(x) = [ANS].",
+       R"j(["-6", "6", "7"])j", {R"j(["6", "-6", "7"])j"}},
+      {"partial fractions: \\frac{x^2+2}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}; "
+       "numerators f,g,h (constant) = [ANS] [ANS] [ANS]",
+       R"j(["-2", "2", "3"])j", {R"j(["2", "-2", "3"])j"}},
+      {"By partial fractions find the numbers f, g and h such that \\frac{x^2+4}{x^3+x^2}=\\frac{f(x)}{x}+"
+       "\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f: [ANS], g: [ANS], h: [ANS]",
+       R"j(["-4", "4", "5"])j", {R"j(["4", "-4", "5"])j"}},
+  });
+}
+
+// Numerators of another kind, a note that changes what is asked, another
+// denominator after the spaced "\frac".
+TEST(PartialFractionsWordings, WithdrawsWhereTheNumeratorsOrTheNumbersAskedChange) {
+  expect_withdrawn({
+      {"Use partial fractions to write \\frac {x^2+6}{x^2(x+1)} as \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + "
+       "\\frac{h(x)}{x+1}, where the numerators are linear. Then f(x) = [ANS], g(x) = [ANS] and h(x) = [ANS].",
+       R"j(["-6", "6", "7"])j"},
+      {"Use partial fractions to write \\frac {x^2+6}{x^2(x-1)} as \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + "
+       "\\frac{h(x)}{x+1}, where the numerators are constant. Then f(x) = [ANS], g(x) = [ANS] and h(x) = [ANS].",
+       R"j(["-6", "6", "7"])j"},
+      {"partial fractions: \\frac{x^2+2}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}; "
+       "numerators f,g,h (doubled) = [ANS] [ANS] [ANS]",
+       R"j(["-2", "2", "3"])j"},
+      {"partial fractions: \\frac{x^2+2}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}; "
+       "numerators h,g,f (constant) = [ANS] [ANS] [ANS]",
+       R"j(["-2", "2", "3"])j"},
+      {"By partial fractions find the whole numbers f, g and h such that \\frac{x^2+4}{x^3+x^2}=\\frac{f(x)}{x}+"
+       "\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f: [ANS], g: [ANS], h: [ANS]",
+       R"j(["-4", "4", "5"])j"},
+      {"By partial fractions find the numbers f, g and h and their sum such that \\frac{x^2+4}{x^3+x^2}="
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. f: [ANS], g: [ANS], h: [ANS]",
+       R"j(["-4", "4", "5"])j"},
+      {"By partial fractions find the numbers f, g and h such that \\frac{x^2+4}{x^3+x^2}=\\frac{f(x)}{x}+"
+       "\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1} for x = 2. f: [ANS], g: [ANS], h: [ANS]",
+       R"j(["-4", "4", "5"])j"},
+  });
+}
+
+// The constants said so without "are": "with f, g, h constant".
+TEST(PartialFractionsWordings, DecidesWhereTheConstantsAreSaidSoWithoutAVerb) {
+  expect_decided({
+      {"Decompose using partial fractions \\frac{x^2+3}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}, with f, g, h constant.\nAnswer: f = [ANS], g = [ANS], h = [ANS]",
+       R"j(["-3", "3", "4"])j", {R"j(["3", "-3", "4"])j"}},
+  });
+}
+
+// Constants of another kind, or said of some of them only.
+TEST(PartialFractionsWordings, WithdrawsWhereTheConstantsSaidSoAreOtherwise) {
+  expect_withdrawn({
+      {"Decompose using partial fractions \\frac{x^2+3}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}, with f, g, h positive constants.\nAnswer: f = [ANS], g = [ANS], h = [ANS]",
+       R"j(["-3", "3", "4"])j"},
+      {"Decompose using partial fractions \\frac{x^2+3}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}, with f, g, h constant multiples of x.\nAnswer: f = [ANS], g = [ANS], h = [ANS]",
+       R"j(["-3", "3", "4"])j"},
+      {"Decompose using partial fractions \\frac{x^2+3}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}, with f, g, h constant for x > 1 only.\nAnswer: f = [ANS], g = [ANS], h = [ANS]",
+       R"j(["-3", "3", "4"])j"},
+  });
+}
+
+// A question for each blank: "What is f? [ANS] What is g? [ANS] ...".
+TEST(PartialFractionsWordings, DecidesOnAQuestionForEachBlank) {
+  expect_decided({
+      {"Partial fractions. \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. What is "
+       "f? [ANS] What is g? [ANS] What is h? [ANS]",
+       R"j(["-3", "3", "4"])j", {R"j(["3", "-3", "4"])j"}},
+      {"Find the partial fraction decomposition \\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}. Find f: [ANS]. Find g: [ANS]. Find h: [ANS].",
+       R"j(["-5", "5", "6"])j", {R"j(["5", "-5", "6"])j"}},
+  });
+}
+
+// The questions in another order, or asking another value.
+TEST(PartialFractionsWordings, WithdrawsWhereTheQuestionForEachBlankChanges) {
+  expect_withdrawn({
+      {"Partial fractions. \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. What is "
+       "f? [ANS] What is h? [ANS] What is g? [ANS]",
+       R"j(["-3", "4", "3"])j"},
+      {"Partial fractions. \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. What is "
+       "2f? [ANS] What is g? [ANS] What is h? [ANS]",
+       R"j(["-6", "3", "4"])j"},
+      {"Partial fractions. \\frac{x^2+3}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}. What is "
+       "f + g? [ANS] What is g? [ANS] What is h? [ANS]",
+       R"j(["0", "3", "4"])j"},
+      {"Find the partial fraction decomposition \\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}. Find f: [ANS]. Find g: [ANS]. Find h + 1: [ANS].",
+       R"j(["-5", "5", "7"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

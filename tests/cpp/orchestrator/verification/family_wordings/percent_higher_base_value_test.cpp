@@ -109,9 +109,11 @@ TEST(PercentHigherBaseValueWordings, DecidesInTheWordsOfItsStatementAndQuestion)
       {"This year the school trip costs $84 per student. That is 5 percent higher than last year's cost "
        "per student. Find last year's cost per student.",
        "80", "pass"},
+      // A word of the classes joined by a hyphen is read as itself: "second-hand" as "second", as in
+      // "second-year" (which year), so the model verifier decides.
       {"A second-hand guitar is on sale for $390, which is 30 percent higher than what it cost last year. "
        "Find what it cost last year.",
-       "300", "pass"},
+       "300", "none"},
       {"A pizza costs $13.80 today. Today's price is 15 percent higher than the price last year. Find "
        "the price last year.",
        "12", "pass"},
@@ -1891,6 +1893,99 @@ TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheLetterAskedIsNotTheEarlier
       {"A winter coat costs $156 now, 30 percent higher than the price of a summer coat. Find the price "
        "of a winter coat last year.",
        R"j(120)j"},
+  });
+}
+
+// The price now told after the rise in a sentence of its own that starts
+// "If", a price that "equals" its amount, and the price of the one before
+// of what is priced ("the cost of the last trip").
+TEST(PercentHigherBaseValueWordings, DecidesOnThePriceNowAfterIfOnEqualsAndOnTheOneBefore) {
+  expect_decided({
+      {"The price of a bicycle is 50 percent higher than it was in spring. If the bicycle costs $108 now, find the "
+       "spring price.",
+       R"j(72)j", {R"j(54)j", R"j(73)j"}},
+      {"The fare is 25 percent higher than last year and equals $5. Find last year's fare.", R"j(4)j",
+       {R"j(3.75)j", R"j(5)j"}},
+      {"Current cost of the school trip: $130 per student. It is 30 percent higher than the cost of the last "
+       "trip. Find the cost of the last trip.",
+       R"j(100)j", {R"j(91)j", R"j(101)j"}},
+      {"The current price of the concert is $52. It is 30 percent higher than the price of the previous concert. "
+       "Find the price of the previous concert.",
+       R"j(40)j", {R"j(36.40)j", R"j(41)j"}},
+  });
+}
+
+// Another time or thing after "If", more than the amount after "equals",
+// and another thing, another time or more than one before.
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheIfTheEqualsOrTheOneBeforeSaysMore) {
+  expect_withdrawn({
+      {"The price of a bicycle is 50 percent higher than it was in spring. If the bicycle costs $108 next year, "
+       "find the spring price.", R"j(72)j"},
+      {"The price of a bicycle is 50 percent higher than it was in spring. If the helmet costs $108 now, find the "
+       "spring price.", R"j(72)j"},
+      {"The price of a bicycle is 50 percent higher than it was in spring. If the bicycle costs $108 more now, "
+       "find the spring price.", R"j(72)j"},
+      {"The fare is 25 percent higher than last year and equals $5 plus tax. Find last year's fare.", R"j(4)j"},
+      {"The fare is 25 percent higher than last year and equals $5 for two. Find last year's fare.", R"j(4)j"},
+      {"Current cost of the school trip: $130 per student. It is 30 percent higher than the cost of the last "
+       "bus. Find the cost of the last bus.", R"j(100)j"},
+      {"Current cost of the school trip: $130 per student. It is 30 percent higher than the cost of the last "
+       "trip. Find the cost of the trip last year.", R"j(100)j"},
+      {"Current cost of the school trip: $130 per student. It is 30 percent higher than the cost of the last "
+       "two trips. Find the cost of the last two trips.", R"j(100)j"},
+      {"Current cost of the school trip: $130 per student. It is 30 percent higher than the cost of the last "
+       "trip. Find the cost of the first trip.", R"j(100)j"},
+  });
+}
+
+// What someone pays "in rent", "in fees": the price now by its name.
+TEST(PercentHigherBaseValueWordings, DecidesWhereSomeonePaysAnAmountInAPrice) {
+  expect_decided({
+      {"Lena pays $920 per month in rent now, 15 percent higher than before. Find the old rent.", R"j(800)j",
+       {R"j(782)j", R"j(801)j"}},
+      {"Tom pays $65 a month in fees, which is 30 percent higher than last year. Find the fees last year.",
+       R"j(50)j", {R"j(45.50)j", R"j(51)j"}},
+  });
+}
+
+// More than the price, another price asked, or another time.
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereWhatIsPaidInSaysMore) {
+  expect_withdrawn({
+      {"Lena pays $920 per month in rent and utilities now, 15 percent higher than before. Find the old rent.",
+       R"j(800)j"},
+      {"Lena pays $920 per month in back rent now, 15 percent higher than before. Find the old rent.", R"j(800)j"},
+      {"Lena pays $920 per month in rent now, 15 percent higher than before. Find the old deposit.", R"j(800)j"},
+      {"Tom pays $65 a month in fees, which is 30 percent higher than last year. Find the fees two years ago.",
+       R"j(50)j"},
+      {"Tom pays $65 a week in fees, which is 30 percent higher than last year. Find the fees per month last year.",
+       R"j(50)j"},
+  });
+}
+
+// The question asked again after it: "Please find it.", "Can you find it?".
+TEST(PercentHigherBaseValueWordings, DecidesWhereTheQuestionIsAskedAgain) {
+  expect_decided({
+      {"A coat now costs $150, which is 25 percent higher than last year's price. What was last year's price? "
+       "Please find it.",
+       R"j(120)j", {R"j(112.50)j", R"j(121)j"}},
+      {"A ticket costs $60 now, which is 20 percent higher than last year. What was the price last year? Can you "
+       "find it?",
+       R"j(50)j", {R"j(48)j", R"j(51)j"}},
+  });
+}
+
+// Another measure, a change, or more than once.
+TEST(PercentHigherBaseValueWordings, WithdrawsWhereTheQuestionAskedAgainSaysMore) {
+  expect_withdrawn({
+      {"A coat now costs $150, which is 25 percent higher than last year's price. What was last year's price? "
+       "Please find it in euros.",
+       R"j(120)j"},
+      {"A coat now costs $150, which is 25 percent higher than last year's price. What was last year's price? "
+       "Please find it and double it.",
+       R"j(240)j"},
+      {"A ticket costs $60 now, which is 20 percent higher than last year. What was the price last year? Can you "
+       "find it for two tickets?",
+       R"j(100)j"},
   });
 }
 

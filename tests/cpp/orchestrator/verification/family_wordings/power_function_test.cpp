@@ -987,5 +987,445 @@ TEST(PowerFunctionWordings, WithdrawsWhereWhichAsksOfAnotherFunctionOrACompare) 
   });
 }
 
+// "Say which number is the exponent and which is the coefficient."
+TEST(PowerFunctionWordings, DecidesWhereItsPartsAreAskedAsWhichNumberIsWhich) {
+  expect_decided({
+      {"For the power function y = 6x, say which number is the exponent and which is the coefficient. "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "6"])", {R"(["6", "1"])", R"(["0", "6"])"}},
+      {"The power function g(x) = -2x: what number is its exponent and what number is its coefficient? "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "-2"])", {R"(["-2", "1"])", R"(["0", "-2"])"}},
+      {"Power function f(x) = 9x. Which is the exponent and which is the coefficient? exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "9"])", {R"(["9", "1"])", R"(["0", "9"])"}},
+  });
+}
+
+// Another function, a denial or a change beside "which number is".
+TEST(PowerFunctionWordings, WithdrawsWhereWhichNumberIsWhichAsksOfAnotherFunction) {
+  expect_withdrawn({
+      {"For the power function h(x) = 5x, please write which number is the exponent of h(x)^2 and which is "
+       "the coefficient. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "5"])"},
+      {"For the power function h(x) = 5x, please write which number is not the exponent and which is the "
+       "coefficient. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "5"])"},
+      {"For the power function h(x) = 5x, please write which number is the exponent and which is the "
+       "coefficient of its reciprocal. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "5"])"},
+      {"For the power function y = 5x, say which number is the exponent after a shift and which is the "
+       "coefficient. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "5"])"},
+  });
+}
+
+// The two values to be given "as" the blanks: "entering them as", "giving them as".
+TEST(PowerFunctionWordings, DecidesWhereTheBlanksAreGivenAsThem) {
+  expect_decided({
+      {"Find the exponent and coefficient of the power function y = 5x, giving them as exponent=[ANS] and "
+       "coefficient=[ANS].",
+       R"(["1", "5"])", {R"(["5", "1"])", R"(["0", "5"])"}},
+      {"State the exponent and the coefficient of the power function f(x) = -4x, writing them as "
+       "exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "-4"])", {R"(["-4", "1"])", R"(["0", "-4"])"}},
+      {"Identify the exponent and coefficient for the power function q(x) = 13x and enter them as "
+       "exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "13"])", {R"(["13", "1"])", R"(["0", "13"])"}},
+  });
+}
+
+// The values changed or given in another form before "as".
+TEST(PowerFunctionWordings, WithdrawsWhereThemAsChangesTheValues) {
+  expect_withdrawn({
+      {"Identify the exponent and the coefficient of the power function p(x)=5x, entering them doubled as "
+       "exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "5"])"},
+      {"Identify the exponent and the coefficient of the power function p(x)=5x, entering them in reverse "
+       "as exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "5"])"},
+      {"Identify the exponent and the coefficient of the power function p(x)=5x, entering them as "
+       "fractions: exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "5"])"},
+  });
+}
+
+// "Which exponent and coefficient does the power function y = 3x have?"
+TEST(PowerFunctionWordings, DecidesWhereItsPartsAreAskedWithDoesItHave) {
+  expect_decided({
+      {"What exponent and coefficient does the power function y = 7x have? exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "7"])", {R"(["7", "1"])", R"(["0", "7"])"}},
+      {"Which exponent and which coefficient does the power function g(x) = -3x have? exponent=[ANS] "
+       "coefficient=[ANS]",
+       R"(["1", "-3"])", {R"(["-3", "1"])", R"(["0", "-3"])"}},
+      {"What exponent and coefficient does the function f(x) = 12x have as a power function? "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "12"])", {R"(["12", "1"])", R"(["0", "12"])"}},
+  });
+}
+
+// A change, a point or another function in the question with "does ... have".
+TEST(PowerFunctionWordings, WithdrawsWhereDoesItHaveAsksOfAChangedFunction) {
+  expect_withdrawn({
+      {"Which exponent and coefficient does the power function f(x)=5x have after it is doubled? "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "5"])"},
+      {"Which exponent and coefficient does the power function f(x)=5x squared have? exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "5"])"},
+      {"Which exponent and coefficient does the inverse of the power function f(x)=5x have? exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "5"])"},
+      {"Which exponent and coefficient does the power function f(x)=5x have at x = 2? exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "5"])"},
+  });
+}
+
+// Why it is a power function asked beside its parts: "Explain why it is a power function".
+TEST(PowerFunctionWordings, DecidesWhereWhyItIsAPowerFunctionIsAsked) {
+  expect_decided({
+      {"Let f(x) = 4x. Explain why f is a power function, then give exponent=[ANS] and coefficient=[ANS].",
+       R"(["1", "4"])", {R"(["4", "1"])", R"(["0", "4"])"}},
+      {"Consider y = -7x. Show that it is a power function and state its exponent and coefficient: "
+       "exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "-7"])", {R"(["-7", "1"])", R"(["0", "-7"])"}},
+      {"Take g(x) = 10x. Explain why this is a power function, and find its exponent and coefficient. "
+       "exponent=[ANS]; coefficient=[ANS].",
+       R"(["1", "10"])", {R"(["10", "1"])", R"(["0", "10"])"}},
+  });
+}
+
+// A denial, or another function made of it, after "explain why" or "show that".
+TEST(PowerFunctionWordings, WithdrawsWhereWhyIsAskedOfAnotherFunction) {
+  expect_withdrawn({
+      {"Consider h(x) = 5x. Explain why it is not a power function, and state its exponent and its "
+       "coefficient: exponent=[ANS]; coefficient=[ANS].",
+       R"(["1", "5"])"},
+      {"Consider h(x) = 5x. Explain why h(2x) is a power function, and state its exponent and its "
+       "coefficient: exponent=[ANS]; coefficient=[ANS].",
+       R"(["1", "5"])"},
+      {"Consider h(x) = 5x. Show that its square is a power function, and state its exponent and its "
+       "coefficient: exponent=[ANS]; coefficient=[ANS].",
+       R"(["1", "5"])"},
+      {"Consider h(x) = 5x. Explain why its inverse is a power function, and state its exponent and its "
+       "coefficient: exponent=[ANS]; coefficient=[ANS].",
+       R"(["1", "5"])"},
+  });
+}
+
+// The blanks first, then asked again for the function: "exponent=[ANS], coefficient=[ANS]:
+// state them for the power function y = 15x."
+TEST(PowerFunctionWordings, DecidesWhereTheBlanksComeFirstAndAreAskedForTheFunctionAfter) {
+  expect_decided({
+      {"exponent=[ANS]; coefficient=[ANS]. Find these for the power function y = 12x.",
+       R"(["1", "12"])", {R"(["12", "1"])", R"(["0", "12"])"}},
+      {"Give exponent=[ANS] and coefficient=[ANS], both for the power function p(x) = -8x.",
+       R"(["1", "-8"])", {R"(["-8", "1"])", R"(["0", "-8"])"}},
+      {"exponent=[ANS], coefficient=[ANS]: state them for the power function f(x) = 15x.",
+       R"(["1", "15"])", {R"(["15", "1"])", R"(["0", "15"])"}},
+  });
+}
+
+// Another or a changed function, or a value made of the two, after "these", "them", "both".
+TEST(PowerFunctionWordings, WithdrawsWhereTheBlanksAreAskedForAChangedFunctionAfter) {
+  expect_withdrawn({
+      {"exponent=[ANS]; coefficient=[ANS]. Find these for the inverse of the power function y = 12x.",
+       R"(["1", "12"])"},
+      {"exponent=[ANS]; coefficient=[ANS]. Find these doubled for the power function y = 12x.",
+       R"(["1", "12"])"},
+      {"exponent=[ANS]; coefficient=[ANS]. Find these for the power function y = 12x + 1.",
+       R"(["1", "12"])"},
+      {"exponent=[ANS]; coefficient=[ANS]. Find the sum of these for the power function y = 12x.",
+       R"(["1", "12"])"},
+      {"exponent=[ANS], coefficient=[ANS]: state them for the power function f(x) = 12x after a shift.",
+       R"(["1", "12"])"},
+      {"exponent=[ANS], coefficient=[ANS]: state them for the power function f(x) = 12x squared.",
+       R"(["1", "12"])"},
+      {"Give exponent=[ANS] and coefficient=[ANS], both for the power function p(x) = 12x and for q(x) = 3x.",
+       R"(["1", "12"])"},
+  });
+}
+
+// "it's exponent" for "its", and "What exponent does it have and what coefficient?"
+TEST(PowerFunctionWordings, DecidesWhereItsIsWrittenItsOrTheyAreAskedWithHasIt) {
+  expect_decided({
+      {"Find it's exponent and it's coefficient for the power function y = 3x. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "3"])", {R"(["3", "1"])", R"(["0", "3"])"}},
+      {"The power function f(x) = 9x: what is it's exponent and coefficient? exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "9"])", {R"(["9", "1"])", R"(["0", "9"])"}},
+      {"For the power function y = 2x, which exponent does it have, and which coefficient? exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "2"])", {R"(["2", "1"])", R"(["0", "2"])"}},
+      {"Take the power function h(x) = -4x. What exponent has it and what coefficient? exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "-4"])", {R"(["-4", "1"])", R"(["0", "-4"])"}},
+  });
+}
+
+// A change, a value told, or another function beside "it's" or "has it".
+TEST(PowerFunctionWordings, WithdrawsWhereItsOrHasItSpeaksOfAChange) {
+  expect_withdrawn({
+      {"Find it's exponent and it's coefficient for the inverse of the power function y = 3x. "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "3"])"},
+      {"Find it's exponent doubled and it's coefficient for the power function y = 3x. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "3"])"},
+      {"The power function f(x) = 3x: it's exponent is 2, what is it's coefficient? exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "3"])"},
+      {"For the power function y = 3x, which exponent does it have after squaring, and which coefficient? "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "3"])"},
+      {"For the power function y = 3x, which exponent does its inverse have, and which coefficient? "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "3"])"},
+      {"Take the power function h(x) = 3x. What exponent has it and what coefficient has 2h? "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "3"])"},
+  });
+}
+
+// "Find for the power function y = 7x its exponent and its coefficient.", and "what r" for "what are".
+TEST(PowerFunctionWordings, DecidesWhereTheVerbComesBeforeTheFunctionAndItsParts) {
+  expect_decided({
+      {"Find for the power function y = 7x its exponent and its coefficient. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "7"])", {R"(["7", "1"])", R"(["0", "7"])"}},
+      {"State, for the power function g(x) = -3x, the exponent and the coefficient: exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "-3"])", {R"(["-3", "1"])", R"(["0", "-3"])"}},
+      {"what r exponent and coefficient for power function y = 5x? exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "5"])", {R"(["5", "1"])", R"(["0", "5"])"}},
+      {"power function y = 2x, what r its exponent and coefficient? exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "2"])", {R"(["2", "1"])", R"(["0", "2"])"}},
+  });
+}
+
+// A change, a point or another function beside the verb before the function, or beside "what r".
+TEST(PowerFunctionWordings, WithdrawsWhereTheFunctionOrItsPartsAreChangedAroundThem) {
+  expect_withdrawn({
+      {"Find for the power function y = 7x squared its exponent and its coefficient. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "7"])"},
+      {"Find for the power function y = 7x the inverse's exponent and coefficient. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "7"])"},
+      {"Find for the power function y = 7x, shifted up 2, its exponent and its coefficient. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "7"])"},
+      {"Find for the power function y = 7x its exponent and its coefficient doubled. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "7"])"},
+      {"what r exponent and coefficient for the inverse of power function y = 7x? exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "7"])"},
+      {"power function y = 7x, what r its exponent and coefficient when x = 2? exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "7"])"},
+      {"power function y = 7x + r, what r its exponent and coefficient? exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "7"])"},
+  });
+}
+
+// "exponent? coefficient?", "Please tell the exponent ...", "How I find exponent and coefficient ...".
+TEST(PowerFunctionWordings, DecidesWhereItsPartsAreAskedTersely) {
+  expect_decided({
+      {"power function y = 3x. exponent? coefficient? exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "3"])", {R"(["3", "1"])", R"(["0", "3"])"}},
+      {"Please tell the exponent and coefficient for power function f(x)=8x. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "8"])", {R"(["8", "1"])", R"(["0", "8"])"}},
+      {"How I find exponent and coefficient of the power function y = -5x? exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "-5"])", {R"(["-5", "1"])", R"(["0", "-5"])"}},
+  });
+}
+
+// Another function, a change, or another value beside the terse ask.
+TEST(PowerFunctionWordings, WithdrawsWhereATerseAskSpeaksOfAnotherFunctionOrValue) {
+  expect_withdrawn({
+      {"Please tell the exponent and coefficient for the inverse of power function f(x)=8x. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "8"])"},
+      {"How I find exponent and coefficient of the power function y = 8x after reflecting it? "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "8"])"},
+      {"power function y = 8x. exponent? coefficient of y^2? exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "8"])"},
+      {"power function y = 8x. exponent? coefficient? sum? exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "8"])"},
+      {"Please tell me a different power function than y = 8x with exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "8"])"},
+      {"How to find exponent and coefficient of the power function y = 8x + 1? exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "8"])"},
+  });
+}
+
+// "Give its exponent and coefficient as exponent=...", "What is its exponent, and what is its
+// coefficient?", "It has an exponent and a coefficient."
+TEST(PowerFunctionWordings, DecidesWhereItsPartsAreAskedOrToldInMoreWays) {
+  expect_decided({
+      {"Consider the power function p(x) = -7x. Give its exponent and coefficient as exponent=[ANS], "
+       "coefficient=[ANS].",
+       R"(["1", "-7"])", {R"(["-7", "1"])", R"(["0", "-7"])"}},
+      {"We have the power function y = 4x. What is its exponent, and what is its coefficient? "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "4"])", {R"(["4", "1"])", R"(["0", "4"])"}},
+      {"The power function y = 2x has an exponent and a coefficient. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "2"])", {R"(["2", "1"])", R"(["0", "2"])"}},
+  });
+}
+
+// Another form, a change, or a value told beside them.
+TEST(PowerFunctionWordings, WithdrawsWhereThosePartsAreChangedOrValued) {
+  expect_withdrawn({
+      {"Consider the power function p(x) = -7x. Give its exponent and coefficient as fractions as "
+       "exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "-7"])"},
+      {"Consider the power function p(x) = -7x. Give its exponent and coefficient as if it were doubled: "
+       "exponent=[ANS], coefficient=[ANS].",
+       R"(["1", "-7"])"},
+      {"We have the power function y = -7x. What is its exponent, and what is its coefficient when doubled? "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "-7"])"},
+      {"The power function y = -7x has an exponent and a coefficient; its square has exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "-7"])"},
+      {"The power function y = -7x has an exponent of 2 and a coefficient. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "-7"])"},
+  });
+}
+
+// "Exponent and coefficient, please.", before the function or after it.
+TEST(PowerFunctionWordings, DecidesWhereItsPartsAreAskedPolitelyFirst) {
+  expect_decided({
+      {"Exponent and coefficient, please. Power function: y = 8x. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "8"])", {R"(["8", "1"])", R"(["0", "8"])"}},
+      {"For the power function y = 9x: the exponent and the coefficient, please. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "9"])", {R"(["9", "1"])", R"(["0", "9"])"}},
+      {"Power function g(x) = -2x. Its exponent and coefficient, pls: exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "-2"])", {R"(["-2", "1"])", R"(["0", "-2"])"}},
+  });
+}
+
+// Another function, a change, or another value beside the polite ask.
+TEST(PowerFunctionWordings, WithdrawsWhereThePoliteAskSpeaksOfAChange) {
+  expect_withdrawn({
+      {"Exponent and coefficient, please, of its inverse. Power function: y = 8x. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "8"])"},
+      {"Exponent and coefficient, please, after doubling. Power function: y = 8x. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "8"])"},
+      {"Exponent and coefficient, please. Power function: y = 8x + 2. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "8"])"},
+      {"Exponent and coefficient squared, please. Power function: y = 8x. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "8"])"},
+  });
+}
+
+// "his exponent and his coefficient", as a writer new to English says it.
+TEST(PowerFunctionWordings, DecidesWhereItsIsWrittenHis) {
+  expect_decided({
+      {"The power function y = 8x, find his exponent and his coefficient. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "8"])", {R"(["8", "1"])", R"(["0", "8"])"}},
+  });
+}
+
+// A change or another function beside "his".
+TEST(PowerFunctionWordings, WithdrawsWhereHisSpeaksOfAChange) {
+  expect_withdrawn({
+      {"The power function y = 8x, find his exponent and his coefficient after he is doubled. "
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "8"])"},
+      {"The power function y = 8x, find his inverse's exponent and coefficient. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "8"])"},
+  });
+}
+
+// "Hint: 4x = 4x^1.", the definition recalled in a hint.
+TEST(PowerFunctionWordings, DecidesWhereAHintWritesItWithItsExponent) {
+  expect_decided({
+      {"For the power function y = 4x, give exponent=[ANS] and coefficient=[ANS]. Hint: 4x = 4x^1.",
+       R"(["1", "4"])", {R"(["4", "1"])", R"(["0", "4"])"}},
+      {"For the power function y = 2x, give exponent=[ANS] and coefficient=[ANS]. (Hint: a power function "
+       "has the form y = kx^p.)",
+       R"(["1", "2"])", {R"(["2", "1"])", R"(["0", "2"])"}},
+  });
+}
+
+// Another coefficient or exponent, a sum, or another function in the hint.
+TEST(PowerFunctionWordings, WithdrawsWhereTheHintWritesAnotherFunction) {
+  expect_withdrawn({
+      {"For the power function y = 4x, give exponent=[ANS] and coefficient=[ANS]. Hint: 4x = 5x^1.",
+       R"(["1", "4"])"},
+      {"For the power function y = 4x, give exponent=[ANS] and coefficient=[ANS]. Hint: 4x = 4x^2.",
+       R"(["1", "4"])"},
+      {"For the power function y = 4x, give exponent=[ANS] and coefficient=[ANS]. Hint: 4x = 4x^1 + 1.",
+       R"(["1", "4"])"},
+      {"For the power function y = 4x, give exponent=[ANS] and coefficient=[ANS]. Hint: 2x = 2x^1.",
+       R"(["1", "4"])"},
+  });
+}
+
+// "the exponent is exponent=[ANS] and the coefficient is coefficient=[ANS]"
+TEST(PowerFunctionWordings, DecidesWhereEachPartIsSaidToBeItsBlank) {
+  expect_decided({
+      {"Given the power function y = 10x, the exponent is exponent=[ANS] and the coefficient is "
+       "coefficient=[ANS].",
+       R"(["1", "10"])", {R"(["10", "1"])", R"(["0", "10"])"}},
+  });
+}
+
+// A value told, a change, another function, or a denial beside "is".
+TEST(PowerFunctionWordings, WithdrawsWhereAPartIsGivenChangedOrDenied) {
+  expect_withdrawn({
+      {"Given the power function y = 10x, the exponent is 2 and exponent=[ANS] and the coefficient is "
+       "coefficient=[ANS].",
+       R"(["1", "10"])"},
+      {"Given the power function y = 10x, the exponent is doubled: exponent=[ANS] and the coefficient is "
+       "coefficient=[ANS].",
+       R"(["1", "10"])"},
+      {"Given the power function y = 10x, the exponent is exponent=[ANS] and the coefficient of its inverse "
+       "is coefficient=[ANS].",
+       R"(["1", "10"])"},
+      {"Given the power function y = 10x, the exponent is not exponent=[ANS] and the coefficient is "
+       "coefficient=[ANS].",
+       R"(["1", "10"])"},
+  });
+}
+
+// "| power function | y = 6x |", "|---|---|", then a row a blank.
+TEST(PowerFunctionWordings, DecidesWhereATableHeadTellsTheFunction) {
+  expect_decided({
+      {"| power function | y = 6x |\n|---|---|\n| exponent= | [ANS] |\n| coefficient= | [ANS] |",
+       R"(["1", "6"])", {R"(["6", "1"])", R"(["0", "6"])"}},
+      {"power function: y = 2x | exponent=[ANS] | coefficient=[ANS]",
+       R"(["1", "2"])", {R"(["2", "1"])", R"(["0", "2"])"}},
+  });
+}
+
+// Another function, another function's part, or a change in the table.
+TEST(PowerFunctionWordings, WithdrawsWhereTheTableTellsAnotherFunctionOrAsksMore) {
+  expect_withdrawn({
+      {"| power function | y = 6x + 1 |\n|---|---|\n| exponent= | [ANS] |\n| coefficient= | [ANS] |",
+       R"(["1", "6"])"},
+      {"| power function | y = 6x |\n|---|---|\n| exponent= | [ANS] |\n| coefficient of its inverse= | "
+       "[ANS] |",
+       R"(["1", "6"])"},
+      {"| inverse power function | y = 6x |\n|---|---|\n| exponent= | [ANS] |\n| coefficient= | [ANS] |",
+       R"(["1", "6"])"},
+      {"| power function | y = 6x | doubled |\n|---|---|---|\n| exponent= | [ANS] |\n| coefficient= | [ANS] "
+       "|",
+       R"(["1", "6"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -761,5 +761,180 @@ TEST(PublicArithmeticWordings, WithdrawsWhereSayMeOrMindingAsksMore) {
   });
 }
 
+TEST(PublicArithmeticWordings, DecidesAfterAnArrowOnADoubtOfTheOrderAndOnHowItIsWorkedOut) {
+  expect_decided({
+      // A topic's line ended by an arrow, the doubt of the order in other words, and how
+      // the value is worked out said after the question.
+      {"Brackets drill -> what is (2 + 7)*3?",
+       R"j(27)j",
+       {R"j(28)j",
+        R"j(-27)j"}},
+      {"quick check → What is 50 - 4*6?",
+       R"j(26)j",
+       {R"j(27)j",
+        R"j(-26)j"}},
+      {"What is 9 + 12/3? I'm confused about which operation comes first.",
+       R"j(13)j",
+       {R"j(14)j",
+        R"j(-13)j"}},
+      {"what is 6 - 2*2? i am confuse about which sign go first",
+       R"j(2)j",
+       {R"j(3)j",
+        R"j(-2)j"}},
+      {"What is 14 - 3*3? I don't know which one to do first.",
+       R"j(5)j",
+       {R"j(6)j",
+        R"j(-5)j"}},
+      {"What is 8*(5 - 2)? Work it out by hand and keep the order of operations in mind.",
+       R"j(24)j",
+       {R"j(25)j",
+        R"j(-24)j"}},
+      {"What is 40/5 + 7? Do it in your head.",
+       R"j(15)j",
+       {R"j(16)j",
+        R"j(-15)j"}},
+  });
+}
+
+TEST(PublicArithmeticWordings, WithdrawsWhereTheArrowTheDoubtOrTheWayOfWorkingChangeTheValue) {
+  expect_withdrawn({
+      // Another order, a rounding, more done after, a rule asserted, or another base.
+      {"What is 3 + 4*5 - 6? Work it out by hand, left to right.",
+       R"j("17")j"},
+      {"What is 3 + 4*5 - 6? Keep the order of operations in mind but ignore the brackets.",
+       R"j("17")j"},
+      {"What is 3 + 4*5 - 6? Do it without a calculator and give half of it.",
+       R"j("17")j"},
+      {"What is 3 + 4*5 - 6? Don't use the order of operations.",
+       R"j("17")j"},
+      {"What is 3 + 4*5 - 6? Work it out by hand in base 8.",
+       R"j("17")j"},
+      {"What is 3 + 4*5 - 6? Keep the order of operations in mind, adding first.",
+       R"j("17")j"},
+      {"What is 3 + 4*5 - 6? Keep the old order of operations in mind.",
+       R"j("17")j"},
+      {"What is 3 + 4*5 - 6? I am confused about which operation goes last.",
+       R"j("17")j"},
+      {"What is 3 + 4*5 - 6? I am sure addition goes first.",
+       R"j("17")j"},
+      {"What is 3 + 4*5 - 6? I don't know which operation goes first, so do addition first.",
+       R"j("17")j"},
+      {"What is 3 + 4*5 - 6? I'm confused about which operation comes first in base 8.",
+       R"j("17")j"},
+      {"quick check -> what is 3 + 4*5 -> - 6?",
+       R"j("17")j"},
+      {"mental math check -> round: what is 3 + 4*5 - 6?",
+       R"j("17")j"},
+  });
+}
+
+TEST(PublicArithmeticWordings, DecidesWhereTheAskerIsConfusedByASign) {
+  expect_decided({
+      // The asker confused by a sign or the order, which the question settles.
+      {"What is 12/4*3 - 2? I often get confused with the order of operations.",
+       R"j(7)j",
+       {R"j(8)j",
+        R"j(-7)j"}},
+  });
+}
+
+TEST(PublicArithmeticWordings, WithdrawsWhereTheConfusionSetsAnotherRule) {
+  expect_withdrawn({
+      // A rule of the asker's own, another kind of division or another base.
+      {"What is 6/3*2 + 1? I always get confused with division, so divide last.",
+       R"j("5")j"},
+      {"What is 6/3*2 + 1? I always get confused with the order, so I add first.",
+       R"j("5")j"},
+      {"What is 6/3*2 + 1? I never get confused with division.",
+       R"j("5")j"},
+      {"What is 6/3*2 + 1? I always get confused with division by 3.",
+       R"j("5")j"},
+      {"What is 6/3*2 + 1? I always get confused with integer division.",
+       R"j("5")j"},
+      {"What is 6/3*2 + 1? I always get confused with division, answer in base 2.",
+       R"j("5")j"},
+  });
+}
+
+TEST(PublicArithmeticWordings, DecidesWithoutCalculatorAndOnARuleSaidWithAnExclamation) {
+  expect_decided({
+      // "Without calculator" as a slip, and the rule of the order said with a "!".
+      {"Without calculator: what is 12*12 - 44?",
+       R"j(100)j",
+       {R"j(101)j",
+        R"j(-100)j"}},
+      {"Powers first! What is 2 + 3^2*2?",
+       R"j(20)j",
+       {R"j(21)j",
+        R"j(-20)j"}},
+  });
+}
+
+TEST(PublicArithmeticWordings, WithdrawsWhereTheseSayAnotherOrderOrBase) {
+  expect_withdrawn({
+      // Another base, another order, a rounding.
+      {"Without calculator and in base 2: what is (5 + 7)*(3 - 1)?",
+       R"j("24")j"},
+      {"Brackets first! Then ignore the rest. What is (5 + 7)*(3 - 1)?",
+       R"j("24")j"},
+      {"Brackets last! What is (5 + 7)*(3 - 1)?",
+       R"j("24")j"},
+      {"Addition first! What is (5 + 7)*(3 - 1)?",
+       R"j("24")j"},
+      {"Brackets first! Round it. What is (5 + 7)*(3 - 1)?",
+       R"j("24")j"},
+      {"Without calculator, roughly: what is (5 + 7)*(3 - 1)?",
+       R"j("24")j"},
+  });
+}
+
+TEST(PublicArithmeticWordings, DecidesWhereTheOrderOfTheSignsIsSaidInOtherWords) {
+  expect_decided({
+      // The order of the signs said in other words, and no calculator to be used.
+      {"Multiplication goes before addition. What is 4 + 3*6?",
+       R"j(22)j",
+       {R"j(23)j",
+        R"j(-22)j"}},
+      {"What is 20 - 8/2? Divide before you subtract.",
+       R"j(16)j",
+       {R"j(17)j",
+        R"j(-16)j"}},
+      {"No calculators! What is 7*7 - 9?",
+       R"j(40)j",
+       {R"j(41)j",
+        R"j(-40)j"}},
+  });
+}
+
+TEST(PublicArithmeticWordings, WithdrawsWhereTheOrderSaidIsWrongOrMoreIsAsked) {
+  expect_withdrawn({
+      // The order said wrongly or with an exception, a rounding, another base, more done.
+      {"Addition comes before multiplication. What is 6 + 2*7?",
+       R"j("20")j"},
+      {"Add before you multiply. What is 6 + 2*7?",
+       R"j("20")j"},
+      {"What is 6 + 2*7? Add before you multiply.",
+       R"j("20")j"},
+      {"What is 6 + 2*7? Subtract before you divide.",
+       R"j("20")j"},
+      {"Multiplication comes after addition. What is 6 + 2*7?",
+       R"j("20")j"},
+      {"Multiply before you add, from right to left. What is 6 + 2*7?",
+       R"j("20")j"},
+      {"Multiplication goes before addition except here. What is 6 + 2*7?",
+       R"j("20")j"},
+      {"No calculators, and round the answer! What is 6 + 2*7?",
+       R"j("20")j"},
+      {"No calculator allowed: what is 6 + 2*7 in base 2?",
+       R"j("20")j"},
+      {"What is 6 + 2*7? Multiply before you add, then double it.",
+       R"j("20")j"},
+      {"Multiplication never comes before addition. What is 6 + 2*7?",
+       R"j("20")j"},
+      {"Multiply before you add twice. What is 6 + 2*7?",
+       R"j("20")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

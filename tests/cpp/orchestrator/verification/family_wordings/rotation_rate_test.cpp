@@ -1021,5 +1021,139 @@ TEST(RotationRateWordings, WithdrawsWhereItRunsOtherwise) {
   });
 }
 
+// A revolution said to happen in its period, and seconds written "second(s)".
+TEST(RotationRateWordings, DecidesWhereTheRevolutionHappensAndOnSecondsWithTheirPluralOpen) {
+  expect_decided({
+      {"How many degrees per second does a fan turn if one complete revolution occurs every 4 seconds, and how many "
+       "seconds does it need to turn 180 degrees?",
+       R"([90,2])", {R"([2,90])", R"([90,4])"}},
+      {"A lamp makes one complete revolution every 8 second(s). Find (a) its rate in degrees per second and (b) the "
+       "time in seconds it takes to turn 180 degrees.",
+       R"([45,4])", {R"([4,45])", R"([45,8])"}},
+  });
+}
+
+// Another count of revolutions, another unit, a happening that is not steady.
+TEST(RotationRateWordings, WithdrawsWhereWhatHappensOrTheUnitChanges) {
+  expect_withdrawn({
+      {"How many degrees per second does a fan turn if one complete revolution occurs twice every 4 seconds, and how "
+       "many seconds does it need to turn 180 degrees?", R"([180,1])"},
+      {"How many degrees per second does a fan turn if one complete revolution occurs every 4 minutes, and how many "
+       "seconds does it need to turn 180 degrees?", R"([1.5,120])"},
+      {"How many degrees per second does a fan turn if one complete revolution first occurs after 4 seconds, and how "
+       "many seconds does it need to turn 180 degrees?", R"([90,2])"},
+      {"A lamp makes one complete revolution every 8 second(s) at first. Find (a) its rate in degrees per second and "
+       "(b) the time in seconds it takes to turn 180 degrees.", R"([45,4])"},
+      {"A lamp makes one complete revolution every 8 minute(s). Find (a) its rate in degrees per second and (b) the "
+       "time in seconds it takes to turn 180 degrees.", R"([0.75,240])"},
+  });
+}
+
+// The blanks labelled "Rate" and "Time", in a pair of labels, under a
+// table's head, or in brackets, in the order asked.
+TEST(RotationRateWordings, DecidesOnBlanksLabelledRateAndTimeInTheOrderAsked) {
+  expect_decided({
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second, and how many "
+       "seconds does it take to turn 180 degrees?\nRate: [ANS]\nTime: [ANS]",
+       R"([18,10])", {R"([10,18])", R"([18,20])"}},
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second, and how many "
+       "seconds does it take to turn 180 degrees? ([ANS], [ANS])", R"([18,10])", {R"([10,18])"}},
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second, and how many "
+       "seconds does it take to turn 180 degrees?\n| degrees per second | seconds for 180 degrees |\n|---|---|\n"
+       "| [ANS] | [ANS] |",
+       R"([18,10])", {R"([10,18])"}},
+      {"A drum makes one complete revolution every 4 seconds. How many seconds does it take to turn 180 degrees, and "
+       "how many degrees does it turn per second? (time, rate) = ([ANS], [ANS])",
+       R"([2,90])", {R"([90,2])"}},
+  });
+}
+
+// Labels in another order than asked, or in another unit.
+TEST(RotationRateWordings, WithdrawsWhereTheLabelsTurnTheOrderOrTheUnit) {
+  expect_withdrawn({
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second, and how many "
+       "seconds does it take to turn 180 degrees?\nTime: [ANS]\nRate: [ANS]", R"([10,18])"},
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second, and how many "
+       "seconds does it take to turn 180 degrees? (time, rate) = ([ANS], [ANS])", R"([10,18])"},
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second, and how many "
+       "seconds does it take to turn 180 degrees?\n| seconds for 180 degrees | degrees per second |\n|---|---|\n"
+       "| [ANS] | [ANS] |",
+       R"([10,18])"},
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second, and how many "
+       "seconds does it take to turn 180 degrees?\nRate: [ANS]\nTime (minutes): [ANS]", R"([18,0.1667])"},
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second, and how many "
+       "seconds does it take to turn 180 degrees?\nRate (in revolutions per second): [ANS]\nTime: [ANS]",
+       R"([0.05,10])"},
+      {"A wheel makes one complete revolution every 20 seconds. How many degrees does it turn per second, and how many "
+       "seconds does it take to turn 180 degrees?\nRate: [ANS] rpm\nTime: [ANS]", R"([3,10])"},
+  });
+}
+
+// The questions first, joined to what turns by "of".
+TEST(RotationRateWordings, DecidesOnTheQuestionsJoinedToWhatTurnsByOf) {
+  expect_decided({
+      {"What are the degrees per second and the seconds for 180 degrees of a wheel that makes one complete "
+       "revolution every 16 seconds?",
+       R"([22.5,8])", {R"([8,22.5])", R"([22.5,16])"}},
+  });
+}
+
+// A part of what turns, or another unit, after "of".
+TEST(RotationRateWordings, WithdrawsWhereWhatTurnsAfterOfIsAPartOrTheUnitChanges) {
+  expect_withdrawn({
+      {"What are the degrees per second and the seconds for 180 degrees of a wheel that makes one complete "
+       "revolution every 16 minutes?", R"([0.375,480])"},
+      {"What are the degrees per second and the seconds for 180 degrees of half of a wheel that makes one complete "
+       "revolution every 16 seconds?", R"([22.5,8])"},
+      {"What are the degrees per second and the seconds for 180 degrees of a wheel that makes one complete "
+       "revolution every 16 seconds on average?", R"([22.5,8])"},
+  });
+}
+
+// What turns presented first ("There is a fan that ..."), its period set
+// apart ("A fan, every 3 seconds, makes ..."), "so that it makes", and
+// turning "continuously".
+TEST(RotationRateWordings, DecidesOnWhatTurnsPresentedThePeriodSetApartAndSoThatItMakes) {
+  expect_decided({
+      {"There is a fan that makes one complete revolution every 2 seconds. How many degrees does it turn per second, "
+       "and how many seconds does it take to turn 180 degrees?",
+       R"([180,1])", {R"([1,180])", R"([180,2])"}},
+      {"A mill wheel, every 20 seconds, makes one complete revolution. How many degrees does it turn per second, and "
+       "how many seconds does it take to turn 180 degrees?",
+       R"([18,10])", {R"([10,18])"}},
+      {"A turbine spins so that it makes one complete revolution every 4 seconds. How many degrees does it turn per "
+       "second, and how many seconds does it take to turn 180 degrees?",
+       R"([90,2])", {R"([2,90])"}},
+      {"A beacon turns continuously, making one complete revolution every 10 seconds. How many degrees does it turn "
+       "per second, and how many seconds does it take to turn 180 degrees?",
+       R"([36,5])", {R"([5,36])"}},
+  });
+}
+
+// A second thing turning, another count or unit, a period that is not
+// exact, or a speed that changes.
+TEST(RotationRateWordings, WithdrawsWherePresentedSetApartOrSoThatItSaysMore) {
+  expect_withdrawn({
+      {"There is a fan that makes one complete revolution every 2 seconds and a wheel that makes one every 4 "
+       "seconds. How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       R"([180,1])"},
+      {"Imagine a wheel that makes two complete revolutions every 10 seconds. How many degrees does it turn per "
+       "second, and how many seconds does it take to turn 180 degrees?",
+       R"([72,2.5])"},
+      {"A mill wheel, every 20 minutes, makes one complete revolution. How many degrees does it turn per second, and "
+       "how many seconds does it take to turn 180 degrees?",
+       R"([0.3,600])"},
+      {"A mill wheel, every 20 seconds or so, makes one complete revolution. How many degrees does it turn per "
+       "second, and how many seconds does it take to turn 180 degrees?",
+       R"([18,10])"},
+      {"A turbine spins so that it almost makes one complete revolution every 4 seconds. How many degrees does it "
+       "turn per second, and how many seconds does it take to turn 180 degrees?",
+       R"([90,2])"},
+      {"A beacon turns continuously faster, making one complete revolution every 10 seconds. How many degrees does "
+       "it turn per second, and how many seconds does it take to turn 180 degrees?",
+       R"([36,5])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

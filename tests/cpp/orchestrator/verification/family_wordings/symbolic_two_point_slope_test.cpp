@@ -940,5 +940,101 @@ TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
   });
 }
 
+// "(the points are distinct since h is nonzero)", "h ≠ 0, so the points are different".
+TEST(SymbolicTwoPointSlopeWordings, DecidesWhereThePointsAreSaidDistinctSinceHIsNotZero) {
+  expect_decided({
+      {"Compute the slope of the line passing through (a, -a + 1) and (a + h, -(a + h) + 1); the points are "
+       "distinct since h is nonzero.",
+       R"(-1)", {R"(1)", R"(0)"}},
+      {"Given two points (a, 10a - 4) and (a + h, 10(a + h) - 4), find the slope of the line passing "
+       "through them; h ≠ 0, so the points are different.",
+       R"(10)", {R"(-10)", R"(11)"}},
+      {"Find the slope of the line passing through the points (x, 2 - 6x) and (x + h, 2 - 6(x + h)) (the "
+       "two points are different because h is nonzero).",
+       R"(-6)", {R"(6)", R"(-5)"}},
+  });
+}
+
+// A value of h, another letter, or a change of the slope beside the points said distinct.
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereTheReasonGivesHAValueOrAddsAStep) {
+  expect_withdrawn({
+      {"Given two points (a, 3a - 4) and (a + h, 3(a + h) - 4), calculate the slope of the line passing "
+       "through them (the points are distinct since h is 2).",
+       R"(3)"},
+      {"Given two points (a, 3a - 4) and (a + h, 3(a + h) - 4), calculate the slope of the line passing "
+       "through them (the points are distinct since h = 3).",
+       R"(3)"},
+      {"Given two points (a, 3a - 4) and (a + h, 3(a + h) - 4), calculate the slope of the line passing "
+       "through them (the points are distinct since a is nonzero).",
+       R"(3)"},
+      {"Given two points (a, 3a - 4) and (a + h, 3(a + h) - 4), calculate the slope of the line passing "
+       "through them (the points are distinct since h is nonzero, and the slope is doubled).",
+       R"(3)"},
+      {"Given two points (a, 3a - 4) and (a + h, 3(a + h) - 4), calculate the slope of the line passing "
+       "through them (the points are distinct since h is nonzero); give the slope of a perpendicular line.",
+       R"(3)"},
+      {"Given two points (a, 3a - 4) and (a + h, 3(a + h) - 4), calculate the slope of the line passing "
+       "through them; h ≠ 0, so the points are distinct and the line is reflected.",
+       R"(3)"},
+  });
+}
+
+// "h different of zero", "h is non equal to 0".
+TEST(SymbolicTwoPointSlopeWordings, DecidesWhereHIsSaidNotZeroAsAWriterNewToEnglishSaysIt) {
+  expect_decided({
+      {"Find the slope of the line passing through the points (a, 4a + 3) and (a + h, 4(a + h) + 3), h "
+       "different of zero.",
+       R"(4)", {R"(-4)", R"(5)"}},
+      {"Find the slope of the line passing through the points (a, 2a - 1) and (a + h, 2(a + h) - 1) where h "
+       "is non equal to 0.",
+       R"(2)", {R"(-2)", R"(3)"}},
+  });
+}
+
+// Another value than zero, another letter, or a value of h beside them.
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereThoseWordsGiveHOrAAValue) {
+  expect_withdrawn({
+      {"Find the slope of the line passing through the points (a, 4a + 3) and (a + h, 4(a + h) + 3), h "
+       "different of one.",
+       R"(4)"},
+      {"Find the slope of the line passing through the points (a, 4a + 3) and (a + h, 4(a + h) + 3), h non "
+       "equal to 2.",
+       R"(4)"},
+      {"Find the slope of the line passing through the points (a, 4a + 3) and (a + h, 4(a + h) + 3), a "
+       "different of zero.",
+       R"(4)"},
+      {"Find the slope of the line passing through the points (a, 4a + 3) and (a + h, 4(a + h) + 3), h "
+       "different than zero and h = 2.",
+       R"(4)"},
+  });
+}
+
+// "Hint: use the slope formula.", "(Hint: the h cancels.)"
+TEST(SymbolicTwoPointSlopeWordings, DecidesWhereAHintSaysHCancels) {
+  expect_decided({
+      {"Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2). Hint: "
+       "use the slope formula.",
+       R"(3)", {R"(-3)", R"(4)"}},
+      {"Find the slope of the line passing through the points (a, 5a) and (a + h, 5(a + h)). (Hint: the h "
+       "cancels.)",
+       R"(5)", {R"(-5)", R"(6)"}},
+  });
+}
+
+// Another letter, a repeat or another step in the hint.
+TEST(SymbolicTwoPointSlopeWordings, WithdrawsWhereTheHintSaysMore) {
+  expect_withdrawn({
+      {"Find the slope of the line passing through the points (a, 5a) and (a + h, 5(a + h)). (Hint: the h "
+       "cancels twice.)",
+       R"(5)"},
+      {"Find the slope of the line passing through the points (a, 5a) and (a + h, 5(a + h)). (Hint: the a "
+       "cancels.)",
+       R"(5)"},
+      {"Find the slope of the line passing through the points (a, 5a) and (a + h, 5(a + h)). Hint: the h "
+       "cancels, then double it.",
+       R"(5)"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1266,5 +1266,425 @@ TEST(TreeHeldByWireWordings, WithdrawsWhereTheConditionTheNameOrTheLabelsChange)
   });
 }
 
+TEST(TreeHeldByWireWordings, DecidesWhereTheAnchorIsToldLastOrTheRelationIsACondition) {
+  expect_decided({
+      // Where the wire is anchored told last, the relation first or as a condition, a
+      // place without a comma, and the equation asked as a model of the situation.
+      {"A tree is supported by a wire. The wire is 2 yards longer than the height of the tree, and it is "
+       "anchored in the ground 8 yards from its base. Using the variable $x$ for the length of the wire, "
+       "write an equation [ANS] and find x = [ANS].",
+       R"j(["8^2 + (x-2)^2 = x^2", "17"])j",
+       {R"j(["8^2 + (x-2)^2 = x^2", "18"])j",
+        R"j(["2^2 + (x-8)^2 = x^2", "17"])j"}},
+      {"A tall tree is supported by a wire, which is 4 ft longer than the height of the tree, and the wire "
+       "is anchored in the ground 12 ft from the trunk. Let the variable $x$ be the length of the wire. "
+       "Equation: [ANS] x = [ANS]",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j",
+       {R"j(["12^2 + (x-4)^2 = x^2", "21"])j",
+        R"j(["4^2 + (x-12)^2 = x^2", "20"])j"}},
+      {"The wire is 5 m longer than the height of the tree it holds: a tree is supported by a wire anchored "
+       "in the ground 15 m from its base. With the variable $x$ for the length of the wire, write an "
+       "equation [ANS] and find x = [ANS].",
+       R"j(["15^2 + (x-5)^2 = x^2", "25"])j",
+       {R"j(["15^2 + (x-5)^2 = x^2", "26"])j",
+        R"j(["5^2 + (x-15)^2 = x^2", "25"])j"}},
+      {"A tree is supported by a wire anchored in the ground 16 feet from the tree. If the wire is 8 feet "
+       "longer than the height of the tree, write an equation in the variable $x$, the length of the wire "
+       "[ANS], and find x [ANS].",
+       R"j(["16^2 + (x-8)^2 = x^2", "20"])j",
+       {R"j(["16^2 + (x-8)^2 = x^2", "21"])j",
+        R"j(["8^2 + (x-16)^2 = x^2", "20"])j"}},
+      {"Behind the school a tree is supported by a wire anchored in the ground 9 m from its base. The wire "
+       "is 3 m longer than the height of the tree. Using the variable $x$ for the length of the wire, write "
+       "an equation [ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j",
+       {R"j(["9^2 + (x-3)^2 = x^2", "16"])j",
+        R"j(["3^2 + (x-9)^2 = x^2", "15"])j"}},
+      {"A tree is supported by a wire anchored in the ground 10 feet from its base. The wire is 2 feet "
+       "longer than the height of the tree. Model the situation with the variable $x$ standing for the "
+       "length of the wire: [ANS]. Then x = [ANS]",
+       R"j(["10^2 + (x-2)^2 = x^2", "26"])j",
+       {R"j(["10^2 + (x-2)^2 = x^2", "27"])j",
+        R"j(["2^2 + (x-10)^2 = x^2", "26"])j"}},
+  });
+}
+
+TEST(TreeHeldByWireWordings, WithdrawsWhereTheAnchorTheConditionOrTheModelSaySomethingElse) {
+  expect_withdrawn({
+      // Another place, wire, tree or length; a condition otherwise; a slope; another model.
+      {"A tree is supported by a wire. The wire is 3 m longer than the height of the tree, and it is "
+       "anchored in the ground 9 m from the fence. Using the variable $x$ for the length of the wire, write "
+       "an equation [ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire. The wire is 3 m longer than the height of the tree, and another wire "
+       "is anchored in the ground 9 m from the tree. Using the variable $x$ for the length of the wire, "
+       "write an equation [ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire. The wire is 3 m longer than the height of the tree, and it is "
+       "anchored in the ground 9 m from the tree's shadow. Using the variable $x$ for the length of the "
+       "wire, write an equation [ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire. The wire is 3 m longer than the height of the tree, and it is "
+       "anchored in the ground 9 m from the tree on a slope. Using the variable $x$ for the length of the "
+       "wire, write an equation [ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire. The wire is 3 m longer than the height of the tree, and then it is "
+       "anchored in the ground 9 m from the tree. Using the variable $x$ for the length of the wire, write "
+       "an equation [ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire. If the wire were 3 m longer than the height of the tree, it would be "
+       "anchored in the ground 9 m from the tree. Using the variable $x$ for the length of the wire, write "
+       "an equation [ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from the tree. Even if the wire is 3 m "
+       "longer than the height of the tree, write an equation in the variable $x$, the length of the wire "
+       "[ANS], and find x [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from the tree. If not the wire is 3 m "
+       "longer than the height of the tree, write an equation in the variable $x$, the length of the wire "
+       "[ANS], and find x [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"The wire is 3 m longer than the height of the tree it holds: the tree is supported by a second wire "
+       "anchored in the ground 9 m away. Using the variable $x$ for the length of the wire, write an "
+       "equation [ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"The wire is 3 m longer than the height of the tree it holds: the tree is supported by a wire "
+       "anchored in the ground 9 m away, then cut. Using the variable $x$ for the length of the wire, write "
+       "an equation [ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"On a slope a tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write an "
+       "equation [ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"Halfway up a tree a tree is supported by a wire anchored in the ground 9 m from its base. The wire "
+       "is 3 m longer than the height of the tree. Using the variable $x$ for the length of the wire, write "
+       "an equation [ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"After 3 years a tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 "
+       "m longer than the height of the tree. Using the variable $x$ for the length of the wire, write an "
+       "equation [ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Model the shadow situation with the variable $x$ for the length of the "
+       "wire: [ANS]. Then find x: [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Model the situation in a year with the variable $x$ for the length of the "
+       "wire: [ANS]. Then find x: [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. With the variable $x$ standing for the height of the tree, model the "
+       "situation: [ANS]. Then find x: [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+  });
+}
+
+TEST(TreeHeldByWireWordings, DecidesWhereTheAnchorIsANoteOrTheEquationsSourceIsNamed) {
+  expect_decided({
+      // Where the wire is anchored told in a note's fragment, and the equation's source named.
+      {"tree is supported by a wire. anchored in the ground 16 ft from base. wire is 8 ft longer than the "
+       "height of tree. variable $x$ = wire length. eq: [ANS] x: [ANS]",
+       R"j(["16^2 + (x-8)^2 = x^2", "20"])j",
+       {R"j(["16^2 + (x-8)^2 = x^2", "21"])j",
+        R"j(["8^2 + (x-16)^2 = x^2", "20"])j"}},
+      {"A tree is supported by a wire — anchored in the ground 8 m from its base. The wire is 2 m longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire, write an equation "
+       "[ANS] and find x = [ANS].",
+       R"j(["8^2 + (x-2)^2 = x^2", "17"])j",
+       {R"j(["8^2 + (x-2)^2 = x^2", "18"])j",
+        R"j(["2^2 + (x-8)^2 = x^2", "17"])j"}},
+      {"A tree is supported by a wire anchored in the ground 15 feet from its base. The wire is 5 feet "
+       "longer than the height of the tree. Let the variable $x$ be the length of the wire. State the "
+       "equation given by the Pythagorean theorem: [ANS]. Solve for x: [ANS]",
+       R"j(["15^2 + (x-5)^2 = x^2", "25"])j",
+       {R"j(["15^2 + (x-5)^2 = x^2", "26"])j",
+        R"j(["5^2 + (x-15)^2 = x^2", "25"])j"}},
+  });
+}
+
+TEST(TreeHeldByWireWordings, WithdrawsWhereTheNoteOrTheSourceSaySomethingElse) {
+  expect_withdrawn({
+      // Another place, thing or time in the fragment; another theorem, figure or relation.
+      {"tree is supported by a wire. anchored in the ground 9 ft from the fence. wire is 3 ft longer than "
+       "the height of tree. variable $x$ = wire length. eq: [ANS] x: [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"tree is supported by a wire. not anchored in the ground 9 ft from base. wire is 3 ft longer than "
+       "the height of tree. variable $x$ = wire length. eq: [ANS] x: [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"tree is supported by a wire - 2 anchored in the ground 9 ft from base. wire is 3 ft longer than the "
+       "height of tree. variable $x$ = wire length. eq: [ANS] x: [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"tree is supported by a wire. once anchored in the ground 9 ft from base. wire is 3 ft longer than "
+       "the height of tree. variable $x$ = wire length. eq: [ANS] x: [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"tree is supported by a wire. half anchored in the ground 9 ft from base. wire is 3 ft longer than "
+       "the height of tree. variable $x$ = wire length. eq: [ANS] x: [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Write the equation given by "
+       "the law of cosines: [ANS]. Solve for x: [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Write the equation given by "
+       "the Pythagorean theorem in three dimensions: [ANS]. Solve for x: [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Write the equation given by "
+       "the Pythagorean theorem, squared: [ANS]. Solve for x: [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Let the variable $x$ be the length of the wire. Write the equation "
+       "according to the Pythagorean theorem for the other wire: [ANS]. Solve for x: [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+  });
+}
+
+TEST(TreeHeldByWireWordings, DecidesWhereTheWiresLengthIsCalledXInACondition) {
+  expect_decided({
+      // The wire's length called x in a condition.
+      {"A tree is supported by a wire anchored in the ground 12 feet from its base. The wire is 4 feet "
+       "longer than the height of the tree. If you call the length of the wire the variable $x$, write an "
+       "equation [ANS] and find x [ANS].",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j",
+       {R"j(["12^2 + (x-4)^2 = x^2", "21"])j",
+        R"j(["4^2 + (x-12)^2 = x^2", "20"])j"}},
+  });
+}
+
+TEST(TreeHeldByWireWordings, WithdrawsWhereAnotherLengthIsCalledX) {
+  expect_withdrawn({
+      // Another length called x, or x set off from it.
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. If we call the height of the tree the variable $x$, what equation do we get "
+       "[ANS], and what is x [ANS]?",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. If we call the length of the wire the variable $x$ minus 3, what equation "
+       "do we get [ANS], and what is x [ANS]?",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. If we call the length of the shadow the variable $x$, what equation do we "
+       "get [ANS], and what is x [ANS]?",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+  });
+}
+
+TEST(TreeHeldByWireWordings, DecidesWhereXIsNamedBeforeTheTwoAskedFirst) {
+  expect_decided({
+      // x named before the two asked, and the statement after them.
+      {"Using the variable $x$ for the length of the wire, write an equation and find x: a tree is "
+       "supported by a wire anchored in the ground 16 feet from its base, and the wire is 8 feet longer "
+       "than the height of the tree. [ANS] [ANS]",
+       R"j(["16^2 + (x-8)^2 = x^2", "20"])j",
+       {R"j(["16^2 + (x-8)^2 = x^2", "21"])j",
+        R"j(["8^2 + (x-16)^2 = x^2", "20"])j"}},
+  });
+}
+
+TEST(TreeHeldByWireWordings, WithdrawsWhereXNamedFirstIsAnotherLengthOrTheTaskChanges) {
+  expect_withdrawn({
+      // Another length named or asked, another relation, or other blanks.
+      {"Using the variable $x$ for the height of the tree, write an equation and find x: a tree is "
+       "supported by a wire anchored in the ground 9 m from its base, and the wire is 3 m longer than the "
+       "height of the tree. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"Using the variable $x$ for the length of the wire, write an equation and find x: a tree is "
+       "supported by a wire anchored in the ground 9 m from its base, and the wire is 3 m longer than the "
+       "height of the tree. [ANS] [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"Using the variable $x$ for the length of the wire, write an equation and find the height of the "
+       "tree: a tree is supported by a wire anchored in the ground 9 m from its base, and the wire is 3 m "
+       "longer than the height of the tree. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"Using the variable $x$ for the length of the wire, write an equation and find x: a tree is "
+       "supported by a wire anchored in the ground 9 m from its base, and the wire is 3 m longer than the "
+       "height of the tree. x first: [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"Using the variable $x$ for the length of the shadow, write an equation and find x: a tree is "
+       "supported by a wire anchored in the ground 9 m from its base, and the wire is 3 m longer than the "
+       "height of the tree. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"Using the variable $x$ for the length of the wire, write an inequality and find x: a tree is "
+       "supported by a wire anchored in the ground 9 m from its base, and the wire is 3 m longer than the "
+       "height of the tree. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+  });
+}
+
+TEST(TreeHeldByWireWordings, DecidesOnATableOfTheTwoAndXNamedAfterTheStatement) {
+  expect_decided({
+      // The two asked by a table's heads, or asked first with x named after the statement;
+      // "it's base" as a slip for "its".
+      {"A tree is supported by a wire anchored in the ground 16 m from its base. The wire is 8 m longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire:\n| equation | x "
+       "|\n|---|---|\n| [ANS] | [ANS] |",
+       R"j(["16^2 + (x-8)^2 = x^2", "20"])j",
+       {R"j(["16^2 + (x-8)^2 = x^2", "21"])j",
+        R"j(["8^2 + (x-16)^2 = x^2", "20"])j"}},
+      {"What is the equation, and what is x? A tree is supported by a wire anchored in the ground 12 ft "
+       "from it's base. The wire is 4 ft longer than the height of the tree. Use the variable $x$ for the "
+       "length of the wire. [ANS] [ANS]",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j",
+       {R"j(["12^2 + (x-4)^2 = x^2", "21"])j",
+        R"j(["4^2 + (x-12)^2 = x^2", "20"])j"}},
+  });
+}
+
+TEST(TreeHeldByWireWordings, WithdrawsWhereTheTableOrTheLateNameSaySomethingElse) {
+  expect_withdrawn({
+      // Another head, order or length named; another relation asked.
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire:\n| equation | height "
+       "|\n|---|---|\n| [ANS] | [ANS] |",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire:\n| x | equation "
+       "|\n|---|---|\n| [ANS] | [ANS] |",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Using the variable $x$ for the height of the tree:\n| equation | x "
+       "|\n|---|---|\n| [ANS] | [ANS] |",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire:\n| inequality | x "
+       "|\n|---|---|\n| [ANS] | [ANS] |",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Using the variable $x$ for the length of the wire:\n| equation | x | height "
+       "|\n|---|---|---|\n| [ANS] | [ANS] | [ANS] |",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"What is the equation, and what is x? A tree is supported by a wire anchored in the ground 9 m from "
+       "its base. The wire is 3 m longer than the height of the tree. Use the variable $x$ for the height "
+       "of the tree. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"What is the equation, and what is x? A tree is supported by a wire anchored in the ground 9 m from "
+       "its base. The wire is 3 m longer than the height of the tree. Use the variable $x$ for the length "
+       "of the wire minus 3. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"What is the equation, and what is the height? A tree is supported by a wire anchored in the ground "
+       "9 m from its base. The wire is 3 m longer than the height of the tree. Use the variable $x$ for the "
+       "length of the wire. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"What is the inequality, and what is x? A tree is supported by a wire anchored in the ground 9 m "
+       "from its base. The wire is 3 m longer than the height of the tree. Use the variable $x$ for the "
+       "length of the wire. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"a tree is supported by a wire anchored in the ground 9 m from it's shadow. the wire is 3 m longer "
+       "than the height of the tree. using the variable $x$ for the length of the wire write a equation "
+       "[ANS] and find x [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+  });
+}
+
+TEST(TreeHeldByWireWordings, DecidesOnALearnersItBaseAndFeets) {
+  expect_decided({
+      // A learner's "it base" and "feets".
+      {"A tree is supported by a wire anchored in the ground 12 feet from it base. The wire is 4 feets "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write an "
+       "equation [ANS] and find x [ANS].",
+       R"j(["12^2 + (x-4)^2 = x^2", "20"])j",
+       {R"j(["12^2 + (x-4)^2 = x^2", "21"])j",
+        R"j(["4^2 + (x-12)^2 = x^2", "20"])j"}},
+  });
+}
+
+TEST(TreeHeldByWireWordings, WithdrawsWhereTheseSlipsStandBesideAnotherThing) {
+  expect_withdrawn({
+      // Another base, another unit, a shorter wire.
+      {"A tree is supported by a wire anchored in the ground 9 m from it base of the hill. The wire is 3 m "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write an "
+       "equation [ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 feets from its base. The wire is 3 m longer "
+       "than the height of the tree. Using the variable $x$ for the length of the wire, write an equation "
+       "[ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 feets from its base. The wire is 3 feets "
+       "shorter than the height of the tree. Using the variable $x$ for the length of the wire, write an "
+       "equation [ANS] and find x = [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+  });
+}
+
+TEST(TreeHeldByWireWordings, DecidesWhereXIsAskedAsHowLongItIs) {
+  expect_decided({
+      // x asked as how long "it" is, after x named as the wire.
+      {"A tree is supported by a wire anchored in the ground 20 ft from its base. The wire is 8 ft longer "
+       "than the height of the tree. Write an equation using the variable $x$ for the length of the wire "
+       "and find how long it is. [ANS] [ANS]",
+       R"j(["20^2 + (x-8)^2 = x^2", "29"])j",
+       {R"j(["20^2 + (x-8)^2 = x^2", "30"])j",
+        R"j(["8^2 + (x-20)^2 = x^2", "29"])j"}},
+  });
+}
+
+TEST(TreeHeldByWireWordings, WithdrawsWhereHowLongItIsAsksAnotherLength) {
+  expect_withdrawn({
+      // Another unit, another length, more asked, or x named otherwise.
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Write an equation using the variable $x$ for the length of the wire and "
+       "find how long it is in inches. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Write an equation using the variable $x$ for the length of the wire and "
+       "find how long it is and how tall the tree is. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Write an equation using the variable $x$ for the length of the wire and "
+       "find how long it is not. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Write an equation using the variable $x$ for the height of the tree and "
+       "find how long it is. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Write an equation using the variable $x$ for the length of the wire and "
+       "find how long it is twice. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Write an equation using the variable $x$ for the length of the wire and "
+       "find how long it is after a year. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. Write an equation using the variable $x$ for the length of the wire and "
+       "find how long its shadow is. [ANS] [ANS]",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+  });
+}
+
+TEST(TreeHeldByWireWordings, DecidesWhereTheTheoremToUseIsSaidInBrackets) {
+  expect_decided({
+      // The theorem to use said in brackets after the equation.
+      {"A tree is supported by a wire anchored in the ground 16 m from its base. The wire is 8 m longer "
+       "than the height of the tree. With the variable $x$ for the length of the wire, write the equation "
+       "(use the Pythagorean theorem) [ANS] and find x [ANS].",
+       R"j(["16^2 + (x-8)^2 = x^2", "20"])j",
+       {R"j(["16^2 + (x-8)^2 = x^2", "21"])j",
+        R"j(["8^2 + (x-16)^2 = x^2", "20"])j"}},
+  });
+}
+
+TEST(TreeHeldByWireWordings, WithdrawsWhereTheTheoremInBracketsIsAnotherOrRefused) {
+  expect_withdrawn({
+      // The theorem twice, refused, another law or another figure.
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. With the variable $x$ for the length of the wire, write the equation (use "
+       "the Pythagorean theorem twice) [ANS] and find x [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. With the variable $x$ for the length of the wire, write the equation (use "
+       "the law of cosines) [ANS] and find x [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. With the variable $x$ for the length of the wire, write the equation (do "
+       "not use the Pythagorean theorem) [ANS] and find x [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+      {"A tree is supported by a wire anchored in the ground 9 m from its base. The wire is 3 m longer than "
+       "the height of the tree. With the variable $x$ for the length of the wire, write the equation (use "
+       "the Pythagorean theorem on the shadow) [ANS] and find x [ANS].",
+       R"j(["9^2 + (x-3)^2 = x^2", "15"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1146,5 +1146,120 @@ TEST(TriangleAngleRelationWordings, WithdrawsWhereTheseWaysNameAnotherOrderUnitA
   });
 }
 
+TEST(TriangleAngleRelationWordings, DecidesWhereTheTriangleIsNamedBetweenTheRelations) {
+  expect_decided({
+      // The triangle named between the two relations.
+      {"Angle C is 30 degrees more than angle A in triangle ABC, and angle B is twice angle A. Find the "
+       "three angles: [ANS], [ANS], [ANS]",
+       R"j(["37.5", "75", "67.5"])j",
+       {R"j(["37.5", "67.5", "75"])j",
+        R"j(["38.5", "75", "67.5"])j"}},
+      {"Angle B is twice angle A in triangle ABC, while angle C exceeds angle A by 16 degrees. Find A, B "
+       "and C. [ANS], [ANS], [ANS]",
+       R"j(["41", "82", "57"])j",
+       {R"j(["41", "57", "82"])j",
+        R"j(["42", "82", "57"])j"}},
+  });
+}
+
+TEST(TriangleAngleRelationWordings, WithdrawsWhereTheTriangleBetweenTheRelationsIsAnotherOrSaysMore) {
+  expect_withdrawn({
+      // Another triangle or angle, a negated or other relation, another unit, a given angle.
+      {"The measure of angle C is 8 degrees greater than the measure of angle A in triangle ABD, and angle "
+       "B is twice angle A. Give A, B, C in degrees: [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"The measure of angle C is 8 degrees greater than the measure of angle A in triangle ABC, and angle "
+       "B is twice angle D. Give A, B, C in degrees: [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"The measure of angle C is 8 degrees greater than the measure of angle A in triangle ABC and "
+       "triangle DEF, and angle B is twice angle A. Give A, B, C in degrees: [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"The measure of angle C is 8 degrees greater than the measure of angle A in triangle ABC's copy, and "
+       "angle B is twice angle A. Give A, B, C in degrees: [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"Angle B is twice angle A in triangle ABC, and angle C is 8 degrees less than angle A. Give A, B, C "
+       "in degrees: [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"Angle B is twice angle A in triangle ABC if angle C is 8 degrees more than angle A. Give A, B, C in "
+       "degrees: [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+  });
+}
+
+TEST(TriangleAngleRelationWordings, DecidesOnALearnersMoreAs) {
+  expect_decided({
+      // A learner's "more as" for "more than".
+      {"In triangle ABC, angle B is twice angle A and angle C is 28 degrees more as angle A. Find all "
+       "angles: [ANS], [ANS], [ANS]",
+       R"j(["38", "76", "66"])j",
+       {R"j(["38", "66", "76"])j",
+        R"j(["39", "76", "66"])j"}},
+  });
+}
+
+TEST(TriangleAngleRelationWordings, WithdrawsWhereMoreAsNamesAnotherAngleOrSaysMore) {
+  expect_withdrawn({
+      // Another angle, no comparison, or more words after it.
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more as angle B. Give A, B, C "
+       "in degrees: [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more as twice angle A. Give A, "
+       "B, C in degrees: [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees as angle A. Give A, B, C in "
+       "degrees: [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more as well as angle A. Give "
+       "A, B, C in degrees: [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees more as angle A is. Give A, B, "
+       "C in degrees: [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 16 degrees less as angle A. Give A, B, C "
+       "in degrees: [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+  });
+}
+
+TEST(TriangleAngleRelationWordings, DecidesWhereTheAngleSumIsUsedBeforeTheQuestion) {
+  expect_decided({
+      // The angle sum used, the question after it.
+      {"In triangle ABC, angle B is twice angle A and angle C is 24 degrees more than angle A. Using that "
+       "the angles sum to 180 degrees, find A, B and C. [ANS], [ANS], [ANS]",
+       R"j(["39", "78", "63"])j",
+       {R"j(["39", "63", "78"])j",
+        R"j(["40", "78", "63"])j"}},
+      {"In triangle ABC, angle B is twice angle A and angle C is 12 degrees more than angle A. Using the "
+       "fact that the angles of a triangle sum to 180 degrees, find the angles. [ANS], [ANS], [ANS]",
+       R"j(["42", "84", "54"])j",
+       {R"j(["42", "54", "84"])j",
+        R"j(["43", "84", "54"])j"}},
+  });
+}
+
+TEST(TriangleAngleRelationWordings, WithdrawsWhereTheSumUsedIsAnotherOrTheQuestionChanges) {
+  expect_withdrawn({
+      // Another sum, another fact, another order or other angles.
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A. Using that "
+       "the angles sum to 200 degrees, find A, B and C. [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A. Using that "
+       "the exterior angles sum to 360 degrees, find A, B and C. [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A. Using that "
+       "angle A is 40 degrees, find A, B and C. [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A. Using that "
+       "the angles sum to 180 degrees, find C, B and A. [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A. Not using "
+       "that the angles sum to 180 degrees, find A, B and C. [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 8 degrees more than angle A. Using that "
+       "the angles sum to 180 degrees, find the exterior angles. [ANS], [ANS], [ANS]",
+       R"j(["43", "86", "51"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

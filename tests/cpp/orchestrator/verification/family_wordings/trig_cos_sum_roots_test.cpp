@@ -1216,5 +1216,71 @@ TEST(TrigCosSumRootsWordings, WithdrawsWhereNeededOrExpressedGoesWithAnotherUnit
   });
 }
 
+TEST(TrigCosSumRootsWordings, DecidesWhereTheIntervalIsSaidAgainApartFromItsBounds) {
+  expect_decided({
+      // The interval said again apart from its bounds.
+      {"All solutions in [0, 2pi) please: cos(2theta) + cos(4theta) = 0, where 0 ≤ theta < 2π. Radians.",
+       R"j([0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587])j",
+       {R"j([0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 0])j",
+        R"j([-0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587])j"}},
+      {"For theta between 0 and 2pi, solve cos(theta) + cos(5theta) = 0 with 0 \\leq theta < 2\\pi, in "
+       "radians.",
+       R"j([0.523599, 0.785398, 1.570796, 2.356194, 2.617994, 3.665191, 3.926991, 4.712389, 5.497787, 5.759587])j",
+       {R"j([0.523599, 0.785398, 1.570796, 2.356194, 2.617994, 3.665191, 3.926991, 4.712389, 5.497787, 0])j",
+        R"j([-0.523599, 0.785398, 1.570796, 2.356194, 2.617994, 3.665191, 3.926991, 4.712389, 5.497787, 5.759587])j"}},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, WithdrawsWhereTheIntervalSaidAgainIsAnotherOrAsksLess) {
+  expect_withdrawn({
+      // Another interval, a point left out, one solution, a count or a sum.
+      {"All solutions in [0, pi) please: cos 4theta + cos theta = 0, where 0 ≤ theta < 2π. Decimal radians.",
+       R"j([0.6283185307, 1.0471975512, 1.8849555922, 3.1415926536, 4.398229715, 5.235987756, 5.6548667765])j"},
+      {"All solutions in [0, 2pi] please: cos 4theta + cos theta = 0, where 0 ≤ theta < 2π. Decimal radians.",
+       R"j([0.6283185307, 1.0471975512, 1.8849555922, 3.1415926536, 4.398229715, 5.235987756, 5.6548667765])j"},
+      {"All solutions in [0, 2pi) and in [0, pi) please: cos 4theta + cos theta = 0, where 0 ≤ theta < 2π. "
+       "Decimal radians.",
+       R"j([0.6283185307, 1.0471975512, 1.8849555922, 3.1415926536, 4.398229715, 5.235987756, 5.6548667765])j"},
+      {"The number of solutions in [0, 2pi) please: cos 4theta + cos theta = 0, where 0 ≤ theta < 2π. "
+       "Decimal radians.",
+       R"j([0.6283185307, 1.0471975512, 1.8849555922, 3.1415926536, 4.398229715, 5.235987756, 5.6548667765])j"},
+      {"The smallest solution in [0, 2pi) please: cos 4theta + cos theta = 0, where 0 ≤ theta < 2π. Decimal "
+       "radians.",
+       R"j([0.6283185307, 1.0471975512, 1.8849555922, 3.1415926536, 4.398229715, 5.235987756, 5.6548667765])j"},
+      {"All solutions in [0, 2pi) please: cos 4theta + cos theta = 0, where 0 ≤ theta < 2π, in [0, pi). "
+       "Decimal radians.",
+       R"j([0.6283185307, 1.0471975512, 1.8849555922, 3.1415926536, 4.398229715, 5.235987756, 5.6548667765])j"},
+      {"All solutions in [0, 2pi) please: cos 4theta + cos theta = 0, where 0 ≤ theta < 2π. Sum them in "
+       "radians.",
+       R"j([0.6283185307, 1.0471975512, 1.8849555922, 3.1415926536, 4.398229715, 5.235987756, 5.6548667765])j"},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, DecidesOnALearnersAllTheSolution) {
+  expect_decided({
+      // A learner's "all the solution".
+      {"Find all the solution of cos(2theta) + cos(6theta) = 0 when 0 ≤ theta < 2π.",
+       R"j([0.392699, 0.785398, 1.178097, 1.963495, 2.356194, 2.748894, 3.534292, 3.926991, 4.31969, 5.105088, 5.497787, 5.890486])j",
+       {R"j([0.392699, 0.785398, 1.178097, 1.963495, 2.356194, 2.748894, 3.534292, 3.926991, 4.31969, 5.105088, 5.497787, 0])j",
+        R"j([-0.392699, 0.785398, 1.178097, 1.963495, 2.356194, 2.748894, 3.534292, 3.926991, 4.31969, 5.105088, 5.497787, 5.890486])j"}},
+  });
+}
+
+TEST(TrigCosSumRootsWordings, WithdrawsWhereAllTheSolutionAsksLessOrMore) {
+  expect_withdrawn({
+      // Some of them, their sum or count, one solution, another unit.
+      {"Find all the solution of cos(4theta) + cos(theta) = 0 when 0 ≤ theta < 2π except the first.",
+       R"j([0.6283185307, 1.0471975512, 1.8849555922, 3.1415926536, 4.398229715, 5.235987756, 5.6548667765])j"},
+      {"Find all the solution of cos(4theta) + cos(theta) = 0 when 0 ≤ theta < 2π, and their sum.",
+       R"j([0.6283185307, 1.0471975512, 1.8849555922, 3.1415926536, 4.398229715, 5.235987756, 5.6548667765])j"},
+      {"Find all the solution count of cos(4theta) + cos(theta) = 0 when 0 ≤ theta < 2π.",
+       R"j([0.6283185307, 1.0471975512, 1.8849555922, 3.1415926536, 4.398229715, 5.235987756, 5.6548667765])j"},
+      {"Find the solution of cos(4theta) + cos(theta) = 0 when 0 ≤ theta < 2π.",
+       R"j([0.6283185307, 1.0471975512, 1.8849555922, 3.1415926536, 4.398229715, 5.235987756, 5.6548667765])j"},
+      {"Find all the solution of cos(4theta) + cos(theta) = 0 when 0 ≤ theta < 2π in degrees.",
+       R"j([0.6283185307, 1.0471975512, 1.8849555922, 3.1415926536, 4.398229715, 5.235987756, 5.6548667765])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1292,5 +1292,100 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereAFieldBesideThemSaysMore) {
   });
 }
 
+TEST(TrigDoubleAngleWordings, DecidesWhereAWordAddsTheSecondFact) {
+  expect_decided({
+      // A word that adds the second fact to the first.
+      {"Let a be an angle with sin(a)=0.8; moreover cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a) and "
+       "the quadrant of 2a.",
+       R"j([-0.6, -0.96, -0.28, 3.428571, "III"])j",
+       {R"j([0.6, 0.96, -0.28, -3.428571, "III"])j",
+        R"j([-0.6, -0.96, -0.28, 3.428571, "IV"])j"}},
+      {"sin(a)=-0.6, furthermore cos(a)>0. Determine cos(a), sin(2a), cos(2a), tan(2a) and which quadrant "
+       "2a lies in.",
+       R"j([0.8, -0.96, 0.28, -3.428571, "IV"])j",
+       {R"j([-0.8, 0.96, 0.28, 3.428571, "IV"])j",
+        R"j([0.8, -0.96, 0.28, -3.428571, "I"])j"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, WithdrawsWhereTheAddedFactSaysMore) {
+  expect_withdrawn({
+      // A third fact, another bound, a negation, another unit or another angle.
+      {"Angle a satisfies sin(a)=0.6; moreover cos(a) > 0 and a is obtuse. Find cos(a), sin(2a), cos(2a), "
+       "tan(2a) and the quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"Angle a satisfies sin(a)=0.6; moreover, not cos(a) > 0. Find cos(a), sin(2a), cos(2a), tan(2a) and "
+       "the quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"Angle a satisfies sin(a)=0.6; moreover cos(a) > 0 twice. Find cos(a), sin(2a), cos(2a), tan(2a) and "
+       "the quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"Angle a satisfies sin(a)=0.6; moreover cos(a) > 0 is false. Find cos(a), sin(2a), cos(2a), tan(2a) "
+       "and the quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"sin(a)=0.6, furthermore cos(a) > 0, furthermore a > 90 degrees. Find cos(a), sin(2a), cos(2a), "
+       "tan(2a) and the quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, DecidesWhereCosAIsAskedFirstAfterTheOtherValues) {
+  expect_decided({
+      // The double-angle values asked, then cos(a) asked before them.
+      {"Suppose that sin(a)=0.8 and that cos(a)<0. Use the double-angle identities to determine sin(2a), "
+       "cos(2a) and tan(2a) (state cos(a) first), and give the quadrant of 2a.",
+       R"j([-0.6, -0.96, -0.28, 3.428571, "III"])j",
+       {R"j([0.6, 0.96, -0.28, -3.428571, "III"])j",
+        R"j([-0.6, -0.96, -0.28, 3.428571, "IV"])j"}},
+      {"Angle a satisfies cos(a) > 0 and sin(a)=-0.6. Use double-angle identities to get sin(2a), cos(2a), "
+       "tan(2a) (find cos(a) first) and give the quadrant of 2a.",
+       R"j([0.8, -0.96, 0.28, -3.428571, "IV"])j",
+       {R"j([-0.8, 0.96, 0.28, 3.428571, "IV"])j",
+        R"j([0.8, -0.96, 0.28, -3.428571, "I"])j"}},
+  });
+}
+
+TEST(TrigDoubleAngleWordings, WithdrawsWhereTheValueAskedFirstOrTheBlanksNameAnotherOrder) {
+  expect_withdrawn({
+      // cos(a) elsewhere, another value first, labelled blanks, or more asked.
+      {"Given sin(a)=0.6 and cos(a) > 0, find sin(2a), cos(2a) and tan(2a) (state cos(a) last), and the "
+       "quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"Given sin(a)=0.6 and cos(a) > 0, find sin(2a), cos(2a) and tan(2a) (state cos(2a) first), and the "
+       "quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"Given sin(a)=0.6 and cos(a) > 0, find sin(2a) = [ANS], cos(2a) = [ANS], tan(2a) = [ANS] (state "
+       "cos(a) first), and the quadrant of 2a [ANS] [ANS].",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"Given sin(a)=0.6 and cos(a) > 0, find sin(2a), cos(2a) and tan(2a) (state cos(a) first, then "
+       "tan(a)), and the quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"Given sin(a)=0.6 and cos(a) > 0, find sin(2a), cos(2a) and tan(2a) (do not state cos(a) first), and "
+       "the quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"Given sin(a)=0.6 and cos(a) > 0, find sin(2a), cos(2a) and tan(2a) (state cos(a) first in degrees), "
+       "and the quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"Given sin(a)=0.6 and cos(a) > 0, find sin(2a), cos(2a) and tan(2a) (find cos(a) first, but do not "
+       "report it), and the quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"Given sin(a)=0.6 and cos(a) > 0, find sin(2a), cos(2a) and tan(2a) (state sin(a) first), and the "
+       "quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"Given sin(a)=0.6 and cos(a) > 0, find sin(2a), cos(2a) and tan(2a) (state cos(a) first), and the "
+       "quadrant of a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"Given sin(a)=0.6 and cos(a) > 0, find cos(2a), sin(2a) and tan(2a) (state cos(a) first), and the "
+       "quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"Given sin(a)=0.6 and cos(a) > 0, find sin(2a), cos(2a) and tan(2a) (state cos(a) second), and the "
+       "quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+      {"Given sin(a)=0.6 and cos(a) > 0, find sin(2a), cos(2a) and tan(2a) (state cos(a) first and tan(a) "
+       "last), and the quadrant of 2a.",
+       R"j([0.8, 0.96, 0.28, 3.4285714286, "I"])j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1736,5 +1736,310 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheRuleNamesOtherThingsOrATotal) {
   });
 }
 
+// The rule after "then", what someone does as the amount ("Sam reads 8
+// pages"), and a first period's amount as a field ("first day: $6").
+TEST(TriplingSequenceWordings, DecidesOnThenOnWhatIsDoneAndOnAPeriodField) {
+  expect_decided({
+      {"In the first day a video have 10 views, then every additional day the views triples. Write the function for "
+       "day n: [ANS]",
+       R"j("10*3**(n-1)")j", {R"j("10*3**n")j", R"j("3*10**(n-1)")j"}},
+      {"In first week Sam reads 8 pages and each additional week it triples. Which function gives the pages in week "
+       "n? [ANS]",
+       R"j("8*3**(n-1)")j", {R"j("8*3**n")j", R"j("3*8**(n-1)")j"}},
+      {"first day: $6. each additional day the amount triples. function of day n = [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j", R"j("3*6**(n-1)")j"}},
+  });
+}
+
+// A start later than "then" says, more done than the amount, another period
+// or reward, or a population (of what is counted, or of what holds it: a
+// town's, whose houses were counted).
+TEST(TriplingSequenceWordings, WithdrawsWhereThenTheDoingThePeriodOrThePopulationChanges) {
+  expect_withdrawn({
+      {"In the first day a video have 10 views, then from the fifth day every additional day the views triples. "
+       "Write the function for day n: [ANS]",
+       R"j("10*3**(n-1)")j"},
+      {"In first week Sam reads 8 pages twice and each additional week it triples. Which function gives the pages "
+       "in week n? [ANS]",
+       R"j("8*3**(n-1)")j"},
+      {"In first week Sam reads 8 pages and each additional week the cost triples. Which function gives the cost "
+       "in week n? [ANS]",
+       R"j("8*3**(n-1)")j"},
+      {"In first week Sam reads 8 pages and each additional week it triples. Which function gives the pages in week "
+       "n in total? [ANS]",
+       R"j("8*3**(n-1)")j"},
+      {"first day: $6. each additional week the amount triples. function of day n = [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"first day: $6. each additional day the amount triples. function of week n = [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"A bacterial culture contains 20 cells in the first hour of observation; during each additional hour the "
+       "population of viruses triples. Express the population in the n-th hour as a function of n. [ANS]",
+       R"j("20*3**(n-1)")j"},
+      {"A town has 20 new houses in the first year; during each additional year the population triples. Express "
+       "the population in the n-th year as a function of n. [ANS]",
+       R"j("20*3**(n-1)")j"},
+  });
+}
+
+// The rewards said to follow: "A sequence of deposits is defined as
+// follows:", "The bonuses are given as follows:".
+TEST(TriplingSequenceWordings, DecidesWhereTheRewardsAreSaidToFollow) {
+  expect_decided({
+      {"A sequence of deposits is defined as follows: the first deposit is $7, and each additional deposit triples "
+       "the one before it. Find a function a(n) giving the n-th deposit. a(n) = [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("21*3**(n-1)")j"}},
+      {"The bonuses are given as follows: the first bonus is $20 and each additional bonus triples the previous "
+       "bonus. Find a function for the nth bonus. [ANS]",
+       R"j("20*3**(n-1)")j", {R"j("20*3**n")j", R"j("3*20**(n-1)")j"}},
+  });
+}
+
+// Other rewards than those that follow, a rule said otherwise, or a part
+// of the sequence only.
+TEST(TriplingSequenceWordings, WithdrawsWhereWhatFollowsIsOtherOrSaidOtherwise) {
+  expect_withdrawn({
+      {"A sequence of prizes is defined as follows: the first deposit is $7, and each additional deposit triples "
+       "the one before it. Find a function a(n) giving the n-th deposit. a(n) = [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A sequence of deposits is defined recursively as follows: the first deposit is $7, and each additional "
+       "deposit triples the one before it. Find a function a(n) giving the n-th deposit. a(n) = [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A sequence of deposits after the first year is defined as follows: the first deposit is $7, and each "
+       "additional deposit triples the one before it. Find a function a(n) giving the n-th deposit. a(n) = [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A sequence of deposits is defined as follows, except for the last: the first deposit is $7, and each "
+       "additional deposit triples the one before it. Find a function a(n) giving the n-th deposit. a(n) = [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"The bonuses are given as follows in euros: the first bonus is $20 and each additional bonus triples the "
+       "previous bonus. Find a function for the nth bonus. [ANS]",
+       R"j("20*3**(n-1)")j"},
+  });
+}
+
+// The things counted done in other words: "each additional customer
+// referred", "the first friend invited", "each additional member recruited".
+TEST(TriplingSequenceWordings, DecidesOnOtherWordsForTheThingCountedDone) {
+  expect_decided({
+      {"A shop pays $2 for the first customer referred, and each additional customer referred triples the payout. "
+       "Write a function for the payout for the nth customer. [ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j", R"j("6*3**(n-1)")j"}},
+      {"A gym gives a $4 reward for the first friend invited, and each additional friend invited triples the "
+       "reward. Find a function for the reward for the nth friend. [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j", R"j("12*3**(n-1)")j"}},
+  });
+}
+
+// Done by someone else, done more than once, or other things done.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheThingCountedIsDoneOtherwise) {
+  expect_withdrawn({
+      {"A shop pays $2 for the first customer referred, and each additional customer referred by a friend triples "
+       "the payout. Write a function for the payout for the nth customer. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"A shop pays $2 for the first customer referred, and each additional customer referred twice triples the "
+       "payout. Write a function for the payout for the nth customer. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"A gym gives a $4 reward for the first friend invited, and each additional member invited triples the "
+       "reward. Find a function for the reward for the nth friend. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"A gym gives a $4 reward for the first friend invited, and each additional friend invited triples the "
+       "reward. Find a function for the reward for the nth friend invited after the tenth. [ANS]",
+       R"j("4*3**(n-1)")j"},
+  });
+}
+
+// A first period named without "in": "The first week Leo earns $9".
+TEST(TriplingSequenceWordings, DecidesOnAFirstPeriodNamedWithoutIn) {
+  expect_decided({
+      {"The first week Leo earns $9, and each additional week his earnings triples. Write a function for his "
+       "earnings in week n. [ANS]",
+       R"j("9*3**(n-1)")j", {R"j("9*3**n")j", R"j("27*3**(n-1)")j"}},
+      {"First month Ana saves $6 and each additional month her savings triples. Find a function for her savings in "
+       "month n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j", R"j("18*3**(n-1)")j"}},
+  });
+}
+
+// More than one period, a period after another time, or more than the
+// amount.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheFirstPeriodWithoutInSaysMore) {
+  expect_withdrawn({
+      {"The first two weeks Leo earns $9, and each additional week his earnings triples. Write a function for his "
+       "earnings in week n. [ANS]",
+       R"j("9*3**(n-1)")j"},
+      {"The first week after the holiday Leo earns $9, and each additional week his earnings triples. Write a "
+       "function for his earnings in week n. [ANS]",
+       R"j("9*3**(n-1)")j"},
+      {"The first week Leo earns $9 twice, and each additional week his earnings triples. Write a function for his "
+       "earnings in week n. [ANS]",
+       R"j("9*3**(n-1)")j"},
+      {"The first week Leo earns $9, and each additional month his earnings triples. Write a function for his "
+       "earnings in week n. [ANS]",
+       R"j("9*3**(n-1)")j"},
+  });
+}
+
+// "the reward n" asked, and "get" for "gets".
+TEST(TriplingSequenceWordings, DecidesOnTheRewardNAndOnGetForGets) {
+  expect_decided({
+      {"The first reward is $4 and each additional reward triples the previous reward. Find the function for the "
+       "reward n. [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j", R"j("12*3**(n-1)")j"}},
+      {"In the first week a shop get 7 orders and each additional week the orders triples. Write a function for "
+       "week n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("21*3**(n-1)")j"}},
+  });
+}
+
+// Another reward asked than the nth, or more than the amount got.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheRewardAskedOrWhatIsGotChanges) {
+  expect_withdrawn({
+      {"The first reward is $4 and each additional reward triples the previous reward. Find the function for the "
+       "reward n + 1. [ANS]",
+       R"j("4*3**n")j"},
+      {"The first reward is $4 and each additional reward triples the previous reward. Find the function for the "
+       "reward 2n. [ANS]",
+       R"j("4*3**(2*n-1)")j"},
+      {"In the first week a shop get 7 orders twice and each additional week the orders triples. Write a function "
+       "for week n. [ANS]",
+       R"j("14*3**(n-1)")j"},
+      {"In the first week a shop get 7 orders and 2 refunds and each additional week the orders triples. Write a "
+       "function for week n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+  });
+}
+
+// The first named after a heading that names the rewards: "Prizes: the
+// first is $11, ...".
+TEST(TriplingSequenceWordings, DecidesOnTheFirstNamedAfterAHeadingOfTheRewards) {
+  expect_decided({
+      {"Prizes: the first is $11, and each additional prize triples the previous one. Function for the nth prize: "
+       "[ANS]",
+       R"j("11*3**(n-1)")j", {R"j("11*3**n")j", R"j("33*3**(n-1)")j"}},
+  });
+}
+
+// Another reward in the rule than the heading names, more than one first,
+// or more than one of each.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheHeadingAndTheRuleNameOtherRewards) {
+  expect_withdrawn({
+      {"Prizes: the first is $11, and each additional bonus triples the previous one. Function for the nth bonus: "
+       "[ANS]",
+       R"j("11*3**(n-1)")j"},
+      {"Prizes: the first two are $11, and each additional prize triples the previous one. Function for the nth "
+       "prize: [ANS]",
+       R"j("11*3**(n-1)")j"},
+      {"Prizes: the first is $11 each, and each additional prize triples the previous one. Function for the nth "
+       "prize: [ANS]",
+       R"j("11*3**(n-1)")j"},
+  });
+}
+
+// The first period named, then its reward: "In the first round, the prize
+// is $10".
+TEST(TriplingSequenceWordings, DecidesOnTheFirstPeriodNamedBeforeItsReward) {
+  expect_decided({
+      {"In the first round, the prize is $10. Each additional round, the prize triples. Write a function for the "
+       "prize in round n. [ANS]",
+       R"j("10*3**(n-1)")j", {R"j("10*3**n")j", R"j("30*3**(n-1)")j"}},
+      {"For the first level the bonus is $7; each additional level the bonus triples. Find the function for the "
+       "bonus at level n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j", R"j("21*3**(n-1)")j"}},
+  });
+}
+
+// Another prize of the period, more periods, a share of the prize, or
+// another reward in the rule.
+TEST(TriplingSequenceWordings, WithdrawsWhereThePeriodOrItsRewardIsAnother) {
+  expect_withdrawn({
+      {"In the first round, the second prize is $10. Each additional round, the prize triples. Write a function for "
+       "the prize in round n. [ANS]",
+       R"j("10*3**(n-1)")j"},
+      {"In the first two rounds, the prize is $10. Each additional round, the prize triples. Write a function for "
+       "the prize in round n. [ANS]",
+       R"j("10*3**(n-1)")j"},
+      {"In the first round, the prize is $10 per player. Each additional round, the prize triples. Write a function "
+       "for the prize in round n. [ANS]",
+       R"j("10*3**(n-1)")j"},
+      {"In the first round, the prize is $10. Each additional round, the bonus triples. Write a function for the "
+       "bonus in round n. [ANS]",
+       R"j("10*3**(n-1)")j"},
+  });
+}
+
+// The event set before the statement: "There is a contest where ...",
+// "Consider a game in which ...".
+TEST(TriplingSequenceWordings, DecidesOnTheEventSetBeforeTheStatement) {
+  expect_decided({
+      {"There is a contest where the first prize is $5 and each additional prize triples the previous prize. Write a "
+       "function for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+      {"Consider a game in which the first level pays $2 and each additional level triples the pay. Write a function "
+       "for the pay at level n. [ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j", R"j("6*3**(n-1)")j"}},
+  });
+}
+
+// Two events, a condition in the event, or a change after the rule.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheEventSetBeforeSaysMore) {
+  expect_withdrawn({
+      {"There are two contests where the first prize is $5 and each additional prize triples the previous prize. "
+       "Write a function for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"There is a contest where, for each team, the first prize is $5 and each additional prize triples the "
+       "previous prize. Write a function for the nth prize. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Consider a game in which the first level pays $2 and each additional level triples the pay, but level 5 pays "
+       "nothing. Write a function for the pay at level n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"There is a contest where half the first prize is $5 and each additional prize triples the previous prize. "
+       "Write a function for the nth prize. [ANS]",
+       R"j("10*3**(n-1)")j"},
+  });
+}
+
+// A rank below the first is no thing counted: the first runner-up gets the
+// second prize.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheFirstIsARankBelowTheFirst) {
+  expect_withdrawn({
+      {"Prizes: the first runner-up is $11, and each additional prize triples the previous one. Function for the "
+       "nth prize: [ANS]",
+       R"j("11*3**(n-1)")j"},
+      {"The first runner-up gets $11, and each additional prize triples the previous one. Function for the nth "
+       "prize: [ANS]",
+       R"j("11*3**(n-1)")j"},
+      {"The first finalist wins $11, and each additional finalist triples the previous prize. Function for the nth "
+       "prize: [ANS]",
+       R"j("11*3**(n-1)")j"},
+  });
+}
+
+// The question asked "how do I ...": "How do I write a function for the
+// nth prize?".
+TEST(TriplingSequenceWordings, DecidesOnAQuestionAskedHowDoI) {
+  expect_decided({
+      {"The first prize is $5 and each additional prize triples the previous prize. How do I write a function for "
+       "the nth prize? [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j", R"j("15*3**(n-1)")j"}},
+      {"The first bonus is $3, and each additional bonus triples the previous bonus. How should we write the "
+       "function for bonus n? [ANS]",
+       R"j("3*3**(n-1)")j", {R"j("3*3**n")j", R"j("9*3**(n-1)")j"}},
+  });
+}
+
+// A sum asked, another rule, or a condition after the question.
+TEST(TriplingSequenceWordings, WithdrawsWhereTheHowDoIQuestionAsksOtherwise) {
+  expect_withdrawn({
+      {"The first prize is $5 and each additional prize triples the previous prize. How do I write a function for "
+       "the total of the first n prizes? [ANS]",
+       R"j("5*(3**n-1)/2")j"},
+      {"The first prize is $5 and each additional prize triples the previous prize. How do I write a function for "
+       "the nth prize if it doubles instead? [ANS]",
+       R"j("5*2**(n-1)")j"},
+      {"The first prize is $5 and each additional prize triples the previous prize. How do I not write a function "
+       "for the nth prize? [ANS]",
+       R"j("5*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -10,10 +10,10 @@
 // parentheses, answer blanks, many trigger phrases), numbers written with
 // thousands separators and decimal commas, a table read whole and the same
 // table with a last row no template names; three more grow a candidate
-// string too long for the checks to read, from 2 KB to 64 KB. Two grow the
+// string too long for the checks to read, from 2 KB to 64 KB. Four grow the
 // markup the templates read through from 5 KB to 80 KB: marks in the margin
-// after line on line of spacing, and openers of emphasis that nothing
-// closes. The last verifies a short problem twice with one layered verifier,
+// after line on line of spacing, openers of emphasis that nothing closes, a
+// run of emoji, and HTML comments that nothing closes. The last verifies a short problem twice with one layered verifier,
 // as a solve's verify nodes do: what a warm solve's verification costs.
 // Two measure the templates themselves: what their first use costs (the
 // shared rules read, then every family's grammar compiled against them), and
@@ -278,6 +278,12 @@ BENCHMARK(BM_LayerMarginMarksScaling)->Apply(markup_sizes)->Complexity(benchmark
 // Each "*" could close emphasis, and no opener before it is its kind.
 void BM_LayerUnpairedEmphasisScaling(benchmark::State& state) { markup_scaling(state, " **a*"); }
 BENCHMARK(BM_LayerUnpairedEmphasisScaling)->Apply(markup_sizes)->Complexity(benchmark::oN);
+// Each emoji of the run is looked ahead from to what follows the run.
+void BM_LayerPictographRunScaling(benchmark::State& state) { markup_scaling(state, "\U0001F600"); }
+BENCHMARK(BM_LayerPictographRunScaling)->Apply(markup_sizes)->Complexity(benchmark::oN);
+// Each "<!--" is looked ahead from for a "-->" that never comes.
+void BM_LayerUnclosedCommentsScaling(benchmark::State& state) { markup_scaling(state, "<!--"); }
+BENCHMARK(BM_LayerUnclosedCommentsScaling)->Apply(markup_sizes)->Complexity(benchmark::oN);
 
 // The language-model verifier behind the layered one; the public arithmetic
 // check settles the problem first, so it is never asked.

@@ -436,6 +436,9 @@ std::string without_layout(std::string_view text) {
     if (out[k - 1] == '.') return !(k > 1 && out[k - 2] == '.');  // "... (1)" numbers an equation
     return out[k - 1] == '?' || out[k - 1] == '!';
   };
+  // Where the text holds no "-->" any more: a comment opened there or later
+  // is left open, with no search to the end of the text for each.
+  std::size_t comments_unclosed_from = text.size();
   std::size_t i = section_number_line(text);
   while (i < text.size()) {
     const char c = text[i];
@@ -486,17 +489,21 @@ std::string without_layout(std::string_view text) {
       if (!out.empty() && is_alnum(out.back()) && i < text.size() && is_alnum(text[i])) out.push_back(' ');
       continue;
     }
-    if (const std::size_t close = text.substr(i).starts_with("<!--") ? text.find("-->", i + 4) : std::string_view::npos;
-        close != std::string_view::npos) {
+    if (text.substr(i).starts_with("<!--")) {
       // An HTML comment stands on a line of its own, as one who reads the
       // source reads it ("<!-- imported from LMS -->"): what it says must
       // pass as text around the problem. One left open stays where it is.
-      if (!out.empty() && out.back() != '\n') out.push_back('\n');
-      out.append("<!-- ");
-      out.append(core::trim_white_space(text.substr(i + 4, close - i - 4)));
-      out.append(" -->\n");
-      i = close + 3;
-      continue;
+      const std::size_t close = i < comments_unclosed_from ? text.find("-->", i + 4) : std::string_view::npos;
+      if (close == std::string_view::npos) {
+        comments_unclosed_from = i;
+      } else {
+        if (!out.empty() && out.back() != '\n') out.push_back('\n');
+        out.append("<!-- ");
+        out.append(core::trim_white_space(text.substr(i + 4, close - i - 4)));
+        out.append(" -->\n");
+        i = close + 3;
+        continue;
+      }
     }
     if (const auto entity = html_entity_at(text.substr(i)); !entity.first.empty()) {
       // An HTML entity of a sign: the sign it writes.
@@ -564,7 +571,10 @@ std::string without_layout(std::string_view text) {
         i = j;
         continue;
       }
-      i += n;
+      // The run goes whole: each of its pictographs would be judged as its
+      // first is, and looking ahead over the run from each would cost its
+      // length squared.
+      i = j;
       // An emoji set apart between words ends what stands before it, as a
       // line's end would ("ok next one \U0001F629 a turntable ..."): the
       // blank before it is a line break.

@@ -61,6 +61,7 @@ class Evaluator {
     std::optional<NumericValue> value = eval_product();
     while (value) {
       if (accept('+')) {
+        plus_at_ = pos_ - 1;
         const std::optional<NumericValue> rhs = eval_product();
         if (!rhs) return std::nullopt;
         *value = *value + *rhs;
@@ -99,16 +100,25 @@ class Evaluator {
     // Signs are read in a loop; only parentheses and powers recurse.
     bool negate = false;
     for (;;) {
-      if (accept('+')) continue;
-      if (accept('-')) {
-        negate = !negate;
-        continue;
-      }
-      break;
+      skip_blanks();
+      if (pos_ >= text_.size() || (text_[pos_] != '+' && text_[pos_] != '-')) break;
+      if (!sign_may_follow(pos_)) return std::nullopt;
+      negate = negate != (text_[pos_] == '-');
+      ++pos_;
     }
     std::optional<NumericValue> value = eval_power();
     if (value && negate) *value = -*value;
     return value;
+  }
+
+  // Whether a sign at `at` may stand where it does: right after another
+  // sign ("+-3", "10 -- 2", "3 -+ 1") two signs are one mark, "\u00b1" or
+  // a dash, and are not read; only a minus right after a plus that adds
+  // ("5+-1*1", a step written as it is worked) is the sign of what is added.
+  // With a blank between ("3 - -2") each is read.
+  bool sign_may_follow(std::size_t at) const noexcept {
+    if (at == 0 || (text_[at - 1] != '+' && text_[at - 1] != '-')) return true;
+    return text_[at] == '-' && plus_at_ == at - 1;
   }
 
   // An exponent may carry its own sign (2^-1), and is a power itself, so
@@ -120,6 +130,8 @@ class Evaluator {
     const std::optional<NumericValue> exponent = eval_unary();
     --depth_;
     if (!exponent) return std::nullopt;
+    // 0^0 has no value.
+    if (base->approx == 0.0 && exponent->approx == 0.0) return std::nullopt;
     NumericValue value = power(*base, *exponent);
     if (!std::isfinite(value.approx)) return std::nullopt;
     return value;
@@ -149,6 +161,7 @@ class Evaluator {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t depth_ = 0;
+  std::size_t plus_at_ = std::string_view::npos;  // the last '+' read as adding
 };
 
 }  // namespace

@@ -90,14 +90,22 @@ std::optional<LinearForm> parse_multiplicative_expression(ExpressionCursor& curs
 
 std::optional<LinearForm> parse_primary_expression(ExpressionCursor& cursor) noexcept {
   // Signs are read in a loop rather than by recursion: each '-' flips the
-  // sign bit of all four components once more, so "--x" is x and "-(x)" is
-  // {-0, -0, -0, -1}.
+  // sign bit of all four components once more, so "- -x" is x and "-(x)" is
+  // {-0, -0, -0, -1}. Two signs written together ("+-3a", "--x") are one
+  // mark, "\u00b1" or a dash, and are not read; only a minus right after the
+  // plus that adds it ("5+-1*1") is the sign of what is added.
+  const std::size_t signs_from = cursor.position;
   bool negate = false;
   for (;;) {
-    while (consume_char(cursor, '+')) {
+    skip_whitespace(cursor);
+    const std::size_t at = cursor.position;
+    if (at_end(cursor) || (cursor.text[at] != '+' && cursor.text[at] != '-')) break;
+    if (at > 0 && (cursor.text[at - 1] == '+' || cursor.text[at - 1] == '-') &&
+        (at - 1 >= signs_from || cursor.text[at - 1] != '+' || cursor.text[at] != '-')) {
+      return std::nullopt;
     }
-    if (!consume_char(cursor, '-')) break;
-    negate = !negate;
+    negate = negate != (cursor.text[at] == '-');
+    ++cursor.position;
   }
   const NumericValue zero = NumericValue::integer(0);
   const NumericValue one = NumericValue::integer(1);

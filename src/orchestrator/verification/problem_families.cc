@@ -223,6 +223,30 @@ bool blanks_in_one_place(const TemplateMatch& read, std::size_t blanks) {
   return std::ranges::any_of(read.all("closing"), holds_all);
 }
 
+// Whether the core says there is more than it holds ("... and so on",
+// "etc."), or ends its line where a sentence cannot: after a word that joins
+// or leads on ("... = 1 and", "x \u2264 4 with") or a comma. Such a text was
+// cut off, and what follows may change the answer. ("pls and thank u" goes on
+// on its line.)
+bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
+  const TemplateCapture* core = read.first("core");
+  if (core == nullptr || core->end > lowered.size()) return false;
+  std::string_view said = core::trim_end_white_space(lowered.substr(core->start, core->end - core->start));
+  if (said.ends_with("so on") || said.ends_with("so forth") || said.ends_with("etc") || said.ends_with("etc.")) {
+    return true;
+  }
+  std::size_t after = core->start + said.size();
+  while (after < lowered.size() && (lowered[after] == ' ' || lowered[after] == '\t' || lowered[after] == '\r')) ++after;
+  if (after < lowered.size() && lowered[after] != '\n') return false;
+  if (said.ends_with(',')) return true;
+  std::size_t word = said.size();
+  while (word > 0 && said[word - 1] >= 'a' && said[word - 1] <= 'z') --word;
+  if (word > 0 && is_ascii_digit(said[word - 1])) return false;  // "2x", "3and" is no word
+  constexpr std::string_view kLeadingOn[] = {"and", "or", "but", "with", "plus", "also", "the", "an", "of",
+                                             "to", "for", "by", "from", "than"};
+  return std::ranges::find(kLeadingOn, said.substr(word)) != std::end(kLeadingOn);
+}
+
 }  // namespace
 
 std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicProblem& problem) {
@@ -230,7 +254,9 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
   const ProblemTemplate* compiled = compiled_family(family);
   if (!compiled) return std::nullopt;
   std::optional<TemplateMatch> read = compiled->match(problem.unmarked(), problem.unmarked_lowered());
-  if (read && !blanks_in_one_place(*read, problem.answer_blanks())) return std::nullopt;
+  if (read && (!blanks_in_one_place(*read, problem.answer_blanks()) || core_is_cut_off(*read, problem.unmarked_lowered()))) {
+    return std::nullopt;
+  }
   return read;
 }
 

@@ -186,6 +186,11 @@ bool attributes_may_hide(std::string_view attributes) noexcept {
   constexpr std::string_view kHidingClasses[] = {"hid", "sr-", "screen-reader", "offscreen", "off-screen", "collapse",
                                                  "invisible", "d-none", "visually", "clip", "transparent", "ghost"};
   if (std::ranges::any_of(kHidingClasses, has)) return true;
+  // A class of a highlighted code block names the language its text is read
+  // in ("highlight-source-java", "hljs", "brush: c"), whose arithmetic is its
+  // own.
+  constexpr std::string_view kCodeClasses[] = {"highlight", "source", "code", "hljs", "brush", "prettyprint", "syntax"};
+  if (std::ranges::any_of(kCodeClasses, has)) return true;
   // Each "style" attribute's properties.
   constexpr std::string_view kPlainProperties[] = {"margin", "padding", "font-family", "font-weight", "font-style",
                                                    "text-align", "line-height", "border", "list-style"};
@@ -301,17 +306,19 @@ std::size_t pictograph_at(std::string_view text, std::size_t i) noexcept {
   if (i >= text.size() || static_cast<unsigned char>(text[i]) < 0x80) return 0;
   const std::optional<char32_t> c = code_point_at(text, i);
   if (!c || dingbat_arrow(*c)) return 0;
-  // What may be read as a sign, a bracket or a number stays: the crosses and
-  // asterisks that print as "\u00d7" or "+" ("\u2715", "\u2613", "\u271A",
-  // "\u2731", "\u274C", "\u2795"), the ornament brackets ("\u2768"), the
-  // digits in circles and keycaps ("\u2776", "\U0001F51F", "\U0001F4AF") and the letters and
-  // digits of the enclosed supplement ("\U0001F150"); dropped, they would join
-  // two numbers into one or lose one.
-  const bool sign = *c == 0x2613 || (*c >= 0x2715 && *c <= 0x271C) || (*c >= 0x2722 && *c <= 0x2725) ||
-                    (*c >= 0x2731 && *c <= 0x2733) || (*c >= 0x273A && *c <= 0x273D) || *c == 0x274C ||
-                    *c == 0x274E || (*c >= 0x2768 && *c <= 0x2793) || (*c >= 0x2795 && *c <= 0x2797) ||
-                    (*c >= 0x2749 && *c <= 0x274B) || *c == 0x1F4AF || *c == 0x1F5D9 || (*c >= 0x1F5F4 && *c <= 0x1F5F6) ||
-                    (*c >= 0x1F7A8 && *c <= 0x1F7AE) || *c == 0x1F7F0 || *c == 0x1F51F || (*c >= 0x1F100 && *c <= 0x1F1E5);
+  // What may be read as a sign, a bracket or a number stays: the crosses,
+  // asterisks and stars that print as "\u00d7", "+" or "*" ("\u2715",
+  // "\u2613", "\u271A", "\u2731", "\u2605", "\u274C", "\u2795", and the
+  // extended shapes' "\U0001F7A3", "\U0001F7B1"), the ornament brackets
+  // ("\u2768"), the digits in circles and keycaps ("\u2776", "\U0001F51F",
+  // "\U0001F4AF") and the letters and digits of the enclosed supplement
+  // ("\U0001F150"); dropped, they would join two numbers into one or lose one.
+  // Sparkles ("\u2728") are no star of arithmetic.
+  const bool sign = *c == 0x2613 || *c == 0x2605 || *c == 0x2606 || (*c >= 0x2715 && *c <= 0x271C) ||
+                    (*c >= 0x2720 && *c <= 0x274B && *c != 0x2728) || *c == 0x274C || *c == 0x274E ||
+                    (*c >= 0x2768 && *c <= 0x2793) || (*c >= 0x2795 && *c <= 0x2797) || *c == 0x1F4AF ||
+                    *c == 0x1F5D9 || (*c >= 0x1F5F4 && *c <= 0x1F5F6) || (*c >= 0x1F780 && *c <= 0x1F7FF) ||
+                    *c == 0x1F51F || (*c >= 0x1F100 && *c <= 0x1F1E5);
   // A form's ballot boxes ("\u2610", "\u2611", "\u2612") are its boxes, not pictures.
   const bool box = *c >= 0x2610 && *c <= 0x2612;
   const bool pictograph = !sign && !box && ((*c >= 0x1F000 && *c <= 0x1FAFF) || (*c >= 0x2600 && *c <= 0x27BF) ||

@@ -746,9 +746,11 @@ bool number_goes_on_after(std::string_view text, std::size_t end) noexcept {
     case ',':
       return end + 1 < text.size() && is_ascii_digit(text[end + 1]) && end > 0 && is_number_char(text[end - 1]) &&
              !comma_parts_items(text, end);
+    case '!':
+      // "3!" may be a factorial ("!=" compares).
+      return !(end + 1 < text.size() && text[end + 1] == '=');
     case ';':
     case ':':
-    case '!':
     case '?':
     case ')':
     case ']':

@@ -25,7 +25,7 @@ TEST(ArithmeticTextTest, PrecedenceAndAssociativity) {
   const ArithmeticCase cases[] = {
       {"2 + 3*4", 14.0},  {" (1+2)*3 ", 9.0}, {"2^3^2", 512.0}, {"-2^2", -4.0},  {"2^-1", 0.5},
       {"-3^2 + 12", 3.0}, {"(-2)^2", 4.0}, {"2^-2^2", 0.0625}, {"-2^-1", -0.5}, {"2*-3", -6.0}, {"-(-2)^3", 8.0}, {"4+-1*1", 3.0},
-      {"10-4-3", 3.0},    {"24/4/2", 3.0},    {"5.", 5.0},      {".5*4", 2.0},   {"--3", 3.0},
+      {"10-4-3", 3.0},    {"24/4/2", 3.0},    {"5.", 5.0},      {".5*4", 2.0},   {"- -3", 3.0},
       {"+3", 3.0},        {"2^10-1", 1023.0}, {"3/4", 0.75},    {"-(2+3)", -5.0}, {"\u3000 7 \n", 7.0},
   };
   for (const auto& c : cases) {
@@ -38,6 +38,8 @@ TEST(ArithmeticTextTest, RefusesWhatIsNotPlainFiniteArithmetic) {
       "1/0",      "1/(2-2)", "1/-0",   "10^400", "0^-1",  "(-8)^0.5", "3,5",  "1.2.3", "",  "   ",
       "2(3)",     "2 3",     "x+1",    "1\t+2",  "(1+2", "1+2)",     "1+",   "*2",    ".", "1e5",
       "9^300*9^300",
+      // Two signs written as one mark: "\u00b1" or a dash. 0^0 has no value.
+      "+-3",      "-+3",     "--3",    "10 -- 2", "3 -+ 1", "(+-2)",  "2*+-3", "0^0",
   };
   for (std::string_view text : refused) {
     EXPECT_EQ(evaluate(text), std::nullopt) << "text: " << std::string(text);
@@ -56,7 +58,9 @@ TEST(ArithmeticTextTest, DeepNestingIsRefusedNotCrashed) {
   const std::size_t fits = (kMaxArithmeticTextBytes - 1) / 2;
   EXPECT_EQ(evaluate(std::string(fits, '(') + "7" + std::string(fits, ')')), 7.0);
   EXPECT_EQ(evaluate(std::string(100000, '(') + "7" + std::string(100000, ')')), std::nullopt);
-  EXPECT_EQ(evaluate(std::string(127, '-') + "1"), -1.0);
+  std::string signs;
+  for (int k = 0; k < 63; ++k) signs += "- ";
+  EXPECT_EQ(evaluate(signs + "1"), -1.0);
 }
 
 TEST(ArithmeticTextTest, FormIsTheEvaluatorsAtAnyLength) {

@@ -43,7 +43,13 @@ TEST(LinearFormTest, WholeTextTable) {
       {"x/2", FormDoubles{0, 0, 0, 0.5}},
       {"a+h+x", FormDoubles{0, 1, 1, 1}},
       {"X", FormDoubles{0, 0, 0, 1}},
-      {"--x", FormDoubles{0, 0, 0, 1}},
+      {"- -x", FormDoubles{0, 0, 0, 1}},
+      {"5+-x", FormDoubles{5, 0, 0, -1}},
+      // Two signs written together are "\u00b1" or a dash.
+      {"--x", std::nullopt},
+      {"+-3a", std::nullopt},
+      {"x--2", std::nullopt},
+      {"x-+2", std::nullopt},
       {"+ + 3", FormDoubles{3, 0, 0, 0}},
       {".x", FormDoubles{0, 0, 0, 1}},
       {"3(a + h) + 2", FormDoubles{2, 3, 3, 0}},
@@ -107,7 +113,9 @@ TEST(LinearFormTest, NestingBeyondTheLimitIsRefusedNotCrashed) {
   EXPECT_EQ(doubles_of(nested(kMaxLinearFormNesting + 1)), std::nullopt);
   EXPECT_EQ(doubles_of(nested(200000)), std::nullopt);
   // Signs do not nest: a long run of them is read in a loop.
-  EXPECT_EQ(doubles_of(std::string(200000, '-') + "x"), (FormDoubles{0, 0, 0, 1}));
+  std::string signs;
+  for (int k = 0; k < 100000; ++k) signs += "- ";
+  EXPECT_EQ(doubles_of(signs + "x"), (FormDoubles{0, 0, 0, 1}));
 }
 
 TEST(LinearFormTest, HugeNumbersStayNumbers) {

@@ -239,7 +239,6 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"Here it is:\n\n", "\n\nSee you at 4,\nLuis"},
           {"", "\n\n-- \nJae Lee"},
           {"MATH 101 - HOMEWORK 3\nDue: Friday\n\n2. ", "\n\n© 2023 Westfield Publishing"},
-          {"", "\n\n- continued on next page -"},
           {"DO NOT WRITE IN THIS MARGIN\n\n", ""},
           {"Maya: ", "\nMaya: (from the review sheet)"},
           {"Posted by u/quietotter \u00b7 3h\n\n", "\n\n(edited for clarity)"},
@@ -257,7 +256,7 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"My little brother and I disagree about this one -\n", ""},
           {"Jamie (10:05): hey\nJamie (10:05): ", "\nTutor (10:07): sure, let's look at it together"},
           {"Hello, my name is Leo and I am in grade 8.\n\n", "\n\nPoints possible: 2"},
-          {"Candidate number: ______\n\nQuestion 6\n\n", "\n\nTurn over ▶"},
+          {"Candidate number: ______\n\nQuestion 6\n\n", "\n\nTurn over for Question 7 ▶"},
           // A flashcard's sides, and a sheet's fields left blank.
           {"Tutor: Okay, let's look at the next one together.\nStudent: Sure. It says: ", "\n\nI've attached my working separately."},
           {"FRONT\n", "\n\nBACK\n(flip to check)"},
@@ -351,7 +350,7 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
           {"Homework help > Maths > Order of operations\n\n", "\n\nMuch appreciated! (ledger_lad)"},
           {"", "\n\nShared by Kwame for order of operations practice."},
           {"*From the order of operations review packet.*\n\n", ""},
-          {"Lecture 20 (20 February): Order of operations, continued\n\n",
+          {"Lecture 20 (20 February): Order of operations\n\n",
            "\n\nEnd of notes for the order of operations lecture"},
           {"[14:54] Kofi: yo Ravi, quick math thing\nStudent (Owen): Here, from the order of operations worksheet:\n",
            "\n\n*From the order of operations review packet.*"},
@@ -542,7 +541,7 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"In class, Tuesday\nExample 3: ", "\nTOTAL FOR PAPER: 80 MARKS"},
           {"I am having trouble with this one:\n", "\nJo: need it before class pls"},
           {"Quick Quiz \u2022 Question 4 of 8 \u2022 30 s left\n", "\n\nShow your steps in the margin."},
-          {"Lecture 17 \u00b7 Order of operations (cont.)\n\nHere's the one I'm stuck on: ", "\n\u23f1 90 s"},
+          {"Lecture 17 \u00b7 Order of operations\n\nHere's the one I'm stuck on: ", "\n\u23f1 90 s"},
           {"I think I'm overthinking this one. The question is: ", ""},
           {"ok next one \U0001F629 ", ""},
           {"[Session 3 transcript, 14:05]\nTutor: Read the problem out loud for me.\nStudent: ", " \u2026im so lost lol"},
@@ -569,14 +568,14 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"Definitions first, followed by:\n", "\nTutor: Alright, start by writing down the given information.\nCheck your result by substituting it back."},
           {"Piazza \u00b7 Question @214\nLevel 3 \u00b7 Question 5 of 10 \u00b7 \u23f1 0:45\n", "\nfollowup discussions"},
           {"Discord \u00b7 #algebra\nLiam Chen  9:02\nQ. ", "\nA. ______"},
-          {"EXAMPLE 7 (continued from page 12)\nReply #3: ", "\nBubble your answer on the answer sheet.\nTimer: 5:00\n\n\u2014 sent via the class app"},
+          {"EXAMPLE 7 (page 12)\nReply #3: ", "\nBubble your answer on the answer sheet.\nTimer: 5:00\n\n\u2014 sent via the class app"},
           {"To: tutor12@learning.example\nCc: parent12@home.example\nSubject: help w/ problem 13\n\nHello,\n\n", "\n\nThank you,\nAna Silva\n\nSent from my phone"},
           {"Hope you are well and sorry for the late email.\n\n", "\n(tap card to reveal) \u00b7 report\nAnswer in the box:"},
           {"[Session 83 \u00b7 Order of operations]\nSTUDENT: I don't get this one. ", "\nTUTOR: Let's read it slowly together."},
           {"\u00a72.4 Exercises\n\nHere is the problem from today:\n\n", "\n\nThanks in advance to anyone who replies."},
           {"Practice (from the board)\n", "\n\nBest regards,\nNoor Haddad\nStudent ID: 448201"},
           // An exam's page furniture and an app's rating buttons.
-          {"", "\nWrite your answer to Question 3 in the space provided and show all working.\n(Question 3 continues on the next page.)"},
+          {"", "\nWrite your answer to Question 3 in the space provided and show all working."},
           {"Begin your answer on a fresh page.\n", "\nBox or circle the result.\nLeave this margin blank.\nTurn over for the next question."},
           {"", "\nShow your working; a bare answer may not earn full credit.\nAnswer below the line."},
           {"", "\nEnter your answer to continue.\nYour answer is saved automatically.\nNext question \u203a"},
@@ -671,6 +670,14 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           {"", "\n(Question 21 continues on the next page, where it is doubled.)"},
           {"", "\nQuestion 4 continues on the next page with a new price."},
           {"", "\nTurn over for the next question, which doubles this."},
+          // A problem that goes on over the page, or began on one before,
+          // may say more than is read.
+          {"", "\n\n- continued on next page -"},
+          {"", "\n\n[Turn over]"},
+          {"", "\n(Question 3 continues on the next page.)"},
+          {"Order of operations (cont.)\n\n", ""},
+          {"Lecture 20: Order of operations, continued\n\n", ""},
+          {"EXAMPLE 7 (continued from page 12)\n", ""},
           {"", "\nA bare answer may not earn full credit unless rounded."},
           {"", "\nEnter your answer to continue in cents."},
           {"", "\nRate this card: Again / Hard / Good / Easy / Double"},
@@ -834,6 +841,48 @@ TEST(ProblemFrame, MarkupThatMayReadAnotherWayLeavesItToTheModelVerifier) {
       {"<!-- Order of operations, item 35 -->What is 2 + 3*4?<!-- end of problem -->", "15", "fail"},
       {"```text\nWhat is 2 + 3*4?\n```", "15", "fail"},
       {"What is 2 + 3*4? \U0001F62D", "14", "pass"},
+  });
+}
+
+TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelVerifier) {
+  // A cross or an asterisk of the extended shapes is a sign, never a blank;
+  // two signs written as one mark are "\u00b1" or a dash; a language of code
+  // or a code block's class sets the arithmetic; "3!" may be a factorial.
+  expect_generic({
+      {"Find the slope of the line passing through the points (a, 3a \U0001F7A3 2) and (a + h, 3(a + h) \U0001F7A3 2).",
+       "6", "none"},
+      {"What is 3 \U0001F7B1 -2?", "1", "none"},
+      {"Solve the compound inequality x \\leq 10 and x \\leq 4 \U0001F7A3 2.", "\"(-infinity, 4]\"", "none"},
+      {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1 \U0001F7A3 2.", "\"x=2, y=-1\"", "none"},
+      {"Java: What is 7/2?", "3.5", "none"},
+      {"XOR: What is 2^3?", "8", "none"},
+      {"Python\nWhat is 2^3?", "8", "none"},
+      {"What is 45/4? #intdiv", "11.25", "none"},
+      {"<div class=\"highlight highlight-source-java\"><pre>What is 45/4?</pre></div>", "11.25", "none"},
+      {"<div class=\"highlight-c\"><div class=\"highlight\"><pre>What is 7/2?</pre></div></div>", "3.5", "none"},
+      {"Find the slope of the line passing through the points (a, +-3a) and (a + h, +-3(a + h)).", "-3", "none"},
+      {"What is 7 - 8?", "\"+-1\"", "none"},
+      {"Solve the compound inequality x \\leq 10 and x \\leq -4.", "\"(-infinity, +-4]\"", "none"},
+      {"What is 10 - 3 -- 2?", "9", "none"},
+      {"What is 0^0?", "1", "none"},
+      {"Solve the compound inequality x \\leq 30 and x \\leq 3!", "\"(-infinity, 3]\"", "none"},
+      // A problem cut off where its sentence cannot end, or that says there
+      // is more than it holds.
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4 and", "\"(-infinity, 4]\"", "none"},
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4 with", "\"(-infinity, 4]\"", "none"},
+      {"Write the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; and", "\"y=2x+3\"",
+       "none"},
+      {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1 and\nTurn over", "\"x=2, y=-1\"", "none"},
+      {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1,", "\"x=2, y=-1\"", "none"},
+      {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1 and so on", "\"x=2, y=-1\"", "none"},
+      {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1.\nTurn over for the next question.", "\"x=2, y=-1\"",
+       "pass"},
+      // A heading that names a form.
+      {"Standard Form\nWrite the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: 3, "
+       "y: 9.", "\"y=2x+3\"", "none"},
+      // With a blank between, each sign is read.
+      {"What is 10 - 3 - -2?", "9", "pass"},
+      {"Solve the compound inequality x \\leq 10 and x \\leq -4.", "\"(-infinity, -4]\"", "pass"},
   });
 }
 

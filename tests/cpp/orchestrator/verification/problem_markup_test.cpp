@@ -131,6 +131,7 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       // So does a code block whose attributes may name its language.
       {"<pre><code class=\"hljs c\">7/2</code></pre>", "\n<code class=\"hljs c\">7/2\n"},
       {"<pre><code>7/2</code></pre>", "\n7/2\n"},
+      {"<div class=\"highlight-source-java\"><pre>7/2</pre></div>", "<div class=\"highlight-source-java\">\n7/2\n\n"},
       // A tag's attributes are no text of the problem.
       {"<div class=\"question\" data-n=\"3\">\n  <p style=\"margin:0\">Find x.</p>\n</div>", "\n\n  \nFind x.\n\n\n"},
       {"<img src=\"a.png\"/>Find x.", "<img src=\"a.png\"/>Find x."},
@@ -146,6 +147,8 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       // does a pictograph glued between an operand and what may follow it.
       {"7\u27156 + 2\u271A3 \u2613 \u27314", "7\u27156 + 2\u271A3 \u2613 \u27314"},
       {"\u27682 + 3\u2769 * \u2776 + \U0001F51F", "\u27682 + 3\u2769 * \u2776 + \U0001F51F"},
+      {"3a \U0001F7A3 2 and 3 \U0001F7B1 -2 and 4 \u2605 2 and 5 \u2726 1", "3a \U0001F7A3 2 and 3 \U0001F7B1 -2 and 4 \u2605 2 and 5 \u2726 1"},
+      {"\u2728 quick q \u2728 what is 2+3", " quick q\n what is 2+3"},
       {"7\U0001F62D6", "7\U0001F62D6"},
       {"3\U0001F62D.5", "3\U0001F62D.5"},
       {"7\U0001F62D-6 and 2\U0001F5D93 + \U0001F4AF", "7\U0001F62D-6 and 2\U0001F5D93 + \U0001F4AF"},

@@ -223,21 +223,9 @@ bool blanks_in_one_place(const TemplateMatch& read, std::size_t blanks) {
   return std::ranges::any_of(read.all("closing"), holds_all);
 }
 
-// Whether the core says there is more than it holds ("... and so on",
-// "etc."), or ends its line where a sentence cannot: after a word that joins
-// or leads on ("... = 1 and", "x \u2264 4 with") or a comma. Such a text was
-// cut off, and what follows may change the answer. ("pls and thank u" goes on
-// on its line.)
-bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
-  const TemplateCapture* core = read.first("core");
-  if (core == nullptr || core->end > lowered.size()) return false;
-  std::string_view said = core::trim_end_white_space(lowered.substr(core->start, core->end - core->start));
-  if (said.ends_with("so on") || said.ends_with("so forth") || said.ends_with("etc") || said.ends_with("etc.")) {
-    return true;
-  }
-  std::size_t after = core->start + said.size();
-  while (after < lowered.size() && (lowered[after] == ' ' || lowered[after] == '\t' || lowered[after] == '\r')) ++after;
-  if (after < lowered.size() && lowered[after] != '\n') return false;
+// Whether `said` ends where a sentence cannot: after a word that joins or
+// leads on ("... = 1 and", "x \u2264 4 with") or a comma.
+bool ends_leading_on(std::string_view said) {
   if (said.ends_with(',')) return true;
   std::size_t word = said.size();
   while (word > 0 && said[word - 1] >= 'a' && said[word - 1] <= 'z') --word;
@@ -245,6 +233,33 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
   constexpr std::string_view kLeadingOn[] = {"and", "or", "but", "with", "plus", "also", "the", "an", "of",
                                              "to", "for", "by", "from", "than"};
   return std::ranges::find(kLeadingOn, said.substr(word)) != std::end(kLeadingOn);
+}
+
+// Whether the core says there is more than it holds ("... and so on",
+// "etc."), or was cut off, so that what follows may change the answer: it
+// ends its line where a sentence cannot (ends_leading_on; "pls and thank u"
+// goes on on its line), or a page is turned ("[Turn over]") after what the
+// core says before it left open: a row, an option, an equation, or a
+// sentence with no end.
+bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
+  const TemplateCapture* core = read.first("core");
+  if (core == nullptr || core->end > lowered.size()) return false;
+  std::string_view said = core::trim_end_white_space(lowered.substr(core->start, core->end - core->start));
+  if (said.ends_with("so on") || said.ends_with("so forth") || said.ends_with("etc") || said.ends_with("etc.")) {
+    return true;
+  }
+  for (const TemplateCapture* page_turn : read.all("page_turn")) {
+    if (page_turn->start <= core->start) continue;
+    const std::string_view before = core::trim_end_white_space(lowered.substr(core->start, page_turn->start - core->start));
+    if (!(before.ends_with('?') || before.ends_with('.') || before.ends_with('!') || before.ends_with("[ans]") ||
+          before.ends_with('_')) ||
+        ends_leading_on(before)) {
+      return true;
+    }
+  }
+  std::size_t after = core->start + said.size();
+  while (after < lowered.size() && (lowered[after] == ' ' || lowered[after] == '\t' || lowered[after] == '\r')) ++after;
+  return (after >= lowered.size() || lowered[after] == '\n') && ends_leading_on(said);
 }
 
 }  // namespace

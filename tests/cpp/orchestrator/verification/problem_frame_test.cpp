@@ -673,7 +673,6 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           // A problem that goes on over the page, or began on one before,
           // may say more than is read.
           {"", "\n\n- continued on next page -"},
-          {"", "\n\n[Turn over]"},
           {"", "\n(Question 3 continues on the next page.)"},
           {"Order of operations (cont.)\n\n", ""},
           {"Lecture 20: Order of operations, continued\n\n", ""},
@@ -877,6 +876,8 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
       {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1 and so on", "\"x=2, y=-1\"", "none"},
       {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1.\nTurn over for the next question.", "\"x=2, y=-1\"",
        "pass"},
+      {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1\n\n[Turn over]", "\"x=2, y=-1\"", "none"},
+      {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1. Find x and y.\n\n[Turn over]", "\"x=2, y=-1\"", "pass"},
       // A heading that names a form.
       {"Standard Form\nWrite the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: 3, "
        "y: 9.", "\"y=2x+3\"", "none"},

@@ -239,8 +239,8 @@ bool ends_leading_on(std::string_view said) {
 // "etc."), or was cut off, so that what follows may change the answer: it
 // ends its line where a sentence cannot (ends_leading_on; "pls and thank u"
 // goes on on its line), or a page is turned ("[Turn over]") after what the
-// core says before it left open: a row, an option, an equation, or a
-// sentence with no end.
+// core says before it left open: a row, an option, an equation, a blank
+// (more may follow), or a sentence with no end.
 bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
   const TemplateCapture* core = read.first("core");
   if (core == nullptr || core->end > lowered.size()) return false;
@@ -251,9 +251,7 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
   for (const TemplateCapture* page_turn : read.all("page_turn")) {
     if (page_turn->start <= core->start) continue;
     const std::string_view before = core::trim_end_white_space(lowered.substr(core->start, page_turn->start - core->start));
-    if (!(before.ends_with('?') || before.ends_with('.') || before.ends_with('!') || before.ends_with("[ans]") ||
-          before.ends_with('_')) ||
-        ends_leading_on(before)) {
+    if (!(before.ends_with('?') || before.ends_with('.') || before.ends_with('!')) || ends_leading_on(before)) {
       return true;
     }
   }

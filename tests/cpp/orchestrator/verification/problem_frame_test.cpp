@@ -877,6 +877,8 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
       {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1.\nTurn over for the next question.", "\"x=2, y=-1\"",
        "pass"},
       {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1\n\n[Turn over]", "\"x=2, y=-1\"", "none"},
+      {"Use Horner's method to evaluate f(x)=x^2+5x+6 at x=-1. Steps: [ANS] [ANS]\nTurn over",
+       "[\"1\", \"5+-1*1\", \"6+-1*4\"]", "none"},
       {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1. Find x and y.\n\n[Turn over]", "\"x=2, y=-1\"", "pass"},
       // A heading that names a form.
       {"Standard Form\nWrite the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: 3, "

@@ -94,7 +94,7 @@ TEST(ClosedFormSumWordings, DecidesAmongTheTextAroundAProblem) {
        "function of n. [ANS]",
        R"("6*(n+1)/2")", {R"("6*n/2")"}},
       {"Time allowed: one hour. Calculators may be used.\n\nclosed form for \\(\\sum\\limits_{k=1}^{n} "
-       "5\\frac{k}{n}\\) ?? [ANS]\n\n[Turn over]",
+       "5\\frac{k}{n}\\) ?? [ANS]\n\n[Turn over for Question 4]",
        R"("5*(n+1)/2")", {R"("5*n/2")"}},
       {"Hi Coach Barros,\n\nSorry to bother you during the break. I'm stuck on this one.\n\nclosed form for "
        "\\(\\sum\\limits_{k=1}^{n} 18\\frac{k}{n}\\) ?? [ANS]\n\nCheers,\nFinn\n\nSent from my iPad",

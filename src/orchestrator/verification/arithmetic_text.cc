@@ -99,10 +99,13 @@ class Evaluator {
   std::optional<NumericValue> eval_unary() noexcept {
     // Signs are read in a loop; only parentheses and powers recurse.
     bool negate = false;
+    char last_sign = '\0';
     for (;;) {
       skip_blanks();
       if (pos_ >= text_.size() || (text_[pos_] != '+' && text_[pos_] != '-')) break;
-      if (!sign_may_follow(pos_)) return std::nullopt;
+      // A plus and a minus in a row, blank or not ("+ -1"), write "\u00b1".
+      if (!sign_may_follow(pos_) || (last_sign != '\0' && last_sign != text_[pos_])) return std::nullopt;
+      last_sign = text_[pos_];
       negate = negate != (text_[pos_] == '-');
       ++pos_;
     }

@@ -95,6 +95,7 @@ std::optional<LinearForm> parse_primary_expression(ExpressionCursor& cursor) noe
   // mark, "\u00b1" or a dash, and are not read; only a minus right after the
   // plus that adds it ("5+-1*1") is the sign of what is added.
   const std::size_t signs_from = cursor.position;
+  char last_sign = '\0';
   bool negate = false;
   for (;;) {
     skip_whitespace(cursor);
@@ -104,6 +105,9 @@ std::optional<LinearForm> parse_primary_expression(ExpressionCursor& cursor) noe
         (at - 1 >= signs_from || cursor.text[at - 1] != '+' || cursor.text[at] != '-')) {
       return std::nullopt;
     }
+    // A plus and a minus in a row, blank or not ("+ -3a"), write "\u00b1".
+    if (last_sign != '\0' && last_sign != cursor.text[at]) return std::nullopt;
+    last_sign = cursor.text[at];
     negate = negate != (cursor.text[at] == '-');
     ++cursor.position;
   }

@@ -223,41 +223,116 @@ bool blanks_in_one_place(const TemplateMatch& read, std::size_t blanks) {
   return std::ranges::any_of(read.all("closing"), holds_all);
 }
 
-// Whether `said` ends where a sentence cannot: after a word that joins or
-// leads on ("... = 1 and", "x \u2264 4 with") or a comma.
+// Whether `said` ends where a sentence cannot: after a word that joins,
+// leads on or sets a condition ("... = 1 and", "x \u2264 4 with", "... where"),
+// a comma, an ellipsis or an arrow ("\u2192"; "-->" closes a comment).
 bool ends_leading_on(std::string_view said) {
-  if (said.ends_with(',')) return true;
+  constexpr std::string_view kOpenEnds[] = {",", "...", "\u2026", "[...]", "[\u2026]", "\u2192", "\u21d2"};
+  if (std::ranges::any_of(kOpenEnds, [said](std::string_view end) { return said.ends_with(end); })) return true;
   std::size_t word = said.size();
   while (word > 0 && said[word - 1] >= 'a' && said[word - 1] <= 'z') --word;
   if (word > 0 && is_ascii_digit(said[word - 1])) return false;  // "2x", "3and" is no word
-  constexpr std::string_view kLeadingOn[] = {"and", "or", "but", "with", "plus", "also", "the", "an", "of",
-                                             "to", "for", "by", "from", "than"};
+  constexpr std::string_view kLeadingOn[] = {"and", "or", "but", "with", "plus", "also", "the", "an", "of", "to",
+                                             "for", "by", "from", "than", "where", "if", "when", "whenever", "while",
+                                             "whereas", "unless", "that", "given", "including", "except",
+                                             "because", "since", "such"};
   return std::ranges::find(kLeadingOn, said.substr(word)) != std::end(kLeadingOn);
 }
 
-// Whether the core says there is more than it holds ("... and so on",
-// "etc."), or was cut off, so that what follows may change the answer: it
-// ends its line where a sentence cannot (ends_leading_on; "pls and thank u"
-// goes on on its line), or a page is turned ("[Turn over]") after what the
-// core says before it left open: a row, an option, an equation, a blank
-// (more may follow), or a sentence with no end.
+// Whether `line` is a sentence that has ended: words (two of two letters or
+// more, a LaTeX command's name aside) and a closing '?', '.' or '!'. A row of
+// numbers, an option ("C. \frac{2}{1}.") or an equation ("x - y = 3.") is
+// none, though a point ends it.
+bool closed_sentence(std::string_view line) {
+  if (!(line.ends_with('?') || line.ends_with('.') || line.ends_with('!'))) return false;
+  std::size_t words = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    if (!is_ascii_letter(line[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < line.size() && is_ascii_letter(line[i])) ++i;
+    if (i - start >= 2 && !(start > 0 && line[start - 1] == '\\')) ++words;
+  }
+  return words >= 2;
+}
+
+// The last sentence of `text`: what follows its last ". ", "? ", "! " or
+// line break ("C. \\frac{2}{1}." after "B. \\frac{x}{1} ").
+std::string_view last_sentence(std::string_view text) {
+  std::size_t start = 0;
+  for (std::size_t k = 0; k + 1 < text.size(); ++k) {
+    if (text[k] == '\n' || ((text[k] == '.' || text[k] == '?' || text[k] == '!') && (text[k + 1] == ' ' || text[k + 1] == '\t'))) {
+      start = k + 1;
+    }
+  }
+  return text.substr(start);
+}
+
+// Where `phrase` next stands as words of `lowered` (no letter right before or
+// after it) at or after `from`, or npos.
+std::size_t find_words(std::string_view lowered, std::string_view phrase, std::size_t from) {
+  for (std::size_t at = lowered.find(phrase, from); at != std::string_view::npos; at = lowered.find(phrase, at + 1)) {
+    const std::size_t end = at + phrase.size();
+    if ((at == 0 || !is_ascii_letter(lowered[at - 1])) && (end >= lowered.size() || !is_ascii_letter(lowered[end]))) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// Whether the problem may say more than the text holds, so that what is
+// missing may change the answer:
+// - it goes on from a page before or to one after ("continued", "(cont.)",
+//   "Question 3 continues on the next page");
+// - the core says there is more ("... and so on", "etc.");
+// - the core ends its line where a sentence cannot (ends_leading_on; "pls
+//   and thank u" goes on on its line);
+// - a page is turned after the core ("[Turn over]", "PTO", "Overleaf") where
+//   the line before the turn is no closed sentence (closed_sentence): after a
+//   row, an option, an equation or a blank the next page may hold more.
 bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
+  constexpr std::string_view kGoesOn[] = {"continued", "continues", "cont'd", "contd", "cont."};
+  if (std::ranges::any_of(kGoesOn, [lowered](std::string_view phrase) {
+        return find_words(lowered, phrase, 0) != std::string_view::npos;
+      })) {
+    return true;
+  }
   const TemplateCapture* core = read.first("core");
   if (core == nullptr || core->end > lowered.size()) return false;
   std::string_view said = core::trim_end_white_space(lowered.substr(core->start, core->end - core->start));
   if (said.ends_with("so on") || said.ends_with("so forth") || said.ends_with("etc") || said.ends_with("etc.")) {
     return true;
   }
-  for (const TemplateCapture* page_turn : read.all("page_turn")) {
-    if (page_turn->start <= core->start) continue;
-    const std::string_view before = core::trim_end_white_space(lowered.substr(core->start, page_turn->start - core->start));
-    if (!(before.ends_with('?') || before.ends_with('.') || before.ends_with('!')) || ends_leading_on(before)) {
-      return true;
-    }
+  constexpr std::string_view kPageTurns[] = {"turn over", "pto", "p.t.o", "overleaf", "next page", "following page",
+                                             "on the back", "on the reverse", "turn the page", "over the page"};
+  for (std::string_view phrase : kPageTurns) {
+    const std::size_t turn = find_words(lowered, phrase, core->start);
+    // "Turn over for the next question" says this one has ended.
+    if (turn == std::string_view::npos || lowered.substr(turn).starts_with("turn over for")) continue;
+    std::size_t line_start = lowered.rfind('\n', turn);
+    line_start = line_start == std::string_view::npos || line_start < core->start ? turn : line_start + 1;
+    const std::string_view before = core::trim_end_white_space(lowered.substr(core->start, line_start - core->start));
+    if (!closed_sentence(last_sentence(before))) return true;
   }
+  // The text's end, or the core's where its line ends there.
+  if (ends_leading_on(core::trim_end_white_space(lowered))) return true;
   std::size_t after = core->start + said.size();
   while (after < lowered.size() && (lowered[after] == ' ' || lowered[after] == '\t' || lowered[after] == '\r')) ++after;
   return (after >= lowered.size() || lowered[after] == '\n') && ends_leading_on(said);
+}
+
+// Whether the text writes a number right before '!' ("3!", "x - y = 3 !"),
+// which may be its factorial ("!=" compares).
+bool may_take_factorial(std::string_view said) {
+  for (std::size_t at = said.find('!'); at != std::string_view::npos; at = said.find('!', at + 1)) {
+    if (at + 1 < said.size() && said[at + 1] == '=') continue;
+    std::size_t k = at;
+    while (k > 0 && (said[k - 1] == ' ' || said[k - 1] == '\t')) --k;
+    if (k > 0 && (is_ascii_digit(said[k - 1]) || said[k - 1] == ')')) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -267,7 +342,8 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
   const ProblemTemplate* compiled = compiled_family(family);
   if (!compiled) return std::nullopt;
   std::optional<TemplateMatch> read = compiled->match(problem.unmarked(), problem.unmarked_lowered());
-  if (read && (!blanks_in_one_place(*read, problem.answer_blanks()) || core_is_cut_off(*read, problem.unmarked_lowered()))) {
+  if (read && (!blanks_in_one_place(*read, problem.answer_blanks()) || core_is_cut_off(*read, problem.unmarked_lowered()) ||
+               may_take_factorial(problem.unmarked_lowered()))) {
     return std::nullopt;
   }
   return read;

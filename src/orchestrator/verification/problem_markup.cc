@@ -313,8 +313,9 @@ std::size_t pictograph_at(std::string_view text, std::size_t i) noexcept {
   // ("\u2768"), the digits in circles and keycaps ("\u2776", "\U0001F51F",
   // "\U0001F4AF") and the letters and digits of the enclosed supplement
   // ("\U0001F150"); dropped, they would join two numbers into one or lose one.
-  // Sparkles ("\u2728") are no star of arithmetic.
-  const bool sign = *c == 0x2613 || *c == 0x2605 || *c == 0x2606 || (*c >= 0x2715 && *c <= 0x271C) ||
+  // Sparkles ("\u2728") are no star of arithmetic. Exclamation marks
+  // ("\u2757", "\u203C") may write a factorial.
+  const bool sign = *c == 0x2757 || *c == 0x2755 || *c == 0x2613 || *c == 0x2605 || *c == 0x2606 || (*c >= 0x2715 && *c <= 0x271C) ||
                     (*c >= 0x2720 && *c <= 0x274B && *c != 0x2728) || *c == 0x274C || *c == 0x274E ||
                     (*c >= 0x2768 && *c <= 0x2793) || (*c >= 0x2795 && *c <= 0x2797) || *c == 0x1F4AF ||
                     *c == 0x1F5D9 || (*c >= 0x1F5F4 && *c <= 0x1F5F6) || (*c >= 0x1F780 && *c <= 0x1F7FF) ||
@@ -450,16 +451,22 @@ std::string without_layout(std::string_view text) {
   while (i < text.size()) {
     const char c = text[i];
     if ((c == '`' || c == '~') && at_line_start() && text.substr(i).starts_with(std::string(3, c))) {
-      // A fence goes, and so does its language name ("```text"). Any other
-      // text after it on the line is the problem's and stays.
+      // A fence goes, and so does its language name ("```text"). A name of
+      // one word of another language ("```go") stays with its fence, which
+      // no reader takes: the arithmetic below is that language's. Other text
+      // after a fence on its line is the problem's and stays.
       std::size_t end = text.find('\n', i);
       if (end == std::string_view::npos) end = text.size();
       std::size_t after = i;
       while (after < end && text[after] == c) ++after;
       while (after < end && is_blank_char(text[after])) ++after;
       drop_trailing_blanks();
-      if (after == end || is_language_name(text.substr(after, end - after))) {
+      const std::string_view rest = core::trim_end_white_space(text.substr(after, end - after));
+      if (after == end || is_language_name(rest)) {
         i = end + (end < text.size() ? 1 : 0);
+      } else if (std::ranges::none_of(rest, [](char ch) { return is_blank_char(ch); })) {
+        out.append(text.substr(i, end - i));
+        i = end;
       } else {
         i = after;
       }

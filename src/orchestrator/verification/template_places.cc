@@ -224,6 +224,10 @@ std::optional<PlaceRead> read_coordinate(std::string_view text, std::size_t i) {
   if (depth != 0) return std::nullopt;
   const std::string_view coordinate = core::trim_end_white_space(text.substr(i, end - i));
   if (coordinate.empty() || !coordinate_numbers_whole(coordinate)) return std::nullopt;
+  // "2 +- a" means "2 \u00b1 a", which gives two values.
+  if (coordinate.find("+-") != std::string_view::npos || coordinate.find("-+") != std::string_view::npos) {
+    return std::nullopt;
+  }
   std::optional<LinearForm> form = parse_complete_linear_form(coordinate);
   if (!form) return std::nullopt;
   return PlaceRead{i + coordinate.size(), std::move(*form)};
@@ -296,7 +300,10 @@ std::optional<PlaceRead> read_equation(std::string_view text, std::size_t i, Bui
   const std::size_t eq = skip_blanks(text, *left);
   if (eq >= text.size() || text[eq] != '=') return std::nullopt;
   const std::optional<std::size_t> right = equation_side_end(text, eq + 1);
-  if (!right) return std::nullopt;
+  // "= 3!" may end on a factorial ("!=" compares).
+  if (!right || (*right < text.size() && text[*right] == '!' && !(*right + 1 < text.size() && text[*right + 1] == '='))) {
+    return std::nullopt;
+  }
   if (build == Build::EndOnly) return PlaceRead{*right};
   std::optional<DisplayedEquation> equation = read_displayed_equation(text.substr(i, *right - i));
   if (!equation) return std::nullopt;

@@ -880,6 +880,34 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
       {"Use Horner's method to evaluate f(x)=x^2+5x+6 at x=-1. Steps: [ANS] [ANS]\nTurn over",
        "[\"1\", \"5+-1*1\", \"6+-1*4\"]", "none"},
       {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1. Find x and y.\n\n[Turn over]", "\"x=2, y=-1\"", "pass"},
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4 where", "\"(-infinity, 4]\"", "none"},
+      {"Solve the system of equations: x + y = 5, x - y = 3 where", "\"x=4, y=1\"", "none"},
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4 and \u2026", "\"(-infinity, 4]\"", "none"},
+      {"Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n...", "\"y=2x+3\"", "none"},
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4 \u2192", "\"(-infinity, 4]\"", "none"},
+      // A page turned, in any of its words, after what may go on.
+      {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Letter(s): [ANS] A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1}\nPTO", "\"AC\"", "none"},
+      {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Letter(s): [ANS] A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1}.\nTurn over", "\"AC\"", "none"},
+      {"Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n3 9\nnext page", "\"y=2x+3\"",
+       "none"},
+      {"Solve the system of equations: x + y = 5, x - y = 3\nContinued on page 2", "\"x=4, y=1\"", "none"},
+      // "+-" in a point, and "+ -" in a candidate.
+      {"Find the slope of the line passing through the points (a, 2 +- a) and (a + h, 2 +- (a + h)).", "-1", "none"},
+      {"What is 7 - 8?", "\"+ -1\"", "none"},
+      // A factorial's '!' after an equation, a table's row or a bound, and
+      // an exclamation mark printed as an emoji.
+      {"Solve the system of equations: x + y = 5, x - y = 3!", "\"x=4, y=1\"", "none"},
+      {"Find the linear equation for the x-values and y-values in the table:\n1 1\n2 2\n3 3!", "\"y=x\"", "none"},
+      {"Solve the compound inequality x \\leq 30 and x \\leq 3 !", "\"(-infinity, 3]\"", "none"},
+      {"What is 4 \u2757 / 2?", "2", "none"},
+      // Languages of code named around a problem.
+      {"Rust: What is 7/2?", "3.5", "none"},
+      {"NumPy: What is 2^3?", "8", "none"},
+      {"Sheets: What is -3^2?", "-9", "none"},
+      {"```go\nWhat is 7/2?\n```", "3.5", "none"},
+      {"GF(2): What is 2^3?", "8", "none"},
       // A heading that names a form.
       {"Standard Form\nWrite the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: 3, "
        "y: 9.", "\"y=2x+3\"", "none"},
@@ -890,4 +918,5 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
 }
 
 }  // namespace
+
 }  // namespace pellrun::orchestrator

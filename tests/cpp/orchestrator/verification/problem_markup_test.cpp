@@ -68,10 +68,10 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       // Text after a fence on its line is no language name: it stays.
       {"```\nWhat is 2+3?\n``` Then double it.", "What is 2+3?\nThen double it."},
       {"```text  \nWhat is 2+3?\n~~~ round it", "What is 2+3?\nround it"},
-      // A programming language's name, or a word after a closing fence, is
-      // text of the problem.
-      {"```c\nWhat is 45/4?\n```", "c\nWhat is 45/4?\n"},
-      {"```\nWhat is 2+3?\n``` cents", "What is 2+3?\ncents"},
+      // A programming language's name stays with its fence; so does one word
+      // after a closing fence.
+      {"```c\nWhat is 45/4?\n```", "```c\nWhat is 45/4?\n"},
+      {"```\nWhat is 2+3?\n``` cents", "What is 2+3?\n``` cents"},
       {"```LaTeX\nWhat is 2+3?\n```", "What is 2+3?\n"},
       // A rule across the page on a line of its own.
       {"What is 2+3\n\n---", "What is 2+3\n\n"},

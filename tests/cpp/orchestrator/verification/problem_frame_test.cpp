@@ -919,4 +919,21 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
 
 }  // namespace
 
+
+TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted) {
+  // A total on its own line, a signer's year, a card's answer side, a
+  // comment's due day and the sheet a question comes from; a word of a
+  // class in any of them still withdraws.
+  expect_generic({
+      {"What is 2 + 3*4?\nTotal for Question 7 is 4 marks", "14", "pass"},
+      {"What is 2 + 3*4?\n-- Tom (Year 11)", "14", "pass"},
+      {"What is 2 + 3*4?\n(flip the card to check your answer)", "14", "pass"},
+      {"What is 2 + 3*4?\n[answer on the reverse side]", "14", "pass"},
+      {"<!-- due Friday -->\nWhat is 2 + 3*4?", "14", "pass"},
+      {"The question from our revision pack is:\nWhat is 2 + 3*4?", "14", "pass"},
+      {"The question from our rounding pack is:\nWhat is 45/4?", "11.25", "none"},
+      {"What is 2 + 3*4?\nTotal for Question 7 is 4 marks, rounded", "14", "none"},
+  });
+}
+
 }  // namespace pellrun::orchestrator

@@ -932,6 +932,10 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"<!-- due Friday -->\nWhat is 2 + 3*4?", "14", "pass"},
       {"The question from our revision pack is:\nWhat is 2 + 3*4?", "14", "pass"},
       {"The question from our rounding pack is:\nWhat is 45/4?", "11.25", "none"},
+      {"Front -- What is 2 + 3*4?\nBack -- ", "14", "pass"},
+      {"What is 2 + 3*4?\n\n---\nAnswer on back", "14", "pass"},
+      {"Front -- What is 45/4?\nBack -- rounded", "11.25", "none"},
+      {"What is 45/4?\nAnswer on back, rounded", "11.25", "none"},
       {"What is 2 + 3*4?\nTotal for Question 7 is 4 marks, rounded", "14", "none"},
   });
 }

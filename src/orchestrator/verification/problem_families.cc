@@ -227,7 +227,7 @@ bool blanks_in_one_place(const TemplateMatch& read, std::size_t blanks) {
 // leads on or sets a condition ("... = 1 and", "x \u2264 4 with", "... where"),
 // a comma, an ellipsis or an arrow ("\u2192"; "-->" closes a comment).
 bool ends_leading_on(std::string_view said) {
-  constexpr std::string_view kOpenEnds[] = {",", "...", "\u2026", "[...]", "[\u2026]", "\u2192", "\u21d2"};
+  constexpr std::string_view kOpenEnds[] = {",", "...", ". . .", "\u2026", "[...]", "[\u2026]", "\u2192", "\u21d2"};
   if (std::ranges::any_of(kOpenEnds, [said](std::string_view end) { return said.ends_with(end); })) return true;
   std::size_t word = said.size();
   while (word > 0 && said[word - 1] >= 'a' && said[word - 1] <= 'z') --word;
@@ -320,6 +320,9 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
   if (ends_leading_on(core::trim_end_white_space(lowered))) return true;
   std::size_t after = core->start + said.size();
   while (after < lowered.size() && (lowered[after] == ' ' || lowered[after] == '\t' || lowered[after] == '\r')) ++after;
+  // A core that ends the text on a colon or a semicolon leads on to what is
+  // not there (an answer's line may follow a colon).
+  if (after >= lowered.size() && (said.ends_with(':') || said.ends_with(';'))) return true;
   return (after >= lowered.size() || lowered[after] == '\n') && ends_leading_on(said);
 }
 

@@ -885,6 +885,8 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
       {"Solve the compound inequality x \\leq 7 and x \\leq 4 and \u2026", "\"(-infinity, 4]\"", "none"},
       {"Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n...", "\"y=2x+3\"", "none"},
       {"Solve the compound inequality x \\leq 7 and x \\leq 4 \u2192", "\"(-infinity, 4]\"", "none"},
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4:", "\"(-infinity, 4]\"", "none"},
+      {"Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n. . .", "\"y=2x+3\"", "none"},
       // A page turned, in any of its words, after what may go on.
       {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Letter(s): [ANS] A. \\frac{4x+4}{2x+2} B. "
        "\\frac{x}{1} C. \\frac{2}{1}\nPTO", "\"AC\"", "none"},

@@ -320,9 +320,13 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
   if (ends_leading_on(core::trim_end_white_space(lowered))) return true;
   std::size_t after = core->start + said.size();
   while (after < lowered.size() && (lowered[after] == ' ' || lowered[after] == '\t' || lowered[after] == '\r')) ++after;
-  // A core that ends the text on a colon or a semicolon leads on to what is
-  // not there (an answer's line may follow a colon).
-  if (after >= lowered.size() && (said.ends_with(':') || said.ends_with(';'))) return true;
+  // A core that ends the text on a number and a colon or a semicolon ("x
+  // \u2264 4:") leads on to what is not there ("Card (back):" and "Answer:"
+  // end a text as fields left empty).
+  if (after >= lowered.size() && said.size() >= 2 && (said.ends_with(':') || said.ends_with(';')) &&
+      is_ascii_digit(said[said.size() - 2])) {
+    return true;
+  }
   return (after >= lowered.size() || lowered[after] == '\n') && ends_leading_on(said);
 }
 

@@ -61,7 +61,6 @@ class Evaluator {
     std::optional<NumericValue> value = eval_product();
     while (value) {
       if (accept('+')) {
-        plus_at_ = pos_ - 1;
         const std::optional<NumericValue> rhs = eval_product();
         if (!rhs) return std::nullopt;
         *value = *value + *rhs;
@@ -98,13 +97,13 @@ class Evaluator {
   // operations: -3^2 is -(3^2).
   std::optional<NumericValue> eval_unary() noexcept {
     // Signs are read in a loop; only parentheses and powers recurse.
+    const std::size_t signs_from = pos_;
     bool negate = false;
     char last_sign = '\0';
     for (;;) {
       skip_blanks();
       if (pos_ >= text_.size() || (text_[pos_] != '+' && text_[pos_] != '-')) break;
-      // A plus and a minus in a row, blank or not ("+ -1"), write "\u00b1".
-      if (!sign_may_follow(pos_) || (last_sign != '\0' && last_sign != text_[pos_])) return std::nullopt;
+      if (!sign_may_stand(text_, pos_, signs_from, last_sign)) return std::nullopt;
       last_sign = text_[pos_];
       negate = negate != (text_[pos_] == '-');
       ++pos_;
@@ -112,16 +111,6 @@ class Evaluator {
     std::optional<NumericValue> value = eval_power();
     if (value && negate) *value = -*value;
     return value;
-  }
-
-  // Whether a sign at `at` may stand where it does: right after another
-  // sign ("+-3", "10 -- 2", "3 -+ 1") two signs are one mark, "\u00b1" or
-  // a dash, and are not read; only a minus right after a plus that adds
-  // ("5+-1*1", a step written as it is worked) is the sign of what is added.
-  // With a blank between ("3 - -2") each is read.
-  bool sign_may_follow(std::size_t at) const noexcept {
-    if (at == 0 || (text_[at - 1] != '+' && text_[at - 1] != '-')) return true;
-    return text_[at] == '-' && plus_at_ == at - 1;
   }
 
   // An exponent may carry its own sign (2^-1), and is a power itself, so
@@ -164,7 +153,6 @@ class Evaluator {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t depth_ = 0;
-  std::size_t plus_at_ = std::string_view::npos;  // the last '+' read as adding
 };
 
 }  // namespace
@@ -219,6 +207,12 @@ bool has_arithmetic_form(std::string_view text) noexcept {
     }
   }
   return operand_read && open == 0;
+}
+
+bool sign_may_stand(std::string_view text, std::size_t at, std::size_t signs_from, char last_sign) noexcept {
+  if (last_sign != '\0' && last_sign != text[at]) return false;
+  if (at == 0 || (text[at - 1] != '+' && text[at - 1] != '-')) return true;
+  return at - 1 < signs_from && text[at - 1] == '+' && text[at] == '-';
 }
 
 }  // namespace pellrun::orchestrator

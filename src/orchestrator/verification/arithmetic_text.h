@@ -51,4 +51,13 @@ std::optional<NumericValue> evaluate_arithmetic_value(std::string_view text) noe
 // form. One pass: linear in the text's length, however long.
 bool has_arithmetic_form(std::string_view text) noexcept;
 
+// Whether a sign at `at` of `text` is read as a sign, in a run of signs that
+// starts at `signs_from` (right after the operator before it) and whose
+// sign before it was `last_sign` ('\0' for the first). Two signs written
+// together ("+-3", "10 -- 2") are one mark, "\u00b1" or a dash, and so are a
+// plus and a minus in a row with a blank between ("+ -1"): neither is read.
+// A minus right after the plus that adds it ("5+-1*1", a step written as it
+// is worked) is the sign of what is added, and "3 - -2" reads each sign.
+bool sign_may_stand(std::string_view text, std::size_t at, std::size_t signs_from, char last_sign) noexcept;
+
 }  // namespace pellrun::orchestrator

@@ -1,6 +1,7 @@
 #include "orchestrator/verification/linear_form.h"
 
 #include "core/text.h"
+#include "orchestrator/verification/arithmetic_text.h"
 #include "orchestrator/verification/closeness.h"
 #include "orchestrator/verification/decimal_text.h"
 
@@ -91,9 +92,8 @@ std::optional<LinearForm> parse_multiplicative_expression(ExpressionCursor& curs
 std::optional<LinearForm> parse_primary_expression(ExpressionCursor& cursor) noexcept {
   // Signs are read in a loop rather than by recursion: each '-' flips the
   // sign bit of all four components once more, so "- -x" is x and "-(x)" is
-  // {-0, -0, -0, -1}. Two signs written together ("+-3a", "--x") are one
-  // mark, "\u00b1" or a dash, and are not read; only a minus right after the
-  // plus that adds it ("5+-1*1") is the sign of what is added.
+  // {-0, -0, -0, -1}; signs that write "\u00b1" or a dash ("+-3a", "--x")
+  // are not read (sign_may_stand).
   const std::size_t signs_from = cursor.position;
   char last_sign = '\0';
   bool negate = false;
@@ -101,12 +101,7 @@ std::optional<LinearForm> parse_primary_expression(ExpressionCursor& cursor) noe
     skip_whitespace(cursor);
     const std::size_t at = cursor.position;
     if (at_end(cursor) || (cursor.text[at] != '+' && cursor.text[at] != '-')) break;
-    if (at > 0 && (cursor.text[at - 1] == '+' || cursor.text[at - 1] == '-') &&
-        (at - 1 >= signs_from || cursor.text[at - 1] != '+' || cursor.text[at] != '-')) {
-      return std::nullopt;
-    }
-    // A plus and a minus in a row, blank or not ("+ -3a"), write "\u00b1".
-    if (last_sign != '\0' && last_sign != cursor.text[at]) return std::nullopt;
+    if (!sign_may_stand(cursor.text, at, signs_from, last_sign)) return std::nullopt;
     last_sign = cursor.text[at];
     negate = negate != (cursor.text[at] == '-');
     ++cursor.position;

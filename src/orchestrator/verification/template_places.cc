@@ -181,14 +181,19 @@ std::optional<PlaceRead> read_bound(std::string_view text, std::size_t i, Build 
 // The characters of plain arithmetic (evaluate_arithmetic_value).
 constexpr std::string_view kArithmeticChars = "0123456789 \t\r\n.+-*/^()";
 
+// Whether a problem's text writes "+-" or "-+" ("14 +- 3", "2 +- a"): it
+// means "\u00b1" or "\u2213", which give two values. (A candidate's step
+// "5+-1*1" adds a negative: see sign_may_stand.)
+bool writes_plus_minus(std::string_view text) noexcept {
+  return text.find("+-") != std::string_view::npos || text.find("-+") != std::string_view::npos;
+}
+
 std::optional<PlaceRead> read_arithmetic(std::string_view text, std::size_t i) {
   std::size_t end = text.find_first_not_of(kArithmeticChars, i);
   if (end == std::string_view::npos) end = text.size();
   const std::string_view run = core::trim_end_white_space(text.substr(i, end - i));
   if (run.empty()) return std::nullopt;
-  // A problem that writes "+-" or "-+" ("14 +- 3") means "\u00b1" or "\u2213",
-  // which give two values.
-  if (run.find("+-") != std::string_view::npos || run.find("-+") != std::string_view::npos) return std::nullopt;
+  if (writes_plus_minus(run)) return std::nullopt;
   std::optional<NumericValue> value = evaluate_arithmetic_value(run);
   if (!value) return std::nullopt;
   return PlaceRead{i + run.size(), std::move(*value)};
@@ -224,10 +229,7 @@ std::optional<PlaceRead> read_coordinate(std::string_view text, std::size_t i) {
   if (depth != 0) return std::nullopt;
   const std::string_view coordinate = core::trim_end_white_space(text.substr(i, end - i));
   if (coordinate.empty() || !coordinate_numbers_whole(coordinate)) return std::nullopt;
-  // "2 +- a" means "2 \u00b1 a", which gives two values.
-  if (coordinate.find("+-") != std::string_view::npos || coordinate.find("-+") != std::string_view::npos) {
-    return std::nullopt;
-  }
+  if (writes_plus_minus(coordinate)) return std::nullopt;
   std::optional<LinearForm> form = parse_complete_linear_form(coordinate);
   if (!form) return std::nullopt;
   return PlaceRead{i + coordinate.size(), std::move(*form)};

@@ -282,6 +282,22 @@ std::size_t find_words(std::string_view lowered, std::string_view phrase, std::s
   return std::string_view::npos;
 }
 
+// Whether `before` ends on the noun of an answer ("[answer", "Solutions
+// are"), so that a page turn after it tells where the answer stands.
+bool names_answer_before(std::string_view before) {
+  std::string_view said = core::trim_end_white_space(before);
+  for (std::string_view verb : {"are", "is"}) {
+    if (said.ends_with(verb) && said.size() > verb.size() && !is_ascii_letter(said[said.size() - verb.size() - 1])) {
+      said = core::trim_end_white_space(said.substr(0, said.size() - verb.size()));
+      break;
+    }
+  }
+  std::size_t word = said.size();
+  while (word > 0 && is_ascii_letter(said[word - 1])) --word;
+  const std::string_view noun = said.substr(word);
+  return noun == "answer" || noun == "answers" || noun == "solution" || noun == "solutions";
+}
+
 // Whether the problem may say more than the text holds, so that what is
 // missing may change the answer:
 // - it goes on from a page before or to one after ("continued", "(cont.)",
@@ -309,15 +325,25 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
                                              "on the back", "on the reverse", "turn the page", "over the page"};
   for (std::string_view phrase : kPageTurns) {
     const std::size_t turn = find_words(lowered, phrase, core->start);
-    // "Turn over for the next question" says this one has ended.
-    if (turn == std::string_view::npos || lowered.substr(turn).starts_with("turn over for")) continue;
+    // "Turn over for the next question" says this one has ended, and
+    // "Answers on the back" where its answer stands.
+    if (turn == std::string_view::npos || lowered.substr(turn).starts_with("turn over for") ||
+        names_answer_before(lowered.substr(0, turn))) {
+      continue;
+    }
     std::size_t line_start = lowered.rfind('\n', turn);
     line_start = line_start == std::string_view::npos || line_start < core->start ? turn : line_start + 1;
     const std::string_view before = core::trim_end_white_space(lowered.substr(core->start, line_start - core->start));
     if (!closed_sentence(last_sentence(before))) return true;
   }
-  // The text's end, or the core's where its line ends there.
-  if (ends_leading_on(core::trim_end_white_space(lowered))) return true;
+  // The text's end, or the core's where its line ends there. A sign-off's
+  // comma ends a text whose name is left out ("Thanks,").
+  const std::string_view text = core::trim_end_white_space(lowered);
+  const bool signed_off = std::ranges::any_of(read.all("sign_off"), [&](const TemplateCapture* sign_off) {
+    return sign_off->end <= lowered.size() &&
+           core::trim_end_white_space(lowered.substr(0, sign_off->end)).size() == text.size();
+  });
+  if (!signed_off && ends_leading_on(text)) return true;
   std::size_t after = core->start + said.size();
   while (after < lowered.size() && (lowered[after] == ' ' || lowered[after] == '\t' || lowered[after] == '\r')) ++after;
   // A core that ends the text on a number and a colon or a semicolon ("x

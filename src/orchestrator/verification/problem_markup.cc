@@ -263,6 +263,50 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   return 0;
 }
 
+// The length of an empty text field at `i` ("<input type=\"text\"
+// name=\"answer3\" />"), a box to write the answer in, or 0. Its attributes
+// may only name it, size it and say it takes text or a number: one that
+// shows words in the box ("value", "placeholder") or reads them out
+// ("aria-label", "title") may ask for more than the problem says, and
+// leaves the tag in the text.
+std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
+  constexpr std::string_view kOpen = "<input";
+  if (text.size() - i < kOpen.size() + 1) return 0;
+  for (std::size_t k = 0; k < kOpen.size(); ++k) {
+    if ((text[i + k] | 0x20) != kOpen[k]) return 0;
+  }
+  std::size_t j = i + kOpen.size();
+  if (!is_blank_char(text[j])) return 0;
+  const std::size_t close = text.find_first_of("<>\n", j);
+  if (close == std::string_view::npos || text[close] != '>') return 0;
+  const std::string_view attributes = text.substr(j, close - j);
+  if (attributes_may_hide(attributes)) return 0;
+  constexpr std::string_view kNaming[] = {"type", "name", "id", "size", "maxlength", "class", "autocomplete",
+                                          "inputmode", "style"};
+  bool takes_text = false;
+  while (j < close) {
+    while (j < close && (is_blank_char(text[j]) || text[j] == '/')) ++j;
+    if (j == close) break;
+    std::string key;
+    while (j < close && (is_alnum(text[j]) || text[j] == '-')) key.push_back(static_cast<char>(text[j++] | 0x20));
+    if (key.empty() || j >= close || text[j] != '=' || std::ranges::find(kNaming, key) == std::end(kNaming)) return 0;
+    ++j;
+    const char quote = text[j] == '"' || text[j] == '\'' ? text[j] : '\0';
+    const std::size_t start = quote != '\0' ? j + 1 : j;
+    std::size_t stop = start;
+    while (stop < close && (quote != '\0' ? text[stop] != quote : !is_blank_char(text[stop]) && text[stop] != '/')) ++stop;
+    if (quote != '\0' && stop >= close) return 0;
+    std::string value(text.substr(start, stop - start));
+    for (char& ch : value) ch = static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch);
+    if (key == "type") {
+      if (value != "text" && value != "number") return 0;
+      takes_text = true;
+    }
+    j = quote != '\0' ? stop + 1 : stop;
+  }
+  return takes_text ? close + 1 - i : 0;
+}
+
 // Whether an HTML tag (html_tag_at) starts or ends a block, which stands on
 // lines of its own.
 bool html_tag_breaks_line(std::string_view tag) noexcept {
@@ -546,6 +590,13 @@ std::string without_layout(std::string_view text) {
       // A line of underscores to write the answer on stays; a mark may
       // follow it.
       while (i < text.size() && text[i] == '_') out.push_back(text[i++]);
+      after_dots = true;
+      continue;
+    }
+    if (const std::size_t n = html_input_blank_at(text, i)) {
+      if (!out.empty() && !is_blank_char(out.back()) && out.back() != '\n') out.push_back(' ');
+      out.append("____");
+      i += n;
       after_dots = true;
       continue;
     }

@@ -943,3 +943,41 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
 }
 
 }  // namespace pellrun::orchestrator
+
+namespace pellrun::orchestrator {
+namespace {
+
+TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted) {
+  // A sign-off whose name is left out ends the text on its comma; doubt and
+  // requests for help that name nothing of the problem; an empty text field
+  // of a page is a blank; an answer on a card's back is no page of the
+  // problem turned. A word of a class, a cut-off line or a field that shows
+  // words still withdraws.
+  const std::string table = "Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n3 9\n";
+  expect_generic({
+      {"What is 2 + 3*4?\n\nThanks,", "14", "pass"},
+      {"What is 2 + 3*4?\n\nBest wishes,", "14", "pass"},
+      {"What is 2 + 3*4?\n\nThanks and,", "14", "none"},
+      {"What is 2 + 3*4 and\n\nThanks,", "14", "none"},
+      {"What is 2 + 3*4?\n\nThanks, ignore the 4,", "14", "none"},
+      {"What is 2 + 3*4?\n\nI think I know how to start but I'm not confident.", "14", "pass"},
+      {"I wasn't sure how to do one of tonight's questions. What is 2 + 3*4?", "14", "pass"},
+      {"What is 2 + 3*4?\n\nWhat's the cleanest way to do this? Thank you!", "14", "pass"},
+      {"What is 45/4?\n\nWhat's the cleanest way to do this in binary?", "11.25", "none"},
+      {"What is 2 + 3*4?\nhow do u even start", "14", "pass"},
+      {"Here's the problem we'll go through together:\n\nWhat is 2 + 3*4?\n\nHave a go before we meet.", "14", "pass"},
+      {"I would be grateful if you could look at my attempt at this problem:\nWhat is 2 + 3*4?", "14", "pass"},
+      {"What is 45/4?\n\nI would be grateful if you could round it.", "11.25", "none"},
+      {"What is 2 + 3*4?\n(See the worked example at the start of this section for a similar problem.)", "14", "pass"},
+      {"What is 2 + 3*4?\n<input type=\"text\" name=\"answer14\" />", "14", "pass"},
+      {"What is 45/4?\n<input type=\"text\" name=\"a\" value=\"rounded\">", "11.25", "none"},
+      {"What is 45/4?\n<input type=\"text\" placeholder=\"nearest whole number\">", "11.25", "none"},
+      {"What is 2 + 3*4?\n<input type=\"text\" name=\"a\"> cm", "14", "none"},
+      {table + "--- BACK ---\n[answer on the reverse side]", "\"y=2x+3\"", "pass"},
+      {table + "[continued on the reverse side]", "\"y=2x+3\"", "none"},
+      {table + "[rest of the table on the reverse side]", "\"y=2x+3\"", "none"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

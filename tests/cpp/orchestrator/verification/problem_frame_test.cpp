@@ -960,6 +960,11 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       {"What is 2 + 3*4?\n\nThanks and,", "14", "none"},
       {"What is 2 + 3*4 and\n\nThanks,", "14", "none"},
       {"What is 2 + 3*4?\n\nThanks, ignore the 4,", "14", "none"},
+      // A sign-off read inside a system's core, and a line cut off before it.
+      {"Solve the system of equations: 3x+2y=16, x-y=2.\n\nThanks,", "\"x=4, y=2\"", "pass"},
+      {"Solve the system of equations: 3x+2y=16, x-y=2 and\n\nThanks,", "\"x=4, y=2\"", "none"},
+      {"Solve the system of equations: 3x+2y=16, x-y=2 and\n\nCheers,\nPriya", "\"x=4, y=2\"", "none"},
+      {"Solve the system of equations: 3x+2y=16, x-y=2. pls and thank u", "\"x=4, y=2\"", "pass"},
       {"What is 2 + 3*4?\n\nI think I know how to start but I'm not confident.", "14", "pass"},
       {"I wasn't sure how to do one of tonight's questions. What is 2 + 3*4?", "14", "pass"},
       {"What is 2 + 3*4?\n\nWhat's the cleanest way to do this? Thank you!", "14", "pass"},

@@ -336,26 +336,27 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
     const std::string_view before = core::trim_end_white_space(lowered.substr(core->start, line_start - core->start));
     if (!closed_sentence(last_sentence(before))) return true;
   }
-  // The text's end, or the core's where its line ends there. A sign-off's
-  // comma ends a text whose name is left out ("Thanks,"), in the core's
-  // last sentence or after it.
-  const auto signed_off_at = [&read, lowered](std::size_t end) {
-    return std::ranges::any_of(read.all("sign_off"), [&](const TemplateCapture* sign_off) {
-      return sign_off->end <= lowered.size() &&
-             core::trim_end_white_space(lowered.substr(0, sign_off->end)).size() == end;
+  // The text's end, or the core's where its line ends there. A line of the
+  // frame that is whole as it is written ends a text on its comma or arrow:
+  // a sign-off whose name is left out ("Thanks,"), a name's line, a card's
+  // side ("Back \u2192"), in the core's last sentence or after it.
+  const auto whole_line_ends_at = [&read, lowered](std::size_t end) {
+    return std::ranges::any_of(read.all("whole_line"), [&](const TemplateCapture* line) {
+      return line->end <= lowered.size() &&
+             core::trim_end_white_space(lowered.substr(0, line->end)).size() == end;
     });
   };
-  // A line before a sign-off's line ends as a text would ("pls and thank u"
-  // joins them on one line).
-  for (const TemplateCapture* sign_off : read.all("sign_off")) {
-    if (sign_off->start > lowered.size()) continue;
-    const std::string_view before = core::trim_end_white_space(lowered.substr(0, sign_off->start));
-    if (lowered.substr(before.size(), sign_off->start - before.size()).contains('\n') && ends_leading_on(before)) {
+  // A line before such a line ends as a text would ("pls and thank u" joins
+  // them on one line).
+  for (const TemplateCapture* line : read.all("whole_line")) {
+    if (line->start > lowered.size()) continue;
+    const std::string_view before = core::trim_end_white_space(lowered.substr(0, line->start));
+    if (lowered.substr(before.size(), line->start - before.size()).contains('\n') && ends_leading_on(before)) {
       return true;
     }
   }
   const std::string_view text = core::trim_end_white_space(lowered);
-  if (!signed_off_at(text.size()) && ends_leading_on(text)) return true;
+  if (!whole_line_ends_at(text.size()) && ends_leading_on(text)) return true;
   std::size_t after = core->start + said.size();
   while (after < lowered.size() && (lowered[after] == ' ' || lowered[after] == '\t' || lowered[after] == '\r')) ++after;
   // A core that ends the text on a number and a colon or a semicolon ("x
@@ -365,7 +366,7 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
       is_ascii_digit(said[said.size() - 2])) {
     return true;
   }
-  return (after >= lowered.size() || lowered[after] == '\n') && !signed_off_at(core->start + said.size()) &&
+  return (after >= lowered.size() || lowered[after] == '\n') && !whole_line_ends_at(core->start + said.size()) &&
          ends_leading_on(said);
 }
 

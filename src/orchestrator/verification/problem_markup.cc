@@ -998,7 +998,8 @@ constexpr std::string_view kDroppedWithArgument[] = {"vspace", "hspace", "label"
 constexpr std::string_view kDroppedWithTwoArguments[] = {"setcounter", "addtocounter"};
 // Environments of lists and problem sets, whose \begin and \end go.
 constexpr std::string_view kLayoutEnvironments[] = {"enumerate", "itemize", "problem", "problems", "question",
-                                                    "questions", "exercise", "exercises", "parts", "center"};
+                                                    "questions", "exercise", "exercises", "parts", "center",
+                                                    "framed", "mdframed", "flushleft", "quote"};
 // True when the nearest character other than a blank on either side of
 // position i is '='.
 bool beside_equals_sign(std::string_view text, std::size_t i) {

@@ -986,3 +986,31 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
 
 }  // namespace
 }  // namespace pellrun::orchestrator
+
+namespace pellrun::orchestrator {
+namespace {
+
+TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreAdmitted) {
+  // A card's side named with an arrow ends a text as it is written; a rule
+  // drawn with spaced dashes or shades; a framed box; a forum's buttons;
+  // talk of how one feels and studies. A word of a class beside them still
+  // withdraws.
+  expect_generic({
+      {"Front \u2192\nWhat is 2 + 3*4?\nBack \u2192", "14", "pass"},
+      {"What is 2 + 3*4?\n[answer hidden]", "14", "pass"},
+      {"What is 2 + 3*4?\n(flip to see)", "14", "pass"},
+      {"What is 2 + 3*4?\n\u2014 \u2014 \u2014 \u2014 \u2014 \u2014", "14", "pass"},
+      {"\\begin{framed}\nWhat is 2 + 3*4?\n\\end{framed}", "14", "pass"},
+      {"What is 2 + 3*4?\n\nWatch thread \u00b7 Reply with quote \u00b7 Report abuse", "14", "pass"},
+      {"What is 2 + 3*4?\n\nI'm worried I've misunderstood the method. Any guidance would be brilliant.", "14", "pass"},
+      {"ok my brain is fried lol.\nWhat is 2 + 3*4?", "14", "pass"},
+      {"What is 45/4?\nBack \u2192 rounded", "11.25", "none"},
+      {"What is 45/4?\n[answer hidden, rounded]", "11.25", "none"},
+      {"What is 2 + 3*4 and\nBack \u2192", "14", "none"},
+      {"What is 45/4?\n\nI'm worried I've misunderstood the rounding.", "11.25", "none"},
+      {"What is 45/4?\n\nWatch thread \u00b7 in binary", "11.25", "none"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

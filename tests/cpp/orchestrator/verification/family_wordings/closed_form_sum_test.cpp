@@ -27,6 +27,9 @@ TEST(ClosedFormSumWordings, DecidesHowEverItAsksForTheClosedForm) {
   expect_decided({
       {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$: [ANS]",
        R"("5*(n+1)/2")", {R"("5*n/2")"}},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ (your answer should depend on n "
+       "only): [ANS]",
+       R"("5*(n+1)/2")", {R"("5*n/2")"}},
       {"Find a closed form for the sum $\\sum\\limits_{k=1}^{n} 2\\frac{k}{n}$. [ANS]",
        R"("2*(n+1)/2")", {R"("2*n/2")"}},
       {"Find a closed form for $\\sum\\limits_{k=1}^{n} \\frac{k}{n}$ = [ANS]",

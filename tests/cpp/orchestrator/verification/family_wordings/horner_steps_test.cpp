@@ -313,6 +313,15 @@ TEST(HornerStepsWordings, ReadsStepsNamedInTheirOrder) {
       {"Demonstrate Horner's rule when the quadratic f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\n(a) "
        "[ANS]\n(b) [ANS]\n(c) [ANS]",
        R"(["1","3","-5"])", "pass"},
+      {"Using Horner's method, the polynomial f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}). Complete the steps "
+       "below.\nStep a: [ANS]\nStep b: [ANS]\nStep c: [ANS]",
+       R"(["1","4+-1*1","-2+-1*3"])", "pass"},
+      {"Using Horner's method, the polynomial f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}). Complete the steps "
+       "below.\nStep a: [ANS]\nStep b: [ANS]\nStep c: [ANS]",
+       R"(["1","4+-1*1","-2+-1*3+1"])", "fail"},
+      {"Using Horner's method, the polynomial f(x)=x^2+4x-2 is evaluated at f({\\color{blue}-1}).\nStep b: [ANS]\n"
+       "Step a: [ANS]\nStep c: [ANS]",
+       R"(["1","4+-1*1","-2+-1*3"])", "none"},
   });
 }
 

@@ -275,6 +275,17 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
                                candidate_set_verdict(candidate, tightest));
 }
 
+// Whether the candidate is one expression in a, h and x, read whole, that
+// still holds one of them ("5h", "-2h", "5a + 5h"): it varies with the
+// letter, so it is never the one number the points' slope is.
+bool answer_varies_with_letters(const core::ValidatedJson& candidate) {
+  const std::vector<json::Value> leaves = candidate_leaves(candidate);
+  if (leaves.size() != 1 || !leaves.front().is_string()) return false;
+  const std::optional<LinearForm> form =
+      parse_complete_linear_form(core::trim_white_space(leaves.front().as_string()));
+  return form && !form->is_constant();
+}
+
 std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem& problem,
                                                             const core::ValidatedJson& candidate) {
   // The slope of the line through exactly the two points stated.
@@ -324,7 +335,9 @@ std::optional<LayerDecision> check_symbolic_two_point_slope(const PublicProblem&
   if (read->has("integer_answer") && !(slope.exact && slope.exact->is_integer())) return std::nullopt;
   if (read->has("decimal_answer") && !(slope.exact && ends_as_decimal(*slope.exact))) return std::nullopt;
   const auto numbers = candidate_numbers_read_whole(candidate, 1, kSlopeWriting);
-  const Verdict verdict = numbers && !numbers->empty() ? judge_match(numbers->front(), slope) : Verdict::Mismatch;
+  const Verdict verdict = answer_varies_with_letters(candidate)      ? Verdict::Mismatch
+                          : numbers && !numbers->empty() ? judge_match(numbers->front(), slope)
+                                                         : Verdict::Mismatch;
   const std::string rejected =
       fmt::format(fmt::runtime(kSlopeRejectedFormat), format_number_shortest(slope.best_double()));
   return make_generic_decision(kSymbolicTwoPointSlopeCheck, kSlopeAccepted, rejected, verdict);

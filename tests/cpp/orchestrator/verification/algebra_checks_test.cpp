@@ -232,6 +232,14 @@ TEST(AlgebraChecksTest, SymbolicTwoPointSlope) {
       {problem, R"("m = 2.5")", "fail"},
       {problem, R"("y = 3x + 2")", "none"},
       {problem, R"("b = 3")", "none"},
+      // An expression that still holds a letter varies with it: never the
+      // slope's one number. One read otherwise is left open.
+      {problem, R"("3h")", "fail"},
+      {problem, R"("3 + h")", "fail"},
+      {problem, R"("3a")", "fail"},
+      {problem, R"("3h/h")", "none"},
+      {problem, R"(["3h"])", "fail"},
+      {problem, R"(["3", "3h"])", "none"},
       {"Find the slope of the line passing through the points (1, 2) and (3, 8).", "3", "none"},
       {"Find the slope of the line passing through the points (b, 2) and (b + h, 8).", "3", "none"},
       {"Find the slope of the line passing through the points (a, 3a + 2).", "3", "none"},

@@ -1014,3 +1014,24 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
 
 }  // namespace
 }  // namespace pellrun::orchestrator
+
+namespace pellrun::orchestrator {
+namespace {
+
+TEST(ProblemFrame, CourtesiesOfAsIfAndTalkOfOnesAnswerAreAdmitted) {
+  // "If you get a chance", "if that helps", "am I on the right track?" and
+  // one's own answer named in talk; an "if" that sets a condition, or talk
+  // that says what the answer should be, still withdraws.
+  expect_generic({
+      {"What is 2 + 3*4?\n\nIf you get a chance, could you check my answer?", "14", "pass"},
+      {"What is 2 + 3*4?\n\nAm I on the right track? By the way, thanks!", "14", "pass"},
+      {"What is 2 + 3*4?\n\nI'm not even sure where to start.", "14", "pass"},
+      {"What is 45/4?\n\nIf you get a chance, give the answer in binary.", "11.25", "none"},
+      {"What is 45/4?\n\nIf you can, round it.", "11.25", "none"},
+      {"What is 45/4?\n\nThe answer of it is doubled.", "11.25", "none"},
+      {"What is 2 + 3*4?\n\nI'm worried my answer is wrong.", "14", "none"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator

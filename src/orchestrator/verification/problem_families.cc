@@ -226,17 +226,34 @@ bool blanks_in_one_place(const TemplateMatch& read, std::size_t blanks) {
 // Whether `said` ends where a sentence cannot: after a word that joins,
 // leads on or sets a condition ("... = 1 and", "x \u2264 4 with", "... where"),
 // a comma, an ellipsis or an arrow ("\u2192"; "-->" closes a comment).
+bool is_blank_or_break(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The last word of `said`, where it ends on one ("3and" and "2x" end on
+// none).
+std::string_view last_word(std::string_view said) {
+  std::size_t word = said.size();
+  while (word > 0 && said[word - 1] >= 'a' && said[word - 1] <= 'z') --word;
+  if (word > 0 && is_ascii_digit(said[word - 1])) return {};
+  return said.substr(word);
+}
+
+// The words that join, lead on or set a condition: a sentence cannot end on
+// one. The first five also join a courtesy to a sign-off on a line ("pls and
+// thank u").
+constexpr std::string_view kLeadingOn[] = {"and", "or", "but", "plus", "also", "with", "the", "an", "of", "to",
+                                           "for", "by", "from", "than", "where", "if", "when", "whenever", "while",
+                                           "whereas", "unless", "that", "given", "including", "except",
+                                           "because", "since", "such"};
+constexpr std::size_t kCourtesyJoins = 5;
+
+bool ends_on_leading_word(std::string_view said) {
+  return std::ranges::find(kLeadingOn, last_word(said)) != std::end(kLeadingOn);
+}
+
 bool ends_leading_on(std::string_view said) {
   constexpr std::string_view kOpenEnds[] = {",", "...", ". . .", "\u2026", "[...]", "[\u2026]", "\u2192", "\u21d2"};
   if (std::ranges::any_of(kOpenEnds, [said](std::string_view end) { return said.ends_with(end); })) return true;
-  std::size_t word = said.size();
-  while (word > 0 && said[word - 1] >= 'a' && said[word - 1] <= 'z') --word;
-  if (word > 0 && is_ascii_digit(said[word - 1])) return false;  // "2x", "3and" is no word
-  constexpr std::string_view kLeadingOn[] = {"and", "or", "but", "with", "plus", "also", "the", "an", "of", "to",
-                                             "for", "by", "from", "than", "where", "if", "when", "whenever", "while",
-                                             "whereas", "unless", "that", "given", "including", "except",
-                                             "because", "since", "such"};
-  return std::ranges::find(kLeadingOn, said.substr(word)) != std::end(kLeadingOn);
+  return ends_on_leading_word(said);
 }
 
 // Whether `line` is a sentence that has ended: words (two of two letters or
@@ -346,14 +363,51 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
              core::trim_end_white_space(lowered.substr(0, line->end)).size() == end;
     });
   };
-  // A line before such a line ends as a text would ("pls and thank u" joins
-  // them on one line).
+  // A line before such a line ends as a text would; on its line, what stands
+  // before it ends on no word that leads on ("x \u2264 4 where thanks,", "...
+  // and Back \u2192"), but for a courtesy joined to it ("pls and thank u").
   for (const TemplateCapture* line : read.all("whole_line")) {
     if (line->start > lowered.size()) continue;
     const std::string_view before = core::trim_end_white_space(lowered.substr(0, line->start));
-    if (lowered.substr(before.size(), line->start - before.size()).contains('\n') && ends_leading_on(before)) {
+    if (lowered.substr(before.size(), line->start - before.size()).contains('\n')) {
+      if (ends_leading_on(before)) return true;
+      continue;
+    }
+    std::string_view said = before;
+    while (!said.empty() && (said.back() == ',' || said.back() == ' ' || said.back() == '\t')) said.remove_suffix(1);
+    const std::string_view word = last_word(said);
+    if (std::ranges::find(kLeadingOn, word) == std::end(kLeadingOn)) continue;
+    const bool joins = std::ranges::find(std::span(kLeadingOn).first(kCourtesyJoins), word) !=
+                       std::span(kLeadingOn).first(kCourtesyJoins).end();
+    constexpr std::string_view kCourtesies[] = {"please", "pls", "plz", "ok", "okay", "thanks", "thx", "ty"};
+    if (!joins || std::ranges::find(kCourtesies, last_word(core::trim_end_white_space(
+                      said.substr(0, said.size() - word.size())))) == std::end(kCourtesies)) {
       return true;
     }
+  }
+  // No line ends on a word that leads on where the text around the problem
+  // stands next ("[ANS] where" over a rule, "Given that" over the problem):
+  // what it leads on to is not there. Inside the core, the statement's own
+  // words read on over a line break ("... passing through the\npoints"),
+  // and the text around it starts where the frame's shapes do.
+  std::vector<std::size_t> asides;
+  for (const TemplateCapture* aside : read.all("aside")) {
+    std::size_t at = aside->start;
+    while (at < aside->end && is_blank_or_break(lowered[at])) ++at;
+    asides.push_back(at);
+  }
+  std::ranges::sort(asides);
+  for (std::size_t line_end = lowered.find('\n'); line_end != std::string_view::npos;
+       line_end = lowered.find('\n', line_end + 1)) {
+    std::size_t next = line_end + 1;
+    while (next < lowered.size() && is_blank_or_break(lowered[next])) ++next;
+    const bool in_core = line_end > core->start && line_end < core->start + said.size();
+    if (in_core && !std::ranges::binary_search(asides, next)) continue;
+    const std::size_t line_start = lowered.rfind('\n', line_end == 0 ? 0 : line_end - 1);
+    const std::size_t from = line_start == std::string_view::npos || line_end == 0 ? 0 : line_start + 1;
+    const std::string_view line = core::trim_end_white_space(lowered.substr(from, line_end - from));
+    // "that" ends a question as a pronoun ("... per second is that").
+    if (last_word(line) != "that" && ends_on_leading_word(line)) return true;
   }
   const std::string_view text = core::trim_end_white_space(lowered);
   if (!whole_line_ends_at(text.size()) && ends_leading_on(text)) return true;

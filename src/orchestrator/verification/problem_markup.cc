@@ -299,12 +299,21 @@ std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
     std::string value(text.substr(start, stop - start));
     for (char& ch : value) ch = static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch);
     if (key == "type") {
-      if (value != "text" && value != "number") return 0;
+      if (value != "text") return 0;
       takes_text = true;
     }
     j = quote != '\0' ? stop + 1 : stop;
   }
   return takes_text ? close + 1 - i : 0;
+}
+
+// Whether a text field may stand after what `out` holds: at the start of a
+// line, or after a field's name and its ':' or '=' ("Answer:"); after words
+// it would fill a blank they open ("... where ____").
+bool field_may_stand(std::string_view out) noexcept {
+  std::size_t k = out.size();
+  while (k > 0 && is_blank_char(out[k - 1])) --k;
+  return k == 0 || out[k - 1] == '\n' || out[k - 1] == ':' || out[k - 1] == '=';
 }
 
 // Whether an HTML tag (html_tag_at) starts or ends a block, which stands on
@@ -468,6 +477,9 @@ std::string without_layout(std::string_view text) {
   std::size_t handle_end = std::string::npos;
   std::size_t row_cells = 0;  // the cells of an HTML table's row so far
   BackWalk blank_walk;        // over the blanks at the end of `out`
+  // An empty text field is the answer's box only where the problem has no
+  // blanks of its own: beside them it asks one more value.
+  const bool has_answer_blanks = text.find("[ANS]") != std::string_view::npos;
   BackWalk spacing_walk;      // over its blanks, line breaks and LaTeX's spaces
   const auto drop_trailing_blanks = [&] {
     while (!out.empty() && is_blank_char(out.back())) out.pop_back();
@@ -593,7 +605,7 @@ std::string without_layout(std::string_view text) {
       after_dots = true;
       continue;
     }
-    if (const std::size_t n = html_input_blank_at(text, i)) {
+    if (const std::size_t n = has_answer_blanks || !field_may_stand(out) ? 0 : html_input_blank_at(text, i)) {
       if (!out.empty() && !is_blank_char(out.back()) && out.back() != '\n') out.push_back(' ');
       out.append("____");
       i += n;
@@ -1161,10 +1173,19 @@ std::string without_dressing(std::string_view text) {
         if (close != std::string_view::npos &&
             (name != "begin" && name != "end" ? true : alignment || one_of(kLayoutEnvironments, environment))) {
           at = close + 1;
-          // An environment's options ("\begin{enumerate}[(a)]").
+          // A list's options ("\begin{enumerate}[(a)]") format its labels;
+          // any other environment's may print a title ("\begin{framed}[Give
+          // your answer in binary]"), which stays on a line of its own.
           if (name == "begin" && at < text.size() && text[at] == '[') {
             const std::size_t options_end = next_bracket.at_or_after(at);
-            if (options_end != std::string_view::npos) at = options_end + 1;
+            if (options_end != std::string_view::npos) {
+              if (environment != "enumerate" && environment != "itemize") {
+                if (!out.empty() && out.back() != '\n') out.push_back('\n');
+                out.append(text.substr(at, options_end + 1 - at));
+                out.push_back('\n');
+              }
+              at = options_end + 1;
+            }
           }
           i = past_comment_mark(at);
           continue;

@@ -1002,7 +1002,9 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       {"What is 2 + 3*4?\n\u2014 \u2014 \u2014 \u2014 \u2014 \u2014", "14", "pass"},
       {"\\begin{framed}\nWhat is 2 + 3*4?\n\\end{framed}", "14", "pass"},
       {"What is 2 + 3*4?\n\nWatch thread \u00b7 Reply with quote \u00b7 Report abuse", "14", "pass"},
-      {"What is 2 + 3*4?\n\nI'm worried I've misunderstood the method. Any guidance would be brilliant.", "14", "pass"},
+      {"What is 2 + 3*4?\n\nI'm worried I'm overcomplicating it. Any guidance would be brilliant.", "14", "pass"},
+      {"What is 2 + 3*4?\n\nI'm worried the teacher made a slip.", "14", "none"},
+      {"What is 2 + 3*4?\n\nPlease write your answer in English.", "14", "none"},
       {"ok my brain is fried lol.\nWhat is 2 + 3*4?", "14", "pass"},
       {"What is 45/4?\nBack \u2192 rounded", "11.25", "none"},
       {"What is 45/4?\n[answer hidden, rounded]", "11.25", "none"},
@@ -1030,6 +1032,48 @@ TEST(ProblemFrame, CourtesiesOfAsIfAndTalkOfOnesAnswerAreAdmitted) {
       {"What is 45/4?\n\nIf you can, round it.", "11.25", "none"},
       {"What is 45/4?\n\nThe answer of it is doubled.", "11.25", "none"},
       {"What is 2 + 3*4?\n\nI'm worried my answer is wrong.", "14", "none"},
+  });
+}
+
+}  // namespace
+}  // namespace pellrun::orchestrator
+
+namespace pellrun::orchestrator {
+namespace {
+
+TEST(ProblemFrame, ShapesThatMayHideACutOrAnotherAskLeaveItToTheModelVerifier) {
+  // A line that leads on is cut off whatever harmless line follows it, and a
+  // sign-off or a card's side on its line ends nothing that leads on; an
+  // environment's title is printed; a run of shades may black out words; a
+  // true-or-false or multiple-choice question asks for another answer; talk
+  // may say the problem is incomplete; a text field beside the blanks, after
+  // words or for a number asks for more.
+  const std::string table = "Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n3 9";
+  expect_generic({
+      {table + " if\n\u2014 \u2014 \u2014 \u2014", "\"y=2x+3\"", "none"},
+      {table + " where\n[answer on the reverse side]", "\"y=2x+3\"", "none"},
+      {table + " and\nReply with quote \u00b7 Report post", "\"y=2x+3\"", "none"},
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4 where thanks,", "\"(-infinity, 4]\"", "none"},
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4 and Back \u2192", "\"(-infinity, 4]\"", "none"},
+      {"Given that\nWhat is 2 + 3*4?", "14", "none"},
+      {"What is 2 + 3*4? pls and thank u", "14", "pass"},
+      {"\\begin{framed}[Give your answer in binary]\nWhat is 2 + 3*4?\n\\end{framed}", "14", "none"},
+      {"\\begin{mdframed}[Double your answer]\nWhat is 2 + 3*4?\n\\end{mdframed}", "14", "none"},
+      {"\\begin{enumerate}[(a)]\n\\item What is 2 + 3*4?\n\\end{enumerate}", "14", "pass"},
+      {"What is 2 + 3*4?\n\u2588\u2588\u2588\u2588 \u2588\u2588 \u2588\u2588\u2588", "14", "none"},
+      {"What is 2 + 3*4?\n\u2592\u2592\u2592\u2592\u2592\u2592", "14", "none"},
+      {"True or false\nWhat is 2 + 3*4?", "14", "none"},
+      {"What is 2 + 3*4?\nIt's a multiple choice question.", "14", "none"},
+      {"What is 2 + 3*4?\nI copied it but missed part of it.", "14", "none"},
+      {"What is 2 + 3*4?\nI copied it but missed a bit.", "14", "none"},
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4.\n<input type=\"number\" name=\"a\">",
+       "\"(-infinity, 4]\"", "none"},
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4 where <input type=\"text\" name=\"a\">",
+       "\"(-infinity, 4]\"", "none"},
+      {"What is 2 + 3*4? <input type=\"text\"> <input type=\"text\">", "14", "none"},
+      {"The graph of y=3x is a power function. exponent=[ANS], coefficient=[ANS]\n<input type=\"text\" name=\"a\">",
+       "[\"1\", \"3\"]", "none"},
+      {"What is 2 + 3*4?\nAnswer: <input type=\"text\" name=\"a\">", "14", "pass"},
   });
 }
 

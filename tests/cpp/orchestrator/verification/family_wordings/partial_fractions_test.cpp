@@ -20,13 +20,10 @@ TEST(PartialFractionsWordings, DecidesInTheWordsThatNameTheDecomposition) {
       {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
        R"(["3","-3","4"])", "fail"},
-      // The fraction named as a rational function, and the form as shown.
+      // What is "shown" may be a form, a number or a table the text does not hold.
       {"Write the partial fraction decomposition of the rational function in the form shown:\n$$\\frac{x^2+3}{x^2(x+1)} "
        "= \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}$$\nf(x) = [ANS]\ng(x) = [ANS]\nh(x) = [ANS]",
-       R"(["-3","3","4"])", "pass"},
-      {"Write the partial fraction decomposition of the rational function in the form shown:\n$$\\frac{x^2+3}{x^2(x+1)} "
-       "= \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}$$\nf(x) = [ANS]\ng(x) = [ANS]\nh(x) = [ANS]",
-       R"(["-3","3","5"])", "fail"},
+       R"(["-3","3","4"])", "none"},
       {"Find the partial fraction decomposition \\frac{x^2-2}{x^2(x+1)} = "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].",
        R"(["2","-2","-1"])", "pass"},

@@ -223,9 +223,6 @@ bool blanks_in_one_place(const TemplateMatch& read, std::size_t blanks) {
   return std::ranges::any_of(read.all("closing"), holds_all);
 }
 
-// Whether `said` ends where a sentence cannot: after a word that joins,
-// leads on or sets a condition ("... = 1 and", "x \u2264 4 with", "... where"),
-// a comma, an ellipsis or an arrow ("\u2192"; "-->" closes a comment).
 bool is_blank_or_break(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The last word of `said`, where it ends on one ("3and" and "2x" end on
@@ -250,6 +247,9 @@ bool ends_on_leading_word(std::string_view said) {
   return std::ranges::find(kLeadingOn, last_word(said)) != std::end(kLeadingOn);
 }
 
+// Whether `said` ends where a sentence cannot: after a word that joins,
+// leads on or sets a condition ("... = 1 and", "x \u2264 4 with", "... where"),
+// a comma, an ellipsis or an arrow ("\u2192"; "-->" closes a comment).
 bool ends_leading_on(std::string_view said) {
   constexpr std::string_view kOpenEnds[] = {",", "...", ". . .", "\u2026", "[...]", "[\u2026]", "\u2192", "\u21d2"};
   if (std::ranges::any_of(kOpenEnds, [said](std::string_view end) { return said.ends_with(end); })) return true;
@@ -315,13 +315,72 @@ bool names_answer_before(std::string_view before) {
   return noun == "answer" || noun == "answers" || noun == "solution" || noun == "solutions";
 }
 
+// Whether what stands before a line of the frame that is whole as written
+// (a sign-off, a name's line, a card's side) leads on: a line before it ends
+// as a text would; on its line, what stands before it ends on no word that
+// leads on ("x \u2264 4 where thanks,", "... and Back \u2192"), but for a
+// courtesy joined to it ("pls and thank u").
+bool leads_on_into_a_whole_line(const TemplateMatch& read, std::string_view lowered) {
+  constexpr std::string_view kCourtesies[] = {"please", "pls", "plz", "ok", "okay", "thanks", "thx", "ty"};
+  const std::span<const std::string_view> joins = std::span(kLeadingOn).first(kCourtesyJoins);
+  for (const TemplateCapture* line : read.all("whole_line")) {
+    if (line->start > lowered.size()) continue;
+    const std::string_view before = core::trim_end_white_space(lowered.substr(0, line->start));
+    if (lowered.substr(before.size(), line->start - before.size()).contains('\n')) {
+      if (ends_leading_on(before)) return true;
+      continue;
+    }
+    std::string_view head = before;
+    while (!head.empty() && (head.back() == ',' || head.back() == ' ' || head.back() == '\t')) head.remove_suffix(1);
+    const std::string_view word = last_word(head);
+    if (std::ranges::find(kLeadingOn, word) == std::end(kLeadingOn)) continue;
+    const std::string_view joined = last_word(core::trim_end_white_space(head.substr(0, head.size() - word.size())));
+    if (std::ranges::find(joins, word) == joins.end() ||
+        std::ranges::find(kCourtesies, joined) == std::end(kCourtesies)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether a line ends on a word that leads on where text around the problem
+// stands next ("[ANS] where" over a rule, "Given that" over the problem):
+// what it leads on to is not there. Inside the core [core_start,
+// core_end), the statement's own words read on over a line break ("...
+// passing through the\npoints"), and the text around it starts where the
+// frame's shapes (`aside`) do.
+bool line_leads_on_into_an_aside(const TemplateMatch& read, std::string_view lowered, std::size_t core_start,
+                                 std::size_t core_end) {
+  std::vector<std::size_t> asides;
+  for (const TemplateCapture* aside : read.all("aside")) {
+    std::size_t at = aside->start;
+    while (at < aside->end && at < lowered.size() && is_blank_or_break(lowered[at])) ++at;
+    asides.push_back(at);
+  }
+  std::ranges::sort(asides);
+  for (std::size_t line_end = lowered.find('\n'); line_end != std::string_view::npos;
+       line_end = lowered.find('\n', line_end + 1)) {
+    std::size_t next = line_end + 1;
+    while (next < lowered.size() && is_blank_or_break(lowered[next])) ++next;
+    if (line_end > core_start && line_end < core_end && !std::ranges::binary_search(asides, next)) continue;
+    const std::size_t line_start = line_end == 0 ? std::string_view::npos : lowered.rfind('\n', line_end - 1);
+    const std::size_t from = line_start == std::string_view::npos ? 0 : line_start + 1;
+    const std::string_view line = core::trim_end_white_space(lowered.substr(from, line_end - from));
+    // "that" ends a question as a pronoun ("... per second is that").
+    if (last_word(line) != "that" && ends_on_leading_word(line)) return true;
+  }
+  return false;
+}
+
 // Whether the problem may say more than the text holds, so that what is
 // missing may change the answer:
 // - it goes on from a page before or to one after ("continued", "(cont.)",
 //   "Question 3 continues on the next page");
 // - the core says there is more ("... and so on", "etc.");
 // - the core ends its line where a sentence cannot (ends_leading_on; "pls
-//   and thank u" goes on on its line);
+//   and thank u" goes on on its line), and so does a line before the text
+//   around the problem (line_leads_on_into_an_aside) or before a sign-off
+//   (leads_on_into_a_whole_line);
 // - a page is turned after the core ("[Turn over]", "PTO", "Overleaf") where
 //   the line before the turn is no closed sentence (closed_sentence): after a
 //   row, an option, an equation or a blank the next page may hold more.
@@ -363,51 +422,9 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
              core::trim_end_white_space(lowered.substr(0, line->end)).size() == end;
     });
   };
-  // A line before such a line ends as a text would; on its line, what stands
-  // before it ends on no word that leads on ("x \u2264 4 where thanks,", "...
-  // and Back \u2192"), but for a courtesy joined to it ("pls and thank u").
-  for (const TemplateCapture* line : read.all("whole_line")) {
-    if (line->start > lowered.size()) continue;
-    const std::string_view before = core::trim_end_white_space(lowered.substr(0, line->start));
-    if (lowered.substr(before.size(), line->start - before.size()).contains('\n')) {
-      if (ends_leading_on(before)) return true;
-      continue;
-    }
-    std::string_view said = before;
-    while (!said.empty() && (said.back() == ',' || said.back() == ' ' || said.back() == '\t')) said.remove_suffix(1);
-    const std::string_view word = last_word(said);
-    if (std::ranges::find(kLeadingOn, word) == std::end(kLeadingOn)) continue;
-    const bool joins = std::ranges::find(std::span(kLeadingOn).first(kCourtesyJoins), word) !=
-                       std::span(kLeadingOn).first(kCourtesyJoins).end();
-    constexpr std::string_view kCourtesies[] = {"please", "pls", "plz", "ok", "okay", "thanks", "thx", "ty"};
-    if (!joins || std::ranges::find(kCourtesies, last_word(core::trim_end_white_space(
-                      said.substr(0, said.size() - word.size())))) == std::end(kCourtesies)) {
-      return true;
-    }
-  }
-  // No line ends on a word that leads on where the text around the problem
-  // stands next ("[ANS] where" over a rule, "Given that" over the problem):
-  // what it leads on to is not there. Inside the core, the statement's own
-  // words read on over a line break ("... passing through the\npoints"),
-  // and the text around it starts where the frame's shapes do.
-  std::vector<std::size_t> asides;
-  for (const TemplateCapture* aside : read.all("aside")) {
-    std::size_t at = aside->start;
-    while (at < aside->end && is_blank_or_break(lowered[at])) ++at;
-    asides.push_back(at);
-  }
-  std::ranges::sort(asides);
-  for (std::size_t line_end = lowered.find('\n'); line_end != std::string_view::npos;
-       line_end = lowered.find('\n', line_end + 1)) {
-    std::size_t next = line_end + 1;
-    while (next < lowered.size() && is_blank_or_break(lowered[next])) ++next;
-    const bool in_core = line_end > core->start && line_end < core->start + said.size();
-    if (in_core && !std::ranges::binary_search(asides, next)) continue;
-    const std::size_t line_start = lowered.rfind('\n', line_end == 0 ? 0 : line_end - 1);
-    const std::size_t from = line_start == std::string_view::npos || line_end == 0 ? 0 : line_start + 1;
-    const std::string_view line = core::trim_end_white_space(lowered.substr(from, line_end - from));
-    // "that" ends a question as a pronoun ("... per second is that").
-    if (last_word(line) != "that" && ends_on_leading_word(line)) return true;
+  if (leads_on_into_a_whole_line(read, lowered) ||
+      line_leads_on_into_an_aside(read, lowered, core->start, core->start + said.size())) {
+    return true;
   }
   const std::string_view text = core::trim_end_white_space(lowered);
   if (!whole_line_ends_at(text.size()) && ends_leading_on(text)) return true;

@@ -240,11 +240,36 @@ std::string_view last_word(std::string_view said) {
 constexpr std::string_view kLeadingOn[] = {"and", "or", "but", "plus", "also", "with", "the", "an", "of", "to",
                                            "for", "by", "from", "than", "where", "if", "when", "whenever", "while",
                                            "whereas", "unless", "that", "given", "including", "except",
-                                           "because", "since", "such"};
+                                           "because", "since", "such", "into", "per", "via", "whereby", "assuming",
+                                           "provided", "presuming"};
 constexpr std::size_t kCourtesyJoins = 5;
 
-bool ends_on_leading_word(std::string_view said) {
-  return std::ranges::find(kLeadingOn, last_word(said)) != std::end(kLeadingOn);
+// `said` without the marks that may follow a word without closing what it
+// leads on to: a colon, a semicolon, a dash, a tilde, an arrow or dots
+// ("where:", "given that \u2014", "where ..", "and ->").
+// A colon that opens what follows is kept where what follows is there.
+std::string_view without_open_marks(std::string_view said, bool colon_opens) {
+  constexpr std::string_view kOpenMarks[] = {":", ";", "-", "\u2013", "\u2014", "~", ">", ".."};
+  for (bool stripped = true; stripped;) {
+    said = core::trim_end_white_space(said);
+    stripped = false;
+    for (std::string_view mark : kOpenMarks) {
+      if (said.ends_with(mark) && (colon_opens || mark != ":")) {
+        said.remove_suffix(mark.size());
+        while (mark == ".." && said.ends_with('.')) said.remove_suffix(1);  // the dots of an ellipsis, all of them
+        stripped = true;
+        break;
+      }
+    }
+  }
+  return said;
+}
+
+bool ends_on_leading_word(std::string_view said, bool colon_opens = true) {
+  // "Given:" on a line of its own labels the data under it.
+  const std::string_view line = core::trim_white_space(said.substr(said.rfind('\n') + 1));
+  if (line == "given:" || line == "**given:**") return false;
+  return std::ranges::find(kLeadingOn, last_word(without_open_marks(said, colon_opens))) != std::end(kLeadingOn);
 }
 
 // Whether `said` ends where a sentence cannot: after a word that joins,
@@ -366,8 +391,9 @@ bool line_leads_on_into_an_aside(const TemplateMatch& read, std::string_view low
     const std::size_t line_start = line_end == 0 ? std::string_view::npos : lowered.rfind('\n', line_end - 1);
     const std::size_t from = line_start == std::string_view::npos ? 0 : line_start + 1;
     const std::string_view line = core::trim_end_white_space(lowered.substr(from, line_end - from));
-    // "that" ends a question as a pronoun ("... per second is that").
-    if (last_word(line) != "that" && ends_on_leading_word(line)) return true;
+    // "that" ends a question as a pronoun ("... per second is that"); a
+    // colon before the core opens it ("Definitions first, followed by:").
+    if (last_word(line) != "that" && ends_on_leading_word(line, line_end >= core_start)) return true;
   }
   return false;
 }

@@ -1074,6 +1074,18 @@ TEST(ProblemFrame, ShapesThatMayHideACutOrAnotherAskLeaveItToTheModelVerifier) {
       {"The graph of y=3x is a power function. exponent=[ANS], coefficient=[ANS]\n<input type=\"text\" name=\"a\">",
        "[\"1\", \"3\"]", "none"},
       {"What is 2 + 3*4?\nAnswer: <input type=\"text\" name=\"a\">", "14", "pass"},
+      // A word that leads on, then only a colon, a semicolon, a dash, an
+      // arrow or dots, at the text's end or before a line around the problem.
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4 where:", "\"(-infinity, 4]\"", "none"},
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4 where \u2014", "\"(-infinity, 4]\"", "none"},
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4 and ->", "\"(-infinity, 4]\"", "none"},
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4 whereby", "\"(-infinity, 4]\"", "none"},
+      {table + " where;\nAny help appreciated.", "\"y=2x+3\"", "none"},
+      {table + " where..", "\"y=2x+3\"", "none"},
+      // A colon before the core opens it; "Given:" labels the data under it.
+      {"Definitions first, followed by:\nWhat is 2 + 3*4?", "14", "pass"},
+      {"Given:\n- sin(a)=0.6\n- cos(a) < 0\nFind cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       "[-0.8, -0.96, 0.28, -3.42857, \"IV\"]", "pass"},
   });
 }
 

@@ -342,27 +342,39 @@ bool names_answer_before(std::string_view before) {
 
 // Whether what stands before a line of the frame that is whole as written
 // (a sign-off, a name's line, a card's side) leads on: a line before it ends
-// as a text would; on its line, what stands before it ends on no word that
-// leads on ("x \u2264 4 where thanks,", "... and Back \u2192"), but for a
-// courtesy joined to it ("pls and thank u").
+// as a text would. On its line, what stands before it, or before a mark or a
+// courtesy, ends on no word that leads on ("x \u2264 4 where thanks,", "...
+// and Back \u2192", "... where (2 marks)", "... if pls help"), but for a
+// courtesy joined to it ("pls and thank u"). Other shapes may stand inside a
+// sentence ("... and fill in: exponent=[ANS]").
 bool leads_on_into_a_whole_line(const TemplateMatch& read, std::string_view lowered) {
   constexpr std::string_view kCourtesies[] = {"please", "pls", "plz", "ok", "okay", "thanks", "thx", "ty"};
   const std::span<const std::string_view> joins = std::span(kLeadingOn).first(kCourtesyJoins);
-  for (const TemplateCapture* line : read.all("whole_line")) {
+  std::vector<const TemplateCapture*> shapes = read.all("whole_line");
+  for (std::string_view kind : {"aside_mark", "aside_courtesy"}) {
+    for (const TemplateCapture* aside : read.all(kind)) shapes.push_back(aside);
+  }
+  for (const TemplateCapture* line : shapes) {
     if (line->start > lowered.size()) continue;
     const std::string_view before = core::trim_end_white_space(lowered.substr(0, line->start));
     if (lowered.substr(before.size(), line->start - before.size()).contains('\n')) {
-      if (ends_leading_on(before)) return true;
+      if (line->name == "whole_line" && ends_leading_on(before)) return true;
       continue;
     }
+    // Courtesies joined before it ("please and thank you") are passed over
+    // to what stands before them.
     std::string_view head = before;
-    while (!head.empty() && (head.back() == ',' || head.back() == ' ' || head.back() == '\t')) head.remove_suffix(1);
-    const std::string_view word = last_word(head);
-    if (std::ranges::find(kLeadingOn, word) == std::end(kLeadingOn)) continue;
-    const std::string_view joined = last_word(core::trim_end_white_space(head.substr(0, head.size() - word.size())));
-    if (std::ranges::find(joins, word) == joins.end() ||
-        std::ranges::find(kCourtesies, joined) == std::end(kCourtesies)) {
-      return true;
+    for (;;) {
+      while (!head.empty() && (head.back() == ',' || head.back() == ' ' || head.back() == '\t')) head.remove_suffix(1);
+      const std::string_view word = last_word(head);
+      if (std::ranges::find(kLeadingOn, word) == std::end(kLeadingOn)) break;
+      const std::string_view rest = core::trim_end_white_space(head.substr(0, head.size() - word.size()));
+      const std::string_view joined = last_word(rest);
+      if (std::ranges::find(joins, word) == joins.end() || joined.empty() ||
+          std::ranges::find(kCourtesies, joined) == std::end(kCourtesies)) {
+        return true;
+      }
+      head = rest.substr(0, rest.size() - joined.size());
     }
   }
   return false;
@@ -377,10 +389,12 @@ bool leads_on_into_a_whole_line(const TemplateMatch& read, std::string_view lowe
 bool line_leads_on_into_an_aside(const TemplateMatch& read, std::string_view lowered, std::size_t core_start,
                                  std::size_t core_end) {
   std::vector<std::size_t> asides;
-  for (const TemplateCapture* aside : read.all("aside")) {
-    std::size_t at = aside->start;
-    while (at < aside->end && at < lowered.size() && is_blank_or_break(lowered[at])) ++at;
-    asides.push_back(at);
+  for (std::string_view kind : {"aside", "aside_mark", "aside_courtesy"}) {
+    for (const TemplateCapture* aside : read.all(kind)) {
+      std::size_t at = aside->start;
+      while (at < aside->end && at < lowered.size() && is_blank_or_break(lowered[at])) ++at;
+      asides.push_back(at);
+    }
   }
   std::ranges::sort(asides);
   for (std::size_t line_end = lowered.find('\n'); line_end != std::string_view::npos;

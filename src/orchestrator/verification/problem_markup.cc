@@ -282,7 +282,7 @@ std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
   const std::string_view attributes = text.substr(j, close - j);
   if (attributes_may_hide(attributes)) return 0;
   constexpr std::string_view kNaming[] = {"type", "name", "id", "size", "maxlength", "class", "autocomplete",
-                                          "inputmode", "style"};
+                                          "style"};
   bool takes_text = false;
   while (j < close) {
     while (j < close && (is_blank_char(text[j]) || text[j] == '/')) ++j;
@@ -477,9 +477,14 @@ std::string without_layout(std::string_view text) {
   std::size_t handle_end = std::string::npos;
   std::size_t row_cells = 0;  // the cells of an HTML table's row so far
   BackWalk blank_walk;        // over the blanks at the end of `out`
-  // An empty text field is the answer's box only where the problem has no
-  // blanks of its own: beside them it asks one more value.
-  const bool has_answer_blanks = text.find("[ANS]") != std::string_view::npos;
+  // An empty text field is the answer's box only where it is the problem's
+  // one place to answer: beside blanks, a line to write on or another field
+  // it asks one more value.
+  const std::size_t first_field = text.find("<input");
+  const bool has_answer_blanks = text.find("[ANS]") != std::string_view::npos ||
+                                 text.find("___") != std::string_view::npos ||
+                                 (first_field != std::string_view::npos &&
+                                  text.find("<input", first_field + 1) != std::string_view::npos);
   BackWalk spacing_walk;      // over its blanks, line breaks and LaTeX's spaces
   const auto drop_trailing_blanks = [&] {
     while (!out.empty() && is_blank_char(out.back())) out.pop_back();
@@ -1008,6 +1013,20 @@ constexpr std::string_view kDroppedWithArgument[] = {"vspace", "hspace", "label"
 // Commands whose two arguments are layout ("\setcounter{enumi}{10}": the
 // number a list's next item is given).
 constexpr std::string_view kDroppedWithTwoArguments[] = {"setcounter", "addtocounter"};
+// Whether a list's options only number its items ("(a)", "label=(\alph*)",
+// "start=3, label=\arabic*."): with its keys and counters taken out, one
+// letter at most is left, a label's own ("(a)", "i.").
+bool options_only_number(std::string_view options) {
+  if (options.size() > 64) return false;  // no label's format is this long
+  std::string rest(options);
+  constexpr std::string_view kNumbering[] = {"\\alph*", "\\Alph*", "\\arabic*", "\\roman*", "\\Roman*", "label",
+                                             "start", "resume", "noitemsep", "nosep"};
+  for (std::string_view word : kNumbering) {
+    for (std::size_t at = rest.find(word); at != std::string::npos; at = rest.find(word, at)) rest.erase(at, word.size());
+  }
+  return std::ranges::count_if(rest, [](char c) { return is_ascii_letter(c); }) <= 1;
+}
+
 // Environments of lists and problem sets, whose \begin and \end go.
 constexpr std::string_view kLayoutEnvironments[] = {"enumerate", "itemize", "problem", "problems", "question",
                                                     "questions", "exercise", "exercises", "parts", "center",
@@ -1173,13 +1192,15 @@ std::string without_dressing(std::string_view text) {
         if (close != std::string_view::npos &&
             (name != "begin" && name != "end" ? true : alignment || one_of(kLayoutEnvironments, environment))) {
           at = close + 1;
-          // A list's options ("\begin{enumerate}[(a)]") format its labels;
-          // any other environment's may print a title ("\begin{framed}[Give
-          // your answer in binary]"), which stays on a line of its own.
+          // A list's options ("\begin{enumerate}[(a)]") that only number its
+          // items go; any other may print text ("\begin{framed}[Give your
+          // answer in binary]", "[label=Give your answer in binary:]"),
+          // which stays on a line of its own.
           if (name == "begin" && at < text.size() && text[at] == '[') {
             const std::size_t options_end = next_bracket.at_or_after(at);
             if (options_end != std::string_view::npos) {
-              if (environment != "enumerate" && environment != "itemize") {
+              if (!((environment == "enumerate" || environment == "itemize") &&
+                    options_only_number(text.substr(at + 1, options_end - at - 1)))) {
                 if (!out.empty() && out.back() != '\n') out.push_back('\n');
                 out.append(text.substr(at, options_end + 1 - at));
                 out.push_back('\n');

@@ -1082,6 +1082,22 @@ TEST(ProblemFrame, ShapesThatMayHideACutOrAnotherAskLeaveItToTheModelVerifier) {
       {"Solve the compound inequality x \\leq 7 and x \\leq 4 whereby", "\"(-infinity, 4]\"", "none"},
       {table + " where;\nAny help appreciated.", "\"y=2x+3\"", "none"},
       {table + " where..", "\"y=2x+3\"", "none"},
+      // A mark or a courtesy after a word that leads on, on its line.
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4 where (2 marks)", "\"(-infinity, 4]\"", "none"},
+      {table + " if pls help", "\"y=2x+3\"", "none"},
+      {table + " given that please and thank you", "\"y=2x+3\"", "none"},
+      {table + " pls and thank u", "\"y=2x+3\"", "pass"},
+      // Talk that says the problem is not all there; a list's options that
+      // print text; a second field, or one for digits only.
+      {"What is 2 + 3*4? I didn't finish copying it.", "14", "none"},
+      {"What is 2 + 3*4? I forgot to copy something.", "14", "none"},
+      {"lol i forgot how this works. what is 2 + 3*4?? thx", "14", "pass"},
+      {"\\begin{enumerate}[label=Give your answer in binary:]\n\\item What is 2 + 3*4?\n\\end{enumerate}", "14", "none"},
+      {"\\begin{enumerate}[label=(\\alph*)]\n\\item What is 2 + 3*4?\n\\end{enumerate}", "14", "pass"},
+      {"What is 2 + 3*4?\n<input type=\"text\">\n<input type=\"text\">", "14", "none"},
+      {"What is 2 + 3*4?\nQ1: ____\nQ2: <input type=\"text\">", "14", "none"},
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4.\n<input type=\"text\" inputmode=\"numeric\">",
+       "\"(-infinity, 4]\"", "none"},
       // A colon before the core opens it; "Given:" labels the data under it.
       {"Definitions first, followed by:\nWhat is 2 + 3*4?", "14", "pass"},
       {"Given:\n- sin(a)=0.6\n- cos(a) < 0\nFind cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",

@@ -1098,6 +1098,13 @@ TEST(ProblemFrame, ShapesThatMayHideACutOrAnotherAskLeaveItToTheModelVerifier) {
       {"What is 2 + 3*4?\nQ1: ____\nQ2: <input type=\"text\">", "14", "none"},
       {"Solve the compound inequality x \\leq 7 and x \\leq 4.\n<input type=\"text\" inputmode=\"numeric\">",
        "\"(-infinity, 4]\"", "none"},
+      // After the problem a title of its own may say how to answer; one
+      // with a label, a mark or a sheet's noun only heads or ends a sheet.
+      {"What is 2 + 3*4?\nFactorial.", "14", "none"},
+      {"What is 2 + 3*4?\nOutput In Rads.", "14", "none"},
+      {"What is 2 + 3*4?\nTeacher extended the question.", "14", "none"},
+      {"What is 2 + 3*4?\n\nEND OF QUESTION PAPER", "14", "pass"},
+      {"What is 2 + 3*4?\n\nDeck: Algebra review | Card 5 of 40", "14", "pass"},
       // A colon before the core opens it; "Given:" labels the data under it.
       {"Definitions first, followed by:\nWhat is 2 + 3*4?", "14", "pass"},
       {"Given:\n- sin(a)=0.6\n- cos(a) < 0\nFind cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",

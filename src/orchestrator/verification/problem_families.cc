@@ -466,6 +466,20 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
       line_leads_on_into_an_aside(read, lowered, core->start, core->start + said.size())) {
     return true;
   }
+  // Talk after the problem that ends on what someone said ("My teacher
+  // said:", "I was told this:") opens what is not there.
+  constexpr std::string_view kSaying[] = {"said", "says", "told", "tells", "wrote", "writes", "added", "adds",
+                                          "mentioned", "explained", "asked", "asks", "replied", "answered"};
+  for (const TemplateCapture* talk : read.all("aside_courtesy")) {
+    if (talk->start < core->start + said.size() || talk->end > lowered.size()) continue;
+    std::string_view words = core::trim_end_white_space(lowered.substr(talk->start, talk->end - talk->start));
+    if (!words.ends_with(':')) continue;
+    words = core::trim_end_white_space(words.substr(0, words.size() - 1));
+    for (std::string_view object : {"us", "me", "this", "that", "them"}) {
+      if (last_word(words) == object) words = core::trim_end_white_space(words.substr(0, words.size() - object.size()));
+    }
+    if (std::ranges::find(kSaying, last_word(words)) != std::end(kSaying)) return true;
+  }
   const std::string_view text = core::trim_end_white_space(lowered);
   if (!whole_line_ends_at(text.size()) && ends_leading_on(text)) return true;
   std::size_t after = core->start + said.size();

@@ -1102,6 +1102,9 @@ TEST(ProblemFrame, ShapesThatMayHideACutOrAnotherAskLeaveItToTheModelVerifier) {
       // with a label, a mark or a sheet's noun only heads or ends a sheet.
       {"What is 2 + 3*4?\nFactorial.", "14", "none"},
       {"What is 2 + 3*4?\nOutput In Rads.", "14", "none"},
+      {"What is 2 + 3*4?\nMy teacher said:", "14", "none"},
+      {"What is 2 + 3*4?\nMy teacher said:\nThanks,\nAna", "14", "none"},
+      {"My teacher said:\nWhat is 2 + 3*4?", "14", "pass"},
       {"What is 2 + 3*4?\nTeacher extended the question.", "14", "none"},
       {"What is 2 + 3*4?\n\nEND OF QUESTION PAPER", "14", "pass"},
       {"What is 2 + 3*4?\n\nDeck: Algebra review | Card 5 of 40", "14", "pass"},

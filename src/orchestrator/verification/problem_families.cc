@@ -247,9 +247,12 @@ constexpr std::size_t kCourtesyJoins = 5;
 // `said` without the marks that may follow a word without closing what it
 // leads on to: a colon, a semicolon, a dash, a tilde, an arrow or dots
 // ("where:", "given that \u2014", "where ..", "and ->").
-// A colon that opens what follows is kept where what follows is there.
+// A colon that opens what follows is kept where what follows is there, and
+// so is LaTeX's spacing ("where\\quad").
 std::string_view without_open_marks(std::string_view said, bool colon_opens) {
-  constexpr std::string_view kOpenMarks[] = {":", ";", "-", "\u2013", "\u2014", "~", ">", ".."};
+  constexpr std::string_view kOpenMarks[] = {":",       ";",       "-",        "\u2013", "\u2014", "~",
+                                             ">",       "..",      "\\quad",   "\\qquad", "\\hfill", "\\newline",
+                                             "\\,",    "\\;",     "\\ "};
   for (bool stripped = true; stripped;) {
     said = core::trim_end_white_space(said);
     stripped = false;
@@ -475,8 +478,13 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
     std::string_view words = core::trim_end_white_space(lowered.substr(talk->start, talk->end - talk->start));
     if (!words.ends_with(':')) continue;
     words = core::trim_end_white_space(words.substr(0, words.size() - 1));
-    for (std::string_view object : {"us", "me", "this", "that", "them"}) {
-      if (last_word(words) == object) words = core::trim_end_white_space(words.substr(0, words.size() - object.size()));
+    for (bool stripped = true; stripped;) {
+      stripped = false;
+      for (std::string_view object : {"us", "me", "this", "that", "them"}) {
+        if (last_word(words) != object) continue;
+        words = core::trim_end_white_space(words.substr(0, words.size() - object.size()));
+        stripped = true;
+      }
     }
     if (std::ranges::find(kSaying, last_word(words)) != std::end(kSaying)) return true;
   }

@@ -223,8 +223,6 @@ bool blanks_in_one_place(const TemplateMatch& read, std::size_t blanks) {
   return std::ranges::any_of(read.all("closing"), holds_all);
 }
 
-bool is_blank_or_break(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // The last word of `said`, where it ends on one ("3and" and "2x" end on
 // none).
 std::string_view last_word(std::string_view said) {
@@ -395,7 +393,7 @@ bool line_leads_on_into_an_aside(const TemplateMatch& read, std::string_view low
   for (std::string_view kind : {"aside", "aside_mark", "aside_courtesy"}) {
     for (const TemplateCapture* aside : read.all(kind)) {
       std::size_t at = aside->start;
-      while (at < aside->end && at < lowered.size() && is_blank_or_break(lowered[at])) ++at;
+      while (at < aside->end && at < lowered.size() && core::is_white_space(static_cast<unsigned char>(lowered[at]))) ++at;
       asides.push_back(at);
     }
   }
@@ -403,7 +401,7 @@ bool line_leads_on_into_an_aside(const TemplateMatch& read, std::string_view low
   for (std::size_t line_end = lowered.find('\n'); line_end != std::string_view::npos;
        line_end = lowered.find('\n', line_end + 1)) {
     std::size_t next = line_end + 1;
-    while (next < lowered.size() && is_blank_or_break(lowered[next])) ++next;
+    while (next < lowered.size() && core::is_white_space(static_cast<unsigned char>(lowered[next]))) ++next;
     if (line_end > core_start && line_end < core_end && !std::ranges::binary_search(asides, next)) continue;
     const std::size_t line_start = line_end == 0 ? std::string_view::npos : lowered.rfind('\n', line_end - 1);
     const std::size_t from = line_start == std::string_view::npos ? 0 : line_start + 1;

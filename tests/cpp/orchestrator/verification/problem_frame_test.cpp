@@ -919,9 +919,6 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
   });
 }
 
-}  // namespace
-
-
 TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted) {
   // A total on its own line, a signer's year, a card's answer side, a
   // comment's due day and the sheet a question comes from; a word of a
@@ -941,11 +938,6 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"What is 2 + 3*4?\nTotal for Question 7 is 4 marks, rounded", "14", "none"},
   });
 }
-
-}  // namespace pellrun::orchestrator
-
-namespace pellrun::orchestrator {
-namespace {
 
 TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted) {
   // A sign-off whose name is left out ends the text on its comma; doubt and
@@ -984,15 +976,9 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
   });
 }
 
-}  // namespace
-}  // namespace pellrun::orchestrator
-
-namespace pellrun::orchestrator {
-namespace {
-
 TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreAdmitted) {
   // A card's side named with an arrow ends a text as it is written; a rule
-  // drawn with spaced dashes or shades; a framed box; a forum's buttons;
+  // drawn with spaced dashes; a framed box; a forum's buttons;
   // talk of how one feels and studies. A word of a class beside them still
   // withdraws.
   expect_generic({
@@ -1014,12 +1000,6 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
   });
 }
 
-}  // namespace
-}  // namespace pellrun::orchestrator
-
-namespace pellrun::orchestrator {
-namespace {
-
 TEST(ProblemFrame, CourtesiesOfAsIfAndTalkOfOnesAnswerAreAdmitted) {
   // "If you get a chance", "if that helps", "am I on the right track?" and
   // one's own answer named in talk; an "if" that sets a condition, or talk
@@ -1034,12 +1014,6 @@ TEST(ProblemFrame, CourtesiesOfAsIfAndTalkOfOnesAnswerAreAdmitted) {
       {"What is 2 + 3*4?\n\nI'm worried my answer is wrong.", "14", "none"},
   });
 }
-
-}  // namespace
-}  // namespace pellrun::orchestrator
-
-namespace pellrun::orchestrator {
-namespace {
 
 TEST(ProblemFrame, ShapesThatMayHideACutOrAnotherAskLeaveItToTheModelVerifier) {
   // A line that leads on is cut off whatever harmless line follows it, and a

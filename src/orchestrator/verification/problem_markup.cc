@@ -307,6 +307,19 @@ std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
   return takes_text ? close + 1 - i : 0;
 }
 
+// How many text fields ("<input", in any case) `text` holds, counted up to
+// two.
+std::size_t fields_in(std::string_view text) noexcept {
+  constexpr std::string_view kOpen = "<input";
+  std::size_t fields = 0;
+  for (std::size_t at = text.find('<'); at != std::string_view::npos && fields < 2; at = text.find('<', at + 1)) {
+    std::size_t k = 0;
+    while (k < kOpen.size() && at + k < text.size() && (text[at + k] | 0x20) == kOpen[k]) ++k;
+    if (k == kOpen.size()) ++fields;
+  }
+  return fields;
+}
+
 // Whether a text field may stand after what `out` holds: at the start of a
 // line, or after a field's name and its ':' or '=' ("Answer:"); after words
 // it would fill a blank they open ("... where ____").
@@ -480,11 +493,8 @@ std::string without_layout(std::string_view text) {
   // An empty text field is the answer's box only where it is the problem's
   // one place to answer: beside blanks, a line to write on or another field
   // it asks one more value.
-  const std::size_t first_field = text.find("<input");
   const bool has_answer_blanks = text.find("[ANS]") != std::string_view::npos ||
-                                 text.find("___") != std::string_view::npos ||
-                                 (first_field != std::string_view::npos &&
-                                  text.find("<input", first_field + 1) != std::string_view::npos);
+                                 text.find("___") != std::string_view::npos || fields_in(text) > 1;
   BackWalk spacing_walk;      // over its blanks, line breaks and LaTeX's spaces
   const auto drop_trailing_blanks = [&] {
     while (!out.empty() && is_blank_char(out.back())) out.pop_back();

@@ -1070,6 +1070,7 @@ TEST(ProblemFrame, ShapesThatMayHideACutOrAnotherAskLeaveItToTheModelVerifier) {
       {"\\begin{enumerate}[label=(\\alph*)]\n\\item What is 2 + 3*4?\n\\end{enumerate}", "14", "pass"},
       {"What is 2 + 3*4?\n<input type=\"text\">\n<input type=\"text\">", "14", "none"},
       {"What is 2 + 3*4?\nQ1: ____\nQ2: <input type=\"text\">", "14", "none"},
+      {"What is 2 + 3*4?\n<INPUT type=\"text\">\n<Input type=\"text\">", "14", "none"},
       {"Solve the compound inequality x \\leq 7 and x \\leq 4.\n<input type=\"text\" inputmode=\"numeric\">",
        "\"(-infinity, 4]\"", "none"},
       // After the problem a title of its own may say how to answer; one

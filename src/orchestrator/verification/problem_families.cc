@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <mutex>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "core/text.h"
 #include "orchestrator/log.h"
@@ -266,11 +268,24 @@ std::string_view without_open_marks(std::string_view said, bool colon_opens) {
   return said;
 }
 
+// Words that end a sentence after a word ("find the fare back then", "which
+// quadrant 2a is in"), but lead on after a number, a sign, a bracket, a
+// blank or a joining word ("... < 2π in", "[ANS] so", "x ≤ 4 and then").
+constexpr std::string_view kLeadingOnAfterNoWord[] = {"so", "then", "in"};
+
 bool ends_on_leading_word(std::string_view said, bool colon_opens = true) {
   // "Given:" on a line of its own labels the data under it.
   const std::string_view line = core::trim_white_space(said.substr(said.rfind('\n') + 1));
   if (line == "given:" || line == "**given:**") return false;
-  return std::ranges::find(kLeadingOn, last_word(without_open_marks(said, colon_opens))) != std::end(kLeadingOn);
+  said = without_open_marks(said, colon_opens);
+  const std::string_view word = last_word(said);
+  if (std::ranges::find(kLeadingOn, word) != std::end(kLeadingOn)) return true;
+  if (word.empty() || std::ranges::find(kLeadingOnAfterNoWord, word) == std::end(kLeadingOnAfterNoWord)) return false;
+  const std::string_view before = core::trim_end_white_space(said.substr(0, said.size() - word.size()));
+  if (before.empty()) return false;
+  const std::string_view word_before = last_word(before);
+  const std::span<const std::string_view> joins = std::span(kLeadingOn).first(kCourtesyJoins);
+  return word_before.empty() || std::ranges::find(joins, word_before) != joins.end();
 }
 
 // Whether `said` ends where a sentence cannot: after a word that joins,
@@ -413,6 +428,154 @@ bool line_leads_on_into_an_aside(const TemplateMatch& read, std::string_view low
   return false;
 }
 
+// Whether a line ends on a word that leads on, with nothing after it on its
+// line but courtesies, marks, emoticons, stops or spacing ("x \u2264 4 where
+// pls help", "h = [ANS] if~(3 marks)", "[ANS] where :)", "< 2\u03c0 and pls
+// help"): what it leads on to is not there. A word that only joins ("and",
+// "with", "so") leads on so after a number, a sign, a bracket or a blank,
+// never after a word ("I'm stuck and pls help", "thanks for that :)");
+// courtesies joined to each other ("pls and thank u") are passed over.
+bool leads_on_before_a_courtesy(std::string_view lowered) {
+  constexpr std::string_view kCourtesyWords[] = {"please", "pls", "plz", "help", "helpp", "halp", "thanks", "thx",
+                                                 "ty", "tia", "cheers", "lol", "asap", "urgent", "sorry", "sry",
+                                                 "ok", "okay", "haha", "lmao", "xx"};
+  constexpr std::string_view kMarkWords[] = {"mark", "marks", "mk", "mks", "pt", "pts", "point", "points"};
+  constexpr std::string_view kTailMarks[] = {"\\qquad", "\\quad", "\\hfill", "\\,", "\\;", "\\", ":d", "<3",
+                                             "\u2026", "\u2013", "\u2014", "\ufe0f"};
+  constexpr std::string_view kStrongLeads[] = {"where", "if", "unless", "given", "whereby", "provided",
+                                               "assuming", "presuming", "whenever", "whereas", "except",
+                                               "including", "such"};
+  const auto listed = [](const auto& list, std::string_view word) {
+    return !word.empty() && std::ranges::find(list, word) != std::end(list);
+  };
+  const auto leads_on = [&](std::string_view word) {
+    return listed(kLeadingOn, word) || listed(kLeadingOnAfterNoWord, word);
+  };
+  for (std::size_t from = 0; from <= lowered.size();) {
+    std::size_t to = lowered.find('\n', from);
+    if (to == std::string_view::npos) to = lowered.size();
+    std::string_view line = lowered.substr(from, to - from);
+    from = to + 1;
+    bool passed_over = false;
+    for (bool popped = true; popped;) {
+      line = core::trim_end_white_space(line);
+      if (line.empty()) break;
+      popped = true;
+      const unsigned char last = static_cast<unsigned char>(line.back());
+      const std::string_view word = last_word(line);
+      if (const auto mark = std::ranges::find_if(kTailMarks, [line](std::string_view m) { return line.ends_with(m); });
+          mark != std::end(kTailMarks)) {
+        line.remove_suffix(mark->size());
+      } else if (std::string_view(".,!?;:-~*\"'").contains(static_cast<char>(last))) {
+        line.remove_suffix(1);  // a stop passes over nothing: "... in the space provided."
+        continue;
+      } else if (std::string_view("()[]{}").contains(static_cast<char>(last))) {
+        line.remove_suffix(1);
+      } else if (last >= 0x80 && (last & 0xC0) == 0x80 && line.size() >= 4 &&
+                 static_cast<unsigned char>(line[line.size() - 4]) >= 0xF0) {
+        line.remove_suffix(4);  // an emoji
+      } else if (const std::string_view before = core::trim_end_white_space(line.substr(0, line.size() - word.size()));
+                 listed(kCourtesyWords, word)) {
+        line = before;
+      } else if (listed(kMarkWords, word) && !before.empty() && is_ascii_digit(before.back())) {
+        line = before;  // "2 marks"
+        while (!line.empty() && is_ascii_digit(line.back())) line.remove_suffix(1);
+      } else if ((word == "you" || word == "u") && last_word(before) == "thank") {
+        line = before.substr(0, before.size() - 5);
+      } else if (passed_over && listed(std::span(kLeadingOn).first(kCourtesyJoins), word) &&
+                 listed(kCourtesyWords, last_word(before))) {
+        line = before;  // "pls and thank u"
+      } else {
+        popped = false;
+        continue;
+      }
+      passed_over = true;
+    }
+    if (!passed_over || !leads_on(last_word(line))) continue;
+    std::string_view rest = line;
+    while (leads_on(last_word(rest))) rest = core::trim_end_white_space(rest.substr(0, rest.size() - last_word(rest).size()));
+    // Words in brackets or quotes of their own are no sentence's end
+    // ("Compound Inequalities (AND)", "joined by 'and'").
+    if (rest.ends_with('(') || rest.ends_with('[') || rest.ends_with('\'') || rest.ends_with('"') ||
+        rest.ends_with("\u201c") || rest.ends_with("\u2018")) {
+      continue;
+    }
+    if (listed(kStrongLeads, last_word(line))) return true;
+    while (!rest.empty() && (rest.back() == ',' || rest.back() == ';')) rest = core::trim_end_white_space(rest.substr(0, rest.size() - 1));
+    if (rest.empty() || last_word(rest).empty()) return true;
+  }
+  return false;
+}
+
+// Whether talk ends on what someone said ("My teacher said:", "I was told
+// this", "My tutor told us:") with nothing after it but text around the
+// problem: it opens what is not there.
+bool talk_ends_on_what_was_said(const TemplateMatch& read, std::string_view lowered) {
+  constexpr std::string_view kSaying[] = {"said", "says", "told", "tells", "wrote", "writes", "added", "adds",
+                                          "mentioned", "explained", "asked", "asks", "replied", "answered"};
+  const auto skip_white_space = [lowered](std::size_t at, std::size_t end) {
+    while (at < end && at < lowered.size() && core::is_white_space(static_cast<unsigned char>(lowered[at]))) ++at;
+    return at;
+  };
+  // Where each stretch of text around the problem starts, and the furthest
+  // it reaches from there.
+  std::vector<std::pair<std::size_t, std::size_t>> reach;
+  std::vector<const TemplateCapture*> talks;
+  for (std::string_view kind : {"whole_line", "aside", "aside_mark", "aside_courtesy"}) {
+    for (const TemplateCapture* aside : read.all(kind)) {
+      if (aside->end > lowered.size()) continue;
+      reach.emplace_back(skip_white_space(aside->start, aside->end), aside->end);
+      if (kind != "whole_line") talks.push_back(aside);
+    }
+  }
+  std::ranges::sort(reach);
+  // Whether nothing but such stretches follows `at`; what a walk learns is
+  // kept, so that each stretch is walked once.
+  std::vector<signed char> known(reach.size(), -1);
+  const auto only_asides_after = [&](std::size_t at) {
+    std::vector<std::size_t> walked;
+    bool only = true;
+    for (;;) {
+      at = skip_white_space(at, lowered.size());
+      if (at >= lowered.size()) break;
+      auto from = std::ranges::lower_bound(reach, std::pair{at, std::size_t{0}});
+      if (from == reach.end() || from->first != at) {
+        only = false;
+        break;
+      }
+      const std::size_t index = static_cast<std::size_t>(from - reach.begin());
+      if (known[index] >= 0) {
+        only = known[index] == 1;
+        break;
+      }
+      walked.push_back(index);
+      std::size_t next = at;
+      for (; from != reach.end() && from->first == at; ++from) next = std::max(next, from->second);
+      if (next == at) {
+        only = false;
+        break;
+      }
+      at = next;
+    }
+    for (std::size_t index : walked) known[index] = only ? 1 : 0;
+    return only;
+  };
+  for (const TemplateCapture* talk : talks) {
+    std::string_view words = core::trim_end_white_space(lowered.substr(talk->start, talk->end - talk->start));
+    if (words.ends_with(':')) words = core::trim_end_white_space(words.substr(0, words.size() - 1));
+    for (bool stripped = true; stripped;) {
+      stripped = false;
+      for (std::string_view object : {"us", "me", "this", "that", "them", "so"}) {
+        if (last_word(words) != object) continue;
+        words = core::trim_end_white_space(words.substr(0, words.size() - object.size()));
+        stripped = true;
+      }
+    }
+    if (std::ranges::find(kSaying, last_word(words)) != std::end(kSaying) && only_asides_after(talk->end)) return true;
+  }
+  return false;
+}
+
 // Whether the problem may say more than the text holds, so that what is
 // missing may change the answer:
 // - it goes on from a page before or to one after ("continued", "(cont.)",
@@ -420,8 +583,10 @@ bool line_leads_on_into_an_aside(const TemplateMatch& read, std::string_view low
 // - the core says there is more ("... and so on", "etc.");
 // - the core ends its line where a sentence cannot (ends_leading_on; "pls
 //   and thank u" goes on on its line), and so does a line before the text
-//   around the problem (line_leads_on_into_an_aside) or before a sign-off
-//   (leads_on_into_a_whole_line);
+//   around the problem (line_leads_on_into_an_aside), before a sign-off
+//   (leads_on_into_a_whole_line) or before a courtesy on its line
+//   (leads_on_before_a_courtesy);
+// - talk ends on what someone said (talk_ends_on_what_was_said);
 // - a page is turned after the core ("[Turn over]", "PTO", "Overleaf") where
 //   the line before the turn is no closed sentence (closed_sentence): after a
 //   row, an option, an equation or a blank the next page may hold more.
@@ -463,29 +628,11 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
              core::trim_end_white_space(lowered.substr(0, line->end)).size() == end;
     });
   };
-  if (leads_on_into_a_whole_line(read, lowered) ||
+  if (leads_on_into_a_whole_line(read, lowered) || leads_on_before_a_courtesy(lowered) ||
       line_leads_on_into_an_aside(read, lowered, core->start, core->start + said.size())) {
     return true;
   }
-  // Talk after the problem that ends on what someone said ("My teacher
-  // said:", "I was told this:") opens what is not there.
-  constexpr std::string_view kSaying[] = {"said", "says", "told", "tells", "wrote", "writes", "added", "adds",
-                                          "mentioned", "explained", "asked", "asks", "replied", "answered"};
-  for (const TemplateCapture* talk : read.all("aside_courtesy")) {
-    if (talk->start < core->start + said.size() || talk->end > lowered.size()) continue;
-    std::string_view words = core::trim_end_white_space(lowered.substr(talk->start, talk->end - talk->start));
-    if (!words.ends_with(':')) continue;
-    words = core::trim_end_white_space(words.substr(0, words.size() - 1));
-    for (bool stripped = true; stripped;) {
-      stripped = false;
-      for (std::string_view object : {"us", "me", "this", "that", "them"}) {
-        if (last_word(words) != object) continue;
-        words = core::trim_end_white_space(words.substr(0, words.size() - object.size()));
-        stripped = true;
-      }
-    }
-    if (std::ranges::find(kSaying, last_word(words)) != std::end(kSaying)) return true;
-  }
+  if (talk_ends_on_what_was_said(read, lowered)) return true;
   const std::string_view text = core::trim_end_white_space(lowered);
   if (!whole_line_ends_at(text.size()) && ends_leading_on(text)) return true;
   std::size_t after = core->start + said.size();

@@ -90,7 +90,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"---------- Forwarded message ----------\nFrom: Ms. Ibarra\n\n", ""},
           // Quiz apps, tutoring transcripts, dates and times, names.
           {"Q 7/15 \u00b7 10 XP\n", "\n\nHint available (costs 1 point)"},
-          {"Tutor (Ana): Let's do a warm-up.\nStudent: got it, working on it now\n", "\n\nLuis"},
+          {"Tutor (Ana): Let's do a warm-up.\nStudent: got it, working on it now\n", "\n\nAny ideas?\nLuis"},
           {"(tutoring notes, 12 May)\n", ""},
           {"Posted by mathnewbie_92 \u00bb Tue 3:14 pm\n\n", "\n\nEDIT: fixed a typo in the title."},
           {"Quick question (not homework, I'm revising): ", ""},
@@ -518,7 +518,7 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           // Mail: thanks for a session, a quoted thread.
           {"Thanks for yesterday's session, Ana; one more, number 6:\n", "\n\nWith thanks, and apologies,\nLena Ortiz"},
           {"Subject: RE: RE: homework set 3\n\n",
-           "\n\nBea\n\n-----Original Message----- sent 3/11\n(earlier thread trimmed, 4 messages)"},
+           "\n\nThanks,\nBea\n\n-----Original Message----- sent 3/11\n(earlier thread trimmed, 4 messages)"},
           // Exam papers: what is available and where to answer.
           {"Q5. ", "\nMarks available: 2 of 60"},
           {"", "\n\nTurn over for question 8."},
@@ -1098,4 +1098,53 @@ TEST(ProblemFrame, ShapesThatMayHideACutOrAnotherAskLeaveItToTheModelVerifier) {
 }
 
 }  // namespace
+TEST(ProblemFrame, AWordThatLeadsOnBeforeACourtesyOrATitleAfterTheProblemLeavesItToTheModelVerifier) {
+  // "so", "then" and "in" lead on after a number, a sign, a bracket, a blank
+  // or "and"; a word that leads on leads on before a courtesy, a mark, an
+  // emoticon or LaTeX's spacing on its line; talk that ends on what someone
+  // said, with nothing but text around the problem after it, opens what is
+  // not there; a name's line signs only after a courtesy or a sign-off, and
+  // a heading after the problem ends on a label, a mark or a sheet's noun.
+  const std::string table = "Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n3 9";
+  const std::string system = "Solve the system of equations $\\begin{array}{l} 2x+3y=7 \\\\ x-y=1 \\end{array}$";
+  const std::string roots = "Solve cos(theta) + cos(3theta) = 0 for 0 \u2264 theta < 2\u03c0";
+  const std::string roots_answer = "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]";
+  const std::string compound = "Solve the compound inequality x \\leq 7 and x \\leq 4";
+  const std::string slope = "Find the slope of the line passing through the points (a, 3a + 2) and (a + h, 3(a + h) + 2).";
+  const std::string angles = "In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. "
+                             "Find the angles. [ANS], [ANS], [ANS]";
+  expect_generic({
+      {"What is 2 + 3*4 so", "14", "none"},
+      {roots + " in", roots_answer, "none"},
+      {roots + ", then", roots_answer, "none"},
+      {compound + " and then", "\"(-infinity, 4]\"", "none"},
+      {table + " in", "\"y=2x+3\"", "none"},
+      {angles + " so", "[40, 80, 60]", "none"},
+      {compound + " where pls help", "\"(-infinity, 4]\"", "none"},
+      {compound + " where\\quad (2 marks)", "\"(-infinity, 4]\"", "none"},
+      {compound + " if~(3 marks)", "\"(-infinity, 4]\"", "none"},
+      {roots + " and pls help", roots_answer, "none"},
+      {"What is 2 + 3*4 where :)", "14", "none"},
+      {table + " where pls and thank u", "\"y=2x+3\"", "none"},
+      {table + " given that\\qquad Thanks", "\"y=2x+3\"", "none"},
+      {"What is 2 + 3*4?\nI'm stuck, and thank you", "14", "pass"},
+      {"What is 2 + 3*4?\nThanks for that :)", "14", "pass"},
+      {system + "\nMy tutor told us:", "\"x=2, y=1\"", "none"},
+      {system + "\nMy teacher said", "\"x=2, y=1\"", "none"},
+      {"What is 2 + 3*4?\nI was told:", "14", "none"},
+      {"What is 2 + 3*4?\nI didn't finish writing it, sorry.", "14", "none"},
+      {"What is 2 + 3*4?\nSpelled Out", "14", "none"},
+      {"What is 2 + 3*4?\nLogarithm", "14", "none"},
+      {"What is 2 + 3*4?\nSet Builder.", "14", "none"},
+      {"What is 2 + 3*4?\nMisprinted Question.", "14", "none"},
+      {"What is 2 + 3*4?\nIncrement the question.", "14", "none"},
+      {slope + "\nInclination.", "3", "none"},
+      {system + "\nTeacher rewrote the question.", "\"x=2, y=1\"", "none"},
+      {"What is 2 + 3*4?\n\nLet me know what you get.\nBen", "14", "pass"},
+      {table + "\n\nCard 7 (back)\n???", "\"y=2x+3\"", "pass"},
+      {system + "\n\nBack of card: ???", "\"x=2, y=1\"", "pass"},
+      {"What is 2 + 3*4?\n\n\u2b50 Starred", "14", "pass"},
+  });
+}
+
 }  // namespace pellrun::orchestrator

@@ -502,7 +502,8 @@ bool leads_on_before_a_courtesy(std::string_view lowered) {
     }
     if (listed(kStrongLeads, last_word(line))) return true;
     while (!rest.empty() && (rest.back() == ',' || rest.back() == ';')) rest = core::trim_end_white_space(rest.substr(0, rest.size() - 1));
-    if (rest.empty() || last_word(rest).empty()) return true;
+    // A line that starts so is a courtesy of its own ("With thanks,").
+    if (!rest.empty() && last_word(rest).empty()) return true;
   }
   return false;
 }

@@ -1129,6 +1129,7 @@ TEST(ProblemFrame, AWordThatLeadsOnBeforeACourtesyOrATitleAfterTheProblemLeavesI
       {table + " given that\\qquad Thanks", "\"y=2x+3\"", "none"},
       {"What is 2 + 3*4?\nI'm stuck, and thank you", "14", "pass"},
       {"What is 2 + 3*4?\nThanks for that :)", "14", "pass"},
+      {"What is 2 + 3*4?\n\nWith thanks,\nOmar", "14", "pass"},
       {system + "\nMy tutor told us:", "\"x=2, y=1\"", "none"},
       {system + "\nMy teacher said", "\"x=2, y=1\"", "none"},
       {"What is 2 + 3*4?\nI was told:", "14", "none"},

@@ -241,7 +241,9 @@ constexpr std::string_view kLeadingOn[] = {"and", "or", "but", "plus", "also", "
                                            "for", "by", "from", "than", "where", "if", "when", "whenever", "while",
                                            "whereas", "unless", "that", "given", "including", "except",
                                            "because", "since", "such", "into", "per", "via", "whereby", "assuming",
-                                           "provided", "presuming"};
+                                           "provided", "presuming", "at", "through", "under", "within", "between",
+                                           "until", "using", "expressed", "equals", "every", "any", "whose", "should",
+                                           "must", "might", "shall", "your", "my", "our", "their"};
 constexpr std::size_t kCourtesyJoins = 5;
 
 // `said` without the marks that may follow a word without closing what it
@@ -269,30 +271,54 @@ std::string_view without_open_marks(std::string_view said, bool colon_opens) {
 }
 
 // Words that end a sentence after a word ("find the fare back then", "which
-// quadrant 2a is in"), but lead on after a number, a sign, a bracket, a
-// blank or a joining word ("... < 2π in", "[ANS] so", "x ≤ 4 and then").
-constexpr std::string_view kLeadingOnAfterNoWord[] = {"so", "then", "in"};
+// quadrant 2a lies in", "when we moved in", "the year before"), but lead on
+// after a
+// number, a sign, a bracket, a blank or a joining word ("... < 2π on",
+// "[ANS] so", "x ≤ 4 and then").
+constexpr std::string_view kLeadingOnAfterNoWord[] = {"so", "then", "in", "on", "over", "about", "before", "as",
+                                                      "what", "which"};
+// A pronoun and its verb, or a pronoun that names what follows: never a
+// sentence's last words ("My teacher said it's", "Give your").
+constexpr std::string_view kNoLastTokens[] = {"i'm", "i've", "i'd", "i'll", "it's", "we're", "you're", "they're",
+                                              "we've", "you've", "we'll", "you'll", "he's", "she's", "there's",
+                                              "here's", "what's", "that's"};
+
+// The last token of `said` with its apostrophes ("it's"), where it ends on
+// letters.
+std::string_view last_token(std::string_view said) {
+  std::size_t word = said.size();
+  while (word > 0 && ((said[word - 1] >= 'a' && said[word - 1] <= 'z') || said[word - 1] == '\'')) --word;
+  return said.substr(word);
+}
 
 bool ends_on_leading_word(std::string_view said, bool colon_opens = true) {
   // "Given:" on a line of its own labels the data under it.
   const std::string_view line = core::trim_white_space(said.substr(said.rfind('\n') + 1));
   if (line == "given:" || line == "**given:**") return false;
   said = without_open_marks(said, colon_opens);
+  const auto listed = [](const auto& list, std::string_view word) {
+    return !word.empty() && std::ranges::find(list, word) != std::end(list);
+  };
   const std::string_view word = last_word(said);
-  if (std::ranges::find(kLeadingOn, word) != std::end(kLeadingOn)) return true;
-  if (word.empty() || std::ranges::find(kLeadingOnAfterNoWord, word) == std::end(kLeadingOnAfterNoWord)) return false;
+  if (listed(kLeadingOn, word) || listed(kNoLastTokens, last_token(said))) return true;
   const std::string_view before = core::trim_end_white_space(said.substr(0, said.size() - word.size()));
-  if (before.empty()) return false;
-  const std::string_view word_before = last_word(before);
-  const std::span<const std::string_view> joins = std::span(kLeadingOn).first(kCourtesyJoins);
-  return word_before.empty() || std::ranges::find(joins, word_before) != joins.end();
+  if (word.empty() || before.empty()) return false;
+  // A word after a LaTeX command's backslash is none ("2\pi in").
+  std::string_view word_before = last_word(before);
+  if (!word_before.empty() && before.size() > word_before.size() && before[before.size() - word_before.size() - 1] == '\\') {
+    word_before = {};
+  }
+  // "a" leads on after a preposition ("at a"), and is a letter after "for".
+  if (word == "a") return listed(kLeadingOn, word_before) && word_before != "for";
+  if (!listed(kLeadingOnAfterNoWord, word)) return false;
+  return word_before.empty() || listed(std::span(kLeadingOn).first(kCourtesyJoins), word_before);
 }
 
 // Whether `said` ends where a sentence cannot: after a word that joins,
 // leads on or sets a condition ("... = 1 and", "x \u2264 4 with", "... where"),
 // a comma, an ellipsis or an arrow ("\u2192"; "-->" closes a comment).
 bool ends_leading_on(std::string_view said) {
-  constexpr std::string_view kOpenEnds[] = {",", "...", ". . .", "\u2026", "[...]", "[\u2026]", "\u2192", "\u21d2"};
+  constexpr std::string_view kOpenEnds[] = {",", "...", ". . .", "\u2026", "[...]", "[\u2026]", "\u2192", "\u21d2", "("};
   if (std::ranges::any_of(kOpenEnds, [said](std::string_view end) { return said.ends_with(end); })) return true;
   return ends_on_leading_word(said);
 }
@@ -428,6 +454,23 @@ bool line_leads_on_into_an_aside(const TemplateMatch& read, std::string_view low
   return false;
 }
 
+// Words that set a condition or lead on to a clause: what they lead on to
+// is missing wherever a stop, a courtesy or a mark follows them ("... where.
+// Show your work.", "... if pls help").
+constexpr std::string_view kStrongLeads[] = {"where", "if", "unless", "whereby", "assuming", "presuming",
+                                             "whenever", "whereas", "except", "including", "whose"};
+
+// Whether a sentence ends on a word of kStrongLeads ("... x \u2264 4 where.
+// Show your work.", "... if?").
+bool sentence_ends_on_a_condition(std::string_view lowered) {
+  for (std::size_t stop = lowered.find_first_of(".?!"); stop != std::string_view::npos;
+       stop = lowered.find_first_of(".?!", stop + 1)) {
+    const std::string_view word = last_word(core::trim_end_white_space(lowered.substr(0, stop)));
+    if (std::ranges::find(kStrongLeads, word) != std::end(kStrongLeads)) return true;
+  }
+  return false;
+}
+
 // Whether a line ends on a word that leads on, with nothing after it on its
 // line but courtesies, marks, emoticons, stops or spacing ("x \u2264 4 where
 // pls help", "h = [ANS] if~(3 marks)", "[ANS] where :)", "< 2\u03c0 and pls
@@ -438,13 +481,11 @@ bool line_leads_on_into_an_aside(const TemplateMatch& read, std::string_view low
 bool leads_on_before_a_courtesy(std::string_view lowered) {
   constexpr std::string_view kCourtesyWords[] = {"please", "pls", "plz", "help", "helpp", "halp", "thanks", "thx",
                                                  "ty", "tia", "cheers", "lol", "asap", "urgent", "sorry", "sry",
-                                                 "ok", "okay", "haha", "lmao", "xx"};
+                                                 "ok", "okay", "haha", "lmao", "xx", "idk", "anyone", "someone",
+                                                 "anybody", "somebody", "guys", "everyone", "folks", "tysm", "lmk"};
   constexpr std::string_view kMarkWords[] = {"mark", "marks", "mk", "mks", "pt", "pts", "point", "points"};
   constexpr std::string_view kTailMarks[] = {"\\qquad", "\\quad", "\\hfill", "\\,", "\\;", "\\", ":d", "<3",
                                              "\u2026", "\u2013", "\u2014", "\ufe0f"};
-  constexpr std::string_view kStrongLeads[] = {"where", "if", "unless", "given", "whereby", "provided",
-                                               "assuming", "presuming", "whenever", "whereas", "except",
-                                               "including", "such"};
   const auto listed = [](const auto& list, std::string_view word) {
     return !word.empty() && std::ranges::find(list, word) != std::end(list);
   };
@@ -482,6 +523,8 @@ bool leads_on_before_a_courtesy(std::string_view lowered) {
         while (!line.empty() && is_ascii_digit(line.back())) line.remove_suffix(1);
       } else if ((word == "you" || word == "u") && last_word(before) == "thank") {
         line = before.substr(0, before.size() - 5);
+      } else if ((word == "me" && last_word(before) == "help") || (word == "out" && last_word(before) == "me")) {
+        line = before;  // "help me out"
       } else if (passed_over && listed(std::span(kLeadingOn).first(kCourtesyJoins), word) &&
                  listed(kCourtesyWords, last_word(before))) {
         line = before;  // "pls and thank u"
@@ -508,12 +551,13 @@ bool leads_on_before_a_courtesy(std::string_view lowered) {
   return false;
 }
 
-// Whether talk ends on what someone said ("My teacher said:", "I was told
-// this", "My tutor told us:") with nothing after it but text around the
-// problem: it opens what is not there.
+// Whether talk ends on what someone said ("My teacher said", "I was told
+// this", "My tutor told us:"), or on a colon, with nothing after it but text
+// around the problem: it opens what is not there.
 bool talk_ends_on_what_was_said(const TemplateMatch& read, std::string_view lowered) {
   constexpr std::string_view kSaying[] = {"said", "says", "told", "tells", "wrote", "writes", "added", "adds",
-                                          "mentioned", "explained", "asked", "asks", "replied", "answered"};
+                                          "mentioned", "explained", "asked", "asks", "replied", "answered",
+                                          "showed", "shows", "posted", "posts", "typed", "put"};
   const auto skip_white_space = [lowered](std::size_t at, std::size_t end) {
     while (at < end && at < lowered.size() && core::is_white_space(static_cast<unsigned char>(lowered[at]))) ++at;
     return at;
@@ -522,11 +566,13 @@ bool talk_ends_on_what_was_said(const TemplateMatch& read, std::string_view lowe
   // it reaches from there.
   std::vector<std::pair<std::size_t, std::size_t>> reach;
   std::vector<const TemplateCapture*> talks;
+  std::vector<const TemplateCapture*> courtesies;
   for (std::string_view kind : {"whole_line", "aside", "aside_mark", "aside_courtesy"}) {
     for (const TemplateCapture* aside : read.all(kind)) {
       if (aside->end > lowered.size()) continue;
       reach.emplace_back(skip_white_space(aside->start, aside->end), aside->end);
       if (kind != "whole_line") talks.push_back(aside);
+      if (kind == "aside_courtesy") courtesies.push_back(aside);
     }
   }
   std::ranges::sort(reach);
@@ -573,6 +619,19 @@ bool talk_ends_on_what_was_said(const TemplateMatch& read, std::string_view lowe
       }
     }
     if (std::ranges::find(kSaying, last_word(words)) != std::end(kSaying) && only_asides_after(talk->end)) return true;
+  }
+  // Talk of what someone said that ends on a colon opens it, whatever words
+  // stand between ("My teacher wrote on the board:", "He told everyone:");
+  // a field's name does not ("My answer: ____", "Work:").
+  const TemplateCapture* core = read.first("core");
+  for (const TemplateCapture* talk : courtesies) {
+    if (core != nullptr && talk->start < core->start) continue;
+    const std::string_view words = core::trim_end_white_space(lowered.substr(talk->start, talk->end - talk->start));
+    if (!words.ends_with(':')) continue;
+    const bool tells = std::ranges::any_of(kSaying, [words](std::string_view verb) {
+      return find_words(words, verb, 0) != std::string_view::npos;
+    });
+    if (tells && only_asides_after(talk->end)) return true;
   }
   return false;
 }
@@ -630,6 +689,7 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
     });
   };
   if (leads_on_into_a_whole_line(read, lowered) || leads_on_before_a_courtesy(lowered) ||
+      sentence_ends_on_a_condition(lowered) ||
       line_leads_on_into_an_aside(read, lowered, core->start, core->start + said.size())) {
     return true;
   }

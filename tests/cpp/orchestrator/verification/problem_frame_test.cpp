@@ -1141,6 +1141,21 @@ TEST(ProblemFrame, AWordThatLeadsOnBeforeACourtesyOrATitleAfterTheProblemLeavesI
       {"What is 2 + 3*4?\nIncrement the question.", "14", "none"},
       {slope + "\nInclination.", "3", "none"},
       {system + "\nTeacher rewrote the question.", "\"x=2, y=1\"", "none"},
+      // A preposition, a possessive or a pronoun's verb that ends the text;
+      // "in" after a LaTeX command; a condition before a stop; talk that
+      // tells of what was said, then a colon.
+      {roots + " at a", roots_answer, "none"},
+      {compound + " expressed", "\"(-infinity, 4]\"", "none"},
+      {"What is 2 + 3*4?\nMy teacher said it's", "14", "none"},
+      {"What is 2 + 3*4? Give your", "14", "none"},
+      {"Solve cos(theta) + cos(3theta) = 0 for $0 \\leq \\theta < 2\\pi$ in", roots_answer, "none"},
+      {"What is 2 + 3*4 where. Show your work.", "14", "none"},
+      {"What is 2 + 3*4 where pls help me out", "14", "none"},
+      {"What is 2 + 3*4?\nMy teacher wrote on the board:", "14", "none"},
+      {"Spherical Geometry\n" + angles, "[40, 80, 60]", "none"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant 2a lies in",
+       "[-0.8, -0.96, 0.28, -3.42857, \"IV\"]", "pass"},
+      {"What is 2 + 3*4?\n\nMy answer: ____", "14", "pass"},
       {"What is 2 + 3*4?\n\nLet me know what you get.\nBen", "14", "pass"},
       {table + "\n\nCard 7 (back)\n???", "\"y=2x+3\"", "pass"},
       {system + "\n\nBack of card: ???", "\"x=2, y=1\"", "pass"},

@@ -270,13 +270,37 @@ std::string_view without_open_marks(std::string_view said, bool colon_opens) {
   return said;
 }
 
-// Words that end a sentence after a word ("find the fare back then", "which
-// quadrant 2a lies in", "when we moved in", "the year before"), but lead on
-// after a
-// number, a sign, a bracket, a blank or a joining word ("... < 2π on",
-// "[ANS] so", "x ≤ 4 and then").
-constexpr std::string_view kLeadingOnAfterNoWord[] = {"so", "then", "in", "on", "over", "about", "before", "as",
-                                                      "what", "which"};
+// Words that end a sentence after a word ("the year before", "what is it
+// about", "in which"), but lead on after a number, a sign, a bracket, a
+// blank, a LaTeX command or a joining word ("... < 2\u03c0 on", "[ANS] as",
+// "x \u2264 4 what", "x \u2264 4 and before").
+constexpr std::string_view kLeadingOnAfterNoWord[] = {"on", "over", "about", "before", "as", "what", "which"};
+
+// Words that end a sentence only after the words that take them ("which
+// quadrant 2a lies in", "when we moved in", "I think so", "back then"), and
+// lead on after any other ("... in interval notation in", "Find the price
+// so", "x \u2264 4, then"). A word missing here withdraws a harmless text,
+// never admits a cut one.
+struct EndsAfter {
+  std::string_view word;
+  std::span<const std::string_view> after;
+};
+constexpr std::string_view kInAfter[] = {
+    "is", "are", "was", "were", "be", "been", "lie", "lies", "lay", "fall", "falls", "fell", "belong", "belongs",
+    "land", "lands", "landed", "fit", "fits", "go", "goes", "went", "come", "comes", "came", "fill", "fills",
+    "filled", "hand", "hands", "handed", "turn", "turns", "turned", "log", "logged", "sign", "signed", "plug",
+    "plugged", "check", "checked", "move", "moves", "moved", "join", "joined", "drop", "dropped", "give", "gave",
+    "put", "live", "lives", "lived", "stay", "stayed", "end", "ends", "ended", "found", "keep", "kept", "bring",
+    "brought", "let", "write", "wrote", "written", "send", "sent", "sit", "sits", "sat", "stand", "stands", "stood"};
+constexpr std::string_view kSoAfter[] = {"think", "thought", "hope", "guess", "believe", "suppose", "if", "even",
+                                         "why", "that", "do", "did", "does", "done", "ok", "okay", "alright",
+                                         "right", "well", "um", "umm", "uh", "hmm", "oh", "lol", "yeah", "yes", "hey", "hi",
+                                         "hello", "yo", "hiya"};
+constexpr std::string_view kThenAfter[] = {"back", "since", "until", "till", "by", "just", "even", "only", "ok",
+                                           "okay", "alright", "right", "well", "um", "hmm", "oh", "yeah", "yes",
+                                           "hey", "hi", "hello", "yo", "hiya"};
+constexpr EndsAfter kEndsAfter[] = {{"in", kInAfter}, {"so", kSoAfter}, {"then", kThenAfter}};
+
 // A pronoun and its verb, or a pronoun that names what follows: never a
 // sentence's last words ("My teacher said it's", "Give your").
 constexpr std::string_view kNoLastTokens[] = {"i'm", "i've", "i'd", "i'll", "it's", "we're", "you're", "they're",
@@ -291,6 +315,14 @@ std::string_view last_token(std::string_view said) {
   return said.substr(word);
 }
 
+// The last word of `said`, or none where it ends on no word or on a LaTeX
+// command's name ("2\\pi").
+std::string_view word_before_it(std::string_view said) {
+  const std::string_view word = last_word(said);
+  if (!word.empty() && said.size() > word.size() && said[said.size() - word.size() - 1] == '\\') return {};
+  return word;
+}
+
 bool ends_on_leading_word(std::string_view said, bool colon_opens = true) {
   // "Given:" on a line of its own labels the data under it.
   const std::string_view line = core::trim_white_space(said.substr(said.rfind('\n') + 1));
@@ -303,13 +335,20 @@ bool ends_on_leading_word(std::string_view said, bool colon_opens = true) {
   if (listed(kLeadingOn, word) || listed(kNoLastTokens, last_token(said))) return true;
   const std::string_view before = core::trim_end_white_space(said.substr(0, said.size() - word.size()));
   if (word.empty() || before.empty()) return false;
-  // A word after a LaTeX command's backslash is none ("2\pi in").
-  std::string_view word_before = last_word(before);
-  if (!word_before.empty() && before.size() > word_before.size() && before[before.size() - word_before.size() - 1] == '\\') {
-    word_before = {};
+  const std::string_view word_before = word_before_it(before);
+  for (const EndsAfter& end : kEndsAfter) {
+    if (word == end.word) return !listed(end.after, word_before);
   }
-  // "a" leads on after a preposition ("at a"), and is a letter after "for".
-  if (word == "a") return listed(kLeadingOn, word_before) && word_before != "for";
+  // "a" leads on after a preposition ("by a"); after "for", "at" or "of" it
+  // may be a letter ("solve for a", "the angle at A").
+  constexpr std::string_view kLetterAfter[] = {"for", "at", "of"};
+  if (word == "a" && listed(kLeadingOn, word_before) && !listed(kLetterAfter, word_before)) return true;
+  // "what" and "which" lead on after a preposition ("in what", "to which").
+  if ((word == "what" || word == "which") &&
+      (listed(kLeadingOn, word_before) || listed(kLeadingOnAfterNoWord, word_before) ||
+       std::ranges::any_of(kEndsAfter, [word_before](const EndsAfter& end) { return word_before == end.word; }))) {
+    return true;
+  }
   if (!listed(kLeadingOnAfterNoWord, word)) return false;
   return word_before.empty() || listed(std::span(kLeadingOn).first(kCourtesyJoins), word_before);
 }
@@ -490,7 +529,8 @@ bool leads_on_before_a_courtesy(std::string_view lowered) {
     return !word.empty() && std::ranges::find(list, word) != std::end(list);
   };
   const auto leads_on = [&](std::string_view word) {
-    return listed(kLeadingOn, word) || listed(kLeadingOnAfterNoWord, word);
+    return listed(kLeadingOn, word) || listed(kLeadingOnAfterNoWord, word) ||
+           std::ranges::any_of(kEndsAfter, [word](const EndsAfter& end) { return word == end.word; });
   };
   for (std::size_t from = 0; from <= lowered.size();) {
     std::size_t to = lowered.find('\n', from);
@@ -546,7 +586,7 @@ bool leads_on_before_a_courtesy(std::string_view lowered) {
     if (listed(kStrongLeads, last_word(line))) return true;
     while (!rest.empty() && (rest.back() == ',' || rest.back() == ';')) rest = core::trim_end_white_space(rest.substr(0, rest.size() - 1));
     // A line that starts so is a courtesy of its own ("With thanks,").
-    if (!rest.empty() && last_word(rest).empty()) return true;
+    if (!rest.empty() && word_before_it(rest).empty()) return true;
   }
   return false;
 }

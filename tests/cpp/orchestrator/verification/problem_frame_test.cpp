@@ -1156,6 +1156,14 @@ TEST(ProblemFrame, AWordThatLeadsOnBeforeACourtesyOrATitleAfterTheProblemLeavesI
       {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant 2a lies in",
        "[-0.8, -0.96, 0.28, -3.42857, \"IV\"]", "pass"},
       {"What is 2 + 3*4?\n\nMy answer: ____", "14", "pass"},
+      // "in", "so" and "then" end a sentence only after the words that take
+      // them; a sheet's tier alone after a problem may name the answer's form.
+      {compound + ". Write the answer in interval notation in", "\"(-infinity, 4]\"", "none"},
+      {"What is 2 + 3*4? Find it so", "14", "none"},
+      {compound + " in what", "\"(-infinity, 4]\"", "none"},
+      {"hey so\n\nWhat is 2 + 3*4?", "14", "pass"},
+      {"What is 45/4?\nMixed", "11.25", "none"},
+      {"What is 2^10?\nStandard", "1024", "none"},
       {"What is 2 + 3*4?\n\nLet me know what you get.\nBen", "14", "pass"},
       {table + "\n\nCard 7 (back)\n???", "\"y=2x+3\"", "pass"},
       {system + "\n\nBack of card: ???", "\"x=2, y=1\"", "pass"},

@@ -659,6 +659,17 @@ bool talk_ends_on_what_was_said(const TemplateMatch& read, std::string_view lowe
       }
     }
     if (std::ranges::find(kSaying, last_word(words)) != std::end(kSaying) && only_asides_after(talk->end)) return true;
+    // What was said, cut off at its verb ("My teacher said it is", "My
+    // tutor said we have").
+    constexpr std::string_view kAuxiliaries[] = {"is", "are", "was", "were", "be", "have", "has", "had", "do",
+                                                 "does", "did", "need", "needs", "can", "will", "would", "could"};
+    const bool tells = std::ranges::any_of(kSaying, [words](std::string_view verb) {
+      return find_words(words, verb, 0) != std::string_view::npos;
+    });
+    if (tells && std::ranges::find(kAuxiliaries, last_word(words)) != std::end(kAuxiliaries) &&
+        only_asides_after(talk->end)) {
+      return true;
+    }
   }
   // Talk of what someone said that ends on a colon opens it, whatever words
   // stand between ("My teacher wrote on the board:", "He told everyone:");

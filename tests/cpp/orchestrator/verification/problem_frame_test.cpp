@@ -1164,6 +1164,11 @@ TEST(ProblemFrame, AWordThatLeadsOnBeforeACourtesyOrATitleAfterTheProblemLeavesI
       {"hey so\n\nWhat is 2 + 3*4?", "14", "pass"},
       {"What is 45/4?\nMixed", "11.25", "none"},
       {"What is 2^10?\nStandard", "1024", "none"},
+      {compound + ". My tutor said we have", "\"(-infinity, 4]\"", "none"},
+      {"What is 2 + 3*4?\nMy teacher said it is", "14", "none"},
+      {"What is 100 - 37?\n(Undecimal)", "63", "none"},
+      {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Write the letter(s). A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} [ANS]\nTopic: Identical Domains", "\"AC\"", "none"},
       {"What is 2 + 3*4?\n\nLet me know what you get.\nBen", "14", "pass"},
       {table + "\n\nCard 7 (back)\n???", "\"y=2x+3\"", "pass"},
       {system + "\n\nBack of card: ???", "\"x=2, y=1\"", "pass"},

@@ -274,7 +274,7 @@ std::string_view without_open_marks(std::string_view said, bool colon_opens) {
 // about", "in which"), but lead on after a number, a sign, a bracket, a
 // blank, a LaTeX command or a joining word ("... < 2\u03c0 on", "[ANS] as",
 // "x \u2264 4 what", "x \u2264 4 and before").
-constexpr std::string_view kLeadingOnAfterNoWord[] = {"on", "over", "about", "before", "as", "what", "which"};
+constexpr std::string_view kLeadingOnAfterNoWord[] = {"over", "about", "as", "which"};
 
 // Words that end a sentence only after the words that take them ("which
 // quadrant 2a lies in", "when we moved in", "I think so", "back then"), and
@@ -299,7 +299,16 @@ constexpr std::string_view kSoAfter[] = {"think", "thought", "hope", "guess", "b
 constexpr std::string_view kThenAfter[] = {"back", "since", "until", "till", "by", "just", "even", "only", "ok",
                                            "okay", "alright", "right", "well", "um", "hmm", "oh", "yeah", "yes",
                                            "hey", "hi", "hello", "yo", "hiya"};
-constexpr EndsAfter kEndsAfter[] = {{"in", kInAfter}, {"so", kSoAfter}, {"then", kThenAfter}};
+constexpr std::string_view kOnAfter[] = {"turn", "turns", "turned", "switch", "switched", "carry", "carried", "go",
+                                         "goes", "went", "hold", "keep", "kept", "put", "try", "tried", "log",
+                                         "logged", "come", "came", "move", "moved", "based", "depends", "later"};
+constexpr std::string_view kBeforeAfter[] = {"day", "night", "week", "month", "year", "time", "ever", "never", "than",
+                                             "once", "just", "long", "shortly", "seen", "done"};
+constexpr std::string_view kWhatAfter[] = {"guess", "so", "or", "know", "matter", "exactly", "and"};
+constexpr std::string_view kSuchAfter[] = {"as"};
+constexpr EndsAfter kEndsAfter[] = {{"in", kInAfter},        {"so", kSoAfter},         {"then", kThenAfter},
+                                    {"on", kOnAfter},        {"before", kBeforeAfter}, {"what", kWhatAfter},
+                                    {"such", kSuchAfter}};
 
 // A pronoun and its verb, or a pronoun that names what follows: never a
 // sentence's last words ("My teacher said it's", "Give your").
@@ -339,16 +348,19 @@ bool ends_on_leading_word(std::string_view said, bool colon_opens = true) {
   for (const EndsAfter& end : kEndsAfter) {
     if (word == end.word) return !listed(end.after, word_before);
   }
+  // "it" after a word that starts a clause is that clause's subject ("...
+  // until it", "when it").
+  constexpr std::string_view kClauseStarts[] = {"until", "till", "when", "whenever", "if", "unless", "because",
+                                                "since", "while", "whereas", "that", "where"};
+  if (word == "it" && listed(kClauseStarts, word_before)) return true;
   // "a" leads on after a preposition ("by a"); after "for", "at" or "of" it
   // may be a letter ("solve for a", "the angle at A").
   constexpr std::string_view kLetterAfter[] = {"for", "at", "of"};
-  if (word == "a" && listed(kLeadingOn, word_before) && !listed(kLetterAfter, word_before)) return true;
-  // "what" and "which" lead on after a preposition ("in what", "to which").
-  if ((word == "what" || word == "which") &&
-      (listed(kLeadingOn, word_before) || listed(kLeadingOnAfterNoWord, word_before) ||
-       std::ranges::any_of(kEndsAfter, [word_before](const EndsAfter& end) { return word_before == end.word; }))) {
-    return true;
-  }
+  const bool preposition = listed(kLeadingOn, word_before) || listed(kLeadingOnAfterNoWord, word_before) ||
+                           std::ranges::any_of(kEndsAfter, [word_before](const EndsAfter& end) { return word_before == end.word; });
+  if (word == "a" && preposition && !listed(kLetterAfter, word_before)) return true;
+  // "which" never ends a sentence ("Find x and y which").
+  if (word == "which") return true;
   if (!listed(kLeadingOnAfterNoWord, word)) return false;
   return word_before.empty() || listed(std::span(kLeadingOn).first(kCourtesyJoins), word_before);
 }
@@ -500,12 +512,19 @@ constexpr std::string_view kStrongLeads[] = {"where", "if", "unless", "whereby",
                                              "whenever", "whereas", "except", "including", "whose"};
 
 // Whether a sentence ends on a word of kStrongLeads ("... x \u2264 4 where.
-// Show your work.", "... if?").
+// Show your work.", "... if?"), or on one that leads on right after a
+// number, a sign, a bracket or a blank.
 bool sentence_ends_on_a_condition(std::string_view lowered) {
   for (std::size_t stop = lowered.find_first_of(".?!"); stop != std::string_view::npos;
        stop = lowered.find_first_of(".?!", stop + 1)) {
-    const std::string_view word = last_word(core::trim_end_white_space(lowered.substr(0, stop)));
+    const std::string_view said = core::trim_end_white_space(lowered.substr(0, stop));
+    const std::string_view word = last_word(said);
     if (std::ranges::find(kStrongLeads, word) != std::end(kStrongLeads)) return true;
+    // A word that leads on after a number, a sign, a bracket or a blank
+    // ("Steps: [ANS] [ANS] given.", "x \u2264 4 and.").
+    if (word.empty() || (std::ranges::find(kLeadingOn, word) == std::end(kLeadingOn) && word != "given")) continue;
+    const std::string_view before = core::trim_end_white_space(said.substr(0, said.size() - word.size()));
+    if (!before.empty() && word_before_it(before).empty()) return true;
   }
   return false;
 }
@@ -586,7 +605,13 @@ bool leads_on_before_a_courtesy(std::string_view lowered) {
     if (listed(kStrongLeads, last_word(line))) return true;
     while (!rest.empty() && (rest.back() == ',' || rest.back() == ';')) rest = core::trim_end_white_space(rest.substr(0, rest.size() - 1));
     // A line that starts so is a courtesy of its own ("With thanks,").
-    if (!rest.empty() && word_before_it(rest).empty()) return true;
+    if (rest.empty()) continue;
+    if (word_before_it(rest).empty()) return true;
+    const std::string_view word = last_word(line);
+    const std::string_view word_before = word_before_it(rest);
+    if (std::ranges::any_of(kEndsAfter, [&](const EndsAfter& end) { return word == end.word && !listed(end.after, word_before); })) {
+      return true;
+    }
   }
   return false;
 }

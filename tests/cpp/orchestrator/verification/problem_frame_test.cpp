@@ -1165,6 +1165,14 @@ TEST(ProblemFrame, AWordThatLeadsOnBeforeACourtesyOrATitleAfterTheProblemLeavesI
       {"What is 45/4?\nMixed", "11.25", "none"},
       {"What is 2^10?\nStandard", "1024", "none"},
       {compound + ". My tutor said we have", "\"(-infinity, 4]\"", "none"},
+      {compound + ". Write the answer in interval notation such pls help me", "\"(-infinity, 4]\"", "none"},
+      {system + " Find x and y which", "\"x=2, y=1\"", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before. The coat now costs $150. Find the "
+       "earlier price before", "120", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before. The coat now costs $150. Find the "
+       "price the year before", "120", "pass"},
+      {"Use Horner's method. f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Steps: [ANS] [ANS] [ANS] "
+       "[ANS] given. Show all your working.", "[\"2\", \"-6+3*2\", \"2+3*0\", \"-1+3*2\"]", "none"},
       {"What is 2 + 3*4?\nMy teacher said it is", "14", "none"},
       {"What is 100 - 37?\n(Undecimal)", "63", "none"},
       {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Write the letter(s). A. \\frac{4x+4}{2x+2} B. "

@@ -238,12 +238,13 @@ std::string_view last_word(std::string_view said) {
 // one. The first five also join a courtesy to a sign-off on a line ("pls and
 // thank u").
 constexpr std::string_view kLeadingOn[] = {"and", "or", "but", "plus", "also", "with", "the", "an", "of", "to",
-                                           "for", "by", "from", "than", "where", "if", "when", "whenever", "while",
-                                           "whereas", "unless", "that", "given", "including", "except",
+                                           "for", "by", "from", "than", "where", "if", "when", "whenever",
+                                           "whereas", "unless", "given", "including", "except",
                                            "because", "since", "such", "into", "per", "via", "whereby", "assuming",
                                            "provided", "presuming", "at", "through", "under", "within", "between",
-                                           "until", "using", "expressed", "equals", "every", "any", "whose", "should",
-                                           "must", "might", "shall", "your", "my", "our", "their"};
+                                           "until", "using", "expressed", "equals", "whose", "should",
+                                           "must", "might", "shall", "your", "my", "our", "their", "its", "his", "ur",
+                                           "we", "he", "she", "they", "gonna", "wanna", "gotta", "lemme"};
 constexpr std::size_t kCourtesyJoins = 5;
 
 // `said` without the marks that may follow a word without closing what it
@@ -286,35 +287,52 @@ struct EndsAfter {
   std::span<const std::string_view> after;
 };
 constexpr std::string_view kInAfter[] = {
-    "is", "are", "was", "were", "be", "been", "lie", "lies", "lay", "fall", "falls", "fell", "belong", "belongs",
+    "is", "are", "was", "were", "been", "lie", "lies", "lay", "fall", "falls", "fell", "belong", "belongs",
     "land", "lands", "landed", "fit", "fits", "go", "goes", "went", "come", "comes", "came", "fill", "fills",
     "filled", "hand", "hands", "handed", "turn", "turns", "turned", "log", "logged", "sign", "signed", "plug",
     "plugged", "check", "checked", "move", "moves", "moved", "join", "joined", "drop", "dropped", "give", "gave",
     "put", "live", "lives", "lived", "stay", "stayed", "end", "ends", "ended", "found", "keep", "kept", "bring",
-    "brought", "let", "write", "wrote", "written", "send", "sent", "sit", "sits", "sat", "stand", "stands", "stood"};
+    "brought", "let", "write", "wrote", "written", "send", "sent", "sit", "sits", "sat", "stand", "stands", "stood",
+    "it", "them", "this", "that", "located", "terminates", "terminate", "terminated", "up", "lying", "falling",
+    "sitting", "landing", "belonging"};
 constexpr std::string_view kSoAfter[] = {"think", "thought", "hope", "guess", "believe", "suppose", "if", "even",
                                          "why", "that", "do", "did", "does", "done", "ok", "okay", "alright",
                                          "right", "well", "um", "umm", "uh", "hmm", "oh", "lol", "yeah", "yes", "hey", "hi",
-                                         "hello", "yo", "hiya"};
-constexpr std::string_view kThenAfter[] = {"back", "since", "until", "till", "by", "just", "even", "only", "ok",
+                                         "hello", "yo", "hiya", "hoping", "hoped", "thinking", "seems", "seem",
+                                         "seemed", "appears", "said", "says", "told", "expect", "expected", "reckon",
+                                         "figured", "imagine", "believed", "supposed"};
+constexpr std::string_view kThenAfter[] = {"back", "since", "until", "till", "by", "just", "even", "ok",
                                            "okay", "alright", "right", "well", "um", "hmm", "oh", "yeah", "yes",
                                            "hey", "hi", "hello", "yo", "hiya"};
 constexpr std::string_view kOnAfter[] = {"turn", "turns", "turned", "switch", "switched", "carry", "carried", "go",
                                          "goes", "went", "hold", "keep", "kept", "put", "try", "tried", "log",
-                                         "logged", "come", "came", "move", "moved", "based", "depends", "later"};
+                                         "logged", "come", "came", "move", "moved", "based", "depends", "later",
+                                         "stuck", "working", "work", "worked", "works", "focus", "focusing", "focused",
+                                         "rely", "relying", "depend", "depending", "count", "counting", "going"};
 constexpr std::string_view kBeforeAfter[] = {"day", "night", "week", "month", "year", "time", "ever", "never", "than",
-                                             "once", "just", "long", "shortly", "seen", "done"};
-constexpr std::string_view kWhatAfter[] = {"guess", "so", "or", "know", "matter", "exactly", "and"};
+                                             "once", "just", "long", "shortly", "seen", "done", "cost", "costs", "paid",
+                                             "was", "were", "did", "had", "been", "it", "this", "that", "them", "one",
+                                             "used", "happened"};
+constexpr std::string_view kWhatAfter[] = {"guess", "so", "or", "know", "matter", "now", "then", "ok", "okay"};
+// "that" names what was said or done ("thanks for that", "I need help with
+// that"); after another word it leads on ("given that", "such that").
+constexpr std::string_view kThatAfter[] = {
+    "for", "with", "like", "about", "do", "did", "does", "done", "is", "was", "of", "on", "at", "after", "before",
+    "than", "try", "tried", "see", "saw", "get", "got", "know", "knew", "understand", "explain", "mean", "means",
+    "check", "checked", "fix", "need", "want", "hear", "heard", "all", "just", "thanks", "thank",
+    "love", "hate", "remember", "forgot", "read", "from", "in", "by", "into", "through"};
+constexpr std::string_view kWhileAfter[] = {"a", "long", "short", "little", "worth"};
 constexpr std::string_view kSuchAfter[] = {"as"};
 constexpr EndsAfter kEndsAfter[] = {{"in", kInAfter},        {"so", kSoAfter},         {"then", kThenAfter},
                                     {"on", kOnAfter},        {"before", kBeforeAfter}, {"what", kWhatAfter},
-                                    {"such", kSuchAfter}};
+                                    {"such", kSuchAfter},    {"that", kThatAfter},     {"while", kWhileAfter}};
 
 // A pronoun and its verb, or a pronoun that names what follows: never a
 // sentence's last words ("My teacher said it's", "Give your").
 constexpr std::string_view kNoLastTokens[] = {"i'm", "i've", "i'd", "i'll", "it's", "we're", "you're", "they're",
                                               "we've", "you've", "we'll", "you'll", "he's", "she's", "there's",
-                                              "here's", "what's", "that's"};
+                                              "here's", "what's", "that's", "it'll", "they'll", "that'll", "we'd",
+                                              "you'd", "they'd", "he'd", "she'd", "let's"};
 
 // The last token of `said` with its apostrophes ("it's"), where it ends on
 // letters.
@@ -341,7 +359,8 @@ bool ends_on_leading_word(std::string_view said, bool colon_opens = true) {
     return !word.empty() && std::ranges::find(list, word) != std::end(list);
   };
   const std::string_view word = last_word(said);
-  if (listed(kLeadingOn, word) || listed(kNoLastTokens, last_token(said))) return true;
+  // A possessive names what follows it ("in my teacher's").
+  if (listed(kLeadingOn, word) || listed(kNoLastTokens, last_token(said)) || last_token(said).ends_with("'s")) return true;
   const std::string_view before = core::trim_end_white_space(said.substr(0, said.size() - word.size()));
   if (word.empty() || before.empty()) return false;
   const std::string_view word_before = word_before_it(before);
@@ -351,7 +370,7 @@ bool ends_on_leading_word(std::string_view said, bool colon_opens = true) {
   // "it" after a word that starts a clause is that clause's subject ("...
   // until it", "when it").
   constexpr std::string_view kClauseStarts[] = {"until", "till", "when", "whenever", "if", "unless", "because",
-                                                "since", "while", "whereas", "that", "where"};
+                                                "since", "while", "whereas", "that", "where", "so", "how", "as"};
   if (word == "it" && listed(kClauseStarts, word_before)) return true;
   // "a" leads on after a preposition ("by a"); after "for", "at" or "of" it
   // may be a letter ("solve for a", "the angle at A").
@@ -460,7 +479,10 @@ bool leads_on_into_a_whole_line(const TemplateMatch& read, std::string_view lowe
     for (;;) {
       while (!head.empty() && (head.back() == ',' || head.back() == ' ' || head.back() == '\t')) head.remove_suffix(1);
       const std::string_view word = last_word(head);
-      if (std::ranges::find(kLeadingOn, word) == std::end(kLeadingOn)) break;
+      if (std::ranges::find(kLeadingOn, word) == std::end(kLeadingOn)) {
+        if (ends_on_leading_word(head)) return true;  // "... such that Q \u2192"
+        break;
+      }
       const std::string_view rest = core::trim_end_white_space(head.substr(0, head.size() - word.size()));
       const std::string_view joined = last_word(rest);
       if (std::ranges::find(joins, word) == joins.end() || joined.empty() ||
@@ -505,23 +527,16 @@ bool line_leads_on_into_an_aside(const TemplateMatch& read, std::string_view low
   return false;
 }
 
-// Words that set a condition or lead on to a clause: what they lead on to
-// is missing wherever a stop, a courtesy or a mark follows them ("... where.
-// Show your work.", "... if pls help").
-constexpr std::string_view kStrongLeads[] = {"where", "if", "unless", "whereby", "assuming", "presuming",
-                                             "whenever", "whereas", "except", "including", "whose"};
-
-// Whether a sentence ends on a word of kStrongLeads ("... x \u2264 4 where.
-// Show your work.", "... if?"), or on one that leads on right after a
-// number, a sign, a bracket or a blank.
+// Whether a sentence ends on a word that leads on right after a number, a
+// sign, a bracket or a blank ("... x \u2264 4 where. Show your work."); after
+// a word it may end one ("I don't know where.").
 bool sentence_ends_on_a_condition(std::string_view lowered) {
   for (std::size_t stop = lowered.find_first_of(".?!"); stop != std::string_view::npos;
        stop = lowered.find_first_of(".?!", stop + 1)) {
     const std::string_view said = core::trim_end_white_space(lowered.substr(0, stop));
     const std::string_view word = last_word(said);
-    if (std::ranges::find(kStrongLeads, word) != std::end(kStrongLeads)) return true;
     // A word that leads on after a number, a sign, a bracket or a blank
-    // ("Steps: [ANS] [ANS] given.", "x \u2264 4 and.").
+    // ("... x \u2264 4 where. Show your work.", "Steps: [ANS] [ANS] given.").
     if (word.empty() || (std::ranges::find(kLeadingOn, word) == std::end(kLeadingOn) && word != "given")) continue;
     const std::string_view before = core::trim_end_white_space(said.substr(0, said.size() - word.size()));
     if (!before.empty() && word_before_it(before).empty()) return true;
@@ -602,14 +617,18 @@ bool leads_on_before_a_courtesy(std::string_view lowered) {
         rest.ends_with("\u201c") || rest.ends_with("\u2018")) {
       continue;
     }
-    if (listed(kStrongLeads, last_word(line))) return true;
     while (!rest.empty() && (rest.back() == ',' || rest.back() == ';')) rest = core::trim_end_white_space(rest.substr(0, rest.size() - 1));
     // A line that starts so is a courtesy of its own ("With thanks,").
     if (rest.empty()) continue;
     if (word_before_it(rest).empty()) return true;
+    // A word that ends a sentence after the words that take it ("the one
+    // I'm stuck on pls help"), and leads on after any other ("... notation
+    // such pls help").
     const std::string_view word = last_word(line);
-    const std::string_view word_before = word_before_it(rest);
-    if (std::ranges::any_of(kEndsAfter, [&](const EndsAfter& end) { return word == end.word && !listed(end.after, word_before); })) {
+    const std::string_view word_before = word_before_it(core::trim_end_white_space(line.substr(0, line.size() - word.size())));
+    if (std::ranges::any_of(kEndsAfter, [&](const EndsAfter& end) {
+          return word == end.word && !end.after.empty() && !listed(end.after, word_before);
+        })) {
       return true;
     }
   }
@@ -672,9 +691,23 @@ bool talk_ends_on_what_was_said(const TemplateMatch& read, std::string_view lowe
     for (std::size_t index : walked) known[index] = only ? 1 : 0;
     return only;
   };
+  // Without a colon, only a verb that must say what was said ends on it
+  // ("My teacher said"); "My teacher said so", "the way my tutor told me",
+  // "My teacher posted this" have ended.
+  constexpr std::string_view kSayingBare[] = {"said", "says", "told", "tells"};
   for (const TemplateCapture* talk : talks) {
     std::string_view words = core::trim_end_white_space(lowered.substr(talk->start, talk->end - talk->start));
-    if (words.ends_with(':')) words = core::trim_end_white_space(words.substr(0, words.size() - 1));
+    if (!words.ends_with(':')) {
+      // "the way the book says", "like my tutor said" have ended.
+      const bool manner = std::ranges::any_of(std::array<std::string_view, 4>{"way", "like", "as", "how"},
+                                              [words](std::string_view w) { return find_words(words, w, 0) != std::string_view::npos; });
+      if (!manner && std::ranges::find(kSayingBare, last_word(words)) != std::end(kSayingBare) &&
+          only_asides_after(talk->end)) {
+        return true;
+      }
+      continue;
+    }
+    words = core::trim_end_white_space(words.substr(0, words.size() - 1));
     for (bool stripped = true; stripped;) {
       stripped = false;
       for (std::string_view object : {"us", "me", "this", "that", "them", "so"}) {
@@ -684,17 +717,6 @@ bool talk_ends_on_what_was_said(const TemplateMatch& read, std::string_view lowe
       }
     }
     if (std::ranges::find(kSaying, last_word(words)) != std::end(kSaying) && only_asides_after(talk->end)) return true;
-    // What was said, cut off at its verb ("My teacher said it is", "My
-    // tutor said we have").
-    constexpr std::string_view kAuxiliaries[] = {"is", "are", "was", "were", "be", "have", "has", "had", "do",
-                                                 "does", "did", "need", "needs", "can", "will", "would", "could"};
-    const bool tells = std::ranges::any_of(kSaying, [words](std::string_view verb) {
-      return find_words(words, verb, 0) != std::string_view::npos;
-    });
-    if (tells && std::ranges::find(kAuxiliaries, last_word(words)) != std::end(kAuxiliaries) &&
-        only_asides_after(talk->end)) {
-      return true;
-    }
   }
   // Talk of what someone said that ends on a colon opens it, whatever words
   // stand between ("My teacher wrote on the board:", "He told everyone:");

@@ -322,10 +322,18 @@ constexpr std::string_view kThatAfter[] = {
     "check", "checked", "fix", "need", "want", "hear", "heard", "all", "just", "thanks", "thank",
     "love", "hate", "remember", "forgot", "read", "from", "in", "by", "into", "through"};
 constexpr std::string_view kWhileAfter[] = {"a", "long", "short", "little", "worth"};
+// "you" is the object of a greeting or a courtesy ("thank you", "see you");
+// after another word it may be the subject of what was said ("My teacher
+// said you").
+constexpr std::string_view kYouAfter[] = {"thank", "see", "love", "miss", "help", "helping", "ask", "asked", "bless",
+                                          "bother", "bug", "owe", "trust", "to", "with", "for", "like", "of", "meet",
+                                          "from", "hear", "tell", "told", "about", "are", "do", "did", "have",
+                                          "can", "could", "would", "will", "and"};
 constexpr std::string_view kSuchAfter[] = {"as"};
 constexpr EndsAfter kEndsAfter[] = {{"in", kInAfter},        {"so", kSoAfter},         {"then", kThenAfter},
                                     {"on", kOnAfter},        {"before", kBeforeAfter}, {"what", kWhatAfter},
-                                    {"such", kSuchAfter},    {"that", kThatAfter},     {"while", kWhileAfter}};
+                                    {"such", kSuchAfter},    {"that", kThatAfter},     {"while", kWhileAfter},
+                                    {"you", kYouAfter}};
 
 // A pronoun and its verb, or a pronoun that names what follows: never a
 // sentence's last words ("My teacher said it's", "Give your").
@@ -695,6 +703,8 @@ bool talk_ends_on_what_was_said(const TemplateMatch& read, std::string_view lowe
   // ("My teacher said"); "My teacher said so", "the way my tutor told me",
   // "My teacher posted this" have ended.
   constexpr std::string_view kSayingBare[] = {"said", "says", "told", "tells"};
+  // A verb of giving, with only whom it was given to ("My teacher gave us").
+  constexpr std::string_view kGiving[] = {"gave", "give", "gives", "sent", "send", "handed"};
   for (const TemplateCapture* talk : talks) {
     std::string_view words = core::trim_end_white_space(lowered.substr(talk->start, talk->end - talk->start));
     if (!words.ends_with(':')) {
@@ -702,6 +712,13 @@ bool talk_ends_on_what_was_said(const TemplateMatch& read, std::string_view lowe
       const bool manner = std::ranges::any_of(std::array<std::string_view, 4>{"way", "like", "as", "how"},
                                               [words](std::string_view w) { return find_words(words, w, 0) != std::string_view::npos; });
       if (!manner && std::ranges::find(kSayingBare, last_word(words)) != std::end(kSayingBare) &&
+          only_asides_after(talk->end)) {
+        return true;
+      }
+      const std::string_view whom = last_word(words);
+      if ((whom == "us" || whom == "me") &&
+          std::ranges::find(kGiving, last_word(core::trim_end_white_space(words.substr(0, words.size() - whom.size())))) !=
+              std::end(kGiving) &&
           only_asides_after(talk->end)) {
         return true;
       }

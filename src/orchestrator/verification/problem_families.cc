@@ -649,7 +649,8 @@ bool leads_on_before_a_courtesy(std::string_view lowered) {
 bool talk_ends_on_what_was_said(const TemplateMatch& read, std::string_view lowered) {
   constexpr std::string_view kSaying[] = {"said", "says", "told", "tells", "wrote", "writes", "added", "adds",
                                           "mentioned", "explained", "asked", "asks", "replied", "answered",
-                                          "showed", "shows", "posted", "posts", "typed", "put"};
+                                          "showed", "shows", "posted", "posts", "typed", "put", "gave", "gives",
+                                          "shared", "sent"};
   const auto skip_white_space = [lowered](std::size_t at, std::size_t end) {
     while (at < end && at < lowered.size() && core::is_white_space(static_cast<unsigned char>(lowered[at]))) ++at;
     return at;

@@ -1183,6 +1183,7 @@ TEST(ProblemFrame, AWordThatLeadsOnBeforeACourtesyOrATitleAfterTheProblemLeavesI
       {"What is 2 + 3*4?\nMy teacher said we", "14", "none"},
       {"What is 2 + 3*4?\nMy teacher said you", "14", "none"},
       {"What is 2 + 3*4?\nMy teacher gave us", "14", "none"},
+      {"What is 2 + 3*4?\nMy teacher gave us a hint:", "14", "none"},
       {"What is 2 + 3*4?\nThank you", "14", "pass"},
       {"What is 2 + 3*4?\nI need it in my teacher's", "14", "none"},
       {"What is 2 + 3*4?\nI'm gonna", "14", "none"},

@@ -240,7 +240,7 @@ std::string_view last_word(std::string_view said) {
 constexpr std::string_view kLeadingOn[] = {"and", "or", "but", "plus", "also", "with", "the", "an", "of", "to",
                                            "for", "by", "from", "than", "where", "if", "when", "whenever",
                                            "whereas", "unless", "given", "including", "except",
-                                           "because", "since", "such", "into", "per", "via", "whereby", "assuming",
+                                           "because", "since", "into", "per", "via", "whereby", "assuming",
                                            "provided", "presuming", "at", "through", "under", "within", "between",
                                            "until", "using", "expressed", "equals", "whose", "should",
                                            "must", "might", "shall", "your", "my", "our", "their", "its", "his", "ur",
@@ -271,10 +271,10 @@ std::string_view without_open_marks(std::string_view said, bool colon_opens) {
   return said;
 }
 
-// Words that end a sentence after a word ("the year before", "what is it
-// about", "in which"), but lead on after a number, a sign, a bracket, a
-// blank, a LaTeX command or a joining word ("... < 2\u03c0 on", "[ANS] as",
-// "x \u2264 4 what", "x \u2264 4 and before").
+// Words that end a sentence after a word ("what is it about", "turn it
+// over"), but lead on after a number, a sign, a bracket, a blank, a LaTeX
+// command or a joining word ("[ANS] as", "2\\pi$ over", "x \u2264 4 and about");
+// "which" never ends one.
 constexpr std::string_view kLeadingOnAfterNoWord[] = {"over", "about", "as", "which"};
 
 // Words that end a sentence only after the words that take them ("which
@@ -295,12 +295,12 @@ constexpr std::string_view kInAfter[] = {
     "brought", "let", "write", "wrote", "written", "send", "sent", "sit", "sits", "sat", "stand", "stands", "stood",
     "it", "them", "this", "that", "located", "terminates", "terminate", "terminated", "up", "lying", "falling",
     "sitting", "landing", "belonging"};
-constexpr std::string_view kSoAfter[] = {"think", "thought", "hope", "guess", "believe", "suppose", "if", "even",
-                                         "why", "that", "do", "did", "does", "done", "ok", "okay", "alright",
-                                         "right", "well", "um", "umm", "uh", "hmm", "oh", "lol", "yeah", "yes", "hey", "hi",
-                                         "hello", "yo", "hiya", "hoping", "hoped", "thinking", "seems", "seem",
-                                         "seemed", "appears", "said", "says", "told", "expect", "expected", "reckon",
-                                         "figured", "imagine", "believed", "supposed"};
+constexpr std::string_view kSoAfter[] = {"think", "thought", "thinking", "hope", "hoped", "hoping", "guess",
+                                         "believe", "believed", "suppose", "supposed", "imagine", "reckon",
+                                         "figured", "expect", "expected", "seems", "seem", "seemed", "appears",
+                                         "said", "says", "told", "if", "even", "why", "that", "do", "did", "does",
+                                         "done", "ok", "okay", "alright", "right", "well", "um", "umm", "uh", "hmm",
+                                         "oh", "lol", "yeah", "yes", "hey", "hi", "hello", "yo", "hiya"};
 constexpr std::string_view kThenAfter[] = {"back", "since", "until", "till", "by", "just", "even", "ok",
                                            "okay", "alright", "right", "well", "um", "hmm", "oh", "yeah", "yes",
                                            "hey", "hi", "hello", "yo", "hiya"};

@@ -380,6 +380,13 @@ bool ends_on_leading_word(std::string_view said, bool colon_opens = true) {
   constexpr std::string_view kClauseStarts[] = {"until", "till", "when", "whenever", "if", "unless", "because",
                                                 "since", "while", "whereas", "that", "where", "so", "how", "as"};
   if (word == "it" && listed(kClauseStarts, word_before)) return true;
+  // "I" after a word is a clause's subject ("I tried it but I", "My tutor
+  // said I"), but a numeral after a label's noun ("Part I", "quadrant I").
+  constexpr std::string_view kNumeralAfter[] = {"part", "section", "question", "paper", "chapter", "unit", "volume",
+                                                "level", "exercise", "problem", "form", "grade", "year", "stage",
+                                                "set", "book", "appendix", "class", "type", "case", "quadrant",
+                                                "phase", "round", "step", "task", "week", "module", "lesson"};
+  if (word == "i" && !word_before.empty() && !listed(kNumeralAfter, word_before)) return true;
   // "a" leads on after a preposition ("by a"); after "for", "at" or "of" it
   // may be a letter ("solve for a", "the angle at A").
   constexpr std::string_view kLetterAfter[] = {"for", "at", "of"};

@@ -1182,6 +1182,8 @@ TEST(ProblemFrame, AWordThatLeadsOnBeforeACourtesyOrATitleAfterTheProblemLeavesI
       {"What is 2 + 3*4?\nI keep missing something but I don't know where.", "14", "pass"},
       {"What is 2 + 3*4?\nMy teacher said we", "14", "none"},
       {"What is 2 + 3*4?\nMy teacher said you", "14", "none"},
+      {"What is 2 + 3*4?\nI tried it but I", "14", "none"},
+      {"Part I\nWhat is 2 + 3*4?", "14", "pass"},
       {"What is 2 + 3*4?\nMy teacher gave us", "14", "none"},
       {"What is 2 + 3*4?\nMy teacher gave us a hint:", "14", "none"},
       {"What is 2 + 3*4?\nThank you", "14", "pass"},

@@ -335,6 +335,23 @@ constexpr EndsAfter kEndsAfter[] = {{"in", kInAfter},        {"so", kSoAfter},  
                                     {"such", kSuchAfter},    {"that", kThatAfter},     {"while", kWhileAfter},
                                     {"you", kYouAfter}};
 
+// Whether `word` is one of `list` (an empty word never is).
+template <typename List>
+bool listed(const List& list, std::string_view word) {
+  return !word.empty() && std::ranges::find(list, word) != std::end(list);
+}
+
+// The entry of kEndsAfter for `word`, or none.
+const EndsAfter* ends_after(std::string_view word) {
+  const auto end = std::ranges::find(kEndsAfter, word, &EndsAfter::word);
+  return end == std::end(kEndsAfter) ? nullptr : end;
+}
+
+// Whether `word` may lead on, after some word or after none.
+bool may_lead_on(std::string_view word) {
+  return listed(kLeadingOn, word) || listed(kLeadingOnAfterNoWord, word) || ends_after(word) != nullptr;
+}
+
 // A pronoun and its verb, or a pronoun that names what follows: never a
 // sentence's last words ("My teacher said it's", "Give your").
 constexpr std::string_view kNoLastTokens[] = {"i'm", "i've", "i'd", "i'll", "it's", "we're", "you're", "they're",
@@ -363,18 +380,13 @@ bool ends_on_leading_word(std::string_view said, bool colon_opens = true) {
   const std::string_view line = core::trim_white_space(said.substr(said.rfind('\n') + 1));
   if (line == "given:" || line == "**given:**") return false;
   said = without_open_marks(said, colon_opens);
-  const auto listed = [](const auto& list, std::string_view word) {
-    return !word.empty() && std::ranges::find(list, word) != std::end(list);
-  };
   const std::string_view word = last_word(said);
   // A possessive names what follows it ("in my teacher's").
   if (listed(kLeadingOn, word) || listed(kNoLastTokens, last_token(said)) || last_token(said).ends_with("'s")) return true;
   const std::string_view before = core::trim_end_white_space(said.substr(0, said.size() - word.size()));
   if (word.empty() || before.empty()) return false;
   const std::string_view word_before = word_before_it(before);
-  for (const EndsAfter& end : kEndsAfter) {
-    if (word == end.word) return !listed(end.after, word_before);
-  }
+  if (const EndsAfter* end = ends_after(word)) return !listed(end->after, word_before);
   // "it" after a word that starts a clause is that clause's subject ("...
   // until it", "when it").
   constexpr std::string_view kClauseStarts[] = {"until", "till", "when", "whenever", "if", "unless", "because",
@@ -390,9 +402,7 @@ bool ends_on_leading_word(std::string_view said, bool colon_opens = true) {
   // "a" leads on after a preposition ("by a"); after "for", "at" or "of" it
   // may be a letter ("solve for a", "the angle at A").
   constexpr std::string_view kLetterAfter[] = {"for", "at", "of"};
-  const bool preposition = listed(kLeadingOn, word_before) || listed(kLeadingOnAfterNoWord, word_before) ||
-                           std::ranges::any_of(kEndsAfter, [word_before](const EndsAfter& end) { return word_before == end.word; });
-  if (word == "a" && preposition && !listed(kLetterAfter, word_before)) return true;
+  if (word == "a" && may_lead_on(word_before) && !listed(kLetterAfter, word_before)) return true;
   // "which" never ends a sentence ("Find x and y which").
   if (word == "which") return true;
   if (!listed(kLeadingOnAfterNoWord, word)) return false;
@@ -574,13 +584,6 @@ bool leads_on_before_a_courtesy(std::string_view lowered) {
   constexpr std::string_view kMarkWords[] = {"mark", "marks", "mk", "mks", "pt", "pts", "point", "points"};
   constexpr std::string_view kTailMarks[] = {"\\qquad", "\\quad", "\\hfill", "\\,", "\\;", "\\", ":d", "<3",
                                              "\u2026", "\u2013", "\u2014", "\ufe0f"};
-  const auto listed = [](const auto& list, std::string_view word) {
-    return !word.empty() && std::ranges::find(list, word) != std::end(list);
-  };
-  const auto leads_on = [&](std::string_view word) {
-    return listed(kLeadingOn, word) || listed(kLeadingOnAfterNoWord, word) ||
-           std::ranges::any_of(kEndsAfter, [word](const EndsAfter& end) { return word == end.word; });
-  };
   for (std::size_t from = 0; from <= lowered.size();) {
     std::size_t to = lowered.find('\n', from);
     if (to == std::string_view::npos) to = lowered.size();
@@ -623,9 +626,9 @@ bool leads_on_before_a_courtesy(std::string_view lowered) {
       }
       passed_over = true;
     }
-    if (!passed_over || !leads_on(last_word(line))) continue;
+    if (!passed_over || !may_lead_on(last_word(line))) continue;
     std::string_view rest = line;
-    while (leads_on(last_word(rest))) rest = core::trim_end_white_space(rest.substr(0, rest.size() - last_word(rest).size()));
+    while (may_lead_on(last_word(rest))) rest = core::trim_end_white_space(rest.substr(0, rest.size() - last_word(rest).size()));
     // Words in brackets or quotes of their own are no sentence's end
     // ("Compound Inequalities (AND)", "joined by 'and'").
     if (rest.ends_with('(') || rest.ends_with('[') || rest.ends_with('\'') || rest.ends_with('"') ||
@@ -641,11 +644,8 @@ bool leads_on_before_a_courtesy(std::string_view lowered) {
     // such pls help").
     const std::string_view word = last_word(line);
     const std::string_view word_before = word_before_it(core::trim_end_white_space(line.substr(0, line.size() - word.size())));
-    if (std::ranges::any_of(kEndsAfter, [&](const EndsAfter& end) {
-          return word == end.word && !end.after.empty() && !listed(end.after, word_before);
-        })) {
-      return true;
-    }
+    const EndsAfter* end = ends_after(word);
+    if (end != nullptr && !end->after.empty() && !listed(end->after, word_before)) return true;
   }
   return false;
 }

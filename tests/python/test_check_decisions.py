@@ -34,7 +34,7 @@ COS_SUM = "Solve $\\cos(\\theta) + \\cos(3\\theta) = 0$ for $0 \\leq \\theta < 2
 # The planner asks for the domain it recognises in these problems.
 DOMAINS.update((problem, "algebra") for problem in [DEPENDENT, DEPENDENT_LISTED, THREE, THREE_NAMED, COMPOUND, PAIR,
                                                     BLANKS])
-DOMAINS.update((TREE.format(*sides), "geometry") for sides in [(3, 5), (8, 2)])
+DOMAINS.update((TREE.format(*sides), "geometry") for sides in [(3, 5), (8, 2), (7, 7)])
 DOMAINS.update({TRIANGLE: "geometry", COS_SUM: "geometry"})
 
 # Problems whose formula gives no single answer for the numbers read: the
@@ -81,6 +81,9 @@ READ_WHOLE = [
     (MIXTURE.format(20), ["10 g", "20 g"], False),
     (TREE.format(8, 2), ["x^2 = 8^2 + (x-2)^2", "17"], True),
     (TREE.format(8, 2), ["x^2 = 8^2 + (x-2)^2", "15"], False),
+    # Anchored as far out as the wire's excess: the root is the foot's distance.
+    (TREE.format(7, 7), ["7^2 + (x-7)^2 = x^2", "7"], True),
+    (TREE.format(7, 7), ["7^2 + (x-7)^2 = x^2", "8"], False),
     (SLOPE, "m = 3", True),
     (SLOPE, "m = 2.5", False),
     # A system's values read whole: a letter given two values, or two

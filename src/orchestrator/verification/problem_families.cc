@@ -759,6 +759,25 @@ bool talk_ends_on_what_was_said(const TemplateMatch& read, std::string_view lowe
   return false;
 }
 
+// `said` (which starts at `start` of the text) without the answer blanks
+// that end it ("What is 2^7 - 2^5? [ANS]" gives "What is 2^7 - 2^5?"): the
+// blanks after a question that has ended hold its answer, not more of it.
+std::string_view before_answer_blanks(const TemplateMatch& read, std::string_view said, std::size_t start) {
+  const std::vector<const TemplateCapture*> blanks = read.all("blank");
+  std::size_t end = said.size();
+  for (;;) {
+    std::size_t k = end;
+    while (k > 0 && (said[k - 1] == ' ' || said[k - 1] == '\t' || said[k - 1] == '\n' || said[k - 1] == '\r' ||
+                     said[k - 1] == ',' || said[k - 1] == ';' || said[k - 1] == '&')) {
+      --k;
+    }
+    const auto blank = std::ranges::find_if(blanks, [&](const TemplateCapture* b) { return b->end == start + k; });
+    if (blank == blanks.end() || (*blank)->start < start) break;
+    end = (*blank)->start - start;
+  }
+  return end == said.size() ? said : core::trim_end_white_space(said.substr(0, end));
+}
+
 // Whether the problem may say more than the text holds, so that what is
 // missing may change the answer:
 // - it goes on from a page before or to one after ("continued", "(cont.)",
@@ -799,7 +818,7 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered) {
     std::size_t line_start = lowered.rfind('\n', turn);
     line_start = line_start == std::string_view::npos || line_start < core->start ? turn : line_start + 1;
     const std::string_view before = core::trim_end_white_space(lowered.substr(core->start, line_start - core->start));
-    if (!closed_sentence(last_sentence(before))) return true;
+    if (!closed_sentence(last_sentence(before_answer_blanks(read, before, core->start)))) return true;
   }
   // The text's end, or the core's where its line ends there. A line of the
   // frame that is whole as it is written ends a text on its comma or arrow:

@@ -55,7 +55,7 @@ bool same_number(const NumericValue& a, const NumericValue& b) {
 // What the forms test of their numbers before they derive an answer, on
 // exact values: a value not known exactly passes none of them, and the form
 // then does not read.
-bool is_positive(const NumericValue& v) noexcept { return v.exact && v.exact->sign() > 0; }
+bool is_not_negative(const NumericValue& v) noexcept { return v.exact && v.exact->sign() >= 0; }
 bool is_nonzero(const NumericValue& v) noexcept { return v.exact && !v.exact->is_zero(); }
 // A strength in percent, from 0 to 100.
 bool is_within_percent(const NumericValue& v) {
@@ -163,10 +163,11 @@ std::optional<StructuralAnswer> tree_held_by_wire(const PublicProblem& p) {
   const std::optional<std::string> w_text = c(w);
   if (!g_text || !w_text) return std::nullopt;
   const NumericValue x = (*w * *w + *g * *g) / (*w + *w);
-  // The tree stands where its height, the wire less the excess, is positive:
-  // the wire's foot must lie farther out than the excess (anchored 3 feet
-  // out, a wire 5 feet longer would make the tree -1.6 feet tall).
-  if (!is_positive(x - *w)) return std::nullopt;
+  // The tree stands where its height, the wire less the excess, is not
+  // negative: the wire's foot must lie no nearer than the excess (anchored 3
+  // feet out, a wire 5 feet longer would make the tree -1.6 feet tall). Where
+  // the two are equal the equation still has its one root, the wire's foot.
+  if (!is_not_negative(x - *w)) return std::nullopt;
   // x said or asked to be a whole number is x only where it is one.
   if (read->has("integer_answer") && !(x.exact && x.exact->is_integer())) return std::nullopt;
   // The equation's sides, g^2 + (x - w)^2 and x^2, as polynomials in x.

@@ -880,6 +880,15 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
       {"Use Horner's method to evaluate f(x)=x^2+5x+6 at x=-1. Steps: [ANS] [ANS]\nTurn over",
        "[\"1\", \"5+-1*1\", \"6+-1*4\"]", "none"},
       {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1. Find x and y.\n\n[Turn over]", "\"x=2, y=-1\"", "pass"},
+      // Blanks after a question that has ended hold its answer; after a
+      // field's name or an open sentence, more may follow on the next page.
+      {"What is 2^7 - 2^5? [ANS]\n\n[Turn over]", "96", "pass"},
+      {"What is 2^7 - 2^5?\n[ANS]\n\n[Turn over]", "96", "pass"},
+      {"Use Horner's method to evaluate f(x)=x^2+5x+6 at x=-1. What are the steps? [ANS], [ANS], [ANS]\nTurn over",
+       "[\"1\", \"5+-1*1\", \"6+-1*4\"]", "pass"},
+      {"What is 2^7 - 2^5 [ANS]\n\n[Turn over]", "96", "none"},
+      {"Use Horner's method to evaluate f(x)=x^2+5x+6 at x=-1. Steps: [ANS], [ANS], [ANS]\nTurn over",
+       "[\"1\", \"5+-1*1\", \"6+-1*4\"]", "none"},
       {"Solve the compound inequality x \\leq 7 and x \\leq 4 where", "\"(-infinity, 4]\"", "none"},
       {"Solve the system of equations: x + y = 5, x - y = 3 where", "\"x=4, y=1\"", "none"},
       {"Solve the compound inequality x \\leq 7 and x \\leq 4 and \u2026", "\"(-infinity, 4]\"", "none"},

@@ -270,10 +270,10 @@ TEST(StructuralFormulaTest, AFormReadsOnlyWhereItsNumbersGiveOneAnswer) {
       {fmt::format(fmt::runtime(mixture), 10, 40, 5), "none"},
       {fmt::format(fmt::runtime(mixture), 10, 40, 40), "none"},  // none of the 10% is mixed
       {fmt::format(fmt::runtime(mixture), 10, 140, 20), "none"},
-      // The tree's height, the wire less the excess, must be positive.
+      // The tree's height, the wire less the excess, must not be negative.
       {fmt::format(fmt::runtime(tree), 8, 2), R"(["8^2 + (x-2)^2 = x^2","17"])"},
       {fmt::format(fmt::runtime(tree), 3, 5), "none"},  // a height of -1.6
-      {fmt::format(fmt::runtime(tree), 5, 5), "none"},  // a height of 0
+      {fmt::format(fmt::runtime(tree), 5, 5), R"(["5^2 + (x-5)^2 = x^2","5"])"},  // a height of 0: x is the foot's
       {fmt::format(fmt::runtime(tree), 5.5, 5), R"(["5.5^2 + (x-5)^2 = x^2","5.525"])"},
       // y = 0x is no power function of one exponent.
       {"The graph of y = 0x is a power function. Give exponent=[ANS] and coefficient=[ANS].", "none"},

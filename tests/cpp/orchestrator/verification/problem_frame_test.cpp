@@ -901,8 +901,16 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
        "\\frac{x}{1} C. \\frac{2}{1}\nPTO", "\"AC\"", "none"},
       {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Letter(s): [ANS] A. \\frac{4x+4}{2x+2} B. "
        "\\frac{x}{1} C. \\frac{2}{1}.\nTurn over", "\"AC\"", "none"},
+      // A table's rows all lie on its one line: rows on the next page add
+      // nothing, unless its last row leads on.
       {"Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n3 9\nnext page", "\"y=2x+3\"",
+       "pass"},
+      {"Find the linear equation for the x-values and y-values in the table:\n| x | y |\n|---|---|\n| 1 | 5 |\n| 2 | 7 |"
+       "\n\n[Turn over]", "\"y=2x+3\"", "pass"},
+      {"Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n3 9,\n[Turn over]", "\"y=2x+3\"",
        "none"},
+      {"Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n3 9 and the answer\n(turn over)",
+       "\"y=2x+3\"", "none"},
       {"Solve the system of equations: x + y = 5, x - y = 3\nContinued on page 2", "\"x=4, y=1\"", "none"},
       // "+-" in a point, and "+ -" in a candidate.
       {"Find the slope of the line passing through the points (a, 2 +- a) and (a + h, 2 +- (a + h)).", "-1", "none"},

@@ -779,12 +779,12 @@ std::string_view before_answer_blanks(const TemplateMatch& read, std::string_vie
 }
 
 // Whether the last line of `said` (which starts at `start` of the text) ends
-// on the last row read, its y and no word after it ("3,9", "| 0 | 3 |", "x =
-// 3, y = 9", not "3 9 and the answer").
-bool ends_on_a_row(const TemplateMatch& read, std::string_view said, std::size_t start) {
-  const std::vector<const TemplateCapture*> ys = read.all("y");
-  if (ys.empty()) return false;
-  const TemplateCapture* last = *std::ranges::max_element(ys, {}, &TemplateCapture::start);
+// on the last `item` read and no word after it: a table's row by its y ("3,9",
+// "| 0 | 3 |", "x = 3, y = 9", not "3 9 and the answer"), a system's equation.
+bool ends_on_an_item(const TemplateMatch& read, std::string_view item, std::string_view said, std::size_t start) {
+  const std::vector<const TemplateCapture*> items = read.all(item);
+  if (items.empty()) return false;
+  const TemplateCapture* last = *std::ranges::max_element(items, {}, &TemplateCapture::start);
   const std::size_t line = said.rfind('\n');
   return last->start >= start + (line == std::string_view::npos ? 0 : line) && last->end <= start + said.size() &&
          std::ranges::none_of(said.substr(last->end - start), is_ascii_letter);
@@ -803,10 +803,12 @@ bool ends_on_a_row(const TemplateMatch& read, std::string_view said, std::size_t
 // - talk ends on what someone said (talk_ends_on_what_was_said);
 // - a page is turned after the core ("[Turn over]", "PTO", "Overleaf") where
 //   the line before the turn is no closed sentence (closed_sentence): after
-//   an option, an equation or a field's blank the next page may hold more. A
-//   table's rows all lie on its one line, so rows on the next page add
-//   nothing (`rows_on_one_line`).
-bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, bool rows_on_one_line) {
+//   an option or a field's blank the next page may hold more. Where the
+//   lines read already settle the answer (`settling_item`: a table's rows,
+//   all on one line; a line's two points; a system's equations, with one
+//   solution), more of them on the next page agree or leave no answer, so the
+//   turn may follow one.
+bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, std::string_view settling_item) {
   constexpr std::string_view kGoesOn[] = {"continued", "continues", "cont'd", "contd", "cont."};
   if (std::ranges::any_of(kGoesOn, [lowered](std::string_view phrase) {
         return find_words(lowered, phrase, 0) != std::string_view::npos;
@@ -832,7 +834,7 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, bool r
     std::size_t line_start = lowered.rfind('\n', turn);
     line_start = line_start == std::string_view::npos || line_start < core->start ? turn : line_start + 1;
     const std::string_view before = core::trim_end_white_space(lowered.substr(core->start, line_start - core->start));
-    if (rows_on_one_line && ends_on_a_row(read, before, core->start)) continue;
+    if (!settling_item.empty() && ends_on_an_item(read, settling_item, before, core->start)) continue;
     if (!closed_sentence(last_sentence(before_answer_blanks(read, before, core->start)))) return true;
   }
   // The text's end, or the core's where its line ends there. A line of the
@@ -885,9 +887,14 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
   const ProblemTemplate* compiled = compiled_family(family);
   if (!compiled) return std::nullopt;
   std::optional<TemplateMatch> read = compiled->match(problem.unmarked(), problem.unmarked_lowered());
-  const bool rows_on_one_line = family == ProblemFamily::LinearTableEquation;
+  // The items whose lines settle a family's answer once read: a table's rows
+  // and a line's two points (by their y), a system's equations.
+  const std::string_view settling_item =
+      family == ProblemFamily::LinearTableEquation || family == ProblemFamily::SymbolicTwoPointSlope ? "y"
+      : family == ProblemFamily::LinearSystemSolution                                                 ? "equation"
+                                                                                                      : "";
   if (read && (!blanks_in_one_place(*read, problem.answer_blanks()) ||
-               core_is_cut_off(*read, problem.unmarked_lowered(), rows_on_one_line) ||
+               core_is_cut_off(*read, problem.unmarked_lowered(), settling_item) ||
                may_take_factorial(problem.unmarked_lowered()))) {
     return std::nullopt;
   }

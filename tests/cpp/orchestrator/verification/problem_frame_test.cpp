@@ -876,7 +876,15 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
       {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1 and so on", "\"x=2, y=-1\"", "none"},
       {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1.\nTurn over for the next question.", "\"x=2, y=-1\"",
        "pass"},
-      {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1\n\n[Turn over]", "\"x=2, y=-1\"", "none"},
+      // The equations read already settle the solution: more of them on the
+      // next page agree with it or leave none.
+      {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1\n\n[Turn over]", "\"x=2, y=-1\"", "pass"},
+      {"Solve the following system of equations for x and y.\n7x + y = 23\nx + y = 5\n\n[Turn over]", "\"x=3, y=2\"",
+       "pass"},
+      {"Solve the following system of equations for x and y.\n7x + y = 23\nx + y = 5 where\n\n[Turn over]",
+       "\"x=3, y=2\"", "none"},
+      {"how do u get the slope of the line passing through the points (x, 2.5x + 1) and (x + h, 2.5(x + h) + 1)\n\n"
+       "[Turn over]", "2.5", "pass"},
       {"Use Horner's method to evaluate f(x)=x^2+5x+6 at x=-1. Steps: [ANS] [ANS]\nTurn over",
        "[\"1\", \"5+-1*1\", \"6+-1*4\"]", "none"},
       {"Solve the system of equations: 4x - y = 9, 2x + 3y = 1. Find x and y.\n\n[Turn over]", "\"x=2, y=-1\"", "pass"},

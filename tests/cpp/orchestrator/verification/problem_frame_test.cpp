@@ -1022,6 +1022,15 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       {"What is 2 + 3*4 and\nBack \u2192", "14", "none"},
       {"What is 45/4?\n\nI'm worried I've misunderstood the rounding.", "11.25", "none"},
       {"What is 45/4?\n\nWatch thread \u00b7 in binary", "11.25", "none"},
+      // A note on a card's side in the card's own words; another word in it
+      // withdraws.
+      {"What is 2 + 3*4?\n(flip card to check your answer)", "14", "pass"},
+      {"What is 2 + 3*4?\nA: (say it out loud, then flip)", "14", "pass"},
+      {"What is 2 + 3*4?\n\u2014 solve, then flip \u2014", "14", "pass"},
+      {"What is 2 + 3*4?\nBACK: (solve first)", "14", "pass"},
+      {"What is 2 + 3*4?\nA \u25b8 \u00b7\u00b7\u00b7\u00b7\u00b7", "14", "pass"},
+      {"What is 45/4?\n(flip, then round)", "11.25", "none"},
+      {"What is 2 + 3*4?\nBACK: (solve first, then double it)", "14", "none"},
   });
 }
 

@@ -961,6 +961,12 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"Front -- What is 45/4?\nBack -- rounded", "11.25", "none"},
       {"What is 45/4?\nAnswer on back, rounded", "11.25", "none"},
       {"What is 2 + 3*4?\nTotal for Question 7 is 4 marks, rounded", "14", "none"},
+      // A mark with how to work inside its brackets, a section's letter and
+      // number as a label, a title that names the topic.
+      {"What is 2 + 3*4?\n(3 points \u2014 show your work)", "14", "pass"},
+      {"What is 45/4?\n(3 points \u2014 round your answer)", "11.25", "none"},
+      {"B3)  What is 2 + 3*4?", "14", "pass"},
+      {"Exponents Warm-Up\n\nWhat is 2^5 - 10?", "22", "pass"},
   });
 }
 

@@ -265,10 +265,12 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
 
 // The length of an empty text field at `i` ("<input type=\"text\"
 // name=\"answer3\" />"), a box to write the answer in, or 0. Its attributes
-// may only name it, size it and say it takes text or a number: one that
+// may only name it, size it and say it takes text (a box for a number asks
+// for one number, which may not be the form the problem asks). One that
 // shows words in the box ("value", "placeholder") or reads them out
 // ("aria-label", "title") may ask for more than the problem says, and
-// leaves the tag in the text.
+// leaves the tag in the text, unless its words only name the box ("Your
+// answer", "Type your answer here").
 std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
   constexpr std::string_view kOpen = "<input";
   if (text.size() - i < kOpen.size() + 1) return 0;
@@ -283,13 +285,20 @@ std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
   if (attributes_may_hide(attributes)) return 0;
   constexpr std::string_view kNaming[] = {"type", "name", "id", "size", "maxlength", "class", "autocomplete",
                                           "style"};
+  constexpr std::string_view kShown[] = {"placeholder", "aria-label", "title"};
+  constexpr std::string_view kBoxNames[] = {"answer",           "your answer",           "answer here",
+                                            "your answer here", "type your answer",      "type your answer here",
+                                            "enter your answer", "enter your answer here", "ans"};
   bool takes_text = false;
   while (j < close) {
     while (j < close && (is_blank_char(text[j]) || text[j] == '/')) ++j;
     if (j == close) break;
     std::string key;
     while (j < close && (is_alnum(text[j]) || text[j] == '-')) key.push_back(static_cast<char>(text[j++] | 0x20));
-    if (key.empty() || j >= close || text[j] != '=' || std::ranges::find(kNaming, key) == std::end(kNaming)) return 0;
+    const bool shown = std::ranges::find(kShown, key) != std::end(kShown);
+    if (key.empty() || j >= close || text[j] != '=' || (!shown && std::ranges::find(kNaming, key) == std::end(kNaming))) {
+      return 0;
+    }
     ++j;
     const char quote = text[j] == '"' || text[j] == '\'' ? text[j] : '\0';
     const std::size_t start = quote != '\0' ? j + 1 : j;
@@ -298,6 +307,7 @@ std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
     if (quote != '\0' && stop >= close) return 0;
     std::string value(text.substr(start, stop - start));
     for (char& ch : value) ch = static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch);
+    if (shown && std::ranges::find(kBoxNames, value) == std::end(kBoxNames)) return 0;
     if (key == "type") {
       if (value != "text") return 0;
       takes_text = true;

@@ -1000,6 +1000,8 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       {"What is 2 + 3*4?\n<input type=\"text\" name=\"answer14\" />", "14", "pass"},
       {"What is 45/4?\n<input type=\"text\" name=\"a\" value=\"rounded\">", "11.25", "none"},
       {"What is 45/4?\n<input type=\"text\" placeholder=\"nearest whole number\">", "11.25", "none"},
+      {"What is 2 + 3*4?\n<input type=\"text\" name=\"answer7\" placeholder=\"Your answer\">", "14", "pass"},
+      {"What is 45/4?\n<input type=\"text\" placeholder=\"Your answer in cents\">", "11.25", "none"},
       {"What is 2 + 3*4?\n<input type=\"text\" name=\"a\"> cm", "14", "none"},
       {table + "--- BACK ---\n[answer on the reverse side]", "\"y=2x+3\"", "pass"},
       {table + "[continued on the reverse side]", "\"y=2x+3\"", "none"},

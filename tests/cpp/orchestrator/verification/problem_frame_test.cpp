@@ -268,6 +268,10 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"Please explain like I'm a beginner at order of operations.\n", ""},
           {"I was absent for the order of operations lesson and tried the exercise on my own.\n", ""},
           {"", "\nAny help with the order of operations steps would be massively appreciated."},
+          {"Posted in: Precalculus Help\nQuote from original post:\n", "\n\u2014 posted by quietstorm \u00b7 2 replies"},
+          {"[Tue 20:14] Sam: can u help w this one\n", "\nReply #0 \u00b7 3 views"},
+          {"Hi everyone, I've been staring at this for way too long:\n", "\nAny hints would be much appreciated."},
+          {"I'm having trouble getting started with this problem:\n", "\nI would appreciate any guidance you can offer."},
           // Pasted LaTeX: comments on lines of their own, or after an environment's command.
           {"\\begin{exercise} % order of operations\n% Posted for the order of operations study group.\n",
            "\n\\end{exercise}\n% set typed up by Lena"},

@@ -1048,9 +1048,14 @@ bool options_only_number(std::string_view options) {
 }
 
 // Environments of lists and problem sets, whose \begin and \end go.
-constexpr std::string_view kLayoutEnvironments[] = {"enumerate", "itemize", "problem", "problems", "question",
-                                                    "questions", "exercise", "exercises", "parts", "center",
-                                                    "framed", "mdframed", "flushleft", "quote"};
+constexpr std::string_view kLayoutEnvironments[] = {"enumerate", "itemize",  "problem", "problems", "question",
+                                                    "questions", "exercise", "exercises", "parts",   "center",
+                                                    "framed",    "mdframed", "flushleft", "quote",   "document",
+                                                    "solution"};
+// A document's class and packages ("\documentclass[11pt]{article}",
+// "\usepackage{amsmath,amssymb}"): they set how it is printed, not what it
+// says; a definition of a command ("\newcommand") stays.
+constexpr std::string_view kPreamble[] = {"documentclass", "usepackage"};
 // True when the nearest character other than a blank on either side of
 // position i is '='.
 bool beside_equals_sign(std::string_view text, std::size_t i) {
@@ -1083,6 +1088,40 @@ bool one_of(const std::string_view (&names)[N], std::string_view name) noexcept 
     if (n == name) return true;
   }
   return false;
+}
+
+// Whether a class's or a package's options only size and lay out the page or
+// name its encoding ("11pt,a4paper", "margin=2cm", "utf8"); any other
+// option may change how what it holds reads, and the command stays.
+bool options_only_lay_out(std::string_view options) noexcept {
+  constexpr std::string_view kLayout[] = {"a4paper", "a5paper",  "letterpaper", "legalpaper", "landscape",
+                                          "portrait", "twocolumn", "onecolumn",   "twoside",    "oneside",
+                                          "fleqn",   "leqno",     "reqno",       "final",      "draft",
+                                          "utf8",    "utf8x",     "latin1",      "t1",         "english",
+                                          "british", "american",  "usenames",    "dvipsnames", "svgnames"};
+  constexpr std::string_view kMargins[] = {"margin", "top", "bottom", "left", "right", "hmargin", "vmargin"};
+  constexpr std::string_view kLengthUnits[] = {"pt", "cm", "mm", "in"};
+  std::size_t from = 0;
+  while (from <= options.size()) {
+    std::size_t end = options.find(',', from);
+    if (end == std::string_view::npos) end = options.size();
+    std::string option;
+    for (char ch : options.substr(from, end - from)) {
+      if (ch != ' ') option.push_back(static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch));
+    }
+    // A size ("11pt"), or a margin's length ("margin=2cm", "top=1in").
+    const std::string_view written = option;
+    const std::size_t equals = written.find('=');
+    const std::string_view key = equals == std::string_view::npos ? std::string_view() : written.substr(0, equals);
+    const std::string_view value = equals == std::string_view::npos ? written : written.substr(equals + 1);
+    const std::size_t number_end = value.find_first_not_of("0123456789.");
+    const std::string_view unit = number_end == std::string_view::npos ? std::string_view() : value.substr(number_end);
+    const bool length = number_end != std::string_view::npos && number_end > 0 &&
+                        (key.empty() ? unit == "pt" : one_of(kMargins, key) && one_of(kLengthUnits, unit));
+    if (!option.empty() && !length && std::ranges::find(kLayout, option) == std::end(kLayout)) return false;
+    from = end + 1;
+  }
+  return true;
 }
 
 // The first `c` at or after an offset of a text, for offsets that do not
@@ -1186,6 +1225,23 @@ std::string without_dressing(std::string_view text) {
         i = at;  // the delimiter itself, as written
       }
       continue;
+    }
+    if (one_of(kPreamble, name)) {
+      std::size_t at = after;
+      bool plain = true;
+      if (at < text.size() && text[at] == '[') {
+        const std::size_t options_end = next_bracket.at_or_after(at);
+        plain = options_end != std::string_view::npos && options_only_lay_out(text.substr(at + 1, options_end - at - 1));
+        if (plain) at = options_end + 1;
+      }
+      if (plain && at < text.size() && text[at] == '{') {
+        const std::size_t close = next_brace.at_or_after(at);
+        const std::size_t inner = next_open_brace.at_or_after(at + 1);
+        if (close != std::string_view::npos && inner > close) {
+          i = past_comment_mark(close + 1);
+          continue;
+        }
+      }
     }
     if (one_of(kDroppedWithTwoArguments, name) && after < text.size() && text[after] == '{') {
       const std::size_t first_close = next_brace.at_or_after(after);

@@ -275,6 +275,10 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           // Pasted LaTeX: comments on lines of their own, or after an environment's command.
           {"\\begin{exercise} % order of operations\n% Posted for the order of operations study group.\n",
            "\n\\end{exercise}\n% set typed up by Lena"},
+          // A whole document: its class, its packages and an empty solution.
+          {"\\documentclass[11pt, a4paper]{article}\n\\usepackage{amsmath,amssymb}\n\\usepackage[margin=2cm]{geometry}"
+           "\n\\begin{document}\n",
+           "\n\\begin{solution}\n\\end{solution}\n\\end{document}"},
       },
       true);
 }
@@ -286,6 +290,11 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
   expect_around(
       {
           {"", "\nStudent: I think it's about 5."},
+          // A package's option or a command's definition may change how the
+          // problem reads.
+          {"\\documentclass{article}\n\\usepackage[binary]{units}\n\\begin{document}\n", "\n\\end{document}"},
+          {"\\documentclass{article}\n\\newcommand{\\half}{2}\n\\begin{document}\n", "\n\\end{document}"},
+          {"\\begin{document}\n", "\n\\begin{solution}Round it.\\end{solution}\n\\end{document}"},
           {"", "\nCan you do it in cents?"},
           {"", "\nTutor: Give me the first one."},
           {"", "\nTutor: now do it again."},

@@ -1052,6 +1052,15 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       {"What is 2 + 3*4?\nA \u25b8 \u00b7\u00b7\u00b7\u00b7\u00b7", "14", "pass"},
       {"What is 45/4?\n(flip, then round)", "11.25", "none"},
       {"What is 2 + 3*4?\nBACK: (solve first, then double it)", "14", "none"},
+      // A card's sides marked with ">>", "|", "<< >>", a hidden answer after
+      // them.
+      {"FRONT >>\nWhat is 2 + 3*4?\nBACK >>", "14", "pass"},
+      {"Q >> What is 2 + 3*4?\nA >> ...", "14", "pass"},
+      {"<<front>>\nWhat is 2 + 3*4?\n<<back>>", "14", "pass"},
+      {"FRONT |\nWhat is 2 + 3*4?\nBACK  | (flip)", "14", "pass"},
+      {"What is 2 + 3*4?\nBack \u2014 (work it out, then flip)", "14", "pass"},
+      {"What is 45/4?\nBACK >> rounded", "11.25", "none"},
+      {"Solve the compound inequality x \\leq 7 and x \\leq 4 and\nA: ...", "\"(-infinity, 4]\"", "none"},
   });
 }
 

@@ -174,13 +174,29 @@ std::pair<std::string_view, std::string_view> html_entity_at(std::string_view te
 // is hard to read ("display:/**/none", "n&#111;ne"), may hide. A class may
 // hide by its name ("hidden", "sr-only", "offscreen", "collapse"), and a
 // code block's class names its language ("language-c"). The attribute
-// "hidden" (and "aria-hidden") and a font's colour hide too.
+// "hidden" (and "aria-hidden") and a font's colour hide too. A "lang"
+// attribute may name a language of code ("lang=\"python\""); English
+// ("lang=\"en\"", "lang=\"en-GB\"") is the page's own.
 bool attributes_may_hide(std::string_view attributes) noexcept {
   std::string plain;
   for (char ch : attributes) {
     if (!is_blank_char(ch) && ch != '\n') plain.push_back(static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch));
   }
   if (plain.empty()) return false;
+  for (std::string_view english : {"lang=\"en\"", "lang='en'", "lang=en"}) {
+    for (std::size_t at = plain.find(english); at != std::string::npos; at = plain.find(english, at)) {
+      plain.erase(at, english.size());
+    }
+  }
+  for (std::size_t at = plain.find("lang=\"en-"); at != std::string::npos; at = plain.find("lang=\"en-", at)) {
+    const std::size_t region = at + 9;
+    if (region + 3 <= plain.size() && is_ascii_letter(plain[region]) && is_ascii_letter(plain[region + 1]) &&
+        plain[region + 2] == '"') {
+      plain.erase(at, 12);
+    } else {
+      ++at;
+    }
+  }
   const auto has = [&](std::string_view mark) { return plain.find(mark) != std::string::npos; };
   if (has("&#") || has("\\") || has("/*") || has("hidden") || has("color") || has("lang")) return true;
   constexpr std::string_view kHidingClasses[] = {"hid", "sr-", "screen-reader", "offscreen", "off-screen", "collapse",

@@ -272,6 +272,10 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"[Tue 20:14] Sam: can u help w this one\n", "\nReply #0 \u00b7 3 views"},
           {"Hi everyone, I've been staring at this for way too long:\n", "\nAny hints would be much appreciated."},
           {"I'm having trouble getting started with this problem:\n", "\nI would appreciate any guidance you can offer."},
+          {"Directions: Work each problem without a calculator.\n", "\nNo calculators are permitted for this question."},
+          {"6.2  Solving Systems by Elimination\n", "\nmy calculator and i disagree \U0001F605\nsooo stuck\nneed it for tmrw"},
+          {"<div class=\"problem\" id=\"q7\" lang=\"en\">\n<p>", "</p>\n</div>"},
+          {"<div class=\"problem\" lang=\"en-GB\">\n<p>", "</p>\n</div>"},
           // Pasted LaTeX: comments on lines of their own, or after an environment's command.
           {"\\begin{exercise} % order of operations\n% Posted for the order of operations study group.\n",
            "\n\\end{exercise}\n% set typed up by Lena"},
@@ -295,6 +299,7 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"\\documentclass{article}\n\\usepackage[binary]{units}\n\\begin{document}\n", "\n\\end{document}"},
           {"\\documentclass{article}\n\\newcommand{\\half}{2}\n\\begin{document}\n", "\n\\end{document}"},
           {"\\begin{document}\n", "\n\\begin{solution}Round it.\\end{solution}\n\\end{document}"},
+          {"<div class=\"problem\" lang=\"python\">\n<p>", "</p>\n</div>"},
           {"", "\nCan you do it in cents?"},
           {"", "\nTutor: Give me the first one."},
           {"", "\nTutor: now do it again."},

@@ -759,35 +759,64 @@ bool talk_ends_on_what_was_said(const TemplateMatch& read, std::string_view lowe
   return false;
 }
 
+// The captures of a family's lines that settle its answer once read, and
+// how many of them must be read for that.
+struct SettlingItems {
+  std::string_view item;
+  std::size_t least = 0;
+};
+
 // `said` (which starts at `start` of the text) without the answer blanks
-// that end it ("What is 2^7 - 2^5? [ANS]" gives "What is 2^7 - 2^5?"): the
-// blanks after a question that has ended hold its answer, not more of it.
+// that end it ("What is 2^7 - 2^5? [ANS]" gives "What is 2^7 - 2^5?"), a
+// line drawn to write on ("____") and an answer's field before them
+// ("Answer: ____"): the blanks after a question that has ended hold its
+// answer, not more of it. A mark that joins blanks stands only between them
+// ("[ANS], [ANS]," leads on).
 std::string_view before_answer_blanks(const TemplateMatch& read, std::string_view said, std::size_t start) {
   const std::vector<const TemplateCapture*> blanks = read.all("blank");
   std::size_t end = said.size();
   for (;;) {
     std::size_t k = end;
-    while (k > 0 && (said[k - 1] == ' ' || said[k - 1] == '\t' || said[k - 1] == '\n' || said[k - 1] == '\r' ||
-                     said[k - 1] == ',' || said[k - 1] == ';' || said[k - 1] == '&')) {
-      --k;
+    const auto joins = [&](char c) {
+      return c == ' ' || c == '\t' || c == '\n' || c == '\r' || (end < said.size() && (c == ',' || c == ';' || c == '&'));
+    };
+    while (k > 0 && joins(said[k - 1])) --k;
+    std::size_t line = k;
+    while (line > 0 && said[line - 1] == '_') --line;
+    if (k - line >= 3) {
+      end = line;
+      continue;
     }
     const auto blank = std::ranges::find_if(blanks, [&](const TemplateCapture* b) { return b->end == start + k; });
     if (blank == blanks.end() || (*blank)->start < start) break;
     end = (*blank)->start - start;
   }
-  return end == said.size() ? said : core::trim_end_white_space(said.substr(0, end));
+  if (end == said.size()) return said;
+  std::string_view rest = core::trim_end_white_space(said.substr(0, end));
+  for (std::string_view field : {"final answer:", "answers:", "answer:", "ans:", "answer =", "answer="}) {
+    const std::size_t line = rest.rfind('\n');
+    if (rest.ends_with(field) && (line == std::string_view::npos ? 0 : line + 1) == rest.size() - field.size()) {
+      return core::trim_end_white_space(rest.substr(0, rest.size() - field.size()));
+    }
+  }
+  return rest;
 }
 
 // Whether the last line of `said` (which starts at `start` of the text) ends
-// on the last `item` read and no word after it: a table's row by its y ("3,9",
-// "| 0 | 3 |", "x = 3, y = 9", not "3 9 and the answer"), a system's equation.
-bool ends_on_an_item(const TemplateMatch& read, std::string_view item, std::string_view said, std::size_t start) {
+// on the last of at least `least` `item`s read, with only a closing mark
+// after it: a table's row by its y ("3,9", "| 0 | 3 |", "x = 3, y = 9"; not
+// "3 9 and the answer" nor "y: 9;", which leads on), a system's equation, a
+// line's point.
+bool ends_on_an_item(const TemplateMatch& read, std::string_view item, std::size_t least, std::string_view said,
+                     std::size_t start) {
   const std::vector<const TemplateCapture*> items = read.all(item);
-  if (items.empty()) return false;
+  if (items.size() < std::max<std::size_t>(least, 1)) return false;
   const TemplateCapture* last = *std::ranges::max_element(items, {}, &TemplateCapture::start);
   const std::size_t line = said.rfind('\n');
   return last->start >= start + (line == std::string_view::npos ? 0 : line) && last->end <= start + said.size() &&
-         std::ranges::none_of(said.substr(last->end - start), is_ascii_letter);
+         std::ranges::all_of(said.substr(last->end - start), [](char c) {
+           return c == ' ' || c == '\t' || c == '|' || c == ')' || c == ']' || c == '.' || c == '$';
+         });
 }
 
 // Whether the problem may say more than the text holds, so that what is
@@ -804,11 +833,11 @@ bool ends_on_an_item(const TemplateMatch& read, std::string_view item, std::stri
 // - a page is turned after the core ("[Turn over]", "PTO", "Overleaf") where
 //   the line before the turn is no closed sentence (closed_sentence): after
 //   an option or a field's blank the next page may hold more. Where the
-//   lines read already settle the answer (`settling_item`: a table's rows,
-//   all on one line; a line's two points; a system's equations, with one
-//   solution), more of them on the next page agree or leave no answer, so the
-//   turn may follow one.
-bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, std::string_view settling_item) {
+//   lines read already settle the answer (`settling`: a table's three rows
+//   or more, all on one line; a line's two points; a system's equations,
+//   with one solution), more of them on the next page could only agree with
+//   it or contradict the problem, so the turn may follow one.
+bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, const SettlingItems& settling) {
   constexpr std::string_view kGoesOn[] = {"continued", "continues", "cont'd", "contd", "cont."};
   if (std::ranges::any_of(kGoesOn, [lowered](std::string_view phrase) {
         return find_words(lowered, phrase, 0) != std::string_view::npos;
@@ -834,7 +863,7 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, std::s
     std::size_t line_start = lowered.rfind('\n', turn);
     line_start = line_start == std::string_view::npos || line_start < core->start ? turn : line_start + 1;
     const std::string_view before = core::trim_end_white_space(lowered.substr(core->start, line_start - core->start));
-    if (!settling_item.empty() && ends_on_an_item(read, settling_item, before, core->start)) continue;
+    if (!settling.item.empty() && ends_on_an_item(read, settling.item, settling.least, before, core->start)) continue;
     if (!closed_sentence(last_sentence(before_answer_blanks(read, before, core->start)))) return true;
   }
   // The text's end, or the core's where its line ends there. A line of the
@@ -887,14 +916,15 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
   const ProblemTemplate* compiled = compiled_family(family);
   if (!compiled) return std::nullopt;
   std::optional<TemplateMatch> read = compiled->match(problem.unmarked(), problem.unmarked_lowered());
-  // The items whose lines settle a family's answer once read: a table's rows
-  // and a line's two points (by their y), a system's equations.
-  const std::string_view settling_item =
-      family == ProblemFamily::LinearTableEquation || family == ProblemFamily::SymbolicTwoPointSlope ? "y"
-      : family == ProblemFamily::LinearSystemSolution                                                 ? "equation"
-                                                                                                      : "";
+  // The items whose lines settle a family's answer once read: a table's
+  // rows (three or more: any two lie on a line) and a line's two points, by
+  // their y; a system's equations.
+  const SettlingItems settling = family == ProblemFamily::LinearTableEquation     ? SettlingItems{"y", 3}
+                                 : family == ProblemFamily::SymbolicTwoPointSlope ? SettlingItems{"y", 2}
+                                 : family == ProblemFamily::LinearSystemSolution  ? SettlingItems{"equation", 2}
+                                                                                  : SettlingItems{};
   if (read && (!blanks_in_one_place(*read, problem.answer_blanks()) ||
-               core_is_cut_off(*read, problem.unmarked_lowered(), settling_item) ||
+               core_is_cut_off(*read, problem.unmarked_lowered(), settling) ||
                may_take_factorial(problem.unmarked_lowered()))) {
     return std::nullopt;
   }

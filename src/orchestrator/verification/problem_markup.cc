@@ -183,19 +183,30 @@ bool attributes_may_hide(std::string_view attributes) noexcept {
     if (!is_blank_char(ch) && ch != '\n') plain.push_back(static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch));
   }
   if (plain.empty()) return false;
-  for (std::string_view english : {"lang=\"en\"", "lang='en'", "lang=en"}) {
-    for (std::size_t at = plain.find(english); at != std::string::npos; at = plain.find(english, at)) {
-      plain.erase(at, english.size());
-    }
-  }
-  for (std::size_t at = plain.find("lang=\"en-"); at != std::string::npos; at = plain.find("lang=\"en-", at)) {
-    const std::size_t region = at + 9;
-    if (region + 3 <= plain.size() && is_ascii_letter(plain[region]) && is_ascii_letter(plain[region + 1]) &&
-        plain[region + 2] == '"') {
-      plain.erase(at, 12);
-    } else {
+  for (std::size_t at = plain.find("lang="); at != std::string::npos; at = plain.find("lang=", at)) {
+    // "lang=en", "lang=\"en\"", "lang='en-US'", "lang=\"en_GB\"".
+    std::size_t k = at + 5;
+    const char quote = k < plain.size() && (plain[k] == '"' || plain[k] == '\'') ? plain[k++] : '\0';
+    if (plain.compare(k, 2, "en") != 0) {
       ++at;
+      continue;
     }
+    k += 2;
+    if (k + 2 < plain.size() && (plain[k] == '-' || plain[k] == '_') && is_ascii_letter(plain[k + 1]) &&
+        is_ascii_letter(plain[k + 2])) {
+      k += 3;
+    }
+    if (quote != '\0') {
+      if (k >= plain.size() || plain[k] != quote) {
+        ++at;
+        continue;
+      }
+      ++k;
+    } else if (k < plain.size() && is_ascii_letter(plain[k])) {
+      ++at;
+      continue;
+    }
+    plain.erase(at, k - at);
   }
   const auto has = [&](std::string_view mark) { return plain.find(mark) != std::string::npos; };
   if (has("&#") || has("\\") || has("/*") || has("hidden") || has("color") || has("lang")) return true;
@@ -244,7 +255,7 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
                                         "ol", "pre", "code", "blockquote", "table", "thead", "tbody",
                                         "tfoot", "tr", "td", "th", "section", "article", "header", "footer",
                                         "main", "aside", "figure", "figcaption", "font", "label", "dl", "dt",
-                                        "dd", "caption"};
+                                        "dd", "caption", "html", "body"};
   if (i >= text.size() || text[i] != '<') return 0;
   std::size_t j = i + 1;
   const bool closing = j < text.size() && text[j] == '/';
@@ -323,6 +334,10 @@ std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
     if (quote != '\0' && stop >= close) return 0;
     std::string value(text.substr(start, stop - start));
     for (char& ch : value) ch = static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch);
+    // A box's name may end on a colon or dots ("Your answer:", "Type your
+    // answer...").
+    while (!value.empty() && (value.back() == ':' || value.back() == '.' || value.back() == ' ')) value.pop_back();
+    if (value.ends_with("\u2026")) value.resize(value.size() - std::string_view("\u2026").size());
     if (shown && std::ranges::find(kBoxNames, value) == std::end(kBoxNames)) return 0;
     if (key == "type") {
       if (value != "text") return 0;
@@ -364,7 +379,7 @@ bool html_tag_breaks_line(std::string_view tag) noexcept {
   constexpr std::string_view kBlocks[] = {"p",       "div",    "h1",     "h2",   "h3",   "h4",    "h5",
                                           "h6",      "hr",     "li",     "ul",   "ol",   "pre",   "blockquote",
                                           "section", "article", "header", "footer", "main", "aside", "figure",
-                                          "figcaption", "dl",  "dt",     "dd",   "caption"};
+                                          "figcaption", "dl",  "dt",     "dd",   "caption", "html", "body"};
   for (std::string_view block : kBlocks) {
     if (block == name) return true;
   }
@@ -1045,7 +1060,8 @@ constexpr std::string_view kDropped[] = {"displaystyle", "textstyle", "noindent"
                                          "clearpage",    "par",       "maketitle", "hrule",    "vfill",
                                          "indent",       "pagebreak", "medbreak",  "bigbreak", "smallbreak"};
 // Commands whose one argument is layout too ("\vspace{1cm}", "\label{q3}").
-constexpr std::string_view kDroppedWithArgument[] = {"vspace", "hspace", "label", "vskip", "stepcounter"};
+constexpr std::string_view kDroppedWithArgument[] = {"vspace", "hspace",    "label",        "vskip",
+                                                     "stepcounter", "pagestyle", "thispagestyle"};
 // Commands whose two arguments are layout ("\setcounter{enumi}{10}": the
 // number a list's next item is given).
 constexpr std::string_view kDroppedWithTwoArguments[] = {"setcounter", "addtocounter"};
@@ -1114,7 +1130,8 @@ bool options_only_lay_out(std::string_view options) noexcept {
                                           "portrait", "twocolumn", "onecolumn",   "twoside",    "oneside",
                                           "fleqn",   "leqno",     "reqno",       "final",      "draft",
                                           "utf8",    "utf8x",     "latin1",      "t1",         "english",
-                                          "british", "american",  "usenames",    "dvipsnames", "svgnames"};
+                                          "british", "american",  "usenames",    "dvipsnames", "svgnames",
+                                          "shortlabels"};
   constexpr std::string_view kMargins[] = {"margin", "top", "bottom", "left", "right", "hmargin", "vmargin"};
   constexpr std::string_view kLengthUnits[] = {"pt", "cm", "mm", "in"};
   std::size_t from = 0;

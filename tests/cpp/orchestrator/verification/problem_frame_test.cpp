@@ -279,6 +279,10 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"6.2  Solving Systems by Elimination\n", "\nmy calculator and i disagree \U0001F605\nsooo stuck\nneed it for tmrw"},
           {"<div class=\"problem\" id=\"q7\" lang=\"en\">\n<p>", "</p>\n</div>"},
           {"<div class=\"problem\" lang=\"en-GB\">\n<p>", "</p>\n</div>"},
+          {"<html lang=\"en\"><body><p lang='en-US'>", "</p></body></html>"},
+          {"\\documentclass{article}\n\\pagestyle{empty}\n\\begin{document}\n", "\n\\end{document}"},
+          {"Posted in: Homework Help\n", "\nReply #3 \u00b7 12 views \u00b7 1 like"},
+          {"", "\nAnswer: <input type=\"text\" placeholder=\"Type your answer...\">"},
           // Pasted LaTeX: comments on lines of their own, or after an environment's command.
           {"\\begin{exercise} % order of operations\n% Posted for the order of operations study group.\n",
            "\n\\end{exercise}\n% set typed up by Lena"},
@@ -305,6 +309,7 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"<div class=\"problem\" lang=\"python\">\n<p>", "</p>\n</div>"},
           {"", "\nthis is problem 4, use the answer from problem 3"},
           {"", "\nfor problem 8 on the homework, round it"},
+          {"", "\nQuote from original post:"},
           {"", "\nCan you do it in cents?"},
           {"", "\nTutor: Give me the first one."},
           {"", "\nTutor: now do it again."},
@@ -917,8 +922,12 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
       {"What is 2^7 - 2^5?\n[ANS]\n\n[Turn over]", "96", "pass"},
       {"Use Horner's method to evaluate f(x)=x^2+5x+6 at x=-1. What are the steps? [ANS], [ANS], [ANS]\nTurn over",
        "[\"1\", \"5+-1*1\", \"6+-1*4\"]", "pass"},
+      {"What is 2^7 - 2^5? ____\nOverleaf", "96", "pass"},
+      {"What is 2^7 - 2^5?\nAnswer: ____\nPTO", "96", "pass"},
       {"What is 2^7 - 2^5 [ANS]\n\n[Turn over]", "96", "none"},
       {"Use Horner's method to evaluate f(x)=x^2+5x+6 at x=-1. Steps: [ANS], [ANS], [ANS]\nTurn over",
+       "[\"1\", \"5+-1*1\", \"6+-1*4\"]", "none"},
+      {"Use Horner's method to evaluate f(x)=x^2+5x+6 at x=-1. What are the steps? [ANS], [ANS], [ANS],\nTurn over",
        "[\"1\", \"5+-1*1\", \"6+-1*4\"]", "none"},
       {"Solve the compound inequality x \\leq 7 and x \\leq 4 where", "\"(-infinity, 4]\"", "none"},
       {"Solve the system of equations: x + y = 5, x - y = 3 where", "\"x=4, y=1\"", "none"},
@@ -932,12 +941,17 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
        "\\frac{x}{1} C. \\frac{2}{1}\nPTO", "\"AC\"", "none"},
       {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Letter(s): [ANS] A. \\frac{4x+4}{2x+2} B. "
        "\\frac{x}{1} C. \\frac{2}{1}.\nTurn over", "\"AC\"", "none"},
-      // A table's rows all lie on its one line: rows on the next page add
-      // nothing, unless its last row leads on.
+      // Three rows or more of a table lie on its one line: rows on the next
+      // page could only agree or contradict, unless its last row leads on.
+      // Any two rows lie on a line.
       {"Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n3 9\nnext page", "\"y=2x+3\"",
        "pass"},
       {"Find the linear equation for the x-values and y-values in the table:\n| x | y |\n|---|---|\n| 1 | 5 |\n| 2 | 7 |"
-       "\n\n[Turn over]", "\"y=2x+3\"", "pass"},
+       "\n| 3 | 9 |\n\n[Turn over]", "\"y=2x+3\"", "pass"},
+      {"Find the linear equation for the x-values and y-values in the table:\n| x | y |\n|---|---|\n| 1 | 5 |\n| 2 | 7 |"
+       "\n\n[Turn over]", "\"y=2x+3\"", "none"},
+      {"Write the linear equation for the table with x-values and y-values: x: 1, y: 5; x: 2, y: 7; x: 3, y: 9;\n"
+       "[Turn over]", "\"y=2x+3\"", "none"},
       {"Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n3 9,\n[Turn over]", "\"y=2x+3\"",
        "none"},
       {"Find the linear equation for the x-values and y-values in the table:\n1 5\n2 7\n3 9 and the answer\n(turn over)",
@@ -988,6 +1002,9 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       // number as a label, a title that names the topic.
       {"What is 2 + 3*4?\n(3 points \u2014 show your work)", "14", "pass"},
       {"What is 45/4?\n(3 points \u2014 round your answer)", "11.25", "none"},
+      {"What is 2 + 3*4?\n(2 marks \u2014 record your answer by squaring it)", "14", "none"},
+      {"What is 2 + 3*4?\nRecord your answer by squaring it.", "14", "none"},
+      {"What is 2 + 3*4?\nWrite your answer to question (b) here.", "14", "none"},
       {"B3)  What is 2 + 3*4?", "14", "pass"},
       {"Exponents Warm-Up\n\nWhat is 2^5 - 10?", "22", "pass"},
   });
@@ -1062,6 +1079,10 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       {"What is 2 + 3*4?\nA \u25b8 \u00b7\u00b7\u00b7\u00b7\u00b7", "14", "pass"},
       {"What is 45/4?\n(flip, then round)", "11.25", "none"},
       {"What is 2 + 3*4?\nBACK: (solve first, then double it)", "14", "none"},
+      {"What is 2 + 3*4?\n(solve it before flipping)", "14", "pass"},
+      {"What is 2 + 3*4?\n(no peeking!)", "14", "pass"},
+      {"What is 2 + 3*4?\n(answer the back first)", "14", "none"},
+      {"What is 2 + 3*4?\n(solve the front, then the back)", "14", "none"},
       // A card's sides marked with ">>", "|", "<< >>", a hidden answer after
       // them.
       {"FRONT >>\nWhat is 2 + 3*4?\nBACK >>", "14", "pass"},

@@ -759,11 +759,14 @@ bool talk_ends_on_what_was_said(const TemplateMatch& read, std::string_view lowe
   return false;
 }
 
-// The captures of a family's lines that settle its answer once read, and
-// how many of them must be read for that.
-struct SettlingItems {
+// What may stand before a page turn after a family's core: the last of its
+// lines that settle the answer once read (`item`, at least `least` of them),
+// and answer blanks after a question that has ended, unless the number of
+// blanks shapes the answer (Horner's steps: as many as there are blanks).
+struct PageTurnRules {
   std::string_view item;
   std::size_t least = 0;
+  bool after_blanks = true;
 };
 
 // `said` (which starts at `start` of the text) without the answer blanks
@@ -833,11 +836,11 @@ bool ends_on_an_item(const TemplateMatch& read, std::string_view item, std::size
 // - a page is turned after the core ("[Turn over]", "PTO", "Overleaf") where
 //   the line before the turn is no closed sentence (closed_sentence): after
 //   an option or a field's blank the next page may hold more. Where the
-//   lines read already settle the answer (`settling`: a table's three rows
+//   lines read already settle the answer (`turn_rules`: a table's three rows
 //   or more, all on one line; a line's two points; a system's equations,
 //   with one solution), more of them on the next page could only agree with
 //   it or contradict the problem, so the turn may follow one.
-bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, const SettlingItems& settling) {
+bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, const PageTurnRules& turn_rules) {
   constexpr std::string_view kGoesOn[] = {"continued", "continues", "cont'd", "contd", "cont."};
   if (std::ranges::any_of(kGoesOn, [lowered](std::string_view phrase) {
         return find_words(lowered, phrase, 0) != std::string_view::npos;
@@ -863,8 +866,11 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, const 
     std::size_t line_start = lowered.rfind('\n', turn);
     line_start = line_start == std::string_view::npos || line_start < core->start ? turn : line_start + 1;
     const std::string_view before = core::trim_end_white_space(lowered.substr(core->start, line_start - core->start));
-    if (!settling.item.empty() && ends_on_an_item(read, settling.item, settling.least, before, core->start)) continue;
-    if (!closed_sentence(last_sentence(before_answer_blanks(read, before, core->start)))) return true;
+    if (!turn_rules.item.empty() && ends_on_an_item(read, turn_rules.item, turn_rules.least, before, core->start)) {
+      continue;
+    }
+    const std::string_view asked = turn_rules.after_blanks ? before_answer_blanks(read, before, core->start) : before;
+    if (!closed_sentence(last_sentence(asked))) return true;
   }
   // The text's end, or the core's where its line ends there. A line of the
   // frame that is whole as it is written ends a text on its comma or arrow:
@@ -897,6 +903,58 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, const 
          ends_leading_on(said);
 }
 
+// Whether a line after the core's first tells to answer a question or a part
+// by its label ("Answer question (b).", "Attempt item 2.", "can you do #5
+// too?", "(2 marks - answer for question 2)" between a problem's questions):
+// the problem may have more parts than the one the check reads, or another
+// problem may be meant. The core's first line may carry its own label
+// ("Problem 3: Solve ...").
+bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowered) {
+  const TemplateCapture* core = read.first("core");
+  if (core == nullptr || core->start >= lowered.size()) return false;
+  constexpr std::string_view kDoing[] = {"answer", "answers", "attempt", "do", "complete", "solve", "try", "need",
+                                         "help", "too", "also"};
+  constexpr std::string_view kParts[] = {"question", "questions", "part", "parts", "item", "problem", "problems",
+                                         "exercise", "number", "no", "q"};
+  const std::size_t first_line_end = lowered.find('\n', core->start);
+  if (first_line_end == std::string_view::npos) return false;
+  for (std::size_t start = first_line_end + 1; start < lowered.size();) {
+    std::size_t end = lowered.find('\n', start);
+    if (end == std::string_view::npos) end = lowered.size();
+    const std::string_view line = lowered.substr(start, end - start);
+    bool doing = false;
+    bool labelled = false;
+    for (std::size_t i = 0; i < line.size();) {
+      if (line[i] == '#' && i + 1 < line.size() && is_ascii_digit(line[i + 1])) labelled = true;
+      if (!is_ascii_letter(line[i])) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < line.size() && is_ascii_letter(line[j])) ++j;
+      const std::string_view word = line.substr(i, j - i);
+      if (listed(kDoing, word)) doing = true;
+      if (listed(kParts, word)) {
+        // Its label: a number, a letter alone or in brackets, a numeral.
+        std::size_t k = j;
+        while (k < line.size() && (line[k] == ' ' || line[k] == '.' || line[k] == '#')) ++k;
+        if (k < line.size() && line[k] == '(') ++k;
+        std::size_t id = k;
+        while (id < line.size() && (is_ascii_digit(line[id]) || is_ascii_letter(line[id]))) ++id;
+        const std::string_view label = line.substr(k, id - k);
+        if (!label.empty() && (is_ascii_digit(label.front()) || label.size() == 1 ||
+                               std::ranges::all_of(label, [](char c) { return c == 'i' || c == 'v' || c == 'x'; }))) {
+          labelled = true;
+        }
+      }
+      i = j;
+    }
+    if (doing && labelled) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 // Whether the text writes a number right before '!' ("3!", "x - y = 3 !"),
 // which may be its factorial ("!=" compares).
 bool may_take_factorial(std::string_view said) {
@@ -919,12 +977,14 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
   // The items whose lines settle a family's answer once read: a table's
   // rows (three or more: any two lie on a line) and a line's two points, by
   // their y; a system's equations.
-  const SettlingItems settling = family == ProblemFamily::LinearTableEquation     ? SettlingItems{"y", 3}
-                                 : family == ProblemFamily::SymbolicTwoPointSlope ? SettlingItems{"y", 2}
-                                 : family == ProblemFamily::LinearSystemSolution  ? SettlingItems{"equation", 2}
-                                                                                  : SettlingItems{};
+  const PageTurnRules turn_rules = family == ProblemFamily::LinearTableEquation     ? PageTurnRules{"y", 3}
+                                  : family == ProblemFamily::SymbolicTwoPointSlope ? PageTurnRules{"y", 2}
+                                  : family == ProblemFamily::LinearSystemSolution  ? PageTurnRules{"equation", 2}
+                                  : family == ProblemFamily::HornerSteps           ? PageTurnRules{"", 0, false}
+                                                                                   : PageTurnRules{};
   if (read && (!blanks_in_one_place(*read, problem.answer_blanks()) ||
-               core_is_cut_off(*read, problem.unmarked_lowered(), settling) ||
+               core_is_cut_off(*read, problem.unmarked_lowered(), turn_rules) ||
+               asks_for_a_labelled_part(*read, problem.unmarked_lowered()) ||
                may_take_factorial(problem.unmarked_lowered()))) {
     return std::nullopt;
   }

@@ -165,6 +165,45 @@ std::pair<std::string_view, std::string_view> html_entity_at(std::string_view te
   return {};
 }
 
+// The name of each attribute of a tag ("class", "onload"), in lower case.
+std::vector<std::string> attribute_names(std::string_view attributes) {
+  std::vector<std::string> names;
+  char quote = '\0';
+  bool at_name = true;
+  std::string name;
+  for (char ch : attributes) {
+    if (quote != '\0') {
+      if (ch == quote) quote = '\0';
+      continue;
+    }
+    if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == '=') {
+      if (!name.empty()) names.push_back(name);
+      name.clear();
+      at_name = false;
+    } else if (is_blank_char(ch) || ch == '\n' || ch == '/') {
+      if (at_name && !name.empty()) names.push_back(name);
+      name.clear();
+      at_name = true;
+    } else if (at_name) {
+      name.push_back(static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch));
+    }
+  }
+  if (at_name && !name.empty()) names.push_back(name);
+  return names;
+}
+
+// Whether a tag's attributes show words of their own when the page is used
+// ("title", a tooltip; "aria-label", read out; "alt"): they may ask for more
+// than the problem says, so the tag stays in the text. A text box names its
+// box so (html_input_blank_at).
+bool attributes_show_words(std::string_view attributes) {
+  constexpr std::string_view kShowing[] = {"title", "aria-label", "aria-description", "alt", "placeholder", "value"};
+  return std::ranges::any_of(attribute_names(attributes),
+                             [&](const std::string& name) { return std::ranges::find(kShowing, name) != std::end(kShowing); });
+}
+
 // Whether a tag's attributes may hide what it holds from one who reads the
 // page, or say that it holds code: what a reader sees, or how a program
 // reads it, and what the text says may then differ, so the tag is not taken
@@ -208,6 +247,10 @@ bool attributes_may_hide(std::string_view attributes) noexcept {
     }
     plain.erase(at, k - at);
   }
+  // A script run by an event ("onload", "onclick") may change the page.
+  if (std::ranges::any_of(attribute_names(attributes), [](const std::string& name) { return name.starts_with("on"); })) {
+    return true;
+  }
   const auto has = [&](std::string_view mark) { return plain.find(mark) != std::string::npos; };
   if (has("&#") || has("\\") || has("/*") || has("hidden") || has("color") || has("lang")) return true;
   constexpr std::string_view kHidingClasses[] = {"hid", "sr-", "screen-reader", "offscreen", "off-screen", "collapse",
@@ -237,6 +280,12 @@ bool attributes_may_hide(std::string_view attributes) noexcept {
           return property == name || (property.starts_with(name) && property[name.size()] == '-');
         });
         if (!plain_property) return true;
+        // A negative margin or padding may move the text off the page
+        // ("margin-left:-9999px").
+        if ((property.starts_with("margin") || property.starts_with("padding")) &&
+            declaration.find('-', property.size()) != std::string_view::npos) {
+          return true;
+        }
       }
       from = next + 1;
     }
@@ -275,7 +324,7 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   if (end >= text.size() || text[end] != '>') return 0;
   const std::size_t close = end;
   const std::string_view attributes = text.substr(name_end, close - name_end);
-  if (attributes_may_hide(attributes)) return 0;
+  if (attributes_may_hide(attributes) || attributes_show_words(attributes)) return 0;
   std::string name(text.substr(j, name_end - j));
   for (char& ch : name) ch = static_cast<char>(ch | 0x20);
   // A code block's attributes may name the language its text is read in

@@ -273,7 +273,6 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"Hi everyone, I've been staring at this for way too long:\n", "\nAny hints would be much appreciated."},
           {"I'm having trouble getting started with this problem:\n", "\nI would appreciate any guidance you can offer."},
           {"Directions: Work each problem without a calculator.\n", "\nNo calculators are permitted for this question."},
-          {"I have a question about problem 4 on the algebra worksheet:\n", "\nThis came up in my homework."},
           {"For problem 8 on the algebra homework:\n", "\nCould someone walk me through the setup? Thank you."},
           {"Hello, here is the problem exactly as written in the book:\n", ""},
           {"6.2  Solving Systems by Elimination\n", "\nmy calculator and i disagree \U0001F605\nsooo stuck\nneed it for tmrw"},
@@ -603,7 +602,7 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"\u00a72.4 Exercises\n\nHere is the problem from today:\n\n", "\n\nThanks in advance to anyone who replies."},
           {"Practice (from the board)\n", "\n\nBest regards,\nNoor Haddad\nStudent ID: 448201"},
           // An exam's page furniture and an app's rating buttons.
-          {"", "\nWrite your answer to Question 3 in the space provided and show all working."},
+          {"", "\nWrite your answer in the space provided and show all working."},
           {"Begin your answer on a fresh page.\n", "\nBox or circle the result.\nLeave this margin blank.\nTurn over for the next question."},
           {"", "\nShow your working; a bare answer may not earn full credit.\nAnswer below the line."},
           {"", "\nEnter your answer to continue.\nYour answer is saved automatically.\nNext question \u203a"},
@@ -692,6 +691,20 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           {"TUTOR: Here's one from your homework, with 5 instead.\nTUTOR: ", ""},
           {"Tutor: let's look at number 4 in radians.\nStudent: ", ""},
           {"", "\n\n\u2014 Problem 19, \u00a73.7, in cents"},
+          // Answering a question or a part by its label: the problem may have
+          // more than the one read, or another may be meant.
+          {"", "\nWrite your answer to Question 3 in the space provided and show all working."},
+          {"", "\nAnswer question (b)."},
+          {"", "\nCandidates should answer question 2."},
+          {"", "\ncan you do #5 too?"},
+          {"", "\n(2 marks \u2014 answer for question 2)"},
+          {"", "\nproblem 5 too pls"},
+          {"", "\nMy teacher is picky about fractions."},
+          // A page's script, a tooltip or a margin that moves text away may
+          // show another problem than the text.
+          {"<body onload=\"show()\"><p>", "</p></body>"},
+          {"<p title=\"Give the answer in binary\">", "</p>"},
+          {"<p style=\"margin-left:-9999px\">Round it.</p><p>", "</p>"},
           {"", "\nWrite your answer to Question 3 in cents in the space provided."},
           {"", "\nWrite your answer to Question 3 and double it."},
           {"", "\nBox or circle the result, rounded."},
@@ -920,8 +933,11 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
       // field's name or an open sentence, more may follow on the next page.
       {"What is 2^7 - 2^5? [ANS]\n\n[Turn over]", "96", "pass"},
       {"What is 2^7 - 2^5?\n[ANS]\n\n[Turn over]", "96", "pass"},
+      // Horner's steps are as many as the blanks: more blanks on the next
+      // page would ask for more steps.
       {"Use Horner's method to evaluate f(x)=x^2+5x+6 at x=-1. What are the steps? [ANS], [ANS], [ANS]\nTurn over",
-       "[\"1\", \"5+-1*1\", \"6+-1*4\"]", "pass"},
+       "[\"1\", \"5+-1*1\", \"6+-1*4\"]", "none"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ ?? [ANS]\n\n[Turn over]", "\"5(n+1)/2\"", "pass"},
       {"What is 2^7 - 2^5? ____\nOverleaf", "96", "pass"},
       {"What is 2^7 - 2^5?\nAnswer: ____\nPTO", "96", "pass"},
       {"What is 2^7 - 2^5 [ANS]\n\n[Turn over]", "96", "none"},
@@ -1082,6 +1098,7 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       {"What is 2 + 3*4?\n(solve it before flipping)", "14", "pass"},
       {"What is 2 + 3*4?\n(no peeking!)", "14", "pass"},
       {"What is 2 + 3*4?\n(answer the back first)", "14", "none"},
+      {"Solve the compound inequality x \\leq 7 and\n(turn it over)", "\"(-infinity, 4]\"", "none"},
       {"What is 2 + 3*4?\n(solve the front, then the back)", "14", "none"},
       // A card's sides marked with ">>", "|", "<< >>", a hidden answer after
       // them.

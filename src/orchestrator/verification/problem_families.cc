@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "orchestrator/log.h"
 #include "orchestrator/verification/decimal_text.h"
+#include "orchestrator/verification/fraction_readers.h"
 #include "orchestrator/verification/grammar_texts.h"
 
 namespace pellrun::orchestrator {
@@ -761,8 +762,9 @@ bool talk_ends_on_what_was_said(const TemplateMatch& read, std::string_view lowe
 
 // What may stand before a page turn after a family's core: the last of its
 // lines that settle the answer once read (`item`, at least `least` of them),
-// and answer blanks after a question that has ended, unless the number of
-// blanks shapes the answer (Horner's steps: as many as there are blanks).
+// and answer blanks after a question that has ended, unless more blanks on
+// the next page could ask for more (Horner's steps, as many as there are
+// blanks up to one more than the degree).
 struct PageTurnRules {
   std::string_view item;
   std::size_t least = 0;
@@ -955,6 +957,14 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
   return false;
 }
 
+// Whether a polynomial's blanks hold every one of Horner's steps, one more
+// than its degree: more blanks could ask for no more.
+bool blanks_hold_every_step(const TemplateMatch& read, std::size_t blanks) {
+  const TemplateCapture* polynomial = read.first("polynomial");
+  const PolynomialTerms* terms = polynomial ? TemplateMatch::formula_of<PolynomialTerms>(*polynomial) : nullptr;
+  return terms != nullptr && !terms->empty() && blanks > terms->rbegin()->first;
+}
+
 // Whether the text writes a number right before '!' ("3!", "x - y = 3 !"),
 // which may be its factorial ("!=" compares).
 bool may_take_factorial(std::string_view said) {
@@ -977,11 +987,13 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
   // The items whose lines settle a family's answer once read: a table's
   // rows (three or more: any two lie on a line) and a line's two points, by
   // their y; a system's equations.
-  const PageTurnRules turn_rules = family == ProblemFamily::LinearTableEquation     ? PageTurnRules{"y", 3}
-                                  : family == ProblemFamily::SymbolicTwoPointSlope ? PageTurnRules{"y", 2}
-                                  : family == ProblemFamily::LinearSystemSolution  ? PageTurnRules{"equation", 2}
-                                  : family == ProblemFamily::HornerSteps           ? PageTurnRules{"", 0, false}
-                                                                                   : PageTurnRules{};
+  const PageTurnRules turn_rules =
+      family == ProblemFamily::LinearTableEquation     ? PageTurnRules{"y", 3}
+      : family == ProblemFamily::SymbolicTwoPointSlope ? PageTurnRules{"y", 2}
+      : family == ProblemFamily::LinearSystemSolution  ? PageTurnRules{"equation", 2}
+      : family == ProblemFamily::HornerSteps && read
+          ? PageTurnRules{"", 0, blanks_hold_every_step(*read, problem.answer_blanks())}
+          : PageTurnRules{};
   if (read && (!blanks_in_one_place(*read, problem.answer_blanks()) ||
                core_is_cut_off(*read, problem.unmarked_lowered(), turn_rules) ||
                asks_for_a_labelled_part(*read, problem.unmarked_lowered()) ||

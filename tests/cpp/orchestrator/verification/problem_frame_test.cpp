@@ -933,10 +933,12 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
       // field's name or an open sentence, more may follow on the next page.
       {"What is 2^7 - 2^5? [ANS]\n\n[Turn over]", "96", "pass"},
       {"What is 2^7 - 2^5?\n[ANS]\n\n[Turn over]", "96", "pass"},
-      // Horner's steps are as many as the blanks: more blanks on the next
-      // page would ask for more steps.
+      // Horner's steps are as many as the blanks, up to one more than the
+      // degree: fewer blanks may go on on the next page.
       {"Use Horner's method to evaluate f(x)=x^2+5x+6 at x=-1. What are the steps? [ANS], [ANS], [ANS]\nTurn over",
-       "[\"1\", \"5+-1*1\", \"6+-1*4\"]", "none"},
+       "[\"1\", \"5+-1*1\", \"6+-1*4\"]", "pass"},
+      {"Use Horner's method to evaluate f(x)=x^3+x^2+5x+6 at x=-1. What are the steps? [ANS], [ANS], [ANS]\nTurn over",
+       "[\"1\", \"1+-1*1\", \"5+-1*0\"]", "none"},
       {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ ?? [ANS]\n\n[Turn over]", "\"5(n+1)/2\"", "pass"},
       {"What is 2^7 - 2^5? ____\nOverleaf", "96", "pass"},
       {"What is 2^7 - 2^5?\nAnswer: ____\nPTO", "96", "pass"},

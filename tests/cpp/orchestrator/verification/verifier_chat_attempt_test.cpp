@@ -46,8 +46,8 @@ constexpr std::string_view kNoChoices =
     R"({"id":"r1","object":"chat.completion","created":7,"model":"m","choices":[],"usage":{"prompt_tokens":3,"completion_tokens":0,"total_tokens":3}})";
 
 // A service that accepts one connection at a time, reads whatever the
-// client sends and never answers; it notes when the request arrived and
-// when the client closed the connection.
+// client sends and never answers; it runs a hook when the request arrives and
+// notes when the client closed the connection.
 class SilentService {
  public:
   SilentService() {
@@ -72,10 +72,6 @@ class SilentService {
 
   std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/api/v1/"; }
 
-  bool wait_for_request(std::chrono::milliseconds within) {
-    std::unique_lock lock(mu_);
-    return changed_.wait_for(lock, within, [&] { return request_seen_; });
-  }
   bool wait_for_close(std::chrono::milliseconds within) {
     std::unique_lock lock(mu_);
     return changed_.wait_for(lock, within, [&] { return closed_; });
@@ -102,9 +98,6 @@ class SilentService {
         if (received.find("\r\n\r\n") != std::string::npos && !request_noted_) {
           request_noted_ = true;
           if (on_request) on_request();
-          std::lock_guard lock(mu_);
-          request_seen_ = true;
-          changed_.notify_all();
         }
         continue;
       }
@@ -124,7 +117,6 @@ class SilentService {
   std::thread thread_;
   std::mutex mu_;
   std::condition_variable changed_;
-  bool request_seen_ = false;  // guarded by mu_
   bool closed_ = false;        // guarded by mu_
 };
 
@@ -138,6 +130,18 @@ int threads_named(std::string_view name) {
     if (line == name) ++count;
   }
   return count;
+}
+
+// Whether no thread named `name` is left within `within`. A joined thread
+// stays listed in /proc for a moment after its join returns: the kernel
+// wakes the joiner before it has reaped the thread.
+bool no_thread_named_within(std::string_view name, std::chrono::seconds within) {
+  const auto until = Clock::now() + within;
+  while (threads_named(name) != 0) {
+    if (Clock::now() > until) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
 }
 
 client::Client client_for(const std::string& base_url) {
@@ -182,8 +186,6 @@ struct TracedSettings {
 TEST(VerifierChatAttemptTest, SilentServiceTimesOutJoinsTheWorkerAndClosesTheConnection) {
   start_engine_here();
   SilentService service;
-  std::atomic<int> named_during_call{0};
-  service.on_request = [&] { named_during_call = threads_named(kVerifierWorkerThreadName); };
   TracedSettings traced;
   traced.settings.limit = 1s;
   const auto started = Clock::now();
@@ -196,10 +198,8 @@ TEST(VerifierChatAttemptTest, SilentServiceTimesOutJoinsTheWorkerAndClosesTheCon
   EXPECT_EQ(reply.error().message(), "verifier provider attempt exceeded 1s");
   EXPECT_GE(elapsed, 1s);
   EXPECT_LT(elapsed, 10s);  // unlimited, the call would run to the client's request timeout (60 s)
-  EXPECT_TRUE(service.wait_for_request(0ms));
-  EXPECT_EQ(named_during_call.load(), 1);                   // the worker ran under its name
-  EXPECT_EQ(threads_named(kVerifierWorkerThreadName), 0);   // and was joined before the return
-  EXPECT_TRUE(service.wait_for_close(kCloseWait));         // its connection was closed, not pooled
+  EXPECT_TRUE(no_thread_named_within(kVerifierWorkerThreadName, kCloseWait));  // the worker is gone
+  EXPECT_TRUE(service.wait_for_close(kCloseWait));  // and its connection was closed, not pooled
   const auto lines = traced.lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0],
@@ -213,7 +213,12 @@ TEST(VerifierChatAttemptTest, CancellingTheSolveStopsTheAttemptQuickly) {
   start_engine_here();
   SilentService service;
   core::CancellationToken solve;
-  service.on_request = [solve] { solve.cancel(); };
+  // The call is in flight until the solve is cancelled: its worker is alive.
+  std::atomic<int> named_during_call{0};
+  service.on_request = [&named_during_call, solve] {
+    named_during_call = threads_named(kVerifierWorkerThreadName);
+    solve.cancel();
+  };
   VerifierAttemptSettings settings;
   settings.limit = 30s;
   const auto started = Clock::now();
@@ -223,7 +228,8 @@ TEST(VerifierChatAttemptTest, CancellingTheSolveStopsTheAttemptQuickly) {
   EXPECT_EQ(reply.error().kind(), core::PortErrorKind::Cancelled);
   EXPECT_EQ(reply.error().code(), "verifier_cancelled");
   EXPECT_LT(Clock::now() - started, 5s);
-  EXPECT_EQ(threads_named(kVerifierWorkerThreadName), 0);
+  EXPECT_EQ(named_during_call.load(), 1);  // the worker ran under its name
+  EXPECT_TRUE(no_thread_named_within(kVerifierWorkerThreadName, kCloseWait));
   EXPECT_TRUE(service.wait_for_close(kCloseWait));
 }
 

@@ -165,91 +165,131 @@ std::pair<std::string_view, std::string_view> html_entity_at(std::string_view te
   return {};
 }
 
-// The name of each attribute of a tag ("class", "onload"), in lower case.
-std::vector<std::string> attribute_names(std::string_view attributes) {
-  std::vector<std::string> names;
-  char quote = '\0';
-  bool at_name = true;
+// One attribute of a tag: its name in lower case, and its value as written
+// (none for a bare name, "hidden").
+struct TagAttribute {
   std::string name;
-  for (char ch : attributes) {
-    if (quote != '\0') {
-      if (ch == quote) quote = '\0';
+  std::optional<std::string> value;
+};
+
+// The attributes of a tag, as they stand between its name and its '>'
+// ("class=\"q\" hidden", "type = text /"), or none where a quote is left
+// open: such a tag cannot be read.
+std::optional<std::vector<TagAttribute>> read_attributes(std::string_view attributes) {
+  const auto is_space = [](char ch) { return is_blank_char(ch) || ch == '\n'; };
+  std::vector<TagAttribute> read;
+  std::size_t j = 0;
+  const std::size_t end = attributes.size();
+  while (j < end) {
+    if (is_space(attributes[j]) || attributes[j] == '/') {
+      ++j;
       continue;
     }
-    if (ch == '"' || ch == '\'') {
-      quote = ch;
-    } else if (ch == '=') {
-      if (!name.empty()) names.push_back(name);
-      name.clear();
-      at_name = false;
-    } else if (is_blank_char(ch) || ch == '\n' || ch == '/') {
-      if (at_name && !name.empty()) names.push_back(name);
-      name.clear();
-      at_name = true;
-    } else if (at_name) {
-      name.push_back(static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch));
+    TagAttribute attribute;
+    while (j < end && !is_space(attributes[j]) && attributes[j] != '=' && attributes[j] != '/') {
+      const char ch = attributes[j++];
+      attribute.name.push_back(static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch));
     }
+    std::size_t k = j;
+    while (k < end && is_space(attributes[k])) ++k;
+    if (k < end && attributes[k] == '=') {
+      j = k + 1;
+      while (j < end && is_space(attributes[j])) ++j;
+      if (j < end && (attributes[j] == '"' || attributes[j] == '\'')) {
+        const std::size_t stop = attributes.find(attributes[j], j + 1);
+        if (stop == std::string_view::npos) return std::nullopt;
+        attribute.value = std::string(attributes.substr(j + 1, stop - j - 1));
+        j = stop + 1;
+      } else {
+        const std::size_t start = j;
+        while (j < end && !is_space(attributes[j]) && !(attributes[j] == '/' && j + 1 == end)) ++j;
+        attribute.value = std::string(attributes.substr(start, j - start));
+      }
+    }
+    if (!attribute.name.empty() || attribute.value) read.push_back(std::move(attribute));
   }
-  if (at_name && !name.empty()) names.push_back(name);
-  return names;
+  return read;
+}
+
+// The text of a value in lower case, without blanks or line breaks: how a
+// browser may be led to read it whatever its spacing ("display :\n none").
+std::string squeezed(std::string_view text) {
+  std::string plain;
+  for (char ch : text) {
+    if (!is_blank_char(ch) && ch != '\n') plain.push_back(static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch));
+  }
+  return plain;
 }
 
 // Whether a tag's attributes show words of their own when the page is used
 // ("title", a tooltip; "aria-label", read out; "alt"): they may ask for more
 // than the problem says, so the tag stays in the text. A text box names its
 // box so (html_input_blank_at).
-bool attributes_show_words(std::string_view attributes) {
+bool attributes_show_words(const std::vector<TagAttribute>& attributes) {
   constexpr std::string_view kShowing[] = {"title", "aria-label", "aria-description", "alt", "placeholder", "value"};
-  return std::ranges::any_of(attribute_names(attributes),
-                             [&](const std::string& name) { return std::ranges::find(kShowing, name) != std::end(kShowing); });
+  return std::ranges::any_of(attributes, [&](const TagAttribute& attribute) {
+    return std::ranges::find(kShowing, attribute.name) != std::end(kShowing);
+  });
+}
+
+// Whether a "lang" (or "xml:lang") attribute names English ("en", "en-GB",
+// "en_us"), the page's own language.
+bool names_english(const TagAttribute& attribute) {
+  if ((attribute.name != "lang" && attribute.name != "xml:lang") || !attribute.value) return false;
+  const std::string value = squeezed(*attribute.value);
+  return value == "en" || (value.size() == 5 && value.starts_with("en") && (value[2] == '-' || value[2] == '_') &&
+                           is_ascii_letter(value[3]) && is_ascii_letter(value[4]));
+}
+
+// Whether a style's declarations only space, align, border or set the font
+// of the text ("margin:0", "font-family: Georgia"). Any other property
+// ("display", "opacity", "position", a colour) may hide it, and so may a
+// negative margin or padding, which can move it off the page
+// ("margin-left:-9999px").
+bool style_only_lays_out(std::string_view style) {
+  constexpr std::string_view kPlainProperties[] = {"margin", "padding", "font-family", "font-weight", "font-style",
+                                                   "text-align", "line-height", "border", "list-style"};
+  for (std::size_t from = 0; from < style.size();) {
+    std::size_t next = style.find(';', from);
+    if (next == std::string_view::npos) next = style.size();
+    const std::string_view declaration = style.substr(from, next - from);
+    from = next + 1;
+    if (declaration.empty()) continue;
+    const std::string_view property = declaration.substr(0, declaration.find(':'));
+    const bool plain_property = std::ranges::any_of(kPlainProperties, [&](std::string_view name) {
+      return property == name || (property.starts_with(name) && property[name.size()] == '-');
+    });
+    if (!plain_property) return false;
+    if ((property.starts_with("margin") || property.starts_with("padding")) &&
+        declaration.find('-', property.size()) != std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Whether a tag's attributes may hide what it holds from one who reads the
 // page, or say that it holds code: what a reader sees, or how a program
 // reads it, and what the text says may then differ, so the tag is not taken
-// out. A style may set only how text is spaced, aligned, bordered or which
-// font it takes ("margin:0", "font-family: Georgia"); any other property
-// ("display", "opacity", "position", a colour), or one written so that it
-// is hard to read ("display:/**/none", "n&#111;ne"), may hide. A class may
-// hide by its name ("hidden", "sr-only", "offscreen", "collapse"), and a
-// code block's class names its language ("language-c"). The attribute
-// "hidden" (and "aria-hidden") and a font's colour hide too. A "lang"
-// attribute may name a language of code ("lang=\"python\""); English
-// ("lang=\"en\"", "lang=\"en-GB\"") is the page's own.
-bool attributes_may_hide(std::string_view attributes) noexcept {
+// out. A style may only lay the text out (style_only_lays_out); one written
+// so that it is hard to read ("display:/**/none", "n&#111;ne") may hide. A
+// class may hide by its name ("hidden", "sr-only", "offscreen",
+// "collapse"), and a code block's class names its language ("language-c").
+// The attribute "hidden" (and "aria-hidden") and a font's colour hide too,
+// as does a script run by an event ("onload", "onclick"), which may change
+// the page. A "lang" attribute may name a language of code
+// ("lang=\"python\""); English is the page's own. Attributes that cannot be
+// read may hide anything.
+bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attributes) {
+  if (!attributes) return true;
   std::string plain;
-  for (char ch : attributes) {
-    if (!is_blank_char(ch) && ch != '\n') plain.push_back(static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch));
-  }
-  if (plain.empty()) return false;
-  for (std::size_t at = plain.find("lang="); at != std::string::npos; at = plain.find("lang=", at)) {
-    // "lang=en", "lang=\"en\"", "lang='en-US'", "lang=\"en_GB\"".
-    std::size_t k = at + 5;
-    const char quote = k < plain.size() && (plain[k] == '"' || plain[k] == '\'') ? plain[k++] : '\0';
-    if (plain.compare(k, 2, "en") != 0) {
-      ++at;
-      continue;
-    }
-    k += 2;
-    if (k + 2 < plain.size() && (plain[k] == '-' || plain[k] == '_') && is_ascii_letter(plain[k + 1]) &&
-        is_ascii_letter(plain[k + 2])) {
-      k += 3;
-    }
-    if (quote != '\0') {
-      if (k >= plain.size() || plain[k] != quote) {
-        ++at;
-        continue;
-      }
-      ++k;
-    } else if (k < plain.size() && is_ascii_letter(plain[k])) {
-      ++at;
-      continue;
-    }
-    plain.erase(at, k - at);
-  }
-  // A script run by an event ("onload", "onclick") may change the page.
-  if (std::ranges::any_of(attribute_names(attributes), [](const std::string& name) { return name.starts_with("on"); })) {
-    return true;
+  for (const TagAttribute& attribute : *attributes) {
+    if (attribute.name.starts_with("on")) return true;
+    if (names_english(attribute)) continue;
+    if (attribute.name == "style" && attribute.value && !style_only_lays_out(squeezed(*attribute.value))) return true;
+    plain += attribute.name;
+    if (attribute.value) plain += '=' + squeezed(*attribute.value);
+    plain += ' ';
   }
   const auto has = [&](std::string_view mark) { return plain.find(mark) != std::string::npos; };
   if (has("&#") || has("\\") || has("/*") || has("hidden") || has("color") || has("lang")) return true;
@@ -260,37 +300,7 @@ bool attributes_may_hide(std::string_view attributes) noexcept {
   // in ("highlight-source-java", "hljs", "brush: c"), whose arithmetic is its
   // own.
   constexpr std::string_view kCodeClasses[] = {"highlight", "source", "code", "hljs", "brush", "prettyprint", "syntax"};
-  if (std::ranges::any_of(kCodeClasses, has)) return true;
-  // Each "style" attribute's properties.
-  constexpr std::string_view kPlainProperties[] = {"margin", "padding", "font-family", "font-weight", "font-style",
-                                                   "text-align", "line-height", "border", "list-style"};
-  for (std::size_t at = plain.find("style="); at != std::string::npos; at = plain.find("style=", at + 6)) {
-    std::size_t k = at + 6;
-    const char quote = k < plain.size() && (plain[k] == '"' || plain[k] == '\'') ? plain[k++] : '\0';
-    std::size_t stop = quote != '\0' ? plain.find(quote, k) : plain.find_first_of(">/", k);
-    if (stop == std::string::npos) stop = plain.size();
-    const std::string_view style = std::string_view(plain).substr(k, stop - k);
-    for (std::size_t from = 0; from < style.size();) {
-      std::size_t next = style.find(';', from);
-      if (next == std::string_view::npos) next = style.size();
-      const std::string_view declaration = style.substr(from, next - from);
-      if (!declaration.empty()) {
-        const std::string_view property = declaration.substr(0, declaration.find(':'));
-        const bool plain_property = std::ranges::any_of(kPlainProperties, [&](std::string_view name) {
-          return property == name || (property.starts_with(name) && property[name.size()] == '-');
-        });
-        if (!plain_property) return true;
-        // A negative margin or padding may move the text off the page
-        // ("margin-left:-9999px").
-        if ((property.starts_with("margin") || property.starts_with("padding")) &&
-            declaration.find('-', property.size()) != std::string_view::npos) {
-          return true;
-        }
-      }
-      from = next + 1;
-    }
-  }
-  return false;
+  return std::ranges::any_of(kCodeClasses, has);
 }
 
 // The length of an HTML tag of text's dress or blocks at `i` ("<p>",
@@ -324,7 +334,8 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   if (end >= text.size() || text[end] != '>') return 0;
   const std::size_t close = end;
   const std::string_view attributes = text.substr(name_end, close - name_end);
-  if (attributes_may_hide(attributes) || attributes_show_words(attributes)) return 0;
+  const auto read = read_attributes(attributes);
+  if (attributes_may_hide(read) || attributes_show_words(*read)) return 0;
   std::string name(text.substr(j, name_end - j));
   for (char& ch : name) ch = static_cast<char>(ch | 0x20);
   // A code block's attributes may name the language its text is read in
@@ -357,8 +368,8 @@ std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
   if (!is_blank_char(text[j])) return 0;
   const std::size_t close = text.find_first_of("<>\n", j);
   if (close == std::string_view::npos || text[close] != '>') return 0;
-  const std::string_view attributes = text.substr(j, close - j);
-  if (attributes_may_hide(attributes)) return 0;
+  const auto read = read_attributes(text.substr(j, close - j));
+  if (attributes_may_hide(read)) return 0;
   constexpr std::string_view kNaming[] = {"type", "name", "id", "size", "maxlength", "class", "autocomplete",
                                           "style"};
   constexpr std::string_view kShown[] = {"placeholder", "aria-label", "title"};
@@ -366,33 +377,20 @@ std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
                                             "your answer here", "type your answer",      "type your answer here",
                                             "enter your answer", "enter your answer here", "ans"};
   bool takes_text = false;
-  while (j < close) {
-    while (j < close && (is_blank_char(text[j]) || text[j] == '/')) ++j;
-    if (j == close) break;
-    std::string key;
-    while (j < close && (is_alnum(text[j]) || text[j] == '-')) key.push_back(static_cast<char>(text[j++] | 0x20));
-    const bool shown = std::ranges::find(kShown, key) != std::end(kShown);
-    if (key.empty() || j >= close || text[j] != '=' || (!shown && std::ranges::find(kNaming, key) == std::end(kNaming))) {
-      return 0;
-    }
-    ++j;
-    const char quote = text[j] == '"' || text[j] == '\'' ? text[j] : '\0';
-    const std::size_t start = quote != '\0' ? j + 1 : j;
-    std::size_t stop = start;
-    while (stop < close && (quote != '\0' ? text[stop] != quote : !is_blank_char(text[stop]) && text[stop] != '/')) ++stop;
-    if (quote != '\0' && stop >= close) return 0;
-    std::string value(text.substr(start, stop - start));
+  for (const TagAttribute& attribute : *read) {
+    const bool shown = std::ranges::find(kShown, attribute.name) != std::end(kShown);
+    if (!attribute.value || (!shown && std::ranges::find(kNaming, attribute.name) == std::end(kNaming))) return 0;
+    std::string value = *attribute.value;
     for (char& ch : value) ch = static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch);
     // A box's name may end on a colon or dots ("Your answer:", "Type your
     // answer...").
     while (!value.empty() && (value.back() == ':' || value.back() == '.' || value.back() == ' ')) value.pop_back();
     if (value.ends_with("\u2026")) value.resize(value.size() - std::string_view("\u2026").size());
     if (shown && std::ranges::find(kBoxNames, value) == std::end(kBoxNames)) return 0;
-    if (key == "type") {
+    if (attribute.name == "type") {
       if (value != "text") return 0;
       takes_text = true;
     }
-    j = quote != '\0' ? stop + 1 : stop;
   }
   return takes_text ? close + 1 - i : 0;
 }

@@ -279,6 +279,7 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"<div class=\"problem\" id=\"q7\" lang=\"en\">\n<p>", "</p>\n</div>"},
           {"<div class=\"problem\" lang=\"en-GB\">\n<p>", "</p>\n</div>"},
           {"<html lang=\"en\"><body><p lang='en-US'>", "</p></body></html>"},
+          {"<span xml:lang=\"EN\" class = \"q\">", "</span>"},
           {"\\documentclass{article}\n\\pagestyle{empty}\n\\begin{document}\n", "\n\\end{document}"},
           {"Posted in: Homework Help\n", "\nReply #3 \u00b7 12 views \u00b7 1 like"},
           {"", "\nAnswer: <input type=\"text\" placeholder=\"Type your answer...\">"},
@@ -705,6 +706,8 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           {"<body onload=\"show()\"><p>", "</p></body>"},
           {"<p title=\"Give the answer in binary\">", "</p>"},
           {"<p style=\"margin-left:-9999px\">Round it.</p><p>", "</p>"},
+          // A tag whose quote is left open cannot be read.
+          {"<div class=\"q>", "</div>"},
           {"", "\nWrite your answer to Question 3 in cents in the space provided."},
           {"", "\nWrite your answer to Question 3 and double it."},
           {"", "\nBox or circle the result, rounded."},

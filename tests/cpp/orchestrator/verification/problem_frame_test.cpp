@@ -1028,6 +1028,23 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"What is 2 + 3*4?\nWrite your answer to question (b) here.", "14", "none"},
       {"B3)  What is 2 + 3*4?", "14", "pass"},
       {"Exponents Warm-Up\n\nWhat is 2^5 - 10?", "22", "pass"},
+      // An exercise's title in brackets, titles of rates and relations, a
+      // card's sides set off by a rule, a note on marks for working.
+      {"\\begin{exercise}[Double angles]\\label{ex:1}\nWhat is 2 + 3*4?\n\\end{exercise}", "14", "pass"},
+      {"Rates Worksheet - Section B\n\nWhat is 2 + 3*4?", "14", "pass"},
+      {"Triangle angle relations\n\nWhat is 2 + 3*4?", "14", "pass"},
+      {"FRONT \u2500 What is 2 + 3*4?\nBACK \u2500 ?", "14", "pass"},
+      {"What is 2 + 3*4?\nYou must show your working. Answers without working may not gain full marks.", "14", "pass"},
+      {"What is 45/4?\nAnswers without working may not gain full marks unless rounded.", "11.25", "none"},
+      {"What is 45/4?\nBACK \u2500 in cents", "11.25", "none"},
+      // Asking how to reach the answer, and when it is due.
+      {"Subject: quick check on tonight's homework\n\nWhat is 2 + 3*4?\n\nCould you explain how to get the answer? "
+       "pls help this is due at midnight\nWould you mind showing me how to set this up? I'd appreciate seeing how to "
+       "work it out.",
+       "14", "pass"},
+      {"What is 45/4?\nCould you explain how to get the answer in cents?", "11.25", "none"},
+      {"What is 45/4?\nCould you explain how to get the other answer?", "11.25", "none"},
+      {"What is 45/4?\npls help this is due at midnight, rounded", "11.25", "none"},
   });
 }
 

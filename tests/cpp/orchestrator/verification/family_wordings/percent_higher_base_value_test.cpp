@@ -670,6 +670,16 @@ TEST(PercentHigherBaseValueWordings, WithdrawsOnAWordThatChangesTheAnswer) {
        "year's price.",
        "70", "none"},
       {"jacket $96 now, 20 percent higher than last yr. find the price two yrs ago", "80", "none"},
+      // "than it was in 2019": the year asked is that year, and only that.
+      {"The price of a gym membership is 35 percent higher than it was in 2019. The membership now costs $54. Find "
+       "the 2019 price.",
+       "40", "pass"},
+      {"The price of a gym membership is 35 percent higher than it was in 2019. The membership now costs $54. Find "
+       "the 2018 price.",
+       "40", "none"},
+      {"The price of a gym membership is 35 percent higher than it was in 2019. The membership now costs $54. Find "
+       "last year's price.",
+       "40", "none"},
       {"A bus fare of $2.88 is 20 percent higher than the old fare. Find the old price of the train fare.", "2.4",
        "none"},
   });

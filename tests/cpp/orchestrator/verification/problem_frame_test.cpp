@@ -1044,6 +1044,10 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
        "14", "pass"},
       {"What is 45/4?\nCould you explain how to get the answer in cents?", "11.25", "none"},
       {"What is 45/4?\nCould you explain how to get the other answer?", "11.25", "none"},
+      // Steps of working joined by "then".
+      {"Show your steps, then write the answer on the line.\n\nWhat is 2 + 3*4?", "14", "pass"},
+      {"What is 45/4?\nShow your steps, then round the answer.", "11.25", "none"},
+      {"What is 45/4?\nShow your work, then write your answer in cents.", "11.25", "none"},
       {"What is 45/4?\npls help this is due at midnight, rounded", "11.25", "none"},
   });
 }

@@ -1169,6 +1169,18 @@ bool one_of(const std::string_view (&names)[N], std::string_view name) noexcept 
   return false;
 }
 
+// A list item's label without the command that sets its type
+// ("\textbf{Q.}" is "Q.").
+std::string_view item_label(std::string_view label) noexcept {
+  while (label.size() > 3 && label.front() == '\\' && label.back() == '}') {
+    const std::size_t open = label.find('{');
+    if (open == std::string_view::npos || label.find_first_of("{}", open + 1) != label.size() - 1) break;
+    if (!one_of(kTextCommands, label.substr(1, open - 1))) break;
+    label = label.substr(open + 1, label.size() - open - 2);
+  }
+  return label;
+}
+
 // Whether a class's or a package's options only size and lay out the page or
 // name its encoding ("11pt,a4paper", "margin=2cm", "utf8"); any other
 // option may change how what it holds reads, and the command stays.
@@ -1375,7 +1387,7 @@ std::string without_dressing(std::string_view text) {
       if (at < text.size() && text[at] == '[') {
         const std::size_t label_end = next_bracket.at_or_after(at);
         if (label_end != std::string_view::npos) {
-          out.append(text.substr(at + 1, label_end - at - 1));
+          out.append(item_label(text.substr(at + 1, label_end - at - 1)));
           at = label_end + 1;
         }
       }

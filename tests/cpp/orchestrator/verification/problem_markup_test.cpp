@@ -161,6 +161,9 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"\\section*{Problem 2} Find x.\\vspace{1cm}", "Problem 2 Find x."},
       {"\\begin{enumerate}[(a)]\n\\item Find x.\n\\item[(b)] Find y.\n\\end{enumerate}",
        "\n Find x.\n(b) Find y.\n"},
+      // A label set in bold or italics is its words; another command stays.
+      {"\\item[\\textbf{Q.}] Find x. \\item[\\textit{(b)}] Find y. \\item[\\ref{q}] Find z.",
+       "Q. Find x. (b) Find y. \\ref{q} Find z."},
       {"\\begin{array}{c} 1 \\end{array}", "\\begin{array}{c} 1 \\end{array}"},
       // A LaTeX comment's mark goes; its words stand on a line of their own.
       // A percent sign after its number stays.

@@ -174,7 +174,22 @@ bool asks_for_the_price_that_rose(const TemplateMatch& read) {
     }
   }
   const std::vector<const TemplateCapture*> times = read.all("when");
-  const NumericValue* now_year = read.value_of("now_year");
+  // The price now is one year's, and a year after the one the rise is
+  // measured from: a price "in 2019" that is "25 percent higher than it was
+  // in 2019" is no price now, and "$150 in 2021 ... in 2024" names two.
+  const NumericValue* now_year = nullptr;
+  for (const TemplateCapture* year : read.all("now_year")) {
+    if (!year->value) return false;
+    if (now_year == nullptr) {
+      now_year = &*year->value;
+    } else if (!same_year(*now_year, *year->value)) {
+      return false;
+    }
+  }
+  if (then_year != nullptr && now_year != nullptr &&
+      (!then_year->exact || !now_year->exact || !(*then_year->exact < *now_year->exact))) {
+    return false;
+  }
   // A rise from one year to the next is a rise from a year before.
   std::string rise_time =
       then_year != nullptr && now_year != nullptr && same_year(*then_year, *now_year, 1) ? "year" : "";

@@ -905,8 +905,8 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, const 
          ends_leading_on(said);
 }
 
-// Whether a line after the core's first tells to answer a question or a part
-// by its label ("Answer question (b).", "Attempt item 2.", "can you do #5
+// Whether the text after the core, on its line or a later one, tells to
+// answer a question or a part by its label ("Answer question (b).", "Attempt item 2.", "can you do #5
 // too?", "(2 marks - answer for question 2)" between a problem's questions):
 // the problem may have more parts than the one the check reads, or another
 // problem may be meant. The core's first line may carry its own label
@@ -918,9 +918,10 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
                                          "help", "too", "also"};
   constexpr std::string_view kParts[] = {"question", "questions", "part", "parts", "item", "problem", "problems",
                                          "exercise", "number", "no", "q"};
-  const std::size_t first_line_end = lowered.find('\n', core->start);
-  if (first_line_end == std::string_view::npos) return false;
-  for (std::size_t start = first_line_end + 1; start < lowered.size();) {
+  // The rest of the core's first line after it, if it ends there, and each
+  // line after that line.
+  const std::size_t first_line_end = std::min(lowered.find('\n', core->start), lowered.size());
+  for (std::size_t start = std::min(core->end, first_line_end + 1); start < lowered.size();) {
     std::size_t end = lowered.find('\n', start);
     if (end == std::string_view::npos) end = lowered.size();
     const std::string_view line = lowered.substr(start, end - start);

@@ -176,7 +176,8 @@ struct TagAttribute {
 // ("class=\"q\" hidden", "type = text /"), or none where a quote is left
 // open: such a tag cannot be read.
 std::optional<std::vector<TagAttribute>> read_attributes(std::string_view attributes) {
-  const auto is_space = [](char ch) { return is_blank_char(ch) || ch == '\n'; };
+  // A page's spaces between attributes, the form feed too.
+  const auto is_space = [](char ch) { return is_blank_char(ch) || ch == '\n' || ch == '\f'; };
   std::vector<TagAttribute> read;
   std::size_t j = 0;
   const std::size_t end = attributes.size();
@@ -216,7 +217,9 @@ std::optional<std::vector<TagAttribute>> read_attributes(std::string_view attrib
 std::string squeezed(std::string_view text) {
   std::string plain;
   for (char ch : text) {
-    if (!is_blank_char(ch) && ch != '\n') plain.push_back(static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch));
+    if (!is_blank_char(ch) && ch != '\n' && ch != '\f') {
+      plain.push_back(static_cast<char>(is_ascii_letter(ch) ? (ch | 0x20) : ch));
+    }
   }
   return plain;
 }
@@ -241,11 +244,25 @@ bool names_english(const TagAttribute& attribute) {
                            is_ascii_letter(value[3]) && is_ascii_letter(value[4]));
 }
 
+// Whether a style's value holds a length of four digits or more ("5000px");
+// a colour's hex digits ("#000000") are none.
+bool has_long_length(std::string_view value) noexcept {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '#') {
+      while (i + 1 < value.size() && (is_ascii_digit(value[i + 1]) || is_ascii_letter(value[i + 1]))) ++i;
+      run = 0;
+      continue;
+    }
+    run = is_ascii_digit(value[i]) ? run + 1 : 0;
+    if (run >= 4) return true;
+  }
+  return false;
+}
+
 // Whether a style's declarations only space, align, border or set the font
 // of the text ("margin:0", "font-family: Georgia"). Any other property
-// ("display", "opacity", "position", a colour) may hide it, and so may a
-// negative margin or padding, which can move it off the page
-// ("margin-left:-9999px").
+// ("display", "opacity", "position", a colour) may hide it.
 bool style_only_lays_out(std::string_view style) {
   constexpr std::string_view kPlainProperties[] = {"margin", "padding", "font-family", "font-weight", "font-style",
                                                    "text-align", "line-height", "border", "list-style"};
@@ -260,8 +277,20 @@ bool style_only_lays_out(std::string_view style) {
       return property == name || (property.starts_with(name) && property[name.size()] == '-');
     });
     if (!plain_property) return false;
-    if ((property.starts_with("margin") || property.starts_with("padding")) &&
-        declaration.find('-', property.size()) != std::string_view::npos) {
+    const std::string_view value = declaration.substr(std::min(property.size() + 1, declaration.size()));
+    // A negative margin or padding, or one as wide as the screen or wider
+    // than any page ("margin-left:-9999px", "100vw", "5000px"), moves the
+    // text out of sight; so may a border that wide.
+    const bool spacing =
+        property.starts_with("margin") || property.starts_with("padding") || property.starts_with("border");
+    if (spacing && (value.find('-') != std::string_view::npos || value.find("vw") != std::string_view::npos ||
+                    value.find("vh") != std::string_view::npos || has_long_length(value))) {
+      return false;
+    }
+    // A font of symbols prints other signs than the text's letters
+    // ("Wingdings", "Webdings", "Symbol").
+    if (property.starts_with("font") && (value.find("dings") != std::string_view::npos ||
+                                         value.find("symbol") != std::string_view::npos)) {
       return false;
     }
   }
@@ -275,16 +304,18 @@ bool style_only_lays_out(std::string_view style) {
 // so that it is hard to read ("display:/**/none", "n&#111;ne") may hide. A
 // class may hide by its name ("hidden", "sr-only", "offscreen",
 // "collapse"), and a code block's class names its language ("language-c").
-// The attribute "hidden" (and "aria-hidden") and a font's colour hide too,
-// as does a script run by an event ("onload", "onclick"), which may change
-// the page. A "lang" attribute may name a language of code
+// The attributes "hidden" (and "aria-hidden") and "popover", and a font's
+// colour hide too, as does a script run by an event ("onload", "onclick"),
+// which may change the page; a direction other than left to right
+// ("dir=\"rtl\"") shows "12 - 5" as "5 - 12". A "lang" attribute may name a language of code
 // ("lang=\"python\""); English is the page's own. Attributes that cannot be
 // read may hide anything.
 bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attributes) {
   if (!attributes) return true;
   std::string plain;
   for (const TagAttribute& attribute : *attributes) {
-    if (attribute.name.starts_with("on")) return true;
+    if (attribute.name.starts_with("on") || attribute.name == "popover") return true;
+    if (attribute.name == "dir" && (!attribute.value || squeezed(*attribute.value) != "ltr")) return true;
     if (names_english(attribute)) continue;
     if (attribute.name == "style" && attribute.value && !style_only_lays_out(squeezed(*attribute.value))) return true;
     plain += attribute.name;
@@ -293,8 +324,14 @@ bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attribu
   }
   const auto has = [&](std::string_view mark) { return plain.find(mark) != std::string::npos; };
   if (has("&#") || has("\\") || has("/*") || has("hidden") || has("color") || has("lang")) return true;
-  constexpr std::string_view kHidingClasses[] = {"hid", "sr-", "screen-reader", "offscreen", "off-screen", "collapse",
-                                                 "invisible", "d-none", "visually", "clip", "transparent", "ghost"};
+  // Classes that hide, fade, shrink, blur or strike out what they hold, or
+  // keep it for screen readers only ("opacity-0", "fade", "modal",
+  // "katex-mathml", "show-for-sr", "-left-[9999px]").
+  constexpr std::string_view kHidingClasses[] = {
+      "hid",      "sr-",   "screen-reader", "offscreen", "off-screen", "collapse", "invisible",    "d-none",
+      "visually", "clip",  "transparent",   "ghost",     "opacity",    "fade",     "modal",        "tab-pane",
+      "dropdown", "toast", "popover",       "tooltip",   "blur",       "scale-0",  "line-through", "strike",
+      "for-sr",   "mathml", "assistive",    "[0px]",     "9999"};
   if (std::ranges::any_of(kHidingClasses, has)) return true;
   // A class of a highlighted code block names the language its text is read
   // in ("highlight-source-java", "hljs", "brush: c"), whose arithmetic is its

@@ -700,6 +700,8 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           {"", "\ncan you do #5 too?"},
           {"", "\n(2 marks \u2014 answer for question 2)"},
           {"", "\nproblem 5 too pls"},
+          {"(a) ", " Show your steps, then answer part (b)."},
+          {"3. ", " Show your steps, then write the answer for question 7."},
           {"", "\nMy teacher is picky about fractions."},
           // A page's script, a tooltip or a margin that moves text away may
           // show another problem than the text.
@@ -860,6 +862,19 @@ TEST(ProblemFrame, MarkupThatMayReadAnotherWayLeavesItToTheModelVerifier) {
       {"What is 17 - 4*3 <span class=\"hide\">+ 1</span>?", "5", "none"},
       {"What is 7*6 + <span style=\"display:/**/none\">-</span>8?", "50", "none"},
       {"<pre><code class=\"language-c\">What is (8 + 2)^2?</code></pre>", "100", "none"},
+      // A page hides, fades, moves or reorders what a tag holds: by an
+      // attribute, after a form feed too, by a class of a style sheet, by a
+      // margin or a border past the screen, or by a font of symbols.
+      {"<p>What is <span popover>10 + </span>2 + 3*4?</p>", "24", "none"},
+      {"<p>What is <span data-x=\"1\"\fstyle=\"display:none\">10 + </span>2 + 3*4?</p>", "24", "none"},
+      {"What is <span dir=\"rtl\">12 - 5</span>?", "7", "none"},
+      {"What is <span class=\"opacity-0\">10 + </span>2 + 3*4?", "24", "none"},
+      {"What is <span class=\"katex-mathml\">10 + </span>2 + 3*4?", "24", "none"},
+      {"What is <span class=\"fade\">10 + </span>2 + 3*4?", "24", "none"},
+      {"What is <span style=\"margin-left:100vw\">10 + </span>2 + 3*4?", "24", "none"},
+      {"What is <span style=\"padding-left: 5000px\">10 + </span>2 + 3*4?", "24", "none"},
+      {"What is <span style=\"border-left: 20000px solid white\">10 + </span>2 + 3*4?", "24", "none"},
+      {"What is <span style=\"font-family: Wingdings\">2 + 3*4</span>?", "14", "none"},
       {"What is 7\U0001F5D9-6 + 8?", "-34", "none"},
       {"What is 7\U0001F62D-6 + 8?", "-34", "none"},
       {"What is \U0001F4AF+7*8 - 6?", "150", "none"},
@@ -880,6 +895,7 @@ TEST(ProblemFrame, MarkupThatMayReadAnotherWayLeavesItToTheModelVerifier) {
       // or end the problem among them.
       {"<p class=\"q\">What is 2 + 3*4?</p>", "14", "pass"},
       {"<p style=\"margin:0; font-family: Georgia, serif\">What is 2 + 3*4?</p>", "14", "pass"},
+      {"<p dir=\"ltr\" style=\"margin:0px; border: 1px solid #000000\">What is 2 + 3*4?</p>", "14", "pass"},
       {"<!-- imported from LMS -->\nWhat is 2 + 3*4?\n<!-- end of problem -->", "14", "pass"},
       {"<!-- Order of operations, item 35 -->What is 2 + 3*4?<!-- end of problem -->", "15", "fail"},
       {"```text\nWhat is 2 + 3*4?\n```", "15", "fail"},
@@ -1046,6 +1062,7 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"What is 45/4?\nCould you explain how to get the other answer?", "11.25", "none"},
       // Steps of working joined by "then".
       {"Show your steps, then write the answer on the line.\n\nWhat is 2 + 3*4?", "14", "pass"},
+      {"3. What is 2 + 3*4? Show your steps, then write the answer on the line.", "14", "pass"},
       {"What is 45/4?\nShow your steps, then round the answer.", "11.25", "none"},
       {"What is 45/4?\nShow your work, then write your answer in cents.", "11.25", "none"},
       {"What is 45/4?\npls help this is due at midnight, rounded", "11.25", "none"},

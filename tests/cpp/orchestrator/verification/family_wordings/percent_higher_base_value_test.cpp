@@ -680,6 +680,13 @@ TEST(PercentHigherBaseValueWordings, WithdrawsOnAWordThatChangesTheAnswer) {
       {"The price of a gym membership is 35 percent higher than it was in 2019. The membership now costs $54. Find "
        "last year's price.",
        "40", "none"},
+      // A price of the year the rise runs from is no price now, and a price
+      // now is of one year.
+      {"The coat cost $150 in 2019. Today it is 25 percent higher than it was in 2019. Find the 2019 price.", "120",
+       "none"},
+      {"The coat cost $150 in 2021. In 2024 it is 25 percent higher than it was in 2019. Find the 2019 price.", "120",
+       "none"},
+      {"The coat cost $150 in 2021. It is 25 percent higher than it was in 2019. Find the 2019 price.", "120", "pass"},
       {"A bus fare of $2.88 is 20 percent higher than the old fare. Find the old price of the train fare.", "2.4",
        "none"},
   });

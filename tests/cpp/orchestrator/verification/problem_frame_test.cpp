@@ -1065,6 +1065,14 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"3. What is 2 + 3*4? Show your steps, then write the answer on the line.", "14", "pass"},
       {"What is 45/4?\nShow your steps, then round the answer.", "11.25", "none"},
       {"What is 45/4?\nShow your work, then write your answer in cents.", "11.25", "none"},
+      // Who signs: a pupil's year and set, a parent named by the child.
+      {"I'm working through the review problems for the midterm and got stuck on this one:\n\nWhat is 2 + 3*4?\n\n"
+       "Kind regards,\nPriya Nair (Year 8, set 2)",
+       "14", "pass"},
+      {"Thanks for running the review session yesterday.\n\nWhat is 2 + 3*4?\n\nBest wishes,\nKaren (Leo's mum)", "14",
+       "pass"},
+      {"What is 45/4?\n\nKind regards,\nPriya Nair (Year 8, set 2, rounded)", "11.25", "none"},
+      {"What is 45/4?\n\nBest wishes,\nKaren (Leo's mum, in cents)", "11.25", "none"},
       {"What is 45/4?\npls help this is due at midnight, rounded", "11.25", "none"},
   });
 }

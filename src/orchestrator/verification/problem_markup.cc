@@ -307,9 +307,9 @@ bool style_only_lays_out(std::string_view style) {
 // The attributes "hidden" (and "aria-hidden") and "popover", and a font's
 // colour hide too, as does a script run by an event ("onload", "onclick"),
 // which may change the page; a direction other than left to right
-// ("dir=\"rtl\"") shows "12 - 5" as "5 - 12". A "lang" attribute may name a language of code
-// ("lang=\"python\""); English is the page's own. Attributes that cannot be
-// read may hide anything.
+// ("dir=\"rtl\"") shows "12 - 5" as "5 - 12". A "lang" attribute may name
+// a language of code ("lang=\"python\""); English is the page's own.
+// Attributes that cannot be read may hide anything.
 bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attributes) {
   if (!attributes) return true;
   std::string plain;

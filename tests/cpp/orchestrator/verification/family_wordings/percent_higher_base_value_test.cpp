@@ -29,6 +29,8 @@ TEST(PercentHigherBaseValueWordings, DecidesInTheWordsOfItsStatementAndQuestion)
        "12", "pass"},
       {"pizza is $19.08 now?? thats 6 percent higher than last year. find last years price", "18", "pass"},
       {"pizza is $19.08 now?? thats 6 percent higher than last year. find last years price", "17.94", "fail"},
+      {"my phone bill is 25 percent higher than last month, it's $56.25 now. find what it was last month", "45",
+       "pass"},
       {"Prices in 2024 are 10 percent higher than in 2023. Find the 2023 price if the price is now $110.",
        "100", "pass"},
       {"Prices in 2024 are 10 percent higher than in 2023. Find last year's price if the price is now "

@@ -25,6 +25,8 @@ TEST(PublicArithmeticWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
        "8", "pass"},
       {"Using the order of operations, what is 20 - 4*3?",
        "9", "fail"},
+      {"Using the standard order of operations, what is 48 / (6 - 2) + 5 * 3?",
+       "27", "pass"},
       {"Mental math: What is 25*4?\nFinal answer: [ANS]",
        "100", "pass"},
       {"Work it out: what is 9*9 - 17?",

@@ -67,15 +67,23 @@ constexpr Phrase kPartialPhrases[] = {
     {"partial fraction"}, {"frac{fx}{x}+frac{gx}{x^2}+frac{hx}{x+1}", kFingerprint}};
 constexpr Phrase kHornerPhrases[] = {{"horner"}};
 
-// How many answer blanks a family's problems have.
+// How many answer blanks a family's problems have: never more than the
+// values its answer holds, since a blank past them asks for what the
+// formula does not give ("What is 2 + 3*4? [ANS], [ANS]"). Where that count
+// depends on the problem (a polynomial's steps, a system's unknowns, an
+// equation's roots), its check counts them.
 struct Blanks {
   std::size_t least = 0;
   std::size_t most = static_cast<std::size_t>(-1);
 };
 constexpr Blanks kAnyBlanks{};
+constexpr Blanks kAtMostOne{0, 1};
+constexpr Blanks kAtMostTwo{0, 2};
+constexpr Blanks kAtMostFive{0, 5};
 constexpr Blanks kOneBlank{1, 1};
+constexpr Blanks kTwoBlanks{2, 2};
+constexpr Blanks kThreeBlanks{3, 3};
 constexpr Blanks kTwoOrMore{2};
-constexpr Blanks kThreeOrMore{3};
 
 struct FamilyEntry {
   ProblemFamily family;
@@ -85,29 +93,29 @@ struct FamilyEntry {
 };
 
 constexpr FamilyEntry kFamilies[] = {
-    {ProblemFamily::PublicArithmetic, "public_arithmetic", kArithmeticPhrases, kAnyBlanks},
-    {ProblemFamily::RotationRate, "rotation_rate", kRotationPhrases, kAnyBlanks},
-    {ProblemFamily::TrigDoubleAngle, "trig_double_angle", kDoubleAnglePhrases, kAnyBlanks},
+    {ProblemFamily::PublicArithmetic, "public_arithmetic", kArithmeticPhrases, kAtMostOne},
+    {ProblemFamily::RotationRate, "rotation_rate", kRotationPhrases, kAtMostTwo},
+    {ProblemFamily::TrigDoubleAngle, "trig_double_angle", kDoubleAnglePhrases, kAtMostFive},
     {ProblemFamily::TrigCosSumRoots, "trig_cos_sum_roots", kCosSumPhrases, kAnyBlanks},
     {ProblemFamily::CompoundUpperBound, "compound_upper_bound_inequality", kCompoundPhrases,
-     kAnyBlanks},
+     kAtMostOne},
     {ProblemFamily::SymbolicTwoPointSlope, "symbolic_two_point_slope", kSlopePhrases,
-     kAnyBlanks},
+     kAtMostOne},
     {ProblemFamily::PercentHigherBaseValue, "percent_higher_base_value", kPercentPhrases,
-     kAnyBlanks},
-    {ProblemFamily::LinearTableEquation, "linear_table_equation", kTablePhrases, kAnyBlanks},
+     kAtMostOne},
+    {ProblemFamily::LinearTableEquation, "linear_table_equation", kTablePhrases, kAtMostOne},
     {ProblemFamily::LinearSystemSolution, "linear_system_solution", kSystemPhrases,
      kAnyBlanks},
     {ProblemFamily::TriangleAngleRelation, "triangle_angle_relation", kTrianglePhrases,
-     kThreeOrMore},
-    {ProblemFamily::TreeHeldByWire, "tree_held_by_wire", kTreePhrases, kTwoOrMore},
-    {ProblemFamily::PowerFunction, "power_function", kPowerPhrases, kTwoOrMore},
-    {ProblemFamily::MixtureOfSolutions, "mixture_of_solutions", kMixturePhrases, kTwoOrMore},
+     kThreeBlanks},
+    {ProblemFamily::TreeHeldByWire, "tree_held_by_wire", kTreePhrases, kTwoBlanks},
+    {ProblemFamily::PowerFunction, "power_function", kPowerPhrases, kTwoBlanks},
+    {ProblemFamily::MixtureOfSolutions, "mixture_of_solutions", kMixturePhrases, kTwoBlanks},
     {ProblemFamily::TriplingSequence, "tripling_sequence", kTriplingPhrases, kOneBlank},
     {ProblemFamily::ClosedFormSum, "closed_form_sum", kClosedFormPhrases, kOneBlank},
     {ProblemFamily::EquivalentExpressionLetters, "equivalent_expression_letters",
      kLettersPhrases, kOneBlank},
-    {ProblemFamily::PartialFractions, "partial_fractions", kPartialPhrases, kThreeOrMore},
+    {ProblemFamily::PartialFractions, "partial_fractions", kPartialPhrases, kThreeBlanks},
     {ProblemFamily::HornerSteps, "horner_steps", kHornerPhrases, kTwoOrMore},
 };
 constexpr std::size_t kFamilyCount = std::size(kFamilies);
@@ -966,14 +974,15 @@ bool blanks_hold_every_step(const TemplateMatch& read, std::size_t blanks) {
   return terms != nullptr && !terms->empty() && blanks > terms->rbegin()->first;
 }
 
-// Whether the text writes a number right before '!' ("3!", "x - y = 3 !"),
-// which may be its factorial ("!=" compares).
+// Whether the text writes a number, a bracket or a LaTeX group right before
+// '!' ("3!", "x - y = 3 !", "\frac{3x+3}{x+1}!"), which may be its factorial
+// ("!=" compares).
 bool may_take_factorial(std::string_view said) {
   for (std::size_t at = said.find('!'); at != std::string_view::npos; at = said.find('!', at + 1)) {
     if (at + 1 < said.size() && said[at + 1] == '=') continue;
     std::size_t k = at;
     while (k > 0 && (said[k - 1] == ' ' || said[k - 1] == '\t')) --k;
-    if (k > 0 && (is_ascii_digit(said[k - 1]) || said[k - 1] == ')')) return true;
+    if (k > 0 && (is_ascii_digit(said[k - 1]) || said[k - 1] == ')' || said[k - 1] == '}')) return true;
   }
   return false;
 }

@@ -392,6 +392,10 @@ std::optional<StructuralAnswer> closed_form_sum(const PublicProblem& p) {
   const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::ClosedFormSum);
   // A sum given a name ("S_n = ...") is asked by that name.
   if (!read || !read->all_same_text("sum_name")) return std::nullopt;
+  // The sum ends with its term ("\\frac{k}{n}k" sums another).
+  for (const TemplateCapture* summed : read->all("summed")) {
+    if (!term_ends_at(p.unmarked(), summed->end)) return std::nullopt;
+  }
   const std::optional<NumericValue> s = place(*read, "factor", NumericValue::integer(1));
   const std::optional<std::string> text = c(s);
   if (!text) return std::nullopt;
@@ -639,6 +643,9 @@ std::optional<StructuralAnswer> horner_steps(const PublicProblem& p) {
   // ("0x^3 + 2x", "x^3 - x^3 + 2x") leave the polynomial of a lower degree,
   // whose steps are another list.
   if (!is_nonzero(terms.rbegin()->second)) return std::nullopt;
+  // A blank past the last step asks for what the scheme does not give (the
+  // value itself, after the steps).
+  if (p.answer_blanks() - 1 > degree) return std::nullopt;
   if (!steps_named_in_order(*read, degree) || !steps_counted_as_blanks(*read, p.answer_blanks())) return std::nullopt;
   // The steps named in the question ("the values b_3, b_2, b_1, b_0") are
   // the steps the blanks hold, one to a blank.

@@ -809,6 +809,19 @@ bool number_goes_on_after(std::string_view text, std::size_t end) noexcept {
   return true;  // U+00B7, U+066B, U+066C, U+FF0C, and what is not named
 }
 
+bool term_ends_at(std::string_view text, std::size_t end) noexcept {
+  if (end >= text.size()) return true;
+  const auto next = static_cast<unsigned char>(text[end]);
+  if (is_ascii_letter(text[end]) || is_ascii_digit(text[end]) || next == '\\' || next >= 0x80) return false;
+  std::size_t k = end;
+  while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
+  if (k == end || k >= text.size()) return true;
+  if (text[k] == '\\' || is_ascii_digit(text[k])) return false;
+  if (!is_ascii_letter(text[k])) return true;
+  const bool alone = k + 1 >= text.size() || !is_ascii_letter(text[k + 1]);
+  return !alone || text[k] == 'a' || text[k] == 'A' || text[k] == 'I';
+}
+
 bool number_stands_whole(std::string_view text, std::size_t start, std::size_t end) noexcept {
   return start < end && end <= text.size() && !number_goes_on_before(text, start) &&
          !number_goes_on_after(text, end);

@@ -122,6 +122,12 @@ bool number_goes_on_after(std::string_view text, std::size_t end) noexcept;
 // the whole of it: nothing on either side may continue it.
 bool number_stands_whole(std::string_view text, std::size_t start, std::size_t end) noexcept;
 
+// Whether a term of a formula that ends at `end` ends there: a letter, a
+// digit or a command glued to it ("2\\pi\\theta", "\\frac{k}{n}k"), or,
+// after a space, a command, a digit or a letter standing alone ("2π R",
+// "\\frac{k}{n} \\, k"; the words "a" and "I" are words), multiply it.
+bool term_ends_at(std::string_view text, std::size_t end) noexcept;
+
 // The pieces the whole-number rule reads a text with, which the reply reader
 // (answers/prose_numbers.h) reads a model's sentence with too.
 

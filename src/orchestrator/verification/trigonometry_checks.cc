@@ -274,13 +274,19 @@ std::optional<LayerDecision> check_trig_cos_sum_roots(const PublicProblem& probl
   // [0, 2 pi).
   const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::TrigCosSumRoots);
   if (!read) return std::nullopt;
+  // The interval ends at 2 pi itself ("2\\pi\\theta" bounds it by another
+  // number).
+  for (const TemplateCapture* upper : read->all("upper")) {
+    if (!term_ends_at(problem.unmarked(), upper->end)) return std::nullopt;
+  }
   const std::optional<std::vector<std::int64_t>> coefficients = cosine_coefficients(*read);
   if (!coefficients || coefficients->size() != 2) return std::nullopt;
   const std::int64_t a = (*coefficients)[0];
   const std::int64_t b = (*coefficients)[1];
   if (a == 0 || b == 0 || a == b) return std::nullopt;
   const std::optional<std::vector<double>> roots = cos_sum_roots(a, b);
-  if (!roots) return std::nullopt;
+  // A blank past the roots asks for what the equation does not give.
+  if (!roots || problem.answer_blanks() > roots->size()) return std::nullopt;
   // More values than roots: a list of guesses, not the roots.
   const std::optional<std::vector<NumericValue>> numbers = candidate_numbers_up_to(candidate, roots->size());
   if (!numbers) return make_generic_decision(kTrigCosSumRootsCheck, kCosSumAccepted, kCosSumRejected, false);

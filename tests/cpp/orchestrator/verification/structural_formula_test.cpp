@@ -342,7 +342,8 @@ TEST(StructuralFormulaTest, HornerSteps) {
       "Use Horner's scheme: f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Steps:";
   EXPECT_EQ(derived(problem + " [ANS] [ANS] [ANS] [ANS]"), R"(["2","-6+3*2","2+3*0","-1+3*2"])");
   EXPECT_EQ(derived(problem + " [ANS] [ANS]"), R"(["2","-6+3*2"])");
-  EXPECT_EQ(derived(problem + " [ANS] [ANS] [ANS] [ANS] [ANS] [ANS]"), R"(["2","-6+3*2","2+3*0","-1+3*2"])");
+  // A blank past the last step asks for what the scheme does not give.
+  EXPECT_EQ(derived(problem + " [ANS] [ANS] [ANS] [ANS] [ANS]"), "none");
   EXPECT_EQ(derived("Use Horner: f(x)=5 is evaluated at f({\\color{blue}3}). [ANS] [ANS]"), "none");
   EXPECT_EQ(derived("Use Horner: f(x)=2x^3-6x^2 evaluated at f({\\color{blue}3}). [ANS] [ANS]"), "none");
 }

@@ -237,6 +237,56 @@ TEST(WrongAnswersTest, RightAnswersStillVerify) {
 // A check that reads a question the problem does not ask, or a number from a
 // text that states none, decides nothing (the model verifier does) or
 // rejects; it never verifies the wrong answer nor refuses the right one.
+TEST(WrongAnswersTest, ABlankPastTheAnswersValuesAsksForWhatNoCheckGives) {
+  const auto with = [](std::string_view problem, std::string_view blanks) {
+    return std::string(problem) + std::string(blanks);
+  };
+  const std::string rotation = with(kRotation, " [ANS] [ANS] [ANS]");
+  const std::string percent = with(kPercent, "\nAnswers: [ANS], [ANS]");
+  const std::string slope = with(kSlope, " [ANS] [ANS]");
+  const std::string table = with(kTable, " [ANS] [ANS]");
+  const std::string compound = with(kCompound, " [ANS] [ANS]");
+  const std::string double_angle = with(kDoubleAngle, " [ANS] [ANS] [ANS] [ANS] [ANS] [ANS]");
+  const std::string system =
+      "Solve the system of equations $\\left\\{\\begin{array}{l} 2x+3y=7 \\\\ x-y=1 \\end{array}\\right.$ Answers: "
+      "[ANS], [ANS], [ANS].";
+  const std::string triangle = with(kTriangle, " D = [ANS].");
+  const std::string rotation_pair = with(kRotation, " [ANS] [ANS]");
+  const std::string roots = "Solve cos(theta) + cos(3theta) = 0 for 0 \u2264 theta < 2\u03c0. " +
+                            std::string(" [ANS]") + " [ANS] [ANS] [ANS] [ANS] [ANS] [ANS]";
+  expect_outcomes({
+      {rotation, "[12, 15]", "none"},
+      {percent, "120", "none"},
+      {slope, "3", "none"},
+      {table, R"("y=2x+3")", "none"},
+      {compound, R"("(-infinity, 4]")", "none"},
+      {double_angle, R"([-0.8, -0.96, 0.28, -3.4285714285714284, "IV"])", "none"},
+      {system, R"("x=2, y=1")", "none"},
+      {triangle, R"(["40","80","60"])", "none"},
+      {roots, "[5.497787, 4.712389, 3.926991, 2.356194, 1.570796, 0.785398]", "none"},
+      // As many blanks as values still decide.
+      {rotation_pair, "[12, 15]", "pass"},
+      {kSystem, R"({"x":2,"y":1})", "pass"},
+  });
+}
+
+TEST(WrongAnswersTest, ATermGluedToABoundOrASumOrAFactorialChangesTheProblem) {
+  expect_outcomes({
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 \u2264 theta < 2\u03c0theta.",
+       "[5.497787, 4.712389, 3.926991, 2.356194, 1.570796, 0.785398]", "none"},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 \u2264 theta < 2\u03c0 R.",
+       "[5.497787, 4.712389, 3.926991, 2.356194, 1.570796, 0.785398]", "none"},
+      {"Solve cos(theta) + cos(3theta) = 0 for 0 \u2264 theta < 2\u03c0. I need all of them.",
+       "[5.497787, 4.712389, 3.926991, 2.356194, 1.570796, 0.785398]", "pass"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}k$ = [ANS]", R"("5*(n+1)/2")", "none"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n} \\, k$ = [ANS]", R"("5*(n+1)/2")", "none"},
+      {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ = [ANS]", R"("5*(n+1)/2")", "pass"},
+      {"Which choice is equivalent to the expression $\\frac{3x+3}{x+1}!$? Write the letter(s). A. $\\frac{6x+6}{2x+2}$ "
+       "B. $6$ C. $3$ [ANS]",
+       R"("AC")", "none"},
+  });
+}
+
 TEST(WrongAnswersTest, OnlyTheQuestionAskedIsJudged) {
   constexpr std::string_view kStudent =
       "A student was asked what is 3 + 4? She answered 8. By how much was she off?";
@@ -264,11 +314,11 @@ TEST(WrongAnswersTest, OnlyTheQuestionAskedIsJudged) {
       {"What is 2 + 3*4?", R"("$1$4")", "none"},
       {"What is 1234 + 0.5?", R"("$1,234.50")", "pass"},
       {"What is 0 - 5?", R"("- 5")", "pass"},
-      // The answer blanks of the problem format after the '?' are no further
-      // text; any other text is.
+      // The answer blank of the problem format after the '?' is no further
+      // text; any other text is, and a second blank asks for a second answer.
       {"What is 2 + 3*4? [ANS]", "14", "pass"},
       {"What is 2 + 3*4? [ANS]", "15", "fail"},
-      {"What is 2 + 3*4?\n[ANS] [ANS]", "14", "pass"},
+      {"What is 2 + 3*4?\n[ANS] [ANS]", "14", "none"},
       {"What is 2 + 3*4?[ANS]", "15", "fail"},
       {"What is 2 + 3*4? [ANS] What is 7*8?", "14", "none"},
       {"What is 2 + 3*4? [ans]", "15", "none"},

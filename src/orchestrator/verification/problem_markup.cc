@@ -394,7 +394,7 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
 // shows words in the box ("value", "placeholder") or reads them out
 // ("aria-label", "title") may ask for more than the problem says, and
 // leaves the tag in the text, unless its words only name the box ("Your
-// answer", "Type your answer here").
+// answer", "Type your answer here"). A field with no type takes text.
 std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
   constexpr std::string_view kOpen = "<input";
   if (text.size() - i < kOpen.size() + 1) return 0;
@@ -402,7 +402,7 @@ std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
     if ((text[i + k] | 0x20) != kOpen[k]) return 0;
   }
   std::size_t j = i + kOpen.size();
-  if (!is_blank_char(text[j])) return 0;
+  if (!is_blank_char(text[j]) && text[j] != '>' && text[j] != '/') return 0;
   const std::size_t close = text.find_first_of("<>\n", j);
   if (close == std::string_view::npos || text[close] != '>') return 0;
   const auto read = read_attributes(text.substr(j, close - j));
@@ -413,7 +413,6 @@ std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
   constexpr std::string_view kBoxNames[] = {"answer",           "your answer",           "answer here",
                                             "your answer here", "type your answer",      "type your answer here",
                                             "enter your answer", "enter your answer here", "ans"};
-  bool takes_text = false;
   for (const TagAttribute& attribute : *read) {
     const bool shown = std::ranges::find(kShown, attribute.name) != std::end(kShown);
     if (!attribute.value || (!shown && std::ranges::find(kNaming, attribute.name) == std::end(kNaming))) return 0;
@@ -424,12 +423,9 @@ std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
     while (!value.empty() && (value.back() == ':' || value.back() == '.' || value.back() == ' ')) value.pop_back();
     if (value.ends_with("\u2026")) value.resize(value.size() - std::string_view("\u2026").size());
     if (shown && std::ranges::find(kBoxNames, value) == std::end(kBoxNames)) return 0;
-    if (attribute.name == "type") {
-      if (value != "text") return 0;
-      takes_text = true;
-    }
+    if (attribute.name == "type" && value != "text") return 0;
   }
-  return takes_text ? close + 1 - i : 0;
+  return close + 1 - i;
 }
 
 // How many text fields ("<input", in any case) `text` holds, counted up to

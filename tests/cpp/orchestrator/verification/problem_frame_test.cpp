@@ -1110,6 +1110,22 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       {"What is 2 + 3*4?\n<input type=\"text\" name=\"answer7\" placeholder=\"Your answer\">", "14", "pass"},
       {"What is 45/4?\n<input type=\"text\" placeholder=\"Your answer in cents\">", "11.25", "none"},
       {"What is 2 + 3*4?\n<input type=\"text\" name=\"a\"> cm", "14", "none"},
+      // A field with no type takes text, as a page shows it.
+      {"What is 2 + 3*4?\nAnswer: <input class=\"ans\">", "14", "pass"},
+      {"What is 2 + 3*4?\nAnswer: <input>", "14", "pass"},
+      {"What is 45/4?\nAnswer: <input type=\"number\">", "11.25", "none"},
+      // Where to write the answer, before its box; where the book solves it.
+      {"What is 2 + 3*4?\n\nWrite your final answer in the box:  [          ]", "14", "pass"},
+      {"What is 2 + 3*4?\n\nWrite your final answer in the box:  [ANS]", "14", "pass"},
+      {"What is 2 + 3*4?\n\nWrite your final answer in the box:  [ANS] [ANS]", "14", "none"},
+      {"What is 45/4?\n\nWrite your final answer in binary:  [ANS]", "11.25", "none"},
+      {"What is 2 + 3*4?\n\nSolution on the next page.", "14", "pass"},
+      {"What is 2 + 3*4?\n\nSee the next page for the solution.", "14", "pass"},
+      {"What is 45/4?\n\nSolution on the next page, rounded.", "11.25", "none"},
+      // A rule on calculators, however loudly; a problem named as one of a set.
+      {"Warm-Up #6  (no calculators!)\n\nWhat is 2 + 3*4?", "14", "pass"},
+      {"I have a question about one of the review problems: What is 2 + 3*4?", "14", "pass"},
+      {"Fill in each blank. What is 2 + 3*4? [ANS]", "14", "pass"},
       {table + "--- BACK ---\n[answer on the reverse side]", "\"y=2x+3\"", "pass"},
       {table + "[continued on the reverse side]", "\"y=2x+3\"", "none"},
       {table + "[rest of the table on the reverse side]", "\"y=2x+3\"", "none"},
@@ -1160,6 +1176,15 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       {"What is 2 + 3*4?\nBack \u2014 (work it out, then flip)", "14", "pass"},
       {"What is 45/4?\nBACK >> rounded", "11.25", "none"},
       {"Solve the compound inequality x \\leq 7 and x \\leq 4 and\nA: ...", "\"(-infinity, 4]\"", "none"},
+      // Sides marked with a guillemet or a small triangle, under a deck's
+      // breadcrumb; a number on the back is an answer shown, never a label.
+      {"Front \u203a What is 2 + 3*4?\nBack \u203a ?", "14", "pass"},
+      {"Deck: Mental Math \u25b8 Card 12 of 40\nFRONT\nWhat is 2 + 3*4?\n(tap to flip)", "14", "pass"},
+      {"Front \u00bb What is 2 + 3*4?", "14", "pass"},
+      {"What is 2 + 3*4?\nBack \u203a 15", "14", "none"},
+      {"Front \u25b8 What is 2 + 3*4?\nBack \u25b8 15", "14", "none"},
+      {"What is 2 + 3*4?\nBack - 15", "14", "none"},
+      {"What is 45/4?\nBack \u00bb in binary", "11.25", "none"},
   });
 }
 

@@ -56,6 +56,8 @@ TEST(LinearTableEquationWordings, DecidesInEveryLayoutOfATable) {
        R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
       {"Find the linear equation through the x-values and y-values of the table: \n1 ↦ 5\n2 ↦ 7\n3 ↦ 9",
        R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
+      {"Find the linear equation through the x-values and y-values of the table: \n  x : y\n  1 : 5\n  2 : 7\n  3 : 9",
+       R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
       {"Find the linear equation through the x-values and y-values of the table: 1 → 5, 2 → 7, 3 → 9.",
        R"("y=2x+3")", {R"("y=2x+4")", R"("y=3x+2")"}},
       {"Find the linear equation through the x-values and y-values of the table: \n1 & 5 \\\\\n2 & 7 \\\\\n3 "

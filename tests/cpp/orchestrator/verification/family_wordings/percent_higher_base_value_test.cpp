@@ -823,6 +823,15 @@ TEST(PercentHigherBaseValueWordings, DecidesOnAPriceAtAnAmountAPayerAndASchoolYe
        "40", "pass"},
       {"At $42, the new price of a puzzle is 5 percent higher than its old price. Find the old price.",
        "39.9", "fail"},
+      {"A used car's price is 12.5 percent higher than it was in March. The dealer lists it at $9,000 now. Find the "
+       "March price.",
+       "8000", "pass"},
+      {"A used car's price is 12.5 percent higher than it was in March. The dealer lists it at $9,000 now. Find the "
+       "March price.",
+       "7875", "fail"},
+      {"A used car's price is 12.5 percent higher than it was in March. The dealer lists the tires at $900 now. Find "
+       "the March price.",
+       "800", "none"},
       {"A locker costs $69 for this school year, 15 percent higher than last school year. Find last school year's "
        "price.",
        "60", "pass"},

@@ -181,6 +181,12 @@ TEST(TrigDoubleAngleWordings, DecidesWithTheValuesInLinesPartsBlanksOrATable) {
   // Each value on a line or in a part of its own, as a labelled blank, or
   // as a row of a table of what to find, in the order the check reads.
   expect_decided({
+      {"Card 31 \u00b7 Trig\nGiven: sin(a)=0.936, cos(a) < 0\nAsk: cos(a), sin(2a), cos(2a), tan(2a), "
+       "quadrant of 2a",
+       R"([-0.352, -0.658944, -0.752192, 0.876032, "III"])", {R"([-0.352, -0.658944, -0.752192, 0.876032, "II"])"}},
+      {"Suppose sin(a)=0.96 with cos(a)>0. Fill in each blank.\n   cos(a) = ________\n   sin(2a) = ________\n   "
+       "cos(2a) = ________\n   tan(2a) = ________\n   quadrant of 2a: ________",
+       R"([0.28, 0.5376, -0.8432, -0.637571, "II"])", {R"([0.28, 0.5376, -0.8432, -0.637571, "III"])"}},
       {"Data: sin(a)=0.28 and cos(a)>0.\nFind:\n(i) cos(a)\n(ii) sin(2a)\n(iii) cos(2a)\n(iv) tan(2a)\n(v) the "
        "quadrant of 2a",
        R"([0.96, 0.5376, 0.8432, 0.637571, "I"])", {R"([0.96, 0.5376, 0.8432, 0.637571, "II"])",

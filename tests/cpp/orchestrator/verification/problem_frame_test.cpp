@@ -1126,6 +1126,8 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       {"Warm-Up #6  (no calculators!)\n\nWhat is 2 + 3*4?", "14", "pass"},
       {"I have a question about one of the review problems: What is 2 + 3*4?", "14", "pass"},
       {"Fill in each blank. What is 2 + 3*4? [ANS]", "14", "pass"},
+      {"What is 2 + 3*4?\n\nCould we go over it on Saturday?", "14", "pass"},
+      {"What is 2 + 3*4?\n\nCould we go over it twice?", "14", "none"},
       {table + "--- BACK ---\n[answer on the reverse side]", "\"y=2x+3\"", "pass"},
       {table + "[continued on the reverse side]", "\"y=2x+3\"", "none"},
       {table + "[rest of the table on the reverse side]", "\"y=2x+3\"", "none"},

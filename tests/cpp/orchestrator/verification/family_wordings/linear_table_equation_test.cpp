@@ -173,6 +173,9 @@ TEST(LinearTableEquationWordings, DecidesAsTheEquationIsAsked) {
        R"("y=3x+1")", {R"("y=4x+1")"}},
       {"Find the linear equation relating the x-values to the y-values: (1, 0), (2, 4), (3, 8).",
        R"("y=4x-4")", {R"("y=5x-4")"}},
+      {"The table lists x-values and y-values of points that lie on a straight line. Find the linear equation that "
+       "relates y to x.\n\n   x  |  y\n  ----+----\n   0  |  7\n   1  |  4\n   2  |  1\n   3  | -2",
+       R"("y=-3x+7")", {R"("y=3x+7")"}},
       {"Determine the linear equation for the following x-values and y-values:\n\nx | 1 | 2 | "
        "3\n--|---|---|---\ny | 4 | 7 | 10",
        R"("y=3x+1")", {R"("y=4x+1")"}},
@@ -352,6 +355,8 @@ TEST(LinearTableEquationWordings, LeavesAnotherQuestionOrAnotherLineToTheModelVe
       {"Write a linear equation that relates the x-values and y-values below.\n1,5\n2,7\n3,9", "\"y=2x+3\""},
       {"Find the linear equation for the x-values and y-values, giving x in terms of y.\nx | y\n1 | 5\n2 | "
        "7\n3 | 9",
+       "\"y=2x+3\""},
+      {"Find the linear equation that relates x to y for the x-values and y-values in the table:\n1 5\n2 7\n3 9",
        "\"y=2x+3\""},
       {"Find the linear equation for the x-values and y-values in the table. The y-values are in hundreds.\n"
        "1, 5\n2, 7\n3, 9",

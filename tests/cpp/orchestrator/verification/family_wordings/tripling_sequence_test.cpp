@@ -26,6 +26,9 @@ TEST(TriplingSequenceWordings, DecidesHowEverItsStatementTellsThePrizes) {
   expect_decided({
       {"The first prize is $100 and each additional prize triples the last; write the function [ANS].",
        R"j("100*3**(n-1)")j", {R"("100*3**n")"}},
+      {"The allowance is $5 in the first month, and in each additional month it triples. Write a function for the "
+       "allowance in month n: [ANS]",
+       R"j("5*3**(n-1)")j", {R"("5*3**n")"}},
       {"The first prize is $12, and each additional prize triples the last. Write the function for the nth prize. "
        "Use n for the prize number. [ANS]",
        R"j("12*3**(n-1)")j", {R"("12*3**n")"}},
@@ -328,6 +331,12 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheThingCountedOrTheNameChanges) {
       {"The first ticket costs $1.50 and the price of each additional ticket triples. Give the function f(n) for the "
        "price of n tickets. [ANS]",
        R"j("1.5*3**(n-1)")j"},
+      {"The allowance is $5 in the first two months, and in each additional month it triples. Write a function for "
+       "the allowance in month n: [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"The allowance is $5 in the first month, and in each additional week it triples. Write a function for the "
+       "allowance in month n: [ANS]",
+       R"j("5*3**(n-1)")j"},
       {"A game pays $5 for the first level, and each additional level triples the reward of the previous level. "
        "Write a function for the reward of the nth stage. [ANS]",
        R"j("5*3**(n-1)")j"},

@@ -357,6 +357,12 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
   expect_around(
       {
           {"Section 10.3  Angle sums in triangles\n\n", ""},
+          {"Section 4.3  Percent of Increase\n\n", ""},
+          {"Section 3.1  Systems of Linear Equations in Two Variables\n\n", ""},
+          {"Unit Rates & Rotation \u2014 Practice B\n\n", ""},
+          {"[Card] Precalculus \u203a Difference quotient\nQ: ", "\nA: (flip)"},
+          {"Secant Lines \u2014 Warm-up\n\nDirections: Work each problem in the space provided.\n\n",
+           "\n\nShow your work on the back."},
           {"Lecture 2: Rotational speed\nDeck: Summation notation \u00b7 card 15\n", ""},
           {"Homework Helper \u00b7 Math \u203a Horner's scheme\nAsked by Chloe \u00b7 9:17\n\n", ""},
           {"Notes taken by Felix, 1 January\n\n", "\n\n\u2022 Handout on power functions prepared by Mr Rossi"},
@@ -453,6 +459,9 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"", "\nStudent: ok the solutions were boiled"},
           {"Subject: ok the fractions are simplified\n\n", ""},
           {"Operations in order\n\n", ""},
+          {"", "\nPercent of Increase"},
+          {"Solve each expression: ", ""},
+          {"Read carefully and fill in both blanks and round.\n\n", " [ANS]"},
           {"Percent notation\n\n", ""},
           {"Notes rounded by Felix\n\n", ""},
           {"", "\n\nSource: practice set, copied by Omar in fractions"},

@@ -29,6 +29,9 @@ TEST(TriplingSequenceWordings, DecidesHowEverItsStatementTellsThePrizes) {
       {"The allowance is $5 in the first month, and in each additional month it triples. Write a function for the "
        "allowance in month n: [ANS]",
        R"j("5*3**(n-1)")j", {R"("5*3**n")"}},
+      {"A club collects $15 the first month, and the amount it collects triples each additional month. Write a "
+       "function for the amount collected in month n. [ANS]",
+       R"j("15*3**(n-1)")j", {R"("15*3**n")"}},
       {"The first prize is $12, and each additional prize triples the last. Write the function for the nth prize. "
        "Use n for the prize number. [ANS]",
        R"j("12*3**(n-1)")j", {R"("12*3**n")"}},

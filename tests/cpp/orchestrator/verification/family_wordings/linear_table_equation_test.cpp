@@ -173,6 +173,9 @@ TEST(LinearTableEquationWordings, DecidesAsTheEquationIsAsked) {
        R"("y=3x+1")", {R"("y=4x+1")"}},
       {"Find the linear equation relating the x-values to the y-values: (1, 0), (2, 4), (3, 8).",
        R"("y=4x-4")", {R"("y=5x-4")"}},
+      {"(c) The table shows corresponding x-values and y-values for a straight-line relationship.\n\n    x | y\n    1 "
+       "| 8\n    2 | 6\n    3 | 4\n\n    Write the linear equation that fits the table.",
+       R"("y=-2x+10")", {R"("y=2x+10")"}},
       {"The table lists x-values and y-values of points that lie on a straight line. Find the linear equation that "
        "relates y to x.\n\n   x  |  y\n  ----+----\n   0  |  7\n   1  |  4\n   2  |  1\n   3  | -2",
        R"("y=-3x+7")", {R"("y=3x+7")"}},

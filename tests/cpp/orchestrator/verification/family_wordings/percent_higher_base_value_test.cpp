@@ -826,6 +826,12 @@ TEST(PercentHigherBaseValueWordings, DecidesOnAPriceAtAnAmountAPayerAndASchoolYe
       {"A used car's price is 12.5 percent higher than it was in March. The dealer lists it at $9,000 now. Find the "
        "March price.",
        "8000", "pass"},
+      {"This season a road bicycle is priced 15 percent higher than it was last season. The bicycle now sells for "
+       "$437. Find last season's price.",
+       "380", "pass"},
+      {"This season a road bicycle is priced 15 percent higher than it was last season. The bicycle now sells for "
+       "$437. Find last season's price in euros.",
+       "380", "none"},
       {"A used car's price is 12.5 percent higher than it was in March. The dealer lists it at $9,000 now. Find the "
        "March price.",
        "7875", "fail"},

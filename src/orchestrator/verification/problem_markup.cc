@@ -1145,6 +1145,9 @@ constexpr std::string_view kDroppedWithArgument[] = {"vspace", "hspace",    "lab
 // Commands whose two arguments are layout ("\setcounter{enumi}{10}": the
 // number a list's next item is given).
 constexpr std::string_view kDroppedWithTwoArguments[] = {"setcounter", "addtocounter"};
+// Commands that draw a place to write the answer around what they hold
+// ("\answerline{[ANS]}"): around a blank, the blank.
+constexpr std::string_view kAnswerPlaces[] = {"answerline", "answerbox", "answerspace", "answerblank", "fillin"};
 // Whether a list's options only number its items ("(a)", "label=(\alph*)",
 // "start=3, label=\arabic*."): with its keys and counters taken out, one
 // letter at most is left, a label's own ("(a)", "i.").
@@ -1379,6 +1382,18 @@ std::string without_dressing(std::string_view text) {
           i = second_close + 1;
           continue;
         }
+      }
+    }
+    if (one_of(kAnswerPlaces, name) && after < text.size() && text[after] == '{') {
+      const std::size_t close = next_brace.at_or_after(after);
+      std::string_view inside =
+          close == std::string_view::npos ? std::string_view() : text.substr(after + 1, close - after - 1);
+      while (!inside.empty() && is_blank_char(inside.front())) inside.remove_prefix(1);
+      while (!inside.empty() && is_blank_char(inside.back())) inside.remove_suffix(1);
+      if (inside == "[ANS]") {
+        out.append(inside);
+        i = close + 1;
+        continue;
       }
     }
     if (one_of(kDroppedWithArgument, name) || name == "begin" || name == "end") {

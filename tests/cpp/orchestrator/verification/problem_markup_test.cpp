@@ -181,6 +181,13 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"\\begin{enumerate}\n\\setcounter{enumi}{10}\n\\item Find x.\n\\end{enumerate}", "\n\n Find x.\n"},
       {"\\noindent \\hrule Find x.", "Find x."},
       {"\\setcounter{enumi}", "\\setcounter{enumi}"},
+      // A place to write the answer around a blank is the blank; around
+      // anything else it stays.
+      {"Find x. \\answerline{[ANS]}", "Find x. [ANS]"},
+      {"Find x. \\answerbox{ [ANS] }", "Find x. [ANS]"},
+      {"Find x. \\answerline{in cm}", "Find x. \\answerline{in cm}"},
+      {"Find x. \\answerline{}", "Find x. \\answerline{}"},
+      {"Find x. \\answerline{[ANS]", "Find x. \\answerline{[ANS]"},
       // A chat's arrow from its sender; a forum's handle, its digits kept
       // apart from its letters.
       {"Ana \u279C study group: Find x.", "Ana \u2192 study group: Find x."},

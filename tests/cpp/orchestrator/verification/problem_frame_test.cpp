@@ -1136,6 +1136,7 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       {"I have a question about one of the review problems: What is 2 + 3*4?", "14", "pass"},
       {"Fill in each blank. What is 2 + 3*4? [ANS]", "14", "pass"},
       {"What is 2 + 3*4?\n\nCould we go over it on Saturday?", "14", "pass"},
+      {"heyy quick q before the quiz tmrw \U0001F605 What is 2 + 3*4?", "14", "pass"},
       {"What is 2 + 3*4?\n\nCould we go over it twice?", "14", "none"},
       {table + "--- BACK ---\n[answer on the reverse side]", "\"y=2x+3\"", "pass"},
       {table + "[continued on the reverse side]", "\"y=2x+3\"", "none"},

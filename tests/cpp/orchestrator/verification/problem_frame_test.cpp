@@ -1137,6 +1137,12 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       {"Fill in each blank. What is 2 + 3*4? [ANS]", "14", "pass"},
       {"What is 2 + 3*4?\n\nCould we go over it on Saturday?", "14", "pass"},
       {"heyy quick q before the quiz tmrw \U0001F605 What is 2 + 3*4?", "14", "pass"},
+      // Where it was set, in the words that pose it.
+      {"I hope you had a good weekend. Problem 6 on Friday's sheet asks: What is 2 + 3*4?", "14", "pass"},
+      {"Here's the exact wording from my book:\n\n\"What is 2 + 3*4?\"", "14", "pass"},
+      {"Here's one for the study group: What is 2 + 3*4?", "14", "pass"},
+      {"Problem 6 on Friday's sheet asks, rounded: What is 45/4?", "11.25", "none"},
+      {"Problem 6 on the binary sheet asks: What is 45/4?", "11.25", "none"},
       {"What is 2 + 3*4?\n\nCould we go over it twice?", "14", "none"},
       {table + "--- BACK ---\n[answer on the reverse side]", "\"y=2x+3\"", "pass"},
       {table + "[continued on the reverse side]", "\"y=2x+3\"", "none"},

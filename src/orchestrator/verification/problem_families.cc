@@ -219,8 +219,26 @@ bool states_family_phrases(ProblemFamily family, const PublicProblem& problem) {
 namespace {
 
 // Whether every answer blank of the problem was read as a blank, and all of
-// them stand in one place the frame names: the core, or one closing.
-bool blanks_in_one_place(const TemplateMatch& read, std::size_t blanks) {
+// them stand in one place the frame names: the core, or one closing. Lines
+// to write on and empty boxes are places too: never more than the family's
+// answer has values, and beside blanks only as the one line named the
+// answer ("Answer ______").
+bool blanks_in_one_place(const TemplateMatch& read, std::string_view said, std::size_t blanks, std::size_t most) {
+  const std::vector<const TemplateCapture*> lines = read.all("line_blank");
+  if (lines.size() > most) return false;
+  if (blanks > 0 && !lines.empty()) {
+    if (lines.size() > 1) return false;
+    // The line's own words before it: "Answer", "Final answer:", "Ans =".
+    const std::size_t line_start = said.rfind('\n', lines.front()->start) + 1;  // npos + 1 is 0
+    std::string_view name = said.substr(line_start, lines.front()->start - line_start);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == ':' || name.back() == '=' ||
+                             name.back() == '.')) {
+      name.remove_suffix(1);
+    }
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    constexpr std::string_view kAnswerNames[] = {"answer", "answers", "final answer", "your answer", "ans"};
+    if (std::ranges::find(kAnswerNames, name) == std::end(kAnswerNames)) return false;
+  }
   const std::vector<const TemplateCapture*> read_blanks = read.all("blank");
   if (read_blanks.size() != blanks) return false;
   if (blanks == 0) return true;
@@ -1004,7 +1022,8 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
       : family == ProblemFamily::HornerSteps && read
           ? PageTurnRules{"", 0, blanks_hold_every_step(*read, problem.answer_blanks())}
           : PageTurnRules{};
-  if (read && (!blanks_in_one_place(*read, problem.answer_blanks()) ||
+  if (read && (!blanks_in_one_place(*read, problem.unmarked_lowered(), problem.answer_blanks(),
+                                    entry_of(family).blanks.most) ||
                core_is_cut_off(*read, problem.unmarked_lowered(), turn_rules) ||
                asks_for_a_labelled_part(*read, problem.unmarked_lowered()) ||
                may_take_factorial(problem.unmarked_lowered()))) {

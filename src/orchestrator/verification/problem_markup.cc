@@ -309,20 +309,25 @@ bool style_only_lays_out(std::string_view style) {
 // which may change the page; a direction other than left to right
 // ("dir=\"rtl\"") shows "12 - 5" as "5 - 12". A "lang" attribute may name
 // a language of code ("lang=\"python\""); English is the page's own.
-// Attributes that cannot be read may hide anything.
+// Attributes that cannot be read may hide anything. A style that only lays
+// out names no class ("border-collapse:collapse").
 bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attributes) {
   if (!attributes) return true;
   std::string plain;
+  std::string named;  // the same without a style that only lays out, whose words name no class
   for (const TagAttribute& attribute : *attributes) {
     if (attribute.name.starts_with("on") || attribute.name == "popover") return true;
     if (attribute.name == "dir" && (!attribute.value || squeezed(*attribute.value) != "ltr")) return true;
     if (names_english(attribute)) continue;
     if (attribute.name == "style" && attribute.value && !style_only_lays_out(squeezed(*attribute.value))) return true;
-    plain += attribute.name;
-    if (attribute.value) plain += '=' + squeezed(*attribute.value);
-    plain += ' ';
+    std::string written = attribute.name;
+    if (attribute.value) written += '=' + squeezed(*attribute.value);
+    written += ' ';
+    plain += written;
+    if (attribute.name != "style") named += written;
   }
   const auto has = [&](std::string_view mark) { return plain.find(mark) != std::string::npos; };
+  const auto names = [&](std::string_view mark) { return named.find(mark) != std::string::npos; };
   if (has("&#") || has("\\") || has("/*") || has("hidden") || has("color") || has("lang")) return true;
   // Classes that hide, fade, shrink, blur or strike out what they hold, or
   // keep it for screen readers only ("opacity-0", "fade", "modal",
@@ -332,12 +337,12 @@ bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attribu
       "visually", "clip",  "transparent",   "ghost",     "opacity",    "fade",     "modal",        "tab-pane",
       "dropdown", "toast", "popover",       "tooltip",   "blur",       "scale-0",  "line-through", "strike",
       "for-sr",   "mathml", "assistive",    "[0px]",     "9999"};
-  if (std::ranges::any_of(kHidingClasses, has)) return true;
+  if (std::ranges::any_of(kHidingClasses, names)) return true;
   // A class of a highlighted code block names the language its text is read
   // in ("highlight-source-java", "hljs", "brush: c"), whose arithmetic is its
   // own.
   constexpr std::string_view kCodeClasses[] = {"highlight", "source", "code", "hljs", "brush", "prettyprint", "syntax"};
-  return std::ranges::any_of(kCodeClasses, has);
+  return std::ranges::any_of(kCodeClasses, names);
 }
 
 // The length of an HTML tag of text's dress or blocks at `i` ("<p>",
@@ -387,6 +392,22 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   return 0;
 }
 
+// Whether a field's name, id or class only names a box to answer in
+// ("answer3", "ans q-7", "form-control"): words such as "remainder",
+// "rounded" or "cents" say what to write in it.
+bool names_only_a_box(std::string_view value) {
+  constexpr std::string_view kBoxWords[] = {"answer", "ans", "input", "box", "field", "response", "blank", "text",
+                                            "q", "question", "a", "your", "form", "control", "entry", "user"};
+  for (std::size_t at = 0; at < value.size();) {
+    std::size_t end = at;
+    while (end < value.size() && is_ascii_letter(value[end])) ++end;
+    if (end > at && std::ranges::find(kBoxWords, value.substr(at, end - at)) == std::end(kBoxWords)) return false;
+    at = end;
+    while (at < value.size() && !is_ascii_letter(value[at])) ++at;  // digits, '-', '_' and blanks part the words
+  }
+  return true;
+}
+
 // The length of an empty text field at `i` ("<input type=\"text\"
 // name=\"answer3\" />"), a box to write the answer in, or 0. Its attributes
 // may only name it, size it and say it takes text (a box for a number asks
@@ -394,7 +415,9 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
 // shows words in the box ("value", "placeholder") or reads them out
 // ("aria-label", "title") may ask for more than the problem says, and
 // leaves the tag in the text, unless its words only name the box ("Your
-// answer", "Type your answer here"). A field with no type takes text.
+// answer", "Type your answer here"), and so does one whose name, id or
+// class says what to write ("name=\"remainder\""). A field with no type
+// takes text.
 std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
   constexpr std::string_view kOpen = "<input";
   if (text.size() - i < kOpen.size() + 1) return 0;
@@ -424,6 +447,9 @@ std::size_t html_input_blank_at(std::string_view text, std::size_t i) noexcept {
     if (value.ends_with("\u2026")) value.resize(value.size() - std::string_view("\u2026").size());
     if (shown && std::ranges::find(kBoxNames, value) == std::end(kBoxNames)) return 0;
     if (attribute.name == "type" && value != "text") return 0;
+    if ((attribute.name == "name" || attribute.name == "id" || attribute.name == "class") && !names_only_a_box(value)) {
+      return 0;
+    }
   }
   return close + 1 - i;
 }

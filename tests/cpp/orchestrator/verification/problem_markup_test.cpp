@@ -128,6 +128,12 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"x = <font color=\"#fff\">-</font>1", "x = <font color=\"#fff\">-1"},
       {"<span class=\"sr-only\">-</span>3", "<span class=\"sr-only\">-3"},
       {"<p hidden>Then double it.</p>", "<p hidden>Then double it.\n"},
+      // A style that only lays out names no class; a class still hides by
+      // its name, and a style by what it does.
+      {"<table style=\"border-collapse:collapse\"><tr><td>7/2</td></tr></table>", "7/2\n"},
+      {"<div style=\"visibility:collapse\">7/2</div>", "<div style=\"visibility:collapse\">7/2\n"},
+      {"<div style=\"margin:0\" class=\"collapse\">7/2</div>", "<div style=\"margin:0\" class=\"collapse\">7/2\n"},
+      {"<div style=\"font-family:Wing&#100;ings\">7/2</div>", "<div style=\"font-family:Wing&#100;ings\">7/2\n"},
       // So does a code block whose attributes may name its language.
       {"<pre><code class=\"hljs c\">7/2</code></pre>", "\n<code class=\"hljs c\">7/2\n"},
       {"<pre><code>7/2</code></pre>", "\n7/2\n"},

@@ -229,6 +229,9 @@ TEST(HornerStepsWordings, ReadsTheBlanksByTheirShape) {
       {"Horner \u25b8 f(x)=2x^4+x^3-3x^2+5x-6 is evaluated at f({\\color{blue}1}) \u25b8 in binary\n[ANS] \u00b7 "
        "[ANS] \u00b7 [ANS] \u00b7 [ANS] \u00b7 [ANS]",
        R"(["2", "1+1*2", "-3+1*3", "5+1*0", "-6+1*5"])", "none"},
+      {"Horner \u25b8 Reverse \u25b8 f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}1})\n[ANS] \u00b7 [ANS] \u00b7 "
+       "[ANS] \u00b7 [ANS]",
+       R"(["2", "-6+1*2", "2+1*-4", "-1+1*-2"])", "none"},
       {"Horner's method: f(x)=2x^3+x^2-6x+1 is to be evaluated at f({\\color{blue}2}). Fill in each "
        "step.\n[ANS]\n[ANS]\n[ANS]\n[ANS]",
        R"(["2","1+2*2","-6+2*5","1+2*4"])", "pass"},

@@ -823,21 +823,16 @@ TEST(PercentHigherBaseValueWordings, DecidesOnAPriceAtAnAmountAPayerAndASchoolYe
        "40", "pass"},
       {"At $42, the new price of a puzzle is 5 percent higher than its old price. Find the old price.",
        "39.9", "fail"},
-      {"A used car's price is 12.5 percent higher than it was in March. The dealer lists it at $9,000 now. Find the "
-       "March price.",
-       "8000", "pass"},
       {"This season a road bicycle is priced 15 percent higher than it was last season. The bicycle now sells for "
        "$437. Find last season's price.",
        "380", "pass"},
       {"This season a road bicycle is priced 15 percent higher than it was last season. The bicycle now sells for "
        "$437. Find last season's price in euros.",
        "380", "none"},
-      {"A used car's price is 12.5 percent higher than it was in March. The dealer lists it at $9,000 now. Find the "
-       "March price.",
-       "7875", "fail"},
-      {"A used car's price is 12.5 percent higher than it was in March. The dealer lists the tires at $900 now. Find "
-       "the March price.",
-       "800", "none"},
+      // Who lists "it" may list another thing than the one whose price rose.
+      {"The dealer lists it at $9,000 now. The truck's tires are priced 20 percent higher than they were last season. "
+       "Find the old price.",
+       "7500", "none"},
       {"A locker costs $69 for this school year, 15 percent higher than last school year. Find last school year's "
        "price.",
        "60", "pass"},

@@ -22,7 +22,7 @@ using testing::Withdrawn;
 TEST(TreeHeldByWireWordings, DecidesInAWordingOfItsStatementQuestionAndBlanks) {
   expect_decided({
       // Directions one after another before it.
-      {"Read carefully and fill in both blanks.\n\nA tree is supported by a wire anchored in the ground 20 units "
+      {"Read carefully and fill in the blanks.\n\nA tree is supported by a wire anchored in the ground 20 units "
        "from the tree. The wire is 8 units longer than the height of the tree. Using the variable $x$ for the length "
        "of the wire, write the equation [ANS] and find x [ANS].",
        R"(["20^2 + (x-8)^2 = x^2","29"])", {R"(["20^2 + (x-8)^2 = x^2","30"])"}},

@@ -334,6 +334,10 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheThingCountedOrTheNameChanges) {
       {"The first ticket costs $1.50 and the price of each additional ticket triples. Give the function f(n) for the "
        "price of n tickets. [ANS]",
        R"j("1.5*3**(n-1)")j"},
+      // A line to write on beside the blank, not named the answer, is one
+      // more place to answer.
+      {"first prize $14, each additional prize triples → give the function for prize number n ([ANS]) ________",
+       R"j("14*3**(n-1)")j"},
       {"The allowance is $5 in the first two months, and in each additional month it triples. Write a function for "
        "the allowance in month n: [ANS]",
        R"j("5*3**(n-1)")j"},

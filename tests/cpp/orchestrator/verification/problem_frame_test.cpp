@@ -1154,6 +1154,8 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       {"What is 2 + 3*4?\n\nWrite your final answer in the box:  [ANS] [ANS]", "14", "none"},
       {"What is 17/5?\n\nWrite your final answer in the box: [ ] [ ]", "3.4", "none"},
       {"What is 17/5? ____ ____", "3.4", "none"},
+      {"What is 2 + 3*4?\n\n[                      ]", "14", "pass"},
+      {"What is 17/5? [ANS]\n[ ]", "3.4", "none"},
       {"Front \u203a What is 17/5?\nBack \u203a ___ ___", "3.4", "none"},
       {"Horner \u25b8 f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}1})\n[ANS] \u00b7 [ANS] \u00b7 [ANS] \u00b7 [ANS] ____",
        R"(["2", "-6+1*2", "2+1*-4", "-1+1*-2"])", "none"},

@@ -25,6 +25,9 @@ TEST(MixtureOfSolutionsWordings, DecidesHowEverItsStatementTellsTheMixing) {
       {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Grams of each: [ANS] and "
        "[ANS].",
        R"(["20","10"])", {R"(["10","20"])", R"(["20","11"])"}},
+      {"A 10% solution and a 40% solution are mixed to give 30 grams of a 20% solution. How many grams of each?\n\n"
+       "| [ANS] | [ANS] |",
+       R"(["20","10"])", {R"(["10","20"])"}},
       {"A 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. Grams of "
        "each: [ANS] and [ANS].",
        R"(["20","10"])", {R"(["10","20"])"}},

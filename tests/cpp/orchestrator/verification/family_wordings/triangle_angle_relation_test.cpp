@@ -20,6 +20,10 @@ using testing::Withdrawn;
 
 TEST(TriangleAngleRelationWordings, DecidesInAWordingOfItsStatementQuestionAndBlanks) {
   expect_decided({
+      // The blanks as a markdown table's row.
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles.\n\n"
+       "| [ANS] | [ANS] | [ANS] |",
+       R"(["40","80","60"])", {R"(["40","80","61"])"}},
       // The angles by their size or measure, the relation told in other words, blanks in parentheses.
       {"In triangle ABC, the size of angle B is twice angle A; also, the size of angle C is 28° greater than the "
        "size of angle A. What is the size of each angle? ([ANS]°, [ANS]°, [ANS]°)",

@@ -224,7 +224,13 @@ namespace {
 // answer has values, and beside blanks only as the one line named the
 // answer ("Answer ______").
 bool blanks_in_one_place(const TemplateMatch& read, std::string_view said, std::size_t blanks, std::size_t most) {
-  const std::vector<const TemplateCapture*> lines = read.all("line_blank");
+  // One line may be read in pieces that meet ("__________" as "_________"
+  // and "_"): pieces that meet are one line.
+  std::vector<const TemplateCapture*> lines;
+  for (const TemplateCapture* piece : read.all("line_blank")) {
+    if (!lines.empty() && lines.back()->end == piece->start) continue;
+    lines.push_back(piece);
+  }
   if (lines.size() > most) return false;
   if (blanks > 0 && !lines.empty()) {
     if (lines.size() > 1) return false;

@@ -1154,6 +1154,9 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       {"What is 2 + 3*4?\n\nWrite your final answer in the box:  [ANS] [ANS]", "14", "none"},
       {"What is 17/5?\n\nWrite your final answer in the box: [ ] [ ]", "3.4", "none"},
       {"What is 17/5? ____ ____", "3.4", "none"},
+      {"A Ferris wheel makes 1 complete revolution every 72 seconds.\n   \u2022 Degrees turned per second: __________\n"
+       "   \u2022 Seconds needed to turn 180 degrees: __________",
+       "[5, 36]", "pass"},
       {"What is 2 + 3*4?\n\n[                      ]", "14", "pass"},
       {"What is 17/5? [ANS]\n[ ]", "3.4", "none"},
       {"Front \u203a What is 17/5?\nBack \u203a ___ ___", "3.4", "none"},

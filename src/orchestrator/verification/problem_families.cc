@@ -225,10 +225,14 @@ namespace {
 // answer ("Answer ______").
 bool blanks_in_one_place(const TemplateMatch& read, std::string_view said, std::size_t blanks, std::size_t most) {
   // One line may be read in pieces that meet ("__________" as "_________"
-  // and "_"): pieces that meet are one line.
+  // and "_"): pieces of underscores that meet are one line (two boxes that
+  // meet, "[ ][ ]", are two).
   std::vector<const TemplateCapture*> lines;
   for (const TemplateCapture* piece : read.all("line_blank")) {
-    if (!lines.empty() && lines.back()->end == piece->start) continue;
+    if (!lines.empty() && lines.back()->end == piece->start && said[piece->start] == '_' &&
+        said[piece->start - 1] == '_') {
+      continue;
+    }
     lines.push_back(piece);
   }
   if (lines.size() > most) return false;

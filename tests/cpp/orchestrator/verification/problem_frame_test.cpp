@@ -1153,6 +1153,7 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       {"What is 2 + 3*4?\n\nWrite your final answer in the box:  [ANS]", "14", "pass"},
       {"What is 2 + 3*4?\n\nWrite your final answer in the box:  [ANS] [ANS]", "14", "none"},
       {"What is 17/5?\n\nWrite your final answer in the box: [ ] [ ]", "3.4", "none"},
+      {"What is 17/5? Write your final answer in the box: [ ][ ]", "3.4", "none"},
       {"What is 17/5? ____ ____", "3.4", "none"},
       {"A Ferris wheel makes 1 complete revolution every 72 seconds.\n   \u2022 Degrees turned per second: __________\n"
        "   \u2022 Seconds needed to turn 180 degrees: __________",

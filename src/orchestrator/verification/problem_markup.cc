@@ -314,7 +314,8 @@ bool style_only_lays_out(std::string_view style) {
 bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attributes) {
   if (!attributes) return true;
   std::string plain;
-  std::string named;  // the same without a style that only lays out, whose words name no class
+  std::string named;   // the same without a style that only lays out, whose words name no class
+  std::string valued;  // the values alone: a class is a value, never an attribute's name ("data-source")
   for (const TagAttribute& attribute : *attributes) {
     if (attribute.name.starts_with("on") || attribute.name == "popover") return true;
     if (attribute.name == "dir" && (!attribute.value || squeezed(*attribute.value) != "ltr")) return true;
@@ -325,6 +326,7 @@ bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attribu
     written += ' ';
     plain += written;
     if (attribute.name != "style") named += written;
+    if (attribute.value && attribute.name != "style") valued += squeezed(*attribute.value) + ' ';
   }
   const auto has = [&](std::string_view mark) { return plain.find(mark) != std::string::npos; };
   const auto names = [&](std::string_view mark) { return named.find(mark) != std::string::npos; };
@@ -340,9 +342,10 @@ bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attribu
   if (std::ranges::any_of(kHidingClasses, names)) return true;
   // A class of a highlighted code block names the language its text is read
   // in ("highlight-source-java", "hljs", "brush: c"), whose arithmetic is its
-  // own.
+  // own. The class is a value: an attribute named "data-source" says where
+  // the text came from.
   constexpr std::string_view kCodeClasses[] = {"highlight", "source", "code", "hljs", "brush", "prettyprint", "syntax"};
-  return std::ranges::any_of(kCodeClasses, names);
+  return std::ranges::any_of(kCodeClasses, [&](std::string_view mark) { return valued.find(mark) != std::string::npos; });
 }
 
 // The length of an HTML tag of text's dress or blocks at `i` ("<p>",

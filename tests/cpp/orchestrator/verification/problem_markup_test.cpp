@@ -138,6 +138,9 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"<pre><code class=\"hljs c\">7/2</code></pre>", "\n<code class=\"hljs c\">7/2\n"},
       {"<pre><code>7/2</code></pre>", "\n7/2\n"},
       {"<div class=\"highlight-source-java\"><pre>7/2</pre></div>", "<div class=\"highlight-source-java\">\n7/2\n\n"},
+      {"<div class=\"source\"><pre>7/2</pre></div>", "<div class=\"source\">\n7/2\n\n"},
+      // An attribute's name is no class: "data-source" says where the text came from.
+      {"<div class=\"problem\" data-source=\"homework\"><p>7/2</p></div>", "\n\n7/2\n\n"},
       // A tag's attributes are no text of the problem.
       {"<div class=\"question\" data-n=\"3\">\n  <p style=\"margin:0\">Find x.</p>\n</div>", "\n\n  \nFind x.\n\n\n"},
       {"<img src=\"a.png\"/>Find x.", "<img src=\"a.png\"/>Find x."},

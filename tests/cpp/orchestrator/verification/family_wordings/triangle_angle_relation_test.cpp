@@ -221,6 +221,9 @@ TEST(TriangleAngleRelationWordings, DecidesInOtherFormsOfItsRelationQuestionAndB
       {"In triangle ABC, angle B is twice angle A and angle C is 18 degrees more than angle A. What are the "
        "three angles in degrees? Enter A, B, C: [ANS], [ANS], [ANS]",
        R"(["40.5","81","58.5"])", {R"(["40.5","81","59.5"])", R"(["81","40.5","58.5"])"}},
+      {"In triangle ABC, angle B is twice angle A and angle C exceeds angle A by 30 degrees. Find all three angles "
+       "and type them in the order A, B, C: [ANS], [ANS], [ANS]",
+       R"(["37.5","75","67.5"])", {R"(["37.5","75","68.5"])", R"(["75","37.5","67.5"])"}},
   });
 }
 
@@ -242,6 +245,9 @@ TEST(TriangleAngleRelationWordings, WithdrawsWhereTheAnglesAreAskedInAnotherOrde
        R"(["40","80","60"])"},
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find C, B and A: "
        "[ANS], [ANS], [ANS].",
+       R"(["40","80","60"])"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles and "
+       "type them in the order C, B, A: [ANS], [ANS], [ANS].",
        R"(["40","80","60"])"},
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find B = [ANS], A = "
        "[ANS], C = [ANS].",

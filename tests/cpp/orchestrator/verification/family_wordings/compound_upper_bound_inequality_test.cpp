@@ -156,6 +156,10 @@ TEST(CompoundUpperBoundWordings, DecidesOnInequalitiesSolvedEachWhereOneSetIsAsk
        R"("(-infinity, 3]")", {R"("(-infinity, 12]")", R"("(-infinity, 2]")"}},
       {"Solve each inequality and give the solution of the compound inequality in interval notation: x ≤ 2 and x ≤ 8.",
        R"("(-infinity, 2]")", {R"("(-infinity, 8]")", R"("(-infinity, 1]")"}},
+      // A worksheet's direction, the problem's own number and the line to write on.
+      {"Unit 3 \u00b7 Inequalities Review\nDirections: Solve each inequality. Write the solution set in interval "
+       "notation on the line.\n\n5.  x \u2264 -1 and x \u2264 3\n\n    ______________________",
+       R"("(-infinity, -1]")", {R"("(-infinity, 3]")", R"("(-infinity, -2]")"}},
   });
 }
 
@@ -253,6 +257,8 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnInequalitiesSolvedEachWithoutOneSetA
   expect_withdrawn({
       {"Solve each inequality: x \\leq -297, x \\leq 651.", R"("(-infinity, -297]")"},
       {"Solve each inequality: x ≤ 3 and x ≤ 5.", R"("(-infinity, 3]")"},
+      {"Directions: Solve each inequality.\n\nx ≤ -1 and x ≤ 3", R"("(-infinity, -1]")"},
+      {"Directions: Solve these inequalities.\n\n5. x ≤ -1 and x ≤ 3", R"("(-infinity, -1]")"},
       {"Solve each inequality: x ≤ 3 and x ≤ 5. Use interval notation.", R"("(-infinity, 3]")"},
       {"Solve each inequality: x ≤ 3 and x ≤ 5. Give the solution sets in interval notation.", R"("(-infinity, 3]")"},
       {"Solve each inequality, then find the union: x ≤ 7 and x ≤ 0.", R"("(-infinity, 7]")"},

@@ -151,13 +151,15 @@ std::size_t margin_mark_at(std::string_view text, std::size_t i) noexcept {
   return k == text.size() || text[k] == '\n' ? j + 1 - i : 0;
 }
 
-// The HTML entity of a sign at the start of `text` ("&lt;", "&le;") and the
-// sign it writes, or two empty views.
+// The HTML entity of a sign or a quote at the start of `text` ("&lt;",
+// "&le;", "&#39;") and the sign it writes, or two empty views.
 std::pair<std::string_view, std::string_view> html_entity_at(std::string_view text) noexcept {
   constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
       {"&lt;", "<"},  {"&gt;", ">"},  {"&le;", "\u2264"}, {"&ge;", "\u2265"}, {"&amp;", "&"},
       {"&minus;", "\u2212"}, {"&times;", "\u00d7"}, {"&divide;", "\u00f7"}, {"&pi;", "\u03c0"},
-      {"&theta;", "\u03b8"}, {"&deg;", "\u00b0"}, {"&ne;", "\u2260"}};
+      {"&theta;", "\u03b8"}, {"&deg;", "\u00b0"}, {"&ne;", "\u2260"}, {"&#39;", "'"}, {"&#x27;", "'"},
+      {"&apos;", "'"}, {"&rsquo;", "\u2019"}, {"&lsquo;", "\u2018"}, {"&quot;", "\""}, {"&#34;", "\""},
+      {"&ldquo;", "\u201c"}, {"&rdquo;", "\u201d"}, {"&ndash;", "\u2013"}, {"&mdash;", "\u2014"}};
   if (text.empty() || text.front() != '&') return {};
   for (const auto& entity : kEntities) {
     if (text.starts_with(entity.first)) return entity;

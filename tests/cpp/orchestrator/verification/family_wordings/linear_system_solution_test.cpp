@@ -142,6 +142,9 @@ TEST(LinearSystemSolutionWordings, DecidesAsTheSystemIsAskedAndWritten) {
 // Headings, labels, fields, courtesies and marks around the core are the frame's.
 TEST(LinearSystemSolutionWordings, DecidesAmongTheTextAroundAProblem) {
   expect_decides({
+      {"Elimination Practice  -  Worksheet 5\n\nSolve the system of equations by elimination. Fill in the blanks.\n\n"
+       "    4x - 3y = -1\n    2x + y = 7\n\n    x = [ANS]        y = [ANS]",
+       R"("x=2, y=3")", {R"("x=3, y=2")"}},
       {"Chapter 6 Review Exercises\n\n23. Solve the following system of equations for x and "
        "y.\n3x+2y=12\nx-y=-1",
        R"("x=2, y=3")", {R"("x=3, y=2")"}},
@@ -165,6 +168,7 @@ TEST(LinearSystemSolutionWordings, LeavesWordsThatChangeTheSolutionToTheModelVer
       {"Solve the system of equations:\n- 2x + y = 5\n- x - y = 1", R"("x=2, y=1")"},
       {"Solve the system of equations below and give x + y.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
       {"Solve the system of equations and give only x.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
+      {"Solve the system of equations. Fill in the blanks.\n3x+2y=12\nx-y=-1\nx + y = [ANS]", R"("x=2, y=3")"},
       {"Solve the system of equations where x and y are integers greater than five.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
       {"Solve the system of equations:\n3x+2y=12\nx-y=-1\nTypo: in the second equation the minus should be a "
        "plus.", R"("x=2, y=3")"},

@@ -98,6 +98,13 @@ TEST(RotationRateWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
 // said.
 TEST(RotationRateWordings, DecidesOnTheAnchorsInAnyOfTheirWordings) {
   expect_generic({
+      {"Card 12 of 40  |  Deck: Rates & Rotation\n\nFRONT\nA lighthouse lamp sweeps through one complete revolution "
+       "every 72 seconds.\n(a) How many degrees does it turn each second?\n(b) How many seconds does it need to turn "
+       "180\u00b0?\n\n[ tap to flip ]",
+       "[5, 36]", "pass"},
+      {"A lighthouse lamp sweeps through one complete revolution every 72 seconds.\n(a) How many degrees does it "
+       "turn each second?\n(b) How many seconds does it need to turn 180\u00b0?",
+       "[5, 37]", "fail"},
       // What turns, and how: its place, what drives it, what it does.
       {"A washing-machine drum spinning at full speed makes one complete revolution every 0.8 seconds. Find the "
        "degrees it turns per second and the seconds it takes to turn 180 degrees.",

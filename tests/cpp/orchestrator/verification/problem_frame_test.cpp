@@ -1163,6 +1163,9 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       // Where to write the answer, before its box; where the book solves it.
       {"What is 2 + 3*4?\n\nWrite your final answer in the box:  [          ]", "14", "pass"},
       {"What is 2 + 3*4?\n\nWrite your final answer in the box:  [ANS]", "14", "pass"},
+      {"What is 2 + 3*4?\n\nWrite your final answer on the line provided.  ____", "14", "pass"},
+      {"What is 17/5?\n\nWrite your final answer on the line provided.  ____ ____", "3.4", "none"},
+      {"What is 2 + 3*4? Show every row operation clearly.", "14", "pass"},
       {"What is 2 + 3*4?\n\nWrite your final answer in the box:  [ANS] [ANS]", "14", "none"},
       {"What is 17/5?\n\nWrite your final answer in the box: [ ] [ ]", "3.4", "none"},
       {"What is 17/5? Write your final answer in the box: [ ][ ]", "3.4", "none"},

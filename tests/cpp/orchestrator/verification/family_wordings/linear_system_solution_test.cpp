@@ -142,6 +142,10 @@ TEST(LinearSystemSolutionWordings, DecidesAsTheSystemIsAskedAndWritten) {
 // Headings, labels, fields, courtesies and marks around the core are the frame's.
 TEST(LinearSystemSolutionWordings, DecidesAmongTheTextAroundAProblem) {
   expect_decides({
+      {"FINAL EXAMINATION - LINEAR ALGEBRA              Question 3 (6 marks)\n\nUse Gaussian elimination to solve "
+       "the linear system below. Show every row operation clearly.\n\n    x + y + z = 6\n    2x - y + z = 3\n    "
+       "x + 2y - z = 2\n\nWrite your final answer on the line provided.  ____________________",
+       R"("x=1, y=2, z=3")", {R"("x=2, y=1, z=3")"}},
       {"Elimination Practice  -  Worksheet 5\n\nSolve the system of equations by elimination. Fill in the blanks.\n\n"
        "    4x - 3y = -1\n    2x + y = 7\n\n    x = [ANS]        y = [ANS]",
        R"("x=2, y=3")", {R"("x=3, y=2")"}},

@@ -153,6 +153,11 @@ TEST(TreeHeldByWireWordings, DecidesInAWordingOfItsStatementQuestionAndBlanks) {
 
 TEST(TreeHeldByWireWordings, DecidesInOtherFormsOfItsStatementNamingAndQuestions) {
   expect_decided({
+      {"Question 9                                                    (4 marks)\n\nA tree is supported by a wire "
+       "anchored in the ground 15 feet from the base of the tree. The wire is 5 feet longer than the height of the "
+       "tree. Using the variable $x$ for the length of the wire,\n(a) write an equation relating the three lengths:  "
+       "[ANS]\n(b) solve your equation for x:  [ANS]",
+       R"(["15^2 + (x-5)^2 = x^2","25"])", {R"(["15^2 + (x-5)^2 = x^2","26"])"}},
       // What the formula takes for granted told, the base in other words, x named either way round, the two asked by
       // one verb or in terse questions, the blanks labelled or numbered.
       {"After a storm, a tree is supported by a wire anchored in the ground 20 feet from the trunk. The "
@@ -246,6 +251,10 @@ TEST(TreeHeldByWireWordings, IsReadOnlyWhereItsChecksPhrasesAreStated) {
 
 TEST(TreeHeldByWireWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_withdrawn({
+      {"A tree is supported by a wire anchored in the ground 15 feet from the base of the tree. The wire is 5 feet "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the equation "
+       "[ANS] and solve your equation for x + 5 [ANS].",
+       R"(["15^2 + (x-5)^2 = x^2","25"])"},
       // Another base, another x, another tree or ground.
       {"A tree is supported by a wire anchored in the ground 10 feet from the shadow of the tree. The wire is 4 feet "
        "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the equation "

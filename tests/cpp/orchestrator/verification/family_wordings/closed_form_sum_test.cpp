@@ -27,6 +27,8 @@ TEST(ClosedFormSumWordings, DecidesHowEverItAsksForTheClosedForm) {
   expect_decided({
       {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$: [ANS]",
        R"("5*(n+1)/2")", {R"("5*n/2")"}},
+      {"pls what's the closed form for $\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$ -> [ANS]\nquiz in 10 min \U0001F62C",
+       R"("4*(n+1)/2")", {R"("4*n/2")"}},
       {"Find a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ (your answer should depend on n "
        "only): [ANS]",
        R"("5*(n+1)/2")", {R"("5*n/2")"}},

@@ -312,9 +312,28 @@ bool style_only_lays_out(std::string_view style) {
 // ("dir=\"rtl\"") shows "12 - 5" as "5 - 12". A "lang" attribute may name
 // a language of code ("lang=\"python\""); English is the page's own.
 // Attributes that cannot be read may hide anything. A style that only lays
-// out names no class ("border-collapse:collapse").
+// out names no class ("border-collapse:collapse"). An attribute this list
+// does not know may hide or set how the text reads ("v-if", "x-show",
+// "data-spoiler", "data-round", "face"): only the attributes that name,
+// place or lay out the text are known, and the data a page keeps of a
+// problem ("data-topic", "data-qid").
 bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attributes) {
   if (!attributes) return true;
+  constexpr std::string_view kKnown[] = {
+      "id",         "class",       "style",       "lang",        "xml:lang",   "dir",        "name",
+      "type",       "for",         "href",        "src",         "alt",        "title",      "width",
+      "height",     "align",       "valign",      "colspan",     "rowspan",    "border",     "cellpadding",
+      "cellspacing", "tabindex",   "rel",         "target",      "scope",      "headers",    "size",
+      "autocomplete", "start",     "maxlength",   "required",    "disabled",   "readonly",   "checked",
+      "selected",   "placeholder", "value",       "aria-label",  "aria-labelledby", "aria-describedby",
+      "aria-description", "method", "action",    "data-topic",  "data-id",    "data-qid",   "data-item",
+      "data-source", "data-points", "data-level", "data-difficulty", "data-seed", "data-n", "data-number",
+      "data-index", "data-question", "data-choice"};
+  if (std::ranges::any_of(*attributes, [&](const TagAttribute& attribute) {
+        return std::ranges::find(kKnown, attribute.name) == std::end(kKnown);
+      })) {
+    return true;
+  }
   std::string plain;
   std::string named;   // the same without a style that only lays out, whose words name no class
   std::string valued;  // the values alone: a class is a value, never an attribute's name ("data-source")
@@ -340,13 +359,17 @@ bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attribu
       "hid",      "sr-",   "screen-reader", "offscreen", "off-screen", "collapse", "invisible",    "d-none",
       "visually", "clip",  "transparent",   "ghost",     "opacity",    "fade",     "modal",        "tab-pane",
       "dropdown", "toast", "popover",       "tooltip",   "blur",       "scale-0",  "line-through", "strike",
-      "for-sr",   "mathml", "assistive",    "[0px]",     "9999"};
+      "for-sr",   "mathml", "assistive",    "[0px]",     "9999",      "none",       "spoiler",  "white",
+      "secret",   "reveal", "toggle",       "conceal",   "mask"};
   if (std::ranges::any_of(kHidingClasses, names)) return true;
   // A class of a highlighted code block names the language its text is read
   // in ("highlight-source-java", "hljs", "brush: c"), whose arithmetic is its
   // own. The class is a value: an attribute named "data-source" says where
   // the text came from.
-  constexpr std::string_view kCodeClasses[] = {"highlight", "source", "code", "hljs", "brush", "prettyprint", "syntax"};
+  constexpr std::string_view kCodeClasses[] = {"highlight", "source", "code",   "hljs",   "brush",  "prettyprint",
+                                               "syntax",    "java",   "python", "ruby",   "perl",   "php",
+                                               "rust",      "golang", "haskell", "sql",   "bash",   "shell",
+                                               "matlab",    "cpp",    "csharp"};
   return std::ranges::any_of(kCodeClasses, [&](std::string_view mark) { return valued.find(mark) != std::string::npos; });
 }
 

@@ -246,7 +246,7 @@ class BodyParser {
 // instruction after it.
 struct ProblemTemplate::Program {
   enum class Op : std::uint8_t {
-    Literal, Space, Break, SameLine, AfterStop, White, WordNext, Place, Mark, Open, Close, Split, Choose, Jump, Call, Return, End
+    Literal, Space, Break, SameLine, AfterStop, White, WordNext, Unglued, Place, Mark, Open, Close, Split, Choose, Jump, Call, Return, End
   };
   struct Instruction {
     Op op = Op::End;
@@ -500,7 +500,7 @@ class TemplateCompiler {
   // refers to itself; lists them, callees first, in `reachable_`.
   bool visit(std::string_view rule) {
     if (rule == kLineBreakRule || rule == kSameLineRule || rule == kAfterStopRule || rule == kWhiteRule ||
-        rule == kWordNextRule) {
+        rule == kWordNextRule || rule == kUngluedRule) {
       return true;
     }
     if (rule == kMainRule) rule = main_;
@@ -568,6 +568,10 @@ class TemplateCompiler {
         }
         if (node.name == kWordNextRule) {
           push(Op::WordNext);
+          return true;
+        }
+        if (node.name == kUngluedRule) {
+          push(Op::Unglued);
           return true;
         }
         calls_.push_back({push(Op::Call), node.name == kMainRule ? main_ : node.name});
@@ -653,6 +657,7 @@ class TemplateCompiler {
             s.may_return = false;
             break;
           case Op::WordNext:
+          case Op::Unglued:
           case Op::Break:
           case Op::SameLine:
           case Op::AfterStop:
@@ -725,6 +730,7 @@ class TemplateCompiler {
   static constexpr std::string_view kAfterStopRule = "after_stop";
   static constexpr std::string_view kWhiteRule = "white";
   static constexpr std::string_view kWordNextRule = "word_next";
+  static constexpr std::string_view kUngluedRule = "unglued";
 
   const TemplateRules::Book* shared_;
   RuleBook own_;
@@ -945,16 +951,34 @@ bool after_stop(std::string_view text, std::size_t at) noexcept {
 // Whether the next thing after white space at `at` is a word of two
 // letters or more, and no operand: not a digit, a sign, a bracket, a
 // command, a letter alone ("x", "f(x)") or a function's name ("sin").
+// The functions a factor may start with ("5sin(x)").
+constexpr std::string_view kFunctionNames[] = {"sin", "cos", "tan", "cot", "sec", "csc", "log", "ln", "exp", "sqrt"};
+
+// Whether what starts at `at` is written on to a number or a closing bracket
+// before it, with no blank between, as a factor: "(5)x" and "5.x" read as
+// 5x, "(2)(x" and "(3)sin(a)" as products ("(a)What is" is a label).
+bool glued_to_a_number(std::string_view text, std::size_t at) noexcept {
+  if (at == 0 || at >= text.size()) return false;
+  const char before = text[at - 1];
+  const bool closes = is_ascii_digit(before) || before == ')' || before == ']' || before == '}' ||
+                      (before == '.' && at >= 2 && is_ascii_digit(text[at - 2]));
+  if (!closes) return false;
+  const char next = text[at];
+  if (is_ascii_digit(next) || next == '(' || next == '\\') return true;
+  std::size_t end = at;
+  while (end < text.size() && is_ascii_letter(text[end])) ++end;
+  if (end - at == 1) return true;
+  const std::string lowered = core::ascii_lower(text.substr(at, end - at));
+  return std::ranges::find(kFunctionNames, lowered) != std::end(kFunctionNames);
+}
+
 bool word_is_next(std::string_view lowered, std::size_t at) noexcept {
   while (at < lowered.size() && (lowered[at] == ' ' || (lowered[at] >= '\t' && lowered[at] <= '\r'))) ++at;
   std::size_t end = at;
   while (end < lowered.size() && is_ascii_letter(lowered[end])) ++end;
   if (end - at < 2) return false;
   const std::string_view word = lowered.substr(at, end - at);
-  for (std::string_view function : {"sin", "cos", "tan", "cot", "sec", "csc", "log", "ln", "exp", "sqrt"}) {
-    if (word == function) return false;
-  }
-  return true;
+  return std::ranges::find(kFunctionNames, word) == std::end(kFunctionNames);
 }
 
 // The rules a search is inside: each context is a call made from another
@@ -1147,6 +1171,13 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
         break;
       case Op::WordNext:
         if (word_is_next(lowered, at)) {
+          ++pc;
+        } else {
+          ok = false;
+        }
+        break;
+      case Op::Unglued:
+        if (!glued_to_a_number(text, at)) {
           ++pc;
         } else {
           ok = false;

@@ -262,7 +262,7 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"Hello, my name is Leo and I am in grade 8.\n\n", "\n\nPoints possible: 2"},
           {"Candidate number: ______\n\nQuestion 6\n\n", "\n\nTurn over for Question 7 ▶"},
           // A flashcard's sides, and a sheet's fields left blank.
-          {"Tutor: Okay, let's look at the next one together.\nStudent: Sure. It says: ", "\n\nI've attached my working separately."},
+          {"Tutor: Okay, let's look at the next one together.\nStudent: Sure. It says: ", "\n\nI've attached my working."},
           {"FRONT\n", "\n\nBACK\n(flip to check)"},
           {"Deck: Algebra\nFront \u2192 ", "\nBack \u2192 (reveal)"},
           {"Front: ", "\nBack: \u2014"},
@@ -305,6 +305,11 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
   expect_around(
       {
           {"", "\nStudent: I think it's about 5."},
+          // Parts solved one by one, and a rounding verb in a title.
+          {"", "\n\nI've attached my working separately."},
+          {"", "\n\npls solve them separately"},
+          {"Floor it - ungraded\n\n", ""},
+          {"Floor it prep\n\n", ""},
           // A package's option or a command's definition may change how the
           // problem reads.
           {"\\documentclass{article}\n\\usepackage[binary]{units}\n\\begin{document}\n", "\n\\end{document}"},

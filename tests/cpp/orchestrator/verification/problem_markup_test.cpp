@@ -140,6 +140,17 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"<pre><code>7/2</code></pre>", "\n7/2\n"},
       {"<div class=\"highlight-source-java\"><pre>7/2</pre></div>", "<div class=\"highlight-source-java\">\n7/2\n\n"},
       {"<div class=\"source\"><pre>7/2</pre></div>", "<div class=\"source\">\n7/2\n\n"},
+      {"<div class=\"java\">7/2</div>", "<div class=\"java\">7/2\n"},
+      // An attribute not known to name or lay out the text may hide it or
+      // set how it reads.
+      {"2 + 3*4 <span x-show=\"false\">- 4</span>", "2 + 3*4 <span x-show=\"false\">- 4"},
+      {"2 + 3*4 <span v-if=\"false\">- 4</span>", "2 + 3*4 <span v-if=\"false\">- 4"},
+      {"2 + 3*4 <span data-spoiler=\"true\">- 4</span>", "2 + 3*4 <span data-spoiler=\"true\">- 4"},
+      {"<div data-syntax=\"c\">7/2</div>", "<div data-syntax=\"c\">7/2\n"},
+      {"<font face=\"Wingdings\">7/2</font>", "<font face=\"Wingdings\">7/2"},
+      {"2 + 3*4 <span class=\"spoiler\">- 4</span>", "2 + 3*4 <span class=\"spoiler\">- 4"},
+      {"2 + 3*4 <span class=\"display-none\">- 4</span>", "2 + 3*4 <span class=\"display-none\">- 4"},
+      {"2 + 3*4 <span class=\"text-white\">- 4</span>", "2 + 3*4 <span class=\"text-white\">- 4"},
       // An attribute's name is no class: "data-source" says where the text came from.
       {"<div class=\"problem\" data-source=\"homework\"><p>7/2</p></div>", "\n\n7/2\n\n"},
       // A tag's attributes are no text of the problem.

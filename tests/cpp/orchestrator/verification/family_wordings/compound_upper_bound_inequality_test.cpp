@@ -258,6 +258,15 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnInequalitiesSolvedEachWithoutOneSetA
       {"Solve each inequality: x \\leq -297, x \\leq 651.", R"("(-infinity, -297]")"},
       {"Solve each inequality: x ≤ 3 and x ≤ 5.", R"("(-infinity, 3]")"},
       {"Directions: Solve each inequality.\n\nx ≤ -1 and x ≤ 3", R"("(-infinity, -1]")"},
+      // Numbered lines that each hold a compound inequality are problems of their own.
+      {"Solve the compound inequality.\n4.  x ≤ 7 and x ≤ 4\n5.  x ≤ -1 and x ≤ 3\nWrite the solution set in interval "
+       "notation on the line.", R"("(-infinity, -1]")"},
+      {"Solve the compound inequality.\n1.  x ≤ -1 and x ≤ 3\n2.  x ≤ 0 and x ≤ 2", R"("(-infinity, -1]")"},
+      {"Solve the compound inequality.\n(i) x ≤ -1 and x ≤ 3\n(ii) x ≤ 0 and x ≤ 2", R"("(-infinity, -1]")"},
+      // A number or a bracket written on to x multiplies it.
+      {"Solve the compound inequality.\n(5)x ≤ 10 and x ≤ 3", R"("(-infinity, 3]")"},
+      {"Solve the compound inequality.\n5.x ≤ 10 and x ≤ 3", R"("(-infinity, 3]")"},
+      {"Solve the compound inequality x ≤ -1 and x ≤ 3. pls solve them separately", R"("(-infinity, -1]")"},
       {"Directions: Solve these inequalities.\n\n5. x ≤ -1 and x ≤ 3", R"("(-infinity, -1]")"},
       {"Solve each inequality: x ≤ 3 and x ≤ 5. Use interval notation.", R"("(-infinity, 3]")"},
       {"Solve each inequality: x ≤ 3 and x ≤ 5. Give the solution sets in interval notation.", R"("(-infinity, 3]")"},

@@ -214,6 +214,9 @@ TEST(HornerStepsWordings, DecidesWhereThePointIsAskedAndTheStepsAfterIt) {
       {"The polynomial f(x)=x^3-4x^2+5x-2 is evaluated at f({\\color{blue}2}) using Horner's method. Write each "
        "intermediate value as it is computed, rounded.\n[ANS] [ANS] [ANS] [ANS]",
        R"(["1","-4+2*1","5+2*-2","-2+2*1"])", "none"},
+      {"Use Horner's method. f(x)=3x^3+2x^2-5x+4 is evaluated at f({\\color{blue}2}). Fill in each intermediate value "
+       "of the nested computation.\n[ANS] [ANS] [ANS] [ANS]",
+       R"(["3","2+2*3","-5+2*8","4+2*11"])", "pass"},
       {"Use Horner's method to evaluate f({\\color{blue}3}), where f(x)=3x^3-2x^2-x+4 is given. Give each step "
        "in order: [ANS] [ANS] [ANS] [ANS]",
        R"(["3","-2+3*3","-1+3*7","4+3*20"])", "pass"},

@@ -159,6 +159,10 @@ TEST(TriangleAngleRelationWordings, DecidesInAWordingOfItsStatementQuestionAndBl
 
 TEST(TriangleAngleRelationWordings, DecidesInOtherFormsOfItsRelationQuestionAndBlanks) {
   expect_decided({
+      {"TRIANGLE ANGLE SUM - PRACTICE\nName: ______________________\n\nRemember: the interior angles of any triangle add "
+       "up to 180\u00b0.\n\n5.  In triangle ABC, angle B is twice angle A and angle C is 8\u00b0 more than angle A. Find "
+       "\u2220A, \u2220B and \u2220C.\n    \u2220A = [ANS]\u00b0     \u2220B = [ANS]\u00b0     \u2220C = [ANS]\u00b0",
+       R"(["43","86","51"])", {R"(["43","86","52"])", R"(["86","43","51"])"}},
       // The difference without its unit, the relations joined in other words, the statement as what is supposed.
       {"in triangle ABC angle B is twice angle A and angle C is A + 70. what are the three angles (A, B, "
        "C)? [ANS] [ANS] [ANS]",

@@ -368,6 +368,8 @@ TEST(ProblemFrame, ATopicsNameBylinesAndTheProblemNamedByItsTopicAreAdmitted) {
           {"Section 10.3  Angle sums in triangles\n\n", ""},
           {"Section 4.3  Percent of Increase\n\n", ""},
           {"Percent Increase and Decrease \u2014 Practice Sheet\n\n", ""},
+          {"Unit 6 Worksheet: Working Backwards with Percentages\nShow your working in the space under each question.\n\n", ""},
+          {"I can't get question 5 to match the back of the book:\n\n", ""},
           {"Power Functions and Their Graphs\n\n", ""},
           {"Summation Practice \u2014 Riemann sums prep\n\n", ""},
           {"Anki \u2014 Physics::Circular motion\n", ""},
@@ -478,6 +480,8 @@ TEST(ProblemFrame, ATopicsWordsAndABylineSayNothingOfTheProblem) {
           {"Operations in order\n\n", ""},
           {"Percents and Their Inverses\n\n", ""},
           {"Percent Increase and Rounding\n\n", ""},
+          {"Working Backwards with Rounding\n\n", ""},
+          {"I can't get question 5 to match the rounded answer:\n\n", ""},
           {"", "\nPercent of Increase"},
           // A heading's word that shows an answer, or asks for another.
           {"Key 20 (no calculators!)\n", ""},

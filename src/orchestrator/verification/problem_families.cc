@@ -498,9 +498,10 @@ std::size_t find_words(std::string_view lowered, std::string_view phrase, std::s
   return std::string_view::npos;
 }
 
-// Whether `before` ends on the noun of an answer ("[answer", "Solutions
-// are"), so that a page turn after it tells where the answer stands.
-bool names_answer_before(std::string_view before) {
+// Whether `before` ends on the noun of an answer or of working ("[answer",
+// "Solutions are", "Show your work"), so that a page turn after it tells
+// where the answer or the working stands.
+bool names_answer_or_work_before(std::string_view before) {
   std::string_view said = core::trim_end_white_space(before);
   for (std::string_view verb : {"are", "is"}) {
     if (said.ends_with(verb) && said.size() > verb.size() && !is_ascii_letter(said[said.size() - verb.size() - 1])) {
@@ -511,7 +512,8 @@ bool names_answer_before(std::string_view before) {
   std::size_t word = said.size();
   while (word > 0 && is_ascii_letter(said[word - 1])) --word;
   const std::string_view noun = said.substr(word);
-  return noun == "answer" || noun == "answers" || noun == "solution" || noun == "solutions";
+  return noun == "answer" || noun == "answers" || noun == "solution" || noun == "solutions" || noun == "work" ||
+         noun == "working" || noun == "workings";
 }
 
 // Whether what stands before a line of the frame that is whole as written
@@ -895,10 +897,11 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, const 
                                              "on the back", "on the reverse", "turn the page", "over the page"};
   for (std::string_view phrase : kPageTurns) {
     const std::size_t turn = find_words(lowered, phrase, core->start);
-    // "Turn over for the next question" says this one has ended, and
-    // "Answers on the back" where its answer stands.
+    // "Turn over for the next question" says this one has ended, "Answers
+    // on the back" where its answer stands, "Show your work on the back"
+    // where the working goes.
     if (turn == std::string_view::npos || lowered.substr(turn).starts_with("turn over for") ||
-        names_answer_before(lowered.substr(0, turn))) {
+        names_answer_or_work_before(lowered.substr(0, turn))) {
       continue;
     }
     std::size_t line_start = lowered.rfind('\n', turn);

@@ -98,6 +98,13 @@ TEST(RotationRateWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
 // said.
 TEST(RotationRateWordings, DecidesOnTheAnchorsInAnyOfTheirWordings) {
   expect_generic({
+      // Where to work, on the back of the page, is no more of the problem.
+      {"A record turntable makes one complete revolution every 1.8 seconds.\n  \u2022 Degrees turned per second: "
+       "______________\n  \u2022 Seconds needed to turn 180 degrees: ______________\n\nShow your work on the back.",
+       "[200, 0.9]", "pass"},
+      {"A record turntable makes one complete revolution every 1.8 seconds.\n  \u2022 Degrees turned per second: "
+       "______________\n  \u2022 Seconds needed to turn 180 degrees: ______________\n\nMore on the back.",
+       "[200, 0.9]", "none"},
       {"Card 12 of 40  |  Deck: Rates & Rotation\n\nFRONT\nA lighthouse lamp sweeps through one complete revolution "
        "every 72 seconds.\n(a) How many degrees does it turn each second?\n(b) How many seconds does it need to turn "
        "180\u00b0?\n\n[ tap to flip ]",

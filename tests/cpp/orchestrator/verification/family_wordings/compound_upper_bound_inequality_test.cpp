@@ -481,6 +481,10 @@ TEST(CompoundUpperBoundWordings, DecidesOnTheBoundsWithTheTaskWordsAround) {
        "interval notation.",
        R"("(-infinity, 9]")",
        {R"("(-infinity, 13]")"}},
+      {"Solve the compound inequality $x \\leq 0$ and $x \\leq 9$.\nGraph it on the number line, then write the "
+       "interval:  ____________",
+       R"("(-infinity, 0]")",
+       {R"("(-infinity, 9]")"}},
       {"Solve the compound inequality x ≤ 12 and x ≤ 30, where x is a real number.",
        R"("(-infinity, 12]")",
        {R"("(-infinity, 30]")",

@@ -246,9 +246,9 @@ bool names_english(const TagAttribute& attribute) {
                            is_ascii_letter(value[3]) && is_ascii_letter(value[4]));
 }
 
-// Whether a style's value holds a length of four digits or more ("5000px");
-// a colour's hex digits ("#000000") are none.
-bool has_long_length(std::string_view value) noexcept {
+// Whether a style's value holds a length of `digits` digits or more
+// ("5000px"); a colour's hex digits ("#000000") are none.
+bool has_long_length(std::string_view value, std::size_t digits) noexcept {
   std::size_t run = 0;
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i] == '#') {
@@ -257,9 +257,30 @@ bool has_long_length(std::string_view value) noexcept {
       continue;
     }
     run = is_ascii_digit(value[i]) ? run + 1 : 0;
-    if (run >= 4) return true;
+    if (run >= digits) return true;
   }
   return false;
+}
+
+// Whether each font a "font-family" names, between commas and quotes, is a
+// common face of text ("georgia", "'timesnewroman',serif": the value as
+// squeezed, without blanks, in lower case).
+bool names_text_fonts(std::string_view value) {
+  constexpr std::string_view kTextFonts[] = {
+      "serif",     "sans-serif",   "monospace", "system-ui",     "inherit",        "initial",       "arial",
+      "helvetica", "georgia",      "times",     "timesnewroman", "verdana",        "calibri",       "cambria",
+      "garamond",  "tahoma",       "trebuchetms", "segoeui",     "roboto",         "opensans",      "courier",
+      "couriernew", "palatino",    "bookantiqua", "computermodern", "latinmodern", "cmuserif",      "stixtwotext"};
+  for (std::size_t from = 0; from <= value.size();) {
+    std::size_t next = value.find(',', from);
+    if (next == std::string_view::npos) next = value.size();
+    std::string_view face = value.substr(from, next - from);
+    from = next + 1;
+    while (!face.empty() && (face.front() == ' ' || face.front() == '"' || face.front() == '\'')) face.remove_prefix(1);
+    while (!face.empty() && (face.back() == ' ' || face.back() == '"' || face.back() == '\'')) face.remove_suffix(1);
+    if (std::ranges::find(kTextFonts, face) == std::end(kTextFonts)) return false;
+  }
+  return true;
 }
 
 // Whether a style's declarations only space, align, border or set the font
@@ -281,20 +302,49 @@ bool style_only_lays_out(std::string_view style) {
     if (!plain_property) return false;
     const std::string_view value = declaration.substr(std::min(property.size() + 1, declaration.size()));
     // A negative margin or padding, or one as wide as the screen or wider
-    // than any page ("margin-left:-9999px", "100vw", "5000px"), moves the
-    // text out of sight; so may a border that wide.
+    // than any page ("margin-left:-9999px", "100vw", "500vmax", "900em"),
+    // moves the text out of sight; so may a border that wide.
     const bool spacing =
         property.starts_with("margin") || property.starts_with("padding") || property.starts_with("border");
     if (spacing && (value.find('-') != std::string_view::npos || value.find("vw") != std::string_view::npos ||
-                    value.find("vh") != std::string_view::npos || has_long_length(value))) {
+                    value.find("vh") != std::string_view::npos || value.find("vm") != std::string_view::npos ||
+                    has_long_length(value, 3))) {
       return false;
     }
-    // A font of symbols prints other signs than the text's letters
-    // ("Wingdings", "Webdings", "Symbol").
-    if (property.starts_with("font") && (value.find("dings") != std::string_view::npos ||
-                                         value.find("symbol") != std::string_view::npos)) {
-      return false;
-    }
+    // A font other than the common faces of text may print other signs than
+    // the text's letters, or none ("Wingdings", "Symbol", "Adobe Blank").
+    if (property == "font-family" && !names_text_fonts(value)) return false;
+  }
+  return true;
+}
+
+// Whether each word of a class's value names a part of a problem or a page,
+// or lays it out ("question", "mc-question", "answer-box", "q3",
+// "text-center"): a class is styled by rules the page does not show, so a
+// word of any other sense may hide the text ("teacher-only", "redacted",
+// "sortkey", "dn").
+bool class_only_names(std::string_view value) {
+  constexpr std::string_view kNamingWords[] = {
+      "question", "questions", "problem",  "problems", "exercise", "exercises", "q",        "qn",      "item",
+      "items",    "task",      "prompt",   "stem",     "ans",      "answer",    "answers",  "blank",   "blanks",
+      "box",      "boxes",     "field",    "input",    "form",     "control",   "label",    "choice",  "choices",
+      "option",   "options",   "mc",       "mcq",      "list",     "table",     "data",     "row",     "col",
+      "column",   "cell",      "xy",       "math",     "mjx",      "katex",     "html",     "formula", "equation",
+      "expr",     "expression", "num",     "number",   "qty",      "money",     "title",    "heading", "header",
+      "footer",   "section",   "part",     "body",     "content",  "container", "wrapper",  "main",    "page",
+      "card",     "front",     "deck",     "sheet",    "worksheet", "lesson",   "practice", "check",   "note",
+      "notes",    "hint",      "instructions", "directions", "example", "step", "steps",    "work",    "working",
+      "space",    "line",      "lines",    "text",     "center",   "left",      "right",    "bold",    "italic",
+      "small",    "large",     "block",    "inline",   "horner",   "webwork",   "panel",    "statement", "given"};
+  std::size_t from = 0;
+  while (from < value.size()) {
+    while (from < value.size() && !is_ascii_letter(value[from])) ++from;
+    std::size_t end = from;
+    while (end < value.size() && is_ascii_letter(value[end])) ++end;
+    if (end == from) break;
+    const std::string word = core::ascii_lower(value.substr(from, end - from));
+    if (std::ranges::find(kNamingWords, word) == std::end(kNamingWords)) return false;
+    from = end;
   }
   return true;
 }
@@ -330,7 +380,8 @@ bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attribu
       "data-source", "data-points", "data-level", "data-difficulty", "data-seed", "data-n", "data-number",
       "data-index", "data-question", "data-choice"};
   if (std::ranges::any_of(*attributes, [&](const TagAttribute& attribute) {
-        return std::ranges::find(kKnown, attribute.name) == std::end(kKnown);
+        return std::ranges::find(kKnown, attribute.name) == std::end(kKnown) ||
+               (attribute.name == "class" && attribute.value && !class_only_names(*attribute.value));
       })) {
     return true;
   }

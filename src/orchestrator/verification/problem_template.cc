@@ -955,19 +955,38 @@ bool after_stop(std::string_view text, std::size_t at) noexcept {
 constexpr std::string_view kFunctionNames[] = {"sin", "cos", "tan", "cot", "sec", "csc", "log", "ln", "exp", "sqrt"};
 
 // Whether what starts at `at` is written on to a number or a closing bracket
-// before it, with no blank between, as a factor: "(5)x" and "5.x" read as
-// 5x, "(2)(x" and "(3)sin(a)" as products ("(a)What is" is a label).
+// before it as a factor: with no blank between ("(5)x" and "5.x" read as
+// 5x, "(2)(x" and "(3)sin(a)" as products), or after a number and blanks on
+// its line, a letter ("Unit 6 x <= 7" may be 6x). A word is no factor
+// ("(a)What is", "Q5 Find").
 bool glued_to_a_number(std::string_view text, std::size_t at) noexcept {
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
   if (at == 0 || at >= text.size()) return false;
-  const char before = text[at - 1];
-  const bool closes = is_ascii_digit(before) || before == ')' || before == ']' || before == '}' ||
-                      (before == '.' && at >= 2 && is_ascii_digit(text[at - 2]));
-  if (!closes) return false;
+  std::size_t back = at;
+  while (back > 0 && (text[back - 1] == ' ' || text[back - 1] == '\t')) --back;
+  if (back == 0) return false;
+  const char before = text[back - 1];
   const char next = text[at];
-  if (is_ascii_digit(next) || next == '(' || next == '\\') return true;
+  if (back == at) {
+    // Written on: a number or a bracket and what follows read as one
+    // expression ("3-6 x", "(5)x").
+    const bool closes = is_ascii_digit(before) || before == ')' || before == ']' || before == '}' ||
+                        (before == '.' && back >= 2 && is_ascii_digit(text[back - 2]));
+    if (!closes) return false;
+    if (std::string_view("+-*/^=<>").find(next) != std::string_view::npos || text.substr(at).starts_with("\u2212")) {
+      return true;
+    }
+    if (is_ascii_digit(next) || next == '(' || next == '\\') return true;
+  } else if (!is_ascii_digit(before)) {
+    // After a blank only a letter may be a factor: "Question 3 (2 marks)"
+    // is a label and a mark.
+    return false;
+  }
   std::size_t end = at;
   while (end < text.size() && is_ascii_letter(text[end])) ++end;
-  if (end - at == 1) return true;
+  // A letter closed by a bracket or a stop is a part's label ("Question 3
+  // a) Find").
+  if (end - at == 1) return end == text.size() || (text[end] != ')' && text[end] != '.');
   const std::string lowered = core::ascii_lower(text.substr(at, end - at));
   return std::ranges::find(kFunctionNames, lowered) != std::end(kFunctionNames);
 }

@@ -310,6 +310,9 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"", "\n\npls solve them separately"},
           {"Floor it - ungraded\n\n", ""},
           {"Floor it prep\n\n", ""},
+          {"Unit 6 Worksheet: Approximation\n\n", ""},
+          {"Unit 6 Worksheet: Chopping\n\n", ""},
+          {"Unit 6 Worksheet: Orders of Magnitude\n\n", ""},
           // A package's option or a command's definition may change how the
           // problem reads.
           {"\\documentclass{article}\n\\usepackage[binary]{units}\n\\begin{document}\n", "\n\\end{document}"},

@@ -151,6 +151,16 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"2 + 3*4 <span class=\"spoiler\">- 4</span>", "2 + 3*4 <span class=\"spoiler\">- 4"},
       {"2 + 3*4 <span class=\"display-none\">- 4</span>", "2 + 3*4 <span class=\"display-none\">- 4"},
       {"2 + 3*4 <span class=\"text-white\">- 4</span>", "2 + 3*4 <span class=\"text-white\">- 4"},
+      // A class of any other sense than naming or laying out the text may
+      // hide it; so may a wide margin or a font that is no common face.
+      {"2 + 3*4 <span class=\"teacher-only\">- 4</span>", "2 + 3*4 <span class=\"teacher-only\">- 4"},
+      {"2 + 3*4 <span class=\"redacted\">- 4</span>", "2 + 3*4 <span class=\"redacted\">- 4"},
+      {"2 + 3*4 <span class=\"sortkey\">- 4</span>", "2 + 3*4 <span class=\"sortkey\">- 4"},
+      {"2 + 3*4 <span style=\"margin-left:900em\">- 4</span>", "2 + 3*4 <span style=\"margin-left:900em\">- 4"},
+      {"2 + 3*4 <span style=\"padding-left:500vmax\">- 4</span>", "2 + 3*4 <span style=\"padding-left:500vmax\">- 4"},
+      {"2 + 3*4 <span style=\"font-family:'Adobe Blank'\">- 4</span>",
+       "2 + 3*4 <span style=\"font-family:'Adobe Blank'\">- 4"},
+      {"<p class=\"mc-question stem q3\" style=\"font-family: 'Times New Roman', serif\">7/2</p>", "\n7/2\n"},
       // An attribute's name is no class: "data-source" says where the text came from.
       {"<div class=\"problem\" data-source=\"homework\"><p>7/2</p></div>", "\n\n7/2\n\n"},
       // A tag's attributes are no text of the problem.

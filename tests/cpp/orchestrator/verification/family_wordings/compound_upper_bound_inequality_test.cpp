@@ -263,6 +263,9 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnInequalitiesSolvedEachWithoutOneSetA
        "notation on the line.", R"("(-infinity, -1]")"},
       {"Solve the compound inequality.\n1.  x ≤ -1 and x ≤ 3\n2.  x ≤ 0 and x ≤ 2", R"("(-infinity, -1]")"},
       {"Solve the compound inequality.\n(i) x ≤ -1 and x ≤ 3\n(ii) x ≤ 0 and x ≤ 2", R"("(-infinity, -1]")"},
+      {"Solve the compound inequality.\nx ≤ 7 and x ≤ 4\nx ≤ 1 and x ≤ 2", R"("(-infinity, 1]")"},
+      {"Solve the compound inequality.\nx ≤ 7, x ≤ 4\nx ≤ 1, x ≤ 2", R"("(-infinity, 1]")"},
+      {"Unit 6 x ≤ 7 and x ≤ 1\nSolve the compound inequality.", R"("(-infinity, 1]")"},
       // A number or a bracket written on to x multiplies it.
       {"Solve the compound inequality.\n(5)x ≤ 10 and x ≤ 3", R"("(-infinity, 3]")"},
       {"Solve the compound inequality.\n5.x ≤ 10 and x ≤ 3", R"("(-infinity, 3]")"},

@@ -170,6 +170,10 @@ TEST(LinearSystemSolutionWordings, LeavesWordsThatChangeTheSolutionToTheModelVer
   expect_withdrawn({
       // A list's "- " before a term may as well be its minus sign.
       {"Solve the system of equations:\n- 2x + y = 5\n- x - y = 1", R"("x=2, y=1")"},
+      // A number or a bracket written on to an equation multiplies it, or subtracts from it.
+      {"(5)x-y=1, 2x+3y=7. Solve the system of equations.", R"("x=2, y=1")"},
+      {"5.x-y=1, 2x+3y=7. Solve the system of equations.", R"("x=2, y=1")"},
+      {"Lesson 3-6 x-y=1, 2x+3y=7. Solve the system of equations.", R"("x=2, y=1")"},
       {"Solve the system of equations below and give x + y.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
       {"Solve the system of equations and give only x.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
       {"Solve the system of equations. Fill in the blanks.\n3x+2y=12\nx-y=-1\nx + y = [ANS]", R"("x=2, y=3")"},

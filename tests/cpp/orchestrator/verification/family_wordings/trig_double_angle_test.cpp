@@ -277,6 +277,11 @@ TEST(TrigDoubleAngleWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_withdrawn({
       {"Given sin(a)=0.6 and it is not the case that cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the "
        "quadrant of 2a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      // A number written on to sin(a) multiplies it.
+      {"(5)sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Unit 6 sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       {"Hello Dr. Brandt,\n\nIt is given that sin(a)=0.6, and it is not true that cos(a) < 0. Find cos(a), sin(2a), "
        "cos(2a), tan(2a), and the quadrant of 2a.\n\nBest,\nLeo", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       {"Given sin(a)=0.6, cos(a)<0 and that a lies in quadrant III, find cos(a), sin(2a), cos(2a), tan(2a), and the "

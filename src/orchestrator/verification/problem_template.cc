@@ -977,10 +977,13 @@ bool glued_to_a_number(std::string_view text, std::size_t at) noexcept {
       return true;
     }
     if (is_ascii_digit(next) || next == '(' || next == '\\') return true;
-  } else if (!is_ascii_digit(before)) {
+  } else {
     // After a blank only a letter may be a factor: "Question 3 (2 marks)"
-    // is a label and a mark.
-    return false;
+    // is a label and a mark, and so is a number after '#' ("#6   sin(a)").
+    if (!is_ascii_digit(before)) return false;
+    std::size_t digits = back - 1;
+    while (digits > 0 && is_ascii_digit(text[digits - 1])) --digits;
+    if (digits > 0 && text[digits - 1] == '#') return false;
   }
   std::size_t end = at;
   while (end < text.size() && is_ascii_letter(text[end])) ++end;

@@ -181,6 +181,10 @@ TEST(TrigDoubleAngleWordings, DecidesWithTheValuesInLinesPartsBlanksOrATable) {
   // Each value on a line or in a part of its own, as a labelled blank, or
   // as a row of a table of what to find, in the order the check reads.
   expect_decided({
+      // A number after '#' is a label, whatever stands after its blanks.
+      {"Double-Angle Identities \u2014 Worksheet\nShow every step.\n\n#6   sin(a)=0.5, cos(a)>0.\n     cos(a) = ______    "
+       "sin(2a) = ______    cos(2a) = ______    tan(2a) = ______    quadrant of 2a: ______",
+       R"([0.866025, 0.866025, 0.5, 1.732051, "I"])", {R"([0.866025, 0.866025, 0.5, 1.732051, "II"])"}},
       {"Card 31 \u00b7 Trig\nGiven: sin(a)=0.936, cos(a) < 0\nAsk: cos(a), sin(2a), cos(2a), tan(2a), "
        "quadrant of 2a",
        R"([-0.352, -0.658944, -0.752192, 0.876032, "III"])", {R"([-0.352, -0.658944, -0.752192, 0.876032, "II"])"}},

@@ -1234,6 +1234,8 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       {"hey can u help w chem hw\nWhat is 2 + 3*4?\nsorry i know it's late", "14", "pass"},
       {"What is 2 + 3*4?\nANSWER\n\u25a2 hidden - tap to show", "14", "pass"},
       {"What is 45/4?\nANSWER\n\u25a2 hidden - tap to round", "11.25", "none"},
+      {"What is 2 + 3*4?\n#arith \u00b7 review again in 3 days", "14", "pass"},
+      {"What is 45/4?\n#rounding \u00b7 review again in 3 days", "11.25", "none"},
       {"What is 45/4?\nquiz in 10 min, round it", "11.25", "none"},
       {"What is 2 + 3*4? can u check mine before i submit", "14", "pass"},
       {"What is 45/4? can u check mine before i round it", "11.25", "none"},

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -246,22 +248,6 @@ bool names_english(const TagAttribute& attribute) {
                            is_ascii_letter(value[3]) && is_ascii_letter(value[4]));
 }
 
-// Whether a style's value holds a length of `digits` digits or more
-// ("5000px"); a colour's hex digits ("#000000") are none.
-bool has_long_length(std::string_view value, std::size_t digits) noexcept {
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '#') {
-      while (i + 1 < value.size() && (is_ascii_digit(value[i + 1]) || is_ascii_letter(value[i + 1]))) ++i;
-      run = 0;
-      continue;
-    }
-    run = is_ascii_digit(value[i]) ? run + 1 : 0;
-    if (run >= digits) return true;
-  }
-  return false;
-}
-
 // Whether each font a "font-family" names, between commas and quotes, is a
 // common face of text ("georgia", "'timesnewroman',serif": the value as
 // squeezed, without blanks, in lower case).
@@ -283,37 +269,99 @@ bool names_text_fonts(std::string_view value) {
   return true;
 }
 
-// Whether a style's declarations only space, align, border or set the font
-// of the text ("margin:0", "font-family: Georgia"). Any other property
-// ("display", "opacity", "position", a colour) may hide it.
+// The blanks-parted words of a declaration's value, in lower case.
+std::vector<std::string> value_words(std::string_view value) {
+  std::vector<std::string> words;
+  std::size_t from = 0;
+  while (from < value.size()) {
+    while (from < value.size() && (is_blank_char(value[from]) || value[from] == '\n')) ++from;
+    std::size_t end = from;
+    while (end < value.size() && !is_blank_char(value[end]) && value[end] != '\n') ++end;
+    if (end > from) words.push_back(core::ascii_lower(value.substr(from, end - from)));
+    from = end;
+  }
+  return words;
+}
+
+// Whether a length is small enough to only space the text: none negative,
+// at most 100 pixels or points, 5 ems, or 20 percent ("0", "1em", "12px");
+// wider ones, and lengths of the screen ("100vw", "500vmax", "99em"), may
+// move it out of sight.
+bool is_small_length(std::string_view word) {
+  if (word == "0" || word == "auto") return true;
+  std::size_t digits = 0;
+  while (digits < word.size() && (is_ascii_digit(word[digits]) || word[digits] == '.')) ++digits;
+  if (digits == 0 || digits > 6) return false;
+  const double size = std::strtod(std::string(word.substr(0, digits)).c_str(), nullptr);
+  const std::string_view unit = word.substr(digits);
+  if (unit == "px" || unit == "pt") return size <= 100;
+  if (unit == "em" || unit == "rem" || unit == "ex" || unit == "ch") return size <= 5;
+  if (unit == "%") return size <= 20;
+  return false;
+}
+
+// Whether a style's declarations only space, align or set a common font of
+// the text ("margin:0 0 1em", "font-family: Georgia", "text-align:center").
+// Any other property ("display", "opacity", "position", a colour, a border
+// on one side, which may draw a bar over a digit or beside a term) may hide
+// or change it,
+// and so may a value these do not know: a wide or negative space, lines
+// set closer than the text, a list's marker written as a string, which
+// stands on to the text ("list-style: inside '-'").
 bool style_only_lays_out(std::string_view style) {
-  constexpr std::string_view kPlainProperties[] = {"margin", "padding", "font-family", "font-weight", "font-style",
-                                                   "text-align", "line-height", "border", "list-style"};
   for (std::size_t from = 0; from < style.size();) {
     std::size_t next = style.find(';', from);
     if (next == std::string_view::npos) next = style.size();
     const std::string_view declaration = style.substr(from, next - from);
     from = next + 1;
-    if (declaration.empty()) continue;
-    const std::string_view property = declaration.substr(0, declaration.find(':'));
-    const bool plain_property = std::ranges::any_of(kPlainProperties, [&](std::string_view name) {
-      return property == name || (property.starts_with(name) && property[name.size()] == '-');
-    });
-    if (!plain_property) return false;
-    const std::string_view value = declaration.substr(std::min(property.size() + 1, declaration.size()));
-    // A negative margin or padding, or one as wide as the screen or wider
-    // than any page ("margin-left:-9999px", "100vw", "500vmax", "900em"),
-    // moves the text out of sight; so may a border that wide.
-    const bool spacing =
-        property.starts_with("margin") || property.starts_with("padding") || property.starts_with("border");
-    if (spacing && (value.find('-') != std::string_view::npos || value.find("vw") != std::string_view::npos ||
-                    value.find("vh") != std::string_view::npos || value.find("vm") != std::string_view::npos ||
-                    has_long_length(value, 3))) {
-      return false;
+    const std::size_t colon = declaration.find(':');
+    const std::string property = squeezed(declaration.substr(0, colon));
+    if (property.empty() && colon == std::string_view::npos) continue;
+    if (colon == std::string_view::npos) return false;
+    const std::string_view value = declaration.substr(colon + 1);
+    const std::vector<std::string> words = value_words(value);
+    const auto all_of = [&](auto&& ok) { return !words.empty() && std::ranges::all_of(words, ok); };
+    const auto one_of = [](std::initializer_list<std::string_view> names) {
+      return [names](const std::string& word) { return std::ranges::find(names, word) != names.end(); };
+    };
+    bool plain = false;
+    if (property.starts_with("margin") || property.starts_with("padding")) {
+      plain = all_of(is_small_length);
+    } else if (property == "font-family") {
+      plain = names_text_fonts(squeezed(value));
+    } else if (property == "font-weight" || property == "font-style") {
+      plain = all_of([](const std::string& word) {
+        return word == "normal" || word == "bold" || word == "bolder" || word == "lighter" || word == "italic" ||
+               word == "oblique" || (!word.empty() && std::ranges::all_of(word, is_ascii_digit));
+      });
+    } else if (property == "text-align") {
+      plain = all_of(one_of({"left", "right", "center", "justify", "start", "end"}));
+    } else if (property == "line-height") {
+      plain = all_of([](const std::string& word) {
+        if (word == "normal") return true;
+        std::size_t digits = 0;
+        while (digits < word.size() && (is_ascii_digit(word[digits]) || word[digits] == '.')) ++digits;
+        if (digits == 0) return false;
+        const double size = std::strtod(word.substr(0, digits).c_str(), nullptr);
+        const std::string_view unit = std::string_view(word).substr(digits);
+        return ((unit.empty() || unit == "em" || unit == "rem") && size >= 1 && size <= 5) ||
+               ((unit == "px" || unit == "pt") && size >= 10 && size <= 100) || (unit == "%" && size >= 100 && size <= 500);
+      });
+    } else if (property == "list-style" || property == "list-style-type" || property == "list-style-position") {
+      plain = all_of(one_of({"none", "disc", "circle", "square", "decimal", "outside", "lower-alpha", "upper-alpha",
+                             "lower-roman", "upper-roman", "lower-latin", "upper-latin"}));
+    } else if (property == "border") {
+      // A box all round; a side alone may draw a bar over a digit or
+      // beside a term ("border-top", "border-left").
+      plain = all_of([](const std::string& word) {
+        return is_small_length(word) || word.starts_with('#') || std::ranges::none_of(word, is_ascii_digit);
+      });
+    } else if (property == "border-collapse") {
+      plain = all_of(one_of({"collapse", "separate"}));
+    } else if (property == "border-spacing") {
+      plain = all_of(is_small_length);
     }
-    // A font other than the common faces of text may print other signs than
-    // the text's letters, or none ("Wingdings", "Symbol", "Adobe Blank").
-    if (property == "font-family" && !names_text_fonts(value)) return false;
+    if (!plain) return false;
   }
   return true;
 }
@@ -372,7 +420,7 @@ bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attribu
   constexpr std::string_view kKnown[] = {
       "id",         "class",       "style",       "lang",        "xml:lang",   "dir",        "name",
       "type",       "for",         "href",        "src",         "alt",        "title",      "width",
-      "height",     "align",       "valign",      "colspan",     "rowspan",    "border",     "cellpadding",
+      "height",     "align",       "valign",      "border",      "cellpadding",
       "cellspacing", "tabindex",   "rel",         "target",      "scope",      "headers",    "size",
       "autocomplete", "start",     "maxlength",   "required",    "disabled",   "readonly",   "checked",
       "selected",   "placeholder", "value",       "aria-label",  "aria-labelledby", "aria-describedby",
@@ -392,7 +440,7 @@ bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attribu
     if (attribute.name.starts_with("on") || attribute.name == "popover") return true;
     if (attribute.name == "dir" && (!attribute.value || squeezed(*attribute.value) != "ltr")) return true;
     if (names_english(attribute)) continue;
-    if (attribute.name == "style" && attribute.value && !style_only_lays_out(squeezed(*attribute.value))) return true;
+    if (attribute.name == "style" && attribute.value && !style_only_lays_out(*attribute.value)) return true;
     std::string written = attribute.name;
     if (attribute.value) written += '=' + squeezed(*attribute.value);
     written += ' ';

@@ -984,6 +984,9 @@ bool glued_to_a_number(std::string_view text, std::size_t at) noexcept {
     std::size_t digits = back - 1;
     while (digits > 0 && is_ascii_digit(text[digits - 1])) --digits;
     if (digits > 0 && text[digits - 1] == '#') return false;
+    // Two numbers apart by a blank may be read as one, or as a count of the
+    // other ("Unit 6 10% solution").
+    if (is_ascii_digit(next)) return true;
   }
   std::size_t end = at;
   while (end < text.size() && is_ascii_letter(text[end])) ++end;

@@ -161,6 +161,15 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"2 + 3*4 <span style=\"font-family:'Adobe Blank'\">- 4</span>",
        "2 + 3*4 <span style=\"font-family:'Adobe Blank'\">- 4"},
       {"<p class=\"mc-question stem q3\" style=\"font-family: 'Times New Roman', serif\">7/2</p>", "\n7/2\n"},
+      {"<div style=\"margin:0 0 1em;font-weight:bold;border: 1px solid #000\">7/2</div>", "\n7/2\n"},
+      // A border on one side may draw a bar over a digit or beside a term; a
+      // list's marker written as a string stands on to the text; a table's
+      // spans move its cells; a margin of many ems moves the text away.
+      {"0.<span style=\"border-top:1px solid\">3</span>*3", "0.<span style=\"border-top:1px solid\">3*3"},
+      {"<li style=\"list-style:inside '-'\">x \u2264 7</li>", "<li style=\"list-style:inside '-'\">x \u2264 7\n"},
+      {"<td rowspan=\"2\">1</td>", "<td rowspan=\"2\">1"},
+      {"x \u2264 7 <span style=\"margin-left:99em\">and x \u2264 4</span>",
+       "x \u2264 7 <span style=\"margin-left:99em\">and x \u2264 4"},
       // An attribute's name is no class: "data-source" says where the text came from.
       {"<div class=\"problem\" data-source=\"homework\"><p>7/2</p></div>", "\n\n7/2\n\n"},
       // A tag's attributes are no text of the problem.

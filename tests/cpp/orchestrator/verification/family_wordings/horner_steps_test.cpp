@@ -214,6 +214,8 @@ TEST(HornerStepsWordings, DecidesWhereThePointIsAskedAndTheStepsAfterIt) {
       {"The polynomial f(x)=x^3-4x^2+5x-2 is evaluated at f({\\color{blue}2}) using Horner's method. Write each "
        "intermediate value as it is computed, rounded.\n[ANS] [ANS] [ANS] [ANS]",
        R"(["1","-4+2*1","5+2*-2","-2+2*1"])", "none"},
+      {"Unit 6 f(x)=2x^3-6x^2+2x-1 is evaluated at f({\\color{blue}3}). Use Horner's method. [ANS] [ANS] [ANS] [ANS]",
+       R"(["2","-6+3*2","2+3*0","-1+3*2"])", "none"},
       {"Use Horner's method. f(x)=3x^3+2x^2-5x+4 is evaluated at f({\\color{blue}2}). Fill in each intermediate value "
        "of the nested computation.\n[ANS] [ANS] [ANS] [ANS]",
        R"(["3","2+2*3","-5+2*8","4+2*11"])", "pass"},

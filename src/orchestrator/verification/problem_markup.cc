@@ -351,10 +351,14 @@ bool style_only_lays_out(std::string_view style) {
       plain = all_of(one_of({"none", "disc", "circle", "square", "decimal", "outside", "lower-alpha", "upper-alpha",
                              "lower-roman", "upper-roman", "lower-latin", "upper-latin"}));
     } else if (property == "border") {
-      // A box all round; a side alone may draw a bar over a digit or
-      // beside a term ("border-top", "border-left").
+      // A thin box all round; a side alone may draw a bar over a digit or
+      // beside a term ("border-top", "border-left"), and a wide one may
+      // cover the lines around it.
       plain = all_of([](const std::string& word) {
-        return is_small_length(word) || word.starts_with('#') || std::ranges::none_of(word, is_ascii_digit);
+        if (word.starts_with('#') || word == "thin" || std::ranges::none_of(word, is_ascii_digit)) {
+          return word != "medium" && word != "thick";
+        }
+        return word == "0" || ((word.ends_with("px") || word.ends_with("pt")) && word.size() <= 3 && word[0] <= '3');
       });
     } else if (property == "border-collapse") {
       plain = all_of(one_of({"collapse", "separate"}));
@@ -512,6 +516,18 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   if ((name == "pre" || name == "code") &&
       std::ranges::any_of(attributes, [](char ch) { return !is_blank_char(ch) && ch != '/'; })) {
     return 0;
+  }
+  // A list's item shows its number or its bullet before what it holds: a
+  // sign after it ("<li>- 3*4") may read as the number's operator or as a
+  // marker, so such an item stays.
+  if (!closing && name == "li") {
+    std::size_t k = close + 1;
+    while (k < text.size() && is_blank_char(text[k])) ++k;
+    const std::string_view rest = text.substr(std::min(k, text.size()));
+    if (!rest.empty() && (std::string_view("+-*/").find(rest.front()) != std::string_view::npos ||
+                          rest.starts_with("\u2212") || rest.starts_with("\u00d7") || rest.starts_with("\u00f7"))) {
+      return 0;
+    }
   }
   for (std::string_view tag : kTags) {
     if (tag == name) return close + 1 - i;

@@ -194,6 +194,11 @@ std::optional<PlaceRead> read_arithmetic(std::string_view text, std::size_t i) {
   const std::string_view run = core::trim_end_white_space(text.substr(i, end - i));
   if (run.empty()) return std::nullopt;
   if (writes_plus_minus(run)) return std::nullopt;
+  // A number with a point and no digit after it, with more to read, may be
+  // an item's number ("What is\n10. - 3*4?").
+  for (std::size_t k = 1; k + 1 < run.size(); ++k) {
+    if (run[k] == '.' && is_ascii_digit(run[k - 1]) && !is_ascii_digit(run[k + 1])) return std::nullopt;
+  }
   std::optional<NumericValue> value = evaluate_arithmetic_value(run);
   if (!value) return std::nullopt;
   return PlaceRead{i + run.size(), std::move(*value)};

@@ -168,6 +168,8 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"0.<span style=\"border-top:1px solid\">3</span>*3", "0.<span style=\"border-top:1px solid\">3*3"},
       {"<li style=\"list-style:inside '-'\">x \u2264 7</li>", "<li style=\"list-style:inside '-'\">x \u2264 7\n"},
       {"<td rowspan=\"2\">1</td>", "<td rowspan=\"2\">1"},
+      {"<p><span style=\"border:100px solid white\"></span></p>", "\n<span style=\"border:100px solid white\">\n"},
+      {"<ol><li>- 3*4</li></ol>", "\n<li>- 3*4\n\n"},
       {"x \u2264 7 <span style=\"margin-left:99em\">and x \u2264 4</span>",
        "x \u2264 7 <span style=\"margin-left:99em\">and x \u2264 4"},
       // An attribute's name is no class: "data-source" says where the text came from.

@@ -197,6 +197,10 @@ TEST(PublicArithmeticWordings, DecidesAfterTheWordsOfWhoAsks) {
 
 TEST(PublicArithmeticWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_generic({
+      // A number with a point and nothing after it may be an item's number.
+      {"What is\n10. - 3*4?", "-2", "none"},
+      {"What is\n2. + 3*4?", "14", "none"},
+      {"What is <ol start=\"10\"><li>- 3*4?</li></ol>", "-12", "none"},
       {"In base 8, what is 7 + 1?",
        "8", "none"},
       {"Working modulo 5, what is 3 + 4?",

@@ -283,31 +283,64 @@ std::vector<std::string> value_words(std::string_view value) {
   return words;
 }
 
+// A length as a style writes it: a size of digits and points, with no
+// sign, and its unit ("12px", "1.5em", "100%", "2").
+struct Length {
+  double size;
+  std::size_t digits;
+  std::string_view unit;
+};
+
+std::optional<Length> length_of(std::string_view word) {
+  std::size_t digits = 0;
+  while (digits < word.size() && (is_ascii_digit(word[digits]) || word[digits] == '.')) ++digits;
+  if (digits == 0 || digits > 6) return std::nullopt;
+  return Length{std::strtod(std::string(word.substr(0, digits)).c_str(), nullptr), digits, word.substr(digits)};
+}
+
 // Whether a length is small enough to only space the text: none negative,
 // at most 100 pixels or points, 5 ems, or 20 percent ("0", "1em", "12px");
 // wider ones, and lengths of the screen ("100vw", "500vmax", "99em"), may
 // move it out of sight.
 bool is_small_length(std::string_view word) {
   if (word == "0" || word == "auto") return true;
-  std::size_t digits = 0;
-  while (digits < word.size() && (is_ascii_digit(word[digits]) || word[digits] == '.')) ++digits;
-  if (digits == 0 || digits > 6) return false;
-  const double size = std::strtod(std::string(word.substr(0, digits)).c_str(), nullptr);
-  const std::string_view unit = word.substr(digits);
-  if (unit == "px" || unit == "pt") return size <= 100;
-  if (unit == "em" || unit == "rem" || unit == "ex" || unit == "ch") return size <= 5;
-  if (unit == "%") return size <= 20;
-  return false;
+  const std::optional<Length> length = length_of(word);
+  if (!length) return false;
+  if (length->unit == "px" || length->unit == "pt") return length->size <= 100;
+  if (length->unit == "em" || length->unit == "rem" || length->unit == "ex" || length->unit == "ch") {
+    return length->size <= 5;
+  }
+  return length->unit == "%" && length->size <= 20;
+}
+
+// Whether lines set this far apart keep the text's own height at least
+// ("normal", "1.5", "18px", "120%"): closer lines may print one over another.
+bool is_open_line_height(std::string_view word) {
+  if (word == "normal") return true;
+  const std::optional<Length> length = length_of(word);
+  if (!length) return false;
+  const auto [size, digits, unit] = *length;
+  return ((unit.empty() || unit == "em" || unit == "rem") && size >= 1 && size <= 5) ||
+         ((unit == "px" || unit == "pt") && size >= 10 && size <= 100) || (unit == "%" && size >= 100 && size <= 500);
+}
+
+// Whether a word of a "border" draws a thin box: a colour or a style, or a
+// width of at most 3 pixels ("1px solid #000"); a wide one may cover the
+// lines around it.
+bool draws_thin_border(std::string_view word) {
+  if (word.starts_with('#') || std::ranges::none_of(word, is_ascii_digit)) return word != "medium" && word != "thick";
+  if (word == "0") return true;
+  const std::optional<Length> length = length_of(word);
+  return length && length->digits == 1 && (length->unit == "px" || length->unit == "pt") && length->size <= 3;
 }
 
 // Whether a style's declarations only space, align or set a common font of
 // the text ("margin:0 0 1em", "font-family: Georgia", "text-align:center").
 // Any other property ("display", "opacity", "position", a colour, a border
 // on one side, which may draw a bar over a digit or beside a term) may hide
-// or change it,
-// and so may a value these do not know: a wide or negative space, lines
-// set closer than the text, a list's marker written as a string, which
-// stands on to the text ("list-style: inside '-'").
+// or change it, and so may a value these do not know: a wide or negative
+// space, lines set closer than the text, a list's marker written as a
+// string, which stands on to the text ("list-style: inside '-'").
 bool style_only_lays_out(std::string_view style) {
   for (std::size_t from = 0; from < style.size();) {
     std::size_t next = style.find(';', from);
@@ -337,29 +370,14 @@ bool style_only_lays_out(std::string_view style) {
     } else if (property == "text-align") {
       plain = all_of(one_of({"left", "right", "center", "justify", "start", "end"}));
     } else if (property == "line-height") {
-      plain = all_of([](const std::string& word) {
-        if (word == "normal") return true;
-        std::size_t digits = 0;
-        while (digits < word.size() && (is_ascii_digit(word[digits]) || word[digits] == '.')) ++digits;
-        if (digits == 0) return false;
-        const double size = std::strtod(word.substr(0, digits).c_str(), nullptr);
-        const std::string_view unit = std::string_view(word).substr(digits);
-        return ((unit.empty() || unit == "em" || unit == "rem") && size >= 1 && size <= 5) ||
-               ((unit == "px" || unit == "pt") && size >= 10 && size <= 100) || (unit == "%" && size >= 100 && size <= 500);
-      });
+      plain = all_of(is_open_line_height);
     } else if (property == "list-style" || property == "list-style-type" || property == "list-style-position") {
       plain = all_of(one_of({"none", "disc", "circle", "square", "decimal", "outside", "lower-alpha", "upper-alpha",
                              "lower-roman", "upper-roman", "lower-latin", "upper-latin"}));
     } else if (property == "border") {
       // A thin box all round; a side alone may draw a bar over a digit or
-      // beside a term ("border-top", "border-left"), and a wide one may
-      // cover the lines around it.
-      plain = all_of([](const std::string& word) {
-        if (word.starts_with('#') || word == "thin" || std::ranges::none_of(word, is_ascii_digit)) {
-          return word != "medium" && word != "thick";
-        }
-        return word == "0" || ((word.ends_with("px") || word.ends_with("pt")) && word.size() <= 3 && word[0] <= '3');
-      });
+      // beside a term ("border-top", "border-left").
+      plain = all_of(draws_thin_border);
     } else if (property == "border-collapse") {
       plain = all_of(one_of({"collapse", "separate"}));
     } else if (property == "border-spacing") {

@@ -405,7 +405,8 @@ bool class_only_names(std::string_view value) {
       "card",     "front",     "deck",     "sheet",    "worksheet", "lesson",   "practice", "check",   "note",
       "notes",    "hint",      "instructions", "directions", "example", "step", "steps",    "work",    "working",
       "space",    "line",      "lines",    "text",     "center",   "left",      "right",    "bold",    "italic",
-      "small",    "large",     "block",    "inline",   "horner",   "webwork",   "panel",    "statement", "given"};
+      "small",    "large",     "block",    "inline",   "horner",   "webwork",   "panel",    "statement", "given",
+      "hw",       "homework",  "quiz",     "assignment"};
   std::size_t from = 0;
   while (from < value.size()) {
     while (from < value.size() && !is_ascii_letter(value[from])) ++from;
@@ -668,10 +669,11 @@ TableTag html_table_tag(std::string_view tag) noexcept {
   return TableTag::None;
 }
 
-// Whether a code point is one of the dingbats' arrows ("\u279C"), which
-// point from a chat's sender to where it is sent as "\u2192" does.
+// Whether a code point is one of the dingbats' arrows ("\u279C") or the
+// long arrow ("\u27F6"), which point from a chat's sender to where it is
+// sent, or from a card's side to what it shows, as "\u2192" does.
 constexpr bool dingbat_arrow(char32_t c) noexcept {
-  return c == 0x2794 || (c >= 0x2798 && c <= 0x27BE && c != 0x27B0);
+  return c == 0x2794 || (c >= 0x2798 && c <= 0x27BE && c != 0x27B0) || c == 0x27F6;
 }
 
 // The length of a pictograph at `i` (an emoji, a dingbat, their variation
@@ -1120,11 +1122,21 @@ bool single_dollar_at(std::string_view text, std::size_t i) noexcept {
          !(i > 0 && text[i - 1] == '$');
 }
 
+// Whether the math between the '$' at `open` and the '$' at `close` names a
+// blank that follows it ("$x = $ [ANS]"): a letter after the opening '$',
+// which no amount of money has, and '=' last before the blanks that end it.
+bool names_a_blank(std::string_view text, std::size_t open, std::size_t close) noexcept {
+  if (open + 1 >= close || !is_ascii_letter(text[open + 1])) return false;
+  std::size_t k = close;
+  while (k > open + 1 && is_blank_char(text[k - 1])) --k;
+  return k > open + 1 && text[k - 1] == '=';
+}
+
 // The '$' that closes math opened by the '$' at `open`, or none: the next
 // '$', with no blank line before it, that has white space before it exactly
-// where the opening one has white space after it ("$x$", "$ x $"), and no
-// digit after it. An opening '$' with a digit after it and white space
-// between is money ("$ 150").
+// where the opening one has white space after it ("$x$", "$ x $") or ends
+// math that names a blank ("$x = $ [ANS]"), and no digit after it. An
+// opening '$' with a digit after it and white space between is money ("$ 150").
 std::optional<std::size_t> closing_dollar(std::string_view text, std::size_t open) noexcept {
   if (open + 1 >= text.size()) return std::nullopt;
   const bool spaced = space_at(text, open + 1);
@@ -1141,9 +1153,8 @@ std::optional<std::size_t> closing_dollar(std::string_view text, std::size_t ope
       continue;
     }
     if (text[j] != '$') continue;
-    if (!single_dollar_at(text, j) || space_before(text, j) != spaced || digit_after_spacing(text, j + 1)) {
-      return std::nullopt;
-    }
+    if (!single_dollar_at(text, j) || digit_after_spacing(text, j + 1)) return std::nullopt;
+    if (space_before(text, j) != spaced && !(!spaced && names_a_blank(text, open, j))) return std::nullopt;
     return j;
   }
   return std::nullopt;

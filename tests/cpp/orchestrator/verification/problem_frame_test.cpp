@@ -53,6 +53,21 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Quiz 5 (timed, 15 minutes)\n\n", ""},
           {"Year 8 Maths - Homework 3, card C (non-calculator)\n", ""},
           {"Try These\n\n", ""},
+          // A book's direction for a range of its exercises, and how to work.
+          {"In Exercises 31\u201336, ", ""},
+          {"In Exercises 19\u201324, use the double-angle formulas.\n\n21.  ", ""},
+          {"", "\n\nShow how you use the sum-to-product identity before listing your solutions."},
+          {"", "\n\nCheck your equation by substituting every row of the table."},
+          // Where a problem came from, and who asks.
+          {"I'm preparing for Thursday's quiz and got stuck on this one: ", "\n\nWould you be able to go over it "
+           "during office hours?"},
+          {"I'm confused by tonight's homework problem: ", ""},
+          {"On the practice exam there is this question:\n", ""},
+          {"This is the bonus question I mentioned after class:\n\n", "\n\nKind regards,\nJordan Whitfield\nAlgebra "
+           "II, fifth period"},
+          {"Here's the problem I couldn't finish in study hall:\n", ""},
+          {"I was stuck on the last question from today's class:\n", ""},
+          {"FRONT \u27f6 Order of operations\n", "\nBACK \u27f6 (hidden \u2014 tap to flip)"},
           // Fields of a message's or a sheet's head.
           {"Subject: question about the homework\n\n", ""},
           {"To: maths.help@school.example\nSubject: Re: revision\n\n", ""},
@@ -149,6 +164,12 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"", "\nSource: review packet\nI need it in percentages please."},
           {"", "\n\nSent from my Mary used her gift card"},
           {"From the her membership card applies worksheet:\n", ""},
+          {"This is the rounding question I mentioned:\n", ""},
+          {"On the practice exam, in cents, there is this question:\n", ""},
+          {"", "\n\nUse the rounding formula."},
+          // A card's back names no topic and shows no value.
+          {"", "\nBack \u2192 Percent"},
+          {"", "\nBack \u2192 20"},
           {"Show your work by her membership card applies.\n", ""},
       },
       false);

@@ -35,6 +35,8 @@ TEST(ProblemMarkup, TakesOutWhatOnlyDressesTheText) {
       {"Solve \\(\\cos\\theta = 0\\) on \\[0, 1\\].", "Solve \\cos\\theta = 0 on 0, 1."},
       {"Write $$\\sum x$$ in closed form", "Write \\sum x in closed form"},
       {"y = $ x $ here", "y =  x  here"},
+      // A letter's blank after math that ends on '=' ("$x = $ [ANS]").
+      {"enter $x = $ [ANS], $y = $ [ANS].", "enter x =  [ANS], y =  [ANS]."},
       // Money stays.
       {"It costs $150, which is more.", "It costs $150, which is more."},
       {"from $5 to $6", "from $5 to $6"},
@@ -42,6 +44,8 @@ TEST(ProblemMarkup, TakesOutWhatOnlyDressesTheText) {
       {"It costs $150. The price $x$ rose.", "It costs $150. The price x rose."},
       {"It costs \\$1{,}250 now", "It costs \\$1{,}250 now"},
       {"$5 and $x$", "$5 and x"},
+      {"from $5 = $6", "from $5 = $6"},
+      {"it was $x = $5 off", "it was $x = $5 off"},
       // Emphasis inside math is math.
       {"$x*y*z$ and $a_1 b_1$", "x*y*z and a_1 b_1"},
       // Commands that only dress what they hold.
@@ -161,6 +165,7 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"2 + 3*4 <span style=\"font-family:'Adobe Blank'\">- 4</span>",
        "2 + 3*4 <span style=\"font-family:'Adobe Blank'\">- 4"},
       {"<p class=\"mc-question stem q3\" style=\"font-family: 'Times New Roman', serif\">7/2</p>", "\n7/2\n"},
+      {"<div class=\"hw-problem homework-quiz\">7/2</div>", "\n7/2\n"},
       {"<div style=\"margin:0 0 1em;font-weight:bold;border: 1px solid #000\">7/2</div>", "\n7/2\n"},
       // A border on one side may draw a bar over a digit or beside a term; a
       // list's marker written as a string stands on to the text; a table's
@@ -233,6 +238,7 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       // A chat's arrow from its sender; a forum's handle, its digits kept
       // apart from its letters.
       {"Ana \u279C study group: Find x.", "Ana \u2192 study group: Find x."},
+      {"FRONT \u27F6 Order of operations", "FRONT \u2192 Order of operations"},
       {"Posted by u/mateo12\nFind x2.", "Posted by u/mateo_12\nFind x2."},
       {"menu/a1 tau/b2", "menu/a1 tau/b2"},
       {"To: tutor12@school.example\nFind x2.", "To: tutor_12@school.example\nFind x2."},

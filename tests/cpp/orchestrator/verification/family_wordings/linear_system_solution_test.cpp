@@ -161,6 +161,16 @@ TEST(LinearSystemSolutionWordings, DecidesAmongTheTextAroundAProblem) {
       {"Name: ____________  Date: _______\n\nthis linear system is killing me\n• 2x - 3y = 1\n• x + y = "
        "3\nwhat are x and y?\n\nScore: ____",
        R"("x=2, y=1")", {R"("x=1, y=2")"}},
+      // A card's answer side under the system, and a letter's blank after math that ends on '='.
+      {"Linear Algebra Deck \u00b7 card 8\nQ: Use Gaussian elimination to solve\n x + y + z = 6\n 2x - y + z = 3\n "
+       "x + 2y - z = 2\nA: ???",
+       R"("x=1, y=2, z=3")", {R"("x=2, y=1, z=3")"}},
+      {"Could you show me how you would approach this linear system?\n\n5x - 2y = 1\n2x + 3y = 27\n\nx = [ANS], y = "
+       "[ANS]",
+       R"("x=3, y=7")", {R"("x=7, y=3")"}},
+      {"Solve the system of equations\n\\[\n\\left\\{\\begin{array}{l}\n-x+4y=10\\\\\n3x+2y=-2\n\\end{array}\\right.\n\\]\n"
+       "and enter $x = $ [ANS], $y = $ [ANS].",
+       R"("x=-2, y=2")", {R"("x=2, y=-2")"}},
   });
 }
 

@@ -48,6 +48,9 @@ TEST(MixtureOfSolutionsWordings, DecidesHowEverItsStatementTellsTheMixing) {
        R"(["20","60"])", {R"(["40","40"])"}},
       {"8% solution + 28% solution are mixed to give 50 grams of an 18% solution. Grams of each? [ANS]; [ANS]",
        R"(["25","25"])", {R"(["25","26"])"}},
+      {"yo can u solve this: a 12% solution and a 20% solution r mixed to give 24 grams of a 15% solution. how many "
+       "grams of each? [ANS], [ANS]",
+       R"(["15","9"])", {R"(["9","15"])"}},
       {"A 4% solution of salt is mixed with a 16% solution of salt to make 120 grams of a 10% solution of salt. How "
        "many grams of each solution? [ANS], [ANS]",
        R"(["60","60"])", {R"(["60","61"])"}},

@@ -134,6 +134,9 @@ TEST(RotationRateWordings, DecidesOnTheAnchorsInAnyOfTheirWordings) {
       {"A merry go round makes one complete revolution every 12 seconds. What angle in degrees does it turn through "
        "per second, and what time in seconds does it need for 180 degrees?",
        "[30, 6]", "pass"},
+      {"A rotating restaurant floor makes one complete revolution every 24 seconds. Find the number of degrees it "
+       "turns each second and the time, in seconds, needed for it to turn through 180 degrees.",
+       "[15, 12]", "pass"},
       {"An old windmill makes one complete revolution every 2 seconds. How many degrees does it turn per second, and "
        "how many seconds does it take to turn 180 degrees?",
        "[180, 1]", "pass"},

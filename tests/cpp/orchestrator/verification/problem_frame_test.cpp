@@ -68,6 +68,8 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Here's the problem I couldn't finish in study hall:\n", ""},
           {"I was stuck on the last question from today's class:\n", ""},
           {"FRONT \u27f6 Order of operations\n", "\nBACK \u27f6 (hidden \u2014 tap to flip)"},
+          {"Homework 3, problem 2 asks:\n", "\nCheck your solution in both original equations."},
+          {"Card: Order of operations  (deck: Calc I)\n", "\n\nSee you at 4 in the library,\nLeah"},
           // Fields of a message's or a sheet's head.
           {"Subject: question about the homework\n\n", ""},
           {"To: maths.help@school.example\nSubject: Re: revision\n\n", ""},
@@ -170,6 +172,9 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           // A card's back names no topic and shows no value.
           {"", "\nBack \u2192 Percent"},
           {"", "\nBack \u2192 20"},
+          {"Homework 3, problem 2 asks, in cents:\n", ""},
+          {"", "\nCheck your solution in both original equations twice."},
+          {"Card: Order of operations (deck: rounding)\n", ""},
           {"Show your work by her membership card applies.\n", ""},
       },
       false);

@@ -495,11 +495,71 @@ bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attribu
   return std::ranges::any_of(kCodeClasses, [&](std::string_view mark) { return valued.find(mark) != std::string::npos; });
 }
 
+// Whether a class names an answer or its blank ("answer", "ans-blank",
+// "quiz-blank"): a page may style such a tag to hide what it holds (an
+// answer shown on a click, a cloze's gap over a number).
+bool class_names_an_answer(const std::vector<TagAttribute>& attributes) {
+  constexpr std::string_view kAnswerWords[] = {"ans", "answer", "answers", "blank", "blanks"};
+  for (const TagAttribute& attribute : attributes) {
+    if (attribute.name != "class" || !attribute.value) continue;
+    const std::string value = core::ascii_lower(*attribute.value);
+    for (std::size_t at = 0; at < value.size();) {
+      std::size_t end = at;
+      while (end < value.size() && is_ascii_letter(value[end])) ++end;
+      if (end > at && std::ranges::find(kAnswerWords, std::string_view(value).substr(at, end - at)) !=
+                          std::end(kAnswerWords)) {
+        return true;
+      }
+      at = std::max(end, at + 1);
+    }
+  }
+  return false;
+}
+
+// Whether the element `name` that opens before `from` holds only places to
+// answer and words: its text up to its closing tag (same-named tags within
+// it counted) has no digit and no sign once its blanks ("[ANS]") and tags
+// are set aside. An element left open holds the rest of the text.
+bool holds_only_blanks(std::string_view text, std::size_t from, std::string_view name) {
+  std::size_t depth = 1;
+  for (std::size_t k = from; k < text.size();) {
+    if (text[k] == '<') {
+      const bool closing = k + 1 < text.size() && text[k + 1] == '/';
+      std::size_t j = k + (closing ? 2 : 1);
+      std::size_t end = j;
+      while (end < text.size() && is_alnum(text[end])) ++end;
+      if (core::ascii_lower(text.substr(j, end - j)) == name) {
+        if (!closing) {
+          ++depth;
+        } else if (--depth == 0) {
+          return true;
+        }
+      }
+      const std::size_t close = text.find('>', k);
+      if (close == std::string_view::npos) return false;
+      k = close + 1;
+      continue;
+    }
+    if (text.substr(k).starts_with("[ANS]")) {
+      k += 5;
+      continue;
+    }
+    const char c = text[k];
+    if (is_ascii_digit(c) || std::string_view("+-*/=^()[]{}|\\$%").find(c) != std::string_view::npos ||
+        static_cast<unsigned char>(c) >= 0x80) {
+      return false;
+    }
+    ++k;
+  }
+  return true;
+}
+
 // The length of an HTML tag of text's dress or blocks at `i` ("<p>",
 // "</b>", "<strong>", "<h3>", "<hr/>", "<div class=\"q\">", ...: its
 // attributes are no text of the problem; never "<sup>" or
 // "<sub>", which write powers and indices), or 0. An opening tag right after
-// a letter, digit or ')' is no tag ("x<b>y" compares).
+// a letter, digit or ')' is no tag ("x<b>y" compares). A tag whose class
+// names an answer or a blank stays unless it holds only blanks and words.
 std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   constexpr std::string_view kTags[] = {"p",  "b",  "i",  "u",  "em", "strong", "div",  "span", "small", "big",
                                         "center", "h1", "h2", "h3", "h4", "h5", "h6", "hr", "li", "ul",
@@ -530,6 +590,7 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   if (attributes_may_hide(read) || attributes_show_words(*read)) return 0;
   std::string name(text.substr(j, name_end - j));
   for (char& ch : name) ch = static_cast<char>(ch | 0x20);
+  if (!closing && class_names_an_answer(*read) && !holds_only_blanks(text, close + 1, name)) return 0;
   // A code block's attributes may name the language its text is read in
   // ("<code class=\"hljs c\">", where 7/2 is 3): such a tag stays.
   if ((name == "pre" || name == "code") &&

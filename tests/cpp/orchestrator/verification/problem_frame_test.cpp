@@ -172,6 +172,15 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           // A card's back names no topic and shows no value.
           {"", "\nBack \u2192 Percent"},
           {"", "\nBack \u2192 20"},
+          // A place in a set that is one of the answers, a way of working that computes another quantity, an
+          // arrow that converts.
+          {"", "\nGive me the last one in the set."},
+          {"", "\nwrite the first one on the card"},
+          {"", "\nUse the percent formula."},
+          {"", "\nHint: use the sum formula."},
+          {"In Exercises 3\u20135, apply the power rule.\n", ""},
+          {"Fraction \u2192 Percent\n", ""},
+          {"FRONT \u27f6 Division \u27f6 Percent\n", ""},
           {"Homework 3, problem 2 asks, in cents:\n", ""},
           {"", "\nCheck your solution in both original equations twice."},
           {"Card: Order of operations (deck: rounding)\n", ""},

@@ -166,6 +166,12 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
        "2 + 3*4 <span style=\"font-family:'Adobe Blank'\">- 4"},
       {"<p class=\"mc-question stem q3\" style=\"font-family: 'Times New Roman', serif\">7/2</p>", "\n7/2\n"},
       {"<div class=\"hw-problem homework-quiz\">7/2</div>", "\n7/2\n"},
+      // What a tag named for an answer or a blank holds may be hidden on the page: it stays unless it holds only
+      // blanks and words.
+      {"What is 2 + <span class=\"quiz-blank\">3</span>*4?", "What is 2 + <span class=\"quiz-blank\">3*4?"},
+      {"What is 2 + 3*4? <div class=\"answer\"><b>14</b></div>", "What is 2 + 3*4? <div class=\"answer\">14\n"},
+      {"Total: <span class=\"ans-blank\">[ANS]</span> <p class=\"answers\">Answer: <i>[ANS]</i></p>",
+       "Total: [ANS] \nAnswer: [ANS]\n"},
       {"<div style=\"margin:0 0 1em;font-weight:bold;border: 1px solid #000\">7/2</div>", "\n7/2\n"},
       // A border on one side may draw a bar over a digit or beside a term; a
       // list's marker written as a string stands on to the text; a table's

@@ -116,6 +116,12 @@ TEST(ClosedFormSumWordings, WithdrawsWhereAWordChangesTheSumOrWhatIsAsked) {
   expect_withdrawn({
       {"Find a closed form for $\\frac{1}{n}\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$ = [ANS]",
        R"("5*(n+1)/2")"},
+      // The sum's limit may be what is asked.
+      {"This is the limit question I mentioned after class:\nFind a closed form for $\\sum\\limits_{k=1}^{n} "
+       "5\\left(\\frac{k}{n}\\right)$: [ANS]",
+       R"("5*(n+1)/2")"},
+      {"For my limit homework:\nFind a closed form for $\\sum\\limits_{k=1}^{n} 5\\left(\\frac{k}{n}\\right)$: [ANS]",
+       R"("5*(n+1)/2")"},
       {"Find a closed form for $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n} + 6$. [ANS]",
        R"("6*(n+1)/2")"},
       {"Find a closed form for $\\sum\\limits_{k=1}^{n} 6\\frac{k}{n}\\cdot k$. [ANS]",

@@ -161,10 +161,7 @@ TEST(LinearSystemSolutionWordings, DecidesAmongTheTextAroundAProblem) {
       {"Name: ____________  Date: _______\n\nthis linear system is killing me\n• 2x - 3y = 1\n• x + y = "
        "3\nwhat are x and y?\n\nScore: ____",
        R"("x=2, y=1")", {R"("x=1, y=2")"}},
-      // A card's answer side under the system, and a letter's blank after math that ends on '='.
-      {"Linear Algebra Deck \u00b7 card 8\nQ: Use Gaussian elimination to solve\n x + y + z = 6\n 2x - y + z = 3\n "
-       "x + 2y - z = 2\nA: ???",
-       R"("x=1, y=2, z=3")", {R"("x=2, y=1, z=3")"}},
+      // A letter's blank after math that ends on '='.
       {"Could you show me how you would approach this linear system?\n\n5x - 2y = 1\n2x + 3y = 27\n\nx = [ANS], y = "
        "[ANS]",
        R"("x=3, y=7")", {R"("x=7, y=3")"}},
@@ -182,6 +179,8 @@ TEST(LinearSystemSolutionWordings, LeavesWordsThatChangeTheSolutionToTheModelVer
       {"Solve the system of equations:\n- 2x + y = 5\n- x - y = 1", R"("x=2, y=1")"},
       // A number or a bracket written on to an equation multiplies it, or subtracts from it.
       {"(5)x-y=1, 2x+3y=7. Solve the system of equations.", R"("x=2, y=1")"},
+      // A card's "A: ???" under a system in a, b and c may ask for a alone.
+      {"Use Gaussian elimination to solve\n a + b + c = 6\n 2a - b + c = 3\n a + 2b - c = 2\nA: ???", R"("a=1, b=2, c=3")"},
       {"5.x-y=1, 2x+3y=7. Solve the system of equations.", R"("x=2, y=1")"},
       {"Lesson 3-6 x-y=1, 2x+3y=7. Solve the system of equations.", R"("x=2, y=1")"},
       {"Solve the system of equations below and give x + y.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},

@@ -648,8 +648,11 @@ TEST(RotationRateWordings, DecidesOnAQuestionThatSupposesTheStatementAndOnASetti
 
 TEST(RotationRateWordings, WithdrawsWhereTheSupposedStatementOrTheSettingChangesTheAnswer) {
   // Beside those words: another angle or unit asked, two revolutions, another setting asked or a second
-  // rate, an angle without its unit.
+  // rate, an angle without its unit, a floor that rounds.
   expect_withdrawn({
+      {"Floor: one complete revolution every 7 seconds. How many degrees does it turn per second, and how many "
+       "seconds does it take to turn 180 degrees?",
+       R"j([51, 3])j"},
       {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds? And "
        "how many seconds does it take to turn 90 degrees?",
        R"j([18, 10])j"},

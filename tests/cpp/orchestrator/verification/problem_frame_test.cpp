@@ -70,6 +70,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"FRONT \u27f6 Order of operations\n", "\nBACK \u27f6 (hidden \u2014 tap to flip)"},
           {"Homework 3, problem 2 asks:\n", "\nCheck your solution in both original equations."},
           {"Card: Order of operations  (deck: Calc I)\n", "\n\nSee you at 4 in the library,\nLeah"},
+          {"", "\n\ncan someone double check this?\n\nSee you at 4:30,\nMr. Okafor"},
           // Fields of a message's or a sheet's head.
           {"Subject: question about the homework\n\n", ""},
           {"To: maths.help@school.example\nSubject: Re: revision\n\n", ""},
@@ -175,6 +176,7 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           // A place in a set that is one of the answers, a way of working that computes another quantity, an
           // arrow that converts.
           {"", "\nGive me the last one in the set."},
+          {"", "\ncan someone double check it and double it?"},
           {"", "\nwrite the first one on the card"},
           {"", "\nUse the percent formula."},
           {"", "\nHint: use the sum formula."},

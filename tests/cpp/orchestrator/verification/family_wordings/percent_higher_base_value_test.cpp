@@ -1029,6 +1029,15 @@ TEST(PercentHigherBaseValueWordings, DecidesOnWhatASellerAsksWhatABuyerPaidAndTh
        "120", "none"},
       {"A used car is listed at $9,100, 30 percent higher than what the dealer paid for it. Find what the buyer paid.",
        "7000", "none"},
+      {"A used bicycle sells for $210. That price is 40 percent higher than the price the shop paid for it. Find the "
+       "price the shop paid.",
+       "150", "pass"},
+      {"A used bicycle sells for $210. That price is 40 percent higher than the price the shop paid for it. Find the "
+       "price the shop paid.",
+       "294", "fail"},
+      {"A used bicycle sells for $210, which is 40 percent higher than the price the shop paid for it. Find the price "
+       "the dealer paid.",
+       "150", "none"},
       {"A used car is listed at $9,100, 30 percent higher than what the dealer paid for it. Find what the dealer "
        "paid for two.",
        "7000", "none"},

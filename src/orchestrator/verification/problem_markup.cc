@@ -406,7 +406,7 @@ bool class_only_names(std::string_view value) {
       "notes",    "hint",      "instructions", "directions", "example", "step", "steps",    "work",    "working",
       "space",    "line",      "lines",    "text",     "center",   "left",      "right",    "bold",    "italic",
       "small",    "large",     "block",    "inline",   "horner",   "webwork",   "panel",    "statement", "given",
-      "hw",       "homework",  "quiz",     "assignment"};
+      "hw",       "homework",  "quiz",     "assignment", "lms"};
   std::size_t from = 0;
   while (from < value.size()) {
     while (from < value.size() && !is_ascii_letter(value[from])) ++from;
@@ -517,17 +517,22 @@ bool class_names_an_answer(const std::vector<TagAttribute>& attributes) {
 }
 
 // Whether the element `name` that opens before `from` holds only places to
-// answer and words: its text up to its closing tag (same-named tags within
-// it counted) has no digit and no sign once its blanks ("[ANS]") and tags
-// are set aside. An element left open holds the rest of the text.
+// answer: up to its closing tag (same-named tags within it counted), blanks
+// ("[ANS]", "____"), white space, the stops that part them and whole tags.
+// A word may say what the blank stands for or what the problem is ("more",
+// "or", "per second"), an entity may be a sign, and an element left open
+// holds the rest of the text: none of these is only a place to answer.
 bool holds_only_blanks(std::string_view text, std::size_t from, std::string_view name) {
   std::size_t depth = 1;
   for (std::size_t k = from; k < text.size();) {
     if (text[k] == '<') {
       const bool closing = k + 1 < text.size() && text[k + 1] == '/';
-      std::size_t j = k + (closing ? 2 : 1);
+      const std::size_t j = k + (closing ? 2 : 1);
       std::size_t end = j;
       while (end < text.size() && is_alnum(text[end])) ++end;
+      if (end == j || !is_ascii_letter(text[j])) return false;  // no tag: "x <= 5", "< 3"
+      const std::size_t close = text.find_first_of("<>\n", end);
+      if (close == std::string_view::npos || text[close] != '>') return false;
       if (core::ascii_lower(text.substr(j, end - j)) == name) {
         if (!closing) {
           ++depth;
@@ -535,8 +540,6 @@ bool holds_only_blanks(std::string_view text, std::size_t from, std::string_view
           return true;
         }
       }
-      const std::size_t close = text.find('>', k);
-      if (close == std::string_view::npos) return false;
       k = close + 1;
       continue;
     }
@@ -544,14 +547,10 @@ bool holds_only_blanks(std::string_view text, std::size_t from, std::string_view
       k += 5;
       continue;
     }
-    const char c = text[k];
-    if (is_ascii_digit(c) || std::string_view("+-*/=^()[]{}|\\$%").find(c) != std::string_view::npos ||
-        static_cast<unsigned char>(c) >= 0x80) {
-      return false;
-    }
+    if (std::string_view(" \t\r\n_,;:.").find(text[k]) == std::string_view::npos) return false;
     ++k;
   }
-  return true;
+  return false;
 }
 
 // The length of an HTML tag of text's dress or blocks at `i` ("<p>",
@@ -559,7 +558,7 @@ bool holds_only_blanks(std::string_view text, std::size_t from, std::string_view
 // attributes are no text of the problem; never "<sup>" or
 // "<sub>", which write powers and indices), or 0. An opening tag right after
 // a letter, digit or ')' is no tag ("x<b>y" compares). A tag whose class
-// names an answer or a blank stays unless it holds only blanks and words.
+// names an answer or a blank stays unless it holds only blanks.
 std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   constexpr std::string_view kTags[] = {"p",  "b",  "i",  "u",  "em", "strong", "div",  "span", "small", "big",
                                         "center", "h1", "h2", "h3", "h4", "h5", "h6", "hr", "li", "ul",

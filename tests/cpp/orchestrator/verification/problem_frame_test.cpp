@@ -68,9 +68,12 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Here's the problem I couldn't finish in study hall:\n", ""},
           {"I was stuck on the last question from today's class:\n", ""},
           {"FRONT \u27f6 Order of operations\n", "\nBACK \u27f6 (hidden \u2014 tap to flip)"},
-          {"Homework 3, problem 2 asks:\n", "\nCheck your solution in both original equations."},
+          {"Homework 3, problem 2\n", "\nCheck your solution in both original equations."},
           {"Card: Order of operations  (deck: Calc I)\n", "\n\nSee you at 4 in the library,\nLeah"},
           {"", "\n\ncan someone double check this?\n\nSee you at 4:30,\nMr. Okafor"},
+          {"Trig \u2726 Double-angle drill\nDifference quotient warm-up \u27e1 card 9\n", ""},
+          {"Title: order of operations question, probably overthinking it\n\nhey r u still up?? stuck on the last one from "
+           "tonight's set\n", ""},
           // Fields of a message's or a sheet's head.
           {"Subject: question about the homework\n\n", ""},
           {"To: maths.help@school.example\nSubject: Re: revision\n\n", ""},
@@ -177,6 +180,11 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           // arrow that converts.
           {"", "\nGive me the last one in the set."},
           {"", "\ncan someone double check it and double it?"},
+          {"", "\nstuck on the last one in the set, give it"},
+          {"", "\nBack \u2726 20"},
+          {"", "\n\nThanks,\nMaria\n4, section 2"},
+          {"Directions: Write an equation, then solve it.\n", ""},
+          {"Review (unit: Truncating)\n", ""},
           {"", "\nwrite the first one on the card"},
           {"", "\nUse the percent formula."},
           {"", "\nHint: use the sum formula."},

@@ -165,13 +165,17 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"2 + 3*4 <span style=\"font-family:'Adobe Blank'\">- 4</span>",
        "2 + 3*4 <span style=\"font-family:'Adobe Blank'\">- 4"},
       {"<p class=\"mc-question stem q3\" style=\"font-family: 'Times New Roman', serif\">7/2</p>", "\n7/2\n"},
-      {"<div class=\"hw-problem homework-quiz\">7/2</div>", "\n7/2\n"},
+      {"<div class=\"hw-problem homework-quiz lms-question\">7/2</div>", "\n7/2\n"},
       // What a tag named for an answer or a blank holds may be hidden on the page: it stays unless it holds only
-      // blanks and words.
+      // blanks, and is closed.
       {"What is 2 + <span class=\"quiz-blank\">3</span>*4?", "What is 2 + <span class=\"quiz-blank\">3*4?"},
       {"What is 2 + 3*4? <div class=\"answer\"><b>14</b></div>", "What is 2 + 3*4? <div class=\"answer\">14\n"},
-      {"Total: <span class=\"ans-blank\">[ANS]</span> <p class=\"answers\">Answer: <i>[ANS]</i></p>",
-       "Total: [ANS] \nAnswer: [ANS]\n"},
+      {"Total: <span class=\"ans-blank\">[ANS]</span> <p class=\"answers\"><i>[ANS]</i>, ____</p>",
+       "Total: [ANS] \n[ANS], ____\n"},
+      {"x \u2264 8 and <span class=\"blank\">x <= 5</span>", "x \u2264 8 and <span class=\"blank\">x <= 5"},
+      {"2x <span class=\"blank\">&minus;</span> 3y=7", "2x <span class=\"blank\">\u2212 3y=7"},
+      {"angle C is 20 degrees <span class=\"blank\">more</span> than", "angle C is 20 degrees <span class=\"blank\">more than"},
+      {"Answer: <span class=\"blank\">[ANS]", "Answer: <span class=\"blank\">[ANS]"},
       {"<div style=\"margin:0 0 1em;font-weight:bold;border: 1px solid #000\">7/2</div>", "\n7/2\n"},
       // A border on one side may draw a bar over a digit or beside a term; a
       // list's marker written as a string stands on to the text; a table's

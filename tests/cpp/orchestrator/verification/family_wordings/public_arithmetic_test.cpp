@@ -132,7 +132,7 @@ TEST(PublicArithmeticWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
       {"Flashcard 3\nFront: What is 18/3 + 2?\nBack: (flip the card)",
        "8", "pass"},
       {"Hi Mr. Okafor, I'm not sure about this one from the worksheet: what is 7*(8 - 3) + 15? Thanks, "
-       "Ada",
+       "Ana",
        "50", "pass"},
       {"ok last one i promise lol: what is 7*(8 - 3) + 15?",
        "50", "pass"},
@@ -203,6 +203,8 @@ TEST(PublicArithmeticWordings, WithdrawsOnAWordThatChangesTheAnswer) {
       {"What is <ol start=\"10\"><li>- 3*4?</li></ol>", "-12", "none"},
       {"In base 8, what is 7 + 1?",
        "8", "none"},
+      // A name that is also a language of code, whose division may keep only the whole part.
+      {"On the Ada exam there is this question: What is 45/4?", "11.25", "none"},
       {"Working modulo 5, what is 3 + 4?",
        "7", "none"},
       {"Rounded to the nearest ten, what is 12 + 1?",

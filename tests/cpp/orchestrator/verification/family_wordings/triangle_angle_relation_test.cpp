@@ -301,6 +301,10 @@ TEST(TriangleAngleRelationWordings, WithdrawsWhereTheAnglesAreAskedInAnotherOrde
 
 TEST(TriangleAngleRelationWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_withdrawn({
+      // Circular measure is radians.
+      {"Triangles (unit: Circular Measure)\nIn triangle ABC, angle B is twice angle A and angle C is 20 degrees more "
+       "than angle A. Find all three angles and type them in the order A, B, C: [ANS], [ANS], [ANS]",
+       R"(["40","80","60"])"},
       // Another angle than the triangle's own.
       {"In triangle ABC, angle B is twice angle A and the exterior angle at C is 20 degrees more than angle A. Find "
        "angle A, angle B and angle C: [ANS], [ANS], [ANS]",

@@ -517,13 +517,16 @@ bool class_names_an_answer(const std::vector<TagAttribute>& attributes) {
 }
 
 // Whether the element `name` that opens before `from` holds only places to
-// answer: up to its closing tag (same-named tags within it counted), blanks
-// ("[ANS]", "____"), white space, the stops that part them and whole tags.
-// A word may say what the blank stands for or what the problem is ("more",
-// "or", "per second"), an entity may be a sign, and an element left open
-// holds the rest of the text: none of these is only a place to answer.
+// answer: up to its closing tag (same-named tags within it counted), at
+// least one blank ("[ANS]", "____"), and beside them only white space, the
+// commas and colons that part them and whole tags. A word may say what the
+// blank stands for or what the problem is ("more", "or", "per second"), an
+// entity or a point may be a sign or a number's, an element that shows no
+// blank may be a gap in a number, and one left open holds the rest of the
+// text: none of these is only a place to answer.
 bool holds_only_blanks(std::string_view text, std::size_t from, std::string_view name) {
   std::size_t depth = 1;
+  bool blank = false;
   for (std::size_t k = from; k < text.size();) {
     if (text[k] == '<') {
       const bool closing = k + 1 < text.size() && text[k + 1] == '/';
@@ -537,17 +540,19 @@ bool holds_only_blanks(std::string_view text, std::size_t from, std::string_view
         if (!closing) {
           ++depth;
         } else if (--depth == 0) {
-          return true;
+          return blank;
         }
       }
       k = close + 1;
       continue;
     }
     if (text.substr(k).starts_with("[ANS]")) {
+      blank = true;
       k += 5;
       continue;
     }
-    if (std::string_view(" \t\r\n_,;:.").find(text[k]) == std::string_view::npos) return false;
+    if (std::string_view(" \t\r\n_,;:").find(text[k]) == std::string_view::npos) return false;
+    blank = blank || text[k] == '_';
     ++k;
   }
   return false;

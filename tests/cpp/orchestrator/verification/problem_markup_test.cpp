@@ -176,6 +176,8 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"2x <span class=\"blank\">&minus;</span> 3y=7", "2x <span class=\"blank\">\u2212 3y=7"},
       {"angle C is 20 degrees <span class=\"blank\">more</span> than", "angle C is 20 degrees <span class=\"blank\">more than"},
       {"Answer: <span class=\"blank\">[ANS]", "Answer: <span class=\"blank\">[ANS]"},
+      {"3*<span class=\"blank\"></span>4 and 2*<span class=\"blank\">.</span>5",
+       "3*<span class=\"blank\">4 and 2*<span class=\"blank\">.5"},
       {"<div style=\"margin:0 0 1em;font-weight:bold;border: 1px solid #000\">7/2</div>", "\n7/2\n"},
       // A border on one side may draw a bar over a digit or beside a term; a
       // list's marker written as a string stands on to the text; a table's

@@ -236,6 +236,8 @@ TEST(LinearSystemSolutionWordings, DecidesInEveryKindOfInstruction) {
       {"Using Gauss-Jordan elimination, solve for x, y and z:\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = "
        "2",
        "\"x=1, y=2, z=3\"", {"\"x=3, y=2, z=1\"", "\"x=1, y=3, z=2\""}},
+      {"Use Gauss\u2013Jordan elimination to solve\nx + y + z = 6\n2x - y + z = 3\nx + 2y - z = 2",
+       "\"x=1, y=2, z=3\"", {"\"x=3, y=2, z=1\""}},
       {"Could someone walk me through this system of equations?\n• 3x + 4y = 18\n• 5x - 2y = 4\nThanks!",
        "\"x=2, y=3\"", {"\"x=3, y=2\"", "\"x=2, y=2\""}},
       {"Given the system of equations x + 4y = 14, 3x - 2y = 0, find x and y.",

@@ -1038,6 +1038,11 @@ TEST(PercentHigherBaseValueWordings, DecidesOnWhatASellerAsksWhatABuyerPaidAndTh
       {"A used bicycle sells for $210, which is 40 percent higher than the price the shop paid for it. Find the price "
        "the dealer paid.",
        "150", "none"},
+      {"A bike sells for $150, which is 25 percent higher than the price he paid for it. Find the price she paid for it.",
+       "120", "none"},
+      {"A bike sells for $150, which is 25 percent higher than the premium the shop paid for it. Find the price the shop "
+       "paid.",
+       "120", "none"},
       {"A used car is listed at $9,100, 30 percent higher than what the dealer paid for it. Find what the dealer "
        "paid for two.",
        "7000", "none"},

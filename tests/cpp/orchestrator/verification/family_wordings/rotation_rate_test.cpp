@@ -653,6 +653,12 @@ TEST(RotationRateWordings, WithdrawsWhereTheSupposedStatementOrTheSettingChanges
       {"Floor: one complete revolution every 7 seconds. How many degrees does it turn per second, and how many "
        "seconds does it take to turn 180 degrees?",
        R"j([51, 3])j"},
+      {"Circular Measure \u2726 Quiz 3\nA lighthouse lamp sweeps through one complete revolution every 72 seconds. "
+       "How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       R"j([5, 36])j"},
+      {"Ceiling Practice \u2726 Worksheet 3\nA lighthouse lamp sweeps through one complete revolution every 72 seconds. "
+       "How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?",
+       R"j([5, 36])j"},
       {"How many degrees per second does a carousel turn if it makes one complete revolution every 20 seconds? And "
        "how many seconds does it take to turn 90 degrees?",
        R"j([18, 10])j"},

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -388,6 +389,26 @@ bool style_only_lays_out(std::string_view style) {
   return true;
 }
 
+// The words of a class's value or a field's name: its runs of letters, in
+// lower case ("mc-question q3" is "mc", "question", "q"); digits, '-', '_'
+// and blanks part them.
+std::vector<std::string> letter_words(std::string_view value) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < value.size();) {
+    while (at < value.size() && !is_ascii_letter(value[at])) ++at;
+    std::size_t end = at;
+    while (end < value.size() && is_ascii_letter(value[end])) ++end;
+    if (end > at) words.push_back(core::ascii_lower(value.substr(at, end - at)));
+    at = end;
+  }
+  return words;
+}
+
+// Whether `word` is one of `words`.
+bool is_one_of(std::span<const std::string_view> words, std::string_view word) {
+  return std::ranges::find(words, word) != words.end();
+}
+
 // Whether each word of a class's value names a part of a problem or a page,
 // or lays it out ("question", "mc-question", "answer-box", "q3",
 // "text-center"): a class is styled by rules the page does not show, so a
@@ -407,17 +428,7 @@ bool class_only_names(std::string_view value) {
       "space",    "line",      "lines",    "text",     "center",   "left",      "right",    "bold",    "italic",
       "small",    "large",     "block",    "inline",   "horner",   "webwork",   "panel",    "statement", "given",
       "hw",       "homework",  "quiz",     "assignment", "lms"};
-  std::size_t from = 0;
-  while (from < value.size()) {
-    while (from < value.size() && !is_ascii_letter(value[from])) ++from;
-    std::size_t end = from;
-    while (end < value.size() && is_ascii_letter(value[end])) ++end;
-    if (end == from) break;
-    const std::string word = core::ascii_lower(value.substr(from, end - from));
-    if (std::ranges::find(kNamingWords, word) == std::end(kNamingWords)) return false;
-    from = end;
-  }
-  return true;
+  return std::ranges::all_of(letter_words(value), [&](const std::string& word) { return is_one_of(kNamingWords, word); });
 }
 
 // Whether a tag's attributes may hide what it holds from one who reads the
@@ -500,20 +511,11 @@ bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attribu
 // answer shown on a click, a cloze's gap over a number).
 bool class_names_an_answer(const std::vector<TagAttribute>& attributes) {
   constexpr std::string_view kAnswerWords[] = {"ans", "answer", "answers", "blank", "blanks"};
-  for (const TagAttribute& attribute : attributes) {
-    if (attribute.name != "class" || !attribute.value) continue;
-    const std::string value = core::ascii_lower(*attribute.value);
-    for (std::size_t at = 0; at < value.size();) {
-      std::size_t end = at;
-      while (end < value.size() && is_ascii_letter(value[end])) ++end;
-      if (end > at && std::ranges::find(kAnswerWords, std::string_view(value).substr(at, end - at)) !=
-                          std::end(kAnswerWords)) {
-        return true;
-      }
-      at = std::max(end, at + 1);
-    }
-  }
-  return false;
+  return std::ranges::any_of(attributes, [&](const TagAttribute& attribute) {
+    return attribute.name == "class" && attribute.value &&
+           std::ranges::any_of(letter_words(*attribute.value),
+                               [&](const std::string& word) { return is_one_of(kAnswerWords, word); });
+  });
 }
 
 // Whether the element `name` that opens before `from` holds only places to
@@ -625,14 +627,7 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
 bool names_only_a_box(std::string_view value) {
   constexpr std::string_view kBoxWords[] = {"answer", "ans", "input", "box", "field", "response", "blank", "text",
                                             "q", "question", "a", "your", "form", "control", "entry", "user"};
-  for (std::size_t at = 0; at < value.size();) {
-    std::size_t end = at;
-    while (end < value.size() && is_ascii_letter(value[end])) ++end;
-    if (end > at && std::ranges::find(kBoxWords, value.substr(at, end - at)) == std::end(kBoxWords)) return false;
-    at = end;
-    while (at < value.size() && !is_ascii_letter(value[at])) ++at;  // digits, '-', '_' and blanks part the words
-  }
-  return true;
+  return std::ranges::all_of(letter_words(value), [&](const std::string& word) { return is_one_of(kBoxWords, word); });
 }
 
 // The length of an empty text field at `i` ("<input type=\"text\"

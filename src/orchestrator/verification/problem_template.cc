@@ -948,9 +948,6 @@ bool after_stop(std::string_view text, std::size_t at) noexcept {
   return !letter;
 }
 
-// Whether the next thing after white space at `at` is a word of two
-// letters or more, and no operand: not a digit, a sign, a bracket, a
-// command, a letter alone ("x", "f(x)") or a function's name ("sin").
 // The functions a factor may start with ("5sin(x)").
 constexpr std::string_view kFunctionNames[] = {"sin", "cos", "tan", "cot", "sec", "csc", "log", "ln", "exp", "sqrt"};
 
@@ -997,6 +994,9 @@ bool glued_to_a_number(std::string_view text, std::size_t at) noexcept {
   return std::ranges::find(kFunctionNames, lowered) != std::end(kFunctionNames);
 }
 
+// Whether the next thing after white space at `at` is a word of two
+// letters or more, and no operand: not a digit, a sign, a bracket, a
+// command, a letter alone ("x", "f(x)") or a function's name ("sin").
 bool word_is_next(std::string_view lowered, std::size_t at) noexcept {
   while (at < lowered.size() && (lowered[at] == ' ' || (lowered[at] >= '\t' && lowered[at] <= '\r'))) ++at;
   std::size_t end = at;

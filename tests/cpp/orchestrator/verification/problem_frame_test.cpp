@@ -119,6 +119,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"[21:07] ", ""},
           {"#flashcards #review\n", "\n\n---"},
           {"<div class=\"problem\" data-topic=\"review\">\n  <p style=\"margin:0\">", "</p>\n</div>"},
+          {"Algebra help needed!! \U0001F4D0\n\n", ""},
           {"---------- Forwarded message ----------\nFrom: Ms. Ibarra\n\n", ""},
           // Quiz apps, tutoring transcripts, dates and times, names.
           {"Q 7/15 \u00b7 10 XP\n", "\n\nHint available (costs 1 point)"},

@@ -1232,10 +1232,15 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
       case Op::Place: {
         const Program::Slot& slot = p.slots[ins.a];
         std::optional<PlaceRead> read = scan_place(slot.kind, text, at);
+        // A handle's words are its letters ("mathnewbie" of "mathnewbie22").
+        std::size_t words_end = read ? read->end : at;
+        if (slot.kind == PlaceKind::Handle) {
+          while (words_end > at && is_ascii_digit(text[words_end - 1])) --words_end;
+        }
         if (!read ||
-            (takes_words(slot.kind) && (is_stopword(lowered.substr(at, read->end - at)) ||
-                                        parts_hold_stopword(text.substr(at, read->end - at),
-                                                            lowered.substr(at, read->end - at)))) ||
+            (takes_words(slot.kind) && (is_stopword(lowered.substr(at, words_end - at)) ||
+                                        parts_hold_stopword(text.substr(at, words_end - at),
+                                                            lowered.substr(at, words_end - at)))) ||
             (slot.kind == PlaceKind::Tag && holds_stopword(lowered.substr(at, read->end - at)))) {
           ok = false;
           break;

@@ -326,7 +326,10 @@ bool counts_one_thing(const TemplateMatch& read) {
 // first amount, where a verb told it: a prize, bonus or gift for what is
 // given, earnings or winnings for what is earned, savings or a deposit for
 // what is saved, a price for what is charged. Rewards of no kind (points,
-// value, coins) go with any verb.
+// value, coins) go with any verb. Verbs of two kinds tell one amount only
+// where one gives what the other earns ("pays ... the amount he earns");
+// what is saved or charged is another amount than what is earned ("earns
+// $2 ... the amount he saves").
 bool rewards_of_kind(const TemplateMatch& read) {
   struct Kind {
     std::string_view mark;
@@ -343,9 +346,10 @@ bool rewards_of_kind(const TemplateMatch& read) {
   static constexpr Kind kKinds[] = {{"given", kGiven}, {"earned", kEarned}, {"saved", kSaved}, {"charged", kCharged}};
   static constexpr std::string_view kOfNoKind[] = {"value", "coins", "points", "tokens", "credits", "term",
                                                    "page count", "gems", "stars", "population", "score"};
-  bool told = false;
-  for (const Kind& kind : kKinds) told = told || read.has(kind.mark);
-  if (!told) return true;
+  int kinds_told = 0;
+  for (const Kind& kind : kKinds) kinds_told += read.has(kind.mark) ? 1 : 0;
+  if (kinds_told == 0) return true;
+  if (kinds_told > 1 && (read.has("saved") || read.has("charged"))) return false;
   for (const TemplateCapture* object : read.all("object")) {
     std::string named = core::ascii_lower(read.text_of(*object));
     const std::size_t space = named.find_last_of(' ');

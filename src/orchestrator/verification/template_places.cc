@@ -30,6 +30,7 @@ constexpr KindName kKindNames[] = {
     {"blank", PlaceKind::Blank},           {"name", PlaceKind::Name},
     {"word", PlaceKind::Word},             {"title", PlaceKind::Title},
     {"label", PlaceKind::Label},           {"tag", PlaceKind::Tag},
+    {"handle", PlaceKind::Handle},
 };
 
 bool at(std::string_view text, std::size_t i, std::string_view s) noexcept {
@@ -489,6 +490,22 @@ std::optional<PlaceRead> read_word(std::string_view text, std::size_t i) {
   return PlaceRead{end};
 }
 
+std::optional<PlaceRead> read_handle(std::string_view text, std::size_t i) {
+  if (i >= text.size() || !is_ascii_letter(text[i])) return std::nullopt;
+  if (i > 0 && (is_ascii_letter(text[i - 1]) || is_ascii_digit(text[i - 1]))) return std::nullopt;
+  std::size_t end = i;
+  while (end < text.size() && is_ascii_letter(text[end])) ++end;
+  if (end - i < 2) return std::nullopt;
+  const std::size_t letters_end = end;
+  while (end < text.size() && is_ascii_digit(text[end])) ++end;
+  if (end == letters_end || (end < text.size() && is_ascii_letter(text[end]))) return std::nullopt;
+  // A point or a comma between digits makes the digits a number's ("x2.5").
+  if (end + 1 < text.size() && (text[end] == '.' || text[end] == ',') && is_ascii_digit(text[end + 1])) {
+    return std::nullopt;
+  }
+  return PlaceRead{end};
+}
+
 std::optional<PlaceRead> read_label(std::string_view text, std::size_t i) {
   // Never the end of a longer number ("2.5", "1,000"); "Q.7" is a label.
   if (i > 0 && is_ascii_digit(text[i - 1])) return std::nullopt;
@@ -540,6 +557,8 @@ std::optional<PlaceRead> read_bare(PlaceKind kind, std::string_view text, std::s
     case PlaceKind::Title:
       if (i >= text.size() || text[i] < 'A' || text[i] > 'Z') return std::nullopt;
       return read_word(text, i);
+    case PlaceKind::Handle:
+      return read_handle(text, i);
     case PlaceKind::Label:
       return read_label(text, i);
   }

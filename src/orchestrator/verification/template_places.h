@@ -89,6 +89,11 @@ enum class PlaceKind : std::uint8_t {
   // classes' words of three letters or more may stand inside it, nor one of
   // two end it; no value.
   Tag,
+  // "handle": a word's letters with digits right after them, as one name
+  // ("mathnewbie22", "calcfan2009"), with no letter or digit before it; its
+  // letters are a word as "word" reads it, and no stop word; no value. A
+  // number apart from the letters ("Ben 15") is no part of it.
+  Handle,
   // "label": the number of a problem, part or section ("7", "3.1", "12.4.2"):
   // digits and points between digits, with no digit or point right before
   // or after it; no value. A label names a place in a sheet and is never a
@@ -98,9 +103,10 @@ enum class PlaceKind : std::uint8_t {
 };
 
 // Whether a place of `kind` reads a word that its template's stop words
-// refuse ("word", "title", "name" and "tag").
+// refuse ("word", "title", "name", "tag" and "handle").
 constexpr bool takes_words(PlaceKind kind) noexcept {
-  return kind == PlaceKind::Word || kind == PlaceKind::Title || kind == PlaceKind::Name || kind == PlaceKind::Tag;
+  return kind == PlaceKind::Word || kind == PlaceKind::Title || kind == PlaceKind::Name || kind == PlaceKind::Tag ||
+         kind == PlaceKind::Handle;
 }
 
 // The kind a grammar names, or none.

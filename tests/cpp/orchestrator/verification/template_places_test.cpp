@@ -106,6 +106,13 @@ TEST(TemplatePlaces, EachReaderTakesItsWholeNumberOrFormula) {
       {"title", "Review Exercises", "Review"},
       {"title", "SECTION B", "SECTION"},
       {"title", "review", "-"},
+      // A handle: a word's letters with its digits right after them.
+      {"handle", "mathnewbie22 \u00bb Tue", "mathnewbie22"},
+      {"handle", "Ben 15", "-"},
+      {"handle", "mathnewbie", "-"},
+      {"handle", "x2", "-"},
+      {"handle", "ab12cd", "-"},
+      {"handle", "ab22.5", "-"},
       // A label's number, whatever word follows it; never a part of a
       // longer number.
       {"label", "9 part 7", "9"},

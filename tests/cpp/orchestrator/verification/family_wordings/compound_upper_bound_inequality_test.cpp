@@ -160,6 +160,11 @@ TEST(CompoundUpperBoundWordings, DecidesOnInequalitiesSolvedEachWhereOneSetIsAsk
       {"Unit 3 \u00b7 Inequalities Review\nDirections: Solve each inequality. Write the solution set in interval "
        "notation on the line.\n\n5.  x \u2264 -1 and x \u2264 3\n\n    ______________________",
        R"("(-infinity, -1]")", {R"("(-infinity, 3]")", R"("(-infinity, -2]")"}},
+      // A sheet's compound inequalities solved each: the one here joins its bounds by "and".
+      {"Solve each compound inequality.\n\n5)  x \u2264 12 and x \u2264 5", R"("(-infinity, 5]")",
+       {R"("(-infinity, 12]")"}},
+      {"Solve each compound inequality: x \u2264 3 and x \u2264 5 and x \u2264 1", R"("(-infinity, 1]")",
+       {R"("(-infinity, 3]")"}},
   });
 }
 
@@ -276,6 +281,11 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnInequalitiesSolvedEachWithoutOneSetA
       {"Solve each inequality, then find the union: x ≤ 7 and x ≤ 0.", R"("(-infinity, 7]")"},
       {"Solve each inequality and then combine them: x ≤ 3 and x ≤ 12. Give integer solutions only.",
        R"("(-infinity, 3]")"},
+      // Compound inequalities solved each, parted by a comma or a line, or joined by "or".
+      {"Solve each compound inequality: x ≤ 3 and x ≤ 5, x ≤ 1 and x ≤ 2", R"("(-infinity, 1]")"},
+      {"Solve each compound inequality: x ≤ 3, x ≤ 1", R"("(-infinity, 1]")"},
+      {"Solve each compound inequality.\nx ≤ 3 and x ≤ 5\nx ≤ 1 and x ≤ 2", R"("(-infinity, 1]")"},
+      {"Solve each compound inequality.\n\n5)  x ≤ 12 or x ≤ 5", R"("(-infinity, 5]")"},
   });
 }
 

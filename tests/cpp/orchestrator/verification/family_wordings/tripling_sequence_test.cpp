@@ -233,6 +233,16 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheRewardNamedIsNotTheAmountAVerbTo
       {"The first row of a wall has 5 tiles, and each additional row triples the number of tiles in the row before "
        "it lost. Write the function a(n) = [ANS].",
        R"j("5*3**(n-1)")j"},
+      // An amount named by what was done with it is of that verb's kind: what is earned is not all saved.
+      {"Leo earns $2 the first week. Each additional week the amount he saves triples. Write a function for the "
+       "amount saved in week n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"Leo saves $2 in the first week, and the amount he earns triples each additional week. Write a function for "
+       "the amount he earns in week n. [ANS]",
+       R"j("2*3**(n-1)")j"},
+      {"A shop charges $2 on the first day, and each additional day the amount it earns triples. Write a function "
+       "for the amount earned on day n. [ANS]",
+       R"j("2*3**(n-1)")j"},
   });
   // The same verbs with a reward of their kind decide.
   expect_decided({
@@ -244,6 +254,12 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheRewardNamedIsNotTheAmountAVerbTo
        R"j("7*3**(n-1)")j", {R"("7*3**n")"}},
       {"A club pays $7 in the first week, and each additional week the payment triples. Write a function for the "
        "payment in week n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"("7*3**n")"}},
+      {"Leo saves $2 in his jar the first week. Each additional week the amount he puts in triples. Write a function "
+       "for the amount he saves in week n. [ANS]",
+       R"j("2*3**(n-1)")j", {R"("2*3**n")"}},
+      {"A club pays $7 in the first week, and each additional week the amount it gives triples. Write a function for "
+       "the amount paid in week n. [ANS]",
        R"j("7*3**(n-1)")j", {R"("7*3**n")"}},
   });
 }
@@ -688,6 +704,10 @@ TEST(TriplingSequenceWordings, DecidesForCountsHeldByTheFirstRowOrLevel) {
       {"A savings account gets a $10 deposit in the first month; each additional month the deposit triples. "
        "Write a function for the deposit in month n. [ANS]",
        R"j("10*3**(n-1)")j", {R"j("10*3**n")j", R"j("30*3**(n-1)")j"}},
+      // What is new each day is that day's own count.
+      {"A viral video gets 500 new views on the first day, and the number of new views triples with each "
+       "additional day. Write a function for the number of new views on day n. [ANS]",
+       R"j("500*3**(n-1)")j", {R"j("500*3**n")j"}},
   });
 }
 
@@ -709,6 +729,12 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountIsOfAnotherThingOrOfAllRows
       {"A bacteria culture has 5 bacteria in the first hour, and each additional hour the population triples. "
        "Write a function for the population in hour n. [ANS]",
        R"j("5*3**(n-1)")j"},
+      {"A viral video gets 500 new views on the first day, and the number of total views triples with each "
+       "additional day. Write a function for the number of new views on day n. [ANS]",
+       R"j("500*3**(n-1)")j"},
+      {"A viral video gets 500 new views on the first day, and the number of new views triples with each "
+       "additional day. Write a function for the number of total views on day n. [ANS]",
+       R"j("500*3**(n-1)")j"},
   });
 }
 

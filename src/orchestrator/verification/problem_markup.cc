@@ -518,12 +518,26 @@ bool class_names_an_answer(const std::vector<TagAttribute>& attributes) {
   });
 }
 
+// The length of a label naming an answer at `at`, up to and with its colon
+// ("Answer:", "your answer :", "Ans:"), or 0; the label starts a word.
+std::size_t answer_label_length(std::string_view text, std::size_t at) {
+  if (at > 0 && is_alnum(text[at - 1])) return 0;
+  for (std::string_view label : {"your answer", "answer", "ans"}) {
+    if (at + label.size() > text.size() || core::ascii_lower(text.substr(at, label.size())) != label) continue;
+    std::size_t k = at + label.size();
+    while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
+    if (k < text.size() && text[k] == ':') return k + 1 - at;
+  }
+  return 0;
+}
+
 // Whether the element `name` that opens before `from` holds only places to
 // answer: up to its closing tag (same-named tags within it counted), at
 // least one blank ("[ANS]", "____"), and beside them only white space, the
-// commas and colons that part them and whole tags. A word may say what the
-// blank stands for or what the problem is ("more", "or", "per second"), an
-// entity or a point may be a sign or a number's, an element that shows no
+// commas and colons that part them, whole tags and a label that names an
+// answer before its colon ("Answer:", "Your answer:"). Any other word may
+// say what the blank stands for or what the problem is ("more", "or", "per
+// second"), an entity or a point may be a sign or a number's, an element that shows no
 // blank may be a gap in a number, and one left open holds the rest of the
 // text: none of these is only a place to answer.
 bool holds_only_blanks(std::string_view text, std::size_t from, std::string_view name) {
@@ -551,6 +565,10 @@ bool holds_only_blanks(std::string_view text, std::size_t from, std::string_view
     if (text.substr(k).starts_with("[ANS]")) {
       blank = true;
       k += 5;
+      continue;
+    }
+    if (const std::size_t label = answer_label_length(text, k)) {
+      k += label;
       continue;
     }
     if (std::string_view(" \t\r\n_,;:").find(text[k]) == std::string_view::npos) return false;

@@ -378,6 +378,9 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   }
   // "In dollars" asks for the unit of a prize stated in dollars.
   if (read->has("asked_dollars") && !read->has("dollars")) return std::nullopt;
+  // A count said to be each period's own ("500 new views") is so wherever it
+  // is named: "the number of views" beside it may count them all.
+  if (read->has("fresh") && read->all("fresh").size() != read->all("object").size()) return std::nullopt;
   // A first amount told by a verb alone is of the verb's kind, paid out or
   // earned ("earns $7") or charged ("costs $7"); a reward named of the
   // other kind is another amount ("... the cost triples").

@@ -735,6 +735,12 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountIsOfAnotherThingOrOfAllRows
       {"A viral video gets 500 new views on the first day, and the number of new views triples with each "
        "additional day. Write a function for the number of total views on day n. [ANS]",
        R"j("500*3**(n-1)")j"},
+      {"A viral video gets 500 views on the first day, and the number of views triples with each additional day. "
+       "Write a function for the number of new views on day n. [ANS]",
+       R"j("500*3**(n-1)")j"},
+      {"A viral video gets 500 new views on the first day, and the number of views triples with each additional day. "
+       "Write a function for the number of new views on day n. [ANS]",
+       R"j("500*3**(n-1)")j"},
   });
 }
 

@@ -222,7 +222,7 @@ namespace {
 // them stand in one place the frame names: the core, or one closing. Lines
 // to write on and empty boxes are places too: never more than the family's
 // answer has values, and beside blanks only as the one line named the
-// answer ("Answer ______").
+// answer ("Answer ______") or the one a blank stands on ("______ [ANS]").
 bool blanks_in_one_place(const TemplateMatch& read, std::string_view said, std::size_t blanks, std::size_t most) {
   // One line may be read in pieces that meet ("__________" as "_________"
   // and "_"): pieces of underscores that meet are one line (two boxes that
@@ -236,8 +236,13 @@ bool blanks_in_one_place(const TemplateMatch& read, std::string_view said, std::
     lines.push_back(piece);
   }
   if (lines.size() > most) return false;
+  const std::vector<const TemplateCapture*> read_blanks = read.all("blank");
   if (blanks > 0 && !lines.empty()) {
     if (lines.size() > 1) return false;
+    std::size_t after = lines.front()->end;
+    while (after < said.size() && (said[after] == ' ' || said[after] == '\t' || said[after] == '_')) ++after;
+    const bool blank_on_it =
+        std::ranges::any_of(read_blanks, [after](const TemplateCapture* blank) { return blank->start == after; });
     // The line's own words before it: "Answer", "Final answer:", "Ans =".
     const std::size_t line_start = said.rfind('\n', lines.front()->start) + 1;  // npos + 1 is 0
     std::string_view name = said.substr(line_start, lines.front()->start - line_start);
@@ -247,9 +252,8 @@ bool blanks_in_one_place(const TemplateMatch& read, std::string_view said, std::
     }
     while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
     constexpr std::string_view kAnswerNames[] = {"answer", "answers", "final answer", "your answer", "ans"};
-    if (std::ranges::find(kAnswerNames, name) == std::end(kAnswerNames)) return false;
+    if (!blank_on_it && std::ranges::find(kAnswerNames, name) == std::end(kAnswerNames)) return false;
   }
-  const std::vector<const TemplateCapture*> read_blanks = read.all("blank");
   if (read_blanks.size() != blanks) return false;
   if (blanks == 0) return true;
   const auto holds_all = [&read_blanks](const TemplateCapture* place) {

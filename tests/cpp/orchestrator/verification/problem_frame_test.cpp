@@ -951,6 +951,11 @@ TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
   expect_generic({
       {"What is 2 + 3*4?\nAnswer: [ANS]", "14", "pass"},
       {"What is 2 + 3*4? [ANS]", "14", "pass"},
+      // A line to write on right before a blank is the blank's own place.
+      {"What is 2 + 3*4?  ______ [ANS]", "14", "pass"},
+      {"What is 2 + 3*4?  ______, [ANS]", "14", "none"},
+      {"What is 2 + 3*4?  ______ and [ANS]", "14", "none"},
+      {"What is 2 + 3*4? [ANS] ______", "14", "none"},
       {"What is 2 + 3*4? [ANS]\nAnswer: [ANS]", "14", "none"},
       {"What is 2 + 3*4? [ANS]\nAnswer: [ANS]", "[\"14\", \"14\"]", "none"},
       {"What is 2 + 3*4?\nAnswer: [ANS]\nAnswer: [ANS]", "[\"14\", \"14\"]", "none"},

@@ -261,7 +261,16 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
   const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::CompoundUpperBound);
   if (!read) return std::nullopt;
   // One set is asked: more blanks than one ask for more than the interval.
-  if (read->all("blank").size() > 1) return std::nullopt;
+  const std::vector<const TemplateCapture*> blanks = read->all("blank");
+  if (blanks.size() > 1) return std::nullopt;
+  // A line's label after the blank starts another item ("4) [ANS]\n5) x <= 12 and x <= 5"): the blank is that
+  // item's before it.
+  const std::vector<const TemplateCapture*> labels = read->all("label_number");
+  if (!blanks.empty() && std::ranges::any_of(labels, [&](const TemplateCapture* label) {
+        return label->start > blanks.front()->start;
+      })) {
+    return std::nullopt;
+  }
   std::size_t bounds = 0;
   NumericValue tightest;
   for (const TemplateCapture* bound : read->all("bound")) {

@@ -460,7 +460,7 @@ bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attribu
       "selected",   "placeholder", "value",       "aria-label",  "aria-labelledby", "aria-describedby",
       "aria-description", "method", "action",    "data-topic",  "data-id",    "data-qid",   "data-item",
       "data-source", "data-points", "data-level", "data-difficulty", "data-seed", "data-n", "data-number",
-      "data-index", "data-question", "data-choice", "data-type"};
+      "data-index", "data-question", "data-choice"};
   if (std::ranges::any_of(*attributes, [&](const TagAttribute& attribute) {
         return std::ranges::find(kKnown, attribute.name) == std::end(kKnown) ||
                (attribute.name == "class" && attribute.value && !class_only_names(*attribute.value));

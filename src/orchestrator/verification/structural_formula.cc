@@ -326,10 +326,10 @@ bool counts_one_thing(const TemplateMatch& read) {
 // first amount, where a verb told it: a prize, bonus or gift for what is
 // given, earnings or winnings for what is earned, savings or a deposit for
 // what is saved, a price for what is charged. Rewards of no kind (points,
-// value, coins) go with any verb. Verbs of two kinds tell one amount only
-// where one gives what the other earns ("pays ... the amount he earns");
-// what is saved or charged is another amount than what is earned ("earns
-// $2 ... the amount he saves").
+// value, coins) go with any verb. Verbs of two kinds tell two amounts:
+// what one earns is not what one saves, gives or charges ("earns $2 ... the
+// amount he saves", "earns $7 ... the amount he gives"), nor what one makes
+// or sells (`made`, a count or an amount of no reward's kind).
 bool rewards_of_kind(const TemplateMatch& read) {
   struct Kind {
     std::string_view mark;
@@ -346,10 +346,9 @@ bool rewards_of_kind(const TemplateMatch& read) {
   static constexpr Kind kKinds[] = {{"given", kGiven}, {"earned", kEarned}, {"saved", kSaved}, {"charged", kCharged}};
   static constexpr std::string_view kOfNoKind[] = {"value", "coins", "points", "tokens", "credits", "term",
                                                    "page count", "gems", "stars", "population", "score"};
-  int kinds_told = 0;
-  for (const Kind& kind : kKinds) kinds_told += read.has(kind.mark) ? 1 : 0;
+  const auto kinds_told = std::ranges::count_if(kKinds, [&](const Kind& kind) { return read.has(kind.mark); });
+  if (kinds_told + (read.has("made") ? 1 : 0) > 1) return false;
   if (kinds_told == 0) return true;
-  if (kinds_told > 1 && (read.has("saved") || read.has("charged"))) return false;
   for (const TemplateCapture* object : read.all("object")) {
     std::string named = core::ascii_lower(read.text_of(*object));
     const std::size_t space = named.find_last_of(' ');

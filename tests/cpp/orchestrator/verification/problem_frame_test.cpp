@@ -945,6 +945,29 @@ TEST(ProblemFrame, WhatStandsAfterAProblemsLastAnchorNamesNoTopicAndNoLoneNumber
   });
 }
 
+TEST(ProblemFrame, ASourceBetweenAProblemsSentencesMayStartAnotherProblem) {
+  // "The next question is:" or a question someone mentioned, after a fact,
+  // may start a problem of its own, without that fact; the problem's words
+  // said to follow ("it says") go on with the same one.
+  expect_generic({
+      {"In 2023, the price of a coat was 25 percent higher than the year before. The next question is: The coat now "
+       "costs $150. Find the earlier price.",
+       "120", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before. Here's the bonus question you "
+       "mentioned at practice: The coat now costs $150. Find the earlier price.",
+       "120", "none"},
+      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. The next question "
+       "is: Find all three angles and type them in the order A, B, C: [ANS], [ANS], [ANS]",
+       "[\"40\", \"80\", \"60\"]", "none"},
+      {"Given sin(a)=0.6 and cos(a) < 0. The next question is: find cos(a), sin(2a), cos(2a), tan(2a) and the "
+       "quadrant of 2a.",
+       "[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]", "none"},
+      {"which is equivalent to the expression \\frac{3x+3}{6}?? it says write the letter  A. \\frac{x+1}{2} B. "
+       "\\frac{x+3}{6} C. \\frac{x+1}{6}  [ANS]",
+       "\"A\"", "pass"},
+  });
+}
+
 TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
   // All in the core, or all in one answer line after a core that has none:
   // a blank anywhere else asks for more than the core says.

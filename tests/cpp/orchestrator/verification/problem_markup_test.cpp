@@ -151,6 +151,8 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"2 + 3*4 <span v-if=\"false\">- 4</span>", "2 + 3*4 <span v-if=\"false\">- 4"},
       {"2 + 3*4 <span data-spoiler=\"true\">- 4</span>", "2 + 3*4 <span data-spoiler=\"true\">- 4"},
       {"<div data-syntax=\"c\">7/2</div>", "<div data-syntax=\"c\">7/2\n"},
+      {"What is <span data-type=\"binary\">10</span> + 3*4?", "What is <span data-type=\"binary\">10 + 3*4?"},
+      {"What is 2 + 3*<span data-type=\"cloze\">4</span>?", "What is 2 + 3*<span data-type=\"cloze\">4?"},
       {"<font face=\"Wingdings\">7/2</font>", "<font face=\"Wingdings\">7/2"},
       {"2 + 3*4 <span class=\"spoiler\">- 4</span>", "2 + 3*4 <span class=\"spoiler\">- 4"},
       {"2 + 3*4 <span class=\"display-none\">- 4</span>", "2 + 3*4 <span class=\"display-none\">- 4"},
@@ -166,9 +168,6 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
        "2 + 3*4 <span style=\"font-family:'Adobe Blank'\">- 4"},
       {"<p class=\"mc-question stem q3\" style=\"font-family: 'Times New Roman', serif\">7/2</p>", "\n7/2\n"},
       {"<div class=\"hw-problem homework-quiz lms-question\">7/2</div>", "\n7/2\n"},
-      // The kind of question a page keeps names no reading; one whose words hide still hides.
-      {"<div class=\"question\" data-type=\"system\">7/2</div>", "\n7/2\n"},
-      {"2 + 3*4 <span data-type=\"spoiler\">- 4</span>", "2 + 3*4 <span data-type=\"spoiler\">- 4"},
       // What a tag named for an answer or a blank holds may be hidden on the page: it stays unless it holds only
       // blanks, and is closed.
       {"What is 2 + <span class=\"quiz-blank\">3</span>*4?", "What is 2 + <span class=\"quiz-blank\">3*4?"},

@@ -286,6 +286,10 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnInequalitiesSolvedEachWithoutOneSetA
       {"Solve each compound inequality: x ≤ 3, x ≤ 1", R"("(-infinity, 1]")"},
       {"Solve each compound inequality.\nx ≤ 3 and x ≤ 5\nx ≤ 1 and x ≤ 2", R"("(-infinity, 1]")"},
       {"Solve each compound inequality.\n\n5)  x ≤ 12 or x ≤ 5", R"("(-infinity, 5]")"},
+      // A blank under a label of its own is another item's.
+      {"Solve each compound inequality.\n5) x ≤ 12 and x ≤ 5\n6) [ANS]", R"("(-infinity, 5]")"},
+      {"Solve the compound inequality.\n4) [ANS]\n5) x ≤ 12 and x ≤ 5", R"("(-infinity, 5]")"},
+      {"Solve the compound inequality.\n5) x ≤ 12 and x ≤ 5 (1 mark)\n(b) [ANS]", R"("(-infinity, 5]")"},
   });
 }
 

@@ -243,6 +243,12 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheRewardNamedIsNotTheAmountAVerbTo
       {"A shop charges $2 on the first day, and each additional day the amount it earns triples. Write a function "
        "for the amount earned on day n. [ANS]",
        R"j("2*3**(n-1)")j"},
+      {"Leo earns $7 in the first week, and each additional week the amount he gives triples. Write a function for "
+       "the amount he gives in week n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Leo saves $7 in the first week, and each additional week the amount he makes triples. Write a function for "
+       "the amount he makes in week n. [ANS]",
+       R"j("7*3**(n-1)")j"},
   });
   // The same verbs with a reward of their kind decide.
   expect_decided({

@@ -214,6 +214,9 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"", "\nCheck your solution in both original equations twice."},
           {"Card: Order of operations (deck: rounding)\n", ""},
           {"Show your work by her membership card applies.\n", ""},
+          {"Evaluate each expression in binary.\n", ""},
+          {"Remember to work inside parentheses first and round.\n", ""},
+          {"", "\nBack: \u2026 then double it"},
       },
       false);
 }
@@ -688,6 +691,8 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"Posted by u/mateo12\n\n", ""},
           {"Posted by mathnewbie22 \u00bb Tue Mar 04, 2025 7:41 pm\n\n", "\n\nThanks,\nBen15"},
           {"Here's the bonus question you mentioned at practice: ", ""},
+          {"Evaluate each expression. Remember to work inside parentheses first.\n\n17. ", ""},
+          {"Front: ", "\nBack: \u2026"},
           {"Our prof posted: ", ""},
           {"the last homework question was: ", ""},
           {"\\begin{enumerate}\n\\setcounter{enumi}{10}\n\\item ", "\n\\end{enumerate}"},

@@ -537,9 +537,9 @@ std::size_t answer_label_length(std::string_view text, std::size_t at) {
 // commas and colons that part them, whole tags and a label that names an
 // answer before its colon ("Answer:", "Your answer:"). Any other word may
 // say what the blank stands for or what the problem is ("more", "or", "per
-// second"), an entity or a point may be a sign or a number's, an element that shows no
-// blank may be a gap in a number, and one left open holds the rest of the
-// text: none of these is only a place to answer.
+// second"), an entity or a point may be a sign or a number's, an element
+// that shows no blank may be a gap in a number, and one left open holds the
+// rest of the text: none of these is only a place to answer.
 bool holds_only_blanks(std::string_view text, std::size_t from, std::string_view name) {
   std::size_t depth = 1;
   bool blank = false;

@@ -955,6 +955,17 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, const 
 // problem may be meant. The core's first line may carry its own label
 // ("Problem 3: Solve ...").
 bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowered) {
+  // A source that names the problem by its place ("problem 12", "the last
+  // homework problem") names another one where a label outside it names a
+  // problem too ("Problem 11: ...").
+  for (const TemplateCapture* named : read.all("named_item")) {
+    const auto outside = [named](const TemplateCapture* label) {
+      return label->start < named->start || label->end > named->end;
+    };
+    if (std::ranges::any_of(read.all("label_number"), outside) || std::ranges::any_of(read.all("label_letter"), outside)) {
+      return true;
+    }
+  }
   const TemplateCapture* core = read.first("core");
   if (core == nullptr || core->start >= lowered.size()) return false;
   constexpr std::string_view kDoing[] = {"answer", "answers", "attempt", "do", "complete", "solve", "try", "need",

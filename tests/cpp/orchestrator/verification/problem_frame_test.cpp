@@ -218,6 +218,10 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"Algebra question (probably easy, round it)\n\n", ""},
           {"", " Could you look at problem 12 from tonight's packet?"},
           {"Could you look at problem 12 and double it? ", ""},
+          // A source that names the problem's place, where a label names another.
+          {"Could you look at problem 12 from tonight's packet?\nProblem 11: ", ""},
+          {"I'm stuck on the last homework problem.\nProblem 7 of 8: ", ""},
+          {"Can you check part b?\n(a) ", ""},
           {"Algebra question - I'm confused, answer in cents\n\n", ""},
           {"Remember to work inside parentheses first and round.\n", ""},
           {"", "\nBack: \u2026 then double it"},
@@ -968,12 +972,22 @@ TEST(ProblemFrame, ASourceBetweenAProblemsSentencesMayStartAnotherProblem) {
       {"In 2023, the price of a coat was 25 percent higher than the year before. Here's the bonus question you "
        "mentioned at practice: The coat now costs $150. Find the earlier price.",
        "120", "none"},
+      // So does another question's or card's label; a part's goes on with the same problem.
+      {"In 2023, the price of a coat was 25 percent higher than the year before. Question 2 says: The coat now costs "
+       "$150. Find the earlier price.",
+       "120", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before. Card 2 says: The coat now costs "
+       "$150. Find the earlier price.",
+       "120", "none"},
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. The next question "
        "is: Find all three angles and type them in the order A, B, C: [ANS], [ANS], [ANS]",
        "[\"40\", \"80\", \"60\"]", "none"},
       {"Given sin(a)=0.6 and cos(a) < 0. The next question is: find cos(a), sin(2a), cos(2a), tan(2a) and the "
        "quadrant of 2a.",
        "[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]", "none"},
+      {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? The next question is: Write the letter(s). "
+       "A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} [ANS]",
+       "\"AC\"", "none"},
       {"which is equivalent to the expression \\frac{3x+3}{6}?? it says write the letter  A. \\frac{x+1}{2} B. "
        "\\frac{x+3}{6} C. \\frac{x+1}{6}  [ANS]",
        "\"A\"", "pass"},

@@ -249,6 +249,13 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheRewardNamedIsNotTheAmountAVerbTo
       {"Leo saves $7 in the first week, and each additional week the amount he makes triples. Write a function for "
        "the amount he makes in week n. [ANS]",
        R"j("7*3**(n-1)")j"},
+      // A count named again by another's doing is another count.
+      {"Leo reads 7 pages in the first week, and each additional week the number he writes triples. Write a function "
+       "for the number of pages he writes in week n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"Leo reads 7 pages on the first day, and each additional day the number of pages triples. Write a function "
+       "for the number of pages he writes on day n. [ANS]",
+       R"j("7*3**(n-1)")j"},
   });
   // The same verbs with a reward of their kind decide.
   expect_decided({

@@ -218,6 +218,12 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"Algebra question (probably easy, round it)\n\n", ""},
           {"", " Could you look at problem 12 from tonight's packet?"},
           {"Could you look at problem 12 and double it? ", ""},
+          // The order of operations restated in another order, or another way along a line, is another rule.
+          {"Remember that addition and subtraction are carried out before multiplication and division.\n", ""},
+          {"Remember that multiplication and division are carried out before addition and subtraction, working from "
+           "right to left.\n",
+           ""},
+          {"Exercises 31-36 in binary\n\n", ""},
           // A source that names the problem's place, where a label names another.
           {"Could you look at problem 12 from tonight's packet?\nProblem 11: ", ""},
           {"I'm stuck on the last homework problem.\nProblem 7 of 8: ", ""},
@@ -704,6 +710,12 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"Algebra question (probably easy but I'm confused)\n\n", ""},
           {"I'm stuck on the last homework problem. ", ""},
           {"Could you look at problem 12 from tonight's packet? It says: ", ""},
+          {"Exercises 31-36\n\nRemember that multiplication and division are carried out before addition and "
+           "subtraction, working from left to right.\n\n",
+           "\n\n_Show your working below the line._"},
+          {"Remember: grouping symbols first, then exponents, then multiplication and division from left to right, "
+           "and last of all addition and subtraction.\n\nFRONT\n",
+           "\n\n(tap the card to flip)"},
           {"Our prof posted: ", ""},
           {"the last homework question was: ", ""},
           {"\\begin{enumerate}\n\\setcounter{enumi}{10}\n\\item ", "\n\\end{enumerate}"},

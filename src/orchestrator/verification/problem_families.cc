@@ -949,23 +949,52 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, const 
 }
 
 // Whether the text after the core, on its line or a later one, tells to
+// Whether every label outside text that names the problems asked by their
+// place (`named_item`) names one of them.
+bool labels_agree_with_named_items(const TemplateMatch& read) {
+  const std::vector<const TemplateCapture*> numbers = read.all("label_number");
+  const std::vector<const TemplateCapture*> letters = read.all("label_letter");
+  for (const TemplateCapture* named : read.all("named_item")) {
+    const auto inside = [named](const TemplateCapture* label) {
+      return label->start >= named->start && label->end <= named->end;
+    };
+    std::vector<double> named_numbers;
+    std::vector<std::string> named_letters;
+    for (const TemplateCapture* label : numbers) {
+      if (inside(label)) named_numbers.push_back(std::strtod(std::string(read.text_of(*label)).c_str(), nullptr));
+    }
+    for (const TemplateCapture* label : letters) {
+      if (inside(label)) named_letters.push_back(core::ascii_lower(read.text_of(*label)));
+    }
+    for (const TemplateCapture* label : numbers) {
+      if (inside(label)) continue;
+      const double number = std::strtod(std::string(read.text_of(*label)).c_str(), nullptr);
+      if (named_numbers.empty() || number < std::ranges::min(named_numbers) || number > std::ranges::max(named_numbers)) {
+        return false;
+      }
+    }
+    for (const TemplateCapture* label : letters) {
+      if (!inside(label) && std::ranges::find(named_letters, core::ascii_lower(read.text_of(*label))) == named_letters.end()) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 // answer a question or a part by its label ("Answer question (b).", "Attempt item 2.", "can you do #5
 // too?", "(2 marks - answer for question 2)" between a problem's questions):
 // the problem may have more parts than the one the check reads, or another
 // problem may be meant. The core's first line may carry its own label
 // ("Problem 3: Solve ...").
 bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowered) {
-  // A source that names the problem by its place ("problem 12", "the last
-  // homework problem") names another one where a label outside it names a
-  // problem too ("Problem 11: ...").
-  for (const TemplateCapture* named : read.all("named_item")) {
-    const auto outside = [named](const TemplateCapture* label) {
-      return label->start < named->start || label->end > named->end;
-    };
-    if (std::ranges::any_of(read.all("label_number"), outside) || std::ranges::any_of(read.all("label_letter"), outside)) {
-      return true;
-    }
-  }
+  // Text that names the problems asked by their place ("Do problem 4.",
+  // "Attempt exercises 31-36.", "Could you look at problem 12?", "the last
+  // homework problem") names others where a label outside it names another
+  // place ("Problem 3: ...", "Problem 7 of 8: "): a number outside the one or
+  // the range named, a letter other than the one named, any label where only
+  // a position is named.
+  if (!labels_agree_with_named_items(read)) return true;
   const TemplateCapture* core = read.first("core");
   if (core == nullptr || core->start >= lowered.size()) return false;
   constexpr std::string_view kDoing[] = {"answer", "answers", "attempt", "do", "complete", "solve", "try", "need",

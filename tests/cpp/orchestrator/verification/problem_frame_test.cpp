@@ -228,6 +228,11 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"Could you look at problem 12 from tonight's packet?\nProblem 11: ", ""},
           {"I'm stuck on the last homework problem.\nProblem 7 of 8: ", ""},
           {"Can you check part b?\n(a) ", ""},
+          // So does a direction or a heading that names the problems asked, where the problem's label is another.
+          {"Do problem 4.\nProblem 3: ", ""},
+          {"Answer questions 1 to 5.\nQuestion 6: ", ""},
+          {"Exercises 31-36\n\n30. ", ""},
+          {"In Exercises 31\u201336, work without a calculator.\n\n37. ", ""},
           {"Algebra question - I'm confused, answer in cents\n\n", ""},
           {"Remember to work inside parentheses first and round.\n", ""},
           {"", "\nBack: \u2026 then double it"},
@@ -710,7 +715,8 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"Algebra question (probably easy but I'm confused)\n\n", ""},
           {"I'm stuck on the last homework problem. ", ""},
           {"Could you look at problem 12 from tonight's packet? It says: ", ""},
-          {"Exercises 31-36\n\nRemember that multiplication and division are carried out before addition and "
+          {"Do problem 4.\nProblem 4: ", ""},
+          {"Exercises 31-36\n\n33. Remember that multiplication and division are carried out before addition and "
            "subtraction, working from left to right.\n\n",
            "\n\n_Show your working below the line._"},
           {"Remember: grouping symbols first, then exponents, then multiplication and division from left to right, "

@@ -949,8 +949,9 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, const 
 }
 
 // Whether the text after the core, on its line or a later one, tells to
-// Whether every label outside text that names the problems asked by their
-// place (`named_item`) names one of them.
+// Whether every label after text that names the problems asked by their
+// place (`named_item`) names one of them (a label before it may number the
+// section they are in: "Exercises 5.3 ... In Exercises 19-24, ...").
 bool labels_agree_with_named_items(const TemplateMatch& read) {
   const std::vector<const TemplateCapture*> numbers = read.all("label_number");
   const std::vector<const TemplateCapture*> letters = read.all("label_letter");
@@ -966,15 +967,16 @@ bool labels_agree_with_named_items(const TemplateMatch& read) {
     for (const TemplateCapture* label : letters) {
       if (inside(label)) named_letters.push_back(core::ascii_lower(read.text_of(*label)));
     }
+    const auto after = [named](const TemplateCapture* label) { return label->start >= named->end; };
     for (const TemplateCapture* label : numbers) {
-      if (inside(label)) continue;
+      if (!after(label)) continue;
       const double number = std::strtod(std::string(read.text_of(*label)).c_str(), nullptr);
       if (named_numbers.empty() || number < std::ranges::min(named_numbers) || number > std::ranges::max(named_numbers)) {
         return false;
       }
     }
     for (const TemplateCapture* label : letters) {
-      if (!inside(label) && std::ranges::find(named_letters, core::ascii_lower(read.text_of(*label))) == named_letters.end()) {
+      if (after(label) && std::ranges::find(named_letters, core::ascii_lower(read.text_of(*label))) == named_letters.end()) {
         return false;
       }
     }
@@ -990,7 +992,7 @@ bool labels_agree_with_named_items(const TemplateMatch& read) {
 bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowered) {
   // Text that names the problems asked by their place ("Do problem 4.",
   // "Attempt exercises 31-36.", "Could you look at problem 12?", "the last
-  // homework problem") names others where a label outside it names another
+  // homework problem") names others where a label after it names another
   // place ("Problem 3: ...", "Problem 7 of 8: "): a number outside the one or
   // the range named, a letter other than the one named, any label where only
   // a position is named.

@@ -716,6 +716,7 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"I'm stuck on the last homework problem. ", ""},
           {"Could you look at problem 12 from tonight's packet? It says: ", ""},
           {"Do problem 4.\nProblem 4: ", ""},
+          {"Exercises 5.3\n\nIn Exercises 19\u201324, work without a calculator.\n\n21. ", ""},
           {"Exercises 31-36\n\n33. Remember that multiplication and division are carried out before addition and "
            "subtraction, working from left to right.\n\n",
            "\n\n_Show your working below the line._"},

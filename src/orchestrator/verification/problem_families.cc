@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <iterator>
 #include <mutex>
+#include <ranges>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -948,42 +951,40 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, const 
          ends_leading_on(said);
 }
 
-// Whether the text after the core, on its line or a later one, tells to
 // Whether every label after text that names the problems asked by their
 // place (`named_item`) names one of them (a label before it may number the
-// section they are in: "Exercises 5.3 ... In Exercises 19-24, ...").
+// section they are in: "Exercises 5.3 ... In Exercises 19-24, ..."): a
+// number within the one or the range named, a letter named.
 bool labels_agree_with_named_items(const TemplateMatch& read) {
   const std::vector<const TemplateCapture*> numbers = read.all("label_number");
   const std::vector<const TemplateCapture*> letters = read.all("label_letter");
+  const auto number_of = [&read](const TemplateCapture* label) {
+    return std::strtod(std::string(read.text_of(*label)).c_str(), nullptr);  // "3.1.2" numbers section 3.1
+  };
+  const auto letter_of = [&read](const TemplateCapture* label) { return core::ascii_lower(read.text_of(*label)); };
   for (const TemplateCapture* named : read.all("named_item")) {
     const auto inside = [named](const TemplateCapture* label) {
       return label->start >= named->start && label->end <= named->end;
     };
+    const auto after = [named](const TemplateCapture* label) { return label->start >= named->end; };
     std::vector<double> named_numbers;
     std::vector<std::string> named_letters;
-    for (const TemplateCapture* label : numbers) {
-      if (inside(label)) named_numbers.push_back(std::strtod(std::string(read.text_of(*label)).c_str(), nullptr));
-    }
-    for (const TemplateCapture* label : letters) {
-      if (inside(label)) named_letters.push_back(core::ascii_lower(read.text_of(*label)));
-    }
-    const auto after = [named](const TemplateCapture* label) { return label->start >= named->end; };
-    for (const TemplateCapture* label : numbers) {
-      if (!after(label)) continue;
-      const double number = std::strtod(std::string(read.text_of(*label)).c_str(), nullptr);
+    for (const TemplateCapture* label : numbers | std::views::filter(inside)) named_numbers.push_back(number_of(label));
+    for (const TemplateCapture* label : letters | std::views::filter(inside)) named_letters.push_back(letter_of(label));
+    for (const TemplateCapture* label : numbers | std::views::filter(after)) {
+      const double number = number_of(label);
       if (named_numbers.empty() || number < std::ranges::min(named_numbers) || number > std::ranges::max(named_numbers)) {
         return false;
       }
     }
-    for (const TemplateCapture* label : letters) {
-      if (after(label) && std::ranges::find(named_letters, core::ascii_lower(read.text_of(*label))) == named_letters.end()) {
-        return false;
-      }
+    for (const TemplateCapture* label : letters | std::views::filter(after)) {
+      if (std::ranges::find(named_letters, letter_of(label)) == named_letters.end()) return false;
     }
   }
   return true;
 }
 
+// Whether the text after the core, on its line or a later one, tells to
 // answer a question or a part by its label ("Answer question (b).", "Attempt item 2.", "can you do #5
 // too?", "(2 marks - answer for question 2)" between a problem's questions):
 // the problem may have more parts than the one the check reads, or another

@@ -235,30 +235,38 @@ TEST(ProblemTemplate, LongTextsCostLinearTime) {
   }
 }
 
-TEST(ProblemTemplate, AMatchsWorkingSetGrowsLinearlyInTheText) {
-  // Every family's grammar in its frame, on texts whose every offset opens
+// One family a test, so that each stays well within a sanitizer's time for
+// one test on a loaded machine.
+class FamilyWorkingSet : public ::testing::TestWithParam<ProblemFamily> {};
+
+TEST_P(FamilyWorkingSet, AMatchsWorkingSetGrowsLinearlyInTheText) {
+  // The family's grammar in its frame, on texts whose every offset opens
   // some of the frame's shapes: what the search holds grows with the text,
   // a few kilobytes a byte at most, whether the text matches or not.
-  for (ProblemFamily family : problem_families()) {
-    const std::expected<ProblemTemplate, std::string> t =
-        ProblemTemplate::compile(family_grammar(family), shared_grammar());
-    ASSERT_TRUE(t.has_value()) << family_name(family);
-    for (std::string_view piece : {"Hello, ", "Review ", "Thanks! ", " (2 marks)", "Name: ____ "}) {
-      std::size_t per_byte[2] = {0, 0};
-      for (int k = 0; k < 2; ++k) {
-        std::string text;
-        while (text.size() < (k == 0 ? 4096u : 16384u)) text += piece;
-        text += "What is 2 + 3*4?";
-        MatchSteps cost;
-        (void)t->match(text, core::ascii_lower(text), &cost);
-        per_byte[k] = cost.search_bytes / text.size();
-        EXPECT_LT(per_byte[k], 3072u) << family_name(family) << ": " << piece;
-      }
-      // Four times the text: not much more a byte.
-      EXPECT_LT(per_byte[1], 2 * per_byte[0] + 64) << family_name(family) << ": " << piece;
+  const ProblemFamily family = GetParam();
+  const std::expected<ProblemTemplate, std::string> t =
+      ProblemTemplate::compile(family_grammar(family), shared_grammar());
+  ASSERT_TRUE(t.has_value()) << family_name(family);
+  for (std::string_view piece : {"Hello, ", "Review ", "Thanks! ", " (2 marks)", "Name: ____ "}) {
+    std::size_t per_byte[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      std::string text;
+      while (text.size() < (k == 0 ? 4096u : 16384u)) text += piece;
+      text += "What is 2 + 3*4?";
+      MatchSteps cost;
+      (void)t->match(text, core::ascii_lower(text), &cost);
+      per_byte[k] = cost.search_bytes / text.size();
+      EXPECT_LT(per_byte[k], 3072u) << family_name(family) << ": " << piece;
     }
+    // Four times the text: not much more a byte.
+    EXPECT_LT(per_byte[1], 2 * per_byte[0] + 64) << family_name(family) << ": " << piece;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ProblemTemplate, FamilyWorkingSet, ::testing::ValuesIn(problem_families()),
+                         [](const ::testing::TestParamInfo<ProblemFamily>& info) {
+                           return std::string(family_name(info.param));
+                         });
 
 TEST(ProblemTemplate, ASearchPastItsWorkingSetBoundGivesUp) {
   // A long text of shapes that every offset opens: the search stops at its

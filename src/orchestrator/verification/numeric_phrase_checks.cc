@@ -202,6 +202,22 @@ bool asks_for_the_price_that_rose(const TemplateMatch& read) {
     const std::string other = earlier_time(read.text_of(*time));
     if (!other.empty() && other != rise_time) return false;
   }
+  // The price now is of one season, never the one the rise runs from:
+  // "$150 in summer ... its price in spring" names two prices, and so does
+  // "$150 in winter ... its price in the winter" (but not "last winter").
+  if (!read.all_same_text("now_season")) return false;
+  if (const TemplateCapture* season = read.first("now_season"); season != nullptr) {
+    const std::string now = core::ascii_lower(read.text_of(*season));
+    for (const TemplateCapture* time : times) {
+      std::string_view then = read.text_of(*time);
+      for (std::string_view lead : {"in ", "the "}) {
+        if (then.size() > lead.size() && core::ascii_lower(then.substr(0, lead.size())) == lead) {
+          then.remove_prefix(lead.size());
+        }
+      }
+      if (core::ascii_lower(then) == now) return false;
+    }
+  }
   // A price for an amount is that amount's wherever named, and so is a kind
   // of price ("the asking price"); the question names neither unless the
   // facts do.

@@ -689,6 +689,23 @@ TEST(PercentHigherBaseValueWordings, WithdrawsOnAWordThatChangesTheAnswer) {
       {"The coat cost $150 in 2021. In 2024 it is 25 percent higher than it was in 2019. Find the 2019 price.", "120",
        "none"},
       {"The coat cost $150 in 2021. It is 25 percent higher than it was in 2019. Find the 2019 price.", "120", "pass"},
+      // So is a season's: the price now is of one, and never of the one the
+      // rise runs from.
+      {"A coat costs $150 in summer. Its price in spring is 25 percent higher than its price in winter. Find its "
+       "price in winter.",
+       "120", "none"},
+      {"A coat costs $150 in the summer. In the spring, its price is 25 percent higher than its price in the winter. "
+       "Find its price in the winter.",
+       "120", "none"},
+      {"A coat costs $150 in winter. This is 25 percent higher than its price in the winter. Find its price in "
+       "winter.",
+       "120", "none"},
+      {"A coat costs $150 in summer. Its price is 25 percent higher than its price in winter. Find its price in "
+       "winter.",
+       "120", "pass"},
+      {"A coat costs $150 in winter. This is 25 percent higher than its price last winter. Find its price last "
+       "winter.",
+       "120", "pass"},
       {"A bus fare of $2.88 is 20 percent higher than the old fare. Find the old price of the train fare.", "2.4",
        "none"},
   });

@@ -1354,6 +1354,15 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       // Where it was set, in the words that pose it.
       {"I hope you had a good weekend. Problem 6 on Friday's sheet asks: What is 2 + 3*4?", "14", "pass"},
       {"Here's the exact wording from my book:\n\n\"What is 2 + 3*4?\"", "14", "pass"},
+      // A problem quoted with its blank, or its blank after the quote; a
+      // blank on each side is two.
+      {"\"What is 2 + 3*4? [ANS]\"", "14", "pass"},
+      {"Here's the exact wording from my book:\n\n\u201cWhat is 2 + 3*4?\nAnswer: [ANS]\u201d", "14", "pass"},
+      {"\"A savings plan puts $2 into an account on the first day, and each additional day the deposit triples. "
+       "Write a function that gives the deposit on day n.\" [ANS]",
+       "\"2*3**(n-1)\"", "pass"},
+      {"\"What is 2 + 3*4? [ANS]\" [ANS]", "14", "none"},
+      {"\"What is 45/4? [ANS] (in binary)\"", "11.25", "none"},
       {"Here's one for the study group: What is 2 + 3*4?", "14", "pass"},
       {"Try this before our session:\n\nWhat is 2 + 3*4?", "14", "pass"},
       {"Try this before Friday's session:\n\nWhat is 2 + 3*4?", "14", "pass"},
@@ -1452,6 +1461,11 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       {"Front \u25b8 What is 2 + 3*4?\nBack \u25b8 15", "14", "none"},
       {"What is 2 + 3*4?\nBack - 15", "14", "none"},
       {"What is 45/4?\nBack \u00bb in binary", "11.25", "none"},
+      // An arrow after a side's mark, and a card's button with one.
+      {"What is 2 + 3*4?\nBack: \u27f6 flip card", "14", "pass"},
+      {"What is 2 + 3*4?\nReveal \u25b8", "14", "pass"},
+      {"What is 45/4?\nBack: \u27f6 round it", "11.25", "none"},
+      {"What is 45/4?\nRound \u25b8", "11.25", "none"},
   });
 }
 

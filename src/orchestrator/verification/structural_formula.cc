@@ -340,7 +340,7 @@ bool rewards_of_kind(const TemplateMatch& read) {
                                                 "pay",     "salary",    "winnings", "payoff"};
   static constexpr std::string_view kEarned[] = {"earnings", "income", "revenue", "takings", "tips",    "pay",
                                                  "salary",   "winnings", "prize",  "prizes",  "reward",  "rewards",
-                                                 "bonus",    "payout",   "payment", "payoff", "sales"};
+                                                 "bonus",    "payout",   "payment", "payoff", "sales",   "profit"};
   static constexpr std::string_view kSaved[] = {"saving", "savings", "deposit"};
   static constexpr std::string_view kCharged[] = {"price", "fee", "charge", "cost"};
   static constexpr Kind kKinds[] = {{"given", kGiven}, {"earned", kEarned}, {"saved", kSaved}, {"charged", kCharged}};

@@ -425,6 +425,12 @@ bool ends_on_leading_word(std::string_view said, bool colon_opens = true) {
   if (line == "given:" || line == "**given:**") return false;
   said = without_open_marks(said, colon_opens);
   const std::string_view word = last_word(said);
+  // The last part of a word joined by a hyphen is no word of its own
+  // ("Check-in", "add-on").
+  if (const std::size_t at = said.size() - word.size();
+      !word.empty() && at >= 2 && said[at - 1] == '-' && is_ascii_letter(said[at - 2])) {
+    return false;
+  }
   // A possessive names what follows it ("in my teacher's").
   if (listed(kLeadingOn, word) || listed(kNoLastTokens, last_token(said)) || last_token(said).ends_with("'s")) return true;
   const std::string_view before = core::trim_end_white_space(said.substr(0, said.size() - word.size()));

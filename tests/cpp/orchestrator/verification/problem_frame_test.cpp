@@ -53,6 +53,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Quiz 5 (timed, 15 minutes)\n\n", ""},
           {"Year 8 Maths - Homework 3, card C (non-calculator)\n", ""},
           {"Try These\n\n", ""},
+          {"Simplifying Rational Expressions: Check-in\n\n", ""},
           // A book's direction for a range of its exercises, and how to work.
           {"In Exercises 31\u201336, ", ""},
           {"In Exercises 19\u201324, use the double-angle formulas.\n\n21.  ", ""},

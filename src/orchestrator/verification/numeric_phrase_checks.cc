@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -133,6 +134,27 @@ std::string earlier_time(std::string_view named) {
   return words;
 }
 
+// A time named as a season of the year alone ("in the summer", "this
+// Fall", "in autumn"): its words, whatever spaces part them, without "in",
+// "the", "this" and "during", autumn as fall.
+std::string season_named(std::string_view named) {
+  std::string words;
+  for (std::size_t i = 0; i < named.size();) {
+    if (!core::is_ascii_letter(named[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < named.size() && core::is_ascii_letter(named[end])) ++end;
+    const std::string word = core::ascii_lower(named.substr(i, end - i));
+    i = end;
+    if (word == "in" || word == "the" || word == "this" || word == "during") continue;
+    if (!words.empty()) words.push_back(' ');
+    words += word == "autumn" ? "fall" : word;
+  }
+  return words;
+}
+
 // Whether a capture stands in the earlier price the question asks for
 // (`asked`: "last year's monthly fee"), and not in the facts.
 bool in_the_question(const TemplateMatch& read, const TemplateCapture& capture) {
@@ -205,17 +227,14 @@ bool asks_for_the_price_that_rose(const TemplateMatch& read) {
   // The price now is of one season, never the one the rise runs from:
   // "$150 in summer ... its price in spring" names two prices, and so does
   // "$150 in winter ... its price in the winter" (but not "last winter").
-  if (!read.all_same_text("now_season")) return false;
-  if (const TemplateCapture* season = read.first("now_season"); season != nullptr) {
-    const std::string now = core::ascii_lower(read.text_of(*season));
+  const std::vector<const TemplateCapture*> seasons = read.all("now_season");
+  if (!seasons.empty()) {
+    const std::string now = season_named(read.text_of(*seasons.front()));
+    for (const TemplateCapture* season : seasons) {
+      if (season_named(read.text_of(*season)) != now) return false;
+    }
     for (const TemplateCapture* time : times) {
-      std::string_view then = read.text_of(*time);
-      for (std::string_view lead : {"in ", "the "}) {
-        if (then.size() > lead.size() && core::ascii_lower(then.substr(0, lead.size())) == lead) {
-          then.remove_prefix(lead.size());
-        }
-      }
-      if (core::ascii_lower(then) == now) return false;
+      if (season_named(read.text_of(*time)) == now) return false;
     }
   }
   // A price for an amount is that amount's wherever named, and so is a kind
@@ -229,6 +248,43 @@ bool asks_for_the_price_that_rose(const TemplateMatch& read) {
   }
   if (!read.has("last_year") || then_year == nullptr) return true;
   return now_year != nullptr && same_year(*then_year, *now_year, 1);
+}
+
+// Whether each unit written after an answer ("[ANS] seconds", "= ?
+// degrees") is the unit of the answer there: with blanks, the answer of the
+// blanks before it, in the order the questions ask (`rate_first`); without,
+// the answer of the question before it. "[ANS] seconds and [ANS] degrees"
+// after the rate's question and then the time's names the answers the
+// other way round.
+bool units_follow_the_questions(const TemplateMatch& read, bool rate_first) {
+  // The answers' places: blanks, and lines to write on (a line read in
+  // pieces that meet is one).
+  std::vector<const TemplateCapture*> blanks = read.all("blank");
+  std::optional<std::size_t> line_end;
+  for (const TemplateCapture* piece : read.all("line_blank")) {
+    if (piece->start != line_end) blanks.push_back(piece);
+    line_end = piece->end;
+  }
+  const std::size_t rate_question = read.first("per_second")->start;
+  const std::size_t time_question = read.first("half_turn")->start;
+  for (const auto& [name, of_rate] : {std::pair{"rate_unit", true}, std::pair{"time_unit", false}}) {
+    for (const TemplateCapture* unit : read.all(name)) {
+      bool at_rate = false;
+      if (!blanks.empty()) {
+        const auto before = std::ranges::count_if(blanks, [unit](const TemplateCapture* b) { return b->end <= unit->start; });
+        if (before == 0) return false;
+        at_rate = (before == 1) == rate_first;
+      } else {
+        // The question asked last before the unit.
+        const bool after_rate = rate_question < unit->start;
+        const bool after_time = time_question < unit->start;
+        if (!after_rate && !after_time) return false;
+        at_rate = after_rate && (!after_time || rate_question > time_question);
+      }
+      if (at_rate != of_rate) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -270,7 +326,9 @@ std::optional<LayerDecision> check_rotation_rate(const PublicProblem& problem, c
   NumericValue first = NumericValue::integer(360) / *n;       // degrees per second
   NumericValue second = *n / NumericValue::integer(2);        // seconds for 180 degrees
   // The answer follows the questions' order.
-  if (half_turn.front()->start < per_second.front()->start) std::swap(first, second);
+  const bool rate_first = per_second.front()->start < half_turn.front()->start;
+  if (!rate_first) std::swap(first, second);
+  if (!units_follow_the_questions(*read, rate_first)) return std::nullopt;
   const auto numbers = candidate_numbers_read_whole(candidate, 2);
   const Verdict verdict =
       numbers && numbers->size() == 2 && std::isfinite(first.approx) && std::isfinite(second.approx)

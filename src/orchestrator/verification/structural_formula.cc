@@ -340,20 +340,36 @@ bool rewards_of_kind(const TemplateMatch& read) {
                                                 "pay",     "salary",    "winnings", "payoff"};
   static constexpr std::string_view kEarned[] = {"earnings", "income", "revenue", "takings", "tips",    "pay",
                                                  "salary",   "winnings", "prize",  "prizes",  "reward",  "rewards",
-                                                 "bonus",    "payout",   "payment", "payoff", "sales",   "profit"};
+                                                 "bonus",    "payout",   "payment", "payoff", "sales"};
   static constexpr std::string_view kSaved[] = {"saving", "savings", "deposit"};
   static constexpr std::string_view kCharged[] = {"price", "fee", "charge", "cost"};
   static constexpr Kind kKinds[] = {{"given", kGiven}, {"earned", kEarned}, {"saved", kSaved}, {"charged", kCharged}};
   static constexpr std::string_view kOfNoKind[] = {"value", "coins", "points", "tokens", "credits", "term",
                                                    "page count", "gems", "stars", "population", "score"};
+  // A profit is what is left of what was earned or made: no verb tells it,
+  // and it is the amount's only where named with it ("earns $1.50 in
+  // profit"), never with what was given, saved or charged.
+  static constexpr std::string_view kNamedWithTheAmount[] = {"profit"};
   const auto kinds_told = std::ranges::count_if(kKinds, [&](const Kind& kind) { return read.has(kind.mark); });
   if (kinds_told + (read.has("made") ? 1 : 0) > 1) return false;
-  if (kinds_told == 0) return true;
-  for (const TemplateCapture* object : read.all("object")) {
+  const auto head_noun = [&read](const TemplateCapture* object) {
     std::string named = core::ascii_lower(read.text_of(*object));
     const std::size_t space = named.find_last_of(' ');
     if (space != std::string::npos && !named.ends_with("page count")) named.erase(0, space + 1);
+    return named;
+  };
+  const std::vector<const TemplateCapture*> objects = read.all("object");
+  const bool profit_told = read.has("amount_named") && !read.has("given") && !read.has("saved") && !read.has("charged");
+  if (!profit_told && std::ranges::any_of(objects, [&](const TemplateCapture* object) {
+        return std::ranges::find(kNamedWithTheAmount, head_noun(object)) != std::end(kNamedWithTheAmount);
+      })) {
+    return false;
+  }
+  if (kinds_told == 0) return true;
+  for (const TemplateCapture* object : objects) {
+    const std::string named = head_noun(object);
     if (std::ranges::find(kOfNoKind, named) != std::end(kOfNoKind)) continue;
+    if (std::ranges::find(kNamedWithTheAmount, named) != std::end(kNamedWithTheAmount)) continue;
     const bool of_kind = std::ranges::any_of(kKinds, [&](const Kind& kind) {
       return read.has(kind.mark) && std::ranges::find(kind.rewards, named) != kind.rewards.end();
     });

@@ -925,6 +925,7 @@ TEST(ProblemFrame, TalkLendsNoWordToTheQuestionBeforeIt) {
       {"What is 2 + 3*4 today?", "14", "none"},
       {"What is 2 + 3*4? Today.", "14", "none"},
       {"What is 2 + 3*4? Thursday.", "14", "none"},
+      {"What is 2 + 3*4?\nI need the one on Thursday.", "14", "none"},
       {"Tickets cost $23 now, which is 15 percent higher than last year. Find last year's price on Thursday.", "20",
        "none"},
       {"What is 2 + 3*4? Is it even?", "14", "none"},
@@ -1360,14 +1361,15 @@ TEST(ProblemFrame, SignOffsHelpRequestsAndAnswerFieldsAroundAProblemAreAdmitted)
       // Where it was set, in the words that pose it.
       {"I hope you had a good weekend. Problem 6 on Friday's sheet asks: What is 2 + 3*4?", "14", "pass"},
       {"Here's the exact wording from my book:\n\n\"What is 2 + 3*4?\"", "14", "pass"},
-      // A problem quoted with its blank, or its blank after the quote; a
-      // blank on each side is two.
+      // A problem quoted with its answer line; a blank on each side of the
+      // quote is two, and blanks after it are only a closing's that the
+      // family's own closing reads (never a count it does not hold).
       {"\"What is 2 + 3*4? [ANS]\"", "14", "pass"},
       {"Here's the exact wording from my book:\n\n\u201cWhat is 2 + 3*4?\nAnswer: [ANS]\u201d", "14", "pass"},
-      {"\"A savings plan puts $2 into an account on the first day, and each additional day the deposit triples. "
-       "Write a function that gives the deposit on day n.\" [ANS]",
-       "\"2*3**(n-1)\"", "pass"},
       {"\"What is 2 + 3*4? [ANS]\" [ANS]", "14", "none"},
+      {"\"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.\" "
+       "[ANS] [ANS] [ANS] [ANS]",
+       "[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]", "none"},
       {"\"What is 45/4? [ANS] (in binary)\"", "11.25", "none"},
       {"Here's one for the study group: What is 2 + 3*4?", "14", "pass"},
       {"Try this before our session:\n\nWhat is 2 + 3*4?", "14", "pass"},

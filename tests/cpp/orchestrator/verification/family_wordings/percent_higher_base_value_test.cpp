@@ -700,6 +700,30 @@ TEST(PercentHigherBaseValueWordings, WithdrawsOnAWordThatChangesTheAnswer) {
       {"A coat costs $150 in winter. This is 25 percent higher than its price in the winter. Find its price in "
        "winter.",
        "120", "none"},
+      {"A coat costs $150 in fall. Its price is 25 percent higher than its price in autumn. Find its price in "
+       "autumn.",
+       "120", "none"},
+      {"In autumn, a coat costs $150, which is 25 percent higher than its price in the fall. Find its price in the "
+       "fall.",
+       "120", "none"},
+      {"A coat costs $150 in summer. Its price is 25 percent higher than its price in\u00a0summer. Find its price "
+       "in\u00a0summer.",
+       "120", "none"},
+      {"A coat costs $150 in summer. Its price is 25 percent higher than its price in  the\tsummer. Find its price "
+       "in  the\tsummer.",
+       "120", "none"},
+      {"A coat costs $150 this summer. Its price is 25 percent higher than its price in summer. Find its price in "
+       "summer.",
+       "120", "none"},
+      {"This winter's price of a coat is $150. Its price is 25 percent higher than its price in winter. Find its "
+       "price in winter.",
+       "120", "none"},
+      {"A coat costs $150 this summer. Its price in spring is 25 percent higher than its price in winter. Find its "
+       "price in winter.",
+       "120", "none"},
+      {"A coat costs $150 this summer. Its price is 25 percent higher than its price last summer. Find its price "
+       "last summer.",
+       "120", "pass"},
       {"A coat costs $150 in summer. Its price is 25 percent higher than its price in winter. Find its price in "
        "winter.",
        "120", "pass"},

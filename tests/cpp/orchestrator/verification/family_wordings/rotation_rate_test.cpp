@@ -758,6 +758,12 @@ TEST(RotationRateWordings, DecidesOnTheUnitAfterAnAskedValue) {
       {"A wheel makes one complete revolution every 30 seconds. Degrees per second = ? Time for 180 degrees = ? "
        "seconds",
        R"j([12, 15])j", {R"j([15, 12])j"}},
+      {"A lamp sweeps through one complete revolution every 72 seconds. How many degrees does it turn per second, "
+       "and how many seconds does it take to turn 180 degrees? Answer: [ANS] degrees per second and [ANS] seconds",
+       R"j([5, 36])j", {R"j([36, 5])j"}},
+      {"A lamp sweeps through one complete revolution every 72 seconds. How many seconds does it take to turn 180 "
+       "degrees, and how many degrees does it turn per second? [ANS] s and [ANS] degrees.",
+       R"j([36, 5])j", {R"j([5, 36])j"}},
   });
 }
 
@@ -769,6 +775,19 @@ TEST(RotationRateWordings, WithdrawsWhereTheUnitOrTheAngleAfterTheAskedValueChan
        R"j([12, 15])j"},
       {"A wheel makes one complete revolution every 30 seconds. Degrees per second = ? Time for 90 degrees = ? "
        "seconds",
+       R"j([12, 15])j"},
+      // A unit after each blank names the answers the other way round.
+      {"A lamp sweeps through one complete revolution every 72 seconds. How many degrees does it turn per second, "
+       "and how many seconds does it take to turn 180 degrees? Answer: [ANS] seconds and [ANS] degrees per second",
+       R"j([36, 5])j"},
+      {"A lamp sweeps through one complete revolution every 72 seconds. How many degrees does it turn per second, "
+       "and how many seconds does it take to turn 180 degrees? [ANS] s and [ANS] degrees.",
+       R"j([5, 36])j"},
+      {"A lamp sweeps through one complete revolution every 72 seconds. How many degrees does it turn per second? "
+       "[ANS] seconds. How many seconds does it take to turn 180 degrees? [ANS] degrees",
+       R"j([5, 36])j"},
+      {"A wheel makes one complete revolution every 30 seconds. Degrees per second = ? seconds Time for 180 degrees "
+       "= ? degrees",
        R"j([12, 15])j"},
   });
 }

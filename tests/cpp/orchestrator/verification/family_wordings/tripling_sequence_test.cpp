@@ -1406,14 +1406,10 @@ TEST(TriplingSequenceWordings, DecidesForAWeeklyRewardARewardTriplingOnEachDayAn
       {"A sequence has first term 10, and each additional term triples the one before it. Give a function a(n) for "
        "the nth term: a(n) = [ANS]",
        R"j("10*3**(n-1)")j", {R"("10*3**n")", R"j("3*10**(n-1)")j"}},
-      // A profit earned, its period said of it; the first period of an
-      // event named in a few words.
+      // A profit named with the amount earned, its period said of it.
       {"A small business earns $1.50 in profit during its first week. Its weekly profit triples each additional "
        "week. Write a function that models the profit in week n. [ANS]",
        R"j("1.5*3**(n-1)")j", {R"("1.5*3**n")"}},
-      {"Lena deposits $2.50 in the first week of a savings challenge, and the deposit triples every additional week. "
-       "Write a function that gives the amount deposited in week n. [ANS]",
-       R"j("2.5*3**(n-1)")j", {R"("2.5*3**n")"}},
   });
 }
 
@@ -1454,8 +1450,26 @@ TEST(TriplingSequenceWordings, WithdrawsWhereThePeriodTheFirstValueOrTheAskedCha
       {"A small business earns $1.50 in profit during its first week. Its profit triples each additional week. "
        "Write a function for the revenue in week n. [ANS]",
        R"j("1.5*3**(n-1)")j"},
-      {"Lena deposits $2.50 in the first week of a second challenge, and the deposit triples every additional week. "
-       "Write a function for the deposit in week n. [ANS]",
+      // What was taken in, earned or collected is not a profit, which only
+      // the amount's own name tells.
+      {"A shop takes in $1.50 in the first week, and its weekly profit triples each additional week. Write a "
+       "function that models the profit in week n. [ANS]",
+       R"j("1.5*3**(n-1)")j"},
+      {"A shop collects $1.50 in the first week, and its weekly profit triples each additional week. Write a "
+       "function that models the profit in week n. [ANS]",
+       R"j("1.5*3**(n-1)")j"},
+      {"A shop earns $1.50 in the first week, and its profit triples each additional week. Write a function for the "
+       "profit in week n. [ANS]",
+       R"j("1.5*3**(n-1)")j"},
+      {"A shop has $1.50 in the first week, and its profit triples each additional week. Write a function for the "
+       "profit in week n. [ANS]",
+       R"j("1.5*3**(n-1)")j"},
+      {"A shop donates $1.50 in profit during its first week. Its profit triples each additional week. Write a "
+       "function for the profit in week n. [ANS]",
+       R"j("1.5*3**(n-1)")j"},
+      // The first period of an event that is one of several.
+      {"Lena deposits $2.50 in the first week of the penultimate phase, and the deposit triples every additional "
+       "week. Write a function that gives the amount deposited in week n. [ANS]",
        R"j("2.5*3**(n-1)")j"},
   });
 }

@@ -382,8 +382,11 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // A first prize, each next one three times the last.
   const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::TriplingSequence);
   // A prize paid per thing done is paid for one kind of thing wherever it
-  // is named; a function named twice ("P(n)", "P(n) = [ANS]") is one.
-  if (!read || !counts_one_thing(*read) || !read->all_same_text("function_letter")) return std::nullopt;
+  // is named; a function named twice ("P(n)", "P(n) = [ANS]") is one, and
+  // so is the owner of the rewards and periods ("its", "my").
+  if (!read || !counts_one_thing(*read) || !read->all_same_text("function_letter") || !read->all_same_text("whose")) {
+    return std::nullopt;
+  }
   // A thing counted right before a reward owns it ("each additional
   // ticket's payout"); without "'s" the word may say what the reward is
   // ("each additional cumulative prize").

@@ -1467,6 +1467,12 @@ TEST(TriplingSequenceWordings, WithdrawsWhereThePeriodTheFirstValueOrTheAskedCha
       {"A shop donates $1.50 in profit during its first week. Its profit triples each additional week. Write a "
        "function for the profit in week n. [ANS]",
        R"j("1.5*3**(n-1)")j"},
+      {"A small business earns $1.50 in profit during its first week. My weekly profit triples each additional "
+       "week. Write a function for the profit in week n. [ANS]",
+       R"j("1.5*3**(n-1)")j"},
+      {"A small business earns $1.50 in profit during its first week. Its weekly profit triples each additional "
+       "week. Write a function that models my profit in week n. [ANS]",
+       R"j("1.5*3**(n-1)")j"},
       // The first period of an event that is one of several.
       {"Lena deposits $2.50 in the first week of the penultimate phase, and the deposit triples every additional "
        "week. Write a function that gives the amount deposited in week n. [ANS]",

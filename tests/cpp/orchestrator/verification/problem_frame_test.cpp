@@ -916,6 +916,23 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
       false);
 }
 
+TEST(ProblemFrame, AnItemsNumberAfterADirectionStandsOnlyUnderTheRangeItNames) {
+  // A book's direction for a range of exercises, then one of them by its
+  // number: the number lies in the range, and only one item follows.
+  constexpr std::string_view kItem =
+      "$\\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\nf = [ANS], g = [ANS], h = [ANS]";
+  const auto with = [kItem](std::string_view before) { return std::string(before) + std::string(kItem); };
+  const std::string right = R"(["-5", "5", "6"])";
+  expect_generic({
+      {with("Section 7.4 Exercises\n\nIn Exercises 13\u201318, find the partial fraction decomposition.\n\n15. "),
+       right, "pass"},
+      {with("In Exercises 13-18, find the partial fraction decomposition.\n\n15. "), R"(["-5", "5", "7"])", "fail"},
+      {with("Find the partial fraction decomposition.\n\n15. "), right, "none"},
+      {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n19. "), right, "none"},
+      {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n14.\n15. "), right, "none"},
+  });
+}
+
 TEST(ProblemFrame, TalkLendsNoWordToTheQuestionBeforeIt) {
   // A run of talk starts and ends in a word of its own, and names no time:
   // it cannot carry on a question that has not ended ("... for a student",

@@ -1043,6 +1043,12 @@ TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
   expect_generic({
       {"What is 2 + 3*4?\nAnswer: [ANS]", "14", "pass"},
       {"What is 2 + 3*4? [ANS]", "14", "pass"},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 12\\left(\\frac{k}{n}\\right). Answer box: [ANS]",
+       "\"12*(n+1)/2\"", "pass"},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 12\\left(\\frac{k}{n}\\right)\nThe answer box is [ANS]",
+       "\"12*(n+1)/2\"", "pass"},
+      {"Find a closed form for \\sum\\limits_{k=1}^{n} 12\\left(\\frac{k}{n}\\right) [ANS]\nAnswer box: [ANS]",
+       "\"12*(n+1)/2\"", "none"},
       // A line to write on right before a blank is the blank's own place.
       {"What is 2 + 3*4?  ______ [ANS]", "14", "pass"},
       {"What is 2 + 3*4?  ______, [ANS]", "14", "none"},

@@ -332,6 +332,15 @@ TEST(EquivalentExpressionLettersWordings, DecidesOnTheKindsOfAskingItAdmits) {
        "$\\frac{x+7}{-x+2}$\n   B. $\\frac{-x-7}{-x-2}$\n   C. $\\frac{21+3x}{6+3x}$\n   D. "
        "$\\frac{2x+7}{x+2}$\nLetter(s): [ANS]",
        R"("AD")", "fail"},
+      // A question's kind with its mark.
+      {"Multiple response (2 marks). Which of the following are equivalent to the expression \\frac{x+3}{2x+6}? "
+       "Write the letter(s) of every correct option.\n A. \\frac{1}{2}\n B. \\frac{x+1}{2x+2}\n C. "
+       "\\frac{2x+6}{x+3}\n D. \\frac{x+3}{2x+3}\nAnswer: [ANS]",
+       R"("AB")", "pass"},
+      {"Multiple response (2 marks). Which of the following are equivalent to the expression \\frac{x+3}{2x+6}? "
+       "Write the letter(s) of every correct option.\n A. \\frac{1}{2}\n B. \\frac{x+1}{2x+2}\n C. "
+       "\\frac{2x+6}{x+3}\n D. \\frac{x+3}{2x+3}\nAnswer: [ANS]",
+       R"("A")", "fail"},
       {"which ones are equivalent to the expression \\frac{3x+9}{4x+12}??  A. \\frac{x+3}{x+4}    B. "
        "\\frac{-3x-9}{-4x-12}    C. \\frac{27+9x}{36+12x}    D. \\frac{6x+18}{8x+24} just need the letters [ANS]",
        R"("BCD")", "pass"},

@@ -271,7 +271,8 @@ bool units_follow_the_questions(const TemplateMatch& read, bool rate_first) {
     for (const TemplateCapture* unit : read.all(name)) {
       bool at_rate = false;
       if (!blanks.empty()) {
-        const auto before = std::ranges::count_if(blanks, [unit](const TemplateCapture* b) { return b->end <= unit->start; });
+        const auto before =
+            std::ranges::count_if(blanks, [unit](const TemplateCapture* blank) { return blank->end <= unit->start; });
         if (before == 0) return false;
         at_rate = (before == 1) == rate_first;
       } else {

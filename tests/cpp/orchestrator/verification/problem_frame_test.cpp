@@ -920,7 +920,8 @@ TEST(ProblemFrame, AnItemsNumberAfterADirectionStandsOnlyUnderTheRangeItNames) {
   // A book's direction for a range of exercises, then one of them by its
   // number: the number lies in the range, and only one item follows.
   constexpr std::string_view kItem =
-      "$\\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\nf = [ANS], g = [ANS], h = [ANS]";
+      "$\\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\n"
+      "f = [ANS], g = [ANS], h = [ANS]";
   const auto with = [kItem](std::string_view before) { return std::string(before) + std::string(kItem); };
   const std::string right = R"(["-5", "5", "6"])";
   expect_generic({

@@ -943,6 +943,7 @@ TEST(ProblemFrame, TalkLendsNoWordToTheQuestionBeforeIt) {
       {"What is 2 + 3*4 today?", "14", "none"},
       {"What is 2 + 3*4? Today.", "14", "none"},
       {"What is 2 + 3*4? Thursday.", "14", "none"},
+      {"What is 2 + 3*4?\nThe star stands for addition.", "14", "none"},
       {"What is 2 + 3*4?\nI need the one on Thursday.", "14", "none"},
       {"Tickets cost $23 now, which is 15 percent higher than last year. Find last year's price on Thursday.", "20",
        "none"},

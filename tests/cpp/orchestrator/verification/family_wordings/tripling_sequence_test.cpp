@@ -1406,6 +1406,10 @@ TEST(TriplingSequenceWordings, DecidesForAWeeklyRewardARewardTriplingOnEachDayAn
       {"A sequence has first term 10, and each additional term triples the one before it. Give a function a(n) for "
        "the nth term: a(n) = [ANS]",
        R"j("10*3**(n-1)")j", {R"("10*3**n")", R"j("3*10**(n-1)")j"}},
+      // What someone earns named again by the verb; a stall that is a stand.
+      {"A lemonade stand earns $5 on the first day. On each additional day, the amount it earns triples. Write a "
+       "function for the earnings on day n. [ANS]",
+       R"j("5*3**(n-1)")j", {R"("5*3**n")"}},
       // A profit named with the amount earned, its period said of it.
       {"A small business earns $1.50 in profit during its first week. Its weekly profit triples each additional "
        "week. Write a function that models the profit in week n. [ANS]",

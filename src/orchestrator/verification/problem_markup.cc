@@ -162,7 +162,8 @@ std::pair<std::string_view, std::string_view> html_entity_at(std::string_view te
       {"&minus;", "\u2212"}, {"&times;", "\u00d7"}, {"&divide;", "\u00f7"}, {"&pi;", "\u03c0"},
       {"&theta;", "\u03b8"}, {"&deg;", "\u00b0"}, {"&ne;", "\u2260"}, {"&#39;", "'"}, {"&#x27;", "'"},
       {"&apos;", "'"}, {"&rsquo;", "\u2019"}, {"&lsquo;", "\u2018"}, {"&quot;", "\""}, {"&#34;", "\""},
-      {"&ldquo;", "\u201c"}, {"&rdquo;", "\u201d"}, {"&ndash;", "\u2013"}, {"&mdash;", "\u2014"}};
+      {"&ldquo;", "\u201c"}, {"&rdquo;", "\u201d"}, {"&ndash;", "\u2013"}, {"&mdash;", "\u2014"},
+      {"&ang;", "\u2220"}};
   if (text.empty() || text.front() != '&') return {};
   for (const auto& entity : kEntities) {
     if (text.starts_with(entity.first)) return entity;

@@ -121,6 +121,7 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       // An HTML entity of a sign is the sign.
       {"cos(a) &lt; 0 and x &le; 4 &amp; y", "cos(a) < 0 and x \u2264 4 & y"},
       {"Use Horner&#39;s method &mdash; &quot;f(2)&quot;", "Use Horner's method \u2014 \"f(2)\""},
+      {"&ang;A = [ANS]&deg;", "\u2220A = [ANS]\u00b0"},
       {"AT&T", "AT&T"},
       // An HTML comment stands on a line of its own; one left open stays
       // as it is.

@@ -1004,17 +1004,6 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
   // the range named, a letter other than the one named, any label where only
   // a position is named.
   if (!labels_agree_with_named_items(read)) return true;
-  // An item's number between the core's sentences stands only under a
-  // range of items named before it, which the check above holds it to; two
-  // items' numbers there part two items.
-  if (const std::vector<const TemplateCapture*> items = read.all("item_between"); !items.empty()) {
-    const std::vector<const TemplateCapture*> named = read.all("named_item");
-    const TemplateCapture* item = items.front();
-    if (items.size() > 1 ||
-        std::ranges::none_of(named, [item](const TemplateCapture* range) { return range->end <= item->start; })) {
-      return true;
-    }
-  }
   const TemplateCapture* core = read.first("core");
   if (core == nullptr || core->start >= lowered.size()) return false;
   constexpr std::string_view kDoing[] = {"answer", "answers", "attempt", "do", "complete", "solve", "try", "need",

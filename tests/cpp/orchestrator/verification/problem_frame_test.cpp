@@ -54,6 +54,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Year 8 Maths - Homework 3, card C (non-calculator)\n", ""},
           {"Try These\n\n", ""},
           {"Simplifying Rational Expressions: Check-in\n\n", ""},
+          {"Example 3 (Modeling with the Order of Operations)\n\n", ""},
           // A book's direction for a range of its exercises, and how to work.
           {"In Exercises 31\u201336, ", ""},
           {"In Exercises 19\u201324, use the double-angle formulas.\n\n21.  ", ""},
@@ -916,21 +917,21 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
       false);
 }
 
-TEST(ProblemFrame, AnItemsNumberAfterADirectionStandsOnlyUnderTheRangeItNames) {
+TEST(ProblemFrame, AnItemsNumberBetweenADirectionAndTheItemPartsThem) {
   // A book's direction for a range of exercises, then one of them by its
-  // number: the number lies in the range, and only one item follows.
+  // number: the number may part the direction from another item's data, or
+  // stand beside other labels, so the problem is left to the model verifier.
   constexpr std::string_view kItem =
       "$\\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\n"
       "f = [ANS], g = [ANS], h = [ANS]";
   const auto with = [kItem](std::string_view before) { return std::string(before) + std::string(kItem); };
   const std::string right = R"(["-5", "5", "6"])";
   expect_generic({
-      {with("Section 7.4 Exercises\n\nIn Exercises 13\u201318, find the partial fraction decomposition.\n\n15. "),
-       right, "pass"},
-      {with("In Exercises 13-18, find the partial fraction decomposition.\n\n15. "), R"(["-5", "5", "7"])", "fail"},
+      {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n"), right, "pass"},
+      {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n15. "), right, "none"},
       {with("Find the partial fraction decomposition.\n\n15. "), right, "none"},
-      {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n19. "), right, "none"},
-      {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n14.\n15. "), right, "none"},
+      {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n(14)\n15. "), right, "none"},
+      {with("19. In Exercises 13\u201318, find the partial fraction decomposition.\n\n15. "), right, "none"},
   });
 }
 

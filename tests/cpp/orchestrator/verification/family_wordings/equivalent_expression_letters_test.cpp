@@ -332,6 +332,13 @@ TEST(EquivalentExpressionLettersWordings, DecidesOnTheKindsOfAskingItAdmits) {
        "$\\frac{x+7}{-x+2}$\n   B. $\\frac{-x-7}{-x-2}$\n   C. $\\frac{21+3x}{6+3x}$\n   D. "
        "$\\frac{2x+7}{x+2}$\nLetter(s): [ANS]",
        R"("AD")", "fail"},
+      // A number alone in brackets is no mark: it may be a factor.
+      {"Which choice is equivalent to the expression $(3)\\frac{2x+2}{x+1}$? Write the letter(s). A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{6}{1} D. \\frac{3x}{2} [ANS]",
+       R"("C")", "none"},
+      {"Which choice is equivalent to the expression \\frac{2x+2}{x+1} (2)? Write the letter(s). A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{4}{1} D. \\frac{3x}{2} [ANS]",
+       R"("C")", "none"},
       // A question's kind with its mark.
       {"Multiple response (2 marks). Which of the following are equivalent to the expression \\frac{x+3}{2x+6}? "
        "Write the letter(s) of every correct option.\n A. \\frac{1}{2}\n B. \\frac{x+1}{2x+2}\n C. "

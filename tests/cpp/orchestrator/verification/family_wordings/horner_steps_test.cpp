@@ -28,11 +28,16 @@ TEST(HornerStepsWordings, DecidesWithTheMethodNamedBeforeOrInTheStatement) {
       {"Horner's scheme: $f(x)=3x^3+2x^2-5x+4$ is to be evaluated at $f({\\color{blue}2})$. Fill in the steps: "
        "[ANS]; [ANS]; [ANS]; [ANS].",
        R"(["3","2+2*3","-5+2*8","4+2*11+1"])", "fail"},
-      // A book's direction that names the method and the point given.
+      // A direction that speaks of a value given may give it apart from the
+      // statement ("at the given value: (2)").
       {"Use Horner's method to evaluate the polynomial at the given value.\n\nThe polynomial f(x)=x^3-4x^2+2x+5 is "
        "to be evaluated at f({\\color{blue}3}) using Horner's method. Enter the successive values of the scheme: "
        "[ANS], [ANS], [ANS], [ANS]",
-       R"(["1","-4+3*1","2+3*-1","5+3*-1"])", "pass"},
+       R"(["1","-4+3*1","2+3*-1","5+3*-1"])", "none"},
+      {"Use Horner's method to evaluate the polynomial at the given value: (2)\n\nThe polynomial f(x)=x^3-4x^2+2x+5 "
+       "is to be evaluated at f({\\color{blue}3}) using Horner's method. Enter the successive values of the scheme: "
+       "[ANS], [ANS], [ANS], [ANS]",
+       R"(["1","-4+3*1","2+3*-1","5+3*-1"])", "none"},
       {"Use Horner's method to evaluate the polynomial at the given value, then double it.\n\nThe polynomial "
        "f(x)=x^3-4x^2+2x+5 is to be evaluated at f({\\color{blue}3}) using Horner's method. Enter the successive "
        "values of the scheme: [ANS], [ANS], [ANS], [ANS]",

@@ -214,6 +214,9 @@ std::optional<LayerDecision> check_trig_double_angle(const PublicProblem& proble
   // order the candidate is read in.
   const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::TrigDoubleAngle);
   if (!read) return std::nullopt;
+  // The blanks hold the whole answer in one, or a value each: two to four
+  // leave some of the five values asked without a place.
+  if (problem.answer_blanks() > 1 && problem.answer_blanks() < kDoubleAngleValues) return std::nullopt;
   const NumericValue* s = read->value_of("sine");
   if (s == nullptr || !std::isfinite(s->approx) || std::fabs(s->approx) > 1) return std::nullopt;
   const bool negative = read->has("cos_negative");

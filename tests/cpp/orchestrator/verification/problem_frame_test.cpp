@@ -1060,6 +1060,13 @@ TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
       {"What is 2 + 3*4? [ANS]\nAnswer: [ANS]", "14", "none"},
       {"What is 2 + 3*4? [ANS]\nAnswer: [ANS]", "[\"14\", \"14\"]", "none"},
       {"What is 2 + 3*4?\nAnswer: [ANS]\nAnswer: [ANS]", "[\"14\", \"14\"]", "none"},
+      // Five values asked in fewer blanks than five but more than one.
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.\nAnswer: "
+       "[ANS], [ANS]",
+       "[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]", "none"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.\nAnswer: "
+       "[ANS]",
+       "[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]", "pass"},
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. "
        "Find A = [ANS], B = [ANS], C = [ANS].",
        "[\"40\", \"80\", \"60\"]", "pass"},

@@ -932,6 +932,10 @@ TEST(ProblemFrame, AnItemsNumberBetweenADirectionAndTheItemPartsThem) {
       {with("Find the partial fraction decomposition.\n\n15. "), right, "none"},
       {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n(14)\n15. "), right, "none"},
       {with("19. In Exercises 13\u201318, find the partial fraction decomposition.\n\n15. "), right, "none"},
+      {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n(14)\n(15) "), right, "none"},
+      {"In Exercises 13\u201318, solve the system of equations by elimination. Fill in the blanks.\n(14) 2x+3y=7\n"
+       "x-y=1\n15. x = [ANS], y = [ANS]",
+       "\"x=2, y=1\"", "none"},
   });
 }
 

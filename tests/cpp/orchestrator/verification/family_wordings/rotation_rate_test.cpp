@@ -761,6 +761,10 @@ TEST(RotationRateWordings, DecidesOnTheUnitAfterAnAskedValue) {
       {"A lamp sweeps through one complete revolution every 72 seconds. How many degrees does it turn per second, "
        "and how many seconds does it take to turn 180 degrees? Answer: [ANS] degrees per second and [ANS] seconds",
        R"j([5, 36])j", {R"j([36, 5])j"}},
+      // Its questions numbered in brackets after the statement's end.
+      {"Q: A windmill's sails make one complete revolution every 18 seconds. (1) degrees turned per second? (2) "
+       "seconds needed to turn 180\u00b0?\nA: ____",
+       R"j([20, 9])j", {R"j([9, 20])j"}},
       {"A lamp sweeps through one complete revolution every 72 seconds. How many seconds does it take to turn 180 "
        "degrees, and how many degrees does it turn per second? [ANS] s and [ANS] degrees.",
        R"j([36, 5])j", {R"j([5, 36])j"}},

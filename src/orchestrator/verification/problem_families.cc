@@ -1010,8 +1010,9 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
   // sentences, as a label or a mark, may be another problem's ("In
   // Exercises 13-18, find ...\n(14) ...\n(15) ..."), not a part's. And
   // anywhere a number alone in brackets there that does not follow a
-  // sentence's end or start a line may be a factor ("\frac{2x+2}{x+1}
-  // \u00b7 (2)?"), not a mark.
+  // sentence's end, on its line or the line before, may be a factor
+  // ("\frac{2x+2}{x+1} \u00b7 (2)?", "\frac{2x+2}{x+1}\n(2)"), and a score's
+  // "/2" a divisor, not a mark.
   const auto inside_core = [core](const TemplateCapture* label) {
     return label->start > core->start && label->end <= core->end;
   };
@@ -1021,11 +1022,13 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
   }
   for (const TemplateCapture* mark : read.all("aside_mark")) {
     if (!inside_core(mark) || std::ranges::any_of(read.text_of(*mark), is_ascii_letter)) continue;
-    // A score's "/2" under a formula may divide it.
     if (read.text_of(*mark).starts_with('/')) return true;
     std::size_t before = mark->start;
-    while (before > 0 && (lowered[before - 1] == ' ' || lowered[before - 1] == '\t')) --before;
-    constexpr std::string_view kEnds = ".?!:\n";
+    while (before > 0 && (lowered[before - 1] == ' ' || lowered[before - 1] == '\t' || lowered[before - 1] == '\n' ||
+                          lowered[before - 1] == '\r')) {
+      --before;
+    }
+    constexpr std::string_view kEnds = ".?!:";
     if (before > 0 && kEnds.find(lowered[before - 1]) == std::string_view::npos) return true;
   }
   constexpr std::string_view kDoing[] = {"answer", "answers", "attempt", "do", "complete", "solve", "try", "need",

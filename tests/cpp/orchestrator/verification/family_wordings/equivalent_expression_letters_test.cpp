@@ -348,6 +348,9 @@ TEST(EquivalentExpressionLettersWordings, DecidesOnTheKindsOfAskingItAdmits) {
       {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}\n/2\nWrite the letter(s). A. "
        "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{x+1}{x+1} [ANS]",
        R"("AC")", "none"},
+      {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}\n(2)\nWrite the letter(s). A. "
+       "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{4}{1} D. \\frac{3x}{2} [ANS]",
+       R"("C")", "none"},
       // A question's kind with its mark.
       {"Multiple response (2 marks). Which of the following are equivalent to the expression \\frac{x+3}{2x+6}? "
        "Write the letter(s) of every correct option.\n A. \\frac{1}{2}\n B. \\frac{x+1}{2x+2}\n C. "

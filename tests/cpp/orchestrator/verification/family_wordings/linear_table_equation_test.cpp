@@ -226,6 +226,10 @@ TEST(LinearTableEquationWordings, DecidesAmongTheTextAroundAProblem) {
 // template does not read, a story: the line through the rows is not the answer, or not surely.
 TEST(LinearTableEquationWordings, LeavesWordsThatChangeTheLineToTheModelVerifier) {
   expect_withdrawn({
+      {"The table shows the x-values and y-values of an inverse relationship. Find the linear equation for the "
+       "x-values and y-values in the table.\nx,y\n1,5\n2,7\n3,9", R"("y=2x+3")"},
+      {"The table shows the x-values and y-values of a relationship, with y in thousands. Find the linear equation "
+       "for the x-values and y-values in the table.\nx,y\n1,5\n2,7\n3,9", R"("y=2x+3")"},
       {"Find the linear equation for these x-values and y-values, then give y when x is "
        "ten.\nx,y\n1,5\n2,7\n3,9", R"("y=2x+3")"},
       {"Write x as a linear equation in y for these x-values and y-values.\nx,y\n1,5\n2,7\n3,9", R"("y=2x+3")"},
@@ -279,6 +283,9 @@ TEST(LinearTableEquationWordings, LeavesWordsThatChangeTheLineToTheModelVerifier
 // bullets, pairs in the text, columns, HTML, LaTeX, CSV).
 TEST(LinearTableEquationWordings, DecidesInEveryKindOfSentenceAroundATable) {
   expect_decides({
+      {"The table shows the x-values and y-values of a relationship. Find the linear equation for the x-values and "
+       "y-values in the table.\n\n| x | y |\n|---|---|\n| 0 | -4 |\n| 1 | -1 |\n| 2 | 2 |\n| 3 | 5 |",
+       "\"y=3x-4\"", {"\"y=3x+4\""}},
       {"Write a linear equation that relates the x-values and y-values below.\n1. (1, 5)\n2. (2, 7)\n3. (3, 9)",
        "\"y=2x+3\"", {"\"y=3x+2\""}},
       {"Write a linear equation that relates the x-values and y-values below.\nx → y\n1 → 5\n2 → 7\n3 → 9",

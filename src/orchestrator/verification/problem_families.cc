@@ -990,6 +990,29 @@ bool labels_agree_with_named_items(const TemplateMatch& read) {
   return true;
 }
 
+// Whether a capture stands inside the core, after its start.
+auto inside(const TemplateCapture& core) {
+  return [&core](const TemplateCapture* capture) { return capture->start > core.start && capture->end <= core.end; };
+}
+
+// Whether a mark between the core's sentences that is a number alone may be
+// a factor or a divisor: one in brackets that no sentence's end stands
+// before, on its line or the line before ("\frac{2x+2}{x+1} \u00b7 (2)?",
+// "\frac{2x+2}{x+1}\n(2)"), and a score's "/2". "(1) degrees ...? (2)
+// seconds ..." are marks or parts' labels.
+bool bare_mark_may_be_a_factor(const TemplateMatch& read, std::string_view lowered) {
+  const TemplateCapture* core = read.first("core");
+  if (core == nullptr) return false;
+  for (const TemplateCapture* mark : read.all("aside_mark") | std::views::filter(inside(*core))) {
+    const std::string_view said = read.text_of(*mark);
+    if (std::ranges::any_of(said, is_ascii_letter)) continue;
+    if (said.starts_with('/')) return true;
+    const std::string_view before = core::trim_end_white_space(lowered.substr(0, mark->start));
+    if (!before.empty() && std::string_view(".?!:").find(before.back()) == std::string_view::npos) return true;
+  }
+  return false;
+}
+
 // Whether the text after the core, on its line or a later one, tells to
 // answer a question or a part by its label ("Answer question (b).", "Attempt item 2.", "can you do #5
 // too?", "(2 marks - answer for question 2)" between a problem's questions):
@@ -1008,28 +1031,10 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
   if (core == nullptr || core->start >= lowered.size()) return false;
   // Under text that names the problems asked, a number between the core's
   // sentences, as a label or a mark, may be another problem's ("In
-  // Exercises 13-18, find ...\n(14) ...\n(15) ..."), not a part's. And
-  // anywhere a number alone in brackets there that does not follow a
-  // sentence's end, on its line or the line before, may be a factor
-  // ("\frac{2x+2}{x+1} \u00b7 (2)?", "\frac{2x+2}{x+1}\n(2)"), and a score's
-  // "/2" a divisor, not a mark.
-  const auto inside_core = [core](const TemplateCapture* label) {
-    return label->start > core->start && label->end <= core->end;
-  };
-  if (read.has("named_item") && (std::ranges::any_of(read.all("label_number"), inside_core) ||
-                                 std::ranges::any_of(read.all("marks"), inside_core))) {
+  // Exercises 13-18, find ...\n(14) ...\n(15) ..."), not a part's.
+  if (read.has("named_item") && (std::ranges::any_of(read.all("label_number"), inside(*core)) ||
+                                 std::ranges::any_of(read.all("marks"), inside(*core)))) {
     return true;
-  }
-  for (const TemplateCapture* mark : read.all("aside_mark")) {
-    if (!inside_core(mark) || std::ranges::any_of(read.text_of(*mark), is_ascii_letter)) continue;
-    if (read.text_of(*mark).starts_with('/')) return true;
-    std::size_t before = mark->start;
-    while (before > 0 && (lowered[before - 1] == ' ' || lowered[before - 1] == '\t' || lowered[before - 1] == '\n' ||
-                          lowered[before - 1] == '\r')) {
-      --before;
-    }
-    constexpr std::string_view kEnds = ".?!:";
-    if (before > 0 && kEnds.find(lowered[before - 1]) == std::string_view::npos) return true;
   }
   constexpr std::string_view kDoing[] = {"answer", "answers", "attempt", "do", "complete", "solve", "try", "need",
                                          "help", "too", "also"};
@@ -1117,6 +1122,7 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
                                     entry_of(family).blanks.most) ||
                core_is_cut_off(*read, problem.unmarked_lowered(), turn_rules) ||
                asks_for_a_labelled_part(*read, problem.unmarked_lowered()) ||
+               bare_mark_may_be_a_factor(*read, problem.unmarked_lowered()) ||
                may_take_factorial(problem.unmarked_lowered()))) {
     return std::nullopt;
   }

@@ -54,6 +54,13 @@ TEST(PartialFractionsWordings, DecidesInTheWordsThatNameTheDecomposition) {
       {"The partial fraction decomposition of \\frac{x^2-1}{x^3+x^2} has the shape \\frac{f(x)}{x} + "
        "\\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}. What are f, g and h? ([ANS], [ANS], [ANS])",
        R"(["-1","1","0"])", "fail"},
+      // The form spaced as written inside its braces.
+      {"Find the partial fraction decomposition \\(\\frac{x^2 + 4}{x^2(x + 1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + "
+       "\\frac{h(x)}{x + 1}\\). f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-4","4","5"])", "pass"},
+      {"Find the partial fraction decomposition \\(\\frac{x^2 + 4}{x^2(x + 1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + "
+       "\\frac{h(x)}{x + 1}\\). f = [ANS], g = [ANS], h = [ANS]",
+       R"(["4","-4","5"])", "fail"},
       {"partial fractions pls: $\\frac{x^2+6}{x^2(x+1)}=\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$, "
        "f=[ANS] g=[ANS] h=[ANS]",
        R"(["-6","6","7"])", "pass"},
@@ -247,6 +254,12 @@ TEST(PartialFractionsWordings, WithdrawsOnAWordThatChangesTheAnswer) {
       // Another numerator, fraction, form, order or thing asked.
       {"Find the partial fraction decomposition \\frac{x^2+4x}{x^2(x+1)} = "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].",
+       R"(["-4","4","5"])", "none"},
+      {"Find the partial fraction decomposition \\(\\frac{x^2 + 4}{x^2(x + 1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + "
+       "\\frac{h(x)}{x + 12}\\). f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-4","4","5"])", "none"},
+      {"Find the partial fraction decomposition \\(\\frac{x^2 + 4}{x^2(x + 1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2 + 1} + "
+       "\\frac{h(x)}{x + 1}\\). f = [ANS], g = [ANS], h = [ANS]",
        R"(["-4","4","5"])", "none"},
       {"Find the partial fraction decomposition \\frac{x^2+4+x}{x^2(x+1)} = "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}, f = [ANS], g = [ANS], h = [ANS].",

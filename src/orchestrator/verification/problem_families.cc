@@ -995,6 +995,55 @@ auto inside(const TemplateCapture& core) {
   return [&core](const TemplateCapture* capture) { return capture->start > core.start && capture->end <= core.end; };
 }
 
+// How many lines of a text start with an item's number: "15.", "3)",
+// "(14)", "[14]", "#14" ("1.6 Exercises" numbers a section).
+std::size_t numbered_lines(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = core::trim_start_white_space(text.substr(start, end - start));
+    std::size_t i = !line.empty() && std::string_view("([#").contains(line[0]) ? 1 : 0;
+    const std::size_t digits = i;
+    while (i < line.size() && is_ascii_digit(line[i])) ++i;
+    while (i + 1 < line.size() && line[i] == '.' && is_ascii_digit(line[i + 1])) {
+      ++i;
+      while (i < line.size() && is_ascii_digit(line[i])) ++i;
+    }
+    const bool opened = digits == 1 && line[0] != '#';
+    if (i > digits && (line[0] == '#' || (i < line.size() && std::string_view(opened ? ")]" : ".)").contains(line[i])))) {
+      ++count;
+    }
+    start = end + 1;
+  }
+  return count;
+}
+
+// Whether a label is the number of the one item asked after the direction
+// that names the items by their numbers ("In Exercises 31-36, solve the
+// compound inequality.\n\n33. x <= 15 and x <= 9"): the direction is the
+// rest of the named items' line and ends its sentence, the label starts a
+// line of its own after it, no other item is numbered, and no number stands
+// before the named items on their line ("19. In Exercises 13-18, ...").
+// What stands before it is said of every item named; what follows is the
+// item's own. A number on a line of its own that the markup layer dropped
+// ("(14)") is counted in the text as written.
+bool numbers_the_one_item(const TemplateMatch& read, std::string_view lowered, std::string_view written,
+                          const TemplateCapture& label) {
+  const TemplateCapture* named = read.first("named_item");
+  if (named == nullptr || label.start < named->end || label.start > lowered.size()) return false;
+  const std::size_t named_line = lowered.rfind('\n', named->start);
+  const auto elsewhere = [&](const TemplateCapture* other) {
+    return other->start >= named->end ||
+           (other->end <= named->start && (named_line == std::string_view::npos || other->start > named_line));
+  };
+  if (std::ranges::count_if(read.all("label_number"), elsewhere) != 1 || numbered_lines(written) != 1) return false;
+  const std::string_view before = lowered.substr(named->end, label.start - named->end);
+  const std::string_view direction = core::trim_end_white_space(before);
+  const std::string_view gap = before.substr(direction.size());
+  return !direction.empty() && !direction.contains('\n') && std::string_view(".:").contains(direction.back()) &&
+         gap.contains('\n');
+}
+
 // Whether a mark between the core's sentences that is a number alone may be
 // a factor or a divisor: one in brackets that no sentence's end stands
 // before, on its line or the line before ("\frac{2x+2}{x+1} \u00b7 (2)?",
@@ -1018,8 +1067,8 @@ bool bare_mark_may_be_a_factor(const TemplateMatch& read, std::string_view lower
 // too?", "(2 marks - answer for question 2)" between a problem's questions):
 // the problem may have more parts than the one the check reads, or another
 // problem may be meant. The core's first line may carry its own label
-// ("Problem 3: Solve ...").
-bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowered) {
+// ("Problem 3: Solve ..."). `written` is the text as written, lowered.
+bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowered, std::string_view written) {
   // Text that names the problems asked by their place ("Do problem 4.",
   // "Attempt exercises 31-36.", "Could you look at problem 12?", "the last
   // homework problem") names others where a label after it names another
@@ -1031,9 +1080,24 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
   if (core == nullptr || core->start >= lowered.size()) return false;
   // Under text that names the problems asked, a number between the core's
   // sentences, as a label or a mark, may be another problem's ("In
-  // Exercises 13-18, find ...\n(14) ...\n(15) ..."), not a part's.
-  if (read.has("named_item") && (std::ranges::any_of(read.all("label_number"), inside(*core)) ||
-                                 std::ranges::any_of(read.all("marks"), inside(*core)))) {
+  // Exercises 13-18, find ...\n(14) ...\n(15) ..."), not a part's, but for
+  // the one item's number after the direction that names them.
+  if (read.has("named_item") &&
+      (std::ranges::any_of(read.all("label_number"),
+                           [&](const TemplateCapture* label) {
+                             return inside(*core)(label) && !numbers_the_one_item(read, lowered, written, *label);
+                           }) ||
+       std::ranges::any_of(read.all("marks"), inside(*core)))) {
+    return true;
+  }
+  // An item's number between a direction and its item stands only there.
+  const std::vector<const TemplateCapture*> numbers = read.all("label_number");
+  if (std::ranges::any_of(read.all("item_label"), [&](const TemplateCapture* item) {
+        const auto number = std::ranges::find_if(numbers, [item](const TemplateCapture* label) {
+          return label->start >= item->start && label->end <= item->end;
+        });
+        return number == numbers.end() || !numbers_the_one_item(read, lowered, written, **number);
+      })) {
     return true;
   }
   constexpr std::string_view kDoing[] = {"answer", "answers", "attempt", "do", "complete", "solve", "try", "need",
@@ -1121,7 +1185,7 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
   if (read && (!blanks_in_one_place(*read, problem.unmarked_lowered(), problem.answer_blanks(),
                                     entry_of(family).blanks.most) ||
                core_is_cut_off(*read, problem.unmarked_lowered(), turn_rules) ||
-               asks_for_a_labelled_part(*read, problem.unmarked_lowered()) ||
+               asks_for_a_labelled_part(*read, problem.unmarked_lowered(), problem.lowered()) ||
                bare_mark_may_be_a_factor(*read, problem.unmarked_lowered()) ||
                may_take_factorial(problem.unmarked_lowered()))) {
     return std::nullopt;

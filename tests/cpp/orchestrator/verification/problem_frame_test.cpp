@@ -917,25 +917,47 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
       false);
 }
 
-TEST(ProblemFrame, AnItemsNumberBetweenADirectionAndTheItemPartsThem) {
+TEST(ProblemFrame, AnItemsNumberAfterTheDirectionForItsRangeNumbersTheOneItem) {
   // A book's direction for a range of exercises, then one of them by its
-  // number: the number may part the direction from another item's data, or
-  // stand beside other labels, so the problem is left to the model verifier.
+  // number, on a line of its own: the direction is said of every item. A
+  // number outside the range, another item's number (also one the markup
+  // layer drops, "(14)" on its own line), a number before the range on its
+  // line, or a direction left open may part the direction from another
+  // item's data, so the problem is left to the model verifier.
   constexpr std::string_view kItem =
       "$\\frac{x^2+5}{x^2(x+1)} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\n"
       "f = [ANS], g = [ANS], h = [ANS]";
   const auto with = [kItem](std::string_view before) { return std::string(before) + std::string(kItem); };
   const std::string right = R"(["-5", "5", "6"])";
+  const std::string wrong = R"(["5", "-5", "6"])";
   expect_generic({
       {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n"), right, "pass"},
-      {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n15. "), right, "none"},
+      {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n15. "), right, "pass"},
+      {with("Section 7.4 Exercises\n\nIn Exercises 13\u201318, find the partial fraction decomposition.\n\n15. "), wrong,
+       "fail"},
+      {"In Exercises 31\u201336, solve the compound inequality and write the solution in interval notation.\n\n"
+       "33. $x \\leq 14$ and $x \\leq 0$",
+       "\"(-infinity, 0]\"", "pass"},
+      {"Exercises 1.6\nIn Exercises 13\u201318, identify the exponent and the coefficient.\n\n13. The graph of y=7x is a "
+       "power function. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "7"])", "pass"},
+      {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n19. "), right, "none"},
       {with("Find the partial fraction decomposition.\n\n15. "), right, "none"},
       {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n(14)\n15. "), right, "none"},
+      {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n[14]\n15. "), right, "none"},
       {with("19. In Exercises 13\u201318, find the partial fraction decomposition.\n\n15. "), right, "none"},
       {with("In Exercises 13\u201318, find the partial fraction decomposition.\n\n(14)\n(15) "), right, "none"},
+      {with("In Exercises 13\u201318, find the partial\nfraction decomposition.\n\n15. "), right, "none"},
+      {with("In Exercises 13\u201318, find the partial fraction decomposition\n\n15. "), right, "none"},
+      {"In Exercises 31\u201336, solve the compound inequality x <= 4 and\n\n33. x <= 15", "\"(-infinity, 4]\"", "none"},
+      {"In Exercises 31\u201336, solve the compound inequality.\n\n33. x <= 15 and x <= 9\n34. x <= 4 and x <= 2",
+       "\"(-infinity, 9]\"", "none"},
       {"In Exercises 13\u201318, solve the system of equations by elimination. Fill in the blanks.\n(14) 2x+3y=7\n"
        "x-y=1\n15. x = [ANS], y = [ANS]",
        "\"x=2, y=1\"", "none"},
+      {"In Exercises 13\u201318, identify the exponent and the coefficient.\n\n13. The graph of y=7x is a power function."
+       "\n14. exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "7"])", "none"},
   });
 }
 

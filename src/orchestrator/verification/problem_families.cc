@@ -995,6 +995,19 @@ auto inside(const TemplateCapture& core) {
   return [&core](const TemplateCapture* capture) { return capture->start > core.start && capture->end <= core.end; };
 }
 
+// Whether a label's number numbers a section ("1.6", "7.4"), not an item.
+bool numbers_a_section(std::string_view number) {
+  const std::size_t dot = number.find('.');
+  return dot != std::string_view::npos && dot > 0 && dot + 1 < number.size() && is_ascii_digit(number[dot + 1]);
+}
+
+// Whether a text as written holds a list whose items the markup numbers
+// ("<ol start=\"15\">", "\begin{enumerate}", "\item").
+bool holds_a_list(std::string_view written) {
+  return std::ranges::any_of(std::array<std::string_view, 4>{"<ol", "<li", "\\item", "\\begin{enumerate}"},
+                             [written](std::string_view mark) { return written.contains(mark); });
+}
+
 // How many lines of a text start with an item's number: "15.", "3)",
 // "(14)", "[14]", "#14" ("1.6 Exercises" numbers a section).
 std::size_t numbered_lines(std::string_view text) {
@@ -1022,21 +1035,27 @@ std::size_t numbered_lines(std::string_view text) {
 // that names the items by their numbers ("In Exercises 31-36, solve the
 // compound inequality.\n\n33. x <= 15 and x <= 9"): the direction is the
 // rest of the named items' line and ends its sentence, the label starts a
-// line of its own after it, no other item is numbered, and no number stands
-// before the named items on their line ("19. In Exercises 13-18, ...").
-// What stands before it is said of every item named; what follows is the
-// item's own. A number on a line of its own that the markup layer dropped
-// ("(14)") is counted in the text as written.
+// line of its own after it, no other item is numbered (before the named
+// items only a section is: "Exercises 1.6"), and nothing around a problem
+// follows it. What stands before it is said of every item named; what
+// follows is the item's own. A number on a line of its own that the markup
+// layer dropped ("(14)") is counted in the text as written.
 bool numbers_the_one_item(const TemplateMatch& read, std::string_view lowered, std::string_view written,
                           const TemplateCapture& label) {
   const TemplateCapture* named = read.first("named_item");
-  if (named == nullptr || label.start < named->end || label.start > lowered.size()) return false;
-  const std::size_t named_line = lowered.rfind('\n', named->start);
+  const TemplateCapture* core = read.first("core");
+  if (named == nullptr || core == nullptr || label.start < named->end || label.start > lowered.size()) return false;
   const auto elsewhere = [&](const TemplateCapture* other) {
-    return other->start >= named->end ||
-           (other->end <= named->start && (named_line == std::string_view::npos || other->start > named_line));
+    return other->start >= named->end || (other->end <= named->start && !numbers_a_section(read.text_of(*other)));
   };
   if (std::ranges::count_if(read.all("label_number"), elsewhere) != 1 || numbered_lines(written) != 1) return false;
+  // Nothing around a problem after it, inside the item: "Exercise sixteen:",
+  // "Next exercise:" may start another.
+  if (std::ranges::any_of(read.captures(), [&](const TemplateCapture& aside) {
+        return aside.name.starts_with("aside") && aside.start > label.end && aside.end <= core->end;
+      })) {
+    return false;
+  }
   const std::string_view before = lowered.substr(named->end, label.start - named->end);
   const std::string_view direction = core::trim_end_white_space(before);
   const std::string_view gap = before.substr(direction.size());
@@ -1081,9 +1100,12 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
   // Under text that names the problems asked, a number between the core's
   // sentences, as a label or a mark, may be another problem's ("In
   // Exercises 13-18, find ...\n(14) ...\n(15) ..."), not a part's, but for
-  // the one item's number after the direction that names them.
+  // the one item's number after the direction that names them; so may more
+  // than one numbered line or a numbered list as written, whose numbers the
+  // markup layer drops.
   if (read.has("named_item") &&
-      (std::ranges::any_of(read.all("label_number"),
+      (numbered_lines(written) > 1 || holds_a_list(written) ||
+       std::ranges::any_of(read.all("label_number"),
                            [&](const TemplateCapture* label) {
                              return inside(*core)(label) && !numbers_the_one_item(read, lowered, written, *label);
                            }) ||

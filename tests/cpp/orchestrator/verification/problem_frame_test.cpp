@@ -958,6 +958,26 @@ TEST(ProblemFrame, AnItemsNumberAfterTheDirectionForItsRangeNumbersTheOneItem) {
       {"In Exercises 13\u201318, identify the exponent and the coefficient.\n\n13. The graph of y=7x is a power function."
        "\n14. exponent=[ANS], coefficient=[ANS]",
        R"(["1", "7"])", "none"},
+      {"Identify the exponent and the coefficient.\n\n13. The graph of y=7x is a power function.\n14. exponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "7"])", "none"},
+      // Another item after it, named in words or by a list's markup, or the
+      // direction itself numbered as another item.
+      {"In Exercises 13\u201318, identify the exponent and the coefficient.\n\n15. The graph of y=7x is a power function."
+       "\nExercise sixteen: exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "7"])", "none"},
+      {"In Exercises 13\u201318, find the partial fraction decomposition.\n\n15. $\\frac{x^2+5}{x^2(x+1)} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\n(16)\nf = [ANS], g = [ANS], h = [ANS]",
+       right, "none"},
+      {with("<ol start=\"19\"><li>In Exercises 13\u201318, find the partial fraction decomposition.</li></ol>\n15. "), right,
+       "none"},
+      {with("Exercise 19.\nIn Exercises 13\u201318, find the partial fraction decomposition.\n\n15. "), right, "none"},
+      {"In Exercises 31\u201336, solve the compound inequality.\n<ol start=\"33\">\n<li>x \u2264 15</li>\n<li>x \u2264 9</li>\n"
+       "</ol>",
+       "\"(-infinity, 15]\"", "none"},
+      {"In Exercises 13\u201318, solve the system of equations by elimination.\n\\begin{enumerate}\\setcounter{enumi}{14}\n"
+       "\\item 2x+3y=7\n\\item x-y=1\n\\end{enumerate}\nx = [ANS], y = [ANS]",
+       "\"x=2, y=1\"", "none"},
   });
 }
 

@@ -251,6 +251,11 @@ TEST(TreeHeldByWireWordings, IsReadOnlyWhereItsChecksPhrasesAreStated) {
 
 TEST(TreeHeldByWireWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_withdrawn({
+      // Another problem's number between its sentences: the question may be another's.
+      {"15. A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than "
+       "the height of the tree.\n16. Using the variable $x$ for the length of the wire, write the equation [ANS] and "
+       "find x [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2","17"])"},
       {"A tree is supported by a wire anchored in the ground 15 feet from the base of the tree. The wire is 5 feet "
        "longer than the height of the tree. Using the variable $x$ for the length of the wire, write the equation "
        "[ANS] and solve your equation for x + 5 [ANS].",

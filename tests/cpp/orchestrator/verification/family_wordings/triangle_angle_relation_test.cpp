@@ -301,6 +301,10 @@ TEST(TriangleAngleRelationWordings, WithdrawsWhereTheAnglesAreAskedInAnotherOrde
 
 TEST(TriangleAngleRelationWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_withdrawn({
+      // Another problem's number between the triangle and its question.
+      {"15. In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.\n16. Find A = [ANS], "
+       "B = [ANS], C = [ANS].",
+       R"(["40","80","60"])"},
       // Circular measure is radians.
       {"Triangles (unit: Circular Measure)\nIn triangle ABC, angle B is twice angle A and angle C is 20 degrees more "
        "than angle A. Find all three angles and type them in the order A, B, C: [ANS], [ANS], [ANS]",

@@ -1081,6 +1081,47 @@ bool bare_mark_may_be_a_factor(const TemplateMatch& read, std::string_view lower
   return false;
 }
 
+// Whether a problem's label stands between the core's sentences, with more
+// of the core after it: it starts another problem ("... last year's
+// price.\nExercise 16: Find ..."); a part's label does not ("Part (b)"),
+// nor one after the core's last words ("[Turn over for Question 4]").
+bool labels_another_problem_inside(const TemplateMatch& read, std::string_view lowered, const TemplateCapture& core) {
+  constexpr std::string_view kProblemNouns[] = {"problem", "question", "exercise", "example", "task",
+                                                "item",    "q",        "qn",       "ex",      "prob",
+                                                "card",    "number",   "no",       "activity", "challenge",
+                                                "puzzle",  "drill"};
+  // The end of the core's last text that no aside holds, or 0.
+  std::vector<const TemplateCapture*> asides;
+  for (const TemplateCapture& capture : read.captures()) {
+    if (capture.name.starts_with("aside")) asides.push_back(&capture);
+  }
+  std::ranges::sort(asides, {}, &TemplateCapture::start);
+  std::size_t last_text = 0;
+  std::size_t reach = 0;
+  auto aside = asides.begin();
+  for (std::size_t i = core.start; i < std::min(core.end, lowered.size());) {
+    for (; aside != asides.end() && (*aside)->start <= i; ++aside) reach = std::max(reach, (*aside)->end);
+    if (reach > i) {
+      i = reach;
+    } else {
+      if (!core::is_white_space(static_cast<unsigned char>(lowered[i]))) last_text = i + 1;
+      ++i;
+    }
+  }
+  // An aside that opens with a problem's noun and names which one ("Exercise
+  // 16:", "Exercise sixteen:", "Question 2 (3 marks)"; "Question:" alone
+  // announces the question).
+  return std::ranges::any_of(asides, [&](const TemplateCapture* label) {
+    if (!inside(core)(label) || last_text <= label->end) return false;
+    const std::string_view said = lowered.substr(label->start, label->end - label->start);
+    const std::size_t first = std::min(said.find_first_of("abcdefghijklmnopqrstuvwxyz"), said.size());
+    std::size_t after = first;
+    while (after < said.size() && is_ascii_letter(said[after])) ++after;
+    return std::ranges::find(kProblemNouns, said.substr(first, after - first)) != std::end(kProblemNouns) &&
+           std::ranges::any_of(said.substr(after), [](char c) { return is_ascii_letter(c) || is_ascii_digit(c); });
+  });
+}
+
 // Whether the text after the core, on its line or a later one, tells to
 // answer a question or a part by its label ("Answer question (b).", "Attempt item 2.", "can you do #5
 // too?", "(2 marks - answer for question 2)" between a problem's questions):
@@ -1112,6 +1153,7 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
        std::ranges::any_of(read.all("marks"), inside(*core)))) {
     return true;
   }
+  if (labels_another_problem_inside(read, lowered, *core)) return true;
   // An item's number between a direction and its item stands only there.
   const std::vector<const TemplateCapture*> numbers = read.all("label_number");
   if (std::ranges::any_of(read.all("item_label"), [&](const TemplateCapture* item) {

@@ -981,6 +981,25 @@ TEST(ProblemFrame, AnItemsNumberAfterTheDirectionForItsRangeNumbersTheOneItem) {
   });
 }
 
+TEST(ProblemFrame, AProblemsLabelBetweenTheCoresSentencesStartsAnother) {
+  // A problem's label with its number, or "Next exercise:", between the
+  // statement and the question may start another problem; a part's label,
+  // a bare "Question:", or a problem's label after the core's last words
+  // says nothing of which problem is asked.
+  constexpr std::string_view kFacts = "A coat now costs $150, which is 25 percent higher than last year's price.";
+  const auto with = [kFacts](std::string_view after) { return std::string(kFacts) + std::string(after); };
+  expect_generic({
+      {with("\nExercise 16: Find last year's price."), "120", "none"},
+      {with("\nExercise sixteen: Find last year's price."), "120", "none"},
+      {with("\n**Question 2 (3 marks)**\nFind last year's price."), "120", "none"},
+      {with("\nNext exercise: Find last year's price."), "120", "none"},
+      {with("\nPart (b): Find last year's price."), "120", "pass"},
+      {with("\nQuestion: Find last year's price."), "100", "fail"},
+      {with(" Find last year's price.\n[Turn over for Question 4]"), "120", "pass"},
+      {"ok next one: " + with(" Find last year's price."), "120", "pass"},
+  });
+}
+
 TEST(ProblemFrame, TalkLendsNoWordToTheQuestionBeforeIt) {
   // A run of talk starts and ends in a word of its own, and names no time:
   // it cannot carry on a question that has not ended ("... for a student",

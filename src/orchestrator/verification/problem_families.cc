@@ -1081,25 +1081,59 @@ bool bare_mark_may_be_a_factor(const TemplateMatch& read, std::string_view lower
   return false;
 }
 
-// Whether a problem's label stands between the core's sentences, with more
-// of the core after it: it starts another problem ("... last year's
-// price.\nExercise 16: Find ..."); a part's label does not ("Part (b)"),
-// nor one after the core's last words ("[Turn over for Question 4]").
-bool labels_another_problem_inside(const TemplateMatch& read, std::string_view lowered, const TemplateCapture& core) {
-  constexpr std::string_view kProblemNouns[] = {"problem", "question", "exercise", "example", "task",
-                                                "item",    "q",        "qn",       "ex",      "prob",
-                                                "card",    "number",   "no",       "activity", "challenge",
-                                                "puzzle",  "drill"};
-  // The end of the core's last text that no aside holds, or 0.
+// Whether text starts, after a label's marks, with what names which one of
+// several: a number, a letter, a roman numeral or a number's name ("16",
+// "B", "XVI", "sixteen").
+bool names_which_one(std::string_view text) {
+  constexpr std::string_view kNumberNames[] = {
+      "one",     "two",     "three",     "four",     "five",    "six",     "seven",   "eight",  "nine",
+      "ten",     "eleven",  "twelve",    "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
+      "eighteen", "nineteen", "twenty",  "thirty",   "forty",   "fifty"};
+  std::size_t i = 0;
+  while (i < text.size() && std::string_view(" \t.:#-(").contains(text[i])) ++i;
+  if (i < text.size() && is_ascii_digit(text[i])) return true;
+  std::size_t j = i;
+  while (j < text.size() && is_ascii_letter(text[j])) ++j;
+  const std::string_view word = text.substr(i, j - i);
+  return word.size() == 1 ||
+         (!word.empty() && word.size() <= 6 && word.find_first_not_of("ivxlc") == std::string_view::npos) ||
+         std::ranges::find(kNumberNames, word) != std::end(kNumberNames);
+}
+
+// Whether text around a problem between the core's sentences, with more of
+// the core after it, may part two problems: it names a problem, a sheet's
+// part or a move to another ("Exercise 16:", "Quiz 3, #4", "Section B:",
+// "Next one:", "Card 16 of 40", "END OF QUESTION 15"). A part's label, who
+// speaks, a mark, a remark or a courtesy does not ("Part (b)", "Tutor:",
+// "(2 marks)", "Show your work.", "ok"), nor what follows the problem's last
+// words ("[Turn over for Question 4]"). A closing's blanks ("Answer: [ANS]")
+// are the problem's words.
+bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, const TemplateCapture& core) {
+  // A problem, a sheet or a part of a sheet, by its name.
+  constexpr std::string_view kApart[] = {
+      "problem",  "problems", "problema",  "question",    "questions", "ques",      "qstn",     "qu",
+      "qn",       "q",        "exercise",  "exercises",   "excercise", "ejercicio", "aufgabe",  "exer",
+      "ex",       "example",  "task",      "item",        "prob",      "prb",       "number",   "num",
+      "nr",       "no",       "activity",  "challenge",   "puzzle",    "riddle",    "brainteaser", "teaser",
+      "bonus",    "drill",    "card",      "section",     "chapter",   "ch",        "unit",     "lesson",
+      "set",      "level",    "version",   "station",     "worksheet", "homework",  "hw",       "quiz",
+      "test",     "exam",     "paper",     "page",        "deck",      "slide",     "progress", "ticket",
+      "warm"};
+  // A move to another, which needs no name after it ("Next one:").
+  constexpr std::string_view kToAnother[] = {"next", "another", "following"};
   std::vector<const TemplateCapture*> asides;
   for (const TemplateCapture& capture : read.captures()) {
     if (capture.name.starts_with("aside")) asides.push_back(&capture);
   }
   std::ranges::sort(asides, {}, &TemplateCapture::start);
+  // The problem runs on to its last closing ("Answer: [ANS]"); the end of
+  // its last text that no aside holds, or 0.
+  std::size_t problem_end = core.end;
+  for (const TemplateCapture* closing : read.all("closing")) problem_end = std::max(problem_end, closing->end);
   std::size_t last_text = 0;
   std::size_t reach = 0;
   auto aside = asides.begin();
-  for (std::size_t i = core.start; i < std::min(core.end, lowered.size());) {
+  for (std::size_t i = core.start; i < std::min(problem_end, lowered.size());) {
     for (; aside != asides.end() && (*aside)->start <= i; ++aside) reach = std::max(reach, (*aside)->end);
     if (reach > i) {
       i = reach;
@@ -1108,17 +1142,26 @@ bool labels_another_problem_inside(const TemplateMatch& read, std::string_view l
       ++i;
     }
   }
-  // An aside that opens with a problem's noun and names which one ("Exercise
-  // 16:", "Exercise sixteen:", "Question 2 (3 marks)"; "Question:" alone
-  // announces the question).
-  return std::ranges::any_of(asides, [&](const TemplateCapture* label) {
-    if (!inside(core)(label) || last_text <= label->end) return false;
-    const std::string_view said = lowered.substr(label->start, label->end - label->start);
-    const std::size_t first = std::min(said.find_first_of("abcdefghijklmnopqrstuvwxyz"), said.size());
-    std::size_t after = first;
-    while (after < said.size() && is_ascii_letter(said[after])) ++after;
-    return std::ranges::find(kProblemNouns, said.substr(first, after - first)) != std::end(kProblemNouns) &&
-           std::ranges::any_of(said.substr(after), [](char c) { return is_ascii_letter(c) || is_ascii_digit(c); });
+  return std::ranges::any_of(asides, [&](const TemplateCapture* between) {
+    if (between->start <= core.start || last_text <= between->end || between->end > lowered.size()) return false;
+    const std::string_view said = lowered.substr(between->start, between->end - between->start);
+    for (std::size_t i = 0; i < said.size();) {
+      if (said[i] == '#' && i + 1 < said.size() && is_ascii_digit(said[i + 1])) return true;
+      if (!is_ascii_letter(said[i])) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < said.size() && is_ascii_letter(said[j])) ++j;
+      const std::string_view word = said.substr(i, j - i);
+      if (std::ranges::find(kToAnother, word) != std::end(kToAnother)) return true;
+      // A name only with what names which one right after it ("Section B",
+      // "Exercise 16", "Problem XVI"; "Your task:", "The question reads:"
+      // and "This question is worth 2 marks." name none).
+      if (std::ranges::find(kApart, word) != std::end(kApart) && names_which_one(said.substr(j))) return true;
+      i = j;
+    }
+    return false;
   });
 }
 
@@ -1153,7 +1196,7 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
        std::ranges::any_of(read.all("marks"), inside(*core)))) {
     return true;
   }
-  if (labels_another_problem_inside(read, lowered, *core)) return true;
+  if (parts_two_problems(read, lowered, *core)) return true;
   // An item's number between a direction and its item stands only there.
   const std::vector<const TemplateCapture*> numbers = read.all("label_number");
   if (std::ranges::any_of(read.all("item_label"), [&](const TemplateCapture* item) {

@@ -142,6 +142,10 @@ TEST(LinearSystemSolutionWordings, DecidesAsTheSystemIsAskedAndWritten) {
 // Headings, labels, fields, courtesies and marks around the core are the frame's.
 TEST(LinearSystemSolutionWordings, DecidesAmongTheTextAroundAProblem) {
   expect_decides({
+      // A heading's word on the line above an equation is no label of the
+      // number that starts it ("Example\n2x+3y=7" is not "Example 2").
+      {"Solve the linear system.\nExample\n2x+3y=7\nx-y=1", R"("x=2, y=1")", {R"("x=1, y=2")"}},
+      {"Solve the system of equations.\nQuiz:\n2x+3y=7\nx-y=1", R"("x=2, y=1")", {R"("x=1, y=2")"}},
       {"FINAL EXAMINATION - LINEAR ALGEBRA              Question 3 (6 marks)\n\nUse Gaussian elimination to solve "
        "the linear system below. Show every row operation clearly.\n\n    x + y + z = 6\n    2x - y + z = 3\n    "
        "x + 2y - z = 2\n\nWrite your final answer on the line provided.  ____________________",

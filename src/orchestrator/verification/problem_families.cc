@@ -1111,16 +1111,16 @@ bool names_which_one(std::string_view text) {
 bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, const TemplateCapture& core) {
   // A problem, a sheet or a part of a sheet, by its name.
   constexpr std::string_view kApart[] = {
-      "problem",  "problems", "problema",  "question",    "questions", "ques",      "qstn",     "qu",
-      "qn",       "q",        "exercise",  "exercises",   "excercise", "ejercicio", "aufgabe",  "exer",
-      "ex",       "example",  "task",      "item",        "prob",      "prb",       "number",   "num",
-      "nr",       "no",       "activity",  "challenge",   "puzzle",    "riddle",    "brainteaser", "teaser",
-      "bonus",    "drill",    "card",      "section",     "chapter",   "ch",        "unit",     "lesson",
-      "set",      "level",    "version",   "station",     "worksheet", "homework",  "hw",       "quiz",
-      "test",     "exam",     "paper",     "page",        "deck",      "slide",     "progress", "ticket",
-      "warm"};
-  // A move to another, which needs no name after it ("Next one:").
-  constexpr std::string_view kToAnother[] = {"next", "another", "following"};
+      "problem", "problems", "problema", "question", "questions", "ques",     "qstn",      "qu",
+      "qn",      "q",        "exercise", "exercises", "excercise", "ejercicio", "aufgabe",  "exer",
+      "ex",      "example",  "task",     "item",     "prob",      "prb",       "number",    "num",
+      "nr",      "no",       "activity", "challenge", "puzzle",   "riddle",    "brainteaser", "teaser",
+      "bonus",   "drill",    "card",     "section",  "chapter",   "ch",        "unit",      "lesson",
+      "set",     "level",    "version",  "station",  "worksheet", "homework",  "hw",        "quiz",
+      "test",    "exam",     "paper",    "deck",     "slide",     "progress",  "ticket",    "warm"};
+  // A move to another: "next" or "another" before "one" or a problem's name
+  // ("Next one:", "another problem"; "see you next week" is none).
+  constexpr std::string_view kToAnother[] = {"next", "another"};
   std::vector<const TemplateCapture*> asides;
   for (const TemplateCapture& capture : read.captures()) {
     if (capture.name.starts_with("aside")) asides.push_back(&capture);
@@ -1145,6 +1145,9 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
   return std::ranges::any_of(asides, [&](const TemplateCapture* between) {
     if (between->start <= core.start || last_text <= between->end || between->end > lowered.size()) return false;
     const std::string_view said = lowered.substr(between->start, between->end - between->start);
+    // A remark or a mark in brackets ("(See Example 3.)", "(Total for
+    // Question 3 is 2 marks)").
+    if (said.starts_with('(')) return false;
     for (std::size_t i = 0; i < said.size();) {
       if (said[i] == '#' && i + 1 < said.size() && is_ascii_digit(said[i + 1])) return true;
       if (!is_ascii_letter(said[i])) {
@@ -1154,7 +1157,14 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
       std::size_t j = i;
       while (j < said.size() && is_ascii_letter(said[j])) ++j;
       const std::string_view word = said.substr(i, j - i);
-      if (std::ranges::find(kToAnother, word) != std::end(kToAnother)) return true;
+      if (std::ranges::find(kToAnother, word) != std::end(kToAnother)) {
+        std::size_t k = j;
+        while (k < said.size() && !is_ascii_letter(said[k])) ++k;
+        std::size_t l = k;
+        while (l < said.size() && is_ascii_letter(said[l])) ++l;
+        const std::string_view then = said.substr(k, l - k);
+        if (then == "one" || std::ranges::find(kApart, then) != std::end(kApart)) return true;
+      }
       // A name only with what names which one right after it ("Section B",
       // "Exercise 16", "Problem XVI"; "Your task:", "The question reads:"
       // and "This question is worth 2 marks." name none).

@@ -1086,17 +1086,23 @@ bool bare_mark_may_be_a_factor(const TemplateMatch& read, std::string_view lower
 // "B", "XVI", "sixteen").
 bool names_which_one(std::string_view text) {
   constexpr std::string_view kNumberNames[] = {
-      "one",     "two",     "three",     "four",     "five",    "six",     "seven",   "eight",  "nine",
-      "ten",     "eleven",  "twelve",    "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
-      "eighteen", "nineteen", "twenty",  "thirty",   "forty",   "fifty"};
+      "one",      "two",      "three",   "four",     "five",     "six",     "seven",     "eight",
+      "nine",     "ten",      "eleven",  "twelve",   "thirteen", "fourteen", "fifteen",  "sixteen",
+      "seventeen", "eighteen", "nineteen", "twenty", "thirty",   "forty",   "fifty",     "sixty",
+      "seventy",  "eighty",   "ninety",  "hundred"};
+  // A label's marks, a line's end, and any space or dash beyond ASCII
+  // ("Problem\u00a016", "Problem \u2013 16", "Exercise\n16.").
   std::size_t i = 0;
-  while (i < text.size() && std::string_view(" \t.:#-(").contains(text[i])) ++i;
+  while (i < text.size() && (std::string_view(" \t\r\n.:#-([").contains(text[i]) ||
+                             static_cast<unsigned char>(text[i]) >= 0x80)) {
+    ++i;
+  }
   if (i < text.size() && is_ascii_digit(text[i])) return true;
   std::size_t j = i;
   while (j < text.size() && is_ascii_letter(text[j])) ++j;
   const std::string_view word = text.substr(i, j - i);
   return word.size() == 1 ||
-         (!word.empty() && word.size() <= 6 && word.find_first_not_of("ivxlc") == std::string_view::npos) ||
+         (!word.empty() && word.size() <= 8 && word.find_first_not_of("ivxlc") == std::string_view::npos) ||
          std::ranges::find(kNumberNames, word) != std::end(kNumberNames);
 }
 
@@ -1117,10 +1123,12 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
       "nr",      "no",       "activity", "challenge", "puzzle",   "riddle",    "brainteaser", "teaser",
       "bonus",   "drill",    "card",     "section",  "chapter",   "ch",        "unit",      "lesson",
       "set",     "level",    "version",  "station",  "worksheet", "homework",  "hw",        "quiz",
-      "test",    "exam",     "paper",    "deck",     "slide",     "progress",  "ticket",    "warm"};
-  // A move to another: "next" or "another" before "one" or a problem's name
-  // ("Next one:", "another problem"; "see you next week" is none).
-  constexpr std::string_view kToAnother[] = {"next", "another"};
+      "test",    "exam",     "paper",    "deck",     "slide",     "progress",  "ticket",    "warm",
+      "assignment", "module", "sheet",   "lecture"};
+  // A move to another: "next", "another" or "new" before "one" or a
+  // problem's name, and "one more" ("Next one:", "another problem", "ok one
+  // more:"; "see you next week" and "last one from the sheet" are none).
+  constexpr std::string_view kToAnother[] = {"next", "another", "new"};
   std::vector<const TemplateCapture*> asides;
   for (const TemplateCapture& capture : read.captures()) {
     if (capture.name.starts_with("aside")) asides.push_back(&capture);
@@ -1165,6 +1173,7 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
         const std::string_view then = said.substr(k, l - k);
         if (then == "one" || std::ranges::find(kApart, then) != std::end(kApart)) return true;
       }
+      if (word == "one" && said.substr(j).starts_with(" more")) return true;
       // A name only with what names which one right after it ("Section B",
       // "Exercise 16", "Problem XVI"; "Your task:", "The question reads:"
       // and "This question is worth 2 marks." name none).

@@ -385,6 +385,12 @@ bool listed(const List& list, std::string_view word) {
   return !word.empty() && std::ranges::find(list, word) != std::end(list);
 }
 
+// The end of the run of ASCII letters that starts at `at`.
+std::size_t word_end(std::string_view text, std::size_t at) {
+  while (at < text.size() && is_ascii_letter(text[at])) ++at;
+  return at;
+}
+
 // The entry of kEndsAfter for `word`, or none.
 const EndsAfter* ends_after(std::string_view word) {
   const auto end = std::ranges::find(kEndsAfter, word, &EndsAfter::word);
@@ -1098,12 +1104,10 @@ bool names_which_one(std::string_view text) {
     ++i;
   }
   if (i < text.size() && is_ascii_digit(text[i])) return true;
-  std::size_t j = i;
-  while (j < text.size() && is_ascii_letter(text[j])) ++j;
-  const std::string_view word = text.substr(i, j - i);
+  const std::string_view word = text.substr(i, word_end(text, i) - i);
   return word.size() == 1 ||
          (!word.empty() && word.size() <= 8 && word.find_first_not_of("ivxlc") == std::string_view::npos) ||
-         std::ranges::find(kNumberNames, word) != std::end(kNumberNames);
+         listed(kNumberNames, word);
 }
 
 // Whether text around a problem between the core's sentences, with more of
@@ -1162,22 +1166,19 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
         ++i;
         continue;
       }
-      std::size_t j = i;
-      while (j < said.size() && is_ascii_letter(said[j])) ++j;
+      const std::size_t j = word_end(said, i);
       const std::string_view word = said.substr(i, j - i);
-      if (std::ranges::find(kToAnother, word) != std::end(kToAnother)) {
+      if (listed(kToAnother, word)) {
         std::size_t k = j;
         while (k < said.size() && !is_ascii_letter(said[k])) ++k;
-        std::size_t l = k;
-        while (l < said.size() && is_ascii_letter(said[l])) ++l;
-        const std::string_view then = said.substr(k, l - k);
-        if (then == "one" || std::ranges::find(kApart, then) != std::end(kApart)) return true;
+        const std::string_view then = said.substr(k, word_end(said, k) - k);
+        if (then == "one" || listed(kApart, then)) return true;
       }
       if (word == "one" && said.substr(j).starts_with(" more")) return true;
       // A name only with what names which one right after it ("Section B",
       // "Exercise 16", "Problem XVI"; "Your task:", "The question reads:"
       // and "This question is worth 2 marks." name none).
-      if (std::ranges::find(kApart, word) != std::end(kApart) && names_which_one(said.substr(j))) return true;
+      if (listed(kApart, word) && names_which_one(said.substr(j))) return true;
       i = j;
     }
     return false;
@@ -1245,8 +1246,7 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
         ++i;
         continue;
       }
-      std::size_t j = i;
-      while (j < line.size() && is_ascii_letter(line[j])) ++j;
+      const std::size_t j = word_end(line, i);
       const std::string_view word = line.substr(i, j - i);
       if (listed(kDoing, word)) doing = true;
       if (listed(kParts, word)) {

@@ -1151,6 +1151,19 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
     kinds.push_back(kind);
   };
   std::size_t furthest = at;
+  // Whether the branch at `branch` may start here as far as its first word
+  // goes: a branch that starts with a word (past spacing) that is not here
+  // fails on it, so that a choice of words is as wide as the words here.
+  const auto literal_may_start = [&](std::uint32_t branch) {
+    const Program::Instruction* first = &p.code[branch];
+    std::size_t from = at;
+    if (first->op == Op::Space) {
+      from = skip_spacing_units(text, at);
+      first = &p.code[branch + 1];
+    }
+    return first->op != Op::Literal ||
+           literal_length(lowered, from, std::string_view(p.literals).substr(first->a, first->b)) != 0;
+  };
   const auto search_bytes = [&] {
     return visited.bytes() + contexts.bytes() + line_breaks.bytes() + stack.capacity() * sizeof(Frame) +
            captures.capacity() * sizeof(TemplateCapture) + kinds.capacity() * sizeof(std::optional<PlaceKind>);
@@ -1282,10 +1295,11 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
         break;
       }
       case Op::Split: {
-        // A branch that cannot start on the byte here is not tried.
+        // A branch that cannot start on the byte here, or whose first word
+        // is not here, is not tried.
         const std::uint64_t here = kStartClasses.bit_at(lowered, at);
-        const bool first = (p.split_starts[ins.c][0] & here) != 0;
-        const bool second = (p.split_starts[ins.c][1] & here) != 0;
+        const bool first = (p.split_starts[ins.c][0] & here) != 0 && literal_may_start(ins.a);
+        const bool second = (p.split_starts[ins.c][1] & here) != 0 && literal_may_start(ins.b);
         // A split that may go either way, or that a repeat comes back to, is
         // entered once at an offset in a context; one that may go one way
         // only leads on to such a split.
@@ -1302,15 +1316,19 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
         break;
       }
       case Op::Choose: {
-        // The alternatives that may start on the byte here, tried in order;
-        // a choice with more than one is entered once at an offset in a
+        // The alternatives that may start here (on the byte here, and with
+        // their first word where they start with one), tried in order; a
+        // choice with more than one is entered once at an offset in a
         // context.
         const std::uint64_t here = kStartClasses.bit_at(lowered, at);
         const Program::Alternative* alternatives = p.alternatives.data() + ins.a;
+        const auto may_start = [&](std::uint32_t k) {
+          return (alternatives[k].starts & here) != 0 && literal_may_start(alternatives[k].pc);
+        };
         std::uint32_t next = 0;
-        while (next < ins.b && (alternatives[next].starts & here) == 0) ++next;
+        while (next < ins.b && !may_start(next)) ++next;
         std::uint32_t last = ins.b;
-        while (last > next && (alternatives[last - 1].starts & here) == 0) --last;
+        while (last > next && !may_start(last - 1)) --last;
         if (next == last) {
           ok = false;
           break;
@@ -1321,7 +1339,7 @@ std::optional<TemplateMatch> ProblemTemplate::match(std::string_view text, std::
             break;
           }
           for (std::uint32_t k = last; --k > next;) {
-            if ((alternatives[k].starts & here) != 0) stack.push_back({alternatives[k].pc, at, captures.size(), context});
+            if (may_start(k)) stack.push_back({alternatives[k].pc, at, captures.size(), context});
           }
         }
         pc = alternatives[next].pc;

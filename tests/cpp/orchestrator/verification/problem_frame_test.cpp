@@ -133,6 +133,14 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Tutor: OK, read me the next one.\nStudent: ", "\nTutor: You tell me!"},
           {"Tutor: Here's the next one.\nStudent: ", "\nStudent: ok give me a sec"},
           {"", "\nStudent: on it\nTutor: Sounds good, let me check."},
+          // A book's unnumbered example, a card's empty back, an answer's line
+          // set off by a comma, and asking whether one is right.
+          {"Example  ", ""},
+          {"[Front]\n", "\n\n[Back]\n\u2014"},
+          {"", ", answer box is here: [ANS]"},
+          {"", " \u2026 answer: [ANS]"},
+          {"", "\n\nCould you tell me if I'm setting it up right?"},
+          {"", "\n\nLet me know whether I'm on the right track."},
       },
       true);
 }
@@ -151,6 +159,11 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"The motor is geared down\n", ""},
           {"", " Her coupon still applies."},
           {"", " The answer printed in the book is 14."},
+          // Asking whether one is right names nothing of the problem.
+          {"", "\n\nLet me know if I should round it."},
+          {"", "\n\nTell me if the answer is in cents."},
+          {"[Front]\n", "\n\n[Back]\n\u2014 14"},
+          {"Example 2 + ", ""},
           // A heading ends with its line: the next line is no more of it.
           {"Chapter Review\nCoupons apply.\n", ""},
           {"", "\nSwipe up to check\nMary paid with coupons."},
@@ -665,6 +678,15 @@ TEST(ProblemFrame, AFormsLineEndsWithItsLine) {
   const std::string carried = "Name: ______  Teacher: Aiko rounds\n\nName: ______  Date: ______\n\n" +
                               std::string(kDoubleAngle);
   testing::expect_generic({{admitted, right, "pass"}, {carried, right, "none"}});
+  // A sheet's heading may share its line with the blanks of the sheet's head;
+  // a field that names the answer, its units or its rounding never stands so.
+  expect_around({{"Unit 3 · Inequalities                Name: ______________\n\n", ""},
+                 {"Unit 5 Worksheet: Angular Speed      Name: __________   Date: _______\n\n", ""}},
+                true);
+  expect_around({{"Unit 5 Worksheet: Angular Speed      Round: __________\n\n", ""},
+                 {"Unit 5 Worksheet: Angular Speed      Units: __________\n\n", ""},
+                 {"Unit 3 · Inequalities      Answer: __________\n\n", ""}},
+                false);
 }
 
 TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAreAdmitted) {

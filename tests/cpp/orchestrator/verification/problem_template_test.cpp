@@ -214,6 +214,24 @@ TEST(ProblemTemplate, RepeatsThatMayMatchNothingEnd) {
   EXPECT_FALSE(match(t, "aac b"));
 }
 
+TEST(ProblemTemplate, AChoiceOfWordsHoldsOnlyTheWordsThatStandHere) {
+  // Words that share their first letter are told apart by the text: a choice
+  // among them holds what a choice among words with other first letters
+  // holds, as do a repeat and an option that start with one.
+  const auto held = [](std::string_view grammar) {
+    const ProblemTemplate t = compiled(grammar);
+    std::string text;
+    while (text.size() < 200000) text += "alpha ";
+    text += "end";
+    MatchSteps cost;
+    EXPECT_TRUE(t.match(text, text, &cost)) << grammar;
+    return cost.search_bytes;
+  };
+  const std::size_t apart = held("p: {@w}* end\nw: alpha | beta | gamma | delta\n");
+  EXPECT_EQ(held("p: {@w}* end\nw: alpha | apex | apricot | azure\n"), apart);
+  EXPECT_EQ(held("p: {@w}* end\nw: {apex}? alpha | apricot\n"), apart);
+}
+
 TEST(ProblemTemplate, LongTextsCostLinearTime) {
   // Nested repeats over a long text that fails at its very end: each place of
   // the grammar is entered once per offset, not once per way of reaching it.

@@ -1142,6 +1142,18 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
   // its last text that no aside holds, or 0.
   std::size_t problem_end = core.end;
   for (const TemplateCapture* closing : read.all("closing")) problem_end = std::max(problem_end, closing->end);
+  // A fact that holds for every problem may lead the core ("The angles of
+  // any triangle add up to 180\u00b0.\n\nExample 3. In triangle ABC ..."):
+  // the problem's own words start after it, and text around the problem
+  // before them leads it.
+  std::size_t problem_start = core.start;
+  for (const TemplateCapture* fact : read.all("fact")) {
+    if (fact->start >= core.start && fact->end <= lowered.size() &&
+        core::trim_white_space(lowered.substr(core.start, fact->start - core.start)).empty()) {
+      problem_start = std::max(problem_start, fact->end);
+    }
+  }
+  std::size_t first_text = lowered.size();
   std::size_t last_text = 0;
   std::size_t reach = 0;
   auto aside = asides.begin();
@@ -1150,12 +1162,18 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
     if (reach > i) {
       i = reach;
     } else {
-      if (!core::is_white_space(static_cast<unsigned char>(lowered[i]))) last_text = i + 1;
+      if (!core::is_white_space(static_cast<unsigned char>(lowered[i]))) {
+        if (i >= problem_start) first_text = std::min(first_text, i);
+        last_text = i + 1;
+      }
       ++i;
     }
   }
   return std::ranges::any_of(asides, [&](const TemplateCapture* between) {
-    if (between->start <= core.start || last_text <= between->end || between->end > lowered.size()) return false;
+    if (between->start <= core.start || between->end <= first_text || last_text <= between->end ||
+        between->end > lowered.size()) {
+      return false;
+    }
     const std::string_view said = lowered.substr(between->start, between->end - between->start);
     // A remark or a mark in brackets ("(See Example 3.)", "(Total for
     // Question 3 is 2 marks)").

@@ -141,6 +141,8 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"", " \u2026 answer: [ANS]"},
           {"", "\n\nCould you tell me if I'm setting it up right?"},
           {"", "\n\nLet me know whether I'm on the right track."},
+          {"I didn't finish this one in time. ", "\n\nThe back of the book disagrees with me."},
+          {"Calc II \u00b7 Integration techniques\n\n", "\n\n_Enter each value in its own box._"},
       },
       true);
 }
@@ -164,6 +166,8 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"", "\n\nTell me if the answer is in cents."},
           {"[Front]\n", "\n\n[Back]\n\u2014 14"},
           {"Example 2 + ", ""},
+          {"", "\n\nThe back of the book disagrees with me: it says 15."},
+          {"", "\n\nEnter each value in its own box, rounded."},
           // A heading ends with its line: the next line is no more of it.
           {"Chapter Review\nCoupons apply.\n", ""},
           {"", "\nSwipe up to check\nMary paid with coupons."},

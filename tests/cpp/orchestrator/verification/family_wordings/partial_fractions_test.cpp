@@ -54,6 +54,13 @@ TEST(PartialFractionsWordings, DecidesInTheWordsThatNameTheDecomposition) {
       {"The partial fraction decomposition of \\frac{x^2-1}{x^3+x^2} has the shape \\frac{f(x)}{x} + "
        "\\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}. What are f, g and h? ([ANS], [ANS], [ANS])",
        R"(["-1","1","0"])", "fail"},
+      // Asked in a chat's words, the decomposition named as "this one".
+      {"can someone do this partial fraction one \U0001F64F $\\frac{x^2+7}{x^3+x^2} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+"
+       "\\frac{h(x)}{x+1}$ f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-7","7","8"])", "pass"},
+      {"can someone do this partial fraction one for x = 2 $\\frac{x^2+7}{x^3+x^2} = \\frac{f(x)}{x}+"
+       "\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$ f = [ANS], g = [ANS], h = [ANS]",
+       R"(["-7","7","8"])", "none"},
       // The form spaced as written inside its braces.
       {"Find the partial fraction decomposition \\(\\frac{x^2 + 4}{x^2(x + 1)} = \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + "
        "\\frac{h(x)}{x + 1}\\). f = [ANS], g = [ANS], h = [ANS]",

@@ -163,6 +163,11 @@ TEST(TriangleAngleRelationWordings, DecidesInOtherFormsOfItsRelationQuestionAndB
        "up to 180\u00b0.\n\n5.  In triangle ABC, angle B is twice angle A and angle C is 8\u00b0 more than angle A. Find "
        "\u2220A, \u2220B and \u2220C.\n    \u2220A = [ANS]\u00b0     \u2220B = [ANS]\u00b0     \u2220C = [ANS]\u00b0",
        R"(["43","86","51"])", {R"(["43","86","52"])", R"(["86","43","51"])"}},
+      // The sum recalled for every problem, then the problem's own label.
+      {"The angles of any triangle add up to 180\u00b0.\n\nExample 3. In triangle ABC, the measure of angle B is twice "
+       "the measure of angle A, and angle C is 30\u00b0 more than angle A. Find the measure of each angle.\n\n"
+       "m\u2220A = [ANS]\u00b0,  m\u2220B = [ANS]\u00b0,  m\u2220C = [ANS]\u00b0",
+       R"(["37.5","75","67.5"])", {R"(["75","37.5","67.5"])"}},
       // The difference without its unit, the relations joined in other words, the statement as what is supposed.
       {"in triangle ABC angle B is twice angle A and angle C is A + 70. what are the three angles (A, B, "
        "C)? [ANS] [ANS] [ANS]",
@@ -304,6 +309,9 @@ TEST(TriangleAngleRelationWordings, WithdrawsOnAWordThatChangesTheAnswer) {
       // Another problem's number between the triangle and its question.
       {"15. In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.\n16. Find A = [ANS], "
        "B = [ANS], C = [ANS].",
+       R"(["40","80","60"])"},
+      {"The angles of any triangle add up to 180\u00b0.\n\nExample 3. In triangle ABC, angle B is twice angle A and "
+       "angle C is 20 degrees more than angle A.\n\nExample 4. Find A = [ANS], B = [ANS], C = [ANS].",
        R"(["40","80","60"])"},
       // Circular measure is radians.
       {"Triangles (unit: Circular Measure)\nIn triangle ABC, angle B is twice angle A and angle C is 20 degrees more "

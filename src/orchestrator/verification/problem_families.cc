@@ -1112,8 +1112,9 @@ bool names_which_one(std::string_view text) {
 
 // Whether text around a problem between the core's sentences, with more of
 // the core after it, may part two problems: it names a problem, a sheet's
-// part or a move to another ("Exercise 16:", "Quiz 3, #4", "Section B:",
-// "Next one:", "Card 16 of 40", "END OF QUESTION 15"). A part's label, who
+// part, a move to another or presents one ("Exercise 16:", "Quiz 3, #4",
+// "Section B:", "Next one:", "Card 16 of 40", "END OF QUESTION 15", "Here's
+// the question you mentioned:"). A part's label, who
 // speaks, a mark, a remark or a courtesy does not ("Part (b)", "Tutor:",
 // "(2 marks)", "Show your work.", "ok"), nor what follows the problem's last
 // words ("[Turn over for Question 4]"). A closing's blanks ("Answer: [ANS]")
@@ -1178,6 +1179,7 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
     // A remark or a mark in brackets ("(See Example 3.)", "(Total for
     // Question 3 is 2 marks)").
     if (said.starts_with('(')) return false;
+    bool presenting = false;  // after "here": "Here's the question you mentioned:" presents one
     for (std::size_t i = 0; i < said.size();) {
       if (said[i] == '#' && i + 1 < said.size() && is_ascii_digit(said[i + 1])) return true;
       if (!is_ascii_letter(said[i])) {
@@ -1193,6 +1195,8 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
         if (then == "one" || listed(kApart, then)) return true;
       }
       if (word == "one" && said.substr(j).starts_with(" more")) return true;
+      if (presenting && (word == "one" || listed(kApart, word))) return true;
+      presenting = presenting || word == "here" || word == "heres";
       // A name only with what names which one right after it ("Section B",
       // "Exercise 16", "Problem XVI"; "Your task:", "The question reads:"
       // and "This question is worth 2 marks." name none).

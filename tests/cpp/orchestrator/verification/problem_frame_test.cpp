@@ -1138,6 +1138,16 @@ TEST(ProblemFrame, ASourceBetweenAProblemsSentencesMayStartAnotherProblem) {
       {"In 2023, the price of a coat was 25 percent higher than the year before. Here's the bonus question you "
        "mentioned at practice: The coat now costs $150. Find the earlier price.",
        "120", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before. Here's the question you mentioned at "
+       "practice: The coat now costs $150. Find the earlier price.",
+       "120", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before. Here's the one you sent me: The coat "
+       "now costs $150. Find the earlier price.",
+       "120", "none"},
+      // Before the problem, it presents this one.
+      {"Here's the bonus problem you asked me to send: In 2023, the price of a coat was 25 percent higher than the "
+       "year before. The coat now costs $150. Find the earlier price.",
+       "120", "pass"},
       // So does another question's or card's label; a part's goes on with the same problem.
       {"In 2023, the price of a coat was 25 percent higher than the year before. Question 2 says: The coat now costs "
        "$150. Find the earlier price.",

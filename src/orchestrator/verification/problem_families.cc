@@ -1154,8 +1154,10 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
       problem_start = std::max(problem_start, fact->end);
     }
   }
+  const std::vector<const TemplateCapture*> blanks = read.all("blank");
   std::size_t first_text = lowered.size();
   std::size_t last_text = 0;
+  std::size_t last_word = 0;  // the core's last word outside asides and blanks (a letter alone names a blank)
   std::size_t reach = 0;
   auto aside = asides.begin();
   for (std::size_t i = core.start; i < std::min(problem_end, lowered.size());) {
@@ -1166,6 +1168,10 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
       if (!core::is_white_space(static_cast<unsigned char>(lowered[i]))) {
         if (i >= problem_start) first_text = std::min(first_text, i);
         last_text = i + 1;
+        if (i + 1 < core.end && is_ascii_letter(lowered[i]) && is_ascii_letter(lowered[i + 1]) &&
+            std::ranges::none_of(blanks, [i](const TemplateCapture* blank) { return blank->start <= i && i < blank->end; })) {
+          last_word = i + 1;
+        }
       }
       ++i;
     }
@@ -1179,6 +1185,21 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
     // A remark or a mark in brackets ("(See Example 3.)", "(Total for
     // Question 3 is 2 marks)").
     if (said.starts_with('(')) return false;
+    const std::size_t first = said.find_first_not_of(" \t\r\n[*_#>");
+    if (first != std::string_view::npos) {
+      const std::string_view word = said.substr(first, word_end(said, first) - first);
+      // A card's side ("[Back]", "Front:") with more of the problem's words
+      // after it: they are its answer's or another card's; blanks there are
+      // where its answer goes ("BACK: [ANS]", "Back: x = ?, y = ?").
+      if ((word == "front" || word == "back" || word == "side") && between->end < last_word) return true;
+      // A problem's name alone, as a heading ("Example", "Exercise."),
+      // starts another; one that leads on to what follows ("Task:",
+      // "Question:") goes on with this one.
+      std::size_t rest = first + word.size();
+      const bool leads_on = rest < said.size() && said[rest] == ':';
+      while (rest < said.size() && std::string_view(" \t\r\n.:*_#]").contains(said[rest])) ++rest;
+      if (rest == said.size() && listed(kApart, word) && (!leads_on || word == "example" || word == "exercise")) return true;
+    }
     bool presenting = false;  // after "here": "Here's the question you mentioned:" presents one
     for (std::size_t i = 0; i < said.size();) {
       if (said[i] == '#' && i + 1 < said.size() && is_ascii_digit(said[i + 1])) return true;

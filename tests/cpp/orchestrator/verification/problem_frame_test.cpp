@@ -143,6 +143,8 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"", "\n\nLet me know whether I'm on the right track."},
           {"I didn't finish this one in time. ", "\n\nThe back of the book disagrees with me."},
           {"Calc II \u00b7 Integration techniques\n\n", "\n\n_Enter each value in its own box._"},
+          {"ok quick sanity check before the quiz tmrw \U0001F605 ", " and i'm totally blanking lol"},
+          {"", " i keep getting something different every time lol, thx!!"},
       },
       true);
 }
@@ -166,6 +168,11 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"", "\n\nTell me if the answer is in cents."},
           {"[Front]\n", "\n\n[Back]\n\u2014 14"},
           {"Example 2 + ", ""},
+          {"Unit 5 Worksheet: Angular Speed        Frequency: ________\n\n", ""},
+          {"Frequency: ________\n\n", ""},
+          {"", " and round it"},
+          {"", " so i think it's 15"},
+          {"", "\n\nTell me if the answer is a fraction one."},
           {"", "\n\nThe back of the book disagrees with me: it says 15."},
           {"", "\n\nEnter each value in its own box, rounded."},
           // A heading ends with its line: the next line is no more of it.
@@ -1127,6 +1134,27 @@ TEST(ProblemFrame, WhatStandsAfterAProblemsLastAnchorNamesNoTopicAndNoLoneNumber
   });
 }
 
+TEST(ProblemFrame, ACardsSideOrAnExamplesHeadingBetweenAProblemsSentencesStartsAnother) {
+  // The back of a card holds its answer, or another card follows; a heading
+  // that names an example alone starts another. A card's back that holds the
+  // blanks, and a label that leads on to the question ("Task:"), do not.
+  constexpr std::string_view kWheel = "A wheel makes one complete revolution every 30 seconds.";
+  constexpr std::string_view kAsked =
+      "How many degrees does it turn per second, and how many seconds does it take to turn 180 degrees?";
+  const auto text = [&](std::string_view before, std::string_view between, std::string_view after) {
+    return std::string(before) + std::string(kWheel) + std::string(between) + std::string(kAsked) + std::string(after);
+  };
+  expect_generic({
+      {text("[Front]\n", "\n[Back]\n\u2014\n[Front]\n", ""), "[12, 15]", "none"},
+      {text("Front: ", "\nBack: ", ""), "[12, 15]", "none"},
+      {text("Example\n", "\nExample\n", ""), "[12, 15]", "none"},
+      {text("Example\n", " ", ""), "[12, 15]", "pass"},
+      {text("", "\nTask: ", ""), "[12, 15]", "pass"},
+      {text("[Front]\n", " ", "\n[Back]\n\u2014"), "[12, 15]", "pass"},
+      {"Front: Solve the system of equations: x + 3y = 11, 2x - y = 1\nBack: x = ?, y = ?", "\"x=2, y=3\"", "pass"},
+  });
+}
+
 TEST(ProblemFrame, ASourceBetweenAProblemsSentencesMayStartAnotherProblem) {
   // "The next question is:" or a question someone mentioned, after a fact,
   // may start a problem of its own, without that fact; the problem's words
@@ -1182,6 +1210,12 @@ TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
        "\"12*(n+1)/2\"", "pass"},
       {"Find a closed form for \\sum\\limits_{k=1}^{n} 12\\left(\\frac{k}{n}\\right) [ANS]\nAnswer box: [ANS]",
        "\"12*(n+1)/2\"", "none"},
+      // An answer's line names no letter a problem may name ("a ="), nor a
+      // question by its topic, which may be another's.
+      {"Given sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, a = [ANS]",
+       "[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]", "none"},
+      {"What is 2 + 3*4?, enter your answer for the percent question: [ANS]", "14", "none"},
+      {"What is 2 + 3*4? Enter your answer in the box provided: [ANS]", "14", "pass"},
       // A line to write on right before a blank is the blank's own place.
       {"What is 2 + 3*4?  ______ [ANS]", "14", "pass"},
       {"What is 2 + 3*4?  ______, [ANS]", "14", "none"},

@@ -59,6 +59,9 @@ TEST(PublicArithmeticWordings, DecidesInTheWordsOfItsStatementAndQuestion) {
        "20", "pass"},
       {"FRONT: What is 4*(6 - 1)?\nBACK: [ANS]",
        "20", "pass"},
+      // Who asks, in a chat's words.
+      {"yo quick one, my little sis asked me what is 2^5 - 3*7? and i'm totally blanking lol", "11", "pass"},
+      {"hey quick q \U0001F605 my little brother's homework asks what is 9 + 6*2 - 2^3?", "13", "pass"},
       {"```\nWhat is 4*(6 - 1)?\n```",
        "20", "pass"},
       {"`What is 4*(6 - 1)?`<br>Answer: [ANS]",

@@ -1498,10 +1498,6 @@ TEST(TriplingSequenceWordings, DecidesForACountThereIsTheFloorBelowAndTheNthAske
       {"Write, as a function of n, the number of seats in row n: the first row has 6 seats and each additional row "
        "triples the one before it. [ANS]",
        R"j("6*3**(n-1)")j", {R"j("6*3**n")j", R"j("3*6**(n-1)")j"}},
-      // Where the things are.
-      {"In the first hour there are 6 bacteria in the dish, and in each additional hour the number triples. Write a "
-       "function for the number of bacteria in hour n. [ANS]",
-       R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},
   });
 }
 
@@ -1530,7 +1526,11 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountTheFloorOrTheNthAskedChange
       {"There is $12 in the first envelope, and each additional envelope the fee triples. Write a function for the "
        "fee of envelope n. [ANS]",
        R"j("12*3**(n-1)")j"},
+      // Where the things are may hold a part of them ("in the corner", "in a teaspoon").
       {"In the first hour there are 6 bacteria in each dish, and in each additional hour the number triples. Write a "
+       "function for the number of bacteria in hour n. [ANS]",
+       R"j("6*3**(n-1)")j"},
+      {"In the first hour there are 6 bacteria in the corner, and in each additional hour the number triples. Write a "
        "function for the number of bacteria in hour n. [ANS]",
        R"j("6*3**(n-1)")j"},
       {"On the first two floors there are 12 cans; each additional floor triples the count of the floor below. "

@@ -1157,7 +1157,7 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
   const std::vector<const TemplateCapture*> blanks = read.all("blank");
   std::size_t first_text = lowered.size();
   std::size_t last_text = 0;
-  std::size_t last_word = 0;  // the core's last word outside asides and blanks (a letter alone names a blank)
+  std::size_t last_word = 0;  // the core's last word or number outside asides and blanks (a letter alone names a blank)
   std::size_t reach = 0;
   auto aside = asides.begin();
   for (std::size_t i = core.start; i < std::min(problem_end, lowered.size());) {
@@ -1168,7 +1168,7 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
       if (!core::is_white_space(static_cast<unsigned char>(lowered[i]))) {
         if (i >= problem_start) first_text = std::min(first_text, i);
         last_text = i + 1;
-        if (i + 1 < core.end && is_ascii_letter(lowered[i]) && is_ascii_letter(lowered[i + 1]) &&
+        if (i + 1 < core.end && (is_ascii_digit(lowered[i]) || (is_ascii_letter(lowered[i]) && is_ascii_letter(lowered[i + 1]))) &&
             std::ranges::none_of(blanks, [i](const TemplateCapture* blank) { return blank->start <= i && i < blank->end; })) {
           last_word = i + 1;
         }

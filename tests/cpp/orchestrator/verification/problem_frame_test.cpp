@@ -1152,6 +1152,8 @@ TEST(ProblemFrame, ACardsSideOrAnExamplesHeadingBetweenAProblemsSentencesStartsA
       {text("", "\nTask: ", ""), "[12, 15]", "pass"},
       {text("[Front]\n", " ", "\n[Back]\n\u2014"), "[12, 15]", "pass"},
       {"Front: Solve the system of equations: x + 3y = 11, 2x - y = 1\nBack: x = ?, y = ?", "\"x=2, y=3\"", "pass"},
+      {"[Front]\nSolve the following system of equations for x and y.\n[Back]\n\u2014\n[Front]\n2x+3y=7\nx-y=1",
+       "\"x=2, y=1\"", "none"},
   });
 }
 
@@ -1215,6 +1217,8 @@ TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
       {"Given sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, a = [ANS]",
        "[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]", "none"},
       {"What is 2 + 3*4?, enter your answer for the percent question: [ANS]", "14", "none"},
+      {"Given sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, a: [ANS]",
+       "[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]", "none"},
       {"What is 2 + 3*4? Enter your answer in the box provided: [ANS]", "14", "pass"},
       // A line to write on right before a blank is the blank's own place.
       {"What is 2 + 3*4?  ______ [ANS]", "14", "pass"},

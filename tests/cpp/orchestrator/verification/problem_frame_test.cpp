@@ -141,6 +141,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"", " \u2026 answer: [ANS]"},
           {"", "\n\nCould you tell me if I'm setting it up right?"},
           {"", "\n\nLet me know whether I'm on the right track."},
+          {"", "\n\nlmk if I did it right"},
           {"I didn't finish this one in time. ", "\n\nThe back of the book disagrees with me."},
           {"Calc II \u00b7 Integration techniques\n\n", "\n\n_Enter each value in its own box._"},
           {"ok quick sanity check before the quiz tmrw \U0001F605 ", " and i'm totally blanking lol"},

@@ -1182,25 +1182,57 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
       return false;
     }
     const std::string_view said = lowered.substr(between->start, between->end - between->start);
+    // Its first few words.
+    std::vector<std::string_view> words;
+    for (std::size_t i = 0; i < said.size() && words.size() < 4;) {
+      if (!is_ascii_letter(said[i])) {
+        ++i;
+        continue;
+      }
+      const std::size_t j = word_end(said, i);
+      words.push_back(said.substr(i, j - i));
+      i = j;
+    }
+    // A card's side ("[Back]", "(back)", "Card back:", "Reverse side:",
+    // "[Flip]") with more of the problem's words or numbers after it: they
+    // are its answer's or another card's; blanks there are where its answer
+    // goes ("BACK: [ANS]", "Back: x = ?, y = ?").
+    constexpr std::string_view kSides[] = {"front", "back", "side", "reverse", "flip", "verso", "rear"};
+    if (words.size() <= 3 && std::ranges::any_of(words, [&](std::string_view word) { return listed(kSides, word); }) &&
+        between->end < last_word) {
+      return true;
+    }
+    // Talk that ends on a colon and names a problem, or one, presents what
+    // follows ("the percent one:", "This is the one from class:"); "Your
+    // task:", "Give the steps:" and "ok last one from the sheet:" lead on to
+    // this one's.
+    if (between->name == "aside_courtesy" && core::trim_end_white_space(said).ends_with(':') &&
+        std::ranges::any_of(words, [&](std::string_view word) {
+          return word == "one" || (listed(kApart, word) && word != "task" && word != "question" && word != "q" && word != "qn");
+        }) &&
+        said.find("last one") == std::string_view::npos) {
+      return true;
+    }
     // A remark or a mark in brackets ("(See Example 3.)", "(Total for
     // Question 3 is 2 marks)").
     if (said.starts_with('(')) return false;
-    const std::size_t first = said.find_first_not_of(" \t\r\n[*_#>");
-    if (first != std::string_view::npos) {
-      const std::string_view word = said.substr(first, word_end(said, first) - first);
-      // A card's side ("[Back]", "Front:") with more of the problem's words
-      // after it: they are its answer's or another card's; blanks there are
-      // where its answer goes ("BACK: [ANS]", "Back: x = ?, y = ?").
-      if ((word == "front" || word == "back" || word == "side") && between->end < last_word) return true;
-      // A problem's name alone, as a heading ("Example", "Exercise."),
-      // starts another; one that leads on to what follows ("Task:",
-      // "Question:") goes on with this one.
-      std::size_t rest = first + word.size();
-      const bool leads_on = rest < said.size() && said[rest] == ':';
-      while (rest < said.size() && std::string_view(" \t\r\n.:*_#]").contains(said[rest])) ++rest;
-      if (rest == said.size() && listed(kApart, word) && (!leads_on || word == "example" || word == "exercise")) return true;
+    // A problem's name alone, as a heading ("Example", "Example \u2014",
+    // "Worked example", "Bonus question"), starts another; one that leads on
+    // to what follows ("Task:", "Question:") goes on with this one.
+    constexpr std::string_view kNamed[] = {"worked", "sample", "bonus", "examples"};
+    if (!words.empty() && words.size() <= 3 && std::ranges::all_of(words, [&](std::string_view word) {
+          return listed(kApart, word) || listed(kNamed, word);
+        })) {
+      const bool leads_on = words.size() == 1 && core::trim_end_white_space(said).ends_with(':') &&
+                            (words[0] == "question" || words[0] == "q" || words[0] == "qn" || words[0] == "task" ||
+                             words[0] == "part");
+      if (!leads_on) return true;
     }
-    bool presenting = false;  // after "here": "Here's the question you mentioned:" presents one
+    // Words that present a problem, before or after its name ("Here's the
+    // question", "the question you mentioned", "I found the one").
+    constexpr std::string_view kPresenting[] = {"here", "heres", "mentioned", "sent", "found", "below"};
+    bool presenting = false;
+    bool named = false;
     for (std::size_t i = 0; i < said.size();) {
       if (said[i] == '#' && i + 1 < said.size() && is_ascii_digit(said[i + 1])) return true;
       if (!is_ascii_letter(said[i])) {
@@ -1216,8 +1248,9 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
         if (then == "one" || listed(kApart, then)) return true;
       }
       if (word == "one" && said.substr(j).starts_with(" more")) return true;
-      if (presenting && (word == "one" || listed(kApart, word))) return true;
-      presenting = presenting || word == "here" || word == "heres";
+      named = named || word == "one" || listed(kApart, word);
+      presenting = presenting || listed(kPresenting, word);
+      if (presenting && named) return true;
       // A name only with what names which one right after it ("Section B",
       // "Exercise 16", "Problem XVI"; "Your task:", "The question reads:"
       // and "This question is worth 2 marks." name none).

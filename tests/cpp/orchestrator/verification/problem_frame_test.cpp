@@ -44,7 +44,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Paper 2 \u00b7 Calculator allowed\n\nForwarding the problem from today's class:\n\n", "\n\n\u2605 Challenge level: medium"},
           {"Practice quiz \u00b7 Multiple attempts allowed\nStuck on #14 from tonight's set:\nOn the practice test: ", ""},
           // A sheet's class codes, dates, page numbers and examiner's boxes.
-          {"Narne: ____________   Class: 7A\nDate: Fri, 7 May\nItem 9            Total: 7 marks\n",
+          {"Name: ____________   Class: 7A\nDate: Fri, 7 May\nItem 9            Total: 7 marks\n",
            "\n- 6 -\n[Examiner use only: Q10 ____ ]\n\nWarm regards from Mateo"},
           {"SECTION – C (3 marks each)\n", ""},
           {"Paper 2 (Calculator)\nQuestion 8\n", "\n\nEND OF QUESTION"},
@@ -170,9 +170,15 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"[Front]\n", "\n\n[Back]\n\u2014 14"},
           {"Example 2 + ", ""},
           {"Unit 5 Worksheet: Angular Speed        Frequency: ________\n\n", ""},
+          // A blank named by no field of a sheet's head may ask for another
+          // quantity, beside a field too, and so may a scan's misreading of one.
+          {"Name: ________   Frequency: ________\n\n", ""},
+          {"Narne: ____________   Class: 7A\n\n", ""},
           {"Frequency: ________\n\n", ""},
           {"", " and round it"},
           {"", " so i think it's 15"},
+          {"", " so the answer should be a fraction one"},
+          {"", "\n\nlmk if i'm on the right track, the answer should be a percentage one"},
           {"", "\n\nTell me if the answer is a fraction one."},
           {"", "\n\nThe back of the book disagrees with me: it says 15."},
           {"", "\n\nEnter each value in its own box, rounded."},
@@ -706,7 +712,7 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
       {
           // A scanned sheet: "l." read for "1.", its fields left blank or numbered.
           {"Warm-up sheet\n l. ", "\n\n Checked by: _____ /4"},
-          {"Nane: ________  Dote: ___/___  Per: 3\n\n", ""},
+          {"Name: ________  Date: ___/___  Per: 3\n\n", ""},
           {"", "\n\u25a1 I checked my answer (2 pts)"},
           // Chat lines, and who says them.
           {"Leo: hey r u around\nLeo: ", "\nLeo: due at 9pm"},
@@ -786,7 +792,7 @@ TEST(ProblemFrame, ScannedSheetsChatLinesAppButtonsAndQuotedMailAroundAProblemAr
           {"Long-time lurker, first post, and we got this in partial fractions:\n\n", "\n\nWill upvote all answers."},
           {"Hope you are well - this is a short one. I'm stuck on exercise 22:\n\n", "\n\nThank you, in advance,\nSam"},
           {"Morning all, quick prep note,\n\n", "\n\nKind regards, from both of us,\nAna"},
-          {"Narne: ______  Dafe: ___/___  Period: 5  Rnr 67\n\n", "\n\n-1-   \u00a92012 all rights reserved"},
+          {"Name: ______  Date: ___/___  Period: 5  Rnr 67\n\n", "\n\n-1-   \u00a92012 all rights reserved"},
           {"  Score: ______ (/10)\n", "\n[Tap to flip]\n[ Submit ]   [ Skip ]   (9 answered)"},
           {"Difficulty: hard  |  Seen 2\u00d7\n", "\nEnter your answer \u2328"},
           {"Dear colleagues,\n\n", "\n\nMany thanks, as always,\nFarid Novak\nMath Dept., room 15"},
@@ -1149,6 +1155,15 @@ TEST(ProblemFrame, ACardsSideOrAnExamplesHeadingBetweenAProblemsSentencesStartsA
       {text("[Front]\n", "\n[Back]\n\u2014\n[Front]\n", ""), "[12, 15]", "none"},
       {text("Front: ", "\nBack: ", ""), "[12, 15]", "none"},
       {text("Example\n", "\nExample\n", ""), "[12, 15]", "none"},
+      {text("Front: ", "\nCard back: ", ""), "[12, 15]", "none"},
+      {text("[Front]\n", "\n(back) \u2014\n[Front]\n", ""), "[12, 15]", "none"},
+      {text("Example\n", "\nExample \u2014\n", ""), "[12, 15]", "none"},
+      {text("", "\nWorked example\n", ""), "[12, 15]", "none"},
+      {text("", "\nBonus question\n", ""), "[12, 15]", "none"},
+      // Talk that presents a problem, or one, before the rest.
+      {text("", " This is the one from class: ", ""), "[12, 15]", "none"},
+      {text("", " I found the problem you mentioned: ", ""), "[12, 15]", "none"},
+      {text("", " the percent one: ", ""), "[12, 15]", "none"},
       {text("Example\n", " ", ""), "[12, 15]", "pass"},
       {text("", "\nTask: ", ""), "[12, 15]", "pass"},
       {text("[Front]\n", " ", "\n[Back]\n\u2014"), "[12, 15]", "pass"},
@@ -1176,7 +1191,7 @@ TEST(ProblemFrame, ASourceBetweenAProblemsSentencesMayStartAnotherProblem) {
        "now costs $150. Find the earlier price.",
        "120", "none"},
       // Before the problem, it presents this one.
-      {"Here's the bonus problem you asked me to send: In 2023, the price of a coat was 25 percent higher than the "
+      {"Here's the problem I asked about in class: In 2023, the price of a coat was 25 percent higher than the "
        "year before. The coat now costs $150. Find the earlier price.",
        "120", "pass"},
       // So does another question's or card's label; a part's goes on with the same problem.

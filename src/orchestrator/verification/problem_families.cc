@@ -1134,6 +1134,9 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
   // problem's name, and "one more" ("Next one:", "another problem", "ok one
   // more:"; "see you next week" and "last one from the sheet" are none).
   constexpr std::string_view kToAnother[] = {"next", "another", "new"};
+  // A problem's name that leads on to what follows as a label ("Task:",
+  // "Question:"): the same problem's.
+  constexpr std::string_view kLeadsOn[] = {"question", "q", "qn", "task", "part"};
   std::vector<const TemplateCapture*> asides;
   for (const TemplateCapture& capture : read.captures()) {
     if (capture.name.starts_with("aside")) asides.push_back(&capture);
@@ -1157,7 +1160,9 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
   const std::vector<const TemplateCapture*> blanks = read.all("blank");
   std::size_t first_text = lowered.size();
   std::size_t last_text = 0;
-  std::size_t last_word = 0;  // the core's last word or number outside asides and blanks (a letter alone names a blank)
+  // The core's last word or number outside asides and blanks (a letter
+  // alone names a blank).
+  std::size_t last_word = 0;
   std::size_t reach = 0;
   auto aside = asides.begin();
   for (std::size_t i = core.start; i < std::min(problem_end, lowered.size());) {
@@ -1168,8 +1173,12 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
       if (!core::is_white_space(static_cast<unsigned char>(lowered[i]))) {
         if (i >= problem_start) first_text = std::min(first_text, i);
         last_text = i + 1;
-        if (i + 1 < core.end && (is_ascii_digit(lowered[i]) || (is_ascii_letter(lowered[i]) && is_ascii_letter(lowered[i + 1]))) &&
-            std::ranges::none_of(blanks, [i](const TemplateCapture* blank) { return blank->start <= i && i < blank->end; })) {
+        const bool word_or_number =
+            i + 1 < core.end &&
+            (is_ascii_digit(lowered[i]) || (is_ascii_letter(lowered[i]) && is_ascii_letter(lowered[i + 1])));
+        if (word_or_number && std::ranges::none_of(blanks, [i](const TemplateCapture* blank) {
+              return blank->start <= i && i < blank->end;
+            })) {
           last_word = i + 1;
         }
       }
@@ -1208,7 +1217,7 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
     // this one's.
     if (between->name == "aside_courtesy" && core::trim_end_white_space(said).ends_with(':') &&
         std::ranges::any_of(words, [&](std::string_view word) {
-          return word == "one" || (listed(kApart, word) && word != "task" && word != "question" && word != "q" && word != "qn");
+          return word == "one" || (listed(kApart, word) && !listed(kLeadsOn, word));
         }) &&
         said.find("last one") == std::string_view::npos) {
       return true;
@@ -1223,9 +1232,8 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
     if (!words.empty() && words.size() <= 3 && std::ranges::all_of(words, [&](std::string_view word) {
           return listed(kApart, word) || listed(kNamed, word);
         })) {
-      const bool leads_on = words.size() == 1 && core::trim_end_white_space(said).ends_with(':') &&
-                            (words[0] == "question" || words[0] == "q" || words[0] == "qn" || words[0] == "task" ||
-                             words[0] == "part");
+      const bool leads_on =
+          words.size() == 1 && core::trim_end_white_space(said).ends_with(':') && listed(kLeadsOn, words[0]);
       if (!leads_on) return true;
     }
     // Words that present a problem, before or after its name ("Here's the

@@ -254,6 +254,10 @@ TEST(RotationRateWordings, DecidesInLabelsFieldsAndTables) {
 
 TEST(RotationRateWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_generic({
+      // Turns counted in revs, in a title's field.
+      {"Unit: Revs\n\nA wheel makes one complete revolution every 30 seconds. How many degrees does it turn per "
+       "second, and how many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
       // Beside a label, a field, a table row, a clause of time or a hand of a clock.
       {"Ceiling fan: one complete revolution every 16 seconds.\nDegrees per second = ?\nSeconds needed for 90 "
        "degrees = ?",

@@ -1191,17 +1191,23 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
       return false;
     }
     const std::string_view said = lowered.substr(between->start, between->end - between->start);
-    // Its first few words.
-    std::vector<std::string_view> words;
-    for (std::size_t i = 0; i < said.size() && words.size() < 4;) {
+    // Its words, each with where it ends in `said`, and the first few of them.
+    struct Word {
+      std::string_view text;
+      std::size_t end;
+    };
+    std::vector<Word> all_words;
+    for (std::size_t i = 0; i < said.size();) {
       if (!is_ascii_letter(said[i])) {
         ++i;
         continue;
       }
       const std::size_t j = word_end(said, i);
-      words.push_back(said.substr(i, j - i));
+      all_words.push_back({said.substr(i, j - i), j});
       i = j;
     }
+    std::vector<std::string_view> words;
+    for (const Word& word : all_words | std::views::take(4)) words.push_back(word.text);
     // A card's side ("[Back]", "(back)", "Card back:", "Reverse side:",
     // "[Flip]") with more of the problem's words or numbers after it: they
     // are its answer's or another card's; blanks there are where its answer
@@ -1239,31 +1245,23 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
     // Words that present a problem, before or after its name ("Here's the
     // question", "the question you mentioned", "I found the one").
     constexpr std::string_view kPresenting[] = {"here", "heres", "mentioned", "sent", "found", "below"};
+    for (std::size_t hash = said.find('#'); hash != std::string_view::npos; hash = said.find('#', hash + 1)) {
+      if (hash + 1 < said.size() && is_ascii_digit(said[hash + 1])) return true;
+    }
     bool presenting = false;
     bool named = false;
-    for (std::size_t i = 0; i < said.size();) {
-      if (said[i] == '#' && i + 1 < said.size() && is_ascii_digit(said[i + 1])) return true;
-      if (!is_ascii_letter(said[i])) {
-        ++i;
-        continue;
-      }
-      const std::size_t j = word_end(said, i);
-      const std::string_view word = said.substr(i, j - i);
-      if (listed(kToAnother, word)) {
-        std::size_t k = j;
-        while (k < said.size() && !is_ascii_letter(said[k])) ++k;
-        const std::string_view then = said.substr(k, word_end(said, k) - k);
-        if (then == "one" || listed(kApart, then)) return true;
-      }
-      if (word == "one" && said.substr(j).starts_with(" more")) return true;
+    for (std::size_t k = 0; k < all_words.size(); ++k) {
+      const std::string_view word = all_words[k].text;
+      const std::string_view then = k + 1 < all_words.size() ? all_words[k + 1].text : std::string_view();
+      if (listed(kToAnother, word) && (then == "one" || listed(kApart, then))) return true;
+      if (word == "one" && said.substr(all_words[k].end).starts_with(" more")) return true;
       named = named || word == "one" || listed(kApart, word);
       presenting = presenting || listed(kPresenting, word);
       if (presenting && named) return true;
       // A name only with what names which one right after it ("Section B",
       // "Exercise 16", "Problem XVI"; "Your task:", "The question reads:"
       // and "This question is worth 2 marks." name none).
-      if (listed(kApart, word) && names_which_one(said.substr(j))) return true;
-      i = j;
+      if (listed(kApart, word) && names_which_one(said.substr(all_words[k].end))) return true;
     }
     return false;
   });

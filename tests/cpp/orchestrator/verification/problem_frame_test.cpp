@@ -1028,6 +1028,10 @@ TEST(ProblemFrame, AProblemsLabelBetweenTheCoresSentencesStartsAnother) {
   // says nothing of which problem is asked.
   constexpr std::string_view kFacts = "A coat now costs $150, which is 25 percent higher than last year's price.";
   const auto with = [kFacts](std::string_view after) { return std::string(kFacts) + std::string(after); };
+  const auto triangle_with = [](std::string_view between) {
+    return "In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A." +
+           std::string(between) + "Find the angles. [ANS], [ANS], [ANS]";
+  };
   expect_generic({
       {with("\nExercise 16: Find last year's price."), "120", "none"},
       {with("\nExercise sixteen: Find last year's price."), "120", "none"},
@@ -1039,12 +1043,8 @@ TEST(ProblemFrame, AProblemsLabelBetweenTheCoresSentencesStartsAnother) {
       {with("\nProblem XVI:\nFind last year's price."), "120", "none"},
       {with("\nNext one:\nFind last year's price."), "120", "none"},
       {"What is 2 + 3*4?\n#16:\nAnswer: [ANS]", "14", "none"},
-      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.\nQ 16:\nFind the angles. "
-       "[ANS], [ANS], [ANS]",
-       R"(["40","80","60"])", "none"},
-      {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A.\nTutor:\nFind the angles. "
-       "[ANS], [ANS], [ANS]",
-       R"(["40","80","60"])", "pass"},
+      {triangle_with("\nQ 16:\n"), R"(["40","80","60"])", "none"},
+      {triangle_with("\nTutor:\n"), R"(["40","80","60"])", "pass"},
       {with(" The question reads: Find last year's price."), "120", "pass"},
       {with(" This question is worth 2 marks. Find last year's price."), "120", "pass"},
       {with(" Your task: find last year's price."), "120", "pass"},
@@ -1219,6 +1219,9 @@ TEST(ProblemFrame, ASourceBetweenAProblemsSentencesMayStartAnotherProblem) {
 TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
   // All in the core, or all in one answer line after a core that has none:
   // a blank anywhere else asks for more than the core says.
+  const std::string double_angle =
+      "Given sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a";
+  constexpr std::string_view kDoubleAngleAnswer = "[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]";
   expect_generic({
       {"What is 2 + 3*4?\nAnswer: [ANS]", "14", "pass"},
       {"What is 2 + 3*4? [ANS]", "14", "pass"},
@@ -1230,11 +1233,9 @@ TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
        "\"12*(n+1)/2\"", "none"},
       // An answer's line names no letter a problem may name ("a ="), nor a
       // question by its topic, which may be another's.
-      {"Given sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, a = [ANS]",
-       "[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]", "none"},
+      {double_angle + ", a = [ANS]", kDoubleAngleAnswer, "none"},
+      {double_angle + ", a: [ANS]", kDoubleAngleAnswer, "none"},
       {"What is 2 + 3*4?, enter your answer for the percent question: [ANS]", "14", "none"},
-      {"Given sin(a)=0.6 and cos(a) < 0. Find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a, a: [ANS]",
-       "[-0.8, -0.96, 0.28, -3.4285714285714284, \"IV\"]", "none"},
       {"What is 2 + 3*4? Enter your answer in the box provided: [ANS]", "14", "pass"},
       // A line to write on right before a blank is the blank's own place.
       {"What is 2 + 3*4?  ______ [ANS]", "14", "pass"},

@@ -422,7 +422,8 @@ bool class_only_names(std::string_view value) {
       "box",      "boxes",     "field",    "input",    "form",     "control",   "label",    "choice",  "choices",
       "option",   "options",   "mc",       "mcq",      "list",     "table",     "data",     "row",     "col",
       "column",   "cell",      "xy",       "math",     "mjx",      "katex",     "html",     "formula", "equation",
-      "expr",     "expression", "num",     "number",   "qty",      "money",     "title",    "heading", "header",
+      "expr",     "expression", "num",     "number",   "qty",      "money",     "val",      "value",   "values",
+      "amount",   "amounts",   "title",    "heading",  "header",
       "footer",   "section",   "part",     "body",     "content",  "container", "wrapper",  "main",    "page",
       "card",     "front",     "deck",     "sheet",    "worksheet", "lesson",   "practice", "check",   "note",
       "notes",    "hint",      "instructions", "directions", "example", "step", "steps",    "work",    "working",
@@ -1529,6 +1530,38 @@ bool options_only_lay_out(std::string_view options) noexcept {
   return true;
 }
 
+// Past the group at `at` when it holds only space: blanks, '~', "\quad",
+// "\qquad", "\hfill", "\," and their kin, and "\hspace{...}" (a length);
+// npos when it holds anything else. Reads no further than the group.
+std::size_t past_spacing_group(std::string_view text, std::size_t at) noexcept {
+  if (at >= text.size() || text[at] != '{') return std::string_view::npos;
+  std::size_t k = at + 1;
+  while (k < text.size()) {
+    const char c = text[k];
+    if (c == '}') return k + 1;
+    if (is_blank_char(c) || c == '~') {
+      ++k;
+      continue;
+    }
+    if (c != '\\' || k + 1 >= text.size()) return std::string_view::npos;
+    if (std::string_view(",;:! ").find(text[k + 1]) != std::string_view::npos) {
+      k += 2;
+      continue;
+    }
+    const std::size_t n = letters_from(text, k + 1);
+    const std::string_view name = text.substr(k + 1, n);
+    k += 1 + n;
+    if (name == "quad" || name == "qquad" || name == "hfill") continue;
+    if (name != "hspace") return std::string_view::npos;
+    if (k < text.size() && text[k] == '*') ++k;
+    if (k >= text.size() || text[k] != '{') return std::string_view::npos;
+    const std::size_t close = text.find_first_of("{}", k + 1);
+    if (close == std::string_view::npos || text[close] != '}') return std::string_view::npos;
+    k = close + 1;
+  }
+  return std::string_view::npos;
+}
+
 // The first `c` at or after an offset of a text, for offsets that do not
 // go back: a search that found none, or found one past the offset asked
 // now, answers again, so each part of the text is searched once however
@@ -1607,6 +1640,20 @@ std::string without_dressing(std::string_view text) {
       out.push_back(c);
       ++i;
       continue;
+    }
+    // A row break after a sentence's stop at a line's end breaks the line
+    // that already breaks there ("... < 2\pi$. \\"); a row of a formula
+    // ("-x+4y=10\\") keeps its break.
+    if (text[i + 1] == '\\') {
+      const std::size_t end = past_blanks(text, i + 2, text.size());
+      std::size_t stop = out.size();
+      while (stop > 0 && is_blank_char(out[stop - 1])) --stop;
+      const bool after_stop = stop > 0 && std::string_view(".?!:").find(out[stop - 1]) != std::string_view::npos;
+      if (end < text.size() && text[end] == '\n' && after_stop) {
+        out.resize(stop);
+        i = end;
+        continue;
+      }
     }
     if (!is_ascii_letter(text[i + 1])) {
       out.append(text.substr(i, 2));
@@ -1718,6 +1765,15 @@ std::string without_dressing(std::string_view text) {
       }
       i = at;
       continue;
+    }
+    if (name == "underline") {
+      // An underline of nothing but space is a line drawn to write on
+      // ("\underline{\hspace{4cm}}"), as "____" is.
+      if (const std::size_t end = past_spacing_group(text, after); end != std::string_view::npos) {
+        out.append("____");
+        i = end;
+        continue;
+      }
     }
     const bool heading = one_of(kHeadings, name);
     if (heading && after < text.size() && text[after] == '*') ++after;

@@ -198,6 +198,11 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
        "x \u2264 7 <span style=\"margin-left:99em\">and x \u2264 4"},
       // An attribute's name is no class: "data-source" says where the text came from.
       {"<div class=\"problem\" data-source=\"homework\"><p>7/2</p></div>", "\n\n7/2\n\n"},
+      // A class that names a value ("val", "amount") names a part of the
+      // problem; one that names its value's state may hide it.
+      {"every <span class=\"val\">90</span> seconds", "every 90 seconds"},
+      {"pays <span class=\"amount\">$12</span>", "pays $12"},
+      {"pays <span class=\"old-value\">$12</span>", "pays <span class=\"old-value\">$12"},
       // A tag's attributes are no text of the problem.
       {"<div class=\"question\" data-n=\"3\">\n  <p style=\"margin:0\">Find x.</p>\n</div>", "\n\n  \nFind x.\n\n\n"},
       {"<img src=\"a.png\"/>Find x.", "<img src=\"a.png\"/>Find x."},
@@ -254,6 +259,18 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"Find x. \\answerline{in cm}", "Find x. \\answerline{in cm}"},
       {"Find x. \\answerline{}", "Find x. \\answerline{}"},
       {"Find x. \\answerline{[ANS]", "Find x. \\answerline{[ANS]"},
+      // An underline of nothing but space is a line to write on; one of
+      // words is their heading.
+      {"Answer: \\underline{\\hspace{4cm}}", "Answer: ____"},
+      {"Answer: \\underline{\\quad\\qquad~\\hspace*{2in}}.", "Answer: ____."},
+      {"\\underline{Answer} \\underline{\\hspace{1cm} x}", "Answer  x"},
+      {"\\underline{\\hspace{1cm}", ""},
+      // A row break after a sentence's stop where the line breaks anyway
+      // goes; a formula's row keeps it.
+      {"x+4y=10\\\\\n3x+2y=-2", "x+4y=10\\\\\n3x+2y=-2"},
+      {"Solve x. \\\\\nAnswer:", "Solve x.\nAnswer:"},
+      {"Solve x. \\\\  ", "Solve x. \\\\  "},
+      {"x \\le 4 \\\\ x \\le 7", "x \\le 4 \\\\ x \\le 7"},
       // A chat's arrow from its sender; a forum's handle, its digits kept
       // apart from its letters.
       {"Ana \u279C study group: Find x.", "Ana \u2192 study group: Find x."},

@@ -1242,6 +1242,13 @@ TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
       {"What is 2 + 3*4?  ______, [ANS]", "14", "none"},
       {"What is 2 + 3*4?  ______ and [ANS]", "14", "none"},
       {"What is 2 + 3*4? [ANS] ______", "14", "none"},
+      // A table's one column named the answer, its cells left empty, is a
+      // line to write on: alone, or beside a blank it is one place more.
+      {"What is 2 + 3*4?\n\n| Answer |\n|--------|\n|        |", "14", "pass"},
+      {"What is 2 + 3*4?\n| Final answer |\n|:---:|\n| |\n| |", "14", "pass"},
+      {"What is 2 + 3*4? [ANS]\n\n| Answer |\n|---|\n| |", "14", "none"},
+      {"What is 2 + 3*4?\n\n| Answer |\n|---|\n| 15 |", "14", "none"},
+      {"What is 2 + 3*4?\n\n| Answer | Units |\n|---|---|\n| | |", "14", "none"},
       {"What is 2 + 3*4? [ANS]\nAnswer: [ANS]", "14", "none"},
       {"What is 2 + 3*4? [ANS]\nAnswer: [ANS]", "[\"14\", \"14\"]", "none"},
       {"What is 2 + 3*4?\nAnswer: [ANS]\nAnswer: [ANS]", "[\"14\", \"14\"]", "none"},

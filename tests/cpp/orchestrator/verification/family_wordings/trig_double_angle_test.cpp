@@ -228,6 +228,13 @@ TEST(TrigDoubleAngleWordings, DecidesWithTheValuesInLinesPartsBlanksOrATable) {
        "[ANS]\nsin(2a) = [ANS]\ncos(2a) = [ANS]\ntan(2a) = [ANS]\nQuadrant of 2a: [ANS]",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
         R"([0.8, 0.96, 0.28, 3.428571, "I"])"}},
+      // The quadrant asked in its own question, its blank after the mark.
+      {"Given sin(a)=0.8 and cos(a) > 0:\n  1. cos(a) = ______\n  2. sin(2a) = ______\n  3. cos(2a) = ______\n  "
+       "4. tan(2a) = ______\n  5. In which quadrant does 2a lie? ______",
+       R"([0.6, 0.96, -0.28, -3.428571, "II"])", {R"([0.6, 0.96, -0.28, -3.428571, "I"])"}},
+      {"Given sin(a)=0.6 and cos(a) < 0, find:\ncos(a) = [ANS]\nsin(2a) = [ANS]\ncos(2a) = [ANS]\ntan(2a) = [ANS]\n"
+       "In which quadrant does 2a lie? [ANS]",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])"}},
       {"## Practice\nGiven: sin(a)=0.6, cos(a) < 0\n\n| Find | Value |\n|---|---|\n| cos(a) | |\n| sin(2a) | |\n| "
        "cos(2a) | |\n| tan(2a) | |\n| quadrant of 2a | |",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",

@@ -2153,5 +2153,59 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheHowDoIQuestionAsksOtherwise) {
   });
 }
 
+TEST(TriplingSequenceWordings, DecidesWhereTheRewardBeforeIsNamedByItsThingOrItsPaying) {
+  // The reward before named by the thing it was paid for ("the gems given
+  // for the previous level", "what the round before was worth", "from the
+  // week before", "the level below it"), the thing done before the nth
+  // ("for clearing the nth level"), dollars named beside the reward asked,
+  // a sale counted.
+  expect_decided({
+      {"A video game gives 2 gems for clearing the first level. Each additional level cleared triples the gems given "
+       "for the previous level. Write a function g(n) for the number of gems given for clearing the nth level. [ANS]",
+       R"j("2*3**(n-1)")j", {R"j("2*3**n")j", R"j("6*3**(n-1)")j"}},
+      {"The first question is worth $5, and each additional question triples the prize. Write a function that gives "
+       "the prize, in dollars, for the nth question. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j"}},
+      {"A savings challenge starts with $7 put away in the first week. In every additional week, the amount saved "
+       "triples from the week before. Write a function A(n) for the amount saved in week n.\n\nA(n) = [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j"}},
+      {"the first round is worth 3 points and each additional round triples what the round before was worth. need "
+       "the function for points in the nth round [ANS]",
+       R"j("3*3**(n-1)")j", {R"j("3*3**n")j"}},
+      {"A shop pays a bonus of $25 for the first sale, and each additional sale triples the bonus paid for the sale "
+       "before it. Write the function giving the bonus paid for the nth sale. [ANS]",
+       R"j("25*3**(n-1)")j", {R"j("25*3**n")j"}},
+      {"The first level of a tower climb pays $12. Each additional level triples the pay for the level below it. "
+       "Write a function for the pay on the nth level: [ANS]",
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j"}},
+  });
+}
+
+TEST(TriplingSequenceWordings, WithdrawsWhereTheRewardBeforeIsAnotherOne) {
+  // The reward measured from another than the one before, another unit
+  // asked, an amount put away that is not the one tripled.
+  expect_withdrawn({
+      {"the first round is worth 3 points and each additional round triples what the round after it was worth. "
+       "need the function for points in the nth round [ANS]",
+       R"j("3*3**(n-1)")j"},
+      {"A savings challenge starts with $7 put away in the first week. In every additional week, the amount saved "
+       "triples from the first week. Write a function A(n) for the amount saved in week n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"The first question is worth $5, and each additional question triples the prize. Write a function that gives "
+       "the prize, in cents, for the nth question. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A savings challenge starts with $7 put away in the first week. In every additional week, the amount spent "
+       "triples. Write a function A(n) for the amount spent in week n. [ANS]",
+       R"j("7*3**(n-1)")j"},
+      {"A shop pays a bonus of $25 for the first sale, and each additional sale triples the bonus paid for the sale "
+       "after it. Write the function giving the bonus paid for the nth sale. [ANS]",
+       R"j("25*3**(n-1)")j"},
+      {"A video game gives 2 gems for clearing the first level. Each additional level cleared triples the gems given "
+       "for the previous level. Write a function g(n) for the number of gems given for clearing the first n levels. "
+       "[ANS]",
+       R"j("2*3**(n-1)")j"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -60,6 +60,9 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"In Exercises 19\u201324, use the double-angle formulas.\n\n21.  ", ""},
           {"", "\n\nShow how you use the sum-to-product identity before listing your solutions."},
           {"", "\n\nCheck your equation by substituting every row of the table."},
+          {"", "\n\nCheck by recombining."},
+          {"Evaluate the expression below, working from the innermost parentheses outward. ", ""},
+          {"pasting from webwork: ", " [ANS] what goes in the box?"},
           // Where a problem came from, and who asks.
           {"I'm preparing for Thursday's quiz and got stuck on this one: ", "\n\nWould you be able to go over it "
            "during office hours?"},
@@ -167,6 +170,10 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           // Asking whether one is right names nothing of the problem.
           {"", "\n\nLet me know if I should round it."},
           {"", "\n\nTell me if the answer is in cents."},
+          {"", "\n\nCheck by recombining in base 5."},
+          {"Evaluate the expression below, working from the outermost parentheses inward. ", ""},
+          {"pasting from the answer key: ", ""},
+          {"", " [ANS]\nwhat goes in the first box?"},
           {"[Front]\n", "\n\n[Back]\n\u2014 14"},
           {"Example 2 + ", ""},
           {"Unit 5 Worksheet: Angular Speed        Frequency: ________\n\n", ""},

@@ -597,6 +597,16 @@ TEST(RotationRateWordings, DecidesWithANoteToEnterBothNumbers) {
       {"A wheel makes one complete revolution every 30 seconds. How many degrees per second? How many seconds for "
        "180 degrees? Enter both numbers doubled.",
        "[12, 15]", "none"},
+      // Both needed for the asker's own work, and what that work may not say.
+      {"ok so a lighthouse lamp does one complete revolution every 16 seconds. how many degrees per second does it "
+       "turn, and how many seconds for 180 degrees?? need both for my lab writeup",
+       "[22.5, 8]", "pass"},
+      {"ok so a lighthouse lamp does one complete revolution every 16 seconds. how many degrees per second does it "
+       "turn, and how many seconds for 180 degrees?? need both for my lab writeup",
+       "[8, 22.5]", "fail"},
+      {"A wheel makes one complete revolution every 30 seconds. How many degrees per second? How many seconds for "
+       "180 degrees? need both for my lab in minutes",
+       "[12, 15]", "none"},
   });
 }
 

@@ -314,6 +314,16 @@ TEST(TrigCosSumRootsWordings, DecidesAmongTheTextAroundTheProblem) {
        "[0.523599, 0.785398, 1.570796, 2.356194, 2.617994, 3.665191, 3.926991, 4.712389, 5.497787, 5.759587]",
        {"[0.523599, 0.785398, 1.570796, 2.356194, 2.617994, 3.665191, 3.926991, 4.712389, 5.497787, 5.859587]",
         "[0.785398, 1.047197, 1.832595, 2.617993, 2.879793, 3.92699, 4.18879, 4.974188, 5.759586, 6.021386]"}},
+      // A book's direction for a range of exercises, naming the method, over
+      // one of them; a LaTeX heading, its row break and a line to write on.
+      {"In Exercises 41\u201346, use a sum-to-product identity to solve the equation on the given interval.\n\n44. "
+       "cos(5theta) + cos(3theta) = 0,  0 ≤ theta < 2π",
+       "[0.392699, 1.178097, 1.570796, 1.963495, 2.748894, 3.534292, 4.31969, 4.712389, 5.105088, 5.890486]",
+       {"[0.392699, 1.178097, 1.570796, 1.963495, 2.748894, 3.534292, 4.31969, 4.712389, 5.105088, 5.990486]"}},
+      {"\\section*{Homework 7}\n\\textbf{Problem 3.} Solve $\\cos(4\\theta) + \\cos(\\theta) = 0$ for $0 \\leq "
+       "\\theta < 2\\pi$. \\\\\n\\emph{Answer:} \\underline{\\hspace{4cm}}",
+       "[0.628319, 1.047198, 1.884956, 3.141593, 4.39823, 5.235988, 5.654867]",
+       {"[0.628319, 1.047198, 1.884956, 3.141593, 4.39823, 5.235988, 5.754867]"}},
       {"\\begin{exercise}\nFind every angle theta with 0 ≤ theta < 2π that satisfies cos(4theta) + cos(6theta) = "
        "0.\n\\end{exercise}",
        "[0.314159, 0.942478, 1.570796, 2.199115, 2.827433, 3.455752, 4.08407, 4.712389, 5.340708, 5.969026]",
@@ -326,6 +336,10 @@ TEST(TrigCosSumRootsWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   // Another sign, right-hand side, coefficient, interval or condition;
   // another thing asked (a count, one solution, a sum); another unit or form.
   expect_withdrawn({
+      // An exercise outside the range its direction names.
+      {"In Exercises 41\u201346, use a sum-to-product identity to solve the equation on the given interval.\n\n48. "
+       "cos(5theta) + cos(3theta) = 0,  0 ≤ theta < 2π",
+       "[0.392699, 1.178097, 1.570796, 1.963495, 2.748894, 3.534292, 4.31969, 4.712389, 5.105088, 5.890486]"},
       {"Solve $\\cos(3\\theta) - \\cos(5\\theta) = 0$ for $0 \\leq \\theta < 2\\pi$.",
        "[0.392699, 1.178097, 1.570796, 1.963495, 2.748894, 3.534292, 4.31969, 4.712389, 5.105088, 5.890486]"},
       {"Find all theta in 0 ≤ theta < 2π with cos(2theta) - cos(4theta) = 0.",

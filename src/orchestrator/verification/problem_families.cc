@@ -1375,6 +1375,18 @@ bool may_take_factorial(std::string_view said) {
 
 }  // namespace
 
+// Whether a field of a sheet's head is named by a word of the family's own
+// objects and quantities ("Period: ____" or "Period: 45" over a wheel's
+// turning): its blank or its value may be the problem's.
+bool form_names_a_quantity(const TemplateMatch& read, const ProblemTemplate& family) {
+  return std::ranges::any_of(read.all("form_key"), [&](const TemplateCapture* key) {
+    const std::string named = core::ascii_lower(read.text_of(*key));
+    return std::ranges::any_of(std::views::split(named, ' '), [&](const auto& word) {
+      return family.is_object_word(std::string_view(word.begin(), word.end()));
+    });
+  });
+}
+
 std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicProblem& problem) {
   if (!states_family_phrases(family, problem)) return std::nullopt;
   const ProblemTemplate* compiled = compiled_family(family);
@@ -1390,7 +1402,8 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
       : family == ProblemFamily::HornerSteps && read
           ? PageTurnRules{"", 0, blanks_hold_every_step(*read, problem.answer_blanks())}
           : PageTurnRules{};
-  if (read && (!blanks_in_one_place(*read, problem.unmarked_lowered(), problem.answer_blanks(),
+  if (read && (form_names_a_quantity(*read, *compiled) ||
+               !blanks_in_one_place(*read, problem.unmarked_lowered(), problem.answer_blanks(),
                                     entry_of(family).blanks.most) ||
                core_is_cut_off(*read, problem.unmarked_lowered(), turn_rules) ||
                asks_for_a_labelled_part(*read, problem.unmarked_lowered(), problem.lowered()) ||

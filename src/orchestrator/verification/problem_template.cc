@@ -1434,6 +1434,10 @@ bool ProblemTemplate::is_stopword(std::string_view word) const noexcept {
   return false;
 }
 
+bool ProblemTemplate::is_object_word(std::string_view word) const noexcept {
+  return std::ranges::binary_search(program_->stopwords, word, std::less<>{});
+}
+
 bool ProblemTemplate::holds_stopword(std::string_view word) const noexcept {
   if (program_->shared_stopwords == nullptr) return false;
   // Three letters or more anywhere ("modten", "clockarithmetic"); two, such

@@ -192,6 +192,10 @@ class ProblemTemplate {
   // Whether a "word" place refuses `word` (lower case).
   bool is_stopword(std::string_view word) const noexcept;
 
+  // Whether `word` (lower case) is one of the grammar's own words of its
+  // objects and quantities (`object_words`), not the shared classes'.
+  bool is_object_word(std::string_view word) const noexcept;
+
   // Whether a "tag" place refuses `word` (lower case): a word of the shared
   // classes stands inside it ("clockarithmetic", "modten"), or one of two
   // letters ends it ("incm").

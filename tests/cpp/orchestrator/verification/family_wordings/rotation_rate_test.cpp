@@ -463,6 +463,20 @@ TEST(RotationRateWordings, WithdrawsOnAWordThatChangesTheAnswer) {
 // to the model verifier.
 TEST(RotationRateWordings, WithdrawsOnASentenceAroundItOfNoShapeOfTheFrame) {
   expect_generic({
+      // A sheet's field named by the turn's own quantity may hold or ask
+      // for it; a field of any other name is the sheet's.
+      {"Name: ________   Period: ____\n\nA wheel makes one complete revolution every 30 seconds. How many degrees "
+       "per second does it turn? How many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"Name: ________   Period: 45\n\nA wheel makes one complete revolution every 30 seconds. How many degrees "
+       "per second does it turn? How many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"Name: ________   Hour: ____\n\nA wheel makes one complete revolution every 30 seconds. How many degrees "
+       "per second does it turn? How many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"Name: ________   Date: ____\n\nA wheel makes one complete revolution every 30 seconds. How many degrees "
+       "per second does it turn? How many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "pass"},
       {"Tutor's notes: a carousel makes one complete revolution every 20 seconds. Ask the student for "
        "the degrees turned per second and the seconds needed to turn 180 degrees.",
        "[10, 18]", "none"},

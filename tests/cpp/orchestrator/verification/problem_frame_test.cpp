@@ -333,6 +333,8 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
   expect_around(
       {
           // Talk that says nothing of the problem, and who says it, when.
+          {"", " You too."},
+          {"", "\n\nme too lol"},
           {"Kai: hey can u help\nKai: ", "\nRiley: sure, one sec"},
           {"Student: can we do one more?\nTutor: Sure.\nTutor: ", "\nStudent: I'll write it down first."},
           {"TUTOR: Here's one for you to try.\nTUTOR: ", "\nSTUDENT: mhm\nSTUDENT: can I think out loud?"},
@@ -433,6 +435,10 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
   expect_around(
       {
           {"", "\nStudent: I think it's about 5."},
+          // Talk that asks for more problems than the one shown.
+          {"", ", pls these too"},
+          {"", " thanks, and the next one too!"},
+          {"", " and this one too"},
           // Parts solved one by one, and a rounding verb in a title.
           {"", "\n\nI've attached my working separately."},
           {"", "\n\npls solve them separately"},

@@ -1243,7 +1243,8 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
       if (!leads_on) return true;
     }
     // Words that present a problem, before or after its name ("Here's the
-    // question", "the question you mentioned", "I found the one").
+    // question", "the question you mentioned", "I found the one"), or before
+    // a colon.
     constexpr std::string_view kPresenting[] = {"here", "heres", "mentioned", "sent", "found", "below"};
     for (std::size_t hash = said.find('#'); hash != std::string_view::npos; hash = said.find('#', hash + 1)) {
       if (hash + 1 < said.size() && is_ascii_digit(said[hash + 1])) return true;
@@ -1263,7 +1264,9 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
       // and "This question is worth 2 marks." name none).
       if (listed(kApart, word) && names_which_one(said.substr(all_words[k].end))) return true;
     }
-    return false;
+    // What presents with a colon presents what follows ("Here's mine:",
+    // "here:"), between a problem's sentences another's.
+    return presenting && core::trim_end_white_space(said).ends_with(':');
   });
 }
 

@@ -1203,7 +1203,17 @@ TEST(ProblemFrame, ASourceBetweenAProblemsSentencesMayStartAnotherProblem) {
       {"In 2023, the price of a coat was 25 percent higher than the year before. Here's the one you sent me: The coat "
        "now costs $150. Find the earlier price.",
        "120", "none"},
+      // What presents with a colon, named or not.
+      {"In 2023, the price of a coat was 25 percent higher than the year before. Here's mine: The coat now costs "
+       "$150. Find the earlier price.",
+       "120", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before. here: The coat now costs $150. Find "
+       "the earlier price.",
+       "120", "none"},
       // Before the problem, it presents this one.
+      {"Here's mine: In 2023, the price of a coat was 25 percent higher than the year before. The coat now costs "
+       "$150. Find the earlier price.",
+       "120", "pass"},
       {"Here's the problem I asked about in class: In 2023, the price of a coat was 25 percent higher than the "
        "year before. The coat now costs $150. Find the earlier price.",
        "120", "pass"},

@@ -334,6 +334,9 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
       {
           // Talk that says nothing of the problem, and who says it, when.
           {"", " You too."},
+          {"Dear Ms. Costa,\n\nThank you for the extra practice. I worked through most of it, but this one doesn't "
+           "come out for me:\n\n",
+           "\n\nWould you be able to show the first step?\n\nAll the best,\nDaniel"},
           {"", "\n\nme too lol"},
           {"Kai: hey can u help\nKai: ", "\nRiley: sure, one sec"},
           {"Student: can we do one more?\nTutor: Sure.\nTutor: ", "\nStudent: I'll write it down first."},
@@ -435,6 +438,8 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
   expect_around(
       {
           {"", "\nStudent: I think it's about 5."},
+          {"Thank you for the extra practice problems in base 5.\n\n", ""},
+          {"", "\n\nWould you be able to show the first step in cents?"},
           // Talk that asks for more problems than the one shown.
           {"", ", pls these too"},
           {"", " thanks, and the next one too!"},

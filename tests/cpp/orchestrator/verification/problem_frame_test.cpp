@@ -334,6 +334,12 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
       {
           // Talk that says nothing of the problem, and who says it, when.
           {"", " You too."},
+          {"I couldn't make office hours today. Quick question about tonight's homework. ",
+           " Where am I going wrong? Is there a trick I'm missing?"},
+          {"Self-studying algebra as an adult, so bear with me. I was absent on Monday and missed the lesson. ",
+           " I've been at this for an hour. I have a test on this Friday. Please advise."},
+          {"Hope this makes sense. ", " I'd like to check before he hands it in. Thank you for your patience with all my "
+           "questions!"},
           {"Dear Ms. Costa,\n\nThank you for the extra practice. I worked through most of it, but this one doesn't "
            "come out for me:\n\n",
            "\n\nWould you be able to show the first step?\n\nAll the best,\nDaniel"},
@@ -439,6 +445,9 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
       {
           {"", "\nStudent: I think it's about 5."},
           {"Thank you for the extra practice problems in base 5.\n\n", ""},
+          {"", " I've been at this for an hour in base 5."},
+          {"", " Where am I going wrong with the rounding?"},
+          {"", " I have a test on this Friday, answer in cents."},
           {"", "\n\nWould you be able to show the first step in cents?"},
           // Talk that asks for more problems than the one shown.
           {"", ", pls these too"},

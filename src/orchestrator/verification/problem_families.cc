@@ -1335,15 +1335,20 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
       const std::string_view word = line.substr(i, j - i);
       if (listed(kDoing, word)) doing = true;
       if (listed(kParts, word)) {
-        // Its label: a number, a letter alone or in brackets, a numeral.
+        // Its label: a number, a letter alone or in brackets, a numeral;
+        // after a stop only a number ("no. 5"), a letter there starting the
+        // next sentence ("… a dumb question. I am sure …").
         std::size_t k = j;
-        while (k < line.size() && (line[k] == ' ' || line[k] == '.' || line[k] == '#')) ++k;
+        bool stopped = false;
+        while (k < line.size() && (line[k] == ' ' || line[k] == '.' || line[k] == '#')) stopped |= line[k++] == '.';
         if (k < line.size() && line[k] == '(') ++k;
         std::size_t id = k;
         while (id < line.size() && (is_ascii_digit(line[id]) || is_ascii_letter(line[id]))) ++id;
         const std::string_view label = line.substr(k, id - k);
-        if (!label.empty() && (is_ascii_digit(label.front()) || label.size() == 1 ||
-                               std::ranges::all_of(label, [](char c) { return c == 'i' || c == 'v' || c == 'x'; }))) {
+        if (!label.empty() && (is_ascii_digit(label.front()) ||
+                               (!stopped && (label.size() == 1 || std::ranges::all_of(label, [](char c) {
+                                               return c == 'i' || c == 'v' || c == 'x';
+                                             }))))) {
           labelled = true;
         }
       }

@@ -309,17 +309,35 @@ std::string counted_thing(const TemplateMatch& read, const TemplateCapture& capt
 // ("for the first level cleared", "each additional level"), and the
 // question counts by that thing only ("the reward for the nth level"), not
 // by a thing the statement never paid for ("the nth ticket").
+// The thing before ("the previous level", "the week before") is that thing
+// too: of a prize paid for no thing it names another amount ("each
+// additional prize triples over the previous day"), and in the plural all
+// of them ("the previous levels"). So is what the question's thing is done
+// ("for clearing the nth level" after "for clearing the first level"):
+// "for reaching the nth level" may be the reward of the level before. And
+// the reward named by the things counted ("each additional sale triples the
+// sales") is all of them.
 bool counts_one_thing(const TemplateMatch& read) {
   const std::vector<const TemplateCapture*> counted = read.all("counted");
   const std::vector<const TemplateCapture*> asked = read.all("asked_counted");
-  if (counted.empty()) return asked.empty();
+  const std::vector<const TemplateCapture*> before = read.all("previous_counted");
+  if (counted.empty()) return asked.empty() && before.empty();
   const std::string thing = counted_thing(read, *counted.front());
-  for (const std::vector<const TemplateCapture*>* named : {&counted, &asked}) {
+  for (const std::vector<const TemplateCapture*>* named : {&counted, &asked, &before}) {
     for (const TemplateCapture* capture : *named) {
       if (counted_thing(read, *capture) != thing) return false;
     }
   }
-  return true;
+  const std::vector<const TemplateCapture*> doing = read.all("doing");
+  for (const TemplateCapture* asked_doing : read.all("asked_doing")) {
+    if (doing.empty() || core::ascii_lower(read.text_of(*asked_doing)) != core::ascii_lower(read.text_of(*doing.front()))) {
+      return false;
+    }
+  }
+  if (!read.all_same_text("doing")) return false;
+  return std::ranges::none_of(read.all("object"), [&](const TemplateCapture* object) {
+    return core::ascii_lower(read.text_of(*object)).ends_with(thing + "s");
+  });
 }
 
 // Whether every reward named is of the kind of the verb that told the
@@ -362,6 +380,17 @@ bool rewards_of_kind(const TemplateMatch& read) {
   const bool profit_told = read.has("amount_named") && !read.has("given") && !read.has("saved") && !read.has("charged");
   if (!profit_told && std::ranges::any_of(objects, [&](const TemplateCapture* object) {
         return std::ranges::find(kNamedWithTheAmount, head_noun(object)) != std::end(kNamedWithTheAmount);
+      })) {
+    return false;
+  }
+  // What one makes or collects is what comes in, or the things made; never
+  // what is given, saved or charged ("starts with $50 made in the first week
+  // ... the cost triples").
+  if (read.has("made") && std::ranges::any_of(objects, [&](const TemplateCapture* object) {
+        const std::string named = head_noun(object);
+        return std::ranges::any_of(kKinds, [&](const Kind& kind) {
+          return kind.mark != "earned" && std::ranges::find(kind.rewards, named) != kind.rewards.end();
+        });
       })) {
     return false;
   }

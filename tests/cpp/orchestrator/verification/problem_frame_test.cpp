@@ -171,6 +171,9 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"", "\n\nLet me know if I should round it."},
           {"", "\n\nTell me if the answer is in cents."},
           {"", "\n\nCheck by recombining in base 5."},
+          // Writing the answer by a way of working may ask for its form.
+          {"", "\n\nWrite your answer by expanding it."},
+          {"", "\n\nSimplify your answer by multiplying out."},
           {"Evaluate the expression below, working from the outermost parentheses inward. ", ""},
           {"pasting from the answer key: ", ""},
           {"", " [ANS]\nwhat goes in the first box?"},
@@ -340,6 +343,12 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
            " I've been at this for an hour. I have a test on this Friday. Please advise."},
           {"Hope this makes sense. ", " I'd like to check before he hands it in. Thank you for your patience with all my "
            "questions!"},
+          {"Hello! I hope this message finds you well. Long-time lurker, first-time poster. ",
+           " Not looking for the answer, just a hint. Sorry if this is a dumb question. I'm sure it's something simple."},
+          {"My niece is stuck and I'm completely lost. ",
+           " I tried looking it up online but couldn't find anything. Still confused. Please let me know when you have "
+           "a moment."},
+          {"ugh i hate these. ", " my study group is split on this one. I think I'm close. brb dinner"},
           {"Dear Ms. Costa,\n\nThank you for the extra practice. I worked through most of it, but this one doesn't "
            "come out for me:\n\n",
            "\n\nWould you be able to show the first step?\n\nAll the best,\nDaniel"},
@@ -448,6 +457,9 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"", " I've been at this for an hour in base 5."},
           {"", " Where am I going wrong with the rounding?"},
           {"", " I have a test on this Friday, answer in cents."},
+          {"", " Not looking for the answer in cents, just a hint."},
+          {"", " I'm so close to 15."},
+          {"", " I'm completely lost on the rounding."},
           {"", "\n\nWould you be able to show the first step in cents?"},
           // Talk that asks for more problems than the one shown.
           {"", ", pls these too"},
@@ -1282,7 +1294,9 @@ TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
       // A table's one column named the answer, its cells left empty, is a
       // line to write on: alone, or beside a blank it is one place more.
       {"What is 2 + 3*4?\n\n| Answer |\n|--------|\n|        |", "14", "pass"},
-      {"What is 2 + 3*4?\n| Final answer |\n|:---:|\n| |\n| |", "14", "pass"},
+      {"What is 2 + 3*4?\n| Final answer |\n|:---:|\n| |", "14", "pass"},
+      // More cells than the answer has values ask for more.
+      {"What is 2 + 3*4?\n| Final answer |\n|:---:|\n| |\n| |", "14", "none"},
       {"What is 2 + 3*4? [ANS]\n\n| Answer |\n|---|\n| |", "14", "none"},
       {"What is 2 + 3*4?\n\n| Answer |\n|---|\n| 15 |", "14", "none"},
       {"What is 2 + 3*4?\n\n| Answer | Units |\n|---|---|\n| | |", "14", "none"},

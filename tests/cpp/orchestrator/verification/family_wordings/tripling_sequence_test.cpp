@@ -2204,6 +2204,32 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheRewardBeforeIsAnotherOne) {
        "for the previous level. Write a function g(n) for the number of gems given for clearing the first n levels. "
        "[ANS]",
        R"j("2*3**(n-1)")j"},
+      // What is done for the nth is not what was done for the first: reaching
+      // a level may be paid as the one before it was completed.
+      {"A game pays 10 coins for completing the first level, and each additional level triples the reward. Write a "
+       "function for the reward for reaching the nth level: [ANS]",
+       R"j("10*3**(n-1)")j"},
+      // The thing before is another than the one paid for, or all of them.
+      {"The first prize is $10 and each additional prize triples over the previous day. Write a function for the nth "
+       "prize: [ANS]",
+       R"j("10*3**(n-1)")j"},
+      {"The first prize is $10 and each additional prize triples from the previous levels. Write a function for the "
+       "nth prize: [ANS]",
+       R"j("10*3**(n-1)")j"},
+      {"The first bonus is $10 and each additional bonus triples the bonus paid for the ones below it. Write a "
+       "function for the nth bonus: [ANS]",
+       R"j("10*3**(n-1)")j"},
+      // What is made is no price, prize or deposit; a number given is a count.
+      {"A bakery starts with $50 made in the first week, and each additional week the cost triples. Write a function "
+       "for the cost in week n: [ANS]",
+       R"j("50*3**(n-1)")j"},
+      {"A charity gives $5 in the first week, and each additional week the donation triples. Write a function for the "
+       "number given for the nth week: [ANS]",
+       R"j("5*3**(n-1)")j"},
+      // The reward named by the things counted is all of them.
+      {"The first sale brings in $5, and each additional sale triples the sales. Write a function for the sales from "
+       "the nth sale: [ANS]",
+       R"j("5*3**(n-1)")j"},
   });
 }
 

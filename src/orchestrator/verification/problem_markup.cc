@@ -234,12 +234,13 @@ std::string squeezed(std::string_view text) {
 // ("title", a tooltip; "aria-label", read out; "alt"): they may ask for more
 // than the problem says, so the tag stays in the text. A text box names its
 // box so (html_input_blank_at).
+constexpr std::string_view kShowing[] = {"title", "aria-label", "aria-description", "alt", "placeholder", "value"};
 bool attributes_show_words(const std::vector<TagAttribute>& attributes) {
-  constexpr std::string_view kShowing[] = {"title", "aria-label", "aria-description", "alt", "placeholder", "value"};
   return std::ranges::any_of(attributes, [&](const TagAttribute& attribute) {
     return std::ranges::find(kShowing, attribute.name) != std::end(kShowing);
   });
 }
+
 
 // Whether a "lang" (or "xml:lang") attribute names English ("en", "en-GB",
 // "en_us"), the page's own language.
@@ -533,6 +534,24 @@ std::size_t answer_label_length(std::string_view text, std::size_t at) {
   return 0;
 }
 
+// Whether a field's name, id or class only names a box to answer in
+// ("answer3", "ans q-7", "form-control"): words such as "remainder",
+// "rounded" or "cents" say what to write in it.
+bool names_only_a_box(std::string_view value) {
+  constexpr std::string_view kBoxWords[] = {"answer", "ans", "input", "box", "field", "response", "blank", "text",
+                                            "q", "question", "a", "your", "form", "control", "entry", "user"};
+  return std::ranges::all_of(letter_words(value), [&](const std::string& word) { return is_one_of(kBoxWords, word); });
+}
+
+// Whether every word a tag shows only names a box to answer in ("answer",
+// "your answer").
+bool shown_words_only_name_a_box(const std::vector<TagAttribute>& attributes) {
+  return std::ranges::all_of(attributes, [&](const TagAttribute& attribute) {
+    return std::ranges::find(kShowing, attribute.name) == std::end(kShowing) ||
+           (attribute.value && names_only_a_box(*attribute.value));
+  });
+}
+
 // Whether the element `name` that opens before `from` holds only places to
 // answer: up to its closing tag (same-named tags within it counted), at
 // least one blank ("[ANS]", "____"), and beside them only white space, the
@@ -613,9 +632,17 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   const std::size_t close = end;
   const std::string_view attributes = text.substr(name_end, close - name_end);
   const auto read = read_attributes(attributes);
-  if (attributes_may_hide(read) || attributes_show_words(*read)) return 0;
+  if (attributes_may_hide(read)) return 0;
   std::string name(text.substr(j, name_end - j));
   for (char& ch : name) ch = static_cast<char>(ch | 0x20);
+  // Words a tag shows stay with it, but for those that only name the box of
+  // an answer's blank it holds ("<span class=\"answer-blank\"
+  // aria-label=\"answer\">[ANS]</span>").
+  if (attributes_show_words(*read) &&
+      !(!closing && class_names_an_answer(*read) && holds_only_blanks(text, close + 1, name) &&
+        shown_words_only_name_a_box(*read))) {
+    return 0;
+  }
   if (!closing && class_names_an_answer(*read) && !holds_only_blanks(text, close + 1, name)) return 0;
   // A code block's attributes may name the language its text is read in
   // ("<code class=\"hljs c\">", where 7/2 is 3): such a tag stays.
@@ -641,14 +668,6 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   return 0;
 }
 
-// Whether a field's name, id or class only names a box to answer in
-// ("answer3", "ans q-7", "form-control"): words such as "remainder",
-// "rounded" or "cents" say what to write in it.
-bool names_only_a_box(std::string_view value) {
-  constexpr std::string_view kBoxWords[] = {"answer", "ans", "input", "box", "field", "response", "blank", "text",
-                                            "q", "question", "a", "your", "form", "control", "entry", "user"};
-  return std::ranges::all_of(letter_words(value), [&](const std::string& word) { return is_one_of(kBoxWords, word); });
-}
 
 // The length of an empty text field at `i` ("<input type=\"text\"
 // name=\"answer3\" />"), a box to write the answer in, or 0. Its attributes

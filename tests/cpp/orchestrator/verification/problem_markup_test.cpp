@@ -203,6 +203,11 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"every <span class=\"val\">90</span> seconds", "every 90 seconds"},
       {"pays <span class=\"amount\">$12</span>", "pays $12"},
       {"pays <span class=\"old-value\">$12</span>", "pays <span class=\"old-value\">$12"},
+      // A box that holds only an answer's blank may name itself so; other
+      // words it shows may say what to write.
+      {"<span class=\"answer-blank\" aria-label=\"answer\">[ANS]</span>", "[ANS]"},
+      {"<span class=\"answer-blank\" aria-label=\"answer in cents\">[ANS]</span>",
+       "<span class=\"answer-blank\" aria-label=\"answer in cents\">[ANS]"},
       // A tag's attributes are no text of the problem.
       {"<div class=\"question\" data-n=\"3\">\n  <p style=\"margin:0\">Find x.</p>\n</div>", "\n\n  \nFind x.\n\n\n"},
       {"<img src=\"a.png\"/>Find x.", "<img src=\"a.png\"/>Find x."},

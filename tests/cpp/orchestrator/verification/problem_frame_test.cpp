@@ -341,6 +341,7 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
            " Where am I going wrong? Is there a trick I'm missing?"},
           {"Self-studying algebra as an adult, so bear with me. I was absent on Monday and missed the lesson. ",
            " I've been at this for an hour. I have a test on this Friday. Please advise."},
+          {"I want to make sure I have set this one up correctly. ", ""},
           {"Hope this makes sense. ", " I'd like to check before he hands it in. Thank you for your patience with all my "
            "questions!"},
           {"Hello! I hope this message finds you well. Long-time lurker, first-time poster. ",
@@ -456,6 +457,7 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"Thank you for the extra practice problems in base 5.\n\n", ""},
           {"", " I've been at this for an hour in base 5."},
           {"", " Where am I going wrong with the rounding?"},
+          {"", " Make sure it is rounded."},
           {"", " I have a test on this Friday, answer in cents."},
           {"", " Not looking for the answer in cents, just a hint."},
           {"", " I'm so close to 15."},
@@ -1286,6 +1288,8 @@ TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
       {double_angle + ", a: [ANS]", kDoubleAngleAnswer, "none"},
       {"What is 2 + 3*4?, enter your answer for the percent question: [ANS]", "14", "none"},
       {"What is 2 + 3*4? Enter your answer in the box provided: [ANS]", "14", "pass"},
+      {"The problem reads: \"What is 2 + 3*4?\"\n\nMy answer: [ANS]", "14", "pass"},
+      {"What is 2 + 3*4?\n\nMy answer: [ANS] cents", "14", "none"},
       // A line to write on right before a blank is the blank's own place.
       {"What is 2 + 3*4?  ______ [ANS]", "14", "pass"},
       {"What is 2 + 3*4?  ______, [ANS]", "14", "none"},

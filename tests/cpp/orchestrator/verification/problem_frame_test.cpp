@@ -342,6 +342,14 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"Self-studying algebra as an adult, so bear with me. I was absent on Monday and missed the lesson. ",
            " I've been at this for an hour. I have a test on this Friday. Please advise."},
           {"I want to make sure I have set this one up correctly. ", ""},
+          {"hey quick one \u2014 my little bro asked me this for his homework and now im second guessing myself lol\n",
+           "\nthx!!"},
+          {"My son is not understanding this question from his homework and I also cannot solve it. The question is: "
+           "\"",
+           "\"\n\nPlease help us."},
+          {"I have a doubt in Problem 7 of the assignment. It says: ", ""},
+          {"I was absent on Friday and I'm trying to catch up on the homework. ", ""},
+          {"Hi all, doing some revision for my physics mock and got a bit muddled. ", " Cheers in advance!"},
           {"Hope this makes sense. ", " I'd like to check before he hands it in. Thank you for your patience with all my "
            "questions!"},
           {"Hello! I hope this message finds you well. Long-time lurker, first-time poster. ",
@@ -458,6 +466,12 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"", " I've been at this for an hour in base 5."},
           {"", " Where am I going wrong with the rounding?"},
           {"", " Make sure it is rounded."},
+          {"now im second guessing myself, is it in base 5? ", ""},
+          {"I also cannot solve it in cents. ", ""},
+          // A problem named by its place in talk, then another's label.
+          {"I'm stuck on problem 7. Problem 8: ", ""},
+          {"A quick question about problem 7. Problem 8: ", ""},
+          {"I have a doubt in Problem 7 of the assignment. Problem 8: ", ""},
           {"", " I have a test on this Friday, answer in cents."},
           {"", " Not looking for the answer in cents, just a hint."},
           {"", " I'm so close to 15."},

@@ -348,6 +348,7 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
            "\"",
            "\"\n\nPlease help us."},
           {"I have a doubt in Problem 7 of the assignment. It says: ", ""},
+          {"", "\n\nBACK (turn it over)"},
           {"I was absent on Friday and I'm trying to catch up on the homework. ", ""},
           {"Hi all, doing some revision for my physics mock and got a bit muddled. ", " Cheers in advance!"},
           {"Hope this makes sense. ", " I'd like to check before he hands it in. Thank you for your patience with all my "

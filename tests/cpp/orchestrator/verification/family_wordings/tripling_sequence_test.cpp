@@ -2178,6 +2178,9 @@ TEST(TriplingSequenceWordings, DecidesWhereTheRewardBeforeIsNamedByItsThingOrIts
       {"The first level of a tower climb pays $12. Each additional level triples the pay for the level below it. "
        "Write a function for the pay on the nth level: [ANS]",
        R"j("12*3**(n-1)")j", {R"j("12*3**n")j"}},
+      {"Question 9   [2 marks]\n\nA company pays $250 into a fund in the first year, and the payment triples in each "
+       "additional year. Write a function P(n) for the payment made in year n.\n\nAnswer: [ANS]",
+       R"j("250*3**(n-1)")j", {R"j("250*3**n")j"}},
   });
 }
 

@@ -1381,8 +1381,6 @@ bool may_take_factorial(std::string_view said) {
   return false;
 }
 
-}  // namespace
-
 // Whether a field of a sheet's head is named by a word of the family's own
 // objects and quantities ("Period: ____" or "Period: 45" over a wheel's
 // turning): its blank or its value may be the problem's.
@@ -1394,6 +1392,8 @@ bool form_names_a_quantity(const TemplateMatch& read, const ProblemTemplate& fam
     });
   });
 }
+
+}  // namespace
 
 std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicProblem& problem) {
   if (!states_family_phrases(family, problem)) return std::nullopt;

@@ -230,17 +230,18 @@ std::string squeezed(std::string_view text) {
   return plain;
 }
 
+// The attributes whose words a page shows or reads out.
+constexpr std::string_view kShowing[] = {"title", "aria-label", "aria-description", "alt", "placeholder", "value"};
+
 // Whether a tag's attributes show words of their own when the page is used
 // ("title", a tooltip; "aria-label", read out; "alt"): they may ask for more
 // than the problem says, so the tag stays in the text. A text box names its
 // box so (html_input_blank_at).
-constexpr std::string_view kShowing[] = {"title", "aria-label", "aria-description", "alt", "placeholder", "value"};
 bool attributes_show_words(const std::vector<TagAttribute>& attributes) {
   return std::ranges::any_of(attributes, [&](const TagAttribute& attribute) {
     return std::ranges::find(kShowing, attribute.name) != std::end(kShowing);
   });
 }
-
 
 // Whether a "lang" (or "xml:lang") attribute names English ("en", "en-GB",
 // "en_us"), the page's own language.
@@ -667,7 +668,6 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
   }
   return 0;
 }
-
 
 // The length of an empty text field at `i` ("<input type=\"text\"
 // name=\"answer3\" />"), a box to write the answer in, or 0. Its attributes
@@ -1667,8 +1667,7 @@ std::string without_dressing(std::string_view text) {
       const std::size_t end = past_blanks(text, i + 2, text.size());
       std::size_t stop = out.size();
       while (stop > 0 && is_blank_char(out[stop - 1])) --stop;
-      const bool after_stop = stop > 0 && std::string_view(".?!:").find(out[stop - 1]) != std::string_view::npos;
-      if (end < text.size() && text[end] == '\n' && after_stop) {
+      if (end < text.size() && text[end] == '\n' && stop > 0 && std::string_view(".?!:").contains(out[stop - 1])) {
         out.resize(stop);
         i = end;
         continue;

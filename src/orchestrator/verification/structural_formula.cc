@@ -308,14 +308,14 @@ std::string counted_thing(const TemplateMatch& read, const TemplateCapture& capt
 // Whether the statement pays for one kind of thing wherever it names it
 // ("for the first level cleared", "each additional level"), and the
 // question counts by that thing only ("the reward for the nth level"), not
-// by a thing the statement never paid for ("the nth ticket").
-// The thing before ("the previous level", "the week before") is that thing
-// too: of a prize paid for no thing it names another amount ("each
-// additional prize triples over the previous day"), and in the plural all
-// of them ("the previous levels"). So is what the question's thing is done
-// ("for clearing the nth level" after "for clearing the first level"):
-// "for reaching the nth level" may be the reward of the level before. And
-// the reward named by the things counted ("each additional sale triples the
+// by a thing the statement never paid for ("the nth ticket"). The thing
+// before ("the previous level", "the week before") is that thing too: of a
+// prize paid for no thing it names another amount ("each additional prize
+// triples over the previous day"), and in the plural all of them ("the
+// previous levels"). What is done to the nth thing is what was done to the
+// first ("for clearing the first level ... for clearing the nth level"):
+// "for reaching the nth level" may be the reward of the level before. The
+// reward named by the things counted ("each additional sale triples the
 // sales") is all of them.
 bool counts_one_thing(const TemplateMatch& read) {
   const std::vector<const TemplateCapture*> counted = read.all("counted");
@@ -328,13 +328,11 @@ bool counts_one_thing(const TemplateMatch& read) {
       if (counted_thing(read, *capture) != thing) return false;
     }
   }
-  const std::vector<const TemplateCapture*> doing = read.all("doing");
-  for (const TemplateCapture* asked_doing : read.all("asked_doing")) {
-    if (doing.empty() || core::ascii_lower(read.text_of(*asked_doing)) != core::ascii_lower(read.text_of(*doing.front()))) {
-      return false;
-    }
-  }
-  if (!read.all_same_text("doing")) return false;
+  const TemplateCapture* doing = read.first("doing");
+  const auto done_as_first = [&](const TemplateCapture* asked) {
+    return doing != nullptr && core::ascii_lower(read.text_of(*asked)) == core::ascii_lower(read.text_of(*doing));
+  };
+  if (!read.all_same_text("doing") || !std::ranges::all_of(read.all("asked_doing"), done_as_first)) return false;
   return std::ranges::none_of(read.all("object"), [&](const TemplateCapture* object) {
     return core::ascii_lower(read.text_of(*object)).ends_with(thing + "s");
   });

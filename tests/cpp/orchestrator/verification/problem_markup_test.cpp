@@ -325,6 +325,8 @@ TEST(ProblemMarkup, ReadsLongRunsAsItReadsShortOnes) {
       {repeated("\\item[a ", kRun), repeated("[a ", kRun)},
       {repeated("\\vspace{", kRun), repeated("\\vspace{", kRun)},
       {repeated("\\setcounter{a}{", kRun), repeated("\\setcounter{a}{", kRun)},
+      {repeated("\\underline{\\quad", kRun), repeated("\\quad", kRun)},
+      {repeated("a. \\\\  ", kRun), repeated("a. \\\\  ", kRun)},
       {"a " + repeated("\U0001F629 ", kRun) + "b", "a\n" + repeated(" ", kRun) + "b"},
       {"u/" + repeated("a1", kRun), "u/" + repeated("a_1", kRun)},
       // An address's digits are looked for a short way before its '@' only.

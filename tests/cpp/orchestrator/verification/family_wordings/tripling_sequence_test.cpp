@@ -2178,6 +2178,12 @@ TEST(TriplingSequenceWordings, DecidesWhereTheRewardBeforeIsNamedByItsThingOrIts
       {"The first level of a tower climb pays $12. Each additional level triples the pay for the level below it. "
        "Write a function for the pay on the nth level: [ANS]",
        R"j("12*3**(n-1)")j", {R"j("12*3**n")j"}},
+      {"a game gives you $8 for opening the first chest and each additional chest triples the money from the chest "
+       "before. what's the function for the money from the nth chest? [ANS]",
+       R"j("8*3**(n-1)")j", {R"j("8*3**n")j"}},
+      {"A shop awards $0.50 cashback on the first purchase. With each additional purchase, the cashback triples "
+       "compared with the purchase before. Give the function C(n) that models the cashback on the nth purchase.\n[ANS]",
+       R"j("0.5*3**(n-1)")j", {R"j("0.5*3**n")j"}},
       {"Question 9   [2 marks]\n\nA company pays $250 into a fund in the first year, and the payment triples in each "
        "additional year. Write a function P(n) for the payment made in year n.\n\nAnswer: [ANS]",
        R"j("250*3**(n-1)")j", {R"j("250*3**n")j"}},
@@ -2229,6 +2235,12 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheRewardBeforeIsAnotherOne) {
       {"A charity gives $5 in the first week, and each additional week the donation triples. Write a function for the "
        "number given for the nth week: [ANS]",
        R"j("5*3**(n-1)")j"},
+      {"A shop awards $0.50 cashback on the first purchase. With each additional purchase, the cashback triples "
+       "compared with the first purchase. Give the function C(n) that models the cashback on the nth purchase.\n[ANS]",
+       R"j("0.5*3**(n-1)")j"},
+      {"a game gives you $8 for opening the first chest and each additional chest triples the money from the chest "
+       "after. what's the function for the money from the nth chest? [ANS]",
+       R"j("8*3**(n-1)")j"},
       // The reward named by the things counted is all of them.
       {"The first sale brings in $5, and each additional sale triples the sales. Write a function for the sales from "
        "the nth sale: [ANS]",

@@ -963,6 +963,12 @@ bool core_is_cut_off(const TemplateMatch& read, std::string_view lowered, const 
          ends_leading_on(said);
 }
 
+// Whether a label's number numbers a section ("1.6", "7.4"), not an item.
+bool numbers_a_section(std::string_view number) {
+  const std::size_t dot = number.find('.');
+  return dot != std::string_view::npos && dot > 0 && dot + 1 < number.size() && is_ascii_digit(number[dot + 1]);
+}
+
 // Whether every label after text that names the problems asked by their
 // place (`named_item`) names one of them (a label before it may number the
 // section they are in: "Exercises 5.3 ... In Exercises 19-24, ..."): a
@@ -979,11 +985,18 @@ bool labels_agree_with_named_items(const TemplateMatch& read) {
       return label->start >= named->start && label->end <= named->end;
     };
     const auto after = [named](const TemplateCapture* label) { return label->start >= named->end; };
+    // Before it, a label that numbers no section numbers the problem named
+    // ("Question 3. ... I'm stuck on question 5." names another).
+    const auto item_before = [&](const TemplateCapture* label) {
+      return label->end <= named->start && !numbers_a_section(read.text_of(*label));
+    };
     std::vector<double> named_numbers;
     std::vector<std::string> named_letters;
     for (const TemplateCapture* label : numbers | std::views::filter(inside)) named_numbers.push_back(number_of(label));
     for (const TemplateCapture* label : letters | std::views::filter(inside)) named_letters.push_back(letter_of(label));
-    for (const TemplateCapture* label : numbers | std::views::filter(after)) {
+    for (const TemplateCapture* label : numbers | std::views::filter([&](const TemplateCapture* label) {
+                                          return after(label) || item_before(label);
+                                        })) {
       const double number = number_of(label);
       if (named_numbers.empty() || number < std::ranges::min(named_numbers) || number > std::ranges::max(named_numbers)) {
         return false;
@@ -999,12 +1012,6 @@ bool labels_agree_with_named_items(const TemplateMatch& read) {
 // Whether a capture stands inside the core, after its start.
 auto inside(const TemplateCapture& core) {
   return [&core](const TemplateCapture* capture) { return capture->start > core.start && capture->end <= core.end; };
-}
-
-// Whether a label's number numbers a section ("1.6", "7.4"), not an item.
-bool numbers_a_section(std::string_view number) {
-  const std::size_t dot = number.find('.');
-  return dot != std::string_view::npos && dot > 0 && dot + 1 < number.size() && is_ascii_digit(number[dot + 1]);
 }
 
 // Whether a text as written holds a list whose items the markup numbers
@@ -1212,20 +1219,31 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
     // "[Flip]") with more of the problem's words or numbers after it: they
     // are its answer's or another card's; blanks there are where its answer
     // goes ("BACK: [ANS]", "Back: x = ?, y = ?").
-    constexpr std::string_view kSides[] = {"front", "back", "side", "reverse", "flip", "verso", "rear"};
+    constexpr std::string_view kSides[] = {"front", "back", "side", "reverse", "flip", "verso", "rear", "over"};
     if (words.size() <= 3 && std::ranges::any_of(words, [&](std::string_view word) { return listed(kSides, word); }) &&
         between->end < last_word) {
       return true;
     }
-    // Talk that ends on a colon and names a problem, or one, presents what
-    // follows ("the percent one:", "This is the one from class:"); "Your
-    // task:", "Give the steps:" and "ok last one from the sheet:" lead on to
-    // this one's.
-    if (between->name == "aside_courtesy" && core::trim_end_white_space(said).ends_with(':') &&
-        std::ranges::any_of(words, [&](std::string_view word) {
-          return word == "one" || (listed(kApart, word) && !listed(kLeadsOn, word));
+    // Talk that ends on a colon and names a problem, or one, or thanks for
+    // something or has a doubt, presents what follows ("the percent one:",
+    // "This is the one from class:", "Thanks for the help:", "I have a doubt
+    // about this one:"); "Your task:", "Give the steps:" and "ok last one
+    // from the sheet:" lead on to this one's.
+    std::size_t after = between->end;
+    while (after < lowered.size() && (lowered[after] == ' ' || lowered[after] == '\t')) ++after;
+    const bool colon =
+        core::trim_end_white_space(said).ends_with(':') || (after < lowered.size() && lowered[after] == ':');
+    if (colon &&
+        std::ranges::any_of(all_words, [&](const Word& word) {
+          return word.text == "one" || word.text == "thanks" || word.text == "thank" || word.text == "doubt" ||
+                 word.text == "also" || (listed(kApart, word.text) && !listed(kLeadsOn, word.text));
         }) &&
         said.find("last one") == std::string_view::npos) {
+      return true;
+    }
+    // A card's note to turn it over: what follows is on its other side.
+    if (std::ranges::any_of(all_words, [](const Word& word) { return word.text == "turn"; }) &&
+        std::ranges::any_of(all_words, [](const Word& word) { return word.text == "over"; })) {
       return true;
     }
     // A remark or a mark in brackets ("(See Example 3.)", "(Total for
@@ -1246,6 +1264,7 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
     // question", "the question you mentioned", "I found the one"), or before
     // a colon.
     constexpr std::string_view kPresenting[] = {"here", "heres", "mentioned", "sent", "found", "below"};
+
     for (std::size_t hash = said.find('#'); hash != std::string_view::npos; hash = said.find('#', hash + 1)) {
       if (hash + 1 < said.size() && is_ascii_digit(said[hash + 1])) return true;
     }
@@ -1259,6 +1278,18 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
       named = named || word == "one" || listed(kApart, word);
       presenting = presenting || listed(kPresenting, word);
       if (presenting && named) return true;
+      // What shows something of one's own ("Here's mine.", "Mine:", "Here's
+      // my brother's."), or hands it over ("Here you go.", "Here it is."),
+      // shows another.
+      const auto owner_follows = [&] {
+        return std::ranges::any_of(all_words | std::views::drop(k + 1) | std::views::take(2), [](const Word& next) {
+          return next.text == "my" || next.text == "his" || next.text == "her" || next.text == "our";
+        });
+      };
+      if (word == "mine" || (word == "here" && (then == "you" || then == "it")) ||
+          ((word == "heres" || word == "here") && owner_follows())) {
+        return true;
+      }
       // A name only with what names which one right after it ("Section B",
       // "Exercise 16", "Problem XVI"; "Your task:", "The question reads:"
       // and "This question is worth 2 marks." name none).
@@ -1381,15 +1412,36 @@ bool may_take_factorial(std::string_view said) {
   return false;
 }
 
-// Whether a field of a sheet's head is named by a word of the family's own
-// objects and quantities ("Period: ____" or "Period: 45" over a wheel's
-// turning): its blank or its value may be the problem's.
+// Whether a field of a sheet's head or a label is named by a word of the
+// family's own objects and quantities ("Period: ____", "Period 45", "Per.
+// 45" over a wheel's turning, "Level: 3" over a prize per level): its blank
+// or its number may be the problem's.
 bool form_names_a_quantity(const TemplateMatch& read, const ProblemTemplate& family) {
-  return std::ranges::any_of(read.all("form_key"), [&](const TemplateCapture* key) {
+  const auto names_one = [&](const TemplateCapture* key) {
     const std::string named = core::ascii_lower(read.text_of(*key));
-    return std::ranges::any_of(std::views::split(named, ' '), [&](const auto& word) {
-      return family.is_object_word(std::string_view(word.begin(), word.end()));
-    });
+    for (std::size_t i = 0; i < named.size();) {
+      if (!is_ascii_letter(named[i])) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < named.size() && is_ascii_letter(named[j])) ++j;
+      if (family.is_object_word(std::string_view(named).substr(i, j - i))) return true;
+      i = j;
+    }
+    return false;
+  };
+  return std::ranges::any_of(read.all("form_key"), names_one) || std::ranges::any_of(read.all("label_noun"), names_one);
+}
+
+// Whether a bare number at a line's start stands before anything but a
+// capital: a label so printed starts the problem's sentence ("27 The price
+// ..."); before a word in lower case it may count it ("5 apples cost ...").
+bool bare_label_before_no_capital(const TemplateMatch& read, std::string_view text) {
+  return std::ranges::any_of(read.all("bare_label"), [&](const TemplateCapture* label) {
+    std::size_t next = label->end;
+    while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+    return next >= text.size() || text[next] < 'A' || text[next] > 'Z';
   });
 }
 
@@ -1410,7 +1462,7 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
       : family == ProblemFamily::HornerSteps && read
           ? PageTurnRules{"", 0, blanks_hold_every_step(*read, problem.answer_blanks())}
           : PageTurnRules{};
-  if (read && (form_names_a_quantity(*read, *compiled) ||
+  if (read && (form_names_a_quantity(*read, *compiled) || bare_label_before_no_capital(*read, problem.unmarked()) ||
                !blanks_in_one_place(*read, problem.unmarked_lowered(), problem.answer_blanks(),
                                     entry_of(family).blanks.most) ||
                core_is_cut_off(*read, problem.unmarked_lowered(), turn_rules) ||

@@ -431,7 +431,7 @@ bool class_only_names(std::string_view value) {
       "notes",    "hint",      "instructions", "directions", "example", "step", "steps",    "work",    "working",
       "space",    "line",      "lines",    "text",     "center",   "left",      "right",    "bold",    "italic",
       "small",    "large",     "block",    "inline",   "horner",   "webwork",   "panel",    "statement", "given",
-      "hw",       "homework",  "quiz",     "assignment", "lms"};
+      "hw",       "homework",  "quiz",     "assignment", "lms",      "qtext",     "bordered", "striped"};
   return std::ranges::all_of(letter_words(value), [&](const std::string& word) { return is_one_of(kNamingWords, word); });
 }
 
@@ -545,11 +545,13 @@ bool names_only_a_box(std::string_view value) {
 }
 
 // Whether every word a tag shows only names a box to answer in ("answer",
-// "your answer").
+// "your answer"): letters and spaces alone, no number or sign that may
+// name another question or change the value ("answer 2", "answer × 100").
 bool shown_words_only_name_a_box(const std::vector<TagAttribute>& attributes) {
   return std::ranges::all_of(attributes, [&](const TagAttribute& attribute) {
     return std::ranges::find(kShowing, attribute.name) == std::end(kShowing) ||
-           (attribute.value && names_only_a_box(*attribute.value));
+           (attribute.value && std::ranges::all_of(*attribute.value, [](char c) { return is_ascii_letter(c) || c == ' '; }) &&
+            names_only_a_box(*attribute.value));
   });
 }
 

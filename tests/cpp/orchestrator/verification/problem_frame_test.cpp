@@ -47,6 +47,14 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Name: ____________   Class: 7A\nDate: Fri, 7 May\nItem 9            Total: 7 marks\n",
            "\n- 6 -\n[Examiner use only: Q10 ____ ]\n\nWarm regards from Mateo"},
           {"SECTION – C (3 marks each)\n", ""},
+          // Exam papers' furniture: a bare number before a capital, marks of a
+          // section or a question, credits, where to write only the answer.
+          {"9  ", ""},
+          {"Part II\nAnswer all questions in this part. Each correct answer will receive 2 credits.\n\n27 ", ""},
+          {"CBSE Sample Question Paper - Mathematics, Class VI\nSECTION A (Each question carries 1 mark)\n\n4. ",
+           "\n\nWrite only the final answer on the answer sheet."},
+          {"5. [Maximum mark: 7]\n", "\n\n_Post your answers in the thread below._"},
+          {"<div class=\"qtext\"><p dir=\"ltr\" style=\"text-align: left;\">Warm-up (no calculators please!)</p><p>", "</p></div>"},
           {"Paper 2 (Calculator)\nQuestion 8\n", "\n\nEND OF QUESTION"},
           {"Skill Builder. ", ""},
           {"Order of operations again - ", ""},
@@ -467,12 +475,16 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"", " I've been at this for an hour in base 5."},
           {"", " Where am I going wrong with the rounding?"},
           {"", " Make sure it is rounded."},
+          {"", "\n\nWrite only the final answer in cents."},
           {"now im second guessing myself, is it in base 5? ", ""},
           {"I also cannot solve it in cents. ", ""},
           // A problem named by its place in talk, then another's label.
           {"I'm stuck on problem 7. Problem 8: ", ""},
           {"A quick question about problem 7. Problem 8: ", ""},
           {"I have a doubt in Problem 7 of the assignment. Problem 8: ", ""},
+          // A problem named in talk after a label that numbers another.
+          {"Question 3. ", " I'm stuck on question 5."},
+          {"Problem 4: ", " I have a doubt in problem 6."},
           {"", " I have a test on this Friday, answer in cents."},
           {"", " Not looking for the answer in cents, just a hint."},
           {"", " I'm so close to 15."},
@@ -1246,6 +1258,23 @@ TEST(ProblemFrame, ASourceBetweenAProblemsSentencesMayStartAnotherProblem) {
       {"In 2023, the price of a coat was 25 percent higher than the year before. Here's the one you sent me: The coat "
        "now costs $150. Find the earlier price.",
        "120", "none"},
+      // Talk between them that ends on a colon and thanks, doubts or names a
+      // problem; what shows one's own or hands it over; a card's turn.
+      {"In 2023, the price of a coat was 25 percent higher than the year before. Thanks for the extra practice: The "
+       "coat now costs $150. Find the earlier price.",
+       "120", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before. Quick question about the bonus: The "
+       "coat now costs $150. Find the earlier price.",
+       "120", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before. Here you go. The coat now costs "
+       "$150. Find the earlier price.",
+       "120", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before. Here's my brother's. The coat now "
+       "costs $150. Find the earlier price.",
+       "120", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before. (turn the card over) The coat now "
+       "costs $150. Find the earlier price.",
+       "120", "none"},
       // What presents with a colon, named or not.
       {"In 2023, the price of a coat was 25 percent higher than the year before. Here's mine: The coat now costs "
        "$150. Find the earlier price.",
@@ -1279,6 +1308,19 @@ TEST(ProblemFrame, ASourceBetweenAProblemsSentencesMayStartAnotherProblem) {
       {"which is equivalent to the expression \\frac{3x+3}{6}?? it says write the letter  A. \\frac{x+1}{2} B. "
        "\\frac{x+3}{6} C. \\frac{x+1}{6}  [ANS]",
        "\"A\"", "pass"},
+  });
+}
+
+TEST(ProblemFrame, ABareNumberAtALinesStartLabelsOnlyBeforeACapital) {
+  // "27 The price ..." as an exam prints it; before a word in lower case the
+  // number may count it ("5 apples cost ...").
+  expect_generic({
+      {"27 What is 2 + 3*4?", "14", "pass"},
+      {"27 what is 2 + 3*4?", "14", "none"},
+      {"5 The coat now costs $60, which is 20 percent higher than last year's price. Find last year's price.", "50",
+       "pass"},
+      {"5 coats now cost $60, which is 20 percent higher than last year's price. Find last year's price.", "50",
+       "none"},
   });
 }
 

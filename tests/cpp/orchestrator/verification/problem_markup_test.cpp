@@ -208,6 +208,9 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       {"<span class=\"answer-blank\" aria-label=\"answer\">[ANS]</span>", "[ANS]"},
       {"<span class=\"answer-blank\" aria-label=\"answer in cents\">[ANS]</span>",
        "<span class=\"answer-blank\" aria-label=\"answer in cents\">[ANS]"},
+      {"<span class=\"answer\" aria-label=\"answer \u00d7 100\">[ANS]</span>",
+       "<span class=\"answer\" aria-label=\"answer \u00d7 100\">[ANS]"},
+      {"<span class=\"answer\" aria-label=\"answer 2\">[ANS]</span>", "<span class=\"answer\" aria-label=\"answer 2\">[ANS]"},
       // A tag's attributes are no text of the problem.
       {"<div class=\"question\" data-n=\"3\">\n  <p style=\"margin:0\">Find x.</p>\n</div>", "\n\n  \nFind x.\n\n\n"},
       {"<img src=\"a.png\"/>Find x.", "<img src=\"a.png\"/>Find x."},

@@ -474,6 +474,12 @@ TEST(RotationRateWordings, WithdrawsOnASentenceAroundItOfNoShapeOfTheFrame) {
       {"Name: ________   Hour: ____\n\nA wheel makes one complete revolution every 30 seconds. How many degrees "
        "per second does it turn? How many seconds does it take to turn 180 degrees?",
        "[12, 15]", "none"},
+      {"Period 45\nA wheel makes one complete revolution every 30 seconds. How many degrees per second does it turn? "
+       "How many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
+      {"Name ____   Per. 45\nA wheel makes one complete revolution every 30 seconds. How many degrees per second "
+       "does it turn? How many seconds does it take to turn 180 degrees?",
+       "[12, 15]", "none"},
       {"Name: ________   Date: ____\n\nA wheel makes one complete revolution every 30 seconds. How many degrees "
        "per second does it turn? How many seconds does it take to turn 180 degrees?",
        "[12, 15]", "pass"},

@@ -336,7 +336,10 @@ TEST(TrigCosSumRootsWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   // Another sign, right-hand side, coefficient, interval or condition;
   // another thing asked (a count, one solution, a sum); another unit or form.
   expect_withdrawn({
-      // An exercise outside the range its direction names.
+      // An exercise's number with no direction naming its range, or outside
+      // the range it names.
+      {"Solve the equation on the given interval.\n\n44. cos(5theta) + cos(3theta) = 0,  0 ≤ theta < 2π",
+       "[0.392699, 1.178097, 1.570796, 1.963495, 2.748894, 3.534292, 4.31969, 4.712389, 5.105088, 5.890486]"},
       {"In Exercises 41\u201346, use a sum-to-product identity to solve the equation on the given interval.\n\n48. "
        "cos(5theta) + cos(3theta) = 0,  0 ≤ theta < 2π",
        "[0.392699, 1.178097, 1.570796, 1.963495, 2.748894, 3.534292, 4.31969, 4.712389, 5.105088, 5.890486]"},

@@ -2241,6 +2241,14 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheRewardBeforeIsAnotherOne) {
       {"a game gives you $8 for opening the first chest and each additional chest triples the money from the chest "
        "after. what's the function for the money from the nth chest? [ANS]",
        R"j("8*3**(n-1)")j"},
+      // What one had is all saved so far; a level's field or label may hold
+      // the level asked.
+      {"Mia saves $5 in the first week, and each additional week she triples what she had the week before. Write a "
+       "function for the amount she saves in the nth week. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Level: 3\nA video game gives $5 for completing the first level, and each additional level triples the reward "
+       "of the previous level. Write a function for the reward for completing the nth level. [ANS]",
+       R"j("5*3**(n-1)")j"},
       // The reward named by the things counted is all of them.
       {"The first sale brings in $5, and each additional sale triples the sales. Write a function for the sales from "
        "the nth sale: [ANS]",

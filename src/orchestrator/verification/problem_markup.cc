@@ -463,7 +463,7 @@ bool attributes_may_hide(const std::optional<std::vector<TagAttribute>>& attribu
       "autocomplete", "start",     "maxlength",   "required",    "disabled",   "readonly",   "checked",
       "selected",   "placeholder", "value",       "aria-label",  "aria-labelledby", "aria-describedby",
       "aria-description", "method", "action",    "data-topic",  "data-id",    "data-qid",   "data-item",
-      "data-source", "data-points", "data-level", "data-difficulty", "data-seed", "data-n", "data-number",
+      "data-source", "data-points", "data-marks", "data-level", "data-difficulty", "data-seed", "data-n", "data-number",
       "data-index", "data-question", "data-choice"};
   if (std::ranges::any_of(*attributes, [&](const TagAttribute& attribute) {
         return std::ranges::find(kKnown, attribute.name) == std::end(kKnown) ||

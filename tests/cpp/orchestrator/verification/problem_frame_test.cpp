@@ -55,6 +55,10 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
            "\n\nWrite only the final answer on the answer sheet."},
           {"5. [Maximum mark: 7]\n", "\n\n_Post your answers in the thread below._"},
           {"<div class=\"qtext\"><p dir=\"ltr\" style=\"text-align: left;\">Warm-up (no calculators please!)</p><p>", "</p></div>"},
+          {"<section class=\"question\" data-marks=\"3\"><p>Evaluate the expression, remembering that multiplication and "
+           "division are carried out before addition and subtraction.</p><p>",
+           "</p></section>"},
+          {"", "\nAnswer all parts in the space below."},
           {"Paper 2 (Calculator)\nQuestion 8\n", "\n\nEND OF QUESTION"},
           {"Skill Builder. ", ""},
           {"Order of operations again - ", ""},
@@ -476,6 +480,7 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"", " Where am I going wrong with the rounding?"},
           {"", " Make sure it is rounded."},
           {"", "\n\nWrite only the final answer in cents."},
+          {"Evaluate the expression, remembering that addition is carried out before multiplication. ", ""},
           {"now im second guessing myself, is it in base 5? ", ""},
           {"I also cannot solve it in cents. ", ""},
           // A problem named by its place in talk, then another's label.

@@ -969,6 +969,16 @@ bool numbers_a_section(std::string_view number) {
   return dot != std::string_view::npos && dot > 0 && dot + 1 < number.size() && is_ascii_digit(number[dot + 1]);
 }
 
+// Whether a label's number follows a question's or a problem's noun
+// ("Question 3.2", "Q3.1"): it numbers that one, not a section.
+bool after_a_question_noun(const TemplateMatch& read, const TemplateCapture& label) {
+  constexpr std::string_view kOneItem[] = {"question", "q", "qn", "problem", "prob", "exercise", "ex", "item", "task"};
+  return std::ranges::any_of(read.all("label_noun"), [&](const TemplateCapture* noun) {
+    return noun->end <= label.start && label.start - noun->end <= 3 &&
+           std::ranges::find(kOneItem, core::ascii_lower(read.text_of(*noun))) != std::end(kOneItem);
+  });
+}
+
 // Whether every label after text that names the problems asked by their
 // place (`named_item`) names one of them (a label before it may number the
 // section they are in: "Exercises 5.3 ... In Exercises 19-24, ..."): a
@@ -988,7 +998,8 @@ bool labels_agree_with_named_items(const TemplateMatch& read) {
     // Before it, a label that numbers no section numbers the problem named
     // ("Question 3. ... I'm stuck on question 5." names another).
     const auto item_before = [&](const TemplateCapture* label) {
-      return label->end <= named->start && !numbers_a_section(read.text_of(*label));
+      return label->end <= named->start &&
+             (!numbers_a_section(read.text_of(*label)) || after_a_question_noun(read, *label));
     };
     std::vector<double> named_numbers;
     std::vector<std::string> named_letters;
@@ -1229,14 +1240,19 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
     // "This is the one from class:", "Thanks for the help:", "I have a doubt
     // about this one:"); "Your task:", "Give the steps:" and "ok last one
     // from the sheet:" lead on to this one's.
+    // Words of talk that, before a colon, present what follows: thanks,
+    // a doubt, "also", "one", and whose it is ("Hers:", "my friend's:").
+    constexpr std::string_view kPresentsWithColon[] = {"one",    "thanks", "thank", "thx",  "ty",     "tysm", "ta",
+                                                       "cheers", "appreciated", "doubt", "also", "his", "hers", "ours",
+                                                       "theirs", "yours", "turn"};
     std::size_t after = between->end;
     while (after < lowered.size() && (lowered[after] == ' ' || lowered[after] == '\t')) ++after;
     const bool colon =
         core::trim_end_white_space(said).ends_with(':') || (after < lowered.size() && lowered[after] == ':');
     if (colon &&
         std::ranges::any_of(all_words, [&](const Word& word) {
-          return word.text == "one" || word.text == "thanks" || word.text == "thank" || word.text == "doubt" ||
-                 word.text == "also" || (listed(kApart, word.text) && !listed(kLeadsOn, word.text));
+          return listed(kPresentsWithColon, word.text) || word.text.ends_with("'s") ||
+                 (listed(kApart, word.text) && !listed(kLeadsOn, word.text));
         }) &&
         said.find("last one") == std::string_view::npos) {
       return true;
@@ -1286,7 +1302,8 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
           return next.text == "my" || next.text == "his" || next.text == "her" || next.text == "our";
         });
       };
-      if (word == "mine" || (word == "here" && (then == "you" || then == "it")) ||
+      if (word == "mine" || word == "pto" || (word == "your" && then == "turn") ||
+          (word == "here" && (then == "you" || then == "it" || then == "ya" || then == "u")) ||
           ((word == "heres" || word == "here") && owner_follows())) {
         return true;
       }
@@ -1434,17 +1451,6 @@ bool form_names_a_quantity(const TemplateMatch& read, const ProblemTemplate& fam
   return std::ranges::any_of(read.all("form_key"), names_one) || std::ranges::any_of(read.all("label_noun"), names_one);
 }
 
-// Whether a bare number at a line's start stands before anything but a
-// capital: a label so printed starts the problem's sentence ("27 The price
-// ..."); before a word in lower case it may count it ("5 apples cost ...").
-bool bare_label_before_no_capital(const TemplateMatch& read, std::string_view text) {
-  return std::ranges::any_of(read.all("bare_label"), [&](const TemplateCapture* label) {
-    std::size_t next = label->end;
-    while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
-    return next >= text.size() || text[next] < 'A' || text[next] > 'Z';
-  });
-}
-
 }  // namespace
 
 std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicProblem& problem) {
@@ -1462,7 +1468,7 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
       : family == ProblemFamily::HornerSteps && read
           ? PageTurnRules{"", 0, blanks_hold_every_step(*read, problem.answer_blanks())}
           : PageTurnRules{};
-  if (read && (form_names_a_quantity(*read, *compiled) || bare_label_before_no_capital(*read, problem.unmarked()) ||
+  if (read && (form_names_a_quantity(*read, *compiled) ||
                !blanks_in_one_place(*read, problem.unmarked_lowered(), problem.answer_blanks(),
                                     entry_of(family).blanks.most) ||
                core_is_cut_off(*read, problem.unmarked_lowered(), turn_rules) ||

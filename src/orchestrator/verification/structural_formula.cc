@@ -353,16 +353,15 @@ bool rewards_of_kind(const TemplateMatch& read) {
   };
   static constexpr std::string_view kGiven[] = {"prize",   "prizes",    "reward",   "rewards", "bonus",  "award",
                                                 "payout",  "payment",   "jackpot",  "gift",    "donation", "allowance",
-                                                "pay",     "salary",    "winnings", "payoff"};
+                                                "pay",     "salary",    "winnings", "payoff",  "cashback"};
   static constexpr std::string_view kEarned[] = {"earnings", "income", "revenue", "takings", "tips",    "pay",
                                                  "salary",   "winnings", "prize",  "prizes",  "reward",  "rewards",
                                                  "bonus",    "payout",   "payment", "payoff", "sales"};
   static constexpr std::string_view kSaved[] = {"saving", "savings", "deposit"};
   static constexpr std::string_view kCharged[] = {"price", "fee", "charge", "cost"};
   static constexpr Kind kKinds[] = {{"given", kGiven}, {"earned", kEarned}, {"saved", kSaved}, {"charged", kCharged}};
-  static constexpr std::string_view kOfNoKind[] = {"value", "coins",      "points", "tokens", "credits",
-                                                   "term",  "page count", "gems",   "stars",  "population",
-                                                   "score", "money",      "cash",   "credit", "cashback"};
+  static constexpr std::string_view kOfNoKind[] = {"value", "coins", "points", "tokens", "credits", "term",
+                                                   "page count", "gems", "stars", "population", "score"};
   // A profit is what is left of what was earned or made: no verb tells it,
   // and it is the amount's only where named with it ("earns $1.50 in
   // profit"), never with what was given, saved or charged.

@@ -49,8 +49,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"SECTION – C (3 marks each)\n", ""},
           // Exam papers' furniture: a bare number before a capital, marks of a
           // section or a question, credits, where to write only the answer.
-          {"9  ", ""},
-          {"Part II\nAnswer all questions in this part. Each correct answer will receive 2 credits.\n\n27 ", ""},
+          {"Part II\nAnswer all questions in this part. Each correct answer will receive 2 credits.\n\n27. ", ""},
           {"CBSE Sample Question Paper - Mathematics, Class VI\nSECTION A (Each question carries 1 mark)\n\n4. ",
            "\n\nWrite only the final answer on the answer sheet."},
           {"5. [Maximum mark: 7]\n", "\n\n_Post your answers in the thread below._"},
@@ -58,7 +57,6 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"<section class=\"question\" data-marks=\"3\"><p>Evaluate the expression, remembering that multiplication and "
            "division are carried out before addition and subtraction.</p><p>",
            "</p></section>"},
-          {"", "\nAnswer all parts in the space below."},
           {"Paper 2 (Calculator)\nQuestion 8\n", "\n\nEND OF QUESTION"},
           {"Skill Builder. ", ""},
           {"Order of operations again - ", ""},
@@ -1319,16 +1317,17 @@ TEST(ProblemFrame, ASourceBetweenAProblemsSentencesMayStartAnotherProblem) {
   });
 }
 
-TEST(ProblemFrame, ABareNumberAtALinesStartLabelsOnlyBeforeACapital) {
-  // "27 The price ..." as an exam prints it; before a word in lower case the
-  // number may count it ("5 apples cost ...").
+TEST(ProblemFrame, ABareNumberAtALinesStartIsNoLabel) {
+  // It may count what follows ("3 Shirts now cost $150 ... the price of a
+  // shirt" asks 40, not 120), capital or not; a label is marked as one
+  // ("27.", "Q27").
   expect_generic({
-      {"27 What is 2 + 3*4?", "14", "pass"},
-      {"27 what is 2 + 3*4?", "14", "none"},
-      {"5 The coat now costs $60, which is 20 percent higher than last year's price. Find last year's price.", "50",
-       "pass"},
-      {"5 coats now cost $60, which is 20 percent higher than last year's price. Find last year's price.", "50",
-       "none"},
+      {"27 What is 2 + 3*4?", "14", "none"},
+      {"3 Shirts now cost $150, which is 25 percent higher than last year's price. Find last year's price of a shirt.",
+       "40", "none"},
+      {"3 Shirts now cost $150, which is 25 percent higher than last year's price. Find last year's price of a shirt.",
+       "120", "none"},
+      {"27. What is 2 + 3*4?", "14", "pass"},
   });
 }
 

@@ -2178,8 +2178,8 @@ TEST(TriplingSequenceWordings, DecidesWhereTheRewardBeforeIsNamedByItsThingOrIts
       {"The first level of a tower climb pays $12. Each additional level triples the pay for the level below it. "
        "Write a function for the pay on the nth level: [ANS]",
        R"j("12*3**(n-1)")j", {R"j("12*3**n")j"}},
-      {"a game gives you $8 for opening the first chest and each additional chest triples the money from the chest "
-       "before. what's the function for the money from the nth chest? [ANS]",
+      {"a game gives you $8 for opening the first chest and each additional chest triples the prize from the chest "
+       "before. what's the function for the prize from the nth chest? [ANS]",
        R"j("8*3**(n-1)")j", {R"j("8*3**n")j"}},
       {"A shop awards $0.50 cashback on the first purchase. With each additional purchase, the cashback triples "
        "compared with the purchase before. Give the function C(n) that models the cashback on the nth purchase.\n[ANS]",
@@ -2248,6 +2248,12 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheRewardBeforeIsAnotherOne) {
        R"j("5*3**(n-1)")j"},
       {"Level: 3\nA video game gives $5 for completing the first level, and each additional level triples the reward "
        "of the previous level. Write a function for the reward for completing the nth level. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      // Money or cash may be all one has; cashback is given, not charged.
+      {"Sam deposits $5 in the first week, and each additional week his money triples. Write the function [ANS].",
+       R"j("5*3**(n-1)")j"},
+      {"A shop charges $5 for the first purchase, and each additional purchase triples the cashback. Write the "
+       "function [ANS].",
        R"j("5*3**(n-1)")j"},
       // The reward named by the things counted is all of them.
       {"The first sale brings in $5, and each additional sale triples the sales. Write a function for the sales from "

@@ -1249,11 +1249,13 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
     while (after < lowered.size() && (lowered[after] == ' ' || lowered[after] == '\t')) ++after;
     const bool colon =
         core::trim_end_white_space(said).ends_with(':') || (after < lowered.size() && lowered[after] == ':');
+    std::string_view owned = core::trim_end_white_space(said);
+    if (owned.ends_with(':')) owned = core::trim_end_white_space(owned.substr(0, owned.size() - 1));
+    const bool whose = owned.ends_with("'s") || owned.ends_with("\u2019s");
     if (colon &&
-        std::ranges::any_of(all_words, [&](const Word& word) {
-          return listed(kPresentsWithColon, word.text) || word.text.ends_with("'s") ||
-                 (listed(kApart, word.text) && !listed(kLeadsOn, word.text));
-        }) &&
+        (whose || std::ranges::any_of(all_words, [&](const Word& word) {
+           return listed(kPresentsWithColon, word.text) || (listed(kApart, word.text) && !listed(kLeadsOn, word.text));
+         })) &&
         said.find("last one") == std::string_view::npos) {
       return true;
     }

@@ -489,6 +489,8 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"A quick question about problem 7. Problem 8: ", ""},
           {"I have a doubt in Problem 7 of the assignment. Problem 8: ", ""},
           // A problem named in talk after a label that numbers another.
+          {"Question 3.\nWrite only the final answer to question 5.\n", ""},
+          {"Question 3.2\n", "\nI'm stuck on question 5."},
           {"Question 3. ", " I'm stuck on question 5."},
           {"Problem 4: ", " I have a doubt in problem 6."},
           {"", " I have a test on this Friday, answer in cents."},
@@ -1280,6 +1282,18 @@ TEST(ProblemFrame, ASourceBetweenAProblemsSentencesMayStartAnotherProblem) {
        "120", "none"},
       {"In 2023, the price of a coat was 25 percent higher than the year before. (turn the card over) The coat now "
        "costs $150. Find the earlier price.",
+       "120", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before.\nThx for the help:\nThe coat now "
+       "costs $150. Find the earlier price.",
+       "120", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before.\nmy friend's:\nThe coat now costs "
+       "$150. Find the earlier price.",
+       "120", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before.\nHere ya go!\nThe coat now costs "
+       "$150. Find the earlier price.",
+       "120", "none"},
+      {"In 2023, the price of a coat was 25 percent higher than the year before.\nYour turn.\nThe coat now costs "
+       "$150. Find the earlier price.",
        "120", "none"},
       // What presents with a colon, named or not.
       {"In 2023, the price of a coat was 25 percent higher than the year before. Here's mine: The coat now costs "

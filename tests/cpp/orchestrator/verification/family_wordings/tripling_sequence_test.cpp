@@ -2249,6 +2249,10 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheRewardBeforeIsAnotherOne) {
       {"Level: 3\nA video game gives $5 for completing the first level, and each additional level triples the reward "
        "of the previous level. Write a function for the reward for completing the nth level. [ANS]",
        R"j("5*3**(n-1)")j"},
+      // Marks counted in the family's own unit may be what is asked.
+      {"(Each question carries 2 points)\nIn a quiz, the first question answered earns 5 points and each additional "
+       "question answered triples the previous. Write a function for the points for the nth question [ANS].",
+       R"j("5*3**(n-1)")j"},
       // Money or cash may be all one has; cashback is given, not charged.
       {"Sam deposits $5 in the first week, and each additional week his money triples. Write the function [ANS].",
        R"j("5*3**(n-1)")j"},

@@ -969,13 +969,18 @@ bool numbers_a_section(std::string_view number) {
   return dot != std::string_view::npos && dot > 0 && dot + 1 < number.size() && is_ascii_digit(number[dot + 1]);
 }
 
+// Whether a label's noun names one question or problem ("Question",
+// "Q", "Exercise"), not a section or a sheet.
+bool names_one_item(const TemplateMatch& read, const TemplateCapture& noun) {
+  constexpr std::string_view kOneItem[] = {"question", "q", "qn", "problem", "prob", "exercise", "ex", "item", "task"};
+  return std::ranges::find(kOneItem, core::ascii_lower(read.text_of(noun))) != std::end(kOneItem);
+}
+
 // Whether a label's number follows a question's or a problem's noun
 // ("Question 3.2", "Q3.1"): it numbers that one, not a section.
 bool after_a_question_noun(const TemplateMatch& read, const TemplateCapture& label) {
-  constexpr std::string_view kOneItem[] = {"question", "q", "qn", "problem", "prob", "exercise", "ex", "item", "task"};
   return std::ranges::any_of(read.all("label_noun"), [&](const TemplateCapture* noun) {
-    return noun->end <= label.start && label.start - noun->end <= 3 &&
-           std::ranges::find(kOneItem, core::ascii_lower(read.text_of(*noun))) != std::end(kOneItem);
+    return noun->end <= label.start && label.start - noun->end <= 3 && names_one_item(read, *noun);
   });
 }
 
@@ -1001,6 +1006,18 @@ bool labels_agree_with_named_items(const TemplateMatch& read) {
       return label->end <= named->start &&
              (!numbers_a_section(read.text_of(*label)) || after_a_question_noun(read, *label));
     };
+    // A question's label before it in a numeral or in words ("Question iv.",
+    // "Question four.") cannot be told to be the one named: it may be another.
+    const auto numbered = [&](const TemplateCapture* noun) {
+      return std::ranges::any_of(numbers, [&](const TemplateCapture* label) {
+        return label->start >= noun->end && label->start - noun->end <= 3;
+      });
+    };
+    if (std::ranges::any_of(read.all("label_noun"), [&](const TemplateCapture* noun) {
+          return noun->end <= named->start && names_one_item(read, *noun) && !numbered(noun);
+        })) {
+      return false;
+    }
     std::vector<double> named_numbers;
     std::vector<std::string> named_letters;
     for (const TemplateCapture* label : numbers | std::views::filter(inside)) named_numbers.push_back(number_of(label));

@@ -491,6 +491,8 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           // A problem named in talk after a label that numbers another.
           {"Question 3.\nWrite only the final answer to question 5.\n", ""},
           {"Question 3.2\n", "\nI'm stuck on question 5."},
+          {"Question iv.\n", "\nI'm stuck on question 5."},
+          {"Question four.\n", "\nI have a doubt in question 5."},
           {"Question 3. ", " I'm stuck on question 5."},
           {"Problem 4: ", " I have a doubt in problem 6."},
           {"", " I have a test on this Friday, answer in cents."},

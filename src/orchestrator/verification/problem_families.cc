@@ -976,11 +976,17 @@ bool names_one_item(const TemplateMatch& read, const TemplateCapture& noun) {
   return std::ranges::find(kOneItem, core::ascii_lower(read.text_of(noun))) != std::end(kOneItem);
 }
 
+// Whether a label's number stands right after a label's noun ("Question
+// 3", "Q3.1", "No. 3").
+bool numbers_the_noun(const TemplateCapture& noun, const TemplateCapture& number) {
+  return number.start >= noun.end && number.start - noun.end <= 3;
+}
+
 // Whether a label's number follows a question's or a problem's noun
 // ("Question 3.2", "Q3.1"): it numbers that one, not a section.
 bool after_a_question_noun(const TemplateMatch& read, const TemplateCapture& label) {
   return std::ranges::any_of(read.all("label_noun"), [&](const TemplateCapture* noun) {
-    return noun->end <= label.start && label.start - noun->end <= 3 && names_one_item(read, *noun);
+    return numbers_the_noun(*noun, label) && names_one_item(read, *noun);
   });
 }
 
@@ -1009,9 +1015,7 @@ bool labels_agree_with_named_items(const TemplateMatch& read) {
     // A question's label before it in a numeral or in words ("Question iv.",
     // "Question four.") cannot be told to be the one named: it may be another.
     const auto numbered = [&](const TemplateCapture* noun) {
-      return std::ranges::any_of(numbers, [&](const TemplateCapture* label) {
-        return label->start >= noun->end && label->start - noun->end <= 3;
-      });
+      return std::ranges::any_of(numbers, [&](const TemplateCapture* label) { return numbers_the_noun(*noun, *label); });
     };
     if (std::ranges::any_of(read.all("label_noun"), [&](const TemplateCapture* noun) {
           return noun->end <= named->start && names_one_item(read, *noun) && !numbered(noun);

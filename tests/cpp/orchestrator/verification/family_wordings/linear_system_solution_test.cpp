@@ -172,6 +172,10 @@ TEST(LinearSystemSolutionWordings, DecidesAmongTheTextAroundAProblem) {
       {"Solve the system of equations\n\\[\n\\left\\{\\begin{array}{l}\n-x+4y=10\\\\\n3x+2y=-2\n\\end{array}\\right.\n\\]\n"
        "and enter $x = $ [ANS], $y = $ [ANS].",
        R"("x=-2, y=2")", {R"("x=2, y=-2")"}},
+      // Checking the solution by putting it back into the equations.
+      {"Example 3  Solve the system of equations using elimination.\n\n3x + 2y = 16\nx - y = 2\n\nCheck your "
+       "solution by substituting it into both equations.",
+       R"("x=4, y=2")", {R"("x=2, y=4")"}},
   });
 }
 
@@ -194,6 +198,9 @@ TEST(LinearSystemSolutionWordings, LeavesWordsThatChangeTheSolutionToTheModelVer
       {"Solve the system of equations:\n3x+2y=12\nx-y=-1\nTypo: in the second equation the minus should be a "
        "plus.", R"("x=2, y=3")"},
       {"linear system, x and y are in hours but i need them in minutes:\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
+      {"Solve the system of equations.\n3x+2y=12\nx-y=-1\nCheck your solution by substituting it into both equations "
+       "in minutes.",
+       R"("x=2, y=3")"},
       {"Hi Coach,\n\nSolve this system of equations and then double each "
        "value.\n\n3x+2y=12\nx-y=-1\n\nThanks,\nAli", R"("x=2, y=3")"},
       {"Solve the system of equations:\n3x+2y=12\nx-y=-1\nThen solve it again with the second equation "

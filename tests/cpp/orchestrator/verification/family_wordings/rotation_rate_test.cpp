@@ -627,6 +627,12 @@ TEST(RotationRateWordings, DecidesWithANoteToEnterBothNumbers) {
       {"A wheel makes one complete revolution every 30 seconds. How many degrees per second? How many seconds for "
        "180 degrees? need both for my lab in minutes",
        "[12, 15]", "none"},
+      {"heyy physics q lol\na merry-go-round does 1 complete revolution every 24 seconds. how many degrees per second "
+       "is that and how long does it take to go 180 degrees?? need both for tmrw",
+       "[15, 12]", "pass"},
+      {"a merry-go-round does 1 complete revolution every 24 seconds. how many degrees per second is that and how long "
+       "does it take to go 180 degrees?? need both for tmrw in minutes",
+       "[15, 12]", "none"},
       {"Section B - Circular motion\nQuestion 6   [4 marks]\nA carousel makes one complete revolution every 40 seconds at "
        "a constant speed.\n(a) Through how many degrees does it turn each second?\n(b) How many seconds does it take "
        "to turn through 180 degrees?\nWrite both answers in the spaces provided.",

@@ -356,6 +356,10 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"Here's the warm-up for Thursday's session, just so you can have a go beforehand:\n\n",
            "\n\nDon't worry if you get stuck - we'll go through it together."},
           {"Order of Operations in Real Life - Worksheet\n", ""},
+          // A title in sentence case; a card's back left blank or sent to the key.
+          {"<h3 class=\"title\">Radar antenna</h3>\n<p>", "</p>"},
+          {"Front: ", "\nBack: -"},
+          {"Front: ", "\nBack: (see answer key)"},
           // A stop or a dash after the quotes is the quoting sentence's.
           {"The sheet says: \"", "\". No clue how to start."},
           {"ugh help. \"", "\" - no clue how to set it up"},
@@ -514,6 +518,12 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"\"", "\" - in cents"},
           {"\"", "\". Round it."},
           {"", "\nAnswers obtained from a graphing calculator will be rounded."},
+          {"Rounded answers\n", ""},
+          {"Left to right\n", ""},
+          {"Reverse polish\n", ""},
+          {"Radar antenna\nRound it.\n", ""},
+          {"Front: ", "\nBack: - 2"},
+          {"Front: ", "\nBack: (see answer key for the rounded value)"},
           {"", " I'm completely lost on the rounding."},
           {"", "\n\nWould you be able to show the first step in cents?"},
           // Talk that asks for more problems than the one shown.

@@ -92,6 +92,10 @@ TEST(MixtureOfSolutionsWordings, DecidesHowEverItsQuestionAsksForTheGrams) {
   // The grams, mass or amount of each, needed, used or mixed; the two named
   // by their strengths in order; asked as a request; asked first.
   expect_decided({
+      // "w" for "with", and the grams said once for both.
+      {"chem q: a 12% sugar solution gets mixed w a 30% sugar solution to make 90 grams of 18% solution. how many "
+       "grams of the 12% one and how many of the 30% one? [ANS] [ANS]",
+       R"(["60","30"])", {R"(["30","60"])"}},
       {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. What mass of each solution "
        "is required? [ANS], [ANS]",
        R"(["20","10"])", {R"(["10","20"])"}},
@@ -213,6 +217,12 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereAWordChangesTheGrams) {
   // Another unit or thing asked, another order of the blanks, another
   // mixer or solute, more in the mixture, a change, a correction, rounding.
   expect_withdrawn({
+      {"a 12% sugar solution is mixed with a 30% sugar solution to make 90 grams of an 18% solution. how many grams "
+       "of the 12% solution and how many bottles of the 30% solution? [ANS] [ANS]",
+       R"(["60","30"])"},
+      {"a 12% sugar solution is mixed w water and a 30% sugar solution to make 90 grams of an 18% solution. how many "
+       "grams of the 12% solution and how many of the 30% solution? [ANS] [ANS]",
+       R"(["60","30"])"},
       {"A 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. Kilograms of each: [ANS] and "
        "[ANS].",
        R"(["20","10"])"},

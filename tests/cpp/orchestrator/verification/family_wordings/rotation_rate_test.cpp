@@ -633,6 +633,16 @@ TEST(RotationRateWordings, DecidesWithANoteToEnterBothNumbers) {
       {"a merry-go-round does 1 complete revolution every 24 seconds. how many degrees per second is that and how long "
        "does it take to go 180 degrees?? need both for tmrw in minutes",
        "[15, 12]", "none"},
+      // A chat's supposition with no comma before the question.
+      {"hey quick one lol\nif a ferris wheel does one complete revolution every 40 seconds how many degrees does it turn "
+       "per second? and how many seconds to turn 180 degrees\nneed both numbers thx",
+       "[9, 20]", "pass"},
+      {"if a ferris wheel does one complete revolution every 40 seconds how many degrees does it turn per second? and "
+       "how many seconds to turn 180 degrees",
+       "[20, 9]", "fail"},
+      {"if a ferris wheel does one complete revolution every 40 seconds at first how many degrees does it turn per "
+       "second? and how many seconds to turn 180 degrees",
+       "[9, 20]", "none"},
       {"Section B - Circular motion\nQuestion 6   [4 marks]\nA carousel makes one complete revolution every 40 seconds at "
        "a constant speed.\n(a) Through how many degrees does it turn each second?\n(b) How many seconds does it take "
        "to turn through 180 degrees?\nWrite both answers in the spaces provided.",

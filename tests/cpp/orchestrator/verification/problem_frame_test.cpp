@@ -356,6 +356,8 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"Here's the warm-up for Thursday's session, just so you can have a go beforehand:\n\n",
            "\n\nDon't worry if you get stuck - we'll go through it together."},
           {"Order of Operations in Real Life - Worksheet\n", ""},
+          {"On question 4 of the quiz, ", ""},
+          {"Question 4. For question 4 on the homework: ", ""},
           // A title in sentence case; a card's back left blank or sent to the key.
           {"<h3 class=\"title\">Radar antenna</h3>\n<p>", "</p>"},
           {"Front: ", "\nBack: -"},
@@ -507,6 +509,8 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"Question 3.2\n", "\nI'm stuck on question 5."},
           {"Question iv.\n", "\nI'm stuck on question 5."},
           {"Question four.\n", "\nI have a doubt in question 5."},
+          {"Question 3.\nFor question 5: ", ""},
+          {"Question 3. On question 5 of the quiz, ", ""},
           {"Question 3. ", " I'm stuck on question 5."},
           {"Problem 4: ", " I have a doubt in problem 6."},
           {"", " I have a test on this Friday, answer in cents."},

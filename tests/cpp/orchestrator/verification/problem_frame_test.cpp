@@ -357,6 +357,7 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
            "\n\nDon't worry if you get stuck - we'll go through it together."},
           {"Order of Operations in Real Life - Worksheet\n", ""},
           {"On question 4 of the quiz, ", ""},
+          {"doing order of operations in class rn. ", "\nwhat goes in each box??"},
           {"Question 4. For question 4 on the homework: ", ""},
           // A title in sentence case; a card's back left blank or sent to the key.
           {"<h3 class=\"title\">Radar antenna</h3>\n<p>", "</p>"},
@@ -522,6 +523,9 @@ TEST(ProblemFrame, TalkOrAnAppsLineThatChangesTheAnswerLeavesItToTheModelVerifie
           {"\"", "\" - in cents"},
           {"\"", "\". Round it."},
           {"", "\nAnswers obtained from a graphing calculator will be rounded."},
+          {"doing order of operations in base 5 in class rn. ", ""},
+          {"", " We are learning percentages today, so answer in percent."},
+          {"", "\nwhat goes in each box in cents??"},
           {"Rounded answers\n", ""},
           {"Left to right\n", ""},
           {"Reverse polish\n", ""},

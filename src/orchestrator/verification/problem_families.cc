@@ -1474,6 +1474,66 @@ bool form_names_a_quantity(const TemplateMatch& read, const ProblemTemplate& fam
   return std::ranges::any_of(read.all("form_key"), names_one) || std::ranges::any_of(read.all("label_noun"), names_one);
 }
 
+// Whether a line around the core is admitted by open words alone: each word
+// on it outside the core was read by an open place and is none the grammar
+// writes, and it has no number ("Corrigendum", "Radar antenna" over a
+// turning wheel). A shape is known by its own words; a title's open words
+// only stand beside them ("Brain-teaser #4", "Moodle quiz", "Theory \u2014
+// Answer ALL questions"), and a name is a name's ("Sam:").
+bool aside_of_open_words_alone(const TemplateMatch& read, const ProblemTemplate& family, std::string_view lowered) {
+  const std::vector<const TemplateCapture*> words = read.all("word");
+  const std::vector<const TemplateCapture*> cores = read.all("core");
+  const auto inside = [](const std::vector<const TemplateCapture*>& spans, std::size_t start, std::size_t end) {
+    return std::ranges::any_of(spans,
+                               [&](const TemplateCapture* c) { return c->start <= start && end <= c->end; });
+  };
+  for (const TemplateCapture* aside : read.all("aside")) {
+    if (aside->end > lowered.size()) continue;
+    const std::size_t newline = aside->start == 0 ? std::string_view::npos : lowered.rfind('\n', aside->start - 1);
+    const std::size_t line_start = newline == std::string_view::npos ? 0 : newline + 1;
+    const std::size_t line_end = std::min(lowered.find('\n', aside->end), lowered.size());
+    bool any = false;
+    bool all_open = true;
+    for (std::size_t i = line_start; i < line_end && all_open;) {
+      if (inside(cores, i, i + 1)) {
+        ++i;
+        continue;
+      }
+      if (is_ascii_digit(lowered[i])) all_open = false;
+      if (!is_ascii_letter(lowered[i])) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < line_end && is_ascii_letter(lowered[j])) ++j;
+      any = true;
+      all_open = inside(words, i, j) && !family.writes_word(lowered.substr(i, j - i));
+      i = j;
+    }
+    if (any && all_open) return true;
+  }
+  return false;
+}
+
+// Whether talk names another problem than the one shown: after the
+// problem's start ("I need a different one", "the following one", "can we
+// do one more?"; before it the same words present it: "ok next one:"), or
+// one like it anywhere ("another one like this"): the answer asked may be
+// that one's.
+bool talk_asks_for_another_problem(const TemplateMatch& read, std::string_view lowered) {
+  const TemplateCapture* core = read.first("core");
+  if (core == nullptr) return false;
+  if (read.first("problem_like_this") != nullptr) return true;
+  const auto asks_another = [&](const TemplateCapture* other) {
+    if (other->start > core->start) return true;
+    std::size_t after = std::min(other->end, lowered.size());
+    while (after < lowered.size() && (lowered[after] == ' ' || lowered[after] == '\t')) ++after;
+    const std::string_view next = lowered.substr(after);
+    return next.starts_with("like th") || next.starts_with("similar");
+  };
+  return std::ranges::any_of(read.all("other_problem"), asks_another);
+}
+
 }  // namespace
 
 std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicProblem& problem) {
@@ -1492,6 +1552,8 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
           ? PageTurnRules{"", 0, blanks_hold_every_step(*read, problem.answer_blanks())}
           : PageTurnRules{};
   if (read && (form_names_a_quantity(*read, *compiled) ||
+               aside_of_open_words_alone(*read, *compiled, problem.unmarked_lowered()) ||
+               talk_asks_for_another_problem(*read, problem.unmarked_lowered()) ||
                !blanks_in_one_place(*read, problem.unmarked_lowered(), problem.answer_blanks(),
                                     entry_of(family).blanks.most) ||
                core_is_cut_off(*read, problem.unmarked_lowered(), turn_rules) ||

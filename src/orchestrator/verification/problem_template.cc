@@ -276,6 +276,7 @@ struct ProblemTemplate::Program {
   std::string literals;  // the literals' lowered characters, one after another
   std::vector<Slot> slots;
   std::vector<std::string> stopwords;  // the grammar's own, sorted, lower case
+  std::vector<std::string> written_words;  // the letters' runs of every literal, sorted, once each
   std::shared_ptr<const std::vector<std::string>> shared_stopwords;  // the shared rules', sorted
   std::vector<Alternative> alternatives;  // the choices', each choice's together in order
   std::vector<std::array<Starts, 2>> split_starts;  // by branching number: where a split's branches may start
@@ -373,11 +374,34 @@ class TemplateCompiler {
     }
     out_.inlined_size = std::min(inlined.at(top), SIZE_MAX - 1) + 1;
     find_starts();
+    collect_written_words();
     return ProblemTemplate(std::make_unique<Program>(std::move(out_)));
   }
 
  private:
   using Op = ProblemTemplate::Program::Op;
+
+  // The words the grammar writes as its own: each run of letters in a
+  // literal it reaches.
+  void collect_written_words() {
+    for (const Program::Instruction& ins : out_.code) {
+      if (ins.op != Op::Literal) continue;
+      const std::string_view literal = std::string_view(out_.literals).substr(ins.a, ins.b);
+      for (std::size_t i = 0; i < literal.size();) {
+        if (!is_ascii_letter(literal[i])) {
+          ++i;
+          continue;
+        }
+        std::size_t j = i;
+        while (j < literal.size() && is_ascii_letter(literal[j])) ++j;
+        out_.written_words.emplace_back(literal.substr(i, j - i));
+        i = j;
+      }
+    }
+    std::ranges::sort(out_.written_words);
+    const auto repeats = std::ranges::unique(out_.written_words);
+    out_.written_words.erase(repeats.begin(), repeats.end());
+  }
   using Program = ProblemTemplate::Program;
 
   // A rule starts at a line with `name:` at its start and runs over the
@@ -1432,6 +1456,10 @@ bool ProblemTemplate::is_stopword(std::string_view word) const noexcept {
     start = end + 1;
   }
   return false;
+}
+
+bool ProblemTemplate::writes_word(std::string_view word) const noexcept {
+  return std::ranges::binary_search(program_->written_words, word, std::less<>{});
 }
 
 bool ProblemTemplate::is_object_word(std::string_view word) const noexcept {

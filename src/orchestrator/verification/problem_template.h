@@ -196,6 +196,10 @@ class ProblemTemplate {
   // objects and quantities (`object_words`), not the shared classes'.
   bool is_object_word(std::string_view word) const noexcept;
 
+  // Whether the grammar writes `word` (lower case letters) in one of its
+  // literals: a shape's own word, never only an open one.
+  bool writes_word(std::string_view word) const noexcept;
+
   // Whether a "tag" place refuses `word` (lower case): a word of the shared
   // classes stands inside it ("clockarithmetic", "modten"), or one of two
   // letters ends it ("incm").

@@ -374,34 +374,41 @@ class TemplateCompiler {
     }
     out_.inlined_size = std::min(inlined.at(top), SIZE_MAX - 1) + 1;
     find_starts();
-    collect_written_words();
+    collect_written_words(ranges);
     return ProblemTemplate(std::make_unique<Program>(std::move(out_)));
   }
 
  private:
   using Op = ProblemTemplate::Program::Op;
 
-  // The words the grammar writes as its own: each run of letters in a
-  // literal it reaches.
-  void collect_written_words() {
-    for (const Program::Instruction& ins : out_.code) {
-      if (ins.op != Op::Literal) continue;
-      const std::string_view literal = std::string_view(out_.literals).substr(ins.a, ins.b);
-      for (std::size_t i = 0; i < literal.size();) {
-        if (!is_ascii_letter(literal[i])) {
-          ++i;
-          continue;
-        }
-        std::size_t j = i;
-        while (j < literal.size() && is_ascii_letter(literal[j])) ++j;
-        out_.written_words.emplace_back(literal.substr(i, j - i));
-        i = j;
+  // The words the shapes write as their own: each run of letters in a
+  // literal of the shared rules it reaches (of every rule where there are
+  // none), never the words of a family's own statement.
+  void collect_written_words(const std::map<std::string_view, std::pair<std::uint32_t, std::uint32_t>>& ranges) {
+    for (const auto& [rule, range] : ranges) {
+      if (shared_ != nullptr && !shared_->book.rules.contains(rule)) continue;
+      for (std::uint32_t pc = range.first; pc < range.second; ++pc) {
+        const Program::Instruction& ins = out_.code[pc];
+        if (ins.op == Op::Literal) add_written_words(std::string_view(out_.literals).substr(ins.a, ins.b));
       }
     }
     std::ranges::sort(out_.written_words);
     const auto repeats = std::ranges::unique(out_.written_words);
     out_.written_words.erase(repeats.begin(), repeats.end());
   }
+  void add_written_words(std::string_view literal) {
+    for (std::size_t i = 0; i < literal.size();) {
+      if (!is_ascii_letter(literal[i])) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < literal.size() && is_ascii_letter(literal[j])) ++j;
+      out_.written_words.emplace_back(literal.substr(i, j - i));
+      i = j;
+    }
+  }
+
   using Program = ProblemTemplate::Program;
 
   // A rule starts at a line with `name:` at its start and runs over the

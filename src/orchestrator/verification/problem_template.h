@@ -196,8 +196,9 @@ class ProblemTemplate {
   // objects and quantities (`object_words`), not the shared classes'.
   bool is_object_word(std::string_view word) const noexcept;
 
-  // Whether the grammar writes `word` (lower case letters) in one of its
-  // literals: a shape's own word, never only an open one.
+  // Whether the shared rules write `word` (lower case letters) in one of
+  // their literals (the grammar's own rules where it has none): a shape's
+  // own word, never only an open one nor a family's statement's.
   bool writes_word(std::string_view word) const noexcept;
 
   // Whether a "tag" place refuses `word` (lower case): a word of the shared

@@ -1451,6 +1451,12 @@ bool ProblemTemplate::is_stopword(std::string_view word) const noexcept {
            std::ranges::binary_search(*program_->shared_stopwords, w, std::less<>{});
   };
   if (std::ranges::binary_search(program_->stopwords, word, std::less<>{}) || shared(word)) return true;
+  // A measure's prefix before a word of the classes is a unit of its own
+  // ("centiseconds", "decigrams", "kilobucks").
+  for (std::string_view prefix : {"deci", "centi", "milli", "micro", "nano", "pico", "kilo", "mega", "giga", "hecto",
+                                  "deca", "deka"}) {
+    if (word.size() > prefix.size() + 1 && word.starts_with(prefix) && shared(word.substr(prefix.size()))) return true;
+  }
   // Words joined by hyphens are read word by word for the shared classes:
   // "answer-in-cents" holds "cents", "clock-arithmetic" holds "clock",
   // "round-down" holds "round". A family's own words name its objects whole

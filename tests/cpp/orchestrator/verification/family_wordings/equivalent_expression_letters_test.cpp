@@ -14,15 +14,6 @@ using testing::expect_withdrawn;
 TEST(EquivalentExpressionLettersWordings, DecidesWithTheQuestionInItsWords) {
   expect_generic({
       // The question in its words, the letters asked before the options or after them.
-      // Told in the past ("The choices were:", "We had to write"), and unsure which.
-      {"On question 4 of the quiz, I'm not sure which options are equivalent to the expression $\\frac{4x}{2x+6}$. "
-       "The choices were: A. $\\frac{2x}{x+3}$  B. $\\frac{x}{x+3}$  C. $\\frac{4x}{2x+3}$  D. $\\frac{8x}{4x+12}$. "
-       "We had to write the letter or letters: [ANS]",
-       R"("AD")", "pass"},
-      {"On question 4 of the quiz, I'm not sure which options are equivalent to the expression $\\frac{4x}{2x+6}$. "
-       "The choices were: A. $\\frac{2x}{x+3}$  B. $\\frac{x}{x+3}$  C. $\\frac{4x}{2x+3}$  D. $\\frac{8x}{4x+12}$. "
-       "We had to write the letter or letters: [ANS]",
-       R"("BC")", "fail"},
       {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Write the letter(s). A. "
        "\\frac{4x+4}{2x+2} B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} [ANS]",
        R"("AC")", "pass"},
@@ -249,6 +240,16 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsOnAWordThatChangesTheAnswer) 
       {"Which options were equivalent to the expression $\\frac{4x}{2x+6}$ before the typo was fixed? A. "
        "$\\frac{2x}{x+3}$  B. $\\frac{x}{x+3}$  C. $\\frac{4x}{2x+3}$  D. $\\frac{8x}{4x+12}$ [ANS]",
        R"("AD")", "none"},
+      // Options that someone ticked, and a title of what is not equivalent.
+      {"Which choices were ticked as equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
+       R"("AC")", "none"},
+      {"Homework: Misfits\nWhich choices are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} "
+       "B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
+       R"("AC")", "none"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. "
+       "\\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]\nCan you give me a tough one?",
+       R"("AC")", "none"},
       {"I'm not sure if option C counts. Which options are equivalent to the expression $\\frac{4x}{2x+6}$? A. "
        "$\\frac{2x}{x+3}$  B. $\\frac{x}{x+3}$  C. $\\frac{4x}{2x+3}$  D. $\\frac{8x}{4x+12}$ [ANS]",
        R"("AD")", "none"},

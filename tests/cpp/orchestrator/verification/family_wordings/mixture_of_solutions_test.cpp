@@ -220,6 +220,12 @@ TEST(MixtureOfSolutionsWordings, WithdrawsWhereAWordChangesTheGrams) {
       {"a 12% sugar solution is mixed with a 30% sugar solution to make 90 grams of an 18% solution. how many grams "
        "of the 12% solution and how many bottles of the 30% solution? [ANS] [ANS]",
        R"(["60","30"])"},
+      {"Unit: Carats\nA 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How much of "
+       "each solution is needed? [ANS], [ANS]",
+       R"(["20","10"])"},
+      {"Topic: Decigrams\nA 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How much "
+       "of each solution is needed? [ANS], [ANS]",
+       R"(["20","10"])"},
       // A title of open words beside a word of the statement's own.
       {"Centigrams required\nA 10% solution is mixed with a 40% solution to make 30 grams of a 20% solution. How many "
        "grams of each are needed? [ANS] [ANS]",

@@ -1536,18 +1536,26 @@ bool talk_asks_for_another_problem(const TemplateMatch& read, std::string_view l
 
 constexpr std::string_view kProblemNouns[] = {"one",      "problem",  "problems",  "question",
                                               "questions", "exercise", "exercises", "q"};
-constexpr std::string_view kBringsInANewOne[] = {"a",    "an",    "another", "different", "new",     "next",
-                                                 "other", "last", "first",   "previous",  "similar", "more"};
-constexpr std::string_view kBesideAnother[] = {"before", "after", "like"};
 // A problem's noun for one problem: "problems like this one" are a kind.
 constexpr std::string_view kOneProblem[] = {"one", "problem", "question", "exercise", "q"};
+// Words that bring in another problem than the one shown where the
+// sentence asks ("Tell me another rotation problem."; never "Turn over for
+// the next question."), and those that bring in a new one where it asks
+// for one to be given ("Can you give me a tough one?"; never "I need help
+// with a homework question.").
+constexpr std::string_view kAnotherOne[] = {"another", "different", "new", "next", "other", "previous"};
+constexpr std::string_view kANewOne[] = {"a", "an", "similar"};
+constexpr std::string_view kBesideAnother[] = {"before", "after", "like"};
 // What "before", "after" or "like" sets another problem beside: "the one
 // before it", "a problem like this", "one like mine" (never "a quick q
 // before the quiz", "each problem before you start").
 constexpr std::string_view kTheOneShown[] = {"it", "this", "that", "mine", "yours", "these", "those"};
-constexpr std::string_view kAskingWords[] = {"give",  "gimme", "want",  "need", "can",     "could", "would", "let's",
-                                             "lets",  "do",    "try",   "help", "explain", "check", "get",   "love",
-                                             "write", "make",  "show",  "send", "stuck",   "go",    "look"};
+// Verbs that ask for a problem to be given, set or done, and those that
+// ask of one.
+constexpr std::string_view kGivingWords[] = {"give", "gimme", "send", "write", "make", "get", "got", "do", "try",
+                                             "like", "tell", "solve", "walk", "set", "find", "show", "want"};
+constexpr std::string_view kAskingWords[] = {"need", "can", "could", "would", "let's", "lets", "help",
+                                             "explain", "check", "love", "stuck", "go", "look"};
 
 // The words of lowered[from, to), each with whether a sentence's end or a
 // line's stands before it.
@@ -1574,13 +1582,15 @@ std::vector<std::pair<std::string_view, bool>> words_with_starts(std::string_vie
 // Whether text around the problem brings in another problem: anywhere, a
 // problem's noun ("one", "problem", "question", "exercise") set before or
 // after the one shown or like it ("the one before it", "another one like
-// it:"); after the problem, in a sentence that asks ("give", "can", "let's",
-// "need", "help", "stuck"), one after a word that brings in a new one ("a
-// tough one", "another percent problem", "the next question", "the last
-// one on the sheet"). "This one" and "the question" are the one shown;
-// before the problem "another one:" presents it, and a sentence that asks
-// nothing only tells of others ("See the worked example for a similar
-// problem.", "Sorry if this is a dumb question.").
+// it:"); after the problem, in a sentence that asks, one after a word that
+// brings in another ("Tell me another rotation problem.", "I'm stuck on the
+// next question."), or a new one or several asked to be given ("Can you
+// give me a quick and easy question?", "Could you send me practice
+// problems?"). "This one" and "the question" are the one shown; before the
+// problem "another one:" presents it, and a sentence that asks for none
+// tells only of others ("See the worked example earlier in this section for
+// a similar problem.", "I need help with a homework question.", "Turn over
+// for the next question.").
 bool words_around_bring_in_another_problem(const TemplateMatch& read, std::string_view lowered) {
   std::size_t core_start = lowered.size();
   std::size_t core_end = 0;
@@ -1589,35 +1599,41 @@ bool words_around_bring_in_another_problem(const TemplateMatch& read, std::strin
     core_end = std::max(core_end, core->end);
   }
   if (core_end == 0 || core_end > lowered.size()) return false;
-  const auto another_beside = [](const std::vector<std::pair<std::string_view, bool>>& words, std::size_t k) {
+  using Words = std::vector<std::pair<std::string_view, bool>>;
+  const auto another_beside = [](const Words& words, std::size_t k) {
     return listed(kOneProblem, words[k].first) && k + 2 < words.size() && !words[k + 1].second &&
-           listed(kBesideAnother, words[k + 1].first) && !words[k + 2].second && listed(kTheOneShown, words[k + 2].first);
+           listed(kBesideAnother, words[k + 1].first) && !words[k + 2].second &&
+           listed(kTheOneShown, words[k + 2].first);
   };
-  const auto before = words_with_starts(lowered, 0, core_start);
+  const Words before = words_with_starts(lowered, 0, core_start);
   for (std::size_t k = 0; k < before.size(); ++k) {
-    if (listed(kProblemNouns, before[k].first) && another_beside(before, k)) return true;
+    if (another_beside(before, k)) return true;
   }
   // After the problem: the text after its last word, and the asides its
   // core holds after its first ("Letter(s): [ANS]\nCan you give me a tough
   // one?").
   const auto asks_for_another = [&](std::size_t from, std::size_t to) {
-    const auto after = words_with_starts(lowered, from, to);
-    // Whether the sentence of the word at `k` asks.
-    const auto asks = [&after](std::size_t k) {
+    const Words after = words_with_starts(lowered, from, to);
+    // Whether the sentence of the word at `k` asks for a problem to be
+    // given, or (`of_one`) asks of one.
+    const auto asks = [&after](std::size_t k, bool of_one) {
       std::size_t start = k;
       while (start > 0 && !after[start].second) --start;
       for (std::size_t w = start; w < after.size() && (w == start || !after[w].second); ++w) {
-        if (listed(kAskingWords, after[w].first)) return true;
+        if (listed(kGivingWords, after[w].first) || (of_one && listed(kAskingWords, after[w].first))) return true;
       }
       return false;
     };
     for (std::size_t k = 0; k < after.size(); ++k) {
       if (!listed(kProblemNouns, after[k].first)) continue;
       if (another_beside(after, k)) return true;
-      if (!asks(k)) continue;
-      // Up to three words back, within the noun's sentence.
-      for (std::size_t back = 1; back <= 3 && back <= k && !after[k - back + 1].second; ++back) {
-        if (listed(kBringsInANewOne, after[k - back].first)) return true;
+      const bool several = !listed(kOneProblem, after[k].first);
+      const bool like_next = k + 1 < after.size() && !after[k + 1].second && after[k + 1].first == "like";
+      if (several && !like_next && asks(k, false)) return true;
+      // Up to five words back, within the noun's sentence.
+      for (std::size_t back = 1; back <= 5 && back <= k && !after[k - back + 1].second; ++back) {
+        const std::string_view word = after[k - back].first;
+        if ((listed(kAnotherOne, word) && asks(k, true)) || (listed(kANewOne, word) && asks(k, false))) return true;
       }
     }
     return false;
@@ -1631,42 +1647,6 @@ bool words_around_bring_in_another_problem(const TemplateMatch& read, std::strin
     }
   }
   return false;
-}
-
-// Whether a title's open word, one no shape writes, stands after the
-// problem's last word: a heading or a field's value there may say how to
-// give the answer ("Quiz 3: Reordered", "Unit: Carats", "Factorial
-// Homework"). A device's name in a sign-off ("Sent from my iPad") is no
-// title's, and an exam's name in brackets with its year, or a publisher's
-// after a copyright's sign and its year, is the problem's source ("(CBSE
-// 2019)", "[Edexcel, June 2018]", "\u00a9 2023 Westfield Publishing").
-bool title_word_after_the_problem(const TemplateMatch& read, const ProblemTemplate& family) {
-  std::size_t core_end = 0;
-  for (const TemplateCapture* core : read.all("core")) core_end = std::max(core_end, core->end);
-  const auto in_a_source = [&read](const TemplateCapture* word) {
-    return std::ranges::any_of(read.all("aside"), [&](const TemplateCapture* aside) {
-      const std::string_view said = read.text_of(*aside);
-      if (aside->start > word->start || word->end > aside->end || said.empty()) return false;
-      if (said.front() != '(' && said.front() != '[' && !said.contains("\u00a9") &&
-          !core::ascii_lower(said).contains("copyright")) {
-        return false;
-      }
-      for (std::size_t i = 0; i + 4 <= said.size(); ++i) {
-        if (std::all_of(said.begin() + i, said.begin() + i + 4, is_ascii_digit) &&
-            (said.substr(i, 2) == "19" || said.substr(i, 2) == "20")) {
-          return true;
-        }
-      }
-      return false;
-    });
-  };
-  return std::ranges::any_of(read.all("word"), [&](const TemplateCapture* word) {
-    const std::string_view said = read.text_of(*word);
-    if (word->start < core_end || said.empty() || said.front() < 'A' || said.front() > 'Z') return false;
-    if (in_a_source(word)) return false;
-    const std::string lowered = core::ascii_lower(said);
-    return !family.writes_word(lowered);
-  });
 }
 
 }  // namespace
@@ -1689,7 +1669,6 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
   if (read && (form_names_a_quantity(*read, *compiled) ||
                aside_of_open_words_alone(*read, *compiled, problem.unmarked_lowered()) ||
                talk_asks_for_another_problem(*read, problem.unmarked_lowered()) ||
-               title_word_after_the_problem(*read, *compiled) ||
                words_around_bring_in_another_problem(*read, problem.unmarked_lowered()) ||
                !blanks_in_one_place(*read, problem.unmarked_lowered(), problem.answer_blanks(),
                                     entry_of(family).blanks.most) ||

@@ -1552,10 +1552,10 @@ constexpr std::string_view kBesideAnother[] = {"before", "after", "like"};
 constexpr std::string_view kTheOneShown[] = {"it", "this", "that", "mine", "yours", "these", "those"};
 // Verbs that ask for a problem to be given, set or done, and those that
 // ask of one.
-constexpr std::string_view kGivingWords[] = {"give", "gimme", "send", "write", "make", "get", "got", "do", "try",
+constexpr std::string_view kGivingWords[] = {"give", "gimme", "send", "write", "make", "get", "got", "do",
                                              "like", "tell", "solve", "walk", "set", "find", "show", "want"};
-constexpr std::string_view kAskingWords[] = {"need", "can", "could", "would", "let's", "lets", "help",
-                                             "explain", "check", "love", "stuck", "go", "look"};
+constexpr std::string_view kAskingWords[] = {"need", "can", "could", "would", "let's", "lets", "help", "explain",
+                                             "check", "love", "stuck", "go", "look", "please", "pls", "plz"};
 
 // The words of lowered[from, to), each with whether a sentence's end or a
 // line's stands before it.
@@ -1582,7 +1582,9 @@ std::vector<std::pair<std::string_view, bool>> words_with_starts(std::string_vie
 // Whether text around the problem brings in another problem: anywhere, a
 // problem's noun ("one", "problem", "question", "exercise") set before or
 // after the one shown or like it ("the one before it", "another one like
-// it:"); after the problem, in a sentence that asks, one after a word that
+// it:"; after the problem, where the sentence asks: "And the one before
+// it?", never "We did one like this in class."); after the problem, in a
+// sentence that asks, one after a word that
 // brings in another ("Tell me another rotation problem.", "I'm stuck on the
 // next question."), or a new one or several asked to be given ("Can you
 // give me a quick and easy question?", "Could you send me practice
@@ -1624,9 +1626,21 @@ bool words_around_bring_in_another_problem(const TemplateMatch& read, std::strin
       }
       return false;
     };
+    // Whether the sentence of the word at `k` ends in a question mark.
+    const auto questions = [&](std::size_t k) {
+      std::size_t w = k + 1;
+      while (w < after.size() && !after[w].second) ++w;
+      const std::size_t end = w < after.size() ? static_cast<std::size_t>(after[w].first.data() - lowered.data()) : to;
+      const std::size_t from_word = static_cast<std::size_t>(after[k].first.data() - lowered.data());
+      const std::string_view rest = lowered.substr(from_word, end - from_word);
+      const std::size_t stop = rest.find_first_of(".!?\n");
+      return stop != std::string_view::npos && rest[stop] == '?';
+    };
     for (std::size_t k = 0; k < after.size(); ++k) {
       if (!listed(kProblemNouns, after[k].first)) continue;
-      if (another_beside(after, k)) return true;
+      // "this one", "that question": the one shown.
+      if (k > 0 && !after[k].second && (after[k - 1].first == "this" || after[k - 1].first == "that")) continue;
+      if (another_beside(after, k) && (questions(k) || asks(k, true))) return true;
       const bool several = !listed(kOneProblem, after[k].first);
       const bool like_next = k + 1 < after.size() && !after[k + 1].second && after[k + 1].first == "like";
       if (several && !like_next && asks(k, false)) return true;

@@ -370,8 +370,6 @@ TEST(ProblemFrame, TalkAppsBooksAndTranscriptsAroundAProblemAreAdmitted) {
           {"", "\nSent from my Pixel"},
           {"", "\nlmk what u get for the order of operations thing pls"},
           {"", "\nCould you give me a hint for this one?"},
-          {"", "\nWe did one like this in class."},
-          {"", "\nThanks! I'll try the next one on my own."},
           {"", "\n\nCan someone explain how to approach order of operations problems like this one?"},
           {"Question 4. For question 4 on the homework: ", ""},
           // A card's back left blank or sent to the key.

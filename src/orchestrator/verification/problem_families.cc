@@ -1474,28 +1474,36 @@ bool form_names_a_quantity(const TemplateMatch& read, const ProblemTemplate& fam
   return std::ranges::any_of(read.all("form_key"), names_one) || std::ranges::any_of(read.all("label_noun"), names_one);
 }
 
+// Whether some capture of `spans` (in text order, none inside another)
+// holds [start, end).
+bool held_by(const std::vector<const TemplateCapture*>& spans, std::size_t start, std::size_t end) {
+  const auto after = std::ranges::upper_bound(spans, start, {}, [](const TemplateCapture* c) { return c->start; });
+  if (after == spans.begin()) return false;
+  const TemplateCapture* span = *std::prev(after);
+  return span->start <= start && end <= span->end;
+}
+
 // Whether a line around the core is admitted by open words alone: each word
 // on it outside the core was read by an open place and is none the grammar
 // writes, and it has no number ("Corrigendum", "Radar antenna" over a
 // turning wheel). A shape is known by its own words; a title's open words
 // only stand beside them ("Brain-teaser #4", "Moodle quiz", "Theory \u2014
-// Answer ALL questions"), and a name is a name's ("Sam:").
+// Answer ALL questions"), and a name is a name's ("Sam:"). Each line is read
+// once.
 bool aside_of_open_words_alone(const TemplateMatch& read, const ProblemTemplate& family, std::string_view lowered) {
   const std::vector<const TemplateCapture*> words = read.all("word");
   const std::vector<const TemplateCapture*> cores = read.all("core");
-  const auto inside = [](const std::vector<const TemplateCapture*>& spans, std::size_t start, std::size_t end) {
-    return std::ranges::any_of(spans,
-                               [&](const TemplateCapture* c) { return c->start <= start && end <= c->end; });
-  };
+  std::size_t read_up_to = 0;  // the lines before it are read
   for (const TemplateCapture* aside : read.all("aside")) {
-    if (aside->end > lowered.size()) continue;
+    if (aside->end > lowered.size() || aside->start < read_up_to) continue;
     const std::size_t newline = aside->start == 0 ? std::string_view::npos : lowered.rfind('\n', aside->start - 1);
     const std::size_t line_start = newline == std::string_view::npos ? 0 : newline + 1;
     const std::size_t line_end = std::min(lowered.find('\n', aside->end), lowered.size());
+    read_up_to = line_end;
     bool any = false;
     bool all_open = true;
     for (std::size_t i = line_start; i < line_end && all_open;) {
-      if (inside(cores, i, i + 1)) {
+      if (held_by(cores, i, i + 1)) {
         ++i;
         continue;
       }
@@ -1507,31 +1515,12 @@ bool aside_of_open_words_alone(const TemplateMatch& read, const ProblemTemplate&
       std::size_t j = i;
       while (j < line_end && is_ascii_letter(lowered[j])) ++j;
       any = true;
-      all_open = inside(words, i, j) && !family.writes_word(lowered.substr(i, j - i));
+      all_open = held_by(words, i, j) && !family.writes_word(lowered.substr(i, j - i));
       i = j;
     }
     if (any && all_open) return true;
   }
   return false;
-}
-
-// Whether talk names another problem than the one shown: after the
-// problem's start ("I need a different one", "the following one", "can we
-// do one more?"; before it the same words present it: "ok next one:"), or
-// one like it anywhere ("another one like this"): the answer asked may be
-// that one's.
-bool talk_asks_for_another_problem(const TemplateMatch& read, std::string_view lowered) {
-  const TemplateCapture* core = read.first("core");
-  if (core == nullptr) return false;
-  if (read.first("problem_like_this") != nullptr) return true;
-  const auto asks_another = [&](const TemplateCapture* other) {
-    if (other->start > core->start) return true;
-    std::size_t after = std::min(other->end, lowered.size());
-    while (after < lowered.size() && (lowered[after] == ' ' || lowered[after] == '\t')) ++after;
-    const std::string_view next = lowered.substr(after);
-    return next.starts_with("like th") || next.starts_with("similar");
-  };
-  return std::ranges::any_of(read.all("other_problem"), asks_another);
 }
 
 constexpr std::string_view kProblemNouns[] = {"one",      "problem",  "problems",  "question",
@@ -1557,107 +1546,124 @@ constexpr std::string_view kGivingWords[] = {"give", "gimme", "send", "write", "
 constexpr std::string_view kAskingWords[] = {"need", "can", "could", "would", "let's", "lets", "help", "explain",
                                              "check", "love", "stuck", "go", "look", "please", "pls", "plz"};
 
-// The words of lowered[from, to), each with whether a sentence's end or a
-// line's stands before it.
-std::vector<std::pair<std::string_view, bool>> words_with_starts(std::string_view lowered, std::size_t from,
-                                                                 std::size_t to) {
-  std::vector<std::pair<std::string_view, bool>> words;
-  bool ended = true;
-  for (std::size_t i = from; i < to;) {
-    const char c = lowered[i];
-    if (!is_ascii_letter(c)) {
-      if (c == '.' || c == '?' || c == '!' || c == '\n' || c == ':' || c == ';') ended = true;
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < to && (is_ascii_letter(lowered[j]) || lowered[j] == '\'')) ++j;
-    words.emplace_back(lowered.substr(i, j - i), ended);
-    ended = false;
-    i = j;
-  }
-  return words;
-}
-
-// Whether text around the problem brings in another problem: anywhere, a
-// problem's noun ("one", "problem", "question", "exercise") set before or
-// after the one shown or like it ("the one before it", "another one like
-// it:"; after the problem, where the sentence asks: "And the one before
-// it?", never "We did one like this in class."); after the problem, in a
-// sentence that asks, one after a word that
-// brings in another ("Tell me another rotation problem.", "I'm stuck on the
-// next question."), or a new one or several asked to be given ("Can you
-// give me a quick and easy question?", "Could you send me practice
-// problems?"). "This one" and "the question" are the one shown; before the
-// problem "another one:" presents it, and a sentence that asks for none
-// tells only of others ("See the worked example earlier in this section for
-// a similar problem.", "I need help with a homework question.", "Turn over
-// for the next question.").
-bool words_around_bring_in_another_problem(const TemplateMatch& read, std::string_view lowered) {
-  std::size_t core_start = lowered.size();
-  std::size_t core_end = 0;
-  for (const TemplateCapture* core : read.all("core")) {
-    core_start = std::min(core_start, core->start);
-    core_end = std::max(core_end, core->end);
-  }
-  if (core_end == 0 || core_end > lowered.size()) return false;
-  using Words = std::vector<std::pair<std::string_view, bool>>;
-  const auto another_beside = [](const Words& words, std::size_t k) {
-    return listed(kOneProblem, words[k].first) && k + 2 < words.size() && !words[k + 1].second &&
-           listed(kBesideAnother, words[k + 1].first) && !words[k + 2].second &&
-           listed(kTheOneShown, words[k + 2].first);
+// The words of lowered[from, to) and what the sentence of each does: whether
+// it asks for a problem to be given, asks of one, or ends in a question
+// mark. A sentence ends at a stop, a question or exclamation mark, a colon,
+// a semicolon or a line's end.
+struct SentenceWords {
+  struct Word {
+    std::string_view text;
+    bool starts = false;    // a sentence starts at it
+    std::size_t sentence = 0;
   };
-  const Words before = words_with_starts(lowered, 0, core_start);
-  for (std::size_t k = 0; k < before.size(); ++k) {
-    if (another_beside(before, k)) return true;
-  }
-  // After the problem: the text after its last word, and the asides its
-  // core holds after its first ("Letter(s): [ANS]\nCan you give me a tough
-  // one?").
-  const auto asks_for_another = [&](std::size_t from, std::size_t to) {
-    const Words after = words_with_starts(lowered, from, to);
-    // Whether the sentence of the word at `k` asks for a problem to be
-    // given, or (`of_one`) asks of one.
-    const auto asks = [&after](std::size_t k, bool of_one) {
-      std::size_t start = k;
-      while (start > 0 && !after[start].second) --start;
-      for (std::size_t w = start; w < after.size() && (w == start || !after[w].second); ++w) {
-        if (listed(kGivingWords, after[w].first) || (of_one && listed(kAskingWords, after[w].first))) return true;
+  struct Sentence {
+    bool gives = false;
+    bool asks = false;
+    bool questions = false;
+  };
+  std::vector<Word> words;
+  std::vector<Sentence> sentences;
+
+  SentenceWords(std::string_view lowered, std::size_t from, std::size_t to) {
+    bool ended = true;
+    for (std::size_t i = from; i < to;) {
+      const char c = lowered[i];
+      if (!is_ascii_letter(c)) {
+        if (c == '.' || c == '?' || c == '!' || c == '\n' || c == ':' || c == ';') {
+          if (!ended && c == '?') sentences.back().questions = true;
+          ended = true;
+        }
+        ++i;
+        continue;
       }
-      return false;
-    };
-    // Whether the sentence of the word at `k` ends in a question mark.
-    const auto questions = [&](std::size_t k) {
-      std::size_t w = k + 1;
-      while (w < after.size() && !after[w].second) ++w;
-      const std::size_t end = w < after.size() ? static_cast<std::size_t>(after[w].first.data() - lowered.data()) : to;
-      const std::size_t from_word = static_cast<std::size_t>(after[k].first.data() - lowered.data());
-      const std::string_view rest = lowered.substr(from_word, end - from_word);
-      const std::size_t stop = rest.find_first_of(".!?\n");
-      return stop != std::string_view::npos && rest[stop] == '?';
-    };
-    for (std::size_t k = 0; k < after.size(); ++k) {
-      if (!listed(kProblemNouns, after[k].first)) continue;
+      std::size_t j = i;
+      while (j < to && (is_ascii_letter(lowered[j]) || lowered[j] == '\'')) ++j;
+      if (ended) sentences.emplace_back();
+      const std::string_view text = lowered.substr(i, j - i);
+      words.push_back({text, ended, sentences.size() - 1});
+      sentences.back().gives = sentences.back().gives || listed(kGivingWords, text);
+      sentences.back().asks = sentences.back().asks || listed(kAskingWords, text);
+      ended = false;
+      i = j;
+    }
+  }
+  // Whether a word stands at `k`, in the sentence of the one before it.
+  bool continues(std::size_t k) const { return k < words.size() && !words[k].starts; }
+  // Whether the problem's noun at `k` is set before or after the one shown
+  // or like it ("the one before it", "one like mine").
+  bool set_beside_the_one_shown(std::size_t k) const {
+    return listed(kOneProblem, words[k].text) && continues(k + 1) && listed(kBesideAnother, words[k + 1].text) &&
+           continues(k + 2) && listed(kTheOneShown, words[k + 2].text);
+  }
+};
+
+// Whether text around the problem asks for another problem than the one
+// shown, whose answer the one asked for may then be:
+// - talk's own words that name another after the problem's start ("I need a
+//   different one", "the following one", "can we do one more?", "the
+//   percent one"), or one like it anywhere ("another one like this"); before
+//   the problem the same words present it ("ok next one:");
+// - anywhere, a problem's noun set before or after the one shown or like it
+//   ("Another one like it:"; after the problem only in a sentence that asks
+//   or questions: "And the one before it?", never "We did one like this in
+//   class.");
+// - after the problem, in a sentence that asks, one after a word that
+//   brings in another ("Tell me another rotation problem.", "I'm stuck on
+//   the next question."), or a new one or several asked to be given ("Can
+//   you give me a quick and easy question?", "Could you send me practice
+//   problems?"); the asides a core holds after its start are read so too
+//   ("Letter(s): [ANS]\nCan you give me a tough one?").
+// "This one" and "the question" are the one shown, and a sentence that asks
+// for none tells only of others ("See the worked example earlier in this
+// section for a similar problem.", "I need help with a homework question.",
+// "Turn over for the next question.").
+bool asks_for_another_problem(const TemplateMatch& read, std::string_view lowered) {
+  const std::vector<const TemplateCapture*> cores = read.all("core");
+  if (cores.empty()) return false;
+  if (read.has("problem_like_this")) return true;
+  const std::size_t core_start = cores.front()->start;
+  std::size_t core_end = 0;
+  for (const TemplateCapture* core : cores) core_end = std::max(core_end, core->end);
+  if (core_end > lowered.size()) return false;
+  const auto named_in_talk = [&](const TemplateCapture* other) {
+    if (other->start > core_start) return true;
+    std::size_t after = std::min(other->end, lowered.size());
+    while (after < lowered.size() && (lowered[after] == ' ' || lowered[after] == '\t')) ++after;
+    const std::string_view next = lowered.substr(after);
+    return next.starts_with("like th") || next.starts_with("similar");
+  };
+  if (std::ranges::any_of(read.all("other_problem"), named_in_talk)) return true;
+  const SentenceWords before(lowered, 0, core_start);
+  for (std::size_t k = 0; k < before.words.size(); ++k) {
+    if (before.set_beside_the_one_shown(k)) return true;
+  }
+  const auto asked_after = [&lowered](std::size_t from, std::size_t to) {
+    const SentenceWords after(lowered, from, to);
+    for (std::size_t k = 0; k < after.words.size(); ++k) {
+      const SentenceWords::Word& noun = after.words[k];
+      if (!listed(kProblemNouns, noun.text)) continue;
       // "this one", "that question": the one shown.
-      if (k > 0 && !after[k].second && (after[k - 1].first == "this" || after[k - 1].first == "that")) continue;
-      if (another_beside(after, k) && (questions(k) || asks(k, true))) return true;
-      const bool several = !listed(kOneProblem, after[k].first);
-      const bool like_next = k + 1 < after.size() && !after[k + 1].second && after[k + 1].first == "like";
-      if (several && !like_next && asks(k, false)) return true;
+      if (after.continues(k) && (after.words[k - 1].text == "this" || after.words[k - 1].text == "that")) continue;
+      const SentenceWords::Sentence& sentence = after.sentences[noun.sentence];
+      if (after.set_beside_the_one_shown(k) && (sentence.questions || sentence.gives || sentence.asks)) return true;
+      const bool several = !listed(kOneProblem, noun.text);
+      const bool kind = after.continues(k + 1) && after.words[k + 1].text == "like";
+      if (several && !kind && sentence.gives) return true;
       // Up to five words back, within the noun's sentence.
-      for (std::size_t back = 1; back <= 5 && back <= k && !after[k - back + 1].second; ++back) {
-        const std::string_view word = after[k - back].first;
-        if ((listed(kAnotherOne, word) && asks(k, true)) || (listed(kANewOne, word) && asks(k, false))) return true;
+      for (std::size_t back = 1; back <= 5 && back <= k && after.continues(k - back + 1); ++back) {
+        const std::string_view word = after.words[k - back].text;
+        if ((listed(kAnotherOne, word) && (sentence.gives || sentence.asks)) ||
+            (listed(kANewOne, word) && sentence.gives)) {
+          return true;
+        }
       }
     }
     return false;
   };
-  if (asks_for_another(core_end, lowered.size())) return true;
+  if (asked_after(core_end, lowered.size())) return true;
   for (std::string_view kind : {"aside", "aside_courtesy"}) {
     for (const TemplateCapture* aside : read.all(kind)) {
-      if (aside->start > core_start && aside->end <= core_end && asks_for_another(aside->start, aside->end)) {
-        return true;
-      }
+      if (aside->start > core_start && aside->end <= core_end && asked_after(aside->start, aside->end)) return true;
     }
   }
   return false;
@@ -1682,8 +1688,7 @@ std::optional<TemplateMatch> read_as_family(ProblemFamily family, const PublicPr
           : PageTurnRules{};
   if (read && (form_names_a_quantity(*read, *compiled) ||
                aside_of_open_words_alone(*read, *compiled, problem.unmarked_lowered()) ||
-               talk_asks_for_another_problem(*read, problem.unmarked_lowered()) ||
-               words_around_bring_in_another_problem(*read, problem.unmarked_lowered()) ||
+               asks_for_another_problem(*read, problem.unmarked_lowered()) ||
                !blanks_in_one_place(*read, problem.unmarked_lowered(), problem.answer_blanks(),
                                     entry_of(family).blanks.most) ||
                core_is_cut_off(*read, problem.unmarked_lowered(), turn_rules) ||

@@ -244,6 +244,9 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsOnAWordThatChangesTheAnswer) 
       {"Which choices were ticked as equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. "
        "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
        R"("AC")", "none"},
+      {"Spot the Outlier Quiz\nWhich choices are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} "
+       "B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
+       R"("AC")", "none"},
       {"Homework: Misfits\nWhich choices are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} "
        "B. \\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",
        R"("AC")", "none"},

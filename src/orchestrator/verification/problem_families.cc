@@ -1512,8 +1512,7 @@ bool aside_of_open_words_alone(const TemplateMatch& read, const ProblemTemplate&
         ++i;
         continue;
       }
-      std::size_t j = i;
-      while (j < line_end && is_ascii_letter(lowered[j])) ++j;
+      const std::size_t j = word_end(lowered.substr(0, line_end), i);
       any = true;
       all_open = held_by(words, i, j) && !family.writes_word(lowered.substr(i, j - i));
       i = j;

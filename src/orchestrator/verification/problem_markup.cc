@@ -425,7 +425,7 @@ bool class_only_names(std::string_view value) {
       "option",   "options",   "mc",       "mcq",      "list",     "table",     "data",     "row",     "col",
       "column",   "cell",      "xy",       "math",     "mjx",      "katex",     "html",     "formula", "equation",
       "expr",     "expression", "num",     "number",   "qty",      "money",     "val",      "value",   "values",
-      "amount",   "amounts",   "title",    "heading",  "header",
+      "amount",   "amounts",   "price",    "title",    "heading",  "header",
       "footer",   "section",   "part",     "body",     "content",  "container", "wrapper",  "main",    "page",
       "card",     "front",     "deck",     "sheet",    "worksheet", "lesson",   "practice", "check",   "note",
       "notes",    "hint",      "instructions", "directions", "example", "step", "steps",    "work",    "working",

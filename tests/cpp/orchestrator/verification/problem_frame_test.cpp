@@ -118,6 +118,8 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Long time lurker, first question. ", " I keep getting a different answer from my friend."},
           {"Hi there! Hope you are doing well. Could you kindly help me with this one? ", " Cheers, thanks a lot!"},
           {"Dear tutor,\nI am stuck on this question.\n", "\nWith many thanks."},
+          {"Dear Mr. Okonkwo,\n\n", "\n\nThank you for your help,\nPriya S."},
+          {"", "\n\nThanks, Priya S"},
           {"", " (not homework, just practising for a test)"},
           // Remarks on how to work, where to write and how it is marked.
           {"Evaluate without a calculator. ", " Circle your final answer."},
@@ -128,6 +130,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"", "\n\n(Answers to odd-numbered problems appear at the back of the book.)"},
           {"Skill Builder. ", " Check your answer by substituting it back."},
           {"Partner practice: one person reads, the other writes.\n\n", ""},
+          {"", "\nWrite both answers in the boxes on the right."},
           // Layout: rules, flashcards, markup, time stamps, tags.
           {"Deck: Algebra review · card twelve\n[front]\n", "\n[back]\n(flip)"},
           {"Side A: ", "\nSide B: ???"},

@@ -169,6 +169,7 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
        "2 + 3*4 <span style=\"font-family:'Adobe Blank'\">- 4"},
       {"<p class=\"mc-question stem q3\" style=\"font-family: 'Times New Roman', serif\">7/2</p>", "\n7/2\n"},
       {"<div class=\"hw-problem homework-quiz lms-question\">7/2</div>", "\n7/2\n"},
+      {"<p class=\"problem\">marked <span class=\"price\">$174</span></p>", "\nmarked $174\n"},
       // What a tag named for an answer or a blank holds may be hidden on the page: it stays unless it holds only
       // blanks, and is closed.
       {"What is 2 + <span class=\"quiz-blank\">3</span>*4?", "What is 2 + <span class=\"quiz-blank\">3*4?"},

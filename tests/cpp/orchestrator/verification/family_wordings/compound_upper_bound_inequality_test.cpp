@@ -186,6 +186,13 @@ TEST(CompoundUpperBoundWordings, DecidesAmongTheTextAroundTheProblem) {
        "notation please", R"("(-infinity, -9]")", {R"("(-infinity, 0]")", R"("(-infinity, -10]")"}},
       {"<p><em>Practice:</em> Find the solution set of the compound inequality x ≤ 22 and x ≤ 16, written in interval "
        "notation.</p>", R"("(-infinity, 16]")", {R"("(-infinity, 22]")", R"("(-infinity, 15]")"}},
+      // a mark or a courtesy between the task and the bounds it sets out
+      {"Q4. Solve the compound inequality below, giving your answer in interval notation.   (3 marks)\n\n   x ≤ 25"
+       "   and   x ≤ 40   and   x ≤ 31", R"("(-infinity, 25]")", {R"("(-infinity, 40]")", R"("(-infinity, 31]")"}},
+      {"Solve the compound inequality below, giving your answer in interval notation.\n(3 marks)\nx ≤ 25 and x ≤ 40",
+       R"("(-infinity, 25]")", {R"("(-infinity, 40]")"}},
+      {"Solve the compound inequality in interval notation. Thanks!\n\nx ≤ 25 and x ≤ 40", R"("(-infinity, 25]")",
+       {R"("(-infinity, 40]")"}},
   });
 }
 
@@ -195,6 +202,11 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnASignOrAWordThatChangesTheAnswer) {
   // form or thing asked; two problems, a correction, an answer key.
   expect_withdrawn({
       {"Solve the compound inequality -x ≤ 19 and x ≤ 29.", R"("(-infinity, 19]")"},
+      {"Solve the compound inequality below, giving your answer in interval notation. (3 marks) Only integers.\n\nx "
+       "≤ 25 and x ≤ 40", R"("(-infinity, 25]")"},
+      {"Solve the compound inequality below, giving your answer in interval notation. Round to the nearest ten.\n\nx "
+       "≤ 25 and x ≤ 40", R"("(-infinity, 25]")"},
+      {"Solve the compound inequality in interval notation. Question 2.\nx ≤ 25 and x ≤ 40", R"("(-infinity, 25]")"},
       {"Solve the compound inequality - x ≤ 19 and x ≤ 29.", R"("(-infinity, 19]")"},
       {"Solve the compound inequality – x ≤ 19 and x ≤ 29.", R"("(-infinity, 19]")"},
       {"Solve the compound inequality $-x \\leq 19$ and $x \\leq 29$.", R"("(-infinity, 19]")"},

@@ -783,6 +783,19 @@ TEST(PercentHigherBaseValueWordings, DecidesOnAPriceByAnyMeasureOrValuation) {
       {"Bread: $4.40 per loaf now (10 percent higher than last year's price per roll). Find last year's price per "
        "loaf.",
        "4", "none"},
+      // a price marked on the thing
+      {"The headphones on the shelf are marked $174, a price that is 45 percent higher than the launch price. Find "
+       "the launch price.",
+       "120", "pass"},
+      {"The headphones on the shelf are marked $174, a price that is 45 percent higher than the launch price. Find "
+       "the launch price.",
+       "95.7", "fail"},
+      {"The headphones are marked $174, which is 45 percent higher than the launch price. Find the launch price "
+       "after tax.",
+       "120", "none"},
+      {"The headphones are marked down to $174, which is 45 percent higher than the launch price. Find the launch "
+       "price.",
+       "120", "none"},
       {"A painting is valued at $6,600, which is 10 percent higher than its value last year. Find its insured value "
        "last year.",
        "6000", "none"},

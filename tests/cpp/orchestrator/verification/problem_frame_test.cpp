@@ -1643,6 +1643,10 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
        "\\frac{x}{1} C. \\frac{2}{1}\nPTO", "\"AC\"", "none"},
       {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Letter(s): [ANS] A. \\frac{4x+4}{2x+2} B. "
        "\\frac{x}{1} C. \\frac{2}{1}.\nTurn over", "\"AC\"", "none"},
+      {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Letter(s): [ANS] A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1}\nback (turn over)", "\"AC\"", "none"},
+      {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Letter(s): [ANS] A. \\frac{4x+4}{2x+2} B. "
+       "\\frac{x}{1} C. \\frac{2}{1} and the\nBack: (turn over)", "\"AC\"", "none"},
       // Three rows or more of a table lie on its one line: rows on the next
       // page could only agree or contradict, unless its last row leads on.
       // Any two rows lie on a line.

@@ -342,6 +342,16 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsOnAWordThatChangesTheAnswer) 
 
 TEST(EquivalentExpressionLettersWordings, DecidesOnTheKindsOfAskingItAdmits) {
   expect_generic({
+      // What the homework asks.
+      {"My homework asks which choices are equivalent to the expression \\frac{x+4}{2x-1}. Put the letter(s): A. "
+       "\\frac{x+4}{2x+1} B. \\frac{3x+12}{6x-3} C. \\frac{x-4}{2x-1} D. \\frac{-x-4}{1-2x} [ANS]",
+       R"("BD")", "pass"},
+      {"My homework asks which choices are equivalent to the expression \\frac{x+4}{2x-1}. Put the letter(s): A. "
+       "\\frac{x+4}{2x+1} B. \\frac{3x+12}{6x-3} C. \\frac{x-4}{2x-1} D. \\frac{-x-4}{1-2x} [ANS]",
+       R"("B")", "fail"},
+      {"My homework asks which choices are not equivalent to the expression \\frac{x+4}{2x-1}. Put the letter(s): "
+       "A. \\frac{x+4}{2x+1} B. \\frac{3x+12}{6x-3} C. \\frac{x-4}{2x-1} D. \\frac{-x-4}{1-2x} [ANS]",
+       R"("BD")", "none"},
       // The question in words of asking around "equivalent to" and its target, tersely or at length.
       {"Multiple select: find every option equivalent to the expression $\\frac{x+7}{x+2}$.\n   A. "
        "$\\frac{x+7}{-x+2}$\n   B. $\\frac{-x-7}{-x-2}$\n   C. $\\frac{21+3x}{6+3x}$\n   D. "

@@ -626,12 +626,25 @@ TEST(MixtureOfSolutionsWordings, DecidesWhereTheQuestionSaysWhatTheMixingMakes) 
       {"Solution P: 10% sugar. Solution Q: 35% sugar. How many grams of each must be mixed to get 50 grams of 20% "
        "sugar? P = [ANS] g, Q = [ANS] g",
        R"(["30","20"])", {R"(["20","30"])"}},
+      // How the two are to be mixed, then the grams of each asked.
+      {"How should a 5% saline solution and a 25% saline solution be mixed to get 60 grams of a 10% saline solution? "
+       "How many grams of each? 5% solution: [ANS] g, 25% solution: [ANS] g",
+       R"(["45","15"])", {R"(["15","45"])"}},
+      {"I need to know how a 5% saline solution and a 25% saline solution should be mixed to get 60 grams of a 10% "
+       "saline solution. How many grams of each? [ANS], [ANS]",
+       R"(["45","15"])", {R"(["15","45"])"}},
   });
 }
 
 TEST(MixtureOfSolutionsWordings, WithdrawsWhereTheQuestionMixesInMoreOrAsksOtherwise) {
   // Water mixed in, another letter or order, another solute or unit.
   expect_withdrawn({
+      {"How should a 5% saline solution and a 25% saline solution be mixed with water to get 60 grams of a 10% saline "
+       "solution? How many grams of each? [ANS], [ANS]",
+       R"(["45","15"])"},
+      {"How should a 5% saline solution and a 25% saline solution be mixed to get 60 grams of a 10% saline solution? "
+       "How many grams of the 25% solution? [ANS]",
+       R"("15")"},
       {"Solution A: 12% acid. Solution B: 40% acid. How many grams of each must be mixed with water to get 70 grams "
        "of 20% acid? A = [ANS] g, B = [ANS] g",
        R"(["50","20"])"},

@@ -427,6 +427,11 @@ TEST(TreeHeldByWireWordings, DecidesAmongItsWordsAroundTheAnchors) {
        "longer than the height of the tree. Using the variable $x$ for the length of the wire, write an equation and "
        "solve it. [ANS] [ANS]",
        R"(["12^2 + (x-4)^2 = x^2","20"])", {R"(["12^2 + (x-4)^2 = x^2","21"])", R"(["12^2 + x^2 = (x+4)^2","20"])"}},
+      // A card's back that says to turn it over, after the blanks.
+      {"Front: A tree is supported by a wire anchored in the ground 15 m from the trunk. The wire is 9 m longer than "
+       "the height of the tree. Using the variable $x$ for the wire's length, (a) write the equation [ANS] (b) solve "
+       "for x [ANS]\nBack: (turn over)",
+       R"(["15^2 + (x-9)^2 = x^2","17"])", {R"(["15^2 + (x-9)^2 = x^2","8"])"}},
       {"A tree is supported by a wire, which is anchored in the ground 9 feet from its base. The wire is 3 feet "
        "longer than the height of the tree. Let the variable $x$ be the length of the wire. What equation can be "
        "written? [ANS] What is the value of x? [ANS]",

@@ -948,6 +948,13 @@ TEST(TrigCosSumRootsWordings, DecidesWhereTheAskerIsTrying) {
       {"Trying to solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, need all solutions.",
        "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
        {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.6]"}},
+      // Asked to solve, having to solve.
+      {"For this week's problem set, I am asked to solve cos(5theta) + cos(theta) = 0 where 0 ≤ theta < 2π.",
+       "[0.523599, 0.785398, 1.570796, 2.356194, 2.617994, 3.665191, 3.926991, 4.712389, 5.497787, 5.759587]",
+       {"[0.523599, 0.785398, 1.570796, 2.356194, 2.617994, 3.665191, 3.926991, 4.712389, 5.497787, 6.021386]"}},
+      {"We have to solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π.",
+       "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
+       {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389]"}},
   });
 }
 
@@ -956,6 +963,8 @@ TEST(TrigCosSumRootsWordings, WithdrawsWhereTheAskerAsksForLess) {
       // The first solution only, the number of solutions.
       {"Trying to solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, need the first solution only.",
        "[0.785398]"},
+      {"I am asked to solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π and give the largest solution.",
+       "[5.497787]"},
       {"My teacher wants the number of solutions of cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π "
        "asap.",
        "[6]"},

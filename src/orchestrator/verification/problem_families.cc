@@ -519,16 +519,20 @@ std::size_t find_words(std::string_view lowered, std::string_view phrase, std::s
 
 // Whether `before` ends on the noun of an answer or of working ("[answer",
 // "Solutions are", "Show your work"), or on a card's back named at its
-// line's start ("Back: (", "BACK -"), so that a page turn after it tells
-// where the answer or the working stands.
+// line's start ("Back: (", "BACK -", "BACK" on a line of its own), so that
+// a page turn after it tells where the answer or the working stands.
 bool names_answer_or_work_before(std::string_view before) {
   std::string_view said = core::trim_end_white_space(before);
   std::string_view side = said;
   if (side.ends_with('(')) side = core::trim_end_white_space(side.substr(0, side.size() - 1));
+  // The side named with a colon or a dash, or alone on its line.
+  const bool own_line = said.substr(side.size()).find('\n') != std::string_view::npos;
   if (side.ends_with(':') || side.ends_with('-')) {
     side = core::trim_end_white_space(side.substr(0, side.size() - 1));
-    if (side.ends_with("back") && (side.size() == 4 || side[side.size() - 5] == '\n')) return true;
+  } else if (!own_line) {
+    side = {};
   }
+  if (side.ends_with("back") && (side.size() == 4 || side[side.size() - 5] == '\n')) return true;
   for (std::string_view verb : {"are", "is"}) {
     if (said.ends_with(verb) && said.size() > verb.size() && !is_ascii_letter(said[said.size() - verb.size() - 1])) {
       said = core::trim_end_white_space(said.substr(0, said.size() - verb.size()));

@@ -1019,8 +1019,15 @@ bool glued_to_a_number(std::string_view text, std::size_t at) noexcept {
   std::size_t end = at;
   while (end < text.size() && is_ascii_letter(text[end])) ++end;
   // A letter closed by a bracket or a stop is a part's label ("Question 3
-  // a) Find").
-  if (end - at == 1) return end == text.size() || (text[end] != ')' && text[end] != '.');
+  // a) Find"); a capital "A" or "I" before a word in small letters starts a
+  // sentence ("Q11 A chemist has").
+  if (end - at == 1) {
+    if ((next == 'A' || next == 'I') && end + 2 < text.size() && text[end] == ' ' && text[end + 1] >= 'a' &&
+        text[end + 1] <= 'z' && text[end + 2] >= 'a' && text[end + 2] <= 'z') {
+      return false;
+    }
+    return end == text.size() || (text[end] != ')' && text[end] != '.');
+  }
   const std::string lowered = core::ascii_lower(text.substr(at, end - at));
   return std::ranges::find(kFunctionNames, lowered) != std::end(kFunctionNames);
 }

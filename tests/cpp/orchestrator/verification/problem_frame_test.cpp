@@ -131,6 +131,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Skill Builder. ", " Check your answer by substituting it back."},
           {"Partner practice: one person reads, the other writes.\n\n", ""},
           {"", "\nWrite both answers in the boxes on the right."},
+          {"FRONT: ", "\n\nBACK: (write both numbers)"},
           // Layout: rules, flashcards, markup, time stamps, tags.
           {"Deck: Algebra review · card twelve\n[front]\n", "\n[back]\n(flip)"},
           {"Side A: ", "\nSide B: ???"},
@@ -175,6 +176,9 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"Sam and Priya are studying together in the library after school. ", ""},
           {"Arjun's teacher in Bengaluru gave him this problem: ", ""},
           {"The motor is geared down for the demonstration. ", ""},
+          // Parts the text does not show.
+          {"", "\nAnswer all parts in the space below."},
+          {"Answer both parts in the space below.\n", ""},
           // A line of words with no shape is no heading nor a form's field.
           {"Her coupon applies\n", ""},
           {"The motor is geared down\n", ""},
@@ -1647,6 +1651,10 @@ TEST(ProblemFrame, SignsCodeAndCutOffTextThatMayReadAnotherWayLeaveItToTheModelV
        "\\frac{x}{1} C. \\frac{2}{1}\nback (turn over)", "\"AC\"", "none"},
       {"Which choice is equivalent to the expression \\frac{2x+2}{x+1}? Letter(s): [ANS] A. \\frac{4x+4}{2x+2} B. "
        "\\frac{x}{1} C. \\frac{2}{1} and the\nBack: (turn over)", "\"AC\"", "none"},
+      {"What is 2 + 3*4 and the\nback\n(turn over)", "14", "none"},
+      // A card's back, named or on a line of its own, where its answer stands.
+      {"FRONT\nWhat is 2 + 3*4? [ANS]\n\nBACK\n(turn over)", "14", "pass"},
+      {"FRONT\nWhat is 2 + 3*4? [ANS]\n\nBACK\n(turn over)", "15", "fail"},
       // Three rows or more of a table lie on its one line: rows on the next
       // page could only agree or contradict, unless its last row leads on.
       // Any two rows lie on a line.

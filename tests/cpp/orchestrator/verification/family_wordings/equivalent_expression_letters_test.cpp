@@ -342,7 +342,14 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsOnAWordThatChangesTheAnswer) 
 
 TEST(EquivalentExpressionLettersWordings, DecidesOnTheKindsOfAskingItAdmits) {
   expect_generic({
-      // What the homework asks.
+      // What the homework asks; a heading's marks after a long dash.
+      {"Multiple choice (select all that apply) — 2 marks\n\nWhich choice is equivalent to the expression "
+       "\\frac{5x+5}{x+1}? Write the letter(s). A. \\frac{x+5}{1} B. \\frac{5x}{1} C. \\frac{5}{1} D. "
+       "\\frac{15x+15}{3x+3} [ANS]",
+       R"("CD")", "pass"},
+      {"Which choice is equivalent to the expression \\frac{5x+5}{x+1} - 2 marks? Write the letter(s). A. "
+       "\\frac{x+5}{1} B. \\frac{5x}{1} C. \\frac{5}{1} D. \\frac{15x+15}{3x+3} [ANS]",
+       R"("CD")", "none"},
       {"My homework asks which choices are equivalent to the expression \\frac{x+4}{2x-1}. Put the letter(s): A. "
        "\\frac{x+4}{2x+1} B. \\frac{3x+12}{6x-3} C. \\frac{x-4}{2x-1} D. \\frac{-x-4}{1-2x} [ANS]",
        R"("BD")", "pass"},

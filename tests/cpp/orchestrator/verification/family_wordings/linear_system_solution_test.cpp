@@ -191,6 +191,8 @@ TEST(LinearSystemSolutionWordings, LeavesWordsThatChangeTheSolutionToTheModelVer
       {"Use Gaussian elimination to solve\n a + b + c = 6\n 2a - b + c = 3\n a + 2b - c = 2\nA: ???", R"("a=1, b=2, c=3")"},
       {"5.x-y=1, 2x+3y=7. Solve the system of equations.", R"("x=2, y=1")"},
       {"Lesson 3-6 x-y=1, 2x+3y=7. Solve the system of equations.", R"("x=2, y=1")"},
+      {"Lesson 3 A-B=1, 2A+3B=7. Solve the system of equations.", R"("A=2, B=1")"},
+      {"Lesson 3 A - B=1, 2A+3B=7. Solve the system of equations.", R"("A=2, B=1")"},
       {"Solve the system of equations below and give x + y.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
       {"Solve the system of equations and give only x.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
       {"Solve the system of equations. Fill in the blanks.\n3x+2y=12\nx-y=-1\nx + y = [ANS]", R"("x=2, y=3")"},

@@ -187,6 +187,11 @@ TEST(MixtureOfSolutionsWordings, DecidesAmongTheTextAroundAProblem) {
       {"Marks: 4\nA 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. How "
        "many grams of each solution are used? [ANS], [ANS]",
        R"(["20","10"])", {R"(["10","20"])"}},
+      // A label's number, then a sentence that starts with "A".
+      {"Q11  A chemist has a 15% acid solution and a 35% acid solution. They are mixed to make 50 grams of a 27% acid "
+       "solution. How many grams of the 15% solution and how many grams of the 35% solution are used?\n\n15% "
+       "solution: [ANS] g        35% solution: [ANS] g\n\n(4 marks)",
+       R"(["20","30"])", {R"(["30","20"])"}},
       {"A 10% salt solution is mixed with a 40% salt solution to make 30 grams of a 20% salt solution. How many "
        "grams of each solution are used? [ANS], [ANS] Enter numbers only.",
        R"(["20","10"])", {R"(["10","20"])"}},

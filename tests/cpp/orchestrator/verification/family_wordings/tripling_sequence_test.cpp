@@ -414,6 +414,19 @@ TEST(TriplingSequenceWordings, DecidesForCountsLabelsListsAndTables) {
   // a period or a round; the giver as a label, a heading over bulleted
   // lines, key-value lines or a table; let and suppose; amounts collected.
   expect_decided({
+      // told to people, cells produced, the people it reaches, the day of an event
+      {"A rumor is told to 4 new people in the first hour, and in each additional hour the number of new people who "
+       "hear it triples. What function gives the number of new people in hour n? [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
+      {"During the first hour of an experiment, a culture produces 150 new cells. In each additional hour the number "
+       "of new cells produced triples. Write a function f(n) for the number of new cells produced in hour n. [ANS]",
+       R"j("150*3**(n-1)")j", {R"j("150*3**n")j"}},
+      {"A chain message reaches 4 new people on the first day. Each additional day, the number of new people it "
+       "reaches triples. Write a function for the number of new people reached on day n. Answer: [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("12*3**(n-1)")j"}},
+      {"A bakery sells 7 loaves on the first day of its promotion, and the number sold triples on each additional "
+       "day. Write a function for the number of loaves sold on day n. [ANS]",
+       R"j("7*3**(n-1)")j", {R"j("7*3**n")j"}},
       {"A charity auction: the first painting is worth $30, and each additional painting triples the one before it. "
        "Write "
        "a function for the value of painting n. [ANS]",
@@ -475,6 +488,15 @@ TEST(TriplingSequenceWordings, WithdrawsWhereACountALabelOrATableChangesTheFunct
       {"A cafe made $14 in sales on its first day, and on each additional day its sales total triples. Write "
        "the function that gives the total sales over the first n days. [ANS]",
        R"j("14*3**(n-1)")j"},
+      {"A rumor is told to 4 new people in the first hour, and in each additional hour the number of new people who "
+       "hear it triples. What function gives the number of people who have heard it by hour n? [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"A chain message reaches 4 new people on the first day. Each additional day, the number of new people it "
+       "reaches triples. Write a function for the number of new people reached in the first n days. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"During the first hour of an experiment, a culture produces 150 new cells. In each additional hour the number "
+       "of new cells produced triples. Write a function f(n) for the number of cells in hour n. [ANS]",
+       R"j("150*3**(n-1)")j"},
       {"On the first day a video gets 5 likes, and on each additional day the number of likes triples. Write "
        "a function that gives the number of shares on day n. [ANS]",
        R"j("5*3**(n-1)")j"},

@@ -20,6 +20,15 @@ TEST(PartialFractionsWordings, DecidesInTheWordsThatNameTheDecomposition) {
       {"Find the partial fraction decomposition $\\frac{x^2+3}{x^2(x+1)} = "
        "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$. f = [ANS], g = [ANS], h = [ANS]",
        R"(["3","-3","4"])", "fail"},
+      {"Decompose into partial fractions and fill in the blanks:\n$\\frac{x^2+2}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\nf(x) = [ANS]\ng(x) = [ANS]\nh(x) = [ANS]",
+       R"(["-2","2","3"])", "pass"},
+      {"Decompose into partial fractions and fill in the blanks:\n$\\frac{x^2+2}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\nf(x) = [ANS]\ng(x) = [ANS]\nh(x) = [ANS]",
+       R"(["2","-2","3"])", "fail"},
+      {"Decompose into partial fractions and fill in the blanks in reverse:\n$\\frac{x^2+2}{x^3+x^2} = "
+       "\\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\n[ANS]\n[ANS]\n[ANS]",
+       R"(["-2","2","3"])", "none"},
       // What is "shown" may be a form, a number or a table the text does not hold.
       {"Write the partial fraction decomposition of the rational function in the form shown:\n$$\\frac{x^2+3}{x^2(x+1)} "
        "= \\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}$$\nf(x) = [ANS]\ng(x) = [ANS]\nh(x) = [ANS]",

@@ -837,6 +837,8 @@ TEST(PowerFunctionWordings, DecidesWhereItIsToBeWrittenAsOneOrAskedIfItIsOne) {
        R"(["1","5"])", {R"(["5","1"])", R"(["1","6"])"}},
       {"Is f(x) = -9x a power function? If yes, state exponent=[ANS], coefficient=[ANS].",
        R"(["1","-9"])", {R"(["-9","1"])", R"(["1","-8"])"}},
+      {"Is $f(x)=-4x$ a power function? It is - identify its parts.\n\n- exponent=[ANS]\n- coefficient=[ANS]",
+       R"(["1","-4"])", {R"(["-4","1"])", R"(["1","4"])"}},
       {"The function f(x) = 2x is a power function of the form k times x to a power. Identify exponent=[ANS], "
        "coefficient=[ANS].",
        R"(["1","2"])", {R"(["2","1"])", R"(["1","3"])"}},
@@ -848,6 +850,8 @@ TEST(PowerFunctionWordings, DecidesWhereItIsToBeWrittenAsOneOrAskedIfItIsOne) {
 // A change, another function or another form beside those words.
 TEST(PowerFunctionWordings, WithdrawsWhereTheFunctionToBeWrittenOrAskedOfIsChanged) {
   expect_withdrawn({
+      {"Is $f(x)=-4x$ a power function? It is not - identify its parts.\n\n- exponent=[ANS]\n- coefficient=[ANS]",
+       R"(["1","-4"])"},
       {"The power function f(x) = 4x is to be doubled and written in the form f(x) = kx^p. Give exponent=[ANS] and "
        "coefficient=[ANS].", R"(["1","4"])"},
       {"The power function f(x) = 4x is to be squared. Give exponent=[ANS] and coefficient=[ANS].", R"(["1","4"])"},

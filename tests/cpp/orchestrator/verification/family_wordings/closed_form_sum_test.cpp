@@ -60,6 +60,11 @@ TEST(ClosedFormSumWordings, DecidesHowEverItAsksForTheClosedForm) {
        R"("2.5*(n+1)/2")", {R"("2.5*n/2")"}},
       {"Directions: write the sum in closed form.\n(a) $\\sum\\limits_{k=1}^{n} 6\\left(\\frac{k}{n}\\right)$ = [ANS]",
        R"("6*(n+1)/2")", {R"("3*n")"}},
+      {"Directions: Write each sum in closed form (in terms of n).\n\n3)  $\\sum\\limits_{k=1}^{n} "
+       "4\\left(\\frac{k}{n}\\right)$ = [ANS]",
+       R"("4*(n+1)/2")", {R"("2*n")"}},
+      {"Write the closed form in the box.\n\n$\\sum\\limits_{k=1}^{n} 4\\left(\\frac{k}{n}\\right)$  =  [ANS]",
+       R"("4*(n+1)/2")", {R"("2*n")"}},
   });
 }
 
@@ -152,6 +157,10 @@ TEST(ClosedFormSumWordings, WithdrawsWhereAWordChangesTheSumOrWhatIsAsked) {
        R"("6*(n+1)/2")"},
       {"Express $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ in closed form as a function of m. [ANS]",
        R"("5*(n+1)/2")"},
+      {"Write the closed form in terms of k.\n\n$\\sum\\limits_{k=1}^{n} 4\\left(\\frac{k}{n}\\right)$  =  [ANS]",
+       R"("4*(n+1)/2")"},
+      {"Write the closed form in the box.\n\n$\\sum\\limits_{k=1}^{n} 4\\left(\\frac{k}{n}\\right)$  =  [ANS] + 1",
+       R"("4*(n+1)/2")"},
       {"Write the sum in closed form.\n(a) $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ = [ANS]\n(b) "
        "$\\sum\\limits_{k=1}^{n} 7\\frac{k}{n}$ = [ANS]",
        R"("5*(n+1)/2")"},

@@ -24,6 +24,10 @@ TEST(TriangleAngleRelationWordings, DecidesInAWordingOfItsStatementQuestionAndBl
       {"In triangle ABC, angle B is twice angle A and angle C is 20 degrees more than angle A. Find the angles.\n\n"
        "| [ANS] | [ANS] | [ANS] |",
        R"(["40","80","60"])", {R"(["40","80","61"])"}},
+      // LaTeX's row break before the blanks.
+      {"\\item In triangle $ABC$, angle $B$ is twice angle $A$ and angle $C$ is $50^\\circ$ larger than angle $A$. "
+       "Find $\\angle A$, $\\angle B$ and $\\angle C$. \\\\ [ANS], [ANS], [ANS]",
+       R"(["32.5","65","82.5"])", {R"(["32","64","82"])"}},
       // The angles by their size or measure, the relation told in other words, blanks in parentheses.
       {"In triangle ABC, the size of angle B is twice angle A; also, the size of angle C is 28° greater than the "
        "size of angle A. What is the size of each angle? ([ANS]°, [ANS]°, [ANS]°)",

@@ -253,6 +253,12 @@ TEST(TrigCosSumRootsWordings, DecidesWithTheMethodTheOrderOrTheWayToAnswerNamed)
        "[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.759587]",
        {"[0.523599, 1.570796, 2.617994, 3.665191, 4.712389, 5.859587]",
         "[0.785398, 1.832595, 2.879793, 3.92699, 4.974188, 6.021386]"}},
+      {"Solve cos(theta) + cos(2theta) = 0 for 0 ≤ theta < 2π.\n(Hint: rewrite the left-hand side with a "
+       "sum-to-product identity.)",
+       "[1.047198, 3.141593, 5.235988]", {"[1.047198, 3.141593]"}},
+      {"Solve cos(theta) + cos(2theta) = 0 for 0 ≤ theta < 2π.\nHint: a sum-to-product identity turns the left side "
+       "into a product.",
+       "[1.047198, 3.141593, 5.235988]", {"[1.047198, 3.141593]"}},
       {"By writing the left side as a product, solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π.",
        "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
        {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.597787]",
@@ -505,6 +511,12 @@ TEST(TrigCosSumRootsWordings, WithdrawsOnAWordBesideTheEquationOrTheInterval) {
   // One solution, the smallest, a sum or a count asked; another interval,
   // variable, operator, precision or form; a solution left out.
   expect_withdrawn({
+      {"Solve cos(theta) + cos(2theta) = 0 for 0 ≤ theta < 2π.\nHint: a sum-to-product identity turns the left side "
+       "into a product of two cosines.",
+       "[1.047198, 3.141593, 5.235988]"},
+      {"Solve cos(theta) + cos(2theta) = 0 for 0 ≤ theta < 2π.\nHint: rewrite the right-hand side with a "
+       "sum-to-product identity.",
+       "[1.047198, 3.141593, 5.235988]"},
       {"Find the smallest solution of cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π.",
        R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787])"},
       {"Find one solution of cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π.",

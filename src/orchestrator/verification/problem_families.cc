@@ -1427,10 +1427,14 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
         std::size_t id = k;
         while (id < line.size() && (is_ascii_digit(line[id]) || is_ascii_letter(line[id]))) ++id;
         const std::string_view label = line.substr(k, id - k);
-        if (!label.empty() && (is_ascii_digit(label.front()) ||
-                               (!stopped && (label.size() == 1 || std::ranges::all_of(label, [](char c) {
-                                               return c == 'i' || c == 'v' || c == 'x';
-                                             }))))) {
+        // A part's label that starts its line and is closed by a colon or a
+        // bracket names that line's own part ("Part B: Solve for x.").
+        const bool starts_line = line.find_first_not_of(" \t") == i;
+        const bool own = starts_line && id < line.size() && (line[id] == ':' || line[id] == ')');
+        if (!own && !label.empty() && (is_ascii_digit(label.front()) ||
+                                       (!stopped && (label.size() == 1 || std::ranges::all_of(label, [](char c) {
+                                                       return c == 'i' || c == 'v' || c == 'x';
+                                                     }))))) {
           labelled = true;
         }
       }

@@ -1081,6 +1081,8 @@ TEST(ProblemFrame, AWordBesideTheseShapesThatChangesTheAnswerLeavesItToTheModelV
           {"", "\nAnswer question (b)."},
           {"", "\nCandidates should answer question 2."},
           {"", "\ncan you do #5 too?"},
+          {"", "\nPart B: answer it too."},
+          {"", "\nQuestion 5: can you do it too?"},
           {"", "\n(2 marks \u2014 answer for question 2)"},
           {"", "\nproblem 5 too pls"},
           {"(a) ", " Show your steps, then answer part (b)."},

@@ -342,7 +342,13 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsOnAWordThatChangesTheAnswer) 
 
 TEST(EquivalentExpressionLettersWordings, DecidesOnTheKindsOfAskingItAdmits) {
   expect_generic({
-      // What the homework asks; a heading's marks after a long dash.
+      // What the homework asks; a heading's marks after a long dash; the answer box named.
+      {"help 😭 which ones are equivalent to the expression \\frac{5x}{x+2}?? need the letter(s) only. options: A. "
+       "\\frac{10x}{2x+4} B. \\frac{5}{1+2} C. \\frac{5x+5}{x+3} D. \\frac{15x}{3x+6} answer box: [ANS]",
+       R"("AD")", "pass"},
+      {"help 😭 which ones are equivalent to the expression \\frac{5x}{x+2}?? need the letter(s) only. options: A. "
+       "\\frac{10x}{2x+4} B. \\frac{5}{1+2} C. \\frac{5x+5}{x+3} D. \\frac{15x}{3x+6} answer box: [ANS]",
+       R"("A")", "fail"},
       {"Multiple choice (select all that apply) — 2 marks\n\nWhich choice is equivalent to the expression "
        "\\frac{5x+5}{x+1}? Write the letter(s). A. \\frac{x+5}{1} B. \\frac{5x}{1} C. \\frac{5}{1} D. "
        "\\frac{15x+15}{3x+3} [ANS]",

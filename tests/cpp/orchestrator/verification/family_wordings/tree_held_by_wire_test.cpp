@@ -427,6 +427,11 @@ TEST(TreeHeldByWireWordings, DecidesAmongItsWordsAroundTheAnchors) {
        "longer than the height of the tree. Using the variable $x$ for the length of the wire, write an equation and "
        "solve it. [ANS] [ANS]",
        R"(["12^2 + (x-4)^2 = x^2","20"])", {R"(["12^2 + (x-4)^2 = x^2","21"])", R"(["12^2 + x^2 = (x+4)^2","20"])"}},
+      // Parts labelled at their lines' starts.
+      {"Question 21 (4 points)\nA tree is supported by a wire anchored in the ground 15 meters from the trunk. The "
+       "wire is 5 meters longer than the height of the tree.\nPart A: Using the variable $x$ for the length of the "
+       "wire, write an equation. [ANS]\nPart B: Solve for x. [ANS]",
+       R"(["15^2 + (x-5)^2 = x^2","25"])", {R"(["15^2 + (x-5)^2 = x^2","20"])"}},
       // A card's back that says to turn it over, after the blanks.
       {"Front: A tree is supported by a wire anchored in the ground 15 m from the trunk. The wire is 9 m longer than "
        "the height of the tree. Using the variable $x$ for the wire's length, (a) write the equation [ANS] (b) solve "

@@ -275,6 +275,11 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
   // ("x+y=3, 2x+2y=6") has many and an inconsistent one none, and values
   // that satisfy its equations are no answer then.
   const std::vector<char> unknowns = system_unknowns(equations);
+  // A count said of the system ("both equations", "the two values", "a 3x3
+  // system") is that of its equations and its unknowns.
+  for (const auto& [mark, count] : {std::pair{"two", 2uz}, std::pair{"three", 3uz}}) {
+    if (read->has(mark) && (equations.size() != count || unknowns.size() != count)) return std::nullopt;
+  }
   const std::optional<std::vector<NumericValue>> solution = unique_solution(equations, unknowns);
   if (!solution) return std::nullopt;
   // The values asked for are those the blanks or names ask for, else every

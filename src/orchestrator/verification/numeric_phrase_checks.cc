@@ -242,6 +242,16 @@ bool asks_for_the_price_that_rose(const TemplateMatch& read) {
   // facts do.
   if (!read.all_same_text("per_unit") || !named_in_the_facts(read, "per_unit")) return false;
   if (!read.all_same_text("price_kind") || !named_in_the_facts(read, "price_kind")) return false;
+  // A kind the rise names of the earlier price is the kind asked: "higher
+  // than last year's sale price. Find last year's price." may ask the price
+  // the sale took off.
+  const std::vector<const TemplateCapture*> kinds = read.all("price_kind");
+  const TemplateCapture* rate = read.first("rate");
+  const auto of_the_earlier = [&](const TemplateCapture* kind) {
+    return rate != nullptr && kind->start >= rate->end && !in_the_question(read, *kind);
+  };
+  const auto asked_kind = [&](const TemplateCapture* kind) { return in_the_question(read, *kind); };
+  if (std::ranges::any_of(kinds, of_the_earlier) && std::ranges::none_of(kinds, asked_kind)) return false;
   if (!asked_years.empty()) {
     const auto asks_then = [then_year](const NumericValue* asked) { return same_year(*then_year, *asked); };
     return then_year != nullptr && std::ranges::all_of(asked_years, asks_then);

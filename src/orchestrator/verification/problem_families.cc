@@ -1122,8 +1122,9 @@ bool numbers_the_one_item(const TemplateMatch& read, std::string_view lowered, s
 // Whether a mark between the core's sentences that is a number alone may be
 // a factor or a divisor: one in brackets that no sentence's end stands
 // before, on its line or the line before ("\frac{2x+2}{x+1} \u00b7 (2)?",
-// "\frac{2x+2}{x+1}\n(2)"), and a score's "/2". "(1) degrees ...? (2)
-// seconds ..." are marks or parts' labels.
+// "\frac{2x+2}{x+1}\n(2)"), one right before an operand ("(2) x <= 12"),
+// and a score's "/2". "(1) degrees ...? (2) seconds ..." are marks or
+// parts' labels.
 bool bare_mark_may_be_a_factor(const TemplateMatch& read, std::string_view lowered) {
   const TemplateCapture* core = read.first("core");
   if (core == nullptr) return false;
@@ -1133,6 +1134,14 @@ bool bare_mark_may_be_a_factor(const TemplateMatch& read, std::string_view lower
     if (said.starts_with('/')) return true;
     const std::string_view before = core::trim_end_white_space(lowered.substr(0, mark->start));
     if (!before.empty() && std::string_view(".?!:").find(before.back()) == std::string_view::npos) return true;
+    // Before an operand it may multiply it ("(2) x <= 12").
+    std::size_t next = mark->end;
+    while (next < lowered.size() && (lowered[next] == ' ' || lowered[next] == '\t')) ++next;
+    if (next < lowered.size() &&
+        (is_ascii_digit(lowered[next]) || lowered[next] == '(' || lowered[next] == '-' || lowered[next] == '\\' ||
+         (is_ascii_letter(lowered[next]) && (next + 1 >= lowered.size() || !is_ascii_letter(lowered[next + 1]))))) {
+      return true;
+    }
   }
   return false;
 }

@@ -1007,11 +1007,21 @@ bool glued_to_a_number(std::string_view text, std::size_t at) noexcept {
     if (is_ascii_digit(next) || next == '(' || next == '\\') return true;
   } else {
     // After a blank only a letter may be a factor: "Question 3 (2 marks)"
-    // is a label and a mark, and so is a number after '#' ("#6   sin(a)").
-    if (!is_ascii_digit(before)) return false;
+    // is a label and a mark, and so is a number after '#' ("#6   sin(a)");
+    // a number alone in brackets may be one too ("... inequality. (2) x"),
+    // but at a line's start, where it numbers an item ("(3) x + y = 5").
     std::size_t digits = back - 1;
-    while (digits > 0 && is_ascii_digit(text[digits - 1])) --digits;
-    if (digits > 0 && text[digits - 1] == '#') return false;
+    if (before == ')') {
+      while (digits > 0 && is_ascii_digit(text[digits - 1])) --digits;
+      if (digits == back - 1 || digits == 0 || text[digits - 1] != '(') return false;
+      std::size_t line = digits - 1;
+      while (line > 0 && (text[line - 1] == ' ' || text[line - 1] == '\t')) --line;
+      if (line == 0 || text[line - 1] == '\n') return false;
+    } else {
+      if (!is_ascii_digit(before)) return false;
+      while (digits > 0 && is_ascii_digit(text[digits - 1])) --digits;
+      if (digits > 0 && text[digits - 1] == '#') return false;
+    }
     // Two numbers apart by a blank may be read as one, or as a count of the
     // other ("Unit 6 10% solution").
     if (is_ascii_digit(next)) return true;

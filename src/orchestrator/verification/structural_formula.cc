@@ -426,6 +426,19 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // A count said to be each period's own ("500 new views") is so wherever it
   // is named: "the number of views" beside it may count them all.
   if (read->has("fresh") && read->all("fresh").size() != read->all("object").size()) return std::nullopt;
+  // A count named by what is done to it ("the number sold") is that count
+  // wherever it is named: the count asked is named by the same doing ("the
+  // number of loaves sold on day n"), and a count held ("a shop has 4
+  // loaves") is another.
+  if (read->has("done_count") || read->has("asked_done")) {
+    std::vector<const TemplateCapture*> done = read->all("done_count");
+    const std::vector<const TemplateCapture*> asked = read->all("asked_done");
+    done.insert(done.end(), asked.begin(), asked.end());
+    const auto same_doing = [&](const TemplateCapture* named) {
+      return core::ascii_lower(read->text_of(*named)) == core::ascii_lower(read->text_of(*done.front()));
+    };
+    if (read->has("held") || asked.empty() || !std::ranges::all_of(done, same_doing)) return std::nullopt;
+  }
   // A first amount told by a verb alone is of the verb's kind, paid out or
   // earned ("earns $7") or charged ("costs $7"); a reward named of the
   // other kind is another amount ("... the cost triples").

@@ -130,8 +130,8 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"", "\n\n(Answers to odd-numbered problems appear at the back of the book.)"},
           {"Skill Builder. ", " Check your answer by substituting it back."},
           {"Partner practice: one person reads, the other writes.\n\n", ""},
-          {"", "\nWrite both answers in the boxes on the right."},
-          {"FRONT: ", "\n\nBACK: (write both numbers)"},
+          {"", "\nWrite your answers in the boxes on the right."},
+          {"FRONT: ", "\n\nBACK: (write the values)"},
           // Layout: rules, flashcards, markup, time stamps, tags.
           {"Deck: Algebra review · card twelve\n[front]\n", "\n[back]\n(flip)"},
           {"Side A: ", "\nSide B: ???"},
@@ -176,9 +176,11 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
           {"Sam and Priya are studying together in the library after school. ", ""},
           {"Arjun's teacher in Bengaluru gave him this problem: ", ""},
           {"The motor is geared down for the demonstration. ", ""},
-          // Parts the text does not show.
+          // Parts or answers the text does not show.
           {"", "\nAnswer all parts in the space below."},
           {"Answer both parts in the space below.\n", ""},
+          {"", "\nWrite both answers in the boxes on the right."},
+          {"FRONT: ", "\n\nBACK: (write both numbers)"},
           // A line of words with no shape is no heading nor a form's field.
           {"Her coupon applies\n", ""},
           {"The motor is geared down\n", ""},

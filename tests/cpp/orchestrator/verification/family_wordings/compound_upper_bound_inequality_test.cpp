@@ -207,6 +207,13 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnASignOrAWordThatChangesTheAnswer) {
       {"Solve the compound inequality below, giving your answer in interval notation. Round to the nearest ten.\n\nx "
        "≤ 25 and x ≤ 40", R"("(-infinity, 25]")"},
       {"Solve the compound inequality in interval notation. Question 2.\nx ≤ 25 and x ≤ 40", R"("(-infinity, 25]")"},
+      // a heading that says which numbers, a number alone in brackets before x, a number's form asked
+      {"Solve the compound inequality. Positives: x <= 7 and x <= 4.", R"("(-infinity, 4]")"},
+      {"Solve the compound inequality.\nNonnegatives:\nx <= 7 and x <= 4", R"("(-infinity, 4]")"},
+      {"Solve the compound inequality; Unions: x <= 7 and x <= 4.", R"("(-infinity, 4]")"},
+      {"Solve the compound inequality. Midpoint: x <= 7 and x <= 4.", R"("(-infinity, 4]")"},
+      {"Solve the compound inequality. (2) x <= 12 and x <= 9.", R"("(-infinity, 9]")"},
+      {"Solve the compound inequality. Numeric response: x <= 7 and x <= 4.", R"("(-infinity, 4]")"},
       {"Solve the compound inequality - x ≤ 19 and x ≤ 29.", R"("(-infinity, 19]")"},
       {"Solve the compound inequality – x ≤ 19 and x ≤ 29.", R"("(-infinity, 19]")"},
       {"Solve the compound inequality $-x \\leq 19$ and $x \\leq 29$.", R"("(-infinity, 19]")"},

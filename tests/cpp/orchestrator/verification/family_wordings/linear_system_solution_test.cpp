@@ -28,6 +28,10 @@ TEST(LinearSystemSolutionWordings, DecidesAsTheSystemIsAskedAndWritten) {
        R"("x=2, y=1")", {R"("x=1, y=2")"}},
       {"Solve the system of equations $\\begin{array}{l} 2x+3y=7 \\\\ x-y=1 \\end{array}$ x = [ANS], y = [ANS]",
        R"("x=2, y=1")", {R"("x=1, y=2")"}},
+      // A count said of the system that is its own.
+      {"Solve the 3x3 linear system:\nx + y + z = 6\nx - y = 0\nz = 2", R"("x=2, y=2, z=2")", {R"("x=2, y=2, z=3")"}},
+      {"Find the values that satisfy both equations of the linear system: 3x+2y=16, x-y=2.", R"("x=4, y=2")",
+       {R"("x=2, y=4")"}},
       // A dash right before an operand is its sign.
       {"Solve the system of equations:\n-x + y = 2\nx + y = 4",
        R"("x=1, y=3")", {R"("x=-1, y=3")"}},
@@ -192,6 +196,11 @@ TEST(LinearSystemSolutionWordings, LeavesWordsThatChangeTheSolutionToTheModelVer
       {"5.x-y=1, 2x+3y=7. Solve the system of equations.", R"("x=2, y=1")"},
       {"Lesson 3-6 x-y=1, 2x+3y=7. Solve the system of equations.", R"("x=2, y=1")"},
       {"Lesson 3 A-B=1, 2A+3B=7. Solve the system of equations.", R"("A=2, B=1")"},
+      // A count said of the system that is not its own.
+      {"Solve the system of equations:\nx + y + z = 6\nx - y = 0\nz = 2\nWrite both values.", R"("x=2, y=2, z=2")"},
+      {"Solve the 2x2 linear system:\nx + y + z = 6\nx - y = 0\nz = 2", R"("x=2, y=2, z=2")"},
+      {"Solve the 3x3 linear system: 3x+2y=16, x-y=2.", R"("x=4, y=2")"},
+      {"Solve the linear system of three equations: 3x+2y=16, x-y=2.", R"("x=4, y=2")"},
       {"Lesson 3 A - B=1, 2A+3B=7. Solve the system of equations.", R"("A=2, B=1")"},
       {"Solve the system of equations below and give x + y.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
       {"Solve the system of equations and give only x.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},

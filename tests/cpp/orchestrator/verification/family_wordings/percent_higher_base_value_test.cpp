@@ -796,6 +796,11 @@ TEST(PercentHigherBaseValueWordings, DecidesOnAPriceByAnyMeasureOrValuation) {
       {"The headphones are marked down to $174, which is 45 percent higher than the launch price. Find the launch "
        "price.",
        "120", "none"},
+      // a kind of the earlier price that the question leaves out
+      {"A coat is marked $150, which is 25 percent higher than last year's sale price. Find last year's price.",
+       "120", "none"},
+      {"A coat is marked $150, which is 25 percent higher than last year's sale price. Find last year's sale price.",
+       "120", "pass"},
       {"A painting is valued at $6,600, which is 10 percent higher than its value last year. Find its insured value "
        "last year.",
        "6000", "none"},

@@ -491,6 +491,22 @@ TEST(TriplingSequenceWordings, WithdrawsWhereACountALabelOrATableChangesTheFunct
       {"A rumor is told to 4 new people in the first hour, and in each additional hour the number of new people who "
        "hear it triples. What function gives the number of people who have heard it by hour n? [ANS]",
        R"j("4*3**(n-1)")j"},
+      // a count held, then a count done to it; a count asked without its doing or by another's
+      {"On the first day a shop has 4 loaves, and each additional day the number of loaves sold triples. Write a "
+       "function for the number of loaves on day n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"On the first day a shop has 4 loaves, and each additional day the number of loaves sold triples. Write a "
+       "function for the number of loaves sold on day n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"On the first day a factory has 4 robots, and each additional day the number of robots produced triples. "
+       "Write a function for the number of robots on day n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"On the first day a shop sells 4 loaves, and each additional day the number of loaves sold triples. Write a "
+       "function for the number of loaves on day n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"On the first day a shop sells 4 loaves, and each additional day the number of loaves sold triples. Write a "
+       "function for the number of loaves delivered on day n. [ANS]",
+       R"j("4*3**(n-1)")j"},
       {"A chain message reaches 4 new people on the first day. Each additional day, the number of new people it "
        "reaches triples. Write a function for the number of new people reached in the first n days. [ANS]",
        R"j("4*3**(n-1)")j"},

@@ -280,6 +280,9 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
   for (const auto& [mark, count] : {std::pair{"two", 2uz}, std::pair{"three", 3uz}}) {
     if (read->has(mark) && (equations.size() != count || unknowns.size() != count)) return std::nullopt;
   }
+  // The letters it is said to be in ("the system in x and y") are all its
+  // unknowns.
+  if (read->has("all_letters") && !std::ranges::is_permutation(named, unknowns)) return std::nullopt;
   const std::optional<std::vector<NumericValue>> solution = unique_solution(equations, unknowns);
   if (!solution) return std::nullopt;
   // The values asked for are those the blanks or names ask for, else every

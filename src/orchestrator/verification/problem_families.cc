@@ -1134,12 +1134,11 @@ bool bare_mark_may_be_a_factor(const TemplateMatch& read, std::string_view lower
     if (said.starts_with('/')) return true;
     const std::string_view before = core::trim_end_white_space(lowered.substr(0, mark->start));
     if (!before.empty() && std::string_view(".?!:").find(before.back()) == std::string_view::npos) return true;
-    // Before an operand it may multiply it ("(2) x <= 12").
+    // Before an operand it may multiply it ("(2) x <= 12", "(2) \cos").
     std::size_t next = mark->end;
     while (next < lowered.size() && (lowered[next] == ' ' || lowered[next] == '\t')) ++next;
-    if (next < lowered.size() &&
-        (is_ascii_digit(lowered[next]) || lowered[next] == '(' || lowered[next] == '-' || lowered[next] == '\\' ||
-         (is_ascii_letter(lowered[next]) && (next + 1 >= lowered.size() || !is_ascii_letter(lowered[next + 1]))))) {
+    if (next < lowered.size() && (std::string_view("0123456789(\\-$`\"*").find(lowered[next]) != std::string_view::npos ||
+                                  (is_ascii_letter(lowered[next]) && !word_is_next(lowered, next)))) {
       return true;
     }
   }
@@ -1406,7 +1405,7 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
   constexpr std::string_view kDoing[] = {"answer", "answers", "attempt", "do", "complete", "solve", "try", "need",
                                          "help", "too", "also"};
   constexpr std::string_view kParts[] = {"question", "questions", "part", "parts", "item", "problem", "problems",
-                                         "exercise", "number", "no", "q"};
+                                         "exercise", "task", "tasks", "number", "no", "q"};
   // The rest of the core's first line after it, if it ends there, and each
   // line after that line.
   const std::size_t first_line_end = std::min(lowered.find('\n', core->start), lowered.size());
@@ -1436,10 +1435,11 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
         std::size_t id = k;
         while (id < line.size() && (is_ascii_digit(line[id]) || is_ascii_letter(line[id]))) ++id;
         const std::string_view label = line.substr(k, id - k);
-        // A part's label that starts its line and is closed by a colon or a
-        // bracket names that line's own part ("Part B: Solve for x.").
+        // A part's label that starts a line of the core and is closed by a
+        // colon or a bracket names that line's own part ("Part B: Solve for
+        // x."); after the core it names another ("Question 2: help").
         const bool starts_line = line.find_first_not_of(" \t") == i;
-        const bool own = starts_line && id < line.size() && (line[id] == ':' || line[id] == ')');
+        const bool own = starts_line && start < core->end && id < line.size() && (line[id] == ':' || line[id] == ')');
         if (!own && !label.empty() && (is_ascii_digit(label.front()) ||
                                        (!stopped && (label.size() == 1 || std::ranges::all_of(label, [](char c) {
                                                        return c == 'i' || c == 'v' || c == 'x';

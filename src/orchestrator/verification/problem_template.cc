@@ -1017,6 +1017,8 @@ bool glued_to_a_number(std::string_view text, std::size_t at) noexcept {
       std::size_t line = digits - 1;
       while (line > 0 && (text[line - 1] == ' ' || text[line - 1] == '\t')) --line;
       if (line == 0 || text[line - 1] == '\n') return false;
+      // before a number, a sign, a bracket, a command or a quote
+      if (std::string_view("0123456789(\\-+$`\"*").find(next) != std::string_view::npos) return true;
     } else {
       if (!is_ascii_digit(before)) return false;
       while (digits > 0 && is_ascii_digit(text[digits - 1])) --digits;
@@ -1042,9 +1044,8 @@ bool glued_to_a_number(std::string_view text, std::size_t at) noexcept {
   return std::ranges::find(kFunctionNames, lowered) != std::end(kFunctionNames);
 }
 
-// Whether the next thing after white space at `at` is a word of two
-// letters or more, and no operand: not a digit, a sign, a bracket, a
-// command, a letter alone ("x", "f(x)") or a function's name ("sin").
+}  // namespace
+
 bool word_is_next(std::string_view lowered, std::size_t at) noexcept {
   while (at < lowered.size() && (lowered[at] == ' ' || (lowered[at] >= '\t' && lowered[at] <= '\r'))) ++at;
   std::size_t end = at;
@@ -1053,6 +1054,8 @@ bool word_is_next(std::string_view lowered, std::size_t at) noexcept {
   const std::string_view word = lowered.substr(at, end - at);
   return std::ranges::find(kFunctionNames, word) == std::end(kFunctionNames);
 }
+
+namespace {
 
 // The rules a search is inside: each context is a call made from another
 // context, numbered as the search first makes it (context 0 is none).

@@ -161,6 +161,12 @@ class TemplateRules {
   friend class ProblemTemplate;
 };
 
+// Whether the next thing after white space at `at` of a lowered text is a
+// word of two letters or more, and no operand: not a digit, a sign, a
+// bracket, a command, a letter alone ("x", "f(x)") or a function's name
+// ("sin").
+bool word_is_next(std::string_view lowered, std::size_t at) noexcept;
+
 class ProblemTemplate {
  public:
   // The template of `grammar`, whose rules may also use the rules of the

@@ -405,6 +405,60 @@ bool rewards_of_kind(const TemplateMatch& read) {
   return true;
 }
 
+// The forms of the verb whose participle is `done` ("sold": "sell",
+// "sells", "sold"; "produced": "produce", "produces"; "picked": "pick",
+// "picks"); of a phrase, its first word ("signed up": "sign").
+std::vector<std::string> forms_of_doing(std::string_view done) {
+  done = done.substr(0, std::min(done.find(' '), done.size()));
+  static constexpr std::pair<std::string_view, std::string_view> kIrregular[] = {
+      {"sold", "sell"}, {"made", "make"}, {"sent", "send"},     {"won", "win"},     {"drawn", "draw"},
+      {"beaten", "beat"}, {"chosen", "choose"}, {"bought", "buy"}, {"hit", "hit"}};
+  std::vector<std::string> stems;
+  for (const auto& [participle, stem] : kIrregular) {
+    if (done == participle) stems.emplace_back(stem);
+  }
+  if (stems.empty() && done.ends_with("ed")) {
+    stems.emplace_back(done.substr(0, done.size() - 1));  // "produce"
+    stems.emplace_back(done.substr(0, done.size() - 2));  // "pick"
+  }
+  std::vector<std::string> forms{std::string(done)};
+  for (const std::string& stem : stems) {
+    forms.push_back(stem);
+    forms.push_back(stem + "s");
+    forms.push_back(stem + "es");
+  }
+  return forms;
+}
+
+// Whether the clause that tells the first amount names it by `done`'s
+// doing: the words of its sentence before the amount, and after it up to a
+// comma or a stop ("A bakery sells 7 loaves", "7 loaves are sold on the
+// first day").
+bool first_count_told_by(const TemplateMatch& read, std::string_view done) {
+  const TemplateCapture* first = read.first("prize");
+  const TemplateCapture* core = read.first("core");
+  if (first == nullptr || core == nullptr || first->start < core->start || first->end > core->end) return false;
+  const std::string lowered = core::ascii_lower(read.text_of(*core));
+  const std::size_t at = first->start - core->start;
+  std::size_t from = lowered.find_last_of(".?!\n", at == 0 ? 0 : at - 1);
+  from = from == std::string::npos || at == 0 ? 0 : from + 1;
+  std::size_t to = lowered.find_first_of(",.;?!\n", first->end - core->start);
+  if (to == std::string::npos) to = lowered.size();
+  const std::string_view clause = std::string_view(lowered).substr(from, to - from);
+  const std::vector<std::string> forms = forms_of_doing(done);
+  for (std::size_t i = 0; i < clause.size();) {
+    if (!is_ascii_letter(clause[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < clause.size() && is_ascii_letter(clause[j])) ++j;
+    if (std::ranges::find(forms, clause.substr(i, j - i)) != forms.end()) return true;
+    i = j;
+  }
+  return false;
+}
+
 std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // A first prize, each next one three times the last.
   const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::TriplingSequence);
@@ -428,16 +482,20 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   if (read->has("fresh") && read->all("fresh").size() != read->all("object").size()) return std::nullopt;
   // A count named by what is done to it ("the number sold") is that count
   // wherever it is named: the count asked is named by the same doing ("the
-  // number of loaves sold on day n"), and a count held ("a shop has 4
-  // loaves") is another.
+  // number of loaves sold on day n"), and so is the first count ("a shop
+  // sells 4 loaves"); a count held or made otherwise ("has 4 loaves",
+  // "bakes 4 loaves", "there are 4 loaves") is another.
   if (read->has("done_count") || read->has("asked_done")) {
     std::vector<const TemplateCapture*> done = read->all("done_count");
     const std::vector<const TemplateCapture*> asked = read->all("asked_done");
     done.insert(done.end(), asked.begin(), asked.end());
+    const std::string doing = core::ascii_lower(read->text_of(*done.front()));
     const auto same_doing = [&](const TemplateCapture* named) {
-      return core::ascii_lower(read->text_of(*named)) == core::ascii_lower(read->text_of(*done.front()));
+      return core::ascii_lower(read->text_of(*named)) == doing;
     };
-    if (read->has("held") || asked.empty() || !std::ranges::all_of(done, same_doing)) return std::nullopt;
+    if (asked.empty() || !std::ranges::all_of(done, same_doing) || !first_count_told_by(*read, doing)) {
+      return std::nullopt;
+    }
   }
   // A first amount told by a verb alone is of the verb's kind, paid out or
   // earned ("earns $7") or charged ("costs $7"); a reward named of the

@@ -159,6 +159,10 @@ TEST(ClosedFormSumWordings, WithdrawsWhereAWordChangesTheSumOrWhatIsAsked) {
        R"("5*(n+1)/2")"},
       {"Write the closed form in terms of k.\n\n$\\sum\\limits_{k=1}^{n} 4\\left(\\frac{k}{n}\\right)$  =  [ANS]",
        R"("4*(n+1)/2")"},
+      // a part's number written on to the sum, or after a sentence before it
+      {"Write the closed form in the space provided: (2)\\sum\\limits_{k=1}^{n} 4\\frac{k}{n} = [ANS]",
+       R"("4*(n+1)/2")"},
+      {"Sums. (2) $\\sum\\limits_{k=1}^{n} 4\\frac{k}{n}$ in closed form = [ANS]", R"("4*(n+1)/2")"},
       {"Write the closed form in the box.\n\n$\\sum\\limits_{k=1}^{n} 4\\left(\\frac{k}{n}\\right)$  =  [ANS] + 1",
        R"("4*(n+1)/2")"},
       {"Write the sum in closed form.\n(a) $\\sum\\limits_{k=1}^{n} 5\\frac{k}{n}$ = [ANS]\n(b) "

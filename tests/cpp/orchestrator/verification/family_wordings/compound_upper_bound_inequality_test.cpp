@@ -214,6 +214,7 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnASignOrAWordThatChangesTheAnswer) {
       {"Solve the compound inequality. Midpoint: x <= 7 and x <= 4.", R"("(-infinity, 4]")"},
       {"Solve the compound inequality. (2) x <= 12 and x <= 9.", R"("(-infinity, 9]")"},
       {"Solve the compound inequality. Numeric response: x <= 7 and x <= 4.", R"("(-infinity, 4]")"},
+      {"Topic: Wholes\nSolve the compound inequality x <= 7 and x <= 4.", R"("(-infinity, 4]")"},
       {"Solve the compound inequality - x ≤ 19 and x ≤ 29.", R"("(-infinity, 19]")"},
       {"Solve the compound inequality – x ≤ 19 and x ≤ 29.", R"("(-infinity, 19]")"},
       {"Solve the compound inequality $-x \\leq 19$ and $x \\leq 29$.", R"("(-infinity, 19]")"},

@@ -30,6 +30,9 @@ TEST(LinearSystemSolutionWordings, DecidesAsTheSystemIsAskedAndWritten) {
        R"("x=2, y=1")", {R"("x=1, y=2")"}},
       // A count said of the system that is its own.
       {"Solve the 3x3 linear system:\nx + y + z = 6\nx - y = 0\nz = 2", R"("x=2, y=2, z=2")", {R"("x=2, y=2, z=3")"}},
+      {"Solve the system of equations in x, y and z:\nx + y + z = 6\nx - y = 0\nz = 2", R"("x=2, y=2, z=2")",
+       {R"("x=2, y=2, z=3")"}},
+      {"Solve the system of equations.\n(1) x + y = 4\n(2) -x + y = 2", R"("x=1, y=3")", {R"("x=3, y=1")"}},
       {"Find the values that satisfy both equations of the linear system: 3x+2y=16, x-y=2.", R"("x=4, y=2")",
        {R"("x=2, y=4")"}},
       // A dash right before an operand is its sign.
@@ -201,6 +204,16 @@ TEST(LinearSystemSolutionWordings, LeavesWordsThatChangeTheSolutionToTheModelVer
       {"Solve the 2x2 linear system:\nx + y + z = 6\nx - y = 0\nz = 2", R"("x=2, y=2, z=2")"},
       {"Solve the 3x3 linear system: 3x+2y=16, x-y=2.", R"("x=4, y=2")"},
       {"Solve the linear system of three equations: 3x+2y=16, x-y=2.", R"("x=4, y=2")"},
+      {"Solve the system of equations in x and y:\nx + y + z = 6\nx - y = 0\nz = 2", R"("x=2, y=2, z=2")"},
+      {"Solve the system of equations, giving the answer as an ordered pair:\nx + y + z = 6\nx - y = 0\nz = 2",
+       R"("x=2, y=2, z=2")"},
+      {"Linear Equations in Two Variables\nSolve the system of equations:\nx + y + z = 6\nx - y = 0\nz = 2",
+       R"("x=2, y=2, z=2")"},
+      {"Solve the system of equations:\nx + y + z = 6\nx - y = 0\nz = 2\nCheck your solution by substituting it back "
+       "into both equations.", R"("x=2, y=2, z=2")"},
+      // A number before one equation alone may multiply it.
+      {"Q4. (2) x + y = 4 and -x + y = 2. Solve the system of equations.", R"("x=1, y=3")"},
+      {"Solve the system of equations. (2) x + y = 4, -x + y = 2", R"("x=1, y=3")"},
       {"Lesson 3 A - B=1, 2A+3B=7. Solve the system of equations.", R"("A=2, B=1")"},
       {"Solve the system of equations below and give x + y.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},
       {"Solve the system of equations and give only x.\n3x+2y=12\nx-y=-1", R"("x=2, y=3")"},

@@ -517,6 +517,8 @@ TEST(TrigCosSumRootsWordings, WithdrawsOnAWordBesideTheEquationOrTheInterval) {
       {"Solve cos(theta) + cos(2theta) = 0 for 0 ≤ theta < 2π.\nHint: rewrite the right-hand side with a "
        "sum-to-product identity.",
        "[1.047198, 3.141593, 5.235988]"},
+      {"Solve. (2) $\\cos\\theta + \\cos 2\\theta = 0$ for $0 \\leq \\theta < 2\\pi$.",
+       "[1.047198, 3.141593, 5.235988]"},
       {"Find the smallest solution of cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π.",
        R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787])"},
       {"Find one solution of cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π.",

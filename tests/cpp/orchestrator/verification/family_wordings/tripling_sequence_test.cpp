@@ -427,6 +427,9 @@ TEST(TriplingSequenceWordings, DecidesForCountsLabelsListsAndTables) {
       {"A bakery sells 7 loaves on the first day of its promotion, and the number sold triples on each additional "
        "day. Write a function for the number of loaves sold on day n. [ANS]",
        R"j("7*3**(n-1)")j", {R"j("7*3**n")j"}},
+      {"4 loaves are sold on the first day, and each additional day the number sold triples. Write a function for the "
+       "number of loaves sold on day n. [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
       {"A charity auction: the first painting is worth $30, and each additional painting triples the one before it. "
        "Write "
        "a function for the value of painting n. [ANS]",
@@ -506,6 +509,15 @@ TEST(TriplingSequenceWordings, WithdrawsWhereACountALabelOrATableChangesTheFunct
        R"j("4*3**(n-1)")j"},
       {"On the first day a shop sells 4 loaves, and each additional day the number of loaves sold triples. Write a "
        "function for the number of loaves delivered on day n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"On the first day a bakery bakes 4 loaves, and each additional day the number of loaves sold triples. Write a "
+       "function for the number of loaves sold on day n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"On the first day there are 4 loaves, and each additional day the number of loaves sold triples. Write a "
+       "function for the number of loaves sold on day n. [ANS]",
+       R"j("4*3**(n-1)")j"},
+      {"A bakery sells 4 loaves on the first day, and the number of loaves produced triples on each additional day. "
+       "Write a function for the number of loaves produced on day n. [ANS]",
        R"j("4*3**(n-1)")j"},
       {"A chain message reaches 4 new people on the first day. Each additional day, the number of new people it "
        "reaches triples. Write a function for the number of new people reached in the first n days. [ANS]",

@@ -215,6 +215,8 @@ TEST(CompoundUpperBoundWordings, WithdrawsOnASignOrAWordThatChangesTheAnswer) {
       {"Solve the compound inequality. (2) x <= 12 and x <= 9.", R"("(-infinity, 9]")"},
       {"Solve the compound inequality. Numeric response: x <= 7 and x <= 4.", R"("(-infinity, 4]")"},
       {"Topic: Wholes\nSolve the compound inequality x <= 7 and x <= 4.", R"("(-infinity, 4]")"},
+      // two values asked of the one set
+      {"Solve the compound inequality. Write both values. x <= 7 and x <= 4", R"("(-infinity, 4]")"},
       {"Solve the compound inequality - x ≤ 19 and x ≤ 29.", R"("(-infinity, 19]")"},
       {"Solve the compound inequality – x ≤ 19 and x ≤ 29.", R"("(-infinity, 19]")"},
       {"Solve the compound inequality $-x \\leq 19$ and $x \\leq 29$.", R"("(-infinity, 19]")"},

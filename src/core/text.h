@@ -42,6 +42,22 @@ inline constexpr bool is_ascii_letter(char c) noexcept { return (c >= 'a' && c <
 // Word characters: ASCII letters, ASCII digits and "_".
 inline constexpr bool is_word_char(char c) noexcept { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_'; }
 
+// Calls `visit(word, start)` with each run of ASCII letters in `text`, in
+// order, until a call returns true; whether one did.
+template <class Visit>
+bool any_letter_run(std::string_view text, Visit&& visit) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (!is_ascii_letter(text[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && is_ascii_letter(text[i])) ++i;
+    if (visit(text.substr(start, i - start), start)) return true;
+  }
+  return false;
+}
+
 // `c` lowered when it is one of A-Z; any other byte as it is.
 inline constexpr char ascii_lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

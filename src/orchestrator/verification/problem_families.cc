@@ -481,15 +481,10 @@ bool ends_leading_on(std::string_view said) {
 bool closed_sentence(std::string_view line) {
   if (!(line.ends_with('?') || line.ends_with('.') || line.ends_with('!'))) return false;
   std::size_t words = 0;
-  for (std::size_t i = 0; i < line.size();) {
-    if (!is_ascii_letter(line[i])) {
-      ++i;
-      continue;
-    }
-    const std::size_t start = i;
-    while (i < line.size() && is_ascii_letter(line[i])) ++i;
-    if (i - start >= 2 && !(start > 0 && line[start - 1] == '\\')) ++words;
-  }
+  core::any_letter_run(line, [&](std::string_view word, std::size_t start) {
+    if (word.size() >= 2 && !(start > 0 && line[start - 1] == '\\')) ++words;
+    return false;
+  });
   return words >= 2;
 }
 
@@ -1255,15 +1250,10 @@ bool parts_two_problems(const TemplateMatch& read, std::string_view lowered, con
       std::size_t end;
     };
     std::vector<Word> all_words;
-    for (std::size_t i = 0; i < said.size();) {
-      if (!is_ascii_letter(said[i])) {
-        ++i;
-        continue;
-      }
-      const std::size_t j = word_end(said, i);
-      all_words.push_back({said.substr(i, j - i), j});
-      i = j;
-    }
+    core::any_letter_run(said, [&](std::string_view word, std::size_t start) {
+      all_words.push_back({word, start + word.size()});
+      return false;
+    });
     std::vector<std::string_view> words;
     for (const Word& word : all_words | std::views::take(4)) words.push_back(word.text);
     // A card's side ("[Back]", "(back)", "Card back:", "Reverse side:",
@@ -1483,17 +1473,7 @@ bool may_take_factorial(std::string_view said) {
 bool form_names_a_quantity(const TemplateMatch& read, const ProblemTemplate& family) {
   const auto names_one = [&](const TemplateCapture* key) {
     const std::string named = core::ascii_lower(read.text_of(*key));
-    for (std::size_t i = 0; i < named.size();) {
-      if (!is_ascii_letter(named[i])) {
-        ++i;
-        continue;
-      }
-      std::size_t j = i;
-      while (j < named.size() && is_ascii_letter(named[j])) ++j;
-      if (family.is_object_word(std::string_view(named).substr(i, j - i))) return true;
-      i = j;
-    }
-    return false;
+    return core::any_letter_run(named, [&](std::string_view word, std::size_t) { return family.is_object_word(word); });
   };
   return std::ranges::any_of(read.all("form_key"), names_one) || std::ranges::any_of(read.all("label_noun"), names_one);
 }

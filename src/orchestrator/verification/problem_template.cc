@@ -397,16 +397,10 @@ class TemplateCompiler {
     out_.written_words.erase(repeats.begin(), repeats.end());
   }
   void add_written_words(std::string_view literal) {
-    for (std::size_t i = 0; i < literal.size();) {
-      if (!is_ascii_letter(literal[i])) {
-        ++i;
-        continue;
-      }
-      std::size_t j = i;
-      while (j < literal.size() && is_ascii_letter(literal[j])) ++j;
-      out_.written_words.emplace_back(literal.substr(i, j - i));
-      i = j;
-    }
+    core::any_letter_run(literal, [&](std::string_view word, std::size_t) {
+      out_.written_words.emplace_back(word);
+      return false;
+    });
   }
 
   using Program = ProblemTemplate::Program;

@@ -446,17 +446,9 @@ bool first_count_told_by(const TemplateMatch& read, std::string_view done) {
   if (to == std::string::npos) to = lowered.size();
   const std::string_view clause = std::string_view(lowered).substr(from, to - from);
   const std::vector<std::string> forms = forms_of_doing(done);
-  for (std::size_t i = 0; i < clause.size();) {
-    if (!is_ascii_letter(clause[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < clause.size() && is_ascii_letter(clause[j])) ++j;
-    if (std::ranges::find(forms, clause.substr(i, j - i)) != forms.end()) return true;
-    i = j;
-  }
-  return false;
+  return core::any_letter_run(clause, [&](std::string_view word, std::size_t) {
+    return std::ranges::find(forms, word) != forms.end();
+  });
 }
 
 std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {

@@ -451,6 +451,26 @@ bool first_count_told_by(const TemplateMatch& read, std::string_view done) {
   });
 }
 
+// Whether every count named is said to be its period's own ("new"), but
+// perhaps the first period's, whose count is.
+bool fresh_wherever_named(const TemplateMatch& read) {
+  const std::vector<const TemplateCapture*> fresh = read.all("fresh");
+  const TemplateCapture* first = read.first("prize");
+  const TemplateCapture* first_object = nullptr;
+  for (const TemplateCapture* object : read.all("object")) {
+    if (first != nullptr && first_object == nullptr && object->start >= first->end) first_object = object;
+  }
+  for (const TemplateCapture* object : read.all("object")) {
+    const auto marks_it = [&](const TemplateCapture* word) {
+      if (word->end > object->start) return false;
+      const std::string_view between = read.text_of({.start = word->end, .end = object->start});
+      return std::ranges::all_of(between, [](char c) { return c == ' ' || c == '\t'; });
+    };
+    if (object != first_object && std::ranges::none_of(fresh, marks_it)) return false;
+  }
+  return true;
+}
+
 std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // A first prize, each next one three times the last.
   const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::TriplingSequence);
@@ -470,8 +490,10 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // "In dollars" asks for the unit of a prize stated in dollars.
   if (read->has("asked_dollars") && !read->has("dollars")) return std::nullopt;
   // A count said to be each period's own ("500 new views") is so wherever it
-  // is named: "the number of views" beside it may count them all.
-  if (read->has("fresh") && read->all("fresh").size() != read->all("object").size()) return std::nullopt;
+  // is named: "the number of views" beside it may count them all. The first
+  // period's count is its own whatever it is called ("5 students hear it
+  // ... the number of new students").
+  if (read->has("fresh") && !fresh_wherever_named(*read)) return std::nullopt;
   // A count named by what is done to it ("the number sold") is that count
   // wherever it is named: the count asked is named by the same doing ("the
   // number of loaves sold on day n"), and so is the first count ("a shop

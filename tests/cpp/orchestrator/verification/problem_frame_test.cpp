@@ -1760,6 +1760,12 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"What is 45/4?\n\nKind regards,\nPriya Nair (Year 8, set 2, rounded)", "11.25", "none"},
       {"What is 45/4?\n\nBest wishes,\nKaren (Leo's mum, in cents)", "11.25", "none"},
       {"What is 45/4?\npls help this is due at midnight, rounded", "11.25", "none"},
+      // Where the problem was copied from.
+      {"Original problem (copied from my online homework):\nWhat is 2 + 3*4?", "14", "pass"},
+      {"Quoting the problem exactly from my book:\n\nWhat is 2 + 3*4?", "14", "pass"},
+      {"Copied word for word from the textbook: What is 2 + 3*4?", "14", "pass"},
+      {"Original problem (copied from my rounding homework):\nWhat is 45/4?", "11.25", "none"},
+      {"Copied from my homework, in cents: What is 45/4?", "11.25", "none"},
   });
 }
 

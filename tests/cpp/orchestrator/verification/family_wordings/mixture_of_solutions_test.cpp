@@ -171,6 +171,18 @@ TEST(MixtureOfSolutionsWordings, DecidesWithItsBlanksInAnyLayout) {
       {"solution A: 12% | solution B: 36% | mixed total: 60 grams | target: 20%\ngrams of A = [ANS], grams of B = "
        "[ANS]",
        R"(["40","20"])", {R"(["20","40"])"}},
+      {"how many grams of a 5% acid solution and a 25% acid solution have to be mixed to get 60 grams of 12% acid "
+       "solution? first one: [ANS] second one: [ANS]",
+       R"(["39","21"])", {R"(["21","39"])"}},
+      {"A pharmacist mixed a 30% alcohol solution with a 60% alcohol solution to make 90 grams of a 50% alcohol "
+       "solution. How many grams of each solution did she use? The answer spaces are [ANS] and [ANS].",
+       R"(["30","60"])", {R"(["60","30"])"}},
+  });
+  // Blanks named the other way round are not read in the question's order.
+  expect_withdrawn({
+      {"how many grams of a 5% acid solution and a 25% acid solution have to be mixed to get 60 grams of 12% acid "
+       "solution? second one: [ANS] first one: [ANS]",
+       R"(["21","39"])"},
   });
 }
 

@@ -1114,6 +1114,31 @@ TEST(PercentHigherBaseValueWordings, DecidesOnWhatASellerAsksWhatABuyerPaidAndTh
       {"A car's insurance premium is now $1,050, which is 5 percent higher than the premium it replaced. Find the "
        "launch premium.",
        "1000", "none"},
+      // The rent a payer paid then, named as the price now is; a price of
+      // where it sells, asked as named.
+      {"The monthly rent on Jana's apartment is now $957, which is 10 percent higher than the rent she paid last "
+       "year. Find last year's monthly rent.",
+       "870", "pass"},
+      {"The monthly rent on Jana's apartment is now $957, which is 10 percent higher than the rent she paid last "
+       "year. Find last year's monthly rent.",
+       "861.3", "fail"},
+      {"The rent on Jana's apartment is now $957, which is 10 percent higher than the fee she paid last year. Find "
+       "last year's rent.",
+       "870", "none"},
+      {"The rent on Jana's apartment is now $957, which is 10 percent higher than the rent she paid last year. Find "
+       "the rent he paid last year.",
+       "870", "none"},
+      {"A graphing calculator sells for $117 at the campus store, a price 30 percent higher than the online price. "
+       "Find the online price.",
+       "90", "pass"},
+      {"A graphing calculator sells for $117 at the campus store, a price 30 percent higher than the online price. "
+       "Find the online price.",
+       "81.9", "fail"},
+      {"A graphing calculator sells for $117, which is 30 percent higher than the online price. Find the store "
+       "price.",
+       "90", "none"},
+      {"A graphing calculator sells for $117, which is 30 percent higher than the online price. Find the price.",
+       "90", "none"},
   });
 }
 

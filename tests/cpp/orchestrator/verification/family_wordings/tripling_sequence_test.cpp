@@ -771,6 +771,15 @@ TEST(TriplingSequenceWordings, DecidesForCountsHeldByTheFirstRowOrLevel) {
       {"A viral video gets 500 new views on the first day, and the number of new views triples with each "
        "additional day. Write a function for the number of new views on day n. [ANS]",
        R"j("500*3**(n-1)")j", {R"j("500*3**n")j"}},
+      // The first day's count is that day's own whatever it is called; a
+      // rumor's spreading set before who first hears it.
+      {"A rumor spreads through a school. On the first day, 5 students hear it. Each additional day, the number of "
+       "new students who hear it triples. Write a function for the number of new students who hear the rumor on "
+       "day n. [ANS]",
+       R"j("5*3**(n-1)")j", {R"j("5*3**n")j"}},
+      {"In the first week you put aside $4, and each additional week the amount you put aside triples. Write a "
+       "function giving the amount you put aside in week n. [ANS]",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
   });
 }
 
@@ -804,6 +813,12 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountIsOfAnotherThingOrOfAllRows
       {"A viral video gets 500 new views on the first day, and the number of views triples with each additional day. "
        "Write a function for the number of new views on day n. [ANS]",
        R"j("500*3**(n-1)")j"},
+      {"On the first day, 5 students hear it. Each additional day, the number of new students who hear it triples. "
+       "Write a function for the number of students who hear it on day n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A rumor spreads through two schools. On the first day, 5 students hear it. Each additional day, the number "
+       "of new students who hear it triples. Write a function for the number of new students on day n. [ANS]",
+       R"j("5*3**(n-1)")j"},
   });
 }
 

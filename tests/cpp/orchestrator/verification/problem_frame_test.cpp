@@ -1766,6 +1766,18 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"Copied word for word from the textbook: What is 2 + 3*4?", "14", "pass"},
       {"Original problem (copied from my rounding homework):\nWhat is 45/4?", "11.25", "none"},
       {"Copied from my homework, in cents: What is 45/4?", "11.25", "none"},
+      // A direction to set up an equation and solve; a card's back that
+      // only holds the answer.
+      {"Directions: Set up equations and solve.\n\nWhat is 2 + 3*4?", "14", "pass"},
+      {"Directions: Set up an equation, then solve it.\n\nWhat is 2 + 3*4?", "14", "pass"},
+      {"Directions: Set up an equation.\n\nWhat is 45/4?", "11.25", "none"},
+      {"Set up an equation and solve for y.\nWhat is 45/4?", "11.25", "none"},
+      {"Write an equation, then solve it twice.\nWhat is 45/4?", "11.25", "none"},
+      {"What is 2 + 3*4?\nBACK: answers", "14", "pass"},
+      {"What is 2 + 3*4?\nA: on the back", "14", "pass"},
+      {"What is 45/4?\nBACK: answers in cents", "11.25", "none"},
+      {"What is 45/4?\nA: on the back, doubled", "11.25", "none"},
+      {"What is 45/4?\nBACK: the answer to question 2", "11.25", "none"},
   });
 }
 

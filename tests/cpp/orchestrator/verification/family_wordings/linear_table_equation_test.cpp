@@ -226,6 +226,10 @@ TEST(LinearTableEquationWordings, DecidesAmongTheTextAroundAProblem) {
 // template does not read, a story: the line through the rows is not the answer, or not surely.
 TEST(LinearTableEquationWordings, LeavesWordsThatChangeTheLineToTheModelVerifier) {
   expect_withdrawn({
+      {"The table lists x-values and y-values of a relationship that is not linear. Find the linear equation "
+       "of best fit.\nx,y\n1,5\n2,7\n3,9", R"("y=2x+3")"},
+      {"The table lists x-values and y-values of a relationship that is linear in x squared. Find the linear "
+       "equation.\nx,y\n1,5\n2,7\n3,9", R"("y=2x+3")"},
       {"The table shows the x-values and y-values of an inverse relationship. Find the linear equation for the "
        "x-values and y-values in the table.\nx,y\n1,5\n2,7\n3,9", R"("y=2x+3")"},
       {"The table shows the x-values and y-values of a relationship, with y in thousands. Find the linear equation "
@@ -283,6 +287,9 @@ TEST(LinearTableEquationWordings, LeavesWordsThatChangeTheLineToTheModelVerifier
 // bullets, pairs in the text, columns, HTML, LaTeX, CSV).
 TEST(LinearTableEquationWordings, DecidesInEveryKindOfSentenceAroundATable) {
   expect_decides({
+      {"The table below lists x-values and y-values of a relationship that is linear. Find the linear equation that "
+       "relates y to x.\n\n x | y\n---|---\n 1 | 9\n 3 | 5\n 5 | 1\n 7 | -3",
+       "\"-2x+11\"", {"\"2x+7\""}},
       {"The table shows the x-values and y-values of a relationship. Find the linear equation for the x-values and "
        "y-values in the table.\n\n| x | y |\n|---|---|\n| 0 | -4 |\n| 1 | -1 |\n| 2 | 2 |\n| 3 | 5 |",
        "\"y=3x-4\"", {"\"y=3x+4\""}},

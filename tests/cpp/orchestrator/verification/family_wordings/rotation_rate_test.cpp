@@ -1261,5 +1261,35 @@ TEST(RotationRateWordings, WithdrawsWherePresentedSetApartOrSoThatItSaysMore) {
   });
 }
 
+// The two questions numbered on lines of their own, under a title that
+// names the topic; a third question, numbers that start elsewhere or a
+// question that says more still withdraw.
+TEST(RotationRateWordings, DecidesOnItsQuestionsNumberedOnLinesOfTheirOwn) {
+  expect_generic({
+      {"## Warm-up: Rotational rate\n\n> A lighthouse lamp makes **one complete revolution** every **16 seconds**."
+       "\n\n1. How many degrees does the lamp turn per second?\n2. How many seconds does it take the lamp to turn 180 "
+       "degrees?\n\n*Show your reasoning.*",
+       "[22.5, 8]", "pass"},
+      {"A lighthouse lamp makes one complete revolution every 16 seconds.\n1. How many degrees does the lamp turn "
+       "per second?\n2. How many seconds does it take the lamp to turn 180 degrees?",
+       "[8, 22.5]", "fail"},
+      {"A lighthouse lamp makes one complete revolution every 16 seconds.\n(a) How many seconds does it take the "
+       "lamp to turn 180 degrees?\n(b) How many degrees does the lamp turn per second?",
+       "[8, 22.5]", "pass"},
+  });
+  expect_withdrawn({
+      {"A lighthouse lamp makes one complete revolution every 16 seconds.\n1. How many degrees does the lamp turn "
+       "per second?\n2. How many seconds does it take the lamp to turn 180 degrees?\n3. How many degrees does it "
+       "turn in a minute?",
+       "[22.5, 8]"},
+      {"A lighthouse lamp makes one complete revolution every 16 seconds.\n2. How many degrees does the lamp turn "
+       "per second?\n3. How many seconds does it take the lamp to turn 180 degrees?",
+       "[22.5, 8]"},
+      {"A lighthouse lamp makes one complete revolution every 16 seconds.\n(a) How many degrees does the lamp turn "
+       "per second?\n(b) How many seconds does it take the lamp to turn 180 degrees? Give it in minutes.",
+       "[22.5, 8]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

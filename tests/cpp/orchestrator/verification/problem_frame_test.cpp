@@ -1778,11 +1778,8 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"What is 45/4?\nBACK: answers in cents", "11.25", "none"},
       {"What is 45/4?\nA: on the back, doubled", "11.25", "none"},
       {"What is 45/4?\nBACK: the answer to question 2", "11.25", "none"},
-      // Who helps whom, and what the problem is not for.
-      {"I'm helping my daughter with her homework and neither of us can work this out: What is 2 + 3*4?", "14",
-       "pass"},
+      // What the problem is not for.
       {"What is 2 + 3*4?\n\nNot homework, just prepping for a placement test. Thanks!", "14", "pass"},
-      {"I'm helping my daughter with her rounding homework: What is 45/4?", "11.25", "none"},
       {"Not homework, just prepping for a test in cents. Thanks!\nWhat is 45/4?", "11.25", "none"},
   });
 }

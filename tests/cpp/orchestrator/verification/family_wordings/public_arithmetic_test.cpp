@@ -444,6 +444,10 @@ TEST(PublicArithmeticWordings, WithdrawsOnALineBeforeTheQuestionThatChangesTheVa
 // The order of operations stated as it is, a word of care, a quick check, a method before the question.
 TEST(PublicArithmeticWordings, DecidesAfterARuleOfTheOrderOrAWordOfCare) {
   expect_decided({
+      // the task, then the order restated on a line of its own
+      {"Using the order of operations, evaluate the expression below.\nRemember that multiplication and division are "
+       "carried out before addition and subtraction.\n\nWhat is 48 / 6 + 3 * (7 - 2)?",
+       R"(23)", {R"(55)", R"(35)"}},
       // rule lead
       {"Exponents first, then the rest. What is 2 + 3^2 * 2?",
        R"(20)", {R"(22)", R"(121)"}},
@@ -486,6 +490,10 @@ TEST(PublicArithmeticWordings, DecidesAfterARuleOfTheOrderOrAWordOfCare) {
 // An order the signs do not go in, a rounding, the brackets said to be lost.
 TEST(PublicArithmeticWordings, WithdrawsOnAnOrderOfOperationsStatedAmiss) {
   expect_withdrawn({
+      // the order restated the other way round
+      {"Using the order of operations, evaluate the expression below.\nRemember that addition and subtraction are "
+       "carried out before multiplication and division.\n\nWhat is 48 / 6 + 3 * (7 - 2)?",
+       R"(23)"},
       // rounded result
       {"Find the result rounded to one decimal. What is 10 / 3?",
        R"(3.3333333333333335)"},

@@ -102,6 +102,13 @@ TEST(PowerFunctionWordings, DecidesInOtherFormsOfItsStatementAndQuestion) {
       // bullets, its coefficient written with a product sign, its exponent 1 written.
       {"Write f(x) = 19x as a power function f(x) = a·x^p.\nexponent=[ANS]\ncoefficient=[ANS]",
        R"(["1","19"])", {R"(["19","1"])", R"(["1","20"])"}},
+      // The parts asked of the function below; the blanks as a table's head.
+      {"For the power function below, fill in the exponent and the coefficient.\n\nh(x) = 9x\n\nexponent=[ANS]  "
+       "coefficient=[ANS]",
+       R"(["1","9"])", {R"(["9","1"])"}},
+      {"Identify the exponent and the coefficient of the power function $h(x)=7x$.\n\n| exponent=[ANS] | "
+       "coefficient=[ANS] |\n|---|---|",
+       R"(["1","7"])", {R"(["7","1"])"}},
       {"Power function: y = 24x\n- exponent=[ANS]\n- coefficient=[ANS]",
        R"(["1","24"])", {R"(["24","1"])", R"(["1","25"])"}},
       {"Is y = -11x a power function? Yes - state its exponent=[ANS] and coefficient=[ANS].",
@@ -379,6 +386,12 @@ TEST(PowerFunctionWordings, DecidesAmongItsWordsAroundTheAnchors) {
 
 TEST(PowerFunctionWordings, WithdrawsOnAWordBesideTheWordsItAdmits) {
   expect_withdrawn({
+      {"For the power function below, fill in the exponent and the coefficient of its inverse.\nh(x) = 9x\n"
+       "exponent=[ANS]  coefficient=[ANS]",
+       R"(["1","9"])"},
+      {"Identify the exponent and the coefficient of the power function $h(x)=7x$.\n\n| exponent=[ANS] | "
+       "coefficient=[ANS] |\n|---|---|\n| 2 | 3 |",
+       R"(["1","7"])"},
       // A word beside the words it admits that says the function is not one, changes it, names another, or asks the
       // blanks in another order.
       {"The function y = 3x is not a power function. exponent=[ANS], coefficient=[ANS]",

@@ -226,6 +226,10 @@ TEST(LinearTableEquationWordings, DecidesAmongTheTextAroundAProblem) {
 // template does not read, a story: the line through the rows is not the answer, or not surely.
 TEST(LinearTableEquationWordings, LeavesWordsThatChangeTheLineToTheModelVerifier) {
   expect_withdrawn({
+      {"Write the linear equation for the x-values and y-values shown.\nx,y\n1,5\n2,7\n3,9\nAnswer in the form "
+       "x=my+b.", R"("y=2x+3")"},
+      {"Write the linear equation for the x-values and y-values shown.\nx,y\n1,5\n2,7\n3,9\nAnswer in the form "
+       "y=mx+b, with m as a fraction.", R"("y=2x+3")"},
       {"The table lists x-values and y-values of a relationship that is not linear. Find the linear equation "
        "of best fit.\nx,y\n1,5\n2,7\n3,9", R"("y=2x+3")"},
       {"The table lists x-values and y-values of a relationship that is linear in x squared. Find the linear "
@@ -287,6 +291,9 @@ TEST(LinearTableEquationWordings, LeavesWordsThatChangeTheLineToTheModelVerifier
 // bullets, pairs in the text, columns, HTML, LaTeX, CSV).
 TEST(LinearTableEquationWordings, DecidesInEveryKindOfSentenceAroundATable) {
   expect_decides({
+      {"**Problem.** Write the linear equation for the x-values and y-values shown.\n\n| x | y |\n|---|---|\n| 0 | 7 "
+       "|\n| 5 | 9 |\n| 10 | 11 |\n| 15 | 13 |\n\n> Answer in the form `y=mx+b`.",
+       "\"y=0.4x+7\"", {"\"y=2.5x+7\""}},
       {"The table below lists x-values and y-values of a relationship that is linear. Find the linear equation that "
        "relates y to x.\n\n x | y\n---|---\n 1 | 9\n 3 | 5\n 5 | 1\n 7 | -3",
        "\"-2x+11\"", {"\"2x+7\""}},

@@ -259,6 +259,9 @@ TEST(TrigCosSumRootsWordings, DecidesWithTheMethodTheOrderOrTheWayToAnswerNamed)
       {"Solve cos(theta) + cos(2theta) = 0 for 0 ≤ theta < 2π.\nHint: a sum-to-product identity turns the left side "
        "into a product.",
        "[1.047198, 3.141593, 5.235988]", {"[1.047198, 3.141593]"}},
+      {"### Problem\n\nFind every solution of $\\cos(theta) + \\cos(2theta) = 0$ with $0 \\leq theta < 2\\pi$.\n\n"
+       "_Hint: a sum-to-product identity helps._",
+       "[1.047198, 3.141593, 5.235988]", {"[1.047198, 3.141593]"}},
       {"By writing the left side as a product, solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π.",
        "[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787]",
        {"[0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.597787]",
@@ -659,6 +662,9 @@ TEST(TrigCosSumRootsWordings, WithdrawsOnAWordTheTaskWordsDoNotHold) {
   // five decimal places or significant figures; another unit, form,
   // interval or equation; the solutions changed afterwards.
   expect_withdrawn({
+      {"Solve cos(theta) + cos(2theta) = 0 for 0 ≤ theta < 2π.\nHint: a sum-to-product identity helps with the "
+       "first half.",
+       R"([1.047198, 3.141593, 5.235988])"},
       {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, giving answers to 2 decimal places.",
        R"([0.785398, 1.570796, 2.356194, 3.926991, 4.712389, 5.497787])"},
       {"Solve cos(theta) + cos(3theta) = 0 for 0 ≤ theta < 2π, rounded to 3 decimal places.",

@@ -513,8 +513,9 @@ std::size_t find_words(std::string_view lowered, std::string_view phrase, std::s
 }
 
 // Whether `before` ends on the noun of an answer or of working ("[answer",
-// "Solutions are", "Show your work"), or on a card's back named at its
-// line's start ("Back: (", "BACK -", "BACK" on a line of its own), so that
+// "Solutions are", "Show your work"), or on a card's back or answer side
+// named at its line's start ("Back: (", "BACK -", "BACK" on a line of its
+// own, "A:"), so that
 // a page turn after it tells where the answer or the working stands.
 bool names_answer_or_work_before(std::string_view before) {
   std::string_view said = core::trim_end_white_space(before);
@@ -527,7 +528,14 @@ bool names_answer_or_work_before(std::string_view before) {
   } else if (!own_line) {
     side = {};
   }
-  if (side.ends_with("back") && (side.size() == 4 || side[side.size() - 5] == '\n')) return true;
+  // A card's back, or its answer's side ("A:", "Ans:", "Answer:"), alone at
+  // its line's start.
+  for (std::string_view card_side : {"back", "a", "ans", "answer", "answers"}) {
+    if (side.ends_with(card_side) &&
+        (side.size() == card_side.size() || side[side.size() - card_side.size() - 1] == '\n')) {
+      return true;
+    }
+  }
   for (std::string_view verb : {"are", "is"}) {
     if (said.ends_with(verb) && said.size() > verb.size() && !is_ascii_letter(said[said.size() - verb.size() - 1])) {
       said = core::trim_end_white_space(said.substr(0, said.size() - verb.size()));

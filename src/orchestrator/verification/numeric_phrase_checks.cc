@@ -357,6 +357,13 @@ std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem
   // name it ("The sale price is $45. The price is ..." names two); and
   // one payer wherever named.
   if (!read->all_same_text("now_named") || !read->all_same_text("payer")) return std::nullopt;
+  // Whoever paid the earlier price is named again in the question: "... than
+  // the rent Tom paid last year. Find last year's rent." may ask another's.
+  const auto in_question = [&](const TemplateCapture* c) { return in_the_question(*read, *c); };
+  const std::vector<const TemplateCapture*> paid_by = read->all("paid_by");
+  if (!std::ranges::all_of(paid_by, in_question) && std::ranges::none_of(read->all("payer"), in_question)) {
+    return std::nullopt;
+  }
   // A letter asked for ("Find x") is the letter the facts name the earlier
   // price by.
   const std::vector<const TemplateCapture*> unknowns = read->all("unknown");

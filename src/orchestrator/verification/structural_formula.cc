@@ -451,21 +451,38 @@ bool first_count_told_by(const TemplateMatch& read, std::string_view done) {
   });
 }
 
+// Whether only spaces stand between two offsets of the text.
+bool only_spaces_between(const TemplateMatch& read, std::size_t from, std::size_t to) {
+  if (from > to) return false;
+  const std::string_view between = read.text_of({.start = from, .end = to});
+  return std::ranges::all_of(between, [](char c) { return c == ' ' || c == '\t'; });
+}
+
 // Whether every count named is said to be its period's own ("new"), but
-// perhaps the first period's, whose count is.
+// perhaps the first period's, whose count is its own where it is told by
+// the doing the others are counted by ("On the first day, 5 students hear
+// it. Each additional day, the number of new students who hear it
+// triples."); "5 students complain" or "5 join" count something else.
 bool fresh_wherever_named(const TemplateMatch& read) {
   const std::vector<const TemplateCapture*> fresh = read.all("fresh");
   const TemplateCapture* first = read.first("prize");
+  const TemplateCapture* heard = read.first("heard");
   const TemplateCapture* first_object = nullptr;
   for (const TemplateCapture* object : read.all("object")) {
-    if (first != nullptr && first_object == nullptr && object->start >= first->end) first_object = object;
+    if (first == nullptr || heard == nullptr || !only_spaces_between(read, first->end, object->start)) continue;
+    // The word after the count is the doing the rule counts by, told before
+    // the rule.
+    if (heard->start <= object->end) break;
+    const std::string_view next = core::trim_start_white_space(read.text_of({.start = object->end, .end = heard->start}));
+    const std::string doing = core::ascii_lower(read.text_of(*heard));
+    if (next.size() > doing.size() && core::ascii_lower(next.substr(0, doing.size())) == doing &&
+        next[doing.size()] == ' ') {
+      first_object = object;
+    }
+    break;
   }
   for (const TemplateCapture* object : read.all("object")) {
-    const auto marks_it = [&](const TemplateCapture* word) {
-      if (word->end > object->start) return false;
-      const std::string_view between = read.text_of({.start = word->end, .end = object->start});
-      return std::ranges::all_of(between, [](char c) { return c == ' ' || c == '\t'; });
-    };
+    const auto marks_it = [&](const TemplateCapture* word) { return only_spaces_between(read, word->end, object->start); };
     if (object != first_object && std::ranges::none_of(fresh, marks_it)) return false;
   }
   return true;
@@ -494,6 +511,16 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // period's count is its own whatever it is called ("5 students hear it
   // ... the number of new students").
   if (read->has("fresh") && !fresh_wherever_named(*read)) return std::nullopt;
+  // Those counted come to be counted by one doing ("who hear it", never
+  // "who know it" beside it), and what spreads is the one named spreading
+  // ("A rumor spreads ... who hear the rumor", never "the truth").
+  if (!read->all_same_text("heard")) return std::nullopt;
+  if (const TemplateCapture* asked = read->first("asked_spread")) {
+    const TemplateCapture* spread = read->first("spread");
+    if (spread == nullptr || core::ascii_lower(read->text_of(*spread)) != core::ascii_lower(read->text_of(*asked))) {
+      return std::nullopt;
+    }
+  }
   // A count named by what is done to it ("the number sold") is that count
   // wherever it is named: the count asked is named by the same doing ("the
   // number of loaves sold on day n"), and so is the first count ("a shop

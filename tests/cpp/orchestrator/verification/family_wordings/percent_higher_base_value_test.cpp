@@ -1117,11 +1117,21 @@ TEST(PercentHigherBaseValueWordings, DecidesOnWhatASellerAsksWhatABuyerPaidAndTh
       // The rent a payer paid then, named as the price now is; a price of
       // where it sells, asked as named.
       {"The monthly rent on Jana's apartment is now $957, which is 10 percent higher than the rent she paid last "
-       "year. Find last year's monthly rent.",
+       "year. Find the rent she paid last year.",
        "870", "pass"},
       {"The monthly rent on Jana's apartment is now $957, which is 10 percent higher than the rent she paid last "
-       "year. Find last year's monthly rent.",
+       "year. Find the rent she paid last year.",
        "861.3", "fail"},
+      // Who paid the earlier price is named again in the question: another
+      // may have paid it.
+      {"The monthly rent on Jana's apartment is now $957, which is 10 percent higher than the rent she paid last "
+       "year. Find last year's monthly rent.",
+       "870", "none"},
+      {"Maya's rent is now $1,260, which is 5 percent higher than the rent Tom paid last year. Find last year's rent.",
+       "1200", "none"},
+      {"The price of a used car is now $6,300, which is 5 percent higher than the price the dealer paid for it. Find "
+       "the original price.",
+       "6000", "none"},
       {"The rent on Jana's apartment is now $957, which is 10 percent higher than the fee she paid last year. Find "
        "last year's rent.",
        "870", "none"},

@@ -819,6 +819,28 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountIsOfAnotherThingOrOfAllRows
       {"A rumor spreads through two schools. On the first day, 5 students hear it. Each additional day, the number "
        "of new students who hear it triples. Write a function for the number of new students on day n. [ANS]",
        R"j("5*3**(n-1)")j"},
+      // The first count is that day's own only where it is told by the
+      // doing the others are counted by, and what they hear is what spreads.
+      {"A rumor spreads through a school. On the first day, 5 students spread it. Each additional day, the number "
+       "of new students who hear it triples. Write a function for the number of new students who hear the rumor on "
+       "day n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In the first week, 5 customers complain. Each additional week, the number of new customers triples. Write a "
+       "function for the number of new customers in week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"In the first week, 5 join the club. Each additional week, the number of members triples. Write a function "
+       "for the number of new members in week n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"Each additional day, the number of new students who hear it triples, and on the first day, 5 hear it. Write "
+       "a function for the number of students who know it on day n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"A rumor spreads through a school. On the first day, 5 students hear it. Each additional day, the number of "
+       "new students who hear it triples. Write a function for the number of new students who hear the truth on "
+       "day n. [ANS]",
+       R"j("5*3**(n-1)")j"},
+      {"On the first day, 5 students hear it. Each additional day, the number of new students who hear it triples. "
+       "Write a function for the number of new students who know the truth on day n. [ANS]",
+       R"j("5*3**(n-1)")j"},
   });
 }
 

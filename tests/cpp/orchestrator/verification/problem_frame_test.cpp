@@ -1780,6 +1780,11 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"What is 45/4?\nBACK: the answer to question 2", "11.25", "none"},
       // What the problem is not for.
       {"What is 2 + 3*4?\n\nNot homework, just prepping for a placement test. Thanks!", "14", "pass"},
+      // A label and a topic parted by a stop; an exam's note on its figures.
+      {"Example 4. Order of operations\nWhat is 2 + 3*4?", "14", "pass"},
+      {"Example 4. Rounding\nWhat is 45/4?", "11.25", "none"},
+      {"Answer all parts. Diagrams are not drawn to scale.\n\nWhat is 2 + 3*4?", "14", "pass"},
+      {"Diagrams are not drawn to scale; the answer is doubled.\n\nWhat is 45/4?", "11.25", "none"},
       {"Not homework, just prepping for a test in cents. Thanks!\nWhat is 45/4?", "11.25", "none"},
   });
 }

@@ -1780,6 +1780,11 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"What is 45/4?\nBACK: the answer to question 2", "11.25", "none"},
       // What the problem is not for.
       {"What is 2 + 3*4?\n\nNot homework, just prepping for a placement test. Thanks!", "14", "pass"},
+      // A post's tags before it; a card's back turned by a sign.
+      {"#algebra #mixtures\nWhat is 2 + 3*4?", "14", "pass"},
+      {"#arithmetic #rounding\nWhat is 45/4?", "11.25", "none"},
+      {"What is 2 + 3*4?\nBack: \u27f2 flip", "14", "pass"},
+      {"What is 45/4?\nBack: \u27f2 flip and round", "11.25", "none"},
       // A label and a topic parted by a stop; an exam's note on its figures.
       {"Example 4. Order of operations\nWhat is 2 + 3*4?", "14", "pass"},
       {"Example 4. Rounding\nWhat is 45/4?", "11.25", "none"},

@@ -1149,6 +1149,14 @@ TEST(PercentHigherBaseValueWordings, DecidesOnWhatASellerAsksWhatABuyerPaidAndTh
        "90", "none"},
       {"A graphing calculator sells for $117, which is 30 percent higher than the online price. Find the price.",
        "90", "none"},
+      // Where the thing priced is, by its name.
+      {"The rent on a studio flat in Lisbon is now $990, 10 percent higher than it was in 2022. Find the rent in 2022.",
+       "900", "pass"},
+      {"The rent on a studio flat in Lisbon is now $990, 10 percent higher than it was in 2022. Find the rent in 2022.",
+       "891", "fail"},
+      {"The rent on a studio flat in Lisbon is now $990, 10 percent higher than it was in 2022. Find the rent in Porto "
+       "in 2022.",
+       "900", "none"},
   });
 }
 

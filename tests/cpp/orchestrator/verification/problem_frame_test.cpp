@@ -1780,6 +1780,11 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"What is 45/4?\nBACK: the answer to question 2", "11.25", "none"},
       // What the problem is not for.
       {"What is 2 + 3*4?\n\nNot homework, just prepping for a placement test. Thanks!", "14", "pass"},
+      // Which way to work, asked without what by.
+      {"What is 2 + 3*4? Do I divide or multiply?? Thanks in advance", "14", "pass"},
+      {"What is 2 + 3*4? idk if i divide or multiply", "14", "pass"},
+      {"What is 45/4? Do I divide or multiply by 2?", "11.25", "none"},
+      {"What is 45/4? Do I divide or multiply the answer?", "11.25", "none"},
       // A post's tags before it; a card's back turned by a sign.
       {"#algebra #mixtures\nWhat is 2 + 3*4?", "14", "pass"},
       {"#arithmetic #rounding\nWhat is 45/4?", "11.25", "none"},

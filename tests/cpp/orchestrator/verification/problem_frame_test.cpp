@@ -1780,6 +1780,9 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"What is 45/4?\nBACK: the answer to question 2", "11.25", "none"},
       // What the problem is not for.
       {"What is 2 + 3*4?\n\nNot homework, just prepping for a placement test. Thanks!", "14", "pass"},
+      // An interjection before the question.
+      {"omg what is 2 + 3*4?", "14", "pass"},
+      {"omg 2 what is 2 + 3*4?", "14", "none"},
       // Which way to work, asked without what by.
       {"What is 2 + 3*4? Do I divide or multiply?? Thanks in advance", "14", "pass"},
       {"What is 2 + 3*4? idk if i divide or multiply", "14", "pass"},

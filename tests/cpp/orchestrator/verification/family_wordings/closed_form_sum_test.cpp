@@ -1229,6 +1229,10 @@ TEST(ClosedFormSumWordings, DecidesWhereTheSumIsNamedBelow) {
        R"("3*(n+1)/2")", {R"("3*n/2")", R"("3*(n-1)/2")"}},
       {"Give a closed form for the summation shown below.\n\\sum\\limits_{k=1}^{n} 5\\frac{k}{n} = [ANS]",
        R"("5*(n+1)/2")", {R"("5*n/2")", R"("5*(n-1)/2")"}},
+      // the answer's line said to be in terms of n
+      {"\\begin{exercise}\nFind a closed form for the sum\n\\[\n\\sum\\limits_{k=1}^{n} 8\\left(\\frac{k}{n}\\right)."
+       "\n\\]\nEnter your answer in terms of $n$: [ANS]\n\\end{exercise}",
+       R"("8*(n+1)/2")", {R"("8*n/2")"}},
       // text around a problem between "the sum below." and the sum
       {"Riemann Sums Worksheet\nWrite a closed form for the sum below. Put your answer in the answer box.\n\n"
        "$\\sum\\limits_{k=1}^{n} 8\\left(\\frac{k}{n}\\right)$\n\nClosed form: [ANS]",
@@ -1258,6 +1262,8 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheSumBelowIsChanged) {
        R"("8*(n+1)/2")"},
       {"Write a closed form for the sum below. Then double it.\n\\sum\\limits_{k=1}^{n} 8\\frac{k}{n}\n"
        "Closed form: [ANS]",
+       R"("8*(n+1)/2")"},
+      {"Find a closed form for the sum \\sum\\limits_{k=1}^{n} 8\\frac{k}{n}. Enter your answer in terms of k: [ANS]",
        R"("8*(n+1)/2")"},
   });
 }

@@ -302,7 +302,10 @@ std::string counted_thing(const TemplateMatch& read, const TemplateCapture& capt
   for (std::string_view possessive : {"'s", "\u2019s"}) {
     if (said.size() > possessive.size() && said.ends_with(possessive)) said.remove_suffix(possessive.size());
   }
-  return core::ascii_lower(said);
+  std::string thing = core::ascii_lower(said);
+  // "daily" names its period by "da" ("weekly" by "week").
+  if (thing == "da") thing = "day";
+  return thing;
 }
 
 // Whether the statement pays for one kind of thing wherever it names it

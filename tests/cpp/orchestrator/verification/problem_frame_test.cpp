@@ -1780,6 +1780,12 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"What is 45/4?\nBACK: the answer to question 2", "11.25", "none"},
       // What the problem is not for.
       {"What is 2 + 3*4?\n\nNot homework, just prepping for a placement test. Thanks!", "14", "pass"},
+      // A post's title on the problem's line; a quick question on the last
+      // problem.
+      {"Arithmetic problem, can't set it up: what is 2 + 3*4?", "14", "pass"},
+      {"Arithmetic problem, can't set it up in cents: what is 45/4?", "11.25", "none"},
+      {"Arithmetic problem, the second one: what is 45/4?", "11.25", "none"},
+      {"Hi Professor,\nQuick question on the last homework problem: what is 2 + 3*4?\nThanks!", "14", "pass"},
       // An interjection before the question.
       {"omg what is 2 + 3*4?", "14", "pass"},
       {"omg 2 what is 2 + 3*4?", "14", "none"},

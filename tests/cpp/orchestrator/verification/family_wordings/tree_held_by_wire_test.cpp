@@ -751,6 +751,11 @@ TEST(TreeHeldByWireWordings, WithdrawsOnAWordBesideTheWordsItAdmits) {
 // The wire named again without its article, the right triangle first, a sentence adverb, blanks bulleted or labelled after them.
 TEST(TreeHeldByWireWordings, DecidesOnRestatedFactsAndBlanksLabelledOrBulleted) {
   expect_decided({
+      // x named at its blank after its question
+      {"A tree is supported by a wire anchored in the ground 12 feet from the base of the tree. The wire is 8 feet "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write an equation: "
+       "[ANS]. Then find the length of the wire: x = [ANS] feet.",
+       R"(["12^2 + (x-8)^2 = x^2", "13"])", {R"(["12^2 + (x-8)^2 = x^2", "14"])"}},
       // article dropped
       {"A tree is supported by a wire, wire anchored in the ground 20 ft from the base. The wire is 4 ft longer "
        "than the height of the tree. Using the variable $x$ for the length of the wire, write the equation [ANS] "
@@ -796,6 +801,10 @@ TEST(TreeHeldByWireWordings, DecidesOnRestatedFactsAndBlanksLabelledOrBulleted) 
 // Another wire, another triangle, another quantity labelled, a measure along another line, a rounding.
 TEST(TreeHeldByWireWordings, WithdrawsOnAWordBesideTheRestatedFactsAndLabels) {
   expect_withdrawn({
+      {"A tree is supported by a wire anchored in the ground 12 feet from the base of the tree. The wire is 8 feet "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write an equation: "
+       "[ANS]. Then find the height of the tree: x = [ANS] feet.",
+       R"(["12^2 + (x-8)^2 = x^2", "13"])"},
       // measured otherwise
       {"A tree is supported by a wire anchored in the ground 30 feet from the tree. Measured along the ground, "
        "the wire is 10 feet longer than the height of the tree. Using the variable $x$ for the length of the "

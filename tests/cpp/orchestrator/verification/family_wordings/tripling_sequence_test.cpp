@@ -780,6 +780,13 @@ TEST(TriplingSequenceWordings, DecidesForCountsHeldByTheFirstRowOrLevel) {
       {"In the first week you put aside $4, and each additional week the amount you put aside triples. Write a "
        "function giving the amount you put aside in week n. [ANS]",
        R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
+      // a daily amount, and the first day named by what happened on it
+      {"A bakery earns $120 on its first day of business. Each additional day, its daily revenue triples. Write a "
+       "function R(n) for the revenue on day n. [ANS]",
+       R"j("120*3**(n-1)")j", {R"j("120*3**n")j"}},
+      {"A video gets 40 new views on the first day it is posted. On each additional day, the number of new views "
+       "triples compared with the day before. Write a function V(n) giving the number of new views on day n. [ANS]",
+       R"j("40*3**(n-1)")j", {R"j("40*3**n")j"}},
   });
 }
 
@@ -841,6 +848,12 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountIsOfAnotherThingOrOfAllRows
       {"On the first day, 5 students hear it. Each additional day, the number of new students who hear it triples. "
        "Write a function for the number of new students who know the truth on day n. [ANS]",
        R"j("5*3**(n-1)")j"},
+      {"A bakery earns $120 on its first day. Each additional day, its weekly revenue triples. Write a function for "
+       "the revenue on day n. [ANS]",
+       R"j("120*3**(n-1)")j"},
+      {"A video gets 40 new views on the first day it is doubled. On each additional day, the number of new views "
+       "triples. Write a function V(n) giving the number of new views on day n. [ANS]",
+       R"j("40*3**(n-1)")j"},
   });
 }
 

@@ -342,6 +342,16 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsOnAWordThatChangesTheAnswer) 
 
 TEST(EquivalentExpressionLettersWordings, DecidesOnTheKindsOfAskingItAdmits) {
   expect_generic({
+      // What the answer box wants; an interjection before the question.
+      {"which of these is equivalent to the expression \\frac{10x-5}{5}? Options: A. \\frac{2x-5}{1} B. "
+       "\\frac{2x-1}{1} C. \\frac{10x-1}{5} D. \\frac{5x-5}{5}. The answer box wants the letter. [ANS]",
+       R"("B")", "pass"},
+      {"omg which ones are equivalent to the expression \\frac{3x-9}{x+2}?? A. \\frac{6x-18}{2x+4} B. "
+       "\\frac{3x+9}{x+2} C. \\frac{x-3}{x+2} D. \\frac{9x-27}{3x+6} just need the letter(s) [ANS]",
+       R"("AD")", "pass"},
+      {"omg which ones are equivalent to the expression \\frac{3x-9}{x+2}?? A. \\frac{6x-18}{2x+4} B. "
+       "\\frac{3x+9}{x+2} C. \\frac{x-3}{x+2} D. \\frac{9x-27}{3x+6} just need the letter(s) [ANS]",
+       R"("A")", "fail"},
       // What the homework asks; a heading's marks after a long dash; the answer box named.
       {"help 😭 which ones are equivalent to the expression \\frac{5x}{x+2}?? need the letter(s) only. options: A. "
        "\\frac{10x}{2x+4} B. \\frac{5}{1+2} C. \\frac{5x+5}{x+3} D. \\frac{15x}{3x+6} answer box: [ANS]",
@@ -471,6 +481,10 @@ TEST(EquivalentExpressionLettersWordings, DecidesOnTheKindsOfAskingItAdmits) {
 
 TEST(EquivalentExpressionLettersWordings, WithdrawsOnWordsAroundTheTargetOrTheLetters) {
   expect_generic({
+      {"which of these is equivalent to the expression \\frac{10x-5}{5}? Options: A. \\frac{2x-5}{1} B. "
+       "\\frac{2x-1}{1} C. \\frac{10x-1}{5} D. \\frac{5x-5}{5}. The answer box wants the letter of the wrong one. "
+       "[ANS]",
+       R"("B")", "none"},
       // A condition, a change of the target after it, or options asked among that are not all of them.
       {"Which choices are equivalent to the expression \\frac{2x+2}{x+1} for x > 0? A. \\frac{4x+4}{2x+2} B. "
        "\\frac{x}{1} C. \\frac{2}{1} D. \\frac{3x}{2} Letter(s): [ANS]",

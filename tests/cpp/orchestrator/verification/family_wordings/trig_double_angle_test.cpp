@@ -134,6 +134,11 @@ TEST(TrigDoubleAngleWordings, DecidesHoweverTheQuadrantOf2aIsAsked) {
   // The quadrant of 2a in the list, in a clause with a verb of its own, or
   // in a question of its own; and how to write it.
   expect_decided({
+      {"Directions: Use the double-angle formulas. Write each answer on the line. Give the quadrant as a Roman "
+       "numeral.\n\nsin(a)=0.5, cos(a) < 0\n   cos(a) = ______\n   sin(2a) = ______\n   cos(2a) = ______\n   "
+       "tan(2a) = ______\n   quadrant of 2a: ______",
+       R"([-0.8660254038, -0.8660254038, 0.5, -1.7320508076, "IV"])",
+       {R"([-0.8660254038, -0.8660254038, 0.5, -1.7320508076, "II"])"}},
       {"If sin(a)=0.6 and cos(a) < 0, calculate cos(a), sin(2a), cos(2a), tan(2a). Also, in which quadrant does 2a "
        "lie?",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])",
@@ -286,6 +291,9 @@ TEST(TrigDoubleAngleWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   // precision or unit asked; blanks in another order; facts the check does
   // not read as written.
   expect_withdrawn({
+      {"Give the quadrant as a Roman numeral of the angle a.\nGiven sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), "
+       "cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       {"Given sin(a)=0.6 and it is not the case that cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the "
        "quadrant of 2a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       // A number written on to sin(a) multiplies it.

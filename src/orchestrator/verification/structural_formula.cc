@@ -468,27 +468,32 @@ bool only_spaces_between(const TemplateMatch& read, std::size_t from, std::size_
 // triples."); "5 students complain" or "5 join" count something else.
 bool fresh_wherever_named(const TemplateMatch& read) {
   const std::vector<const TemplateCapture*> fresh = read.all("fresh");
+  const std::vector<const TemplateCapture*> objects = read.all("object");
+  const auto marked_new = [&](const TemplateCapture* object) {
+    return std::ranges::any_of(fresh, [&](const TemplateCapture* word) {
+      return only_spaces_between(read, word->end, object->start);
+    });
+  };
+  // The first count's own noun ("5 students"), and the doing told right
+  // after it, before the rule names the doing it counts by.
   const TemplateCapture* first = read.first("prize");
   const TemplateCapture* heard = read.first("heard");
   const TemplateCapture* first_object = nullptr;
-  for (const TemplateCapture* object : read.all("object")) {
-    if (first == nullptr || heard == nullptr || !only_spaces_between(read, first->end, object->start)) continue;
-    // The word after the count is the doing the rule counts by, told before
-    // the rule.
-    if (heard->start <= object->end) break;
-    const std::string_view next = core::trim_start_white_space(read.text_of({.start = object->end, .end = heard->start}));
-    const std::string doing = core::ascii_lower(read.text_of(*heard));
-    if (next.size() > doing.size() && core::ascii_lower(next.substr(0, doing.size())) == doing &&
-        next[doing.size()] == ' ') {
-      first_object = object;
+  if (first != nullptr && heard != nullptr) {
+    const auto after_first = std::ranges::find_if(
+        objects, [&](const TemplateCapture* object) { return only_spaces_between(read, first->end, object->start); });
+    if (after_first != objects.end() && (*after_first)->end < heard->start) {
+      const std::string_view next =
+          core::trim_start_white_space(read.text_of({.start = (*after_first)->end, .end = heard->start}));
+      const std::string doing = core::ascii_lower(read.text_of(*heard));
+      if (next.size() > doing.size() && core::ascii_lower(next.substr(0, doing.size())) == doing &&
+          next[doing.size()] == ' ') {
+        first_object = *after_first;
+      }
     }
-    break;
   }
-  for (const TemplateCapture* object : read.all("object")) {
-    const auto marks_it = [&](const TemplateCapture* word) { return only_spaces_between(read, word->end, object->start); };
-    if (object != first_object && std::ranges::none_of(fresh, marks_it)) return false;
-  }
-  return true;
+  return std::ranges::all_of(
+      objects, [&](const TemplateCapture* object) { return object == first_object || marked_new(object); });
 }
 
 std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
@@ -510,9 +515,8 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // "In dollars" asks for the unit of a prize stated in dollars.
   if (read->has("asked_dollars") && !read->has("dollars")) return std::nullopt;
   // A count said to be each period's own ("500 new views") is so wherever it
-  // is named: "the number of views" beside it may count them all. The first
-  // period's count is its own whatever it is called ("5 students hear it
-  // ... the number of new students").
+  // is named: "the number of views" beside it may count them all; but the
+  // first period's, told by the doing the others are counted by.
   if (read->has("fresh") && !fresh_wherever_named(*read)) return std::nullopt;
   // Those counted come to be counted by one doing ("who hear it", never
   // "who know it" beside it), and what spreads is the one named spreading

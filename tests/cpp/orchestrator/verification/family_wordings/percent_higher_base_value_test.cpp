@@ -1149,6 +1149,15 @@ TEST(PercentHigherBaseValueWordings, DecidesOnWhatASellerAsksWhatABuyerPaidAndTh
        "90", "none"},
       {"A graphing calculator sells for $117, which is 30 percent higher than the online price. Find the price.",
        "90", "none"},
+      // A price above its face value.
+      {"A resale concert ticket is 60 percent higher than its face value. If the ticket now sells for $56, find the "
+       "face value.",
+       "35", "pass"},
+      {"A resale concert ticket is 60 percent higher than its face value. If the ticket now sells for $56, find the "
+       "face value.",
+       "33.6", "fail"},
+      {"A concert ticket now sells for $56, which is 60 percent higher than its face value. Find the price.", "35",
+       "none"},
       // Where the thing priced is, by its name.
       {"The rent on a studio flat in Lisbon is now $990, 10 percent higher than it was in 2022. Find the rent in 2022.",
        "900", "pass"},

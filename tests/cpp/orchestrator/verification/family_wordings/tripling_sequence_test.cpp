@@ -780,6 +780,9 @@ TEST(TriplingSequenceWordings, DecidesForCountsHeldByTheFirstRowOrLevel) {
       {"In the first week you put aside $4, and each additional week the amount you put aside triples. Write a "
        "function giving the amount you put aside in week n. [ANS]",
        R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
+      {"A gaming app pays out $6 on the first day of a promotion, and the payout triples on each additional day. "
+       "Write a function for the payout on day n. [ANS]",
+       R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},
       // a daily amount, and the first day named by what happened on it
       {"A bakery earns $120 on its first day of business. Each additional day, its daily revenue triples. Write a "
        "function R(n) for the revenue on day n. [ANS]",

@@ -1276,6 +1276,11 @@ TEST(RotationRateWordings, DecidesOnItsQuestionsNumberedOnLinesOfTheirOwn) {
       {"A lighthouse lamp makes one complete revolution every 16 seconds.\n(a) How many seconds does it take the "
        "lamp to turn 180 degrees?\n(b) How many degrees does the lamp turn per second?",
        "[8, 22.5]", "pass"},
+      {"<div class=\"problem\" data-id=\"rot-3\">\n  <p>A radar antenna sweeps out one <strong>complete "
+       "revolution</strong> every <span class=\"num\">72</span> seconds.</p>\n  <ol type=\"a\">\n    <li>How many "
+       "degrees does it rotate per second?</li>\n    <li>How many seconds does it take to rotate 180&deg;?</li>\n  "
+       "</ol>\n</div>",
+       "[5, 36]", "pass"},
   });
   expect_withdrawn({
       {"A lighthouse lamp makes one complete revolution every 16 seconds.\n1. How many degrees does the lamp turn "

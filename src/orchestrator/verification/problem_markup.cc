@@ -614,7 +614,7 @@ std::size_t html_tag_at(std::string_view text, std::size_t i) noexcept {
                                         "ol", "pre", "code", "blockquote", "table", "thead", "tbody",
                                         "tfoot", "tr", "td", "th", "section", "article", "header", "footer",
                                         "main", "aside", "figure", "figcaption", "font", "label", "dl", "dt",
-                                        "dd", "caption", "html", "body"};
+                                        "dd", "caption", "html", "body", "var"};
   if (i >= text.size() || text[i] != '<') return 0;
   std::size_t j = i + 1;
   const bool closing = j < text.size() && text[j] == '/';

@@ -112,6 +112,8 @@ TEST(ProblemMarkup, TakesOutTheLayoutOfCodeWebPagesAndExamPapers) {
       // HTML tags that dress text, and pictographs.
       {"<p>Find x.</p><p><b>Show</b> work</p>", "\nFind x.\n\nShow work\n"},
       {"x<b>y and 2<i>3", "x<b>y and 2<i>3"},
+      {"a function <var>T</var>(<var>n</var>) of n", "a function T(n) of n"},
+      {"2<var>x</var>", "2<var>x"},
       {"<h3>Question 2</h3><hr/>Find x.", "\nQuestion 2\n\nFind x."},
       {"x<sup>2</sup> and <span class=\"q\">x</span>", "x<sup>2</sup> and x"},
       // A list's "- " before an operand may be its minus, and stays.

@@ -780,6 +780,10 @@ TEST(TriplingSequenceWordings, DecidesForCountsHeldByTheFirstRowOrLevel) {
       {"In the first week you put aside $4, and each additional week the amount you put aside triples. Write a "
        "function giving the amount you put aside in week n. [ANS]",
        R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
+      {"<div class=\"question\" data-topic=\"sequences\">\n  <p>The first row of a tile pattern has 4 tiles, and the "
+       "number of tiles triples in each additional row.</p>\n  <p>Write a function <var>T</var>(<var>n</var>) for the "
+       "number of tiles in row <var>n</var>: <span class=\"blank\">[ANS]</span></p>\n</div>",
+       R"j("4*3**(n-1)")j", {R"j("4*3**n")j"}},
       {"A gaming app pays out $6 on the first day of a promotion, and the payout triples on each additional day. "
        "Write a function for the payout on day n. [ANS]",
        R"j("6*3**(n-1)")j", {R"j("6*3**n")j"}},

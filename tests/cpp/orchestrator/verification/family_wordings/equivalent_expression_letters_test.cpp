@@ -342,6 +342,10 @@ TEST(EquivalentExpressionLettersWordings, WithdrawsOnAWordThatChangesTheAnswer) 
 
 TEST(EquivalentExpressionLettersWordings, DecidesOnTheKindsOfAskingItAdmits) {
   expect_generic({
+      {"Which of the following is equivalent to the expression $\\frac{6x+3}{3x}$? Write the letter, or letters, of "
+       "every correct option in the box.\n\n   A. $\\frac{2x+1}{x}$      B. $\\frac{6x+1}{x}$\n   C. "
+       "$\\frac{2x+3}{x}$      D. $\\frac{12x+6}{6x}$\n\n   Answer: [ANS]",
+       R"("AD")", "pass"},
       // What the answer box wants; an interjection before the question.
       {"which of these is equivalent to the expression \\frac{10x-5}{5}? Options: A. \\frac{2x-5}{1} B. "
        "\\frac{2x-1}{1} C. \\frac{10x-1}{5} D. \\frac{5x-5}{5}. The answer box wants the letter. [ANS]",

@@ -444,6 +444,10 @@ TEST(PublicArithmeticWordings, WithdrawsOnALineBeforeTheQuestionThatChangesTheVa
 // The order of operations stated as it is, a word of care, a quick check, a method before the question.
 TEST(PublicArithmeticWordings, DecidesAfterARuleOfTheOrderOrAWordOfCare) {
   expect_decided({
+      // the agreed order named, and restated after the question
+      {"Using the agreed order of operations, what is 48 / (6 - 2) + 3 * 5? Remember that multiplication and division "
+       "are carried out before addition and subtraction.",
+       R"(27)", {R"(60)", R"(12)"}},
       // the task, then the order restated on a line of its own
       {"Using the order of operations, evaluate the expression below.\nRemember that multiplication and division are "
        "carried out before addition and subtraction.\n\nWhat is 48 / 6 + 3 * (7 - 2)?",

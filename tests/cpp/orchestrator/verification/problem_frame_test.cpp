@@ -1787,6 +1787,7 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"Arithmetic problem, the second one: what is 45/4?", "11.25", "none"},
       {"Hi Professor,\nQuick question on the last homework problem: what is 2 + 3*4?\nThanks!", "14", "pass"},
       // Which item of which sheet one is stuck on, and how to set it up.
+      {"I got stuck on one of the homework problems and hoped you could explain it.\nWhat is 2 + 3*4?", "14", "pass"},
       {"I got stuck on number 6 of the arithmetic worksheet and wasn't sure how to set it up. The problem says:\n\n"
        "\"What is 2 + 3*4?\"", "14", "pass"},
       {"I got stuck on number 6 of the rounding worksheet and wasn't sure how to set it up. The problem says:\n\n"

@@ -355,8 +355,10 @@ std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem
   if (!read || !names_one_object(*read) || !asks_for_the_price_that_rose(*read)) return std::nullopt;
   // The price told is the price that rose: one name wherever the facts
   // name it ("The sale price is $45. The price is ..." names two); and
-  // one payer wherever named.
-  if (!read->all_same_text("now_named") || !read->all_same_text("payer")) return std::nullopt;
+  // one payer, and one place, wherever named.
+  if (!read->all_same_text("now_named") || !read->all_same_text("payer") || !read->all_same_text("place")) {
+    return std::nullopt;
+  }
   // Whoever paid the earlier price is named again in the question: "... than
   // the rent Tom paid last year. Find last year's rent." may ask another's.
   const auto in_question = [&](const TemplateCapture* c) { return in_the_question(*read, *c); };

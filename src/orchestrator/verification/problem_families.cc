@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <ranges>
@@ -515,7 +516,7 @@ std::size_t find_words(std::string_view lowered, std::string_view phrase, std::s
 // Whether `before` ends on the noun of an answer or of working ("[answer",
 // "Solutions are", "Show your work"), or on a card's back or answer side
 // named at its line's start ("Back: (", "BACK -", "BACK" on a line of its
-// own, "A:"), so that
+// own, "Answer:"), so that
 // a page turn after it tells where the answer or the working stands.
 bool names_answer_or_work_before(std::string_view before) {
   std::string_view said = core::trim_end_white_space(before);
@@ -528,9 +529,9 @@ bool names_answer_or_work_before(std::string_view before) {
   } else if (!own_line) {
     side = {};
   }
-  // A card's back, or its answer's side ("A:", "Ans:", "Answer:"), alone at
-  // its line's start.
-  for (std::string_view card_side : {"back", "a", "ans", "answer", "answers"}) {
+  // A card's back, or its answer's side ("Ans:", "Answer:"; never "A:",
+  // which may be an option's), alone at its line's start.
+  for (std::string_view card_side : {"back", "ans", "answer", "answers"}) {
     if (side.ends_with(card_side) &&
         (side.size() == card_side.size() || side[side.size() - card_side.size() - 1] == '\n')) {
       return true;
@@ -1171,6 +1172,48 @@ bool names_which_one(std::string_view text) {
          listed(kNumberNames, word);
 }
 
+// Whether the parts' labels in the core run out of order ("(b) ... (a) ...",
+// "(2) [ANS], (1) [ANS]"): each part is labelled once in order, or its
+// question and its blank are each labelled in order ("(a) ...? (b) ...?
+// (a) [ANS] (b) [ANS]"); other orders name the answers otherwise than the
+// problem asks them. A label is read as written, whatever reads it: in
+// brackets after a space ("(b)", "(ii)", "(2)"), or at a line's start
+// before ")" or "." ("b)", "2.").
+bool parts_out_of_order(std::string_view lowered, const TemplateCapture& core) {
+  constexpr std::string_view kRanks[][3] = {{"a", "i", "1"}, {"b", "ii", "2"}, {"c", "iii", "3"}, {"d", "iv", "4"}};
+  const auto rank = [&](std::string_view label) {
+    for (std::size_t k = 0; k < std::size(kRanks); ++k) {
+      if (std::ranges::find(kRanks[k], label) != std::end(kRanks[k])) return static_cast<int>(k);
+    }
+    return -1;
+  };
+  const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  const std::string_view text = lowered.substr(core.start, std::min(core.end, lowered.size()) - core.start);
+  std::vector<int> ranks;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool line_start = i == 0 || text[i - 1] == '\n' ||
+                            (white(text[i - 1]) && text.find_last_not_of(" \t", i - 1) == std::string_view::npos) ||
+                            (white(text[i - 1]) && text[text.find_last_not_of(" \t", i - 1)] == '\n');
+    const bool opened = text[i] == '(' && (i == 0 || white(text[i - 1]));
+    if (!opened && !line_start) continue;
+    const std::size_t from = opened ? i + 1 : i;
+    std::size_t to = from;
+    while (to < text.size() && to - from < 3 && (is_ascii_letter(text[to]) || is_ascii_digit(text[to]))) ++to;
+    if (to == from || to >= text.size()) continue;
+    const bool closed = opened ? text[to] == ')' : (text[to] == ')' || text[to] == '.');
+    // After it, no more of a word or a number ("a.m.", "1.5").
+    if (!closed || (to + 1 < text.size() && (is_ascii_letter(text[to + 1]) || is_ascii_digit(text[to + 1])))) continue;
+    if (const int k = rank(text.substr(from, to - from)); k >= 0) ranks.push_back(k);
+  }
+  const auto increasing = [](std::span<const int> run) {
+    return std::ranges::adjacent_find(run, std::greater_equal<>{}) == run.end();
+  };
+  if (increasing(ranks)) return false;
+  const std::size_t half = ranks.size() / 2;
+  return ranks.size() % 2 != 0 || !increasing(std::span(ranks).first(half)) ||
+         !std::ranges::equal(std::span(ranks).first(half), std::span(ranks).subspan(half));
+}
+
 // Whether text around a problem between the core's sentences, with more of
 // the core after it, may part two problems: it names a problem, a sheet's
 // part, a move to another or presents one ("Exercise 16:", "Quiz 3, #4",
@@ -1389,7 +1432,7 @@ bool asks_for_a_labelled_part(const TemplateMatch& read, std::string_view lowere
        std::ranges::any_of(read.all("marks"), inside(*core)))) {
     return true;
   }
-  if (parts_two_problems(read, lowered, *core)) return true;
+  if (parts_two_problems(read, lowered, *core) || parts_out_of_order(lowered, *core)) return true;
   // An item's number between a direction and its item stands only there.
   const std::vector<const TemplateCapture*> numbers = read.all("label_number");
   if (std::ranges::any_of(read.all("item_label"), [&](const TemplateCapture* item) {

@@ -1774,7 +1774,7 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"Set up an equation and solve for y.\nWhat is 45/4?", "11.25", "none"},
       {"Write an equation, then solve it twice.\nWhat is 45/4?", "11.25", "none"},
       {"What is 2 + 3*4?\nBACK: answers", "14", "pass"},
-      {"What is 2 + 3*4?\nA: on the back", "14", "pass"},
+      {"What is 2 + 3*4?\nAnswer: on the back", "14", "pass"},
       {"What is 45/4?\nBACK: answers in cents", "11.25", "none"},
       {"What is 45/4?\nA: on the back, doubled", "11.25", "none"},
       {"What is 45/4?\nBACK: the answer to question 2", "11.25", "none"},

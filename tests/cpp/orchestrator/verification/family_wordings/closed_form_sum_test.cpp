@@ -1265,6 +1265,9 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheSumBelowIsChanged) {
        R"("8*(n+1)/2")"},
       {"Find a closed form for the sum \\sum\\limits_{k=1}^{n} 8\\frac{k}{n}. Enter your answer in terms of k: [ANS]",
        R"("8*(n+1)/2")"},
+      {"Find a closed form for the sum below.\nAsymptotic:\n\\sum\\limits_{k=1}^{n} 3\\frac{k}{n}\nEnter your answer "
+       "in terms of n: [ANS]",
+       R"("3*(n+1)/2")"},
   });
 }
 

@@ -485,6 +485,10 @@ TEST(EquivalentExpressionLettersWordings, DecidesOnTheKindsOfAskingItAdmits) {
 
 TEST(EquivalentExpressionLettersWordings, WithdrawsOnWordsAroundTheTargetOrTheLetters) {
   expect_generic({
+      // "A:" after options from B may be option A's.
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? B. \\frac{x}{1} C. \\frac{2}{1} D. "
+       "\\frac{3x}{2} Letter(s): [ANS]\nA: on the back",
+       R"("C")", "none"},
       {"which of these is equivalent to the expression \\frac{10x-5}{5}? Options: A. \\frac{2x-5}{1} B. "
        "\\frac{2x-1}{1} C. \\frac{10x-1}{5} D. \\frac{5x-5}{5}. The answer box wants the letter of the wrong one. "
        "[ANS]",

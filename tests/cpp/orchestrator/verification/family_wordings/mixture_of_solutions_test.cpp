@@ -192,7 +192,7 @@ TEST(MixtureOfSolutionsWordings, DecidesAmongTheTextAroundAProblem) {
   expect_decided({
       // a card whose answer side says the answer stands on its back
       {"Card: Mixtures\nQ: How many grams of a 12% solution and of a 4% solution must be mixed to get 24 grams of a "
-       "9% solution?\n12%: [ANS] g, 4%: [ANS] g\nA: on the back",
+       "9% solution?\n12%: [ANS] g, 4%: [ANS] g\nAnswer: on the back",
        R"(["15","9"])", {R"(["9","15"])"}},
       {"Question 4\n1 pts\nA 12% salt solution is mixed with a 28% salt solution to produce 160 grams of a 22% salt "
        "solution. How many grams of each solution are required?\n[ANS]\n[ANS]",

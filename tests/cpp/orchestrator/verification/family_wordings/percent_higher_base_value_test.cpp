@@ -1166,6 +1166,12 @@ TEST(PercentHigherBaseValueWordings, DecidesOnWhatASellerAsksWhatABuyerPaidAndTh
       {"The rent on a studio flat in Lisbon is now $990, 10 percent higher than it was in 2022. Find the rent in Porto "
        "in 2022.",
        "900", "none"},
+      {"The rent for a studio flat in Lisbon is $1,320 a month. The rent for a studio flat in Porto is 10 percent "
+       "higher than last year. Find last year's rent.",
+       "1200", "none"},
+      {"The rent for a cabin in June is $880 a week. The rent for a cabin in August is 10 percent higher than last "
+       "year's rent. Find last year's rent.",
+       "800", "none"},
   });
 }
 

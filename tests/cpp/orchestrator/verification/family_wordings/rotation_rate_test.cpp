@@ -1293,6 +1293,16 @@ TEST(RotationRateWordings, DecidesOnItsQuestionsNumberedOnLinesOfTheirOwn) {
       {"A lighthouse lamp makes one complete revolution every 16 seconds.\n(a) How many degrees does the lamp turn "
        "per second?\n(b) How many seconds does it take the lamp to turn 180 degrees? Give it in minutes.",
        "[22.5, 8]"},
+      // Parts labelled out of order may name the answers otherwise.
+      {"A wheel makes one complete revolution every 30 seconds.\n1. How many degrees does it turn per second?\n2. How "
+       "many seconds does it take to turn 180 degrees?\nAnswers: (2) [ANS], (1) [ANS]",
+       "[12, 15]"},
+      {"A wheel makes one complete revolution every 30 seconds. (b) How many degrees does it turn per second? (a) How "
+       "many seconds does it take to turn 180 degrees?",
+       "[12, 15]"},
+      {"A wheel makes one complete revolution every 30 seconds. Find (a) the degrees it turns per second and (b) the "
+       "seconds it takes to turn 180 degrees.\n(b) [ANS] seconds\n(a) [ANS] degrees per second",
+       "[12, 15]"},
   });
 }
 

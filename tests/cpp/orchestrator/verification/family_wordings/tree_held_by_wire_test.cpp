@@ -801,6 +801,11 @@ TEST(TreeHeldByWireWordings, DecidesOnRestatedFactsAndBlanksLabelledOrBulleted) 
 // Another wire, another triangle, another quantity labelled, a measure along another line, a rounding.
 TEST(TreeHeldByWireWordings, WithdrawsOnAWordBesideTheRestatedFactsAndLabels) {
   expect_withdrawn({
+      // a heading that may name the unit
+      {"Right triangles. In Fathoms\nA tree is supported by a wire anchored in the ground 8 feet from the base of the "
+       "tree. The wire is 2 feet longer than the height of the tree. Using the variable $x$ for the length of the "
+       "wire, write the equation [ANS] and find x [ANS].",
+       R"(["8^2 + (x-2)^2 = x^2", "17"])"},
       {"A tree is supported by a wire anchored in the ground 12 feet from the base of the tree. The wire is 8 feet "
        "longer than the height of the tree. Using the variable $x$ for the length of the wire, write an equation: "
        "[ANS]. Then find the height of the tree: x = [ANS] feet.",

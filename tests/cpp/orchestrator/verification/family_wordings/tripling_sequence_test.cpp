@@ -861,6 +861,9 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheCountIsOfAnotherThingOrOfAllRows
       {"A video gets 40 new views on the first day it is doubled. On each additional day, the number of new views "
        "triples. Write a function V(n) giving the number of new views on day n. [ANS]",
        R"j("40*3**(n-1)")j"},
+      {"A video gets 40 new views on the first day it is posted. Each additional day it is shared, the number of new "
+       "views triples. Write a function for the number of new views on day n: [ANS]",
+       R"j("40*3**(n-1)")j"},
   });
 }
 

@@ -1177,8 +1177,8 @@ bool names_which_one(std::string_view text) {
 // question and its blank are each labelled in order ("(a) ...? (b) ...?
 // (a) [ANS] (b) [ANS]"); other orders name the answers otherwise than the
 // problem asks them. A label is read as written, whatever reads it: in
-// brackets after a space ("(b)", "(ii)", "(2)"), or at a line's start
-// before ")" or "." ("b)", "2.").
+// brackets after a space ("(b)", "(ii)", "(2)"), at a line's start
+// before ")" or "." ("b)", "2."), or after "Part" ("Part 2:").
 bool parts_out_of_order(std::string_view lowered, const TemplateCapture& core) {
   constexpr std::string_view kRanks[][3] = {{"a", "i", "1"}, {"b", "ii", "2"}, {"c", "iii", "3"}, {"d", "iv", "4"}};
   const auto rank = [&](std::string_view label) {
@@ -1195,12 +1195,14 @@ bool parts_out_of_order(std::string_view lowered, const TemplateCapture& core) {
                             (white(text[i - 1]) && text.find_last_not_of(" \t", i - 1) == std::string_view::npos) ||
                             (white(text[i - 1]) && text[text.find_last_not_of(" \t", i - 1)] == '\n');
     const bool opened = text[i] == '(' && (i == 0 || white(text[i - 1]));
-    if (!opened && !line_start) continue;
-    const std::size_t from = opened ? i + 1 : i;
+    const bool part = text.substr(i).starts_with("part ") && (i == 0 || white(text[i - 1]));
+    if (!opened && !line_start && !part) continue;
+    const std::size_t from = opened ? i + 1 : part ? i + 5 : i;
     std::size_t to = from;
     while (to < text.size() && to - from < 3 && (is_ascii_letter(text[to]) || is_ascii_digit(text[to]))) ++to;
     if (to == from || to >= text.size()) continue;
-    const bool closed = opened ? text[to] == ')' : (text[to] == ')' || text[to] == '.');
+    const bool closed = opened ? text[to] == ')' : part ? std::string_view(":.)").contains(text[to]) || white(text[to])
+                                                         : (text[to] == ')' || text[to] == '.');
     // After it, no more of a word or a number ("a.m.", "1.5").
     if (!closed || (to + 1 < text.size() && (is_ascii_letter(text[to + 1]) || is_ascii_digit(text[to + 1])))) continue;
     if (const int k = rank(text.substr(from, to - from)); k >= 0) ranks.push_back(k);

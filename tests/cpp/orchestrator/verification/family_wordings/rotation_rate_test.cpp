@@ -1297,6 +1297,9 @@ TEST(RotationRateWordings, DecidesOnItsQuestionsNumberedOnLinesOfTheirOwn) {
       {"A wheel makes one complete revolution every 30 seconds.\n1. How many degrees does it turn per second?\n2. How "
        "many seconds does it take to turn 180 degrees?\nAnswers: (2) [ANS], (1) [ANS]",
        "[12, 15]"},
+      {"A wheel makes one complete revolution every 30 seconds.\n1. How many degrees does it turn per second?\n2. How "
+       "many seconds does it take to turn 180 degrees?\nPart 2: [ANS]\nPart 1: [ANS]",
+       "[12, 15]"},
       {"A wheel makes one complete revolution every 30 seconds. (b) How many degrees does it turn per second? (a) How "
        "many seconds does it take to turn 180 degrees?",
        "[12, 15]"},

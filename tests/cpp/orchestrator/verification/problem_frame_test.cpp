@@ -1792,6 +1792,8 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
        "\"What is 2 + 3*4?\"", "14", "pass"},
       {"I got stuck on number 6 of the rounding worksheet and wasn't sure how to set it up. The problem says:\n\n"
        "\"What is 45/4?\"", "11.25", "none"},
+      // A school subject named in talk.
+      {"ugh econ hw again \U0001F629 what is 2 + 3*4? pls help", "14", "pass"},
       // An interjection before the question.
       {"omg what is 2 + 3*4?", "14", "pass"},
       {"omg 2 what is 2 + 3*4?", "14", "none"},

@@ -181,6 +181,18 @@ bool named_in_the_facts(const TemplateMatch& read, std::string_view name) {
 // rise names no years or runs from one year to the next. (The object asked
 // about is the one priced: read_as_family sees to that.)
 bool asks_for_the_price_that_rose(const TemplateMatch& read) {
+  // The question names the earlier price as earlier: by a time ("last
+  // year's", "old", "before the increase", "back then"), a year, a kind of price, who paid
+  // it or the letter the facts name it by. "Find the price." or "Find the
+  // coat's price." may ask the price now.
+  if (read.has("asked")) {
+    const auto names_it = [&read](const TemplateCapture& capture) {
+      return (capture.name == "when" || capture.name == "then_year" || capture.name == "time_again" ||
+              capture.name == "price_kind" || capture.name == "paid_by" || capture.name == "unknown") &&
+             in_the_question(read, capture);
+    };
+    if (std::ranges::none_of(read.captures(), names_it)) return false;
+  }
   // The year the rise is measured from (`then_year` in the facts), and the
   // years the question asks for (`then_year` in it: "the 2023 price").
   const NumericValue* then_year = nullptr;
@@ -252,6 +264,10 @@ bool asks_for_the_price_that_rose(const TemplateMatch& read) {
   };
   const auto asked_kind = [&](const TemplateCapture* kind) { return in_the_question(read, *kind); };
   if (std::ranges::any_of(kinds, of_the_earlier) && std::ranges::none_of(kinds, asked_kind)) return false;
+  // And a kind asked is the earlier price's: "A ticket's face value is $96
+  // now, ... higher than last year's price. Find the face value." asks the
+  // price now.
+  if (std::ranges::any_of(kinds, asked_kind) && std::ranges::none_of(kinds, of_the_earlier)) return false;
   if (!asked_years.empty()) {
     const auto asks_then = [then_year](const NumericValue* asked) { return same_year(*then_year, *asked); };
     return then_year != nullptr && std::ranges::all_of(asked_years, asks_then);

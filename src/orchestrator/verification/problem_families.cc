@@ -1172,48 +1172,105 @@ bool names_which_one(std::string_view text) {
          listed(kNumberNames, word);
 }
 
-// Whether the parts' labels in the core run out of order ("(b) ... (a) ...",
-// "(2) [ANS], (1) [ANS]"): each part is labelled once in order, or its
-// question and its blank are each labelled in order ("(a) ...? (b) ...?
-// (a) [ANS] (b) [ANS]"); other orders name the answers otherwise than the
-// problem asks them. A label is read as written, whatever reads it: in
-// brackets after a space ("(b)", "(ii)", "(2)"), at a line's start
-// before ")" or "." ("b)", "2."), or after "Part" ("Part 2:").
+// Whether the parts' labels of the problem (its core and what follows it) run
+// out of order ("(b) ... (a) ...", "(2) [ANS], (1) [ANS]"). Labels of one
+// kind (letters, roman numerals, digits) run in order, or each run of them
+// restarts at the first ("(a) ...? (b) ...? (a) [ANS] (b) [ANS]", "Given:
+// 1. ... 2. ... Find: 1. ... 5. ..."); other orders may ask the answers in
+// another order. A label is read as written, whatever reads it: in brackets
+// ("(b)", "[2]", "(ii)"), a letter or numeral before ")" ("b) ..."), a
+// number at a line's start before "." or ")" ("2. ..."), or after "Part"
+// ("Part 2:"); before a word, a number, a blank or a line's end, never
+// before a sign that joins it to a number ("(4) + (1)").
 bool parts_out_of_order(std::string_view lowered, const TemplateCapture& core) {
-  constexpr std::string_view kRanks[][3] = {{"a", "i", "1"}, {"b", "ii", "2"}, {"c", "iii", "3"}, {"d", "iv", "4"}};
-  const auto rank = [&](std::string_view label) {
-    for (std::size_t k = 0; k < std::size(kRanks); ++k) {
-      if (std::ranges::find(kRanks[k], label) != std::end(kRanks[k])) return static_cast<int>(k);
+  enum Kind { kLetter, kRoman, kDigit };
+  struct Label {
+    Kind kind;
+    int rank;
+  };
+  constexpr std::string_view kRomans[] = {"i", "ii", "iii", "iv", "v", "vi", "vii", "viii"};
+  const auto read_label = [&](std::string_view token) -> std::optional<Label> {
+    if (const auto roman = std::ranges::find(kRomans, token); roman != std::end(kRomans)) {
+      return Label{kRoman, static_cast<int>(roman - std::begin(kRomans))};
     }
-    return -1;
+    if (token.size() == 1 && token[0] >= 'a' && token[0] <= 'h') return Label{kLetter, token[0] - 'a'};
+    if (token.size() == 1 && token[0] >= '1' && token[0] <= '9') return Label{kDigit, token[0] - '1'};
+    return std::nullopt;
   };
-  const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
-  const std::string_view text = lowered.substr(core.start, std::min(core.end, lowered.size()) - core.start);
-  std::vector<int> ranks;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool line_start = i == 0 || text[i - 1] == '\n' ||
-                            (white(text[i - 1]) && text.find_last_not_of(" \t", i - 1) == std::string_view::npos) ||
-                            (white(text[i - 1]) && text[text.find_last_not_of(" \t", i - 1)] == '\n');
-    const bool opened = text[i] == '(' && (i == 0 || white(text[i - 1]));
-    const bool part = text.substr(i).starts_with("part ") && (i == 0 || white(text[i - 1]));
-    if (!opened && !line_start && !part) continue;
-    const std::size_t from = opened ? i + 1 : part ? i + 5 : i;
-    std::size_t to = from;
-    while (to < text.size() && to - from < 3 && (is_ascii_letter(text[to]) || is_ascii_digit(text[to]))) ++to;
-    if (to == from || to >= text.size()) continue;
-    const bool closed = opened ? text[to] == ')' : part ? std::string_view(":.)").contains(text[to]) || white(text[to])
-                                                         : (text[to] == ')' || text[to] == '.');
-    // After it, no more of a word or a number ("a.m.", "1.5").
-    if (!closed || (to + 1 < text.size() && (is_ascii_letter(text[to + 1]) || is_ascii_digit(text[to + 1])))) continue;
-    if (const int k = rank(text.substr(from, to - from)); k >= 0) ranks.push_back(k);
+  const auto white = [](std::string_view text, std::size_t at) {
+    const char c = text[at];
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
+           (static_cast<unsigned char>(c) == 0xA0 && at > 0 && static_cast<unsigned char>(text[at - 1]) == 0xC2);
+  };
+  // What may stand before a label, and after it.
+  const auto boundary_before = [&](std::string_view text, std::size_t at) {
+    return at == 0 || white(text, at - 1) || std::string_view(".,;:?!").contains(text[at - 1]);
+  };
+  const auto follows_a_label = [&](std::string_view text, std::size_t at) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || white(text, at))) {
+      if (text[at] == '\n') return true;
+      ++at;
+    }
+    return at >= text.size() || is_ascii_letter(text[at]) || is_ascii_digit(text[at]) ||
+           std::string_view("[:_-$\\,.?;").contains(text[at]) || static_cast<unsigned char>(text[at]) >= 0x80;
+  };
+  const auto line_start = [](std::string_view text, std::size_t at) {
+    const std::size_t before = at == 0 ? std::string_view::npos : text.find_last_not_of(" \t", at - 1);
+    return before == std::string_view::npos || text[before] == '\n';
+  };
+  std::vector<Label> labels;
+  const auto scan = [&](std::size_t from, std::size_t to) {
+    const std::string_view text = lowered.substr(0, std::min(to, lowered.size()));
+    for (std::size_t i = from; i < text.size(); ++i) {
+      if (!boundary_before(text, i)) continue;
+      std::size_t start = i;
+      char close = 0;
+      if (text[i] == '(' || text[i] == '[') {
+        close = text[i] == '(' ? ')' : ']';
+        start = i + 1;
+      } else if (text.substr(i).starts_with("part ")) {
+        start = i + 5;
+      }
+      std::size_t end = start;
+      while (end < text.size() && end - start < 4 && (is_ascii_letter(text[end]) || is_ascii_digit(text[end]))) ++end;
+      if (end == start || end >= text.size()) continue;
+      const std::optional<Label> label = read_label(text.substr(start, end - start));
+      if (!label) continue;
+      bool closed = false;
+      if (close != 0) {
+        closed = text[end] == close;
+      } else if (start != i) {  // after "Part"
+        closed = std::string_view(":.)").contains(text[end]) || white(text, end);
+      } else if (text[end] == ')') {  // "b) ...", digits only at a line's start
+        closed = label->kind != kDigit || line_start(text, i);
+      } else if (text[end] == '.') {  // "2. ..." at a line's start
+        closed = line_start(text, i);
+      }
+      if (closed && follows_a_label(text, end + 1)) labels.push_back(*label);
+    }
+  };
+  // The core from its line's start (a label before its first words: "1.
+  // sin(a)=0.6") and what follows it: its closing, and labels after its last
+  // question ("... per second?(a)").
+  const std::size_t line = core.start == 0 ? std::string_view::npos : lowered.rfind('\n', core.start - 1);
+  scan(line == std::string_view::npos ? 0 : line + 1, lowered.size());
+  // Of each kind: one run in order, or runs that each start at the first.
+  for (Kind kind : {kLetter, kRoman, kDigit}) {
+    std::vector<int> ranks;
+    for (const Label& label : labels) {
+      if (label.kind == kind) ranks.push_back(label.rank);
+    }
+    std::size_t runs = 0;
+    bool restarts = true;
+    for (std::size_t k = 0; k < ranks.size(); ++k) {
+      if (k == 0 || ranks[k] <= ranks[k - 1]) {
+        ++runs;
+        restarts = restarts && ranks[k] == 0;
+      }
+    }
+    if (runs > 1 && !restarts) return true;
   }
-  const auto increasing = [](std::span<const int> run) {
-    return std::ranges::adjacent_find(run, std::greater_equal<>{}) == run.end();
-  };
-  if (increasing(ranks)) return false;
-  const std::size_t half = ranks.size() / 2;
-  return ranks.size() % 2 != 0 || !increasing(std::span(ranks).first(half)) ||
-         !std::ranges::equal(std::span(ranks).first(half), std::span(ranks).subspan(half));
+  return false;
 }
 
 // Whether text around a problem between the core's sentences, with more of

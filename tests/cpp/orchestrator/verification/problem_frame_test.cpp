@@ -1808,6 +1808,8 @@ TEST(ProblemFrame, MarksSignersCardsCommentsAndSourcesAroundAProblemAreAdmitted)
       {"What is 2 + 3*4?\nBack: \u27f2 flip", "14", "pass"},
       {"What is 45/4?\nBack: \u27f2 flip and round", "11.25", "none"},
       // A label and a topic parted by a stop; an exam's note on its figures.
+      // After "in", a heading's title word may name a language or a unit.
+      {"Order of Operations in Pharo\nWhat is 2 + 3*4?", "14", "none"},
       {"Example 4. Order of operations\nWhat is 2 + 3*4?", "14", "pass"},
       {"Example 4. Rounding\nWhat is 45/4?", "11.25", "none"},
       {"Answer all parts. Diagrams are not drawn to scale.\n\nWhat is 2 + 3*4?", "14", "pass"},

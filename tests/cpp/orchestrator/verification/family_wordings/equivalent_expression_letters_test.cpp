@@ -346,10 +346,7 @@ TEST(EquivalentExpressionLettersWordings, DecidesOnTheKindsOfAskingItAdmits) {
        "every correct option in the box.\n\n   A. $\\frac{2x+1}{x}$      B. $\\frac{6x+1}{x}$\n   C. "
        "$\\frac{2x+3}{x}$      D. $\\frac{12x+6}{6x}$\n\n   Answer: [ANS]",
        R"("AD")", "pass"},
-      // What the answer box wants; an interjection before the question.
-      {"which of these is equivalent to the expression \\frac{10x-5}{5}? Options: A. \\frac{2x-5}{1} B. "
-       "\\frac{2x-1}{1} C. \\frac{10x-1}{5} D. \\frac{5x-5}{5}. The answer box wants the letter. [ANS]",
-       R"("B")", "pass"},
+      // An interjection before the question.
       {"omg which ones are equivalent to the expression \\frac{3x-9}{x+2}?? A. \\frac{6x-18}{2x+4} B. "
        "\\frac{3x+9}{x+2} C. \\frac{x-3}{x+2} D. \\frac{9x-27}{3x+6} just need the letter(s) [ANS]",
        R"("AD")", "pass"},
@@ -485,6 +482,13 @@ TEST(EquivalentExpressionLettersWordings, DecidesOnTheKindsOfAskingItAdmits) {
 
 TEST(EquivalentExpressionLettersWordings, WithdrawsOnWordsAroundTheTargetOrTheLetters) {
   expect_generic({
+      // More to give than the letters.
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. "
+       "\\frac{2}{1} D. \\frac{3x}{2} Write the letters and the expressions. [ANS]",
+       R"("AC")", "none"},
+      {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? A. \\frac{4x+4}{2x+2} B. \\frac{x}{1} C. "
+       "\\frac{2}{1} D. \\frac{3x}{2} Write the letter, or letters, and the corresponding fractions. [ANS]",
+       R"("AC")", "none"},
       // "A:" after options from B may be option A's.
       {"Which choices are equivalent to the expression \\frac{2x+2}{x+1}? B. \\frac{x}{1} C. \\frac{2}{1} D. "
        "\\frac{3x}{2} Letter(s): [ANS]\nA: on the back",

@@ -1172,6 +1172,16 @@ TEST(PercentHigherBaseValueWordings, DecidesOnWhatASellerAsksWhatABuyerPaidAndTh
       {"The rent for a cabin in June is $880 a week. The rent for a cabin in August is 10 percent higher than last "
        "year's rent. Find last year's rent.",
        "800", "none"},
+      {"A studio flat in Lisbon rents for $1,300 a month now. A studio flat in the suburbs is 30 percent higher than "
+       "last year. Find last year's rent.",
+       "1000", "none"},
+      // The question names the earlier price as earlier; a price of no time
+      // or a kind of the price now's may be the price now.
+      {"A coat now costs $150, which is 25 percent higher than the original price. Find the price.", "120", "none"},
+      {"A coat now costs $150, which is 25 percent higher than last year's price. Find the coat's price.", "120",
+       "none"},
+      {"A ticket's face value is $96 now, which is 60 percent higher than last year's price. Find the face value.",
+       "60", "none"},
   });
 }
 

@@ -445,6 +445,9 @@ TEST(PublicArithmeticWordings, WithdrawsOnALineBeforeTheQuestionThatChangesTheVa
 TEST(PublicArithmeticWordings, DecidesAfterARuleOfTheOrderOrAWordOfCare) {
   expect_decided({
       // the agreed order named, and restated after the question
+      // numbers in brackets that are no parts' labels
+      {"What is 10 - (4) + (1) * 2?", R"(8)", {R"(14)"}},
+      {"What is 12 / (3) * (2)?", R"(8)", {R"(2)"}},
       {"Using the agreed order of operations, what is 48 / (6 - 2) + 3 * 5? Remember that multiplication and division "
        "are carried out before addition and subtraction.",
        R"(27)", {R"(60)", R"(12)"}},

@@ -1300,6 +1300,15 @@ TEST(RotationRateWordings, DecidesOnItsQuestionsNumberedOnLinesOfTheirOwn) {
       {"A wheel makes one complete revolution every 30 seconds.\n1. How many degrees does it turn per second?\n2. How "
        "many seconds does it take to turn 180 degrees?\nPart 2: [ANS]\nPart 1: [ANS]",
        "[12, 15]"},
+      {"A wheel makes one complete revolution every 20 seconds. How many seconds does it take to turn 180 degrees?(b) "
+       "How many degrees does it turn per second?(a)",
+       "[10, 18]"},
+      {"A wheel makes one complete revolution every 20 seconds. [b] How many seconds does it take to turn 180 degrees? "
+       "[a] How many degrees does it turn per second?",
+       "[10, 18]"},
+      {"A wheel makes one complete revolution every 20 seconds. b) How many seconds does it take to turn 180 degrees, "
+       "a) how many degrees does it turn per second?",
+       "[10, 18]"},
       {"A wheel makes one complete revolution every 30 seconds. (b) How many degrees does it turn per second? (a) How "
        "many seconds does it take to turn 180 degrees?",
        "[12, 15]"},

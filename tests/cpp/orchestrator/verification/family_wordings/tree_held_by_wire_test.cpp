@@ -802,6 +802,18 @@ TEST(TreeHeldByWireWordings, DecidesOnRestatedFactsAndBlanksLabelledOrBulleted) 
 TEST(TreeHeldByWireWordings, WithdrawsOnAWordBesideTheRestatedFactsAndLabels) {
   expect_withdrawn({
       // a heading that may name the unit
+      {"In fathoms, a tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet "
+       "longer than the height of the tree. Using the variable $x$ for the length of the wire, write an equation and "
+       "find x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2", "17"])"},
+      {"On a mountainside, a tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 "
+       "feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write an equation "
+       "and find x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2", "17"])"},
+      {"Tree Problems in Cubits\nA tree is supported by a wire anchored in the ground 8 feet from its base. The wire "
+       "is 2 feet longer than the height of the tree. Using the variable $x$ for the length of the wire, write an "
+       "equation and find x. [ANS] [ANS]",
+       R"(["8^2 + (x-2)^2 = x^2", "17"])"},
       {"Right triangles. In Fathoms\nA tree is supported by a wire anchored in the ground 8 feet from the base of the "
        "tree. The wire is 2 feet longer than the height of the tree. Using the variable $x$ for the length of the "
        "wire, write the equation [ANS] and find x [ANS].",

@@ -134,6 +134,10 @@ TEST(TrigDoubleAngleWordings, DecidesHoweverTheQuadrantOf2aIsAsked) {
   // The quadrant of 2a in the list, in a clause with a verb of its own, or
   // in a question of its own; and how to write it.
   expect_decided({
+      // lists numbered anew, each in order
+      {"Given:\n1. sin(a)=0.6\n2. cos(a) < 0\nFind:\n1. cos(a)\n2. sin(2a)\n3. cos(2a)\n4. tan(2a)\n5. the quadrant "
+       "of 2a",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])", {R"([-0.8, -0.96, 0.28, -3.428571, "I"])"}},
       {"Directions: Use the double-angle formulas. Write each answer on the line. Give the quadrant as a Roman "
        "numeral.\n\nsin(a)=0.5, cos(a) < 0\n   cos(a) = ______\n   sin(2a) = ______\n   cos(2a) = ______\n   "
        "tan(2a) = ______\n   quadrant of 2a: ______",
@@ -293,6 +297,16 @@ TEST(TrigDoubleAngleWordings, WithdrawsOnAWordThatChangesTheAnswer) {
   expect_withdrawn({
       {"Give the quadrant as a Roman numeral of the angle a.\nGiven sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), "
        "cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"First, give the quadrant as a Roman numeral. Then, given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), "
+       "cos(2a), tan(2a) and the quadrant of 2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      // Parts labelled out of order, wherever they stand.
+      {"Given sin(a)=0.6 and cos(a) < 0, find b) cos(a), a) sin(2a), c) cos(2a), d) tan(2a) and e) the quadrant of "
+       "2a.",
+       R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
+      {"Given sin(a)=0.6 and cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the quadrant of 2a.\n(b) cos(a) = "
+       "[ANS]\n(a) sin(2a) = [ANS]\n(c) cos(2a) = [ANS]\n(d) tan(2a) = [ANS]\n(e) quadrant = [ANS]",
        R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},
       {"Given sin(a)=0.6 and it is not the case that cos(a) < 0, find cos(a), sin(2a), cos(2a), tan(2a) and the "
        "quadrant of 2a.", R"([-0.8, -0.96, 0.28, -3.428571, "IV"])"},

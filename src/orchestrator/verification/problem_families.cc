@@ -1218,42 +1218,39 @@ bool parts_out_of_order(std::string_view lowered, const TemplateCapture& core) {
     const std::size_t before = at == 0 ? std::string_view::npos : text.find_last_not_of(" \t", at - 1);
     return before == std::string_view::npos || text[before] == '\n';
   };
-  std::vector<Label> labels;
-  const auto scan = [&](std::size_t from, std::size_t to) {
-    const std::string_view text = lowered.substr(0, std::min(to, lowered.size()));
-    for (std::size_t i = from; i < text.size(); ++i) {
-      if (!boundary_before(text, i)) continue;
-      std::size_t start = i;
-      char close = 0;
-      if (text[i] == '(' || text[i] == '[') {
-        close = text[i] == '(' ? ')' : ']';
-        start = i + 1;
-      } else if (text.substr(i).starts_with("part ")) {
-        start = i + 5;
-      }
-      std::size_t end = start;
-      while (end < text.size() && end - start < 4 && (is_ascii_letter(text[end]) || is_ascii_digit(text[end]))) ++end;
-      if (end == start || end >= text.size()) continue;
-      const std::optional<Label> label = read_label(text.substr(start, end - start));
-      if (!label) continue;
-      bool closed = false;
-      if (close != 0) {
-        closed = text[end] == close;
-      } else if (start != i) {  // after "Part"
-        closed = std::string_view(":.)").contains(text[end]) || white(text, end);
-      } else if (text[end] == ')') {  // "b) ...", digits only at a line's start
-        closed = label->kind != kDigit || line_start(text, i);
-      } else if (text[end] == '.') {  // "2. ..." at a line's start
-        closed = line_start(text, i);
-      }
-      if (closed && follows_a_label(text, end + 1)) labels.push_back(*label);
-    }
-  };
   // The core from its line's start (a label before its first words: "1.
   // sin(a)=0.6") and what follows it: its closing, and labels after its last
   // question ("... per second?(a)").
-  const std::size_t line = core.start == 0 ? std::string_view::npos : lowered.rfind('\n', core.start - 1);
-  scan(line == std::string_view::npos ? 0 : line + 1, lowered.size());
+  const std::string_view text = lowered;
+  const std::size_t line = core.start == 0 ? std::string_view::npos : text.rfind('\n', core.start - 1);
+  std::vector<Label> labels;
+  for (std::size_t i = line == std::string_view::npos ? 0 : line + 1; i < text.size(); ++i) {
+    if (!boundary_before(text, i)) continue;
+    std::size_t start = i;
+    char close = 0;
+    if (text[i] == '(' || text[i] == '[') {
+      close = text[i] == '(' ? ')' : ']';
+      start = i + 1;
+    } else if (text.substr(i).starts_with("part ")) {
+      start = i + 5;
+    }
+    std::size_t end = start;
+    while (end < text.size() && end - start < 4 && (is_ascii_letter(text[end]) || is_ascii_digit(text[end]))) ++end;
+    if (end == start || end >= text.size()) continue;
+    const std::optional<Label> label = read_label(text.substr(start, end - start));
+    if (!label) continue;
+    bool closed = false;
+    if (close != 0) {
+      closed = text[end] == close;
+    } else if (start != i) {  // after "Part"
+      closed = std::string_view(":.)").contains(text[end]) || white(text, end);
+    } else if (text[end] == ')') {  // "b) ...", digits only at a line's start
+      closed = label->kind != kDigit || line_start(text, i);
+    } else if (text[end] == '.') {  // "2. ..." at a line's start
+      closed = line_start(text, i);
+    }
+    if (closed && follows_a_label(text, end + 1)) labels.push_back(*label);
+  }
   // Of each kind: one run in order, or runs that each start at the first.
   for (Kind kind : {kLetter, kRoman, kDigit}) {
     std::vector<int> ranks;

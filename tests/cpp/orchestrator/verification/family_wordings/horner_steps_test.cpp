@@ -364,6 +364,16 @@ TEST(HornerStepsWordings, ReadsStepsNamedInTheirOrder) {
 
 TEST(HornerStepsWordings, ACountOfTheStepsIsTheCountOfTheBlanks) {
   expect_generic({
+      // The boxes that hold the steps, counted as the blanks.
+      {"Use Horner's rule. f(x)=x^4-2x^2+7 is evaluated at f({\\color{blue}3}). The five boxes are: [ANS] [ANS] [ANS] "
+       "[ANS] [ANS]",
+       R"(["1","0+3*1","-2+3*3","0+3*7","7+3*21"])", "pass"},
+      {"Use Horner's rule. f(x)=x^4-2x^2+7 is evaluated at f({\\color{blue}3}). The five boxes are: [ANS] [ANS] [ANS] "
+       "[ANS] [ANS]",
+       R"(["1","0+3*1","-2+3*3","0+3*7","7+3*22"])", "fail"},
+      {"Use Horner's rule. f(x)=x^4-2x^2+7 is evaluated at f({\\color{blue}3}). The four boxes are: [ANS] [ANS] [ANS] "
+       "[ANS] [ANS]",
+       R"(["1","0+3*1","-2+3*3","0+3*7","7+3*21"])", "none"},
       // A count of the steps asked that is the count of the blanks.
       {"Horner's method question: f(x)=3x^4-x^3+2x^2-4x+5 is evaluated at f({\\color{blue}1}). Give only the "
        "first two values: [ANS] [ANS]",

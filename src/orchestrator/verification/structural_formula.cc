@@ -454,10 +454,15 @@ bool first_count_told_by(const TemplateMatch& read, std::string_view done) {
   });
 }
 
+// The problem text between two offsets.
+std::string_view text_between(const TemplateMatch& read, std::size_t from, std::size_t to) {
+  return read.text_of(TemplateCapture{.name = {}, .start = from, .end = to, .value = {}, .formula = {}});
+}
+
 // Whether only spaces stand between two offsets of the text.
 bool only_spaces_between(const TemplateMatch& read, std::size_t from, std::size_t to) {
   if (from > to) return false;
-  const std::string_view between = read.text_of({.start = from, .end = to});
+  const std::string_view between = text_between(read, from, to);
   return std::ranges::all_of(between, [](char c) { return c == ' ' || c == '\t'; });
 }
 
@@ -484,7 +489,7 @@ bool fresh_wherever_named(const TemplateMatch& read) {
         objects, [&](const TemplateCapture* object) { return only_spaces_between(read, first->end, object->start); });
     if (after_first != objects.end() && (*after_first)->end < heard->start) {
       const std::string_view next =
-          core::trim_start_white_space(read.text_of({.start = (*after_first)->end, .end = heard->start}));
+          core::trim_start_white_space(text_between(read, (*after_first)->end, heard->start));
       const std::string doing = core::ascii_lower(read.text_of(*heard));
       if (next.size() > doing.size() && core::ascii_lower(next.substr(0, doing.size())) == doing &&
           next[doing.size()] == ' ') {
@@ -833,6 +838,11 @@ std::optional<StructuralAnswer> horner_steps(const PublicProblem& p) {
         return std::nullopt;
       }
     }
+  }
+  // A step's form written with the point ("coefficient+5*previous") names
+  // this point.
+  for (const TemplateCapture* point : read->all("form_point")) {
+    if (!point->value || !point->value->exact || !x0->exact || *point->value->exact != *x0->exact) return std::nullopt;
   }
   const std::optional<std::string> x0_text = c(x0);
   if (!x0_text) return std::nullopt;

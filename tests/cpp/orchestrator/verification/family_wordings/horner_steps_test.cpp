@@ -364,6 +364,19 @@ TEST(HornerStepsWordings, ReadsStepsNamedInTheirOrder) {
 
 TEST(HornerStepsWordings, ACountOfTheStepsIsTheCountOfTheBlanks) {
   expect_generic({
+      // A step's form written with the point, which is this point.
+      {"Use Horner's scheme. f(x)=3x^3+2x^2-5x+4 is evaluated at f({\\color{blue}2}). Enter the leading coefficient, "
+       "then each step as coefficient+2*previous: [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","2+2*3","-5+2*8","4+2*11"])", "pass"},
+      {"Use Horner's scheme. f(x)=3x^3+2x^2-5x+4 is evaluated at f({\\color{blue}2}). Write each step as the next "
+       "coefficient plus 2 times the previous result, without simplifying: [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","2+2*3","-5+2*8","4+2*12"])", "fail"},
+      {"Use Horner's scheme. f(x)=3x^3+2x^2-5x+4 is evaluated at f({\\color{blue}2}). Enter the leading coefficient, "
+       "then each step as coefficient+3*previous: [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","2+2*3","-5+2*8","4+2*11"])", "none"},
+      {"Use Horner's scheme. f(x)=3x^3+2x^2-5x+4 is evaluated at f({\\color{blue}2}). Enter the leading coefficient of "
+       "the quotient, then each step as coefficient+2*previous: [ANS] [ANS] [ANS] [ANS]",
+       R"(["3","2+2*3","-5+2*8","4+2*11"])", "none"},
       // The boxes that hold the steps, counted as the blanks.
       {"Use Horner's rule. f(x)=x^4-2x^2+7 is evaluated at f({\\color{blue}3}). The five boxes are: [ANS] [ANS] [ANS] "
        "[ANS] [ANS]",

@@ -182,9 +182,9 @@ bool named_in_the_facts(const TemplateMatch& read, std::string_view name) {
 // about is the one priced: read_as_family sees to that.)
 bool asks_for_the_price_that_rose(const TemplateMatch& read) {
   // The question names the earlier price as earlier: by a time ("last
-  // year's", "old", "before the increase", "back then"), a year, a kind of price, who paid
-  // it or the letter the facts name it by. "Find the price." or "Find the
-  // coat's price." may ask the price now.
+  // year's", "old", "before the increase", "back then"), a year, a kind of
+  // price, who paid it or the letter the facts name it by. "Find the price."
+  // or "Find the coat's price." may ask the price now.
   if (read.has("asked")) {
     const auto names_it = [&read](const TemplateCapture& capture) {
       return (capture.name == "when" || capture.name == "then_year" || capture.name == "time_again" ||
@@ -192,6 +192,12 @@ bool asks_for_the_price_that_rose(const TemplateMatch& read) {
              in_the_question(read, capture);
     };
     if (std::ranges::none_of(read.captures(), names_it)) return false;
+  }
+  // Whoever paid the earlier price is named again in the question: "... than
+  // the rent Tom paid last year. Find last year's rent." may ask another's.
+  const auto in_question = [&read](const TemplateCapture* capture) { return in_the_question(read, *capture); };
+  if (!std::ranges::all_of(read.all("paid_by"), in_question) && std::ranges::none_of(read.all("payer"), in_question)) {
+    return false;
   }
   // The year the rise is measured from (`then_year` in the facts), and the
   // years the question asks for (`then_year` in it: "the 2023 price").
@@ -262,12 +268,11 @@ bool asks_for_the_price_that_rose(const TemplateMatch& read) {
   const auto of_the_earlier = [&](const TemplateCapture* kind) {
     return rate != nullptr && kind->start >= rate->end && !in_the_question(read, *kind);
   };
-  const auto asked_kind = [&](const TemplateCapture* kind) { return in_the_question(read, *kind); };
-  if (std::ranges::any_of(kinds, of_the_earlier) && std::ranges::none_of(kinds, asked_kind)) return false;
+  if (std::ranges::any_of(kinds, of_the_earlier) && std::ranges::none_of(kinds, in_question)) return false;
   // And a kind asked is the earlier price's: "A ticket's face value is $96
   // now, ... higher than last year's price. Find the face value." asks the
   // price now.
-  if (std::ranges::any_of(kinds, asked_kind) && std::ranges::none_of(kinds, of_the_earlier)) return false;
+  if (std::ranges::any_of(kinds, in_question) && std::ranges::none_of(kinds, of_the_earlier)) return false;
   if (!asked_years.empty()) {
     const auto asks_then = [then_year](const NumericValue* asked) { return same_year(*then_year, *asked); };
     return then_year != nullptr && std::ranges::all_of(asked_years, asks_then);
@@ -373,13 +378,6 @@ std::optional<LayerDecision> check_percent_higher_base_value(const PublicProblem
   // name it ("The sale price is $45. The price is ..." names two); and
   // one payer, and one place, wherever named.
   if (!read->all_same_text("now_named") || !read->all_same_text("payer") || !read->all_same_text("place")) {
-    return std::nullopt;
-  }
-  // Whoever paid the earlier price is named again in the question: "... than
-  // the rent Tom paid last year. Find last year's rent." may ask another's.
-  const auto in_question = [&](const TemplateCapture* c) { return in_the_question(*read, *c); };
-  const std::vector<const TemplateCapture*> paid_by = read->all("paid_by");
-  if (!std::ranges::all_of(paid_by, in_question) && std::ranges::none_of(read->all("payer"), in_question)) {
     return std::nullopt;
   }
   // A letter asked for ("Find x") is the letter the facts name the earlier

@@ -47,6 +47,11 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"Name: ____________   Class: 7A\nDate: Fri, 7 May\nItem 9            Total: 7 marks\n",
            "\n- 6 -\n[Examiner use only: Q10 ____ ]\n\nWarm regards from Mateo"},
           {"SECTION – C (3 marks each)\n", ""},
+          {"SECTION B: Rates (answer ALL questions in this section)\n\nQuestion 6\n", "\n\n[2 + 2 marks]"},
+          {"Directions: Use the given information to fill in each blank.\n\n", ""},
+          {"FRONT: Pythagorean models\n", ""},
+          {"ok chem/math crossover question lol. ", ""},
+          {"help!! stuck on this for like an hour\n", ""},
           // Exam papers' furniture: a bare number before a capital, marks of a
           // section or a question, credits, where to write only the answer.
           {"Part II\nAnswer all questions in this part. Each correct answer will receive 2 credits.\n\n27. ", ""},
@@ -173,6 +178,13 @@ TEST(ProblemFrame, ASentenceOfNoShapeAroundAProblemLeavesItToTheModelVerifier) {
   expect_around(
       {
           {"Omar, a pupil at a school in Leeds, is checking his homework at the kitchen table. ", ""},
+          // A heading's remark, a direction or a mark that says more.
+          {"SECTION B: Rates (round answers to the nearest whole number)\n\n", ""},
+          {"Directions: Write an equation, solve it, and box your answer.\n\n", ""},
+          {"Directions: Use the given information to round each blank.\n\n", ""},
+          {"", "\n\n[2 + 2 marks] + 1"},
+          {"help!! stuck on this for like an hour and 2 minutes\n", ""},
+          {"ok chem/math crossover question in base 5 lol. ", ""},
           {"Sam and Priya are studying together in the library after school. ", ""},
           {"Arjun's teacher in Bengaluru gave him this problem: ", ""},
           {"The motor is geared down for the demonstration. ", ""},
@@ -1514,6 +1526,14 @@ TEST(ProblemFrame, AProblemsBlanksStandInOnePlace) {
        "[\"1\", \"3\", \"3\"]", "none"},
       {"Answer: [ANS]\nThe graph of y = 3x is a power function. Give exponent=[ANS] and coefficient=[ANS].",
        "[\"1\", \"1\", \"3\"]", "none"},
+      // A bare blank right after a quoted problem is its blank; beside one
+      // inside the quotes it is one more.
+      {"So there's this problem: \"What is 2 + 3*4?\" [ANS]", "14", "pass"},
+      {"\"A blogger gets 2 new subscribers in the first month, and the number of new subscribers triples each "
+       "additional month. Write a function for the number of new subscribers in month n.\" [ANS]",
+       "\"2*3**(n-1)\"", "pass"},
+      {"\"What is 2 + 3*4? [ANS]\" [ANS]", "14", "none"},
+      {"\"What is 2 + 3*4?\" [ANS] [ANS]", "[\"14\", \"14\"]", "none"},
   });
 }
 

@@ -1516,5 +1516,27 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheValueAskedIsAnotherValue) {
   });
 }
 
+
+// A sheet's direction over a labelled sum and its blank.
+TEST(ClosedFormSumWordings, DecidesUnderADirectionToSimplifyEachSum) {
+  expect_decided({
+      {"Riemann Sums Worksheet\nSimplify each sum to a closed form in terms of n.\n\n(c)  "
+       "$\\sum\\limits_{k=1}^{n} 10\\frac{k}{n}$  = [ANS]",
+       R"("10*(n+1)/2")", {R"("10*n/2")"}},
+  });
+}
+
+// In terms of another letter, or more asked of the sum.
+TEST(ClosedFormSumWordings, WithdrawsWhereTheDirectionAsksMore) {
+  expect_withdrawn({
+      {"Simplify each sum to a closed form in terms of k.\n\n$\\sum\\limits_{k=1}^{n} 10\\frac{k}{n}$  = [ANS]",
+       R"("10*(n+1)/2")"},
+      {"Simplify each sum to a closed form and double it.\n\n$\\sum\\limits_{k=1}^{n} 10\\frac{k}{n}$  = [ANS]",
+       R"("10*(n+1)/2")"},
+      {"Simplify each sum to a closed form.\n\n$\\sum\\limits_{k=1}^{n} 10\\frac{k}{n}$  = [ANS] + 1",
+       R"("10*(n+1)/2")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1228,5 +1228,31 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereTheBarredFieldsAskMoreOrLess) {
   });
 }
 
+
+// A remark on where to write after the direction's stop; how long the asker has been stuck.
+TEST(LinearSystemSolutionWordings, DecidesBesideARemarkAfterTheDirectionOrTimeSpent) {
+  expect_decided({
+      {"Systems Practice: Set B\nSolve each linear system by substitution. Write your answers in the blanks.\n\n4)\n"
+       "  y=2x-1\n  4x+y=11\n\n  x = [ANS]   y = [ANS]",
+       R"("x=2, y=3")", {R"("x=3, y=2")"}},
+      {"help!! stuck on this system of equations for like an hour\n2a+b=7\na-b=-1\nwhat are a and b",
+       R"("a=2, b=3")", {R"("a=3, b=2")"}},
+  });
+}
+
+// A remark that asks another form or order; a time with a number.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereTheRemarkOrTimeSaysMore) {
+  expect_withdrawn({
+      {"Solve each linear system by substitution. Write your answers as decimals in the blanks.\n  y=2x-1\n  "
+       "4x+y=11\n  x = [ANS]   y = [ANS]",
+       R"("x=2, y=3")"},
+      {"Solve each linear system by substitution. Write your answers in the blanks, y first.\n  y=2x-1\n  "
+       "4x+y=11\n  x = [ANS]   y = [ANS]",
+       R"("x=2, y=3")"},
+      {"help!! stuck on this system of equations for like an hour and 5 minutes\n2a+b=7\na-b=-1\nwhat are a and b",
+       R"("a=2, b=3")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1112,5 +1112,28 @@ TEST(LinearTableEquationWordings, WithdrawsWhereRowsNamedInOtherWordsChange) {
   });
 }
 
+
+// "the linear equation relating y and x", the form asked after it.
+TEST(LinearTableEquationWordings, DecidesWhereTheEquationRelatesYAndX) {
+  expect_decided({
+      {"SECTION C\nAnswer in the space provided.\n\nThe table shows some x-values and y-values of a linear "
+       "function.\n\nx | y\n0 | 4\n3 | 10\n6 | 16\n9 | 22\n\nFind the linear equation relating y and x. Write your "
+       "answer in slope-intercept form.\n\n[Total: three marks]",
+       R"("y=2x+4")", {R"("y=4x+2")"}},
+  });
+}
+
+// What it relates is another quantity.
+TEST(LinearTableEquationWordings, WithdrawsWhereTheEquationRelatesAnother) {
+  expect_withdrawn({
+      {"The table shows some x-values and y-values of a linear function.\n\nx | y\n0 | 4\n3 | 10\n6 | 16\n\nFind "
+       "the linear equation relating y and 2x.",
+       R"("y=2x+4")"},
+      {"The table shows some x-values and y-values of a linear function.\n\nx | y\n0 | 4\n3 | 10\n6 | 16\n\nFind "
+       "the linear equation relating y and x squared.",
+       R"("y=2x+4")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

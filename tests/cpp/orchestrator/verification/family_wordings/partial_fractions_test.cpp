@@ -1117,5 +1117,16 @@ TEST(PartialFractionsWordings, WithdrawsWhereTheQuestionForEachBlankChanges) {
   });
 }
 
+
+// "write each numerator in the boxes": the numerators are f, g and h.
+TEST(PartialFractionsWordings, DecidesWhereEachNumeratorIsWrittenInTheBoxes) {
+  expect_decided({
+      {"Partial Fractions: Practice B\nDecompose into partial fractions and write each numerator in the boxes.\n\n"
+       "$\\frac{x^2+2}{x^3+x^2} = \\frac{f(x)}{x}+\\frac{g(x)}{x^2}+\\frac{h(x)}{x+1}$\n\nf = [ANS]    g = [ANS]    "
+       "h = [ANS]",
+       R"(["-2", "2", "3"])", {R"(["2", "-2", "3"])"}},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -966,5 +966,31 @@ TEST(PublicArithmeticWordings, WithdrawsWhereTheOrderSaidIsWrongOrMoreIsAsked) {
   });
 }
 
+
+// The order restated as a reminder: groupings first, then products before sums.
+TEST(PublicArithmeticWordings, DecidesWhereTheStandardOrderIsRecalled) {
+  expect_decided({
+      {"Example 4.2  Order of operations\n\nRecall that expressions inside brackets are worked out first, and that "
+       "multiplication and division come before addition and subtraction.\n\nWhat is 7 + 6 * (9 - 4)?",
+       R"("37")", {R"("65")"}},
+      {"Recall that multiplication and division come before addition and subtraction.\n\nWhat is 7 + 6 * 5?",
+       R"("37")", {R"("65")"}},
+  });
+}
+
+// An order that is not the standard one.
+TEST(PublicArithmeticWordings, WithdrawsWhereTheOrderRecalledIsAnother) {
+  expect_withdrawn({
+      {"Recall that addition and subtraction come before multiplication and division.\n\nWhat is 7 + 6 * 5?",
+       R"("37")"},
+      {"Recall that expressions inside brackets are worked out last, and that multiplication and division come "
+       "before addition and subtraction.\n\nWhat is 7 + 6 * (9 - 4)?",
+       R"("37")"},
+      {"Recall that expressions inside brackets are worked out first, and that addition comes before "
+       "multiplication.\n\nWhat is 7 + 6 * (9 - 4)?",
+       R"("37")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1431,5 +1431,25 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereTheValueAskedFirstOrTheBlanksNameAno
   });
 }
 
+
+// The quadrant asked as where the terminal side of 2a lies, each value on a line with its blank.
+TEST(TrigDoubleAngleWordings, DecidesWhereTheTerminalSideOf2aIsPlaced) {
+  expect_decided({
+      {"Worksheet 7: Double-Angle Identities\nName: __________\n\nDirections: Use the given information to fill in "
+       "each blank.\n\nGiven sin(a)=0.8 and cos(a) > 0.\n  cos(a) = ______\n  sin(2a) = ______\n  cos(2a) = "
+       "______\n  tan(2a) = ______\n  The terminal side of 2a lies in quadrant ______.",
+       R"([0.6, 0.96, -0.28, -3.4285714285714284, "II"])", {R"([0.6, 0.96, -0.28, -3.4285714285714284, "I"])"}},
+  });
+}
+
+// The terminal side of a, not of 2a.
+TEST(TrigDoubleAngleWordings, WithdrawsWhereTheTerminalSideIsOfA) {
+  expect_withdrawn({
+      {"Given sin(a)=0.8 and cos(a) > 0.\n  cos(a) = ______\n  sin(2a) = ______\n  cos(2a) = ______\n  tan(2a) = "
+       "______\n  The terminal side of a lies in quadrant ______.",
+       R"([0.6, 0.96, -0.28, -3.4285714285714284, "II"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

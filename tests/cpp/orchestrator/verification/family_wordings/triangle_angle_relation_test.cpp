@@ -1295,5 +1295,28 @@ TEST(TriangleAngleRelationWordings, WithdrawsWhereTheSumUsedIsAnotherOrTheQuesti
   });
 }
 
+
+// "Find each measure." over blanks named by the angles' measures.
+TEST(TriangleAngleRelationWordings, DecidesWhereEachMeasureIsAsked) {
+  expect_decided({
+      {"Triangle Angle Sum \u2014 Practice\n\n5. In triangle ABC, the measure of angle B is twice the measure of "
+       "angle A. The measure of angle C is 12 degrees greater than the measure of angle A. Find each measure.\n\n"
+       "m\u2220A = [ANS]     m\u2220B = [ANS]     m\u2220C = [ANS]",
+       R"(["42", "84", "54"])", {R"(["42", "54", "84"])"}},
+  });
+}
+
+// Each measure in another unit, or of another angle.
+TEST(TriangleAngleRelationWordings, WithdrawsWhereEachMeasureIsOtherwise) {
+  expect_withdrawn({
+      {"In triangle ABC, the measure of angle B is twice the measure of angle A. The measure of angle C is 12 "
+       "degrees greater than the measure of angle A. Find each measure in radians.\n\nA = [ANS], B = [ANS], C = [ANS]",
+       R"(["42", "84", "54"])"},
+      {"In triangle ABC, the measure of angle B is twice the measure of angle A. The measure of angle C is 12 "
+       "degrees greater than the measure of angle A. Find each exterior measure.\n\nA = [ANS], B = [ANS], C = [ANS]",
+       R"(["42", "84", "54"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -34,7 +34,7 @@ TEST(TriplingSequenceWordings, DecidesHowEverItsStatementTellsThePrizes) {
        R"j("15*3**(n-1)")j", {R"("15*3**n")"}},
       {"The first prize is $12, and each additional prize triples the last. Write the function for the nth prize. "
        "Use n for the prize number. [ANS]",
-       R"j("12*3**(n-1)")j", {R"("12*3**n")"}},
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j"}},
       {"In a contest, the first prize is $5 and each additional prize triples the last prize. Write a function for "
        "the nth prize: [ANS]",
        R"j("5*3**(n-1)")j", {R"("5*3**n")"}},
@@ -324,7 +324,7 @@ TEST(TriplingSequenceWordings, DecidesForARewardPaidPerThingCounted) {
        R"j("8*3**(n-1)")j", {R"("8*3**n")"}},
       {"$12 is the first prize, and each additional prize triples that of the previous prize. Let n be the prize "
        "number. Write a function f where f(n) is the nth prize. [ANS]",
-       R"j("12*3**(n-1)")j", {R"("12*3**n")"}},
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j"}},
       {"In a quiz, the first prize is $20 and the prize triples with each additional round. Write a function for the "
        "prize in round n. [ANS]",
        R"j("20*3**(n-1)")j", {R"("20*3**n")"}},
@@ -2373,6 +2373,28 @@ TEST(TriplingSequenceWordings, WithdrawsWhereTheRewardBeforeIsAnotherOne) {
       {"The first sale brings in $5, and each additional sale triples the sales. Write a function for the sales from "
        "the nth sale: [ANS]",
        R"j("5*3**(n-1)")j"},
+  });
+}
+
+
+// "the number of new people hearing it": the same doing as "who hear it".
+TEST(TriplingSequenceWordings, DecidesWhereThoseCountedAreHearingIt) {
+  expect_decided({
+      {"On the first day, 12 people hear a rumour. Each additional day, the number of new people hearing it "
+       "triples. Give a function for the number of new people who hear it on day n. [ANS]",
+       R"j("12*3**(n-1)")j", {R"j("12*3**n")j"}},
+  });
+}
+
+// Another doing beside it.
+TEST(TriplingSequenceWordings, WithdrawsWhereAnotherDoingStandsBesideHearingIt) {
+  expect_withdrawn({
+      {"On the first day, 12 people hear a rumour. Each additional day, the number of new people knowing it "
+       "triples. Give a function for the number of new people who hear it on day n. [ANS]",
+       R"j("12*3**(n-1)")j"},
+      {"On the first day, 12 people hear a rumour. Each additional day, the number of new people hearing it "
+       "triples. Give a function for the number of new people who join on day n. [ANS]",
+       R"j("12*3**(n-1)")j"},
   });
 }
 

@@ -1099,10 +1099,13 @@ std::size_t numbered_lines(std::string_view text) {
 // items only a section is: "Exercises 1.6"), and nothing around a problem
 // follows it. What stands before it is said of every item named; what
 // follows is the item's own. A number on a line of its own that the markup
-// layer dropped ("(14)") is counted in the text as written.
+// layer dropped ("(14)") is counted in the text as written. A sheet's
+// direction ("Directions: Circle the letter of every choice ...") names
+// every item on it, so the one item numbered after it is the one asked.
 bool numbers_the_one_item(const TemplateMatch& read, std::string_view lowered, std::string_view written,
                           const TemplateCapture& label) {
   const TemplateCapture* named = read.first("named_item");
+  if (named == nullptr) named = read.first("sheet_direction");
   const TemplateCapture* core = read.first("core");
   if (named == nullptr || core == nullptr || label.start < named->end || label.start > lowered.size()) return false;
   const auto elsewhere = [&](const TemplateCapture* other) {

@@ -1218,6 +1218,41 @@ TEST(ProblemFrame, AnItemsNumberAfterTheDirectionForItsRangeNumbersTheOneItem) {
   });
 }
 
+TEST(ProblemFrame, ASheetsDirectionNamesTheOneItemNumberedAfterIt) {
+  // A sheet's direction on a line of its own is said of every item on it:
+  // the one item numbered after it is the one asked. Another item, a
+  // number before the direction, a direction running on over two lines or
+  // a number after the item may part the direction from another item's
+  // data.
+  constexpr std::string_view kDirection =
+      "Directions: Circle every choice that is equivalent to the given expression, then write the letter(s) in the "
+      "box.\n\n";
+  constexpr std::string_view kItem =
+      "8. Given expression: \\frac{x+1}{x-3}\n   A. \\frac{x-1}{x+3}\n   B. \\frac{2x+2}{2x-6}\n   C. "
+      "\\frac{x+1}{3-x}\n   D. \\frac{3x+3}{3x-9}\n   Letters: [ANS]";
+  const auto sheet = [&](std::string_view before, std::string_view after) {
+    return std::string(before) + std::string(kDirection) + std::string(kItem) + std::string(after);
+  };
+  expect_generic({
+      {sheet("", ""), R"("BD")", "pass"},
+      {sheet("", ""), R"("B")", "fail"},
+      {sheet("Simplifying Rational Expressions - Practice B\nName __________   Date ______\n", ""), R"("BD")", "pass"},
+      {"Directions: Find last year's price.\n\n4. A coat now costs $150, which is 25 percent higher than last year's "
+       "price.",
+       "120", "pass"},
+      {sheet("", "\n\n9. Given expression: \\frac{x}{x+2}\n   A. \\frac{2x}{2x+4}\n   Letters: [ANS]"), R"("BD")",
+       "none"},
+      {sheet("Exercise 5\n", ""), R"("BD")", "none"},
+      {sheet("", "\n9."), R"("BD")", "none"},
+      {"Directions: Circle every choice that is equivalent to the given expression.\nWrite the letter(s) in the "
+       "box.\n\n" + std::string(kItem),
+       R"("BD")", "none"},
+      {"Directions: Give each answer in cents.\n\n4. A coat now costs $150, which is 25 percent higher than last "
+       "year's price. Find last year's price.",
+       "120", "none"},
+  });
+}
+
 TEST(ProblemFrame, AProblemsLabelBetweenTheCoresSentencesStartsAnother) {
   // A problem's label with its number, or "Next exercise:", between the
   // statement and the question may start another problem; a part's label,

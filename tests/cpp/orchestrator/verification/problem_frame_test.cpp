@@ -2033,6 +2033,18 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       {"What is 2 + 3*4?\nBACK: (solve first, then double it)", "14", "none"},
       {"What is 2 + 3*4?\n(solve it before flipping)", "14", "pass"},
       {"What is 2 + 3*4?\nBack: flip \u21ba", "14", "pass"},
+      // A post's tags after it, each a topic; a tag of a class withdraws.
+      {"What is 2 + 3*4?\n#arithmetic #order-of-operations", "14", "pass"},
+      {"What is 45/4?\n#arithmetic #rounding", "11.25", "none"},
+      {"What is 45/4?\n#arithmetic #binary", "11.25", "none"},
+      // A sheet's direction for each problem, then where to write.
+      {"For each problem, simplify completely.\n\n3. What is 2 + 3*4?", "14", "pass"},
+      {"Work each one out without a calculator and write your answer in the box.\n\n7) What is 2 + 3*4? \u2610",
+       "14", "pass"},
+      {"For each problem, simplify completely and round.\nWhat is 45/4?", "11.25", "none"},
+      {"Work each one out in base 5 and write your answer in the box.\nWhat is 2 + 3*4?", "14", "none"},
+      {"Work each one out without a calculator and write your answer in the box in binary.\nWhat is 2 + 3*4?", "14",
+       "none"},
       {"What is 2 + 3*4?\nBack: (see reverse)", "14", "pass"},
       {"What is 2 + 3*4?\nBack: (see reverse for the rounded answer)", "14", "none"},
       {"What is 2 + 3*4?\n\nSolution: see the worked steps at the end of the section.", "14", "pass"},

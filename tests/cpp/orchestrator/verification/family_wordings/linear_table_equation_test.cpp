@@ -1135,5 +1135,27 @@ TEST(LinearTableEquationWordings, WithdrawsWhereTheEquationRelatesAnother) {
   });
 }
 
+
+// The form asked in brackets after the table, as on a card's back.
+TEST(LinearTableEquationWordings, DecidesWhereTheFormFollowsInBrackets) {
+  expect_decided({
+      {"Find the linear equation for these x-values and y-values.\n  x | y\n  2 | 1\n  4 | -5\n  6 | -11\n\n(write "
+       "it in slope-intercept form)",
+       R"("y=-3x+7")", {R"("y=3x-7")"}},
+  });
+}
+
+// Another form in brackets.
+TEST(LinearTableEquationWordings, WithdrawsWhereTheFormInBracketsIsAnother) {
+  expect_withdrawn({
+      {"Find the linear equation for these x-values and y-values.\n  x | y\n  2 | 1\n  4 | -5\n  6 | -11\n\n(write "
+       "it in point-slope form)",
+       R"("y=-3x+7")"},
+      {"Find the linear equation for these x-values and y-values.\n  x | y\n  2 | 1\n  4 | -5\n  6 | -11\n\n(write "
+       "it in slope-intercept form, then double it)",
+       R"("y=-3x+7")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

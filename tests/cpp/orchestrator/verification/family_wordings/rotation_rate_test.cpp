@@ -1318,5 +1318,27 @@ TEST(RotationRateWordings, DecidesOnItsQuestionsNumberedOnLinesOfTheirOwn) {
   });
 }
 
+
+// Both answers asked in the order the questions ask them.
+TEST(RotationRateWordings, DecidesWhereBothAnswersAreAskedInTheOrderAsked) {
+  expect_generic({
+      {"A lighthouse lamp makes one complete revolution every 16 seconds. How many degrees does the lamp turn per "
+       "second, and how many seconds does it take the lamp to turn 180 degrees? Give both answers in the order asked.",
+       "[22.5, 8]", "pass"},
+      {"A lighthouse lamp makes one complete revolution every 16 seconds. How many degrees does the lamp turn per "
+       "second, and how many seconds does it take the lamp to turn 180 degrees? Give both answers in the order asked.",
+       "[8, 22.5]", "fail"},
+  });
+  expect_withdrawn({
+      {"A lighthouse lamp makes one complete revolution every 16 seconds. How many degrees does the lamp turn per "
+       "second, and how many seconds does it take the lamp to turn 180 degrees? Give both answers in the order "
+       "asked, seconds first.",
+       "[22.5, 8]"},
+      {"A lighthouse lamp makes one complete revolution every 16 seconds. How many degrees does the lamp turn per "
+       "second, and how many seconds does it take the lamp to turn 180 degrees? Give both answers in reverse order.",
+       "[22.5, 8]"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -289,8 +289,11 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
   // unknown; each must be one of the unknowns (a letter the equations do not
   // hold has no value they fix).
   const std::vector<char> variables = asked.empty() ? unknowns : asked;
-  // A blank past the values asked asks for what the system does not give.
-  if (variables.size() < 2 || problem.answer_blanks() > variables.size()) return std::nullopt;
+  // A blank past the values asked asks for what the system does not give;
+  // more blanks than one but fewer than the values do not say which value
+  // each holds.
+  const std::size_t blanks = problem.answer_blanks();
+  if (variables.size() < 2 || (blanks > 1 && blanks != variables.size())) return std::nullopt;
   VariableValues solved;
   for (std::size_t i = 0; i < unknowns.size(); ++i) solved[unknowns[i]] = (*solution)[i];
   for (char v : variables) {

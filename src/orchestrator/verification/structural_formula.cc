@@ -501,6 +501,27 @@ bool fresh_wherever_named(const TemplateMatch& read) {
       objects, [&](const TemplateCapture* object) { return object == first_object || marked_new(object); });
 }
 
+// Whether a word of points ("points", "pts") stands in a text.
+bool names_points(std::string_view said) {
+  return core::any_letter_run(said, [](std::string_view word, std::size_t) {
+    const std::string lowered = core::ascii_lower(word);
+    return lowered == "point" || lowered == "points" || lowered == "pt" || lowered == "pts";
+  });
+}
+
+// Whether a mark in points stands beside prizes counted in points ("The
+// first prize is 10 points ... triples the last (20 points)."): the mark may
+// tell a prize, not what the question is worth.
+bool mark_in_the_prizes_unit(const TemplateMatch& read) {
+  const TemplateCapture* prize = read.first("prize");
+  if (prize == nullptr) return false;
+  const std::string_view after = core::trim_start_white_space(text_between(read, prize->end, prize->end + 16));
+  const std::string_view unit = after.substr(0, after.find_first_of(" \t\n.,;:)"));
+  return names_points(unit) && std::ranges::any_of(read.all("aside_mark"), [&](const TemplateCapture* mark) {
+           return names_points(read.text_of(*mark));
+         });
+}
+
 std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   // A first prize, each next one three times the last.
   const std::optional<TemplateMatch>& read = p.read_as(ProblemFamily::TriplingSequence);
@@ -519,6 +540,7 @@ std::optional<StructuralAnswer> tripling_sequence(const PublicProblem& p) {
   }
   // "In dollars" asks for the unit of a prize stated in dollars.
   if (read->has("asked_dollars") && !read->has("dollars")) return std::nullopt;
+  if (mark_in_the_prizes_unit(*read)) return std::nullopt;
   // A count said to be each period's own ("500 new views") is so wherever it
   // is named: "the number of views" beside it may count them all; but the
   // first period's, told by the doing the others are counted by.

@@ -1254,5 +1254,25 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereTheRemarkOrTimeSaysMore) {
   });
 }
 
+
+// "for hours", "for days" may ask for h or d; blanks fewer than the values
+// but more than one do not say which value each holds.
+TEST(LinearSystemSolutionWordings, WithdrawsWhereTimeMayNameALetterOrTheBlanksAreTooFew) {
+  expect_withdrawn({
+      {"Solve this linear system for days: 2d + h = 10, d - h = 2.", R"("d=4, h=2")"},
+      {"Solve the system of equations. Leave this box blank.\n2x + y = 7\nx - y = 2\nx = [ANS], y = [ANS]",
+       R"("x=3, y=1")"},
+      {"Solve the linear system for hours: 3h + 2m = 12, h - m = -1.", R"("h=2, m=3")"},
+      {"Solve the linear system x + y + z = 6, x - y = 0, y - z = 0.\nAnswer: [ANS] [ANS]", R"("x=2, y=2, z=2")"},
+      {"\"Solve the linear system x + y + z = 6, x - y = 0, y - z = 0.\" [ANS] [ANS]", R"("x=2, y=2, z=2")"},
+  });
+  expect_decided({
+      {"Solve the linear system x + y + z = 6, x - y = 0, y - z = 0.\nAnswer: [ANS]", R"("x=2, y=2, z=2")",
+       {R"("x=1, y=2, z=3")"}},
+      {"Solve the linear system x + y + z = 6, x - y = 0, y - z = 0.\nx = [ANS], y = [ANS], z = [ANS]",
+       R"("x=2, y=2, z=2")", {R"("x=1, y=2, z=3")"}},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

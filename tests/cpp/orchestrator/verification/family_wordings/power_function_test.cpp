@@ -1444,5 +1444,36 @@ TEST(PowerFunctionWordings, WithdrawsWhereTheTableTellsAnotherFunctionOrAsksMore
   });
 }
 
+
+// Each function of a sheet said to be a power function before the one shown.
+TEST(PowerFunctionWordings, DecidesWhereEachFunctionIsSaidToBeAPowerFunction) {
+  expect_decided({
+      {"In Exercises 11\u201320, each function is a power function. Give its exponent and its coefficient.\n\n15.  "
+       "f(x) = -6x\n\nexponent=[ANS], coefficient=[ANS]",
+       R"(["1", "-6"])", {R"(["-6", "1"])"}},
+      {"Each function is a power function. Give its exponent and its coefficient.\n\nf(x) = -6x\n\nexponent=[ANS], "
+       "coefficient=[ANS]",
+       R"(["1", "-6"])", {R"(["1", "6"])"}},
+  });
+}
+
+// Another function, another item, or more asked.
+TEST(PowerFunctionWordings, WithdrawsWhereEachFunctionSaidSoIsNotTheOneAsked) {
+  expect_withdrawn({
+      {"Each function is a power function. Give its exponent and its coefficient.\n\nf(x) = -6x, g(x) = 2x\n\n"
+       "exponent=[ANS], coefficient=[ANS]",
+       R"(["1", "-6"])"},
+      {"In Exercises 11\u201320, each function is a power function. Give its exponent and its coefficient.\n\n15.  "
+       "f(x) = -6x\n\n16.  f(x) = 3x\n\nexponent=[ANS], coefficient=[ANS]",
+       R"(["1", "-6"])"},
+      {"In Exercises 21\u201330, each function is a power function. Give its exponent and its coefficient.\n\n15.  "
+       "f(x) = -6x\n\nexponent=[ANS], coefficient=[ANS]",
+       R"(["1", "-6"])"},
+      {"Each function is a power function. Give its exponent and its coefficient.\n\nf(x) = -6x\n\nexponent=[ANS], "
+       "coefficient=[ANS], degree=[ANS]",
+       R"(["1", "-6", "1"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

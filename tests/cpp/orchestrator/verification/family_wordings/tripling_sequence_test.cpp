@@ -2398,5 +2398,28 @@ TEST(TriplingSequenceWordings, WithdrawsWhereAnotherDoingStandsBesideHearingIt) 
   });
 }
 
+
+// A mark in points beside prizes counted in points may tell a prize.
+TEST(TriplingSequenceWordings, WithdrawsWhereAMarkInPointsStandsBesidePrizesInPoints) {
+  expect_withdrawn({
+      {"The first prize is 10 points and each additional prize triples the last (20 points). Write the function "
+       "[ANS].",
+       R"j("10*3**(n-1)")j"},
+      {"The first prize is 10 points and each additional prize triples the last. Write the function [ANS]. (20 "
+       "points)",
+       R"j("10*3**(n-1)")j"},
+      {"The first prize is 10 points and each additional prize triples the last (10 + 20 points). Write the "
+       "function [ANS].",
+       R"j("10*3**(n-1)")j"},
+  });
+  expect_decided({
+      {"The first prize is $10 and each additional prize triples the last. Write the function [ANS]. (20 points)",
+       R"j("10*3**(n-1)")j", {R"j("10*3**n")j"}},
+      {"The first prize is 10 points and each additional prize triples the last. Write the function [ANS]. (2 "
+       "marks)",
+       R"j("10*3**(n-1)")j", {R"j("10*3**n")j"}},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

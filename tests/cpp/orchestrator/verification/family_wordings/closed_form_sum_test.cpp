@@ -1538,5 +1538,22 @@ TEST(ClosedFormSumWordings, WithdrawsWhereTheDirectionAsksMore) {
   });
 }
 
+
+// A card's answer side that says the answer is in terms of n.
+TEST(ClosedFormSumWordings, DecidesWhereTheCardsAnswerSideSaysInTermsOfN) {
+  expect_decided({
+      {"Riemann-sum warm-up card\nQ: Find a closed form for $\\sum\\limits_{k=1}^{n} 8\\left(\\frac{k}{n}\\right)$. "
+       "[ANS]\nA: (in terms of n)",
+       R"("8*(n+1)/2")", {R"("8*n/2")"}},
+  });
+  expect_withdrawn({
+      {"Q: Find a closed form for $\\sum\\limits_{k=1}^{n} 8\\left(\\frac{k}{n}\\right)$. [ANS]\nA: (in terms of k)",
+       R"("8*(n+1)/2")"},
+      {"Q: Find a closed form for $\\sum\\limits_{k=1}^{n} 8\\left(\\frac{k}{n}\\right)$. [ANS]\nA: (in terms of n, "
+       "doubled)",
+       R"("8*(n+1)/2")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1128,5 +1128,15 @@ TEST(PartialFractionsWordings, DecidesWhereEachNumeratorIsWrittenInTheBoxes) {
   });
 }
 
+
+// Each numerator written in the space given.
+TEST(PartialFractionsWordings, DecidesWhereEachNumeratorIsWrittenInTheSpaceGiven) {
+  expect_decided({
+      {"Decompose into partial fractions. Write each numerator in the space given.\n\n\\frac{x^2-2}{x^3+x^2} = "
+       "\\frac{f(x)}{x} + \\frac{g(x)}{x^2} + \\frac{h(x)}{x+1}\n\nf(x) = [ANS]     g(x) = [ANS]     h(x) = [ANS]",
+       R"(["2", "-2", "-1"])", {R"(["-2", "2", "-1"])"}},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1274,5 +1274,18 @@ TEST(LinearSystemSolutionWordings, WithdrawsWhereTimeMayNameALetterOrTheBlanksAr
   });
 }
 
+
+// "anyone good at ...?", "stuck on this one".
+TEST(LinearSystemSolutionWordings, DecidesWhereAnyoneGoodAtItIsAskedAndTheAskerIsStuckOnThisOne) {
+  expect_decided({
+      {"anyone good at gaussian elimination? stuck on this one\n2a + b = 1\na - 3b = 11\nneed a and b \U0001F629",
+       R"("a=2, b=-3")", {R"("a=-3, b=2")"}},
+  });
+  expect_withdrawn({
+      {"anyone good at gaussian elimination? stuck on this one\n2a + b = 1\na - 3b = 11\nneed one of a and b",
+       R"("a=2, b=-3")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1475,5 +1475,20 @@ TEST(PowerFunctionWordings, WithdrawsWhereEachFunctionSaidSoIsNotTheOneAsked) {
   });
 }
 
+
+// The exponent and the coefficient of each power function, one shown.
+TEST(PowerFunctionWordings, DecidesWhereThePartsOfEachPowerFunctionAreAsked) {
+  expect_decided({
+      {"Name: ____________\nIdentify the exponent and the coefficient of each power function.\n\nf(x)=x\n\n"
+       "exponent=[ANS]     coefficient=[ANS]",
+       R"(["1", "1"])", {R"(["1", "0"])"}},
+  });
+  expect_withdrawn({
+      {"Identify the exponent and the coefficient of each power function.\n\nf(x)=x, g(x)=2x\n\nexponent=[ANS]     "
+       "coefficient=[ANS]",
+       R"(["1", "1"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -2060,6 +2060,11 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       {"So there's this problem in my German textbook: what is 1.000 + 2.000?", "3", "none"},
       {"My Pharo book asks: \"What is 2 + 3*4?\" [ANS]", "14", "none"},
       {"So there's this problem in my algebra textbook: what is 2 + 3*4?", "14", "pass"},
+      // The sheet it is on, named by its own words; being stuck on the last one.
+      {"On the practice set, could you check this question? It reads: What is 2 + 3*4?", "14", "pass"},
+      {"On the Pharo practice set, could you check this question? It reads: What is 2 + 3*4?", "14", "none"},
+      {"I was stuck on the last homework question: What is 2 + 3*4?", "14", "pass"},
+      {"I was stuck on the last homework question in binary: What is 2 + 3*4?", "14", "none"},
       {"What is 2 + 3*4?\n(from the OpenStax textbook)", "14", "none"},
       {"Work each one out in base 5 and write your answer in the box.\nWhat is 2 + 3*4?", "14", "none"},
       {"Work each one out without a calculator and write your answer in the box in binary.\nWhat is 2 + 3*4?", "14",

@@ -1712,5 +1712,19 @@ TEST(CompoundUpperBoundWordings, WithdrawsWhereThatSetIsChangedOrAnotherThingAsk
   });
 }
 
+
+// A card's other side that says the answer is in interval notation.
+TEST(CompoundUpperBoundWordings, DecidesWhereTheCardsOtherSideAsksForIntervalNotation) {
+  expect_decided({
+      {"Flashcard 7 \u2014 Inequalities\nSide A: Solve the compound inequality x <= 15 and x <= 9.\nSide B: "
+       "(answer in interval notation)",
+       R"("(-\u221e, 9]")", {R"("(-\u221e, 15]")"}},
+  });
+  expect_withdrawn({
+      {"Side A: Solve the compound inequality x <= 15 and x <= 9.\nSide B: (answer in set-builder notation)",
+       R"("(-\u221e, 9]")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

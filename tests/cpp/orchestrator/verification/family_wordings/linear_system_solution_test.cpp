@@ -1287,5 +1287,18 @@ TEST(LinearSystemSolutionWordings, DecidesWhereAnyoneGoodAtItIsAskedAndTheAskerI
   });
 }
 
+
+// A chat's "bro", "w/", and a test tomorrow.
+TEST(LinearSystemSolutionWordings, DecidesInAChatsWords) {
+  expect_decided({
+      {"bro can u help w/ this system of equations\nx + 4y = -2\n3x - 2y = 8\nneed x and y, test tmrw \U0001F62D",
+       R"("x=2, y=-1")", {R"("x=-1, y=2")"}},
+  });
+  expect_withdrawn({
+      {"bro can u help w/ this system of equations\nx + 4y = -2\n3x - 2y = 8\nneed x and y w/ 2 decimals",
+       R"("x=2, y=-1")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1157,5 +1157,21 @@ TEST(LinearTableEquationWordings, WithdrawsWhereTheFormInBracketsIsAnother) {
   });
 }
 
+
+// The values said to stand in the table's two columns.
+TEST(LinearTableEquationWordings, DecidesWhereTheValuesStandInTheColumns) {
+  expect_decided({
+      {"Linear Functions \u2014 Practice B\nName ____________\n\nWrite a linear equation for the table. The x-values "
+       "and y-values are listed in the two columns.\n\n x | y\n 0 | -4\n 1 | -1\n 2 | 2\n 3 | 5\n\nEquation: "
+       "______________",
+       R"("y=3x-4")", {R"("y=3x+4")"}},
+  });
+  expect_withdrawn({
+      {"Write a linear equation for the table. The x-values and y-values are listed in the three columns.\n\n x | "
+       "y\n 0 | -4\n 1 | -1\n 2 | 2\n 3 | 5",
+       R"("y=3x-4")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1490,5 +1490,20 @@ TEST(PowerFunctionWordings, DecidesWhereThePartsOfEachPowerFunctionAreAsked) {
   });
 }
 
+
+// What is asked as a markdown heading over the problem.
+TEST(PowerFunctionWordings, DecidesUnderAHeadingThatAsksForItsParts) {
+  expect_decided({
+      {"#### Identify the parts of a power function\n\nThe function $y = -3x$ is a power function of the form $y = "
+       "kx^p$.\n\n- exponent=[ANS]\n- coefficient=[ANS]",
+       R"(["1", "-3"])", {R"(["-3", "1"])"}},
+  });
+  expect_withdrawn({
+      {"#### Identify the parts of a power function, doubled\n\nThe function $y = -3x$ is a power function.\n\n- "
+       "exponent=[ANS]\n- coefficient=[ANS]",
+       R"(["1", "-3"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1318,5 +1318,23 @@ TEST(TriangleAngleRelationWordings, WithdrawsWhereEachMeasureIsOtherwise) {
   });
 }
 
+
+// The blanks led by "Solution:" or said to be the blanks.
+TEST(TriangleAngleRelationWordings, DecidesWhereTheBlanksAreLedBySolutionOrTheBlanksAre) {
+  expect_decided({
+      {"Example 3  In triangle ABC, angle B is twice angle A and angle C exceeds angle A by 60 degrees. Find all "
+       "three angles.\nSolution: A = [ANS], B = [ANS], C = [ANS]",
+       R"(["30", "60", "90"])", {R"(["60", "30", "90"])"}},
+      {"In triangle ABC, angle B is twice as large as angle A, and angle C is 30 degrees greater than angle A. What "
+       "are the three angles? The blanks are Angle A = [ANS], Angle B = [ANS], Angle C = [ANS].",
+       R"(["37.5", "75", "67.5"])", {R"(["37.5", "67.5", "75"])"}},
+  });
+  expect_withdrawn({
+      {"In triangle ABC, angle B is twice angle A and angle C exceeds angle A by 60 degrees. Find all three "
+       "angles.\nSolution: A = [ANS], B = [ANS], C = [ANS], sum = [ANS]",
+       R"(["30", "60", "90", "180"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1451,5 +1451,25 @@ TEST(TrigDoubleAngleWordings, WithdrawsWhereTheTerminalSideIsOfA) {
   });
 }
 
+
+// A sheet's direction to find each value from the given information.
+TEST(TrigDoubleAngleWordings, DecidesUnderADirectionToFindEachValue) {
+  const std::string_view item =
+      "\n\n3) sin(a)=-0.96, cos(a) < 0\n   cos(a) = ______   sin(2a) = ______   cos(2a) = ______   tan(2a) = ______   "
+      "quadrant of 2a: ______";
+  const auto with = [&](std::string_view direction) { return std::string(direction) + std::string(item); };
+  expect_decided({
+      {with("Worksheet 9B: Double-Angle Identities\nPeriod ___\n\nDirections: Use the given information to find each "
+            "value."),
+       R"([-0.28, 0.5376, -0.8432, -0.6375711575, "II"])", {R"([0.28, 0.5376, -0.8432, -0.6375711575, "II"])"}},
+  });
+  expect_withdrawn({
+      {with("Directions: Use the given information to find each value in degrees."),
+       R"([-0.28, 0.5376, -0.8432, -0.6375711575, "II"])"},
+      {with("Directions: Use the given information to find each value, rounded."),
+       R"([-0.28, 0.5376, -0.8432, -0.6375711575, "II"])"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -271,6 +271,11 @@ std::optional<LayerDecision> check_compound_upper_bound_inequality(const PublicP
       })) {
     return std::nullopt;
   }
+  // Bounds numbered a line each are one inequality's parts where they are
+  // numbered from 1 ("1. x <= 7\n2. x <= 4"); "7. x <= 7\n8. x <= 4" are a
+  // sheet's items, each a problem of its own.
+  const TemplateCapture* core = read->first("core");
+  if (core != nullptr && !read->numbered_from_one("label_number", core->start, core->end)) return std::nullopt;
   std::size_t bounds = 0;
   NumericValue tightest;
   for (const TemplateCapture* bound : read->all("bound")) {

@@ -258,6 +258,9 @@ std::optional<LayerDecision> check_linear_system_solution(const PublicProblem& p
   // One displayed system, and at most the blanks of its variables.
   const std::optional<TemplateMatch>& read = problem.read_as(ProblemFamily::LinearSystemSolution);
   if (!read) return std::nullopt;
+  // Equations numbered one a line are one system's where they are numbered
+  // from 1; "7. 2x + y = 5\n8. x - y = 1" are a sheet's items.
+  if (!read->numbered_from_one("item_number", 0, std::numeric_limits<std::size_t>::max())) return std::nullopt;
   const std::optional<std::vector<char>> asked_in_order = asked_letters(*read);
   if (!asked_in_order) return std::nullopt;
   const std::vector<char>& asked = *asked_in_order;

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <span>
+#include <string>
 #include <unordered_set>
 #include <utility>
 
@@ -1526,6 +1527,18 @@ std::vector<const TemplateCapture*> TemplateMatch::all(std::string_view name) co
     if (capture.name == name) out.push_back(&capture);
   }
   return out;
+}
+
+bool TemplateMatch::numbered_from_one(std::string_view name, std::size_t from, std::size_t to) const noexcept {
+  std::size_t count = 0;
+  bool in_order = true;
+  for (const TemplateCapture& capture : captures_) {
+    if (capture.name != name || capture.start < from || capture.end > to) continue;
+    ++count;
+    const std::string_view text = text_of(capture);
+    in_order = in_order && text == std::to_string(count);
+  }
+  return count < 2 || in_order;
 }
 
 bool TemplateMatch::all_same_text(std::string_view name) const noexcept {

@@ -123,6 +123,11 @@ class TemplateMatch {
   // Whether every capture named `name` spans the same text, ASCII letters
   // compared in lower case (true where there are none or one).
   bool all_same_text(std::string_view name) const noexcept;
+  // Whether the numbers captured under `name` from offset `from` to `to`
+  // run 1, 2, 3, ... in text order (true where one or none stands there):
+  // numbers that start elsewhere number a sheet's items ("7. ...\n8.
+  // ..."), not one problem's parts.
+  bool numbered_from_one(std::string_view name, std::size_t from, std::size_t to) const noexcept;
   // Whether a place or mark named `name` was captured.
   bool has(std::string_view name) const noexcept { return first(name) != nullptr; }
   // The problem text a capture spans, as written.

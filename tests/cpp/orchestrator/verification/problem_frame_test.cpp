@@ -1219,6 +1219,68 @@ TEST(ProblemFrame, AnItemsNumberAfterTheDirectionForItsRangeNumbersTheOneItem) {
   });
 }
 
+TEST(ProblemFrame, ASourceNamesItsSheetByItsOwnWords) {
+  // Where a problem comes from is named by the words of sheets, topics and
+  // school subjects: a name of its own may say how the problem's numbers
+  // read or which arithmetic applies (a language of code, a country).
+  const auto from = [](std::string_view source) { return std::string(source) + "What is 2 + 3*4?"; };
+  expect_generic({
+      {from("From my algebra worksheet: "), "14", "pass"},
+      {from("For my maths class: "), "14", "pass"},
+      {from("My maths tutor gave us this: "), "14", "pass"},
+      {from("This came up in my homework: "), "14", "pass"},
+      {from("We got this in our algebra worksheet: "), "14", "pass"},
+      {from("Here's the question for the study group: "), "14", "pass"},
+      {from("Quick question from my algebra homework: "), "14", "pass"},
+      {from("From my Pharo worksheet: "), "14", "none"},
+      {from("For my Pharo class: "), "14", "none"},
+      {from("My Pharo tutor gave us this: "), "14", "none"},
+      {from("We got this in our Dyalog worksheet: "), "14", "none"},
+      {from("This came up in my BQN homework: "), "14", "none"},
+      {from("For Monday's Pharo worksheet, please try this one: "), "14", "none"},
+      {from("Here's the question for the Pharo group: "), "14", "none"},
+      {from("Forwarding this from the Pharo club: "), "14", "none"},
+      {from("from my Pharo notes: "), "14", "none"},
+      {"From my German textbook: What is 1.000 + 3*4?", "13", "none"},
+      {"For my French class: A coat now costs $1,500, which is 25 percent higher than last year's price. Find last "
+       "year's price.",
+       "1200", "none"},
+      // A post's tags: topics, sheets and words of asking for help; never a
+      // name of its own.
+      {"What is 2 + 3*4?\n#mathhelp #homework", "14", "pass"},
+      {"#flashcards #review\nWhat is 2 + 3*4?", "14", "pass"},
+      {"What is 2 + 3*4?\n#pharo #squeak", "14", "none"},
+      {"A coat now costs $1.500, which is 25 percent higher than last year's price. Find last year's price.\n"
+       "#argentina #precios",
+       "1.2", "none"},
+  });
+}
+
+TEST(ProblemFrame, ADirectionWorksOnWhatItNamesByItsNoun) {
+  // A direction names what it works on by its noun ("the compound
+  // inequality", "the system of equations"); a topic alone may name another
+  // quantity, and an equation written, stated or entered may be asked for.
+  constexpr std::string_view kPercent =
+      "A coat now costs $150, which is 25 percent higher than last year's price. Find last year's price.";
+  constexpr std::string_view kTree =
+      "A tree is supported by a wire anchored in the ground 8 feet from its base. The wire is 2 feet longer than the "
+      "height of the tree. Using the variable $x$ for the length of the wire, write an equation and find $x$. [ANS], "
+      "[ANS]";
+  expect_generic({
+      {"Solve the price increase.\n\n" + std::string(kPercent), "120", "none"},
+      {std::string(kPercent) + "\nSolve the percent decrease.", "120", "none"},
+      {"Solve the triangle.\n\n" + std::string(kTree), R"(["8^2 + (x-2)^2 = x^2", "17"])", "none"},
+      {"Set up an equation and solve it, then write the equation in the box.\n\n" + std::string(kPercent), "120",
+       "none"},
+      {"Work it out in your head, then state the equation.\n\n" + std::string(kPercent), "120", "none"},
+      {"Solve the system of equations. Write the equations in the boxes. 2x + y = 5, x - y = 1", R"("x=2, y=1")",
+       "none"},
+      {"Solve the compound inequality. Calculator allowed: x <= 7 and x <= 4", "\"x <= 4\"", "pass"},
+      {"Solve the system of equations.\nQuiz:\n2x+3y=7\nx-y=1", R"("x=2, y=1")", "pass"},
+      {"What is 2 + 3*4?\n\nCheck your equation by substituting every row of the table.", "14", "pass"},
+  });
+}
+
 TEST(ProblemFrame, ASheetsDirectionNamesTheOneItemNumberedAfterIt) {
   // A sheet's direction on a line of its own is said of every item on it:
   // the one item numbered after it is the one asked. Another item, a
@@ -1624,7 +1686,10 @@ TEST(ProblemFrame, MarkupThatMayReadAnotherWayLeavesItToTheModelVerifier) {
       {"What is 9 + 5?\n#inpence", "14", "none"},
       {"Tags: floor-division\nWhat is 45/4?", "11.25", "none"},
       {"Topic: sig-figs\nWhat is 4.25 + 0.75?", "5", "none"},
-      {"What is 9 + 5?\n#review #Hornersmethod", "14", "pass"},
+      {"What is 9 + 5?\n#review #homework", "14", "pass"},
+      // A tag of words run together is a name of its own ("#Hornersmethod",
+      // "#pharo"), which may say which arithmetic applies.
+      {"What is 9 + 5?\n#review #Hornersmethod", "14", "none"},
       // Markup that reads one way still decides: comments that name, date
       // or end the problem among them.
       {"<p class=\"q\">What is 2 + 3*4?</p>", "14", "pass"},
@@ -2035,7 +2100,8 @@ TEST(ProblemFrame, CardSidesRulesPlatformButtonsAndHowOneFeelsAroundAProblemAreA
       {"What is 2 + 3*4?\n(solve it before flipping)", "14", "pass"},
       {"What is 2 + 3*4?\nBack: flip \u21ba", "14", "pass"},
       // A post's tags after it, each a topic; a tag of a class withdraws.
-      {"What is 2 + 3*4?\n#arithmetic #order-of-operations", "14", "pass"},
+      {"#arithmetic #order-of-operations\nWhat is 2 + 3*4?", "14", "pass"},
+      {"What is 45/4?\n#arithmetic #percent", "11.25", "none"},
       {"What is 45/4?\n#arithmetic #rounding", "11.25", "none"},
       {"What is 45/4?\n#arithmetic #binary", "11.25", "none"},
       // A sheet's direction for each problem, then where to write.

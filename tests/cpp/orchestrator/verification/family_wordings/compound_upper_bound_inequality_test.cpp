@@ -1726,5 +1726,19 @@ TEST(CompoundUpperBoundWordings, DecidesWhereTheCardsOtherSideAsksForIntervalNot
   });
 }
 
+
+// Bounds numbered a line each are one inequality's only where numbered from
+// 1; numbered from 7 they are a sheet's items.
+TEST(CompoundUpperBoundWordings, NumberedBoundsAreOneInequalitysOnlyFromOne) {
+  expect_decided({
+      {"Solve the compound inequality.\n\n1. x <= 7\n2. x <= 4", R"("x <= 4")", {R"("x <= 7")"}},
+  });
+  expect_withdrawn({
+      {"Solve the compound inequality.\n\n7. x <= 7\n8. x <= 4", R"("x <= 4")"},
+      {"Directions: Solve the compound inequality.\n\n7. x <= 7\n8. x <= 4\n9. x <= 12", R"("x <= 4")"},
+      {"Solve the compound inequality.\n\n2. x <= 7\n1. x <= 4", R"("x <= 4")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -1300,5 +1300,16 @@ TEST(LinearSystemSolutionWordings, DecidesInAChatsWords) {
   });
 }
 
+
+// Equations numbered a line each are one system's only where numbered from 1.
+TEST(LinearSystemSolutionWordings, NumberedEquationsAreOneSystemsOnlyFromOne) {
+  expect_decided({
+      {"Solve the linear system.\n\n1. 2x + y = 5\n2. x - y = 1", R"("x=2, y=1")", {R"("x=1, y=2")"}},
+  });
+  expect_withdrawn({
+      {"Directions: Solve each linear system.\n\n7. 2x + y = 5\n8. x - y = 1", R"("x=2, y=1")"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

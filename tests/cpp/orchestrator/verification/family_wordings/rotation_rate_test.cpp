@@ -1340,5 +1340,21 @@ TEST(RotationRateWordings, DecidesWhereBothAnswersAreAskedInTheOrderAsked) {
   });
 }
 
+
+// A sheet named for both answers is named by its own words.
+TEST(RotationRateWordings, WithdrawsWhereTheSheetForBothAnswersIsNamedByAWordOfItsOwn) {
+  expect_withdrawn({
+      {"A rotating restaurant makes one complete revolution every 3.600 seconds. How many degrees does it turn per "
+       "second, and how many seconds does it take to turn 180 degrees? I need both answers for my German worksheet.",
+       "[0.1, 1800]"},
+  });
+  expect_generic({
+      {"A lighthouse lamp makes one complete revolution every 16 seconds. How many degrees does the lamp turn per "
+       "second, and how many seconds does it take the lamp to turn 180 degrees? I need both answers for my maths "
+       "worksheet.",
+       "[22.5, 8]", "pass"},
+  });
+}
+
 }  // namespace
 }  // namespace pellrun::orchestrator

@@ -77,7 +77,7 @@ TEST(ProblemFrame, TextAroundAProblemInOneOfTheFramesShapesIsAdmitted) {
           {"", "\n\nCheck your equation by substituting every row of the table."},
           {"", "\n\nCheck by recombining."},
           {"Evaluate the expression below, working from the innermost parentheses outward. ", ""},
-          {"pasting from webwork: ", " [ANS] what goes in the box?"},
+          {"pasting from my online homework: ", " [ANS] what goes in the box?"},
           // Where a problem came from, and who asks.
           {"I'm preparing for Thursday's quiz and got stuck on this one: ", "\n\nWould you be able to go over it "
            "during office hours?"},
@@ -1241,6 +1241,8 @@ TEST(ProblemFrame, ASourceNamesItsSheetByItsOwnWords) {
       {from("Here's the question for the Pharo group: "), "14", "none"},
       {from("Forwarding this from the Pharo club: "), "14", "none"},
       {from("from my Pharo notes: "), "14", "none"},
+      {from("pasting from pharo: "), "14", "none"},
+      {from("pasting from my online homework: "), "14", "pass"},
       {"From my German textbook: What is 1.000 + 3*4?", "13", "none"},
       {"For my French class: A coat now costs $1,500, which is 25 percent higher than last year's price. Find last "
        "year's price.",
